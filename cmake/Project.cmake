@@ -1,0 +1,48 @@
+# Compiler settings shared by every target of the project, and the helpers
+# that turn a body's folder into its static library.
+
+add_library(kv_options INTERFACE)
+target_compile_options(kv_options INTERFACE
+  -Wall -Wextra -Wno-unused-parameter -Wno-missing-field-initializers
+  # values the engine fixes (truncations, interpolations) must come out the same everywhere
+  -ffp-contract=off)
+target_include_directories(kv_options INTERFACE ${PROJECT_SOURCE_DIR})
+if(KV_WERROR)
+  target_compile_options(kv_options INTERFACE -Werror)
+endif()
+if(KV_SANITIZE)
+  target_compile_options(kv_options INTERFACE
+    -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+  target_link_options(kv_options INTERFACE -fsanitize=address,undefined)
+endif()
+if(KV_FUZZ)
+  target_compile_options(kv_options INTERFACE -fsanitize=fuzzer-no-link,address,undefined)
+  target_link_options(kv_options INTERFACE -fsanitize=address,undefined)
+endif()
+
+# kv_add_body(<target> <folder>): one static library from every source below <folder>.
+# New files are picked up at the next build (CONFIGURE_DEPENDS), so adding a unit
+# never needs an edit here.
+function(kv_add_body target folder)
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS
+    ${PROJECT_SOURCE_DIR}/${folder}/*.cpp ${PROJECT_SOURCE_DIR}/${folder}/*.c)
+  list(FILTER srcs EXCLUDE REGEX "/CMakeFiles/")
+  if(ARGN)
+    foreach(excl ${ARGN})
+      list(FILTER srcs EXCLUDE REGEX "${excl}")
+    endforeach()
+  endif()
+  if(NOT srcs)
+    # a body with no units yet still gives a library, so that others can link it
+    set(srcs ${PROJECT_SOURCE_DIR}/cmake/empty.cpp)
+  endif()
+  add_library(${target} STATIC ${srcs})
+  target_link_libraries(${target} PUBLIC kv_options)
+endfunction()
+
+# kv_add_program(<target> <sources...>): an executable with the memory hooks and
+# the global new/delete linked in.
+function(kv_add_program target)
+  add_executable(${target} ${ARGN})
+  target_link_libraries(${target} PRIVATE kv_memory kv_options)
+endfunction()

@@ -1,0 +1,1 @@
+// A body with no units yet links this.

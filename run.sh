@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds the release preset and starts the game.
+# With no DISPLAY it runs headless (SDL's dummy video driver).
+set -euo pipefail
+cd "$(dirname "$0")"
+./scripts/install-deps
+cmake --preset release >/dev/null
+cmake --build --preset release --target kelvara
+if [ -z "${DISPLAY:-}" ]; then
+  export SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-dummy}
+fi
+exec ./build/release/game/kelvara "$@"

@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds the ci preset (sanitizers, warnings as errors)
+# and runs every test, with real OpenGL ES required.
+set -euo pipefail
+cd "$(dirname "$0")"
+./scripts/install-deps
+cmake --preset ci >/dev/null
+cmake --build --preset ci
+export REQUIRE_GL=1
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
+export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$PWD/tests/lsan.supp:print_suppressions=0}
+export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+ctest --preset ci -j "$(nproc)" "$@"
