@@ -3,6 +3,8 @@
 # With no DISPLAY it runs headless (SDL's dummy video driver).
 set -euo pipefail
 cd "$(dirname "$0")"
+# compile results are shared between checkouts of the tree
+export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$PWD}
 ./scripts/install-deps
 cmake --preset release >/dev/null
 cmake --build --preset release --target kelvara

@@ -3,6 +3,8 @@
 # and runs every test, with real OpenGL ES required.
 set -euo pipefail
 cd "$(dirname "$0")"
+# compile results are shared between checkouts of the tree
+export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$PWD}
 ./scripts/install-deps
 cmake --preset ci >/dev/null
 cmake --build --preset ci
