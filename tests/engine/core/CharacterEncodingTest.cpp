@@ -106,7 +106,9 @@ TEST(CharacterEncoding, Utf8EncodesTheWholeCodeSpace)
 	{
 		EXPECT_EQ(str(encodeChar(c.code)), c.bytes) << std::hex << c.code;
 		if (c.code && c.code <= 0x10FFFF)
+		{
 			EXPECT_EQ(static_cast<unsigned>(getCharValue(encodeChar(c.code).c_str())), c.code) << std::hex << c.code;
+		}
 	}
 }
 

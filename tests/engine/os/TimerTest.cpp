@@ -60,6 +60,7 @@ TEST(Timer, NegativeSpeedFreezesWithoutStopping)
 TEST(Timer, StopCounterNestsAndRestartsWithoutJump)
 {
 	CTimer timer;
+	timer.setSpeed(1.0f);
 	timer.tick();
 	timer.setTime(0);
 	timer.stop();
