@@ -5,6 +5,8 @@
 #include "engine/core/ruvAllocator.h"
 #include "engine/core/ruvTypes.h"
 
+#include <type_traits>
+
 namespace ruv
 {
 namespace core
@@ -58,8 +60,7 @@ public:
 		isSorted = other.isSorted;
 		allocated = other.allocated;
 		granularity = other.granularity;
-		for (u32 i = 0; i < other.used; ++i)
-			allocator.construct(&data[i], other.data[i]);
+		copyConstruct(data, other.data, other.used);
 	}
 
 	//! Storage for exactly new_size elements (rounded up by the granularity);
@@ -76,8 +77,7 @@ public:
 		allocated = new_size;
 
 		const u32 keep = used < new_size ? used : new_size;
-		for (u32 i = 0; i < keep; ++i)
-			allocator.construct(&data[i], old[i]);
+		copyConstruct(data, old, keep);
 		for (u32 i = 0; i < used; ++i)
 			allocator.destruct(&old[i]);
 		if (allocated < used)
@@ -213,6 +213,22 @@ public:
 	const T* const_pointer() const { return data; }
 
 private:
+	// Copy-constructs count elements into raw slots; for plain types that is
+	// a copy of their bytes.
+	void copyConstruct(T* to, const T* from, u32 count)
+	{
+		if constexpr (std::is_trivially_copyable<T>::value)
+		{
+			if (count)
+				__builtin_memcpy(static_cast<void*>(to), static_cast<const void*>(from), sizeof(T) * count);
+		}
+		else
+		{
+			for (u32 i = 0; i < count; ++i)
+				allocator.construct(&to[i], from[i]);
+		}
+	}
+
 	void destroyAll()
 	{
 		for (u32 i = 0; i < used; ++i)
