@@ -16,7 +16,7 @@ void CMeshCache::addMesh(const char* filename, IAnimatedMesh* mesh)
 {
 	mesh->grab();
 	MeshEntry e(filename);
-	e.Name.make_lower();
+	e.Name.makeLower();
 	e.Mesh = mesh;
 	Meshes.push_back(e);
 }
@@ -84,7 +84,7 @@ IAnimatedMesh* CMeshCache::getMeshByIndex(u32 index)
 IAnimatedMesh* CMeshCache::getMeshByFilename(const char* filename)
 {
 	MeshEntry key(filename);
-	key.Name.make_lower();
+	key.Name.makeLower();
 	Meshes.sort();
 	if (Meshes.size() == 0)
 		return 0;

@@ -56,7 +56,7 @@ public:
 		  WrapT(ETW_REPEAT), MaxAnisotropy(1.f), Param0(0.f), Param1(0.f), Param2(0.f),
 		  TextureFlags(ETF_DIRTY_ALL)
 	{
-		Name.make_lower();
+		Name.makeLower();
 	}
 
 	virtual void* lock(bool readOnly = false) = 0;

@@ -250,7 +250,7 @@ public:
 	{
 		if (a == b || !a || !b)
 			return true;
-		if (a->getDefinitelyIdentityMatrix() && b->getDefinitelyIdentityMatrix())
+		if (a->getKnownIdentity() && b->getKnownIdentity())
 			return true;
 		for (u32 i = 0; i < 16; ++i)
 			if ((*a)[i] != (*b)[i])
