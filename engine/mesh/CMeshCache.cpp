@@ -123,14 +123,24 @@ const char* CMeshCache::getMeshFilename(const IMesh* mesh) const
 	return i >= 0 ? Meshes[i].Name.c_str() : 0;
 }
 
+void CMeshCache::resort()
+{
+	// a copy built by appending carries a clear sorted flag, so sort() orders it
+	core::array<MeshEntry> copy;
+	copy.reallocate(Meshes.size());
+	for (u32 i = 0; i < Meshes.size(); ++i)
+		copy.push_back(Meshes[i]);
+	copy.sort();
+	Meshes = copy;
+}
+
 bool CMeshCache::renameAt(s32 index, const char* filename)
 {
 	if (index < 0 || (u32)index >= Meshes.size())
 		return false;
 	// the new name is kept as given, capitals included
 	Meshes[index].Name = filename ? filename : "";
-	Meshes.set_sorted(false);
-	Meshes.sort();
+	resort();
 	return true;
 }
 

@@ -49,6 +49,7 @@ private:
 	s32 findAnimated(const IAnimatedMesh* mesh) const;
 	s32 findFrame(const IMesh* mesh) const;
 	void removeAt(u32 index);
+	void resort();
 	bool renameAt(s32 index, const char* filename);
 
 	core::array<MeshEntry> Meshes;
