@@ -1,5 +1,8 @@
 #include "engine/device/CRuvFactory.h"
 
+#include "engine/core/ruvMemory.h"
+#include "engine/video/CTextureManager.h"
+
 namespace ruv
 {
 
@@ -9,7 +12,7 @@ CRuvFactory::CRuvFactory() { s_instance = this; }
 
 CRuvFactory::~CRuvFactory() {}
 
-// The file system, the scene graph, the GUI environment and the texture manager
+// The file system, the scene graph and the GUI environment
 // come with their own subsystems; until then the device runs without them.
 io::IFileSystem* CRuvFactory::createFileSystem() { return nullptr; }
 
@@ -25,7 +28,10 @@ gui::IGUIEnvironment* CRuvFactory::createGUIEnvironment(io::IFileSystem* fs, vid
 	return nullptr;
 }
 
-video::CTextureManager* CRuvFactory::createTextureManager(video::CNullDriver* driver) { return nullptr; }
+video::CTextureManager* CRuvFactory::createTextureManager(video::CNullDriver* driver)
+{
+	return new (EMH_DEFAULT) video::CTextureManager(driver);
+}
 
 CRuvFactory* CRuvFactory::getInstance()
 {
