@@ -89,13 +89,13 @@ IWriteFile* CFileSystem::createAndWriteFile(const c8* filename, bool append)
 	return createWriteFile(filename, append);
 }
 
-bool CFileSystem::addZipFileArchive(const c8* filename, bool ignoreCase, bool ignorePaths)
+bool CFileSystem::addZipFileArchive(const c8* filename, bool foldCase, bool stripPaths)
 {
 	IReadFile* file = createAndOpenFile(filename);
 	if (!file)
 		return false;
 
-	CZipReader* zip = new (EMH_DEFAULT) CZipReader(file, ignoreCase, ignorePaths);
+	CZipReader* zip = new (EMH_DEFAULT) CZipReader(file, foldCase, stripPaths);
 	file->drop();
 	if (!zip)
 		return false;
@@ -103,22 +103,22 @@ bool CFileSystem::addZipFileArchive(const c8* filename, bool ignoreCase, bool ig
 	return true;
 }
 
-bool CFileSystem::addFolderFileArchive(const c8* filename, bool ignoreCase, bool ignorePaths)
+bool CFileSystem::addFolderFileArchive(const c8* filename, bool foldCase, bool stripPaths)
 {
-	CUnZipReader* folder = new (EMH_DEFAULT) CUnZipReader(this, filename, ignoreCase, ignorePaths);
+	CUnZipReader* folder = new (EMH_DEFAULT) CUnZipReader(this, filename, foldCase, stripPaths);
 	if (!folder)
 		return false;
 	UnZipFileSystems.push_back(folder);
 	return true;
 }
 
-bool CFileSystem::addPakFileArchive(const c8* filename, bool ignoreCase, bool ignorePaths)
+bool CFileSystem::addPakFileArchive(const c8* filename, bool foldCase, bool stripPaths)
 {
 	IReadFile* file = createAndOpenFile(filename);
 	if (!file)
 		return false;
 
-	CPakReader* pak = new (EMH_DEFAULT) CPakReader(file, ignoreCase, ignorePaths);
+	CPakReader* pak = new (EMH_DEFAULT) CPakReader(file, foldCase, stripPaths);
 	file->drop();
 	if (!pak)
 		return false;
