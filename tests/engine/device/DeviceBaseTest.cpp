@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <SDL/SDL.h>
+
 #include <string>
 #include <vector>
 
@@ -24,12 +26,19 @@ using namespace ruv;
 struct Trace
 {
 	std::vector<std::string> calls;
+	// what was released, and whether the platform was still up then
+	std::vector<std::string> releases;
+	void released(const std::string& what)
+	{
+		releases.push_back(what + (SDL_WasInit(SDL_INIT_VIDEO) ? "" : " after SDL_Quit"));
+	}
 };
 
 class TraceGUI : public gui::IGUIEnvironment
 {
 public:
 	explicit TraceGUI(Trace* t) : T(t) {}
+	~TraceGUI() override { T->released("gui"); }
 	bool postEventFromUser(const SEvent&) override
 	{
 		T->calls.push_back("gui");
@@ -46,6 +55,7 @@ class TraceScene : public scene::ISceneManager
 {
 public:
 	TraceScene(Trace* t, const char* name) : T(t), Name(name) {}
+	~TraceScene() override { T->released(Name); }
 	bool postEventFromUser(const SEvent&) override
 	{
 		T->calls.push_back(Name);
@@ -132,6 +142,18 @@ TEST(DeviceBase, ReplacedFactoryMakesTheServicesInOrder)
 	ASSERT_NE(dev->getVideoModeList(), nullptr);
 	EXPECT_EQ(dev->getVideoModeList()->getVideoModeCount(), 0);
 	dev->drop();
+}
+
+TEST(DeviceBase, ServicesGoInTheirOrderWhileThePlatformIsStillUp)
+{
+	TraceFactory factory;
+	VezirariDevice* dev = createDeviceEx(nullDriverParams());
+	ASSERT_NE(dev, nullptr);
+	TraceScene* input = new (EMH_DEFAULT) TraceScene(&factory.T, "input");
+	dev->setInputReceivingSceneManager(input);
+	input->drop();
+	dev->drop();
+	EXPECT_EQ(factory.T.releases, (std::vector<std::string>{"gui", "scene", "input"}));
 }
 
 TEST(DeviceBase, DispatchStopsAtTheFirstReceiverThatAbsorbs)
