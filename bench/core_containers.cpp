@@ -367,8 +367,12 @@ public:
 			const size_t slash = name.find('/');
 			if (slash == std::string::npos || r.iterations == 0)
 				continue;
+			// with repetitions, the means stand for their job
+			if (r.run_type == Run::RT_Aggregate && r.aggregate_name != "mean")
+				continue;
 			const std::string job = name.substr(0, slash);
-			const std::string side = name.substr(slash + 1);
+			std::string side = name.substr(slash + 1);
+			side = side.substr(0, side.find('_'));
 			const double t = r.GetAdjustedCPUTime();
 			if (side == "core")
 				Core[job] = t;

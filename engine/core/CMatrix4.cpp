@@ -6,13 +6,6 @@ namespace core
 {
 
 template <class T>
-CMatrix4<T>::CMatrix4(eConstructor kind) : knownIdentity(false)
-{
-	if (kind != CONSTRUCT_NOTHING && kind != CONSTRUCT_COPY)
-		makeIdentity();
-}
-
-template <class T>
 CMatrix4<T>::CMatrix4(const CMatrix4<T>& other, eConstructor kind) : knownIdentity(false)
 {
 	switch (kind)

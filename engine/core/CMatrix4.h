@@ -30,7 +30,11 @@ public:
 	constexpr CMatrix4() : elements{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}, knownIdentity(true) {}
 
 	//! Kinds 0 and 1 leave the elements uninitialised (and unflagged); any other kind makes the identity.
-	explicit CMatrix4(eConstructor kind);
+	explicit CMatrix4(eConstructor kind) : knownIdentity(false)
+	{
+		if (kind != CONSTRUCT_NOTHING && kind != CONSTRUCT_COPY)
+			makeIdentity();
+	}
 
 	CMatrix4(const CMatrix4<T>& other) = default;
 	CMatrix4<T>& operator=(const CMatrix4<T>& other) = default;
@@ -99,12 +103,14 @@ public:
 	//! either side makes the result a copy of the other side.
 	CMatrix4<T> operator*(const CMatrix4<T>& other) const
 	{
-		if (knownIdentity)
-			return other;
-		if (other.knownIdentity)
-			return *this;
+		// one result object, so that it is built in place
 		CMatrix4<T> r(CONSTRUCT_NOTHING);
-		r.setbyproduct_nocheck(*this, other);
+		if (knownIdentity)
+			r = other;
+		else if (other.knownIdentity)
+			r = *this;
+		else
+			multiply(elements, other.elements, r.elements);
 		return r;
 	}
 
@@ -132,20 +138,8 @@ public:
 	//! this = a × b in full: P[4i + j] = sum over k of a[4k + j] × b[4i + k]. this may be a or b.
 	CMatrix4<T>& setbyproduct_nocheck(const CMatrix4<T>& a, const CMatrix4<T>& b)
 	{
-		const T* m1 = a.elements;
-		const T* m2 = b.elements;
 		T r[16];
-		for (s32 i = 0; i < 4; ++i)
-		{
-			for (s32 j = 0; j < 4; ++j)
-			{
-				T s = m1[j] * m2[4 * i];
-				s += m1[4 + j] * m2[4 * i + 1];
-				s += m1[8 + j] * m2[4 * i + 2];
-				s += m1[12 + j] * m2[4 * i + 3];
-				r[4 * i + j] = s;
-			}
-		}
+		multiply(a.elements, b.elements, r);
 		for (s32 i = 0; i < 16; ++i)
 			elements[i] = r[i];
 		knownIdentity = false;
@@ -298,6 +292,20 @@ public:
 	CMatrix4<T> interpolate(const CMatrix4<T>& b, T time) const;
 
 private:
+	//! out = m1 × m2; out must be neither input. Row i of the result is the sum of m1's rows
+	//! weighted by row i of m2, k = 0 to 3 in order, written row-wise so that it vectorises.
+	static void multiply(const T* m1, const T* m2, T* __restrict out)
+	{
+		for (s32 i = 0; i < 4; ++i)
+		{
+			const T b0 = m2[4 * i], b1 = m2[4 * i + 1], b2 = m2[4 * i + 2], b3 = m2[4 * i + 3];
+			out[4 * i + 0] = m1[0] * b0 + m1[4] * b1 + m1[8] * b2 + m1[12] * b3;
+			out[4 * i + 1] = m1[1] * b0 + m1[5] * b1 + m1[9] * b2 + m1[13] * b3;
+			out[4 * i + 2] = m1[2] * b0 + m1[6] * b1 + m1[10] * b2 + m1[14] * b3;
+			out[4 * i + 3] = m1[3] * b0 + m1[7] * b1 + m1[11] * b2 + m1[15] * b3;
+		}
+	}
+
 	T elements[16];
 	bool knownIdentity;
 };

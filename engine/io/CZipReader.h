@@ -120,9 +120,10 @@ public:
 	//! 1 when the file opens, -1 otherwise; no index.
 	s32 findFile(const c8* filename);
 
-private:
+protected:
 	void buildDirectory();
 
+	//! kept for derived readers; a folder archive itself needs no file system
 	IFileSystem* Parent;
 	core::stringc Base;
 };

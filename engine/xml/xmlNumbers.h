@@ -6,9 +6,11 @@
 // first. Digit runs gather exactly in 64 bits and saturate, so long runs
 // neither wrap nor lose integer precision through a float.
 
+#include "engine/core/fast_atof.h"
 #include "engine/core/ruvTypes.h"
 
-#include <cmath>
+#include <cstddef>
+
 #include <cstdint>
 
 namespace ruv
@@ -51,60 +53,36 @@ inline const C* gatherDigits(const C* p, u64& value, int* count = nullptr)
 	return p;
 }
 
-//! Powers 10^-k for k = 0..15; index 0 is 0 so that "1." adds nothing.
-extern const float fractionTable[16];
-
-//! The engine's float text grammar: an optional leading '-', integer digits,
-//! then only after a '.' the fraction and, only after a fraction, a lower-case
-//! 'e' exponent. No white space or '+' is taken. Returns where reading stopped.
+//! The engine's float text grammar (core::fast_atof) over any code-unit width:
+//! wider units are narrowed to their low 8 bits first. Returns where reading stopped.
 template <class C>
 inline const C* readFloat(const C* in, float& out)
 {
+	// only '-', digits, '.' and 'e' can belong to a number: narrow just that run
 	const C* p = in;
-	bool negative = false;
-	if (low8(*p) == '-')
-	{
-		negative = true;
+	while (isDigit(low8(*p)) || low8(*p) == '-' || low8(*p) == '.' || low8(*p) == 'e')
 		++p;
-	}
-	u64 whole = 0;
-	p = gatherDigits(p, whole);
-	float value = static_cast<float>(whole);
-	if (low8(*p) == '.')
+	const size_t n = static_cast<size_t>(p - in);
+	char local[64];
+	char* buffer = n < sizeof(local) ? local : new char[n + 1];
+	if (!buffer)
 	{
-		++p;
-		// Only the first 15 fraction digits count; further ones are below float precision.
-		u64 frac = 0;
-		int n = 0;
-		while (isDigit(low8(*p)))
-		{
-			if (n < 15)
-			{
-				frac = frac * 10 + (low8(*p) - '0');
-				++n;
-			}
-			++p;
-		}
-		value += static_cast<float>(frac) * fractionTable[n];
-		if (low8(*p) == 'e')
-		{
-			++p;
-			bool negExp = false;
-			if (low8(*p) == '-')
-			{
-				negExp = true;
-				++p;
-			}
-			u64 e = 0;
-			p = gatherDigits(p, e);
-			if (e > 100000)
-				e = 100000;
-			const double scale = std::pow(10.0, negExp ? -static_cast<double>(e) : static_cast<double>(e));
-			value *= static_cast<float>(scale);
-		}
+		out = 0.f;
+		return in;
 	}
-	out = negative ? -value : value;
-	return p;
+	for (size_t i = 0; i < n; ++i)
+		buffer[i] = static_cast<char>(low8(in[i]));
+	buffer[n] = 0;
+	const char* end = core::fast_atof_advance(buffer, out);
+	const size_t used = static_cast<size_t>(end - buffer);
+	if (buffer != local)
+		delete[] buffer;
+	return in + used;
+}
+
+inline const char* readFloat(const char* in, float& out)
+{
+	return core::fast_atof_advance(in, out);
 }
 
 template <class C>
