@@ -1,6 +1,7 @@
 #include "engine/device/CRuvFactory.h"
 
 #include "engine/core/ruvMemory.h"
+#include "engine/io/CFileSystem.h"
 #include "engine/video/CTextureManager.h"
 
 namespace ruv
@@ -12,10 +13,10 @@ CRuvFactory::CRuvFactory() { s_instance = this; }
 
 CRuvFactory::~CRuvFactory() {}
 
-// The file system, the scene graph and the GUI environment
-// come with their own subsystems; until then the device runs without them.
-io::IFileSystem* CRuvFactory::createFileSystem() { return nullptr; }
+io::IFileSystem* CRuvFactory::createFileSystem() { return new (EMH_DEFAULT) io::CFileSystem(); }
 
+// The scene graph and the GUI environment come with their
+// own subsystems; until then the device runs without them.
 scene::ISceneManager* CRuvFactory::createSceneManager(video::IVideoDriver* driver, io::IFileSystem* fs,
 	gui::ICursorControl* cursor, gui::IGUIEnvironment* gui)
 {
