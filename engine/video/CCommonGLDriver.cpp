@@ -1300,7 +1300,12 @@ void CCommonGLDriver::drawVertexPrimitiveList(const void* vertices, const void* 
 	{
 		if (vType != EVT_COMPONENT_ARRAYS)
 		{
-			convertVertexType(vertices, vertexStart, vertexEnd, vType, colorBuffer);
+			// from a buffer object the colours are read where they lie in the interleaved
+			// vertex: a packed copy in client memory has no offset inside the buffer
+			if (fromBufferObject)
+				WorkingArrays.assign(vertices, vType);
+			else
+				convertVertexType(vertices, vertexStart, vertexEnd, vType, colorBuffer);
 			arrays = &WorkingArrays;
 		}
 		setRenderStates3DMode();
