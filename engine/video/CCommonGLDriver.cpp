@@ -1311,6 +1311,14 @@ void CCommonGLDriver::drawVertexPrimitiveList(const void* vertices, const void* 
 		setRenderStates3DMode();
 	}
 
+	// vertices released to a buffer object that could not be kept: nothing to read here
+	if (!arrays->Position.Data && !fromBufferObject)
+	{
+		if (colorBuffer)
+			ruv::releaseProcessBuffer(colorBuffer);
+		return;
+	}
+
 	u32 mask = DynamicBatch->getVertexAttributeMask();
 	if (pType == EPT_POINTS || pType == EPT_POINT_SPRITES)
 		mask &= EVA_POSITION | EVA_COLOR0 | 0x08;
@@ -2189,6 +2197,9 @@ bool CCommonGLDriver::updateVertexHardwareBuffer(SHWBufferLink_opengl* link)
 	}
 	const u32 bytes = n * arrays->Position.Stride;
 	const void* data = arrays->Position.Data;
+	// a batch whose client copy went to the buffer object has nothing to upload again
+	if (!data)
+		return link->VertexBufferName != 0;
 	bool newStore = false;
 	if (!link->VertexBufferName)
 	{

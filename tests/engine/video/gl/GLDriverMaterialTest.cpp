@@ -271,5 +271,45 @@ TEST_F(GLDriverMaterialTest, RenderersCombineTexturesAndBlendAsTheirTypeSays)
 	EXPECT_TRUE(near(RGBA({128, 128, 128 + 75, 255}), pixel(108, 8), 3));
 }
 
+TEST_F(GLDriverMaterialTest, RenderTargetTexturesGetTheFlipAsTextureMatrix)
+{
+	Tex->setIsRenderTarget(true);
+	SMaterial m = flatMaterial();
+	m.setTexture(0, Tex);
+	drawQuad(m);
+	GLfloat t[16];
+	glMatrixMode(GL_TEXTURE);
+	glGetFloatv(GL_TEXTURE_MATRIX, t);
+	glMatrixMode(GL_MODELVIEW);
+	// (u, v) samples (u, 1 - v)
+	EXPECT_EQ(1.f, t[0]);
+	EXPECT_EQ(-1.f, t[5]);
+	EXPECT_EQ(0.f, t[12]);
+	EXPECT_EQ(1.f, t[13]);
+	Tex->setIsRenderTarget(false);
+}
+
+TEST_F(GLDriverMaterialTest, Entering3DFrom2DSendsEveryStateAgain)
+{
+	SMaterial m = flatMaterial();
+	drawQuad(m);
+	Driver->beginScene();
+	Driver->beginScene2D();
+	Driver->draw2DRectangle(SColor(0xFFFFFFFF), core::rect<s32>(0, 0, 4, 4), nullptr);
+	Driver->endScene2D();
+	drawQuad(m);
+	CGLCallCounter counter;
+	drawQuad(m);
+	EXPECT_EQ(0u, counter.count(EGLF_ShadeModel));
+	Driver->beginScene2D();
+	Driver->endScene2D();
+	counter.reset();
+	drawQuad(m);
+	EXPECT_EQ(1u, counter.count(EGLF_ShadeModel));
+	EXPECT_EQ(1u, counter.count(EGLF_DepthFunc));
+	EXPECT_EQ(1u, counter.count(EGLF_LineWidth));
+	Driver->endScene();
+}
+
 } // namespace
 } // namespace kvtest
