@@ -1,0 +1,42 @@
+#include "engine/device/CRuvFactory.h"
+
+namespace ruv
+{
+
+CRuvFactory* CRuvFactory::s_instance = nullptr;
+
+CRuvFactory::CRuvFactory() { s_instance = this; }
+
+CRuvFactory::~CRuvFactory() {}
+
+// The file system, the scene graph, the GUI environment and the texture manager
+// come with their own subsystems; until then the device runs without them.
+io::IFileSystem* CRuvFactory::createFileSystem() { return nullptr; }
+
+scene::ISceneManager* CRuvFactory::createSceneManager(video::IVideoDriver* driver, io::IFileSystem* fs,
+	gui::ICursorControl* cursor, gui::IGUIEnvironment* gui)
+{
+	return nullptr;
+}
+
+gui::IGUIEnvironment* CRuvFactory::createGUIEnvironment(io::IFileSystem* fs, video::IVideoDriver* driver,
+	IOSOperator* op)
+{
+	return nullptr;
+}
+
+video::CTextureManager* CRuvFactory::createTextureManager(video::CNullDriver* driver) { return nullptr; }
+
+CRuvFactory* CRuvFactory::getInstance()
+{
+	if (s_instance)
+		return s_instance;
+	// a function-local static: made once, guarded against a concurrent first use
+	static CRuvFactory defaultFactory;
+	// a factory constructed meanwhile stays in force
+	if (!s_instance)
+		s_instance = &defaultFactory;
+	return s_instance;
+}
+
+} // namespace ruv

@@ -1,0 +1,66 @@
+#ifndef RUV_IMAGE_CCOMPRESSED_IMAGE_H_INCLUDED
+#define RUV_IMAGE_CCOMPRESSED_IMAGE_H_INCLUDED
+
+#include "engine/image/IImage.h"
+
+namespace ruv
+{
+namespace video
+{
+
+//! An image in a block-compressed format, held as opaque bytes: it can hand
+//! its data out but has no pixel operations.
+class CCompressedImage : public IImage
+{
+public:
+	CCompressedImage(ECOLOR_FORMAT format, const core::dimension2d<s32>& size, void* data,
+		u32 dataSize, u32 value, bool useForeignMemory = false, bool deleteMemory = true);
+	//! A deep copy of other (an empty image for null).
+	explicit CCompressedImage(CCompressedImage* other);
+	virtual ~CCompressedImage();
+
+	virtual void* lock() { return Data; }
+	virtual void unlock() {}
+	virtual const core::dimension2d<s32>& getDimension() const { return Size; }
+	virtual u32 getBitsPerPixel() const { return 0; }
+	virtual u32 getBytesPerPixel() const { return 0; }
+	virtual u32 getImageDataSizeInBytes() const { return DataSize; }
+	virtual u32 getImageDataSizeInPixels() const { return (u32)Size.width * (u32)Size.height; }
+	virtual SColor getPixel(u32, u32) const { return SColor(0); }
+	virtual void setPixel(u32, u32, const SColor&) {}
+	virtual ECOLOR_FORMAT getColorFormat() const { return Format; }
+	virtual u32 getRedMask() const { return 0; }
+	virtual u32 getGreenMask() const { return 0; }
+	virtual u32 getBlueMask() const { return 0; }
+	virtual u32 getAlphaMask() const { return 0; }
+	virtual u32 getPitch() const { return Pitch; }
+	virtual void copyToScaling(void*, s32, s32, ECOLOR_FORMAT = ECF_A8R8G8B8, u32 = 0) {}
+	virtual void copyToScaling(IImage*) {}
+	virtual void copyTo(IImage*, const core::position2d<s32>& = core::position2d<s32>(0, 0)) {}
+	virtual void copyTo(IImage*, const core::position2d<s32>&, const core::rect<s32>&, const core::rect<s32>* = 0) {}
+	virtual void copyToWithAlpha(IImage*, const core::position2d<s32>&, const core::rect<s32>&,
+		const SColor&, const core::rect<s32>* = 0) {}
+	virtual void fill(const SColor&) {}
+
+	u32 getBytesPerBlock() const { return BytesPerBlock; }
+
+	static u32 getBytesPerBlockFromFormat(ECOLOR_FORMAT format);
+
+private:
+	void initData();
+
+	void* Data;
+	core::dimension2d<s32> Size;
+	u32 Pitch;
+	u32 BytesPerBlock;
+	u32 Value;
+	u32 DataSize;
+	ECOLOR_FORMAT Format;
+	bool DeleteMemory;
+	bool OwnsCopy; // a block allocated here is freed whatever DeleteMemory says
+};
+
+} // namespace video
+} // namespace ruv
+
+#endif

@@ -1,0 +1,302 @@
+#include "engine/image/CImageLoaderBMP.h"
+
+#include "engine/core/ruvMemory.h"
+#include "engine/image/CColorConverter.h"
+#include "engine/image/CImage.h"
+#include "engine/image/ImageFileUtil.h"
+#include "engine/image/ImageLimits.h"
+#include "engine/io/IReadFile.h"
+#include "engine/os/os.h"
+
+#include <cstring>
+#include <vector>
+
+namespace ruv
+{
+namespace video
+{
+
+using namespace imageutil;
+
+bool CImageLoaderBMP::isALoadableFileExtension(const c8* fileName) const
+{
+	return nameContains(fileName, ".bmp", ".BMP");
+}
+
+bool CImageLoaderBMP::isALoadableFileFormat(io::IReadFile* file) const
+{
+	u8 id[2];
+	return file && file->read(id, 2) == 2 && le16(id) == 0x4D42;
+}
+
+void CImageLoaderBMP::decompress8BitRLE(u8*& data, s32 size, s32 width, s32 height, s32 pad)
+{
+	const s64 rowBytes = (s64)width + pad;
+	const s64 outSize = rowBytes * height;
+	if (!data || size < 0 || width <= 0 || height <= 0 || pad < 0 || outSize <= 0 || outSize > 0x7FFFFFFF)
+		return;
+	u8* out = new (ruv::EMH_DEFAULT) u8[(size_t)outSize];
+	const u8* p = data;
+	const u8* const end = data + size;
+	s64 pos = 0;
+	s64 line = 0;
+
+	while (end - p >= 2 && pos >= 0 && pos < outSize)
+	{
+		const u8 n = p[0];
+		const u8 c = p[1];
+		p += 2;
+		if (n != 0)
+		{
+			// a run stops at the end of the output
+			for (u32 i = 0; i < n && pos < outSize; ++i)
+				out[pos++] = c;
+		}
+		else if (c == 0)
+		{
+			++line;
+			pos = line * rowBytes;
+		}
+		else if (c == 1)
+			break;
+		else if (c == 2)
+		{
+			if (end - p < 2)
+				break;
+			pos += p[0] + (s64)p[1] * rowBytes;
+			p += 2;
+		}
+		else
+		{
+			const s64 avail = end - p;
+			for (s64 i = 0; i < c && i < avail && pos < outSize; ++i)
+				out[pos++] = p[i];
+			const s64 used = c + (c & 1); // runs are padded to 16 bits
+			p += used < avail ? used : avail;
+		}
+	}
+
+	delete[] data;
+	data = out;
+}
+
+void CImageLoaderBMP::decompress4BitRLE(u8*& data, s32 size, s32 width, s32 height, s32 pad)
+{
+	const s64 rowBytes = ((s64)width + 1) / 2 + pad;
+	const s64 outSize = rowBytes * height;
+	if (!data || size < 0 || width <= 0 || height <= 0 || pad < 0 || outSize <= 0 || outSize > 0x7FFFFFFF)
+		return;
+	u8* out = new (ruv::EMH_DEFAULT) u8[(size_t)outSize];
+	const u8* p = data;
+	const u8* const end = data + size;
+	s64 pos = 0;  // byte in the output
+	s32 shift = 4; // 4: high nibble, 0: low nibble
+	s64 line = 0;
+
+	auto put = [&](u32 nibble) {
+		if (pos < 0 || pos >= outSize)
+			return false;
+		out[pos] = (u8)((out[pos] & ~(0x0F << shift)) | ((nibble & 0x0F) << shift));
+		if (shift == 0)
+		{
+			shift = 4;
+			++pos;
+		}
+		else
+			shift = 0;
+		return true;
+	};
+
+	while (end - p >= 2 && pos >= 0 && pos < outSize)
+	{
+		const u8 n = p[0];
+		const u8 c = p[1];
+		p += 2;
+		if (n != 0)
+		{
+			for (u32 i = 0; i < n; ++i)
+			{
+				// a pixel on a high nibble takes the colour's high nibble
+				if (!put(shift == 4 ? (c >> 4) : c))
+					break;
+			}
+		}
+		else if (c == 0)
+		{
+			++line;
+			pos = line * rowBytes;
+			shift = 4;
+		}
+		else if (c == 1)
+			break;
+		else if (c == 2)
+		{
+			if (end - p < 2)
+				break;
+			const u32 dx = p[0], dy = p[1];
+			p += 2;
+			pos += dx / 2 + (s64)dy * rowBytes;
+			shift = (dx & 1) ? 0 : 4;
+		}
+		else
+		{
+			const s64 bytes = (c + 1) / 2;
+			const s64 avail = end - p;
+			for (s64 i = 0; i < c; ++i)
+			{
+				if (i / 2 >= avail)
+					break;
+				const u8 b = p[i / 2];
+				if (!put((i & 1) ? b : (b >> 4)))
+					break;
+			}
+			const s64 used = bytes + (bytes & 1);
+			p += used < avail ? used : avail;
+		}
+	}
+
+	delete[] data;
+	data = out;
+}
+
+IImage* CImageLoaderBMP::loadImage(io::IReadFile* file) const
+{
+	if (!file)
+		return 0;
+	u8 h[54];
+	if (file->read(h, 54) != 54 || le16(h) != 0x4D42)
+		return 0;
+
+	const u32 dataOffset = le32(h + 10);
+	const u32 headerSize = le32(h + 14);
+	const s32 width = (s32)le32(h + 18);
+	s32 height = (s32)le32(h + 22);
+	const u32 bpp = le16(h + 28);
+	const u32 compression = le32(h + 30);
+	s64 dataSize = le32(h + 34);
+
+	if (compression > 2)
+	{
+		os::Printer::log("Compression mode not supported.", ELL_ERROR);
+		return 0;
+	}
+	if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 16 && bpp != 24 && bpp != 32)
+		return 0;
+	if ((compression == 1 && bpp != 8) || (compression == 2 && bpp != 4))
+		return 0;
+
+	// a negative height stores the rows top first
+	bool flip = true;
+	if (height < 0 && height != (s32)0x80000000)
+	{
+		height = -height;
+		flip = false;
+	}
+	if (!isImageSizeAllowed(width, height))
+		return 0;
+
+	dataSize = (dataSize + 3) & ~(s64)3;
+
+	// The palette lies between the end of the real information header (larger
+	// in later versions of the format) and the pixel data; never more entries
+	// than the bit depth can index.
+	s32 palette[256];
+	std::memset(palette, 0, sizeof(palette));
+	const s64 paletteStart = 14 + (s64)(headerSize > 40 ? headerSize : 40);
+	if (bpp <= 8 && (s64)dataOffset > paletteStart)
+	{
+		s64 count = ((s64)dataOffset - paletteStart) / 4;
+		const s64 maxCount = (s64)1 << bpp;
+		if (count > maxCount)
+			count = maxCount;
+		u8 raw[256 * 4];
+		if (!file->seek((long)paletteStart))
+			return 0;
+		const s32 got = file->read(raw, (u32)(count * 4));
+		for (s32 i = 0; i + 4 <= got; i += 4)
+			palette[i / 4] = (s32)le32(raw + i);
+	}
+
+	const s64 fileSize = file->getSize();
+	const s64 available = fileSize - (s64)dataOffset;
+	if (available <= 0)
+		return 0;
+	if (dataSize == 0 || dataSize > available)
+		dataSize = available; // never more than the file holds
+
+	// rows are padded to a multiple of 4 bytes
+	const s64 lineData = ((s64)width * bpp + 7) / 8;
+	const s32 pad = (s32)((4 - lineData % 4) % 4);
+	const s64 needed = (lineData + pad) * height;
+
+	if (!file->seek((long)dataOffset))
+		return 0;
+
+	// plain data: the buffer covers every row even when the file is short
+	std::vector<u8> plain;
+	u8* rle = 0;
+	const u8* pixels = 0;
+	if (compression == 0)
+	{
+		if (dataSize < needed)
+			return 0; // cut file: the rows are not all there
+		plain.resize((size_t)needed);
+		if (file->read(plain.data(), (u32)needed) != (s32)needed)
+			return 0;
+		pixels = plain.data();
+	}
+	else
+	{
+		rle = new (ruv::EMH_DEFAULT) u8[(size_t)dataSize];
+		if (!rle)
+			return 0;
+		const s32 got = file->read(rle, (u32)dataSize);
+		if (compression == 1)
+			decompress8BitRLE(rle, got < 0 ? 0 : got, width, height, pad);
+		else
+			decompress4BitRLE(rle, got < 0 ? 0 : got, width, height, pad);
+		pixels = rle;
+	}
+
+	CImage* image = 0;
+	const core::dimension2d<s32> size(width, height);
+	switch (bpp)
+	{
+	case 1:
+		image = new (ruv::EMH_DEFAULT) CImage(ECF_A1R5G5B5, size);
+		CColorConverter::convert1BitTo16Bit(pixels, (short*)image->lock(), width, height, pad, flip);
+		break;
+	case 4:
+		image = new (ruv::EMH_DEFAULT) CImage(ECF_A1R5G5B5, size);
+		CColorConverter::convert4BitTo16Bit(pixels, (short*)image->lock(), width, height, palette, pad, flip);
+		break;
+	case 8:
+		image = new (ruv::EMH_DEFAULT) CImage(ECF_A1R5G5B5, size);
+		CColorConverter::convert8BitTo16Bit(pixels, (short*)image->lock(), width, height, palette, pad, flip);
+		break;
+	case 16:
+		image = new (ruv::EMH_DEFAULT) CImage(ECF_A1R5G5B5, size);
+		CColorConverter::convert16BitTo16Bit((const short*)pixels, (short*)image->lock(), width, height, pad, flip);
+		break;
+	case 24:
+		image = new (ruv::EMH_DEFAULT) CImage(ECF_R8G8B8, size);
+		CColorConverter::convert24BitTo24Bit(pixels, (u8*)image->lock(), width, height, pad, flip, true);
+		break;
+	case 32:
+		image = new (ruv::EMH_DEFAULT) CImage(ECF_A8R8G8B8, size);
+		CColorConverter::convert32BitTo32Bit((const int*)pixels, (int*)image->lock(), width, height, pad / 4, flip);
+		break;
+	}
+	if (image)
+		image->unlock();
+	delete[] rle;
+	return image;
+}
+
+IImageLoader* createImageLoaderBMP()
+{
+	return new (ruv::EMH_DEFAULT) CImageLoaderBMP();
+}
+
+} // namespace video
+} // namespace ruv

@@ -1,0 +1,210 @@
+#include "engine/image/CImageLoaderPSD.h"
+
+#include "engine/core/ruvMemory.h"
+#include "engine/image/CImage.h"
+#include "engine/image/ImageFileUtil.h"
+#include "engine/image/ImageLimits.h"
+#include "engine/io/IReadFile.h"
+#include "engine/os/os.h"
+
+#include <cstring>
+#include <vector>
+
+namespace ruv
+{
+namespace video
+{
+
+using namespace imageutil;
+
+namespace
+{
+// Bit position of a channel in the A8R8G8B8 word, or -1 for a channel that is skipped.
+s32 getShiftFromChannel(u32 channel, u32 channels)
+{
+	switch (channel)
+	{
+	case 0:
+		return 16;
+	case 1:
+		return 8;
+	case 2:
+		return 0;
+	case 3:
+		return channels == 4 ? 24 : -1;
+	case 4:
+		return 24;
+	default:
+		return -1;
+	}
+}
+
+void placeChannel(u32* pixels, const u8* channel, s64 count, s32 shift)
+{
+	const u32 mask = ~(0xFFu << shift);
+	for (s64 i = 0; i < count; ++i)
+		pixels[i] = (pixels[i] & mask) | ((u32)channel[i] << shift);
+}
+
+// One PackBits row into `out` (width bytes); stops at the ends of both.
+void unpackRow(const u8* in, s64 inSize, u8* out, s64 width)
+{
+	s64 i = 0, o = 0;
+	while (i < inSize && o < width)
+	{
+		const s8 header = (s8)in[i++];
+		if (header >= 0)
+		{
+			for (s32 k = 0; k <= header && i < inSize && o < width; ++k)
+				out[o++] = in[i++];
+		}
+		else if (header != -128)
+		{
+			if (i >= inSize)
+				break;
+			const u8 v = in[i++];
+			for (s32 k = 0; k < 1 - header && o < width; ++k)
+				out[o++] = v;
+		}
+	}
+}
+} // namespace
+
+bool CImageLoaderPSD::isALoadableFileExtension(const c8* fileName) const
+{
+	return nameContains(fileName, ".psd", ".PSD");
+}
+
+bool CImageLoaderPSD::isALoadableFileFormat(io::IReadFile* file) const
+{
+	u8 sig[4];
+	return file && file->read(sig, 4) == 4 && std::memcmp(sig, "8BPS", 4) == 0;
+}
+
+IImage* CImageLoaderPSD::loadImage(io::IReadFile* file) const
+{
+	if (!file)
+		return 0;
+	u8 h[26];
+	if (file->read(h, 26) != 26 || std::memcmp(h, "8BPS", 4) != 0)
+		return 0;
+	const c8* name = file->getFileName();
+	if (be16(h + 4) != 1)
+	{
+		os::Printer::log("Unsupported PSD file version", name, ELL_ERROR);
+		return 0;
+	}
+	const u32 channels = be16(h + 12);
+	const u32 height = be32(h + 14);
+	const u32 width = be32(h + 18);
+	if (be16(h + 22) != 8 || be16(h + 24) != 3)
+	{
+		os::Printer::log("Unsupported PSD color mode or depth.\n", name, ELL_ERROR);
+		return 0;
+	}
+
+	static const c8* const seekErrors[3] = {"Error seeking file pos to image resources.\n",
+		"Error seeking file pos to layer and mask.\n", "Error seeking file pos to image data section.\n"};
+	for (s32 i = 0; i < 3; ++i)
+	{
+		u8 len[4];
+		const s64 skip = file->read(len, 4) == 4 ? (s64)be32(len) : -1;
+		// a length past the end of the file is refused like a failed seek
+		if (skip < 0 || skip > (s64)file->getSize() - file->getPos() || !file->seek((long)skip, true))
+		{
+			os::Printer::log(seekErrors[i], name, ELL_ERROR);
+			return 0;
+		}
+	}
+
+	u8 comp[2];
+	if (file->read(comp, 2) != 2)
+		return 0;
+	const u32 compression = be16(comp);
+	if (compression > 1)
+	{
+		os::Printer::log("Unsupported psd compression mode.\n", name, ELL_ERROR);
+		return 0;
+	}
+	if (!isImageSizeAllowed(width, height))
+		return 0;
+
+	const s64 count = (s64)width * height;
+	u32* pixels = new (ruv::EMH_DEFAULT) u32[(size_t)count];
+	if (!pixels)
+		return 0;
+	// without an alpha channel the image is opaque
+	if (channels < 4)
+		for (s64 i = 0; i < count; ++i)
+			pixels[i] = 0xFF000000u;
+
+	const u32 used = channels < 5 ? channels : 5;
+	std::vector<u8> plane((size_t)count);
+	if (compression == 0)
+	{
+		for (u32 c = 0; c < used; ++c)
+		{
+			const s32 got = file->read(plane.data(), (u32)count);
+			if (got <= 0)
+			{
+				os::Printer::log("Error reading color channel\n", name, ELL_ERROR);
+				break;
+			}
+			const s32 shift = getShiftFromChannel(c, channels);
+			if (shift >= 0)
+				placeChannel(pixels, plane.data(), got, shift);
+		}
+	}
+	else
+	{
+		const s64 remaining = (s64)file->getSize() - file->getPos();
+		const s64 rows = (s64)channels * height;
+		std::vector<u8> counts;
+		if (rows * 2 <= remaining)
+			counts.resize((size_t)(rows * 2));
+		if (counts.empty() || file->read(counts.data(), (u32)counts.size()) != (s32)counts.size())
+		{
+			os::Printer::log("Error reading rle rows\n", name, ELL_ERROR);
+			delete[] pixels;
+			return 0;
+		}
+		s64 total = 0;
+		for (s64 i = 0; i < rows; ++i)
+			total += be16(&counts[(size_t)(2 * i)]);
+		std::vector<u8> packed;
+		if (total > 0 && total <= remaining - rows * 2)
+			packed.resize((size_t)total);
+		if (total > 0 && (packed.empty() || file->read(packed.data(), (u32)total) != (s32)total))
+		{
+			os::Printer::log("Error reading rle rows\n", name, ELL_ERROR);
+			delete[] pixels;
+			return 0;
+		}
+		s64 at = 0;
+		for (u32 c = 0; c < channels; ++c)
+		{
+			const s32 shift = c < used ? getShiftFromChannel(c, channels) : -1;
+			std::memset(plane.data(), 0, plane.size());
+			for (u32 y = 0; y < height; ++y)
+			{
+				const s64 n = be16(&counts[(size_t)(2 * ((s64)c * height + y))]);
+				if (shift >= 0)
+					unpackRow(packed.data() + at, n, plane.data() + (size_t)y * width, width);
+				at += n;
+			}
+			if (shift >= 0)
+				placeChannel(pixels, plane.data(), count, shift);
+		}
+	}
+
+	return new (ruv::EMH_DEFAULT) CImage(ECF_A8R8G8B8,
+		core::dimension2d<s32>((s32)width, (s32)height), pixels, true, true);
+}
+
+IImageLoader* createImageLoaderPSD()
+{
+	return new (ruv::EMH_DEFAULT) CImageLoaderPSD();
+}
+
+} // namespace video
+} // namespace ruv

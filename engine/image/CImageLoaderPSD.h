@@ -1,0 +1,23 @@
+#ifndef RUV_IMAGE_CIMAGE_LOADER_PSD_H_INCLUDED
+#define RUV_IMAGE_CIMAGE_LOADER_PSD_H_INCLUDED
+
+#include "engine/image/IImageLoader.h"
+
+namespace ruv
+{
+namespace video
+{
+
+//! Layered paint documents: the merged RGB image, raw or PackBits coded.
+class CImageLoaderPSD : public IImageLoader
+{
+public:
+	virtual bool isALoadableFileExtension(const c8* fileName) const;
+	virtual bool isALoadableFileFormat(io::IReadFile* file) const;
+	virtual IImage* loadImage(io::IReadFile* file) const;
+};
+
+} // namespace video
+} // namespace ruv
+
+#endif

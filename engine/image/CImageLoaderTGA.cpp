@@ -1,0 +1,147 @@
+#include "engine/image/CImageLoaderTGA.h"
+
+#include "engine/core/ruvMemory.h"
+#include "engine/image/CColorConverter.h"
+#include "engine/image/CImage.h"
+#include "engine/image/ImageFileUtil.h"
+#include "engine/image/ImageLimits.h"
+#include "engine/io/IReadFile.h"
+#include "engine/os/os.h"
+
+#include <cstring>
+#include <vector>
+
+namespace ruv
+{
+namespace video
+{
+
+using namespace imageutil;
+
+bool CImageLoaderTGA::isALoadableFileExtension(const c8* fileName) const
+{
+	return nameContains(fileName, ".tga", ".TGA");
+}
+
+bool CImageLoaderTGA::isALoadableFileFormat(io::IReadFile* file) const
+{
+	if (!file || file->getSize() < 26)
+		return false;
+	u8 footer[26];
+	return file->seek(file->getSize() - 26) && file->read(footer, 26) == 26 &&
+		std::memcmp(footer + 8, "TRUEVISION-XFILE.", 18) == 0;
+}
+
+IImage* CImageLoaderTGA::loadImage(io::IReadFile* file) const
+{
+	if (!file)
+		return 0;
+	u8 h[18];
+	if (file->read(h, 18) != 18)
+		return 0;
+	const u32 idLength = h[0];
+	const u32 colorMapType = h[1];
+	const u32 imageType = h[2];
+	const u32 colorMapLength = le16(h + 5);
+	const u32 colorMapEntrySize = h[7];
+	const s32 width = le16(h + 12);
+	const s32 height = le16(h + 14);
+	const u32 depth = h[16];
+	const u8 descriptor = h[17];
+	const c8* name = file->getFileName();
+
+	if (idLength && !file->seek((long)idLength, true))
+		return 0;
+	if (colorMapType)
+	{
+		// the colour map is not used: step over it, entries rounded up to whole bytes
+		const s64 mapBytes = (s64)colorMapLength * ((colorMapEntrySize + 7) / 8);
+		if (mapBytes > (s64)file->getSize() - file->getPos() || !file->seek((long)mapBytes, true))
+			return 0;
+	}
+	if (imageType != 2 && imageType != 10)
+	{
+		os::Printer::log("Unsupported TGA file type", name, ELL_ERROR);
+		return 0;
+	}
+	if (depth != 16 && depth != 24 && depth != 32)
+	{
+		os::Printer::log("Unsupported TGA format", name, ELL_ERROR);
+		return 0;
+	}
+	if (!isImageSizeAllowed(width, height))
+		return 0;
+
+	const u32 bpp = depth / 8;
+	const s64 dataSize = (s64)width * height * bpp;
+	const s64 remaining = (s64)file->getSize() - file->getPos();
+	std::vector<u8> data((size_t)dataSize);
+	if (imageType == 2)
+	{
+		if (remaining < dataSize || file->read(data.data(), (u32)dataSize) != (s32)dataSize)
+			return 0; // cut file
+	}
+	else
+	{
+		// packets may run across rows; none may run past the image or the input
+		if (remaining <= 0)
+			return 0;
+		std::vector<u8> in((size_t)remaining);
+		const s32 got = file->read(in.data(), (u32)remaining);
+		s64 i = 0, o = 0;
+		while (o < dataSize)
+		{
+			if (i >= got)
+				return 0;
+			const u8 header = in[(size_t)i++];
+			const s64 pixels = header < 128 ? header + 1 : header - 127;
+			const s64 bytes = pixels * bpp < dataSize - o ? pixels * bpp : dataSize - o;
+			if (header < 128)
+			{
+				if (got - i < bytes)
+					return 0;
+				std::memcpy(&data[(size_t)o], &in[(size_t)i], (size_t)bytes);
+				i += pixels * bpp;
+				o += bytes;
+			}
+			else
+			{
+				if (got - i < (s64)bpp)
+					return 0;
+				for (s64 k = 0; k < bytes; ++k)
+					data[(size_t)(o + k)] = in[(size_t)(i + k % bpp)];
+				i += bpp;
+				o += bytes;
+			}
+		}
+	}
+
+	const bool flip = !(descriptor & 0x20);
+	const core::dimension2d<s32> size(width, height);
+	CImage* image = 0;
+	switch (depth)
+	{
+	case 16:
+		image = new (ruv::EMH_DEFAULT) CImage(ECF_A1R5G5B5, size);
+		CColorConverter::convert16BitTo16Bit((const short*)data.data(), (short*)image->lock(), width, height, 0, flip);
+		break;
+	case 24:
+		image = new (ruv::EMH_DEFAULT) CImage(ECF_R8G8B8, size);
+		CColorConverter::convert24BitTo24Bit(data.data(), (u8*)image->lock(), width, height, 0, flip, true);
+		break;
+	default:
+		image = new (ruv::EMH_DEFAULT) CImage(ECF_A8R8G8B8, size);
+		CColorConverter::convert32BitTo32Bit((const int*)data.data(), (int*)image->lock(), width, height, 0, flip);
+		break;
+	}
+	image->unlock();
+	return image;
+}
+
+IImageLoader* createImageLoaderTGA()
+{
+	return new (ruv::EMH_DEFAULT) CImageLoaderTGA();
+}
+
+} // namespace video
+} // namespace ruv

@@ -1,0 +1,22 @@
+#ifndef RUV_IMAGE_CIMAGE_WRITER_PCX_H_INCLUDED
+#define RUV_IMAGE_CIMAGE_WRITER_PCX_H_INCLUDED
+
+#include "engine/image/IImageWriter.h"
+
+namespace ruv
+{
+namespace video
+{
+
+//! Takes .pcx names but writes nothing: there is no PCX encoder.
+class CImageWriterPCX : public IImageWriter
+{
+public:
+	virtual bool isAWriteableFileExtension(const c8* fileName) const;
+	virtual bool writeImage(io::IWriteFile* file, IImage* image, u32 param = 0) const;
+};
+
+} // namespace video
+} // namespace ruv
+
+#endif

@@ -1,0 +1,22 @@
+#ifndef RUV_IMAGE_CIMAGE_WRITER_TGA_H_INCLUDED
+#define RUV_IMAGE_CIMAGE_WRITER_TGA_H_INCLUDED
+
+#include "engine/image/IImageWriter.h"
+
+namespace ruv
+{
+namespace video
+{
+
+//! Uncompressed Truevision files, top row first, with the version 2 footer.
+class CImageWriterTGA : public IImageWriter
+{
+public:
+	virtual bool isAWriteableFileExtension(const c8* fileName) const;
+	virtual bool writeImage(io::IWriteFile* file, IImage* image, u32 param = 0) const;
+};
+
+} // namespace video
+} // namespace ruv
+
+#endif

@@ -1,0 +1,461 @@
+#include "engine/io/CZipReader.h"
+
+#include "engine/core/ruvMemory.h"
+#include "engine/io/CMemoryReadFile.h"
+#include "engine/os/os.h"
+
+#include <algorithm>
+#include <zlib.h>
+
+namespace ruv
+{
+namespace io
+{
+
+namespace
+{
+const u32 LOCAL_HEADER_SIG = 0x04034b50;
+const u32 CENTRAL_HEADER_SIG = 0x02014b50;
+const u32 END_OF_CENTRAL_DIR_SIG = 0x06054b50;
+const u32 DATA_DESCRIPTOR_SIG = 0x08074b50;
+const u32 LOCAL_HEADER_SIZE = 30;
+const u32 CENTRAL_HEADER_SIZE = 46;
+const u32 END_OF_CENTRAL_DIR_SIZE = 22;
+const u16 FLAG_DATA_DESCRIPTOR = 0x0008;
+
+// deflate cannot expand data by more than about 1032:1, so a larger claim is
+// damage and must not drive the size of an allocation
+const u64 MAX_DEFLATE_RATIO = 1032;
+
+inline u16 le16(const u8* p)
+{
+	return static_cast<u16>(p[0] | (p[1] << 8));
+}
+
+inline u32 le32(const u8* p)
+{
+	return static_cast<u32>(p[0]) | (static_cast<u32>(p[1]) << 8) | (static_cast<u32>(p[2]) << 16) |
+	       (static_cast<u32>(p[3]) << 24);
+}
+
+// True when every byte was read.
+bool readFully(IReadFile* file, void* buffer, u32 count)
+{
+	return count == 0 || file->read(buffer, count) == static_cast<s32>(count);
+}
+} // namespace
+
+CZipReader::CZipReader(IReadFile* file, bool foldCase, bool stripPaths)
+	: archiveFile(file), foldCase(foldCase), stripPaths(stripPaths), CentralDirectoryLoaded(false)
+{
+	if (archiveFile)
+	{
+		archiveFile->grab();
+
+		while (scanLocalHeader())
+		{
+		}
+
+		entries.sort();
+	}
+}
+
+CZipReader::~CZipReader()
+{
+	if (archiveFile)
+		archiveFile->drop();
+}
+
+s32 CZipReader::getFileCount() const
+{
+	return static_cast<s32>(entries.size());
+}
+
+const SZipFileEntry* CZipReader::getFileInfo(s32 index) const
+{
+	return &entries[index];
+}
+
+bool CZipReader::scanLocalHeader()
+{
+	SZipFileEntry entry;
+
+	const long headerStart = archiveFile->getPos();
+	const long fileSize = archiveFile->getSize();
+
+	u8 raw[LOCAL_HEADER_SIZE];
+	if (!readFully(archiveFile, raw, LOCAL_HEADER_SIZE))
+		return false;
+
+	SZipLocalHeader& h = entry.header;
+	h.Sig = le32(raw);
+	if (h.Sig != LOCAL_HEADER_SIG)
+		return false;
+	h.VersionToExtract = le16(raw + 4);
+	h.GeneralBitFlag = le16(raw + 6);
+	h.CompressionMethod = le16(raw + 8);
+	h.LastModFileTime = le16(raw + 10);
+	h.LastModFileDate = le16(raw + 12);
+	h.CRC32 = le32(raw + 14);
+	h.CompressedSize = le32(raw + 18);
+	h.UncompressedSize = le32(raw + 22);
+	h.FilenameLength = le16(raw + 26);
+	h.ExtraFieldLength = le16(raw + 28);
+
+	// names of any length: the buffer is sized by the header, and a name cut
+	// short by the end of the file ends the scan instead of taking unread bytes
+	if (h.FilenameLength)
+	{
+		c8* name = new (EMH_DEFAULT) c8[h.FilenameLength + 1u];
+		if (!name)
+			return false;
+		const bool complete = readFully(archiveFile, name, h.FilenameLength);
+		if (complete)
+		{
+			name[h.FilenameLength] = 0;
+			entry.fullName = name;
+		}
+		delete[] name;
+		if (!complete)
+			return false;
+	}
+
+	extractFilename(&entry);
+
+	if (h.ExtraFieldLength && !archiveFile->seek(h.ExtraFieldLength, true))
+		return false;
+
+	const bool hasDescriptor = (h.GeneralBitFlag & FLAG_DATA_DESCRIPTOR) != 0;
+	if (hasDescriptor)
+	{
+		// The local header holds no sizes: take them from the central directory
+		// entry that points at this header. Without one the data's end is
+		// unknown, and so is where the next header starts.
+		if (headerStart < 0 || static_cast<u64>(headerStart) > 0xffffffffULL)
+			return false;
+		const SCentralSizes* sizes = findCentralSizes(static_cast<u32>(headerStart));
+		if (!sizes)
+			return false;
+		h.CRC32 = sizes->CRC32;
+		h.CompressedSize = sizes->CompressedSize;
+		h.UncompressedSize = sizes->UncompressedSize;
+	}
+
+	entry.dataOffset = archiveFile->getPos();
+	if (entry.dataOffset < 0 || entry.dataOffset > fileSize)
+		return false;
+
+	// an entry never claims more bytes than the file holds after its header
+	const u64 room = static_cast<u64>(fileSize - entry.dataOffset);
+	bool truncated = false;
+	if (h.CompressedSize > room)
+	{
+		h.CompressedSize = static_cast<u32>(room);
+		truncated = true;
+	}
+
+	long next = entry.dataOffset + static_cast<long>(h.CompressedSize);
+	if (hasDescriptor && !truncated)
+	{
+		// the descriptor follows the data, with or without its signature
+		u8 sig[4];
+		if (archiveFile->seek(next) && readFully(archiveFile, sig, 4))
+			next += le32(sig) == DATA_DESCRIPTOR_SIG ? 16 : 12;
+	}
+
+	entries.push_back(entry);
+
+	if (truncated)
+		return false;
+	return archiveFile->seek(next);
+}
+
+void CZipReader::extractFilename(SZipFileEntry* entry)
+{
+	if (!entry->header.FilenameLength)
+		return;
+
+	if (foldCase)
+		entry->fullName.makeLower();
+
+	const c8* name = entry->fullName.c_str();
+	s32 lastSlash = -1;
+	for (s32 i = static_cast<s32>(entry->fullName.size()) - 1; i >= 0; --i)
+	{
+		if (name[i] == '/')
+		{
+			lastSlash = i;
+			break;
+		}
+	}
+
+	if (lastSlash > 0)
+	{
+		entry->lookupName = entry->fullName.subString(static_cast<u32>(lastSlash + 1),
+			static_cast<s32>(entry->fullName.size()) - lastSlash - 1);
+		entry->folder = entry->fullName.subString(0, lastSlash + 1);
+	}
+	else
+	{
+		entry->lookupName = entry->fullName;
+		entry->folder = "";
+	}
+
+	if (!stripPaths)
+		entry->lookupName = entry->fullName;
+}
+
+void CZipReader::deletePathFromFilename(core::stringc& filename) const
+{
+	const c8* s = filename.c_str();
+	for (s32 i = static_cast<s32>(filename.size()) - 1; i > 0; --i)
+	{
+		if (s[i] == '/' || s[i] == '\\')
+		{
+			filename = filename.subString(static_cast<u32>(i + 1), static_cast<s32>(filename.size()) - i - 1);
+			return;
+		}
+	}
+}
+
+s32 CZipReader::findFile(const c8* filename)
+{
+	SZipFileEntry entry;
+	entry.lookupName = filename;
+
+	if (foldCase)
+		entry.lookupName.makeLower();
+
+	if (stripPaths)
+		deletePathFromFilename(entry.lookupName);
+
+	return entries.binary_search(entry);
+}
+
+IReadFile* CZipReader::openFile(const c8* filename)
+{
+	const s32 index = findFile(filename);
+	if (index == -1)
+		return nullptr;
+	return openFile(index);
+}
+
+IReadFile* CZipReader::openFile(s32 index)
+{
+	if (index < 0 || static_cast<u32>(index) >= entries.size() || !archiveFile)
+		return nullptr;
+
+	const SZipFileEntry& entry = entries[index];
+	switch (entry.header.CompressionMethod)
+	{
+	case 0: // stored
+		if (!archiveFile->seek(entry.dataOffset))
+			return nullptr;
+		return createLimitReadFile(entry.lookupName.c_str(), archiveFile, static_cast<long>(entry.header.UncompressedSize));
+	case 8: // deflated
+		return openDeflated(entry);
+	default:
+		os::Printer::log("file has unsupported compression method.", entry.lookupName.c_str(), ELL_ERROR);
+		return nullptr;
+	}
+}
+
+IReadFile* CZipReader::openDeflated(const SZipFileEntry& entry)
+{
+	const u32 uncompressedSize = entry.header.UncompressedSize;
+	const u32 compressedSize = entry.header.CompressedSize;
+
+	// an empty file opens as an empty file, however it was stored
+	if (uncompressedSize == 0)
+		return new (EMH_DEFAULT) CMemoryReadFile(nullptr, 0, entry.fullName.c_str(), true);
+
+	if (uncompressedSize > 0x7fffffffu ||
+		static_cast<u64>(uncompressedSize) > static_cast<u64>(compressedSize) * MAX_DEFLATE_RATIO + 64)
+	{
+		os::Printer::log("Error decompressing", entry.lookupName.c_str(), ELL_ERROR);
+		return nullptr;
+	}
+
+	u8* out = new (EMH_DEFAULT) u8[uncompressedSize];
+	u8* in = out ? new (EMH_DEFAULT) u8[compressedSize] : nullptr;
+	if (!out || !in)
+	{
+		os::Printer::log("Not enough memory for decompressing", entry.lookupName.c_str(), ELL_ERROR);
+		delete[] out;
+		return nullptr;
+	}
+
+	bool ok = archiveFile->seek(entry.dataOffset) && readFully(archiveFile, in, compressedSize);
+
+	if (ok)
+	{
+		z_stream stream = z_stream();
+		stream.next_in = in;
+		stream.avail_in = compressedSize;
+		stream.next_out = out;
+		stream.avail_out = uncompressedSize;
+
+		ok = inflateInit2(&stream, -MAX_WBITS) == Z_OK;
+		if (ok)
+		{
+			// damage must not open as a zero-padded file: the stream has to end
+			// exactly at the promised size, with the promised checksum
+			const int err = inflate(&stream, Z_FINISH);
+			ok = err == Z_STREAM_END && stream.total_out == uncompressedSize;
+			inflateEnd(&stream);
+		}
+		if (ok)
+			ok = crc32(0L, out, uncompressedSize) == entry.header.CRC32;
+	}
+
+	delete[] in;
+
+	if (!ok)
+	{
+		os::Printer::log("Error decompressing", entry.lookupName.c_str(), ELL_ERROR);
+		delete[] out;
+		return nullptr;
+	}
+
+	return new (EMH_DEFAULT) CMemoryReadFile(out, static_cast<long>(uncompressedSize), entry.fullName.c_str(), true);
+}
+
+void CZipReader::loadCentralDirectory()
+{
+	CentralDirectoryLoaded = true;
+
+	const long restorePos = archiveFile->getPos();
+	const long fileSize = archiveFile->getSize();
+	if (fileSize < static_cast<long>(END_OF_CENTRAL_DIR_SIZE))
+		return;
+
+	// the end record sits in the last 22 bytes plus a comment of at most 65535
+	const long tailSize = std::min<long>(fileSize, END_OF_CENTRAL_DIR_SIZE + 0xffff);
+	std::vector<u8> tail(static_cast<size_t>(tailSize));
+	if (!archiveFile->seek(fileSize - tailSize) || !readFully(archiveFile, tail.data(), static_cast<u32>(tailSize)))
+	{
+		archiveFile->seek(restorePos);
+		return;
+	}
+
+	long eocd = -1;
+	for (long i = tailSize - END_OF_CENTRAL_DIR_SIZE; i >= 0; --i)
+	{
+		if (le32(&tail[static_cast<size_t>(i)]) == END_OF_CENTRAL_DIR_SIG)
+		{
+			eocd = i;
+			break;
+		}
+	}
+
+	if (eocd >= 0)
+	{
+		const u8* e = &tail[static_cast<size_t>(eocd)];
+		const u64 dirSize = le32(e + 12);
+		const u64 dirOffset = le32(e + 16);
+		const u64 eocdPos = static_cast<u64>(fileSize - tailSize + eocd);
+
+		// the directory must lie before its end record
+		if (dirOffset + dirSize <= eocdPos)
+		{
+			std::vector<u8> dir(static_cast<size_t>(dirSize));
+			if (archiveFile->seek(static_cast<long>(dirOffset)) &&
+				readFully(archiveFile, dir.data(), static_cast<u32>(dirSize)))
+			{
+				size_t p = 0;
+				while (p + CENTRAL_HEADER_SIZE <= dir.size() && le32(&dir[p]) == CENTRAL_HEADER_SIG)
+				{
+					const u8* c = &dir[p];
+					SCentralSizes s;
+					s.CRC32 = le32(c + 16);
+					s.CompressedSize = le32(c + 20);
+					s.UncompressedSize = le32(c + 24);
+					s.LocalHeaderOffset = le32(c + 42);
+					CentralSizes.push_back(s);
+					p += CENTRAL_HEADER_SIZE + le16(c + 28) + le16(c + 30) + le16(c + 32);
+				}
+				std::sort(CentralSizes.begin(), CentralSizes.end());
+			}
+		}
+	}
+
+	archiveFile->seek(restorePos);
+}
+
+const CZipReader::SCentralSizes* CZipReader::findCentralSizes(u32 localHeaderOffset)
+{
+	if (!CentralDirectoryLoaded)
+		loadCentralDirectory();
+
+	SCentralSizes key = SCentralSizes();
+	key.LocalHeaderOffset = localHeaderOffset;
+	auto it = std::lower_bound(CentralSizes.begin(), CentralSizes.end(), key);
+	if (it == CentralSizes.end() || it->LocalHeaderOffset != localHeaderOffset)
+		return nullptr;
+	return &*it;
+}
+
+// ---- folder archives
+
+CUnzipReadFile::CUnzipReadFile(const c8* realName, const c8* hashName)
+	: CReadFile(realName), requestedName(hashName)
+{
+}
+
+CUnzipReadFile::~CUnzipReadFile()
+{
+}
+
+const c8* CUnzipReadFile::getFileName() const
+{
+	return requestedName.c_str();
+}
+
+CUnZipReader::CUnZipReader(IFileSystem* fileSystem, const c8* folder, bool foldCase, bool stripPaths)
+	: CZipReader(nullptr, foldCase, stripPaths), fileSystem(fileSystem), folderPath(folder)
+{
+	if (folderPath.size() == 0)
+		folderPath = "/";
+	else
+	{
+		const c8 last = folderPath.c_str()[folderPath.size() - 1];
+		if (last != '/' && last != '\\')
+			folderPath += "/";
+	}
+}
+
+CUnZipReader::~CUnZipReader()
+{
+}
+
+void CUnZipReader::buildDirectory()
+{
+}
+
+IReadFile* CUnZipReader::openFile(const c8* filename)
+{
+	core::stringc fullPath = folderPath;
+	fullPath += filename;
+
+	CUnzipReadFile* file = new (EMH_DEFAULT) CUnzipReadFile(fullPath.c_str(), filename);
+	if (!file)
+		return nullptr;
+	if (!file->isOpen())
+	{
+		file->drop();
+		return nullptr;
+	}
+	return file;
+}
+
+s32 CUnZipReader::findFile(const c8* filename)
+{
+	IReadFile* file = openFile(filename);
+	if (!file)
+		return -1;
+	file->drop();
+	return 1;
+}
+
+} // namespace io
+} // namespace ruv

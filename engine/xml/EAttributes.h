@@ -1,0 +1,43 @@
+#ifndef RUV_IO_EATTRIBUTES_H_INCLUDED
+#define RUV_IO_EATTRIBUTES_H_INCLUDED
+
+namespace ruv
+{
+namespace io
+{
+
+//! Kind codes of attribute values; the number is part of stored data.
+enum E_ATTRIBUTE_VALUE_TYPE
+{
+	EAT_INT = 0,
+	EAT_FLOAT,
+	EAT_STRING,
+	EAT_BOOL,
+	EAT_ENUM,
+	EAT_COLOR,
+	EAT_COLORF,
+	EAT_VECTOR3D,
+	EAT_POSITION2D,
+	EAT_VECTOR2D,
+	EAT_RECT,
+	EAT_MATRIX,
+	EAT_QUATERNION,
+	EAT_BBOX,
+	EAT_PLANE,
+	EAT_TRIANGLE3D,
+	EAT_LINE2D,
+	EAT_LINE3D,
+	EAT_STRINGWARRAY,
+	EAT_FLOATARRAY,
+	EAT_INTARRAY,
+	EAT_BINARY,
+	EAT_TEXTURE,
+	EAT_USER_POINTER,
+	EAT_COUNT,
+	EAT_UNKNOWN
+};
+
+} // namespace io
+} // namespace ruv
+
+#endif

@@ -1,0 +1,34 @@
+// Mounts the input as a zip archive, lists it, and opens and reads every entry.
+#include "engine/core/ruvMemory.h"
+#include "engine/io/CZipReader.h"
+#include "engine/io/IReadFile.h"
+
+#include <cstddef>
+#include <cstdint>
+
+using namespace ruv;
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+	io::IReadFile* file = io::createMemoryReadFile(const_cast<uint8_t*>(data), static_cast<long>(size), "fuzz.zip", false);
+	io::CZipReader* zip = new (EMH_DEFAULT) io::CZipReader(file, true, true);
+	file->drop();
+
+	u8 buffer[4096];
+	for (s32 i = 0; i < zip->getFileCount(); ++i)
+	{
+		const io::SZipFileEntry* entry = zip->getFileInfo(i);
+		zip->findFile(entry->fullName.c_str());
+		if (io::IReadFile* f = zip->openFile(i))
+		{
+			while (f->read(buffer, sizeof(buffer)) > 0)
+			{
+			}
+			f->seek(0);
+			f->read(buffer, 1);
+			f->drop();
+		}
+	}
+	zip->drop();
+	return 0;
+}

@@ -1,0 +1,119 @@
+#include "engine/os/CTimer.h"
+#include "engine/os/os.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <ctime>
+#include <unistd.h>
+
+using namespace ruv;
+
+namespace
+{
+void sleepMs(unsigned ms)
+{
+	usleep(ms * 1000);
+}
+} // namespace
+
+TEST(Timer, RealTimeIsMonotonicMilliseconds)
+{
+	timespec ts;
+	clock_gettime(CLOCK_MONOTONIC, &ts);
+	const u32 expected = static_cast<u32>(static_cast<u64>(ts.tv_sec) * 1000u + ts.tv_nsec / 1000000);
+	const u32 t0 = os::Timer::getRealTime();
+	EXPECT_LE(t0 - expected, 5u);
+	sleepMs(20);
+	const u32 t1 = os::Timer::getRealTime();
+	EXPECT_GE(t1 - t0, 20u);
+	EXPECT_LT(t1 - t0, 1000u);
+}
+
+TEST(Timer, VirtualTimeMovesOnlyAtTicksAndBySpeed)
+{
+	os::Timer::initTimer();
+	os::Timer::setSpeed(2.0f);
+	os::Timer::setTime(1000);
+	EXPECT_EQ(os::Timer::getTime(), 1000u);
+	sleepMs(100);
+	// no tick yet: the time of this frame stays put
+	EXPECT_EQ(os::Timer::getTime(), 1000u);
+	os::Timer::tick();
+	const u32 t = os::Timer::getTime();
+	EXPECT_GE(t, 1200u);
+	EXPECT_LT(t, 1400u);
+}
+
+TEST(Timer, NegativeSpeedFreezesWithoutStopping)
+{
+	os::Timer::initTimer();
+	os::Timer::setTime(500);
+	os::Timer::setSpeed(-3.0f);
+	EXPECT_EQ(os::Timer::getSpeed(), 0.0f);
+	sleepMs(30);
+	os::Timer::tick();
+	EXPECT_EQ(os::Timer::getTime(), 500u);
+	EXPECT_FALSE(os::Timer::isStopped());
+}
+
+TEST(Timer, StopCounterNestsAndRestartsWithoutJump)
+{
+	CTimer timer;
+	timer.setSpeed(1.0f);
+	timer.tick();
+	timer.setTime(0);
+	timer.stop();
+	timer.stop();
+	const u32 stoppedAt = timer.getTime();
+	sleepMs(30);
+	timer.tick();
+	timer.start();
+	EXPECT_TRUE(timer.isStopped());
+	EXPECT_EQ(timer.getTime(), stoppedAt);
+	timer.start();
+	EXPECT_FALSE(timer.isStopped());
+	EXPECT_EQ(timer.getTime(), stoppedAt);
+	sleepMs(30);
+	timer.tick();
+	EXPECT_GE(timer.getTime(), stoppedAt + 30);
+}
+
+TEST(Timer, StartWithoutStopStopsTheClock)
+{
+	os::Timer::initTimer();
+	os::Timer::startTimer();
+	EXPECT_TRUE(os::Timer::isStopped());
+	os::Timer::stopTimer();
+	EXPECT_FALSE(os::Timer::isStopped());
+}
+
+TEST(Randomizer, FollowsTheMinimalStandardSequence)
+{
+	os::Randomizer::reset();
+	s64 seed = 0x0F0F0F0F;
+	for (int i = 0; i < 10000; ++i)
+	{
+		seed = (seed * 40692) % 2147483399;
+		const s32 r = os::Randomizer::rand();
+		ASSERT_EQ(r, seed) << "at step " << i;
+		ASSERT_GT(r, 0);
+	}
+	os::Randomizer::reset();
+	EXPECT_EQ(os::Randomizer::rand(), static_cast<s32>((0x0F0F0F0FLL * 40692) % 2147483399));
+}
+
+TEST(Byteswap, ReversesBytes)
+{
+	EXPECT_EQ(os::Byteswap::byteswap(static_cast<u16>(0x1234)), 0x3412);
+	EXPECT_EQ(os::Byteswap::byteswap(static_cast<s16>(0x00FF)), static_cast<s16>(0xFF00));
+	EXPECT_EQ(os::Byteswap::byteswap(static_cast<u32>(0x12345678)), 0x78563412u);
+	EXPECT_EQ(os::Byteswap::byteswap(static_cast<s32>(0x000000FF)), static_cast<s32>(0xFF000000));
+	const f32 one = 1.0f; // 0x3F800000
+	const f32 swapped = os::Byteswap::byteswap(one);
+	EXPECT_EQ(os::Byteswap::byteswap(swapped), one);
+	u32 bits;
+	static_assert(sizeof(bits) == sizeof(swapped), "f32 is 32 bits");
+	std::memcpy(&bits, &swapped, 4);
+	EXPECT_EQ(bits, 0x0000803Fu);
+}
