@@ -909,6 +909,8 @@ void CCommonGLDriver::setMaterial(const SMaterial& material)
 void CCommonGLDriver::setCurrentMaterial(const SMaterial& m)
 {
 	SMaterial& b = DynamicBatch->getMaterial();
+	// refreshing the caller's key once spares the copy a refresh at every draw
+	m.getHashValue();
 	if (getOption(EDO_BATCHING) && materialsDiffer(m, b, true))
 		flush();
 	b = m;
@@ -945,7 +947,7 @@ void CCommonGLDriver::setRenderStates3DMode()
 void CCommonGLDriver::setRenderStates2DMode()
 {
 	SMaterial& b = DynamicBatch->getMaterial();
-	if (ResetRenderStates || !(b == AppliedMaterial) || b.getMaterialType() != AppliedMaterial.getMaterialType())
+	if (ResetRenderStates || !(b == AppliedMaterial))
 	{
 		if (b.getMaterialType() != AppliedMaterial.getMaterialType())
 			if (IMaterialRenderer* r = getMaterialRenderer(AppliedMaterial.getMaterialType()))
@@ -1147,11 +1149,11 @@ void CCommonGLDriver::drawBatchedOrDirect(const void* vertices, const void* inde
 		// a list bigger than the whole batch cannot be appended even to an empty one
 		if (v <= (u32)(b.VertexCapacityEnd - b.VertexEnd) && 3 * primitiveCount <= (u32)(b.IndexCapacityEnd - b.IndexEnd))
 		{
-			void* colors = 0;
 			const S3DVertexComponentArrays* arrays = static_cast<const S3DVertexComponentArrays*>(vertices);
 			if (vType != EVT_COMPONENT_ARRAYS)
 			{
-				convertVertexType(vertices, vertexStart, vertexEnd, vType, colors);
+				// the batch copies the colours from the vertices themselves: no packed copy needed
+				WorkingArrays.assign(vertices, vType);
 				arrays = &WorkingArrays;
 			}
 			const u32 indexStart = DynamicBatch->append(static_cast<const u16*>(indexList), (u16)vertexStart,
@@ -1172,8 +1174,6 @@ void CCommonGLDriver::drawBatchedOrDirect(const void* vertices, const void* inde
 					bd->SegmentId = CompileSegment;
 				}
 			}
-			if (colors)
-				ruv::releaseProcessBuffer(colors);
 			return;
 		}
 	}
