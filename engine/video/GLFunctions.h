@@ -34,6 +34,8 @@ typedef const GLubyte* GLstring;
 	X(void, Color4ub, (GLubyte r, GLubyte g, GLubyte b, GLubyte a), (r, g, b, a)) \
 	X(void, ColorMask, (GLboolean r, GLboolean g, GLboolean b, GLboolean a), (r, g, b, a)) \
 	X(void, ColorPointer, (GLint s, GLenum t, GLsizei st, const GLvoid* p), (s, t, st, p)) \
+	X(void, CopyTexImage2D, (GLenum t, GLint l, GLenum f, GLint x, GLint y, GLsizei w, GLsizei h, GLint b), \
+		(t, l, f, x, y, w, h, b)) \
 	X(void, CopyTexSubImage2D, (GLenum t, GLint l, GLint xo, GLint yo, GLint x, GLint y, GLsizei w, GLsizei h), \
 		(t, l, xo, yo, x, y, w, h)) \
 	X(void, CullFace, (GLenum m), (m)) \

@@ -1,0 +1,36 @@
+#ifndef RUV_VIDEO_COPENGLES_DRIVER_H_INCLUDED
+#define RUV_VIDEO_COPENGLES_DRIVER_H_INCLUDED
+
+#include "engine/video/CCommonGLDriver.h"
+
+namespace ruv
+{
+namespace video
+{
+
+//! The OpenGL ES 1.1 renderer of the phone (driver type 9 of the creation parameters).
+class COpenGLESDriver : public CCommonGLDriver
+{
+public:
+	COpenGLESDriver(const SVezirariCreationParameters& params, io::IFileSystem* io);
+	virtual ~COpenGLESDriver();
+
+	virtual E_DRIVER_TYPE getDriverType() const;
+	virtual bool swapBuffers(int clearFlags);
+	virtual void drawStencilShadowVolume(const core::vector3d<f32>* triangles, s32 count, bool zfail);
+	virtual void drawStencilShadow(bool clearStencilBuffer, SColor leftUpEdge, SColor rightUpEdge,
+		SColor leftDownEdge, SColor rightDownEdge);
+	virtual ITexture* createDeviceDependentTexture(IImage* surface, const char* name);
+	virtual ITexture* createDeviceDependentNativeTextureFromFile(io::IReadFile* file, const char* name, bool);
+	virtual ITexture* createDeviceDependentRTTexture(const core::dimension2d<s32>& size, const char* name, bool,
+		bool);
+	virtual void createMaterialRenderers();
+};
+
+//! Creates and initialises the driver; null when the initialisation fails.
+IVideoDriver* createOpenGLES1Driver(const SVezirariCreationParameters& params, io::IFileSystem* io);
+
+} // namespace video
+} // namespace ruv
+
+#endif
