@@ -442,5 +442,59 @@ TEST_F(GLTextureTest, NativeFilesThatFailTheirChecksGiveNoTexture)
 	file->drop();
 }
 
+TEST_F(GLTextureTest, PushingToVideoMemoryPutsTheStateBack)
+{
+	IImage* image = patternImage(ECF_A8R8G8B8, 2, 2);
+	ITexture* t = make(image);
+	image->drop();
+	ASSERT_NE(nullptr, t);
+	static const GLfloat verts[6] = {0, 0, 1, 1, 2, 2};
+	glEnableClientState(GL_VERTEX_ARRAY);
+	glVertexPointer(3, GL_FLOAT, 8, verts);
+	glEnableClientState(GL_COLOR_ARRAY);
+	glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+	glDisable(GL_TEXTURE_2D);
+	glEnable(GL_BLEND);
+	glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+	glClearColor(0.2f, 0.4f, 0.6f, 1.f);
+	glClear(GL_COLOR_BUFFER_BIT);
+	const RGBA before = pixel(0, 0);
+
+	forceCommitToVRAM();
+
+	GLint v = 0;
+	void* p = 0;
+	glGetIntegerv(GL_VERTEX_ARRAY_SIZE, &v);
+	EXPECT_EQ(3, v);
+	glGetIntegerv(GL_VERTEX_ARRAY_STRIDE, &v);
+	EXPECT_EQ(8, v);
+	glGetPointerv(GL_VERTEX_ARRAY_POINTER, &p);
+	EXPECT_EQ((const void*)verts, p);
+	EXPECT_TRUE(glIsEnabled(GL_COLOR_ARRAY));
+	EXPECT_FALSE(glIsEnabled(GL_TEXTURE_COORD_ARRAY));
+	EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D));
+	EXPECT_TRUE(glIsEnabled(GL_BLEND));
+	glGetIntegerv(GL_BLEND_SRC, &v);
+	EXPECT_EQ(GL_SRC_ALPHA, v);
+	glGetIntegerv(GL_BLEND_DST, &v);
+	EXPECT_EQ(GL_ONE_MINUS_SRC_ALPHA, v);
+	EXPECT_EQ(before, pixel(0, 0)); // the point drawn left the colour buffer as it was
+	expectNoGLError();
+	t->drop();
+}
+
+TEST_F(GLTextureTest, TheCacheLoadsNativeFilesIntoGLTextures)
+{
+	NativeTextureBuilder b;
+	b.fillLevels();
+	NativeFile f(b);
+	ITexture* t = Driver->getTexture(f.File, false);
+	ASSERT_NE(nullptr, t);
+	EXPECT_EQ(EDT_OPENGLES, t->getDriverType());
+	EXPECT_EQ(1u, Driver->getTextureCount());
+	EXPECT_EQ(t, Driver->findTexture("NATIVE.btex"));
+	EXPECT_EQ(1, t->getReferenceCount());
+}
+
 } // namespace
 } // namespace kvtest
