@@ -125,6 +125,44 @@ bool convertRow(const void* in, ECOLOR_FORMAT inFormat, s32 count, void* out, EC
 		CColorConverter::convert_viaFormat(scratch, ECF_A8R8G8B8, count, out, outFormat);
 }
 
+//! Point-sampled scaling copy of the full source, row by row through convertRow, so
+//! that every pair of formats (A8 and R8G8B8A8 included) comes out right.
+bool scaleInto(IImage* source, void* target, s32 width, s32 height, ECOLOR_FORMAT format, u32 pitch)
+{
+	const core::dimension2d<s32> size = source->getDimension();
+	const ECOLOR_FORMAT inFormat = source->getColorFormat();
+	const u32 inBytes = CImage::getBitsPerPixelFromFormat(inFormat) / 8;
+	const u8* in = (const u8*)source->lock();
+	u8* row = (u8*)malloc((size_t)width * 4 + 4);
+	u8* scratch = (u8*)malloc((size_t)width * 4 + 4);
+	bool ok = in && row && scratch && inBytes;
+	const f32 xStep = (f32)size.width / (f32)width;
+	const f32 yStep = (f32)size.height / (f32)height;
+	f32 sy = 0.f;
+	for (s32 y = 0; ok && y < height; ++y)
+	{
+		s32 iy = (s32)sy;
+		if (iy >= size.height)
+			iy = size.height - 1;
+		const u8* src = in + (size_t)iy * source->getPitch();
+		f32 sx = 0.f;
+		for (s32 x = 0; x < width; ++x)
+		{
+			s32 ix = (s32)sx;
+			if (ix >= size.width)
+				ix = size.width - 1;
+			memcpy(row + (size_t)x * inBytes, src + (size_t)ix * inBytes, inBytes);
+			sx += xStep;
+		}
+		ok = convertRow(row, inFormat, width, (u8*)target + (size_t)y * pitch, format, scratch);
+		sy += yStep;
+	}
+	free(row);
+	free(scratch);
+	source->unlock();
+	return ok;
+}
+
 //! A new image of the format, converted row by row (no blit kernel is needed).
 IImage* convertImage(IImage* source, ECOLOR_FORMAT format)
 {
@@ -338,9 +376,10 @@ void CCommonGLTexture::getImageData(IImage* image)
 	if (size != SourceSize)
 	{
 		CImage* scaled = new (EMH_DEFAULT) CImage(format, size);
-		image->copyToScaling(scaled->lock(), size.width, size.height, format, scaled->getPitch());
-		scaled->unlock();
-		Image = scaled;
+		if (scaleInto(image, scaled->lock(), size.width, size.height, format, scaled->getPitch()))
+			Image = scaled;
+		else
+			scaled->drop();
 	}
 	else if (format == image->getColorFormat())
 	{
@@ -478,7 +517,7 @@ void CCommonGLTexture::regenerateMipMapLevels()
 			height >>= 1;
 		++level;
 		// every level is sampled from the full image, not from the level above
-		Image->copyToScaling(buffer, width, height, format);
+		scaleInto(Image, buffer, width, height, format, (u32)width * (CImage::getBitsPerPixelFromFormat(format) / 8));
 		void* scratch = 0;
 		const void* pixels = uploadData(buffer, (u32)width * (u32)height, format, scratch);
 		gl.TexImage2D(GL_TEXTURE_2D, level, InternalFormat, width, height, 0, PixelFormat, PixelType, pixels);

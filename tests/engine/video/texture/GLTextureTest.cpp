@@ -176,18 +176,20 @@ TEST_F(GLTextureTest, AlphaImagesStayAlpha)
 	for (u32 option : {0u, (u32)EDO_ALWAYS_16_BIT_TEXTURES, (u32)EDO_NO_ALPHA_CHANNEL})
 	{
 		Driver->setOption(option, true);
-		CImage* image = new CImage(ECF_A8, core::dimension2d<s32>(4, 1));
-		const u8 alpha[4] = {0, 128, 200, 255};
-		memcpy(image->lock(), alpha, 4);
+		CImage* image = new CImage(ECF_A8, core::dimension2d<s32>(3, 1));
+		const u8 alpha[3] = {0, 128, 255};
+		memcpy(image->lock(), alpha, 3);
 		COpenGLESTexture* t = make(image);
 		image->drop();
 		ASSERT_NE(nullptr, t);
 		EXPECT_EQ((u32)GL_ALPHA, t->getInternalFormat());
 		EXPECT_EQ(ECF_A8, t->getColorFormat());
+		// rounded up to 4 wide: the point-sampled copy repeats the first texel
 		const u8* locked = (const u8*)t->lock(true);
 		ASSERT_NE(nullptr, locked);
 		EXPECT_EQ(core::dimension2d<s32>(4, 1), t->getSize());
-		EXPECT_EQ(0, memcmp(locked, alpha, 4));
+		const u8 expect[4] = {0, 0, 128, 255};
+		EXPECT_EQ(0, memcmp(locked, expect, 4));
 		t->unlock();
 		t->drop();
 	}
