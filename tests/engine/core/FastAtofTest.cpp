@@ -90,6 +90,16 @@ TEST(FastAtof, LongDigitRunsKeepTheirValueInsteadOfWrapping)
 	// an integer part past 64 bits, scaled back by the exponent
 	const std::string big = "1" + std::string(50, '0') + ".0e-40";
 	EXPECT_FLOAT_EQ(fast_atof(big.c_str()), 1e10f);
+
+	// oversized runs: read to their end, no overflow on the way
+	const std::string nines(1 << 20, '9');
+	f32 v;
+	EXPECT_EQ(fast_atof_advance(nines.c_str(), v), nines.c_str() + nines.size());
+	EXPECT_EQ(v, INFINITY);
+	const std::string third = "0." + std::string(1 << 20, '3') + "e-" + std::string(1 << 10, '9');
+	EXPECT_EQ(fast_atof_advance(third.c_str(), v), third.c_str() + third.size());
+	EXPECT_EQ(v, 0.f);
+	EXPECT_EQ(fast_atof(("0." + std::string(1 << 20, '3')).c_str()), 1.f / 3.f);
 }
 
 TEST(FastAtof, ExponentsAtTheEdgesOfTheFloatRange)
