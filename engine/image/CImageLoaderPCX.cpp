@@ -84,7 +84,8 @@ IImage* CImageLoaderPCX::loadImage(io::IReadFile* file) const
 	const s64 lineBytes = bytesPerLine * planes * (bitsPerPixel / 8) / (interleaved ? 3 : 1);
 	const s64 dataSize = lineBytes * height;
 	const s64 remaining = fileSize - file->getPos();
-	if (remaining <= 0 || dataSize <= 0)
+	// a coded pair yields at most 63 bytes: more than that from this input is a lie
+	if (remaining <= 0 || dataSize <= 0 || dataSize > remaining * 32 || dataSize > MaxImagePixels * 4)
 		return 0;
 	std::vector<u8> in((size_t)remaining);
 	const s32 got = file->read(in.data(), (u32)remaining);

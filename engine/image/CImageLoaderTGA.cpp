@@ -83,8 +83,9 @@ IImage* CImageLoaderTGA::loadImage(io::IReadFile* file) const
 	}
 	else
 	{
-		// packets may run across rows; none may run past the image or the input
-		if (remaining <= 0)
+		// packets may run across rows; none may run past the image or the input,
+		// and one header byte yields at most 128 pixels
+		if (remaining <= 0 || (s64)width * height > remaining * 128)
 			return 0;
 		std::vector<u8> in((size_t)remaining);
 		const s32 got = file->read(in.data(), (u32)remaining);

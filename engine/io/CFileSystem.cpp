@@ -6,6 +6,9 @@
 #include "engine/io/CZipReader.h"
 #include "engine/io/IReadFile.h"
 #include "engine/io/IWriteFile.h"
+#include "engine/xml/CAttributes.h"
+#include "engine/xml/CXMLWriter.h"
+#include "engine/xml/IXMLReader.h"
 
 #include <cstdlib>
 #include <unistd.h>
@@ -89,13 +92,13 @@ IWriteFile* CFileSystem::createAndWriteFile(const c8* filename, bool append)
 	return createWriteFile(filename, append);
 }
 
-bool CFileSystem::addZipFileArchive(const c8* filename, bool ignoreCase, bool ignorePaths)
+bool CFileSystem::addZipFileArchive(const c8* filename, bool foldCase, bool stripPaths)
 {
 	IReadFile* file = createAndOpenFile(filename);
 	if (!file)
 		return false;
 
-	CZipReader* zip = new (EMH_DEFAULT) CZipReader(file, ignoreCase, ignorePaths);
+	CZipReader* zip = new (EMH_DEFAULT) CZipReader(file, foldCase, stripPaths);
 	file->drop();
 	if (!zip)
 		return false;
@@ -103,22 +106,22 @@ bool CFileSystem::addZipFileArchive(const c8* filename, bool ignoreCase, bool ig
 	return true;
 }
 
-bool CFileSystem::addFolderFileArchive(const c8* filename, bool ignoreCase, bool ignorePaths)
+bool CFileSystem::addFolderFileArchive(const c8* filename, bool foldCase, bool stripPaths)
 {
-	CUnZipReader* folder = new (EMH_DEFAULT) CUnZipReader(this, filename, ignoreCase, ignorePaths);
+	CUnZipReader* folder = new (EMH_DEFAULT) CUnZipReader(this, filename, foldCase, stripPaths);
 	if (!folder)
 		return false;
 	UnZipFileSystems.push_back(folder);
 	return true;
 }
 
-bool CFileSystem::addPakFileArchive(const c8* filename, bool ignoreCase, bool ignorePaths)
+bool CFileSystem::addPakFileArchive(const c8* filename, bool foldCase, bool stripPaths)
 {
 	IReadFile* file = createAndOpenFile(filename);
 	if (!file)
 		return false;
 
-	CPakReader* pak = new (EMH_DEFAULT) CPakReader(file, ignoreCase, ignorePaths);
+	CPakReader* pak = new (EMH_DEFAULT) CPakReader(file, foldCase, stripPaths);
 	file->drop();
 	if (!pak)
 		return false;
@@ -215,41 +218,56 @@ bool CFileSystem::existFile(const core::stringc& filename) const
 	return existFile(filename.c_str());
 }
 
-// The XML readers and writers and the attribute sets are made by the XML
-// layer; until it is linked in, these factories have nothing to make.
+// The XML readers, writers and attribute sets: thin factories over the file
+// system's own (virtual) open and create operations.
 IRuvXMLReader<wchar_t, IReferenceCounted>* CFileSystem::createXMLReader(const c8* filename)
 {
-	return nullptr;
+	IReadFile* file = createAndOpenFile(filename);
+	if (!file)
+		return nullptr;
+	IRuvXMLReader<wchar_t, IReferenceCounted>* reader = createXMLReader(file);
+	file->drop();
+	return reader;
 }
 
 IRuvXMLReader<wchar_t, IReferenceCounted>* CFileSystem::createXMLReader(IReadFile* file)
 {
-	return nullptr;
+	return file ? createIXMLReader(file) : nullptr;
 }
 
 IRuvXMLReader<c8, IReferenceCounted>* CFileSystem::createXMLReaderUTF8(const c8* filename)
 {
-	return nullptr;
+	IReadFile* file = createAndOpenFile(filename);
+	if (!file)
+		return nullptr;
+	IRuvXMLReader<c8, IReferenceCounted>* reader = createIXMLReaderUTF8(file);
+	file->drop();
+	return reader;
 }
 
 IRuvXMLReader<c8, IReferenceCounted>* CFileSystem::createXMLReaderUTF8(IReadFile* file)
 {
-	return nullptr;
+	return file ? createIXMLReaderUTF8(file) : nullptr;
 }
 
 IXMLWriter* CFileSystem::createXMLWriter(const c8* filename)
 {
-	return nullptr;
+	IWriteFile* file = createAndWriteFile(filename, false);
+	if (!file)
+		return nullptr;
+	IXMLWriter* writer = createXMLWriter(file);
+	file->drop();
+	return writer;
 }
 
 IXMLWriter* CFileSystem::createXMLWriter(IWriteFile* file)
 {
-	return nullptr;
+	return new (EMH_DEFAULT) CXMLWriter(file);
 }
 
 IAttributes* CFileSystem::createEmptyAttributes(video::IVideoDriver* driver)
 {
-	return nullptr;
+	return new (EMH_DEFAULT) CAttributes(driver);
 }
 
 IFileSystem* createFileSystem()

@@ -28,9 +28,9 @@ public:
 		bool deleteMemoryWhenDropped = false) override;
 	IWriteFile* createAndWriteFile(const c8* filename, bool append = false) override;
 
-	bool addZipFileArchive(const c8* filename, bool ignoreCase = true, bool ignorePaths = true) override;
-	bool addFolderFileArchive(const c8* filename, bool ignoreCase = true, bool ignorePaths = true) override;
-	bool addPakFileArchive(const c8* filename, bool ignoreCase = true, bool ignorePaths = true) override;
+	bool addZipFileArchive(const c8* filename, bool foldCase = true, bool stripPaths = true) override;
+	bool addFolderFileArchive(const c8* filename, bool foldCase = true, bool stripPaths = true) override;
+	bool addPakFileArchive(const c8* filename, bool foldCase = true, bool stripPaths = true) override;
 
 	//! A buffer shared by every file system; the next call overwrites it.
 	const c8* getWorkingDirectory() override;

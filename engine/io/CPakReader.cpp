@@ -22,38 +22,38 @@ inline u32 le32(const u8* p)
 }
 } // namespace
 
-CPakReader::CPakReader(IReadFile* file, bool ignoreCase, bool ignorePaths)
-	: File(file), header(), IgnoreCase(ignoreCase), IgnorePaths(ignorePaths)
+CPakReader::CPakReader(IReadFile* file, bool foldCase, bool stripPaths)
+	: archiveFile(file), header(), foldCase(foldCase), stripPaths(stripPaths)
 {
-	if (File)
+	if (archiveFile)
 	{
-		File->grab();
+		archiveFile->grab();
 		scanLocalHeader();
-		FileList.sort();
+		entries.sort();
 	}
 }
 
 CPakReader::~CPakReader()
 {
-	if (File)
-		File->drop();
+	if (archiveFile)
+		archiveFile->drop();
 }
 
 s32 CPakReader::getFileCount() const
 {
-	return static_cast<s32>(FileList.size());
+	return static_cast<s32>(entries.size());
 }
 
 const SPakFileEntry* CPakReader::getFileInfo(s32 index) const
 {
-	return &FileList[index];
+	return &entries[index];
 }
 
 bool CPakReader::scanLocalHeader()
 {
 	u8 raw[PAK_HEADER_SIZE] = {};
 	std::memset(&header, 0, sizeof(header));
-	if (File->read(raw, PAK_HEADER_SIZE) != static_cast<s32>(PAK_HEADER_SIZE))
+	if (archiveFile->read(raw, PAK_HEADER_SIZE) != static_cast<s32>(PAK_HEADER_SIZE))
 		return false;
 
 	std::memcpy(header.tag, raw, 4);
@@ -63,10 +63,10 @@ bool CPakReader::scanLocalHeader()
 	if (header.tag[0] != 'P' || header.tag[1] != 'A')
 		return false;
 
-	const long fileSize = File->getSize();
+	const long fileSize = archiveFile->getSize();
 	if (static_cast<u64>(header.offset) > static_cast<u64>(fileSize))
 		return true;
-	if (!File->seek(static_cast<long>(header.offset)))
+	if (!archiveFile->seek(static_cast<long>(header.offset)))
 		return true;
 
 	// the directory cannot hold more entries than the file has room for
@@ -79,7 +79,7 @@ bool CPakReader::scanLocalHeader()
 	{
 		u8 raw[PAK_ENTRY_SIZE];
 		// a short read ends the directory: no entry is made of bytes not read
-		if (File->read(raw, PAK_ENTRY_SIZE) != static_cast<s32>(PAK_ENTRY_SIZE))
+		if (archiveFile->read(raw, PAK_ENTRY_SIZE) != static_cast<s32>(PAK_ENTRY_SIZE))
 			break;
 
 		SPakFileEntry entry;
@@ -102,7 +102,7 @@ bool CPakReader::scanLocalHeader()
 		entry.dataOffset = static_cast<long>(offset);
 		entry.dataLength = static_cast<long>(length);
 
-		FileList.push_back(entry);
+		entries.push_back(entry);
 	}
 
 	return true;
@@ -110,7 +110,7 @@ bool CPakReader::scanLocalHeader()
 
 void CPakReader::extractFilename(SPakFileEntry* entry)
 {
-	if (IgnoreCase)
+	if (foldCase)
 		entry->fullName.makeLower();
 
 	const c8* name = entry->fullName.c_str();
@@ -136,7 +136,7 @@ void CPakReader::extractFilename(SPakFileEntry* entry)
 		entry->folder = "";
 	}
 
-	if (!IgnorePaths)
+	if (!stripPaths)
 		entry->lookupName = entry->fullName;
 }
 
@@ -158,13 +158,13 @@ s32 CPakReader::findFile(const c8* filename)
 	SPakFileEntry entry;
 	entry.lookupName = filename;
 
-	if (IgnoreCase)
+	if (foldCase)
 		entry.lookupName.makeLower();
 
-	if (IgnorePaths)
+	if (stripPaths)
 		deletePathFromFilename(entry.lookupName);
 
-	return FileList.binary_search(entry);
+	return entries.binary_search(entry);
 }
 
 IReadFile* CPakReader::openFile(const c8* filename)
@@ -177,13 +177,13 @@ IReadFile* CPakReader::openFile(const c8* filename)
 
 IReadFile* CPakReader::openFile(s32 index)
 {
-	if (index < 0 || static_cast<u32>(index) >= FileList.size() || !File)
+	if (index < 0 || static_cast<u32>(index) >= entries.size() || !archiveFile)
 		return nullptr;
 
-	const SPakFileEntry& entry = FileList[index];
-	if (!File->seek(entry.dataOffset))
+	const SPakFileEntry& entry = entries[index];
+	if (!archiveFile->seek(entry.dataOffset))
 		return nullptr;
-	return createLimitReadFile(entry.lookupName.c_str(), File, entry.dataLength);
+	return createLimitReadFile(entry.lookupName.c_str(), archiveFile, entry.dataLength);
 }
 
 } // namespace io

@@ -40,7 +40,7 @@ struct SPakFileEntry
 class CPakReader : public IReferenceCounted
 {
 public:
-	CPakReader(IReadFile* file, bool ignoreCase, bool ignorePaths);
+	CPakReader(IReadFile* file, bool foldCase, bool stripPaths);
 	~CPakReader() override;
 
 	//! A new read file with one reference, or null.
@@ -58,11 +58,11 @@ private:
 	void extractFilename(SPakFileEntry* entry);
 	void deletePathFromFilename(core::stringc& filename) const;
 
-	IReadFile* File;
+	IReadFile* archiveFile;
 	SPakHeader header;
-	core::array<SPakFileEntry> FileList;
-	bool IgnoreCase;
-	bool IgnorePaths;
+	core::array<SPakFileEntry> entries;
+	bool foldCase;
+	bool stripPaths;
 };
 
 } // namespace io

@@ -45,46 +45,46 @@ bool readFully(IReadFile* file, void* buffer, u32 count)
 }
 } // namespace
 
-CZipReader::CZipReader(IReadFile* file, bool ignoreCase, bool ignorePaths)
-	: File(file), IgnoreCase(ignoreCase), IgnorePaths(ignorePaths), CentralDirectoryLoaded(false)
+CZipReader::CZipReader(IReadFile* file, bool foldCase, bool stripPaths)
+	: archiveFile(file), foldCase(foldCase), stripPaths(stripPaths), CentralDirectoryLoaded(false)
 {
-	if (File)
+	if (archiveFile)
 	{
-		File->grab();
+		archiveFile->grab();
 
 		while (scanLocalHeader())
 		{
 		}
 
-		FileList.sort();
+		entries.sort();
 	}
 }
 
 CZipReader::~CZipReader()
 {
-	if (File)
-		File->drop();
+	if (archiveFile)
+		archiveFile->drop();
 }
 
 s32 CZipReader::getFileCount() const
 {
-	return static_cast<s32>(FileList.size());
+	return static_cast<s32>(entries.size());
 }
 
 const SZipFileEntry* CZipReader::getFileInfo(s32 index) const
 {
-	return &FileList[index];
+	return &entries[index];
 }
 
 bool CZipReader::scanLocalHeader()
 {
 	SZipFileEntry entry;
 
-	const long headerStart = File->getPos();
-	const long fileSize = File->getSize();
+	const long headerStart = archiveFile->getPos();
+	const long fileSize = archiveFile->getSize();
 
 	u8 raw[LOCAL_HEADER_SIZE];
-	if (!readFully(File, raw, LOCAL_HEADER_SIZE))
+	if (!readFully(archiveFile, raw, LOCAL_HEADER_SIZE))
 		return false;
 
 	SZipLocalHeader& h = entry.header;
@@ -109,7 +109,7 @@ bool CZipReader::scanLocalHeader()
 		c8* name = new (EMH_DEFAULT) c8[h.FilenameLength + 1u];
 		if (!name)
 			return false;
-		const bool complete = readFully(File, name, h.FilenameLength);
+		const bool complete = readFully(archiveFile, name, h.FilenameLength);
 		if (complete)
 		{
 			name[h.FilenameLength] = 0;
@@ -122,7 +122,7 @@ bool CZipReader::scanLocalHeader()
 
 	extractFilename(&entry);
 
-	if (h.ExtraFieldLength && !File->seek(h.ExtraFieldLength, true))
+	if (h.ExtraFieldLength && !archiveFile->seek(h.ExtraFieldLength, true))
 		return false;
 
 	const bool hasDescriptor = (h.GeneralBitFlag & FLAG_DATA_DESCRIPTOR) != 0;
@@ -141,7 +141,7 @@ bool CZipReader::scanLocalHeader()
 		h.UncompressedSize = sizes->UncompressedSize;
 	}
 
-	entry.dataOffset = File->getPos();
+	entry.dataOffset = archiveFile->getPos();
 	if (entry.dataOffset < 0 || entry.dataOffset > fileSize)
 		return false;
 
@@ -159,15 +159,15 @@ bool CZipReader::scanLocalHeader()
 	{
 		// the descriptor follows the data, with or without its signature
 		u8 sig[4];
-		if (File->seek(next) && readFully(File, sig, 4))
+		if (archiveFile->seek(next) && readFully(archiveFile, sig, 4))
 			next += le32(sig) == DATA_DESCRIPTOR_SIG ? 16 : 12;
 	}
 
-	FileList.push_back(entry);
+	entries.push_back(entry);
 
 	if (truncated)
 		return false;
-	return File->seek(next);
+	return archiveFile->seek(next);
 }
 
 void CZipReader::extractFilename(SZipFileEntry* entry)
@@ -175,7 +175,7 @@ void CZipReader::extractFilename(SZipFileEntry* entry)
 	if (!entry->header.FilenameLength)
 		return;
 
-	if (IgnoreCase)
+	if (foldCase)
 		entry->fullName.makeLower();
 
 	const c8* name = entry->fullName.c_str();
@@ -201,7 +201,7 @@ void CZipReader::extractFilename(SZipFileEntry* entry)
 		entry->folder = "";
 	}
 
-	if (!IgnorePaths)
+	if (!stripPaths)
 		entry->lookupName = entry->fullName;
 }
 
@@ -223,13 +223,13 @@ s32 CZipReader::findFile(const c8* filename)
 	SZipFileEntry entry;
 	entry.lookupName = filename;
 
-	if (IgnoreCase)
+	if (foldCase)
 		entry.lookupName.makeLower();
 
-	if (IgnorePaths)
+	if (stripPaths)
 		deletePathFromFilename(entry.lookupName);
 
-	return FileList.binary_search(entry);
+	return entries.binary_search(entry);
 }
 
 IReadFile* CZipReader::openFile(const c8* filename)
@@ -242,16 +242,16 @@ IReadFile* CZipReader::openFile(const c8* filename)
 
 IReadFile* CZipReader::openFile(s32 index)
 {
-	if (index < 0 || static_cast<u32>(index) >= FileList.size() || !File)
+	if (index < 0 || static_cast<u32>(index) >= entries.size() || !archiveFile)
 		return nullptr;
 
-	const SZipFileEntry& entry = FileList[index];
+	const SZipFileEntry& entry = entries[index];
 	switch (entry.header.CompressionMethod)
 	{
 	case 0: // stored
-		if (!File->seek(entry.dataOffset))
+		if (!archiveFile->seek(entry.dataOffset))
 			return nullptr;
-		return createLimitReadFile(entry.lookupName.c_str(), File, static_cast<long>(entry.header.UncompressedSize));
+		return createLimitReadFile(entry.lookupName.c_str(), archiveFile, static_cast<long>(entry.header.UncompressedSize));
 	case 8: // deflated
 		return openDeflated(entry);
 	default:
@@ -285,7 +285,7 @@ IReadFile* CZipReader::openDeflated(const SZipFileEntry& entry)
 		return nullptr;
 	}
 
-	bool ok = File->seek(entry.dataOffset) && readFully(File, in, compressedSize);
+	bool ok = archiveFile->seek(entry.dataOffset) && readFully(archiveFile, in, compressedSize);
 
 	if (ok)
 	{
@@ -324,17 +324,17 @@ void CZipReader::loadCentralDirectory()
 {
 	CentralDirectoryLoaded = true;
 
-	const long restorePos = File->getPos();
-	const long fileSize = File->getSize();
+	const long restorePos = archiveFile->getPos();
+	const long fileSize = archiveFile->getSize();
 	if (fileSize < static_cast<long>(END_OF_CENTRAL_DIR_SIZE))
 		return;
 
 	// the end record sits in the last 22 bytes plus a comment of at most 65535
 	const long tailSize = std::min<long>(fileSize, END_OF_CENTRAL_DIR_SIZE + 0xffff);
 	std::vector<u8> tail(static_cast<size_t>(tailSize));
-	if (!File->seek(fileSize - tailSize) || !readFully(File, tail.data(), static_cast<u32>(tailSize)))
+	if (!archiveFile->seek(fileSize - tailSize) || !readFully(archiveFile, tail.data(), static_cast<u32>(tailSize)))
 	{
-		File->seek(restorePos);
+		archiveFile->seek(restorePos);
 		return;
 	}
 
@@ -359,8 +359,8 @@ void CZipReader::loadCentralDirectory()
 		if (dirOffset + dirSize <= eocdPos)
 		{
 			std::vector<u8> dir(static_cast<size_t>(dirSize));
-			if (File->seek(static_cast<long>(dirOffset)) &&
-				readFully(File, dir.data(), static_cast<u32>(dirSize)))
+			if (archiveFile->seek(static_cast<long>(dirOffset)) &&
+				readFully(archiveFile, dir.data(), static_cast<u32>(dirSize)))
 			{
 				size_t p = 0;
 				while (p + CENTRAL_HEADER_SIZE <= dir.size() && le32(&dir[p]) == CENTRAL_HEADER_SIG)
@@ -379,7 +379,7 @@ void CZipReader::loadCentralDirectory()
 		}
 	}
 
-	File->seek(restorePos);
+	archiveFile->seek(restorePos);
 }
 
 const CZipReader::SCentralSizes* CZipReader::findCentralSizes(u32 localHeaderOffset)
@@ -411,16 +411,16 @@ const c8* CUnzipReadFile::getFileName() const
 	return requestedName.c_str();
 }
 
-CUnZipReader::CUnZipReader(IFileSystem* parent, const c8* basename, bool ignoreCase, bool ignorePaths)
-	: CZipReader(nullptr, ignoreCase, ignorePaths), Parent(parent), Base(basename)
+CUnZipReader::CUnZipReader(IFileSystem* fileSystem, const c8* folder, bool foldCase, bool stripPaths)
+	: CZipReader(nullptr, foldCase, stripPaths), fileSystem(fileSystem), folderPath(folder)
 {
-	if (Base.size() == 0)
-		Base = "/";
+	if (folderPath.size() == 0)
+		folderPath = "/";
 	else
 	{
-		const c8 last = Base.c_str()[Base.size() - 1];
+		const c8 last = folderPath.c_str()[folderPath.size() - 1];
 		if (last != '/' && last != '\\')
-			Base += "/";
+			folderPath += "/";
 	}
 }
 
@@ -434,7 +434,7 @@ void CUnZipReader::buildDirectory()
 
 IReadFile* CUnZipReader::openFile(const c8* filename)
 {
-	core::stringc fullPath = Base;
+	core::stringc fullPath = folderPath;
 	fullPath += filename;
 
 	CUnzipReadFile* file = new (EMH_DEFAULT) CUnzipReadFile(fullPath.c_str(), filename);

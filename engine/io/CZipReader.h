@@ -53,7 +53,7 @@ struct SZipFileEntry
 class CZipReader : public virtual IReferenceCounted
 {
 public:
-	CZipReader(IReadFile* file, bool ignoreCase, bool ignorePaths);
+	CZipReader(IReadFile* file, bool foldCase, bool stripPaths);
 	~CZipReader() override;
 
 	//! A new read file with one reference, or null.
@@ -71,10 +71,10 @@ protected:
 	void extractFilename(SZipFileEntry* entry);
 	void deletePathFromFilename(core::stringc& filename) const;
 
-	IReadFile* File;
-	bool IgnoreCase;
-	bool IgnorePaths;
-	core::array<SZipFileEntry> FileList;
+	IReadFile* archiveFile;
+	bool foldCase;
+	bool stripPaths;
+	core::array<SZipFileEntry> entries;
 
 private:
 	struct SCentralSizes
@@ -113,7 +113,7 @@ private:
 class CUnZipReader : public CZipReader
 {
 public:
-	CUnZipReader(IFileSystem* parent, const c8* basename, bool ignoreCase, bool ignorePaths);
+	CUnZipReader(IFileSystem* fileSystem, const c8* folder, bool foldCase, bool stripPaths);
 	~CUnZipReader() override;
 
 	IReadFile* openFile(const c8* filename) override;
@@ -124,8 +124,8 @@ protected:
 	void buildDirectory();
 
 	//! kept for derived readers; a folder archive itself needs no file system
-	IFileSystem* Parent;
-	core::stringc Base;
+	IFileSystem* fileSystem;
+	core::stringc folderPath;
 };
 
 } // namespace io

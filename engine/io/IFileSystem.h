@@ -33,9 +33,9 @@ public:
 		bool deleteMemoryWhenDropped = false) = 0;
 	virtual IWriteFile* createAndWriteFile(const c8* filename, bool append = false) = 0;
 
-	virtual bool addZipFileArchive(const c8* filename, bool ignoreCase = true, bool ignorePaths = true) = 0;
-	virtual bool addFolderFileArchive(const c8* filename, bool ignoreCase = true, bool ignorePaths = true) = 0;
-	virtual bool addPakFileArchive(const c8* filename, bool ignoreCase = true, bool ignorePaths = true) = 0;
+	virtual bool addZipFileArchive(const c8* filename, bool foldCase = true, bool stripPaths = true) = 0;
+	virtual bool addFolderFileArchive(const c8* filename, bool foldCase = true, bool stripPaths = true) = 0;
+	virtual bool addPakFileArchive(const c8* filename, bool foldCase = true, bool stripPaths = true) = 0;
 
 	virtual const c8* getWorkingDirectory() = 0;
 	virtual bool changeWorkingDirectoryTo(const c8* newDirectory) = 0;

@@ -221,3 +221,19 @@ TEST_F(FileSystemTest, FileListJoinsShortDirectoriesWithASeparator)
 		kvtest::removeTree(shortDir);
 	}
 }
+
+TEST_F(FileSystemTest, VanishedWorkingDirectoryGivesEmptyPathAndBareList)
+{
+	EXPECT_NE(std::string(fs->getWorkingDirectory()), "");
+	mkdir("gone", 0755);
+	ASSERT_EQ(chdir("gone"), 0);
+	ASSERT_EQ(rmdir((Dir + "/gone").c_str()), 0);
+
+	// getcwd fails now: no stale path is left in the shared buffer
+	EXPECT_STREQ(fs->getWorkingDirectory(), "");
+	IFileList* list = fs->createFileList();
+	ASSERT_EQ(list->getFileCount(), 1u);
+	EXPECT_STREQ(list->getFileName(0), "..");
+	EXPECT_STREQ(list->getFullFileName(0), "..");
+	list->drop();
+}
