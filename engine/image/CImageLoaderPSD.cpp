@@ -39,16 +39,19 @@ s32 getShiftFromChannel(u32 channel, u32 channels)
 	}
 }
 
+// Pixel words are little-endian: the channel at bit `shift` is byte shift / 8.
 void placeChannel(u32* pixels, const u8* channel, s64 count, s32 shift)
 {
-	const u32 mask = ~(0xFFu << shift);
+	u8* out = (u8*)pixels + shift / 8;
 	for (s64 i = 0; i < count; ++i)
-		pixels[i] = (pixels[i] & mask) | ((u32)channel[i] << shift);
+		out[4 * i] = channel[i];
 }
 
-// One PackBits row into `out` (width bytes); stops at the ends of both.
-void unpackRow(const u8* in, s64 inSize, u8* out, s64 width)
+// One PackBits row straight into its channel of `width` pixel words; stops at
+// the ends of the input and of the row.
+void unpackRow(const u8* in, s64 inSize, u32* row, s64 width, s32 shift)
 {
+	u8* out = (u8*)row + shift / 8;
 	s64 i = 0, o = 0;
 	while (i < inSize && o < width)
 	{
@@ -56,7 +59,7 @@ void unpackRow(const u8* in, s64 inSize, u8* out, s64 width)
 		if (header >= 0)
 		{
 			for (s32 k = 0; k <= header && i < inSize && o < width; ++k)
-				out[o++] = in[i++];
+				out[4 * o++] = in[i++];
 		}
 		else if (header != -128)
 		{
@@ -64,7 +67,7 @@ void unpackRow(const u8* in, s64 inSize, u8* out, s64 width)
 				break;
 			const u8 v = in[i++];
 			for (s32 k = 0; k < 1 - header && o < width; ++k)
-				out[o++] = v;
+				out[4 * o++] = v;
 		}
 	}
 }
@@ -139,9 +142,9 @@ IImage* CImageLoaderPSD::loadImage(io::IReadFile* file) const
 			pixels[i] = 0xFF000000u;
 
 	const u32 used = channels < 5 ? channels : 5;
-	std::vector<u8> plane((size_t)count);
 	if (compression == 0)
 	{
+		std::vector<u8> plane((size_t)count);
 		for (u32 c = 0; c < used; ++c)
 		{
 			const s32 got = file->read(plane.data(), (u32)count);
@@ -184,16 +187,13 @@ IImage* CImageLoaderPSD::loadImage(io::IReadFile* file) const
 		for (u32 c = 0; c < channels; ++c)
 		{
 			const s32 shift = c < used ? getShiftFromChannel(c, channels) : -1;
-			std::memset(plane.data(), 0, plane.size());
 			for (u32 y = 0; y < height; ++y)
 			{
 				const s64 n = be16(&counts[(size_t)(2 * ((s64)c * height + y))]);
 				if (shift >= 0)
-					unpackRow(packed.data() + at, n, plane.data() + (size_t)y * width, width);
+					unpackRow(packed.data() + at, n, pixels + (size_t)y * width, width, shift);
 				at += n;
 			}
-			if (shift >= 0)
-				placeChannel(pixels, plane.data(), count, shift);
 		}
 	}
 

@@ -1,0 +1,505 @@
+// The engine's image loaders beside stb_image and direct use of libpng and
+// libjpeg, decoding the same in-memory files in the same run. Jobs are named
+// "<job>/engine", "<job>/stb" and "<job>/lib"; after the run the program
+// prints engine/stb and engine/lib time ratios. The non-power-of-two rescale
+// (the engine's point-sampled copy) stands beside stb's box-filter resize.
+
+#include "engine/core/ruvMemory.h"
+#include "engine/image/CImage.h"
+#include "engine/image/IImageLoader.h"
+#include "engine/image/IImageWriter.h"
+#include "engine/io/IReadFile.h"
+#include "engine/io/IWriteFile.h"
+
+#include <benchmark/benchmark.h>
+
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_NO_STDIO
+#include <stb/stb_image.h>
+#define STB_IMAGE_RESIZE_IMPLEMENTATION
+#include <stb/stb_image_resize.h>
+
+#include <csetjmp>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <jpeglib.h>
+#include <png.h>
+
+namespace
+{
+using namespace ruv;
+using namespace ruv::video;
+typedef std::vector<u8> Bytes;
+
+// ---- deterministic pictures ----
+
+// A smooth gradient with a little noise, so that files compress as photos do.
+Bytes picture(int n, int channels)
+{
+	Bytes px((size_t)n * n * channels);
+	u32 seed = 12345;
+	for (int y = 0; y < n; ++y)
+		for (int x = 0; x < n; ++x)
+			for (int c = 0; c < channels; ++c)
+			{
+				seed = seed * 1103515245u + 12345u;
+				const int noise = (int)((seed >> 16) & 15) - 8;
+				int v = (c == 0 ? x * 255 / n : c == 1 ? y * 255 / n : c == 2 ? (x + y) * 127 / n : 128 + x % 64) + noise;
+				px[((size_t)y * n + x) * channels + c] = (u8)(v < 0 ? 0 : v > 255 ? 255 : v);
+			}
+	return px;
+}
+
+void pngWrite(png_structp png, png_bytep data, png_size_t len)
+{
+	Bytes* out = (Bytes*)png_get_io_ptr(png);
+	out->insert(out->end(), data, data + len);
+}
+void pngFlush(png_structp) {}
+
+Bytes encodePng(int n, int colorType)
+{
+	const int channels = colorType == PNG_COLOR_TYPE_RGB_ALPHA ? 4 : colorType == PNG_COLOR_TYPE_RGB ? 3 : 1;
+	Bytes px = picture(n, channels);
+	if (colorType == PNG_COLOR_TYPE_PALETTE)
+		for (int i = 0; i < n * n; ++i)
+			px[i] = (u8)(((i % n) / 8 + (i / n) / 8) * 37);
+	Bytes out;
+	png_structp p = png_create_write_struct(PNG_LIBPNG_VER_STRING, 0, 0, 0);
+	png_infop info = png_create_info_struct(p);
+	png_set_write_fn(p, &out, pngWrite, pngFlush);
+	png_set_IHDR(p, info, n, n, 8, colorType, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+	if (colorType == PNG_COLOR_TYPE_PALETTE)
+	{
+		png_color pal[256];
+		for (int i = 0; i < 256; ++i)
+			pal[i] = png_color{(png_byte)i, (png_byte)(255 - i), (png_byte)(i * 7)};
+		png_set_PLTE(p, info, pal, 256);
+	}
+	png_write_info(p, info);
+	for (int y = 0; y < n; ++y)
+		png_write_row(p, px.data() + (size_t)y * n * channels);
+	png_write_end(p, info);
+	png_destroy_write_struct(&p, &info);
+	return out;
+}
+
+Bytes encodeJpeg(int n, int samp)
+{
+	const Bytes px = picture(n, 3);
+	jpeg_compress_struct c;
+	jpeg_error_mgr err;
+	c.err = jpeg_std_error(&err);
+	jpeg_create_compress(&c);
+	unsigned char* mem = 0;
+	unsigned long size = 0;
+	jpeg_mem_dest(&c, &mem, &size);
+	c.image_width = n;
+	c.image_height = n;
+	c.input_components = 3;
+	c.in_color_space = JCS_RGB;
+	jpeg_set_defaults(&c);
+	jpeg_set_quality(&c, 85, TRUE);
+	c.comp_info[0].h_samp_factor = c.comp_info[0].v_samp_factor = samp;
+	jpeg_start_compress(&c, TRUE);
+	while (c.next_scanline < c.image_height)
+	{
+		JSAMPROW r = (JSAMPROW)px.data() + (size_t)c.next_scanline * n * 3;
+		jpeg_write_scanlines(&c, &r, 1);
+	}
+	jpeg_finish_compress(&c);
+	jpeg_destroy_compress(&c);
+	Bytes out(mem, mem + size);
+	std::free(mem);
+	return out;
+}
+
+class VectorWriteFile : public io::IWriteFile
+{
+public:
+	s32 write(const void* b, u32 n) override
+	{
+		Data.insert(Data.end(), (const u8*)b, (const u8*)b + n);
+		return (s32)n;
+	}
+	bool seek(long, bool) override { return false; }
+	long getPos() const override { return (long)Data.size(); }
+	const c8* getFileName() const override { return "bench"; }
+	Bytes Data;
+};
+
+Bytes encodeBmp(int n)
+{
+	const Bytes px = picture(n, 3);
+	CImage* img = new (EMH_DEFAULT) CImage(ECF_R8G8B8, core::dimension2d<s32>(n, n), (void*)px.data(), false, true);
+	VectorWriteFile* f = new (EMH_DEFAULT) VectorWriteFile();
+	IImageWriter* w = createImageWriterBMP();
+	w->writeImage(f, img);
+	Bytes out = f->Data;
+	w->drop();
+	f->drop();
+	img->drop();
+	return out;
+}
+
+// Run-length TGA, 32 bits, with runs where neighbours repeat (the gradient's
+// smooth areas quantised to give runs) and raw packets elsewhere.
+Bytes encodeTgaRle(int n)
+{
+	Bytes px = picture(n, 4);
+	for (auto& v : px)
+		v &= 0xF0;
+	Bytes out = {0, 0, 10, 0, 0, 0, 0, 0, 0, 0, 0, 0, (u8)n, (u8)(n >> 8), (u8)n, (u8)(n >> 8), 32, 0x28};
+	const size_t count = (size_t)n * n;
+	size_t i = 0;
+	while (i < count)
+	{
+		size_t run = 1;
+		while (i + run < count && run < 128 && std::memcmp(&px[4 * i], &px[4 * (i + run)], 4) == 0)
+			++run;
+		if (run > 1)
+		{
+			out.push_back((u8)(127 + run));
+			out.insert(out.end(), &px[4 * i], &px[4 * i] + 4);
+			i += run;
+			continue;
+		}
+		size_t raw = 1;
+		while (i + raw < count && raw < 128 && std::memcmp(&px[4 * (i + raw - 1)], &px[4 * (i + raw)], 4) != 0)
+			++raw;
+		out.push_back((u8)(raw - 1));
+		out.insert(out.end(), &px[4 * i], &px[4 * i] + 4 * raw);
+		i += raw;
+	}
+	return out;
+}
+
+void packBits(const u8* row, int n, Bytes& out)
+{
+	int i = 0;
+	while (i < n)
+	{
+		int run = 1;
+		while (i + run < n && run < 128 && row[i + run] == row[i])
+			++run;
+		if (run > 1)
+		{
+			out.push_back((u8)(1 - run));
+			out.push_back(row[i]);
+			i += run;
+			continue;
+		}
+		int raw = 1;
+		while (i + raw < n && raw < 128 && row[i + raw] != row[i + raw - 1])
+			++raw;
+		out.push_back((u8)(raw - 1));
+		out.insert(out.end(), row + i, row + i + raw);
+		i += raw;
+	}
+}
+
+Bytes encodePsdRle(int n)
+{
+	Bytes px = picture(n, 3);
+	for (auto& v : px)
+		v &= 0xF0;
+	Bytes out = {'8', 'B', 'P', 'S', 0, 1, 0, 0, 0, 0, 0, 0, 0, 3, (u8)(n >> 24), (u8)(n >> 16), (u8)(n >> 8), (u8)n,
+		(u8)(n >> 24), (u8)(n >> 16), (u8)(n >> 8), (u8)n, 0, 8, 0, 3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1};
+	std::vector<Bytes> rows;
+	Bytes plane(n);
+	for (int c = 0; c < 3; ++c)
+		for (int y = 0; y < n; ++y)
+		{
+			for (int x = 0; x < n; ++x)
+				plane[x] = px[((size_t)y * n + x) * 3 + c];
+			Bytes packed;
+			packBits(plane.data(), n, packed);
+			rows.push_back(packed);
+		}
+	for (const Bytes& r : rows)
+	{
+		out.push_back((u8)(r.size() >> 8));
+		out.push_back((u8)r.size());
+	}
+	for (const Bytes& r : rows)
+		out.insert(out.end(), r.begin(), r.end());
+	return out;
+}
+
+const Bytes& input(const std::string& kind, int n)
+{
+	static std::map<std::string, Bytes> cache;
+	const std::string key = kind + std::to_string(n);
+	auto it = cache.find(key);
+	if (it != cache.end())
+		return it->second;
+	Bytes b;
+	if (kind == "png_rgb")
+		b = encodePng(n, PNG_COLOR_TYPE_RGB);
+	else if (kind == "png_rgba")
+		b = encodePng(n, PNG_COLOR_TYPE_RGB_ALPHA);
+	else if (kind == "png_palette")
+		b = encodePng(n, PNG_COLOR_TYPE_PALETTE);
+	else if (kind == "jpeg_420")
+		b = encodeJpeg(n, 2);
+	else if (kind == "jpeg_444")
+		b = encodeJpeg(n, 1);
+	else if (kind == "bmp_24")
+		b = encodeBmp(n);
+	else if (kind == "tga_rle")
+		b = encodeTgaRle(n);
+	else if (kind == "psd_rle")
+		b = encodePsdRle(n);
+	return cache[key] = b;
+}
+
+// ---- the three decoders ----
+
+IImageLoader* loaderFor(const std::string& kind)
+{
+	if (kind.compare(0, 3, "png") == 0)
+		return createImageLoaderPNG();
+	if (kind.compare(0, 4, "jpeg") == 0)
+		return createImageLoaderJPG();
+	if (kind == "bmp_24")
+		return createImageLoaderBMP();
+	if (kind == "tga_rle")
+		return createImageLoaderTGA();
+	return createImageLoaderPSD();
+}
+
+void runEngine(benchmark::State& state, const std::string& kind)
+{
+	const Bytes& data = input(kind, (int)state.range(0));
+	IImageLoader* loader = loaderFor(kind);
+	for (auto _ : state)
+	{
+		io::IReadFile* f = io::createMemoryReadFile((void*)data.data(), (long)data.size(), "bench", false);
+		IImage* img = loader->loadImage(f);
+		if (!img)
+			state.SkipWithError("engine decode failed");
+		else
+			img->drop();
+		f->drop();
+	}
+	loader->drop();
+	state.SetItemsProcessed(state.iterations() * state.range(0) * state.range(0));
+}
+
+void runStb(benchmark::State& state, const std::string& kind)
+{
+	const Bytes& data = input(kind, (int)state.range(0));
+	for (auto _ : state)
+	{
+		int w, h, c;
+		stbi_uc* px = stbi_load_from_memory(data.data(), (int)data.size(), &w, &h, &c, 0);
+		if (!px)
+			state.SkipWithError("stb decode failed");
+		stbi_image_free(px);
+	}
+	state.SetItemsProcessed(state.iterations() * state.range(0) * state.range(0));
+}
+
+struct PngSource
+{
+	const u8* data;
+	size_t size, pos;
+};
+void pngRead(png_structp png, png_bytep out, png_size_t len)
+{
+	PngSource* s = (PngSource*)png_get_io_ptr(png);
+	if (s->size - s->pos < len)
+		png_error(png, "short");
+	std::memcpy(out, s->data + s->pos, len);
+	s->pos += len;
+}
+
+// libpng with the same transformations, into one block of rows.
+bool decodePngDirect(const Bytes& data)
+{
+	png_structp p = png_create_read_struct(PNG_LIBPNG_VER_STRING, 0, 0, 0);
+	png_infop info = png_create_info_struct(p);
+	PngSource src = {data.data(), data.size(), 0};
+	u8* volatile block = 0;
+	png_bytep* volatile rows = 0;
+	if (setjmp(png_jmpbuf(p)))
+	{
+		std::free(block);
+		std::free(rows);
+		png_destroy_read_struct(&p, &info, 0);
+		return false;
+	}
+	png_set_read_fn(p, &src, pngRead);
+	png_read_info(p, info);
+	png_set_expand(p);
+	png_set_strip_16(p);
+	png_read_update_info(p, info);
+	const size_t rowBytes = png_get_rowbytes(p, info);
+	const u32 h = png_get_image_height(p, info);
+	block = (u8*)std::malloc(rowBytes * h);
+	rows = (png_bytep*)std::malloc(sizeof(png_bytep) * h);
+	for (u32 i = 0; i < h; ++i)
+		rows[i] = block + i * rowBytes;
+	png_read_image(p, rows);
+	png_read_end(p, 0);
+	std::free(rows);
+	std::free(block);
+	png_destroy_read_struct(&p, &info, 0);
+	return true;
+}
+
+// libjpeg's memory source, RGB output, fancy upsampling off as the engine has it.
+bool decodeJpegDirect(const Bytes& data)
+{
+	jpeg_decompress_struct c;
+	jpeg_error_mgr err;
+	c.err = jpeg_std_error(&err);
+	jpeg_create_decompress(&c);
+	jpeg_mem_src(&c, data.data(), data.size());
+	jpeg_read_header(&c, TRUE);
+	c.out_color_space = JCS_RGB;
+	c.do_fancy_upsampling = FALSE;
+	jpeg_start_decompress(&c);
+	const size_t span = (size_t)c.output_width * 3;
+	u8* block = (u8*)std::malloc(span * c.output_height);
+	while (c.output_scanline < c.output_height)
+	{
+		JSAMPROW r = block + span * c.output_scanline;
+		jpeg_read_scanlines(&c, &r, 1);
+	}
+	jpeg_finish_decompress(&c);
+	jpeg_destroy_decompress(&c);
+	std::free(block);
+	return true;
+}
+
+void runLib(benchmark::State& state, const std::string& kind)
+{
+	const Bytes& data = input(kind, (int)state.range(0));
+	const bool png = kind.compare(0, 3, "png") == 0;
+	for (auto _ : state)
+	{
+		if (!(png ? decodePngDirect(data) : decodeJpegDirect(data)))
+			state.SkipWithError("library decode failed");
+	}
+	state.SetItemsProcessed(state.iterations() * state.range(0) * state.range(0));
+}
+
+void registerAll()
+{
+	const char* withLib[] = {"png_rgb", "png_rgba", "png_palette", "jpeg_420", "jpeg_444"};
+	const char* own[] = {"bmp_24", "tga_rle", "psd_rle"};
+	auto reg = [](const std::string& kind, const char* side, void (*fn)(benchmark::State&, const std::string&)) {
+		for (int n : {256, 1024, 2048})
+		{
+			const std::string name = kind + "_" + std::to_string(n) + "/" + side;
+			benchmark::RegisterBenchmark(name.c_str(), [fn, kind](benchmark::State& s) { fn(s, kind); })
+				->Arg(n)
+				->Unit(benchmark::kMicrosecond);
+		}
+	};
+	for (const char* k : withLib)
+	{
+		reg(k, "engine", runEngine);
+		reg(k, "stb", runStb);
+		reg(k, "lib", runLib);
+	}
+	for (const char* k : own)
+	{
+		reg(k, "engine", runEngine);
+		reg(k, "stb", runStb);
+	}
+}
+
+// ---- the non-power-of-two rescale ----
+
+void BM_Rescale_Engine(benchmark::State& state)
+{
+	const Bytes px = picture(1000, 3);
+	CImage* src = new (EMH_DEFAULT) CImage(ECF_R8G8B8, core::dimension2d<s32>(1000, 600), (void*)px.data(), false, true);
+	CImage* dst = new (EMH_DEFAULT) CImage(ECF_A8R8G8B8, core::dimension2d<s32>(1024, 1024));
+	for (auto _ : state)
+		src->copyToScaling(dst);
+	dst->drop();
+	src->drop();
+}
+BENCHMARK(BM_Rescale_Engine)->Name("rescale_1000x600/engine")->Unit(benchmark::kMicrosecond);
+
+void BM_Rescale_Stb(benchmark::State& state)
+{
+	const Bytes px = picture(1000, 3);
+	Bytes out((size_t)1024 * 1024 * 3);
+	for (auto _ : state)
+		stbir_resize_uint8_generic(px.data(), 1000, 600, 0, out.data(), 1024, 1024, 0, 3, STBIR_ALPHA_CHANNEL_NONE, 0,
+			STBIR_EDGE_CLAMP, STBIR_FILTER_BOX, STBIR_COLORSPACE_LINEAR, 0);
+}
+BENCHMARK(BM_Rescale_Stb)->Name("rescale_1000x600/stb")->Unit(benchmark::kMicrosecond);
+
+// Prints the usual table, then engine/stb and engine/lib ratios per job.
+class RatioReporter : public benchmark::ConsoleReporter
+{
+public:
+	void ReportRuns(const std::vector<Run>& runs) override
+	{
+		ConsoleReporter::ReportRuns(runs);
+		for (const Run& r : runs)
+		{
+			const std::string name = r.benchmark_name();
+			const size_t slash = name.find('/');
+			if (slash == std::string::npos || r.iterations == 0 || r.error_occurred)
+				continue;
+			if (r.run_type == Run::RT_Aggregate && r.aggregate_name != "mean")
+				continue;
+			const std::string job = name.substr(0, slash);
+			std::string side = name.substr(slash + 1);
+			side = side.substr(0, side.find('/'));
+			Times[job][side] = r.GetAdjustedCPUTime();
+			if (std::find(Order.begin(), Order.end(), job) == Order.end())
+				Order.push_back(job);
+		}
+	}
+
+	void Finalize() override
+	{
+		ConsoleReporter::Finalize();
+		std::printf("\n%-22s %12s %12s\n", "job", "engine/stb", "engine/lib");
+		for (const std::string& job : Order)
+		{
+			auto& t = Times[job];
+			if (!t.count("engine"))
+				continue;
+			std::printf("%-22s", job.c_str());
+			if (t.count("stb") && t["stb"] > 0)
+				std::printf(" %12.2f", t["engine"] / t["stb"]);
+			else
+				std::printf(" %12s", "-");
+			if (t.count("lib") && t["lib"] > 0)
+				std::printf(" %12.2f", t["engine"] / t["lib"]);
+			else
+				std::printf(" %12s", "-");
+			std::printf("\n");
+		}
+	}
+
+private:
+	std::map<std::string, std::map<std::string, double>> Times;
+	std::vector<std::string> Order;
+};
+} // namespace
+
+int main(int argc, char** argv)
+{
+	registerAll();
+	benchmark::Initialize(&argc, argv);
+	if (benchmark::ReportUnrecognizedArguments(argc, argv))
+		return 1;
+	RatioReporter reporter;
+	benchmark::RunSpecifiedBenchmarks(&reporter);
+	benchmark::Shutdown();
+	return 0;
+}
