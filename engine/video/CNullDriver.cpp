@@ -275,6 +275,31 @@ void CNullDriver::removeAllTextures()
 #endif
 }
 
+ITexture* CNullDriver::loadTextureFromFile(io::IReadFile* file, const c8* hashName, bool flag)
+{
+	(void)file;
+	(void)hashName;
+	(void)flag;
+	RUV_TM_CALL(loadTextureFromFile(file, hashName, flag), (ITexture*)0);
+}
+
+void CNullDriver::addTexture(ITexture* texture)
+{
+	(void)texture;
+#ifdef RUV_HAVE_TEXTURE_MANAGER
+	if (TextureManager)
+		TextureManager->addTexture(texture);
+#endif
+}
+
+void CNullDriver::deleteAllTextures()
+{
+#ifdef RUV_HAVE_TEXTURE_MANAGER
+	if (TextureManager)
+		TextureManager->deleteAllTextures();
+#endif
+}
+
 void CNullDriver::setTextureFullPathMode(bool fullPath)
 {
 	(void)fullPath;

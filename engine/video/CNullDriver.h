@@ -260,6 +260,10 @@ public:
 	virtual ITexture* createDeviceDependentNativeTextureFromFile(io::IReadFile* file, const c8* name, bool flag);
 
 	// non-virtual helpers
+	//! Texture-manager operations the driver passes on.
+	ITexture* loadTextureFromFile(io::IReadFile* file, const c8* hashName, bool flag);
+	void addTexture(ITexture* texture);
+	void deleteAllTextures();
 	//! Registers a renderer and drops the caller's reference to it.
 	s32 addAndDropMaterialRenderer(IMaterialRenderer* renderer);
 	//! Drops every renderer and empties the table.

@@ -2,19 +2,13 @@
 #include "engine/video/CNullDriver.h"
 #include "engine/video/SMaterial.h"
 
-// The attribute set's implementation lands separately from its interface; until it is in
-// the tree, the driver offers no attribute form.
-#if __has_include("engine/xml/CAttributes.cpp")
-#define RUV_HAVE_ATTRIBUTES 1
 #include "engine/xml/CAttributes.h"
-#endif
 
 namespace ruv
 {
 namespace video
 {
 
-#ifdef RUV_HAVE_ATTRIBUTES
 namespace
 {
 struct SFlagAttribute
@@ -111,17 +105,6 @@ void CNullDriver::fillMaterialStructureFromAttributes(SMaterial& outMaterial, io
 	for (const SFlagAttribute& f : second)
 		outMaterial.setFlag(f.Flag, attr->getAttributeAsBool(f.Name));
 }
-
-#else
-
-io::IAttributes* CNullDriver::createAttributesFromMaterial(const SMaterial&)
-{
-	return 0;
-}
-
-void CNullDriver::fillMaterialStructureFromAttributes(SMaterial&, io::IAttributes*) {}
-
-#endif
 
 } // namespace video
 } // namespace ruv

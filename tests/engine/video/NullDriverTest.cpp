@@ -3,6 +3,7 @@
 #include "engine/mesh/CMeshBuffer.h"
 #include "engine/video/CNullDriver.h"
 #include "engine/video/SMaterial.h"
+#include "engine/xml/CAttributes.h"
 #include "tests/engine/video/TestDriver.h"
 #include "tests/engine/video/TestTexture.h"
 
@@ -293,9 +294,6 @@ TEST(NullDriver, ClipCutsRectanglesTextureAndColours)
 	EXPECT_EQ(c[0], SColor(0xFFFFFFFFu));
 }
 
-#if __has_include("engine/xml/CAttributes.cpp")
-#include "engine/xml/CAttributes.h"
-
 TEST(NullDriver, MaterialAttributesRoundTrip)
 {
 	IVideoDriver* d = createNullDriver(0, core::dimension2d<s32>(320, 480));
@@ -365,8 +363,6 @@ TEST(NullDriver, MaterialAttributesRoundTrip)
 	t->drop();
 	d->drop();
 }
-
-#endif
 
 TEST(NullDriver, ImagesByExtensionThenContent)
 {
