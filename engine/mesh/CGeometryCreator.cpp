@@ -27,21 +27,26 @@ const f32 TWO_PI_F = 6.2831855f;
 
 const video::SColor WHITE(255, 255, 255, 255);
 
-//! Shrinks a grid of a by b vertices, keeping its shape roughly, until it fits 16-bit
-//! indices. Returns false when it already fitted.
-bool fitGrid(u64& a, u64& b)
+//! Shrinks a grid of a by b vertices, keeping its shape roughly and each side at least
+//! lowest, until it fits 16-bit indices. Returns false when it already fitted.
+bool fitGrid(u64& a, u64& b, u64 lowest)
 {
 	if (a <= MAX_VERTICES && b <= MAX_VERTICES && a * b <= MAX_VERTICES)
 		return false;
 	const f64 f = std::sqrt((f64)MAX_VERTICES / ((f64)a * (f64)b));
 	u64 nb = (u64)((f64)b * f);
-	if (nb < 1)
-		nb = 1;
+	if (nb < lowest)
+		nb = lowest;
 	if (nb > b)
 		nb = b;
 	u64 na = MAX_VERTICES / nb;
 	if (na > a)
 		na = a;
+	if (na < lowest)
+	{
+		na = lowest;
+		nb = MAX_VERTICES / lowest;
+	}
 	a = na;
 	b = nb;
 	return true;
@@ -219,7 +224,7 @@ IMesh* CGeometryCreator::createHillPlaneMesh(const core::dimension2d<f32>& tileS
 	u32 tch = tileCount.height;
 	u64 vw = (u64)tcw + 1, vh = (u64)tch + 1;
 	// larger grids would wrap the 16-bit indices
-	if (fitGrid(vw, vh))
+	if (fitGrid(vw, vh, 1))
 	{
 		tcw = (u32)(vw - 1);
 		tch = (u32)(vh - 1);
@@ -307,11 +312,11 @@ IMesh* CGeometryCreator::createTerrainMesh(video::IImage* texture, video::IImage
 		bh = core::max_(bh, minBlock);
 	}
 	u64 gw = (u64)bw, gh = (u64)bh;
-	if (fitGrid(gw, gh))
+	if (fitGrid(gw, gh, (u64)minBlock))
 	{
 		os::Printer::log("Terrain block too large for 16-bit indices, block size reduced", ELL_WARNING);
-		bw = core::max_((s32)gw, minBlock);
-		bh = core::max_((s32)gh, minBlock);
+		bw = (s32)gw;
+		bh = (s32)gh;
 	}
 	const s32 stepX = debugBorders ? bw : bw - 1;
 	const s32 stepZ = debugBorders ? bh : bh - 1;

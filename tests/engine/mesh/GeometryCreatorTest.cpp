@@ -383,6 +383,15 @@ TEST(GeometryCreator, TerrainBlockSizesThatWouldStallOrWrapAreClamped)
 	EXPECT_TRUE(log.contains("Terrain block too large for 16-bit indices, block size reduced", ELL_WARNING));
 	tex->drop();
 	height->drop();
+
+	// a narrow block may not be narrowed further: its length gives way instead
+	IImage* tall = greyImage(2, 40000, 0);
+	IMesh* strip = G::createTerrainMesh(tall, tall, core::dimension2d<f32>(1, 1), 1, &driver, {2, 100000}, false);
+	ASSERT_EQ(strip->getMeshBufferCount(), 4u); // columns 0-1 and 1, rows from 0 and 32767
+	EXPECT_EQ(buf(strip)->Vertices.size(), 65536u);
+	expectIndicesInRange(strip);
+	strip->drop();
+	tall->drop();
 }
 
 TEST(GeometryCreator, NullDriverOwnsAMeshManipulator)
