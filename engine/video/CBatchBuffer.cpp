@@ -478,7 +478,23 @@ void CBatchBuffer::overwrite(const S3DVertexComponentArrays& src, u16 first, u16
 			unit = 1.f / 32767.f;
 		else if (src.Normal.Type == ECT_BYTE)
 			unit = 1.f / 127.f;
-		if (unit != 0.f)
+		if (src.Normal.Type == ECT_FLOAT && worldIdentity)
+		{
+			for (u32 i = 0; i < n; ++i, s += src.Normal.Stride, d += stride)
+				std::memcpy(d, s, 12);
+		}
+		else if (src.Normal.Type == ECT_FLOAT)
+		{
+			for (u32 i = 0; i < n; ++i, s += src.Normal.Stride, d += stride)
+			{
+				f32 v[3];
+				readFloat3(s, v);
+				const f32 r[3] = {w[0] * v[0] + w[4] * v[1] + w[8] * v[2], w[1] * v[0] + w[5] * v[1] + w[9] * v[2],
+				                  w[2] * v[0] + w[6] * v[1] + w[10] * v[2]};
+				std::memcpy(d, r, 12);
+			}
+		}
+		else if (unit != 0.f)
 		{
 			for (u32 i = 0; i < n; ++i, s += src.Normal.Stride, d += stride)
 			{
@@ -553,6 +569,12 @@ void CBatchBuffer::overwrite(const S3DVertexComponentArrays& src, u16 first, u16
 		const u32 off = (u32)(addr(Arrays.TexCoord[k].Data) - base);
 		const u8* s = (const u8*)t.Data + (size_t)first * t.Stride;
 		u8* d = destination + off;
+		if (t.Type == ECT_FLOAT && identity)
+		{
+			for (u32 i = 0; i < n; ++i, s += t.Stride, d += stride)
+				std::memcpy(d, s, 8);
+			continue;
+		}
 		for (u32 i = 0; i < n; ++i, s += t.Stride, d += stride)
 		{
 			f32 uv[2];
