@@ -1,61 +1,73 @@
-// The program's entry. Until the application shell lands it opens the game's
-// 320x480 window (or runs headless), makes the OpenGL ES 1.1 context, and clears
-// frames until the window is closed (headless: for a second of frames).
+// The program's entry. Until the application shell lands it creates the engine
+// device (the game's 320x480 window, or headless without a display), runs the
+// device's loop clearing frames, and exits when the window is closed or Escape
+// is pressed (headless: after about a second of frames).
 
+#include "engine/device/DeviceGLContext.h"
+#include "engine/device/IEventReceiver.h"
+#include "engine/device/VezirariDevice.h"
+#include "engine/video/IVideoDriver.h"
 #include "platform/gl/GLContext.h"
 
-#include <GLES/gl.h>
 #include <SDL/SDL.h>
 
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
+
+namespace
+{
+
+// The renderer the game asks for; the null driver until the GL ES driver lands.
+const ruv::video::E_DRIVER_TYPE DriverType = ruv::video::EDT_NULL;
+
+class QuitOnEscape : public ruv::IEventReceiver
+{
+public:
+	bool OnEvent(const ruv::SEvent& event) override
+	{
+		if (event.EventType == ruv::EET_KEY_INPUT_EVENT && event.KeyInput.Key == 27 && Device)
+			Device->closeDevice();
+		return false;
+	}
+
+	ruv::VezirariDevice* Device = nullptr;
+};
+
+} // namespace
 
 int main(int argc, char** argv)
 {
-	if (SDL_Init(SDL_INIT_VIDEO) != 0)
+	QuitOnEscape receiver;
+	ruv::VezirariDevice* device =
+		ruv::createDevice(DriverType, ruv::core::dimension2d<ruv::s32>(320, 480), 16, false, false, false, &receiver);
+	if (!device)
 	{
-		std::fprintf(stderr, "SDL_Init failed: %s\n", SDL_GetError());
+		std::fprintf(stderr, "could not create the engine device\n");
 		return 1;
 	}
-	SDL_Surface* screen = SDL_SetVideoMode(320, 480, 0, SDL_SWSURFACE);
-	if (!screen)
-	{
-		std::fprintf(stderr, "SDL_SetVideoMode failed: %s\n", SDL_GetError());
-		SDL_Quit();
-		return 1;
-	}
+	receiver.Device = device;
 	SDL_WM_SetCaption("Kelvara", "Kelvara");
 
-	platform::GLContextConfig config; // 320x480, 16-bit colour, no stencil, no vsync
-	platform::GLContext* gl = platform::GLContext::create(config);
-	if (!gl)
-	{
-		std::fprintf(stderr, "no OpenGL ES 1.1 context: %s\n", platform::GLContext::lastError());
-		SDL_Quit();
-		return 1;
-	}
-	std::printf("%s on %s (%s)\n", (const char*)glGetString(GL_VERSION), (const char*)glGetString(GL_RENDERER),
-		gl->kind() == platform::GLContext::WINDOW ? "window" : "headless");
+	const platform::GLContext* gl = ruv::getDeviceGLContext();
+	const bool windowed = gl && gl->kind() == platform::GLContext::WINDOW;
+	std::printf("engine device %s, driver %d (%s)\n", device->getVersion(), (int)DriverType,
+		windowed ? "window" : "headless");
 
-	const bool headless = gl->kind() == platform::GLContext::HEADLESS;
-	bool running = true;
-	for (unsigned frame = 0; running; ++frame)
+	for (unsigned frame = 0; device->run(); ++frame)
 	{
-		SDL_Event ev;
-		while (SDL_PollEvent(&ev))
-			if (ev.type == SDL_QUIT || (ev.type == SDL_KEYDOWN && ev.key.keysym.sym == SDLK_ESCAPE))
-				running = false;
-		const float t = (frame % 90) / 90.f;
-		glViewport(0, 0, 320, 480);
-		glClearColor(0.1f, 0.1f + 0.3f * t, 0.2f, 1.f);
-		glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-		gl->swap();
+		if (device->isWindowMinimized())
+		{
+			device->yield();
+			continue;
+		}
+		ruv::video::IVideoDriver* driver = device->getVideoDriver();
+		const unsigned t = frame % 90;
+		driver->setClearColor(ruv::video::SColor(255, 25, 25 + t, 51));
+		driver->beginScene();
+		driver->endScene();
 		SDL_Delay(30);
-		if (headless && frame >= 30)
-			running = false;
+		if (!windowed && frame >= 30)
+			device->closeDevice();
 	}
-	delete gl;
-	SDL_Quit();
+	device->drop();
 	return 0;
 }

@@ -1,5 +1,8 @@
 #include "engine/device/CRuvFactory.h"
 
+#include "engine/core/ruvMemory.h"
+#include "engine/io/CFileSystem.h"
+
 namespace ruv
 {
 
@@ -9,10 +12,10 @@ CRuvFactory::CRuvFactory() { s_instance = this; }
 
 CRuvFactory::~CRuvFactory() {}
 
-// The file system, the scene graph, the GUI environment and the texture manager
-// come with their own subsystems; until then the device runs without them.
-io::IFileSystem* CRuvFactory::createFileSystem() { return nullptr; }
+io::IFileSystem* CRuvFactory::createFileSystem() { return new (EMH_DEFAULT) io::CFileSystem(); }
 
+// The scene graph, the GUI environment and the texture manager come with their
+// own subsystems; until then the device runs without them.
 scene::ISceneManager* CRuvFactory::createSceneManager(video::IVideoDriver* driver, io::IFileSystem* fs,
 	gui::ICursorControl* cursor, gui::IGUIEnvironment* gui)
 {

@@ -1,0 +1,115 @@
+// The device on a real X11 window: a private Xvfb server when no display is set.
+
+#include "engine/core/ruvMemory.h"
+#include "engine/device/CRuvDeviceSDL.h"
+#include "engine/device/DeviceGLContext.h"
+#include "engine/device/SVezirariCreationParameters.h"
+#include "platform/gl/GLContext.h"
+
+#include <gtest/gtest.h>
+
+#include <SDL/SDL.h>
+#include <SDL/SDL_syswm.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <poll.h>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace
+{
+
+// An Xvfb server of our own; it picks a free display number and tells us.
+class PrivateXServer
+{
+public:
+	bool start(std::string& why)
+	{
+		int fds[2];
+		if (pipe(fds) != 0)
+		{
+			why = "no pipe";
+			return false;
+		}
+		Pid = fork();
+		if (Pid < 0)
+		{
+			why = "fork failed";
+			return false;
+		}
+		if (Pid == 0)
+		{
+			close(fds[0]);
+			const std::string fd = std::to_string(fds[1]);
+			execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "640x480x24", "-nolisten", "tcp",
+				(char*)nullptr);
+			_exit(127);
+		}
+		close(fds[1]);
+		std::string number;
+		pollfd p{fds[0], POLLIN, 0};
+		// the server writes its display number and a line break once it is ready
+		while (number.find('\n') == std::string::npos && poll(&p, 1, 10000) > 0)
+		{
+			char buf[16];
+			const ssize_t n = read(fds[0], buf, sizeof(buf));
+			if (n <= 0)
+				break;
+			number.append(buf, (size_t)n);
+		}
+		close(fds[0]);
+		if (number.find('\n') == std::string::npos)
+		{
+			why = "Xvfb did not start";
+			return false;
+		}
+		Display = ":" + number.substr(0, number.find('\n'));
+		return true;
+	}
+
+	~PrivateXServer()
+	{
+		if (Pid > 0)
+		{
+			kill(Pid, SIGTERM);
+			waitpid(Pid, nullptr, 0);
+		}
+	}
+
+	pid_t Pid = -1;
+	std::string Display;
+};
+
+TEST(DeviceWindow, OpensAWindowWithAGLESContextOnX11)
+{
+	PrivateXServer server;
+	if (!std::getenv("DISPLAY"))
+	{
+		std::string why;
+		if (!server.start(why))
+			GTEST_SKIP() << "no X display: " << why;
+		setenv("DISPLAY", server.Display.c_str(), 1);
+	}
+	setenv("SDL_VIDEODRIVER", "x11", 1);
+
+	ruv::SVezirariCreationParameters p;
+	p.DriverType = ruv::video::EDT_OGLES1;
+	p.WindowSize = ruv::core::dimension2d<ruv::s32>(320, 480);
+	ruv::CRuvDeviceSDL* dev = new (ruv::EMH_DEFAULT) ruv::CRuvDeviceSDL(p);
+
+	SDL_SysWMinfo info;
+	SDL_VERSION(&info.version);
+	ASSERT_GT(SDL_GetWMInfo(&info), 0) << "SDL did not open an X11 window";
+	platform::GLContext* gl = ruv::getDeviceGLContext();
+	ASSERT_NE(gl, nullptr) << platform::GLContext::lastError();
+	EXPECT_EQ(gl->kind(), platform::GLContext::WINDOW);
+	EXPECT_TRUE(ruv::swapDeviceGLBuffers());
+	EXPECT_TRUE(dev->run());
+	dev->drop();
+	EXPECT_EQ(ruv::getDeviceGLContext(), nullptr);
+}
+
+} // namespace
