@@ -238,8 +238,9 @@ IImage* CImageLoaderBMP::loadImage(io::IReadFile* file) const
 	const u8* pixels = 0;
 	if (compression == 0)
 	{
-		if (dataSize < needed)
-			return 0; // cut file: the rows are not all there
+		// the rows are read whatever the header's data size says; a cut file is refused
+		if (available < needed)
+			return 0;
 		plain.resize((size_t)needed);
 		if (file->read(plain.data(), (u32)needed) != (s32)needed)
 			return 0;

@@ -200,13 +200,15 @@ TEST(BmpLoader, RunLengthCodes)
 	EXPECT_EQ(p5, word(a.get(), 0, 0));
 	EXPECT_EQ(p5, word(a.get(), 3, 0));
 
-	// 4-bit, 5 x 1: a run of 3 alternating nibbles, then an absolute run of 2
-	const Bytes rle4 = {3, 0x12, 0, 3, 0x34, 0x50, 0, 1};
-	Ref<IImage> b(load(loader.get(), rleBmp(4, 5, 1, rle4)));
+	// 4-bit, 5 x 2: a run of 3 alternating nibbles, an odd absolute run of 3,
+	// end of line, a delta of one pixel onto a low nibble, a run of 2
+	const Bytes rle4 = {3, 0x12, 0, 3, 0x34, 0x50, 0, 0, 0, 2, 1, 0, 2, 0x77, 0, 1};
+	Ref<IImage> b(load(loader.get(), rleBmp(4, 5, 2, rle4)));
 	ASSERT_TRUE(b);
-	const u32 expect4[] = {1, 2, 1, 3, 4};
-	for (u32 x = 0; x < 5; ++x)
-		EXPECT_EQ(as16(paletteEntry(expect4[x])), word(b.get(), x, 0)) << x;
+	const u32 expect4[2][5] = {{0, 7, 7, 0, 0}, {1, 2, 1, 3, 4}};
+	for (u32 y = 0; y < 2; ++y)
+		for (u32 x = 0; x < 5; ++x)
+			EXPECT_EQ(as16(paletteEntry(expect4[y][x])), word(b.get(), x, y)) << x << "," << y;
 }
 
 TEST(BmpLoader, RefusesBadInput)
