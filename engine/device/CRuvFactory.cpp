@@ -2,6 +2,7 @@
 
 #include "engine/core/ruvMemory.h"
 #include "engine/io/CFileSystem.h"
+#include "engine/video/CTextureManager.h"
 
 namespace ruv
 {
@@ -14,7 +15,7 @@ CRuvFactory::~CRuvFactory() {}
 
 io::IFileSystem* CRuvFactory::createFileSystem() { return new (EMH_DEFAULT) io::CFileSystem(); }
 
-// The scene graph, the GUI environment and the texture manager come with their
+// The scene graph and the GUI environment come with their
 // own subsystems; until then the device runs without them.
 scene::ISceneManager* CRuvFactory::createSceneManager(video::IVideoDriver* driver, io::IFileSystem* fs,
 	gui::ICursorControl* cursor, gui::IGUIEnvironment* gui)
@@ -28,7 +29,10 @@ gui::IGUIEnvironment* CRuvFactory::createGUIEnvironment(io::IFileSystem* fs, vid
 	return nullptr;
 }
 
-video::CTextureManager* CRuvFactory::createTextureManager(video::CNullDriver* driver) { return nullptr; }
+video::CTextureManager* CRuvFactory::createTextureManager(video::CNullDriver* driver)
+{
+	return new (EMH_DEFAULT) video::CTextureManager(driver);
+}
 
 CRuvFactory* CRuvFactory::getInstance()
 {

@@ -122,6 +122,9 @@ public:
 	}
 
 protected:
+	// the texture manager renames cached textures
+	friend class CTextureManager;
+
 	core::stringc Name;
 	u8 MinFilter;
 	u8 MagFilter;
