@@ -75,13 +75,42 @@ IImage* CImageLoaderTGA::loadImage(io::IReadFile* file) const
 	const u32 bpp = depth / 8;
 	const s64 dataSize = (s64)width * height * bpp;
 	const s64 remaining = (s64)file->getSize() - file->getPos();
-	std::vector<u8> data((size_t)dataSize);
+	const bool flip = !(descriptor & 0x20);
+	const core::dimension2d<s32> size(width, height);
+	const ECOLOR_FORMAT format = depth == 16 ? ECF_A1R5G5B5 : (depth == 24 ? ECF_R8G8B8 : ECF_A8R8G8B8);
+
+	// converts `rows` rows of file pixels into the image rows from `y` on
+	auto convert = [&](CImage* image, const u8* in, s32 y, s32 rows, bool flipRows) {
+		u8* out = (u8*)image->lock() + (size_t)y * image->getPitch();
+		if (depth == 16)
+			CColorConverter::convert16BitTo16Bit((const short*)in, (short*)out, width, rows, 0, flipRows);
+		else if (depth == 24)
+			CColorConverter::convert24BitTo24Bit(in, out, width, rows, 0, flipRows, true);
+		else
+			CColorConverter::convert32BitTo32Bit((const int*)in, (int*)out, width, rows, 0, flipRows);
+	};
+
 	if (imageType == 2)
 	{
-		if (remaining < dataSize || file->read(data.data(), (u32)dataSize) != (s32)dataSize)
+		if (remaining < dataSize)
 			return 0; // cut file
+		// one row at a time, straight into its place in the image
+		std::vector<u8> row((size_t)width * bpp);
+		CImage* image = new (ruv::EMH_DEFAULT) CImage(format, size);
+		for (s32 r = 0; r < height; ++r)
+		{
+			if (file->read(row.data(), (u32)row.size()) != (s32)row.size())
+			{
+				image->drop();
+				return 0;
+			}
+			convert(image, row.data(), flip ? height - 1 - r : r, 1, false);
+		}
+		image->unlock();
+		return image;
 	}
-	else
+
+	std::vector<u8> data((size_t)dataSize);
 	{
 		// packets may run across rows; none may run past the image or the input,
 		// and one header byte yields at most 128 pixels
@@ -117,24 +146,8 @@ IImage* CImageLoaderTGA::loadImage(io::IReadFile* file) const
 		}
 	}
 
-	const bool flip = !(descriptor & 0x20);
-	const core::dimension2d<s32> size(width, height);
-	CImage* image = 0;
-	switch (depth)
-	{
-	case 16:
-		image = new (ruv::EMH_DEFAULT) CImage(ECF_A1R5G5B5, size);
-		CColorConverter::convert16BitTo16Bit((const short*)data.data(), (short*)image->lock(), width, height, 0, flip);
-		break;
-	case 24:
-		image = new (ruv::EMH_DEFAULT) CImage(ECF_R8G8B8, size);
-		CColorConverter::convert24BitTo24Bit(data.data(), (u8*)image->lock(), width, height, 0, flip, true);
-		break;
-	default:
-		image = new (ruv::EMH_DEFAULT) CImage(ECF_A8R8G8B8, size);
-		CColorConverter::convert32BitTo32Bit((const int*)data.data(), (int*)image->lock(), width, height, 0, flip);
-		break;
-	}
+	CImage* image = new (ruv::EMH_DEFAULT) CImage(format, size);
+	convert(image, data.data(), 0, height, flip);
 	image->unlock();
 	return image;
 }
