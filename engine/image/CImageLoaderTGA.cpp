@@ -110,44 +110,71 @@ IImage* CImageLoaderTGA::loadImage(io::IReadFile* file) const
 		return image;
 	}
 
-	std::vector<u8> data((size_t)dataSize);
+	// packets may run across rows; none may run past the image or the input,
+	// and one header byte yields at most 128 pixels
+	if (remaining <= 0 || (s64)width * height > remaining * 128)
+		return 0;
+	std::vector<u8> in((size_t)remaining);
+	const s32 got = file->read(in.data(), (u32)remaining);
+	// the file's pixel layout has the image's size: decode straight into it
+	CImage* image = new (ruv::EMH_DEFAULT) CImage(format, size);
+	u8* data = (u8*)image->lock();
+	s64 i = 0, o = 0;
+	while (o < dataSize)
 	{
-		// packets may run across rows; none may run past the image or the input,
-		// and one header byte yields at most 128 pixels
-		if (remaining <= 0 || (s64)width * height > remaining * 128)
-			return 0;
-		std::vector<u8> in((size_t)remaining);
-		const s32 got = file->read(in.data(), (u32)remaining);
-		s64 i = 0, o = 0;
-		while (o < dataSize)
+		if (i >= got)
 		{
-			if (i >= got)
-				return 0;
-			const u8 header = in[(size_t)i++];
-			const s64 pixels = header < 128 ? header + 1 : header - 127;
-			const s64 bytes = pixels * bpp < dataSize - o ? pixels * bpp : dataSize - o;
-			if (header < 128)
-			{
-				if (got - i < bytes)
-					return 0;
-				std::memcpy(&data[(size_t)o], &in[(size_t)i], (size_t)bytes);
-				i += pixels * bpp;
-				o += bytes;
-			}
-			else
-			{
-				if (got - i < (s64)bpp)
-					return 0;
-				for (s64 k = 0; k < bytes; ++k)
-					data[(size_t)(o + k)] = in[(size_t)(i + k % bpp)];
-				i += bpp;
-				o += bytes;
-			}
+			image->drop();
+			return 0;
 		}
+		const u8 header = in[(size_t)i++];
+		const s64 pixels = header < 128 ? header + 1 : header - 127;
+		const s64 bytes = pixels * bpp < dataSize - o ? pixels * bpp : dataSize - o;
+		if (header < 128)
+		{
+			if (got - i < bytes)
+			{
+				image->drop();
+				return 0;
+			}
+			std::memcpy(data + o, &in[(size_t)i], (size_t)bytes);
+			i += pixels * bpp;
+		}
+		else
+		{
+			if (got - i < (s64)bpp)
+			{
+				image->drop();
+				return 0;
+			}
+			for (s64 k = 0; k < bytes; ++k)
+				data[o + k] = in[(size_t)(i + k % bpp)];
+			i += bpp;
+		}
+		o += bytes;
 	}
 
-	CImage* image = new (ruv::EMH_DEFAULT) CImage(format, size);
-	convert(image, data.data(), 0, height, flip);
+	// then into the image's order: rows top first, 24-bit pixels red first
+	const size_t pitch = image->getPitch();
+	if (flip)
+	{
+		std::vector<u8> row(pitch);
+		for (s32 y = 0; y < height / 2; ++y)
+		{
+			u8* a = data + (size_t)y * pitch;
+			u8* b = data + (size_t)(height - 1 - y) * pitch;
+			std::memcpy(row.data(), a, pitch);
+			std::memcpy(a, b, pitch);
+			std::memcpy(b, row.data(), pitch);
+		}
+	}
+	if (depth == 24)
+		for (s64 k = 0; k < dataSize; k += 3)
+		{
+			const u8 t = data[k];
+			data[k] = data[k + 2];
+			data[k + 2] = t;
+		}
 	image->unlock();
 	return image;
 }
