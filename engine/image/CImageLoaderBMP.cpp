@@ -232,64 +232,55 @@ IImage* CImageLoaderBMP::loadImage(io::IReadFile* file) const
 	if (!file->seek((long)dataOffset))
 		return 0;
 
-	// plain data: the buffer covers every row even when the file is short
-	std::vector<u8> plain;
-	u8* rle = 0;
-	const u8* pixels = 0;
+	const core::dimension2d<s32> size(width, height);
+	const ECOLOR_FORMAT format = bpp == 24 ? ECF_R8G8B8 : (bpp == 32 ? ECF_A8R8G8B8 : ECF_A1R5G5B5);
+
+	// converts `rows` file rows starting at `in` into the image rows from `y` on
+	auto convert = [&](CImage* image, const u8* in, s32 y, s32 rows, bool flipRows) {
+		u8* out = (u8*)image->lock() + (size_t)y * image->getPitch();
+		switch (bpp)
+		{
+		case 1: CColorConverter::convert1BitTo16Bit(in, (short*)out, width, rows, pad, flipRows); break;
+		case 4: CColorConverter::convert4BitTo16Bit(in, (short*)out, width, rows, palette, pad, flipRows); break;
+		case 8: CColorConverter::convert8BitTo16Bit(in, (short*)out, width, rows, palette, pad, flipRows); break;
+		case 16: CColorConverter::convert16BitTo16Bit((const short*)in, (short*)out, width, rows, pad, flipRows); break;
+		case 24: CColorConverter::convert24BitTo24Bit(in, out, width, rows, pad, flipRows, true); break;
+		default: CColorConverter::convert32BitTo32Bit((const int*)in, (int*)out, width, rows, pad / 4, flipRows); break;
+		}
+	};
+
 	if (compression == 0)
 	{
 		// the rows are read whatever the header's data size says; a cut file is refused
 		if (available < needed)
 			return 0;
-		plain.resize((size_t)needed);
-		if (file->read(plain.data(), (u32)needed) != (s32)needed)
-			return 0;
-		pixels = plain.data();
-	}
-	else
-	{
-		rle = new (ruv::EMH_DEFAULT) u8[(size_t)dataSize];
-		if (!rle)
-			return 0;
-		const s32 got = file->read(rle, (u32)dataSize);
-		if (compression == 1)
-			decompress8BitRLE(rle, got < 0 ? 0 : got, width, height, pad);
-		else
-			decompress4BitRLE(rle, got < 0 ? 0 : got, width, height, pad);
-		pixels = rle;
+		// one row at a time, straight into its place in the image
+		std::vector<u8> row((size_t)(lineData + pad));
+		CImage* image = new (ruv::EMH_DEFAULT) CImage(format, size);
+		for (s32 fileRow = 0; fileRow < height; ++fileRow)
+		{
+			if (file->read(row.data(), (u32)row.size()) != (s32)row.size())
+			{
+				image->drop();
+				return 0;
+			}
+			convert(image, row.data(), flip ? height - 1 - fileRow : fileRow, 1, false);
+		}
+		image->unlock();
+		return image;
 	}
 
-	CImage* image = 0;
-	const core::dimension2d<s32> size(width, height);
-	switch (bpp)
-	{
-	case 1:
-		image = new (ruv::EMH_DEFAULT) CImage(ECF_A1R5G5B5, size);
-		CColorConverter::convert1BitTo16Bit(pixels, (short*)image->lock(), width, height, pad, flip);
-		break;
-	case 4:
-		image = new (ruv::EMH_DEFAULT) CImage(ECF_A1R5G5B5, size);
-		CColorConverter::convert4BitTo16Bit(pixels, (short*)image->lock(), width, height, palette, pad, flip);
-		break;
-	case 8:
-		image = new (ruv::EMH_DEFAULT) CImage(ECF_A1R5G5B5, size);
-		CColorConverter::convert8BitTo16Bit(pixels, (short*)image->lock(), width, height, palette, pad, flip);
-		break;
-	case 16:
-		image = new (ruv::EMH_DEFAULT) CImage(ECF_A1R5G5B5, size);
-		CColorConverter::convert16BitTo16Bit((const short*)pixels, (short*)image->lock(), width, height, pad, flip);
-		break;
-	case 24:
-		image = new (ruv::EMH_DEFAULT) CImage(ECF_R8G8B8, size);
-		CColorConverter::convert24BitTo24Bit(pixels, (u8*)image->lock(), width, height, pad, flip, true);
-		break;
-	case 32:
-		image = new (ruv::EMH_DEFAULT) CImage(ECF_A8R8G8B8, size);
-		CColorConverter::convert32BitTo32Bit((const int*)pixels, (int*)image->lock(), width, height, pad / 4, flip);
-		break;
-	}
-	if (image)
-		image->unlock();
+	u8* rle = new (ruv::EMH_DEFAULT) u8[(size_t)dataSize];
+	if (!rle)
+		return 0;
+	const s32 got = file->read(rle, (u32)dataSize);
+	if (compression == 1)
+		decompress8BitRLE(rle, got < 0 ? 0 : got, width, height, pad);
+	else
+		decompress4BitRLE(rle, got < 0 ? 0 : got, width, height, pad);
+	CImage* image = new (ruv::EMH_DEFAULT) CImage(format, size);
+	convert(image, rle, 0, height, flip);
+	image->unlock();
 	delete[] rle;
 	return image;
 }

@@ -75,66 +75,106 @@ IImage* CImageLoaderTGA::loadImage(io::IReadFile* file) const
 	const u32 bpp = depth / 8;
 	const s64 dataSize = (s64)width * height * bpp;
 	const s64 remaining = (s64)file->getSize() - file->getPos();
-	std::vector<u8> data((size_t)dataSize);
-	if (imageType == 2)
-	{
-		if (remaining < dataSize || file->read(data.data(), (u32)dataSize) != (s32)dataSize)
-			return 0; // cut file
-	}
-	else
-	{
-		// packets may run across rows; none may run past the image or the input,
-		// and one header byte yields at most 128 pixels
-		if (remaining <= 0 || (s64)width * height > remaining * 128)
-			return 0;
-		std::vector<u8> in((size_t)remaining);
-		const s32 got = file->read(in.data(), (u32)remaining);
-		s64 i = 0, o = 0;
-		while (o < dataSize)
-		{
-			if (i >= got)
-				return 0;
-			const u8 header = in[(size_t)i++];
-			const s64 pixels = header < 128 ? header + 1 : header - 127;
-			const s64 bytes = pixels * bpp < dataSize - o ? pixels * bpp : dataSize - o;
-			if (header < 128)
-			{
-				if (got - i < bytes)
-					return 0;
-				std::memcpy(&data[(size_t)o], &in[(size_t)i], (size_t)bytes);
-				i += pixels * bpp;
-				o += bytes;
-			}
-			else
-			{
-				if (got - i < (s64)bpp)
-					return 0;
-				for (s64 k = 0; k < bytes; ++k)
-					data[(size_t)(o + k)] = in[(size_t)(i + k % bpp)];
-				i += bpp;
-				o += bytes;
-			}
-		}
-	}
-
 	const bool flip = !(descriptor & 0x20);
 	const core::dimension2d<s32> size(width, height);
-	CImage* image = 0;
-	switch (depth)
+	const ECOLOR_FORMAT format = depth == 16 ? ECF_A1R5G5B5 : (depth == 24 ? ECF_R8G8B8 : ECF_A8R8G8B8);
+
+	// converts `rows` rows of file pixels into the image rows from `y` on
+	auto convert = [&](CImage* image, const u8* in, s32 y, s32 rows, bool flipRows) {
+		u8* out = (u8*)image->lock() + (size_t)y * image->getPitch();
+		if (depth == 16)
+			CColorConverter::convert16BitTo16Bit((const short*)in, (short*)out, width, rows, 0, flipRows);
+		else if (depth == 24)
+			CColorConverter::convert24BitTo24Bit(in, out, width, rows, 0, flipRows, true);
+		else
+			CColorConverter::convert32BitTo32Bit((const int*)in, (int*)out, width, rows, 0, flipRows);
+	};
+
+	if (imageType == 2)
 	{
-	case 16:
-		image = new (ruv::EMH_DEFAULT) CImage(ECF_A1R5G5B5, size);
-		CColorConverter::convert16BitTo16Bit((const short*)data.data(), (short*)image->lock(), width, height, 0, flip);
-		break;
-	case 24:
-		image = new (ruv::EMH_DEFAULT) CImage(ECF_R8G8B8, size);
-		CColorConverter::convert24BitTo24Bit(data.data(), (u8*)image->lock(), width, height, 0, flip, true);
-		break;
-	default:
-		image = new (ruv::EMH_DEFAULT) CImage(ECF_A8R8G8B8, size);
-		CColorConverter::convert32BitTo32Bit((const int*)data.data(), (int*)image->lock(), width, height, 0, flip);
-		break;
+		if (remaining < dataSize)
+			return 0; // cut file
+		// one row at a time, straight into its place in the image
+		std::vector<u8> row((size_t)width * bpp);
+		CImage* image = new (ruv::EMH_DEFAULT) CImage(format, size);
+		for (s32 r = 0; r < height; ++r)
+		{
+			if (file->read(row.data(), (u32)row.size()) != (s32)row.size())
+			{
+				image->drop();
+				return 0;
+			}
+			convert(image, row.data(), flip ? height - 1 - r : r, 1, false);
+		}
+		image->unlock();
+		return image;
 	}
+
+	// packets may run across rows; none may run past the image or the input,
+	// and one header byte yields at most 128 pixels
+	if (remaining <= 0 || (s64)width * height > remaining * 128)
+		return 0;
+	std::vector<u8> in((size_t)remaining);
+	const s32 got = file->read(in.data(), (u32)remaining);
+	// the file's pixel layout has the image's size: decode straight into it
+	CImage* image = new (ruv::EMH_DEFAULT) CImage(format, size);
+	u8* data = (u8*)image->lock();
+	s64 i = 0, o = 0;
+	while (o < dataSize)
+	{
+		if (i >= got)
+		{
+			image->drop();
+			return 0;
+		}
+		const u8 header = in[(size_t)i++];
+		const s64 pixels = header < 128 ? header + 1 : header - 127;
+		const s64 bytes = pixels * bpp < dataSize - o ? pixels * bpp : dataSize - o;
+		if (header < 128)
+		{
+			if (got - i < bytes)
+			{
+				image->drop();
+				return 0;
+			}
+			std::memcpy(data + o, &in[(size_t)i], (size_t)bytes);
+			i += pixels * bpp;
+		}
+		else
+		{
+			if (got - i < (s64)bpp)
+			{
+				image->drop();
+				return 0;
+			}
+			for (s64 k = 0; k < bytes; ++k)
+				data[o + k] = in[(size_t)(i + k % bpp)];
+			i += bpp;
+		}
+		o += bytes;
+	}
+
+	// then into the image's order: rows top first, 24-bit pixels red first
+	const size_t pitch = image->getPitch();
+	if (flip)
+	{
+		std::vector<u8> row(pitch);
+		for (s32 y = 0; y < height / 2; ++y)
+		{
+			u8* a = data + (size_t)y * pitch;
+			u8* b = data + (size_t)(height - 1 - y) * pitch;
+			std::memcpy(row.data(), a, pitch);
+			std::memcpy(a, b, pitch);
+			std::memcpy(b, row.data(), pitch);
+		}
+	}
+	if (depth == 24)
+		for (s64 k = 0; k < dataSize; k += 3)
+		{
+			const u8 t = data[k];
+			data[k] = data[k + 2];
+			data[k + 2] = t;
+		}
 	image->unlock();
 	return image;
 }

@@ -16,15 +16,13 @@
 #include <cmath>
 #include <cstdio>
 
-// The texture manager and the mesh manipulator come with their own subsystems: the
-// driver forwards to them once their headers are part of the tree.
+#include "engine/mesh/CMeshManipulator.h"
+
+// The texture manager comes with its own subsystem: the driver forwards to it once its
+// header is part of the tree.
 #if __has_include("engine/video/CTextureManager.h")
 #include "engine/video/CTextureManager.h"
 #define RUV_HAVE_TEXTURE_MANAGER 1
-#endif
-#if __has_include("engine/mesh/CMeshManipulator.h")
-#include "engine/mesh/CMeshManipulator.h"
-#define RUV_HAVE_MESH_MANIPULATOR 1
 #endif
 
 namespace ruv
@@ -77,9 +75,7 @@ CNullDriver::CNullDriver(io::IFileSystem* io, const core::dimension2d<s32>& scre
 	  RangeFog(false), MaxTextureSize(0, 0), AmbientLight(0.f, 0.f, 0.f, 1.f)
 {
 	TextureManager = CRuvFactory::getInstance()->createTextureManager(this);
-#ifdef RUV_HAVE_MESH_MANIPULATOR
 	MeshManipulator = new (EMH_DEFAULT) scene::CMeshManipulator();
-#endif
 	if (FileSystem)
 		FileSystem->grab();
 	addBuiltInImageCodecs(ImageLoaders, ImageWriters);
@@ -92,10 +88,8 @@ CNullDriver::~CNullDriver()
 {
 	if (FileSystem)
 		FileSystem->drop();
-#ifdef RUV_HAVE_MESH_MANIPULATOR
 	if (MeshManipulator)
 		MeshManipulator->drop();
-#endif
 #ifdef RUV_HAVE_TEXTURE_MANAGER
 	if (TextureManager)
 	{

@@ -85,6 +85,13 @@ TEST(TgaLoader, DepthsOriginsAndRunLengthPackets)
 	for (u32 i = 0; i < 6; ++i)
 		EXPECT_EQ(expect[i], px16(c.get(), i % 2, i / 2)) << i;
 
+	// 24 bits, run-length, bottom row first: flipped and red first
+	ByteBuilder rle24;
+	rle24.bytes(tgaHeader(10, 1, 3, 24, 0)).u8(0x01).u8(1).u8(2).u8(3).u8(4).u8(5).u8(6).u8(0x80).u8(7).u8(8).u8(9);
+	Ref<IImage> e(load(loader.get(), rle24.b));
+	ASSERT_TRUE(e);
+	EXPECT_EQ(0, std::memcmp(e->lock(), "\x09\x08\x07\x06\x05\x04\x03\x02\x01", 9));
+
 	// the footer makes the file recognisable by content; without it only the name does
 	EXPECT_FALSE(recognises(loader.get(), raw24.b));
 	EXPECT_TRUE(recognises(loader.get(), withFooter(raw24.b)));
