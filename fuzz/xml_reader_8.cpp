@@ -1,67 +1,7 @@
-// Feeds arbitrary bytes to the XML reader with 8-bit code units and pulls
-// every node and attribute, with all getters.
-#include "engine/xml/IRuvXMLReader.h"
-
-#include <cstdint>
-#include <cstring>
-
-namespace
-{
-class Source : public ruv::io::IFileReadCallBack
-{
-public:
-	Source(const uint8_t* d, size_t n) : Data(d), Size(n) {}
-	int read(void* buffer, int size) override
-	{
-		const size_t n = static_cast<size_t>(size) < Size ? static_cast<size_t>(size) : Size;
-		if (n)
-			std::memcpy(buffer, Data, n);
-		return static_cast<int>(n);
-	}
-	int getSize() const override { return static_cast<int>(Size); }
-
-private:
-	const uint8_t* Data;
-	size_t Size;
-};
-volatile unsigned g_sink;
-} // namespace
+// Feeds arbitrary bytes to the XML reader with 8-bit code units.
+#include "fuzz/XMLReaderFuzz.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-	if (size > (1u << 24))
-		return 0;
-	Source src(data, size);
-	auto* r = ruv::io::createRuvXMLReader(&src);
-	if (!r)
-		return 0;
-	typedef char C;
-	unsigned sink = 0;
-	for (int nodes = 0; r->read() && nodes < 1000000; ++nodes)
-	{
-		sink += r->getNodeType();
-		const C* name = r->getNodeName();
-		for (const C* p = name; *p; ++p)
-			sink += static_cast<unsigned>(*p);
-		const int n = r->getAttributeCount();
-		for (int i = -1; i <= n; ++i)
-		{
-			const C* an = r->getAttributeName(i);
-			const C* av = r->getAttributeValue(i);
-			if (an)
-			{
-				sink += r->getAttributeValueAsInt(an);
-				sink += static_cast<unsigned>(r->getAttributeValueAsFloat(an) != 0.f);
-				sink += static_cast<unsigned>(r->getAttributeValueSafe(an)[0]);
-			}
-			if (av)
-				for (const C* p = av; *p; ++p)
-					sink += static_cast<unsigned>(*p);
-			sink += r->getAttributeValueAsInt(i);
-		}
-		sink += r->isEmptyElement();
-	}
-	delete r;
-	g_sink = sink;
-	return 0;
+	return kvfuzz::fuzzXMLReader<char>(data, size, [](kvfuzz::XMLSource* src) { return ruv::io::createRuvXMLReader(src); });
 }

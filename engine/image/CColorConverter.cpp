@@ -1,4 +1,5 @@
 #include "engine/image/CColorConverter.h"
+#include "engine/image/PixelWords.h"
 
 #include "engine/video/SColor.h"
 
@@ -11,28 +12,10 @@ namespace video
 
 namespace
 {
-// Pixel words may sit at any byte address (foreign blocks, odd row paddings).
-inline u16 ld16(const u8* p)
-{
-	u16 v;
-	std::memcpy(&v, p, 2);
-	return v;
-}
-inline u32 ld32(const u8* p)
-{
-	u32 v;
-	std::memcpy(&v, p, 4);
-	return v;
-}
-inline void st16(u8* p, u32 v)
-{
-	const u16 w = (u16)v;
-	std::memcpy(p, &w, 2);
-}
-inline void st32(u8* p, u32 v)
-{
-	std::memcpy(p, &v, 4);
-}
+using pixel::ld16;
+using pixel::ld32;
+using pixel::st16;
+using pixel::st32;
 
 inline u16 paletteTo16(u32 p)
 {

@@ -1,5 +1,6 @@
 #include "engine/io/CPakReader.h"
 
+#include "engine/io/ArchiveEntryNames.h"
 #include "engine/core/ruvMemory.h"
 
 #include <cstring>
@@ -110,61 +111,17 @@ bool CPakReader::scanLocalHeader()
 
 void CPakReader::extractFilename(SPakFileEntry* entry)
 {
-	if (foldCase)
-		entry->fullName.makeLower();
-
-	const c8* name = entry->fullName.c_str();
-	s32 lastSlash = -1;
-	for (s32 i = static_cast<s32>(entry->fullName.size()) - 1; i >= 0; --i)
-	{
-		if (name[i] == '/')
-		{
-			lastSlash = i;
-			break;
-		}
-	}
-
-	if (lastSlash > 0)
-	{
-		entry->lookupName = entry->fullName.subString(static_cast<u32>(lastSlash + 1),
-			static_cast<s32>(entry->fullName.size()) - lastSlash - 1);
-		entry->folder = entry->fullName.subString(0, lastSlash + 1);
-	}
-	else
-	{
-		entry->lookupName = entry->fullName;
-		entry->folder = "";
-	}
-
-	if (!stripPaths)
-		entry->lookupName = entry->fullName;
+	extractArchiveEntryName(*entry, foldCase, stripPaths);
 }
 
 void CPakReader::deletePathFromFilename(core::stringc& filename) const
 {
-	const c8* s = filename.c_str();
-	for (s32 i = static_cast<s32>(filename.size()) - 1; i > 0; --i)
-	{
-		if (s[i] == '/' || s[i] == '\\')
-		{
-			filename = filename.subString(static_cast<u32>(i + 1), static_cast<s32>(filename.size()) - i - 1);
-			return;
-		}
-	}
+	deleteArchivePath(filename);
 }
 
 s32 CPakReader::findFile(const c8* filename)
 {
-	SPakFileEntry entry;
-	entry.lookupName = filename;
-
-	if (foldCase)
-		entry.lookupName.makeLower();
-
-	if (stripPaths)
-		deletePathFromFilename(entry.lookupName);
-
-	return entries.binary_search(entry);
+	return findArchiveEntry(entries, filename, foldCase, stripPaths);
 }
 
 IReadFile* CPakReader::openFile(const c8* filename)
