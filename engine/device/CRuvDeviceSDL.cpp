@@ -9,6 +9,7 @@
 #include "engine/os/COSOperator.h"
 #include "engine/os/os.h"
 #include "engine/video/CNullDriver.h"
+#include "engine/video/COpenGLESDriver.h"
 #include "engine/video/IVideoDriver.h"
 #include "platform/gl/GLContext.h"
 #include "platform/pdk/PDL.h"
@@ -146,7 +147,9 @@ void CRuvDeviceSDL::createDriver()
 		VideoDriver = video::createNullDriver(FileSystem, CreationParams.WindowSize);
 		break;
 	case video::EDT_OGLES1:
-		// the renderer comes with its own subsystem; until then there is no driver
+		// the renderer draws on the window's context: without one there is no driver
+		if (GLContext)
+			VideoDriver = video::createOpenGLES1Driver(CreationParams, FileSystem);
 		break;
 	case 16:
 	case 24:

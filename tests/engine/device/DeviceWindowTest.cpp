@@ -1,7 +1,6 @@
 // The device on a real X11 window: a private Xvfb server when no display is set.
 
-#include "engine/core/ruvMemory.h"
-#include "engine/device/CRuvDeviceSDL.h"
+#include "engine/device/VezirariDevice.h"
 #include "engine/device/DeviceGLContext.h"
 #include "engine/device/SVezirariCreationParameters.h"
 #include "platform/gl/GLContext.h"
@@ -95,10 +94,9 @@ TEST(DeviceWindow, OpensAWindowWithAGLESContextOnX11)
 	}
 	setenv("SDL_VIDEODRIVER", "x11", 1);
 
-	ruv::SVezirariCreationParameters p;
-	p.DriverType = ruv::video::EDT_OGLES1;
-	p.WindowSize = ruv::core::dimension2d<ruv::s32>(320, 480);
-	ruv::CRuvDeviceSDL* dev = new (ruv::EMH_DEFAULT) ruv::CRuvDeviceSDL(p);
+	ruv::VezirariDevice* dev = ruv::createDevice(ruv::video::EDT_OGLES1, ruv::core::dimension2d<ruv::s32>(320, 480));
+	ASSERT_NE(dev, nullptr) << platform::GLContext::lastError();
+	EXPECT_NE(dev->getVideoDriver(), nullptr);
 
 	SDL_SysWMinfo info;
 	SDL_VERSION(&info.version);
