@@ -3,6 +3,7 @@
 #include "engine/device/SVezirariCreationParameters.h"
 #include "engine/video/CBatchBuffer.h"
 #include "engine/video/CCommonGLMaterialRenderer.h"
+#include "engine/video/COpenGLESTexture.h"
 #include "engine/video/GLFunctions.h"
 
 #include <EGL/egl.h>
@@ -43,19 +44,39 @@ bool COpenGLESDriver::swapBuffers(int clearFlags)
 	return false;
 }
 
-ITexture* COpenGLESDriver::createDeviceDependentTexture(IImage*, const char*)
+ITexture* COpenGLESDriver::createDeviceDependentTexture(IImage* image, const char* name)
 {
-	return 0;
+	COpenGLESTexture* texture = new (EMH_DEFAULT) COpenGLESTexture(image, name, this);
+	// a texture GL refused (or that had no image) would draw nothing: none is given
+	if (!texture->isValid())
+	{
+		texture->drop();
+		return 0;
+	}
+	return texture;
 }
 
-ITexture* COpenGLESDriver::createDeviceDependentNativeTextureFromFile(io::IReadFile*, const char*, bool)
+ITexture* COpenGLESDriver::createDeviceDependentNativeTextureFromFile(io::IReadFile* file, const char* name, bool)
 {
-	return 0;
+	COpenGLESTexture* texture = new (EMH_DEFAULT) COpenGLESTexture(file, name, this);
+	if (!texture->isValid())
+	{
+		texture->drop();
+		return 0;
+	}
+	return texture;
 }
 
-ITexture* COpenGLESDriver::createDeviceDependentRTTexture(const core::dimension2d<s32>&, const char*, bool, bool)
+ITexture* COpenGLESDriver::createDeviceDependentRTTexture(const core::dimension2d<s32>& size, const char* name, bool,
+	bool)
 {
-	return 0;
+	COpenGLESTexture* texture = new (EMH_DEFAULT) COpenGLESTexture(size, name, this, false);
+	if (!texture->isValid())
+	{
+		texture->drop();
+		return 0;
+	}
+	return texture;
 }
 
 void COpenGLESDriver::createMaterialRenderers()

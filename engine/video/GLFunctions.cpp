@@ -85,7 +85,7 @@ u32 CGLCallCounter::total() const
 u32 CGLCallCounter::stateCalls() const
 {
 	return total() - drawCalls() - Counts[EGLF_GetBooleanv] - Counts[EGLF_GetError] - Counts[EGLF_GetFloatv] -
-		Counts[EGLF_GetIntegerv] - Counts[EGLF_GetString] - Counts[EGLF_IsEnabled] - Counts[EGLF_Flush] -
+		Counts[EGLF_GetIntegerv] - Counts[EGLF_GetPointerv] - Counts[EGLF_GetString] - Counts[EGLF_IsEnabled] - Counts[EGLF_Flush] -
 		Counts[EGLF_ReadPixels];
 }
 

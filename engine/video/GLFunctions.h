@@ -34,6 +34,8 @@ typedef const GLubyte* GLstring;
 	X(void, Color4ub, (GLubyte r, GLubyte g, GLubyte b, GLubyte a), (r, g, b, a)) \
 	X(void, ColorMask, (GLboolean r, GLboolean g, GLboolean b, GLboolean a), (r, g, b, a)) \
 	X(void, ColorPointer, (GLint s, GLenum t, GLsizei st, const GLvoid* p), (s, t, st, p)) \
+	X(void, CompressedTexImage2D, (GLenum t, GLint l, GLenum i, GLsizei w, GLsizei h, GLint b, GLsizei s, const GLvoid* d), \
+		(t, l, i, w, h, b, s, d)) \
 	X(void, CopyTexImage2D, (GLenum t, GLint l, GLenum f, GLint x, GLint y, GLsizei w, GLsizei h, GLint b), \
 		(t, l, f, x, y, w, h, b)) \
 	X(void, CopyTexSubImage2D, (GLenum t, GLint l, GLint xo, GLint yo, GLint x, GLint y, GLsizei w, GLsizei h), \
@@ -60,6 +62,7 @@ typedef const GLubyte* GLstring;
 	X(GLenum, GetError, (), ()) \
 	X(void, GetFloatv, (GLenum p, GLfloat* v), (p, v)) \
 	X(void, GetIntegerv, (GLenum p, GLint* v), (p, v)) \
+	X(void, GetPointerv, (GLenum p, GLvoid** v), (p, v)) \
 	X(GLstring, GetString, (GLenum n), (n)) \
 	X(void, Hint, (GLenum t, GLenum m), (t, m)) \
 	X(GLboolean, IsEnabled, (GLenum c), (c)) \
@@ -93,7 +96,10 @@ typedef const GLubyte* GLstring;
 	X(void, TexEnvi, (GLenum t, GLenum p, GLint v), (t, p, v)) \
 	X(void, TexImage2D, (GLenum t, GLint l, GLint i, GLsizei w, GLsizei h, GLint b, GLenum f, GLenum ty, const GLvoid* p), \
 		(t, l, i, w, h, b, f, ty, p)) \
+	X(void, TexParameterf, (GLenum t, GLenum p, GLfloat v), (t, p, v)) \
 	X(void, TexParameteri, (GLenum t, GLenum p, GLint v), (t, p, v)) \
+	X(void, TexSubImage2D, (GLenum t, GLint l, GLint x, GLint y, GLsizei w, GLsizei h, GLenum f, GLenum ty, const GLvoid* p), \
+		(t, l, x, y, w, h, f, ty, p)) \
 	X(void, VertexPointer, (GLint s, GLenum t, GLsizei st, const GLvoid* p), (s, t, st, p)) \
 	X(void, Viewport, (GLint x, GLint y, GLsizei w, GLsizei h), (x, y, w, h))
 
