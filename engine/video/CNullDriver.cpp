@@ -4,6 +4,7 @@
 #include "engine/image/CImage.h"
 #include "engine/image/IImageLoader.h"
 #include "engine/image/IImageWriter.h"
+#include "engine/io/CMemoryWriteFile.h"
 #include "engine/io/IFileSystem.h"
 #include "engine/io/IReadFile.h"
 #include "engine/io/IWriteFile.h"
@@ -17,13 +18,7 @@
 #include <cstdio>
 
 #include "engine/mesh/CMeshManipulator.h"
-
-// The texture manager comes with its own subsystem: the driver forwards to it once its
-// header is part of the tree.
-#if __has_include("engine/video/CTextureManager.h")
 #include "engine/video/CTextureManager.h"
-#define RUV_HAVE_TEXTURE_MANAGER 1
-#endif
 
 namespace ruv
 {
@@ -90,13 +85,11 @@ CNullDriver::~CNullDriver()
 		FileSystem->drop();
 	if (MeshManipulator)
 		MeshManipulator->drop();
-#ifdef RUV_HAVE_TEXTURE_MANAGER
 	if (TextureManager)
 	{
 		TextureManager->deleteAllTextures();
 		delete TextureManager;
 	}
-#endif
 	for (u32 i = 0; i < ImageLoaders.size(); ++i)
 		ImageLoaders[i]->drop();
 	for (u32 i = 0; i < ImageWriters.size(); ++i)
@@ -193,11 +186,7 @@ void CNullDriver::set2DUseVertexAlpha(bool) {}
 
 // --- textures
 
-#ifdef RUV_HAVE_TEXTURE_MANAGER
 #define RUV_TM_CALL(expr, fallback) return TextureManager ? TextureManager->expr : fallback
-#else
-#define RUV_TM_CALL(expr, fallback) return fallback
-#endif
 
 ITexture* CNullDriver::getTexture(const c8* filename)
 {
@@ -231,10 +220,8 @@ void CNullDriver::renameTexture(ITexture* texture, const c8* newName)
 {
 	(void)texture;
 	(void)newName;
-#ifdef RUV_HAVE_TEXTURE_MANAGER
 	if (TextureManager)
 		TextureManager->renameTexture(texture, newName);
-#endif
 }
 
 ITexture* CNullDriver::addTexture(const core::dimension2d<s32>& size, const c8* name, ECOLOR_FORMAT format)
@@ -261,18 +248,14 @@ ITexture* CNullDriver::findTexture(const c8* filename)
 void CNullDriver::removeTexture(ITexture* texture)
 {
 	(void)texture;
-#ifdef RUV_HAVE_TEXTURE_MANAGER
 	if (TextureManager)
 		TextureManager->removeTexture(texture);
-#endif
 }
 
 void CNullDriver::removeAllTextures()
 {
-#ifdef RUV_HAVE_TEXTURE_MANAGER
 	if (TextureManager)
 		TextureManager->removeAllTextures();
-#endif
 }
 
 ITexture* CNullDriver::loadTextureFromFile(io::IReadFile* file, const c8* hashName, bool flag)
@@ -286,27 +269,21 @@ ITexture* CNullDriver::loadTextureFromFile(io::IReadFile* file, const c8* hashNa
 void CNullDriver::addTexture(ITexture* texture)
 {
 	(void)texture;
-#ifdef RUV_HAVE_TEXTURE_MANAGER
 	if (TextureManager)
 		TextureManager->addTexture(texture);
-#endif
 }
 
 void CNullDriver::deleteAllTextures()
 {
-#ifdef RUV_HAVE_TEXTURE_MANAGER
 	if (TextureManager)
 		TextureManager->deleteAllTextures();
-#endif
 }
 
 void CNullDriver::setTextureFullPathMode(bool fullPath)
 {
 	(void)fullPath;
-#ifdef RUV_HAVE_TEXTURE_MANAGER
 	if (TextureManager)
 		TextureManager->setTextureFullPathMode(fullPath);
-#endif
 }
 
 #undef RUV_TM_CALL
@@ -657,20 +634,28 @@ IImage* CNullDriver::createImageFromFile(io::IReadFile* file)
 
 bool CNullDriver::writeImageToFile(IImage* image, const c8* filename, u32 param)
 {
-	(void)image;
-	(void)filename;
-	(void)param;
 	if (!filename || !FileSystem)
 		return false;
 	for (u32 i = 0; i < ImageWriters.size(); ++i)
 	{
 		if (!ImageWriters[i]->isAWriteableFileExtension(filename))
 			continue;
-		io::IWriteFile* file = FileSystem->createAndWriteFile(filename, false);
-		if (!file)
+		// The image is written to memory first: a writer that refuses the image must
+		// not have truncated an existing file on its way to saying no.
+		io::CMemoryWriteFile* encoded = new (EMH_DEFAULT) io::CMemoryWriteFile(filename);
+		if (!ImageWriters[i]->writeImage(encoded, image, param))
+		{
+			encoded->drop();
 			continue;
-		const bool written = ImageWriters[i]->writeImage(file, image, param);
-		file->drop();
+		}
+		bool written = false;
+		if (io::IWriteFile* file = FileSystem->createAndWriteFile(filename, false))
+		{
+			written = encoded->getSize() == 0 ||
+				file->write(encoded->getData(), encoded->getSize()) == (s32)encoded->getSize();
+			file->drop();
+		}
+		encoded->drop();
 		if (written)
 			return true;
 	}

@@ -379,6 +379,25 @@ TEST(NullDriver, ImagesByExtensionThenContent)
 	img->setPixel(1, 1, SColor(255, 200, 100, 50));
 	ASSERT_TRUE(d->writeImageToFile(img, bmp.c_str()));
 	EXPECT_FALSE(d->writeImageToFile(img, (std::string(dir) + "/pic.unknown").c_str()));
+
+	// a writer that refuses the image leaves an existing file as it was
+	const std::string pcx = std::string(dir) + "/keep.pcx";
+	{
+		FILE* f = std::fopen(pcx.c_str(), "wb");
+		ASSERT_NE(f, nullptr);
+		std::fputs("keep", f);
+		std::fclose(f);
+	}
+	EXPECT_FALSE(d->writeImageToFile(img, pcx.c_str()));
+	{
+		char buf[8] = {};
+		FILE* f = std::fopen(pcx.c_str(), "rb");
+		ASSERT_NE(f, nullptr);
+		EXPECT_EQ(std::fread(buf, 1, sizeof(buf), f), 4u);
+		std::fclose(f);
+		EXPECT_STREQ(buf, "keep");
+	}
+	std::remove(pcx.c_str());
 	img->drop();
 
 	// a BMP behind a .png name: the PNG loader refuses it, the content pass finds BMP
