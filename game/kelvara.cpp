@@ -16,8 +16,8 @@
 namespace
 {
 
-// The renderer the game asks for; the null driver until the GL ES driver lands.
-const ruv::video::E_DRIVER_TYPE DriverType = ruv::video::EDT_NULL;
+// The renderer the game asks for: OpenGL ES 1.1.
+const ruv::video::E_DRIVER_TYPE DriverType = ruv::video::EDT_OGLES1;
 
 class QuitOnEscape : public ruv::IEventReceiver
 {
@@ -64,6 +64,8 @@ int main(int argc, char** argv)
 		driver->setClearColor(ruv::video::SColor(255, 25, 25 + t, 51));
 		driver->beginScene();
 		driver->endScene();
+		// presents the frame and clears for the next one
+		driver->swapBuffers(ruv::video::ECBF_COLOR | ruv::video::ECBF_DEPTH);
 		SDL_Delay(30);
 		if (!windowed && frame >= 30)
 			device->closeDevice();

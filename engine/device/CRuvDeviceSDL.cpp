@@ -147,7 +147,9 @@ void CRuvDeviceSDL::createDriver()
 		VideoDriver = video::createNullDriver(FileSystem, CreationParams.WindowSize);
 		break;
 	case video::EDT_OGLES1:
-		VideoDriver = video::createOpenGLES1Driver(CreationParams, FileSystem);
+		// the renderer draws on the window's context: without one there is no driver
+		if (GLContext)
+			VideoDriver = video::createOpenGLES1Driver(CreationParams, FileSystem);
 		break;
 	case 16:
 	case 24:

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <EGL/egl.h>
 #include <SDL/SDL.h>
 
 #include <string>
@@ -28,9 +29,13 @@ struct Trace
 	std::vector<std::string> calls;
 	// what was released, and whether the platform was still up then
 	std::vector<std::string> releases;
+	bool checkGL = false;
 	void released(const std::string& what)
 	{
-		releases.push_back(what + (SDL_WasInit(SDL_INIT_VIDEO) ? "" : " after SDL_Quit"));
+		std::string note = SDL_WasInit(SDL_INIT_VIDEO) ? "" : " after SDL_Quit";
+		if (checkGL && eglGetCurrentContext() == EGL_NO_CONTEXT)
+			note += " without GL";
+		releases.push_back(what + note);
 	}
 };
 
@@ -154,6 +159,18 @@ TEST(DeviceBase, ServicesGoInTheirOrderWhileThePlatformIsStillUp)
 	input->drop();
 	dev->drop();
 	EXPECT_EQ(factory.T.releases, (std::vector<std::string>{"gui", "scene", "input"}));
+}
+
+TEST(DeviceBase, ServicesOfTheGLDeviceGoBeforeItsContext)
+{
+	TraceFactory factory;
+	factory.T.checkGL = true;
+	SVezirariCreationParameters p = nullDriverParams();
+	p.DriverType = video::EDT_OGLES1;
+	VezirariDevice* dev = createDeviceEx(p);
+	ASSERT_NE(dev, nullptr);
+	dev->drop();
+	EXPECT_EQ(factory.T.releases, (std::vector<std::string>{"gui", "scene"}));
 }
 
 TEST(DeviceBase, DispatchStopsAtTheFirstReceiverThatAbsorbs)

@@ -1,7 +1,9 @@
 // The device on a real X11 window: a private Xvfb server when no display is set.
 
 #include "engine/core/ruvMemory.h"
-#include "engine/device/CRuvDeviceSDL.h"
+#include "engine/device/VezirariDevice.h"
+#include "engine/os/CLogger.h"
+#include "engine/os/os.h"
 #include "engine/device/DeviceGLContext.h"
 #include "engine/device/SVezirariCreationParameters.h"
 #include "platform/gl/GLContext.h"
@@ -94,11 +96,17 @@ TEST(DeviceWindow, OpensAWindowWithAGLESContextOnX11)
 		setenv("DISPLAY", server.Display.c_str(), 1);
 	}
 	setenv("SDL_VIDEODRIVER", "x11", 1);
+	if (SDL_Init(SDL_INIT_VIDEO) != 0)
+		GTEST_SKIP() << "SDL cannot open the X display: " << SDL_GetError();
+	SDL_Quit();
 
-	ruv::SVezirariCreationParameters p;
-	p.DriverType = ruv::video::EDT_OGLES1;
-	p.WindowSize = ruv::core::dimension2d<ruv::s32>(320, 480);
-	ruv::CRuvDeviceSDL* dev = new (ruv::EMH_DEFAULT) ruv::CRuvDeviceSDL(p);
+	// the device's log lines go to the test's output, to tell why it failed
+	ruv::CLogger* logger = new (ruv::EMH_DEFAULT) ruv::CLogger(nullptr);
+	ruv::os::Printer::Logger = logger;
+
+	ruv::VezirariDevice* dev = ruv::createDevice(ruv::video::EDT_OGLES1, ruv::core::dimension2d<ruv::s32>(320, 480));
+	ASSERT_NE(dev, nullptr) << platform::GLContext::lastError();
+	EXPECT_NE(dev->getVideoDriver(), nullptr);
 
 	SDL_SysWMinfo info;
 	SDL_VERSION(&info.version);
@@ -110,6 +118,8 @@ TEST(DeviceWindow, OpensAWindowWithAGLESContextOnX11)
 	EXPECT_TRUE(dev->run());
 	dev->drop();
 	EXPECT_EQ(ruv::getDeviceGLContext(), nullptr);
+	ruv::os::Printer::Logger = nullptr;
+	logger->drop();
 }
 
 } // namespace

@@ -4,11 +4,13 @@
 #include "engine/device/DeviceGLContext.h"
 #include "engine/device/SEvent.h"
 #include "engine/device/SVezirariCreationParameters.h"
+#include "engine/video/IVideoDriver.h"
 #include "platform/gl/GLContext.h"
 #include "platform/pdk/PDL.h"
 
 #include <gtest/gtest.h>
 
+#include <GLES/gl.h>
 #include <SDL/SDL.h>
 
 #include <map>
@@ -426,19 +428,31 @@ TEST_F(SDLDevice, UnavailableDriverTypesGiveNoDevice)
 
 TEST_F(SDLDevice, GLDeviceOpensItsContextAndAppliesThePhoneSettings)
 {
-	SVezirariCreationParameters p;
-	p.DriverType = video::EDT_OGLES1;
-	p.WindowSize = core::dimension2d<s32>(320, 480);
-	CRuvDeviceSDL* dev = new (EMH_DEFAULT) CRuvDeviceSDL(p);
+	VezirariDevice* dev = make(video::EDT_OGLES1);
+	ASSERT_NE(dev, nullptr) << platform::GLContext::lastError();
+	ASSERT_NE(dev->getVideoDriver(), nullptr);
+	EXPECT_EQ(dev->getVideoDriver()->getDriverType(), video::EDT_OPENGLES);
 	platform::GLContext* gl = getDeviceGLContext();
-	ASSERT_NE(gl, nullptr) << platform::GLContext::lastError();
+	ASSERT_NE(gl, nullptr);
 	EXPECT_EQ(gl->kind(), platform::GLContext::HEADLESS); // tests run on SDL's dummy video driver
 	EXPECT_EQ(gl->width(), 320);
 	EXPECT_EQ(gl->height(), 480);
 	EXPECT_NE(SDL_GetVideoSurface(), nullptr);
 	EXPECT_EQ(pdk(), (std::vector<std::string>{"PDL_SetOrientation(3)", "PDL_NotifyMusicPlaying(1)",
 						 "PDL_BannerMessagesEnable(0)"}));
+
+	// a frame cleared through the driver reaches the context's buffer
+	video::IVideoDriver* driver = dev->getVideoDriver();
+	driver->setClearColor(video::SColor(255, 255, 0, 0));
+	driver->beginScene();
+	driver->clearBuffers(video::ECBF_COLOR);
+	driver->endScene();
+	GLubyte px[4] = {};
+	glReadPixels(10, 10, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, px);
+	EXPECT_EQ(px[0], 255);
+	EXPECT_EQ(px[1], 0);
 	EXPECT_TRUE(swapDeviceGLBuffers());
+
 	dev->drop();
 	EXPECT_EQ(getDeviceGLContext(), nullptr);
 	EXPECT_FALSE(swapDeviceGLBuffers());
