@@ -10,7 +10,6 @@
 #include "engine/video/GLFunctions.h"
 #include "engine/video/IMaterialRenderer.h"
 #include "engine/video/ruvTexGen.h"
-#include "engine/video/ruvTextureUtilities.h"
 #include "engine/device/SVezirariCreationParameters.h"
 
 #include <GLES/gl.h>
@@ -2487,21 +2486,6 @@ bool CCommonGLDriver::setPixelShaderConstant(const c8*, const f32*, int)
 
 // ---------------------------------------------------------------------------
 // texture utilities
-
-void CCommonGLDriver::makeColorKeyTexture(ITexture* texture, SColor color) const
-{
-	video::makeColorKeyTexture(texture, color);
-}
-
-void CCommonGLDriver::makeColorKeyTexture(ITexture* texture, core::position2d<s32> pos) const
-{
-	video::makeColorKeyTexture(texture, pos);
-}
-
-void CCommonGLDriver::makeNormalMapTexture(ITexture* texture, f32 amplitude) const
-{
-	video::makeNormalMapTexture(texture, amplitude);
-}
 
 // ---------------------------------------------------------------------------
 // compile mode, process buffers, bindings

@@ -175,11 +175,6 @@ public:
 		E_PIXEL_SHADER_TYPE psCompileTarget, IShaderConstantSetCallBack* callback, E_MATERIAL_TYPE baseMaterialType,
 		s32 userData);
 
-	// the texture utilities work through the texture's lock
-	virtual void makeColorKeyTexture(ITexture* texture, SColor color) const;
-	virtual void makeColorKeyTexture(ITexture* texture, core::position2d<s32> colorKeyPixelPos) const;
-	virtual void makeNormalMapTexture(ITexture* texture, f32 amplitude) const;
-
 	// added by this driver
 	//! The sprite-row variant: source rectangles by index, laid out left to right.
 	virtual void draw2DImage(const ITexture* texture, const core::position2d<s32>& pos,

@@ -13,6 +13,7 @@
 #include "engine/video/IMaterialRenderer.h"
 #include "engine/video/ITexture.h"
 #include "engine/video/SMaterial.h"
+#include "engine/video/ruvTextureUtilities.h"
 
 #include <cmath>
 #include <cstdio>
@@ -317,9 +318,20 @@ ITexture* CNullDriver::createDeviceDependentNativeTexture(const c8*, s32, s32, s
 	return 0;
 }
 
-void CNullDriver::makeColorKeyTexture(ITexture*, SColor) const {}
-void CNullDriver::makeColorKeyTexture(ITexture*, core::position2d<s32>) const {}
-void CNullDriver::makeNormalMapTexture(ITexture*, f32) const {}
+void CNullDriver::makeColorKeyTexture(ITexture* texture, SColor color) const
+{
+	video::makeColorKeyTexture(texture, color);
+}
+
+void CNullDriver::makeColorKeyTexture(ITexture* texture, core::position2d<s32> pos) const
+{
+	video::makeColorKeyTexture(texture, pos);
+}
+
+void CNullDriver::makeNormalMapTexture(ITexture* texture, f32 amplitude) const
+{
+	video::makeNormalMapTexture(texture, amplitude);
+}
 
 bool CNullDriver::setRenderTarget(ITexture*, s32)
 {
