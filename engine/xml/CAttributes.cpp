@@ -319,6 +319,21 @@ void CAttributes::readAttributeFromXML(IRuvXMLReader<wchar_t, IReferenceCounted>
 	Entries[Entries.size() - 1]->setString(value);
 }
 
+namespace
+{
+// Copies as much of the text as the buffer holds, always terminated.
+template <class C>
+void copyText(const core::string<C>& text, C* target, u32 targetSize)
+{
+	if (!target || targetSize == 0)
+		return;
+	u32 n = 0;
+	for (; n + 1 < targetSize && n < text.size(); ++n)
+		target[n] = text[n];
+	target[n] = 0;
+}
+} // namespace
+
 // ---- 8-bit text
 
 void CAttributes::addString(const c8* attributeName, const c8* value, bool userFlag)
@@ -326,7 +341,8 @@ void CAttributes::addString(const c8* attributeName, const c8* value, bool userF
 	append(new (EMH_DEFAULT) CStringAttribute(attributeName, value, userFlag));
 }
 
-void CAttributes::setAttribute(const c8* attributeName, const c8* value)
+template <class C>
+void CAttributes::setTextAttribute(const c8* attributeName, const C* value)
 {
 	IAttribute* att = getAttributeP(attributeName);
 	if (att)
@@ -343,6 +359,11 @@ void CAttributes::setAttribute(const c8* attributeName, const c8* value)
 		append(new (EMH_DEFAULT) CStringAttribute(attributeName, value, false));
 }
 
+void CAttributes::setAttribute(const c8* attributeName, const c8* value)
+{
+	setTextAttribute(attributeName, value);
+}
+
 core::stringc CAttributes::getAttributeAsString(const c8* attributeName)
 {
 	IAttribute* att = getAttributeP(attributeName);
@@ -351,17 +372,8 @@ core::stringc CAttributes::getAttributeAsString(const c8* attributeName)
 
 void CAttributes::getAttributeAsString(const c8* attributeName, c8* target, u32 targetSize)
 {
-	if (!target || targetSize == 0)
-		return;
 	IAttribute* att = getAttributeP(attributeName);
-	u32 n = 0;
-	if (att)
-	{
-		const core::stringc text = att->getString();
-		for (; n + 1 < targetSize && n < text.size(); ++n)
-			target[n] = text[n];
-	}
-	target[n] = 0;
+	copyText(att ? att->getString() : core::stringc(), target, targetSize);
 }
 
 core::stringc CAttributes::getAttributeAsString(s32 index)
@@ -385,19 +397,7 @@ void CAttributes::addString(const c8* attributeName, const wchar_t* value, bool 
 
 void CAttributes::setAttribute(const c8* attributeName, const wchar_t* value)
 {
-	IAttribute* att = getAttributeP(attributeName);
-	if (att)
-	{
-		if (value)
-			att->setString(value);
-		else
-		{
-			Entries.erase(static_cast<u32>(findAttribute(attributeName)));
-			att->drop();
-		}
-	}
-	else if (value)
-		append(new (EMH_DEFAULT) CStringAttribute(attributeName, value, false));
+	setTextAttribute(attributeName, value);
 }
 
 core::stringw CAttributes::getAttributeAsStringW(const c8* attributeName)
@@ -408,17 +408,8 @@ core::stringw CAttributes::getAttributeAsStringW(const c8* attributeName)
 
 void CAttributes::getAttributeAsStringW(const c8* attributeName, wchar_t* target, u32 targetSize)
 {
-	if (!target || targetSize == 0)
-		return;
 	IAttribute* att = getAttributeP(attributeName);
-	u32 n = 0;
-	if (att)
-	{
-		const core::stringw text = att->getStringW();
-		for (; n + 1 < targetSize && n < text.size(); ++n)
-			target[n] = text[n];
-	}
-	target[n] = 0;
+	copyText(att ? att->getStringW() : core::stringw(), target, targetSize);
 }
 
 core::stringw CAttributes::getAttributeAsStringW(s32 index)

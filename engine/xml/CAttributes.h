@@ -202,6 +202,9 @@ private:
 	IAttribute* getAttributeP(const c8* attributeName) const;
 	IAttribute* getAttributeP(s32 index) const;
 	void append(IAttribute* attribute);
+	//! Sets a text attribute, adding it when missing; a null text removes it.
+	template <class C>
+	void setTextAttribute(const c8* attributeName, const C* value);
 	void readAttributeFromXML(IRuvXMLReader<wchar_t, IReferenceCounted>* reader);
 
 	core::array<IAttribute*> Entries;

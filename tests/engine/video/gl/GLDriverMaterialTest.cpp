@@ -227,13 +227,13 @@ TEST_F(GLDriverMaterialTest, ZeroShininessNeverSendsTheSpecularColour)
 	CGLCallCounter counter;
 	Driver->setBasicRenderStates(m, Driver->getAppliedMaterial(), true);
 	EXPECT_EQ(0u, counter.count(EGLF_Materialf));
-	GLfloat spec[4];
-	glGetMaterialfv(GL_FRONT, GL_SPECULAR, spec);
-	EXPECT_EQ(0.f, spec[0]);
+	GLfloat specular[4];
+	glGetMaterialfv(GL_FRONT, GL_SPECULAR, specular);
+	EXPECT_EQ(0.f, specular[0]);
 	m.setShininess(8.f);
 	Driver->setBasicRenderStates(m, Driver->getAppliedMaterial(), false);
-	glGetMaterialfv(GL_FRONT, GL_SPECULAR, spec);
-	EXPECT_NEAR(9 / 255.f, spec[0], 1e-4);
+	glGetMaterialfv(GL_FRONT, GL_SPECULAR, specular);
+	EXPECT_NEAR(9 / 255.f, specular[0], 1e-4);
 }
 
 TEST_F(GLDriverMaterialTest, RenderersCombineTexturesAndBlendAsTheirTypeSays)
