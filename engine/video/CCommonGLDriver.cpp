@@ -2199,39 +2199,49 @@ bool CCommonGLDriver::updateVertexHardwareBuffer(SHWBufferLink_opengl* link)
 	// a batch whose client copy went to the buffer object has nothing to upload again
 	if (!data)
 		return link->VertexBufferName != 0;
+	const bool ok = uploadBufferObject(GL_ARRAY_BUFFER, link->VertexBufferName, link->VertexBufferSize,
+		ShadowState.ArrayBuffer, bytes, data, HWMappingMap[link->MappedVertex & 3]);
+	if (colors)
+		ruv::releaseProcessBuffer(colors);
+	return ok;
+}
+
+// Creates or refreshes one buffer object from client memory and unbinds it
+// again; a refused upload (GL error) leaves the buffer marked as holding nothing.
+bool CCommonGLDriver::uploadBufferObject(u32 target, u32& bufferName, u32& bufferSize, u32& shadowBinding,
+	u32 bytes, const void* data, u32 usage)
+{
 	bool newStore = false;
-	if (!link->VertexBufferName)
+	if (!bufferName)
 	{
 		GLuint name = 0;
 		gl.GenBuffers(1, &name);
 		if (!name)
 			return false;
-		link->VertexBufferName = name;
+		bufferName = name;
 		newStore = true;
 	}
-	else if (link->VertexBufferSize < bytes)
+	else if (bufferSize < bytes)
 		newStore = true;
 
-	if (ShadowState.ArrayBuffer != link->VertexBufferName)
+	if (shadowBinding != bufferName)
 	{
-		gl.BindBuffer(GL_ARRAY_BUFFER, link->VertexBufferName);
-		ShadowState.ArrayBuffer = link->VertexBufferName;
+		gl.BindBuffer(target, bufferName);
+		shadowBinding = bufferName;
 	}
 	gl.GetError();
 	if (newStore)
 	{
-		link->VertexBufferSize = bytes;
-		gl.BufferData(GL_ARRAY_BUFFER, bytes, data, HWMappingMap[link->MappedVertex & 3]);
+		bufferSize = bytes;
+		gl.BufferData(target, bytes, data, usage);
 	}
 	else
-		gl.BufferSubData(GL_ARRAY_BUFFER, 0, bytes, data);
+		gl.BufferSubData(target, 0, bytes, data);
 	const bool ok = gl.GetError() == GL_NO_ERROR;
 	if (!ok)
-		link->VertexBufferSize = 0;
-	gl.BindBuffer(GL_ARRAY_BUFFER, 0);
-	ShadowState.ArrayBuffer = 0;
-	if (colors)
-		ruv::releaseProcessBuffer(colors);
+		bufferSize = 0;
+	gl.BindBuffer(target, 0);
+	shadowBinding = 0;
 	return ok;
 }
 
@@ -2239,36 +2249,8 @@ bool CCommonGLDriver::updateIndexHardwareBuffer(SHWBufferLink_opengl* link)
 {
 	const scene::IMeshBuffer* mb = link->MeshBuffer;
 	const u32 bytes = mb->getIndexCount() * IndexTypeSize[mb->getIndexType() == EIT_32BIT ? 1 : 0];
-	bool newStore = false;
-	if (!link->IndexBufferName)
-	{
-		GLuint name = 0;
-		gl.GenBuffers(1, &name);
-		if (!name)
-			return false;
-		link->IndexBufferName = name;
-		newStore = true;
-	}
-	else if (link->IndexBufferSize < bytes)
-		newStore = true;
-	if (ShadowState.ElementArrayBuffer != link->IndexBufferName)
-	{
-		gl.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, link->IndexBufferName);
-		ShadowState.ElementArrayBuffer = link->IndexBufferName;
-	}
-	gl.GetError();
-	if (newStore)
-	{
-		link->IndexBufferSize = bytes;
-		gl.BufferData(GL_ELEMENT_ARRAY_BUFFER, bytes, mb->getIndices(), HWMappingMap[link->MappedIndex & 3]);
-	}
-	else
-		gl.BufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, bytes, mb->getIndices());
-	const bool ok = gl.GetError() == GL_NO_ERROR;
-	if (!ok)
-		link->IndexBufferSize = 0;
-	gl.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
-	ShadowState.ElementArrayBuffer = 0;
+	const bool ok = uploadBufferObject(GL_ELEMENT_ARRAY_BUFFER, link->IndexBufferName, link->IndexBufferSize,
+		ShadowState.ElementArrayBuffer, bytes, mb->getIndices(), HWMappingMap[link->MappedIndex & 3]);
 	return ok;
 }
 

@@ -245,6 +245,8 @@ protected:
 
 	bool updateVertexHardwareBuffer(SHWBufferLink_opengl* hwBuffer);
 	bool updateIndexHardwareBuffer(SHWBufferLink_opengl* hwBuffer);
+	bool uploadBufferObject(u32 target, u32& bufferName, u32& bufferSize, u32& shadowBinding, u32 bytes,
+		const void* data, u32 usage);
 	void uploadClipPlane(u32 index);
 
 	void setCurrentMaterial(const SMaterial& material);
