@@ -1,4 +1,5 @@
 #include "engine/video/CCommonGLTexture.h"
+#include "engine/video/TextureLanguage.h"
 
 #include "engine/core/ruvMemory.h"
 #include "engine/image/CColorConverter.h"
@@ -560,7 +561,7 @@ void CCommonGLTexture::unlock()
 		return;
 	Image->unlock();
 	if (!ReadOnlyLock && TextureName)
-		copyTexture(false);
+		copyTexture(getCurrentLanguage() == LANGUAGE_JAPANESE);
 	ReadOnlyLock = false;
 }
 

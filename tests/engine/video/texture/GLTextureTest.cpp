@@ -3,6 +3,7 @@
 #include "engine/video/COpenGLESDriver.h"
 #include "engine/video/COpenGLESTexture.h"
 #include "engine/video/GLFunctions.h"
+#include "engine/video/TextureLanguage.h"
 
 #include "tests/engine/video/gl/GLDriverFixture.h"
 #include "tests/engine/video/texture/NativeTextureBuilder.h"
@@ -244,6 +245,32 @@ TEST_F(GLTextureTest, LockHandsOutTheCurrentPixelsInTheTexturesFormat)
 	// a second lock sees the written pixel
 	EXPECT_EQ(0x001F, ((u16*)t->lock(true))[0]);
 	t->unlock();
+	t->drop();
+}
+
+TEST_F(GLTextureTest, UnlockReSpecifiesTheWholeLevelUnderJapanese)
+{
+	IImage* image = patternImage(ECF_A8R8G8B8, 2, 2);
+	COpenGLESTexture* t = make(image);
+	image->drop();
+	ASSERT_NE(nullptr, t);
+	setLanguageQuery([]() -> s32 { return LANGUAGE_JAPANESE; });
+	{
+		CGLCallCounter counter;
+		ASSERT_NE(nullptr, t->lock());
+		t->unlock();
+		EXPECT_EQ(0u, counter.count(EGLF_TexSubImage2D));
+		EXPECT_GE(counter.count(EGLF_TexImage2D), 1u);
+	}
+	setLanguageQuery([]() -> s32 { return 1; });
+	{
+		CGLCallCounter counter;
+		ASSERT_NE(nullptr, t->lock());
+		t->unlock();
+		EXPECT_EQ(1u, counter.count(EGLF_TexSubImage2D));
+		EXPECT_EQ(0u, counter.count(EGLF_TexImage2D));
+	}
+	setLanguageQuery(nullptr);
 	t->drop();
 }
 
