@@ -16,6 +16,20 @@ namespace scene
 
 namespace
 {
+// The box around all buffers' boxes; a mesh without buffers keeps the unit box.
+core::aabbox3d<f32> unionOfBufferBoxes(IMesh* mesh)
+{
+	core::aabbox3d<f32> box(-1.f, -1.f, -1.f, 1.f, 1.f, 1.f);
+	for (u32 b = 0; b < mesh->getMeshBufferCount(); ++b)
+	{
+		if (b == 0)
+			box = mesh->getMeshBuffer(b)->getBoundingBox();
+		else
+			box.addInternalBox(mesh->getMeshBuffer(b)->getBoundingBox());
+	}
+	return box;
+}
+
 typedef core::vector3d<f32> vec3;
 typedef core::vector2d<f32> vec2;
 
@@ -425,17 +439,9 @@ void CMeshManipulator::scale(IMesh* mesh, const vec3& factor) const
 {
 	if (!mesh)
 		return;
-	core::aabbox3d<f32> box(-1.f, -1.f, -1.f, 1.f, 1.f, 1.f);
 	for (u32 b = 0; b < mesh->getMeshBufferCount(); ++b)
-	{
-		IMeshBuffer* buffer = mesh->getMeshBuffer(b);
-		scale(buffer, factor);
-		if (b == 0)
-			box = buffer->getBoundingBox();
-		else
-			box.addInternalBox(buffer->getBoundingBox());
-	}
-	mesh->setBoundingBox(box);
+		scale(mesh->getMeshBuffer(b), factor);
+	mesh->setBoundingBox(unionOfBufferBoxes(mesh));
 }
 
 void CMeshManipulator::scale(IMeshBuffer* buffer, const vec3& factor) const
@@ -490,17 +496,9 @@ void CMeshManipulator::transform(IMesh* mesh, const core::CMatrix4<f32>& m) cons
 {
 	if (!mesh)
 		return;
-	core::aabbox3d<f32> box(-1.f, -1.f, -1.f, 1.f, 1.f, 1.f);
 	for (u32 b = 0; b < mesh->getMeshBufferCount(); ++b)
-	{
-		IMeshBuffer* buffer = mesh->getMeshBuffer(b);
-		transform(buffer, m);
-		if (b == 0)
-			box = buffer->getBoundingBox();
-		else
-			box.addInternalBox(buffer->getBoundingBox());
-	}
-	mesh->setBoundingBox(box);
+		transform(mesh->getMeshBuffer(b), m);
+	mesh->setBoundingBox(unionOfBufferBoxes(mesh));
 }
 
 void CMeshManipulator::transform(IMeshBuffer* buffer, const core::CMatrix4<f32>& matrix) const
