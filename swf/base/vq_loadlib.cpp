@@ -3,7 +3,6 @@
 #include "swf/base/vq_string.h"
 
 #include <cstdio>
-#include <cstring>
 
 namespace vqswf
 {
@@ -17,28 +16,5 @@ vq_loadlib::vq_loadlib(const char* name)
 }
 
 void* vq_loadlib::get_function(const char*) { return m_handle; }
-
-bool vq_types_validate()
-{
-	uint32_t word;
-	std::memcpy(&word, "1234", 4);
-	return word == 0x34333231u;
-}
-
-namespace file_util
-{
-const char* get_extension(const char* path)
-{
-	const char* dot = std::strrchr(path, '.');
-	if (!dot || std::strchr(dot, '/'))
-		return path + std::strlen(path);
-	return dot + 1;
-}
-} // namespace file_util
-
-void* png_memset(void* dst, int value, unsigned long bytes) { return std::memset(dst, value, bytes); }
-void* png_memcpy(void* dst, const void* src, unsigned long bytes) { return std::memcpy(dst, src, bytes); }
-int png_memcmp(const void* a, const void* b, unsigned long bytes) { return std::memcmp(a, b, bytes); }
-unsigned long png_strlen(const char* text) { return std::strlen(text); }
 
 } // namespace vqswf

@@ -2,6 +2,7 @@
 #include "swf/base/vq_loadlib.h"
 #include "swf/base/vq_random.h"
 #include "swf/base/vq_timer.h"
+#include "swf/base/vq_types.h"
 #include "swf/base/vqswf_log.h"
 
 #include <gtest/gtest.h>
