@@ -15,9 +15,10 @@ inline int32_t saturate(int64_t v)
 	return v > INT32_MAX ? INT32_MAX : (v < INT32_MIN ? INT32_MIN : static_cast<int32_t>(v));
 }
 
-inline int32_t recipOrZero(int32_t extent)
+//! a / extent in 16.16, with the reciprocal of a zero extent taken as 0.
+inline int32_t ratioOrZero(int32_t a, int32_t extent)
 {
-	return extent ? GLTInv(extent) : 0;
+	return extent ? GLTDiv(a, extent) : 0;
 }
 } // namespace
 
@@ -278,9 +279,11 @@ int32_t GLTDeg2FixedAngle(int32_t d)
 
 int32_t GLTSqrt(int32_t a)
 {
-	uint32_t rest = static_cast<uint32_t>(a);
+	// the remainder is kept in 64 bits: shifted in 32 it lost its top bit for
+	// values of 16384.0 and more (results below that are the same)
+	uint64_t rest = static_cast<uint32_t>(a);
 	uint32_t bit = 0x40000000u;
-	uint32_t root = 0;
+	uint64_t root = 0;
 	while (bit > 255)
 	{
 		if (rest >= root + bit)
@@ -506,33 +509,29 @@ void GLTmatrix::SetRotate(int32_t angle, int32_t x, int32_t y, int32_t z)
 
 void GLTmatrix::SetFrustrum(int32_t l, int32_t r, int32_t b, int32_t t, int32_t n, int32_t f)
 {
-	const int32_t irl = recipOrZero(wrap(int64_t(r) - l));
-	const int32_t itb = recipOrZero(wrap(int64_t(t) - b));
-	const int32_t ifn = recipOrZero(wrap(int64_t(f) - n));
+	const int32_t rl = wrap(int64_t(r) - l), tb = wrap(int64_t(t) - b), fn = wrap(int64_t(f) - n);
 	for (int i = 0; i < 16; ++i)
 		m[i] = 0;
-	m[0] = GLTMul(wrap(2 * int64_t(n)), irl);
-	m[5] = GLTMul(wrap(2 * int64_t(n)), itb);
-	m[8] = GLTMul(wrap(int64_t(r) + l), irl);
-	m[9] = GLTMul(wrap(int64_t(t) + b), itb);
-	m[10] = -GLTMul(wrap(int64_t(f) + n), ifn);
+	m[0] = ratioOrZero(wrap(2 * int64_t(n)), rl);
+	m[5] = ratioOrZero(wrap(2 * int64_t(n)), tb);
+	m[8] = ratioOrZero(wrap(int64_t(r) + l), rl);
+	m[9] = ratioOrZero(wrap(int64_t(t) + b), tb);
+	m[10] = -ratioOrZero(wrap(int64_t(f) + n), fn);
 	m[11] = -0x10000;
-	m[14] = -GLTMul(GLTMul(wrap(2 * int64_t(f)), n), ifn);
+	m[14] = -ratioOrZero(GLTMul(wrap(2 * int64_t(f)), n), fn);
 }
 
 void GLTmatrix::SetOrtho(int32_t l, int32_t r, int32_t b, int32_t t, int32_t n, int32_t f)
 {
-	const int32_t irl = recipOrZero(wrap(int64_t(r) - l));
-	const int32_t itb = recipOrZero(wrap(int64_t(t) - b));
-	const int32_t ifn = recipOrZero(wrap(int64_t(f) - n));
+	const int32_t rl = wrap(int64_t(r) - l), tb = wrap(int64_t(t) - b), fn = wrap(int64_t(f) - n);
 	for (int i = 0; i < 16; ++i)
 		m[i] = 0;
-	m[0] = wrap(2 * int64_t(irl));
-	m[5] = wrap(2 * int64_t(itb));
-	m[10] = wrap(-2 * int64_t(ifn));
-	m[12] = -GLTMul(wrap(int64_t(r) + l), irl);
-	m[13] = -GLTMul(wrap(int64_t(t) + b), itb);
-	m[14] = -GLTMul(wrap(int64_t(f) + n), ifn);
+	m[0] = ratioOrZero(2 * 0x10000, rl);
+	m[5] = ratioOrZero(2 * 0x10000, tb);
+	m[10] = -ratioOrZero(2 * 0x10000, fn);
+	m[12] = -ratioOrZero(wrap(int64_t(r) + l), rl);
+	m[13] = -ratioOrZero(wrap(int64_t(t) + b), tb);
+	m[14] = -ratioOrZero(wrap(int64_t(f) + n), fn);
 	m[15] = 0x10000;
 }
 
