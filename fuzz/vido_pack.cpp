@@ -1,0 +1,59 @@
+// A community UI resource pack over hostile bytes: open, look up the seeds'
+// names, read them whole, then typed reads past the end of what came back.
+#include "community/graphics/CVidoResFile.h"
+#include "community/graphics/CVidoResourceManager.h"
+#include "community/graphics/CVidoStream.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <unistd.h>
+
+namespace
+{
+const char* const kNames[] = {"menu.bsprite", "font.gtx", "strings/en.bin", "a", "b", "empty", "big.bin"};
+
+const std::string& packPath()
+{
+	static const std::string path = "/tmp/kv_fuzz_vido_pack_" + std::to_string(getpid()) + ".pak";
+	return path;
+}
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+	FILE* f = std::fopen(packPath().c_str(), "wb");
+	if (!f)
+		return 0;
+	std::fwrite(data, 1, size, f);
+	std::fclose(f);
+
+	vido::CVidoResFile pack;
+	if (pack.Open(packPath().c_str()))
+	{
+		vido::CVidoResourceManager manager;
+		manager.AddResFile(&pack);
+		for (const char* name : kNames)
+		{
+			if (vido::VidoResRecord* r = pack.FindRecord(name))
+			{
+				pack.GetRecordSize(r);
+				pack.GetRecordPackedSize(r);
+			}
+			vido::CVidoMemoryStream* s = manager.GetResourceAsStream(name);
+			if (!s)
+				continue;
+			unsigned sum = 0;
+			while (s->GetPosition() < s->GetLength())
+				sum += static_cast<unsigned>(s->ReadIntLE());
+			sum += static_cast<unsigned>(s->ReadShortBE() + s->ReadUByte()) + static_cast<unsigned>(s->ReadUIntBE());
+			char tail[16];
+			sum += static_cast<unsigned>(s->Read(tail, sizeof(tail)));
+			delete s;
+			if (sum == 0x7FFFFFFFu)
+				std::printf(" ");
+		}
+	}
+	std::remove(packPath().c_str());
+	return 0;
+}
