@@ -43,9 +43,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 			vido::CVidoMemoryStream* s = manager.GetResourceAsStream(name);
 			if (!s)
 				continue;
+			// typed reads at the head, then across and past the end
 			unsigned sum = 0;
-			while (s->GetPosition() < s->GetLength())
+			for (int i = 0; i < 16 && s->GetPosition() < s->GetLength(); ++i)
 				sum += static_cast<unsigned>(s->ReadIntLE());
+			s->SetPosition(s->GetLength() > 3 ? s->GetLength() - 3 : 0);
+			sum += static_cast<unsigned>(s->ReadIntLE());
 			sum += static_cast<unsigned>(s->ReadShortBE() + s->ReadUByte()) + static_cast<unsigned>(s->ReadUIntBE());
 			char tail[16];
 			sum += static_cast<unsigned>(s->Read(tail, sizeof(tail)));
