@@ -37,8 +37,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 		{
 			if (vido::VidoResRecord* r = pack.FindRecord(name))
 			{
-				pack.GetRecordSize(r);
 				pack.GetRecordPackedSize(r);
+				// records up to the 64 MiB cap are allowed; the tests read those,
+				// here they would only slow every run down by their allocation
+				if (pack.GetRecordSize(r) > (1 << 20))
+					continue;
 			}
 			vido::CVidoMemoryStream* s = manager.GetResourceAsStream(name);
 			if (!s)
