@@ -1,6 +1,7 @@
 #include "online/net/CRiruSocket.h"
 #include "online/port/QuillonDebug.h"
 #include "online/port/QuillonPort.h"
+#include "tests/online/support/MemorySocket.h"
 #include "tests/online/support/OnlineTest.h"
 #include "tests/support/HttpTestServer.h"
 
@@ -187,6 +188,24 @@ QL_TEST(Socket, AResponseThatNeverEndsStopsAt8MiB)
 	EXPECT_GT(side.lengths[side.lengths.size() - 2], kQlMaxResponse - 2 * QuillonSocket::kReceiveBufferSize);
 	EXPECT_EQ(side.lengths.back(), 0);
 #endif
+}
+
+QL_TEST(Socket, AHeaderThatNeverEndsStopsAt8MiB)
+{
+	// filler without a header end, one piece per Run, until the cap ends it
+	Side side;
+	const uint8_t none = 0;
+	MemorySocket socket(&none, 0, QuillonSocket::kReceiveBufferSize, -1, true, &side);
+	socket.Start();
+	int runs = 0;
+	while (socket.IsInProgress() && runs < 10000)
+	{
+		socket.Run();
+		++runs;
+	}
+	EXPECT_EQ(socket.GetState(), QSOCKET_STATE_ERROR);
+	EXPECT_LE(socket.received, static_cast<size_t>(kQlMaxResponse) + QuillonSocket::kReceiveBufferSize);
+	EXPECT_LT(runs, kQlMaxResponse / QuillonSocket::kReceiveBufferSize + 8);
 }
 
 QL_TEST(Socket, StartAgainWhileAConnectionIsOpenBeginsAfresh)
