@@ -13,9 +13,9 @@
 #include "online/net/CRiruSocket.h"
 #include "online/port/QuillonDebug.h"
 #include "online/web/QuillonHttp.h"
-#include "online/web/QuillonObserver.h"
 #include "online/web/QuillonWebComponent.h"
 #include "tests/online/support/MemorySocket.h"
+#include "tests/online/support/QuietObserver.h"
 #include "tests/support/HttpTestServer.h"
 
 #include <curl/curl.h>
@@ -122,14 +122,11 @@ public:
 
 void ReplySide::SetResponseData(char* data, int length) { static_cast<ParsingComponent*>(component)->read(data, length); }
 
-class CountingObserver : public QuillonObserver
+class CountingObserver : public QuietObserver
 {
 public:
 	long long bytes = 0;
-	void OnNetworkError() override {}
-	void OnRequestTimeout(int) override {}
 	void OnRequestSuccess(int, char*, int length) override { bytes += length; }
-	void OnRequestFailure(int, int) override {}
 };
 
 int parseReplies(long count)

@@ -6,7 +6,7 @@
 #include "fuzz/online/FuzzSetup.h"
 #include "online/web/QuillonHttp.h"
 #include "online/web/QuillonLogin.h"
-#include "online/web/QuillonObserver.h"
+#include "tests/online/support/QuietObserver.h"
 
 #include <string>
 
@@ -18,36 +18,15 @@ namespace
 {
 // Reads every byte it is handed, so that the sanitizers see a payload that
 // runs past its buffer.
-class TouchingObserver : public QuillonObserver
+class TouchingObserver : public QuietObserver
 {
 public:
 	unsigned sum = 0;
-	void OnNetworkError() override {}
-	void OnRequestTimeout(int) override {}
 	void OnRequestSuccess(int fid, char* data, int length) override
 	{
 		for (int i = 0; data && i < length; ++i)
 			sum += static_cast<unsigned char>(data[i]);
 	}
-	void OnRequestFailure(int, int) override {}
-#if QUILLON_VIDO
-	void OnMenuItemClicked(int) override {}
-	void OnChatConnected() override {}
-	void OnChatDisconnect(int) override {}
-	void OnChatRoster(const char*, const char*, const char*, int) override {}
-	void OnChatRosterPresence(const char*, const char*, const char*, int) override {}
-	void OnChatSession(char*) override {}
-	void OnChatMessage(char*, char*) override {}
-	void OnChatAddBuddy(const char*) override {}
-	void OnChatRemoveBuddy(const char*) override {}
-	void OnChatBuddyRequest(const char*, const char*) override {}
-	void OnChatRoomInvitation(const char*, const char*, const char*, const char*, const char*) override {}
-	void OnChatRoomMessage(const char*, const char*, const char*) override {}
-	void OnChatRoomFound(const char*, const char*) override {}
-	void OnChatRoomPresence(const char*, const char*, int) override {}
-	void OnChatRoomInvitationDecline(const char*, const char*, const char*) override {}
-	void OnChatRoomConfigResult(const char*, bool) override {}
-#endif
 };
 
 // Hands a reply to a component as its HTTP object would, then lets it read it.
