@@ -269,6 +269,33 @@ QL_TEST(Socket, ARefusedConnectionFailsInTheConnectThreadAndTheNextStartTriesAga
 	}
 }
 
+QL_TEST(Socket, APeerThatClosesDuringTheSendFailsTheTransaction)
+{
+	HttpTestServer server;
+	server.setDefault(HttpReply("", HttpReply::CloseAtOnce));
+	// large enough to still be sending when the close comes back
+	Side side("POST /svc HTTP/1.1\r\nContent-Length: 400000\r\n\r\n" + std::string(400000, 'p'));
+	CRiruSocket socket("127.0.0.1", server.port(), &side);
+	socket.Start();
+	ASSERT_TRUE(runToEnd(socket));
+	EXPECT_EQ(socket.GetState(), QSOCKET_STATE_ERROR);
+}
+
+QL_TEST(Socket, DestroyingASocketWaitsForItsConnectAttempt)
+{
+	HttpTestServer server;
+	const int ports[] = {server.port(), closedPort()};
+	for (int round = 0; round < 20; ++round)
+	{
+		Side side;
+		std::unique_ptr<CRiruSocket> socket(new CRiruSocket("127.0.0.1", ports[round % 2], &side));
+		socket->Start();
+		socket->Run();
+		socket->Run(); // the attempt is under way on its thread
+		socket.reset();
+	}
+}
+
 QL_TEST(Socket, AHostThatDoesNotResolveIsLookedUpUntilTheLimit)
 {
 	FrozenClock clock;
@@ -372,6 +399,24 @@ QL_TEST(HostCache, ACachedNameConnectsOnEachSocketsOwnPort)
 		ASSERT_TRUE(runToEnd(socket));
 		EXPECT_EQ(side.bodies, (std::vector<std::string>{server == &first ? "first" : "second"}));
 	}
+}
+
+QL_TEST(HostCache, AnAttemptKeepsItsAddressWhenTheEntryIsPushedOut)
+{
+	CRiruSocket::Startup();
+	HttpTestServer server;
+	server.setDefault(HttpReply("reached"));
+	Side side;
+	CRiruSocket socket("127.0.0.1", server.port(), &side);
+	socket.Start();
+	socket.Run(); // looked up: state 2
+	ASSERT_EQ(socket.GetState(), QSOCKET_STATE_CONNECTING);
+	// four newer names free the entry the lookup returned
+	CRiruSocket other(nullptr, 80, nullptr);
+	for (const char* name : {"127.0.0.2", "127.0.0.3", "127.0.0.4", "127.0.0.5"})
+		ASSERT_NE(other.GetHostByName(name), nullptr);
+	ASSERT_TRUE(runToEnd(socket));
+	EXPECT_EQ(side.bodies, (std::vector<std::string>{"reached"}));
 }
 
 QL_TEST(HostCache, TransToIpWritesTheAddressOnlyWhereItFits)
