@@ -1,7 +1,9 @@
 // GET requests of the online client beside libcurl (connection reuse off), one
 // new connection per request, against the same local HTTP server answering a
-// 2 KiB body; the client is polled in a tight loop, as a frame loop would. Times
-// are wall-clock: the client connects on a thread of its own.
+// 2 KiB body. The client is polled in a tight loop that yields the processor
+// between polls (libcurl waits in poll() instead): a loop that never yields keeps
+// the client's own connect thread off a busy machine's processors. Times are
+// wall-clock: the client connects on a thread of its own.
 //
 // With --parse=N the program instead reads N times a 2 KiB reply through the
 // transaction's states and the component's reply reader, without a network, for
@@ -19,6 +21,7 @@
 #include "tests/support/HttpTestServer.h"
 
 #include <curl/curl.h>
+#include <sched.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -61,7 +64,10 @@ void getQuillon(benchmark::State& state)
 	{
 		http.sendByGet(url.c_str(), kQuery);
 		while (http.IsInProgress())
+		{
 			http.UpdateRequest();
+			sched_yield();
+		}
 		if (http.IsErrorOccurred() || http.GetResponseLen() != 2048)
 			state.SkipWithError("no reply");
 	}
