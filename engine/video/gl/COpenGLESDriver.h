@@ -1,7 +1,7 @@
 #ifndef RUV_VIDEO_COPENGLES_DRIVER_H_INCLUDED
 #define RUV_VIDEO_COPENGLES_DRIVER_H_INCLUDED
 
-#include "engine/video/CCommonGLDriver.h"
+#include "engine/video/gl/CCommonGLDriver.h"
 
 namespace ruv
 {

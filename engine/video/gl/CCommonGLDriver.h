@@ -3,7 +3,7 @@
 
 #include "engine/video/CNullDriver.h"
 #include "engine/video/IMaterialRendererServices.h"
-#include "engine/video/CCommonGLExtensionHandler.h"
+#include "engine/video/gl/CCommonGLExtensionHandler.h"
 #include "engine/video/IDriverBinding.h"
 #include "engine/video/S3DVertex.h"
 #include "engine/video/SMaterial.h"

@@ -1,10 +1,10 @@
-#include "engine/video/COpenGLESDriver.h"
+#include "engine/video/gl/COpenGLESDriver.h"
 
 #include "engine/device/SVezirariCreationParameters.h"
 #include "engine/video/CBatchBuffer.h"
-#include "engine/video/CCommonGLMaterialRenderer.h"
-#include "engine/video/COpenGLESTexture.h"
-#include "engine/video/GLFunctions.h"
+#include "engine/video/gl/CCommonGLMaterialRenderer.h"
+#include "engine/video/gl/COpenGLESTexture.h"
+#include "engine/video/gl/GLFunctions.h"
 
 #include <EGL/egl.h>
 #include <GLES/gl.h>
