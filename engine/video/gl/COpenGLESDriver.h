@@ -15,16 +15,16 @@ public:
 	COpenGLESDriver(const SVezirariCreationParameters& params, io::IFileSystem* io);
 	virtual ~COpenGLESDriver();
 
-	virtual E_DRIVER_TYPE getDriverType() const;
-	virtual bool swapBuffers(int clearFlags);
-	virtual void drawStencilShadowVolume(const core::vector3d<f32>* triangles, s32 count, bool zfail);
-	virtual void drawStencilShadow(bool clearStencilBuffer, SColor leftUpEdge, SColor rightUpEdge,
-		SColor leftDownEdge, SColor rightDownEdge);
-	virtual ITexture* createDeviceDependentTexture(IImage* surface, const char* name);
-	virtual ITexture* createDeviceDependentNativeTextureFromFile(io::IReadFile* file, const char* name, bool);
-	virtual ITexture* createDeviceDependentRTTexture(const core::dimension2d<s32>& size, const char* name, bool,
-		bool);
-	virtual void createMaterialRenderers();
+	E_DRIVER_TYPE getDriverType() const override;
+	bool swapBuffers(int clearFlags) override;
+	void drawStencilShadowVolume(const core::vector3d<f32>* triangles, s32 count, bool zfail) override;
+	void drawStencilShadow(bool clearStencilBuffer, SColor leftUpEdge, SColor rightUpEdge,
+		SColor leftDownEdge, SColor rightDownEdge) override;
+	ITexture* createDeviceDependentTexture(IImage* surface, const char* name) override;
+	ITexture* createDeviceDependentNativeTextureFromFile(io::IReadFile* file, const char* name, bool) override;
+	ITexture* createDeviceDependentRTTexture(const core::dimension2d<s32>& size, const char* name, bool,
+		bool) override;
+	void createMaterialRenderers() override;
 };
 
 //! Creates and initialises the driver; null when the initialisation fails.
