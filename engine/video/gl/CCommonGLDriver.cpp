@@ -48,7 +48,7 @@ SShadowState::SMaterial::SMaterial()
 // construction
 
 CCommonGLDriver::CCommonGLDriver(const SVezirariCreationParameters& params, io::IFileSystem* io)
-	: CNullDriver(io, params.WindowSize), CCommonGLExtensionHandler(), MatrixChanged(0), RenderMode(0),
+	: CNullDriver(io, params.WindowSize), CCommonGLExtensionHandler(), MatrixChanged(0), RenderMode(ERM_NONE),
 	  OrthoOrientation(EOO_0), Orientation3D(EOO_0), ClearColor(0), ClearDepth(1.f), ResetRenderStates(true),
 	  SavedBatchingOption(false), DrawingBatch(false), AppliedDrawingBatch(false), DynamicBatch(0),
 	  MaxBatchSegmentSize(512), CurrentSegmentLimit(512), EnabledArrays(EVA_POSITION), CompileData(0),
@@ -339,17 +339,17 @@ void CCommonGLDriver::setTransform(E_TRANSFORMATION_STATE state, const core::CMa
 	case ETS_VIEW:
 		flush();
 		Matrices[ETS_VIEW] = mat;
-		MatrixChanged |= 1 << ETS_VIEW;
+		MatrixChanged |= EMCH_VIEW;
 		break;
 	case ETS_WORLD:
 		Matrices[ETS_WORLD] = mat;
-		if (RenderMode != 1)
-			MatrixChanged |= 1 << ETS_WORLD;
+		if (RenderMode != ERM_2D)
+			MatrixChanged |= EMCH_WORLD;
 		break;
 	case ETS_PROJECTION:
 		flush();
 		Matrices[ETS_PROJECTION] = mat;
-		MatrixChanged |= 1 << ETS_PROJECTION;
+		MatrixChanged |= EMCH_PROJECTION;
 		break;
 	case ETS_TEXTURE_0:
 	case ETS_TEXTURE_1:
@@ -386,7 +386,7 @@ void CCommonGLDriver::setTransform(E_TRANSFORMATION_STATE state, const core::CMa
 
 const core::CMatrix4<f32>& CCommonGLDriver::getTransform(E_TRANSFORMATION_STATE state) const
 {
-	return (u32)state < 7 ? Matrices[state] : IdentityTransform;
+	return (u32)state < ETS_COUNT ? Matrices[state] : IdentityTransform;
 }
 
 void CCommonGLDriver::createGLTextureMatrix(f32* o, const core::CMatrix4<f32>& m)
@@ -414,16 +414,16 @@ void CCommonGLDriver::applyMatricesChanges(bool force)
 	if (DrawingBatch != AppliedDrawingBatch)
 	{
 		if (DrawingBatch)
-			MatrixChanged |= 1 << ETS_VIEW;
+			MatrixChanged |= EMCH_VIEW;
 		else if (!Matrices[ETS_WORLD].getKnownIdentity())
-			MatrixChanged |= (1 << ETS_VIEW) | (1 << ETS_WORLD);
+			MatrixChanged |= EMCH_VIEW | EMCH_WORLD;
 		AppliedDrawingBatch = DrawingBatch;
 	}
 
-	if (!force && !(MatrixChanged & 0x7F))
+	if (!force && !(MatrixChanged & EMCH_ALL_STATES))
 		return;
 
-	if (force || (MatrixChanged & (1 << ETS_VIEW)) || ((MatrixChanged & (1 << ETS_WORLD)) && !DrawingBatch))
+	if (force || (MatrixChanged & EMCH_VIEW) || ((MatrixChanged & EMCH_WORLD) && !DrawingBatch))
 	{
 		const core::CMatrix4<f32>& view = Matrices[ETS_VIEW];
 		const core::CMatrix4<f32>& world = Matrices[ETS_WORLD];
@@ -437,15 +437,15 @@ void CCommonGLDriver::applyMatricesChanges(bool force)
 			gl.LoadMatrixf(view.pointer());
 		else
 			gl.LoadMatrixf((view * world).pointer());
-		MatrixChanged &= ~((1 << ETS_VIEW) | (1 << ETS_WORLD));
+		MatrixChanged &= ~(EMCH_VIEW | EMCH_WORLD);
 		for (u32 i = 0; i < UserClipPlanes.size(); ++i)
 			if (UserClipPlaneEnabled[i])
 				uploadClipPlane(i);
 	}
 
-	if (force || (MatrixChanged & (1 << ETS_PROJECTION)))
+	if (force || (MatrixChanged & EMCH_PROJECTION))
 	{
-		if (RenderMode == 1 && OrthoOrientation != EOO_0)
+		if (RenderMode == ERM_2D && OrthoOrientation != EOO_0)
 		{
 			// the stored projection stays unrotated; the rotation is applied to the copy sent
 			core::CMatrix4<f32> p = Matrices[ETS_PROJECTION];
@@ -484,12 +484,12 @@ void CCommonGLDriver::applyMatricesChanges(bool force)
 			gl.LoadMatrixf(Matrices[ETS_PROJECTION].pointer());
 		}
 		gl.MatrixMode(GL_MODELVIEW);
-		MatrixChanged &= ~(1 << ETS_PROJECTION);
+		MatrixChanged &= ~EMCH_PROJECTION;
 	}
 
 	if (DrawingBatch)
 	{
-		if (!force && (MatrixChanged & 0x80))
+		if (!force && (MatrixChanged & EMCH_BATCH_TEXTURE_IDENTITY))
 			return;
 		gl.MatrixMode(GL_TEXTURE);
 		for (u32 i = 0; i < MaxTextureUnits; ++i)
@@ -497,18 +497,18 @@ void CCommonGLDriver::applyMatricesChanges(bool force)
 			setActiveTexture(i);
 			gl.LoadIdentity();
 		}
-		MatrixChanged &= ~0x78;
-		MatrixChanged |= 0x80;
+		MatrixChanged &= ~EMCH_TEXTURES;
+		MatrixChanged |= EMCH_BATCH_TEXTURE_IDENTITY;
 		gl.MatrixMode(GL_MODELVIEW);
 		return;
 	}
 
-	if (force || (MatrixChanged & 0x80))
+	if (force || (MatrixChanged & EMCH_BATCH_TEXTURE_IDENTITY))
 	{
-		MatrixChanged |= 0x78;
-		MatrixChanged &= ~0x80;
+		MatrixChanged |= EMCH_TEXTURES;
+		MatrixChanged &= ~EMCH_BATCH_TEXTURE_IDENTITY;
 	}
-	if (MatrixChanged & 0x78)
+	if (MatrixChanged & EMCH_TEXTURES)
 	{
 		gl.MatrixMode(GL_TEXTURE);
 		for (u32 i = 0; i < MaxTextureUnits && i < MATERIAL_MAX_TEXTURES; ++i)
@@ -531,7 +531,7 @@ void CCommonGLDriver::applyMatricesChanges(bool force)
 			MatrixChanged &= ~(1 << (ETS_TEXTURE_0 + i));
 		}
 		gl.MatrixMode(GL_MODELVIEW);
-		MatrixChanged &= ~0x78;
+		MatrixChanged &= ~EMCH_TEXTURES;
 	}
 }
 

@@ -273,9 +273,32 @@ protected:
 	//! 32-bit indices converted to 16 bits in a process buffer, or null when one does not fit.
 	u16* narrowIndices(const void* indexList, u32 indexCount, bool fromBufferObject);
 
+	//! Bits of MatrixChanged: one per transformation state that GL has not seen
+	//! yet, and one saying that the batch has set every texture matrix to identity.
+	enum E_MATRIX_CHANGED
+	{
+		EMCH_VIEW = 1 << ETS_VIEW,
+		EMCH_WORLD = 1 << ETS_WORLD,
+		EMCH_PROJECTION = 1 << ETS_PROJECTION,
+		EMCH_TRANSFORMS = EMCH_VIEW | EMCH_WORLD | EMCH_PROJECTION,
+		EMCH_TEXTURES = ((1 << MATERIAL_MAX_TEXTURES) - 1) << ETS_TEXTURE_0,
+		EMCH_ALL_STATES = (1 << ETS_COUNT) - 1,
+		EMCH_BATCH_TEXTURE_IDENTITY = 1 << ETS_COUNT
+	};
+	//! RenderMode: which set of render states is in GL.
+	enum E_RENDER_MODE
+	{
+		ERM_NONE = 0,
+		ERM_2D = 1,
+		ERM_3D = 2
+	};
+
 	core::stringw Name;
-	core::CMatrix4<f32> Matrices[7];
+	core::CMatrix4<f32> Matrices[ETS_COUNT];
 	u16 MatrixChanged;
+	static_assert(ETS_TEXTURE_0 + MATERIAL_MAX_TEXTURES == ETS_COUNT, "one texture matrix per material layer");
+	static_assert(EMCH_ALL_STATES == (EMCH_TRANSFORMS | EMCH_TEXTURES), "the state bits cover every state");
+	static_assert(EMCH_BATCH_TEXTURE_IDENTITY < (1u << (8 * sizeof(MatrixChanged))), "the mask holds every bit");
 	core::CMatrix4<f32> Saved2DProjection;
 	core::CMatrix4<f32> Saved2DWorld;
 	core::CMatrix4<f32> Saved2DView;

@@ -43,7 +43,7 @@ bool CCommonGLDriver::beginScene2D()
 	setTransform(ETS_WORLD, core::IdentityMatrix);
 	setTransform(ETS_TEXTURE_0, core::IdentityMatrix);
 	setTransform(ETS_TEXTURE_1, core::IdentityMatrix);
-	RenderMode = 1;
+	RenderMode = ERM_2D;
 
 	SMaterial m;
 	m.setFlag(EMF_LIGHTING, false);
@@ -78,7 +78,7 @@ bool CCommonGLDriver::endScene2D()
 	if (!SavedBatchingOption)
 		CNullDriver::setOption(EDO_BATCHING, false);
 	ResetRenderStates = true;
-	RenderMode = 2;
+	RenderMode = ERM_3D;
 	setTransform(ETS_WORLD, Saved2DWorld);
 	setTransform(ETS_VIEW, Saved2DView);
 	setTransform(ETS_PROJECTION, Saved2DProjection);

@@ -238,15 +238,15 @@ void CCommonGLDriver::setCurrentMaterial(const SMaterial& m)
 
 void CCommonGLDriver::setRenderStates3DMode()
 {
-	if (RenderMode != 2)
+	if (RenderMode != ERM_3D)
 	{
 		gl.Disable(GL_BLEND);
 		gl.BlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
 		ResetRenderStates = true;
-		MatrixChanged |= 7;
+		MatrixChanged |= EMCH_TRANSFORMS;
 	}
 	setRenderStates2DMode();
-	RenderMode = 2;
+	RenderMode = ERM_3D;
 }
 
 void CCommonGLDriver::setRenderStates2DMode()
@@ -595,7 +595,7 @@ void CCommonGLDriver::drawVertexPrimitiveList(const void* vertices, const void* 
 
 	void* colorBuffer = 0;
 	const S3DVertexComponentArrays* arrays = static_cast<const S3DVertexComponentArrays*>(vertices);
-	if (RenderMode == 1)
+	if (RenderMode == ERM_2D)
 	{
 		--DrawCalls;
 		++DrawCalls2D;

@@ -177,7 +177,7 @@ void COpenGLESDriver::drawStencilShadowVolume(const core::vector3d<f32>* triangl
 {
 	if (!HasStencilBuffer || !count || !triangles)
 		return;
-	if (RenderMode == 2)
+	if (RenderMode == ERM_3D)
 	{
 		const u32 type = getDynamicBatch()->getMaterial().getMaterialType();
 		if (type < getMaterialRendererCount())

@@ -6,6 +6,7 @@
 
 #include "engine/video/EPrimitiveTypes.h"
 #include "engine/video/ITexture.h"
+#include "engine/video/S3DVertex.h"
 #include "engine/video/SColor.h"
 #include "engine/video/SMaterial.h"
 
@@ -21,11 +22,14 @@ namespace gldriver
 const f32 ColorScale = 0.003921569f;
 
 // the largest vertex memory the dynamic batch is lent: 65,535 vertices of the widest layout
-const u32 MaxDynamicVertexBytes = 65535u * 44u;
+const u32 MaxDynamicVertexBytes = 65535u * sizeof(S3DVertex2TCoords);
 
 const GLenum ZBufferFuncMap[8] = {GL_NEVER, GL_LESS, GL_EQUAL, GL_LEQUAL, GL_GREATER, GL_NOTEQUAL, GL_GEQUAL,
 	GL_ALWAYS};
-const u32 VertexStrides[4] = {36, 44, 60, 0};
+// by E_VERTEX_TYPE; component arrays carry their own strides
+const u32 VertexStrides[4] = {sizeof(S3DVertex), sizeof(S3DVertex2TCoords), sizeof(S3DVertexTangents), 0};
+static_assert(EVT_STANDARD == 0 && EVT_2TCOORDS == 1 && EVT_TANGENTS == 2 && EVT_COMPONENT_ARRAYS == 3,
+	"VertexStrides is indexed by vertex type");
 const u32 IndexTypeSize[2] = {2, 4};
 const GLenum VertexComponentTypeMap[7] = {GL_BYTE, GL_UNSIGNED_BYTE, GL_SHORT, GL_UNSIGNED_SHORT, GL_FLOAT, GL_FLOAT,
 	GL_FLOAT};
