@@ -49,6 +49,6 @@ const char* Application::GetResourcePath(const char* name)
 	const char* folder = FileSystem ? FileSystem->getResourcesPath() : "";
 	const int n = std::snprintf(PathBuffer, PathBufferSize, "%s%s", folder, name ? name : "");
 	if (n >= PathBufferSize)
-		logger::error("Application: the resource path %s%s is too long\n", folder, name);
+		logger::error("Application: a resource path of %d bytes is too long\n", n);
 	return PathBuffer;
 }

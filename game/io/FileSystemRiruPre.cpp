@@ -12,7 +12,7 @@ void copyPath(char* target, const char* source)
 {
 	const size_t n = std::strlen(source);
 	if (n >= (size_t)FileSystemRiruPre::PathSize)
-		logger::error("FileSystemRiruPre: the content folder %s is too long\n", source);
+		logger::error("FileSystemRiruPre: a content folder of %zu bytes is too long\n", n);
 	std::snprintf(target, FileSystemRiruPre::PathSize, "%s", source);
 }
 } // namespace
