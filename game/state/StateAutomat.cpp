@@ -11,7 +11,7 @@ std::map<int, StateAutomat::Data*> StateAutomat::s_datas;
 
 namespace
 {
-// Deeper conditions evaluate as 0: real data nests a few levels.
+// Deeper conditions never hold: real data nests a few levels.
 const int MaxConditionDepth = 256;
 // Every state record holds at least its type, sub-machine, name length and
 // transition count.
@@ -141,7 +141,7 @@ void StateAutomat::Interface::SA_OnFocusLost(State&) {}
 StateAutomat::StateAutomat(Interface& callbacks, StateAutomat* parent)
 	: PathLength(0), Callbacks(&callbacks), Loaded(nullptr), StateCount(0), States(nullptr), Current(nullptr),
 	  TransitionPending(false), Next(nullptr), Parent(parent), SubAutomatCount(0), RandomPercent(0), Time(0),
-	  Saved(nullptr), Busy(false), ConditionEnd(nullptr), ConditionDepth(0)
+	  Saved(nullptr), Busy(false), ConditionEnd(nullptr), ConditionDepth(0), ConditionIncomplete(false)
 {
 	Path[0] = -1;
 	for (int i = 0; i < MaxSubAutomats; ++i)
@@ -320,7 +320,9 @@ void StateAutomat::testTransitions()
 		int* cursor = record.tokens[t];
 		ConditionEnd = cursor + n - 1;
 		ConditionDepth = 0;
-		if (!CheckConditions(*Current, cursor))
+		ConditionIncomplete = false;
+		// a condition that runs out of tokens, or nests too deep, never holds
+		if (!CheckConditions(*Current, cursor) || ConditionIncomplete)
 			continue;
 		const int target = record.tokens[t][n - 1];
 		if (target != -1 && (target < 0 || target >= StateCount))
@@ -461,10 +463,14 @@ void StateAutomat::skipExpression(int*& cursor) const
 int StateAutomat::CheckConditions(State& state, int*& cursor)
 {
 	if (cursor >= ConditionEnd)
+	{
+		ConditionIncomplete = true;
 		return 0;
+	}
 	if (ConditionDepth >= MaxConditionDepth)
 	{
 		skipExpression(cursor);
+		ConditionIncomplete = true;
 		return 0;
 	}
 	const int token = *cursor++;

@@ -131,7 +131,8 @@ protected:
 	virtual void OnUpdate(State& state, int dt);
 	virtual void OnFocusLost(State& state);
 	//! Evaluates the expression at the cursor and moves past it; 0 once the
-	//! transition's condition tokens are exhausted.
+	//! transition's condition tokens are exhausted (and then the whole condition
+	//! does not hold).
 	virtual int CheckConditions(State& state, int*& cursor);
 	virtual int CheckCondition(State& state, int id);
 
@@ -186,6 +187,8 @@ private:
 	//! the end of the condition being evaluated (its target token)
 	const int* ConditionEnd;
 	int ConditionDepth;
+	//! the condition ran out of tokens or nested too deep
+	bool ConditionIncomplete;
 };
 
 #endif

@@ -77,7 +77,7 @@ StateDataWriter& StateDataWriter::state(const State& s)
 	return *this;
 }
 
-StateDataWriter& StateDataWriter::state(const std::vector<std::vector<int32_t>>& transitions, int32_t subAutomat)
+StateDataWriter& StateDataWriter::add(const std::vector<std::vector<int32_t>>& transitions, int32_t subAutomat)
 {
 	State s;
 	s.name = "state" + std::to_string(States.size());

@@ -54,7 +54,7 @@ public:
 
 	StateDataWriter& state(const State& s);
 	//! A state of type 1 without sub-machine with these transitions.
-	StateDataWriter& state(const std::vector<std::vector<int32_t>>& transitions, int32_t subAutomat = -1);
+	StateDataWriter& add(const std::vector<std::vector<int32_t>>& transitions, int32_t subAutomat = -1);
 
 	std::string build() const;
 
