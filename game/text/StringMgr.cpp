@@ -191,7 +191,7 @@ void StringMgr::SetLanguage(TypeLanguage language)
 
 bool StringMgr::load(DataStream& in)
 {
-	const int count = in.ReadInt();
+	const int count = in.Remaining() >= 4 ? in.ReadInt() : -1;
 	// a table header takes at least 6 bytes
 	if (count < 0 || (long long)count * 6 > in.Remaining())
 		return false;
