@@ -6,13 +6,13 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 std::map<int, StateAutomat::Data*> StateAutomat::s_datas;
 
 namespace
 {
-// Deeper conditions never hold: real data nests a few levels.
-const int MaxConditionDepth = 256;
+
 // Every state record holds at least its type, sub-machine, name length and
 // transition count.
 const int MinRecordSize = 16;
@@ -24,6 +24,35 @@ int operandCount(int token)
 	if (token >= 1 && token <= 9)
 		return 2;
 	return 0;
+}
+
+// A transition holds a complete condition, nested at most MaxConditionDepth
+// deep, followed by a target state that exists (or -1).
+bool checkTransition(const int* tokens, int n, int stateCount, std::vector<int>& open)
+{
+	if (n < 1)
+		return false;
+	const int target = tokens[n - 1];
+	if (target != -1 && (target < 0 || target >= stateCount))
+		return false;
+	// operands still wanted by each operator not yet complete
+	open.assign(1, 1);
+	for (int i = 0; !open.empty(); ++i)
+	{
+		if (i >= n - 1)
+			return false;
+		const int wanted = operandCount(tokens[i]);
+		--open.back();
+		if (wanted > 0)
+		{
+			if ((int)open.size() > StateAutomat::MaxConditionDepth)
+				return false;
+			open.push_back(wanted);
+		}
+		while (!open.empty() && open.back() == 0)
+			open.pop_back();
+	}
+	return true;
 }
 } // namespace
 
@@ -141,7 +170,7 @@ void StateAutomat::Interface::SA_OnFocusLost(State&) {}
 StateAutomat::StateAutomat(Interface& callbacks, StateAutomat* parent)
 	: PathLength(0), Callbacks(&callbacks), Loaded(nullptr), StateCount(0), States(nullptr), Current(nullptr),
 	  TransitionPending(false), Next(nullptr), Parent(parent), SubAutomatCount(0), RandomPercent(0), Time(0),
-	  Saved(nullptr), Busy(false), ConditionEnd(nullptr), ConditionDepth(0), ConditionIncomplete(false)
+	  Saved(nullptr), Busy(false), ConditionEnd(nullptr)
 {
 	Path[0] = -1;
 	for (int i = 0; i < MaxSubAutomats; ++i)
@@ -204,6 +233,20 @@ StateAutomat::Data* StateAutomat::loadData(int resourceId, Interface& callbacks)
 		CustomFree(record->name);
 		record->name = nullptr;
 		data->records[data->count++] = record;
+	}
+	// a transition that cannot be evaluated or leads nowhere is no transition
+	std::vector<int> open;
+	for (int i = 0; i < data->count; ++i)
+	{
+		Structs::SA_State& record = *data->records[i];
+		for (int t = 0; t < record.transitionCount; ++t)
+		{
+			if (checkTransition(record.tokens[t], record.tokenCounts[t], data->count, open))
+				continue;
+			logger::error("StateAutomat: transition %d of state %d in state data %d is incomplete or leads nowhere\n",
+				t, i, resourceId);
+			record.tokenCounts[t] = 0;
+		}
 	}
 	return data;
 }
@@ -319,18 +362,11 @@ void StateAutomat::testTransitions()
 			continue;
 		int* cursor = record.tokens[t];
 		ConditionEnd = cursor + n - 1;
-		ConditionDepth = 0;
-		ConditionIncomplete = false;
-		// a condition that runs out of tokens, or nests too deep, never holds
-		if (!CheckConditions(*Current, cursor) || ConditionIncomplete)
+		const bool holds = CheckConditions(*Current, cursor) != 0;
+		ConditionEnd = nullptr;
+		if (!holds)
 			continue;
 		const int target = record.tokens[t][n - 1];
-		if (target != -1 && (target < 0 || target >= StateCount))
-		{
-			logger::error("StateAutomat: a transition of state data %d leads to state %d of %d\n", Path[0], target,
-				StateCount);
-			continue;
-		}
 		Next = target == -1 ? nullptr : States[target];
 		TransitionPending = true;
 		return;
@@ -462,55 +498,62 @@ void StateAutomat::skipExpression(int*& cursor) const
 
 int StateAutomat::CheckConditions(State& state, int*& cursor)
 {
+	// the transitions' conditions were checked complete when loaded; any other
+	// cursor is refused
 	if (cursor >= ConditionEnd)
-	{
-		ConditionIncomplete = true;
 		return 0;
-	}
-	if (ConditionDepth >= MaxConditionDepth)
+	return evaluate(state, cursor);
+}
+
+inline int StateAutomat::leaf(State& state, int id)
+{
+	// constants are answered here, without the call
+	return id >= 249 ? id - 249 : CheckCondition(state, id);
+}
+
+inline int StateAutomat::operand(State& state, int*& cursor)
+{
+	const int token = *cursor;
+	if (token > 9 || token < 0)
 	{
-		skipExpression(cursor);
-		ConditionIncomplete = true;
-		return 0;
+		++cursor;
+		return leaf(state, token);
 	}
+	return evaluate(state, cursor);
+}
+
+int StateAutomat::evaluate(State& state, int*& cursor)
+{
 	const int token = *cursor++;
 	if (token > 9 || token < 0)
-		return CheckCondition(state, token);
+		return leaf(state, token);
 
-	++ConditionDepth;
-	int result;
-	const int a = CheckConditions(state, cursor);
+	const int a = operand(state, cursor);
 	if (token == 0)
-		result = a == 0;
-	else if (token == 1 && a == 0)
+		return a == 0;
+	if (token == 1 && a == 0)
 	{
 		// the operand not evaluated is stepped over, so an outer operator reads on after it
 		skipExpression(cursor);
-		result = 0;
+		return 0;
 	}
-	else if (token == 2 && a != 0)
+	if (token == 2 && a != 0)
 	{
 		skipExpression(cursor);
-		result = 1;
+		return 1;
 	}
-	else
+	const int b = operand(state, cursor);
+	switch (token)
 	{
-		const int b = CheckConditions(state, cursor);
-		switch (token)
-		{
-		case 1: result = b != 0; break;
-		case 2: result = b != 0; break;
-		case 3: result = (a != 0) != (b != 0); break;
-		case 4: result = a < b; break;
-		case 5: result = a <= b; break;
-		case 6: result = a > b; break;
-		case 7: result = a >= b; break;
-		case 8: result = a == b; break;
-		default: result = a != b; break;
-		}
+	case 3: return (a != 0) != (b != 0);
+	case 4: return a < b;
+	case 5: return a <= b;
+	case 6: return a > b;
+	case 7: return a >= b;
+	case 8: return a == b;
+	case 9: return a != b;
+	default: return b != 0;
 	}
-	--ConditionDepth;
-	return result;
 }
 
 int StateAutomat::CheckCondition(State& state, int id)

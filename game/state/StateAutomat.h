@@ -50,6 +50,8 @@ class StateAutomat
 public:
 	static const int MaxPathLength = 8;
 	static const int MaxSubAutomats = 32;
+	//! Conditions nested deeper are refused: real data nests a few levels.
+	static const int MaxConditionDepth = 64;
 
 	class State
 	{
@@ -130,9 +132,9 @@ protected:
 	virtual void OnFocusGain(State& state, bool restart);
 	virtual void OnUpdate(State& state, int dt);
 	virtual void OnFocusLost(State& state);
-	//! Evaluates the expression at the cursor and moves past it; 0 once the
-	//! transition's condition tokens are exhausted (and then the whole condition
-	//! does not hold).
+	//! Evaluates the expression at the cursor and moves past it. Transitions
+	//! whose condition runs out of tokens, nests too deep or leads to no state
+	//! are dropped when the data is loaded.
 	virtual int CheckConditions(State& state, int*& cursor);
 	virtual int CheckCondition(State& state, int id);
 
@@ -163,6 +165,10 @@ private:
 	static Data* loadData(int resourceId, Interface& callbacks);
 	void testTransitions();
 	void skipExpression(int*& cursor) const;
+	//! A complete condition at the cursor (checked when loaded).
+	int evaluate(State& state, int*& cursor);
+	int operand(State& state, int*& cursor);
+	int leaf(State& state, int id);
 	bool isInProgress() const;
 	//! The innermost current state and the machine that holds it.
 	State* innermost(const StateAutomat** holder) const;
@@ -186,9 +192,6 @@ private:
 	bool Busy;
 	//! the end of the condition being evaluated (its target token)
 	const int* ConditionEnd;
-	int ConditionDepth;
-	//! the condition ran out of tokens or nested too deep
-	bool ConditionIncomplete;
 };
 
 #endif

@@ -376,7 +376,7 @@ TEST_F(StateAutomatTest, BadTargetsAreNoTransition)
 	m.Load(0);
 	m.Enter(true);
 	EXPECT_EQ(type(m), 101);
-	EXPECT_TRUE(loggedContaining("leads to state 7"));
+	EXPECT_TRUE(loggedContaining("transition 0 of state 0 in state data 0 is incomplete or leads nowhere"));
 	m.RequestTransitionTo(5);
 	m.Update(1);
 	EXPECT_EQ(type(m), 101);
