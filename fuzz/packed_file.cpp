@@ -1,5 +1,7 @@
 // Opens the input as the packed copy of a file that is absent, and reads,
-// seeks and loads it.
+// seeks and loads it. An announced size between 4 and 256 MiB is lowered to
+// 4 MiB: the sanitizers' bookkeeping of blocks that large would take most of the
+// run (the tests cover the cap itself).
 #include "fuzz/GameContentFuzz.h"
 #include "game/io/FileStream.h"
 
@@ -14,7 +16,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 	static const char* path = "absent.bin";
 	static const std::string packed =
 		"data/" + std::to_string(FileStream::fletcher32((const unsigned char*)path, (int)std::strlen(path))) + ".obfs";
-	content.write(packed, data, size);
+	std::string bytes((const char*)data, size);
+	if (size >= 4)
+	{
+		const unsigned announced = (unsigned)data[0] | (unsigned)data[1] << 8 | (unsigned)data[2] << 16 | (unsigned)data[3] << 24;
+		if (announced > (4u << 20) && announced <= FileStream::MaxPackedSize)
+			bytes.replace(0, 4, std::string("\0\0\x40\0", 4));
+	}
+	content.write(packed, (const uint8_t*)bytes.data(), bytes.size());
 
 	FileStream stream(path, 1);
 	if (stream.IsValid())
