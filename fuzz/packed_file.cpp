@@ -3,7 +3,9 @@
 // 4 MiB: the sanitizers' bookkeeping of blocks that large would take most of the
 // run (the tests cover the cap itself).
 #include "fuzz/GameContentFuzz.h"
+#include "engine/core/ruvByteReader.h"
 #include "game/io/FileStream.h"
+#include "game/memory/GameLimits.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -19,8 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 	std::string bytes((const char*)data, size);
 	if (size >= 4)
 	{
-		const unsigned announced = (unsigned)data[0] | (unsigned)data[1] << 8 | (unsigned)data[2] << 16 | (unsigned)data[3] << 24;
-		if (announced > (4u << 20) && announced <= FileStream::MaxPackedSize)
+		const unsigned announced = ruv::core::ByteReader(data, size).le32();
+		if (announced > (4u << 20) && announced <= gamelimits::MaxPackedSize)
 			bytes.replace(0, 4, std::string("\0\0\x40\0", 4));
 	}
 	content.write(packed, (const uint8_t*)bytes.data(), bytes.size());

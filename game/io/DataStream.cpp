@@ -1,5 +1,6 @@
 #include "game/io/DataStream.h"
 
+#include "engine/core/ruvByteReader.h"
 #include "game/memory/Logger.h"
 #include "game/memory/MemoryHooks.h"
 
@@ -37,13 +38,15 @@ int DataStream::Size()
 
 unsigned DataStream::readValue(int n)
 {
-	unsigned char bytes[4] = {0, 0, 0, 0};
+	unsigned char bytes[4];
 	if (Read(bytes, n) != n)
 		return 0;
-	unsigned v = 0;
-	for (int i = 0; i < n; ++i)
-		v |= (unsigned)bytes[Swap ? n - 1 - i : i] << (8 * i);
-	return v;
+	ruv::core::ByteReader in(bytes, (size_t)n);
+	if (n == 1)
+		return in.u8();
+	if (n == 2)
+		return Swap ? in.be16() : in.le16();
+	return Swap ? in.be32() : in.le32();
 }
 
 unsigned DataStream::peekValue(int n)

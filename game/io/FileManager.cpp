@@ -1,9 +1,11 @@
 #include "game/io/FileManager.h"
 
+#include "engine/core/ruvCheckedSize.h"
 #include "game/app/Application.h"
 #include "game/io/BufferStream.h"
 #include "game/io/DataStream.h"
 #include "game/io/FileStream.h"
+#include "game/memory/GameLimits.h"
 #include "game/memory/Logger.h"
 #include "game/memory/MemoryHooks.h"
 
@@ -27,9 +29,6 @@ static bool operator<(const FileManager::File& f, FileManager::CharEtoile key)
 
 namespace
 {
-// Deeper paths are refused: the folder tree is walked recursively.
-const int MaxFolderDepth = 64;
-
 const char* resourcePath(const char* name)
 {
 	return Application::s_instance ? Application::s_instance->GetResourcePath(name) : name;
@@ -132,7 +131,7 @@ bool FileManager::build(const void* data, int size)
 	DataStream in(buffer, DataStream::ENDIAN_BIG);
 	// every entry holds at least its two lengths
 	const int n = in.Remaining() >= 4 ? in.ReadInt() : -1;
-	if (n < 0 || (long long)n * 8 > in.Remaining())
+	if (!ruv::core::CheckedSize(n, (ruv::u64)in.Remaining()).mul(8).ok())
 	{
 		logger::error("FileManager: the resource table announces %d entries in %d bytes\n", n, size);
 		return false;
@@ -162,7 +161,7 @@ bool FileManager::build(const void* data, int size)
 		int depth = 0;
 		while (const char* slash = std::strchr(rest, '/'))
 		{
-			if (++depth > MaxFolderDepth)
+			if (++depth > gamelimits::MaxFolderDepth)
 			{
 				logger::error("FileManager: the path of entry %d is too deep\n", i);
 				return false;

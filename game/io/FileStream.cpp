@@ -1,5 +1,7 @@
 #include "game/io/FileStream.h"
 
+#include "engine/core/ruvByteReader.h"
+#include "game/memory/GameLimits.h"
 #include "game/memory/Logger.h"
 #include "game/memory/MemoryHooks.h"
 
@@ -116,10 +118,10 @@ bool FileStream::decodeLzma()
 		logger::error("FileStream: the packed file %s is cut short\n", Name);
 		return false;
 	}
-	const unsigned size = header[0] + header[1] * 256u + header[2] * 65536u + header[3] * 16777216u;
+	const unsigned size = ruv::core::ByteReader(header, sizeof(header)).le32();
 	const long packedSize = length - 8;
 	// a packed stream is never much longer than what it holds
-	if (size > MaxPackedSize || packedSize > (long)(2 * MaxPackedSize))
+	if (size > gamelimits::MaxPackedSize || packedSize > (long)(2 * gamelimits::MaxPackedSize))
 	{
 		logger::error("FileStream: the packed file %s announces %u bytes\n", Name, size);
 		return false;

@@ -11,9 +11,6 @@
 class FileStream : public Stream
 {
 public:
-	//! The largest unpacked size a packed copy may announce.
-	static const unsigned MaxPackedSize = 256u << 20;
-
 	FileStream();
 	FileStream(const char* path, int flags);
 	~FileStream() override;

@@ -1,5 +1,7 @@
 #include "game/sound/CSoundDecoderADPCM.h"
 
+#include "engine/core/ruvByteReader.h"
+
 CSoundDecoderADPCM::CSoundDecoderADPCM(const char* path) : File(nullptr), NeedState(true)
 {
 	open(path ? std::fopen(path, "rb") : nullptr);
@@ -47,8 +49,9 @@ int CSoundDecoderADPCM::Decode(short* output, int frames, bool loop)
 		unsigned char s[4];
 		if (std::fread(s, 1, sizeof(s), File) != sizeof(s))
 			return 0;
-		State.predicted = (short)(s[0] | s[1] << 8);
-		State.index = (signed char)s[2];
+		ruv::core::ByteReader in(s, sizeof(s));
+		State.predicted = (short)in.le16();
+		State.index = (signed char)in.u8();
 		NeedState = false;
 	}
 	// read in buffer-sized pieces, however many frames are asked for

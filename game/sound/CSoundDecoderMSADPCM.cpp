@@ -1,12 +1,7 @@
 #include "game/sound/CSoundDecoderMSADPCM.h"
 
-namespace
-{
-short le16(const unsigned char* p)
-{
-	return (short)(p[0] | p[1] << 8);
-}
-} // namespace
+#include "engine/core/ruvByteReader.h"
+
 
 bool CSoundDecoderMSADPCM::Accepts(const FormatHeader& format)
 {
@@ -29,7 +24,7 @@ CSoundDecoderMSADPCM::CSoundDecoderMSADPCM(FILE* file, const RiffHeader&, const 
 	if (std::fseek(File, (long)format.size - 16, SEEK_CUR) != 0 || !ReadChunkHeader(File, fact)
 		|| std::fread(count, 1, 4, File) != 4 || !ReadChunkHeader(File, data))
 		return;
-	EffectiveSamples = (unsigned)(count[0] | count[1] << 8 | count[2] << 16 | (unsigned)count[3] << 24);
+	EffectiveSamples = ruv::core::ByteReader(count, sizeof(count)).le32();
 	DataSize = data.size;
 	DataStart = std::ftell(File);
 	Valid = true;
@@ -60,10 +55,12 @@ void CSoundDecoderMSADPCM::GoTo(int)
 void CSoundDecoderMSADPCM::decodeBlock(short* output)
 {
 	AdpcmState state[2];
+	ruv::core::ByteReader header(Buffer, 4 * (size_t)Channels);
 	for (int c = 0; c < Channels; ++c)
 	{
-		state[c].predicted = le16(Buffer + 4 * c);
-		state[c].index = (signed char)Buffer[4 * c + 2];
+		state[c].predicted = (short)header.le16();
+		state[c].index = (signed char)header.u8();
+		header.skip(1);
 		output[c] = state[c].predicted;
 	}
 	output += Channels;

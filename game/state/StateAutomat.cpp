@@ -1,7 +1,9 @@
 #include "game/state/StateAutomat.h"
 
+#include "engine/core/ruvCheckedSize.h"
 #include "game/io/DataStream.h"
 #include "game/io/ResStream.h"
+#include "game/memory/GameLimits.h"
 #include "game/memory/Logger.h"
 
 #include <cstdlib>
@@ -45,7 +47,7 @@ bool checkTransition(const int* tokens, int n, int stateCount, std::vector<int>&
 		--open.back();
 		if (wanted > 0)
 		{
-			if ((int)open.size() > StateAutomat::MaxConditionDepth)
+			if ((int)open.size() > gamelimits::MaxConditionDepth)
 				return false;
 			open.push_back(wanted);
 		}
@@ -62,7 +64,7 @@ bool Structs::SA_State::Read(DataStream& in)
 	subAutomat = in.ReadInt();
 	name = in.ReadAndAllocateString();
 	transitionCount = in.ReadInt();
-	if (transitionCount < 0 || (long long)transitionCount * 4 > in.Remaining())
+	if (!ruv::core::CheckedSize(transitionCount, (ruv::u64)in.Remaining()).mul(4).ok())
 	{
 		logger::error("StateAutomat: a state announces %d transitions\n", transitionCount);
 		transitionCount = 0;
@@ -81,7 +83,7 @@ bool Structs::SA_State::Read(DataStream& in)
 	for (int t = 0; t < transitionCount; ++t)
 	{
 		const int n = in.ReadInt();
-		if (n < 0 || (long long)n * 4 > in.Remaining())
+		if (!ruv::core::CheckedSize(n, (ruv::u64)in.Remaining()).mul(4).ok())
 		{
 			logger::error("StateAutomat: a transition announces %d tokens\n", n);
 			FreeParts();
@@ -213,7 +215,7 @@ StateAutomat::Data* StateAutomat::loadData(int resourceId, Interface& callbacks)
 	}
 	DataStream in(file, DataStream::ENDIAN_BIG);
 	const int count = in.ReadInt();
-	if (count < 0 || (long long)count * MinRecordSize > in.Remaining())
+	if (!ruv::core::CheckedSize(count, (ruv::u64)in.Remaining()).mul(MinRecordSize).ok())
 	{
 		logger::error("StateAutomat: state data %d announces %d states\n", resourceId, count);
 		return data;

@@ -50,8 +50,6 @@ class StateAutomat
 public:
 	static const int MaxPathLength = 8;
 	static const int MaxSubAutomats = 32;
-	//! Conditions nested deeper are refused: real data nests a few levels.
-	static const int MaxConditionDepth = 64;
 
 	class State
 	{

@@ -1,5 +1,6 @@
 #include "game/text/StringMgr.h"
 
+#include "engine/core/ruvCheckedSize.h"
 #include "game/io/DataStream.h"
 #include "game/io/FileManager.h"
 #include "game/io/ResStream.h"
@@ -57,8 +58,9 @@ bool StringTable::ReadBody(DataStream& in)
 {
 	const int keySize = in.ReadInt();
 	const int textSize = in.ReadInt();
-	if (keySize < 0 || textSize < 0 || (long long)keySize + textSize + 2LL * Count > in.Remaining()
-		|| (Count > 0 && keySize == 0))
+	// the blocks and the key offsets must fit in what is left
+	if (keySize < 0 || textSize < 0 || (Count > 0 && keySize == 0)
+		|| !ruv::core::CheckedSize(Count, (ruv::u64)in.Remaining()).mul(2).add(keySize).add(textSize).ok())
 	{
 		logger::error("StringMgr: table %s has blocks of %d and %d bytes\n", Name, keySize, textSize);
 		return false;
@@ -193,7 +195,7 @@ bool StringMgr::load(DataStream& in)
 {
 	const int count = in.Remaining() >= 4 ? in.ReadInt() : -1;
 	// a table header takes at least 6 bytes
-	if (count < 0 || (long long)count * 6 > in.Remaining())
+	if (!ruv::core::CheckedSize(count, (ruv::u64)in.Remaining()).mul(6).ok())
 		return false;
 	Tables = count > 0 ? (StringTable**)CustomAlloc((unsigned)count * sizeof(StringTable*)) : nullptr;
 	if (count > 0 && !Tables)
@@ -203,7 +205,7 @@ bool StringMgr::load(DataStream& in)
 	{
 		const int strings = in.ReadInt();
 		// each string has at least its key offset in the body
-		if (strings < 0 || (long long)strings * 2 > in.Remaining())
+		if (!ruv::core::CheckedSize(strings, (ruv::u64)in.Remaining()).mul(2).ok())
 			return false;
 		Tables[i] = new StringTable(i, strings);
 		TableCount = i + 1;
