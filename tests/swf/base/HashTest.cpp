@@ -116,6 +116,25 @@ TEST(SwfHash, DisplacedEntriesKeepTheirChains)
 	EXPECT_EQ(v, 20);
 }
 
+TEST(SwfHash, DisplacedEntriesTakeTheFirstFreeSlotPastALongRun)
+{
+	placed_hash h;
+	h.set_raw_capacity(256);
+	for (int k = 0; k < 100; ++k)
+		h.add(k, k); // slots 0 to 99 in use, across word boundaries of the probe
+	h.add(256, 0); // home 0: the old head moves to the first free slot
+	EXPECT_EQ(h.find_index(256), 0);
+	EXPECT_EQ(h.find_index(0), 100);
+	h.erase(0); // a later member: its slot is free again
+	h.erase(50);
+	h.add(512, 0);
+	EXPECT_EQ(h.find_index(512), 0);
+	EXPECT_EQ(h.find_index(256), 50);
+	h.add(99 + 256, 0); // home 99: first free after it is 100
+	EXPECT_EQ(h.find_index(99), 100);
+	EXPECT_EQ(h.size(), 101);
+}
+
 TEST(SwfHash, RemovedChainHeadsLeaveTombstonesThatKeepTheChain)
 {
 	placed_hash h;
