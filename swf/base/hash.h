@@ -283,29 +283,27 @@ private:
 	// The first empty slot after index, wrapping; index itself when there is none.
 	int find_blank(int index) const
 	{
-		const int capacity = m_table->size_mask + 1;
+		const int mask = m_table->size_mask;
+		const int capacity = mask + 1;
 		const uint64_t* bits = used();
-		int at = (index + 1) & m_table->size_mask;
-		for (int step = 0; step < capacity;)
+		int at = (index + 1) & mask;
+		for (int remaining = capacity - 1; remaining > 0;)
 		{
-			// free slots from at to the end of its word
-			const uint64_t free_bits = ~bits[at >> 6] >> (at & 63);
-			if (free_bits)
+			// the slots from at to the end of its word or of the table
+			const int word_end = (at | 63) + 1 < capacity ? (at | 63) + 1 : capacity;
+			const int span = word_end - at < remaining ? word_end - at : remaining;
+			uint64_t free_bits = ~bits[at >> 6] >> (at & 63);
+			if (span < 64)
+				free_bits &= (uint64_t(1) << span) - 1;
+			for (; free_bits; free_bits &= free_bits - 1)
 			{
 				const int found = at + __builtin_ctzll(free_bits);
-				const int distance = found - at;
-				if (step + distance >= capacity)
-					break;
 				// a slot emptied through entry::clear alone still shows as used
 				if (slot(found).is_empty())
 					return found;
-				step += distance + 1;
-				at = (found + 1) & m_table->size_mask;
-				continue;
 			}
-			const int skipped = 64 - (at & 63);
-			step += skipped;
-			at = (at + skipped) & m_table->size_mask;
+			remaining -= span;
+			at = (at + span) & mask;
 		}
 		return index;
 	}

@@ -135,6 +135,17 @@ TEST(SwfHash, DisplacedEntriesTakeTheFirstFreeSlotPastALongRun)
 	EXPECT_EQ(h.size(), 101);
 }
 
+TEST(SwfHash, ProbeInASmallTableWrapsPastItsEnd)
+{
+	// an 8-slot table: slots 5 to 7 and 0 in use, so the free slot is 1
+	placed_hash h;
+	for (int k : {5, 6, 7, 0})
+		h.add(k, k);
+	h.add(13, 0); // home 5
+	EXPECT_EQ(h.find_index(13), 5);
+	EXPECT_EQ(h.find_index(5), 1);
+}
+
 TEST(SwfHash, RemovedChainHeadsLeaveTombstonesThatKeepTheChain)
 {
 	placed_hash h;
