@@ -1,4 +1,4 @@
-#include "engine/video/CNativeTextureFile.h"
+#include "engine/video/gl/CNativeTextureFile.h"
 
 #include "engine/core/ruvByteReader.h"
 #include "engine/core/ruvCheckedSize.h"

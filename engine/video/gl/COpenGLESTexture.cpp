@@ -1,6 +1,6 @@
-#include "engine/video/COpenGLESTexture.h"
+#include "engine/video/gl/COpenGLESTexture.h"
 
-#include "engine/video/COpenGLESDriver.h"
+#include "engine/video/gl/COpenGLESDriver.h"
 
 #include <GLES/gl.h>
 

@@ -1,10 +1,10 @@
-#include "engine/video/COpenGLESDriver.h"
+#include "engine/video/gl/COpenGLESDriver.h"
 
 #include "engine/device/SVezirariCreationParameters.h"
 #include "engine/video/CBatchBuffer.h"
-#include "engine/video/CCommonGLMaterialRenderer.h"
-#include "engine/video/COpenGLESTexture.h"
-#include "engine/video/GLFunctions.h"
+#include "engine/video/gl/CCommonGLMaterialRenderer.h"
+#include "engine/video/gl/COpenGLESTexture.h"
+#include "engine/video/gl/GLFunctions.h"
 
 #include <EGL/egl.h>
 #include <GLES/gl.h>
@@ -177,7 +177,7 @@ void COpenGLESDriver::drawStencilShadowVolume(const core::vector3d<f32>* triangl
 {
 	if (!HasStencilBuffer || !count || !triangles)
 		return;
-	if (RenderMode == 2)
+	if (RenderMode == ERM_3D)
 	{
 		const u32 type = getDynamicBatch()->getMaterial().getMaterialType();
 		if (type < getMaterialRendererCount())

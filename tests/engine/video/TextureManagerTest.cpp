@@ -5,7 +5,7 @@
 #include "engine/video/CTextureManager.h"
 
 #include "tests/engine/video/TestTexture.h"
-#include "tests/engine/video/texture/NativeTextureBuilder.h"
+#include "tests/engine/video/gl/NativeTextureBuilder.h"
 #include "tests/support/ArchiveWriter.h"
 #include "tests/support/CapturingLogger.h"
 

@@ -1,7 +1,7 @@
 #ifndef RUV_VIDEO_COPENGLES_TEXTURE_H_INCLUDED
 #define RUV_VIDEO_COPENGLES_TEXTURE_H_INCLUDED
 
-#include "engine/video/CCommonGLTexture.h"
+#include "engine/video/gl/CCommonGLTexture.h"
 
 namespace ruv
 {

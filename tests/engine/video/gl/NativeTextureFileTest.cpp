@@ -1,6 +1,6 @@
-#include "engine/video/CNativeTextureFile.h"
+#include "engine/video/gl/CNativeTextureFile.h"
 
-#include "tests/engine/video/texture/NativeTextureBuilder.h"
+#include "tests/engine/video/gl/NativeTextureBuilder.h"
 
 #include <gtest/gtest.h>
 

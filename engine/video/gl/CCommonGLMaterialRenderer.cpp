@@ -1,8 +1,8 @@
-#include "engine/video/CCommonGLMaterialRenderer.h"
+#include "engine/video/gl/CCommonGLMaterialRenderer.h"
 
 #include "engine/os/os.h"
-#include "engine/video/CCommonGLDriver.h"
-#include "engine/video/GLFunctions.h"
+#include "engine/video/gl/CCommonGLDriver.h"
+#include "engine/video/gl/GLFunctions.h"
 
 #include <GLES/gl.h>
 

@@ -3,7 +3,7 @@
 
 #include "engine/video/CNullDriver.h"
 #include "engine/video/IMaterialRendererServices.h"
-#include "engine/video/CCommonGLExtensionHandler.h"
+#include "engine/video/gl/CCommonGLExtensionHandler.h"
 #include "engine/video/IDriverBinding.h"
 #include "engine/video/S3DVertex.h"
 #include "engine/video/SMaterial.h"
@@ -81,116 +81,116 @@ public:
 	bool initDriver(const core::dimension2d<s32>& screenSize, bool vsync, bool stencilBuffer);
 
 	// frame
-	virtual bool beginScene();
-	virtual bool endScene();
-	virtual bool swapBuffers(int clearFlags);
-	virtual void clearBuffers(int clearFlags);
-	virtual void setClearColor(const SColor& color);
-	virtual SColor getClearColor() const;
-	virtual void setClearDepth(f32 depth);
-	virtual f32 getClearDepth() const;
-	virtual bool beginScene2D();
-	virtual bool endScene2D();
-	virtual bool queryFeature(E_VIDEO_DRIVER_FEATURE feature) const;
+	bool beginScene() override;
+	bool endScene() override;
+	bool swapBuffers(int clearFlags) override;
+	void clearBuffers(int clearFlags) override;
+	void setClearColor(const SColor& color) override;
+	SColor getClearColor() const override;
+	void setClearDepth(f32 depth) override;
+	f32 getClearDepth() const override;
+	bool beginScene2D() override;
+	bool endScene2D() override;
+	bool queryFeature(E_VIDEO_DRIVER_FEATURE feature) const override;
 
 	// transforms and materials
-	virtual void setTransform(E_TRANSFORMATION_STATE state, const core::CMatrix4<f32>& mat);
-	virtual const core::CMatrix4<f32>& getTransform(E_TRANSFORMATION_STATE state) const;
-	virtual void setMaterial(const SMaterial& material);
-	virtual void set2DMaterial(SMaterial& material);
-	virtual void set2DTexture(const ITexture* texture, bool useAlphaChannelOfTexture);
-	virtual void set2DUseVertexAlpha(bool useVertexAlpha);
+	void setTransform(E_TRANSFORMATION_STATE state, const core::CMatrix4<f32>& mat) override;
+	const core::CMatrix4<f32>& getTransform(E_TRANSFORMATION_STATE state) const override;
+	void setMaterial(const SMaterial& material) override;
+	void set2DMaterial(SMaterial& material) override;
+	void set2DTexture(const ITexture* texture, bool useAlphaChannelOfTexture) override;
+	void set2DUseVertexAlpha(bool useVertexAlpha) override;
 
-	virtual void removeAllHardwareBuffers();
-	virtual bool setRenderTarget(ITexture* texture, int clearFlags);
-	virtual void setViewPort(const core::rect<s32>& area);
-	virtual ITexture* addRenderTargetTexture(const core::dimension2d<s32>& size, const char* name,
-		ECOLOR_FORMAT format);
+	void removeAllHardwareBuffers() override;
+	bool setRenderTarget(ITexture* texture, int clearFlags) override;
+	void setViewPort(const core::rect<s32>& area) override;
+	ITexture* addRenderTargetTexture(const core::dimension2d<s32>& size, const char* name,
+		ECOLOR_FORMAT format) override;
 
 	// drawing
-	virtual void drawVertexPrimitiveList(const void* vertices, const void* indexList, u32 vertexStart, u32 vertexEnd,
+	void drawVertexPrimitiveList(const void* vertices, const void* indexList, u32 vertexStart, u32 vertexEnd,
 		u32 primitiveCount, E_VERTEX_TYPE vType, scene::E_PRIMITIVE_TYPE pType, E_INDEX_TYPE iType,
-		IDriverBinding** binding);
-	virtual void draw3DLine(const core::vector3d<f32>& start, const core::vector3d<f32>& end, SColor color);
-	virtual void draw2DImage(const ITexture* texture, const core::position2d<s32>& destPos,
+		IDriverBinding** binding) override;
+	void draw3DLine(const core::vector3d<f32>& start, const core::vector3d<f32>& end, SColor color) override;
+	void draw2DImage(const ITexture* texture, const core::position2d<s32>& destPos,
 		const core::rect<s32>& sourceRect, const core::rect<s32>* clipRect, SColor color,
-		bool useAlphaChannelOfTexture);
-	virtual void draw2DImage(const ITexture* texture, const core::rect<s32>& destRect,
+		bool useAlphaChannelOfTexture) override;
+	void draw2DImage(const ITexture* texture, const core::rect<s32>& destRect,
 		const core::rect<s32>& sourceRect, const core::rect<s32>* clipRect, const SColor* colors,
-		bool useAlphaChannelOfTexture);
-	virtual void draw2DRectangle(SColor color, const core::rect<s32>& pos, const core::rect<s32>* clip);
-	virtual void draw2DRectangle(const core::rect<s32>& pos, SColor colorLeftUp, SColor colorLeftDown,
-		SColor colorRightUp, SColor colorRightDown, const core::rect<s32>* clip);
-	virtual void draw2DLine(const core::position2d<s32>& start, const core::position2d<s32>& end, SColor color);
-	virtual void draw2DRectangle(const core::rect<s32>& destRect, const core::rect<s32>& sourceRect,
-		const SColor* colors, const core::rect<s32>* clipRect);
-	virtual void drawMeshBuffer(const scene::IMeshBuffer* mb);
-	virtual void setFog(SColor color, bool linearFog, f32 start, f32 end, f32 density, bool pixelFog, bool rangeFog);
+		bool useAlphaChannelOfTexture) override;
+	void draw2DRectangle(SColor color, const core::rect<s32>& pos, const core::rect<s32>* clip) override;
+	void draw2DRectangle(const core::rect<s32>& pos, SColor colorLeftUp, SColor colorLeftDown,
+		SColor colorRightUp, SColor colorRightDown, const core::rect<s32>* clip) override;
+	void draw2DLine(const core::position2d<s32>& start, const core::position2d<s32>& end, SColor color) override;
+	void draw2DRectangle(const core::rect<s32>& destRect, const core::rect<s32>& sourceRect,
+		const SColor* colors, const core::rect<s32>* clipRect) override;
+	void drawMeshBuffer(const scene::IMeshBuffer* mb) override;
+	void setFog(SColor color, bool linearFog, f32 start, f32 end, f32 density, bool pixelFog, bool rangeFog) override;
 
-	virtual ECOLOR_FORMAT getColorFormat() const;
-	virtual const core::dimension2d<s32>& getCurrentRenderTargetSize() const;
+	ECOLOR_FORMAT getColorFormat() const override;
+	const core::dimension2d<s32>& getCurrentRenderTargetSize() const override;
 
-	virtual void setAmbientLight(const SColorf& color);
-	virtual void deleteAllDynamicLights();
-	virtual void addDynamicLight(const SLight& light);
-	virtual u32 getMaximalDynamicLightAmount() const;
-	virtual const wchar_t* getName() const;
-	virtual u32 getMaximalPrimitiveCount() const;
-	virtual void OnResize(const core::dimension2d<s32>& size);
-	virtual E_DRIVER_TYPE getDriverType() const;
-	virtual IGPUProgrammingServices* getGPUProgrammingServices();
-	virtual IImage* createScreenShot();
-	virtual bool setClipPlane(u32 index, const core::plane3d<f32>& plane, bool enable);
-	virtual void enableClipPlane(u32 index, bool enable);
-	virtual core::stringc getVendorInfo();
+	void setAmbientLight(const SColorf& color) override;
+	void deleteAllDynamicLights() override;
+	void addDynamicLight(const SLight& light) override;
+	u32 getMaximalDynamicLightAmount() const override;
+	const wchar_t* getName() const override;
+	u32 getMaximalPrimitiveCount() const override;
+	void OnResize(const core::dimension2d<s32>& size) override;
+	E_DRIVER_TYPE getDriverType() const override;
+	IGPUProgrammingServices* getGPUProgrammingServices() override;
+	IImage* createScreenShot() override;
+	bool setClipPlane(u32 index, const core::plane3d<f32>& plane, bool enable) override;
+	void enableClipPlane(u32 index, bool enable) override;
+	core::stringc getVendorInfo() override;
 
-	virtual void setOrthoOrientation(E_ORTHO_ORIENTATION orientation);
-	virtual E_ORTHO_ORIENTATION getOrthoOrientation();
-	virtual void setOrientation3D(E_ORTHO_ORIENTATION orientation);
-	virtual E_ORTHO_ORIENTATION getOrientation3D();
-	virtual void setScissor(const core::rect<s32>& rect);
-	virtual void resetScissor();
-	virtual void setColorMask(bool red, bool green, bool blue, bool alpha);
-	virtual void setDepthRange(f32 zNear, f32 zFar);
-	virtual void setOption(u32 option, bool value);
+	void setOrthoOrientation(E_ORTHO_ORIENTATION orientation) override;
+	E_ORTHO_ORIENTATION getOrthoOrientation() override;
+	void setOrientation3D(E_ORTHO_ORIENTATION orientation) override;
+	E_ORTHO_ORIENTATION getOrientation3D() override;
+	void setScissor(const core::rect<s32>& rect) override;
+	void resetScissor() override;
+	void setColorMask(bool red, bool green, bool blue, bool alpha) override;
+	void setDepthRange(f32 zNear, f32 zFar) override;
+	void setOption(u32 option, bool value) override;
 
-	virtual void flush();
-	virtual void beginCompile(IVideoDriver::ICompileData* data);
-	virtual void endCompile();
-	virtual u32 getProcessBuffer(u32 vertexStart, u32 vertexEnd, u32 vertexAttributeMask, E_PROCESS_BUFFER_TYPE type,
-		S3DVertexComponentArrays& arrays, IDriverBinding** binding, bool allocate);
-	virtual void releaseProcessBuffer(E_PROCESS_BUFFER_TYPE type, void* buffer, u32 vertexStart, u32 vertexEnd);
-	virtual IDriverBinding* createBinding();
+	void flush() override;
+	void beginCompile(IVideoDriver::ICompileData* data) override;
+	void endCompile() override;
+	u32 getProcessBuffer(u32 vertexStart, u32 vertexEnd, u32 vertexAttributeMask, E_PROCESS_BUFFER_TYPE type,
+		S3DVertexComponentArrays& arrays, IDriverBinding** binding, bool allocate) override;
+	void releaseProcessBuffer(E_PROCESS_BUFFER_TYPE type, void* buffer, u32 vertexStart, u32 vertexEnd) override;
+	IDriverBinding* createBinding() override;
 
 	// hardware buffers
-	virtual bool updateHardwareBuffer(SHWBufferLink* hwBuffer);
-	virtual SHWBufferLink* createHardwareBuffer(const scene::IMeshBuffer* mb);
-	virtual void drawHardwareBuffer(SHWBufferLink* hwBuffer);
-	virtual void deleteHardwareBuffer(SHWBufferLink* hwBuffer);
+	bool updateHardwareBuffer(SHWBufferLink* hwBuffer) override;
+	SHWBufferLink* createHardwareBuffer(const scene::IMeshBuffer* mb) override;
+	void drawHardwareBuffer(SHWBufferLink* hwBuffer) override;
+	void deleteHardwareBuffer(SHWBufferLink* hwBuffer) override;
 
-	virtual s32 addShaderMaterial(const c8* vertexShaderProgram, const c8* pixelShaderProgram,
-		IShaderConstantSetCallBack* callback, E_MATERIAL_TYPE baseMaterial, s32 userData);
-	virtual s32 addHighLevelShaderMaterial(const c8* vertexShaderProgram, const c8* vertexShaderEntryPointName,
+	s32 addShaderMaterial(const c8* vertexShaderProgram, const c8* pixelShaderProgram,
+		IShaderConstantSetCallBack* callback, E_MATERIAL_TYPE baseMaterial, s32 userData) override;
+	s32 addHighLevelShaderMaterial(const c8* vertexShaderProgram, const c8* vertexShaderEntryPointName,
 		E_VERTEX_SHADER_TYPE vsCompileTarget, const c8* pixelShaderProgram, const c8* pixelShaderEntryPointName,
 		E_PIXEL_SHADER_TYPE psCompileTarget, IShaderConstantSetCallBack* callback, E_MATERIAL_TYPE baseMaterialType,
-		s32 userData);
+		s32 userData) override;
 
 	// added by this driver
 	//! The sprite-row variant: source rectangles by index, laid out left to right.
 	virtual void draw2DImage(const ITexture* texture, const core::position2d<s32>& pos,
 		const core::array<core::rect<s32> >& sourceRects, const core::array<s32>& indices,
 		const core::rect<s32>* clipRect, SColor color, bool useAlphaChannelOfTexture);
-	virtual void setBasicRenderStates(const SMaterial& material, const SMaterial& lastMaterial,
-		bool resetAllRenderstates);
-	virtual void setVertexShaderConstant(const f32* data, s32 startRegister, s32 constantAmount);
-	virtual void setPixelShaderConstant(const f32* data, s32 startRegister, s32 constantAmount);
-	virtual bool setVertexShaderConstant(const c8* name, const f32* floats, int count);
-	virtual bool setPixelShaderConstant(const c8* name, const f32* floats, int count);
-	virtual IVideoDriver* getVideoDriver();
+	void setBasicRenderStates(const SMaterial& material, const SMaterial& lastMaterial,
+		bool resetAllRenderstates) override;
+	void setVertexShaderConstant(const f32* data, s32 startRegister, s32 constantAmount) override;
+	void setPixelShaderConstant(const f32* data, s32 startRegister, s32 constantAmount) override;
+	bool setVertexShaderConstant(const c8* name, const f32* floats, int count) override;
+	bool setPixelShaderConstant(const c8* name, const f32* floats, int count) override;
+	IVideoDriver* getVideoDriver() override;
 	virtual ITexture* createDeviceDependentRTTexture(const core::dimension2d<s32>& size, const char* name, bool,
 		bool) = 0;
 	virtual void createMaterialRenderers() = 0;
-	virtual ITexture* createDeviceDependentTexture(IImage* surface, const char* name) = 0;
+	ITexture* createDeviceDependentTexture(IImage* surface, const char* name) override = 0;
 
 	// texture units and state shadow, used by the material renderers
 	bool setTexture(u32 stage, const ITexture* texture);
@@ -273,9 +273,32 @@ protected:
 	//! 32-bit indices converted to 16 bits in a process buffer, or null when one does not fit.
 	u16* narrowIndices(const void* indexList, u32 indexCount, bool fromBufferObject);
 
+	//! Bits of MatrixChanged: one per transformation state that GL has not seen
+	//! yet, and one saying that the batch has set every texture matrix to identity.
+	enum E_MATRIX_CHANGED
+	{
+		EMCH_VIEW = 1 << ETS_VIEW,
+		EMCH_WORLD = 1 << ETS_WORLD,
+		EMCH_PROJECTION = 1 << ETS_PROJECTION,
+		EMCH_TRANSFORMS = EMCH_VIEW | EMCH_WORLD | EMCH_PROJECTION,
+		EMCH_TEXTURES = ((1 << MATERIAL_MAX_TEXTURES) - 1) << ETS_TEXTURE_0,
+		EMCH_ALL_STATES = (1 << ETS_COUNT) - 1,
+		EMCH_BATCH_TEXTURE_IDENTITY = 1 << ETS_COUNT
+	};
+	//! RenderMode: which set of render states is in GL.
+	enum E_RENDER_MODE
+	{
+		ERM_NONE = 0,
+		ERM_2D = 1,
+		ERM_3D = 2
+	};
+
 	core::stringw Name;
-	core::CMatrix4<f32> Matrices[7];
+	core::CMatrix4<f32> Matrices[ETS_COUNT];
 	u16 MatrixChanged;
+	static_assert(ETS_TEXTURE_0 + MATERIAL_MAX_TEXTURES == ETS_COUNT, "one texture matrix per material layer");
+	static_assert(EMCH_ALL_STATES == (EMCH_TRANSFORMS | EMCH_TEXTURES), "the state bits cover every state");
+	static_assert(EMCH_BATCH_TEXTURE_IDENTITY < (1u << (8 * sizeof(MatrixChanged))), "the mask holds every bit");
 	core::CMatrix4<f32> Saved2DProjection;
 	core::CMatrix4<f32> Saved2DWorld;
 	core::CMatrix4<f32> Saved2DView;
@@ -348,7 +371,7 @@ struct CCommonGLDriver::SBinding : public SProcessBufferBindingBase<CCommonGLDri
 	{
 	}
 	virtual ~SBinding();
-	virtual E_DRIVER_TYPE getDriverType() const { return EDT_COMMON_GL; }
+	E_DRIVER_TYPE getDriverType() const override { return EDT_COMMON_GL; }
 
 	void freeKept();
 

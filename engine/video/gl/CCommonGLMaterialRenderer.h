@@ -26,11 +26,11 @@ protected:
 	{ \
 	public: \
 		explicit CCommonGLMaterialRenderer_##NAME(CCommonGLDriver* d) : CCommonGLMaterialRenderer(d) {} \
-		virtual void onSetMaterial(const SMaterial& material, const SMaterial& lastMaterial, \
-			bool resetAllRenderstates, IMaterialRendererServices* services); \
-		virtual void onUnsetMaterial(); \
-		virtual bool isTransparent() const; \
-		virtual u32 getVertexAttributeMask() const; \
+		void onSetMaterial(const SMaterial& material, const SMaterial& lastMaterial, \
+			bool resetAllRenderstates, IMaterialRendererServices* services) override; \
+		void onUnsetMaterial() override; \
+		bool isTransparent() const override; \
+		u32 getVertexAttributeMask() const override; \
 	};
 
 RUV_GL_RENDERER(SOLID)
@@ -56,10 +56,10 @@ class CCommonGLMaterialRenderer_UNSUPPORTED : public CCommonGLMaterialRenderer
 {
 public:
 	explicit CCommonGLMaterialRenderer_UNSUPPORTED(CCommonGLDriver* d) : CCommonGLMaterialRenderer(d) {}
-	virtual void onSetMaterial(const SMaterial& material, const SMaterial& lastMaterial, bool resetAllRenderstates,
-		IMaterialRendererServices* services);
-	virtual u32 getVertexAttributeMask() const { return 0; }
-	virtual s32 getRenderCapability() const { return 1; }
+	void onSetMaterial(const SMaterial& material, const SMaterial& lastMaterial, bool resetAllRenderstates,
+		IMaterialRendererServices* services) override;
+	u32 getVertexAttributeMask() const override { return 0; }
+	s32 getRenderCapability() const override { return 1; }
 };
 
 //! Splits a ONETEXTURE_BLEND parameter into its blend factors and modulation; the

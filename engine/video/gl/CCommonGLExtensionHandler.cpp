@@ -1,4 +1,4 @@
-#include "engine/video/CCommonGLExtensionHandler.h"
+#include "engine/video/gl/CCommonGLExtensionHandler.h"
 
 #include "engine/os/os.h"
 

@@ -1,12 +1,12 @@
 #include "engine/image/CImage.h"
 #include "engine/io/IReadFile.h"
-#include "engine/video/COpenGLESDriver.h"
-#include "engine/video/COpenGLESTexture.h"
-#include "engine/video/GLFunctions.h"
+#include "engine/video/gl/COpenGLESDriver.h"
+#include "engine/video/gl/COpenGLESTexture.h"
+#include "engine/video/gl/GLFunctions.h"
 #include "engine/video/TextureLanguage.h"
 
 #include "tests/engine/video/gl/GLDriverFixture.h"
-#include "tests/engine/video/texture/NativeTextureBuilder.h"
+#include "tests/engine/video/gl/NativeTextureBuilder.h"
 #include "tests/support/CapturingLogger.h"
 
 #include <GLES/gl.h>

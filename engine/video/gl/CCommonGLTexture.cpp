@@ -1,4 +1,4 @@
-#include "engine/video/CCommonGLTexture.h"
+#include "engine/video/gl/CCommonGLTexture.h"
 #include "engine/video/TextureLanguage.h"
 
 #include "engine/core/ruvMemory.h"
@@ -7,9 +7,9 @@
 #include "engine/image/ImageLimits.h"
 #include "engine/io/IReadFile.h"
 #include "engine/os/os.h"
-#include "engine/video/CCommonGLDriver.h"
-#include "engine/video/CNativeTextureFile.h"
-#include "engine/video/GLFunctions.h"
+#include "engine/video/gl/CCommonGLDriver.h"
+#include "engine/video/gl/CNativeTextureFile.h"
+#include "engine/video/gl/GLFunctions.h"
 
 #include <GLES/gl.h>
 #include <GLES/glext.h>
