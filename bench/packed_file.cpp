@@ -11,10 +11,10 @@
 
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <vector>
 
 namespace
 {
@@ -82,12 +82,13 @@ void BM_PackedOpenLiblzma(benchmark::State& state)
 		options.ext_flags = LZMA_LZMA1EXT_ALLOW_EOPM;
 		lzma_set_ext_size(options, UnpackedSize);
 		lzma_filter filters[2] = {{LZMA_FILTER_LZMA1EXT, &options}, {LZMA_VLI_UNKNOWN, nullptr}};
-		std::vector<uint8_t> out(UnpackedSize);
+		// a block that is not zero-filled first
+		std::unique_ptr<uint8_t[]> out(new uint8_t[UnpackedSize]);
 		size_t inPos = 8;
 		produced = 0;
-		lzma_raw_buffer_decode(filters, nullptr, (const uint8_t*)p.file.data(), &inPos, p.file.size(), out.data(),
-			&produced, out.size());
-		benchmark::DoNotOptimize(out.data());
+		lzma_raw_buffer_decode(filters, nullptr, (const uint8_t*)p.file.data(), &inPos, p.file.size(), out.get(),
+			&produced, UnpackedSize);
+		benchmark::DoNotOptimize(out.get());
 	}
 	if (produced != UnpackedSize)
 		state.SkipWithError("did not decode");
