@@ -54,7 +54,9 @@ const video::SColor Black(255, 0, 0, 0);
 } // namespace
 
 CGUISkin::CGUISkin(EGUI_SKIN_TYPE type, video::IVideoDriver* driver)
-	: SpriteBank(nullptr), Driver(driver), UseGradient(type == EGST_WINDOWS_METALLIC || type == EGST_EMBER), Type(type)
+	: SpriteBank(nullptr), Driver(driver), UseGradient(type == EGST_WINDOWS_METALLIC || type == EGST_EMBER),
+	  // a type outside the table would be saved by no name
+	  Type(static_cast<u32>(type) < EGST_COUNT ? type : EGST_UNKNOWN)
 {
 	const bool setA = type == EGST_WINDOWS_CLASSIC || type == EGST_WINDOWS_METALLIC;
 	for (u32 i = 0; i < EGDC_COUNT; ++i)

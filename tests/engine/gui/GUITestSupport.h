@@ -11,7 +11,9 @@
 #include "engine/gui/CGUIEnvironment.h"
 #include "engine/io/CFileSystem.h"
 #include "engine/os/os.h"
+#include "engine/image/CImage.h"
 #include "engine/video/CNullDriver.h"
+#include "engine/video/ITexture.h"
 #include "engine/widgets/GUIWidgets.h"
 #include "tests/support/CapturingLogger.h"
 
@@ -22,6 +24,27 @@
 
 namespace kvtest
 {
+
+//! A texture over a copy of an image's pixels, which lock hands out.
+class ImageTexture : public ruv::video::ITexture
+{
+public:
+	ImageTexture(const char* name, ruv::video::IImage* image)
+		: ITexture(name), Image(new (ruv::EMH_DEFAULT) ruv::video::CImage(image->getColorFormat(), image))
+	{
+	}
+	~ImageTexture() override { Image->drop(); }
+	void* lock(bool) override { return Image->lock(); }
+	void unlock() override { Image->unlock(); }
+	const ruv::core::dimension2d<ruv::s32>& getOriginalSize() const override { return Image->getDimension(); }
+	const ruv::core::dimension2d<ruv::s32>& getSize() const override { return Image->getDimension(); }
+	ruv::video::E_DRIVER_TYPE getDriverType() const override { return ruv::video::EDT_NULL; }
+	ruv::video::ECOLOR_FORMAT getColorFormat() const override { return Image->getColorFormat(); }
+	ruv::u32 getPitch() const override { return Image->getPitch(); }
+	void regenerateMipMapLevels() override {}
+
+	ruv::video::IImage* Image;
+};
 
 class RecordingDriver : public ruv::video::CNullDriver
 {
@@ -66,6 +89,10 @@ public:
 	}
 	using CNullDriver::draw2DImage;
 	ruv::video::E_ORTHO_ORIENTATION getOrthoOrientation() override { return Orientation; }
+	ruv::video::ITexture* createDeviceDependentTexture(ruv::video::IImage* image, const ruv::c8* name) override
+	{
+		return new (ruv::EMH_DEFAULT) ImageTexture(name, image);
+	}
 	void setOrthoOrientation(ruv::video::E_ORTHO_ORIENTATION o) override { Orientation = o; }
 
 	void clearRecords()
