@@ -418,7 +418,9 @@ IGUIFont* CGUIEnvironment::getFont(const c8* filename)
 	{
 		EGUI_FONT_TYPE type = EGFT_CUSTOM;
 		bool found = false;
-		while (xml->read() && !found)
+		// stops on the "font" element itself: reading one node more would lose the
+		// first texture of a description that has no text between the two
+		while (!found && xml->read())
 		{
 			if (xml->getNodeType() == io::EXNT_ELEMENT && sameName(xml->getNodeName(), L"font"))
 			{
