@@ -1,5 +1,6 @@
 #include "engine/gui/CGUIEnvironment.h"
 
+#include "engine/core/EngineLimits.h"
 #include "engine/gui/BuiltInFont.h"
 #include "engine/gui/CDefaultGUIElementFactory.h"
 #include "engine/gui/CGUIFont.h"
@@ -1028,7 +1029,7 @@ void CGUIEnvironment::readGUIElement(io::IXMLReader* reader, IGUIElement* parent
 			else if (isElementTag(name))
 			{
 				// nesting read by recursion is bounded; deeper content is skipped
-				if (depth + 1 >= MaxGUIFileNesting)
+				if (depth + 1 >= limits::MaxGUIFileNesting)
 				{
 					os::Printer::log("GUI file nested too deeply, skipping deeper elements", ELL_WARNING);
 					skipNestedElement(reader);

@@ -110,9 +110,6 @@ public:
 	//! Shows the hovered element's tool tip when due, then post-renders the tree.
 	void OnPostRender(u32 time) override;
 
-	//! Nested GUI file elements deeper than this are skipped.
-	static const u32 MaxGUIFileNesting = 256;
-
 private:
 	struct SFont
 	{

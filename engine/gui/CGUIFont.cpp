@@ -1,5 +1,6 @@
 #include "engine/gui/CGUIFont.h"
 
+#include "engine/core/EngineLimits.h"
 #include "engine/gui/GUIArithmetic.h"
 #include "engine/gui/IGUIEnvironment.h"
 #include "engine/gui/IGUISpriteBank.h"
@@ -88,7 +89,7 @@ bool CGUIFont::load(io::IXMLReader* xml)
 			const core::stringw alpha(xml->getAttributeValue(L"hasAlpha"));
 
 			// the index sizes the bank's texture table: a hostile number must not
-			if (index < 0 || index > 255)
+			if (index < 0 || index > limits::MaxFontTextureIndex)
 			{
 				os::Printer::log("Font texture index out of range, aborting", fileName.c_str(), ELL_ERROR);
 				return false;

@@ -1,7 +1,7 @@
 #ifndef RUV_GUI_GUIARITHMETIC_H_INCLUDED
 #define RUV_GUI_GUIARITHMETIC_H_INCLUDED
 
-#include "engine/core/ruvTypes.h"
+#include "engine/core/EngineLimits.h"
 
 namespace ruv
 {
@@ -17,13 +17,11 @@ inline s32 clampToS32(s64 v)
 	return v > 0x7FFFFFFF ? 0x7FFFFFFF : v < -s64(0x80000000) ? static_cast<s32>(-s64(0x80000000)) : static_cast<s32>(v);
 }
 
-//! Element positions stay within +-2^29, so that widths and the skin's edge
-//! offsets of any element rectangle fit in 32 bits.
-const s64 GUICoordinateLimit = s64(1) << 29;
-
+//! v clamped into the range of element positions.
 inline s32 clampCoordinate(s64 v)
 {
-	return static_cast<s32>(v > GUICoordinateLimit ? GUICoordinateLimit : v < -GUICoordinateLimit ? -GUICoordinateLimit : v);
+	const s64 limit = limits::MaxGUICoordinate;
+	return static_cast<s32>(v > limit ? limit : v < -limit ? -limit : v);
 }
 
 } // namespace gui

@@ -42,10 +42,10 @@ s32 scaledEdge(f32 fraction, f32 base)
 	const f32 v = fraction * base;
 	if (!std::isfinite(v))
 		return 0;
-	if (v > static_cast<f32>(GUICoordinateLimit))
-		return static_cast<s32>(GUICoordinateLimit);
-	if (v < -static_cast<f32>(GUICoordinateLimit))
-		return static_cast<s32>(-GUICoordinateLimit);
+	if (v > static_cast<f32>(limits::MaxGUICoordinate))
+		return static_cast<s32>(limits::MaxGUICoordinate);
+	if (v < -static_cast<f32>(limits::MaxGUICoordinate))
+		return static_cast<s32>(-limits::MaxGUICoordinate);
 	return static_cast<s32>(v);
 }
 
