@@ -1,4 +1,4 @@
-#include "tests/engine/gui/GUITestSupport.h"
+#include "tests/engine/support/GUITestSupport.h"
 
 #include "engine/gui/EGUIEventTypes.h"
 #include "engine/gui/GUIWidgetInterfaces.h"

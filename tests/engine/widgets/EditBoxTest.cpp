@@ -1,4 +1,4 @@
-#include "tests/engine/gui/GUITestSupport.h"
+#include "tests/engine/support/GUITestSupport.h"
 
 #include "engine/device/SVezirariCreationParameters.h"
 #include "engine/device/VezirariDevice.h"

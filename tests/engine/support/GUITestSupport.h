@@ -1,8 +1,8 @@
-#ifndef KV_TESTS_ENGINE_GUI_SUPPORT_H_INCLUDED
-#define KV_TESTS_ENGINE_GUI_SUPPORT_H_INCLUDED
+#ifndef KV_TESTS_ENGINE_GUITESTSUPPORT_H_INCLUDED
+#define KV_TESTS_ENGINE_GUITESTSUPPORT_H_INCLUDED
 
-// What the GUI tests share: a null driver that records the 2D calls it is given
-// and reports a settable orientation, an environment over it with the widgets
+// What the GUI tests share: a driver with software textures that records the 2D
+// calls it is given and reports a settable orientation, an environment over it with the widgets
 // registered, input events, and an element that records and optionally absorbs
 // the events it receives.
 
@@ -11,10 +11,8 @@
 #include "engine/gui/CGUIEnvironment.h"
 #include "engine/io/CFileSystem.h"
 #include "engine/os/os.h"
-#include "engine/image/CImage.h"
-#include "engine/video/CNullDriver.h"
-#include "engine/video/ITexture.h"
 #include "engine/widgets/GUIWidgets.h"
+#include "tests/engine/support/SoftwareTextureDriver.h"
 #include "tests/support/CapturingLogger.h"
 
 #include <gtest/gtest.h>
@@ -25,28 +23,7 @@
 namespace kvtest
 {
 
-//! A texture over a copy of an image's pixels, which lock hands out.
-class ImageTexture : public ruv::video::ITexture
-{
-public:
-	ImageTexture(const char* name, ruv::video::IImage* image)
-		: ITexture(name), Image(new (ruv::EMH_DEFAULT) ruv::video::CImage(image->getColorFormat(), image))
-	{
-	}
-	~ImageTexture() override { Image->drop(); }
-	void* lock(bool) override { return Image->lock(); }
-	void unlock() override { Image->unlock(); }
-	const ruv::core::dimension2d<ruv::s32>& getOriginalSize() const override { return Image->getDimension(); }
-	const ruv::core::dimension2d<ruv::s32>& getSize() const override { return Image->getDimension(); }
-	ruv::video::E_DRIVER_TYPE getDriverType() const override { return ruv::video::EDT_NULL; }
-	ruv::video::ECOLOR_FORMAT getColorFormat() const override { return Image->getColorFormat(); }
-	ruv::u32 getPitch() const override { return Image->getPitch(); }
-	void regenerateMipMapLevels() override {}
-
-	ruv::video::IImage* Image;
-};
-
-class RecordingDriver : public ruv::video::CNullDriver
+class RecordingDriver : public SoftwareTextureDriver
 {
 public:
 	struct Rect2D
@@ -65,10 +42,7 @@ public:
 		bool alpha;
 	};
 
-	RecordingDriver(ruv::io::IFileSystem* fs, ruv::s32 w, ruv::s32 h)
-		: CNullDriver(fs, ruv::core::dimension2d<ruv::s32>(w, h))
-	{
-	}
+	RecordingDriver(ruv::io::IFileSystem* fs, ruv::s32 w, ruv::s32 h) : SoftwareTextureDriver(fs, w, h) {}
 
 	void draw2DRectangle(ruv::video::SColor c, const ruv::core::rect<ruv::s32>& pos,
 		const ruv::core::rect<ruv::s32>* clip = 0) override
@@ -80,19 +54,15 @@ public:
 	{
 		Rects.push_back(Rect2D{pos, {leftUp, rightUp, leftDown, rightDown}, clip != nullptr});
 	}
-	using CNullDriver::draw2DRectangle;
+	using SoftwareTextureDriver::draw2DRectangle;
 	void draw2DImage(const ruv::video::ITexture* t, const ruv::core::position2d<ruv::s32>& pos,
 		const ruv::core::rect<ruv::s32>& src, const ruv::core::rect<ruv::s32>* clip, ruv::video::SColor c,
 		bool alpha) override
 	{
 		Images.push_back(Image2D{t, pos, src, c, alpha});
 	}
-	using CNullDriver::draw2DImage;
+	using SoftwareTextureDriver::draw2DImage;
 	ruv::video::E_ORTHO_ORIENTATION getOrthoOrientation() override { return Orientation; }
-	ruv::video::ITexture* createDeviceDependentTexture(ruv::video::IImage* image, const ruv::c8* name) override
-	{
-		return new (ruv::EMH_DEFAULT) ImageTexture(name, image);
-	}
 	void setOrthoOrientation(ruv::video::E_ORTHO_ORIENTATION o) override { Orientation = o; }
 
 	void clearRecords()
