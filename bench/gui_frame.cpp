@@ -15,13 +15,13 @@
 // Ir divided by the repeats and by 300 elements, 2,000 glyphs or one event is the figure.
 
 #include "bench/RatioReporter.h"
-#include "engine/device/SVezirariCreationParameters.h"
 #include "engine/gui/CGUIEnvironment.h"
 #include "engine/gui/GUIWidgetInterfaces.h"
 #include "engine/gui/IGUIFontBitmap.h"
 #include "engine/gui/IGUISpriteBank.h"
 #include "engine/io/CFileSystem.h"
 #include "engine/video/CProcessBufferHeap.h"
+#include "engine/video/SVezirariCreationParameters.h"
 #include "engine/video/gl/COpenGLESDriver.h"
 #include "engine/video/gl/GLFunctions.h"
 #include "engine/widgets/GUIWidgets.h"

@@ -6,8 +6,8 @@
 #include "engine/core/rect.h"
 #include "engine/core/ruvList.h"
 #include "engine/core/ruvString.h"
-#include "engine/device/IEventReceiver.h"
 #include "engine/gui/EGUIElementTypes.h"
+#include "engine/os/IEventReceiver.h"
 #include "engine/xml/IAttributeExchangingObject.h"
 
 namespace ruv

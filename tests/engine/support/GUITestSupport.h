@@ -7,13 +7,13 @@
 // the events it receives.
 
 #include "engine/core/ruvMemory.h"
-#include "engine/device/SEvent.h"
 #include "engine/gui/CGUIEnvironment.h"
 #include "engine/io/CFileSystem.h"
+#include "engine/os/SEvent.h"
 #include "engine/os/os.h"
 #include "engine/widgets/GUIWidgets.h"
+#include "tests/engine/support/CapturingLogger.h"
 #include "tests/engine/support/SoftwareTextureDriver.h"
-#include "tests/support/CapturingLogger.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 #include "tests/engine/support/GUITestSupport.h"
 
-#include "engine/device/SVezirariCreationParameters.h"
 #include "engine/device/VezirariDevice.h"
 #include "engine/gui/EGUIEventTypes.h"
 #include "engine/gui/IGUIEditBox.h"
 #include "engine/gui/IGUIFontBitmap.h"
 #include "engine/gui/IGUISpriteBank.h"
+#include "engine/video/SVezirariCreationParameters.h"
 
 using namespace ruv;
 using namespace ruv::gui;
