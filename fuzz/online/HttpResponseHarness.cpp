@@ -57,7 +57,10 @@ long announcedLength(const std::string& response)
 		at = block.find("\r\nContent-length:");
 	if (at == std::string::npos)
 		return 0;
-	return std::atoi(block.c_str() + at + 17);
+	// the value ends with its line: an empty one is 0, whatever the next line holds
+	const size_t from = at + 17;
+	const size_t stop = block.find("\r\n", from);
+	return std::atoi(block.substr(from, stop == std::string::npos ? std::string::npos : stop - from).c_str());
 }
 } // namespace
 
