@@ -7,6 +7,8 @@
 // the benchmark share it. Header-only, so that programs built without the test support
 // library (fuzz, bench, fixture generators) include it directly.
 
+#include "engine/core/ruvByteReader.h"
+#include "engine/core/ruvCheckedSize.h"
 #include "engine/skinned/CSkinnedMesh.h"
 #include "engine/skinned/SSkinMeshBuffer.h"
 
@@ -181,78 +183,60 @@ inline void putKeys(std::string& s, const std::vector<SkinKey>& keys, int compon
 	}
 }
 
-//! A bounded reader: every read past the end fails and sticks.
+//! The engine's bounded cursor with the varints and counts of this form.
 struct Reader
 {
-	const uint8_t* p;
-	size_t left;
-	bool ok = true;
+	ruv::core::ByteReader in;
+	bool bad = false;
 
-	bool take(void* out, size_t n)
-	{
-		if (!ok || n > left)
-			return ok = false;
-		std::memcpy(out, p, n);
-		p += n;
-		left -= n;
-		return true;
-	}
-	uint8_t u8()
-	{
-		uint8_t v = 0;
-		take(&v, 1);
-		return v;
-	}
-	uint32_t u32()
-	{
-		uint8_t b[4] = {0, 0, 0, 0};
-		take(b, 4);
-		return (uint32_t)b[0] | (uint32_t)b[1] << 8 | (uint32_t)b[2] << 16 | (uint32_t)b[3] << 24;
-	}
-	float f()
-	{
-		const uint32_t v = u32();
-		float r;
-		std::memcpy(&r, &v, 4);
-		return r;
-	}
+	Reader(const uint8_t* data, size_t size) : in(data, size) {}
+
+	bool ok() const { return !bad && in.ok(); }
+	uint8_t u8() { return in.u8(); }
+	uint16_t u16() { return in.le16(); }
+	uint32_t u32() { return in.le32(); }
+	float f() { return in.f32(); }
 	uint32_t var()
 	{
 		uint32_t v = 0;
 		for (int shift = 0; shift < 35; shift += 7)
 		{
 			const uint8_t b = u8();
-			if (!ok)
+			if (!ok())
 				return 0;
 			v |= (uint32_t)(b & 0x7F) << shift;
 			if (!(b & 0x80))
 				return v;
 		}
-		ok = false;
+		bad = true;
 		return 0;
 	}
 	//! A count of records of at least recordBytes each, within the cap and the bytes left.
 	uint32_t count(uint32_t cap, size_t recordBytes)
 	{
 		const uint32_t n = var();
-		if (n > cap || (uint64_t)n * recordBytes > left)
-			ok = false;
-		return ok ? n : 0;
+		if (n > cap || ruv::core::CheckedSize::product(n, (ruv::s64)recordBytes, in.left()) < 0)
+			bad = true;
+		return ok() ? n : 0;
 	}
-	bool keys(std::vector<SkinKey>& out, int components, uint64_t& items, uint32_t repeat)
+	//! Adds n records of a joint repeated repeat times to the running total of items.
+	void addItems(uint64_t& items, uint32_t n, uint32_t repeat)
+	{
+		items += (uint64_t)n * repeat;
+		if (items > SkinLimits::Items)
+			bad = true;
+	}
+	void keys(std::vector<SkinKey>& out, int components, uint64_t& items, uint32_t repeat)
 	{
 		const uint32_t n = count(SkinLimits::Items, 4u * (1 + components));
-		items += (uint64_t)n * repeat;
-		if (!ok || items > SkinLimits::Items)
-			return ok = false;
-		out.resize(n);
+		addItems(items, n, repeat);
+		out.resize(ok() ? n : 0);
 		for (SkinKey& k : out)
 		{
 			k.frame = f();
 			for (int c = 0; c < components; ++c)
 				k.v[c] = f();
 		}
-		return ok;
 	}
 };
 
@@ -354,18 +338,18 @@ inline std::string encodeSkinnedMesh(const SkinnedMeshDesc& d)
 	return s;
 }
 
-//! Reads the byte form; false on cut input or a count beyond the limits.
-inline bool decodeSkinnedMesh(const uint8_t* data, size_t size, SkinnedMeshDesc& d)
+//! Reads the byte form; false on cut input or a count beyond the limits. used, when
+//! given, receives the number of bytes the description took.
+inline bool decodeSkinnedMesh(const uint8_t* data, size_t size, SkinnedMeshDesc& d, size_t* used = nullptr)
 {
 	using namespace skinbytes;
-	Reader r{data, size};
+	Reader r(data, size);
 	d = SkinnedMeshDesc();
 	const uint8_t meshFlags = r.u8();
 	d.constantInterpolation = (meshFlags & 1) != 0;
 	d.updateNormals = (meshFlags & 2) != 0;
 
-	const uint32_t buffers = r.count(SkinLimits::Buffers, 2);
-	d.buffers.resize(buffers);
+	d.buffers.resize(r.count(SkinLimits::Buffers, 2));
 	for (SkinBufferDesc& b : d.buffers)
 	{
 		b.vertexType = r.u8();
@@ -382,18 +366,14 @@ inline bool decodeSkinnedMesh(const uint8_t* data, size_t size, SkinnedMeshDesc&
 		}
 		b.indices.resize(r.count(SkinLimits::Indices, 2));
 		for (uint16_t& i : b.indices)
-		{
-			const uint8_t lo = r.u8();
-			i = (uint16_t)(lo | (r.u8() << 8));
-		}
-		if (!r.ok)
+			i = r.u16();
+		if (!r.ok())
 			return false;
 	}
 
-	const uint32_t records = r.count(SkinLimits::Joints, 4);
+	d.joints.resize(r.count(SkinLimits::Joints, 4));
 	uint64_t joints = 0;
 	uint64_t items = 0;
-	d.joints.resize(records);
 	for (SkinJointDesc& j : d.joints)
 	{
 		j.repeat = r.var();
@@ -425,10 +405,8 @@ inline bool decodeSkinnedMesh(const uint8_t* data, size_t size, SkinnedMeshDesc&
 		}
 		auto indices = [&](std::vector<uint32_t>& out) {
 			const uint32_t n = r.count(SkinLimits::Items, 1);
-			items += (uint64_t)n * j.repeat;
-			if (items > SkinLimits::Items)
-				r.ok = false;
-			out.resize(r.ok ? n : 0);
+			r.addItems(items, n, j.repeat);
+			out.resize(r.ok() ? n : 0);
 			for (uint32_t& v : out)
 				v = r.var();
 		};
@@ -443,21 +421,20 @@ inline bool decodeSkinnedMesh(const uint8_t* data, size_t size, SkinnedMeshDesc&
 		if (flags & JF_ROTATIONS)
 			r.keys(j.rotations, 4, items, j.repeat);
 		const uint32_t weights = r.count(SkinLimits::Items, 7);
-		items += (uint64_t)weights * j.repeat;
-		if (!r.ok || items > SkinLimits::Items)
-			return false;
-		j.weights.resize(weights);
+		r.addItems(items, weights, j.repeat);
+		j.weights.resize(r.ok() ? weights : 0);
 		for (SkinWeightDesc& w : j.weights)
 		{
-			const uint8_t lo = r.u8();
-			w.buffer = (uint16_t)(lo | (r.u8() << 8));
+			w.buffer = r.u16();
 			w.vertex = r.var();
 			w.strength = r.f();
 		}
-		if (!r.ok)
+		if (!r.ok())
 			return false;
 	}
-	return r.ok;
+	if (used)
+		*used = r.in.pos();
+	return r.ok();
 }
 
 //! A strip of four unit quads along x (x 0 to 4, y 0 to 1, red, standard vertices) over two
