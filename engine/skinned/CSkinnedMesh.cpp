@@ -695,7 +695,8 @@ bool CSkinnedMesh::setHardwareSkinning(bool on)
 			for (u32 k = 0; k < weights.size(); ++k)
 			{
 				const SSkinWeight& w = weights[k];
-				if (!namesVertex(w))
+				// a weight added after preparation has no bind pose to give back
+				if (!w.MovedFlag || !namesVertex(w))
 					continue;
 				video::S3DVertex* v = Buffers[w.BufferIndex]->getVertex(w.VertexIndex);
 				v->Pos = w.StaticPosition;
