@@ -18,10 +18,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 	size_t used = 0;
 	if (!kvtest::decodeSkinnedMesh(data, size, first, &used))
 		return 0;
-	// the rest of the input, when it holds one, is the mesh whose tracks are borrowed
+	// the rest of the input, when it holds one, is the mesh whose tracks are borrowed;
+	// otherwise the small strip, so that a huge first mesh is not built twice
 	kvtest::SkinnedMeshDesc second;
 	if (!kvtest::decodeSkinnedMesh(data + used, size - used, second))
-		second = first;
+		second = kvtest::skinnedStrip();
 
 	CSkinnedMesh* mesh = kvtest::buildSkinnedMesh(first);
 	mesh->finalize();
@@ -48,7 +49,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 	CSkinnedMesh* donor = kvtest::buildSkinnedMesh(second);
 	donor->finalize();
 	mesh->useAnimationFrom(donor);
-	donor->drop(); // the borrower holds it now
 	mesh->getMesh(6);
 	mesh->useAnimationFrom(mesh);
 	mesh->getMesh(2);
@@ -57,17 +57,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 	mesh->updateNormalsWhenAnimating(true);
 	mesh->getMesh(8);
 
-	CSkinnedMesh* target = kvtest::buildSkinnedMesh(first);
 	{
 		CMorphingMesh morph;
 		morph.setSource(mesh);
-		morph.addTargets(target, 0.5f);
+		morph.addTargets(donor, 0.5f);
 		morph.addTargets(mesh, -0.25f);
 		morph.init();
 		morph.Changed = true;
 		morph.prepare();
 	}
-	target->drop();
+
+	// borrowing keeps the donor alive past the caller's reference
+	mesh->useAnimationFrom(donor);
+	donor->drop();
+	mesh->getMesh(9);
 	mesh->drop();
 	return 0;
 }

@@ -1,5 +1,6 @@
 #include "engine/skinned/CSkinnedMesh.h"
 
+#include "engine/core/EngineLimits.h"
 #include "engine/core/ruvMap.h"
 #include "engine/os/os.h"
 #include "engine/skinned/SSkinMeshBuffer.h"
@@ -16,9 +17,6 @@ namespace
 const f32 KeyTolerance = 0.000001f;
 //! Weights below this share are not applied by software skinning.
 const f32 SkinningThreshold = 0.01f;
-//! Visits a tree walk may make per joint: a tree visits each joint once, a joint with two
-//! parents twice; a lattice of shared children would otherwise grow without bound.
-const u32 WalkVisitsPerJoint = 16;
 
 bool sameValue(const core::vector3d<f32>& a, const core::vector3d<f32>& b)
 {
@@ -943,7 +941,7 @@ void CSkinnedMesh::visit(SJoint* joint, SJoint* parent, EWalk what)
 
 u32 CSkinnedMesh::walkBudget() const
 {
-	const u64 visits = (u64)WalkVisitsPerJoint * ((u64)Joints.size() + 1);
+	const u64 visits = (u64)limits::MaxJointVisitsPerJoint * ((u64)Joints.size() + 1);
 	return visits > 0xFFFFFFFFu ? 0xFFFFFFFFu : (u32)visits;
 }
 

@@ -171,6 +171,20 @@ TEST(SkinnedMeshFinalize, WeightsAreNormalisedPerVertexAndEmptyOnesRemoved)
 	EXPECT_EQ(j[0]->Weights[0].MovedFlag, j[1]->Weights[0].MovedFlag);
 }
 
+TEST(SkinnedMeshFinalize, NormalisingUncheckedWeightsPassesOverThoseNamingNoVertex)
+{
+	SkinnedMeshDesc d;
+	d.buffers.push_back(row(1));
+	d.joint("a").weight(0, 0, 0.5f).weight(5, 0, 2.f).weight(0, 99, 2.f).weight(0, 0, 0.25f);
+	MeshPtr m = build(d);
+	m->normalizeWeights(); // before finalize nothing has checked the indices
+	const core::array<SSkinWeight>& w = m->getAllJoints()[0]->Weights;
+	EXPECT_FLOAT_EQ(2.f / 3.f, w[0].Strength);
+	EXPECT_EQ(2.f, w[1].Strength);
+	EXPECT_EQ(2.f, w[2].Strength);
+	EXPECT_FLOAT_EQ(1.f / 3.f, w[3].Strength);
+}
+
 TEST(SkinnedMeshFinalize, BadWeightsAreWarnedAboutAndMovedToTheFirstVertex)
 {
 	kvtest::CapturingLogger log;
@@ -302,6 +316,28 @@ TEST(SkinnedMeshFinalize, AJointWithTwoParentsIsVisitedUnderEach)
 	EXPECT_EQ(core::vector3d<f32>(-1, 0, 0), s->GlobalInverseMatrix.getTranslation());
 	m->skinMesh();
 	EXPECT_EQ(core::vector3d<f32>(-2, 2, 0), *m->getMeshBuffer(0u)->getPosition(0));
+}
+
+TEST(SkinnedMeshFinalize, JointsSharedLayerUponLayerEndTheWalkInsteadOfDoublingIt)
+{
+	kvtest::CapturingLogger log;
+	// 40 layers of two joints, each listing both joints of the next layer: 2^40 paths
+	SkinnedMeshDesc d;
+	d.buffers.push_back(row(1));
+	for (u32 layer = 0; layer < 40; ++layer)
+		for (u32 k = 0; k < 2; ++k)
+		{
+			kvtest::SkinJointDesc& j = d.joint("lattice");
+			j.setLocal(translation(1, 0, 0));
+			if (layer + 1 < 40)
+				j.links = {2 * layer + 2, 2 * layer + 3};
+		}
+	d.joints[79].weight(0, 0, 1);
+	MeshPtr m = build(d);
+	m->finalize();
+	m->getMesh(1);
+	EXPECT_EQ(1u, log.lines().size());
+	EXPECT_EQ(core::vector3d<f32>(2, 0, 0), m->getAllJoints()[2]->GlobalMatrix.getTranslation());
 }
 
 TEST(SkinnedMeshFinalize, ASecondFinalizeKeepsEveryJointAndTheMovedFlags)
