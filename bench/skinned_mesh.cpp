@@ -10,6 +10,7 @@
 //
 // Instructions per weighted vertex, repeatable under callgrind:
 //   valgrind --tool=callgrind --instr-atstart=no ./bench_skinned_mesh --instructions
+#include "bench/RatioReporter.h"
 #include "engine/skinned/CSkinnedMesh.h"
 #include "engine/skinned/SSkinMeshBuffer.h"
 #include "tests/support/SkinnedMeshBuilder.h"
@@ -39,7 +40,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -469,40 +469,6 @@ int countInstructions()
 	return 0;
 }
 
-//! Prints the usual table, then one ours/peer ratio per job.
-class RatioReporter : public benchmark::ConsoleReporter
-{
-public:
-	void ReportRuns(const std::vector<Run>& runs) override
-	{
-		ConsoleReporter::ReportRuns(runs);
-		for (const Run& r : runs)
-		{
-			if (r.iterations == 0 || (r.run_type == Run::RT_Aggregate && r.aggregate_name != "mean"))
-				continue;
-			const std::string name = r.benchmark_name();
-			const size_t slash = name.find('/');
-			const std::string job = name.substr(0, slash);
-			const std::string side = name.substr(slash + 1, name.find('/', slash + 1) - slash - 1);
-			Times[job][side == "ours" ? 0 : 1] = r.GetAdjustedCPUTime();
-			if (std::find(Order.begin(), Order.end(), job) == Order.end())
-				Order.push_back(job);
-		}
-	}
-
-	void Finalize() override
-	{
-		ConsoleReporter::Finalize();
-		std::printf("\n%-10s %12s\n", "job", "ours/peer");
-		for (const std::string& job : Order)
-			if (Times[job][1] > 0)
-				std::printf("%-10s %12.2f\n", job.c_str(), Times[job][0] / Times[job][1]);
-	}
-
-private:
-	std::map<std::string, double[2]> Times;
-	std::vector<std::string> Order;
-};
 } // namespace
 
 int main(int argc, char** argv)
@@ -519,11 +485,5 @@ int main(int argc, char** argv)
 	benchmark::RegisterBenchmark("Frame/osg", BM_FrameOsg);
 	benchmark::RegisterBenchmark("Sample/ours", BM_SampleOurs);
 	benchmark::RegisterBenchmark("Sample/glm", BM_SampleGlm);
-	benchmark::Initialize(&argc, argv);
-	if (benchmark::ReportUnrecognizedArguments(argc, argv))
-		return 1;
-	RatioReporter reporter;
-	benchmark::RunSpecifiedBenchmarks(&reporter);
-	benchmark::Shutdown();
-	return 0;
+	return kvbench::runWithRatios(argc, argv, "ours");
 }
