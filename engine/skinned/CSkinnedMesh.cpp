@@ -203,6 +203,14 @@ bool isIdentityMatrix(core::matrix4& m)
 	return true;
 }
 
+//! Appends a record and returns it; it stays valid until the array grows again.
+template <class T>
+T* appendRecord(core::array<T>& records, const T& record)
+{
+	records.push_back(record);
+	return &records[records.size() - 1];
+}
+
 //! Removes the weights the predicate rejects, keeping the order of the rest.
 template <class Keep>
 void keepWeights(core::array<SSkinWeight>& weights, Keep keep)
@@ -365,43 +373,25 @@ ISkinnedMesh::SJoint* CSkinnedMesh::createJoint(SJoint* parent)
 
 SSkinWeight* CSkinnedMesh::createWeight(SJoint* joint)
 {
-	if (!joint)
-		return 0;
-	joint->Weights.push_back(SSkinWeight());
-	return &joint->Weights[joint->Weights.size() - 1];
+	return joint ? appendRecord(joint->Weights, SSkinWeight()) : 0;
 }
 
 ISkinnedMesh::SPositionKey* CSkinnedMesh::createPositionKey(SJoint* joint)
 {
-	if (!joint)
-		return 0;
-	SPositionKey key;
-	key.Frame = 0.f;
-	key.Position.set(0.f, 0.f, 0.f);
-	joint->PositionKeys.push_back(key);
-	return &joint->PositionKeys[joint->PositionKeys.size() - 1];
+	const SPositionKey key = {0.f, core::vector3d<f32>(0.f, 0.f, 0.f)};
+	return joint ? appendRecord(joint->PositionKeys, key) : 0;
 }
 
 ISkinnedMesh::SScaleKey* CSkinnedMesh::createScaleKey(SJoint* joint)
 {
-	if (!joint)
-		return 0;
-	SScaleKey key;
-	key.Frame = 0.f;
-	key.Scale.set(0.f, 0.f, 0.f);
-	joint->ScaleKeys.push_back(key);
-	return &joint->ScaleKeys[joint->ScaleKeys.size() - 1];
+	const SScaleKey key = {0.f, core::vector3d<f32>(0.f, 0.f, 0.f)};
+	return joint ? appendRecord(joint->ScaleKeys, key) : 0;
 }
 
 ISkinnedMesh::SRotationKey* CSkinnedMesh::createRotationKey(SJoint* joint)
 {
-	if (!joint)
-		return 0;
-	SRotationKey key;
-	key.Frame = 0.f;
-	key.Rotation.set(0.f, 0.f, 0.f, 1.f);
-	joint->RotationKeys.push_back(key);
-	return &joint->RotationKeys[joint->RotationKeys.size() - 1];
+	const SRotationKey key = {0.f, core::quaternion(0.f, 0.f, 0.f, 1.f)};
+	return joint ? appendRecord(joint->RotationKeys, key) : 0;
 }
 
 // ---- finalisation ----
@@ -828,18 +818,7 @@ void CSkinnedMesh::buildAll_LocalAnimatedMatrices()
 		joint->UsesGlobalSpace = false;
 		// only the joint's own scale keys switch scaling on, not its source's
 		if (!joint->ScaleKeys.empty())
-		{
-			const core::vector3d<f32>& s = joint->AnimatedScale;
-			m[0] *= s.X;
-			m[1] *= s.X;
-			m[2] *= s.X;
-			m[4] *= s.Y;
-			m[5] *= s.Y;
-			m[6] *= s.Y;
-			m[8] *= s.Z;
-			m[9] *= s.Z;
-			m[10] *= s.Z;
-		}
+			joint->LocalAnimatedMatrix.postScale(joint->AnimatedScale);
 	}
 }
 

@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -562,6 +563,13 @@ inline ruv::scene::CSkinnedMesh* buildSkinnedMesh(const SkinnedMeshDesc& d)
 				made[first[i]]->Children.push_back(made[l]);
 	return mesh;
 }
+
+//! Drops the mesh it owns.
+struct SkinnedMeshDropper
+{
+	void operator()(ruv::scene::CSkinnedMesh* m) const { m->drop(); }
+};
+typedef std::unique_ptr<ruv::scene::CSkinnedMesh, SkinnedMeshDropper> SkinnedMeshPtr;
 
 } // namespace kvtest
 

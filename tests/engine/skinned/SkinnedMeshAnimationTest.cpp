@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <memory>
 
 using namespace ruv;
 using namespace ruv::scene;
@@ -17,11 +16,7 @@ namespace
 typedef ISkinnedMesh::SJoint SJoint;
 typedef core::vector3d<f32> v3;
 
-struct Dropper
-{
-	void operator()(CSkinnedMesh* m) const { m->drop(); }
-};
-typedef std::unique_ptr<CSkinnedMesh, Dropper> MeshPtr;
+typedef kvtest::SkinnedMeshPtr MeshPtr;
 
 MeshPtr build(const SkinnedMeshDesc& d)
 {

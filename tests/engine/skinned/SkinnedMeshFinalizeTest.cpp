@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <vector>
 
 using namespace ruv;
@@ -17,11 +16,7 @@ namespace
 {
 typedef ISkinnedMesh::SJoint SJoint;
 
-struct Dropper
-{
-	void operator()(CSkinnedMesh* m) const { m->drop(); }
-};
-typedef std::unique_ptr<CSkinnedMesh, Dropper> MeshPtr;
+typedef kvtest::SkinnedMeshPtr MeshPtr;
 
 MeshPtr build(const SkinnedMeshDesc& d)
 {
