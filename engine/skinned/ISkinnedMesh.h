@@ -92,8 +92,8 @@ public:
 		s32 PositionHint;
 		s32 ScaleHint;
 		s32 RotationHint;
-		//! Set while the mesh's tree walks are below this joint, so that a child list
-		//! leading back up the path is not followed.
+		//! The mesh's own scratch mark: set while its tree walks are below this joint, so
+		//! that a child list leading back up the path is not followed.
 		bool OnPath;
 	};
 
