@@ -13,7 +13,7 @@
 #include "bench/RatioReporter.h"
 #include "engine/skinned/CSkinnedMesh.h"
 #include "engine/skinned/SSkinMeshBuffer.h"
-#include "tests/support/SkinnedMeshBuilder.h"
+#include "tests/engine/support/SkinnedMeshBuilder.h"
 
 #include <benchmark/benchmark.h>
 #include <valgrind/callgrind.h>

@@ -3,7 +3,7 @@
 // sampling and blending at odd frames, skinning, the hardware switch both ways, borrowing
 // the tracks of a second decoded mesh, the tangent conversion and a morphing mesh.
 #include "engine/skinned/CMorphingMesh.h"
-#include "tests/support/SkinnedMeshBuilder.h"
+#include "tests/engine/support/SkinnedMeshBuilder.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,5 +1,5 @@
 // The byte form the fuzz target decodes meshes from: it must refuse cut and oversized input.
-#include "tests/support/SkinnedMeshBuilder.h"
+#include "tests/engine/support/SkinnedMeshBuilder.h"
 
 #include <gtest/gtest.h>
 

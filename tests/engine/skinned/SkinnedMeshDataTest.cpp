@@ -1,6 +1,6 @@
 #include "engine/skinned/CSkinnedMesh.h"
 #include "engine/skinned/SSkinMeshBuffer.h"
-#include "tests/support/SkinnedMeshBuilder.h"
+#include "tests/engine/support/SkinnedMeshBuilder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // The bending strip skinned on the CPU and drawn through the real GL ES driver, headless.
 #include "engine/skinned/CSkinnedMesh.h"
 #include "engine/skinned/SSkinMeshBuffer.h"
+#include "tests/engine/support/SkinnedMeshBuilder.h"
 #include "tests/engine/video/gl/GLDriverFixture.h"
-#include "tests/support/SkinnedMeshBuilder.h"
 
 #include <vector>
 

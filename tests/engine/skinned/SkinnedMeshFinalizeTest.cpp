@@ -1,7 +1,7 @@
 #include "engine/skinned/CSkinnedMesh.h"
 #include "engine/skinned/SSkinMeshBuffer.h"
-#include "tests/support/CapturingLogger.h"
-#include "tests/support/SkinnedMeshBuilder.h"
+#include "tests/engine/support/CapturingLogger.h"
+#include "tests/engine/support/SkinnedMeshBuilder.h"
 
 #include <gtest/gtest.h>
 
