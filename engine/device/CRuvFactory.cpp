@@ -2,6 +2,7 @@
 
 #include "engine/core/ruvMemory.h"
 #include "engine/io/CFileSystem.h"
+#include "engine/scene/CSceneManager.h"
 #include "engine/video/CTextureManager.h"
 
 namespace ruv
@@ -15,14 +16,13 @@ CRuvFactory::~CRuvFactory() {}
 
 io::IFileSystem* CRuvFactory::createFileSystem() { return new (EMH_DEFAULT) io::CFileSystem(); }
 
-// The scene graph and the GUI environment come with their
-// own subsystems; until then the device runs without them.
 scene::ISceneManager* CRuvFactory::createSceneManager(video::IVideoDriver* driver, io::IFileSystem* fs,
 	gui::ICursorControl* cursor, gui::IGUIEnvironment* gui)
 {
-	return nullptr;
+	return new (EMH_DEFAULT) scene::CSceneManager(driver, fs, cursor, nullptr, gui);
 }
 
+// The GUI environment comes with its own subsystem; until then the device runs without it.
 gui::IGUIEnvironment* CRuvFactory::createGUIEnvironment(io::IFileSystem* fs, video::IVideoDriver* driver,
 	IOSOperator* op)
 {

@@ -14,8 +14,13 @@ enum E_LIGHT_TYPE
 {
 	ELT_POINT = 0,
 	ELT_SPOT,
-	ELT_DIRECTIONAL
+	ELT_DIRECTIONAL,
+	//! Only an ambient contribution: no position, direction or box.
+	ELT_AMBIENT
 };
+
+//! The names of the light types in their order, then null.
+inline const c8* const LightTypeNames[] = {"Point", "Spot", "Directional", "Ambient", nullptr};
 
 //! A dynamic light as the driver receives it.
 struct SLight
