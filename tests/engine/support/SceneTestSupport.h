@@ -146,6 +146,14 @@ public:
 	explicit CFrameDriver(ruv::io::IFileSystem* fs = nullptr, ruv::s32 w = 480, ruv::s32 h = 320);
 	ruv::u32 getMaximalDynamicLightAmount() const override { return MaxLights; }
 	const ruv::core::dimension2d<ruv::s32>& getCurrentRenderTargetSize() const override { return TargetSize; }
+	void setTransform(ruv::video::E_TRANSFORMATION_STATE state, const ruv::core::matrix4& m) override
+	{
+		Matrices[state] = m;
+	}
+	const ruv::core::matrix4& getTransform(ruv::video::E_TRANSFORMATION_STATE state) const override
+	{
+		return Matrices[state];
+	}
 	void draw3DBox(const ruv::core::aabbox3df& box, ruv::video::SColor color) override
 	{
 		Boxes.push_back(box);
@@ -153,6 +161,7 @@ public:
 	}
 
 	ruv::u32 MaxLights = 8;
+	ruv::core::matrix4 Matrices[ruv::video::ETS_COUNT];
 	ruv::core::dimension2d<ruv::s32> TargetSize;
 	std::vector<ruv::core::aabbox3df> Boxes;
 	std::vector<ruv::video::SColor> BoxColors;
