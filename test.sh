@@ -9,7 +9,10 @@ export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$PWD}
 cmake --preset ci >/dev/null
 cmake --build --preset ci
 export REQUIRE_GL=1
-export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
+# LeakSanitizer's tracking of dynamic TLS misreads the blocks of Mesa's
+# dlopened drivers and crashes at exit in some memory layouts; those blocks are
+# the driver's own, so their scan is not needed.
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1:intercept_tls_get_addr=0}
 export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$PWD/tests/lsan.supp:print_suppressions=0}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 ctest --preset ci -j "$(nproc)" "$@"

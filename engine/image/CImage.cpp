@@ -1,5 +1,6 @@
 #include "engine/image/CImage.h"
 
+#include "engine/core/ruvCheckedSize.h"
 #include "engine/core/ruvMemory.h"
 #include "engine/image/CColorConverter.h"
 #include "engine/image/PixelWords.h"
@@ -503,8 +504,7 @@ void CImage::initData()
 	BitsPerPixel = getBitsPerPixelFromFormat(Format);
 	BytesPerPixel = BitsPerPixel / 8;
 	// a negative or unallocatable size makes an empty image, never a wrapped one
-	if (Size.width < 0 || Size.height < 0 ||
-		(s64)Size.width * Size.height * BytesPerPixel > 0x7FFFFFFF)
+	if (!core::CheckedSize(Size.width, 0x7FFFFFFF).mul(Size.height).mul(BytesPerPixel).ok())
 		Size = core::dimension2d<s32>(0, 0);
 	Pitch = BytesPerPixel * (u32)Size.width;
 

@@ -1,5 +1,7 @@
 #include "engine/image/CImageLoaderBMP.h"
 
+#include "engine/core/ruvByteReader.h"
+#include "engine/core/ruvCheckedSize.h"
 #include "engine/core/ruvMemory.h"
 #include "engine/image/CColorConverter.h"
 #include "engine/image/CImage.h"
@@ -26,7 +28,7 @@ bool CImageLoaderBMP::isALoadableFileExtension(const c8* fileName) const
 bool CImageLoaderBMP::isALoadableFileFormat(io::IReadFile* file) const
 {
 	u8 id[2];
-	return file && file->read(id, 2) == 2 && le16(id) == 0x4D42;
+	return file && file->read(id, 2) == 2 && core::ByteReader(id, 2).le16() == 0x4D42;
 }
 
 void CImageLoaderBMP::decompress8BitRLE(u8*& data, s32 size, s32 width, s32 height, s32 pad)
@@ -164,16 +166,20 @@ IImage* CImageLoaderBMP::loadImage(io::IReadFile* file) const
 	if (!file)
 		return 0;
 	u8 h[54];
-	if (file->read(h, 54) != 54 || le16(h) != 0x4D42)
+	if (file->read(h, 54) != 54)
 		return 0;
-
-	const u32 dataOffset = le32(h + 10);
-	const u32 headerSize = le32(h + 14);
-	const s32 width = (s32)le32(h + 18);
-	s32 height = (s32)le32(h + 22);
-	const u32 bpp = le16(h + 28);
-	const u32 compression = le32(h + 30);
-	s64 dataSize = le32(h + 34);
+	core::ByteReader hr(h, sizeof(h));
+	if (hr.le16() != 0x4D42)
+		return 0;
+	hr.skip(8); // file size, reserved
+	const u32 dataOffset = hr.le32();
+	const u32 headerSize = hr.le32();
+	const s32 width = (s32)hr.le32();
+	s32 height = (s32)hr.le32();
+	hr.skip(2); // planes
+	const u32 bpp = hr.le16();
+	const u32 compression = hr.le32();
+	s64 dataSize = hr.le32();
 
 	if (compression > 2)
 	{
@@ -213,8 +219,9 @@ IImage* CImageLoaderBMP::loadImage(io::IReadFile* file) const
 		if (!file->seek((long)paletteStart))
 			return 0;
 		const s32 got = file->read(raw, (u32)(count * 4));
-		for (s32 i = 0; i + 4 <= got; i += 4)
-			palette[i / 4] = (s32)le32(raw + i);
+		core::ByteReader entries(raw, got > 0 ? (size_t)got : 0);
+		for (s32 i = 0; entries.left() >= 4; ++i)
+			palette[i] = (s32)entries.le32();
 	}
 
 	const s64 fileSize = file->getSize();
@@ -227,7 +234,7 @@ IImage* CImageLoaderBMP::loadImage(io::IReadFile* file) const
 	// rows are padded to a multiple of 4 bytes
 	const s64 lineData = ((s64)width * bpp + 7) / 8;
 	const s32 pad = (s32)((4 - lineData % 4) % 4);
-	const s64 needed = (lineData + pad) * height;
+	const s64 needed = core::CheckedSize::product(lineData + pad, height, limits::MaxImageBytes);
 
 	if (!file->seek((long)dataOffset))
 		return 0;
@@ -252,7 +259,7 @@ IImage* CImageLoaderBMP::loadImage(io::IReadFile* file) const
 	if (compression == 0)
 	{
 		// the rows are read whatever the header's data size says; a cut file is refused
-		if (available < needed)
+		if (needed < 0 || available < needed)
 			return 0;
 		// one row at a time, straight into its place in the image
 		std::vector<u8> row((size_t)(lineData + pad));

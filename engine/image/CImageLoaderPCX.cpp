@@ -1,5 +1,7 @@
 #include "engine/image/CImageLoaderPCX.h"
 
+#include "engine/core/ruvByteReader.h"
+#include "engine/core/ruvCheckedSize.h"
 #include "engine/core/ruvMemory.h"
 #include "engine/image/CColorConverter.h"
 #include "engine/image/CImage.h"
@@ -36,9 +38,18 @@ IImage* CImageLoaderPCX::loadImage(io::IReadFile* file) const
 	u8 h[128];
 	if (file->read(h, 128) != 128)
 		return 0;
-	const u8 manufacturer = h[0];
-	const u8 encoding = h[2];
-	const u32 bitsPerPixel = h[3];
+	core::ByteReader hr(h, sizeof(h));
+	const u8 manufacturer = hr.u8();
+	hr.skip(1);
+	const u8 encoding = hr.u8();
+	const u32 bitsPerPixel = hr.u8();
+	const s32 xMin = hr.le16();
+	const s32 yMin = hr.le16();
+	const s32 xMax = hr.le16();
+	const s32 yMax = hr.le16();
+	hr.seek(65);
+	const u32 planes = hr.u8();
+	const s64 bytesPerLine = hr.le16();
 	if (manufacturer != 10 && encoding != 1)
 		return 0;
 	if (bitsPerPixel != 8 && bitsPerPixel != 24)
@@ -47,10 +58,8 @@ IImage* CImageLoaderPCX::loadImage(io::IReadFile* file) const
 		return 0;
 	}
 
-	const s32 width = (s32)le16(h + 8) - (s32)le16(h + 4) + 1;
-	const s32 height = (s32)le16(h + 10) - (s32)le16(h + 6) + 1;
-	const u32 planes = h[65];
-	const s64 bytesPerLine = le16(h + 66);
+	const s32 width = xMax - xMin + 1;
+	const s32 height = yMax - yMin + 1;
 	if (!isImageSizeAllowed(width, height))
 		return 0;
 
@@ -82,10 +91,10 @@ IImage* CImageLoaderPCX::loadImage(io::IReadFile* file) const
 
 	// run-length coded scan lines, each plane's line after the other
 	const s64 lineBytes = bytesPerLine * planes * (bitsPerPixel / 8) / (interleaved ? 3 : 1);
-	const s64 dataSize = lineBytes * height;
+	const s64 dataSize = core::CheckedSize::product(lineBytes, height, MaxImagePixels * 4);
 	const s64 remaining = fileSize - file->getPos();
 	// a coded pair yields at most 63 bytes: more than that from this input is a lie
-	if (remaining <= 0 || dataSize <= 0 || dataSize > remaining * 32 || dataSize > MaxImagePixels * 4)
+	if (remaining <= 0 || dataSize <= 0 || dataSize > remaining * 32)
 		return 0;
 	std::vector<u8> in((size_t)remaining);
 	const s32 got = file->read(in.data(), (u32)remaining);

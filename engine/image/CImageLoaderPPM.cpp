@@ -1,5 +1,6 @@
 #include "engine/image/CImageLoaderPPM.h"
 
+#include "engine/core/ruvCheckedSize.h"
 #include "engine/core/ruvMemory.h"
 #include "engine/image/CColorConverter.h"
 #include "engine/image/CImage.h"
@@ -118,7 +119,7 @@ IImage* CImageLoaderPPM::loadImage(io::IReadFile* file) const
 	const u64 height = r.nextNumber(token);
 	if (!isImageSizeAllowed((s64)width, (s64)height))
 		return 0;
-	const s64 n = (s64)width * (s64)height;
+	const s64 n = core::CheckedSize::product((s64)width, (s64)height, MaxImagePixels);
 	const s32 w = (s32)width, h = (s32)height;
 	const core::dimension2d<s32> size(w, h);
 

@@ -1,5 +1,7 @@
 #include "engine/image/CImageLoaderPSD.h"
 
+#include "engine/core/ruvByteReader.h"
+#include "engine/core/ruvCheckedSize.h"
 #include "engine/core/ruvMemory.h"
 #include "engine/image/CImage.h"
 #include "engine/image/ImageFileUtil.h"
@@ -92,15 +94,20 @@ IImage* CImageLoaderPSD::loadImage(io::IReadFile* file) const
 	if (file->read(h, 26) != 26 || std::memcmp(h, "8BPS", 4) != 0)
 		return 0;
 	const c8* name = file->getFileName();
-	if (be16(h + 4) != 1)
+	core::ByteReader hr(h, sizeof(h));
+	hr.skip(4);
+	if (hr.be16() != 1)
 	{
 		os::Printer::log("Unsupported PSD file version", name, ELL_ERROR);
 		return 0;
 	}
-	const u32 channels = be16(h + 12);
-	const u32 height = be32(h + 14);
-	const u32 width = be32(h + 18);
-	if (be16(h + 22) != 8 || be16(h + 24) != 3)
+	hr.skip(6); // reserved
+	const u32 channels = hr.be16();
+	const u32 height = hr.be32();
+	const u32 width = hr.be32();
+	const u32 depth = hr.be16();
+	const u32 mode = hr.be16();
+	if (depth != 8 || mode != 3)
 	{
 		os::Printer::log("Unsupported PSD color mode or depth.\n", name, ELL_ERROR);
 		return 0;
@@ -111,7 +118,7 @@ IImage* CImageLoaderPSD::loadImage(io::IReadFile* file) const
 	for (s32 i = 0; i < 3; ++i)
 	{
 		u8 len[4];
-		const s64 skip = file->read(len, 4) == 4 ? (s64)be32(len) : -1;
+		const s64 skip = file->read(len, 4) == 4 ? (s64)core::ByteReader(len, 4).be32() : -1;
 		// a length past the end of the file is refused like a failed seek
 		if (skip < 0 || skip > (s64)file->getSize() - file->getPos() || !file->seek((long)skip, true))
 		{
@@ -123,7 +130,7 @@ IImage* CImageLoaderPSD::loadImage(io::IReadFile* file) const
 	u8 comp[2];
 	if (file->read(comp, 2) != 2)
 		return 0;
-	const u32 compression = be16(comp);
+	const u32 compression = core::ByteReader(comp, 2).be16();
 	if (compression > 1)
 	{
 		os::Printer::log("Unsupported psd compression mode.\n", name, ELL_ERROR);
@@ -132,7 +139,7 @@ IImage* CImageLoaderPSD::loadImage(io::IReadFile* file) const
 	if (!isImageSizeAllowed(width, height))
 		return 0;
 
-	const s64 count = (s64)width * height;
+	const s64 count = core::CheckedSize::product(width, height, MaxImagePixels);
 	u32* pixels = new (ruv::EMH_DEFAULT) u32[(size_t)count];
 	if (!pixels)
 		return 0;
@@ -172,8 +179,9 @@ IImage* CImageLoaderPSD::loadImage(io::IReadFile* file) const
 			return 0;
 		}
 		s64 total = 0;
+		core::ByteReader rowCounts(counts.data(), counts.size());
 		for (s64 i = 0; i < rows; ++i)
-			total += be16(&counts[(size_t)(2 * i)]);
+			total += rowCounts.be16();
 		std::vector<u8> packed;
 		if (total > 0 && total <= remaining - rows * 2)
 			packed.resize((size_t)total);
@@ -184,12 +192,13 @@ IImage* CImageLoaderPSD::loadImage(io::IReadFile* file) const
 			return 0;
 		}
 		s64 at = 0;
+		rowCounts.seek(0);
 		for (u32 c = 0; c < channels; ++c)
 		{
 			const s32 shift = c < used ? getShiftFromChannel(c, channels) : -1;
 			for (u32 y = 0; y < height; ++y)
 			{
-				const s64 n = be16(&counts[(size_t)(2 * ((s64)c * height + y))]);
+				const s64 n = rowCounts.be16();
 				if (shift >= 0)
 					unpackRow(packed.data() + at, n, pixels + (size_t)y * width, width, shift);
 				at += n;

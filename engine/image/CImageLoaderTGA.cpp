@@ -1,5 +1,7 @@
 #include "engine/image/CImageLoaderTGA.h"
 
+#include "engine/core/ruvByteReader.h"
+#include "engine/core/ruvCheckedSize.h"
 #include "engine/core/ruvMemory.h"
 #include "engine/image/CColorConverter.h"
 #include "engine/image/CImage.h"
@@ -39,15 +41,18 @@ IImage* CImageLoaderTGA::loadImage(io::IReadFile* file) const
 	u8 h[18];
 	if (file->read(h, 18) != 18)
 		return 0;
-	const u32 idLength = h[0];
-	const u32 colorMapType = h[1];
-	const u32 imageType = h[2];
-	const u32 colorMapLength = le16(h + 5);
-	const u32 colorMapEntrySize = h[7];
-	const s32 width = le16(h + 12);
-	const s32 height = le16(h + 14);
-	const u32 depth = h[16];
-	const u8 descriptor = h[17];
+	core::ByteReader hr(h, sizeof(h));
+	const u32 idLength = hr.u8();
+	const u32 colorMapType = hr.u8();
+	const u32 imageType = hr.u8();
+	hr.skip(2);
+	const u32 colorMapLength = hr.le16();
+	const u32 colorMapEntrySize = hr.u8();
+	hr.skip(4);
+	const s32 width = hr.le16();
+	const s32 height = hr.le16();
+	const u32 depth = hr.u8();
+	const u8 descriptor = hr.u8();
 	const c8* name = file->getFileName();
 
 	if (idLength && !file->seek((long)idLength, true))
@@ -73,7 +78,9 @@ IImage* CImageLoaderTGA::loadImage(io::IReadFile* file) const
 		return 0;
 
 	const u32 bpp = depth / 8;
-	const s64 dataSize = (s64)width * height * bpp;
+	const s64 dataSize = (s64)core::CheckedSize(width, limits::MaxImageBytes).mul(height).mul(bpp).value();
+	if (dataSize <= 0)
+		return 0;
 	const s64 remaining = (s64)file->getSize() - file->getPos();
 	const bool flip = !(descriptor & 0x20);
 	const core::dimension2d<s32> size(width, height);

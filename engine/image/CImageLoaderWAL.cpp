@@ -1,5 +1,7 @@
 #include "engine/image/CImageLoaderWAL.h"
 
+#include "engine/core/ruvByteReader.h"
+#include "engine/core/ruvCheckedSize.h"
 #include "engine/core/ruvMemory.h"
 #include "engine/image/CColorConverter.h"
 #include "engine/image/CImage.h"
@@ -51,12 +53,14 @@ IImage* CImageLoaderWAL::loadImage(io::IReadFile* file) const
 	u8 h[100];
 	if (file->read(h, 100) != 100)
 		return 0;
-	const s32 width = (s32)le32(h + 32);
-	const s32 height = (s32)le32(h + 36);
-	const u32 offset = le32(h + 40);
+	core::ByteReader hr(h, sizeof(h));
+	hr.skip(32); // the texture's name
+	const s32 width = (s32)hr.le32();
+	const s32 height = (s32)hr.le32();
+	const u32 offset = hr.le32();
 	if (!isImageSizeAllowed(width, height))
 		return 0;
-	const s64 count = (s64)width * height;
+	const s64 count = core::CheckedSize::product(width, height, MaxImagePixels);
 	if ((s64)file->getSize() < (s64)offset + count || !file->seek((long)offset))
 		return 0;
 	std::vector<u8> indices((size_t)count);

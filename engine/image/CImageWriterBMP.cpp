@@ -1,5 +1,6 @@
 #include "engine/image/CImageWriterBMP.h"
 
+#include "engine/core/ruvByteReader.h"
 #include "engine/core/ruvMemory.h"
 #include "engine/image/CColorConverter.h"
 #include "engine/image/IImage.h"
@@ -49,15 +50,15 @@ bool CImageWriterBMP::writeImage(io::IWriteFile* file, IImage* image, u32) const
 	const u32 dataSize = rowSize * (u32)height;
 
 	u8 h[54] = {};
-	putLE16(h, 0x4D42);
-	putLE32(h + 2, 54 + dataSize);
-	putLE32(h + 10, 54);
-	putLE32(h + 14, 40);
-	putLE32(h + 18, (u32)width);
-	putLE32(h + 22, (u32)height);
-	putLE16(h + 26, 1);
-	putLE16(h + 28, 24);
-	putLE32(h + 34, dataSize);
+	core::putLE16(h, 0x4D42);
+	core::putLE32(h + 2, 54 + dataSize);
+	core::putLE32(h + 10, 54);
+	core::putLE32(h + 14, 40);
+	core::putLE32(h + 18, (u32)width);
+	core::putLE32(h + 22, (u32)height);
+	core::putLE16(h + 26, 1);
+	core::putLE16(h + 28, 24);
+	core::putLE32(h + 34, dataSize);
 	if (file->write(h, 54) != 54)
 		return false;
 

@@ -1,5 +1,6 @@
 #include "engine/image/CImageWriterTGA.h"
 
+#include "engine/core/ruvByteReader.h"
 #include "engine/core/ruvMemory.h"
 #include "engine/image/CColorConverter.h"
 #include "engine/image/IImage.h"
@@ -51,8 +52,8 @@ bool CImageWriterTGA::writeImage(io::IWriteFile* file, IImage* image, u32) const
 
 	u8 h[18] = {};
 	h[2] = 2;
-	putLE16(h + 12, (u32)width);
-	putLE16(h + 14, (u32)height);
+	core::putLE16(h + 12, (u32)width);
+	core::putLE16(h + 14, (u32)height);
 	h[16] = depth;
 	h[17] = descriptor;
 	if (file->write(h, 18) != 18)

@@ -1,6 +1,7 @@
 #include "engine/io/CPakReader.h"
 
 #include "engine/io/ArchiveEntryNames.h"
+#include "engine/core/ruvByteReader.h"
 #include "engine/core/ruvMemory.h"
 
 #include <cstring>
@@ -15,12 +16,6 @@ namespace
 const u32 PAK_HEADER_SIZE = 12;
 const u32 PAK_ENTRY_SIZE = 64;
 const u32 PAK_NAME_SIZE = 56;
-
-inline u32 le32(const u8* p)
-{
-	return static_cast<u32>(p[0]) | (static_cast<u32>(p[1]) << 8) | (static_cast<u32>(p[2]) << 16) |
-	       (static_cast<u32>(p[3]) << 24);
-}
 } // namespace
 
 CPakReader::CPakReader(IReadFile* file, bool foldCase, bool stripPaths)
@@ -57,9 +52,10 @@ bool CPakReader::scanLocalHeader()
 	if (archiveFile->read(raw, PAK_HEADER_SIZE) != static_cast<s32>(PAK_HEADER_SIZE))
 		return false;
 
-	std::memcpy(header.tag, raw, 4);
-	header.offset = le32(raw + 4);
-	header.length = le32(raw + 8);
+	core::ByteReader in(raw, PAK_HEADER_SIZE);
+	in.bytes(header.tag, 4);
+	header.offset = in.le32();
+	header.length = in.le32();
 
 	if (header.tag[0] != 'P' || header.tag[1] != 'A')
 		return false;
@@ -83,16 +79,17 @@ bool CPakReader::scanLocalHeader()
 		if (archiveFile->read(raw, PAK_ENTRY_SIZE) != static_cast<s32>(PAK_ENTRY_SIZE))
 			break;
 
+		core::ByteReader in(raw, PAK_ENTRY_SIZE);
 		SPakFileEntry entry;
 		c8 name[PAK_NAME_SIZE + 1];
-		std::memcpy(name, raw, PAK_NAME_SIZE);
+		in.bytes(name, PAK_NAME_SIZE);
 		name[PAK_NAME_SIZE] = 0;
 		entry.fullName = name;
 		extractFilename(&entry);
 
 		// data that lies partly or wholly outside the file is cut to the file
-		u64 offset = le32(raw + 56);
-		u64 length = le32(raw + 60);
+		u64 offset = in.le32();
+		u64 length = in.le32();
 		if (offset >= static_cast<u64>(fileSize))
 		{
 			offset = static_cast<u64>(fileSize);

@@ -1,6 +1,8 @@
 #include "engine/io/CZipReader.h"
 
 #include "engine/io/ArchiveEntryNames.h"
+#include "engine/core/EngineLimits.h"
+#include "engine/core/ruvByteReader.h"
 #include "engine/core/ruvMemory.h"
 #include "engine/io/CMemoryReadFile.h"
 #include "engine/os/os.h"
@@ -23,21 +25,6 @@ const u32 LOCAL_HEADER_SIZE = 30;
 const u32 CENTRAL_HEADER_SIZE = 46;
 const u32 END_OF_CENTRAL_DIR_SIZE = 22;
 const u16 FLAG_DATA_DESCRIPTOR = 0x0008;
-
-// deflate cannot expand data by more than about 1032:1, so a larger claim is
-// damage and must not drive the size of an allocation
-const u64 MAX_DEFLATE_RATIO = 1032;
-
-inline u16 le16(const u8* p)
-{
-	return static_cast<u16>(p[0] | (p[1] << 8));
-}
-
-inline u32 le32(const u8* p)
-{
-	return static_cast<u32>(p[0]) | (static_cast<u32>(p[1]) << 8) | (static_cast<u32>(p[2]) << 16) |
-	       (static_cast<u32>(p[3]) << 24);
-}
 
 // True when every byte was read.
 bool readFully(IReadFile* file, void* buffer, u32 count)
@@ -88,20 +75,21 @@ bool CZipReader::scanLocalHeader()
 	if (!readFully(archiveFile, raw, LOCAL_HEADER_SIZE))
 		return false;
 
+	core::ByteReader in(raw, LOCAL_HEADER_SIZE);
 	SZipLocalHeader& h = entry.header;
-	h.Sig = le32(raw);
+	h.Sig = in.le32();
 	if (h.Sig != LOCAL_HEADER_SIG)
 		return false;
-	h.VersionToExtract = le16(raw + 4);
-	h.GeneralBitFlag = le16(raw + 6);
-	h.CompressionMethod = le16(raw + 8);
-	h.LastModFileTime = le16(raw + 10);
-	h.LastModFileDate = le16(raw + 12);
-	h.CRC32 = le32(raw + 14);
-	h.CompressedSize = le32(raw + 18);
-	h.UncompressedSize = le32(raw + 22);
-	h.FilenameLength = le16(raw + 26);
-	h.ExtraFieldLength = le16(raw + 28);
+	h.VersionToExtract = in.le16();
+	h.GeneralBitFlag = in.le16();
+	h.CompressionMethod = in.le16();
+	h.LastModFileTime = in.le16();
+	h.LastModFileDate = in.le16();
+	h.CRC32 = in.le32();
+	h.CompressedSize = in.le32();
+	h.UncompressedSize = in.le32();
+	h.FilenameLength = in.le16();
+	h.ExtraFieldLength = in.le16();
 
 	// names of any length: the buffer is sized by the header, and a name cut
 	// short by the end of the file ends the scan instead of taking unread bytes
@@ -161,7 +149,7 @@ bool CZipReader::scanLocalHeader()
 		// the descriptor follows the data, with or without its signature
 		u8 sig[4];
 		if (archiveFile->seek(next) && readFully(archiveFile, sig, 4))
-			next += le32(sig) == DATA_DESCRIPTOR_SIG ? 16 : 12;
+			next += core::ByteReader(sig, 4).le32() == DATA_DESCRIPTOR_SIG ? 16 : 12;
 	}
 
 	entries.push_back(entry);
@@ -224,7 +212,7 @@ IReadFile* CZipReader::openDeflated(const SZipFileEntry& entry)
 		return new (EMH_DEFAULT) CMemoryReadFile(nullptr, 0, entry.fullName.c_str(), true);
 
 	if (uncompressedSize > 0x7fffffffu ||
-		static_cast<u64>(uncompressedSize) > static_cast<u64>(compressedSize) * MAX_DEFLATE_RATIO + 64)
+		static_cast<u64>(uncompressedSize) > static_cast<u64>(compressedSize) * limits::MaxDeflateRatio + 64)
 	{
 		os::Printer::log("Error decompressing", entry.lookupName.c_str(), ELL_ERROR);
 		return nullptr;
@@ -292,10 +280,12 @@ void CZipReader::loadCentralDirectory()
 		return;
 	}
 
+	core::ByteReader in(tail.data(), tail.size());
 	long eocd = -1;
 	for (long i = tailSize - END_OF_CENTRAL_DIR_SIZE; i >= 0; --i)
 	{
-		if (le32(&tail[static_cast<size_t>(i)]) == END_OF_CENTRAL_DIR_SIG)
+		in.seek(static_cast<size_t>(i));
+		if (in.le32() == END_OF_CENTRAL_DIR_SIG)
 		{
 			eocd = i;
 			break;
@@ -304,9 +294,9 @@ void CZipReader::loadCentralDirectory()
 
 	if (eocd >= 0)
 	{
-		const u8* e = &tail[static_cast<size_t>(eocd)];
-		const u64 dirSize = le32(e + 12);
-		const u64 dirOffset = le32(e + 16);
+		in.seek(static_cast<size_t>(eocd) + 12);
+		const u64 dirSize = in.le32();
+		const u64 dirOffset = in.le32();
 		const u64 eocdPos = static_cast<u64>(fileSize - tailSize + eocd);
 
 		// the directory must lie before its end record
@@ -316,17 +306,21 @@ void CZipReader::loadCentralDirectory()
 			if (archiveFile->seek(static_cast<long>(dirOffset)) &&
 				readFully(archiveFile, dir.data(), static_cast<u32>(dirSize)))
 			{
-				size_t p = 0;
-				while (p + CENTRAL_HEADER_SIZE <= dir.size() && le32(&dir[p]) == CENTRAL_HEADER_SIG)
+				core::ByteReader c(dir.data(), dir.size());
+				while (c.left() >= CENTRAL_HEADER_SIZE && c.le32() == CENTRAL_HEADER_SIG)
 				{
-					const u8* c = &dir[p];
 					SCentralSizes s;
-					s.CRC32 = le32(c + 16);
-					s.CompressedSize = le32(c + 20);
-					s.UncompressedSize = le32(c + 24);
-					s.LocalHeaderOffset = le32(c + 42);
+					c.skip(12);
+					s.CRC32 = c.le32();
+					s.CompressedSize = c.le32();
+					s.UncompressedSize = c.le32();
+					const u32 nameLength = c.le16();
+					const u32 extraLength = c.le16();
+					const u32 commentLength = c.le16();
+					c.skip(8);
+					s.LocalHeaderOffset = c.le32();
 					CentralSizes.push_back(s);
-					p += CENTRAL_HEADER_SIZE + le16(c + 28) + le16(c + 30) + le16(c + 32);
+					c.skip(nameLength + extraLength + commentLength);
 				}
 				std::sort(CentralSizes.begin(), CentralSizes.end());
 			}

@@ -1,5 +1,7 @@
 #include "engine/video/CNativeTextureFile.h"
 
+#include "engine/core/ruvByteReader.h"
+#include "engine/core/ruvCheckedSize.h"
 #include "engine/image/ImageLimits.h"
 
 #include <GLES/gl.h>
@@ -14,11 +16,6 @@ namespace video
 
 namespace
 {
-u32 readU32(const u8* p)
-{
-	return (u32)p[0] | ((u32)p[1] << 8) | ((u32)p[2] << 16) | ((u32)p[3] << 24);
-}
-
 struct SPixelType
 {
 	u32 Code;
@@ -63,7 +60,7 @@ bool CNativeTextureFile::hasSignature(const void* first8, u32 size)
 u64 CNativeTextureFile::maxBodySize()
 {
 	// the largest level at 32 bits per pixel; a full chain adds less than a third
-	return (u64)HEADER_SIZE + (u64)MaxImagePixels * 4 * 2;
+	return (u64)HEADER_SIZE + limits::MaxImageBytes;
 }
 
 bool CNativeTextureFile::parse(const u8* body, u32 size)
@@ -71,14 +68,19 @@ bool CNativeTextureFile::parse(const u8* body, u32 size)
 	LevelCount = 0;
 	if (!body || size < (u32)HEADER_SIZE)
 		return false;
-	if (readU32(body) != (u32)HEADER_SIZE || memcmp(body + 44, "PVR!", 4) != 0)
+	core::ByteReader in(body, size);
+	const u32 headerSize = in.le32();
+	const u32 height = in.le32();
+	const u32 width = in.le32();
+	const u32 mipCount = in.le32();
+	const u32 flags = in.le32();
+	const u32 dataSize = in.le32();
+	const u32 bitsPerPixel = in.le32();
+	in.seek(44);
+	const u8* magic = in.bytes(4);
+	if (headerSize != (u32)HEADER_SIZE || !magic || memcmp(magic, "PVR!", 4) != 0)
 		return false;
-	const u32 height = readU32(body + 4);
-	const u32 width = readU32(body + 8);
-	const u32 mipCount = readU32(body + 12);
-	const u32 flags = readU32(body + 16);
-	const u32 dataSize = readU32(body + 20);
-	BitsPerPixel = readU32(body + 24);
+	BitsPerPixel = bitsPerPixel;
 	if (dataSize != size - (u32)HEADER_SIZE)
 		return false;
 	// a count read from the file bounds the level loop: at most the full chain
@@ -125,8 +127,10 @@ bool CNativeTextureFile::parse(const u8* body, u32 size)
 			across = type->MinBlocks;
 		if (down < type->MinBlocks)
 			down = type->MinBlocks;
-		const u64 bytes = (u64)BitsPerPixel * type->Factor * across * down / 8;
-		if (offset + bytes > size)
+		const core::CheckedSize bits =
+			core::CheckedSize(BitsPerPixel, maxBodySize() * 8).mul(type->Factor).mul(across).mul(down);
+		const u64 bytes = bits.value() / 8;
+		if (!bits.ok() || offset + bytes > size)
 			return false;
 		Levels[level].Width = (s32)w;
 		Levels[level].Height = (s32)h;

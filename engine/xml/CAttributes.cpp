@@ -1,6 +1,7 @@
 #include "engine/xml/CAttributes.h"
 #include "engine/xml/CAttributeImpl.h"
 #include "engine/xml/CNumbersAttribute.h"
+#include "engine/core/EngineLimits.h"
 #include "engine/xml/IXMLReader.h"
 #include "engine/xml/IXMLWriter.h"
 #include "engine/video/IVideoDriver.h"
@@ -28,8 +29,8 @@ bool sameText(const wchar_t* a, const wchar_t* b)
 	return std::wcscmp(a, b) == 0;
 }
 
-// A file's "count" may claim any number of strings: no more are made than this.
-const u32 MAX_STRINGWARRAY_COUNT = 65536;
+// A file's "count" may claim any number of strings: no more are made than the cap.
+const u32 MAX_STRINGWARRAY_COUNT = limits::MaxAttributeStringCount;
 
 //! The index i of an XML attribute named "value" followed by i in decimal
 //! (as the writer makes it: no sign, no leading zeros); -1 for any other name.

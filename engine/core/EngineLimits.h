@@ -1,0 +1,32 @@
+#ifndef RUV_CORE_ENGINE_LIMITS_H_INCLUDED
+#define RUV_CORE_ENGINE_LIMITS_H_INCLUDED
+
+// The engine's own caps on what outside input may ask for. Limits that a file
+// format fixes itself (16-bit indices, header sizes) stay with its reader;
+// the ones chosen here, to keep a hostile file from driving a huge
+// allocation or a deep recursion, all live in this one header.
+
+#include "engine/core/ruvTypes.h"
+
+namespace ruv
+{
+namespace limits
+{
+
+//! Image and texture sides and pixel counts read from files.
+const s64 MaxImageSide = 8192;
+const s64 MaxImagePixels = 4096 * 4096;
+//! The most bytes one decoded image may take (pixels at 4 bytes, with a full mip chain).
+const u64 MaxImageBytes = static_cast<u64>(MaxImagePixels) * 4 * 2;
+
+//! Deflate cannot expand data by more than about 1032:1, so a larger claim in
+//! an archive is damage and must not size an allocation.
+const u64 MaxDeflateRatio = 1032;
+
+//! Strings that a "count" in an attribute file may ask for.
+const u32 MaxAttributeStringCount = 65536;
+
+} // namespace limits
+} // namespace ruv
+
+#endif
