@@ -1,0 +1,142 @@
+#ifndef VQSWF_BASE_ARRAY_H_INCLUDED
+#define VQSWF_BASE_ARRAY_H_INCLUDED
+
+#include "swf/base/SwfMemory.h"
+
+#include <cstring>
+#include <new>
+
+namespace vqswf
+{
+
+//! The player's growable array: one block from the SWF hooks, grown to the
+//! requested size plus half of it, never shrunk on its own. Elements are moved
+//! as bytes, so an element type must stay valid when its bytes move.
+template <class T>
+class array
+{
+public:
+	array() {}
+	array(const array& other) { *this = other; }
+	~array() { release_buffer(); }
+
+	array& operator=(const array& other)
+	{
+		if (this == &other)
+			return *this;
+		const int n = other.m_size;
+		resize(n);
+		for (int i = 0; i < n; ++i)
+			m_buffer[i] = other.m_buffer[i];
+		return *this;
+	}
+
+	int size() const { return m_size; }
+	int capacity() const { return m_capacity; }
+	T& operator[](int index) { return m_buffer[index]; }
+	const T& operator[](int index) const { return m_buffer[index]; }
+	T& back() { return m_buffer[m_size - 1]; }
+	const T& back() const { return m_buffer[m_size - 1]; }
+	T* data() { return m_buffer; }
+	const T* data() const { return m_buffer; }
+
+	//! Capacity becomes exactly n; the elements move bytewise to the new block.
+	void reserve(int n)
+	{
+		if (m_fixed_buffer)
+			return;
+		const int old = m_capacity;
+		m_capacity = n;
+		if (n == 0)
+		{
+			SwfFree(m_buffer);
+			m_buffer = nullptr;
+		}
+		else if (m_buffer)
+			m_buffer = static_cast<T*>(SwfRealloc(m_buffer, bytes(n), bytes(old), swf::SMH_DEFAULT));
+		else
+			m_buffer = static_cast<T*>(SwfAlloc(bytes(n), swf::SMH_DEFAULT));
+	}
+
+	void resize(int n)
+	{
+		const int old = m_size;
+		for (int i = n; i < old; ++i)
+			m_buffer[i].~T();
+		if (n != 0 && n > m_capacity)
+			reserve(n + (n >> 1));
+		for (int i = old; i < n; ++i)
+			new (static_cast<void*>(m_buffer + i)) T();
+		m_size = n;
+	}
+
+	void push_back(const T& value)
+	{
+		if (holds(&value) && m_size == m_capacity)
+		{
+			// the value lives in the block that growing is about to move
+			const T copy(value);
+			resize(m_size + 1);
+			back() = copy;
+			return;
+		}
+		resize(m_size + 1);
+		back() = value;
+	}
+
+	void pop_back() { resize(m_size - 1); }
+
+	void insert(int index, const T& value)
+	{
+		if (holds(&value))
+		{
+			// the value's slot moves, or its block does
+			const T copy(value);
+			insert(index, copy);
+			return;
+		}
+		// grows as resize(size + 1) would, but the new slot is only filled by
+		// the move and the copy, so no element is made and then overwritten
+		const int n = m_size + 1;
+		if (n > m_capacity)
+			reserve(n + (n >> 1));
+		if (index < m_size)
+			std::memmove(static_cast<void*>(m_buffer + index + 1), static_cast<const void*>(m_buffer + index),
+			             sizeof(T) * static_cast<size_t>(m_size - index));
+		new (static_cast<void*>(m_buffer + index)) T(value);
+		m_size = n;
+	}
+
+	void remove(int index)
+	{
+		if (m_size == 1)
+		{
+			resize(0);
+			return;
+		}
+		m_buffer[index].~T();
+		if (index < m_size - 1)
+			std::memmove(static_cast<void*>(m_buffer + index), static_cast<const void*>(m_buffer + index + 1),
+			             sizeof(T) * static_cast<size_t>(m_size - 1 - index));
+		--m_size;
+	}
+
+	void release_buffer()
+	{
+		resize(0);
+		reserve(0);
+	}
+
+private:
+	static unsigned bytes(int n) { return static_cast<unsigned>(n) * static_cast<unsigned>(sizeof(T)); }
+	bool holds(const T* p) const { return m_size > 0 && p >= m_buffer && p < m_buffer + m_size; }
+
+	T* m_buffer = nullptr;
+	int m_size = 0;
+	int m_capacity = 0;
+	bool m_fixed_buffer = false;
+};
+
+} // namespace vqswf
+
+#endif

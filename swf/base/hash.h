@@ -1,0 +1,369 @@
+#ifndef VQSWF_BASE_HASH_H_INCLUDED
+#define VQSWF_BASE_HASH_H_INCLUDED
+
+#include "swf/base/SwfMemory.h"
+#include "swf/base/vq_string.h"
+
+#include <cmath>
+#include <cstdint>
+#include <new>
+
+namespace vqswf
+{
+
+//! Hashes the key's bytes as they lie in memory, last byte first (sdbm).
+template <class T>
+struct fixed_size_hash
+{
+	uint32_t operator()(const T& data) const
+	{
+		const unsigned char* p = reinterpret_cast<const unsigned char*>(&data);
+		uint32_t h = 5381;
+		for (int i = static_cast<int>(sizeof(T)) - 1; i >= 0; --i)
+			h = h * 65599 + p[i];
+		return h;
+	}
+};
+
+template <class T>
+struct string_hash_functor
+{
+	uint32_t operator()(const T& data) const { return data.get_hash(); }
+};
+
+template <class T>
+struct stringi_hash_functor
+{
+	uint32_t operator()(const T& data) const { return data.get_hashi(); }
+};
+
+//! The player's associative table: open addressing with the collision chains
+//! threaded through one power-of-two slot array, each chain's head in its home
+//! slot. One block from the SWF hooks; no entry is allocated on its own.
+template <class K, class V, class F = fixed_size_hash<K> >
+class hash
+{
+public:
+	struct entry
+	{
+		entry(const K& key, const V& value, int next, int hash_value)
+		    : next_in_chain(next), hash_value(static_cast<uint32_t>(hash_value)), first(key), second(value)
+		{
+		}
+		entry(const entry& other) = default;
+
+		bool is_empty() const { return next_in_chain == -2; }
+		bool is_tombstone() const { return !is_empty() && hash_value == kTombstone; }
+		bool is_live() const { return !is_empty() && hash_value != kTombstone; }
+		void clear()
+		{
+			first.~K();
+			second.~V();
+			next_in_chain = -2;
+			hash_value = 0;
+		}
+
+		int next_in_chain;
+		uint32_t hash_value;
+		K first;
+		V second;
+	};
+
+	class iterator
+	{
+	public:
+		iterator(const hash* owner, int index)
+		    : m_owner(owner), m_index(index)
+		{
+		}
+		entry& operator*() const { return m_owner->slot(m_index); }
+		entry* operator->() const { return &m_owner->slot(m_index); }
+		iterator& operator++()
+		{
+			m_index = m_owner->next_live(m_index + 1);
+			return *this;
+		}
+		bool operator==(const iterator& other) const
+		{
+			return m_owner == other.m_owner && (at_end() ? other.at_end() : m_index == other.m_index);
+		}
+		bool operator!=(const iterator& other) const { return !(*this == other); }
+		bool at_end() const { return !m_owner->m_table || m_index > m_owner->m_table->size_mask; }
+		int get_index() const { return m_index; }
+
+	private:
+		const hash* m_owner;
+		int m_index;
+	};
+	typedef iterator const_iterator;
+
+	hash() {}
+	hash(const hash& other)
+	{
+		for (iterator it = other.begin(); it != other.end(); ++it)
+			add(it->first, it->second);
+	}
+	hash& operator=(const hash& other)
+	{
+		if (this != &other)
+		{
+			clear();
+			for (iterator it = other.begin(); it != other.end(); ++it)
+				add(it->first, it->second);
+		}
+		return *this;
+	}
+	~hash() { clear(); }
+
+	//! Inserts without looking for the key first.
+	void add(const K& key, const V& value)
+	{
+		if (!m_table || m_table->entry_count * 3 > capacity() * 2)
+		{
+			// the key or value may live in this table's block
+			const K k(key);
+			const V v(value);
+			set_raw_capacity(m_table ? capacity() * 2 : 8);
+			insert(k, v);
+			return;
+		}
+		insert(key, value);
+	}
+
+	void set(const K& key, const V& value)
+	{
+		const int index = find_index(key);
+		if (index >= 0)
+			slot(index).second = value;
+		else
+			add(key, value);
+	}
+
+	bool get(const K& key, V* out) const
+	{
+		const int index = find_index(key);
+		if (index < 0)
+			return false;
+		if (out)
+			*out = slot(index).second;
+		return true;
+	}
+
+	int find_index(const K& key) const
+	{
+		if (!m_table)
+			return -1;
+		const uint32_t h = adjusted_hash(key);
+		const int mask = m_table->size_mask;
+		int index = static_cast<int>(h & static_cast<uint32_t>(mask));
+		const entry* e = &slot(index);
+		if (e->is_empty())
+			return -1;
+		if (e->is_live() && static_cast<int>(e->hash_value & static_cast<uint32_t>(mask)) != index)
+			return -1;
+		for (;;)
+		{
+			if (e->hash_value == h && e->first == key)
+				return index;
+			index = e->next_in_chain;
+			if (index == -1)
+				return -1;
+			e = &slot(index);
+		}
+	}
+
+	void erase(const K& key)
+	{
+		const int index = find_index(key);
+		if (index < 0 || !m_table || index > m_table->size_mask)
+			return;
+		entry& e = slot(index);
+		const int home = static_cast<int>(e.hash_value & static_cast<uint32_t>(m_table->size_mask));
+		if (index != home)
+		{
+			int prev = home;
+			while (slot(prev).next_in_chain != index)
+				prev = slot(prev).next_in_chain;
+			slot(prev).next_in_chain = e.next_in_chain;
+			e.clear();
+		}
+		else if (e.next_in_chain == -1)
+			e.clear();
+		else
+		{
+			// a removed head keeps its link so that the rest of its chain stays reachable
+			e.first.~K();
+			e.second.~V();
+			e.hash_value = kTombstone;
+		}
+		--m_table->entry_count;
+	}
+
+	void clear()
+	{
+		if (!m_table)
+			return;
+		for (int i = 0; i <= m_table->size_mask; ++i)
+		{
+			entry& e = slot(i);
+			if (e.is_live())
+				e.clear();
+		}
+		SwfFree(m_table);
+		m_table = nullptr;
+	}
+
+	void set_raw_capacity(int requested)
+	{
+		if (requested <= 0)
+		{
+			clear();
+			return;
+		}
+		const int new_capacity = capacity_for(requested);
+		if (m_table && capacity() == new_capacity)
+			return;
+		rebuild(new_capacity);
+	}
+
+	void reserve(int n)
+	{
+		const int count = m_table ? (n > m_table->entry_count ? n : m_table->entry_count) : n;
+		set_raw_capacity(count * 3 / 2);
+	}
+
+	int size() const { return m_table ? m_table->entry_count : 0; }
+	bool is_empty() const { return size() == 0; }
+	//! Slots of the table, 0 with no block.
+	int capacity() const { return m_table ? m_table->size_mask + 1 : 0; }
+
+	iterator begin() const { return iterator(this, m_table ? next_live(0) : 0); }
+	iterator end() const { return iterator(this, m_table ? m_table->size_mask + 1 : 0); }
+	entry& slot(int index) const { return entries()[index]; }
+
+private:
+	static const uint32_t kTombstone = 0xFFFFFFFFu;
+
+	struct table
+	{
+		int entry_count;
+		int size_mask;
+	};
+	static size_t entries_offset() { return (sizeof(table) + alignof(entry) - 1) & ~(alignof(entry) - 1); }
+
+	entry* entries() const { return reinterpret_cast<entry*>(reinterpret_cast<char*>(m_table) + entries_offset()); }
+
+	static uint32_t adjusted_hash(const K& key)
+	{
+		const uint32_t h = F()(key);
+		// no live entry may look like a tombstone
+		return h == kTombstone ? 0xFFFF7FFFu : h;
+	}
+
+	static int capacity_for(int requested)
+	{
+		if (requested <= 8)
+			return 8;
+		const float bits = static_cast<float>(std::log2(static_cast<double>(static_cast<float>(requested - 1))) + 1.0);
+		int exponent = static_cast<int>(bits);
+		if (exponent > 30)
+			exponent = 30;
+		const int capacity = 1 << exponent;
+		return capacity < 8 ? 8 : capacity;
+	}
+
+	int next_live(int index) const
+	{
+		while (index <= m_table->size_mask && !slot(index).is_live())
+			++index;
+		return index;
+	}
+
+	// Builds a new block of the given capacity and re-adds the live entries in
+	// ascending slot order; tombstones are dropped.
+	void rebuild(int new_capacity)
+	{
+		table* old = m_table;
+		const size_t bytes = entries_offset() + sizeof(entry) * static_cast<size_t>(new_capacity);
+		m_table = static_cast<table*>(SwfAlloc(static_cast<unsigned>(bytes), swf::SMH_DEFAULT));
+		m_table->entry_count = 0;
+		m_table->size_mask = new_capacity - 1;
+		for (int i = 0; i < new_capacity; ++i)
+			slot(i).next_in_chain = -2;
+		if (!old)
+			return;
+		entry* old_entries = reinterpret_cast<entry*>(reinterpret_cast<char*>(old) + entries_offset());
+		for (int i = 0; i <= old->size_mask; ++i)
+		{
+			entry& e = old_entries[i];
+			if (!e.is_live())
+				continue;
+			add(e.first, e.second);
+			e.clear();
+		}
+		SwfFree(old);
+	}
+
+	void insert(const K& key, const V& value)
+	{
+		const uint32_t h = adjusted_hash(key);
+		const int mask = m_table->size_mask;
+		const int index = static_cast<int>(h & static_cast<uint32_t>(mask));
+		entry& n = slot(index);
+		if (n.is_empty())
+		{
+			new (&n) entry(key, value, -1, static_cast<int>(h));
+			++m_table->entry_count;
+			return;
+		}
+		if (n.is_tombstone())
+		{
+			new (&n) entry(key, value, n.next_in_chain, static_cast<int>(h));
+			++m_table->entry_count;
+			return;
+		}
+		int blank = (index + 1) & mask;
+		while (!slot(blank).is_empty() && blank != index)
+			blank = (blank + 1) & mask;
+		if (blank == index)
+		{
+			// Tombstones fill every free slot: rebuild at the same capacity,
+			// which drops them, and insert into the clean table.
+			const K k(key);
+			const V v(value);
+			rebuild(capacity());
+			insert(k, v);
+			return;
+		}
+		const int natural = static_cast<int>(n.hash_value & static_cast<uint32_t>(mask));
+		if (natural != index)
+		{
+			int prev = natural;
+			while (slot(prev).next_in_chain != index)
+				prev = slot(prev).next_in_chain;
+			slot(prev).next_in_chain = blank;
+		}
+		new (&slot(blank)) entry(n);
+		n.first = key;
+		n.second = value;
+		n.next_in_chain = natural == index ? blank : -1;
+		n.hash_value = h;
+		++m_table->entry_count;
+	}
+
+	table* m_table = nullptr;
+};
+
+template <class V>
+class string_hash : public hash<vq_string, V, string_hash_functor<vq_string> >
+{
+};
+
+template <class V>
+class stringi_hash : public hash<vq_stringi, V, stringi_hash_functor<vq_stringi> >
+{
+};
+
+} // namespace vqswf
+
+#endif
