@@ -1,0 +1,30 @@
+#include "tests/community/support/VidoTestFiles.h"
+
+#include "tests/support/ArchiveWriter.h"
+
+#include <unistd.h>
+
+namespace kvtest
+{
+
+void VidoFilesTest::SetUp()
+{
+	char cwd[4096];
+	OldDir = getcwd(cwd, sizeof(cwd)) ? cwd : ".";
+	Dir = makeTempDir();
+	ASSERT_EQ(0, chdir(Dir.c_str()));
+}
+
+void VidoFilesTest::TearDown()
+{
+	EXPECT_EQ(0, chdir(OldDir.c_str()));
+	removeTree(Dir);
+}
+
+std::string VidoFilesTest::write(const std::string& name, const std::string& bytes)
+{
+	writeFileBytes(Dir + "/" + name, bytes);
+	return name;
+}
+
+} // namespace kvtest
