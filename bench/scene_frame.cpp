@@ -134,7 +134,8 @@ public:
 		video::IVideoDriver* d = SceneManager->getVideoDriver();
 		d->setTransform(video::ETS_WORLD, AbsoluteTransformation);
 		d->setMaterial(Material);
-		d->drawVertexPrimitiveList(V, idx, 0, 4, 2, video::EVT_STANDARD, scene::EPT_TRIANGLES, video::EIT_16BIT, nullptr);
+		d->drawVertexPrimitiveList(V, idx, 0, 4, 2, video::EVT_STANDARD, scene::EPT_TRIANGLES, video::EIT_16BIT,
+			nullptr);
 	}
 	const core::aabbox3df& getBoundingBox() const override { return Box; }
 

@@ -27,7 +27,8 @@ void CSceneManager::registerStockFactories()
 	registerSceneNodeFactory(nodeFactory);
 	nodeFactory->drop();
 
-	ISceneNodeAnimatorFactory* animatorFactory = new (EMH_DEFAULT) CDefaultSceneNodeAnimatorFactory(this, CursorControl);
+	ISceneNodeAnimatorFactory* animatorFactory = new (EMH_DEFAULT) CDefaultSceneNodeAnimatorFactory(this,
+		CursorControl);
 	registerSceneNodeAnimatorFactory(animatorFactory);
 	animatorFactory->drop();
 }
@@ -93,7 +94,8 @@ namespace
 // A plain camera under parent with a control animator, which it keeps.
 ICameraSceneNode* addControlledCamera(CSceneManager* mgr, ISceneNode* parent, s32 id, ISceneNodeAnimator* control)
 {
-	CCameraSceneNode* camera = new (EMH_DEFAULT) CCameraSceneNode(id, core::vector3df(0, 0, 0), core::vector3df(0, 0, 100));
+	CCameraSceneNode* camera = new (EMH_DEFAULT) CCameraSceneNode(id, core::vector3df(0, 0, 0), core::vector3df(0,
+		0, 100));
 	parent->addChild(camera);
 	camera->addAnimator(control);
 	control->drop();

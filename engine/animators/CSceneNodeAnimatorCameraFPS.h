@@ -15,7 +15,8 @@ namespace scene
 class CSceneNodeAnimatorCameraFPS : public ISceneNodeAnimator
 {
 public:
-	CSceneNodeAnimatorCameraFPS(gui::ICursorControl* cursorControl, f32 rotateSpeed, f32 moveSpeed, f32 jumpSpeed, SKeyMap* keyMapArray, s32 keyMapSize, bool noVerticalMovement) : CursorControl(cursorControl)
+	CSceneNodeAnimatorCameraFPS(gui::ICursorControl* cursorControl, f32 rotateSpeed, f32 moveSpeed, f32 jumpSpeed,
+		SKeyMap* keyMapArray, s32 keyMapSize, bool noVerticalMovement) : CursorControl(cursorControl)
 	{
 		if (CursorControl)
 			CursorControl->grab();

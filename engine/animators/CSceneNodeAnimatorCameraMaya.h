@@ -13,7 +13,8 @@ namespace scene
 class CSceneNodeAnimatorCameraMaya : public ISceneNodeAnimator
 {
 public:
-	CSceneNodeAnimatorCameraMaya(gui::ICursorControl* cursorControl, f32 rotateSpeed, f32 zoomSpeed, f32 translationSpeed) : CursorControl(cursorControl)
+	CSceneNodeAnimatorCameraMaya(gui::ICursorControl* cursorControl, f32 rotateSpeed, f32 zoomSpeed,
+		f32 translationSpeed) : CursorControl(cursorControl)
 	{
 		if (CursorControl)
 			CursorControl->grab();

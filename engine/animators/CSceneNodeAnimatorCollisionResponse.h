@@ -13,7 +13,9 @@ namespace scene
 class CSceneNodeAnimatorCollisionResponse : public ISceneNodeAnimator
 {
 public:
-	CSceneNodeAnimatorCollisionResponse(ISceneManager* mgr, ITriangleSelector* world, ISceneNode* node, const core::vector3df& ellipsoidRadius, const core::vector3df& gravityPerSecond, const core::vector3df& ellipsoidTranslation, f32 slidingValue)
+	CSceneNodeAnimatorCollisionResponse(ISceneManager* mgr, ITriangleSelector* world, ISceneNode* node,
+		const core::vector3df& ellipsoidRadius, const core::vector3df& gravityPerSecond,
+			const core::vector3df& ellipsoidTranslation, f32 slidingValue)
 	{
 	}
 

@@ -13,7 +13,8 @@ namespace scene
 class CSceneNodeAnimatorFlyCircle : public ISceneNodeAnimator
 {
 public:
-	CSceneNodeAnimatorFlyCircle(u32 startTime, const core::vector3df& center, f32 radius, f32 speed, const core::vector3df& direction)
+	CSceneNodeAnimatorFlyCircle(u32 startTime, const core::vector3df& center, f32 radius, f32 speed,
+		const core::vector3df& direction)
 	{
 	}
 

@@ -13,7 +13,8 @@ namespace scene
 class CSceneNodeAnimatorFlyStraight : public ISceneNodeAnimator
 {
 public:
-	CSceneNodeAnimatorFlyStraight(const core::vector3df& startPoint, const core::vector3df& endPoint, u32 timeForWay, bool loop, u32 startTime)
+	CSceneNodeAnimatorFlyStraight(const core::vector3df& startPoint, const core::vector3df& endPoint,
+		u32 timeForWay, bool loop, u32 startTime)
 	{
 	}
 

@@ -28,7 +28,10 @@ class C3DSMeshFileLoader : public IMeshLoader
 public:
 	C3DSMeshFileLoader(ISceneManager* smgr, io::IFileSystem* fs) {}
 
-	bool isALoadableFileExtension(const c8* filename) const override { return filename && (std::strstr(filename, ".3ds") || std::strstr(filename, ".3DS")); }
+	bool isALoadableFileExtension(const c8* filename) const override
+	{
+		return filename && (std::strstr(filename, ".3ds") || std::strstr(filename, ".3DS"));
+	}
 	IAnimatedMesh* createMesh(io::IReadFile* file) override { return nullptr; }
 };
 

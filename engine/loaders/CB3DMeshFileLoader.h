@@ -28,7 +28,10 @@ class CB3DMeshFileLoader : public IMeshLoader
 public:
 	explicit CB3DMeshFileLoader(ISceneManager* smgr) {}
 
-	bool isALoadableFileExtension(const c8* filename) const override { return filename && (std::strstr(filename, ".b3d")); }
+	bool isALoadableFileExtension(const c8* filename) const override
+	{
+		return filename && (std::strstr(filename, ".b3d"));
+	}
 	IAnimatedMesh* createMesh(io::IReadFile* file) override { return nullptr; }
 };
 

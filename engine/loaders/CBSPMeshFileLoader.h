@@ -28,7 +28,10 @@ class CBSPMeshFileLoader : public IMeshLoader
 public:
 	CBSPMeshFileLoader(ISceneManager* smgr, io::IFileSystem* fs) {}
 
-	bool isALoadableFileExtension(const c8* filename) const override { return filename && (std::strstr(filename, ".bsp") || std::strstr(filename, ".shader")); }
+	bool isALoadableFileExtension(const c8* filename) const override
+	{
+		return filename && (std::strstr(filename, ".bsp") || std::strstr(filename, ".shader"));
+	}
 	IAnimatedMesh* createMesh(io::IReadFile* file) override { return nullptr; }
 };
 

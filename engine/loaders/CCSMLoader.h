@@ -28,7 +28,10 @@ class CCSMLoader : public IMeshLoader
 public:
 	CCSMLoader(ISceneManager* smgr, io::IFileSystem* fs) {}
 
-	bool isALoadableFileExtension(const c8* filename) const override { return filename && (std::strstr(filename, ".csm")); }
+	bool isALoadableFileExtension(const c8* filename) const override
+	{
+		return filename && (std::strstr(filename, ".csm"));
+	}
 	IAnimatedMesh* createMesh(io::IReadFile* file) override { return nullptr; }
 };
 

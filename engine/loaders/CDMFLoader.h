@@ -28,7 +28,10 @@ class CDMFLoader : public IMeshLoader
 public:
 	CDMFLoader(ISceneManager* smgr, io::IFileSystem* fs) {}
 
-	bool isALoadableFileExtension(const c8* filename) const override { return filename && (std::strstr(filename, ".dmf")); }
+	bool isALoadableFileExtension(const c8* filename) const override
+	{
+		return filename && (std::strstr(filename, ".dmf"));
+	}
 	IAnimatedMesh* createMesh(io::IReadFile* file) override { return nullptr; }
 };
 

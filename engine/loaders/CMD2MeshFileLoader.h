@@ -28,7 +28,10 @@ class CMD2MeshFileLoader : public IMeshLoader
 public:
 	CMD2MeshFileLoader() {}
 
-	bool isALoadableFileExtension(const c8* filename) const override { return filename && (std::strstr(filename, ".md2")); }
+	bool isALoadableFileExtension(const c8* filename) const override
+	{
+		return filename && (std::strstr(filename, ".md2"));
+	}
 	IAnimatedMesh* createMesh(io::IReadFile* file) override { return nullptr; }
 };
 

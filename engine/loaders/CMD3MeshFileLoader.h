@@ -28,7 +28,10 @@ class CMD3MeshFileLoader : public IMeshLoader
 public:
 	CMD3MeshFileLoader() {}
 
-	bool isALoadableFileExtension(const c8* filename) const override { return filename && (std::strstr(filename, ".md3")); }
+	bool isALoadableFileExtension(const c8* filename) const override
+	{
+		return filename && (std::strstr(filename, ".md3"));
+	}
 	IAnimatedMesh* createMesh(io::IReadFile* file) override { return nullptr; }
 };
 

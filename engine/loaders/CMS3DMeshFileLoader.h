@@ -28,7 +28,10 @@ class CMS3DMeshFileLoader : public IMeshLoader
 public:
 	explicit CMS3DMeshFileLoader(video::IVideoDriver* driver) {}
 
-	bool isALoadableFileExtension(const c8* filename) const override { return filename && (std::strstr(filename, ".ms3d")); }
+	bool isALoadableFileExtension(const c8* filename) const override
+	{
+		return filename && (std::strstr(filename, ".ms3d"));
+	}
 	IAnimatedMesh* createMesh(io::IReadFile* file) override { return nullptr; }
 };
 

@@ -28,7 +28,10 @@ class COBJMeshFileLoader : public IMeshLoader
 public:
 	COBJMeshFileLoader(ISceneManager* smgr, io::IFileSystem* fs) {}
 
-	bool isALoadableFileExtension(const c8* filename) const override { return filename && (std::strstr(filename, ".obj")); }
+	bool isALoadableFileExtension(const c8* filename) const override
+	{
+		return filename && (std::strstr(filename, ".obj"));
+	}
 	IAnimatedMesh* createMesh(io::IReadFile* file) override { return nullptr; }
 };
 

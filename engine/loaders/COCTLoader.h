@@ -28,7 +28,10 @@ class COCTLoader : public IMeshLoader
 public:
 	COCTLoader(ISceneManager* smgr, io::IFileSystem* fs) {}
 
-	bool isALoadableFileExtension(const c8* filename) const override { return filename && (std::strstr(filename, ".oct")); }
+	bool isALoadableFileExtension(const c8* filename) const override
+	{
+		return filename && (std::strstr(filename, ".oct"));
+	}
 	IAnimatedMesh* createMesh(io::IReadFile* file) override { return nullptr; }
 };
 

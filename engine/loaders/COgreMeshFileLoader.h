@@ -28,7 +28,10 @@ class COgreMeshFileLoader : public IMeshLoader
 public:
 	COgreMeshFileLoader(io::IFileSystem* fs, video::IVideoDriver* driver) {}
 
-	bool isALoadableFileExtension(const c8* filename) const override { return filename && (std::strstr(filename, ".mesh")); }
+	bool isALoadableFileExtension(const c8* filename) const override
+	{
+		return filename && (std::strstr(filename, ".mesh"));
+	}
 	IAnimatedMesh* createMesh(io::IReadFile* file) override { return nullptr; }
 };
 

@@ -28,7 +28,10 @@ class CRuvMeshFileLoader : public IMeshLoader
 public:
 	CRuvMeshFileLoader(ISceneManager* smgr, io::IFileSystem* fs) {}
 
-	bool isALoadableFileExtension(const c8* filename) const override { return filename && (std::strstr(filename, ".xml") || std::strstr(filename, ".ruvmesh")); }
+	bool isALoadableFileExtension(const c8* filename) const override
+	{
+		return filename && (std::strstr(filename, ".xml") || std::strstr(filename, ".ruvmesh"));
+	}
 	IAnimatedMesh* createMesh(io::IReadFile* file) override { return nullptr; }
 };
 

@@ -28,7 +28,10 @@ class CSTLMeshFileLoader : public IMeshLoader
 public:
 	CSTLMeshFileLoader() {}
 
-	bool isALoadableFileExtension(const c8* filename) const override { return filename && (std::strstr(filename, ".stl")); }
+	bool isALoadableFileExtension(const c8* filename) const override
+	{
+		return filename && (std::strstr(filename, ".stl"));
+	}
 	IAnimatedMesh* createMesh(io::IReadFile* file) override { return nullptr; }
 };
 

@@ -28,7 +28,10 @@ class CXMeshFileLoader : public IMeshLoader
 public:
 	CXMeshFileLoader(ISceneManager* smgr, io::IFileSystem* fs) {}
 
-	bool isALoadableFileExtension(const c8* filename) const override { return filename && (endsWith(filename, ".x")); }
+	bool isALoadableFileExtension(const c8* filename) const override
+	{
+		return filename && (endsWith(filename, ".x"));
+	}
 	IAnimatedMesh* createMesh(io::IReadFile* file) override { return nullptr; }
 
 	static bool endsWith(const c8* name, const c8* tail)

@@ -14,8 +14,10 @@ namespace scene
 class CBillboardSceneNode : public ISceneNode
 {
 public:
-	CBillboardSceneNode(s32 id, const core::vector3df& position, const core::dimension2d<f32>& size, video::SColor colorTop, video::SColor colorBottom)
-		: ISceneNode(id, position, core::quaternion(), core::vector3df(1.f, 1.f, 1.f)), Box(-1.f, -1.f, -1.f, 1.f, 1.f, 1.f)
+	CBillboardSceneNode(s32 id, const core::vector3df& position, const core::dimension2d<f32>& size,
+		video::SColor colorTop, video::SColor colorBottom)
+		: ISceneNode(id, position, core::quaternion(), core::vector3df(1.f, 1.f, 1.f)), Box(-1.f, -1.f, -1.f, 1.f,
+			1.f, 1.f)
 	{
 	}
 

@@ -18,8 +18,10 @@ namespace scene
 class CBillboardTextSceneNode : public ISceneNode
 {
 public:
-	CBillboardTextSceneNode(s32 id, gui::IGUIFont* font, const wchar_t* text, const core::vector3df& position, const core::dimension2d<f32>& size, video::SColor colorTop, video::SColor colorBottom)
-		: ISceneNode(id, position, core::quaternion(), core::vector3df(1.f, 1.f, 1.f)), Box(-1.f, -1.f, -1.f, 1.f, 1.f, 1.f)
+	CBillboardTextSceneNode(s32 id, gui::IGUIFont* font, const wchar_t* text, const core::vector3df& position,
+		const core::dimension2d<f32>& size, video::SColor colorTop, video::SColor colorBottom)
+		: ISceneNode(id, position, core::quaternion(), core::vector3df(1.f, 1.f, 1.f)), Box(-1.f, -1.f, -1.f, 1.f,
+			1.f, 1.f)
 	{
 	}
 

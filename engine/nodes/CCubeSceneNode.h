@@ -12,7 +12,8 @@ namespace scene
 class CCubeSceneNode : public ISceneNode
 {
 public:
-	CCubeSceneNode(f32 size, s32 id, const core::vector3df& position, const core::vector3df& rotation, const core::vector3df& scale)
+	CCubeSceneNode(f32 size, s32 id, const core::vector3df& position, const core::vector3df& rotation,
+		const core::vector3df& scale)
 		: ISceneNode(id, position, core::quaternion(rotation), scale), Box(-1.f, -1.f, -1.f, 1.f, 1.f, 1.f)
 	{
 	}

@@ -14,7 +14,8 @@ class IMesh;
 class CMeshSceneNode : public ISceneNode
 {
 public:
-	CMeshSceneNode(IMesh* mesh, s32 id, const core::vector3df& position, const core::quaternion& rotation, const core::vector3df& scale)
+	CMeshSceneNode(IMesh* mesh, s32 id, const core::vector3df& position, const core::quaternion& rotation,
+		const core::vector3df& scale)
 		: ISceneNode(id, position, rotation, scale), Box(-1.f, -1.f, -1.f, 1.f, 1.f, 1.f)
 	{
 	}

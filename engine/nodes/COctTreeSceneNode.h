@@ -15,7 +15,8 @@ class COctTreeSceneNode : public ISceneNode
 {
 public:
 	COctTreeSceneNode(s32 id, s32 minimalPolysPerNode)
-		: ISceneNode(id, core::vector3df(0, 0, 0), core::quaternion(), core::vector3df(1.f, 1.f, 1.f)), Box(-1.f, -1.f, -1.f, 1.f, 1.f, 1.f)
+		: ISceneNode(id, core::vector3df(0, 0, 0), core::quaternion(), core::vector3df(1.f, 1.f, 1.f)),
+		  Box(-1.f, -1.f, -1.f, 1.f, 1.f, 1.f)
 	{
 	}
 

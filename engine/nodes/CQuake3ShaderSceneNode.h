@@ -22,8 +22,10 @@ struct SShader;
 class CQuake3ShaderSceneNode : public ISceneNode
 {
 public:
-	CQuake3ShaderSceneNode(ISceneNode* parent, ISceneManager* mgr, s32 id, io::IFileSystem* fileSystem, IMeshBuffer* buffer, const quake3::SShader* shader)
-		: ISceneNode(parent, mgr, id, core::vector3df(0, 0, 0), core::quaternion(), core::vector3df(1.f, 1.f, 1.f)), Box(-1.f, -1.f, -1.f, 1.f, 1.f, 1.f)
+	CQuake3ShaderSceneNode(ISceneNode* parent, ISceneManager* mgr, s32 id, io::IFileSystem* fileSystem,
+		IMeshBuffer* buffer, const quake3::SShader* shader)
+		: ISceneNode(parent, mgr, id, core::vector3df(0, 0, 0), core::quaternion(), core::vector3df(1.f, 1.f, 1.f)),
+			Box(-1.f, -1.f, -1.f, 1.f, 1.f, 1.f)
 	{
 	}
 

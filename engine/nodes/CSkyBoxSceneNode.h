@@ -12,8 +12,10 @@ namespace scene
 class CSkyBoxSceneNode : public ISceneNode
 {
 public:
-	CSkyBoxSceneNode(video::ITexture* top, video::ITexture* bottom, video::ITexture* left, video::ITexture* right, video::ITexture* front, video::ITexture* back, s32 id)
-		: ISceneNode(id, core::vector3df(0, 0, 0), core::quaternion(), core::vector3df(1.f, 1.f, 1.f)), Box(-1.f, -1.f, -1.f, 1.f, 1.f, 1.f)
+	CSkyBoxSceneNode(video::ITexture* top, video::ITexture* bottom, video::ITexture* left, video::ITexture* right,
+		video::ITexture* front, video::ITexture* back, s32 id)
+		: ISceneNode(id, core::vector3df(0, 0, 0), core::quaternion(), core::vector3df(1.f, 1.f, 1.f)),
+		  Box(-1.f, -1.f, -1.f, 1.f, 1.f, 1.f)
 	{
 	}
 

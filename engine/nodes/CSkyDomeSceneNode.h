@@ -12,8 +12,10 @@ namespace scene
 class CSkyDomeSceneNode : public ISceneNode
 {
 public:
-	CSkyDomeSceneNode(video::ITexture* texture, u32 horiRes, u32 vertRes, f64 texturePercentage, f64 spherePercentage, s32 id)
-		: ISceneNode(id, core::vector3df(0, 0, 0), core::quaternion(), core::vector3df(1.f, 1.f, 1.f)), Box(-1.f, -1.f, -1.f, 1.f, 1.f, 1.f)
+	CSkyDomeSceneNode(video::ITexture* texture, u32 horiRes, u32 vertRes, f64 texturePercentage,
+		f64 spherePercentage, s32 id)
+		: ISceneNode(id, core::vector3df(0, 0, 0), core::quaternion(), core::vector3df(1.f, 1.f, 1.f)),
+		  Box(-1.f, -1.f, -1.f, 1.f, 1.f, 1.f)
 	{
 	}
 

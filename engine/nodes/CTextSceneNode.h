@@ -19,8 +19,10 @@ class ISceneCollisionManager;
 class CTextSceneNode : public ISceneNode
 {
 public:
-	CTextSceneNode(s32 id, gui::IGUIFont* font, ISceneCollisionManager* collisionManager, const core::vector3df& position, const wchar_t* text, video::SColor color)
-		: ISceneNode(id, position, core::quaternion(), core::vector3df(1.f, 1.f, 1.f)), Box(-1.f, -1.f, -1.f, 1.f, 1.f, 1.f)
+	CTextSceneNode(s32 id, gui::IGUIFont* font, ISceneCollisionManager* collisionManager,
+		const core::vector3df& position, const wchar_t* text, video::SColor color)
+		: ISceneNode(id, position, core::quaternion(), core::vector3df(1.f, 1.f, 1.f)), Box(-1.f, -1.f, -1.f, 1.f,
+			1.f, 1.f)
 	{
 	}
 

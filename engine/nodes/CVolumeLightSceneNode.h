@@ -13,7 +13,8 @@ namespace scene
 class CVolumeLightSceneNode : public ISceneNode
 {
 public:
-	CVolumeLightSceneNode(s32 id, u32 subdivU, u32 subdivV, video::SColor foot, video::SColor tail, const core::vector3df& position, const core::vector3df& rotation, const core::vector3df& scale)
+	CVolumeLightSceneNode(s32 id, u32 subdivU, u32 subdivV, video::SColor foot, video::SColor tail,
+		const core::vector3df& position, const core::vector3df& rotation, const core::vector3df& scale)
 		: ISceneNode(id, position, core::quaternion(rotation), scale), Box(-1.f, -1.f, -1.f, 1.f, 1.f, 1.f)
 	{
 	}

@@ -14,7 +14,9 @@ class IMesh;
 class CWaterSurfaceSceneNode : public ISceneNode
 {
 public:
-	CWaterSurfaceSceneNode(f32 waveHeight, f32 waveSpeed, f32 waveLength, IMesh* mesh, ISceneNode* parent, ISceneManager* mgr, s32 id, const core::vector3df& position, const core::vector3df& rotation, const core::vector3df& scale)
+	CWaterSurfaceSceneNode(f32 waveHeight, f32 waveSpeed, f32 waveLength, IMesh* mesh, ISceneNode* parent,
+		ISceneManager* mgr, s32 id, const core::vector3df& position, const core::vector3df& rotation,
+			const core::vector3df& scale)
 		: ISceneNode(parent, mgr, id, position, core::quaternion(rotation), scale), Box(-1.f, -1.f, -1.f, 1.f, 1.f, 1.f)
 	{
 	}

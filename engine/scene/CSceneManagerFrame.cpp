@@ -21,7 +21,8 @@ namespace
 u32 StatsCalls = 0;
 u32 StatsCulled = 0;
 
-s32 layerOf(ISceneNode* node, s32 layer) { return layer == RENDERING_LAYER_OF_NODE ? node->getRenderingLayer() : layer; }
+s32 layerOf(ISceneNode* node,
+	s32 layer) { return layer == RENDERING_LAYER_OF_NODE ? node->getRenderingLayer() : layer; }
 
 // Rules 2 and 3 of the solid order, shared by the transparent order.
 bool materialOrder(const ISceneNode* nodeA, void* dataA, const video::SMaterial* a, const ISceneNode* nodeB,

@@ -35,9 +35,11 @@ public:
 	SceneFileWriter& declaration();
 	SceneFileWriter& comment(const std::string& text);
 	//! A start tag; attributes are name, value pairs.
-	SceneFileWriter& open(const std::string& element, const std::vector<std::pair<std::string, std::string>>& attrs = {});
+	SceneFileWriter& open(const std::string& element, const std::vector<std::pair<std::string,
+		std::string>>& attrs = {});
 	//! An element written empty (<name/>), with no closing tag.
-	SceneFileWriter& empty(const std::string& element, const std::vector<std::pair<std::string, std::string>>& attrs = {});
+	SceneFileWriter& empty(const std::string& element, const std::vector<std::pair<std::string,
+		std::string>>& attrs = {});
 	SceneFileWriter& close(const std::string& element);
 	SceneFileWriter& text(const std::string& raw);
 

@@ -26,7 +26,8 @@ bool finite(const core::matrix4& m)
 
 TEST(CameraSceneNode, ViewMatrixLooksFromTheCameraAtItsTarget)
 {
-	CCameraSceneNode* cam = new (EMH_DEFAULT) CCameraSceneNode(-1, core::vector3df(0, 0, 0), core::vector3df(0, 0, 100));
+	CCameraSceneNode* cam = new (EMH_DEFAULT) CCameraSceneNode(-1, core::vector3df(0, 0, 0), core::vector3df(0, 0,
+		100));
 	cam->OnRegisterSceneNode();
 	const core::matrix4& v = cam->getViewMatrix();
 	// x = (-1, 0, 0), y = (0, 1, 0), z = (0, 0, 1) in columns 0 to 2
@@ -107,7 +108,8 @@ TEST(CameraSceneNode, AspectRatioFollowsTheRenderTargetAndKeepsFourThirdsForAnEm
 
 TEST(CameraSceneNode, FrustumPlanesFaceOutOfTheViewVolume)
 {
-	CCameraSceneNode* cam = new (EMH_DEFAULT) CCameraSceneNode(-1, core::vector3df(0, 0, 0), core::vector3df(0, 0, 100));
+	CCameraSceneNode* cam = new (EMH_DEFAULT) CCameraSceneNode(-1, core::vector3df(0, 0, 0), core::vector3df(0, 0,
+		100));
 	cam->OnRegisterSceneNode();
 	const SViewFrustum* f = cam->getViewFrustum();
 	for (u32 i = 0; i < SViewFrustum::VF_PLANE_COUNT; ++i)

@@ -92,7 +92,8 @@ TEST(DefaultSceneNodeAnimatorFactory, CreatesAndAttachesByExactNameWithItsCursor
 
 	// a factory without a cursor control makes its controls without one
 	CSceneManager* bare = new (EMH_DEFAULT) CSceneManager(nullptr, nullptr, nullptr);
-	ISceneNodeAnimator* fps = bare->getDefaultSceneNodeAnimatorFactory()->createSceneNodeAnimator(ESNAT_CAMERA_FPS, nullptr);
+	ISceneNodeAnimator* fps = bare->getDefaultSceneNodeAnimatorFactory()->createSceneNodeAnimator(ESNAT_CAMERA_FPS,
+		nullptr);
 	ASSERT_NE(fps, nullptr);
 	EXPECT_EQ(fps->getReferenceCount(), 1);
 	fps->drop();

@@ -235,7 +235,8 @@ TEST_F(SceneFrameTest, NodeQueuedForDeletionInAPassIsDrawnLaterThatFrameAndThenG
 	class CDeleter : public CTestNode
 	{
 	public:
-		CDeleter(ISceneManager* m, ISceneNode* victim) : CTestNode(m->getRootSceneNode(), m, "deleter"), Victim(victim) {}
+		CDeleter(ISceneManager* m, ISceneNode* victim) : CTestNode(m->getRootSceneNode(), m, "deleter"),
+			Victim(victim) {}
 		void render(void* data) override
 		{
 			SceneManager->addToDeletionQueue(Victim);

@@ -176,7 +176,8 @@ TEST_F(SceneManagerTest, AnimatorsSelectorsAndWritersAreTheCallers)
 	{
 		u32 code;
 		bool made;
-	} writers[] = {{EMWT_RUV_MESH, true}, {EMWT_STL, true}, {EMWT_COLLADA, false}, {makeNodeTypeCode('o', 'b', 'j', 0), false}};
+	} writers[] = {{EMWT_RUV_MESH, true}, {EMWT_STL, true}, {EMWT_COLLADA, false}, {makeNodeTypeCode('o', 'b', 'j',
+		0), false}};
 	for (const auto& w : writers)
 	{
 		IMeshWriter* writer = Smgr->createMeshWriter((EMESH_WRITER_TYPE)w.code);
@@ -219,7 +220,8 @@ TEST_F(SceneManagerTest, MeshesLoadOnceThroughTheLatestLoaderThatTakesTheLowerCa
 
 	io::IReadFile* other = memoryFile("scene.unknownformat");
 	EXPECT_EQ(Smgr->getMesh(other), nullptr);
-	EXPECT_TRUE(Log.contains("Could not load mesh, file format seems to be unsupported: scene.unknownformat", ELL_ERROR));
+	EXPECT_TRUE(Log.contains("Could not load mesh, file format seems to be unsupported: scene.unknownformat",
+		ELL_ERROR));
 	other->drop();
 	EXPECT_EQ(Smgr->getMesh("missing.tst"), nullptr);
 	EXPECT_TRUE(Log.contains("Could not load mesh, because file could not be opened.: missing.tst", ELL_ERROR));

@@ -32,7 +32,8 @@ void expectMatrixNear(const core::matrix4& m, const f32 (&e)[16], f32 tol = 1e-6
 class CManagerWatcher : public CTestNode
 {
 public:
-	CManagerWatcher(ISceneNode* parent, const char* name, std::string* order) : CTestNode(parent, nullptr, name), Order(order) {}
+	CManagerWatcher(ISceneNode* parent, const char* name, std::string* order) : CTestNode(parent, nullptr, name),
+		Order(order) {}
 	void onChangedSceneManager() override { *Order += getName(); }
 	std::string* Order;
 };
@@ -335,7 +336,8 @@ TEST(SceneNode, CullingValuesAreWrittenByNameAndUnknownNamesKeepTheValue)
 		s32 value;
 		const char* name;
 		s32 readBack;
-	} cases[] = {{EAC_OFF, "false", EAC_OFF}, {EAC_BOX, "box", EAC_BOX}, {EAC_FRUSTUM_BOX, "frustum_box", EAC_FRUSTUM_BOX},
+	} cases[] = {{EAC_OFF, "false", EAC_OFF}, {EAC_BOX, "box", EAC_BOX}, {EAC_FRUSTUM_BOX, "frustum_box",
+		EAC_FRUSTUM_BOX},
 		{EAC_FRUSTUM_SPHERE, "frustum_sphere", EAC_FRUSTUM_SPHERE},
 		{EAC_FRUSTUM_3_PLANES, "frustum_box_3", EAC_FRUSTUM_3_PLANES},
 		// values that cull nothing are written as culling off, never past the name list

@@ -60,7 +60,8 @@ public:
 };
 } // namespace
 
-CFrameDriver::CFrameDriver(io::IFileSystem* fs, s32 w, s32 h) : CNullDriver(fs, core::dimension2d<s32>(w, h)), TargetSize(w, h)
+CFrameDriver::CFrameDriver(io::IFileSystem* fs, s32 w, s32 h) : CNullDriver(fs, core::dimension2d<s32>(w, h)),
+	TargetSize(w, h)
 {
 	for (u32 i = 0; i <= video::EMT_TRANSPARENT_VERTEX_ALPHA; ++i)
 	{
