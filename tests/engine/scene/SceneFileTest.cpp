@@ -210,8 +210,8 @@ TEST_F(SceneFileTest, ParticleEffectLoadsAsItsParticleSystemNode)
 {
 	SceneFileWriter w;
 	w.declaration().openScene().attributes({{"string", "Name", "effect"}});
-	w.openNode("particleSystem").attributes({{"string", "Name", "sparks"}, {"vector3d", "Position", "0.000000,
-		1.000000, 0.000000"}});
+	w.openNode("particleSystem");
+	w.attributes({{"string", "Name", "sparks"}, {"vector3d", "Position", "0.000000, 1.000000, 0.000000"}});
 	w.closeNode().closeScene();
 	ASSERT_TRUE(load(Smgr, w));
 	ISceneNode* ps = Smgr->getSceneNodeFromType(ESNT_PARTICLE_SYSTEM);
