@@ -2,7 +2,7 @@
 
 #include "engine/animators/CSceneNodeAnimatorCameraFPS.h"
 #include "engine/animators/CSceneNodeAnimatorCameraMaya.h"
-#include "engine/device/ICursorControl.h"
+#include "engine/os/ICursorControl.h"
 #include "engine/scene/ISceneManager.h"
 #include "engine/scene/ISceneNode.h"
 

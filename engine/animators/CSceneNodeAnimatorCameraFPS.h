@@ -1,7 +1,7 @@
 #ifndef RUV_ANIMATORS_CSCENENODEANIMATORCAMERAFPS_H_INCLUDED
 #define RUV_ANIMATORS_CSCENENODEANIMATORCAMERAFPS_H_INCLUDED
 
-#include "engine/device/ICursorControl.h"
+#include "engine/os/ICursorControl.h"
 #include "engine/scene/ISceneNodeAnimator.h"
 
 namespace ruv

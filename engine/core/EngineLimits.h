@@ -26,6 +26,9 @@ const u64 MaxDeflateRatio = 1032;
 //! Strings that a "count" in an attribute file may ask for.
 const u32 MaxAttributeStringCount = 65536;
 
+//! Nested "node" elements of a scene file read by recursion; deeper content is skipped.
+const u32 MaxSceneFileNesting = 256;
+
 } // namespace limits
 } // namespace ruv
 

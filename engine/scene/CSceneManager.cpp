@@ -1,6 +1,5 @@
 #include "engine/scene/CSceneManager.h"
 
-#include "engine/device/ICursorControl.h"
 #include "engine/gui/IGUIEnvironment.h"
 #include "engine/io/IFileSystem.h"
 #include "engine/io/IReadFile.h"
@@ -8,6 +7,7 @@
 #include "engine/mesh/CGeometryCreator.h"
 #include "engine/mesh/CMeshCache.h"
 #include "engine/mesh/SAnimatedMesh.h"
+#include "engine/os/ICursorControl.h"
 #include "engine/os/os.h"
 #include "engine/scene/CCameraSceneNode.h"
 #include "engine/scene/CDummyTransformationSceneNode.h"

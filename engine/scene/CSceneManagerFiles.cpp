@@ -1,6 +1,7 @@
 // Scene files: the node tree written to and read from "ruv_scene" XML documents.
 #include "engine/scene/CSceneManager.h"
 
+#include "engine/core/EngineLimits.h"
 #include "engine/io/IFileSystem.h"
 #include "engine/io/IReadFile.h"
 #include "engine/io/IWriteFile.h"
@@ -23,10 +24,6 @@ namespace scene
 
 namespace
 {
-
-// Nested "node" elements are read by recursion: deeper content is skipped so that
-// a hostile file cannot exhaust the stack.
-const u32 MAX_SCENE_NESTING = 256;
 
 bool isElement(CSceneManager::SceneReaderType* reader, const wchar_t* name)
 {
@@ -122,7 +119,8 @@ void CSceneManager::readSceneNode(SceneReaderType* reader, ISceneNode* parent,
 			readUserData(reader, node, serializer);
 		else if (!std::wcscmp(name, NodeElementName.c_str()) || !std::wcscmp(name, SceneElementName.c_str()))
 		{
-			if (depth + 1 < MAX_SCENE_NESTING)
+			// nested nodes are read by recursion: a hostile file must not exhaust the stack
+			if (depth + 1 < limits::MaxSceneFileNesting)
 				readSceneNode(reader, node, serializer, depth + 1);
 			else
 				skipSceneNode(reader);

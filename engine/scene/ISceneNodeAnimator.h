@@ -1,7 +1,7 @@
 #ifndef RUV_SCENE_ISCENENODEANIMATOR_H_INCLUDED
 #define RUV_SCENE_ISCENENODEANIMATOR_H_INCLUDED
 
-#include "engine/device/IEventReceiver.h"
+#include "engine/os/IEventReceiver.h"
 #include "engine/scene/ESceneNodeAnimatorTypes.h"
 #include "engine/xml/IAttributeExchangingObject.h"
 

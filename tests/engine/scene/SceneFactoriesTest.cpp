@@ -1,8 +1,8 @@
+#include "engine/os/ICursorControl.h"
 #include "engine/scene/CSceneManager.h"
 #include "engine/scene/ISceneNodeAnimator.h"
 #include "engine/scene/ISceneNodeAnimatorFactory.h"
 #include "engine/scene/ISceneNodeFactory.h"
-#include "engine/device/ICursorControl.h"
 
 #include <gtest/gtest.h>
 

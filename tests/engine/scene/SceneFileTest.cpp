@@ -9,9 +9,9 @@
 #include "engine/scene/ISceneNodeFactory.h"
 #include "engine/scene/ISceneUserDataSerializer.h"
 #include "engine/xml/IAttributes.h"
+#include "tests/engine/support/CapturingLogger.h"
 #include "tests/engine/support/SceneTestSupport.h"
 #include "tests/support/ArchiveWriter.h"
-#include "tests/support/CapturingLogger.h"
 #include "tests/support/SceneFileWriter.h"
 
 #include <gtest/gtest.h>

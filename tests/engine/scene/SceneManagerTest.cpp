@@ -13,8 +13,8 @@
 #include "engine/scene/ISceneNodeFactory.h"
 #include "engine/scene/ITriangleSelector.h"
 #include "engine/xml/IAttributes.h"
+#include "tests/engine/support/CapturingLogger.h"
 #include "tests/engine/support/SceneTestSupport.h"
-#include "tests/support/CapturingLogger.h"
 
 #include <gtest/gtest.h>
 
