@@ -1,9 +1,11 @@
 #include "engine/device/CRuvFactory.h"
 
 #include "engine/core/ruvMemory.h"
+#include "engine/gui/CGUIEnvironment.h"
 #include "engine/io/CFileSystem.h"
 #include "engine/scene/CSceneManager.h"
 #include "engine/video/CTextureManager.h"
+#include "engine/widgets/GUIWidgets.h"
 
 namespace ruv
 {
@@ -26,7 +28,8 @@ scene::ISceneManager* CRuvFactory::createSceneManager(video::IVideoDriver* drive
 gui::IGUIEnvironment* CRuvFactory::createGUIEnvironment(io::IFileSystem* fs, video::IVideoDriver* driver,
 	IOSOperator* op)
 {
-	return nullptr;
+	gui::registerGUIWidgets();
+	return new (EMH_DEFAULT) gui::CGUIEnvironment(fs, driver, op);
 }
 
 video::CTextureManager* CRuvFactory::createTextureManager(video::CNullDriver* driver)

@@ -3,7 +3,7 @@
 #include "engine/device/CRuvFactory.h"
 #include "engine/video/SVezirariCreationParameters.h"
 #include "engine/device/VezirariDevice.h"
-#include "engine/gui/IGUIEnvironment.h"
+#include "engine/gui/CGUIEnvironment.h"
 #include "engine/io/CFileSystem.h"
 #include "engine/scene/CSceneManager.h"
 #include "engine/scene/ICameraSceneNode.h"
@@ -41,10 +41,10 @@ struct Trace
 	}
 };
 
-class TraceGUI : public gui::IGUIEnvironment
+class TraceGUI : public gui::CGUIEnvironment
 {
 public:
-	explicit TraceGUI(Trace* t) : T(t) {}
+	TraceGUI(Trace* t, video::IVideoDriver* driver) : gui::CGUIEnvironment(nullptr, driver, nullptr), T(t) {}
 	~TraceGUI() override { T->released("gui"); }
 	bool postEventFromUser(const SEvent&) override
 	{
@@ -90,7 +90,7 @@ public:
 	}
 	gui::IGUIEnvironment* createGUIEnvironment(io::IFileSystem*, video::IVideoDriver* driver, IOSOperator*) override
 	{
-		GUI = new (EMH_DEFAULT) TraceGUI(&T);
+		GUI = new (EMH_DEFAULT) TraceGUI(&T, driver);
 		return GUI;
 	}
 	scene::ISceneManager* createSceneManager(video::IVideoDriver* driver, io::IFileSystem* fs, gui::ICursorControl*,
@@ -265,13 +265,12 @@ public:
 	int Seen = 0;
 };
 
-TEST(DeviceBase, EngineFactorysSceneManagerGetsTheEventsTheUserLeaves)
+TEST(DeviceBase, EngineFactorysSceneManagerGetsTheEventsTheUserAndTheGUILeave)
 {
-	// the engine's own factory makes no GUI environment yet
 	kvtest::Recorder user;
 	VezirariDevice* dev = createDeviceEx(nullDriverParams(&user));
 	ASSERT_NE(dev, nullptr);
-	EXPECT_EQ(dev->getGUIEnvironment(), nullptr);
+	EXPECT_NE(dev->getGUIEnvironment(), nullptr);
 	scene::ISceneManager* smgr = dev->getSceneManager();
 	ASSERT_NE(smgr, nullptr);
 	EXPECT_EQ(smgr->getVideoDriver(), dev->getVideoDriver());
