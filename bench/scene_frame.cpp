@@ -9,14 +9,16 @@
 //   valgrind --tool=callgrind --toggle-collect='*measuredFrame*' ./bench_scene_frame --callgrind engine 10000 20
 // (cases: engine, osg); Ir divided by frames and nodes is the figure.
 
-#include "engine/device/SVezirariCreationParameters.h"
 #include "engine/scene/CSceneManager.h"
 #include "engine/scene/ICameraSceneNode.h"
 #include "engine/scene/ISceneNodeAnimator.h"
-#include "engine/video/COpenGLESDriver.h"
+#include "bench/RatioReporter.h"
 #include "engine/video/CProcessBufferHeap.h"
-#include "engine/video/GLFunctions.h"
 #include "engine/video/SMaterial.h"
+#include "engine/video/SVezirariCreationParameters.h"
+#include "engine/video/gl/COpenGLESDriver.h"
+#include "engine/video/gl/GLFunctions.h"
+#include "engine/xml/IAttributes.h"
 
 #include <osg/Geometry>
 #include <osg/MatrixTransform>
@@ -32,7 +34,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -281,13 +282,7 @@ __attribute__((noinline)) void measuredFrameOsg(SOsgScene& s)
 	s.Graph->prune();
 }
 
-// ---- runs and report
-
-std::map<std::string, double>& times()
-{
-	static std::map<std::string, double> t;
-	return t;
-}
+// ---- runs
 
 void BM_Engine(benchmark::State& st)
 {
@@ -306,17 +301,6 @@ void BM_Osg(benchmark::State& st)
 	for (auto _ : st)
 		measuredFrameOsg(s);
 }
-
-class CRatioReporter : public benchmark::ConsoleReporter
-{
-public:
-	void ReportRuns(const std::vector<Run>& runs) override
-	{
-		for (const Run& r : runs)
-			times()[r.benchmark_name()] = r.GetAdjustedRealTime();
-		ConsoleReporter::ReportRuns(runs);
-	}
-};
 
 int runCallgrindCase(const char* which, int nodes, int frames)
 {
@@ -344,22 +328,12 @@ int main(int argc, char** argv)
 {
 	if (argc == 5 && std::strcmp(argv[1], "--callgrind") == 0)
 		return runCallgrindCase(argv[2], std::atoi(argv[3]), std::atoi(argv[4]));
+	// one job per tree size, so that the ratio compares frames of the same tree
 	for (long n : {1000, 10000})
 	{
-		benchmark::RegisterBenchmark("frame/engine", BM_Engine)->Arg(n)->Unit(benchmark::kMicrosecond);
-		benchmark::RegisterBenchmark("frame/osg", BM_Osg)->Arg(n)->Unit(benchmark::kMicrosecond);
+		const std::string job = "frame" + std::to_string(n);
+		benchmark::RegisterBenchmark((job + "/engine").c_str(), BM_Engine)->Arg(n)->Unit(benchmark::kMicrosecond);
+		benchmark::RegisterBenchmark((job + "/osg").c_str(), BM_Osg)->Arg(n)->Unit(benchmark::kMicrosecond);
 	}
-	benchmark::Initialize(&argc, argv);
-	CRatioReporter reporter;
-	benchmark::RunSpecifiedBenchmarks(&reporter);
-	std::printf("\ntime ratios (engine update and drawAll / OpenSceneGraph update and cull):\n");
-	for (long n : {1000, 10000})
-	{
-		const double e = times()["frame/engine/" + std::to_string(n)];
-		const double o = times()["frame/osg/" + std::to_string(n)];
-		if (o > 0)
-			std::printf("  %ld nodes: %.2f\n", n, e / o);
-	}
-	benchmark::Shutdown();
-	return 0;
+	return kvbench::runWithRatios(argc, argv, "engine");
 }

@@ -3,6 +3,7 @@
 // matrix as the product with the parent's, for a chain of nodes whose rotation changes
 // every frame. After the run the program prints the time ratio.
 
+#include "bench/RatioReporter.h"
 #include "engine/scene/ISceneNode.h"
 
 #include <glm/glm.hpp>
@@ -10,9 +11,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
-#include <map>
-#include <string>
+#include <cmath>
 #include <vector>
 
 using namespace ruv;
@@ -89,35 +88,11 @@ void BM_Glm(benchmark::State& st)
 	}
 }
 
-std::map<std::string, double>& times()
-{
-	static std::map<std::string, double> t;
-	return t;
-}
-
-class CRatioReporter : public benchmark::ConsoleReporter
-{
-public:
-	void ReportRuns(const std::vector<Run>& runs) override
-	{
-		for (const Run& r : runs)
-			times()[r.benchmark_name()] = r.GetAdjustedRealTime();
-		ConsoleReporter::ReportRuns(runs);
-	}
-};
-
 } // namespace
 
 int main(int argc, char** argv)
 {
 	benchmark::RegisterBenchmark("transform/engine", BM_Engine)->Unit(benchmark::kMicrosecond);
 	benchmark::RegisterBenchmark("transform/glm", BM_Glm)->Unit(benchmark::kMicrosecond);
-	benchmark::Initialize(&argc, argv);
-	CRatioReporter reporter;
-	benchmark::RunSpecifiedBenchmarks(&reporter);
-	if (times()["transform/glm"] > 0)
-		std::printf("\ntime ratio (engine / GLM), relative rebuild and parent product: %.2f\n",
-			times()["transform/engine"] / times()["transform/glm"]);
-	benchmark::Shutdown();
-	return 0;
+	return kvbench::runWithRatios(argc, argv, "engine");
 }
