@@ -47,6 +47,9 @@ s32 getAutomaticCullingFromName(const c8* name)
 namespace
 {
 
+// four floats for the row sums of the parent product
+typedef f32 v4f __attribute__((vector_size(16)));
+
 // ASCII letters folded; a null text equals nothing.
 bool equalsIgnoreCase(const c8* a, const c8* b)
 {
@@ -149,35 +152,27 @@ const core::matrix4& ISceneNode::getRelativeTransformation() const
 	if (Flags & rotationOrScale)
 	{
 		const f32 x = Rotation.X, y = Rotation.Y, z = Rotation.Z, w = Rotation.W;
+		const f32 sx = Scale.X, sy = Scale.Y, sz = Scale.Z;
+		// a scale within 0.000001 of 1 on every axis counts as none; multiplying by an
+		// exact 1 leaves every element as it is, so both cases share one path
+		const f32 tolerance = 0.000001f;
+		const bool unit = sx + tolerance >= 1.0f && sx - tolerance <= 1.0f && sy + tolerance >= 1.0f &&
+			sy - tolerance <= 1.0f && sz + tolerance >= 1.0f && sz - tolerance <= 1.0f;
+		const f32 kx = unit ? 1.0f : sx, ky = unit ? 1.0f : sy, kz = unit ? 1.0f : sz;
 		f32* e = m.pointer();
-		e[0] = 1.0f - 2.0f * y * y - 2.0f * z * z;
-		e[1] = 2.0f * x * y - 2.0f * z * w;
-		e[2] = 2.0f * x * z + 2.0f * y * w;
+		e[0] = (1.0f - 2.0f * y * y - 2.0f * z * z) * kx;
+		e[1] = (2.0f * x * y - 2.0f * z * w) * kx;
+		e[2] = (2.0f * x * z + 2.0f * y * w) * kx;
 		e[3] = 0.0f;
-		e[4] = 2.0f * x * y + 2.0f * z * w;
-		e[5] = 1.0f - 2.0f * x * x - 2.0f * z * z;
-		e[6] = 2.0f * y * z - 2.0f * x * w;
+		e[4] = (2.0f * x * y + 2.0f * z * w) * ky;
+		e[5] = (1.0f - 2.0f * x * x - 2.0f * z * z) * ky;
+		e[6] = (2.0f * y * z - 2.0f * x * w) * ky;
 		e[7] = 0.0f;
-		e[8] = 2.0f * x * z - 2.0f * y * w;
-		e[9] = 2.0f * y * z + 2.0f * x * w;
-		e[10] = 1.0f - 2.0f * x * x - 2.0f * y * y;
+		e[8] = (2.0f * x * z - 2.0f * y * w) * kz;
+		e[9] = (2.0f * y * z + 2.0f * x * w) * kz;
+		e[10] = (1.0f - 2.0f * x * x - 2.0f * y * y) * kz;
 		e[11] = 0.0f;
 		e[15] = 1.0f;
-
-		// a scale within 0.000001 of 1 on every axis counts as none
-		const f32 tolerance = 0.000001f;
-		const bool unit = Scale.X + tolerance >= 1.0f && Scale.X - tolerance <= 1.0f &&
-			Scale.Y + tolerance >= 1.0f && Scale.Y - tolerance <= 1.0f && Scale.Z + tolerance >= 1.0f &&
-			Scale.Z - tolerance <= 1.0f;
-		if (!unit)
-		{
-			for (u32 i = 0; i < 3; ++i)
-			{
-				e[i] *= Scale.X;
-				e[4 + i] *= Scale.Y;
-				e[8 + i] *= Scale.Z;
-			}
-		}
 	}
 	// only the position changed: the rotation and scale part stays
 	f32* e = m.pointer();
@@ -264,17 +259,24 @@ void ISceneNode::updateAbsolutePosition(bool updateChildren)
 				AbsoluteTransformation = p;
 			else
 			{
-				// affine product: the parent's fourth column is taken as (0, 0, 0, 1)
-				f32* a = AbsoluteTransformation.pointer();
-				const f32* pe = p.pointer();
+				// affine product: the parent's fourth column is taken as (0, 0, 0, 1). Each row
+				// of the result is a sum of the parent's rows scaled by the relative row's
+				// elements, computed four lanes at a time (the same operations in the same
+				// order per element as one at a time; lane 3 is overwritten).
+				v4f pr[4];
+				std::memcpy(pr, p.pointer(), sizeof(pr));
 				const f32* re = r.pointer();
-				for (u32 row = 0; row < 3; ++row)
-					for (u32 c = 0; c < 3; ++c)
-						a[4 * row + c] = pe[c] * re[4 * row] + pe[4 + c] * re[4 * row + 1] + pe[8 + c] * re[4 * row + 2];
-				for (u32 c = 0; c < 3; ++c)
-					a[12 + c] = pe[c] * re[12] + pe[4 + c] * re[13] + pe[8 + c] * re[14] + pe[12 + c];
-				a[3] = a[7] = a[11] = 0.0f;
-				a[15] = 1.0f;
+				v4f a[4];
+				for (u32 row = 0; row < 4; ++row)
+				{
+					a[row] = pr[0] * re[4 * row] + pr[1] * re[4 * row + 1] + pr[2] * re[4 * row + 2];
+					if (row == 3)
+						a[row] += pr[3];
+				}
+				f32* out = AbsoluteTransformation.pointer();
+				std::memcpy(out, a, sizeof(a));
+				out[3] = out[7] = out[11] = 0.0f;
+				out[15] = 1.0f;
 			}
 		}
 		Flags |= ESNF_ABSOLUTE_CHANGED | ESNF_BOX_STALE;
