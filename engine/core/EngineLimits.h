@@ -28,6 +28,12 @@ const u32 MaxAttributeStringCount = 65536;
 
 //! Nested "node" elements of a scene file read by recursion; deeper content is skipped.
 const u32 MaxSceneFileNesting = 256;
+
+//! Visits one walk of a skinned mesh's joint tree may make per joint. A tree visits
+//! each joint once and a joint with two parents twice, but joints that share children
+//! layer upon layer would double the visits with every layer.
+const u32 MaxJointVisitsPerJoint = 16;
+
 //! Nested elements of a GUI file read by recursion; deeper content is skipped.
 const u32 MaxGUIFileNesting = 256;
 //! The highest texture number a font description may give (the bank's table is padded up to it).
