@@ -14,7 +14,7 @@
 //   valgrind --tool=callgrind --toggle-collect='*measured*' ./bench_gui_frame --callgrind glyphs 50
 // Ir divided by the repeats and by 300 elements, 2,000 glyphs or one event is the figure.
 
-#include "bench/RatioReporter.h"
+#include "bench/support/RatioReporter.h"
 #include "engine/gui/CGUIEnvironment.h"
 #include "engine/gui/GUIWidgetInterfaces.h"
 #include "engine/gui/IGUIFontBitmap.h"
