@@ -12,7 +12,7 @@
 #include "engine/scene/CSceneManager.h"
 #include "engine/scene/ICameraSceneNode.h"
 #include "engine/scene/ISceneNodeAnimator.h"
-#include "bench/RatioReporter.h"
+#include "bench/support/RatioReporter.h"
 #include "engine/video/CProcessBufferHeap.h"
 #include "engine/video/SMaterial.h"
 #include "engine/video/SVezirariCreationParameters.h"

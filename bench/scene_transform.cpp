@@ -3,7 +3,7 @@
 // matrix as the product with the parent's, for a chain of nodes whose rotation changes
 // every frame. After the run the program prints the time ratio.
 
-#include "bench/RatioReporter.h"
+#include "bench/support/RatioReporter.h"
 #include "engine/scene/ISceneNode.h"
 
 #include <glm/glm.hpp>
