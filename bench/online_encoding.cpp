@@ -1,7 +1,7 @@
 // The request encoding of the online client beside libb64 and OpenSSL's
 // EVP_EncodeBlock, on the same 64-byte and 2 KiB request texts, encoding and
 // decoding. Every side allocates its output per call, as ours does.
-#include "bench/RatioReporter.h"
+#include "bench/support/RatioReporter.h"
 #include "online/port/SSEncDec.h"
 
 extern "C" {

@@ -11,7 +11,7 @@
 //   valgrind --tool=callgrind bench_online_http --parse=1
 //   valgrind --tool=callgrind bench_online_http --parse=1001
 // (the difference of the two totals over 1000 is the cost of one reply).
-#include "bench/RatioReporter.h"
+#include "bench/support/RatioReporter.h"
 #include "online/net/CRiruSocket.h"
 #include "online/port/QuillonDebug.h"
 #include "online/web/QuillonHttp.h"
