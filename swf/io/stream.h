@@ -62,6 +62,10 @@ public:
 	//! True once a read came up short of the input's end.
 	bool at_end() const { return m_at_end; }
 
+	//! The file read from, for readers that take bytes straight from it (at
+	//! a byte boundary).
+	vq_file* get_file() const { return m_input; }
+
 private:
 	// One raw byte; 0 past the end.
 	uint8_t fetch_byte();
