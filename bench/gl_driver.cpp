@@ -15,9 +15,9 @@
 
 #include "engine/device/SVezirariCreationParameters.h"
 #include "engine/video/CBatchBuffer.h"
-#include "engine/video/COpenGLESDriver.h"
+#include "engine/video/gl/COpenGLESDriver.h"
 #include "engine/video/CProcessBufferHeap.h"
-#include "engine/video/GLFunctions.h"
+#include "engine/video/gl/GLFunctions.h"
 
 #include <benchmark/benchmark.h>
 

@@ -3,7 +3,7 @@
 
 add_library(kv_options INTERFACE)
 target_compile_options(kv_options INTERFACE
-  -Wall -Wextra -Wno-unused-parameter -Wno-missing-field-initializers
+  -Wall -Wextra -Wsuggest-override -Wno-unused-parameter -Wno-missing-field-initializers
   # values the engine fixes (truncations, interpolations) must come out the same everywhere
   -ffp-contract=off)
 target_include_directories(kv_options INTERFACE ${PROJECT_SOURCE_DIR})

@@ -1,6 +1,6 @@
 // Reads the input as a native texture file without GL: signature, header and
 // levels, then touches every byte of every level the reader accepted.
-#include "engine/video/CNativeTextureFile.h"
+#include "engine/video/gl/CNativeTextureFile.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -55,7 +55,7 @@ public:
 	{
 	}
 
-	virtual u32 getType() const { return 0; }
+	u32 getType() const override { return 0; }
 
 	IBatchList* BatchList;
 	//! Vertex memory for compiling, in bytes.

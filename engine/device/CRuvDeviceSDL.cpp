@@ -9,7 +9,7 @@
 #include "engine/os/COSOperator.h"
 #include "engine/os/os.h"
 #include "engine/video/CNullDriver.h"
-#include "engine/video/COpenGLESDriver.h"
+#include "engine/video/gl/COpenGLESDriver.h"
 #include "engine/video/IVideoDriver.h"
 #include "platform/gl/GLContext.h"
 #include "platform/pdk/PDL.h"

@@ -19,28 +19,28 @@ public:
 	explicit CCompressedImage(CCompressedImage* other);
 	virtual ~CCompressedImage();
 
-	virtual void* lock() { return Data; }
-	virtual void unlock() {}
-	virtual const core::dimension2d<s32>& getDimension() const { return Size; }
-	virtual u32 getBitsPerPixel() const { return 0; }
-	virtual u32 getBytesPerPixel() const { return 0; }
-	virtual u32 getImageDataSizeInBytes() const { return DataSize; }
-	virtual u32 getImageDataSizeInPixels() const { return (u32)Size.width * (u32)Size.height; }
-	virtual SColor getPixel(u32, u32) const { return SColor(0); }
-	virtual void setPixel(u32, u32, const SColor&) {}
-	virtual ECOLOR_FORMAT getColorFormat() const { return Format; }
-	virtual u32 getRedMask() const { return 0; }
-	virtual u32 getGreenMask() const { return 0; }
-	virtual u32 getBlueMask() const { return 0; }
-	virtual u32 getAlphaMask() const { return 0; }
-	virtual u32 getPitch() const { return Pitch; }
-	virtual void copyToScaling(void*, s32, s32, ECOLOR_FORMAT = ECF_A8R8G8B8, u32 = 0) {}
-	virtual void copyToScaling(IImage*) {}
-	virtual void copyTo(IImage*, const core::position2d<s32>& = core::position2d<s32>(0, 0)) {}
-	virtual void copyTo(IImage*, const core::position2d<s32>&, const core::rect<s32>&, const core::rect<s32>* = 0) {}
-	virtual void copyToWithAlpha(IImage*, const core::position2d<s32>&, const core::rect<s32>&,
-		const SColor&, const core::rect<s32>* = 0) {}
-	virtual void fill(const SColor&) {}
+	void* lock() override { return Data; }
+	void unlock() override {}
+	const core::dimension2d<s32>& getDimension() const override { return Size; }
+	u32 getBitsPerPixel() const override { return 0; }
+	u32 getBytesPerPixel() const override { return 0; }
+	u32 getImageDataSizeInBytes() const override { return DataSize; }
+	u32 getImageDataSizeInPixels() const override { return (u32)Size.width * (u32)Size.height; }
+	SColor getPixel(u32, u32) const override { return SColor(0); }
+	void setPixel(u32, u32, const SColor&) override {}
+	ECOLOR_FORMAT getColorFormat() const override { return Format; }
+	u32 getRedMask() const override { return 0; }
+	u32 getGreenMask() const override { return 0; }
+	u32 getBlueMask() const override { return 0; }
+	u32 getAlphaMask() const override { return 0; }
+	u32 getPitch() const override { return Pitch; }
+	void copyToScaling(void*, s32, s32, ECOLOR_FORMAT = ECF_A8R8G8B8, u32 = 0) override {}
+	void copyToScaling(IImage*) override {}
+	void copyTo(IImage*, const core::position2d<s32>& = core::position2d<s32>(0, 0)) override {}
+	void copyTo(IImage*, const core::position2d<s32>&, const core::rect<s32>&, const core::rect<s32>* = 0) override {}
+	void copyToWithAlpha(IImage*, const core::position2d<s32>&, const core::rect<s32>&,
+		const SColor&, const core::rect<s32>* = 0) override {}
+	void fill(const SColor&) override {}
 
 	u32 getBytesPerBlock() const { return BytesPerBlock; }
 

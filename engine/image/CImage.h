@@ -35,31 +35,31 @@ public:
 
 	virtual ~CImage();
 
-	virtual void* lock() { return Data; }
-	virtual void unlock() {}
-	virtual const core::dimension2d<s32>& getDimension() const { return Size; }
-	virtual u32 getBitsPerPixel() const { return BitsPerPixel; }
-	virtual u32 getBytesPerPixel() const { return BytesPerPixel; }
-	virtual u32 getImageDataSizeInBytes() const { return Pitch * (u32)Size.height; }
-	virtual u32 getImageDataSizeInPixels() const { return (u32)Size.width * (u32)Size.height; }
-	virtual SColor getPixel(u32 x, u32 y) const;
-	virtual void setPixel(u32 x, u32 y, const SColor& color);
-	virtual ECOLOR_FORMAT getColorFormat() const { return Format; }
-	virtual u32 getRedMask() const { return RedMask; }
-	virtual u32 getGreenMask() const { return GreenMask; }
-	virtual u32 getBlueMask() const { return BlueMask; }
-	virtual u32 getAlphaMask() const { return AlphaMask; }
-	virtual u32 getPitch() const { return Pitch; }
-	virtual void copyToScaling(void* target, s32 width, s32 height,
-		ECOLOR_FORMAT format = ECF_A8R8G8B8, u32 pitch = 0);
-	virtual void copyToScaling(IImage* target);
-	virtual void copyTo(IImage* target, const core::position2d<s32>& pos = core::position2d<s32>(0, 0));
-	virtual void copyTo(IImage* target, const core::position2d<s32>& pos,
-		const core::rect<s32>& sourceRect, const core::rect<s32>* clipRect = 0);
-	virtual void copyToWithAlpha(IImage* target, const core::position2d<s32>& pos,
+	void* lock() override { return Data; }
+	void unlock() override {}
+	const core::dimension2d<s32>& getDimension() const override { return Size; }
+	u32 getBitsPerPixel() const override { return BitsPerPixel; }
+	u32 getBytesPerPixel() const override { return BytesPerPixel; }
+	u32 getImageDataSizeInBytes() const override { return Pitch * (u32)Size.height; }
+	u32 getImageDataSizeInPixels() const override { return (u32)Size.width * (u32)Size.height; }
+	SColor getPixel(u32 x, u32 y) const override;
+	void setPixel(u32 x, u32 y, const SColor& color) override;
+	ECOLOR_FORMAT getColorFormat() const override { return Format; }
+	u32 getRedMask() const override { return RedMask; }
+	u32 getGreenMask() const override { return GreenMask; }
+	u32 getBlueMask() const override { return BlueMask; }
+	u32 getAlphaMask() const override { return AlphaMask; }
+	u32 getPitch() const override { return Pitch; }
+	void copyToScaling(void* target, s32 width, s32 height,
+		ECOLOR_FORMAT format = ECF_A8R8G8B8, u32 pitch = 0) override;
+	void copyToScaling(IImage* target) override;
+	void copyTo(IImage* target, const core::position2d<s32>& pos = core::position2d<s32>(0, 0)) override;
+	void copyTo(IImage* target, const core::position2d<s32>& pos,
+		const core::rect<s32>& sourceRect, const core::rect<s32>* clipRect = 0) override;
+	void copyToWithAlpha(IImage* target, const core::position2d<s32>& pos,
 		const core::rect<s32>& sourceRect, const SColor& color,
-		const core::rect<s32>* clipRect = 0);
-	virtual void fill(const SColor& color);
+		const core::rect<s32>* clipRect = 0) override;
+	void fill(const SColor& color) override;
 
 	void drawRectangle(const core::rect<s32>& rect, const SColor& color);
 	void drawLine(const core::position2d<s32>& from, const core::position2d<s32>& to, const SColor& color);

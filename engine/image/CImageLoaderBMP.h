@@ -12,9 +12,9 @@ namespace video
 class CImageLoaderBMP : public IImageLoader
 {
 public:
-	virtual bool isALoadableFileExtension(const c8* fileName) const;
-	virtual bool isALoadableFileFormat(io::IReadFile* file) const;
-	virtual IImage* loadImage(io::IReadFile* file) const;
+	bool isALoadableFileExtension(const c8* fileName) const override;
+	bool isALoadableFileFormat(io::IReadFile* file) const override;
+	IImage* loadImage(io::IReadFile* file) const override;
 
 	//! Run-length decoders: replace `data` (size bytes, from new[]) by height
 	//! rows of unpacked bytes with `pad` bytes at the end of each row. Runs,

@@ -12,9 +12,9 @@ namespace video
 class CImageLoaderJPG : public IImageLoader
 {
 public:
-	virtual bool isALoadableFileExtension(const c8* fileName) const;
-	virtual bool isALoadableFileFormat(io::IReadFile* file) const;
-	virtual IImage* loadImage(io::IReadFile* file) const;
+	bool isALoadableFileExtension(const c8* fileName) const override;
+	bool isALoadableFileFormat(io::IReadFile* file) const override;
+	IImage* loadImage(io::IReadFile* file) const override;
 };
 
 } // namespace video

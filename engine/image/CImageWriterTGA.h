@@ -12,8 +12,8 @@ namespace video
 class CImageWriterTGA : public IImageWriter
 {
 public:
-	virtual bool isAWriteableFileExtension(const c8* fileName) const;
-	virtual bool writeImage(io::IWriteFile* file, IImage* image, u32 param = 0) const;
+	bool isAWriteableFileExtension(const c8* fileName) const override;
+	bool writeImage(io::IWriteFile* file, IImage* image, u32 param = 0) const override;
 };
 
 } // namespace video

@@ -109,7 +109,9 @@ enum E_MATERIAL_CHANGE
 	EMC_TEXTURES = 0x02,
 	EMC_STATE = 0x04,
 	EMC_DIFFUSE = 0x08,
-	EMC_TEXTURE_MATRIX = 0x10
+	EMC_TEXTURE_MATRIX = 0x10,
+	//! the parts of the sort key, refreshed when the key is next read
+	EMC_KEY_PARTS = EMC_TYPE_AND_FLAGS | EMC_TEXTURES | EMC_STATE
 };
 
 const unsigned MATERIAL_MAX_TEXTURES = 4;

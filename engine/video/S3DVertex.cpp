@@ -35,12 +35,15 @@ void S3DVertexComponentArrays::assign(const void* data, E_VERTEX_TYPE type)
 	default:
 		return;
 	}
-	setComponent(Position, ECT_FLOAT, d, size);
-	setComponent(Normal, ECT_FLOAT, d + 12, size);
-	setComponent(TexCoord[0], ECT_FLOAT, d + 28, size);
+	const u8* const tcoords = d + offsetof(S3DVertex, TCoords);
+	// the second set follows the standard vertex
+	const u8* const tcoords2 = d + sizeof(S3DVertex);
+	setComponent(Position, ECT_FLOAT, d + offsetof(S3DVertex, Pos), size);
+	setComponent(Normal, ECT_FLOAT, d + offsetof(S3DVertex, Normal), size);
+	setComponent(TexCoord[0], ECT_FLOAT, tcoords, size);
 	// a standard vertex offers its one set as both sets; a tangent vertex has no second set
-	setComponent(TexCoord[1], ECT_FLOAT, type == EVT_STANDARD ? d + 28 : (type == EVT_2TCOORDS ? d + 36 : 0), size);
-	setComponent(Color0, ECT_UNSIGNED_BYTE, d + 24, size);
+	setComponent(TexCoord[1], ECT_FLOAT, type == EVT_STANDARD ? tcoords : (type == EVT_2TCOORDS ? tcoords2 : 0), size);
+	setComponent(Color0, ECT_UNSIGNED_BYTE, d + offsetof(S3DVertex, Color), size);
 	setComponent(Color1, ECT_UNSIGNED_BYTE, 0, size);
 }
 

@@ -5,6 +5,8 @@
 #include "engine/core/vector3d.h"
 #include "engine/video/SColor.h"
 
+#include <cstddef>
+
 namespace ruv
 {
 namespace video
@@ -96,6 +98,17 @@ struct S3DVertexTangents : public S3DVertex
 
 	E_VERTEX_TYPE getType() const { return EVT_TANGENTS; }
 };
+
+// The fixed vertices reach GL, batches and files as raw bytes: their layout must
+// not move. A field added or reordered has to fail here.
+static_assert(offsetof(S3DVertex, Pos) == 0 && offsetof(S3DVertex, Normal) == 12 &&
+		offsetof(S3DVertex, Color) == 24 && offsetof(S3DVertex, TCoords) == 28 && sizeof(S3DVertex) == 36,
+	"S3DVertex is position, normal, colour, texture coordinates");
+// the derived vertices append their fields to the standard one
+static_assert(sizeof(S3DVertex2TCoords) == sizeof(S3DVertex) + sizeof(core::vector2d<f32>),
+	"S3DVertex2TCoords is a standard vertex and a second set of texture coordinates");
+static_assert(sizeof(S3DVertexTangents) == sizeof(S3DVertex) + 2 * sizeof(core::vector3d<f32>),
+	"S3DVertexTangents is a standard vertex, a tangent and a binormal");
 
 //! Size in bytes of one vertex of a fixed type; 0 for other types.
 inline u32 getVertexPitchFromType(E_VERTEX_TYPE type)

@@ -5,6 +5,7 @@
 #include "engine/video/SColor.h"
 #include "engine/video/SMaterialLayer.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
@@ -21,11 +22,36 @@ colour-material request. */
 class SMaterial
 {
 public:
+	//! The fields of the sort key, from the lowest bit: the colour-material request,
+	//! the hash of the state bytes, the hash of the textures, the key flags (without
+	//! gouraud shading) and the material type.
+	enum E_KEY_FIELD : u32
+	{
+		KEY_COLOR_MATERIAL = 0x00000001u,
+		KEY_STATE = 0x00000FFEu,
+		KEY_TEXTURES = 0x00FFF000u,
+		KEY_FLAGS = 0x0F000000u,
+		KEY_TYPE = 0xF0000000u
+	};
+	static const u32 KEY_TEXTURES_SHIFT = 12;
+	static const u32 KEY_FLAGS_SHIFT = 24;
+	static const u32 KEY_TYPE_SHIFT = 28;
+
+	//! The flags that take part in the key and the type order; the others count as state.
+	static const u32 KEY_FLAG_BITS =
+		EMF_GOURAUD_SHADING | EMF_LIGHTING | EMF_COLOR_MATERIAL | EMF_NORMALIZE_NORMALS | EMF_FOG_ENABLE;
+	//! A new material: gouraud shading, lighting, colour material (derived), depth test
+	//! and write, back faces culled.
+	static const u32 DEFAULT_FLAGS = EMF_GOURAUD_SHADING | EMF_LIGHTING | EMF_COLOR_MATERIAL | EMF_ZBUFFER |
+		EMF_ZWRITE_ENABLE | EMF_BACK_FACE_CULLING;
+	//! A new material's change mask: everything but its type, flags and textures counts as changed.
+	static const u32 NEW_CHANGE_MASK = 0xFCu;
+
 	SMaterial()
-		: HashValue(1), MaterialType(EMT_SOLID), Flags(0x387), ZBufferFunc(ECFN_LESSEQUAL),
+		: HashValue(KEY_COLOR_MATERIAL), MaterialType(EMT_SOLID), Flags(DEFAULT_FLAGS), ZBufferFunc(ECFN_LESSEQUAL),
 		  AmbientColor(0xFFFFFFFFu), EmissiveColor(0u), SpecularColor(0xFFFFFFFFu), Shininess(0.f),
 		  Thickness(1.f), MaterialTypeParam(0.f), MaterialTypeParam2(0.f), PolygonOffsetFactor(0.f),
-		  PolygonOffsetUnits(0.f), DiffuseColor(0xFFFFFFFFu), ChangeMask(0xFC)
+		  PolygonOffsetUnits(0.f), DiffuseColor(0xFFFFFFFFu), ChangeMask(NEW_CHANGE_MASK)
 	{
 	}
 
@@ -67,7 +93,7 @@ public:
 	//! True when any bit of the flag is set in the flag word (for EMF_COLOR_MATERIAL: the derived state).
 	bool getFlag(E_MATERIAL_FLAG flag) const { return (Flags & (u32)flag) != 0; }
 	//! The colour-material request kept in bit 0 of the key.
-	bool getColorMaterialRequest() const { return (HashValue & 1u) != 0; }
+	bool getColorMaterialRequest() const { return (HashValue & KEY_COLOR_MATERIAL) != 0; }
 	u32 getZBufferFunc() const { return ZBufferFunc; }
 	SColor getAmbientColor() const { return AmbientColor; }
 	SColor getDiffuseColor() const { return DiffuseColor; }
@@ -81,7 +107,7 @@ public:
 	f32 getPolygonOffsetUnits() const { return PolygonOffsetUnits; }
 	u32 getChangeMask() const { return ChangeMask; }
 	//! Readers outside the key (diffuse, texture matrices) clear the bits they have seen.
-	void clearChangeBits(u32 bits) const { ChangeMask &= ~(bits & ~0x07u); }
+	void clearChangeBits(u32 bits) const { ChangeMask &= ~(bits & ~(u32)EMC_KEY_PARTS); }
 
 	ITexture* getTexture(u32 layer) const { return layer < MATERIAL_MAX_TEXTURES ? TextureLayer[layer].Texture : 0; }
 	const SMaterialLayer& getLayer(u32 layer) const { return TextureLayer[layer]; }
@@ -105,12 +131,12 @@ public:
 		if (f & EMF_COLOR_MATERIAL)
 		{
 			// the caller's request; the flag word keeps the derived state
-			if (((HashValue & 1u) != 0) == value)
+			if (((HashValue & KEY_COLOR_MATERIAL) != 0) == value)
 				return;
 			if (value)
-				HashValue |= 1u;
+				HashValue |= KEY_COLOR_MATERIAL;
 			else
-				HashValue &= ~1u;
+				HashValue &= ~(u32)KEY_COLOR_MATERIAL;
 			checkIfDiffuseIsBatchable();
 			return;
 		}
@@ -120,7 +146,7 @@ public:
 			Flags |= f;
 		else
 			Flags &= ~f;
-		ChangeMask |= (f & 0x1Fu) ? EMC_TYPE_AND_FLAGS : EMC_STATE;
+		ChangeMask |= (f & KEY_FLAG_BITS) ? EMC_TYPE_AND_FLAGS : EMC_STATE;
 		if (f == EMF_LIGHTING)
 			checkIfDiffuseIsBatchable();
 	}
@@ -190,7 +216,7 @@ public:
 	//! colour material is requested, or diffuse equals ambient.
 	void checkIfDiffuseIsBatchable()
 	{
-		const bool batchable = !(Flags & EMF_LIGHTING) || (HashValue & 1u) || DiffuseColor == AmbientColor;
+		const bool batchable = !(Flags & EMF_LIGHTING) || (HashValue & KEY_COLOR_MATERIAL) || DiffuseColor == AmbientColor;
 		if (batchable != ((Flags & EMF_COLOR_MATERIAL) != 0))
 		{
 			Flags ^= EMF_COLOR_MATERIAL;
@@ -206,7 +232,8 @@ public:
 		const u32 b = other.getHashValue();
 		if (a != b)
 			return a < b;
-		const s32 d = (s32)((Flags % 32u) + MaterialType * 16u) - (s32)((other.Flags % 32u) + other.MaterialType * 16u);
+		const s32 d = (s32)((Flags & KEY_FLAG_BITS) + MaterialType * 16u) -
+			(s32)((other.Flags & KEY_FLAG_BITS) + other.MaterialType * 16u);
 		if (d != 0)
 			return d < 0;
 		for (u32 i = 0; i < MATERIAL_MAX_TEXTURES; ++i)
@@ -260,7 +287,7 @@ public:
 
 private:
 	// Flags through PolygonOffsetUnits: the bytes of the state hash and of the raw order.
-	static const size_t kStateBytes = 44;
+	static const size_t kStateBytes = 11 * 4;
 
 	template <class T>
 	void setState(T& field, T value)
@@ -280,30 +307,44 @@ private:
 
 	void refreshHash() const
 	{
-		const u32 stale = ChangeMask & 0x07u;
+		// the state is read as one run of words from Flags up to the diffuse colour,
+		// which follows it: a field added in between must fail here
+		static_assert(offsetof(SMaterial, DiffuseColor) == offsetof(SMaterial, Flags) + kStateBytes,
+			"the state bytes run from Flags to DiffuseColor without padding");
+		static_assert(sizeof(DiffuseColor) == 4, "the raw order reads the diffuse colour as one word");
+		static_assert((KEY_COLOR_MATERIAL | KEY_STATE | KEY_TEXTURES | KEY_FLAGS | KEY_TYPE) == 0xFFFFFFFFu &&
+				(KEY_COLOR_MATERIAL + KEY_STATE + KEY_TEXTURES + KEY_FLAGS + KEY_TYPE) == 0xFFFFFFFFu,
+			"the key fields fill the key without overlapping");
+		static_assert(KEY_TEXTURES >> KEY_TEXTURES_SHIFT == 0xFFFu && KEY_FLAGS >> KEY_FLAGS_SHIFT == 0xFu &&
+				KEY_TYPE >> KEY_TYPE_SHIFT == 0xFu,
+			"the shifts match the fields");
+		static_assert(KEY_FLAG_BITS == 0x1Fu, "the key holds flag bits 1 to 4 and the order bits 0 to 4");
+
+		const u32 stale = ChangeMask & EMC_KEY_PARTS;
 		if (!stale)
 			return;
 		if (stale & EMC_TYPE_AND_FLAGS)
-			HashValue = (HashValue & 0x00FFFFFFu) | (((Flags >> 1) & 0xFu) << 24) | (((14u * MaterialType) & 0xFu) << 28);
+			HashValue = (HashValue & ~(u32)(KEY_FLAGS | KEY_TYPE)) | (((Flags >> 1) & 0xFu) << KEY_FLAGS_SHIFT) |
+				(((14u * MaterialType) & 0xFu) << KEY_TYPE_SHIFT);
 		if (stale & EMC_TEXTURES)
 		{
 			u32 h = 1973;
 			for (u32 i = 0; i < MATERIAL_MAX_TEXTURES; ++i)
 				// the low 32 bits of the address stand for the texture
 				h = hashWord(h, (u32)(uintptr_t)TextureLayer[i].Texture);
-			HashValue = (HashValue & ~0x00FFF000u) | (((h >> 8) & 0xFFFu) << 12);
+			HashValue = (HashValue & ~(u32)KEY_TEXTURES) | (((h >> 8) & 0xFFFu) << KEY_TEXTURES_SHIFT);
 		}
 		if (stale & EMC_STATE)
 		{
 			u32 words[kStateBytes / 4];
 			std::memcpy(words, &Flags, kStateBytes);
-			words[0] &= ~0x1Fu;
+			words[0] &= ~KEY_FLAG_BITS;
 			u32 h = 1973;
 			for (u32 w : words)
 				h = hashWord(h, w);
-			HashValue = (HashValue & ~0xFFEu) | ((h >> 8) & 0xFFEu);
+			HashValue = (HashValue & ~(u32)KEY_STATE) | ((h >> 8) & KEY_STATE);
 		}
-		ChangeMask &= ~0x07u;
+		ChangeMask &= ~(u32)EMC_KEY_PARTS;
 	}
 
 	mutable u32 HashValue;

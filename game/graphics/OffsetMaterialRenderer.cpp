@@ -1,7 +1,7 @@
 #include "game/graphics/OffsetMaterialRenderer.h"
 
-#include "engine/video/CCommonGLDriver.h"
-#include "engine/video/GLFunctions.h"
+#include "engine/video/gl/CCommonGLDriver.h"
+#include "engine/video/gl/GLFunctions.h"
 
 #include <GLES/gl.h>
 

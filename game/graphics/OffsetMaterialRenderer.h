@@ -1,7 +1,7 @@
 #ifndef GAME_GRAPHICS_OFFSET_MATERIAL_RENDERER_H_INCLUDED
 #define GAME_GRAPHICS_OFFSET_MATERIAL_RENDERER_H_INCLUDED
 
-#include "engine/video/CCommonGLMaterialRenderer.h"
+#include "engine/video/gl/CCommonGLMaterialRenderer.h"
 #include "engine/video/EMaterialTypes.h"
 
 //! Draws like the renderer of a base type, with GL polygon offset fill on: the factor and

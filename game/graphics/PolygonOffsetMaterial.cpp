@@ -1,7 +1,7 @@
 #include "game/graphics/PolygonOffsetMaterial.h"
 
 #include "engine/os/os.h"
-#include "engine/video/CCommonGLDriver.h"
+#include "engine/video/gl/CCommonGLDriver.h"
 #include "game/graphics/OffsetMaterialRenderer.h"
 
 #include <cstring>

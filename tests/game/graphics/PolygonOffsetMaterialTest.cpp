@@ -2,8 +2,8 @@
 #include "game/graphics/PolygonOffsetMaterial.h"
 
 #include "engine/device/SVezirariCreationParameters.h"
-#include "engine/video/COpenGLESDriver.h"
-#include "engine/video/GLFunctions.h"
+#include "engine/video/gl/COpenGLESDriver.h"
+#include "engine/video/gl/GLFunctions.h"
 #include "tests/support/GLTest.h"
 
 #include <GLES/gl.h>

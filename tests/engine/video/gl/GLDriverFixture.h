@@ -6,9 +6,9 @@
 
 #include "engine/device/SVezirariCreationParameters.h"
 #include "engine/video/CBatchBuffer.h"
-#include "engine/video/CCommonGLTexture.h"
-#include "engine/video/COpenGLESDriver.h"
-#include "engine/video/GLFunctions.h"
+#include "engine/video/gl/CCommonGLTexture.h"
+#include "engine/video/gl/COpenGLESDriver.h"
+#include "engine/video/gl/GLFunctions.h"
 #include "tests/support/GLTest.h"
 
 #include <vector>

@@ -1,6 +1,6 @@
 #include "tests/engine/video/gl/GLDriverFixture.h"
 
-#include "engine/video/CCommonGLMaterialRenderer.h"
+#include "engine/video/gl/CCommonGLMaterialRenderer.h"
 
 #include <GLES/gl.h>
 

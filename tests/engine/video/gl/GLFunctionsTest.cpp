@@ -1,4 +1,4 @@
-#include "engine/video/GLFunctions.h"
+#include "engine/video/gl/GLFunctions.h"
 
 #include "tests/support/GLTest.h"
 

@@ -1,0 +1,62 @@
+// Loads the input as state data (every resource of the table holds it, so
+// sub-machines load it too), then runs frames whose conditions and steps come
+// from the input, with checkpoints.
+#include "fuzz/GameContentFuzz.h"
+#include "game/state/StateAutomat.h"
+
+#include <cstddef>
+#include <cstdint>
+
+namespace
+{
+class Owner : public StateAutomat::Interface
+{
+public:
+	Owner(const uint8_t* data, size_t size) : Data(data), Size(size) {}
+	int SA_CheckCondition(const StateAutomat::State&, int id) override
+	{
+		return Size ? Data[(unsigned)id % Size] % 3 : 0;
+	}
+	void SA_OnUpdate(StateAutomat::State& state, int) override
+	{
+		if (Machine && Size && Data[Calls++ % Size] == 0xEE)
+			Machine->RequestTransitionTo(state.EnterTime % 7 - 1);
+	}
+
+	StateAutomat* Machine = nullptr;
+
+private:
+	const uint8_t* Data;
+	size_t Size;
+	size_t Calls = 0;
+};
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+	kvfuzz::GameContent& content = kvfuzz::GameContent::get();
+	for (int i = 0; i < kvfuzz::GameContent::Count; ++i)
+		content.write("data/r" + std::to_string(i), data, size);
+
+	Owner owner(data, size);
+	{
+		StateAutomat machine(owner, nullptr);
+		owner.Machine = &machine;
+		const int path[] = {0, 1, 2};
+		machine.Load(path, 3);
+		machine.Enter(true);
+		for (int frame = 0; frame < 12; ++frame)
+		{
+			machine.Update(size ? data[frame % size] : 30);
+			machine.GetCurrentStateType();
+			machine.GetCurrentStateTime();
+			if (frame == 4)
+				machine.SaveState();
+			if (frame == 8)
+				machine.RestoreState();
+		}
+		machine.Exit();
+		machine.Enter(false);
+	}
+	return 0;
+}

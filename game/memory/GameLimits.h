@@ -1,0 +1,22 @@
+#ifndef GAME_MEMORY_GAMELIMITS_H_INCLUDED
+#define GAME_MEMORY_GAMELIMITS_H_INCLUDED
+
+// The game's own caps on what its data files may ask for: they keep a damaged
+// or hostile file from driving a huge allocation or a deep recursion. Limits
+// that a format fixes itself stay with its reader.
+
+namespace gamelimits
+{
+
+//! The largest unpacked size that a packed data file may announce.
+const unsigned MaxPackedSize = 256u << 20;
+
+//! Folders nested deeper in a resource path are refused (the folder tree is walked recursively).
+const int MaxFolderDepth = 64;
+
+//! Conditions of state data nested deeper are refused: real data nests a few levels.
+const int MaxConditionDepth = 64;
+
+} // namespace gamelimits
+
+#endif

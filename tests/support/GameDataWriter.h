@@ -1,0 +1,109 @@
+#ifndef KV_TESTS_GAMEDATAWRITER_H_INCLUDED
+#define KV_TESTS_GAMEDATAWRITER_H_INCLUDED
+
+// Writers of the game's data formats for tests, fuzz seeds and benchmarks: the
+// resource table, state data, language files and packed copies of files.
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace kvtest
+{
+
+//! Appends big-endian fields to a byte string.
+void putBE16(std::string& s, uint16_t v);
+void putBE32(std::string& s, uint32_t v);
+
+//! A resource table ("data/Res.array"): per entry a path and a short name, the
+//! entry's index being its resource id.
+class ResourceTableWriter
+{
+public:
+	//! The short name the game derives: lower case, "." made "_".
+	static std::string shortNameOf(const std::string& path);
+
+	//! The next id; the short name is derived from the file name when empty.
+	ResourceTableWriter& add(const std::string& path, const std::string& shortName = std::string());
+	//! Places a resource at a fixed id; the ids before it that have no entry get
+	//! filler entries ("data/filler/filler_<id>.bin").
+	ResourceTableWriter& at(int id, const std::string& path, const std::string& shortName = std::string());
+	int count() const { return (int)Entries.size(); }
+
+	std::string build() const;
+
+private:
+	std::vector<std::pair<std::string, std::string>> Entries;
+};
+
+//! State data: per state its type, sub-machine, name and transitions (tokens of a
+//! condition in prefix form, then the target state), and any extra fields.
+class StateDataWriter
+{
+public:
+	struct State
+	{
+		int32_t type = 1;
+		int32_t subAutomat = -1;
+		std::string name;
+		std::vector<std::vector<int32_t>> transitions;
+		//! big-endian int32 fields behind the common part
+		std::vector<int32_t> extra;
+	};
+
+	StateDataWriter& state(const State& s);
+	//! A state of type 1 without sub-machine with these transitions.
+	StateDataWriter& add(const std::vector<std::vector<int32_t>>& transitions, int32_t subAutomat = -1);
+
+	std::string build() const;
+
+private:
+	std::vector<State> States;
+};
+
+//! A language file ("text_<lang>_lang", little-endian): tables of keyed strings.
+class LanguageFileWriter
+{
+public:
+	struct String
+	{
+		std::string key;
+		//! the stored bytes, terminator included (length field = size - 1)
+		std::string bytes;
+	};
+	struct Table
+	{
+		std::string name;
+		std::vector<String> strings;
+		// overrides that write damaged files
+		int32_t keyBlockSize = -1;
+		int32_t textBlockSize = -1;
+		std::vector<int16_t> keyOffsets;
+	};
+
+	//! An 8-bit text and its zero byte.
+	static std::string text8(const std::string& text);
+	//! A 16-bit text: the mark FF FE, the characters little-endian, a zero
+	//! character and a last zero byte.
+	static std::string text16(const std::u16string& text);
+
+	LanguageFileWriter& table(const std::string& name);
+	//! Adds a string to the last table.
+	LanguageFileWriter& string(const std::string& key, const std::string& bytes);
+	Table& last() { return Tables.back(); }
+
+	std::string build() const;
+
+private:
+	std::vector<Table> Tables;
+};
+
+//! A packed copy of data: the unpacked size (32-bit little-endian), 4 bytes not
+//! read, then a raw LZMA1 stream (lc 3, lp 0, pb 2) from liblzma's encoder, with
+//! or without an end marker.
+std::string packedFile(const std::string& data, bool endMarker = false);
+
+} // namespace kvtest
+
+#endif
