@@ -119,8 +119,6 @@ void movie_def_impl::read(vq_file* in)
 	m_frame_count = m_str->read_u16();
 	if (m_frame_count == 0)
 		m_frame_count = 1;
-	m_playlist.resize(get_frame_count());
-	m_init_action_list.resize(get_frame_count());
 
 	read_tags();
 	m_loader_token = new (swf::SMH_DEFAULT) char(0);
@@ -149,13 +147,7 @@ void movie_def_impl::read_tags()
 		if (type == 1)
 			++m_loading_frame;
 		else
-		{
-			loader_function loader = nullptr;
-			if (get_tag_loader(type, &loader))
-				loader(m_str, type, this);
-			else
-				log_msg("*** no tag loader for type %d\n", type);
-		}
+			run_tag_loader(m_str, type, this);
 		m_str->close_tag();
 		if (type == 0 && static_cast<uint32_t>(m_str->get_position()) != m_file_length)
 		{
@@ -286,6 +278,8 @@ void movie_def_impl::add_execute_tag(execute_tag* tag)
 		delete tag;
 		return;
 	}
+	if (m_loading_frame >= m_playlist.size())
+		m_playlist.resize(m_loading_frame + 1);
 	m_playlist[m_loading_frame].push_back(tag);
 }
 
@@ -296,6 +290,8 @@ void movie_def_impl::add_init_action(int sprite_id, execute_tag* tag)
 		delete tag;
 		return;
 	}
+	if (m_loading_frame >= m_init_action_list.size())
+		m_init_action_list.resize(m_loading_frame + 1);
 	m_init_action_list[m_loading_frame].push_back(tag);
 	m_has_init_actions = true;
 }

@@ -96,6 +96,8 @@ private:
 	hash<int, smart_ptr<font> > m_fonts;
 	hash<int, smart_ptr<bitmap_character_def> > m_bitmap_characters;
 	hash<int, smart_ptr<sound_sample> > m_sound_samples;
+	// Lists only up to the last frame that received a tag: a header may
+	// announce 65535 frames in a few bytes, and imports multiply movies.
 	array<array<execute_tag*> > m_playlist;
 	array<array<execute_tag*> > m_init_action_list;
 	stringi_hash<int> m_named_frames;

@@ -1,6 +1,7 @@
 #include "swf/movie/tag_loaders.h"
 
 #include "swf/base/hash.h"
+#include "swf/base/vqswf_log.h"
 
 namespace vqswf
 {
@@ -33,5 +34,14 @@ bool is_tag_loaders_initialized()
 }
 
 void clears_tag_loaders() { loaders().clear(); }
+
+void run_tag_loader(stream* input, int tag_type, movie_definition_sub* m)
+{
+	loader_function loader = nullptr;
+	if (get_tag_loader(tag_type, &loader))
+		loader(input, tag_type, m);
+	else
+		log_msg("*** no tag loader for type %d\n", tag_type);
+}
 
 } // namespace vqswf

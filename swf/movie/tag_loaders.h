@@ -19,6 +19,10 @@ bool is_tag_loaders_initialized();
 //! Forgets every loader, so that the next registration starts again.
 void clears_tag_loaders();
 
+//! Hands an opened tag to its loader; a type without one is logged and left
+//! for the tag loop to skip.
+void run_tag_loader(stream* input, int tag_type, movie_definition_sub* m);
+
 } // namespace vqswf
 
 #endif

@@ -16,6 +16,26 @@ int bytes_left(stream* in)
 	return left > 0 ? left : 0;
 }
 
+// The fields that the shadow, glow, bevel and gradient filters share, from
+// the blur on; bevels carry an on-top flag and four bits of passes.
+void read_blur_tail(stream* in, filter* f, bool with_angle, bool bevel)
+{
+	f->m_blur_x = in->read_fixed();
+	f->m_blur_y = in->read_fixed();
+	if (with_angle)
+	{
+		f->m_angle = in->read_fixed();
+		f->m_distance = in->read_fixed();
+	}
+	f->m_strength = read_fixed8(in);
+	f->m_inner = in->read_bool();
+	f->m_knockout = in->read_bool();
+	f->m_composite_source = in->read_bool();
+	if (bevel)
+		f->m_on_top = in->read_bool();
+	f->m_passes = static_cast<int>(in->read_uint(bevel ? 4 : 5));
+}
+
 bool read_gradient(stream* in, filter* f)
 {
 	const int count = in->read_u8();
@@ -28,16 +48,7 @@ bool read_gradient(stream* in, filter* f)
 		f->m_gradient_colors[i].read_rgba(in);
 	for (int i = 0; i < count; ++i)
 		f->m_gradient_ratios[i] = in->read_u8();
-	f->m_blur_x = in->read_fixed();
-	f->m_blur_y = in->read_fixed();
-	f->m_angle = in->read_fixed();
-	f->m_distance = in->read_fixed();
-	f->m_strength = read_fixed8(in);
-	f->m_inner = in->read_bool();
-	f->m_knockout = in->read_bool();
-	f->m_composite_source = in->read_bool();
-	f->m_on_top = in->read_bool();
-	f->m_passes = static_cast<int>(in->read_uint(4));
+	read_blur_tail(in, f, true, true);
 	return true;
 }
 
@@ -47,15 +58,7 @@ bool read_filter(stream* in, filter* f)
 	{
 	case filter::DROP_SHADOW:
 		f->m_color.read_rgba(in);
-		f->m_blur_x = in->read_fixed();
-		f->m_blur_y = in->read_fixed();
-		f->m_angle = in->read_fixed();
-		f->m_distance = in->read_fixed();
-		f->m_strength = read_fixed8(in);
-		f->m_inner = in->read_bool();
-		f->m_knockout = in->read_bool();
-		f->m_composite_source = in->read_bool();
-		f->m_passes = static_cast<int>(in->read_uint(5));
+		read_blur_tail(in, f, true, false);
 		return true;
 	case filter::BLUR:
 		f->m_blur_x = in->read_fixed();
@@ -65,27 +68,12 @@ bool read_filter(stream* in, filter* f)
 		return true;
 	case filter::GLOW:
 		f->m_color.read_rgba(in);
-		f->m_blur_x = in->read_fixed();
-		f->m_blur_y = in->read_fixed();
-		f->m_strength = read_fixed8(in);
-		f->m_inner = in->read_bool();
-		f->m_knockout = in->read_bool();
-		f->m_composite_source = in->read_bool();
-		f->m_passes = static_cast<int>(in->read_uint(5));
+		read_blur_tail(in, f, false, false);
 		return true;
 	case filter::BEVEL:
 		f->m_color.read_rgba(in);
 		f->m_highlight_color.read_rgba(in);
-		f->m_blur_x = in->read_fixed();
-		f->m_blur_y = in->read_fixed();
-		f->m_angle = in->read_fixed();
-		f->m_distance = in->read_fixed();
-		f->m_strength = read_fixed8(in);
-		f->m_inner = in->read_bool();
-		f->m_knockout = in->read_bool();
-		f->m_composite_source = in->read_bool();
-		f->m_on_top = in->read_bool();
-		f->m_passes = static_cast<int>(in->read_uint(4));
+		read_blur_tail(in, f, true, true);
 		return true;
 	case filter::GRADIENT_GLOW:
 	case filter::GRADIENT_BEVEL:

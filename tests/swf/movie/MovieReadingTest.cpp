@@ -174,6 +174,9 @@ TEST(MovieReading, FewerShowFramesThanTheHeaderLeaveLaterFramesEmpty)
 	EXPECT_EQ(m->get_loading_frame(), 1);
 	EXPECT_EQ(m->get_playlist(0).size(), 1);
 	EXPECT_EQ(m->get_playlist(3).size(), 0);
+	// frames that never received a tag share one empty list
+	EXPECT_EQ(&m->get_playlist(1), &m->get_playlist(3));
+	EXPECT_EQ(m->get_init_actions(3)->size(), 0);
 }
 
 namespace
