@@ -25,7 +25,8 @@ public:
 		ConsoleReporter::ReportRuns(runs);
 		for (const Run& r : runs)
 		{
-			const std::string name = r.benchmark_name();
+			// the run's own name: aggregates carry theirs apart ("mean")
+			const std::string name = r.run_name.str();
 			const size_t slash = name.find('/');
 			if (slash == std::string::npos || r.iterations == 0 || r.error_occurred)
 				continue;

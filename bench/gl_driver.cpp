@@ -13,7 +13,7 @@
 // (cases: driver/<draws>/<materials>, batched/<draws>/<materials>, raw/<draws>/<materials>,
 // quad2d/<quads>); Ir divided by the frames is the cost of one frame.
 
-#include "engine/device/SVezirariCreationParameters.h"
+#include "engine/video/SVezirariCreationParameters.h"
 #include "engine/video/CBatchBuffer.h"
 #include "engine/video/gl/COpenGLESDriver.h"
 #include "engine/video/CProcessBufferHeap.h"

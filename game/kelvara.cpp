@@ -4,7 +4,7 @@
 // is pressed (headless: after about a second of frames).
 
 #include "engine/device/DeviceGLContext.h"
-#include "engine/device/IEventReceiver.h"
+#include "engine/os/IEventReceiver.h"
 #include "engine/device/VezirariDevice.h"
 #include "engine/video/IVideoDriver.h"
 #include "game/menu/SwfFileFunctions.h"

@@ -2,7 +2,7 @@
 #define RUV_PROCESS_BUFFER_ALLOCATOR_H_INCLUDED
 
 #include "engine/core/ruvTypes.h"
-#include "engine/video/CProcessBufferHeap.h"
+#include "engine/core/ruvProcessBuffer.h"
 
 #include <new>
 

@@ -4,7 +4,7 @@
 #include "engine/core/ruvString.h"
 #include "engine/device/DeviceGLContext.h"
 #include "engine/device/IDeviceApplication.h"
-#include "engine/device/SEvent.h"
+#include "engine/os/SEvent.h"
 #include "engine/io/IFileSystem.h"
 #include "engine/os/COSOperator.h"
 #include "engine/os/os.h"

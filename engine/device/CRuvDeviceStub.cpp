@@ -5,7 +5,7 @@
 #include "engine/core/ruvString.h"
 #include "engine/device/CRuvFactory.h"
 #include "engine/device/ICursorControl.h"
-#include "engine/device/IEventReceiver.h"
+#include "engine/os/IEventReceiver.h"
 #include "engine/gui/IGUIEnvironment.h"
 #include "engine/io/IFileSystem.h"
 #include "engine/os/CLogger.h"

@@ -1,7 +1,7 @@
 #ifndef RUV_DEVICE_CRUVDEVICESTUB_H_INCLUDED
 #define RUV_DEVICE_CRUVDEVICESTUB_H_INCLUDED
 
-#include "engine/device/SVezirariCreationParameters.h"
+#include "engine/video/SVezirariCreationParameters.h"
 #include "engine/device/VezirariDevice.h"
 #include "engine/video/CVideoModeList.h"
 

@@ -1,6 +1,6 @@
 #include "engine/device/VezirariDevice.h"
 
-#include "engine/device/SVezirariCreationParameters.h"
+#include "engine/video/SVezirariCreationParameters.h"
 #include "engine/os/ILogger.h"
 #include "engine/os/os.h"
 #include "engine/video/CProcessBufferHeap.h"

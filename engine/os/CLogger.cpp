@@ -1,7 +1,7 @@
 #include "engine/os/CLogger.h"
 
 #include "engine/core/ruvString.h"
-#include "engine/device/IEventReceiver.h"
+#include "engine/os/IEventReceiver.h"
 #include "engine/os/os.h"
 
 namespace ruv

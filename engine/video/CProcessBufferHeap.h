@@ -1,6 +1,7 @@
 #ifndef RUV_VIDEO_CPROCESSBUFFERHEAP_H_INCLUDED
 #define RUV_VIDEO_CPROCESSBUFFERHEAP_H_INCLUDED
 
+#include "engine/core/ruvProcessBuffer.h"
 #include "engine/core/ruvTypes.h"
 #include "engine/os/ELogLevel.h"
 
@@ -55,10 +56,6 @@ private:
 	s32 DefaultSize;
 };
 
-//! The process heap's allocation; see CProcessBufferHeap::alloc.
-void* allocProcessBuffer(s32 size);
-//! The process heap's release; see CProcessBufferHeap::release.
-void releaseProcessBuffer(void* buffer);
 //! Sizes the process heap; see CProcessBufferHeap::setSize.
 s32 setProcessBufferHeapSize(s32 size);
 //! See CProcessBufferHeap::getAvailableMemory.

@@ -178,6 +178,15 @@ bool GLContext::makeCurrent()
 	return eglMakeCurrent(Display, Surface, Surface, Context) == EGL_TRUE;
 }
 
+bool GLContext::swapCurrent()
+{
+	EGLDisplay display = eglGetCurrentDisplay();
+	EGLSurface surface = eglGetCurrentSurface(EGL_DRAW);
+	if (display == EGL_NO_DISPLAY || surface == EGL_NO_SURFACE)
+		return false;
+	return eglSwapBuffers(display, surface) == EGL_TRUE;
+}
+
 bool GLContext::swap()
 {
 	return eglSwapBuffers(Display, Surface) == EGL_TRUE;

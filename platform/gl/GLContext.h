@@ -44,6 +44,9 @@ public:
 	bool makeCurrent();
 	//! Presents the back buffer (where the phone called SDL_GL_SwapBuffers).
 	bool swap();
+	//! Presents the back buffer of whatever context is current on this thread;
+	//! false when none is.
+	static bool swapCurrent();
 
 	Kind kind() const { return Kind_; }
 	int width() const { return Config.width; }

@@ -72,7 +72,15 @@ public:
 
 	void push_back(const T& value)
 	{
-		if (holds(&value) && m_size == m_capacity)
+		if (m_size < m_capacity)
+		{
+			// room left: the element is made as a copy of value in its slot,
+			// which for every element type equals making it and assigning
+			new (static_cast<void*>(m_buffer + m_size)) T(value);
+			++m_size;
+			return;
+		}
+		if (holds(&value))
 		{
 			// the value lives in the block that growing is about to move
 			const T copy(value);

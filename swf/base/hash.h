@@ -47,23 +47,28 @@ public:
 	struct entry
 	{
 		entry(const K& key, const V& value, int next, int hash_value)
-		    : next_in_chain(next), hash_value(static_cast<uint32_t>(hash_value)), first(key), second(value)
+		    : link(next + 2), hash_value(static_cast<uint32_t>(hash_value)), first(key), second(value)
 		{
 		}
 		entry(const entry& other) = default;
 
-		bool is_empty() const { return next_in_chain == -2; }
+		//! -2 empty, -1 last of its chain, otherwise the slot of the next entry.
+		int next_in_chain() const { return link - 2; }
+		void set_next_in_chain(int next) { link = next + 2; }
+		bool is_empty() const { return link == 0; }
 		bool is_tombstone() const { return !is_empty() && hash_value == kTombstone; }
 		bool is_live() const { return !is_empty() && hash_value != kTombstone; }
 		void clear()
 		{
 			first.~K();
 			second.~V();
-			next_in_chain = -2;
+			link = 0;
 			hash_value = 0;
 		}
 
-		int next_in_chain;
+		// The next slot of the chain, plus 2: a zero-filled block starts with
+		// every slot empty, so a new table writes nothing before its first entry.
+		int link;
 		uint32_t hash_value;
 		K first;
 		V second;
@@ -165,7 +170,7 @@ public:
 		{
 			if (e->hash_value == h && e->first == key)
 				return index;
-			index = e->next_in_chain;
+			index = e->next_in_chain();
 			if (index == -1)
 				return -1;
 			e = &slot(index);
@@ -182,13 +187,13 @@ public:
 		if (index != home)
 		{
 			int prev = home;
-			while (slot(prev).next_in_chain != index)
-				prev = slot(prev).next_in_chain;
-			slot(prev).next_in_chain = e.next_in_chain;
-			e.clear();
+			while (slot(prev).next_in_chain() != index)
+				prev = slot(prev).next_in_chain();
+			slot(prev).set_next_in_chain(e.next_in_chain());
+			empty_slot(index);
 		}
-		else if (e.next_in_chain == -1)
-			e.clear();
+		else if (e.next_in_chain() == -1)
+			empty_slot(index);
 		else
 		{
 			// a removed head keeps its link so that the rest of its chain stays reachable
@@ -244,14 +249,64 @@ public:
 private:
 	static const uint32_t kTombstone = 0xFFFFFFFFu;
 
+	// The block holds the counts, the slots and, after them, one bit a slot
+	// set while the slot is in use (live or tombstone), so the probe for a
+	// free slot steps over long runs of used ones a word at a time.
 	struct table
 	{
 		int entry_count;
 		int size_mask;
 	};
 	static size_t entries_offset() { return (sizeof(table) + alignof(entry) - 1) & ~(alignof(entry) - 1); }
+	static size_t used_offset(int capacity)
+	{
+		const size_t end = entries_offset() + sizeof(entry) * static_cast<size_t>(capacity);
+		return (end + alignof(uint64_t) - 1) & ~(alignof(uint64_t) - 1);
+	}
+	static size_t block_size(int capacity)
+	{
+		return used_offset(capacity) + sizeof(uint64_t) * static_cast<size_t>((capacity + 63) / 64);
+	}
 
 	entry* entries() const { return reinterpret_cast<entry*>(reinterpret_cast<char*>(m_table) + entries_offset()); }
+	uint64_t* used() const
+	{
+		return reinterpret_cast<uint64_t*>(reinterpret_cast<char*>(m_table) + used_offset(m_table->size_mask + 1));
+	}
+	void mark_used(int index) { used()[index >> 6] |= uint64_t(1) << (index & 63); }
+	void empty_slot(int index)
+	{
+		slot(index).clear();
+		used()[index >> 6] &= ~(uint64_t(1) << (index & 63));
+	}
+
+	// The first empty slot after index, wrapping; index itself when there is none.
+	int find_blank(int index) const
+	{
+		const int mask = m_table->size_mask;
+		const int capacity = mask + 1;
+		const uint64_t* bits = used();
+		int at = (index + 1) & mask;
+		for (int remaining = capacity - 1; remaining > 0;)
+		{
+			// the slots from at to the end of its word or of the table
+			const int word_end = (at | 63) + 1 < capacity ? (at | 63) + 1 : capacity;
+			const int span = word_end - at < remaining ? word_end - at : remaining;
+			uint64_t free_bits = ~bits[at >> 6] >> (at & 63);
+			if (span < 64)
+				free_bits &= (uint64_t(1) << span) - 1;
+			for (; free_bits; free_bits &= free_bits - 1)
+			{
+				const int found = at + __builtin_ctzll(free_bits);
+				// a slot emptied through entry::clear alone still shows as used
+				if (slot(found).is_empty())
+					return found;
+			}
+			remaining -= span;
+			at = (at + span) & mask;
+		}
+		return index;
+	}
 
 	static uint32_t adjusted_hash(const K& key)
 	{
@@ -284,12 +339,9 @@ private:
 	void rebuild(int new_capacity)
 	{
 		table* old = m_table;
-		const size_t bytes = entries_offset() + sizeof(entry) * static_cast<size_t>(new_capacity);
-		m_table = static_cast<table*>(SwfAlloc(static_cast<unsigned>(bytes), swf::SMH_DEFAULT));
+		m_table = static_cast<table*>(SwfAlloc(static_cast<unsigned>(block_size(new_capacity)), swf::SMH_DEFAULT));
 		m_table->entry_count = 0;
 		m_table->size_mask = new_capacity - 1;
-		for (int i = 0; i < new_capacity; ++i)
-			slot(i).next_in_chain = -2;
 		if (!old)
 			return;
 		entry* old_entries = reinterpret_cast<entry*>(reinterpret_cast<char*>(old) + entries_offset());
@@ -313,18 +365,17 @@ private:
 		if (n.is_empty())
 		{
 			new (&n) entry(key, value, -1, static_cast<int>(h));
+			mark_used(index);
 			++m_table->entry_count;
 			return;
 		}
 		if (n.is_tombstone())
 		{
-			new (&n) entry(key, value, n.next_in_chain, static_cast<int>(h));
+			new (&n) entry(key, value, n.next_in_chain(), static_cast<int>(h));
 			++m_table->entry_count;
 			return;
 		}
-		int blank = (index + 1) & mask;
-		while (!slot(blank).is_empty() && blank != index)
-			blank = (blank + 1) & mask;
+		const int blank = find_blank(index);
 		if (blank == index)
 		{
 			// Tombstones fill every free slot: rebuild at the same capacity,
@@ -339,14 +390,15 @@ private:
 		if (natural != index)
 		{
 			int prev = natural;
-			while (slot(prev).next_in_chain != index)
-				prev = slot(prev).next_in_chain;
-			slot(prev).next_in_chain = blank;
+			while (slot(prev).next_in_chain() != index)
+				prev = slot(prev).next_in_chain();
+			slot(prev).set_next_in_chain(blank);
 		}
 		new (&slot(blank)) entry(n);
+		mark_used(blank);
 		n.first = key;
 		n.second = value;
-		n.next_in_chain = natural == index ? blank : -1;
+		n.set_next_in_chain(natural == index ? blank : -1);
 		n.hash_value = h;
 		++m_table->entry_count;
 	}

@@ -157,12 +157,9 @@ struct buffered_state
 	int offset = 0;
 };
 
-int buf_read(void* dst, int bytes, void* data)
+// Refills the buffer as needed; the one-byte case below stays out of it.
+__attribute__((noinline)) int buf_read_refill(buffered_state* b, unsigned char* out, int bytes)
 {
-	buffered_state* b = static_cast<buffered_state*>(data);
-	if (bytes <= 0)
-		return 0;
-	unsigned char* out = static_cast<unsigned char*>(dst);
 	int copied = 0;
 	while (copied < bytes)
 	{
@@ -183,6 +180,21 @@ int buf_read(void* dst, int bytes, void* data)
 		copied += n;
 	}
 	return copied;
+}
+
+int buf_read(void* dst, int bytes, void* data)
+{
+	buffered_state* b = static_cast<buffered_state*>(data);
+	// the bit reader fetches one byte at a time
+	if (bytes == 1 && b->unread > 0)
+	{
+		*static_cast<unsigned char*>(dst) = b->buffer[b->offset++];
+		--b->unread;
+		return 1;
+	}
+	if (bytes <= 0)
+		return 0;
+	return buf_read_refill(b, static_cast<unsigned char*>(dst), bytes);
 }
 
 int buf_write(const void*, int, void*) { return 0; }

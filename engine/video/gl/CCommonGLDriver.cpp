@@ -11,7 +11,7 @@
 #include "engine/video/gl/GLFunctions.h"
 #include "engine/video/IMaterialRenderer.h"
 #include "engine/video/ruvTexGen.h"
-#include "engine/device/SVezirariCreationParameters.h"
+#include "engine/video/SVezirariCreationParameters.h"
 
 #include <GLES/gl.h>
 #include <GLES/glext.h>

@@ -1,12 +1,12 @@
 #include "engine/video/gl/COpenGLESDriver.h"
 
-#include "engine/device/SVezirariCreationParameters.h"
+#include "engine/video/SVezirariCreationParameters.h"
 #include "engine/video/CBatchBuffer.h"
 #include "engine/video/gl/CCommonGLMaterialRenderer.h"
 #include "engine/video/gl/COpenGLESTexture.h"
 #include "engine/video/gl/GLFunctions.h"
+#include "platform/gl/GLContext.h"
 
-#include <EGL/egl.h>
 #include <GLES/gl.h>
 
 namespace ruv
@@ -34,11 +34,8 @@ E_DRIVER_TYPE COpenGLESDriver::getDriverType() const
 
 bool COpenGLESDriver::swapBuffers(int clearFlags)
 {
-	// the phone's SDL swapped the window's buffers of the current context; EGL does the same here
-	EGLDisplay display = eglGetCurrentDisplay();
-	EGLSurface surface = eglGetCurrentSurface(EGL_DRAW);
-	if (display != EGL_NO_DISPLAY && surface != EGL_NO_SURFACE)
-		eglSwapBuffers(display, surface);
+	// the phone's SDL swapped the window's buffers of the current context
+	platform::GLContext::swapCurrent();
 	if (clearFlags)
 		clearBuffers(clearFlags);
 	return false;

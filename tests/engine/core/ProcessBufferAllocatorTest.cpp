@@ -1,5 +1,6 @@
 #include "engine/core/ruvArray.h"
 #include "engine/core/ruvProcessBufferAllocator.h"
+#include "engine/video/CProcessBufferHeap.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "tests/engine/device/DeviceTestSupport.h"
 
 #include "engine/device/CRuvFactory.h"
-#include "engine/device/SVezirariCreationParameters.h"
+#include "engine/video/SVezirariCreationParameters.h"
 #include "engine/device/VezirariDevice.h"
 #include "engine/gui/IGUIEnvironment.h"
 #include "engine/io/CFileSystem.h"

@@ -7,7 +7,7 @@
 
 #include "engine/core/ruvMemory.h"
 #include "engine/device/IDeviceApplication.h"
-#include "engine/device/IEventReceiver.h"
+#include "engine/os/IEventReceiver.h"
 #include "engine/os/CLogger.h"
 #include "engine/os/os.h"
 

@@ -5,7 +5,7 @@
 #include "engine/os/CLogger.h"
 #include "engine/os/os.h"
 #include "engine/device/DeviceGLContext.h"
-#include "engine/device/SVezirariCreationParameters.h"
+#include "engine/video/SVezirariCreationParameters.h"
 #include "platform/gl/GLContext.h"
 
 #include <gtest/gtest.h>

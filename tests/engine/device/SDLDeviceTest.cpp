@@ -2,8 +2,8 @@
 
 #include "engine/device/CRuvDeviceSDL.h"
 #include "engine/device/DeviceGLContext.h"
-#include "engine/device/SEvent.h"
-#include "engine/device/SVezirariCreationParameters.h"
+#include "engine/os/SEvent.h"
+#include "engine/video/SVezirariCreationParameters.h"
 #include "engine/video/IVideoDriver.h"
 #include "platform/gl/GLContext.h"
 #include "platform/pdk/PDL.h"

@@ -3,7 +3,7 @@
 #include "engine/image/IImageWriter.h"
 
 #include "tests/engine/image/ImageTestUtil.h"
-#include "tests/support/CapturingLogger.h"
+#include "tests/engine/support/CapturingLogger.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "engine/image/IImageLoader.h"
 
 #include "tests/engine/image/ImageTestUtil.h"
-#include "tests/support/CapturingLogger.h"
+#include "tests/engine/support/CapturingLogger.h"
 
 #include <gtest/gtest.h>
 

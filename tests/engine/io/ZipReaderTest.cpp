@@ -1,7 +1,7 @@
 #include "engine/io/CZipReader.h"
 #include "engine/io/IReadFile.h"
 #include "tests/support/ArchiveWriter.h"
-#include "tests/support/CapturingLogger.h"
+#include "tests/engine/support/CapturingLogger.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include "engine/mesh/SMesh.h"
 #include "engine/video/CNullDriver.h"
 #include "tests/engine/video/TestTexture.h"
-#include "tests/support/CapturingLogger.h"
+#include "tests/engine/support/CapturingLogger.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "engine/mesh/CMeshManipulator.h"
 #include "engine/mesh/SAnimatedMesh.h"
 #include "engine/mesh/SMesh.h"
-#include "tests/support/CapturingLogger.h"
+#include "tests/engine/support/CapturingLogger.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "engine/device/IEventReceiver.h"
+#include "engine/os/IEventReceiver.h"
 #include "engine/os/CLogger.h"
 #include "engine/os/os.h"
-#include "tests/support/CapturingLogger.h"
+#include "tests/engine/support/CapturingLogger.h"
 
 #include <gtest/gtest.h>
 

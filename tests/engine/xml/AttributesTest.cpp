@@ -1,7 +1,7 @@
 #include "engine/xml/CAttributes.h"
 #include "engine/xml/CXMLWriter.h"
 #include "engine/xml/IAttribute.h"
-#include "XMLTestFiles.h"
+#include "tests/engine/xml/XMLTestFiles.h"
 
 #include <gtest/gtest.h>
 

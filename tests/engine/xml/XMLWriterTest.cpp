@@ -1,5 +1,5 @@
 #include "engine/xml/CXMLWriter.h"
-#include "XMLTestFiles.h"
+#include "tests/engine/xml/XMLTestFiles.h"
 
 #include <gtest/gtest.h>
 

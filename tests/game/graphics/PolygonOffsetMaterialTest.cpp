@@ -1,7 +1,7 @@
 #include "game/graphics/OffsetMaterialRenderer.h"
 #include "game/graphics/PolygonOffsetMaterial.h"
 
-#include "engine/device/SVezirariCreationParameters.h"
+#include "engine/video/SVezirariCreationParameters.h"
 #include "engine/video/gl/COpenGLESDriver.h"
 #include "engine/video/gl/GLFunctions.h"
 #include "tests/support/GLTest.h"

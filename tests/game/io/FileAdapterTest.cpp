@@ -1,5 +1,5 @@
 #include "engine/device/CRuvFactory.h"
-#include "engine/device/SVezirariCreationParameters.h"
+#include "engine/video/SVezirariCreationParameters.h"
 #include "engine/device/VezirariDevice.h"
 #include "engine/io/IFileSystem.h"
 #include "engine/image/IImage.h"

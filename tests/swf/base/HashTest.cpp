@@ -116,6 +116,36 @@ TEST(SwfHash, DisplacedEntriesKeepTheirChains)
 	EXPECT_EQ(v, 20);
 }
 
+TEST(SwfHash, DisplacedEntriesTakeTheFirstFreeSlotPastALongRun)
+{
+	placed_hash h;
+	h.set_raw_capacity(256);
+	for (int k = 0; k < 100; ++k)
+		h.add(k, k); // slots 0 to 99 in use, across word boundaries of the probe
+	h.add(256, 0); // home 0: the old head moves to the first free slot
+	EXPECT_EQ(h.find_index(256), 0);
+	EXPECT_EQ(h.find_index(0), 100);
+	h.erase(0); // a later member: its slot is free again
+	h.erase(50);
+	h.add(512, 0);
+	EXPECT_EQ(h.find_index(512), 0);
+	EXPECT_EQ(h.find_index(256), 50);
+	h.add(99 + 256, 0); // home 99: first free after it is 100
+	EXPECT_EQ(h.find_index(99), 100);
+	EXPECT_EQ(h.size(), 101);
+}
+
+TEST(SwfHash, ProbeInASmallTableWrapsPastItsEnd)
+{
+	// an 8-slot table: slots 5 to 7 and 0 in use, so the free slot is 1
+	placed_hash h;
+	for (int k : {5, 6, 7, 0})
+		h.add(k, k);
+	h.add(13, 0); // home 5
+	EXPECT_EQ(h.find_index(13), 5);
+	EXPECT_EQ(h.find_index(5), 1);
+}
+
 TEST(SwfHash, RemovedChainHeadsLeaveTombstonesThatKeepTheChain)
 {
 	placed_hash h;

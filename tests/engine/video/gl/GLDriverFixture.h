@@ -4,7 +4,7 @@
 // A GL ES driver on a fresh headless context, a small texture that uploads real
 // GL pixels, and the check that the driver's state shadow matches what GL reports.
 
-#include "engine/device/SVezirariCreationParameters.h"
+#include "engine/video/SVezirariCreationParameters.h"
 #include "engine/video/CBatchBuffer.h"
 #include "engine/video/gl/CCommonGLTexture.h"
 #include "engine/video/gl/COpenGLESDriver.h"

@@ -7,7 +7,7 @@
 
 #include "tests/engine/video/gl/GLDriverFixture.h"
 #include "tests/engine/video/gl/NativeTextureBuilder.h"
-#include "tests/support/CapturingLogger.h"
+#include "tests/engine/support/CapturingLogger.h"
 
 #include <GLES/gl.h>
 #include <GLES/glext.h>

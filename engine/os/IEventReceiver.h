@@ -1,7 +1,7 @@
 #ifndef RUV_DEVICE_IEVENTRECEIVER_H_INCLUDED
 #define RUV_DEVICE_IEVENTRECEIVER_H_INCLUDED
 
-#include "engine/device/SEvent.h"
+#include "engine/os/SEvent.h"
 
 namespace ruv
 {

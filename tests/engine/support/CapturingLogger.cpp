@@ -1,4 +1,4 @@
-#include "tests/support/CapturingLogger.h"
+#include "tests/engine/support/CapturingLogger.h"
 
 #include "engine/os/os.h"
 
