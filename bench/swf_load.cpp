@@ -1,13 +1,15 @@
 // Loading SWF movies. A generated compressed movie of about 2 MB (400 sprites,
 // 20,000 place tags, 200 lossless bitmaps) read through the player beside
 // zlib inflating the same bytes, the floor of any reader ("movie/vqswf",
-// "movie/zlib"); and the lossless bitmap tags of an uncompressed movie beside
+// "movie/zlib"), and beside zlib inflating the movie and then the bitmaps'
+// own zlib data inside it, all the inflating a reader must do
+// ("movie/zlib_all"); and the lossless bitmap tags of an uncompressed movie beside
 // libpng decoding the same pixels from PNG files ("lossless/vqswf",
 // "lossless/libpng"). After the run the program prints vqswf/peer time ratios.
 // With "--load-once" it reads the big movie once and exits, for counting
 // instructions per tag under callgrind.
 
-#include "RatioReporter.h"
+#include "bench/RatioReporter.h"
 #include "swf/base/vqswf_log.h"
 #include "swf/io/vq_file.h"
 #include "swf/movie/movie_def_impl.h"
@@ -31,7 +33,7 @@ using namespace kvtest;
 const int kSprites = 400;
 const int kPlaceTags = 20000;
 const int kBitmaps = 200;
-const int kBitmapSide = 64;
+const int kBitmapSide = 54;
 
 // Premultiplied A, R, G, B pixels of bitmap i, and the same straight R, G, B, A.
 void pixels(int i, std::string* argb, std::vector<uint8_t>* rgba)
@@ -173,6 +175,45 @@ void BM_MovieZlib(benchmark::State& state)
 	state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(movie.size()));
 }
 
+// The bitmaps' zlib data as the movie holds it.
+const std::vector<std::string>& bitmapStreams()
+{
+	static const std::vector<std::string> streams = [] {
+		std::vector<std::string> out;
+		std::string argb;
+		std::vector<uint8_t> rgba;
+		for (int i = 0; i < kBitmaps; ++i)
+		{
+			pixels(i, &argb, &rgba);
+			out.push_back(zlibCompress(argb));
+		}
+		return out;
+	}();
+	return streams;
+}
+
+void BM_MovieZlibAll(benchmark::State& state)
+{
+	const std::string& movie = bigMovie();
+	const std::vector<std::string>& streams = bitmapStreams();
+	const size_t length = (movie[4] & 0xFF) | ((movie[5] & 0xFF) << 8) | ((movie[6] & 0xFF) << 16) | (static_cast<size_t>(movie[7] & 0xFF) << 24);
+	std::vector<unsigned char> out(length);
+	std::vector<unsigned char> pixels_out(kBitmapSide * kBitmapSide * 4);
+	for (auto _ : state)
+	{
+		uLongf size = static_cast<uLongf>(out.size());
+		uncompress(out.data(), &size, reinterpret_cast<const Bytef*>(movie.data() + 8), static_cast<uLong>(movie.size() - 8));
+		for (const std::string& stream : streams)
+		{
+			uLongf n = static_cast<uLongf>(pixels_out.size());
+			uncompress(pixels_out.data(), &n, reinterpret_cast<const Bytef*>(stream.data()), static_cast<uLong>(stream.size()));
+		}
+		benchmark::DoNotOptimize(out.data());
+		benchmark::DoNotOptimize(pixels_out.data());
+	}
+	state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(movie.size()));
+}
+
 void BM_LosslessVqswf(benchmark::State& state)
 {
 	const std::string& movie = bitmapMovie();
@@ -218,6 +259,7 @@ void BM_LosslessLibpng(benchmark::State& state)
 
 BENCHMARK(BM_MovieVqswf)->Name("movie/vqswf")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MovieZlib)->Name("movie/zlib")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MovieZlibAll)->Name("movie/zlib_all")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LosslessVqswf)->Name("lossless/vqswf")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LosslessLibpng)->Name("lossless/libpng")->Unit(benchmark::kMillisecond);
 

@@ -146,19 +146,32 @@ void inflate_wrapper(vq_file* in, void* buffer, int size, int end_position)
 		log_error("error: inflate_wrapper() inflateInit() returned %d\n", err);
 		return;
 	}
-	// One byte at a time, so that in stops just after the stream's last byte.
+	// The rest of the tag goes in blocks; what zlib leaves unused is given
+	// back, so that in stops just after the stream's last byte, as it would
+	// fed one byte at a time.
+	unsigned char block[4096];
 	for (;;)
 	{
-		unsigned char b = 0;
-		if (in->get_position() >= end_position || in->read_bytes(&b, 1) != 1)
+		const int left = end_position - in->get_position();
+		const int want = left < static_cast<int>(sizeof(block)) ? left : static_cast<int>(sizeof(block));
+		const int got = want > 0 ? in->read_bytes(block, want) : 0;
+		if (got <= 0)
 		{
 			err = Z_BUF_ERROR;
 			break;
 		}
-		d.next_in = &b;
-		d.avail_in = 1;
+		d.next_in = block;
+		d.avail_in = static_cast<uInt>(got);
 		err = inflate(&d, Z_SYNC_FLUSH);
-		// an error, or no progress (the buffer is full), ends it as well as the stream's end
+		if (d.avail_in > 0)
+		{
+			in->set_position(in->get_position() - static_cast<int>(d.avail_in));
+			// input left over without the stream's end: the buffer is full
+			if (err == Z_OK)
+				err = Z_BUF_ERROR;
+			break;
+		}
+		// an error, or no progress, ends it as well as the stream's end
 		if (err != Z_OK)
 			break;
 	}

@@ -31,7 +31,7 @@ void substitute_bitmap_character(vq_string& name, bitmap_character_def* bitmap, 
 //! Inflates one zlib stream from in, starting at its position, into buffer.
 //! Stops at the stream's end, at end_position, when in ends, on an error or
 //! when buffer is full, logging once when the stream did not end; in is left
-//! just after the last byte used.
+//! just after the last byte the stream used.
 void inflate_wrapper(vq_file* in, void* buffer, int size, int end_position);
 
 void define_bits_jpeg_loader(stream* in, int tag_type, movie_definition_sub* m);
