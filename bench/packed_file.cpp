@@ -1,6 +1,8 @@
 // Opening a packed data file (4 MB unpacked, text-like content) through the
 // game's file stream, which falls back to the packed copy and unpacks it whole,
 // beside decoding the same raw LZMA stream with liblzma directly from memory.
+#include "bench/RatioReporter.h"
+#include "bench/TextContent.h"
 #include "game/io/FileStream.h"
 #include "tests/support/GameDataWriter.h"
 
@@ -9,10 +11,10 @@
 
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <vector>
 
 namespace
 {
@@ -27,25 +29,6 @@ struct Packed
 	std::string name; // where the copy lies, below folder
 };
 
-// Text-like content from a small vocabulary: compresses about as game data does.
-std::string content(size_t size)
-{
-	static const char* const words[] = {"mesh ", "texture ", "node ", "0.125 ", "light ", "portal ", "room ",
-		"1024 ", "material ", "anim ", "-3.5 ", "vertex\n", "index ", "bone ", "key ", "frame "};
-	unsigned seed = 12345;
-	std::string s;
-	s.reserve(size + 16);
-	while (s.size() < size)
-	{
-		seed = seed * 1664525u + 1013904223u;
-		s += words[(seed >> 24) & 15];
-		if ((seed & 0xFF) < 40)
-			s += static_cast<char>('A' + (seed >> 8) % 26);
-	}
-	s.resize(size);
-	return s;
-}
-
 const Packed& packed()
 {
 	static Packed p = [] {
@@ -56,7 +39,8 @@ const Packed& packed()
 		if (chdir(p.folder.c_str()) != 0)
 			std::perror("chdir");
 		p.path = "level.bin";
-		p.file = kvtest::packedFile(content(UnpackedSize));
+		unsigned seed = 12345;
+		p.file = kvtest::packedFile(kvbench::textContent(UnpackedSize, seed));
 		p.name = "data/"
 			+ std::to_string(FileStream::fletcher32((const unsigned char*)p.path.data(), (int)p.path.size())) + ".obfs";
 		FILE* f = std::fopen(p.name.c_str(), "wb");
@@ -67,7 +51,7 @@ const Packed& packed()
 	return p;
 }
 
-void BM_GamePackedOpen(benchmark::State& state)
+void BM_PackedOpenGame(benchmark::State& state)
 {
 	const Packed& p = packed();
 	int size = 0;
@@ -83,7 +67,7 @@ void BM_GamePackedOpen(benchmark::State& state)
 }
 
 // The same stream and properties, decoded in one call from memory into a new block.
-void BM_LiblzmaRawDecode(benchmark::State& state)
+void BM_PackedOpenLiblzma(benchmark::State& state)
 {
 	const Packed& p = packed();
 	size_t produced = 0;
@@ -98,31 +82,30 @@ void BM_LiblzmaRawDecode(benchmark::State& state)
 		options.ext_flags = LZMA_LZMA1EXT_ALLOW_EOPM;
 		lzma_set_ext_size(options, UnpackedSize);
 		lzma_filter filters[2] = {{LZMA_FILTER_LZMA1EXT, &options}, {LZMA_VLI_UNKNOWN, nullptr}};
-		std::vector<uint8_t> out(UnpackedSize);
+		// a block that is not zero-filled first
+		std::unique_ptr<uint8_t[]> out(new uint8_t[UnpackedSize]);
 		size_t inPos = 8;
 		produced = 0;
-		lzma_raw_buffer_decode(filters, nullptr, (const uint8_t*)p.file.data(), &inPos, p.file.size(), out.data(),
-			&produced, out.size());
-		benchmark::DoNotOptimize(out.data());
+		lzma_raw_buffer_decode(filters, nullptr, (const uint8_t*)p.file.data(), &inPos, p.file.size(), out.get(),
+			&produced, UnpackedSize);
+		benchmark::DoNotOptimize(out.get());
 	}
 	if (produced != UnpackedSize)
 		state.SkipWithError("did not decode");
 	state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * UnpackedSize);
 }
 
-BENCHMARK(BM_GamePackedOpen)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_LiblzmaRawDecode)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_PackedOpenGame)->Name("PackedOpen/game")->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_PackedOpenLiblzma)->Name("PackedOpen/liblzma")->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 } // namespace
 
 int main(int argc, char** argv)
 {
 	packed(); // written before any timing starts
-	benchmark::Initialize(&argc, argv);
-	benchmark::RunSpecifiedBenchmarks();
-	benchmark::Shutdown();
+	const int result = kvbench::runWithRatios(argc, argv, "game");
 	std::remove(packed().name.c_str());
 	std::remove("data");
 	std::remove(packed().folder.c_str());
-	return 0;
+	return result;
 }

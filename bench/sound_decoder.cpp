@@ -1,6 +1,7 @@
 // Decoding an IMA ADPCM WAV file (60 s of stereo at 22,050 Hz, written by
 // libsndfile) to 16-bit PCM: the game's WAV decoder beside libsndfile reading
 // the same file.
+#include "bench/RatioReporter.h"
 #include "game/sound/CSoundDecoderMSWAV.h"
 
 #include <benchmark/benchmark.h>
@@ -73,17 +74,15 @@ void BM_LibsndfileImaAdpcm(benchmark::State& state)
 	state.SetItemsProcessed(state.iterations() * (int64_t)Frames);
 }
 
-BENCHMARK(BM_GameImaAdpcm)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_LibsndfileImaAdpcm)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_GameImaAdpcm)->Name("ImaAdpcm/game")->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_LibsndfileImaAdpcm)->Name("ImaAdpcm/libsndfile")->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 } // namespace
 
 int main(int argc, char** argv)
 {
 	wavPath(); // written before any timing starts
-	benchmark::Initialize(&argc, argv);
-	benchmark::RunSpecifiedBenchmarks();
-	benchmark::Shutdown();
+	const int result = kvbench::runWithRatios(argc, argv, "game");
 	std::remove(wavPath().c_str());
-	return 0;
+	return result;
 }

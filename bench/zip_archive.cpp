@@ -1,6 +1,7 @@
 // Mounting a zip archive, looking every entry up by name and reading it whole:
 // the engine's zip reader beside libzip and minizip, on one archive generated at
 // start-up (about 2,000 entries, 50 MB, half stored and half deflated).
+#include "bench/TextContent.h"
 #include "engine/io/CZipReader.h"
 #include "engine/io/IReadFile.h"
 
@@ -57,24 +58,6 @@ std::string rawDeflate(const std::string& data)
 	return out;
 }
 
-// Text-like content from a small vocabulary: compresses about as game data does.
-std::string content(size_t size, unsigned& seed)
-{
-	static const char* const words[] = {"mesh ", "texture ", "node ", "0.125 ", "light ", "portal ",
-		"room ", "1024 ", "material ", "anim ", "-3.5 ", "vertex\n", "index ", "bone ", "key ", "frame "};
-	std::string s;
-	s.reserve(size + 16);
-	while (s.size() < size)
-	{
-		seed = seed * 1664525u + 1013904223u;
-		s += words[(seed >> 24) & 15];
-		if ((seed & 0xFF) < 40)
-			s += static_cast<char>('A' + (seed >> 8) % 26);
-	}
-	s.resize(size);
-	return s;
-}
-
 Archive makeArchive()
 {
 	Archive a;
@@ -88,7 +71,7 @@ Archive makeArchive()
 	{
 		seed = seed * 1664525u + 1013904223u;
 		const size_t size = average / 2 + (seed >> 8) % average; // half to one and a half times the average
-		const std::string data = content(size, seed);
+		const std::string data = kvbench::textContent(size, seed);
 		const bool deflated = (i % 2) == 0;
 		const std::string payload = deflated ? rawDeflate(data) : data;
 		const std::string name = "data/folder" + std::to_string(i % 37) + "/file" + std::to_string(i) + ".bin";

@@ -28,7 +28,8 @@ uint64_t get_ticks()
 	return static_cast<uint64_t>(tv.tv_sec) * 1000 + static_cast<uint64_t>(tv.tv_usec) / 1000;
 }
 
-double ticks_to_seconds(uint64_t ticks) { return static_cast<double>(ticks) / 1000000.0; }
+// ticks are milliseconds
+double ticks_to_seconds(uint64_t ticks) { return static_cast<double>(ticks) / 1000.0; }
 uint64_t get_profile_ticks() { return 0; }
 double profile_ticks_to_seconds(uint64_t ticks) { return static_cast<double>(ticks) / 1000000.0; }
 double profile_ticks_to_milliseconds(uint64_t ticks) { return static_cast<double>(ticks) / 1000.0; }

@@ -203,4 +203,17 @@ void writeFileBytes(const std::string& path, const std::string& bytes)
 	std::fclose(f);
 }
 
+std::string readFileBytes(const std::string& path)
+{
+	std::string bytes;
+	FILE* f = std::fopen(path.c_str(), "rb");
+	if (!f)
+		return bytes;
+	char buffer[4096];
+	for (size_t n; (n = std::fread(buffer, 1, sizeof(buffer), f)) > 0;)
+		bytes.append(buffer, n);
+	std::fclose(f);
+	return bytes;
+}
+
 } // namespace kvtest

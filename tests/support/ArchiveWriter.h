@@ -84,6 +84,8 @@ void putLE32(std::string& s, uint32_t v);
 std::string makeTempDir();
 void removeTree(const std::string& path);
 void writeFileBytes(const std::string& path, const std::string& bytes);
+//! The whole file; empty when it cannot be read.
+std::string readFileBytes(const std::string& path);
 
 } // namespace kvtest
 

@@ -1,3 +1,4 @@
+#include "game/memory/Console.h"
 #include "game/memory/Constantmgr.h"
 #include "game/memory/Logger.h"
 #include "game/memory/MemoryHooks.h"
@@ -85,6 +86,17 @@ TEST(GameLog, LinesGoToTheCallbackByTypeAndVerboseOnlyWhenAsked)
 	ASSERT_EQ(g_lines.size(), 1u);
 	EXPECT_EQ(g_lines[0].second, std::string(499, 'x'));
 	logger::register_log_callback(nullptr);
+}
+
+TEST(GameConsole, PrintsCutToItsBuffer)
+{
+	testing::internal::CaptureStdout();
+	sys::print("%s", std::string(9000, 'p').c_str());
+	sys::println("line %d", 2);
+	const std::string out = testing::internal::GetCapturedStdout();
+	EXPECT_EQ(out, std::string(8191, 'p') + "line 2\n");
+	EXPECT_TRUE(sys::lstr()("a", "b"));
+	EXPECT_FALSE(sys::lstr()("a", "a"));
 }
 
 TEST(GameConstants, TablesStartEmptyAndAnswerZeroWhereTheyHoldNothing)

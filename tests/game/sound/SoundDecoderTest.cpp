@@ -63,17 +63,7 @@ protected:
 		return out;
 	}
 
-	static std::string readFile(const std::string& path)
-	{
-		std::string bytes;
-		FILE* f = std::fopen(path.c_str(), "rb");
-		char b[4096];
-		for (size_t n; f && (n = std::fread(b, 1, sizeof(b), f)) > 0;)
-			bytes.append(b, n);
-		if (f)
-			std::fclose(f);
-		return bytes;
-	}
+	static std::string readFile(const std::string& path) { return kvtest::readFileBytes(path); }
 
 	std::string Dir;
 };

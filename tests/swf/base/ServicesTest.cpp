@@ -113,6 +113,7 @@ TEST(SwfTimer, CalendarFieldsOfLocalTime)
 	const uint64_t before = vq_timer::get_ticks();
 	vq_timer::sleep(20);
 	EXPECT_GE(vq_timer::get_ticks() - before, 19u);
+	EXPECT_DOUBLE_EQ(vq_timer::ticks_to_seconds(2500), 2.5);
 	EXPECT_NEAR(static_cast<double>(vq_timer::get_systime()), static_cast<double>(time(nullptr)), 2.0);
 }
 
