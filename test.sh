@@ -9,6 +9,9 @@ export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$PWD}
 cmake --preset ci >/dev/null
 cmake --build --preset ci
 export REQUIRE_GL=1
+# ctest already runs one test per core; the software GL driver's own raster
+# threads on top of that only fight over the same cores
+export LP_NUM_THREADS=${LP_NUM_THREADS:-0}
 # LeakSanitizer's tracking of dynamic TLS misreads the blocks of Mesa's
 # dlopened drivers and crashes at exit in some memory layouts; those blocks are
 # the driver's own, so their scan is not needed.

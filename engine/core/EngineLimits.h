@@ -26,6 +26,13 @@ const u64 MaxDeflateRatio = 1032;
 //! Strings that a "count" in an attribute file may ask for.
 const u32 MaxAttributeStringCount = 65536;
 
+//! Nested elements of a GUI file read by recursion; deeper content is skipped.
+const u32 MaxGUIFileNesting = 256;
+//! The highest texture number a font description may give (the bank's table is padded up to it).
+const s32 MaxFontTextureIndex = 255;
+//! GUI element positions from files stay within +-2^29, so that widths and edge offsets fit in 32 bits.
+const s64 MaxGUICoordinate = s64(1) << 29;
+
 } // namespace limits
 } // namespace ruv
 

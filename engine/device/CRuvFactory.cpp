@@ -1,8 +1,10 @@
 #include "engine/device/CRuvFactory.h"
 
 #include "engine/core/ruvMemory.h"
+#include "engine/gui/CGUIEnvironment.h"
 #include "engine/io/CFileSystem.h"
 #include "engine/video/CTextureManager.h"
+#include "engine/widgets/GUIWidgets.h"
 
 namespace ruv
 {
@@ -15,8 +17,8 @@ CRuvFactory::~CRuvFactory() {}
 
 io::IFileSystem* CRuvFactory::createFileSystem() { return new (EMH_DEFAULT) io::CFileSystem(); }
 
-// The scene graph and the GUI environment come with their
-// own subsystems; until then the device runs without them.
+// The scene graph comes with its own subsystem; until then the device runs
+// without it.
 scene::ISceneManager* CRuvFactory::createSceneManager(video::IVideoDriver* driver, io::IFileSystem* fs,
 	gui::ICursorControl* cursor, gui::IGUIEnvironment* gui)
 {
@@ -26,7 +28,8 @@ scene::ISceneManager* CRuvFactory::createSceneManager(video::IVideoDriver* drive
 gui::IGUIEnvironment* CRuvFactory::createGUIEnvironment(io::IFileSystem* fs, video::IVideoDriver* driver,
 	IOSOperator* op)
 {
-	return nullptr;
+	gui::registerGUIWidgets();
+	return new (EMH_DEFAULT) gui::CGUIEnvironment(fs, driver, op);
 }
 
 video::CTextureManager* CRuvFactory::createTextureManager(video::CNullDriver* driver)

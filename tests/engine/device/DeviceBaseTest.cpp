@@ -3,7 +3,7 @@
 #include "engine/device/CRuvFactory.h"
 #include "engine/video/SVezirariCreationParameters.h"
 #include "engine/device/VezirariDevice.h"
-#include "engine/gui/IGUIEnvironment.h"
+#include "engine/gui/CGUIEnvironment.h"
 #include "engine/io/CFileSystem.h"
 #include "engine/scene/ISceneManager.h"
 #include "engine/video/CProcessBufferHeap.h"
@@ -39,10 +39,10 @@ struct Trace
 	}
 };
 
-class TraceGUI : public gui::IGUIEnvironment
+class TraceGUI : public gui::CGUIEnvironment
 {
 public:
-	explicit TraceGUI(Trace* t) : T(t) {}
+	TraceGUI(Trace* t, video::IVideoDriver* driver) : gui::CGUIEnvironment(nullptr, driver, nullptr), T(t) {}
 	~TraceGUI() override { T->released("gui"); }
 	bool postEventFromUser(const SEvent&) override
 	{
@@ -88,7 +88,7 @@ public:
 	}
 	gui::IGUIEnvironment* createGUIEnvironment(io::IFileSystem*, video::IVideoDriver* driver, IOSOperator*) override
 	{
-		GUI = new (EMH_DEFAULT) TraceGUI(&T);
+		GUI = new (EMH_DEFAULT) TraceGUI(&T, driver);
 		return GUI;
 	}
 	scene::ISceneManager* createSceneManager(video::IVideoDriver* driver, io::IFileSystem* fs, gui::ICursorControl*,
@@ -248,13 +248,13 @@ TEST(DeviceBase, InputReceivingSceneManagerIsHeldAndCanBeCleared)
 	dev->drop();
 }
 
-TEST(DeviceBase, WithoutGUIOrSceneTheDispatchSkipsThem)
+TEST(DeviceBase, WithoutSceneTheDispatchSkipsIt)
 {
-	// the engine's own factory makes neither yet
+	// the engine's own factory makes the GUI environment but no scene manager yet
 	kvtest::Recorder user;
 	VezirariDevice* dev = createDeviceEx(nullDriverParams(&user));
 	ASSERT_NE(dev, nullptr);
-	EXPECT_EQ(dev->getGUIEnvironment(), nullptr);
+	EXPECT_NE(dev->getGUIEnvironment(), nullptr);
 	EXPECT_EQ(dev->getSceneManager(), nullptr);
 	dev->postEventFromUser(keyEvent());
 	EXPECT_EQ(user.Events.size(), 1u);

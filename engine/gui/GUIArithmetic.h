@@ -1,0 +1,30 @@
+#ifndef RUV_GUI_GUIARITHMETIC_H_INCLUDED
+#define RUV_GUI_GUIARITHMETIC_H_INCLUDED
+
+#include "engine/core/EngineLimits.h"
+
+namespace ruv
+{
+namespace gui
+{
+
+// GUI files and font descriptions carry rectangles, sizes and offsets of any
+// 32-bit value: sums of them are formed in 64 bits and clamped into the result.
+
+//! v clamped into the range of s32.
+inline s32 clampToS32(s64 v)
+{
+	return v > 0x7FFFFFFF ? 0x7FFFFFFF : v < -s64(0x80000000) ? static_cast<s32>(-s64(0x80000000)) : static_cast<s32>(v);
+}
+
+//! v clamped into the range of element positions.
+inline s32 clampCoordinate(s64 v)
+{
+	const s64 limit = limits::MaxGUICoordinate;
+	return static_cast<s32>(v > limit ? limit : v < -limit ? -limit : v);
+}
+
+} // namespace gui
+} // namespace ruv
+
+#endif
