@@ -1,5 +1,6 @@
 #include "swf/movie/movie_def_impl.h"
 
+#include "engine/core/EngineLimits.h"
 #include "swf/base/vqswf_log.h"
 #include "swf/image/jpeg.h"
 #include "swf/io/stream.h"
@@ -101,6 +102,21 @@ void movie_def_impl::read(vq_file* in)
 		m_origin_in = nullptr;
 		return;
 	}
+	// The header's length is the file's word: where the input can tell its
+	// size, the tags are kept inside the bytes that are really there (at most
+	// 1032 inflated bytes to a compressed one), so that no tag's length can
+	// promise a loader more than the data holds.
+	int64_t data_end = m_file_length;
+	const int after_header = in->get_position();
+	if (in->go_to_end() == 0)
+	{
+		const int64_t input_end = in->get_position();
+		in->set_position(after_header);
+		// a file that cannot tell where it ends answers no more than the header
+		if (input_end > after_header)
+			data_end = header[0] == 'C' ? (input_end - after_header) * static_cast<int64_t>(ruv::limits::MaxDeflateRatio)
+			                            : input_end;
+	}
 	if (header[0] == 'C')
 	{
 		// inflated positions count from the first byte after the header
@@ -112,8 +128,11 @@ void movie_def_impl::read(vq_file* in)
 
 	// A length beyond what positions can reach (a compressed length below 8
 	// among them) leaves the tags bounded by the data alone.
-	const int data_end = m_file_length > static_cast<uint32_t>(INT_MAX) ? INT_MAX : static_cast<int>(m_file_length);
-	m_str = new (swf::SMH_DEFAULT) stream(m_zlib_in, data_end);
+	if (data_end > static_cast<int64_t>(m_file_length))
+		data_end = m_file_length;
+	if (data_end > INT_MAX)
+		data_end = INT_MAX;
+	m_str = new (swf::SMH_DEFAULT) stream(m_zlib_in, static_cast<int>(data_end));
 	m_frame_size.read(m_str);
 	m_frame_rate = static_cast<float>(m_str->read_u16()) * 0.00390625f;
 	m_frame_count = m_str->read_u16();

@@ -1,10 +1,13 @@
 #include "swf/movie/sound.h"
 
 #include "swf/base/vqswf_log.h"
+#include "swf/io/membuf.h"
 #include "swf/io/stream.h"
+#include "swf/io/vq_file.h"
 #include "swf/movie/movie_definition.h"
 
 #include <climits>
+#include <cstring>
 
 namespace vqswf
 {
@@ -59,16 +62,12 @@ void decode_code(int code, int n_bits, int* sample, int* index)
 	*index = i;
 }
 
-int64_t bytes_left(stream* in)
-{
-	const int64_t left = static_cast<int64_t>(in->get_tag_end_position()) - in->get_position();
-	return left > 0 ? left : 0;
-}
-
-// The rest of the tag, or null when it holds nothing.
+// The rest of the tag as far as the data really goes, in a block of its own
+// that the caller frees; null when it holds nothing.
 unsigned char* read_rest_of_tag(stream* in, int* size)
 {
-	*size = static_cast<int>(bytes_left(in));
+	membuf bytes;
+	*size = in->read_rest_of_tag(&bytes);
 	if (*size == 0)
 		return nullptr;
 	unsigned char* data = static_cast<unsigned char*>(SwfAlloc(static_cast<unsigned>(*size), swf::SMH_DEFAULT));
@@ -77,8 +76,7 @@ unsigned char* read_rest_of_tag(stream* in, int* size)
 		*size = 0;
 		return nullptr;
 	}
-	for (int i = 0; i < *size; ++i)
-		data[i] = in->read_u8();
+	std::memcpy(data, bytes.data(), static_cast<size_t>(*size));
 	return data;
 }
 } // namespace
@@ -144,12 +142,17 @@ void define_sound_loader(stream* in, int tag_type, movie_definition_sub* m)
 		return;
 
 	const int channels = stereo ? 2 : 1;
-	const int64_t left = bytes_left(in);
 	void* data = nullptr;
 	int data_bytes = 0;
 	if (format == sound_handler::FORMAT_ADPCM)
 	{
-		const int n_bits = static_cast<int>(in->read_uint(2)) + 2;
+		// The tag's length is the file's word: the codes are decoded from the
+		// bytes that are really there, and the samples sized against them.
+		membuf codes;
+		const int64_t left = in->read_rest_of_tag(&codes);
+		vq_file code_file(vq_file::memory_buffer, codes.size(), codes.data());
+		stream code_in(&code_file, codes.size());
+		const int n_bits = static_cast<int>(code_in.read_uint(2)) + 2;
 		// every packet holds a 22-bit head per channel, then one code per further sample
 		const int64_t packets = (static_cast<int64_t>(sample_count) + kPacketSamples - 1) / kPacketSamples;
 		const int64_t bits = channels * (packets * 22 + (static_cast<int64_t>(sample_count) - packets) * n_bits);
@@ -166,23 +169,24 @@ void define_sound_loader(stream* in, int tag_type, movie_definition_sub* m)
 			int16_t* samples = static_cast<int16_t*>(SwfAlloc(static_cast<unsigned>(data_bytes), swf::SMH_DEFAULT));
 			if (!samples)
 				return;
-			adpcm_expand(samples, in, static_cast<int>(sample_count), n_bits, stereo);
+			adpcm_expand(samples, &code_in, static_cast<int>(sample_count), n_bits, stereo);
 			data = samples;
 		}
 		format = sound_handler::FORMAT_NATIVE16;
 	}
 	else
 	{
+		data = read_rest_of_tag(in, &data_bytes);
 		if (format == sound_handler::FORMAT_RAW || format == sound_handler::FORMAT_UNCOMPRESSED)
 		{
 			const int64_t bits = static_cast<int64_t>(sample_count) * (sample_16bit ? 16 : 8) * channels;
-			if (bits > left * 8)
+			if (bits > static_cast<int64_t>(data_bytes) * 8)
 			{
 				log_error("define_sound_loader: %u samples do not fit in sound %d\n", sample_count, id);
+				SwfFree(data);
 				return;
 			}
 		}
-		data = read_rest_of_tag(in, &data_bytes);
 		if (format == sound_handler::FORMAT_UNCOMPRESSED && sample_16bit)
 			format = sound_handler::FORMAT_NATIVE16;
 	}

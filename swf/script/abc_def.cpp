@@ -1,7 +1,9 @@
 #include "swf/script/abc_def.h"
 
 #include "swf/base/vqswf_log.h"
+#include "swf/io/membuf.h"
 #include "swf/io/stream.h"
+#include "swf/io/vq_file.h"
 #include "swf/playback/player.h"
 #include "swf/script/as_object.h"
 
@@ -164,7 +166,17 @@ bool abc_def::read_traits(stream* in, array<traits_info>* traits, int end)
 
 void abc_def::read(stream* in, movie_definition_sub* m)
 {
-	const int end = in->get_tag_end_position();
+	// The tables are read from the bytes the tag really holds: its length is
+	// the file's word, and the counts below are weighed against what is left.
+	membuf block;
+	in->read_rest_of_tag(&block);
+	vq_file block_file(vq_file::memory_buffer, block.size(), block.data());
+	stream block_in(&block_file, block.size());
+	read_block(&block_in, block.size());
+}
+
+void abc_def::read_block(stream* in, int end)
+{
 	abc_reader r(in, end);
 	r.u16(); // minor version
 	r.u16(); // major version

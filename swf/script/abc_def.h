@@ -77,6 +77,7 @@ public:
 	as_function* get_class_constructor(const vq_string& class_name) const;
 
 private:
+	void read_block(stream* in, int end);
 	bool read_traits(stream* in, array<traits_info>* traits, int end);
 
 	weak_ptr<player> m_player;

@@ -260,3 +260,61 @@ TEST(SoundTags, StreamBlocksGoToTheStreamOfTheMovie)
 	closed = nullptr;
 	set_sound_handler(nullptr);
 }
+
+TEST(SoundTags, TagLengthsBeyondTheFileGiveOnlyTheBytesThere)
+{
+	// The header and the last tag both claim about 2 GB; the file holds a few
+	// bytes. Loaders that take the rest of a tag get those bytes, and counts
+	// are weighed against them, not against the claimed length.
+	auto claimingTag = [](int type, const std::string& body) {
+		return SwfBits().u16(static_cast<unsigned>(type << 6 | 63)).u32(0x7FFFFF00u).raw(body).bytes();
+	};
+	const std::string head = swfTag(45, SwfBits().u8(0).ub(4, 3).ub(2, 3).ub(1, 0).ub(1, 0).u16(5).bytes());
+	// 100,000,000 strings in the byte-code block's string pool
+	const std::string abc = SwfBits().u32(0).str("block").u16(16).u16(46).u8(0).u8(0).u8(0).raw("\x80\xC2\xD7\x2F").bytes();
+	struct Case
+	{
+		const char* name;
+		std::string tag;
+		const char* message; // expected in the log; null for none
+		std::vector<std::string> appended;
+	};
+	const Case cases[] = {
+	    {"raw sound", claimingTag(14, SwfBits().u16(1).ub(4, 0).ub(2, 0).ub(1, 0).ub(1, 0).u32(5).raw("abcde").bytes()),
+	     nullptr, {}},
+	    {"ADPCM sound", claimingTag(14, SwfBits().u16(1).ub(4, 1).ub(2, 0).ub(1, 1).ub(1, 0).u32(1000000000u).raw("0123456789").bytes()),
+	     "samples do not fit in sound", {}},
+	    {"stream block", head + claimingTag(19, "frame data"), nullptr, {"101:frame data"}},
+	    {"byte-code block", claimingTag(82, abc), "byte-code block ends before its tables", {}},
+	};
+	for (const bool compressed : {false, true})
+		for (const Case& c : cases)
+		{
+			SCOPED_TRACE(std::string(c.name) + (compressed ? " CWS" : " FWS"));
+			RecordingSoundHandler handler;
+			set_sound_handler(&handler);
+			SwfLog log;
+			MovieFiles files;
+			smart_ptr<movie_def_impl> m =
+			    files.load("claims.swf", swfMovie(showFrame() + c.tag, compressed, 8, 2, 0x1E00, 0x7FFFFF00));
+			ASSERT_TRUE(m);
+			if (std::string(c.name) == "raw sound")
+			{
+				ASSERT_EQ(handler.Sounds.size(), 1u);
+				EXPECT_EQ(handler.Sounds[0].data, "abcde");
+				EXPECT_NE(m->get_sound_sample(1), nullptr);
+			}
+			else
+			{
+				EXPECT_EQ(m->get_sound_sample(1), nullptr);
+			}
+			if (c.message)
+			{
+				EXPECT_EQ(log.countContaining(c.message), 1);
+			}
+			EXPECT_EQ(handler.Appended, c.appended);
+			m = nullptr;
+			files.Player = nullptr;
+			set_sound_handler(nullptr);
+		}
+}
