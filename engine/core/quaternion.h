@@ -183,6 +183,30 @@ public:
 		m[15] = 1.0f;
 	}
 
+	//! The rotation matrix in the layout scene nodes, skinned meshes and quaternion
+	//! attributes build: the transpose of getMatrix's rotation part. The translation is 0
+	//! and the identity flag is cleared.
+	void getTransposedMatrix(matrix4& out) const
+	{
+		f32* m = out.pointer();
+		m[0] = 1.0f - 2.0f * Y * Y - 2.0f * Z * Z;
+		m[1] = 2.0f * X * Y - 2.0f * Z * W;
+		m[2] = 2.0f * X * Z + 2.0f * Y * W;
+		m[3] = 0.0f;
+		m[4] = 2.0f * X * Y + 2.0f * Z * W;
+		m[5] = 1.0f - 2.0f * X * X - 2.0f * Z * Z;
+		m[6] = 2.0f * Y * Z - 2.0f * X * W;
+		m[7] = 0.0f;
+		m[8] = 2.0f * X * Z - 2.0f * Y * W;
+		m[9] = 2.0f * Y * Z + 2.0f * X * W;
+		m[10] = 1.0f - 2.0f * X * X - 2.0f * Y * Y;
+		m[11] = 0.0f;
+		m[12] = 0.0f;
+		m[13] = 0.0f;
+		m[14] = 0.0f;
+		m[15] = 1.0f;
+	}
+
 	quaternion& makeIdentity() { return set(0.0f, 0.0f, 0.0f, 1.0f); }
 
 	//! The conjugate: the inverse rotation of a unit quaternion.

@@ -21,8 +21,7 @@ enum E_ANIMATED_MESH_TYPE
 	EAMT_LMTS,
 	EAMT_CSM,
 	EAMT_OCT,
-	EAMT_MDL_HALFLIFE,
-	EAMT_SKINNED
+	EAMT_SKINNED = 10
 };
 
 //! A list of static meshes, one per frame.

@@ -575,25 +575,8 @@ CQuaternionAttribute::CQuaternionAttribute(const char* name, core::quaternion va
 
 core::matrix4 CQuaternionAttribute::getMatrix()
 {
-	const core::quaternion q = getQuaternion();
-	const f32 X = q.X, Y = q.Y, Z = q.Z, W = q.W;
 	core::matrix4 m;
-	m[0] = 1.f - 2.f * Y * Y - 2.f * Z * Z;
-	m[1] = 2.f * X * Y - 2.f * Z * W;
-	m[2] = 2.f * X * Z + 2.f * Y * W;
-	m[3] = 0.f;
-	m[4] = 2.f * X * Y + 2.f * Z * W;
-	m[5] = 1.f - 2.f * X * X - 2.f * Z * Z;
-	m[6] = 2.f * Z * Y - 2.f * X * W;
-	m[7] = 0.f;
-	m[8] = 2.f * X * Z - 2.f * Y * W;
-	m[9] = 2.f * Y * Z + 2.f * X * W;
-	m[10] = 1.f - 2.f * X * X - 2.f * Y * Y;
-	m[11] = 0.f;
-	m[12] = 0.f;
-	m[13] = 0.f;
-	m[14] = 0.f;
-	m[15] = 1.f;
+	getQuaternion().getTransposedMatrix(m);
 	return m;
 }
 
