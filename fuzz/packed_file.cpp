@@ -1,7 +1,7 @@
 // Opens the input as the packed copy of a file that is absent, and reads,
-// seeks and loads it. An announced size between 4 and 256 MiB is lowered to
-// 4 MiB: the sanitizers' bookkeeping of blocks that large would take most of the
-// run (the tests cover the cap itself).
+// seeks and loads it. An announced size between 64 KiB and 256 MiB is lowered to
+// 64 KiB: zero-filling and decoding blocks that large would take most of the run
+// (the tests cover the cap itself).
 #include "fuzz/GameContentFuzz.h"
 #include "engine/core/ruvByteReader.h"
 #include "game/io/FileStream.h"
@@ -22,8 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 	if (size >= 4)
 	{
 		const unsigned announced = ruv::core::ByteReader(data, size).le32();
-		if (announced > (4u << 20) && announced <= gamelimits::MaxPackedSize)
-			bytes.replace(0, 4, std::string("\0\0\x40\0", 4));
+		if (announced > (64u << 10) && announced <= gamelimits::MaxPackedSize)
+			bytes.replace(0, 4, std::string("\0\0\x01\0", 4));
 	}
 	content.write(packed, (const uint8_t*)bytes.data(), bytes.size());
 

@@ -38,6 +38,7 @@ public:
 	//! overwrites; a path too long for it is cut (and logged).
 	const char* GetResourcePath(const char* name);
 
+	ruv::VezirariDevice* GetDevice() const { return Device; }
 	FileSystemRiruPre* GetFileSystem() const { return FileSystem; }
 	StringMgr* GetStringMgr() const { return Strings; }
 

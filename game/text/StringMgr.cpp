@@ -1,19 +1,85 @@
 #include "game/text/StringMgr.h"
 
+#include "engine/core/rect.h"
 #include "engine/core/ruvCheckedSize.h"
+#include "engine/device/VezirariDevice.h"
+#include "engine/gui/IGUIEnvironment.h"
+#include "engine/gui/IGUIFont.h"
+#include "engine/gui/IGUISkin.h"
+#include "engine/video/SColor.h"
+#include "game/app/Application.h"
 #include "game/io/DataStream.h"
 #include "game/io/FileManager.h"
 #include "game/io/ResStream.h"
 #include "game/memory/Logger.h"
 #include "game/memory/MemoryHooks.h"
+#include "game/text/StringIterator.h"
 
 #include <cstdio>
 #include <cstring>
+#include <cwchar>
 #include <strings.h>
 
 const char* const LANGUAGE_NAMES[LANGUAGE_NONE] = {"en", "fr", "de", "sp", "it", "jp", "ru"};
 
 StringMgr* g_stringMgr = nullptr;
+
+namespace
+{
+// How far the area's top moves for each line drawn.
+const int LineStep = 25;
+
+// The one conversion buffer of printString (main thread only).
+wchar_t s_printBuffer[StringMgr::PrintBufferSize];
+
+ruv::gui::IGUIFont* skinFont(int slot)
+{
+	ruv::VezirariDevice* device = Application::s_instance ? Application::s_instance->GetDevice() : nullptr;
+	ruv::gui::IGUIEnvironment* gui = device ? device->getGUIEnvironment() : nullptr;
+	ruv::gui::IGUISkin* skin = gui ? gui->getSkin() : nullptr;
+	if (!skin || slot < 0 || slot >= ruv::gui::EGDF_COUNT)
+		return nullptr;
+	return skin->getFont((ruv::gui::EGUI_DEFAULT_FONT)slot);
+}
+
+// Draws text line by line, each line the longest part before a blank that is
+// narrower than the area; the last piece is drawn whole. text is cut in place.
+void drawWrapped(ruv::gui::IGUIFont* font, wchar_t* text, ruv::core::rect<int>& area, ruv::video::SColor color,
+	bool hcenter, bool vcenter)
+{
+	const int width = area.getWidth();
+	while (font->getDimension(text).width >= width)
+	{
+		wchar_t* next = nullptr;
+		for (int blank = findLast(text, L' '); blank >= 0;)
+		{
+			text[blank] = 0;
+			if (font->getDimension(text).width < width)
+			{
+				next = text + blank + 1;
+				break;
+			}
+			const int before = findLast(text, L' ');
+			text[blank] = L' ';
+			blank = before;
+		}
+		if (!next)
+		{
+			// a first word wider than the area gets a line of its own rather than
+			// being dropped with everything after it
+			wchar_t* blank = std::wcschr(text, L' ');
+			if (!blank)
+				break;
+			*blank = 0;
+			next = blank + 1;
+		}
+		font->draw(text, area, color, hcenter, vcenter);
+		area.topLeft.Y += LineStep;
+		text = next;
+	}
+	font->draw(text, area, color, hcenter, vcenter);
+}
+} // namespace
 
 bool StringTable::KeyLess::operator()(const char* a, const char* b) const
 {
@@ -290,6 +356,38 @@ void StringMgr::processString(const char* src, char* dst)
 		*dst++ = *src++;
 	}
 	*dst = 0;
+}
+
+void StringMgr::printString(const char* text, ruv::core::rect<int>& area, ruv::video::SColor color, bool hcenter,
+	bool vcenter, bool wrap, int font)
+{
+	ruv::gui::IGUIFont* f = text ? skinFont(font) : nullptr;
+	if (!f)
+	{
+		logger::error("StringMgr::printString: no GUI font %d\n", font);
+		return;
+	}
+	// backslash sequences dropped character by character, so 16-bit texts keep
+	// their characters whole
+	int n = 0;
+	for (StringIterator it(text); *it != 0 && n < PrintBufferSize - 1; ++it)
+	{
+		if (*it == '\\')
+		{
+			++it;
+			if (*it == 0)
+				break;
+			continue;
+		}
+		s_printBuffer[n++] = (wchar_t)*it;
+	}
+	s_printBuffer[n] = 0;
+
+	if (wrap && f->getDimension(s_printBuffer).width > area.getWidth())
+		drawWrapped(f, s_printBuffer, area, color, hcenter, vcenter);
+	else
+		f->draw(s_printBuffer, area, color, hcenter, vcenter);
+	area.topLeft.Y += LineStep;
 }
 
 void StringMgr::ValueToMoney(char* buffer, int value) const

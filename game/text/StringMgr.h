@@ -7,6 +7,19 @@
 
 class DataStream;
 
+namespace ruv
+{
+namespace core
+{
+template <class T>
+class rect;
+} // namespace core
+namespace video
+{
+class SColor;
+} // namespace video
+} // namespace ruv
+
 //! One string table of a language file: texts by index and by key.
 class StringTable
 {
@@ -85,6 +98,15 @@ public:
 	static void processString(const char* src, char* dst);
 	//! An amount of money in the current language's form, into MoneyTextSize bytes.
 	void ValueToMoney(char* buffer, int value) const;
+
+	//! Characters that printString draws of one text; the rest is cut.
+	static const int PrintBufferSize = 1024;
+	//! Draws text (8- or 16-bit, backslash sequences dropped) into area with the
+	//! GUI skin's font of a slot. With wrap, a text wider than the area goes line
+	//! by line, broken at blanks; every line drawn moves the area's top down by
+	//! 25 pixels. Nothing is drawn without a device, GUI skin or font.
+	static void printString(const char* text, ruv::core::rect<int>& area, ruv::video::SColor color, bool hcenter,
+		bool vcenter, bool wrap, int font);
 
 private:
 	void releaseTables();

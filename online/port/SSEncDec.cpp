@@ -9,7 +9,7 @@ QUILLON_NAMESPACE_BEGIN
 
 namespace
 {
-const char kAlphabet[] = QL_BLOB_ALPHABET;
+constexpr char kAlphabet[] = QL_BLOB_ALPHABET;
 static_assert(sizeof(kAlphabet) == 65, "the encoding has 64 symbols");
 
 struct KeyTable
