@@ -32,6 +32,9 @@ constexpr int kQlTokenSize = 256;
 constexpr int kQlMaxGetRequest = 64 * 1024;
 //! A response that grows past this without completing ends the transaction in error.
 constexpr int kQlMaxResponse = 8 * 1024 * 1024;
+//! Lists read from a reply (friends, message headers, rankings, game and avatar
+//! lists) keep at most this many entries; the reply's own count is cut to it.
+constexpr int kQlMaxListCount = 4096;
 //! Request time-out of the web components, in milliseconds.
 constexpr unsigned kQlRequestTimeout = 18000;
 

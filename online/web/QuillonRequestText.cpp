@@ -11,16 +11,20 @@ QuillonRequestText& QuillonRequestText::Append(const char* format, ...)
 		return *this;
 	va_list args;
 	va_start(args, format);
-	const int room = kQlRequestTextSize - m_length;
-	const int n = std::vsnprintf(m_text + m_length, static_cast<size_t>(room), format, args);
+	va_list again;
+	va_copy(again, args);
+	const int n = std::vsnprintf(nullptr, 0, format, args);
 	va_end(args);
+	const long long room = static_cast<long long>(m_capacity) - static_cast<long long>(m_text.size());
 	if (n < 0 || n >= room)
-	{
 		m_fits = false;
-		m_text[m_length] = 0;
-	}
 	else
-		m_length += n;
+	{
+		const size_t at = m_text.size();
+		m_text.resize(at + static_cast<size_t>(n));
+		std::vsnprintf(&m_text[at], static_cast<size_t>(n) + 1, format, again);
+	}
+	va_end(again);
 	return *this;
 }
 

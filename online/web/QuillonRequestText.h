@@ -1,27 +1,30 @@
 #ifndef ONLINE_WEB_QUILLON_REQUEST_TEXT_H_INCLUDED
 #define ONLINE_WEB_QUILLON_REQUEST_TEXT_H_INCLUDED
 
-// A component's request text, built piece by piece in its fixed buffer. A piece
-// that would not fit spoils the text instead of overrunning the buffer; a spoilt
-// text is never sent.
+// A component's request text, built piece by piece up to the capacity of its
+// buffer. A piece that would not fit spoils the text instead of overrunning the
+// buffer; a spoilt text is never sent.
 
 #include "online/port/QuillonBuild.h"
+
+#include <string>
 
 QUILLON_NAMESPACE_BEGIN
 
 class QuillonRequestText
 {
 public:
-	QuillonRequestText() { m_text[0] = 0; }
+	//! capacity counts the terminating zero, as the size of a buffer does.
+	explicit QuillonRequestText(int capacity = kQlRequestTextSize) : m_capacity(capacity) {}
 	//! Appends the printf-formatted piece.
 	QuillonRequestText& Append(const char* format, ...) __attribute__((format(printf, 2, 3)));
 	bool Fits() const { return m_fits; }
-	char* Text() { return m_text; }
-	int Length() const { return m_length; }
+	char* Text() { return &m_text[0]; }
+	int Length() const { return static_cast<int>(m_text.size()); }
 
 private:
-	char m_text[kQlRequestTextSize];
-	int m_length = 0;
+	std::string m_text;
+	int m_capacity;
 	bool m_fits = true;
 };
 

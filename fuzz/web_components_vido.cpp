@@ -1,0 +1,9 @@
+// Reply bodies through the web components of the community UI's build.
+#define QUILLON_VIDO 1
+#include "fuzz/WebComponentFuzz.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+	fuzzWebComponents(data, size);
+	return 0;
+}

@@ -1,0 +1,81 @@
+#ifndef KV_TESTS_SUPPORT_ONLINE_REPLY_WRITER_H_INCLUDED
+#define KV_TESTS_SUPPORT_ONLINE_REPLY_WRITER_H_INCLUDED
+
+// Reply bodies of the web service for tests, fuzz seeds and benchmarks: the
+// reply header and '|'-separated payloads built from records, as the service
+// lays out its friend lists, message counts and headers and rankings.
+
+#include <string>
+#include <vector>
+
+namespace kvtest
+{
+
+class OnlineReplyWriter
+{
+public:
+	//! "f|<fid>|r|s|" (kind 'g' gives "g|...") followed by the payload.
+	static std::string success(int fid, const std::string& payload, char kind = 'f');
+	//! "f|<fid>|r|e|<code>|".
+	static std::string failure(int fid, int code);
+	//! The parts joined by the separator, with none after the last.
+	static std::string join(const std::vector<std::string>& parts, char separator = '|');
+
+	struct Friend
+	{
+		std::string number;
+		std::string name;
+		std::string country;
+		std::string reputation; //!< "4.5,1,9": reputation, bad and good counts
+		int totalTrophyScore = 0;
+		int state = 0;
+		std::string currentGame;
+		int trophy = 0;
+		std::string language;
+		std::string avatarKey;
+		std::string avatarLastUpdate;
+	};
+	//! A friend list payload: "x|<count>|y|" and one '^' record per friend;
+	//! count -1 writes the number of records.
+	static std::string friendList(const std::vector<Friend>& friends, long long count = -1);
+
+	//! The six rows of a count payload, each "x^<c0>^<c1>^<c2>".
+	static std::string messageCounts(const int (&counts)[6][3]);
+
+	struct Header
+	{
+		int id = 0;
+		int type = 2;
+		std::string title;
+		std::string sender;
+		std::string senderNumber;
+		std::string created;
+		int read = 0;
+		std::string destinationNumbers; //!< ','-separated
+		std::string destinationNames;   //!< ','-separated
+	};
+	//! A received-header payload: "x|<count>|y|" and "id^type^title^sender^number^created^read" records.
+	static std::string receivedHeaders(const std::vector<Header>& headers, long long count = -1);
+	//! The game's sent-header payload: "id^title^numbers^names^created" records.
+	static std::string sentHeaders(const std::vector<Header>& headers, long long count = -1);
+	//! The community UI's sent-header payload: "id^title^number^sender^created^read" records.
+	static std::string communitySentHeaders(const std::vector<Header>& headers, long long count = -1);
+
+	struct Rank
+	{
+		int position = 0;
+		std::string name;
+		std::string country; //!< written in pages of ranks only
+		int score = 0;
+	};
+	//! A page of ranks: "y|<own position>|x|<own country>|<own score>|" (or "n|"
+	//! when ownPosition is absent) and "position|name|country|score|" per entry.
+	static std::string rankPage(const std::vector<Rank>& ranks, bool withOwn, int ownPosition = 0,
+		const std::string& ownCountry = std::string(), int ownScore = 0);
+	//! Ranks around the player: "position|name|score|" per entry.
+	static std::string rankAround(const std::vector<Rank>& ranks);
+};
+
+} // namespace kvtest
+
+#endif
