@@ -5,7 +5,8 @@ set -euo pipefail
 cd "$(dirname "$0")"
 # compile results are shared between checkouts of the tree
 export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$PWD}
-./scripts/install-deps
+# the release preset configures the benchmarks too, so their peers are needed
+./scripts/install-deps --bench
 cmake --preset release >/dev/null
 cmake --build --preset release --target kelvara
 if [ -z "${DISPLAY:-}" ]; then

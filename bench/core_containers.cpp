@@ -6,6 +6,8 @@
 #include "engine/core/ruvMap.h"
 #include "engine/core/ruvString.h"
 
+#include "bench/support/RatioReporter.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -354,58 +356,9 @@ KV_PAIR(MapFind);
 KV_PAIR(MapInsertRemove);
 KV_PAIR(MapFindString);
 
-// Prints the usual table, then one core/std ratio per job.
-class RatioReporter : public benchmark::ConsoleReporter
-{
-public:
-	void ReportRuns(const std::vector<Run>& runs) override
-	{
-		ConsoleReporter::ReportRuns(runs);
-		for (const Run& r : runs)
-		{
-			const std::string name = r.benchmark_name();
-			const size_t slash = name.find('/');
-			if (slash == std::string::npos || r.iterations == 0)
-				continue;
-			// with repetitions, the means stand for their job
-			if (r.run_type == Run::RT_Aggregate && r.aggregate_name != "mean")
-				continue;
-			const std::string job = name.substr(0, slash);
-			std::string side = name.substr(slash + 1);
-			side = side.substr(0, side.find('_'));
-			const double t = r.GetAdjustedCPUTime();
-			if (side == "core")
-				Core[job] = t;
-			else if (side == "std")
-				Std[job] = t;
-			if (std::find(Order.begin(), Order.end(), job) == Order.end())
-				Order.push_back(job);
-		}
-	}
-
-	void Finalize() override
-	{
-		ConsoleReporter::Finalize();
-		std::printf("\n%-20s %12s\n", "job", "core/std");
-		for (const std::string& job : Order)
-			if (Core.count(job) && Std.count(job) && Std[job] > 0)
-				std::printf("%-20s %12.2f\n", job.c_str(), Core[job] / Std[job]);
-	}
-
-private:
-	std::map<std::string, double> Core;
-	std::map<std::string, double> Std;
-	std::vector<std::string> Order;
-};
 } // namespace
 
 int main(int argc, char** argv)
 {
-	benchmark::Initialize(&argc, argv);
-	if (benchmark::ReportUnrecognizedArguments(argc, argv))
-		return 1;
-	RatioReporter reporter;
-	benchmark::RunSpecifiedBenchmarks(&reporter);
-	benchmark::Shutdown();
-	return 0;
+	return kvbench::runWithRatios(argc, argv, "core");
 }

@@ -1,8 +1,10 @@
 // The GUI's frame: 300 elements (100 windows, each holding a button pane and an
 // image sprite) and 2,000 characters of bitmap-font text, drawn through the GL ES
-// driver with GL calls counted and not executed (no GL context is needed); the
-// glyph cost beside stb_easy_font making quads for the same text; pointer events
-// routed through the tree.
+// driver with GL calls counted and not executed; the glyph cost beside
+// stb_easy_font making quads for the same text; pointer events routed through the
+// tree. The driver, the built-in font's texture and the tree are set up in a
+// headless GL context with GL executing, so that the textures are real and their
+// images and glyphs are drawn; only the measured frames skip GL.
 //
 // Benchmarks: "elements/ruv" (drawAll of the tree), "glyphs/ruv" and
 // "glyphs/stb_easy_font" (the 2,000 characters, 20 lines of 100), "pointer/ruv"
@@ -14,7 +16,7 @@
 //   valgrind --tool=callgrind --toggle-collect='*measured*' ./bench_gui_frame --callgrind glyphs 50
 // Ir divided by the repeats and by 300 elements, 2,000 glyphs or one event is the figure.
 
-#include "bench/RatioReporter.h"
+#include "bench/support/RatioReporter.h"
 #include "engine/gui/CGUIEnvironment.h"
 #include "engine/gui/GUIWidgetInterfaces.h"
 #include "engine/gui/IGUIFontBitmap.h"
@@ -25,6 +27,7 @@
 #include "engine/video/gl/COpenGLESDriver.h"
 #include "engine/video/gl/GLFunctions.h"
 #include "engine/widgets/GUIWidgets.h"
+#include "platform/gl/GLContext.h"
 
 #include <benchmark/benchmark.h>
 
@@ -33,6 +36,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -50,8 +54,17 @@ const u32 LineLength = 100;
 
 struct SGUIBench
 {
-	SGUIBench() : Counter(false)
+	SGUIBench()
 	{
+		platform::GLContextConfig config;
+		config.width = 480;
+		config.height = 320;
+		Context.reset(platform::GLContext::createHeadless(config));
+		if (!Context || !Context->makeCurrent())
+		{
+			std::fprintf(stderr, "no headless GL ES context: %s\n", platform::GLContext::lastError());
+			std::exit(1);
+		}
 		// as the engine device does
 		setProcessBufferHeapSize(262144);
 		registerGUIWidgets();
@@ -85,16 +98,19 @@ struct SGUIBench
 			Text.push_back(std::wstring(line.begin(), line.end()));
 		}
 		Stb.resize(1 << 20);
+		Counter.reset(new CGLCallCounter(false));
 	}
 	~SGUIBench()
 	{
+		Counter.reset();
 		Env->drop();
 		FS->drop();
 		Driver->drop();
 		setProcessBufferHeapSize(0);
 	}
 
-	CGLCallCounter Counter;
+	std::unique_ptr<platform::GLContext> Context;
+	std::unique_ptr<CGLCallCounter> Counter;
 	IVideoDriver* Driver;
 	io::IFileSystem* FS;
 	CGUIEnvironment* Env;
@@ -146,26 +162,26 @@ void BM_Elements(benchmark::State& st)
 {
 	SGUIBench b;
 	int frames = 0;
-	b.Counter.reset();
+	b.Counter->reset();
 	for (auto _ : st)
 	{
 		measuredElements(b);
 		++frames;
 	}
-	st.counters["draws"] = benchmark::Counter((double)b.Counter.drawCalls() / frames);
+	st.counters["draws"] = benchmark::Counter((double)b.Counter->drawCalls() / frames);
 }
 
 void BM_Glyphs(benchmark::State& st)
 {
 	SGUIBench b;
 	int frames = 0;
-	b.Counter.reset();
+	b.Counter->reset();
 	for (auto _ : st)
 	{
 		measuredGlyphs(b);
 		++frames;
 	}
-	st.counters["draws"] = benchmark::Counter((double)b.Counter.drawCalls() / frames);
+	st.counters["draws"] = benchmark::Counter((double)b.Counter->drawCalls() / frames);
 }
 
 void BM_Stb(benchmark::State& st)
@@ -200,8 +216,8 @@ int runCallgrindCase(const char* which, int repeats)
 		else
 			return 1;
 	}
-	std::printf("%s: %u GL draw calls, %u GL calls per repeat\n", which, b.Counter.drawCalls() / repeats,
-		b.Counter.total() / repeats);
+	std::printf("%s: %u GL draw calls, %u GL calls per repeat\n", which, b.Counter->drawCalls() / repeats,
+		b.Counter->total() / repeats);
 	return 0;
 }
 

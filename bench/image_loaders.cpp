@@ -11,6 +11,10 @@
 #include "engine/io/IReadFile.h"
 #include "engine/io/IWriteFile.h"
 
+#include "bench/support/RatioReporter.h"
+#include "tests/support/JpegWriter.h"
+#include "tests/support/PngWriter.h"
+
 #include <benchmark/benchmark.h>
 
 #define STB_IMAGE_IMPLEMENTATION
@@ -55,68 +59,29 @@ Bytes picture(int n, int channels)
 	return px;
 }
 
-void pngWrite(png_structp png, png_bytep data, png_size_t len)
-{
-	Bytes* out = (Bytes*)png_get_io_ptr(png);
-	out->insert(out->end(), data, data + len);
-}
-void pngFlush(png_structp) {}
-
 Bytes encodePng(int n, int colorType)
 {
 	const int channels = colorType == PNG_COLOR_TYPE_RGB_ALPHA ? 4 : colorType == PNG_COLOR_TYPE_RGB ? 3 : 1;
 	Bytes px = picture(n, channels);
-	if (colorType == PNG_COLOR_TYPE_PALETTE)
-		for (int i = 0; i < n * n; ++i)
-			px[i] = (u8)(((i % n) / 8 + (i / n) / 8) * 37);
-	Bytes out;
-	png_structp p = png_create_write_struct(PNG_LIBPNG_VER_STRING, 0, 0, 0);
-	png_infop info = png_create_info_struct(p);
-	png_set_write_fn(p, &out, pngWrite, pngFlush);
-	png_set_IHDR(p, info, n, n, 8, colorType, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+	kvtest::PngOptions options;
 	if (colorType == PNG_COLOR_TYPE_PALETTE)
 	{
-		png_color pal[256];
+		for (int i = 0; i < n * n; ++i)
+			px[i] = (u8)(((i % n) / 8 + (i / n) / 8) * 37);
 		for (int i = 0; i < 256; ++i)
-			pal[i] = png_color{(png_byte)i, (png_byte)(255 - i), (png_byte)(i * 7)};
-		png_set_PLTE(p, info, pal, 256);
+			options.palette.insert(options.palette.end(), {(u8)i, (u8)(255 - i), (u8)(i * 7)});
 	}
-	png_write_info(p, info);
-	for (int y = 0; y < n; ++y)
-		png_write_row(p, px.data() + (size_t)y * n * channels);
-	png_write_end(p, info);
-	png_destroy_write_struct(&p, &info);
-	return out;
+	const std::string out = kvtest::writePng(n, n, colorType, px, options);
+	return Bytes(out.begin(), out.end());
 }
 
 Bytes encodeJpeg(int n, int samp)
 {
-	const Bytes px = picture(n, 3);
-	jpeg_compress_struct c;
-	jpeg_error_mgr err;
-	c.err = jpeg_std_error(&err);
-	jpeg_create_compress(&c);
-	unsigned char* mem = 0;
-	unsigned long size = 0;
-	jpeg_mem_dest(&c, &mem, &size);
-	c.image_width = n;
-	c.image_height = n;
-	c.input_components = 3;
-	c.in_color_space = JCS_RGB;
-	jpeg_set_defaults(&c);
-	jpeg_set_quality(&c, 85, TRUE);
-	c.comp_info[0].h_samp_factor = c.comp_info[0].v_samp_factor = samp;
-	jpeg_start_compress(&c, TRUE);
-	while (c.next_scanline < c.image_height)
-	{
-		JSAMPROW r = (JSAMPROW)px.data() + (size_t)c.next_scanline * n * 3;
-		jpeg_write_scanlines(&c, &r, 1);
-	}
-	jpeg_finish_compress(&c);
-	jpeg_destroy_compress(&c);
-	Bytes out(mem, mem + size);
-	std::free(mem);
-	return out;
+	kvtest::JpegOptions options;
+	options.quality = 85;
+	options.sampling = samp;
+	const std::string out = kvtest::writeJpeg(n, n, 3, picture(n, 3), options);
+	return Bytes(out.begin(), out.end());
 }
 
 class VectorWriteFile : public io::IWriteFile
@@ -440,66 +405,10 @@ void BM_Rescale_Stb(benchmark::State& state)
 }
 BENCHMARK(BM_Rescale_Stb)->Name("rescale_1000x600/stb")->Unit(benchmark::kMicrosecond);
 
-// Prints the usual table, then engine/stb and engine/lib ratios per job.
-class RatioReporter : public benchmark::ConsoleReporter
-{
-public:
-	void ReportRuns(const std::vector<Run>& runs) override
-	{
-		ConsoleReporter::ReportRuns(runs);
-		for (const Run& r : runs)
-		{
-			const std::string name = r.benchmark_name();
-			const size_t slash = name.find('/');
-			if (slash == std::string::npos || r.iterations == 0 || r.error_occurred)
-				continue;
-			if (r.run_type == Run::RT_Aggregate && r.aggregate_name != "mean")
-				continue;
-			const std::string job = name.substr(0, slash);
-			std::string side = name.substr(slash + 1);
-			side = side.substr(0, side.find('/'));
-			Times[job][side] = r.GetAdjustedCPUTime();
-			if (std::find(Order.begin(), Order.end(), job) == Order.end())
-				Order.push_back(job);
-		}
-	}
-
-	void Finalize() override
-	{
-		ConsoleReporter::Finalize();
-		std::printf("\n%-22s %12s %12s\n", "job", "engine/stb", "engine/lib");
-		for (const std::string& job : Order)
-		{
-			auto& t = Times[job];
-			if (!t.count("engine"))
-				continue;
-			std::printf("%-22s", job.c_str());
-			if (t.count("stb") && t["stb"] > 0)
-				std::printf(" %12.2f", t["engine"] / t["stb"]);
-			else
-				std::printf(" %12s", "-");
-			if (t.count("lib") && t["lib"] > 0)
-				std::printf(" %12.2f", t["engine"] / t["lib"]);
-			else
-				std::printf(" %12s", "-");
-			std::printf("\n");
-		}
-	}
-
-private:
-	std::map<std::string, std::map<std::string, double>> Times;
-	std::vector<std::string> Order;
-};
 } // namespace
 
 int main(int argc, char** argv)
 {
 	registerAll();
-	benchmark::Initialize(&argc, argv);
-	if (benchmark::ReportUnrecognizedArguments(argc, argv))
-		return 1;
-	RatioReporter reporter;
-	benchmark::RunSpecifiedBenchmarks(&reporter);
-	benchmark::Shutdown();
-	return 0;
+	return kvbench::runWithRatios(argc, argv, "engine");
 }

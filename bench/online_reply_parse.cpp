@@ -93,12 +93,12 @@ int readTimes(const std::string& reply, long times)
 	return 0;
 }
 
-int readForCallgrind(const char* spec)
+int readForCallgrind(const char* job)
 {
 	char kind[16] = {};
 	int records = 0;
 	long times = 0;
-	if (std::sscanf(spec, "%15[a-z]:%d:%ld", kind, &records, &times) != 3 || records < 0 || times < 0)
+	if (std::sscanf(job, "%15[a-z]:%d:%ld", kind, &records, &times) != 3 || records < 0 || times < 0)
 	{
 		std::fprintf(stderr, "--read=<friends|headers|ranking>:<records>:<times>\n");
 		return 1;

@@ -1,8 +1,8 @@
 // Opening a packed data file (4 MB unpacked, text-like content) through the
 // game's file stream, which falls back to the packed copy and unpacks it whole,
 // beside decoding the same raw LZMA stream with liblzma directly from memory.
-#include "bench/RatioReporter.h"
-#include "bench/TextContent.h"
+#include "bench/support/RatioReporter.h"
+#include "bench/support/TextContent.h"
 #include "game/io/FileStream.h"
 #include "tests/support/GameDataWriter.h"
 

@@ -10,7 +10,7 @@
 //
 // Instructions per weighted vertex, repeatable under callgrind:
 //   valgrind --tool=callgrind --instr-atstart=no ./bench_skinned_mesh --instructions
-#include "bench/RatioReporter.h"
+#include "bench/support/RatioReporter.h"
 #include "engine/skinned/CSkinnedMesh.h"
 #include "engine/skinned/SSkinMeshBuffer.h"
 #include "tests/engine/support/SkinnedMeshBuilder.h"

@@ -2,7 +2,7 @@
 // a tree and its channels and items read into the feed records, beside expat
 // building the same tree through its callbacks and pugixml building its own,
 // each then read into the same records.
-#include "bench/RatioReporter.h"
+#include "bench/support/RatioReporter.h"
 #include "online/xml/Rss.h"
 #include "online/xml/SlimXml.h"
 #include "tests/support/RssWriter.h"

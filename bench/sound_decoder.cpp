@@ -1,7 +1,7 @@
 // Decoding an IMA ADPCM WAV file (60 s of stereo at 22,050 Hz, written by
 // libsndfile) to 16-bit PCM: the game's WAV decoder beside libsndfile reading
 // the same file.
-#include "bench/RatioReporter.h"
+#include "bench/support/RatioReporter.h"
 #include "game/sound/CSoundDecoderMSWAV.h"
 
 #include <benchmark/benchmark.h>

@@ -2,7 +2,7 @@
 // flat_hash_map, GLib's GHashTable and std::vector, on the same keys in the
 // same run. Jobs are "<job>/<side>"; the program ends with swf/peer ratios.
 
-#include "bench/RatioReporter.h"
+#include "bench/support/RatioReporter.h"
 #include "swf/base/array.h"
 #include "swf/base/hash.h"
 #include "swf/base/vq_string.h"

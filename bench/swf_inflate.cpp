@@ -8,7 +8,7 @@
 //   valgrind --tool=callgrind --instr-atstart=no bench_swf_inflate --callgrind-read-u8
 // gives the instructions per byte (total Ir / 4194304).
 
-#include "bench/RatioReporter.h"
+#include "bench/support/RatioReporter.h"
 #include "swf/io/stream.h"
 #include "swf/io/vq_file.h"
 #include "swf/io/zlib_adapter.h"

@@ -2,7 +2,7 @@
 // beside stb_image_resize's triangle filter, 1024 x 1024 RGBA to 333 x 777.
 // Jobs are "<job>/<side>"; the program ends with swf/stb ratios.
 
-#include "bench/RatioReporter.h"
+#include "bench/support/RatioReporter.h"
 #include "swf/image/image.h"
 #include "swf/image/image_filters.h"
 

@@ -2,7 +2,7 @@
 // (ASCII, Latin, Cyrillic, CJK and emoji): decoding, counting and lower-casing.
 // Jobs are "<job>/<side>"; the program ends with swf/utf8proc ratios.
 
-#include "bench/RatioReporter.h"
+#include "bench/support/RatioReporter.h"
 #include "swf/base/utf8.h"
 #include "swf/base/vq_string.h"
 

@@ -8,6 +8,8 @@
 #include "engine/video/CTextureManager.h"
 #include "engine/video/ITexture.h"
 
+#include "bench/support/RatioReporter.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -108,51 +110,9 @@ BENCHMARK(BM_Hits_std)->Name("Hits100/std")->Arg(100);
 BENCHMARK(BM_Hits_engine)->Name("Hits1000/engine")->Arg(1000);
 BENCHMARK(BM_Hits_std)->Name("Hits1000/std")->Arg(1000);
 
-class RatioReporter : public benchmark::ConsoleReporter
-{
-public:
-	void ReportRuns(const std::vector<Run>& runs) override
-	{
-		ConsoleReporter::ReportRuns(runs);
-		for (const Run& r : runs)
-		{
-			const std::string name = r.benchmark_name();
-			const size_t slash = name.find('/');
-			if (slash == std::string::npos || r.iterations == 0)
-				continue;
-			if (r.run_type == Run::RT_Aggregate && r.aggregate_name != "mean")
-				continue;
-			const std::string job = name.substr(0, slash);
-			std::string side = name.substr(slash + 1);
-			side = side.substr(0, side.find('/'));
-			side = side.substr(0, side.find('_'));
-			(side == "engine" ? Engine : Std)[job] = r.GetAdjustedCPUTime();
-			if (Order.empty() || Order.back() != job)
-				Order.push_back(job);
-		}
-	}
-	void Finalize() override
-	{
-		ConsoleReporter::Finalize();
-		std::printf("\n%-12s %12s\n", "job", "engine/std");
-		for (const std::string& job : Order)
-			if (Engine.count(job) && Std.count(job) && Std[job] > 0)
-				std::printf("%-12s %12.2f\n", job.c_str(), Engine[job] / Std[job]);
-	}
-
-private:
-	std::map<std::string, double> Engine, Std;
-	std::vector<std::string> Order;
-};
 } // namespace
 
 int main(int argc, char** argv)
 {
-	benchmark::Initialize(&argc, argv);
-	if (benchmark::ReportUnrecognizedArguments(argc, argv))
-		return 1;
-	RatioReporter reporter;
-	benchmark::RunSpecifiedBenchmarks(&reporter);
-	benchmark::Shutdown();
-	return 0;
+	return kvbench::runWithRatios(argc, argv, "engine");
 }

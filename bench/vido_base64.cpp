@@ -1,7 +1,7 @@
 // Base64 of the community UI (pictures in replies, message texts) beside libb64,
 // encoding and decoding the same 64 KiB of bytes and the same text.
 #include "community/graphics/Base64.h"
-#include "bench/RatioReporter.h"
+#include "bench/support/RatioReporter.h"
 
 extern "C" {
 #include <b64/cdecode.h>

@@ -2,7 +2,7 @@
 // libfixmath on the same inputs (its multiply rounds and saturates; the matrix
 // product is the same loop over fix16_mul).
 #include "community/graphics/GLTMath.h"
-#include "bench/RatioReporter.h"
+#include "bench/support/RatioReporter.h"
 
 #include <libfixmath/fix16.h>
 

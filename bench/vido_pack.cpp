@@ -5,7 +5,7 @@
 #include "community/graphics/CVidoResFile.h"
 #include "community/graphics/CVidoResourceManager.h"
 #include "community/graphics/CVidoStream.h"
-#include "bench/RatioReporter.h"
+#include "bench/support/RatioReporter.h"
 #include "tests/support/ArchiveWriter.h"
 #include "tests/support/VidoResourceWriter.h"
 

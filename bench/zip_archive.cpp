@@ -1,7 +1,7 @@
 // Mounting a zip archive, looking every entry up by name and reading it whole:
 // the engine's zip reader beside libzip and minizip, on one archive generated at
 // start-up (about 2,000 entries, 50 MB, half stored and half deflated).
-#include "bench/TextContent.h"
+#include "bench/support/TextContent.h"
 #include "engine/io/CZipReader.h"
 #include "engine/io/IReadFile.h"
 

@@ -40,6 +40,16 @@ function(kv_add_body target folder)
   target_link_libraries(${target} PUBLIC kv_options)
 endfunction()
 
+# kv_test_code(<target>): the target's own sources are test code. In the Debug
+# (ci) build they compile at -O0, which takes half the time of -O1; the libraries
+# under test keep their flags.
+function(kv_test_code target)
+  target_compile_options(${target} PRIVATE $<$<CONFIG:Debug>:-O0>)
+  if(CCACHE_PROGRAM)
+    target_compile_options(${target} PRIVATE -fpch-preprocess)
+  endif()
+endfunction()
+
 # kv_add_program(<target> <sources...>): an executable with the memory hooks and
 # the global new/delete linked in.
 function(kv_add_program target)

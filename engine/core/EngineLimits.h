@@ -26,6 +26,9 @@ const u64 MaxDeflateRatio = 1032;
 //! Strings that a "count" in an attribute file may ask for.
 const u32 MaxAttributeStringCount = 65536;
 
+//! Nested "node" elements of a scene file read by recursion; deeper content is skipped.
+const u32 MaxSceneFileNesting = 256;
+
 //! Visits one walk of a skinned mesh's joint tree may make per joint. A tree visits
 //! each joint once and a joint with two parents twice, but joints that share children
 //! layer upon layer would double the visits with every layer.

@@ -3,7 +3,7 @@
 
 #include "engine/core/ruvArray.h"
 #include "engine/device/CRuvDeviceStub.h"
-#include "engine/device/ICursorControl.h"
+#include "engine/os/ICursorControl.h"
 
 union SDL_Event;
 

@@ -4,7 +4,7 @@
 #include "engine/core/ruvMemory.h"
 #include "engine/core/ruvString.h"
 #include "engine/device/CRuvFactory.h"
-#include "engine/device/ICursorControl.h"
+#include "engine/os/ICursorControl.h"
 #include "engine/os/IEventReceiver.h"
 #include "engine/gui/IGUIEnvironment.h"
 #include "engine/io/IFileSystem.h"

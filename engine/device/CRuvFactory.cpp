@@ -3,6 +3,7 @@
 #include "engine/core/ruvMemory.h"
 #include "engine/gui/CGUIEnvironment.h"
 #include "engine/io/CFileSystem.h"
+#include "engine/scene/CSceneManager.h"
 #include "engine/video/CTextureManager.h"
 #include "engine/widgets/GUIWidgets.h"
 
@@ -17,14 +18,13 @@ CRuvFactory::~CRuvFactory() {}
 
 io::IFileSystem* CRuvFactory::createFileSystem() { return new (EMH_DEFAULT) io::CFileSystem(); }
 
-// The scene graph comes with its own subsystem; until then the device runs
-// without it.
 scene::ISceneManager* CRuvFactory::createSceneManager(video::IVideoDriver* driver, io::IFileSystem* fs,
 	gui::ICursorControl* cursor, gui::IGUIEnvironment* gui)
 {
-	return nullptr;
+	return new (EMH_DEFAULT) scene::CSceneManager(driver, fs, cursor, nullptr, gui);
 }
 
+// The GUI environment comes with its own subsystem; until then the device runs without it.
 gui::IGUIEnvironment* CRuvFactory::createGUIEnvironment(io::IFileSystem* fs, video::IVideoDriver* driver,
 	IOSOperator* op)
 {

@@ -19,7 +19,12 @@ s32 CMemoryWriteFile::write(const void* buffer, u32 sizeToWrite)
 		return 0;
 	const u32 end = Pos + sizeToWrite;
 	if (end > Data.size())
+	{
+		// grow geometrically: writers like the XML writer send many small pieces
+		if (end > Data.allocated_size())
+			Data.reallocate(end > Data.allocated_size() * 2 ? end : Data.allocated_size() * 2);
 		Data.set_used(end);
+	}
 	std::memcpy(Data.pointer() + Pos, buffer, sizeToWrite);
 	Pos = end;
 	return (s32)sizeToWrite;

@@ -211,6 +211,23 @@ T* appendRecord(core::array<T>& records, const T& record)
 	return &records[records.size() - 1];
 }
 
+//! One array per buffer, one value per vertex, each set to value; the outer array is
+//! sized once, so it never moves the inner ones afterwards.
+template <class T>
+void makePerVertex(const core::array<SSkinMeshBuffer*>& buffers, core::array<core::array<T> >& out, T value)
+{
+	out.reallocate(buffers.size());
+	for (u32 b = 0; b < buffers.size(); ++b)
+	{
+		core::array<T> values;
+		const u32 n = buffers[b] ? buffers[b]->getVertexCount() : 0;
+		values.set_used(n);
+		for (u32 v = 0; v < n; ++v)
+			values[v] = value;
+		out.push_back(values);
+	}
+}
+
 //! Removes the weights the predicate rejects, keeping the order of the rest.
 template <class Keep>
 void keepWeights(core::array<SSkinWeight>& weights, Keep keep)
@@ -427,16 +444,7 @@ void CSkinnedMesh::finalize()
 	// which growing the outer one would move
 	if (!MovedFlagsMade)
 	{
-		VertexMovedFlags.reallocate(Buffers.size());
-		for (u32 i = 0; i < Buffers.size(); ++i)
-		{
-			core::array<bool> flags;
-			const u32 n = Buffers[i] ? Buffers[i]->getVertexCount() : 0;
-			flags.set_used(n);
-			for (u32 v = 0; v < n; ++v)
-				flags[v] = false;
-			VertexMovedFlags.push_back(flags);
-		}
+		makePerVertex(Buffers, VertexMovedFlags, false);
 		MovedFlagsMade = true;
 	}
 
@@ -599,16 +607,7 @@ void CSkinnedMesh::clearMovedFlags()
 void CSkinnedMesh::normalizeWeights()
 {
 	core::array<core::array<f32> > totals;
-	totals.reallocate(Buffers.size());
-	for (u32 b = 0; b < Buffers.size(); ++b)
-	{
-		core::array<f32> t;
-		const u32 n = Buffers[b] ? Buffers[b]->getVertexCount() : 0;
-		t.set_used(n);
-		for (u32 v = 0; v < n; ++v)
-			t[v] = 0.f;
-		totals.push_back(t);
-	}
+	makePerVertex(Buffers, totals, 0.f);
 
 	for (u32 i = 0; i < Joints.size(); ++i)
 	{

@@ -10,12 +10,17 @@ namespace ruv
 namespace video
 {
 
-enum E_LIGHT_TYPE
+enum E_LIGHT_TYPE : s32
 {
 	ELT_POINT = 0,
 	ELT_SPOT,
-	ELT_DIRECTIONAL
+	ELT_DIRECTIONAL,
+	//! Only an ambient contribution: no position, direction or box.
+	ELT_AMBIENT
 };
+
+//! The names of the light types in their order, then null.
+inline const c8* const LightTypeNames[] = {"Point", "Spot", "Directional", "Ambient", nullptr};
 
 //! A dynamic light as the driver receives it.
 struct SLight

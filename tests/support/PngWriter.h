@@ -10,9 +10,26 @@
 namespace kvtest
 {
 
-//! colorType is libpng's (PNG_COLOR_TYPE_RGB 2, RGB_ALPHA 6, GRAY 0, PALETTE 3);
-//! pixels hold the rows top to bottom, packed (1, 3 or 4 bytes per pixel; 8-bit
-//! depth). palette: RGB triples for PNG_COLOR_TYPE_PALETTE.
+struct PngOptions
+{
+	int bitDepth = 8;
+	bool interlace = false;
+	//! RGB triples for PNG_COLOR_TYPE_PALETTE.
+	std::vector<uint8_t> palette;
+	//! tRNS: the alpha of the first palette entries.
+	std::vector<uint8_t> paletteAlpha;
+	//! tRNS for grey and RGB pictures: colour 0 is transparent.
+	bool transparentBlack = false;
+};
+
+//! colorType is libpng's (PNG_COLOR_TYPE_GRAY 0, RGB 2, PALETTE 3, GRAY_ALPHA 4,
+//! RGB_ALPHA 6); rows holds the rows top to bottom as PNG packs them (samples of
+//! bitDepth bits, most significant first, 16-bit samples big-endian, each row
+//! rounded up to whole bytes). Interlaced pictures take the same full rows.
+std::string writePng(int width, int height, int colorType, const std::vector<uint8_t>& rows,
+	const PngOptions& options);
+
+//! An 8-bit picture; palette: RGB triples for PNG_COLOR_TYPE_PALETTE.
 std::string writePng(int width, int height, int colorType, const std::vector<uint8_t>& pixels,
 	const std::vector<uint8_t>& palette = std::vector<uint8_t>());
 

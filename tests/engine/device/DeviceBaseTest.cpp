@@ -5,7 +5,9 @@
 #include "engine/device/VezirariDevice.h"
 #include "engine/gui/CGUIEnvironment.h"
 #include "engine/io/CFileSystem.h"
-#include "engine/scene/ISceneManager.h"
+#include "engine/scene/CSceneManager.h"
+#include "engine/scene/ICameraSceneNode.h"
+#include "engine/scene/ISceneNodeAnimator.h"
 #include "engine/video/CProcessBufferHeap.h"
 #include "engine/video/IVideoModeList.h"
 
@@ -56,10 +58,10 @@ public:
 	IEventReceiver* User = nullptr;
 };
 
-class TraceScene : public scene::ISceneManager
+class TraceScene : public scene::CSceneManager
 {
 public:
-	TraceScene(Trace* t, const char* name) : T(t), Name(name) {}
+	TraceScene(Trace* t, const char* name) : CSceneManager(nullptr, nullptr, nullptr), T(t), Name(name) {}
 	~TraceScene() override { T->released(Name); }
 	bool postEventFromUser(const SEvent&) override
 	{
@@ -248,17 +250,45 @@ TEST(DeviceBase, InputReceivingSceneManagerIsHeldAndCanBeCleared)
 	dev->drop();
 }
 
-TEST(DeviceBase, WithoutSceneTheDispatchSkipsIt)
+// An animator that takes input, as the camera controls do.
+class InputAnimator : public scene::ISceneNodeAnimator
 {
-	// the engine's own factory makes the GUI environment but no scene manager yet
+public:
+	void animateNode(scene::ISceneNode*, u32) override {}
+	scene::ISceneNodeAnimator* createClone() override { return nullptr; }
+	bool isEventReceiverEnabled() const override { return true; }
+	bool OnEvent(const SEvent&) override
+	{
+		++Seen;
+		return true;
+	}
+	int Seen = 0;
+};
+
+TEST(DeviceBase, EngineFactorysSceneManagerGetsTheEventsTheUserAndTheGUILeave)
+{
 	kvtest::Recorder user;
 	VezirariDevice* dev = createDeviceEx(nullDriverParams(&user));
 	ASSERT_NE(dev, nullptr);
 	EXPECT_NE(dev->getGUIEnvironment(), nullptr);
-	EXPECT_EQ(dev->getSceneManager(), nullptr);
+	scene::ISceneManager* smgr = dev->getSceneManager();
+	ASSERT_NE(smgr, nullptr);
+	EXPECT_EQ(smgr->getVideoDriver(), dev->getVideoDriver());
+
+	// without an active camera the scene takes nothing
 	dev->postEventFromUser(keyEvent());
 	EXPECT_EQ(user.Events.size(), 1u);
-	dev->setInputReceivingSceneManager(nullptr);
+
+	InputAnimator* control = new (EMH_DEFAULT) InputAnimator();
+	smgr->addCameraSceneNode()->addAnimator(control);
+	dev->postEventFromUser(keyEvent());
+	EXPECT_EQ(user.Events.size(), 2u);
+	EXPECT_EQ(control->Seen, 1);
+	user.AbsorbOthers = true;
+	dev->postEventFromUser(keyEvent());
+	EXPECT_EQ(control->Seen, 1);
+
+	control->drop();
 	dev->drop();
 }
 

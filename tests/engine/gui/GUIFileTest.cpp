@@ -4,11 +4,9 @@
 #include "engine/gui/GUIWidgetInterfaces.h"
 #include "engine/gui/IGUIElementFactory.h"
 #include "engine/io/IReadFile.h"
-#include "tests/support/ArchiveWriter.h"
 
 #include <fstream>
 #include <sstream>
-#include <unistd.h>
 
 using namespace ruv;
 using namespace ruv::gui;
@@ -20,23 +18,9 @@ namespace
 
 typedef core::rect<s32> R;
 
-class GUIFileTest : public GUITest
+class GUIFileTest : public GUIDirTest
 {
 protected:
-	void SetUp() override
-	{
-		Dir = makeTempDir();
-		ASSERT_FALSE(Dir.empty());
-		ASSERT_EQ(chdir(Dir.c_str()), 0);
-		GUITest::SetUp();
-	}
-	void TearDown() override
-	{
-		GUITest::TearDown();
-		EXPECT_EQ(chdir("/"), 0);
-		removeTree(Dir);
-	}
-
 	//! The file's text; the writer writes wide characters, every one of them ASCII here.
 	static std::string slurp(const char* name)
 	{
@@ -54,7 +38,6 @@ protected:
 	//! A second environment over the same driver.
 	CGUIEnvironment* other() { return new (EMH_DEFAULT) CGUIEnvironment(FS, Driver, nullptr); }
 
-	std::string Dir;
 };
 
 TEST_F(GUIFileTest, SkinTravelsWithTheRoot)

@@ -2,12 +2,10 @@
 
 #include "engine/gui/CGUIFont.h"
 #include "engine/gui/IGUISpriteBank.h"
-#include "tests/support/ArchiveWriter.h"
 #include "tests/support/FontWriter.h"
 
 #include <cstring>
 #include <fstream>
-#include <unistd.h>
 
 using namespace ruv;
 using namespace ruv::gui;
@@ -28,23 +26,9 @@ std::vector<FontGlyph> glyphsOfWidths(const std::vector<int>& widths)
 	return g;
 }
 
-class GUIFontTest : public GUITest
+class GUIFontTest : public GUIDirTest
 {
 protected:
-	void SetUp() override
-	{
-		Dir = makeTempDir();
-		ASSERT_FALSE(Dir.empty());
-		ASSERT_EQ(chdir(Dir.c_str()), 0);
-		GUITest::SetUp();
-	}
-	void TearDown() override
-	{
-		GUITest::TearDown();
-		EXPECT_EQ(chdir("/"), 0);
-		removeTree(Dir);
-	}
-
 	//! Writes the marker image as a TGA file of the format.
 	void writeImage(const MarkerImage& m, video::ECOLOR_FORMAT format, const char* name)
 	{
@@ -70,7 +54,6 @@ protected:
 
 	static CGUIFont* asFont(IGUIFont* f) { return static_cast<CGUIFont*>(f); }
 
-	std::string Dir;
 };
 
 TEST_F(GUIFontTest, BuiltInFontComesThroughTheBMPLoader)

@@ -2,6 +2,8 @@
 
 #include "tests/engine/image/ImageTestUtil.h"
 #include "tests/engine/support/CapturingLogger.h"
+#include "tests/support/JpegWriter.h"
+#include "tests/support/PngWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +11,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include <jpeglib.h>
 #include <png.h>
 
 using namespace ruv;
@@ -18,102 +19,59 @@ using namespace kvtest;
 
 namespace
 {
-void pngWrite(png_structp png, png_bytep data, png_size_t n)
-{
-	Bytes* out = (Bytes*)png_get_io_ptr(png);
-	out->insert(out->end(), data, data + n);
-}
-void pngFlush(png_structp) {}
-
-// A PNG through libpng whose samples are sample(x, y, channel) of the bit depth.
+// A PNG whose samples are sample(x, y, channel) of the bit depth.
 Bytes makePng(u32 w, u32 h, int depth, int colorType, bool trns, bool interlace, u32 (*sample)(u32, u32, u32))
 {
-	Bytes out;
-	png_structp p = png_create_write_struct(PNG_LIBPNG_VER_STRING, 0, 0, 0);
-	png_infop info = png_create_info_struct(p);
-	png_set_write_fn(p, &out, pngWrite, pngFlush);
-	png_set_IHDR(p, info, w, h, depth, colorType, interlace ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
-		PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+	static const u32 channelsOf[7] = {1, 0, 3, 1, 2, 0, 4};
+	const u32 channels = channelsOf[colorType];
+	const size_t rowBytes = ((size_t)w * channels * depth + 7) / 8;
+	Bytes rows(rowBytes * h, 0);
+	for (u32 y = 0; y < h; ++y)
+	{
+		u8* row = &rows[rowBytes * y];
+		for (u32 x = 0; x < w; ++x)
+			for (u32 c = 0; c < channels; ++c)
+			{
+				const u32 v = sample(x, y, c);
+				const u32 bit = (x * channels + c) * depth;
+				if (depth == 16)
+				{
+					row[bit / 8] = (u8)(v >> 8);
+					row[bit / 8 + 1] = (u8)v;
+				}
+				else
+					row[bit / 8] |= (u8)(v << (8 - depth - bit % 8));
+			}
+	}
+	PngOptions options;
+	options.bitDepth = depth;
+	options.interlace = interlace;
 	if (colorType == PNG_COLOR_TYPE_PALETTE)
 	{
-		png_color pal[4] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {9, 9, 9}};
-		png_set_PLTE(p, info, pal, 4);
+		options.palette = {255, 0, 0, 0, 255, 0, 0, 0, 255, 9, 9, 9};
 		if (trns)
-		{
-			png_byte alpha[2] = {0, 128};
-			png_set_tRNS(p, info, alpha, 2, 0);
-		}
+			options.paletteAlpha = {0, 128};
 	}
-	png_write_info(p, info);
-	const u32 channels = png_get_channels(p, info);
-	const int passes = png_set_interlace_handling(p);
-	for (int pass = 0; pass < passes; ++pass)
-		for (u32 y = 0; y < h; ++y)
-		{
-			Bytes row(png_get_rowbytes(p, info), 0);
-			for (u32 x = 0; x < w; ++x)
-				for (u32 c = 0; c < channels; ++c)
-				{
-					const u32 v = sample(x, y, c);
-					const u32 bit = (x * channels + c) * depth;
-					if (depth == 16)
-					{
-						row[bit / 8] = (u8)(v >> 8);
-						row[bit / 8 + 1] = (u8)v;
-					}
-					else
-						row[bit / 8] |= (u8)(v << (8 - depth - bit % 8));
-				}
-			png_write_row(p, row.data());
-		}
-	png_write_end(p, info);
-	png_destroy_write_struct(&p, &info);
-	return out;
+	const std::string png = writePng((int)w, (int)h, colorType, rows, options);
+	return Bytes(png.begin(), png.end());
 }
 
-// A JPEG through libjpeg of a smooth pattern; hSamp 2 gives 4:2:0, 1 gives 4:4:4.
+// A JPEG of a smooth pattern; samp 2 gives 4:2:0, 1 gives 4:4:4.
 Bytes makeJpeg(u32 w, u32 h, int components, int samp, bool progressive, int restartRows, bool jfif = true)
 {
-	jpeg_compress_struct c;
-	jpeg_error_mgr err;
-	c.err = jpeg_std_error(&err);
-	jpeg_create_compress(&c);
-	unsigned char* mem = 0;
-	unsigned long size = 0;
-	jpeg_mem_dest(&c, &mem, &size);
-	c.image_width = w;
-	c.image_height = h;
-	c.input_components = components;
-	c.in_color_space = components == 1 ? JCS_GRAYSCALE : JCS_RGB;
-	jpeg_set_defaults(&c);
-	jpeg_set_quality(&c, 95, TRUE);
-	c.write_JFIF_header = jfif ? TRUE : FALSE;
-	if (components == 3)
-		c.comp_info[0].h_samp_factor = c.comp_info[0].v_samp_factor = samp;
-	if (progressive)
-		jpeg_simple_progression(&c);
-	c.restart_in_rows = restartRows;
-	jpeg_start_compress(&c, TRUE);
-	if (!jfif)
-	{
-		// an Exif-style APP1 segment in place of JFIF
-		const char exif[] = "Exif\0\0MM";
-		jpeg_write_marker(&c, JPEG_APP0 + 1, (const JOCTET*)exif, sizeof(exif));
-	}
-	Bytes row(w * components);
-	while (c.next_scanline < c.image_height)
-	{
+	Bytes pixels((size_t)w * h * components);
+	for (u32 y = 0; y < h; ++y)
 		for (u32 x = 0; x < w; ++x)
 			for (int k = 0; k < components; ++k)
-				row[x * components + k] = (u8)(k == 0 ? 200 : (k == 1 ? 40 + c.next_scanline : 90));
-		JSAMPROW r = row.data();
-		jpeg_write_scanlines(&c, &r, 1);
-	}
-	jpeg_finish_compress(&c);
-	jpeg_destroy_compress(&c);
-	Bytes out(mem, mem + size);
-	std::free(mem);
-	return out;
+				pixels[((size_t)y * w + x) * components + k] = (u8)(k == 0 ? 200 : (k == 1 ? 40 + y : 90));
+	JpegOptions options;
+	options.quality = 95;
+	options.sampling = samp;
+	options.progressive = progressive;
+	options.restartRows = restartRows;
+	options.jfif = jfif;
+	const std::string jpeg = writeJpeg((int)w, (int)h, components, pixels, options);
+	return Bytes(jpeg.begin(), jpeg.end());
 }
 
 u32 gradient(u32 x, u32 y, u32 c)

@@ -14,11 +14,15 @@
 #include "engine/widgets/GUIWidgets.h"
 #include "tests/engine/support/CapturingLogger.h"
 #include "tests/engine/support/SoftwareTextureDriver.h"
+#include "tests/support/ArchiveWriter.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 #include <vector>
+
+#include <unistd.h>
 
 namespace kvtest
 {
@@ -169,6 +173,27 @@ protected:
 	RecordingDriver* Driver = nullptr;
 	ruv::gui::CGUIEnvironment* Env = nullptr;
 	ruv::gui::IGUIElement* Root = nullptr;
+};
+
+//! The same, run inside a fresh temporary folder that is removed afterwards.
+class GUIDirTest : public GUITest
+{
+protected:
+	void SetUp() override
+	{
+		Dir = makeTempDir();
+		ASSERT_FALSE(Dir.empty());
+		ASSERT_EQ(chdir(Dir.c_str()), 0);
+		GUITest::SetUp();
+	}
+	void TearDown() override
+	{
+		GUITest::TearDown();
+		EXPECT_EQ(chdir("/"), 0);
+		removeTree(Dir);
+	}
+
+	std::string Dir;
 };
 
 } // namespace kvtest

@@ -1,5 +1,5 @@
-#ifndef KV_BENCH_RATIOREPORTER_H_INCLUDED
-#define KV_BENCH_RATIOREPORTER_H_INCLUDED
+#ifndef KV_BENCH_SUPPORT_RATIOREPORTER_H_INCLUDED
+#define KV_BENCH_SUPPORT_RATIOREPORTER_H_INCLUDED
 
 // Prints the usual table, then, for every job named "<job>/<side>", the time of
 // our side divided by each peer's.

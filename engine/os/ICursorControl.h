@@ -1,5 +1,5 @@
-#ifndef RUV_DEVICE_ICURSORCONTROL_H_INCLUDED
-#define RUV_DEVICE_ICURSORCONTROL_H_INCLUDED
+#ifndef RUV_OS_ICURSORCONTROL_H_INCLUDED
+#define RUV_OS_ICURSORCONTROL_H_INCLUDED
 
 #include "engine/core/IReferenceCounted.h"
 #include "engine/core/position2d.h"

@@ -1,5 +1,5 @@
-#ifndef KV_BENCH_TEXTCONTENT_H_INCLUDED
-#define KV_BENCH_TEXTCONTENT_H_INCLUDED
+#ifndef KV_BENCH_SUPPORT_TEXTCONTENT_H_INCLUDED
+#define KV_BENCH_SUPPORT_TEXTCONTENT_H_INCLUDED
 
 // Text-like content from a small vocabulary, for the benchmarks of archives and
 // packed files: it compresses about as game data does.

@@ -1,0 +1,41 @@
+#ifndef RUV_LOADERS_CCSMLOADER_H_INCLUDED
+#define RUV_LOADERS_CCSMLOADER_H_INCLUDED
+
+#include "engine/scene/IMeshLoader.h"
+
+#include <cstring>
+
+namespace ruv
+{
+namespace io
+{
+class IAttributes;
+class IFileSystem;
+} // namespace io
+namespace video
+{
+class IVideoDriver;
+} // namespace video
+
+namespace scene
+{
+
+class ISceneManager;
+
+//! The reader of CSM levels. It recognises its file names; it reads no mesh yet.
+class CCSMLoader : public IMeshLoader
+{
+public:
+	CCSMLoader(ISceneManager* smgr, io::IFileSystem* fs) {}
+
+	bool isALoadableFileExtension(const c8* filename) const override
+	{
+		return filename && (std::strstr(filename, ".csm"));
+	}
+	IAnimatedMesh* createMesh(io::IReadFile* file) override { return nullptr; }
+};
+
+} // namespace scene
+} // namespace ruv
+
+#endif

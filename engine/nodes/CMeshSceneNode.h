@@ -1,0 +1,34 @@
+#ifndef RUV_NODES_CMESHSCENENODE_H_INCLUDED
+#define RUV_NODES_CMESHSCENENODE_H_INCLUDED
+
+#include "engine/scene/ISceneNode.h"
+
+namespace ruv
+{
+namespace scene
+{
+
+class IMesh;
+
+//! A node drawing a static mesh (type "mesh"); detached at construction.
+class CMeshSceneNode : public ISceneNode
+{
+public:
+	CMeshSceneNode(IMesh* mesh, s32 id, const core::vector3df& position, const core::quaternion& rotation,
+		const core::vector3df& scale)
+		: ISceneNode(id, position, rotation, scale), Box(-1.f, -1.f, -1.f, 1.f, 1.f, 1.f)
+	{
+	}
+
+	void render(void* renderData) override {}
+	const core::aabbox3df& getBoundingBox() const override { return Box; }
+	ESCENE_NODE_TYPE getType() const override { return ESNT_MESH; }
+
+protected:
+	core::aabbox3df Box;
+};
+
+} // namespace scene
+} // namespace ruv
+
+#endif
