@@ -7,6 +7,7 @@
 #include "engine/os/IEventReceiver.h"
 #include "engine/device/VezirariDevice.h"
 #include "engine/video/IVideoDriver.h"
+#include "game/menu/SwfFileFunctions.h"
 #include "platform/gl/GLContext.h"
 
 #include <SDL/SDL.h>
@@ -36,6 +37,8 @@ public:
 
 int main(int argc, char** argv)
 {
+	RegisterSwfFileFunctions();
+
 	QuitOnEscape receiver;
 	ruv::VezirariDevice* device =
 		ruv::createDevice(DriverType, ruv::core::dimension2d<ruv::s32>(320, 480), 16, false, false, false, &receiver);

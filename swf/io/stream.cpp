@@ -1,6 +1,7 @@
 #include "swf/io/stream.h"
 
 #include "swf/base/vq_string.h"
+#include "swf/io/membuf.h"
 #include "swf/io/vq_file.h"
 
 #include <cstring>
@@ -258,6 +259,32 @@ void stream::close_tag()
 	m_tag_stack.pop_back();
 	m_input->set_position(end);
 	m_unused_bits = 0;
+}
+
+int stream::read_rest_of_tag(membuf* out)
+{
+	align();
+	const int start = out->size();
+	const int end = get_tag_end_position();
+	while (!m_at_end)
+	{
+		const int left = end - get_position();
+		if (left <= 0)
+			break;
+		// doubling what has arrived keeps copies few and memory within twice the data
+		const int before = out->size();
+		const int step = before - start > 65536 ? before - start : 65536;
+		const int block = left < step ? left : step;
+		if (!out->resize(before + block))
+			break;
+		const int got = m_input->read_bytes(static_cast<unsigned char*>(out->data()) + before, block);
+		if (got != block)
+		{
+			out->resize(before + (got > 0 ? got : 0));
+			m_at_end = true;
+		}
+	}
+	return out->size() - start;
 }
 
 int stream::get_tag_end_position()

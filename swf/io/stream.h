@@ -9,6 +9,7 @@
 namespace vqswf
 {
 
+class membuf;
 class vq_file;
 class vq_string;
 
@@ -61,6 +62,16 @@ public:
 
 	//! True once a read came up short of the input's end.
 	bool at_end() const { return m_at_end; }
+
+	//! Appends the rest of the innermost tag to out, from the next byte
+	//! boundary up to the tag's end or the end of the input, whichever comes
+	//! first, and answers the number of bytes appended. A tag's length comes
+	//! from the file, so out grows by what is really read, not by that length.
+	int read_rest_of_tag(membuf* out);
+
+	//! The file read from, for readers that take bytes straight from it (at
+	//! a byte boundary).
+	vq_file* get_file() const { return m_input; }
 
 private:
 	// One raw byte; 0 past the end.

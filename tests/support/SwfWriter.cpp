@@ -1,5 +1,6 @@
 #include "tests/support/SwfWriter.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <zlib.h>
 
@@ -176,6 +177,333 @@ std::string swfMovie(const std::string& tags, bool compressed, int version, int 
 	SwfBits header;
 	header.raw(compressed ? "CWS" : "FWS").u8(static_cast<unsigned>(version)).u32(length);
 	return header.bytes() + (compressed ? zlibCompress(rest) : rest);
+}
+
+} // namespace kvtest
+
+namespace kvtest
+{
+
+namespace
+{
+// A variable-length unsigned number of the byte-code format (7 bits a byte).
+void u30(SwfBits& b, uint32_t v)
+{
+	do
+	{
+		const uint32_t byte = v & 0x7F;
+		v >>= 7;
+		b.u8(v ? (byte | 0x80) : byte);
+	} while (v);
+}
+} // namespace
+
+std::string swfTranslation(int32_t tx, int32_t ty) { return SwfBits().matrix(false, 0, 0, false, 0, 0, tx, ty).bytes(); }
+
+std::string swfScaleTranslation(int32_t scale_x, int32_t scale_y, int32_t tx, int32_t ty)
+{
+	return SwfBits().matrix(true, scale_x, scale_y, false, 0, 0, tx, ty).bytes();
+}
+
+std::string swfAddCxform(bool with_alpha, int r, int g, int b, int a)
+{
+	const int32_t add[4] = {r, g, b, a};
+	const int32_t mult[4] = {256, 256, 256, 256};
+	return SwfBits().cxform(with_alpha, false, mult, true, add).bytes();
+}
+
+std::string swfAction(int code, const std::string& payload)
+{
+	SwfBits b;
+	b.u8(static_cast<unsigned>(code));
+	if (code >= 0x80)
+		b.u16(static_cast<unsigned>(payload.size())).raw(payload);
+	return b.bytes();
+}
+
+std::string swfPlaceObject2(const SwfPlace& p)
+{
+	SwfBits b;
+	b.ub(1, p.has_clip_actions).ub(1, p.clip_depth >= 0).ub(1, p.has_name).ub(1, p.ratio >= 0);
+	b.ub(1, !p.cxform.empty()).ub(1, !p.matrix.empty()).ub(1, p.character_id >= 0).ub(1, p.move);
+	if (p.tag_type == 70)
+		b.ub(3, 0).ub(1, 0).ub(1, 0).ub(1, 0).ub(1, p.blend_mode >= 0).ub(1, !p.filters.empty());
+	b.u16(static_cast<unsigned>(p.depth));
+	if (p.character_id >= 0)
+		b.u16(static_cast<unsigned>(p.character_id));
+	b.raw(p.matrix).raw(p.cxform);
+	if (p.ratio >= 0)
+		b.u16(static_cast<unsigned>(p.ratio));
+	if (p.has_name)
+		b.str(p.name);
+	if (p.clip_depth >= 0)
+		b.u16(static_cast<unsigned>(p.clip_depth));
+	b.raw(p.filters);
+	if (p.blend_mode >= 0)
+		b.u8(static_cast<unsigned>(p.blend_mode));
+	if (p.has_clip_actions)
+	{
+		const bool wide = p.version >= 6;
+		uint32_t all = 0;
+		for (const SwfClipAction& a : p.clip_actions)
+			all |= a.flags;
+		b.u16(0);
+		wide ? b.u32(all) : b.u16(all);
+		for (const SwfClipAction& a : p.clip_actions)
+		{
+			wide ? b.u32(a.flags) : b.u16(a.flags);
+			const bool key = (a.flags & 0x20000) != 0;
+			b.u32(static_cast<uint32_t>(a.actions.size() + (key ? 1 : 0) + a.length_adjust));
+			if (key)
+				b.u8(a.key_code);
+			b.raw(a.actions);
+		}
+		if (!p.unterminated_clip_actions)
+			wide ? b.u32(0) : b.u16(0);
+	}
+	return swfTag(p.tag_type, b.bytes());
+}
+
+std::string swfPlaceObject(int character_id, int depth, const std::string& matrix, const std::string& cxform)
+{
+	return swfTag(4, SwfBits()
+	                     .u16(static_cast<unsigned>(character_id))
+	                     .u16(static_cast<unsigned>(depth))
+	                     .raw(matrix)
+	                     .raw(cxform)
+	                     .bytes());
+}
+
+std::string swfDefineShape(int id, int x_min, int x_max, int y_min, int y_max)
+{
+	SwfBits b;
+	b.u16(static_cast<unsigned>(id)).rect(x_min, x_max, y_min, y_max);
+	// no fill or line styles, no index bits, the end record
+	b.u8(0).u8(0).u8(0).ub(6, 0).align();
+	return swfTag(2, b.bytes());
+}
+
+std::string swfDefineSprite(int id, int frame_count, const std::string& tags)
+{
+	return swfTag(39, SwfBits().u16(static_cast<unsigned>(id)).u16(static_cast<unsigned>(frame_count)).raw(tags).bytes());
+}
+
+std::string swfDefineFont2(int tag_type, int id, int flags, const std::string& name)
+{
+	SwfBits b;
+	b.u16(static_cast<unsigned>(id)).u8(static_cast<unsigned>(flags)).u8(0);
+	b.u8(static_cast<unsigned>(name.size())).raw(name);
+	b.u16(0); // no glyphs
+	return swfTag(tag_type, b.bytes());
+}
+
+std::string swfExportAssets(const std::vector<std::pair<int, std::string> >& entries)
+{
+	SwfBits b;
+	b.u16(static_cast<unsigned>(entries.size()));
+	for (const auto& e : entries)
+		b.u16(static_cast<unsigned>(e.first)).str(e.second);
+	return swfTag(56, b.bytes());
+}
+
+std::string swfImportAssets(const std::string& url, const std::vector<std::pair<int, std::string> >& entries)
+{
+	SwfBits b;
+	b.str(url).u16(static_cast<unsigned>(entries.size()));
+	for (const auto& e : entries)
+		b.u16(static_cast<unsigned>(e.first)).str(e.second);
+	return swfTag(57, b.bytes());
+}
+
+std::string swfDefineBitsLossless(int tag_type, int id, int format, int width, int height,
+                                  const std::string& uncompressed, int table_size)
+{
+	SwfBits b;
+	b.u16(static_cast<unsigned>(id)).u8(static_cast<unsigned>(format));
+	b.u16(static_cast<unsigned>(width)).u16(static_cast<unsigned>(height));
+	if (format == 3)
+		b.u8(static_cast<unsigned>(table_size - 1));
+	b.raw(zlibCompress(uncompressed));
+	return swfTag(tag_type, b.bytes(), true);
+}
+
+std::string swfNativeImage(int id, int width, int height, bool compressed, const std::string& image_file,
+                           int64_t length_override)
+{
+	SwfBits b;
+	b.u16(static_cast<unsigned>(id)).u16(static_cast<unsigned>(width)).u16(static_cast<unsigned>(height));
+	b.u8(compressed ? 1 : 0);
+	b.u32(length_override >= 0 ? static_cast<uint32_t>(length_override) : static_cast<uint32_t>(image_file.size()));
+	b.raw(compressed ? zlibCompress(image_file) : image_file);
+	return swfTag(200, b.bytes(), true);
+}
+
+std::string swfDefineSound(int id, int format, int rate_index, bool is_16bit, bool stereo, uint32_t sample_count,
+                           const std::string& data)
+{
+	SwfBits b;
+	b.u16(static_cast<unsigned>(id));
+	b.ub(4, static_cast<uint32_t>(format)).ub(2, static_cast<uint32_t>(rate_index)).ub(1, is_16bit).ub(1, stereo);
+	b.u32(sample_count).raw(data);
+	return swfTag(14, b.bytes(), true);
+}
+
+namespace
+{
+const int kAdpcmSteps[89] = {
+    7,     8,     9,     10,    11,    12,    13,    14,    16,    17,    19,    21,    23,    25,    28,
+    31,    34,    37,    41,    45,    50,    55,    60,    66,    73,    80,    88,    97,    107,   118,
+    130,   143,   157,   173,   190,   209,   230,   253,   279,   307,   337,   371,   408,   449,   494,
+    544,   598,   658,   724,   796,   876,   963,   1060,  1166,  1282,  1411,  1552,  1707,  1878,  2066,
+    2272,  2499,  2749,  3024,  3327,  3660,  4026,  4428,  4871,  5358,  5894,  6484,  7132,  7845,  8630,
+    9493,  10442, 11487, 12635, 13899, 15289, 16818, 18500, 20350, 22385, 24623, 27086, 29794, 32767};
+const int kAdpcmIndexUpdate[4][16] = {{-1, 2},
+                                      {-1, -1, 2, 4},
+                                      {-1, -1, -1, -1, 2, 4, 6, 8},
+                                      {-1, -1, -1, -1, -1, -1, -1, -1, 1, 2, 4, 6, 8, 10, 13, 16}};
+
+struct AdpcmChannel
+{
+	int sample = 0;
+	int index = 0;
+};
+
+// What a decoder makes of one code.
+AdpcmChannel adpcmStep(AdpcmChannel c, int code, int bits)
+{
+	const int sign = 1 << (bits - 1);
+	const int magnitude = code & (sign - 1);
+	const int delta = ((2 * magnitude + 1) * kAdpcmSteps[c.index]) >> (bits - 1);
+	c.sample = (code & sign) ? c.sample - delta : c.sample + delta;
+	c.sample = c.sample > 32767 ? 32767 : (c.sample < -32768 ? -32768 : c.sample);
+	c.index += kAdpcmIndexUpdate[bits - 2][magnitude];
+	c.index = c.index < 0 ? 0 : (c.index > 88 ? 88 : c.index);
+	return c;
+}
+} // namespace
+
+std::string swfAdpcm(const std::vector<int16_t>& samples, bool stereo, int code_bits, std::vector<int16_t>* decoded)
+{
+	const int channels = stereo ? 2 : 1;
+	const size_t count = samples.size() / channels;
+	SwfBits b;
+	b.ub(2, static_cast<uint32_t>(code_bits - 2));
+	if (decoded)
+		decoded->clear();
+	for (size_t start = 0; start < count; start += 4096)
+	{
+		const size_t n = count - start < 4096 ? count - start : 4096;
+		AdpcmChannel state[2];
+		for (int c = 0; c < channels; ++c)
+		{
+			state[c].sample = samples[start * channels + c];
+			b.sb(16, state[c].sample).ub(6, 0);
+			if (decoded)
+				decoded->push_back(static_cast<int16_t>(state[c].sample));
+		}
+		for (size_t k = 1; k < n; ++k)
+			for (int c = 0; c < channels; ++c)
+			{
+				const int target = samples[(start + k) * channels + c];
+				int best = 0;
+				int best_error = 1 << 30;
+				for (int code = 0; code < (1 << code_bits); ++code)
+				{
+					const int error = std::abs(adpcmStep(state[c], code, code_bits).sample - target);
+					if (error < best_error)
+					{
+						best_error = error;
+						best = code;
+					}
+				}
+				state[c] = adpcmStep(state[c], best, code_bits);
+				b.ub(code_bits, static_cast<uint32_t>(best));
+				if (decoded)
+					decoded->push_back(static_cast<int16_t>(state[c].sample));
+			}
+	}
+	return b.bytes();
+}
+
+std::string swfAbcBlock(const SwfAbc& abc)
+{
+	SwfBits b;
+	b.u16(16).u16(46); // minor, major version
+	u30(b, 0);         // integers
+	u30(b, 0);         // unsigned integers
+	u30(b, 0);         // doubles
+	u30(b, static_cast<uint32_t>(abc.strings.size() + 1));
+	for (const std::string& s : abc.strings)
+	{
+		u30(b, static_cast<uint32_t>(s.size()));
+		b.raw(s);
+	}
+	u30(b, 2); // one package namespace
+	b.u8(0x16);
+	u30(b, 0);
+	u30(b, 0); // namespace sets
+	u30(b, static_cast<uint32_t>(abc.strings.size() + 1));
+	for (size_t i = 1; i <= abc.strings.size(); ++i)
+	{
+		b.u8(0x07); // QName
+		u30(b, 1);
+		u30(b, static_cast<uint32_t>(i));
+	}
+	u30(b, static_cast<uint32_t>(abc.method_count));
+	for (int i = 0; i < abc.method_count; ++i)
+	{
+		u30(b, 0); // parameters
+		u30(b, 0); // return type
+		u30(b, 0); // name
+		b.u8(0);   // flags
+	}
+	u30(b, 0); // metadata
+	u30(b, static_cast<uint32_t>(abc.instances.size()));
+	for (const std::vector<SwfAbcTrait>& traits : abc.instances)
+	{
+		u30(b, 1); // name
+		u30(b, 0); // super name
+		b.u8(0);   // flags
+		u30(b, 0); // interfaces
+		u30(b, 0); // instance initialiser
+		u30(b, static_cast<uint32_t>(traits.size()));
+		for (const SwfAbcTrait& t : traits)
+		{
+			u30(b, static_cast<uint32_t>(t.name));
+			b.u8(static_cast<unsigned>(t.kind));
+			u30(b, 0); // slot or dispatch id
+			if (t.kind == 0 || t.kind == 6)
+			{
+				u30(b, 0); // type
+				u30(b, 0); // no value
+			}
+			else
+				u30(b, static_cast<uint32_t>(t.method));
+		}
+	}
+	for (size_t i = 0; i < abc.instances.size(); ++i)
+	{
+		u30(b, 0); // class initialiser
+		u30(b, 0); // traits
+	}
+	u30(b, 0); // scripts
+	u30(b, static_cast<uint32_t>(abc.method_count));
+	for (int i = 0; i < abc.method_count; ++i)
+	{
+		u30(b, static_cast<uint32_t>(i));
+		for (int k = 0; k < 4; ++k)
+			u30(b, 1); // stack, locals, scope depths
+		u30(b, 1);
+		b.u8(0x47); // returnvoid
+		u30(b, 0);  // exceptions
+		u30(b, 0);  // traits
+	}
+	return b.bytes();
+}
+
+std::string swfDoAbc(const std::string& name, const std::string& block)
+{
+	return swfTag(82, SwfBits().u32(1).str(name).raw(block).bytes(), true);
 }
 
 } // namespace kvtest

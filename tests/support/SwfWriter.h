@@ -7,6 +7,8 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace kvtest
 {
@@ -60,6 +62,100 @@ std::string swfMovie(const std::string& tags, bool compressed, int version = 8, 
 
 //! zlib's compress of data.
 std::string zlibCompress(const std::string& data);
+
+//! MATRIX bytes of a plain translation, or of a scale (16.16) and translation.
+std::string swfTranslation(int32_t tx, int32_t ty);
+std::string swfScaleTranslation(int32_t scale_x, int32_t scale_y, int32_t tx, int32_t ty);
+//! CXFORM bytes that only add (with_alpha: the RGBA form).
+std::string swfAddCxform(bool with_alpha, int r, int g, int b, int a = 0);
+
+//! One action record: the code, and for codes from 0x80 the length and payload.
+std::string swfAction(int code, const std::string& payload = std::string());
+
+//! A clip-event record of PlaceObject2/3: event flags, the record length
+//! (the action bytes, plus one for the key code of a key-press event, plus
+//! length_adjust) and the actions.
+struct SwfClipAction
+{
+	uint32_t flags = 0;
+	uint8_t key_code = 0;
+	std::string actions;
+	int length_adjust = 0;
+};
+
+//! PlaceObject2 (26) or PlaceObject3 (70); each part is written when present
+//! (an id or number >= 0, bytes not empty, has_name for the name).
+struct SwfPlace
+{
+	int tag_type = 26;
+	int version = 8;
+	bool move = false;
+	int depth = 1;
+	int character_id = -1;
+	std::string matrix;
+	std::string cxform;
+	int ratio = -1;
+	bool has_name = false;
+	std::string name;
+	int clip_depth = -1;
+	std::string filters;
+	int blend_mode = -1;
+	bool has_clip_actions = false;
+	std::vector<SwfClipAction> clip_actions;
+	//! Leaves out the list's closing zero flags.
+	bool unterminated_clip_actions = false;
+};
+std::string swfPlaceObject2(const SwfPlace& place);
+//! PlaceObject (4); the color transform (RGB form) is left out when empty.
+std::string swfPlaceObject(int character_id, int depth, const std::string& matrix, const std::string& cxform = "");
+
+//! DefineShape with the given bounds and no edges.
+std::string swfDefineShape(int id, int x_min, int x_max, int y_min, int y_max);
+//! DefineSprite holding tags (end tag included by the caller).
+std::string swfDefineSprite(int id, int frame_count, const std::string& tags);
+//! DefineFont2 (48) or DefineFont3 (75) with its flags byte and name, no glyphs.
+std::string swfDefineFont2(int tag_type, int id, int flags, const std::string& name);
+std::string swfExportAssets(const std::vector<std::pair<int, std::string> >& entries);
+std::string swfImportAssets(const std::string& url, const std::vector<std::pair<int, std::string> >& entries);
+
+//! DefineBitsLossless (20) or DefineBitsLossless2 (36) over the uncompressed
+//! data (colour table and rows as the format lays them out); a table size is
+//! written for format 3.
+std::string swfDefineBitsLossless(int tag_type, int id, int format, int width, int height,
+                                  const std::string& uncompressed, int table_size = 0);
+//! The system's native image tag (200): the image file raw or zlib-compressed.
+//! The length field holds the file's size unless length_override >= 0.
+std::string swfNativeImage(int id, int width, int height, bool compressed, const std::string& image_file,
+                           int64_t length_override = -1);
+
+//! DefineSound (14) over the given sound data.
+std::string swfDefineSound(int id, int format, int rate_index, bool is_16bit, bool stereo, uint32_t sample_count,
+                           const std::string& data);
+//! ADPCM sound data (the 2-bit code size, then packets of 4096 samples per
+//! channel) with codes of 2 to 5 bits; stereo samples interleave left and right.
+//! decoded, when given, receives the samples that a decoder of the data gives.
+std::string swfAdpcm(const std::vector<int16_t>& samples, bool stereo, int code_bits,
+                     std::vector<int16_t>* decoded = nullptr);
+
+//! A minimal ActionScript 3 byte-code block: the strings (pool entries from 1;
+//! multiname i names string i), method_count empty methods with a one-byte
+//! body each, and class instances whose traits name (string index, kind,
+//! method index).
+struct SwfAbcTrait
+{
+	int name = 0;
+	int kind = 0;
+	int method = 0;
+};
+struct SwfAbc
+{
+	std::vector<std::string> strings;
+	int method_count = 0;
+	std::vector<std::vector<SwfAbcTrait> > instances;
+};
+std::string swfAbcBlock(const SwfAbc& abc);
+//! DoABC (82): flags, name and block.
+std::string swfDoAbc(const std::string& name, const std::string& block);
 
 } // namespace kvtest
 
