@@ -119,7 +119,10 @@ private:
 	bool succeeded(const char* missingLine = "Msg error 2\n");
 	void friendRequest(bool withParam, int a, unsigned char b, QuillonUserFriend* friends);
 
+protected:
 	ConnectionLobby* m_connection;
+
+private:
 	bool m_autoMatch;
 	char* m_address;
 	bool m_awaiting;
