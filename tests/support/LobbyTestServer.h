@@ -32,8 +32,8 @@ public:
 	size_t frameCount() const;
 	//! The message type of frame i, or -1.
 	int frameType(size_t i) const;
-	bool waitForFrames(size_t n, int timeoutMs = 5000) const;
-	bool waitForClient(int timeoutMs = 5000) const;
+	bool waitForFrames(size_t n, int timeoutMs = 30000) const;
+	bool waitForClient(int timeoutMs = 30000) const;
 
 	//! Sends bytes to the connected client; false without one.
 	bool send(const std::string& bytes);

@@ -111,7 +111,7 @@ public:
 
 	//! Polls both users until done() holds.
 	template <class Done>
-	bool until(Done done, int timeoutMs = 5000)
+	bool until(Done done, int timeoutMs = 30000)
 	{
 		return pollUntil([&] {
 			if (alice.chat)

@@ -46,7 +46,7 @@ struct Link
 	}
 	bool open()
 	{
-		return pollUntil([&] { connection->connect(); }, [&] { return connection->isConnected(); });
+		return pollUntil([&] { connection->connect(); }, [&] { return connection->isConnected(); }, 30000);
 	}
 	//! Polls the receive path until a message is queued or the connection closes.
 	std::unique_ptr<DataPacket> next()

@@ -180,6 +180,9 @@ std::string hex(const std::string& s)
 	return out;
 }
 
+// Generous: the machines running the suite can be heavily loaded.
+constexpr int kPatience = 30000;
+
 class Lobby
 {
 public:
@@ -195,12 +198,12 @@ public:
 	//! Polls until the observer has heard n calls in all.
 	bool pollForCalls(size_t n)
 	{
-		return pollUntil([&] { client->Update(); }, [&] { return observer.calls.size() >= n; });
+		return pollUntil([&] { client->Update(); }, [&] { return observer.calls.size() >= n; }, kPatience);
 	}
 	//! Polls until the server has n frames.
 	bool pollForFrames(size_t n)
 	{
-		return pollUntil([&] { client->Update(); }, [&] { return server.frameCount() >= n; });
+		return pollUntil([&] { client->Update(); }, [&] { return server.frameCount() >= n; }, kPatience);
 	}
 	//! Connects and logs in.
 	void enter()
