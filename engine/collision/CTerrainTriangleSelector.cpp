@@ -31,7 +31,11 @@ void CTerrainTriangleSelector::setTriangleData(ITerrainSceneNode* node, s32 LOD)
 	const u32 vertexCount = mb->getVertexType() <= video::EVT_TANGENTS ? mb->getVertexCount() : 0;
 
 	TrianglePatches.PatchCount = side * side;
-	TrianglePatches.Patches.set_used((u32)TrianglePatches.PatchCount);
+	// set_used would leave the patches unconstructed, and their triangle arrays
+	// would then never free what they hold
+	TrianglePatches.Patches.reallocate((u32)TrianglePatches.PatchCount);
+	for (s32 i = 0; i < TrianglePatches.PatchCount; ++i)
+		TrianglePatches.Patches.push_back(STrianglePatch());
 
 	core::array<u32> indices;
 	for (s32 x = 0; x < side; ++x)
