@@ -1,6 +1,8 @@
 #include "swf/playback/sprite_instance.h"
 
 #include "swf/base/vqswf_log.h"
+#include "swf/movie/bitmap_character.h"
+#include "swf/movie/execute_tags.h"
 #include "swf/movie/movie_def_impl.h"
 #include "swf/movie/movie_definition.h"
 #include "swf/movie/sprite_definition.h"
@@ -8,7 +10,6 @@
 #include "swf/script/as_environment.h"
 #include "swf/script/as_function.h"
 #include "swf/script/execute_tag.h"
-#include "swf/movie/execute_tags.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -39,6 +40,16 @@ sprite_instance::~sprite_instance() { delete m_environment; }
 character_def* sprite_instance::get_character_def() { return m_def.get_ptr(); }
 
 int sprite_instance::get_frame_count() const { return m_def ? m_def->get_frame_count() : 0; }
+
+character_def* sprite_instance::find_definition(int character_id) const
+{
+	if (!m_def)
+		return nullptr;
+	if (character_def* def = m_def->get_character_def(character_id))
+		return def;
+	// bitmaps have a dictionary of their own, and are placed as pictures
+	return m_def->get_bitmap_character(character_id);
+}
 
 bool sprite_instance::frame_is_loaded(int frame) const
 {
@@ -189,7 +200,7 @@ void sprite_instance::add_display_object(uint16_t character_id, const vq_string&
                                          bool replace_if_depth_is_occupied, const cxform* color_transform,
                                          const matrix* mat, const effect* eff, float ratio, uint16_t clip_depth)
 {
-	character_def* def = m_def ? m_def->get_character_def(character_id) : nullptr;
+	character_def* def = find_definition(character_id);
 	if (!def)
 	{
 		// a broken movie may name it every frame: one line is enough
@@ -235,7 +246,7 @@ void sprite_instance::replace_display_object(uint16_t character_id, const vq_str
                                              const cxform* color_transform, const matrix* mat, const effect* eff,
                                              float ratio, uint16_t clip_depth)
 {
-	character_def* def = m_def ? m_def->get_character_def(character_id) : nullptr;
+	character_def* def = find_definition(character_id);
 	if (!def)
 	{
 		if (!m_missing_ids_logged.get(character_id, nullptr))

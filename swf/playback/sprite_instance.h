@@ -100,6 +100,7 @@ private:
 	                 const cxform* color_transform, const matrix* mat, const effect* eff, float ratio,
 	                 uint16_t clip_depth);
 	bool frame_is_loaded(int frame) const;
+	character_def* find_definition(int character_id) const;
 
 	smart_ptr<movie_definition_sub> m_def;
 	display_list m_display_list;

@@ -6,6 +6,7 @@
 #include "swf/render/bitmap_info.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace vqswf
 {
@@ -153,12 +154,9 @@ void render_handler_vezirari::stage_to_screen(float x, float y, float* sx, float
 
 void render_handler_vezirari::add_vertex(float x, float y, uint32_t color, float u, float v)
 {
-	ruv::video::S3DVertex vertex;
-	vertex.Pos.set(x, y, 0.0f);
-	vertex.Normal.set(0.0f, 0.0f, 1.0f);
-	vertex.Color = ruv::video::SColor(color >> 24, (color >> 16) & 0xFF, (color >> 8) & 0xFF, color & 0xFF);
-	vertex.TCoords.set(u, v);
-	m_vertices.push_back(vertex);
+	const ruv::video::SColor c(color >> 24, (color >> 16) & 0xFF, (color >> 8) & 0xFF, color & 0xFF);
+	vertex out = {{x, y, 0.0f}, {u, v}, c.color};
+	m_vertices.push_back(out);
 }
 
 void render_handler_vezirari::submit(ruv::video::ITexture* texture)
@@ -167,8 +165,20 @@ void render_handler_vezirari::submit(ruv::video::ITexture* texture)
 		return;
 	m_driver->set2DTexture(texture, texture != nullptr);
 	m_driver->set2DUseVertexAlpha(true);
-	m_driver->drawVertexPrimitiveList(m_vertices.data(), m_indices.data(), 0, static_cast<ruv::u32>(m_vertices.size()),
-	                                  static_cast<ruv::u32>(m_indices.size() / 3), ruv::video::EVT_STANDARD,
+	ruv::video::S3DVertexComponentArrays arrays;
+	std::memset(&arrays, 0, sizeof(arrays));
+	const ruv::u32 stride = sizeof(vertex);
+	arrays.Position.Type = ruv::video::ECT_FLOAT;
+	arrays.Position.Data = m_vertices[0].m_pos;
+	arrays.Position.Stride = stride;
+	arrays.TexCoord[0].Type = ruv::video::ECT_FLOAT;
+	arrays.TexCoord[0].Data = m_vertices[0].m_uv;
+	arrays.TexCoord[0].Stride = stride;
+	arrays.Color0.Type = ruv::video::ECT_UNSIGNED_BYTE;
+	arrays.Color0.Data = &m_vertices[0].m_color;
+	arrays.Color0.Stride = stride;
+	m_driver->drawVertexPrimitiveList(&arrays, m_indices.data(), 0, static_cast<ruv::u32>(m_vertices.size()),
+	                                  static_cast<ruv::u32>(m_indices.size() / 3), ruv::video::EVT_COMPONENT_ARRAYS,
 	                                  ruv::scene::EPT_TRIANGLES, ruv::video::EIT_16BIT, nullptr);
 	m_vertices.clear();
 	m_indices.clear();

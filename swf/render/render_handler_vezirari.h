@@ -7,14 +7,6 @@
 #include <cstdint>
 #include <vector>
 
-namespace ruv
-{
-namespace video
-{
-struct S3DVertex;
-}
-} // namespace ruv
-
 namespace vqswf
 {
 
@@ -92,7 +84,14 @@ private:
 	float m_scale_y = 1.0f / 20.0f;
 	float m_offset_x = 0;
 	float m_offset_y = 0;
-	std::vector<ruv::video::S3DVertex> m_vertices;
+	// positions, texture coordinates and colours, as the driver's quads lay them out
+	struct vertex
+	{
+		float m_pos[3];
+		float m_uv[2];
+		uint32_t m_color;
+	};
+	std::vector<vertex> m_vertices;
 	std::vector<uint16_t> m_indices;
 	std::vector<float> m_points;
 };
