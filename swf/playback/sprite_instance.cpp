@@ -7,6 +7,7 @@
 #include "swf/movie/movie_definition.h"
 #include "swf/movie/sprite_definition.h"
 #include "swf/playback/player.h"
+#include "swf/render/canvas.h"
 #include "swf/script/as_environment.h"
 #include "swf/script/as_function.h"
 #include "swf/script/execute_tag.h"
@@ -292,7 +293,25 @@ void sprite_instance::remove_display_object(int depth, int character_id)
 
 void sprite_instance::remove_display_object(character* child) { m_display_list.remove(child); }
 
-void sprite_instance::clear_display_objects() { m_display_list.clear(); }
+void sprite_instance::clear_display_objects()
+{
+	m_display_list.clear();
+	m_canvas = nullptr;
+}
+
+canvas* sprite_instance::get_canvas()
+{
+	if (!m_canvas)
+	{
+		smart_ptr<canvas> drawing = new (swf::SMH_DEFAULT) canvas(get_player());
+		m_canvas = drawing->create_character_instance(this, -1);
+		if (!m_canvas)
+			return nullptr;
+		m_canvas->set_depth(get_highest_depth());
+		m_display_list.add(m_canvas.get_ptr());
+	}
+	return static_cast<canvas*>(m_canvas->get_character_def());
+}
 
 int sprite_instance::get_highest_depth() const
 {

@@ -11,6 +11,7 @@ namespace vqswf
 
 class movie_definition_sub;
 class as_function;
+class canvas;
 
 //! A playing movie clip, or a movie's root movie: it runs its definition's
 //! frames on itself and holds its children in a display list.
@@ -81,6 +82,12 @@ public:
 	character* clone_display_object(const vq_string& name, int depth) override;
 	character* replace_me(movie_definition* movie) override;
 
+	//! The clip's drawing canvas, placed above everything on first use (or
+	//! after a clear); the clip keeps its instance.
+	canvas* get_canvas();
+	character* get_canvas_instance() const { return m_canvas.get_ptr(); }
+	void release_canvas() { m_canvas = nullptr; }
+
 	//! Attaches a function to a frame; ignored outside the frames.
 	void add_script(int frame, as_function* function);
 	as_function* get_script(int frame) const;
@@ -107,6 +114,7 @@ private:
 	array<action_buffer*> m_action_list;
 	hash<int, smart_ptr<as_function> > m_frame_scripts;
 	hash<int, bool> m_missing_ids_logged;
+	smart_ptr<character> m_canvas;
 	as_environment* m_environment = nullptr;
 	int m_current_frame = 0;
 	play_state m_play_state = PLAYING;

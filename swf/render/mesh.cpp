@@ -190,7 +190,7 @@ bool triangulate_even_odd(const std::vector<float>& coords, std::vector<float>* 
 }
 
 mesh_set::mesh_set(const std::vector<path>& paths, int fill_count, int line_count, float tolerance)
-    : m_tolerance(tolerance)
+    : m_tolerance(tolerance), m_fill_count(fill_count), m_line_count(line_count)
 {
 	std::vector<std::vector<float> > fill_segments(fill_count > 0 ? static_cast<size_t>(fill_count) : 0);
 	std::vector<float> points;

@@ -69,6 +69,11 @@ public:
 	mesh_set(const std::vector<path>& paths, int fill_count, int line_count, float tolerance);
 
 	float get_tolerance() const { return m_tolerance; }
+	//! The style counts it was made for (-1: read from a cache, any).
+	bool made_for(int fill_count, int line_count) const
+	{
+		return m_fill_count < 0 || (m_fill_count == fill_count && m_line_count == line_count);
+	}
 	const std::vector<mesh>& get_meshes() const { return m_meshes; }
 	const std::vector<line_strip>& get_line_strips() const { return m_line_strips; }
 
@@ -80,6 +85,8 @@ public:
 
 private:
 	float m_tolerance = 0;
+	int m_fill_count = -1;
+	int m_line_count = -1;
 	std::vector<mesh> m_meshes;
 	std::vector<line_strip> m_line_strips;
 };

@@ -263,7 +263,8 @@ void shape_character_def::read(stream* in, int tag_type, bool with_style, movie_
 const mesh_set* shape_character_def::get_mesh_set(float tolerance, int fill_count, int line_count)
 {
 	for (const std::unique_ptr<mesh_set>& ms : m_cached_meshes)
-		if (ms->get_tolerance() <= tolerance && ms->get_tolerance() >= tolerance * 0.5f)
+		if (ms->get_tolerance() <= tolerance && ms->get_tolerance() >= tolerance * 0.5f &&
+		    ms->made_for(fill_count, line_count))
 			return ms.get();
 	if (m_cached_meshes.size() >= kMaxMeshSets)
 		m_cached_meshes.erase(m_cached_meshes.begin());
