@@ -148,6 +148,28 @@ const std::string& menuMovie()
 	return movie;
 }
 
+// The null driver, counting the draw calls it is given.
+class CountingDriver : public ruv::video::CNullDriver
+{
+public:
+	CountingDriver()
+	    : CNullDriver(nullptr, ruv::core::dimension2d<ruv::s32>(kStageWidth, kStageHeight))
+	{
+	}
+	void drawVertexPrimitiveList(const void* vertices, const void* indices, ruv::u32 vertex_start,
+	                             ruv::u32 vertex_end, ruv::u32 primitives, ruv::video::E_VERTEX_TYPE vertex_type,
+	                             ruv::scene::E_PRIMITIVE_TYPE type, ruv::video::E_INDEX_TYPE index_type,
+	                             ruv::video::IDriverBinding** binding) override
+	{
+		++Calls;
+		Primitives += primitives;
+		CNullDriver::drawVertexPrimitiveList(vertices, indices, vertex_start, vertex_end, primitives, vertex_type,
+		                                     type, index_type, binding);
+	}
+	uint64_t Calls = 0;
+	uint64_t Primitives = 0;
+};
+
 // A player with the movie's root, drawing over a null driver.
 struct Scene
 {
@@ -156,7 +178,7 @@ struct Scene
 		s_movie = menuMovie();
 		vqswf::register_log_callback(quiet);
 		vqswf::register_file_opener_callback(serve);
-		Driver = ruv::video::createNullDriver(nullptr, ruv::core::dimension2d<ruv::s32>(kStageWidth, kStageHeight));
+		Driver = new CountingDriver();
 		Handler = vqswf::create_render_handler_vezirari(Driver);
 		vqswf::set_render_handler(Handler);
 		Player = new vqswf::player(nullptr);
@@ -176,7 +198,7 @@ struct Scene
 		Root->advance(1.0f / 30.0f, false);
 		Root->display();
 	}
-	ruv::video::IVideoDriver* Driver;
+	CountingDriver* Driver;
 	vqswf::render_handler* Handler;
 	vqswf::smart_ptr<vqswf::player> Player;
 	vqswf::smart_ptr<vqswf::root> Root;
@@ -190,12 +212,13 @@ void BM_Frame(benchmark::State& state)
 		state.SkipWithError("the movie did not load");
 		return;
 	}
-	const ruv::u32 before = scene.Driver->getPrimitiveCountDrawn();
+	const uint64_t calls = scene.Driver->Calls;
+	const uint64_t primitives = scene.Driver->Primitives;
 	for (auto _ : state)
 		scene.frame();
-	state.counters["primitives/frame"] =
-	    benchmark::Counter(static_cast<double>(scene.Driver->getPrimitiveCountDrawn() - before) /
-	                       static_cast<double>(state.iterations()));
+	const double frames = static_cast<double>(state.iterations());
+	state.counters["draws/frame"] = static_cast<double>(scene.Driver->Calls - calls) / frames;
+	state.counters["triangles/frame"] = static_cast<double>(scene.Driver->Primitives - primitives) / frames;
 }
 
 // the panels' paths as the player reads them
@@ -296,7 +319,8 @@ int countInstructions()
 		scene.frame();
 	CALLGRIND_STOP_INSTRUMENTATION;
 	CALLGRIND_DUMP_STATS_AT("frames_100");
-	std::printf("100 frames of %d instances; divide the dump's instructions by 100\n", kInstances);
+	std::printf("100 frames of %d instances, %.0f draw calls a frame; divide the dump's instructions by 100\n",
+	            kInstances, static_cast<double>(scene.Driver->Calls) / 110.0);
 	return 0;
 }
 } // namespace
