@@ -1,4 +1,6 @@
+#include "swf/image/image.h"
 #include "swf/playback/sprite_instance.h"
+#include "swf/render/bitmap_info.h"
 #include "swf/render/render_handler.h"
 #include "tests/support/SwfWriter.h"
 #include "tests/swf/support/SwfGLTest.h"
@@ -184,4 +186,41 @@ TEST_F(ShapeDrawing, MorphDrawsAtItsInstanceRatio)
 	EXPECT_TRUE(near(at(120, 70), RGBA{128, 0, 127, 255}, 4)) << at(120, 70);
 	EXPECT_EQ(at(20, 70), kBlack);
 	EXPECT_EQ(at(220, 70), kBlack);
+}
+
+TEST_F(ShapeDrawing, BitmapsAreLaidOutAgainAfterUnlayoutAndTakeLockedChanges)
+{
+	const uint8_t coverage[4] = {255, 255, 255, 255};
+	smart_ptr<bitmap_info> bi = render::create_bitmap_info_alpha(2, 2, coverage);
+	matrix m;
+	m.m_[0][0] = m.m_[1][1] = 40.0f; // the 40-twip square to 80 pixels
+	rect coords;
+	coords.x_max = 2.0f * 20.0f;
+	coords.y_max = 2.0f * 20.0f;
+	rect uv;
+	uv.x_max = uv.y_max = 1.0f;
+	const auto show = [&](const rgba& tint) {
+		glClearColor(0, 0, 0, 1);
+		glClear(GL_COLOR_BUFFER_BIT);
+		Handler->begin_display(rgba(0, 0, 0, 0), 0, 0, 320, 240, 0, 6400, 0, 4800);
+		Handler->draw_bitmap(m, bi.get_ptr(), coords, uv, tint);
+		Handler->end_display();
+		glFinish();
+	};
+	show(rgba(0, 255, 0, 255));
+	ASSERT_NE(bi->get_texture(), nullptr);
+	EXPECT_EQ(at(40, 40), (RGBA{0, 255, 0, 255}));
+
+	bi->unlayout();
+	EXPECT_EQ(bi->get_texture(), nullptr);
+	show(rgba(255, 0, 0, 255));
+	EXPECT_EQ(at(40, 40), (RGBA{255, 0, 0, 255}));
+
+	uint8_t* pixels = static_cast<uint8_t*>(bi->lock());
+	ASSERT_NE(pixels, nullptr);
+	const int pitch = bi->get_image()->m_pitch;
+	pixels[0] = pixels[1] = pixels[pitch] = pixels[pitch + 1] = 0;
+	bi->unlock();
+	show(rgba(255, 0, 0, 255));
+	EXPECT_EQ(at(40, 40), kBlack);
 }
