@@ -16,7 +16,8 @@ button_character_instance::button_character_instance(player* owner, button_chara
 	for (const button_record& r : records)
 	{
 		smart_ptr<character> ch;
-		if (r.m_character_def)
+		// a picture holding this button again would never end
+		if (r.m_character_def && can_hold(r.m_character_def.get_ptr()))
 		{
 			ch = r.m_character_def->create_character_instance(this, r.m_character_id);
 			if (ch)

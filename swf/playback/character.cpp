@@ -409,6 +409,17 @@ bool character::hit_test(character* other)
 	return wa.x_min <= wb.x_max && wb.x_min <= wa.x_max && wa.y_min <= wb.y_max && wb.y_min <= wa.y_max;
 }
 
+bool character::can_hold(character_def* def) const
+{
+	int depth = 0;
+	for (const character* ch = this; ch; ch = ch->get_parent())
+	{
+		if (++depth >= kMaxNesting || const_cast<character*>(ch)->get_character_def() == def)
+			return false;
+	}
+	return true;
+}
+
 character_def* character::find_exported_resource(const vq_string& name)
 {
 	for (character* ch = this; ch; ch = ch->get_parent())

@@ -141,6 +141,12 @@ public:
 	virtual void clear_display_objects() {}
 	//! Replaces the object by an instance of the movie; null here.
 	virtual character* replace_me(movie_definition* movie) { return nullptr; }
+	//! Whether an instance of def may be made inside this object: not when def
+	//! is the definition of this object or of one of its parents (a clip
+	//! holding itself), nor below a chain of kMaxNesting objects.
+	bool can_hold(character_def* def) const;
+	static const int kMaxNesting = 64;
+
 	//! The definition the object's movie exports under the name, or null.
 	character_def* find_exported_resource(const vq_string& name);
 

@@ -182,6 +182,16 @@ smart_ptr<character> sprite_instance::place(character_def* def, uint16_t charact
                                   const cxform* color_transform, const matrix* mat, const effect* eff, float ratio,
                                   uint16_t clip_depth)
 {
+	// a clip placing itself, directly or through others, would never end
+	if (!can_hold(def))
+	{
+		if (!m_missing_ids_logged.get(character_id, nullptr))
+		{
+			m_missing_ids_logged.add(character_id, true);
+			log_error("sprite_instance: character %d would contain itself; not placed\n", character_id);
+		}
+		return nullptr;
+	}
 	smart_ptr<character> ch = def->create_character_instance(this, character_id);
 	if (!ch)
 		return nullptr;
@@ -426,7 +436,7 @@ sprite_instance* sprite_instance::add_empty_movieclip(const char* name, int dept
 character* sprite_instance::attach_movie(const char* symbol, const char* name, int depth)
 {
 	character_def* def = find_exported_resource(symbol ? symbol : "");
-	if (!def)
+	if (!def || !can_hold(def))
 		return nullptr;
 	smart_ptr<character> ch = def->create_character_instance(this, -1);
 	if (!ch)

@@ -302,3 +302,21 @@ TEST(Player, LoadFileMakesTheMovieTheCurrentRoot)
 	SwfLog log;
 	EXPECT_EQ(files.Player->load_file((files.Dir.path() + "/none.swf").c_str()), nullptr);
 }
+
+TEST(Timeline, AClipPlacingItselfIsRefused)
+{
+	SwfLog log;
+	MovieFiles files;
+	// sprite 2 places sprite 3, which places sprite 2 again
+	const std::string s2 = place(3, 1) + swfShowFrame() + swfTag(0, "");
+	const std::string s3 = place(2, 1) + swfShowFrame() + swfTag(0, "");
+	const std::string tags = swfDefineSprite(2, 1, s2) + swfDefineSprite(3, 1, s3) + place(2, 1) + swfShowFrame();
+	smart_ptr<root> r = files.load("self.swf", swfMovie(tags + swfTag(0, ""), false, 8, 1))->create_instance();
+	sprite_instance* outer = static_cast<sprite_instance*>(movieOf(r.get_ptr())->get_character_at_depth(1));
+	ASSERT_NE(outer, nullptr);
+	sprite_instance* inner = static_cast<sprite_instance*>(outer->get_character_at_depth(1));
+	ASSERT_NE(inner, nullptr);
+	EXPECT_EQ(inner->get_character_at_depth(1), nullptr);
+	EXPECT_EQ(log.countContaining("would contain itself"), 1);
+	r->advance(1.0f, true);
+}
