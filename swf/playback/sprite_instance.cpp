@@ -72,15 +72,27 @@ void sprite_instance::advance(float delta_seconds)
 	const int frames = get_frame_count();
 	if (m_play_state == PLAYING && frames > 1)
 	{
-		int next = m_current_frame + 1;
-		if (next >= frames)
+		const int next = m_current_frame + 1;
+		if (next < frames)
 		{
-			// back to the start: the timeline rebuilds what frame 0 places
-			next = 0;
-			m_display_list.clear();
+			m_current_frame = next;
+			execute_frame_tags(next, false);
 		}
-		m_current_frame = next;
-		execute_frame_tags(next, false);
+		else
+		{
+			// back to the start: the later frames are undone (what scripts
+			// made stays) and frame 0's actions run again
+			for (int f = m_current_frame; f > 0; --f)
+				execute_frame_tags_reverse(f);
+			m_current_frame = 0;
+			if (frame_is_loaded(0))
+			{
+				const array<execute_tag*>& tags = m_def->get_playlist(0);
+				for (int i = 0; i < tags.size(); ++i)
+					if (tags[i]->is_action_tag())
+						tags[i]->execute(this);
+			}
+		}
 	}
 	m_display_list.advance(delta_seconds);
 	do_actions();
@@ -420,6 +432,14 @@ bool sprite_instance::get_member(const vq_stringi& name, as_value* value)
 		return true;
 	}
 	return false;
+}
+
+void sprite_instance::this_alive()
+{
+	character::this_alive();
+	for (int i = 0; i < m_display_list.size(); ++i)
+		if (character* ch = m_display_list.get_character(i))
+			ch->alive();
 }
 
 sprite_instance* sprite_instance::add_empty_movieclip(const char* name, int depth)

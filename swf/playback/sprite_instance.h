@@ -36,6 +36,8 @@ public:
 	bool can_handle_mouse_event() override;
 	bool on_event(const event_id& id) override;
 	bool get_member(const vq_stringi& name, as_value* value) override;
+	//! Marks the children too: the display list holds them, not the members.
+	void this_alive() override;
 
 	//! Runs a frame's execute tags on this object (state_only: their state form).
 	void execute_frame_tags(int frame, bool state_only);

@@ -291,6 +291,32 @@ TEST(Player, CollectorDropsTheCyclesOfUnreachedObjects)
 	EXPECT_EQ(p->get_registered_object_count(), 1); // what was reached stays registered
 }
 
+TEST(Player, TheRootCollectsEveryTwoSecondsKeepingWhatItsClipsHold)
+{
+	MovieFiles files;
+	smart_ptr<root> r = files.load("collect.swf", framesMovie(1))->create_instance();
+	sprite_instance* movie = movieOf(r.get_ptr());
+	sprite_instance* child = movie->add_empty_movieclip("child", 3);
+	weak_ptr<as_object> watch;
+	{
+		smart_ptr<as_object> held = new as_object(files.Player.get_ptr());
+		smart_ptr<as_object> loose = new as_object(files.Player.get_ptr());
+		child->set_member("held", as_value(held.get_ptr()));
+		loose->set_member("self", as_value(loose.get_ptr()));
+		files.Player->register_object(held.get_ptr());
+		files.Player->register_object(loose.get_ptr());
+		watch = loose.get_ptr();
+	}
+	r->advance(1.9f, false);
+	EXPECT_TRUE(watch.get_ptr());
+	r->advance(0.2f, false);
+	EXPECT_FALSE(watch.get_ptr());
+	as_value held;
+	ASSERT_TRUE(child->get_member("held", &held));
+	EXPECT_NE(held.to_object(), nullptr);
+	EXPECT_EQ(files.Player->get_registered_object_count(), 1);
+}
+
 TEST(Player, LoadFileMakesTheMovieTheCurrentRoot)
 {
 	MovieFiles files;

@@ -70,6 +70,17 @@ TEST_F(TimelineDrawing, FramesMoveAndRemoveAClip)
 	draw(r);
 	EXPECT_EQ(at(105, 15), kBlack);
 	EXPECT_EQ(at(15, 15), kBlack);
+
+	// round to frame 0 again: the clip is back where frame 0 put it, once
+	r->advance(period, false);
+	draw(r);
+	EXPECT_EQ(at(205, 15), kRedPixel);
+	r->advance(period, false);
+	EXPECT_EQ(r->get_current_frame(), 0);
+	draw(r);
+	EXPECT_EQ(at(15, 15), kRedPixel);
+	EXPECT_EQ(at(205, 15), kBlack);
+	EXPECT_EQ(static_cast<sprite_instance*>(r->get_root_movie())->get_display_list().size(), 1);
 }
 
 TEST_F(TimelineDrawing, GoingBackRestoresEarlierFrames)
