@@ -9,7 +9,7 @@
 // With "--load-once" it reads the big movie once and exits, for counting
 // instructions per tag under callgrind.
 
-#include "bench/RatioReporter.h"
+#include "bench/support/RatioReporter.h"
 #include "swf/base/vqswf_log.h"
 #include "swf/io/vq_file.h"
 #include "swf/movie/movie_def_impl.h"

@@ -252,7 +252,11 @@ void define_bits_lossless_2_loader(stream* in, int tag_type, movie_definition_su
 		inflated.mul(height).mul(4);
 		break;
 	default:
-		break;
+		// no pixels can be read for it: a blank image of the claimed size would
+		// let a few bytes allocate the image cap
+		log_error("define_bits_lossless_2_loader: bitmap %d has unknown format %d\n", id, format);
+		register_placeholder(m, id);
+		return;
 	}
 	if (!inflated.ok() || inflated.value() > static_cast<uint64_t>(bytes_left(in)) * ruv::limits::MaxDeflateRatio)
 	{
@@ -276,7 +280,7 @@ void define_bits_lossless_2_loader(stream* in, int tag_type, movie_definition_su
 		inflate_wrapper(file, image->m_data, bytes, end);
 		unpremultiply_argb(image);
 	}
-	else if (format >= 3 && format <= 5)
+	else
 	{
 		uint8_t* scratch = static_cast<uint8_t*>(SwfAlloc(static_cast<unsigned>(bytes), swf::SMH_DEFAULT));
 		if (scratch)
@@ -291,7 +295,6 @@ void define_bits_lossless_2_loader(stream* in, int tag_type, movie_definition_su
 			SwfFree(scratch);
 		}
 	}
-	// any other format leaves the image as made, all zero
 
 	bitmap_info* bi = alpha ? render::create_bitmap_info_rgba(static_cast<image_rgba*>(image))
 	                        : render::create_bitmap_info_rgb(static_cast<image_rgb*>(image));

@@ -181,7 +181,6 @@ TEST(BitmapLoaders, LosslessFormatsDecodeToStraightPixels)
 	    {"32-bit RGB drops the first byte", 20, 5, 2, 1, std::string("\x11\x01\x02\x03\x22\x04\x05\x06", 8), 0, {{1, 2, 3, 4, 5, 6}}},
 	    {"32-bit premultiplied RGBA", 36, 5, 3, 1, std::string("\x80\x40\x00\x80" "\x00\x10\x20\x30" "\x10\xFF\x08\x10", 12), 0,
 	     {{127, 0, 255, 128, 0, 0, 0, 0, 255, 127, 255, 16}}},
-	    {"an unknown format stays zero", 36, 7, 1, 1, std::string("\x01\x02\x03\x04", 4), 0, {{0, 0, 0, 0}}},
 	};
 	for (const Case& c : cases)
 	{
@@ -210,6 +209,8 @@ TEST(BitmapLoaders, RefusedOrEmptyLosslessTagsStillRegisterABitmap)
 	    {"beyond the image cap", swfDefineBitsLossless(36, 7, 5, 9000, 1, std::string(36000, '\0')), "of 9000 by 1 pixels refused"},
 	    {"no pixels", swfDefineBitsLossless(20, 7, 5, 0, 4, ""), "of 0 by 4 pixels refused"},
 	    {"more pixels than the tag can hold", swfDefineBitsLossless(36, 7, 5, 4096, 4096, "tiny"), "claims more pixels"},
+	    // no pixels can be read for it, so a blank image would cost the claimed size for nothing
+	    {"an unknown format", swfDefineBitsLossless(36, 7, 7, 4096, 4096, "tiny"), "unknown format 7"},
 	    {"a tag that ends after its header", swfTag(36, SwfBits().u16(7).u8(5).u16(2).u16(2).bytes()), nullptr},
 	};
 	for (const Case& c : cases)
