@@ -11,9 +11,15 @@ if(KV_WERROR)
   target_compile_options(kv_options INTERFACE -Werror)
 endif()
 if(KV_SANITIZE)
-  target_compile_options(kv_options INTERFACE
-    -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
-  target_link_options(kv_options INTERFACE -fsanitize=address,undefined)
+  # float-cast-overflow is outside gcc's "undefined" group: a float converted to
+  # an integer that cannot hold it is undefined too
+  target_compile_options(kv_options INTERFACE -fsanitize=address,undefined,float-cast-overflow
+    -fno-sanitize-recover=undefined,float-cast-overflow -fno-omit-frame-pointer)
+  target_link_options(kv_options INTERFACE -fsanitize=address,undefined,float-cast-overflow)
+endif()
+if(KV_TSAN)
+  target_compile_options(kv_options INTERFACE -fsanitize=thread -fno-omit-frame-pointer)
+  target_link_options(kv_options INTERFACE -fsanitize=thread)
 endif()
 if(KV_FUZZ)
   target_compile_options(kv_options INTERFACE -fsanitize=fuzzer-no-link,address,undefined)

@@ -2,7 +2,8 @@
 #define KV_BENCH_SUPPORT_RATIOREPORTER_H_INCLUDED
 
 // Prints the usual table, then, for every job named "<job>/<side>", the time of
-// our side divided by each peer's.
+// our side divided by each peer's: CPU time, or wall-clock time for jobs that
+// wait on other threads or the network.
 
 #include <benchmark/benchmark.h>
 
@@ -18,7 +19,7 @@ namespace kvbench
 class RatioReporter : public benchmark::ConsoleReporter
 {
 public:
-	explicit RatioReporter(const std::string& ours) : Ours(ours) {}
+	explicit RatioReporter(const std::string& ours, bool realTime = false) : Ours(ours), RealTime(realTime) {}
 
 	void ReportRuns(const std::vector<Run>& runs) override
 	{
@@ -35,7 +36,7 @@ public:
 			const std::string job = name.substr(0, slash);
 			std::string side = name.substr(slash + 1);
 			side = side.substr(0, side.find('/'));
-			Times[job][side] = r.GetAdjustedCPUTime();
+			Times[job][side] = RealTime ? r.GetAdjustedRealTime() : r.GetAdjustedCPUTime();
 			if (std::find(Order.begin(), Order.end(), job) == Order.end())
 				Order.push_back(job);
 		}
@@ -58,17 +59,18 @@ public:
 
 private:
 	std::string Ours;
+	bool RealTime;
 	std::map<std::string, std::map<std::string, double>> Times;
 	std::vector<std::string> Order;
 };
 
 //! Runs every registered benchmark through the ratio reporter.
-inline int runWithRatios(int argc, char** argv, const std::string& ours)
+inline int runWithRatios(int argc, char** argv, const std::string& ours, bool realTime = false)
 {
 	benchmark::Initialize(&argc, argv);
 	if (benchmark::ReportUnrecognizedArguments(argc, argv))
 		return 1;
-	RatioReporter reporter(ours);
+	RatioReporter reporter(ours, realTime);
 	benchmark::RunSpecifiedBenchmarks(&reporter);
 	benchmark::Shutdown();
 	return 0;

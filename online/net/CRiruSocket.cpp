@@ -5,7 +5,6 @@
 #include "platform/pdk/PDL.h"
 
 #include <algorithm>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -87,8 +86,6 @@ CRiruSocket::~CRiruSocket()
 void CRiruSocket::Startup()
 {
 	SDLNet_Init();
-	// a peer that closes while a request is being sent must fail the send, not end the program
-	std::signal(SIGPIPE, SIG_IGN);
 	clearCache();
 }
 

@@ -309,8 +309,10 @@ void QuillonSocket::runWaitResponse()
 #else
 	if (m_headerPending)
 	{
-		const size_t end = headerEnd();
-		if (end == std::string::npos || end == 0)
+		// only the new bytes (and the three before them) can complete the header's end,
+		// so a peer that never ends its header costs one pass, not one per piece
+		const size_t from = m_response.size() - static_cast<size_t>(received);
+		if (m_response.find(kHeaderEnd, from >= 3 ? from - 3 : 0) == std::string::npos || headerEnd() == 0)
 			return;
 		if (ParseHttpHeader("Content-Length") >= 0)
 		{

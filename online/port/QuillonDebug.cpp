@@ -40,7 +40,7 @@ public:
 	int written() const { return m_total + m_length; }
 	void flush()
 	{
-		if (m_length && g_enabled.load(std::memory_order_relaxed))
+		if (m_length)
 			std::printf("%s", m_text);
 		m_total += m_length;
 		m_length = 0;
@@ -69,7 +69,8 @@ void closeLog(FILE*& f)
 
 int QL_DEBUG_FORMAT(const char* format, ...)
 {
-	if (!format)
+	// with the traces off nothing is formatted either
+	if (!format || !g_enabled.load(std::memory_order_relaxed))
 		return 0;
 	DebugLine line;
 	va_list args;
@@ -105,10 +106,9 @@ int QL_DEBUG_FORMAT(const char* format, ...)
 
 int QL_DEBUG_OUT(const char* text)
 {
-	if (!text)
+	if (!text || !g_enabled.load(std::memory_order_relaxed))
 		return 0;
-	if (g_enabled.load(std::memory_order_relaxed))
-		std::printf("%s", text);
+	std::printf("%s", text);
 	return static_cast<int>(std::strlen(text));
 }
 
@@ -123,7 +123,6 @@ void QL_DEBUG_CLOSE_SENDDATA_LOG() { closeLog(fp_send); }
 void QL_DEBUG_CLOSE_RECVDATA_LOG() { closeLog(fp_recv); }
 
 void QL_DEBUG_SET_ENABLED(bool on) { g_enabled.store(on, std::memory_order_relaxed); }
-bool QL_DEBUG_ENABLED() { return g_enabled.load(std::memory_order_relaxed); }
 
 void QL_DEBUG_PRINTF(const char* format, ...)
 {

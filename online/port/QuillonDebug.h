@@ -37,7 +37,6 @@ void QL_DEBUG_CLOSE_RECVDATA_LOG();
 //! Whether the trace lines of this build are printed (on by default). Tests,
 //! fuzzers and benchmarks switch them off; the connect threads read it too.
 void QL_DEBUG_SET_ENABLED(bool on);
-bool QL_DEBUG_ENABLED();
 //! printf for the few lines the client writes with printf, under the same switch.
 void QL_DEBUG_PRINTF(const char* format, ...) __attribute__((format(printf, 1, 2)));
 

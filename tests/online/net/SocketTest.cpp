@@ -1,6 +1,7 @@
 #include "online/net/CRiruSocket.h"
 #include "online/port/QuillonDebug.h"
 #include "online/port/QuillonPort.h"
+#include "tests/online/support/MemorySocket.h"
 #include "tests/online/support/OnlineTest.h"
 #include "tests/support/HttpTestServer.h"
 
@@ -189,6 +190,24 @@ QL_TEST(Socket, AResponseThatNeverEndsStopsAt8MiB)
 #endif
 }
 
+QL_TEST(Socket, AHeaderThatNeverEndsStopsAt8MiB)
+{
+	// filler without a header end, one piece per Run, until the cap ends it
+	Side side;
+	const uint8_t none = 0;
+	MemorySocket socket(&none, 0, QuillonSocket::kReceiveBufferSize, -1, true, &side);
+	socket.Start();
+	int runs = 0;
+	while (socket.IsInProgress() && runs < 10000)
+	{
+		socket.Run();
+		++runs;
+	}
+	EXPECT_EQ(socket.GetState(), QSOCKET_STATE_ERROR);
+	EXPECT_LE(socket.received, static_cast<size_t>(kQlMaxResponse) + QuillonSocket::kReceiveBufferSize);
+	EXPECT_LT(runs, kQlMaxResponse / QuillonSocket::kReceiveBufferSize + 8);
+}
+
 QL_TEST(Socket, StartAgainWhileAConnectionIsOpenBeginsAfresh)
 {
 	HttpTestServer server;
@@ -247,6 +266,33 @@ QL_TEST(Socket, ARefusedConnectionFailsInTheConnectThreadAndTheNextStartTriesAga
 		EXPECT_EQ(socket.GetState(), QSOCKET_STATE_ERROR);
 		socket.Cancel();
 		EXPECT_EQ(socket.GetState(), QSOCKET_STATE_ERROR);
+	}
+}
+
+QL_TEST(Socket, APeerThatClosesDuringTheSendFailsTheTransaction)
+{
+	HttpTestServer server;
+	server.setDefault(HttpReply("", HttpReply::CloseAtOnce));
+	// large enough to still be sending when the close comes back
+	Side side("POST /svc HTTP/1.1\r\nContent-Length: 400000\r\n\r\n" + std::string(400000, 'p'));
+	CRiruSocket socket("127.0.0.1", server.port(), &side);
+	socket.Start();
+	ASSERT_TRUE(runToEnd(socket));
+	EXPECT_EQ(socket.GetState(), QSOCKET_STATE_ERROR);
+}
+
+QL_TEST(Socket, DestroyingASocketWaitsForItsConnectAttempt)
+{
+	HttpTestServer server;
+	const int ports[] = {server.port(), closedPort()};
+	for (int round = 0; round < 20; ++round)
+	{
+		Side side;
+		std::unique_ptr<CRiruSocket> socket(new CRiruSocket("127.0.0.1", ports[round % 2], &side));
+		socket->Start();
+		socket->Run();
+		socket->Run(); // the attempt is under way on its thread
+		socket.reset();
 	}
 }
 
@@ -353,6 +399,24 @@ QL_TEST(HostCache, ACachedNameConnectsOnEachSocketsOwnPort)
 		ASSERT_TRUE(runToEnd(socket));
 		EXPECT_EQ(side.bodies, (std::vector<std::string>{server == &first ? "first" : "second"}));
 	}
+}
+
+QL_TEST(HostCache, AnAttemptKeepsItsAddressWhenTheEntryIsPushedOut)
+{
+	CRiruSocket::Startup();
+	HttpTestServer server;
+	server.setDefault(HttpReply("reached"));
+	Side side;
+	CRiruSocket socket("127.0.0.1", server.port(), &side);
+	socket.Start();
+	socket.Run(); // looked up: state 2
+	ASSERT_EQ(socket.GetState(), QSOCKET_STATE_CONNECTING);
+	// four newer names free the entry the lookup returned
+	CRiruSocket other(nullptr, 80, nullptr);
+	for (const char* name : {"127.0.0.2", "127.0.0.3", "127.0.0.4", "127.0.0.5"})
+		ASSERT_NE(other.GetHostByName(name), nullptr);
+	ASSERT_TRUE(runToEnd(socket));
+	EXPECT_EQ(side.bodies, (std::vector<std::string>{"reached"}));
 }
 
 QL_TEST(HostCache, TransToIpWritesTheAddressOnlyWhereItFits)

@@ -1,7 +1,7 @@
 #ifndef KV_TESTS_ONLINE_SUPPORT_RECORDING_OBSERVER_H_INCLUDED
 #define KV_TESTS_ONLINE_SUPPORT_RECORDING_OBSERVER_H_INCLUDED
 
-#include "online/web/QuillonObserver.h"
+#include "tests/online/support/QuietObserver.h"
 #include "tests/online/support/OnlineTest.h"
 
 #include <functional>
@@ -13,7 +13,7 @@ namespace QLT_NS
 
 //! Records the outcomes a component reports, one line each:
 //! "network", "timeout <fid>", "success <fid> <length> <data>", "failure <fid> <code>".
-class RecordingObserver : public QuillonObserver
+class RecordingObserver : public QuietObserver
 {
 public:
 	std::vector<std::string> calls;
@@ -33,24 +33,6 @@ public:
 	{
 		calls.push_back("failure " + std::to_string(fid) + " " + std::to_string(error));
 	}
-#if QUILLON_VIDO
-	void OnMenuItemClicked(int) override {}
-	void OnChatConnected() override {}
-	void OnChatDisconnect(int) override {}
-	void OnChatRoster(const char*, const char*, const char*, int) override {}
-	void OnChatRosterPresence(const char*, const char*, const char*, int) override {}
-	void OnChatSession(char*) override {}
-	void OnChatMessage(char*, char*) override {}
-	void OnChatAddBuddy(const char*) override {}
-	void OnChatRemoveBuddy(const char*) override {}
-	void OnChatBuddyRequest(const char*, const char*) override {}
-	void OnChatRoomInvitation(const char*, const char*, const char*, const char*, const char*) override {}
-	void OnChatRoomMessage(const char*, const char*, const char*) override {}
-	void OnChatRoomFound(const char*, const char*) override {}
-	void OnChatRoomPresence(const char*, const char*, int) override {}
-	void OnChatRoomInvitationDecline(const char*, const char*, const char*) override {}
-	void OnChatRoomConfigResult(const char*, bool) override {}
-#endif
 };
 
 } // namespace QLT_NS

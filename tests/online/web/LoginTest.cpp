@@ -229,11 +229,16 @@ QL_TEST(Login, ServiceRequestsAndTheirReplies)
 		{[&] { rig.login.SendGetGeneralConditions("FR"); }, "f|98|i|77|u|42|l|FR|", "f|98|r|s|d|Be nice|t|77|x",
 			"success 98 1 x"},
 	};
+	QL_DEBUG_SET_ENABLED(true);
+	testing::internal::CaptureStdout();
 	for (const auto& c : cases)
 	{
 		EXPECT_EQ(rig.exchange(c.reply, c.send), c.request);
 		EXPECT_EQ(rig.observer.calls.back(), c.call);
 	}
+	QL_DEBUG_SET_ENABLED(false);
+	// replies are traced by their size: the key password never reaches the output
+	EXPECT_EQ(testing::internal::GetCapturedStdout().find("secret"), std::string::npos);
 	EXPECT_STREQ(rig.login.getAPNSIP(), "push.host");
 	EXPECT_EQ(rig.login.getAPNSPort(), 2195);
 	EXPECT_STREQ(rig.login.getAPNSFeedBackIP(), "fb.host");
