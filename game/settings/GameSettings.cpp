@@ -31,7 +31,8 @@ void copyText(char* to, int capacity, const char* from, size_t length)
 {
 	if (length > (size_t)capacity - 1)
 		length = (size_t)capacity - 1;
-	std::memcpy(to, from, length);
+	if (length)
+		std::memcpy(to, from, length);
 	to[length] = 0;
 }
 
