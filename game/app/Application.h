@@ -46,10 +46,10 @@ const int kScreenHeight = 320;
 class Application : public ruv::IEventReceiver, public ruv::IDeviceApplication
 {
 public:
-	static const int PathBufferSize = 512;
-	static const int AutoStartSize = 16;
+	static constexpr int PathBufferSize = 512;
+	static constexpr int AutoStartSize = 16;
 	//! the longest match text the community UI hands over: seven numbers and bars
-	static const int AutoStartTextSize = 84;
+	static constexpr int AutoStartTextSize = 84;
 
 	//! Makes the path buffer and the string manager; becomes s_instance and
 	//! the device's application.

@@ -7,8 +7,8 @@
 class MovieState : public GameState
 {
 public:
-	static const int IntroMovieResource = 344;
-	static const int MenuMovieResource = 3151;
+	static constexpr int IntroMovieResource = 344;
+	static constexpr int MenuMovieResource = 3151;
 
 	MovieState(StateAutomat& machine, const Structs::MovieState& record);
 

@@ -15,7 +15,7 @@ class ITexture;
 class PreloadingState : public GameState
 {
 public:
-	static const int ShowTime = 2000;
+	static constexpr int ShowTime = 2000;
 
 	PreloadingState(StateAutomat& machine, const Structs::PreloadingState& record);
 	~PreloadingState() override;

@@ -10,7 +10,7 @@
 class Tarn : public Application, public StateAutomat::Interface
 {
 public:
-	static const int FlowResource = 1619;
+	static constexpr int FlowResource = 1619;
 
 	Tarn();
 	~Tarn() override;

@@ -5,7 +5,7 @@
 class MenuKeyboard
 {
 public:
-	static const int FieldSize = 256;
+	static constexpr int FieldSize = 256;
 
 	//! kind: "password", "email" or anything else for plain text.
 	void StartEntry(const char* kind);

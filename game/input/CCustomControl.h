@@ -35,7 +35,7 @@ public:
 class CCustomEditBox : public CCustomControl
 {
 public:
-	static const int ValueSize = 257;
+	static constexpr int ValueSize = 257;
 
 	CCustomEditBox(int x, int y, int width, int height, bool first, bool second);
 

@@ -5,7 +5,7 @@
 class Comms
 {
 public:
-	static const int HostSize = 64;
+	static constexpr int HostSize = 64;
 
 	virtual ~Comms();
 	virtual void update();

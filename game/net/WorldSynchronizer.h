@@ -13,7 +13,7 @@ public:
 	static int WorldIdToMapIndex(int worldId);
 	static int MapIndexToWorldId(int mapIndex);
 
-	static const int FirstMapWorld = 100;
+	static constexpr int FirstMapWorld = 100;
 	int DisconnectsSent = 0;
 };
 

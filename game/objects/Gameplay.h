@@ -38,7 +38,7 @@ public:
 	//! Whether a world exists and its player character, or null.
 	static class Character* GetPlayer();
 
-	static const int LevelCount = 16;
+	static constexpr int LevelCount = 16;
 
 	Hud* m_hud;
 	World* m_world;

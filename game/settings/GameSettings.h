@@ -7,7 +7,7 @@
 struct MultiplayerMatchSettings
 {
 	//! "%d|%d|%d|%d|%d|%d|%d" holds at most this many characters and its terminator.
-	static const int GameParamSize = 84;
+	static constexpr int GameParamSize = 84;
 
 	MultiplayerMatchSettings();
 
@@ -35,12 +35,12 @@ public:
 		DIFFICULTY_COUNT = 4
 	};
 
-	static const int SaveVersion = 18;
-	static const int OldSaveVersion = 14;
-	static const int BestTimeCount = 64;
-	static const int PlaylistSize = 256;
-	static const int NameSize = 16;
-	static const int TrophyResource = 2638;
+	static constexpr int SaveVersion = 18;
+	static constexpr int OldSaveVersion = 14;
+	static constexpr int BestTimeCount = 64;
+	static constexpr int PlaylistSize = 256;
+	static constexpr int NameSize = 16;
+	static constexpr int TrophyResource = 2638;
 	//! a save file is a few hundred bytes; anything far larger is not one
 	static const long MaxSaveFileSize = 1 << 20;
 

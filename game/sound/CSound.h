@@ -51,8 +51,8 @@ public:
 	};
 
 	//! The mixer has this many channels; a sample plays on its id minus FirstChannelId.
-	static const int ChannelCount = 502;
-	static const int FirstChannelId = 2647;
+	static constexpr int ChannelCount = 502;
+	static constexpr int FirstChannelId = 2647;
 
 	explicit CSound(CSoundData* data);
 	virtual ~CSound();

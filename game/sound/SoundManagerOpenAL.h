@@ -11,11 +11,11 @@
 class SoundManagerOpenAL : public SoundManager
 {
 public:
-	static const int MaxSounds = 512;
+	static constexpr int MaxSounds = 512;
 	//! instances of one sound; the list never grows past its reserve, so the
 	//! waiting list's pointers into it stay valid
-	static const int MaxInstances = 41;
-	static const int MaxWaiting = 32;
+	static constexpr int MaxInstances = 41;
+	static constexpr int MaxWaiting = 32;
 
 	enum Flags
 	{
