@@ -121,7 +121,11 @@ bool Tarn::GetClearColor(ruv::video::SColor& color)
 
 void Tarn::ParseArguments(int, char**) {}
 
-Structs::SA_State* Tarn::SA_CreateStateData(int type, DataStream& in)
+Structs::SA_State* Tarn::SA_CreateStateData(int type, DataStream& in) { return ReadStateRecord(type, in); }
+
+bool Tarn::IsStateType(int type) { return type == 1 || type == 3 || (type >= 7 && type <= 12); }
+
+Structs::SA_State* Tarn::ReadStateRecord(int type, DataStream& in)
 {
 	switch (type)
 	{

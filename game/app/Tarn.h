@@ -33,6 +33,12 @@ public:
 
 	StateAutomat* GetMachine() const { return Machine; }
 
+	//! The application's record types.
+	static bool IsStateType(int type);
+	//! Reads a record of one of those types; null for another type, or when the
+	//! record runs past the data.
+	static Structs::SA_State* ReadStateRecord(int type, DataStream& in);
+
 private:
 	StateAutomat* Machine;
 };

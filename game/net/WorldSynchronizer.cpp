@@ -13,4 +13,8 @@ bool WorldSynchronizer::UpdateMultiplayerMatchSettings()
 
 int WorldSynchronizer::WorldIdToMapIndex(int worldId) { return worldId < 0 ? -1 : worldId - FirstMapWorld; }
 
-int WorldSynchronizer::MapIndexToWorldId(int mapIndex) { return mapIndex < 0 ? -1 : mapIndex + FirstMapWorld; }
+int WorldSynchronizer::MapIndexToWorldId(int mapIndex)
+{
+	// the index comes from a match text: one past the last world is no world
+	return mapIndex < 0 || mapIndex > 0x7FFFFFFF - FirstMapWorld ? -1 : mapIndex + FirstMapWorld;
+}
