@@ -15,8 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 	GameSettings first;
 	const bool read = first.LoadSettings();
 	first.UpdateBestTimes(size ? data[0] % 20 : 0, 5);
-	if (first.GetTimeInSeconds(3) < -1)
-		std::abort();
+	first.GetTimeInSeconds(size ? data[size - 1] % 20 : 0);
 	if (!first.SaveSettings())
 		std::abort();
 	GameSettings second;

@@ -49,7 +49,7 @@ void makeContentFolder(const char* program)
 		if (!slash)
 			end += std::snprintf(recieved_string, size, "./");
 		std::snprintf(end, size - (size_t)(end - recieved_string), "%s", ContentFolder);
-		line("no %s folder in the program's path; content folder %s\n", ProductFolder);
+		line("no %s folder in the program's path\n", ProductFolder);
 		line("content folder %s\n", recieved_string);
 	}
 	if (chdir(recieved_string) != 0)

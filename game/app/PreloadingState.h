@@ -29,6 +29,7 @@ public:
 
 	int GetFramesDrawn() const { return FramesDrawn; }
 	bool IsPreloaded() const { return Preloaded; }
+	int GetElapsed() const { return Elapsed; }
 
 private:
 	void removeLogo();
