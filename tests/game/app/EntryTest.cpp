@@ -24,7 +24,10 @@ struct ProgramRun
 	std::string out;
 };
 
-ProgramRun runProgram(const std::string& dir, const std::string& program, int ms, const char* video = "dummy")
+//! Runs until its output holds `until` (or it ends by itself, or a minute has
+//! passed), lets it run a few more frames, then sends SIGTERM.
+ProgramRun runProgram(const std::string& dir, const std::string& program, const std::string& until,
+	const char* video = "dummy")
 {
 	ProgramRun run;
 	const std::string log = dir + "/out.txt";
@@ -38,14 +41,27 @@ ProgramRun runProgram(const std::string& dir, const std::string& program, int ms
 		execl(program.c_str(), program.c_str(), (char*)nullptr);
 		_exit(98);
 	}
-	std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-	kill(pid, SIGTERM);
-	for (int i = 0; i < 600; ++i)
+	bool ended = false;
+	for (int i = 0; i < 600 && !ended; ++i)
 	{
 		if (waitpid(pid, &run.status, WNOHANG) == pid)
+			ended = true;
+		else if (kvtest::readFileBytes(log).find(until) != std::string::npos)
 			break;
-		std::this_thread::sleep_for(std::chrono::milliseconds(100));
-		if (i == 599)
+		else
+			std::this_thread::sleep_for(std::chrono::milliseconds(100));
+	}
+	if (!ended)
+	{
+		std::this_thread::sleep_for(std::chrono::milliseconds(300));
+		kill(pid, SIGTERM);
+		for (int i = 0; i < 600 && !ended; ++i)
+		{
+			ended = waitpid(pid, &run.status, WNOHANG) == pid;
+			if (!ended)
+				std::this_thread::sleep_for(std::chrono::milliseconds(100));
+		}
+		if (!ended)
 		{
 			kill(pid, SIGKILL);
 			waitpid(pid, &run.status, 0);
@@ -83,7 +99,7 @@ TEST_F(Entry, RunsFromItsFolderUntilSigtermAndQuits)
 {
 	const std::string program = Dir + "/Kelvara/kelvara";
 	ASSERT_EQ(symlink(KV_KELVARA_PROGRAM, program.c_str()), 0);
-	const ProgramRun run = runProgram(Dir, program, 4000);
+	const ProgramRun run = runProgram(Dir, program, "***No previous trophies status***");
 	ASSERT_TRUE(WIFEXITED(run.status)) << run.out;
 	if (WEXITSTATUS(run.status) == 1 && !kvtest::glRequired())
 		GTEST_SKIP() << "no OpenGL ES device";
@@ -114,7 +130,7 @@ TEST_F(Entry, ProgramPathWithoutTheProductFolderUsesItsOwnFolder)
 	mkdir((Dir + "/elsewhere").c_str(), 0755);
 	const std::string program = Dir + "/elsewhere/kelvara";
 	ASSERT_EQ(symlink(KV_KELVARA_PROGRAM, program.c_str()), 0);
-	const ProgramRun run = runProgram(Dir, program, 2000);
+	const ProgramRun run = runProgram(Dir, program, "Here is the Strings");
 	EXPECT_NE(run.out.find("Here is the Strings : " + Dir + "/elsewhere/content/\n"), std::string::npos) << run.out;
 	EXPECT_EQ(run.out.find("Temp String String"), std::string::npos);
 }
@@ -123,7 +139,7 @@ TEST_F(Entry, FailedDeviceEndsTheProgramWithAnError)
 {
 	const std::string program = Dir + "/Kelvara/kelvara";
 	ASSERT_EQ(symlink(KV_KELVARA_PROGRAM, program.c_str()), 0);
-	const ProgramRun run = runProgram(Dir, program, 2000, "no-such-video-driver");
+	const ProgramRun run = runProgram(Dir, program, "Quit", "no-such-video-driver");
 	ASSERT_TRUE(WIFEXITED(run.status)) << run.out;
 	EXPECT_EQ(WEXITSTATUS(run.status), 1);
 	EXPECT_NE(run.out.find("Method : main : device not created\n"), std::string::npos) << run.out;
