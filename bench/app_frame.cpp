@@ -4,8 +4,8 @@
 // No library of Debian does these jobs; the figures stand alone.
 //
 // Instructions per operation under callgrind:
-//   SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy valgrind --tool=callgrind \
-//     --instr-atstart=no ./bench_app_frame --instructions
+//   SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
+//   valgrind --tool=callgrind --instr-atstart=no ./bench_app_frame --instructions
 // Each case runs with instrumentation on and is dumped under a name that ends
 // with its operation count. The figures outside SDL, SDL_mixer, GL and the frame
 // pacing sleep are the dump's total less the inclusive cost of the calls into

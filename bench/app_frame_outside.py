@@ -10,7 +10,7 @@ import subprocess
 import sys
 
 OUTSIDE = re.compile(r"^(?:[^:]*:)?(SDL_|Mix_|gl[A-Z]|egl[A-Z])")
-LINE = re.compile(r"^\s*([\d,]+)\s+([<*>])\s+(.*)$")
+LINE = re.compile(r"^\s*([\d,]+)\s+(?:\([^)]*\)\s+)?([<*>])\s+(.*)$")
 
 
 def name_of(text):
