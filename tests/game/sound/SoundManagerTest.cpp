@@ -315,9 +315,13 @@ TEST_F(SoundBeyondChannels, WaitingListAndInstanceListsStayWithinTheirRoom)
 	Manager->Stop(3149, 0);
 	for (int i = 0; i < 3; ++i)
 		Manager->Update(30);
-	EXPECT_EQ(Manager->GetNumberOfAllocatedSounds(), 0);
+	// freed slots stay in the list except the last one
+	EXPECT_EQ(Manager->GetNumberOfAllocatedSounds(), SoundManagerOpenAL::MaxInstances - 1);
+	for (const SoundManagerOpenAL::SoundInstance& instance : Manager->Instances(1))
+		EXPECT_EQ(instance.sound, nullptr);
 	EXPECT_EQ(Manager->WaitingCount(), 0);
 	EXPECT_TRUE(Manager->DeservesASource(nullptr));
+	EXPECT_EQ(Manager->PlayEx(3149, &at, false, 1.0f, 1.0f, 0, false), 0) << "a free slot is taken again";
 }
 
 } // namespace
