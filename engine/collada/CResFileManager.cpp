@@ -213,10 +213,20 @@ CResFile* CResFileManager::get(CResFile* base, const c8* name, bool load)
 	if (!base || !FileSystem)
 		return get(name, load);
 	const core::stringc old = FileSystem->getWorkingDirectory();
-	FileSystem->changeWorkingDirectoryTo(FileSystem->getFileDir(base->getPath()).c_str());
-	CResFile* file = get(name, load);
-	FileSystem->changeWorkingDirectoryTo(old.c_str());
-	return file;
+	const core::stringc folder = FileSystem->getFileDir(base->getPath());
+	if (FileSystem->changeWorkingDirectoryTo(folder.c_str()))
+	{
+		CResFile* file = get(name, load);
+		FileSystem->changeWorkingDirectoryTo(old.c_str());
+		return file;
+	}
+	// a file system that keeps its working directory: the name is joined to the folder
+	if (!name || name[0] == '/')
+		return get(name, load);
+	core::stringc joined = folder;
+	joined += "/";
+	joined += name;
+	return get(joined.c_str(), load);
 }
 
 CResFile* CResFileManager::get(io::IReadFile* file, bool load, bool keepInMemory)
