@@ -4,6 +4,8 @@
 #include "engine/collada/CResFile.h"
 #include "engine/collada/CResFileManager.h"
 
+#include <utility>
+
 namespace ruv
 {
 namespace collada
@@ -73,11 +75,10 @@ CColladaDatabase& CColladaDatabase::operator=(const CColladaDatabase& other)
 {
 	if (this != &other)
 	{
-		CColladaDatabase old(*this);
-		this->~CColladaDatabase();
-		ResFile = nullptr;
-		Factory = other.Factory;
-		set(other.ResFile);
+		// the new hold is taken before the old one goes: both may be one file
+		CColladaDatabase copy(other);
+		std::swap(ResFile, copy.ResFile);
+		std::swap(Factory, copy.Factory);
 	}
 	return *this;
 }

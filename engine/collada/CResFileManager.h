@@ -40,6 +40,7 @@ public:
 
 	//! The file system and video driver of the device, once they exist (not counted).
 	void setServices(io::IFileSystem* fileSystem, video::IVideoDriver* driver);
+	VezirariDevice* getDevice() const { return Device; }
 	io::IFileSystem* getFileSystem() const { return FileSystem; }
 	video::IVideoDriver* getVideoDriver() const { return VideoDriver; }
 
