@@ -17,6 +17,7 @@
 #include <SDL/SDL.h>
 #include <SDL/SDL_syswm.h>
 
+#include <cmath>
 #include <cstdio>
 
 namespace ruv
@@ -381,9 +382,14 @@ bool CRuvDeviceSDL::CCursorControl::isVisible() const { return IsVisible; }
 
 void CRuvDeviceSDL::CCursorControl::setPosition(const core::position2d<f32>& pos) { setPosition(pos.X, pos.Y); }
 
+// The inverse of getRelativePosition: a fraction of the landscape screen, turned
+// back into the portrait window point whose touch gives that landscape point.
+// Rounded, since a fraction times the size can land a hair below the pixel.
 void CRuvDeviceSDL::CCursorControl::setPosition(f32 x, f32 y)
 {
-	setPosition(static_cast<s32>(x * Device->Width), static_cast<s32>(y * Device->Height));
+	const s32 landscapeX = static_cast<s32>(std::floor(x * static_cast<f32>(Device->Height) + 0.5f));
+	const s32 landscapeY = static_cast<s32>(std::floor(y * static_cast<f32>(Device->Width) + 0.5f));
+	setPosition(PORTRAIT_WIDTH - landscapeY, landscapeX);
 }
 
 void CRuvDeviceSDL::CCursorControl::setPosition(const core::position2d<s32>& pos) { setPosition(pos.X, pos.Y); }

@@ -16,16 +16,18 @@ bool CFileList::FileEntry::operator<(const FileEntry& other) const
 	if (isDirectory != other.isDirectory)
 		return isDirectory;
 
-	const c8* a = Name.c_str();
-	const c8* b = other.Name.c_str();
+	// unsigned bytes: the terminator is below every byte, so the shorter name
+	// comes first even against a byte above 0x7F ("caf" before "caf\xC3\xA9")
+	const u8* a = reinterpret_cast<const u8*>(Name.c_str());
+	const u8* b = reinterpret_cast<const u8*>(other.Name.c_str());
 	for (;; ++a, ++b)
 	{
-		s8 ca = static_cast<s8>(*a);
-		s8 cb = static_cast<s8>(*b);
+		u8 ca = *a;
+		u8 cb = *b;
 		if (ca >= 'A' && ca <= 'Z')
-			ca = static_cast<s8>(ca + 32);
+			ca = static_cast<u8>(ca + 32);
 		if (cb >= 'A' && cb <= 'Z')
-			cb = static_cast<s8>(cb + 32);
+			cb = static_cast<u8>(cb + 32);
 		if (ca != cb)
 			return ca < cb;
 		if (ca == 0)

@@ -3,6 +3,8 @@
 #include "engine/core/ruvMemory.h"
 #include "engine/io/CFileSystem.h"
 
+#include <sys/stat.h>
+
 namespace ruv
 {
 namespace io
@@ -63,11 +65,19 @@ void CReadFile::openFile()
 	}
 
 	File = CFileSystem::open(Filename.c_str(), "rb");
+	struct stat info;
+	if (File && fstat(fileno(File), &info) == 0 && S_ISDIR(info.st_mode))
+	{
+		// a folder opens as a stream whose end lies at the largest offset there is:
+		// no reader may take that for a size, so it is not a file
+		fclose(File);
+		File = nullptr;
+	}
 	if (File)
 	{
 		fseek(File, 0, SEEK_END);
 		FileSize = getPos();
-		// a stream that cannot tell its size (a pipe, a folder) reads as empty
+		// a stream that cannot tell its size (a pipe) reads as empty
 		if (FileSize < 0)
 			FileSize = 0;
 		fseek(File, 0, SEEK_SET);

@@ -63,7 +63,8 @@ void CFPSCounter::registerFrame(u32 now, u32 primitives, u32 drawCalls, u32 draw
 	{
 		const f32 invMilli = 1.0f / static_cast<f32>(milliseconds);
 		FPS = static_cast<s32>(std::ceil(static_cast<f32>(1000u * FramesCounted) * invMilli));
-		PrimitiveAverage = static_cast<u32>(std::ceil(static_cast<f32>(1000u * PrimitivesCounted) * invMilli));
+		// in 64 bits: 1000 times the primitives of a busy second passes 32 bits
+		PrimitiveAverage = static_cast<u32>(std::ceil(static_cast<f32>(1000ull * PrimitivesCounted) * invMilli));
 
 		FramesCounted = 0;
 		PrimitivesCounted = 0;

@@ -137,7 +137,14 @@ u32 Timer::getTime()
 	if (isStopped())
 		return LastVirtualTime;
 
-	return LastVirtualTime + static_cast<u32>(static_cast<f32>(StaticTime - StartRealTime) * VirtualTimerSpeed);
+	// a huge speed times a long run passes 32 bits: saturate rather than convert out of range
+	const f32 elapsed = static_cast<f32>(StaticTime - StartRealTime) * VirtualTimerSpeed;
+	u32 step = 0;
+	if (elapsed >= 4294967296.0f)
+		step = 0xFFFFFFFFu;
+	else if (elapsed > 0.0f)
+		step = static_cast<u32>(elapsed);
+	return LastVirtualTime + step;
 }
 
 void Timer::setTime(u32 time)
@@ -167,9 +174,8 @@ void Timer::setSpeed(f32 speed)
 {
 	setTime(getTime());
 
-	VirtualTimerSpeed = speed;
-	if (VirtualTimerSpeed < 0.0f)
-		VirtualTimerSpeed = 0.0f;
+	// NaN fails every comparison: only a speed that is at least 0 is taken
+	VirtualTimerSpeed = speed >= 0.0f ? speed : 0.0f;
 }
 
 f32 Timer::getSpeed()

@@ -669,6 +669,10 @@ void CBatchBuffer::quantizeComponents(bool shortNormals, bool quantizePositions)
 			stride += 4;
 		}
 	}
+	// float positions are read in place (bounding boxes, process buffers): a
+	// stride left at 26 by short normals would misalign every vertex after the first
+	if (!quantizePositions)
+		stride = (stride + 3u) & ~3u;
 
 	u8* block = count ? new (EMH_DEFAULT) u8[(size_t)stride * count] : 0;
 	if (count && !block)

@@ -407,6 +407,9 @@ void CNullDriver::draw2DImage(const ITexture* texture, const core::position2d<s3
 	core::position2d<s32> target(pos);
 	for (u32 i = 0; i < indices.size(); ++i)
 	{
+		// the indices come from font and sprite data: one outside the rectangles is skipped
+		if (indices[i] < 0 || static_cast<u32>(indices[i]) >= sourceRects.size())
+			continue;
 		const core::rect<s32>& r = sourceRects[indices[i]];
 		draw2DImage(texture, target, r, clipRect, color, useAlphaChannelOfTexture);
 		target.X += r.getWidth() + kerningWidth;

@@ -3,6 +3,7 @@
 
 #include "engine/xml/IRuvXMLReader.h"
 #include "engine/xml/xmlNumbers.h"
+#include "engine/core/ruvCheckedSize.h"
 #include "engine/core/ruvTypes.h"
 #include "engine/core/ruvMemory.h"
 
@@ -49,6 +50,16 @@ public:
 		if (P && P < TextEnd)
 			return parseCurrentNode();
 		return false;
+	}
+
+	//! Bytes of a text of `units` input units and its terminator once widened
+	//! to this reader's units; 0 when one allocation cannot hold them.
+	static size_t widenedTextBytes(size_t units)
+	{
+		// widening 8-bit input fourfold passes 32 bits long before the input does
+		core::CheckedSize bytes(static_cast<s64>(units), UINT_MAX);
+		bytes.add(1).mul(static_cast<s64>(sizeof(char_type)));
+		return static_cast<size_t>(bytes.value());
 	}
 
 	EXML_NODE_TYPE getNodeType() const override { return CurrentNodeType; }
@@ -511,7 +522,8 @@ private:
 			return;
 		}
 		const size_t n = unitCount - firstUnit;
-		char_type* out = static_cast<char_type*>(RuvAlloc(static_cast<unsigned>((n + 1) * sizeof(char_type)), EMH_DEFAULT));
+		const size_t bytes = widenedTextBytes(n);
+		char_type* out = bytes ? static_cast<char_type*>(RuvAlloc(static_cast<unsigned>(bytes), EMH_DEFAULT)) : nullptr;
 		if (!out)
 		{
 			RuvFree(block);

@@ -203,7 +203,8 @@ void CCommonGLDriver::commitLayout(const SMaterial& m)
 	const u32 stride = DynamicBatch->getComponentArrays().Position.Stride;
 	const CBatchBuffer::CBuffers& b = DynamicBatch->Buffers;
 	const u32 room = stride ? (u32)(b.VertexCapacityEnd - b.VertexBegin) / stride : 0;
-	CurrentSegmentLimit = core::min_(MaxBatchSegmentSize, room);
+	// a segment's vertex range is 16-bit: a list of 65,536 vertices would end at 0
+	CurrentSegmentLimit = core::min_(core::min_(MaxBatchSegmentSize, room), 0x10000u);
 }
 
 void CCommonGLDriver::setMaterial(const SMaterial& material)

@@ -382,13 +382,12 @@ void CCommonGLTexture::getImageData(IImage* image)
 		else
 			scaled->drop();
 	}
-	else if (format == image->getColorFormat())
-	{
-		Image = image;
-		Image->grab();
-	}
 	else
+	{
+		// copied even when the format already fits: lock hands these pixels out for
+		// writing, and they must not be the caller's image or another texture's
 		Image = convertImage(image, format);
+	}
 	if (!Image)
 		os::Printer::log("Unsupported texture format", ELL_ERROR);
 }

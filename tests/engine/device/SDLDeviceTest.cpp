@@ -237,6 +237,32 @@ TEST_F(SDLDevice, CursorIsTheLastTouchClampedToTheLandscapeScreen)
 	dev->drop();
 }
 
+TEST_F(SDLDevice, RelativeCursorSetterIsTheInverseOfTheGetter)
+{
+	VezirariDevice* dev = make();
+	ASSERT_NE(dev, nullptr);
+	// SDL warps the mouse only over a video mode, which the null driver does not open
+	ASSERT_NE(SDL_SetVideoMode(320, 480, 0, SDL_SWSURFACE), nullptr) << SDL_GetError();
+	gui::ICursorControl* cursor = dev->getCursorControl();
+	// landscape points; 63 and 125 are where a truncated fraction falls one pixel short
+	const core::position2d<s32> points[] = {{240, 160}, {400, 310}, {63, 220}, {125, 1}, {479, 319}};
+	for (const core::position2d<s32>& p : points)
+	{
+		push(buttonL(true, 0, p.X, p.Y));
+		push(buttonL(false, 0, p.X, p.Y));
+		ASSERT_TRUE(dev->run());
+		ASSERT_EQ(cursor->getPosition(), p);
+		cursor->setPosition(cursor->getRelativePosition());
+		ASSERT_TRUE(dev->run());
+		EXPECT_EQ(cursor->getPosition(), p) << p.X << "," << p.Y;
+	}
+	// the setter moves the cursor to the landscape point of the fraction
+	cursor->setPosition(0.25f, 0.75f);
+	ASSERT_TRUE(dev->run());
+	EXPECT_EQ(cursor->getPosition(), core::position2d<s32>(120, 240));
+	dev->drop();
+}
+
 TEST_F(SDLDevice, QuitEndsTheRunAndLeavesLaterEventsQueued)
 {
 	VezirariDevice* dev = make();

@@ -199,6 +199,30 @@ TEST_F(FileSystemTest, FileListSortsFoldersFirstIgnoringCase)
 	list->drop();
 }
 
+TEST_F(FileSystemTest, FileListPutsTheShorterNameFirstAndHighBytesAfterAscii)
+{
+	for (const char* name : {"caf\xC3\xA9", "\xC3\xA9t\xC3\xA9", "cafe", "caf"})
+		kvtest::writeFileBytes(name, "x");
+	IFileList* list = fs->createFileList();
+	ASSERT_EQ(list->getFileCount(), 5u);
+	const char* expected[] = {"..", "caf", "cafe", "caf\xC3\xA9", "\xC3\xA9t\xC3\xA9"};
+	for (u32 i = 0; i < 5; ++i)
+		EXPECT_STREQ(list->getFileName(i), expected[i]) << i;
+	list->drop();
+}
+
+TEST_F(FileSystemTest, AFolderDoesNotOpenAsAFile)
+{
+	// the kernel gives a folder's stream the largest offset there is for its end
+	ASSERT_EQ(mkdir("folder", 0755), 0);
+	EXPECT_EQ(fs->createAndOpenFile("folder"), nullptr);
+	EXPECT_EQ(fs->createAndOpenFile(Dir.c_str()), nullptr);
+	EXPECT_EQ(createReadFile("folder"), nullptr);
+	EXPECT_FALSE(fs->addZipFileArchive("folder"));
+	kvtest::writeFileBytes("folder/inside", "in");
+	EXPECT_EQ(read("folder/inside"), "in");
+}
+
 TEST_F(FileSystemTest, FileListJoinsShortDirectoriesWithASeparator)
 {
 	ASSERT_EQ(chdir("/"), 0);

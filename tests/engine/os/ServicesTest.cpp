@@ -52,3 +52,13 @@ TEST(FPSCounter, FirstFrameClosesAWindowThenEveryFifteenHundredMs)
 	EXPECT_EQ(fps.getPrimitiveAverage(), 2198u); // ceil(1000 * 4500 / 2048)
 	EXPECT_EQ(fps.getPrimitiveTotal(), 10u + 45u * 100u);
 }
+
+TEST(FPSCounter, PrimitiveAverageHoldsPastFourMillionPrimitivesASecond)
+{
+	video::CFPSCounter fps;
+	fps.registerFrame(2048, 0, 0, 0, 0);
+	// 5 M primitives over 2,048 ms: 1000 times the count passes 32 bits
+	fps.registerFrame(3072, 2500000, 0, 0, 0);
+	fps.registerFrame(4096, 2500000, 0, 0, 0);
+	EXPECT_EQ(fps.getPrimitiveAverage(), 2441407u); // ceil(1000 * 5,000,000 / 2048)
+}

@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <ctime>
+#include <limits>
 #include <unistd.h>
 
 using namespace ruv;
@@ -45,16 +46,32 @@ TEST(Timer, VirtualTimeMovesOnlyAtTicksAndBySpeed)
 	EXPECT_LT(t, 1400u);
 }
 
-TEST(Timer, NegativeSpeedFreezesWithoutStopping)
+TEST(Timer, SpeedThatIsNotAtLeastZeroFreezesWithoutStopping)
+{
+	for (f32 speed : {-3.0f, -std::numeric_limits<f32>::infinity(), std::numeric_limits<f32>::quiet_NaN()})
+	{
+		os::Timer::initTimer();
+		os::Timer::setTime(500);
+		os::Timer::setSpeed(speed);
+		EXPECT_EQ(os::Timer::getSpeed(), 0.0f) << speed;
+		sleepMs(30);
+		os::Timer::tick();
+		EXPECT_EQ(os::Timer::getTime(), 500u) << speed;
+		EXPECT_FALSE(os::Timer::isStopped());
+	}
+}
+
+TEST(Timer, AStepPast32BitsSaturates)
 {
 	os::Timer::initTimer();
-	os::Timer::setTime(500);
-	os::Timer::setSpeed(-3.0f);
-	EXPECT_EQ(os::Timer::getSpeed(), 0.0f);
-	sleepMs(30);
+	os::Timer::setTime(1000);
+	os::Timer::setSpeed(std::numeric_limits<f32>::infinity());
+	// no time has passed yet: infinity times nothing is no step
+	EXPECT_EQ(os::Timer::getTime(), 1000u);
+	os::Timer::setSpeed(1e30f);
+	sleepMs(5);
 	os::Timer::tick();
-	EXPECT_EQ(os::Timer::getTime(), 500u);
-	EXPECT_FALSE(os::Timer::isStopped());
+	EXPECT_EQ(os::Timer::getTime() - 1000u, 0xFFFFFFFFu);
 }
 
 TEST(Timer, StopCounterNestsAndRestartsWithoutJump)

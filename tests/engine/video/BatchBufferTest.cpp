@@ -343,7 +343,8 @@ TEST_F(BatchFixture, QuantisationPacksComponents)
 		bool shortNormals, positions;
 		u32 stride;
 	};
-	const Case cases[] = {{false, true, 18}, {true, true, 20}, {false, false, 24}};
+	// float positions keep 4-byte alignment: short normals pad 26 bytes to 28
+	const Case cases[] = {{false, true, 18}, {true, true, 20}, {false, false, 24}, {true, false, 28}};
 	for (const Case& c : cases)
 	{
 		CBatchBuffer b(&driver);
@@ -364,6 +365,9 @@ TEST_F(BatchFixture, QuantisationPacksComponents)
 		if (!c.positions)
 		{
 			EXPECT_EQ(*b.getPosition(1), core::vector3d<f32>(30, 4, 5));
+			core::aabbox3d<f32> box;
+			b.getBoundingBox(0, 3, box);
+			EXPECT_EQ(box, core::aabbox3d<f32>(-10, 0, 5, 30, 4, 5));
 			continue;
 		}
 		EXPECT_FLOAT_EQ(q.PositionScale[0], 40.f / 65535.f);

@@ -175,6 +175,25 @@ TEST(NullDriver, ShapesBreakIntoLines)
 	t->drop();
 }
 
+TEST(NullDriver, SpriteRowSkipsIndicesOutsideItsRectangles)
+{
+	ruvtest::TestDriver d;
+	ruvtest::TestTexture* t = new ruvtest::TestTexture("font", 64, 32);
+	core::array<core::rect<s32>> rects;
+	rects.push_back(core::rect<s32>(0, 0, 5, 8));
+	rects.push_back(core::rect<s32>(5, 0, 12, 8));
+	core::array<s32> indices;
+	for (s32 i : {-1, 0, 2, 1 << 30, 1})
+		indices.push_back(i);
+	d.draw2DImage(t, core::position2d<s32>(10, 20), rects, indices, 2, 0, SColor(0u), false);
+	ASSERT_EQ(d.Images.size(), 2u);
+	EXPECT_EQ(d.Images[0].x0, 10);
+	EXPECT_EQ(d.Images[0].x1, 5);
+	EXPECT_EQ(d.Images[1].x0, 10 + 5 + 2);
+	EXPECT_EQ(d.Images[1].x1, 7);
+	t->drop();
+}
+
 TEST(NullDriver, LightsFeaturesAndScreen)
 {
 	ruvtest::TestDriver d(0, 320, 480);

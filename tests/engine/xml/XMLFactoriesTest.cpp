@@ -11,7 +11,9 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 using namespace ruv;
 using namespace ruv::io;
@@ -120,4 +122,78 @@ TEST_F(XMLFactories, WriterEmptiesTheFileAndAttributesRoundTrip)
 	nullWriter->writeElement(L"ignored");
 	EXPECT_FALSE(nullWriter->hasError());
 	nullWriter->drop();
+}
+
+namespace
+{
+// A file system that keeps its files under "store/", as a derived one keeps them
+// in its own place: only its overrides can reach them.
+class CStoreFileSystem : public CFileSystem
+{
+public:
+	IReadFile* createAndOpenFile(const c8* filename) override
+	{
+		Opened.push_back(filename);
+		return CFileSystem::createAndOpenFile(("store/" + std::string(filename)).c_str());
+	}
+	IWriteFile* createAndWriteFile(const c8* filename, bool append) override
+	{
+		Written.push_back(filename);
+		return CFileSystem::createAndWriteFile(("store/" + std::string(filename)).c_str(), append);
+	}
+	bool existFile(const c8* filename) const override
+	{
+		Asked.push_back(filename);
+		return CFileSystem::existFile(("store/" + std::string(filename)).c_str());
+	}
+
+	std::vector<std::string> Opened, Written;
+	mutable std::vector<std::string> Asked;
+};
+} // namespace
+
+TEST_F(XMLFactories, ADerivedFileSystemsOverridesServeTheBaseOperations)
+{
+	ASSERT_EQ(0, mkdir("store", 0755));
+	kvtest::writeFileBytes("store/a.zip", kvtest::ZipWriter().stored("z.xml", "<z/>").build());
+	kvtest::writeFileBytes("store/b.pak", kvtest::PakWriter().add("p.xml", "<p/>").build());
+	kvtest::writeFileBytes("store/plain.xml", "<plain/>");
+	CStoreFileSystem* store = new CStoreFileSystem();
+	IFileSystem* base = store;
+
+	EXPECT_TRUE(base->addZipFileArchive("a.zip"));
+	EXPECT_TRUE(base->addPakFileArchive("b.pak"));
+	// entries of archives mounted through the override are found by the base's search
+	for (const char* entry : {"z.xml", "p.xml"})
+	{
+		IReadFile* f = store->CFileSystem::createAndOpenFile(entry);
+		ASSERT_NE(nullptr, f) << entry;
+		f->drop();
+	}
+
+	EXPECT_TRUE(base->existFile(core::stringc("plain.xml")));
+	EXPECT_FALSE(base->existFile(core::stringc("missing.xml")));
+
+	IXMLReader* wide = base->createXMLReader("plain.xml");
+	ASSERT_NE(nullptr, wide);
+	ASSERT_TRUE(wide->read());
+	EXPECT_STREQ(L"plain", wide->getNodeName());
+	wide->drop();
+	IXMLReaderUTF8* narrow = base->createXMLReaderUTF8("plain.xml");
+	ASSERT_NE(nullptr, narrow);
+	ASSERT_TRUE(narrow->read());
+	EXPECT_STREQ("plain", narrow->getNodeName());
+	narrow->drop();
+
+	IXMLWriter* w = base->createXMLWriter("out.xml");
+	ASSERT_NE(nullptr, w);
+	w->writeElement(L"o", true);
+	w->drop();
+	EXPECT_FALSE(fileBytes("store/out.xml").empty());
+	EXPECT_TRUE(fileBytes("out.xml").empty());
+
+	EXPECT_EQ((std::vector<std::string>{"a.zip", "b.pak", "plain.xml", "plain.xml"}), store->Opened);
+	EXPECT_EQ((std::vector<std::string>{"out.xml"}), store->Written);
+	EXPECT_EQ((std::vector<std::string>{"plain.xml", "missing.xml"}), store->Asked);
+	store->drop();
 }

@@ -150,6 +150,31 @@ TEST(XMLReader, InputWithoutTextGivesReaderThatReadsNothing)
 	EXPECT_FALSE(utf32Mark->read());
 }
 
+TEST(XMLReader, WidenedTextSizeIsCheckedInFullWidth)
+{
+	// 1 GiB of 8-bit text needs 4 GiB and 4 bytes as 32-bit units: past what one
+	// allocation takes, so the text is refused rather than a 32-bit remainder allocated
+	struct Case
+	{
+		size_t units;
+		size_t wide32, wide16, narrow;
+	} cases[] = {
+		{0, 4, 2, 1},
+		{1000, 4004, 2002, 1001},
+		{size_t(1) << 30, 0, (size_t(1) << 31) + 2, (size_t(1) << 30) + 1},
+		{1073741822, 4294967292u, 2147483646, 1073741823}, // the last size that fits 32 bits widened
+		{1073741823, 0, 2147483648u, 1073741824},
+		{2147483647, 0, 0, 2147483648u},
+		{~size_t(0), 0, 0, 0},
+	};
+	for (const Case& c : cases)
+	{
+		EXPECT_EQ(c.wide32, (CXMLReaderImpl<char32_t, IXMLBase>::widenedTextBytes(c.units))) << c.units;
+		EXPECT_EQ(c.wide16, (CXMLReaderImpl<char16_t, IXMLBase>::widenedTextBytes(c.units))) << c.units;
+		EXPECT_EQ(c.narrow, (CXMLReaderImpl<char, IXMLBase>::widenedTextBytes(c.units))) << c.units;
+	}
+}
+
 TEST(XMLReader, OddLengthUtf16KeepsCompleteUnitsAndEndsCleanly)
 {
 	std::string bytes = encode(U"<a/>x", 2, false, true);

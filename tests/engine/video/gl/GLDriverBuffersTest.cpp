@@ -372,6 +372,33 @@ TEST_F(GLDriverBuffersTest, CompilingRecordsOneBatchPerMaterialWithASegmentPerBu
 	EXPECT_EQ(8u, Driver->getProcessBuffer(0, 4, 0x03, EPBT_KEPT, arrays, &b.Binding, false));
 }
 
+TEST_F(GLDriverBuffersTest, CompilingAListOfTheFullSixteenBitRangeLeavesNoIndexPastTheBatch)
+{
+	CFakeBatchList list;
+	// room for far more than 65,536 vertices: only the 16-bit segment range limits the list
+	CBatchListCompileData data(&list, 8 << 20, 8192);
+	CMeshBuffer<S3DVertex> small;
+	fill(small, 0);
+	std::vector<S3DVertex> big(65536, small.Vertices[0]);
+	const u16 tri[3] = {0, 1, 65535};
+
+	Driver->beginCompile(&data);
+	Driver->setMaterial(small.Material);
+	Driver->drawVertexPrimitiveList(big.data(), tri, 0, 65536, 1, EVT_STANDARD, EPT_TRIANGLES, EIT_16BIT, nullptr);
+	Driver->drawMeshBuffer(&small);
+	Driver->endCompile();
+
+	// the big list is dropped like any list a batch cannot take; the small one is batched alone
+	ASSERT_EQ(1u, list.Batches.size());
+	EXPECT_EQ((std::vector<std::pair<u16, u16> >{{0, 4}}), list.Batches[0].Segments);
+	const CBatchBuffer* batch = list.Batches[0].Buffer;
+	ASSERT_NE(nullptr, batch);
+	EXPECT_EQ(4u, batch->getVertexCount());
+	ASSERT_EQ(6u, batch->getIndexCount());
+	for (u32 i = 0; i < batch->getIndexCount(); ++i)
+		EXPECT_LT(batch->getIndices()[i], batch->getVertexCount()) << i;
+}
+
 TEST_F(GLDriverBuffersTest, ProcessBuffersAreKeptInTheBindingOrTakenForTheFrame)
 {
 	IDriverBinding* slot = nullptr;

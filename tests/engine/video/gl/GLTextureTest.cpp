@@ -248,6 +248,37 @@ TEST_F(GLTextureTest, LockHandsOutTheCurrentPixelsInTheTexturesFormat)
 	t->drop();
 }
 
+TEST_F(GLTextureTest, WritingThroughALockChangesNeitherTheSourceImageNorItsOtherTextures)
+{
+	// power-of-two A8R8G8B8 needs no conversion: the case where the source could be kept as it is
+	IImage* image = patternImage(ECF_A8R8G8B8, 2, 2);
+	COpenGLESTexture* a = make(image, "a");
+	COpenGLESTexture* b = make(image, "b");
+	ASSERT_NE(nullptr, a);
+	ASSERT_NE(nullptr, b);
+	const u32 before = ((const u32*)image->lock())[0];
+	image->unlock();
+
+	u32* px = (u32*)a->lock();
+	ASSERT_NE(nullptr, px);
+	EXPECT_NE(image->lock(), (void*)px);
+	image->unlock();
+	px[0] = px[2]; // the blue of the second row
+	a->unlock();
+
+	EXPECT_EQ(before, ((const u32*)image->lock())[0]);
+	image->unlock();
+	EXPECT_EQ(before, ((const u32*)b->lock(true))[0]);
+	b->unlock();
+	drawTexture(b, 2, 2);
+	EXPECT_TRUE(near(topPixel(0, 0), Red, 0)) << topPixel(0, 0);
+	drawTexture(a, 2, 2);
+	EXPECT_TRUE(near(topPixel(0, 0), Blue, 0)) << topPixel(0, 0);
+	a->drop();
+	b->drop();
+	image->drop();
+}
+
 TEST_F(GLTextureTest, UnlockReSpecifiesTheWholeLevelUnderJapanese)
 {
 	IImage* image = patternImage(ECF_A8R8G8B8, 2, 2);
