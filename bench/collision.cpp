@@ -5,11 +5,19 @@
 //  - build: the octree's build against the hierarchy's;
 //  - sweep: one ellipsoid slide against as many sphere sweeps as it made sliding steps,
 //           on the mesh scaled into ellipsoid space.
-// The hits of both sides are compared before anything is timed.
+// The hits of both sides are compared before anything is timed, and the queries
+// after the first are checked to take nothing from the heap.
+//
+// With --pick=N the program instead picks N times through a tree of 10,000 nodes
+// by bounding box; callgrind's counts of two such runs give the instructions per
+// node visited:
+//   valgrind --tool=callgrind bench_collision --pick=1
+//   valgrind --tool=callgrind bench_collision --pick=11
 #include "bench/support/RatioReporter.h"
 #include "engine/collision/COctTreeTriangleSelector.h"
 #include "engine/collision/CSceneCollisionManager.h"
 #include "engine/collision/CTriangleSelector.h"
+#include "engine/scene/CEmptySceneNode.h"
 #include "engine/mesh/CMeshBuffer.h"
 #include "engine/mesh/SMesh.h"
 
@@ -20,8 +28,35 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <vector>
+
+// every block taken from the C heap (where the engine's allocators and the global
+// operators end) is counted, so that the queries can be shown to allocate nothing
+// once their buffers have grown
+static unsigned long long s_allocations = 0;
+
+extern "C" {
+void* __libc_malloc(size_t);
+void* __libc_calloc(size_t, size_t);
+void* __libc_realloc(void*, size_t);
+void* malloc(size_t size)
+{
+	++s_allocations;
+	return __libc_malloc(size);
+}
+void* calloc(size_t n, size_t size)
+{
+	++s_allocations;
+	return __libc_calloc(n, size);
+}
+void* realloc(void* p, size_t size)
+{
+	++s_allocations;
+	return __libc_realloc(p, size);
+}
+}
 
 using namespace ruv;
 using namespace ruv::scene;
@@ -229,10 +264,41 @@ void BM_SweepBullet(benchmark::State& state)
 		}
 }
 
+//! Picks count times along a ray through 100 groups of 100 nodes each.
+int pickNodes(int count)
+{
+	CEmptySceneNode* root = new CEmptySceneNode(-1);
+	for (int g = 0; g < 100; ++g)
+	{
+		CEmptySceneNode* group = new CEmptySceneNode(root, nullptr, -1);
+		group->setPosition(core::vector3df((f32)(g % 10) * 20.f, 0, (f32)(g / 10) * 20.f));
+		for (int i = 0; i < 100; ++i)
+		{
+			CEmptySceneNode* n = new CEmptySceneNode(group, nullptr, -1);
+			n->setPosition(core::vector3df((f32)(i % 10) * 2.f, (f32)(i / 10), 0));
+			n->drop();
+		}
+		group->drop();
+	}
+	root->updateAbsolutePosition(true);
+	CSceneCollisionManager coll(nullptr, nullptr);
+	int picked = 0;
+	for (int i = 0; i < count; ++i)
+		picked += coll.getSceneNodeFromRayBB(core::line3df(-5, 3, 0, 250, 3, 0), 0, false, root) != nullptr;
+	root->drop();
+	return picked;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+	if (argc > 1 && std::strncmp(argv[1], "--pick=", 7) == 0)
+	{
+		const int count = std::atoi(argv[1] + 7);
+		std::printf("picked %d times in %d\n", pickNodes(count), count);
+		return 0;
+	}
 	F = new Fixture();
 
 	// the hits first: every ray that both sides hit agrees within 1e-3
@@ -257,6 +323,26 @@ int main(int argc, char** argv)
 		disagree);
 	if (disagree)
 		return 1;
+
+	// after one query of each kind, the next ones allocate nothing
+	{
+		core::vector3df hit;
+		core::triangle3df t;
+		bool f;
+		F->Coll->getCollisionPoint(F->Rays[0], F->Octree, hit, t);
+		F->Coll->getCollisionPoint(F->Rays[0], F->Plain, hit, t);
+		F->Coll->getCollisionResultPosition(F->Octree, SweepStart, F->Radius, SweepMove, t, f, 0.0005f, Gravity);
+		const unsigned long long before = s_allocations;
+		for (const core::line3df& r : F->Rays)
+		{
+			F->Coll->getCollisionPoint(r, F->Octree, hit, t);
+			F->Coll->getCollisionPoint(r, F->Plain, hit, t);
+			F->Coll->getCollisionResultPosition(F->Octree, r.start - core::vector3df(0, 45, 0), F->Radius, SweepMove, t,
+				f, 0.0005f, Gravity);
+		}
+		std::printf("heap allocations in %zu ray and ellipsoid queries after the first: %llu (%llu before them)\n",
+			F->Rays.size() * 3, s_allocations - before, before);
+	}
 
 	CCountingSelector counting(F->Octree);
 	core::triangle3df tri;
