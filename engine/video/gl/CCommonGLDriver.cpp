@@ -102,6 +102,11 @@ bool CCommonGLDriver::genericDriverInit(const core::dimension2d<s32>& screenSize
 	for (u32 i = 0; i < MATERIAL_MAX_TEXTURES; ++i)
 		CurrentTexture[i] = 0;
 	initExtensions(stencilBuffer);
+	// the context's own count of texture units, up to a material's layers: left at
+	// one, every second layer (light maps, two-layer blends) would be refused
+	GLint units = 1;
+	gl.GetIntegerv(GL_MAX_TEXTURE_UNITS, &units);
+	MaxTextureUnits = units < 1 ? 1u : (units > (GLint)MATERIAL_MAX_TEXTURES ? MATERIAL_MAX_TEXTURES : (u32)units);
 
 	ClearColor = SColor(0);
 	ClearDepth = 1.f;

@@ -79,7 +79,8 @@ protected:
 
 	// Draws the quad with the asset material (unlit, no depth test), its faces
 	// turned away from the viewer when back is set.
-	template <class Vertex> void draw(const CMaterial* asset, bool back = false)
+	template <class Vertex>
+	void draw(const CMaterial* asset, bool back = false, video::SColor color = video::SColor(255, 255, 255, 255))
 	{
 		core::CMatrix4<f32> p;
 		p[0] = 2.f / surfaceWidth();
@@ -98,7 +99,7 @@ protected:
 			Vertex v;
 			v.Pos.set(c[0], c[1], 0);
 			v.Normal.set(0, 0, 1);
-			v.Color = video::SColor(255, 255, 255, 255);
+			v.Color = color;
 			v.TCoords.set(c[2], c[3]);
 			mb->Vertices.push_back(v);
 		}
@@ -173,6 +174,40 @@ TEST_F(AssetMaterialGLTest, DoubleSidedEffectsDrawFacesThatTheRecordWouldCull)
 	draw<video::S3DVertex>(both, true);
 	EXPECT_EQ(White, pixel(32, 32));
 	both->drop();
+}
+
+TEST_F(AssetMaterialGLTest, TransparencyScalesTheDiffuseAlphaThatTheQuadIsBlendedWith)
+{
+	BdaeWriter::Effect e;
+	e.id = "fx";
+	e.diffuse.color = 0xC8FFFFFFu; // white, alpha 200
+	e.transparency = 0.5f;
+	CMaterial* m = make(e, {"m"});
+	ASSERT_NE(nullptr, m);
+	ASSERT_EQ(video::EMT_TRANSPARENT_ALPHA_CHANNEL, m->getMaterial().getMaterialType());
+	const video::SColor diffuse = m->getMaterial().getDiffuseColor();
+	ASSERT_EQ(100u, diffuse.getAlpha());
+	// the quad's colour is the material's: white at alpha 100 over black
+	draw<video::S3DVertex>(m, false, diffuse);
+	EXPECT_TRUE(kvtest::near(kvtest::RGBA{100, 100, 100, 255}, kvtest::RGBA{pixel(32, 32).r, pixel(32, 32).g,
+		pixel(32, 32).b, 255}, 8)) << pixel(32, 32);
+	m->drop();
+}
+
+TEST_F(AssetMaterialGLTest, ALightMapModulatesTheDiffuseTextureWithTheSecondLayer)
+{
+	BdaeWriter::Effect e = textured(1); // white on layer 0
+	BdaeWriter::TextureEntry light;
+	light.sampler = 1; // green
+	e.ambient.kind = 1;
+	e.ambient.textures = {light};
+	CMaterial* m = make(e, {"m"});
+	ASSERT_NE(nullptr, m);
+	ASSERT_EQ(video::EMT_LIGHTMAP, m->getMaterial().getMaterialType());
+	ASSERT_NE(nullptr, m->getMaterial().getTexture(1));
+	draw<video::S3DVertex2TCoords>(m);
+	EXPECT_TRUE(kvtest::near(Green, pixel(32, 32), 8)) << pixel(32, 32);
+	m->drop();
 }
 
 } // namespace

@@ -4,6 +4,8 @@
 
 #include <GLES/gl.h>
 
+#include <algorithm>
+
 using namespace ruv;
 using namespace ruv::video;
 
@@ -62,7 +64,11 @@ TEST_F(GLDriverInitTest, ReportsGLTextsAndTheRenderersLimits)
 	EXPECT_EQ(1u, Driver->getMaximalDynamicLightAmount());
 	EXPECT_EQ(65535u, Driver->getMaximalPrimitiveCount());
 	EXPECT_EQ(ECF_R8G8B8, Driver->getColorFormat());
-	EXPECT_EQ(1u, Driver->MaxTextureUnits);
+	// the context's texture units, up to a material's four layers
+	GLint units = 0;
+	glGetIntegerv(GL_MAX_TEXTURE_UNITS, &units);
+	EXPECT_EQ(std::min<u32>((u32)units, MATERIAL_MAX_TEXTURES), Driver->MaxTextureUnits);
+	EXPECT_LE(2u, Driver->MaxTextureUnits);
 	EXPECT_EQ(0u, Driver->MaxUserClipPlanes);
 
 	// Mesa offers NPOT and FBOs; the renderer keeps the phone's answers

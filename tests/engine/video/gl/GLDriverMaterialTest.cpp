@@ -186,7 +186,7 @@ TEST_F(GLDriverMaterialTest, BatchLayoutFollowsLightingColourMaterialAndTextures
 
 TEST_F(GLDriverMaterialTest, TexturesBindOncePerUnitAndOnlyTheirOwnDriversTextures)
 {
-	EXPECT_FALSE(Driver->setTexture(1, Tex));
+	EXPECT_FALSE(Driver->setTexture(Driver->MaxTextureUnits, Tex));
 	Driver->beginScene();
 	{
 		CGLCallCounter counter;
