@@ -4,6 +4,8 @@
 #include "engine/os/os.h"
 #include "engine/scene/ISceneNode.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 namespace ruv
@@ -11,8 +13,17 @@ namespace ruv
 namespace scene
 {
 
+namespace
+{
+//! Nodes keeping more triangles than this get an index for line queries.
+const u32 IndexedNodeSize = 64;
+
+f32 minX(const core::triangle3df& t) { return std::min(t.cornerA.X, std::min(t.cornerB.X, t.cornerC.X)); }
+f32 maxX(const core::triangle3df& t) { return std::max(t.cornerA.X, std::max(t.cornerB.X, t.cornerC.X)); }
+} // namespace
+
 COctTreeTriangleSelector::SOctTreeNode::SOctTreeNode()
-	: Box(core::vector3df(-1.f, -1.f, -1.f), core::vector3df(1.f, 1.f, 1.f))
+	: Box(core::vector3df(-1.f, -1.f, -1.f), core::vector3df(1.f, 1.f, 1.f)), MaxWidthX(0.f)
 {
 	for (u32 i = 0; i < 8; ++i)
 		Children[i] = nullptr;
@@ -34,6 +45,7 @@ COctTreeTriangleSelector::COctTreeTriangleSelector(const IMesh* mesh, const ISce
 	Root = new (EMH_DEFAULT) SOctTreeNode();
 	Root->Triangles = Triangles;
 	constructOctTree(Root);
+	indexOctTree(Root);
 	const u32 end = os::Timer::getRealTime();
 
 	c8 text[256];
@@ -101,6 +113,31 @@ void COctTreeTriangleSelector::constructOctTree(SOctTreeNode* node)
 			constructOctTree(child);
 		}
 	}
+}
+
+void COctTreeTriangleSelector::indexOctTree(SOctTreeNode* node)
+{
+	for (u32 c = 0; c < 8; ++c)
+		if (node->Children[c])
+			indexOctTree(node->Children[c]);
+	const core::array<core::triangle3df>& t = node->Triangles;
+	if (t.size() <= IndexedNodeSize)
+		return;
+	// a coordinate that is not finite cannot be ordered: such a node is searched whole
+	f32 widest = 0.f;
+	for (u32 i = 0; i < t.size(); ++i)
+	{
+		const f32 lo = minX(t[i]), width = maxX(t[i]) - lo;
+		if (!std::isfinite(lo) || !std::isfinite(width))
+			return;
+		widest = std::max(widest, width);
+	}
+	node->ByMinX.set_used(t.size());
+	for (u32 i = 0; i < t.size(); ++i)
+		node->ByMinX[i] = i;
+	std::sort(node->ByMinX.pointer(), node->ByMinX.pointer() + t.size(),
+		[&t](u32 a, u32 b) { return minX(t[a]) < minX(t[b]); });
+	node->MaxWidthX = widest;
 }
 
 bool COctTreeTriangleSelector::getInverseNodeTransform(core::matrix4& out) const
@@ -183,13 +220,40 @@ void COctTreeTriangleSelector::getTrianglesFromOctTree(const SOctTreeNode* node,
 	s32 k = (s32)node->Triangles.size();
 	if (trianglesWritten + k > maximumSize)
 		k = maximumSize - trianglesWritten;
-	for (s32 i = 0; i < k; ++i)
+	const f32 lo = lineBox.minCorner.X - node->MaxWidthX, hi = lineBox.maxCorner.X;
+	if (!node->ByMinX.empty() && std::isfinite(lo) && std::isfinite(hi))
 	{
-		const core::triangle3df& t = node->Triangles[(u32)i];
-		if (triangleOutsideBox(t, lineBox.minCorner, lineBox.maxCorner))
-			continue;
-		transformTriangle(mat, t, triangles[trianglesWritten]);
-		++trianglesWritten;
+		// only triangles starting within the widest triangle's width left of the line's
+		// box can reach it; a little more is taken in against rounding, and the ones
+		// taken are written in stored order, as the whole search would write them
+		const f32 from = lo - (std::fabs(lo) + node->MaxWidthX) * 1e-5f - 1e-30f;
+		const core::array<core::triangle3df>& t = node->Triangles;
+		const u32* first = std::lower_bound(node->ByMinX.const_pointer(),
+			node->ByMinX.const_pointer() + node->ByMinX.size(), from, [&t](u32 i, f32 v) { return minX(t[i]) < v; });
+		Candidates.set_used(0);
+		for (const u32* p = first; p != node->ByMinX.const_pointer() + node->ByMinX.size() && minX(t[*p]) <= hi; ++p)
+			if ((s32)*p < k)
+				Candidates.push_back(*p);
+		std::sort(Candidates.pointer(), Candidates.pointer() + Candidates.size());
+		for (u32 c = 0; c < Candidates.size(); ++c)
+		{
+			const core::triangle3df& tri = t[Candidates[c]];
+			if (triangleOutsideBox(tri, lineBox.minCorner, lineBox.maxCorner))
+				continue;
+			transformTriangle(mat, tri, triangles[trianglesWritten]);
+			++trianglesWritten;
+		}
+	}
+	else
+	{
+		for (s32 i = 0; i < k; ++i)
+		{
+			const core::triangle3df& t = node->Triangles[(u32)i];
+			if (triangleOutsideBox(t, lineBox.minCorner, lineBox.maxCorner))
+				continue;
+			transformTriangle(mat, t, triangles[trianglesWritten]);
+			++trianglesWritten;
+		}
 	}
 
 	for (u32 c = 0; c < 8; ++c)

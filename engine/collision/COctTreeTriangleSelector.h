@@ -34,9 +34,14 @@ private:
 		core::array<core::triangle3df> Triangles;
 		SOctTreeNode* Children[8];
 		core::aabbox3d<f32> Box;
+		//! For a node keeping many triangles: their indices by smallest X, and the
+		//! widest triangle in X, so that a thin line looks at few of them.
+		core::array<u32> ByMinX;
+		f32 MaxWidthX;
 	};
 
 	void constructOctTree(SOctTreeNode* node);
+	static void indexOctTree(SOctTreeNode* node);
 	void getTrianglesFromOctTree(const SOctTreeNode* node, s32& trianglesWritten, s32 maximumSize,
 		const core::aabbox3d<f32>& box, const core::matrix4& mat, core::triangle3df* triangles) const;
 	void getTrianglesFromOctTree(const SOctTreeNode* node, s32& trianglesWritten, s32 maximumSize,
@@ -46,6 +51,8 @@ private:
 	bool getInverseNodeTransform(core::matrix4& out) const;
 
 	SOctTreeNode* Root;
+	//! Indices of one node's triangles that a line query looks at; kept for the next query.
+	mutable core::array<u32> Candidates;
 	s32 NodeCount;
 	s32 MinimalPolysPerNode;
 };

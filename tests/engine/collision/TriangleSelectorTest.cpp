@@ -1,4 +1,5 @@
 #include "engine/collision/CMetaTriangleSelector.h"
+#include "engine/collision/CSceneCollisionManager.h"
 #include "engine/collision/COctTreeTriangleSelector.h"
 #include "engine/collision/CTriangleBBSelector.h"
 #include "engine/collision/CTriangleSelector.h"
@@ -383,5 +384,51 @@ TEST(OctTreeTriangleSelector, AnswersHoldEveryTriangleThePlainSelectorHasInTheBo
 			}
 		}
 	}
+	mesh->drop();
+}
+
+TEST(OctTreeTriangleSelector, LinesThroughANodeKeepingManyTrianglesFindWhatThePlainSelectorFinds)
+{
+	// a 16 × 16 zigzag: every triangle crosses the middle height, so the root keeps all 512
+	std::vector<float> p;
+	std::vector<u32> idx;
+	for (u32 z = 0; z <= 16; ++z)
+		for (u32 x = 0; x <= 16; ++x)
+			p.insert(p.end(), {(float)x, (x % 2) ? 4.f : 0.f, (float)z});
+	for (u32 z = 0; z < 16; ++z)
+		for (u32 x = 0; x < 16; ++x)
+		{
+			const u32 i = z * 17 + x;
+			idx.insert(idx.end(), {i, i + 17, i + 1, i + 1, i + 17, i + 18});
+		}
+	SMesh* mesh = makeCollisionMesh(0, p, idx);
+	CTriangleSelector plain(mesh, nullptr);
+	COctTreeTriangleSelector tree(mesh, nullptr, 4);
+	CSceneCollisionManager coll(nullptr, nullptr);
+
+	u32 seed = 99;
+	auto rnd = [&seed](float range) {
+		seed = seed * 1103515245u + 12345u;
+		return (float)((seed >> 8) % 10000) / 10000.f * range;
+	};
+	int hits = 0;
+	for (int q = 0; q < 300; ++q)
+	{
+		// downward lines, slanted ones and ones along the rows
+		const float x = rnd(16), z = rnd(16);
+		const core::line3df line = q % 3 == 0 ? core::line3df(x, 10, z, x, -10, z)
+			: q % 3 == 1 ? core::line3df(x, 6, z, rnd(16), -2, rnd(16))
+						 : core::line3df(-1, rnd(4), z, 17, rnd(4), z);
+		vector3df a, b;
+		triangle3df ta, tb;
+		const bool fromTree = coll.getCollisionPoint(line, &tree, a, ta);
+		ASSERT_EQ(fromTree, coll.getCollisionPoint(line, &plain, b, tb)) << q;
+		if (!fromTree)
+			continue;
+		++hits;
+		EXPECT_EQ(a, b) << q;
+		EXPECT_EQ(ta, tb) << q;
+	}
+	EXPECT_GT(hits, 200);
 	mesh->drop();
 }
