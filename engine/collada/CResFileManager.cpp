@@ -139,15 +139,17 @@ bool planWrites(const CResImage& img, bool convert, core::array<SWrite>& out)
 		for (u32 k = 0; targets && k < m->TargetCount; ++k)
 			add(&targets[k], root->Geometries.Data, sizeof(SGeometry));
 	}
-	core::array<u8> seen;
-	seen.set_used(img.size() / 4 + 1);
-	std::memset(seen.pointer(), 0, seen.size());
+	// one bit per word of the image
+	core::array<u32> seen;
+	seen.set_used(img.size() / 128 + 1);
+	std::memset(seen.pointer(), 0, seen.size() * sizeof(u32));
 	for (u32 i = 0; i < out.size(); ++i)
 	{
-		u8& mark = seen[img.offsetOf(out[i].Field) / 4];
-		if (mark)
+		const u32 at = img.offsetOf(out[i].Field) / 4, bit = 1u << (at % 32);
+		u32& marks = seen[at / 32];
+		if (marks & bit)
 			return false;
-		mark = 1;
+		marks |= bit;
 	}
 	return true;
 }

@@ -135,9 +135,10 @@ s32 File::Init(FileReader* reader)
 	auto convert = [&](u32 v) { return static_cast<s64>(v) < boundary ? static_cast<s64>(v) : static_cast<s64>(v) - static_cast<s64>(t); };
 
 	// Check everything first; a field listed twice would be moved twice.
-	core::array<u8> seen;
-	seen.set_used(imageSize / 4 + 1);
-	std::memset(seen.pointer(), 0, seen.size());
+	// one bit per word of the image
+	core::array<u32> seen;
+	seen.set_used(imageSize / 128 + 1);
+	std::memset(seen.pointer(), 0, seen.size() * sizeof(u32));
 
 	for (u32 i = 0; i < n; ++i)
 	{
@@ -147,10 +148,11 @@ s32 File::Init(FileReader* reader)
 		fields[i] = static_cast<u32>(field);
 		if (i == 0)
 			continue;
-		u8& mark = seen[static_cast<u32>(field / 4)];
-		if (mark)
+		const u32 at = static_cast<u32>(field / 4), bit = 1u << (at % 32);
+		u32& marks = seen[at / 32];
+		if (marks & bit)
 			return 2;
-		mark = 1;
+		marks |= bit;
 		const u32 v = word(Image + field);
 		if (v && !goodTarget(convert(v), HEADER, imageSize))
 			return 2;

@@ -46,8 +46,10 @@ public:
 		{
 			close(fds[0]);
 			const std::string fd = std::to_string(fds[1]);
+			// without -noreset the server starts over whenever its last client leaves, and
+			// refuses connections meanwhile: the probe's disconnect would race the device
 			execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "640x480x24", "-nolisten", "tcp",
-				(char*)nullptr);
+				"-noreset", (char*)nullptr);
 			_exit(127);
 		}
 		close(fds[1]);
