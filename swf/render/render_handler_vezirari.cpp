@@ -24,8 +24,8 @@ float determinant_scale(const matrix& m)
 	return std::sqrt(std::fabs(m.m_[0][0] * m.m_[1][1] - m.m_[0][1] * m.m_[1][0]));
 }
 
-// tiles of a repeated bitmap one fill may be cut into before the rest repeats the padded texture
-const int64_t kMaxRepeatTiles = 16384;
+// tiles of repeated bitmaps one frame may be cut into before the rest repeats the padded texture
+const int64_t kMaxRepeatTiles = 65536;
 // bitmap units beyond which a triangle is not cut into tiles
 const float kMaxRepeatSpan = 1.0e6f;
 
@@ -35,11 +35,15 @@ struct tex_point
 	float x, y, s, t;
 };
 
-//! Keeps the part of a convex polygon on one side of s (or t) = bound; out holds n + 1.
+// corners a triangle cut by four lines can have, with room for rounding
+const int kMaxTileCorners = 16;
+
+//! Keeps the part of a convex polygon on one side of s (or t) = bound; out
+//! holds kMaxTileCorners.
 int clip_polygon(const tex_point* in, int n, tex_point* out, bool along_t, float bound, bool keep_above)
 {
 	int m = 0;
-	for (int i = 0; i < n; ++i)
+	for (int i = 0; i < n && m + 2 <= kMaxTileCorners; ++i)
 	{
 		const tex_point& a = in[i];
 		const tex_point& b = in[(i + 1) % n];
@@ -98,6 +102,7 @@ void render_handler_vezirari::begin_display(const rgba& background, int viewport
 	m_offset_y = static_cast<float>(viewport_y0) - y0 * m_scale_y;
 	m_driver->beginScene2D();
 	m_in_display = true;
+	m_repeat_tiles = 0;
 	m_matrix.set_identity();
 	m_cxform.set_identity();
 	if (background.a > 0)
@@ -297,30 +302,30 @@ void render_handler_vezirari::fill_triangles(const float* coords, const uint16_t
 void render_handler_vezirari::fill_tiles(const float* coords, const uint16_t* order, int index_count,
                                          ruv::video::ITexture* texture, uint32_t color, float u_scale, float v_scale)
 {
-	int64_t tiles = 0;
 	for (int i = 0; i + 2 < index_count; i += 3)
 	{
 		tex_point corner[3];
 		float s0 = 0, s1 = 0, t0 = 0, t1 = 0;
+		// not a number fails the test too
+		bool bounded = true;
 		for (int k = 0; k < 3; ++k)
 		{
 			const int at = order ? order[i + k] : i + k;
 			point t;
 			m_fill.m_texture_matrix.transform(&t, point(coords[at * 2], coords[at * 2 + 1]));
 			corner[k] = {coords[at * 2], coords[at * 2 + 1], t.x, t.y};
+			bounded = bounded && std::fabs(t.x) < kMaxRepeatSpan && std::fabs(t.y) < kMaxRepeatSpan;
 			s0 = k ? std::min(s0, t.x) : t.x;
 			s1 = k ? std::max(s1, t.x) : t.x;
 			t0 = k ? std::min(t0, t.y) : t.y;
 			t1 = k ? std::max(t1, t.y) : t.y;
 		}
-		const bool bounded = std::fabs(s0) < kMaxRepeatSpan && std::fabs(s1) < kMaxRepeatSpan &&
-		                     std::fabs(t0) < kMaxRepeatSpan && std::fabs(t1) < kMaxRepeatSpan;
 		const int i0 = bounded ? static_cast<int>(std::floor(s0)) : 0;
 		const int i1 = bounded ? static_cast<int>(std::ceil(s1)) : 0;
 		const int j0 = bounded ? static_cast<int>(std::floor(t0)) : 0;
 		const int j1 = bounded ? static_cast<int>(std::ceil(t1)) : 0;
-		tiles += static_cast<int64_t>(std::max(1, i1 - i0)) * std::max(1, j1 - j0);
-		const bool cut = bounded && tiles <= kMaxRepeatTiles;
+		m_repeat_tiles += static_cast<int64_t>(std::max(1, i1 - i0)) * std::max(1, j1 - j0);
+		const bool cut = bounded && m_repeat_tiles <= kMaxRepeatTiles;
 		// beyond the budget a triangle repeats the padded texture whole, padding and all
 		if (!cut)
 			submit(texture, false);
@@ -329,8 +334,8 @@ void render_handler_vezirari::fill_tiles(const float* coords, const uint16_t* or
 		for (int ci = cut ? i0 : 0; ci < ci_end; ++ci)
 			for (int cj = cut ? j0 : 0; cj < cj_end; ++cj)
 			{
-				tex_point a[8];
-				tex_point b[8];
+				tex_point a[kMaxTileCorners];
+				tex_point b[kMaxTileCorners];
 				int n = 3;
 				std::copy(corner, corner + 3, a);
 				if (cut)

@@ -83,6 +83,8 @@ private:
 	bool m_antialiased = false;
 	bool m_wire_frame = false;
 	bool m_in_display = false;
+	// tiles cut for repeated bitmaps this frame
+	int64_t m_repeat_tiles = 0;
 	int m_orientation = 0;
 	// stage twips to viewport pixels
 	float m_scale_x = 1.0f / 20.0f;

@@ -205,6 +205,17 @@ TEST_F(ShapeDrawing, RepeatingBitmapFillsTileAndClippedOnesStretchTheirEdge)
 		EXPECT_TRUE(near(at(190, 90), blue, 12)) << at(190, 90);
 		EXPECT_TRUE(near(at(150, 90), type == 0x40 ? red : blue, 12)) << at(150, 90);
 	}
+
+	// a twip a texel: far more tiles than a frame cuts; the rest still fills, at once
+	SwfShape tiny;
+	tiny.bitmapFill(0x40, 5, swfScaleTranslation(65536, 65536, 0, 0)).change(1, -1, -1).rectangle(0, 0, tw(320), tw(240));
+	root* r = play(stageMovie(swfDefineBitsLossless(36, 5, 5, 3, 2, row3 + row3) + tiny.tag(1, 0, tw(320), 0, tw(240)) +
+	                          placeAt(1, 1)));
+	ASSERT_TRUE(r);
+	draw(r);
+	EXPECT_FALSE(at(5, 5) == kBlack) << at(5, 5);
+	EXPECT_FALSE(at(315, 235) == kBlack) << at(315, 235);
+	expectNoGLError("tiny tiles");
 }
 
 TEST_F(ShapeDrawing, ColourTransformsMultiplyAndAddOnEveryFillKindAndLine)
