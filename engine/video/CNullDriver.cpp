@@ -184,6 +184,7 @@ void CNullDriver::setMaterial(const SMaterial&) {}
 void CNullDriver::set2DMaterial(SMaterial&) {}
 void CNullDriver::set2DTexture(const ITexture*, bool) {}
 void CNullDriver::set2DUseVertexAlpha(bool) {}
+void CNullDriver::set2DTextureWrap(E_TEXTURE_WRAP) {}
 
 // --- textures
 

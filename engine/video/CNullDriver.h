@@ -80,6 +80,7 @@ public:
 	void set2DMaterial(SMaterial& material) override;
 	void set2DTexture(const ITexture* texture, bool useAlphaChannelOfTexture) override;
 	void set2DUseVertexAlpha(bool useVertexAlpha) override;
+	void set2DTextureWrap(E_TEXTURE_WRAP wrap) override;
 
 	// textures
 	ITexture* getTexture(const c8* filename) override;

@@ -16,6 +16,7 @@
 #include "engine/video/EDriverTypes.h"
 #include "engine/video/EMaterialTypes.h"
 #include "engine/video/EPrimitiveTypes.h"
+#include "engine/video/ITexture.h"
 #include "engine/video/S3DVertex.h"
 #include "engine/video/SColor.h"
 
@@ -173,6 +174,9 @@ public:
 	virtual void set2DMaterial(SMaterial& material) = 0;
 	virtual void set2DTexture(const ITexture* texture, bool useAlphaChannelOfTexture) = 0;
 	virtual void set2DUseVertexAlpha(bool useVertexAlpha) = 0;
+	//! How the 2D texture wraps outside 0..1 for the draws that follow, until the 2D
+	//! scene ends; until it is set, every texture wraps as it was made to.
+	virtual void set2DTextureWrap(E_TEXTURE_WRAP wrap) = 0;
 
 	// textures
 	virtual ITexture* getTexture(const c8* filename) = 0;

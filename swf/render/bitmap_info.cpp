@@ -120,11 +120,12 @@ void bitmap_info::upload()
 {
 	if (!m_texture || !m_image || !m_image->m_data)
 		return;
-	update_uv_scale();
-	const ruv::core::dimension2d<ruv::s32>& size = m_texture->getSize();
 	uint8_t* texels = static_cast<uint8_t*>(m_texture->lock());
 	if (!texels)
 		return;
+	// a locked texture answers the size it was padded to, not the size asked for
+	update_uv_scale();
+	const ruv::core::dimension2d<ruv::s32> size = m_texture->getSize();
 	const int pitch = static_cast<int>(m_texture->getPitch());
 	const int w = m_image->m_width < size.width ? m_image->m_width : size.width;
 	const int h = m_image->m_height < size.height ? m_image->m_height : size.height;
@@ -156,6 +157,20 @@ void bitmap_info::upload()
 				}
 				dst[x] = (a << 24) | (r << 16) | (g << 8) | b;
 			}
+		}
+		// the padding repeats the last column and row: a fill clamped to the edge shows
+		// the bitmap's edge there, and filtering at the border takes in no stray texels
+		if (w > 0 && h > 0 && pitch >= size.width * 4)
+		{
+			for (int y = 0; y < h; ++y)
+			{
+				uint32_t* row = reinterpret_cast<uint32_t*>(texels + static_cast<size_t>(y) * pitch);
+				for (int x = w; x < size.width; ++x)
+					row[x] = row[w - 1];
+			}
+			for (int y = h; y < size.height; ++y)
+				std::memcpy(texels + static_cast<size_t>(y) * pitch, texels + static_cast<size_t>(h - 1) * pitch,
+				            static_cast<size_t>(size.width) * 4);
 		}
 	}
 	m_texture->unlock();

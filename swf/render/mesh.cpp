@@ -248,13 +248,20 @@ void mesh_set::display(render_handler* rh, const cxform& cx, array<fill_style>& 
 		if (m.m_style < 1 || m.m_style > fills.size())
 			continue;
 		fill_style& style = fills[m.m_style - 1];
-		bitmap_info* bi = style.is_solid() ? nullptr : style.get_bitmap_info();
+		// a gradient's texels carry the whole transform; a bitmap is only tinted by it
+		const bool gradient = style.is_gradient();
+		bitmap_info* bi = style.is_solid() ? nullptr : style.get_bitmap_info(cx);
 		if (bi)
 			rh->fill_style_bitmap(render_handler::LEFT_STYLE, bi, style.get_texture_matrix(),
-			                      style.is_clipped() ? render_handler::WRAP_CLAMP : render_handler::WRAP_REPEAT);
+			                      style.is_clipped() || gradient ? render_handler::WRAP_CLAMP
+			                                                     : render_handler::WRAP_REPEAT);
 		else
 			rh->fill_style_color(render_handler::LEFT_STYLE, style.get_color());
+		if (bi && gradient)
+			rh->set_cxform(cxform::identity);
 		rh->draw_triangle_list(m.m_triangles.data(), static_cast<int>(m.m_triangles.size() / 2));
+		if (bi && gradient)
+			rh->set_cxform(cx);
 	}
 	rh->fill_style_disable(render_handler::LEFT_STYLE);
 	for (const line_strip& l : m_line_strips)

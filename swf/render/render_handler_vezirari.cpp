@@ -5,6 +5,7 @@
 #include "swf/base/SwfMemory.h"
 #include "swf/render/bitmap_info.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -21,6 +22,44 @@ uint32_t pack(const rgba& c) { return (uint32_t(c.a) << 24) | (uint32_t(c.r) << 
 float determinant_scale(const matrix& m)
 {
 	return std::sqrt(std::fabs(m.m_[0][0] * m.m_[1][1] - m.m_[0][1] * m.m_[1][0]));
+}
+
+// tiles of repeated bitmaps one frame may be cut into before the rest repeats the padded texture
+const int64_t kMaxRepeatTiles = 65536;
+// bitmap units beyond which a triangle is not cut into tiles
+const float kMaxRepeatSpan = 1.0e6f;
+
+//! A corner in shape twips and in bitmap units (0 to 1 over the bitmap).
+struct tex_point
+{
+	float x, y, s, t;
+};
+
+// corners a triangle cut by four lines can have, with room for rounding
+const int kMaxTileCorners = 16;
+
+//! Keeps the part of a convex polygon on one side of s (or t) = bound; out
+//! holds kMaxTileCorners.
+int clip_polygon(const tex_point* in, int n, tex_point* out, bool along_t, float bound, bool keep_above)
+{
+	int m = 0;
+	for (int i = 0; i < n && m + 2 <= kMaxTileCorners; ++i)
+	{
+		const tex_point& a = in[i];
+		const tex_point& b = in[(i + 1) % n];
+		const float da = (along_t ? a.t : a.s) - bound;
+		const float db = (along_t ? b.t : b.s) - bound;
+		const bool a_in = keep_above ? da >= 0.0f : da <= 0.0f;
+		const bool b_in = keep_above ? db >= 0.0f : db <= 0.0f;
+		if (a_in)
+			out[m++] = a;
+		if (a_in != b_in)
+		{
+			const float f = da / (da - db);
+			out[m++] = {a.x + (b.x - a.x) * f, a.y + (b.y - a.y) * f, a.s + (b.s - a.s) * f, a.t + (b.t - a.t) * f};
+		}
+	}
+	return m;
 }
 } // namespace
 
@@ -63,6 +102,7 @@ void render_handler_vezirari::begin_display(const rgba& background, int viewport
 	m_offset_y = static_cast<float>(viewport_y0) - y0 * m_scale_y;
 	m_driver->beginScene2D();
 	m_in_display = true;
+	m_repeat_tiles = 0;
 	m_matrix.set_identity();
 	m_cxform.set_identity();
 	if (background.a > 0)
@@ -159,11 +199,13 @@ void render_handler_vezirari::add_vertex(float x, float y, uint32_t color, float
 	m_vertices.push_back(out);
 }
 
-void render_handler_vezirari::submit(ruv::video::ITexture* texture)
+void render_handler_vezirari::submit(ruv::video::ITexture* texture, bool repeat)
 {
 	if (m_vertices.empty())
 		return;
 	m_driver->set2DTexture(texture, texture != nullptr);
+	if (texture)
+		m_driver->set2DTextureWrap(repeat ? ruv::video::ETW_REPEAT : ruv::video::ETW_CLAMP_TO_EDGE);
 	m_driver->set2DUseVertexAlpha(true);
 	ruv::video::S3DVertexComponentArrays arrays;
 	std::memset(&arrays, 0, sizeof(arrays));
@@ -202,6 +244,12 @@ void render_handler_vezirari::fill_triangles(const float* coords, const uint16_t
 		color = pack(m_cxform.transform(rgba(255, 255, 255, 255)));
 		u_scale = m_fill.m_bitmap->get_u_scale();
 		v_scale = m_fill.m_bitmap->get_v_scale();
+		// the texture repeats its padding too: the bitmap alone is repeated by cutting the triangles
+		if (m_fill.m_wrap == WRAP_REPEAT && (u_scale < 1.0f || v_scale < 1.0f) && !m_wire_frame)
+		{
+			fill_tiles(coords, order, index_count, texture, color, u_scale, v_scale);
+			return;
+		}
 	}
 
 	if (m_wire_frame)
@@ -247,8 +295,80 @@ void render_handler_vezirari::fill_triangles(const float* coords, const uint16_t
 			m_indices.push_back(static_cast<uint16_t>(m_vertices.size()));
 			add_vertex(sx, sy, color, u, v);
 		}
-		submit(texture);
+		submit(texture, m_fill.m_wrap == WRAP_REPEAT);
 	}
+}
+
+void render_handler_vezirari::fill_tiles(const float* coords, const uint16_t* order, int index_count,
+                                         ruv::video::ITexture* texture, uint32_t color, float u_scale, float v_scale)
+{
+	for (int i = 0; i + 2 < index_count; i += 3)
+	{
+		tex_point corner[3];
+		float s0 = 0, s1 = 0, t0 = 0, t1 = 0;
+		// not a number fails the test too
+		bool bounded = true;
+		for (int k = 0; k < 3; ++k)
+		{
+			const int at = order ? order[i + k] : i + k;
+			point t;
+			m_fill.m_texture_matrix.transform(&t, point(coords[at * 2], coords[at * 2 + 1]));
+			corner[k] = {coords[at * 2], coords[at * 2 + 1], t.x, t.y};
+			bounded = bounded && std::fabs(t.x) < kMaxRepeatSpan && std::fabs(t.y) < kMaxRepeatSpan;
+			s0 = k ? std::min(s0, t.x) : t.x;
+			s1 = k ? std::max(s1, t.x) : t.x;
+			t0 = k ? std::min(t0, t.y) : t.y;
+			t1 = k ? std::max(t1, t.y) : t.y;
+		}
+		const int i0 = bounded ? static_cast<int>(std::floor(s0)) : 0;
+		const int i1 = bounded ? static_cast<int>(std::ceil(s1)) : 0;
+		const int j0 = bounded ? static_cast<int>(std::floor(t0)) : 0;
+		const int j1 = bounded ? static_cast<int>(std::ceil(t1)) : 0;
+		m_repeat_tiles += static_cast<int64_t>(std::max(1, i1 - i0)) * std::max(1, j1 - j0);
+		const bool cut = bounded && m_repeat_tiles <= kMaxRepeatTiles;
+		// beyond the budget a triangle repeats the padded texture whole, padding and all
+		if (!cut)
+			submit(texture, false);
+		const int ci_end = cut ? std::max(i1, i0 + 1) : 1;
+		const int cj_end = cut ? std::max(j1, j0 + 1) : 1;
+		for (int ci = cut ? i0 : 0; ci < ci_end; ++ci)
+			for (int cj = cut ? j0 : 0; cj < cj_end; ++cj)
+			{
+				tex_point a[kMaxTileCorners];
+				tex_point b[kMaxTileCorners];
+				int n = 3;
+				std::copy(corner, corner + 3, a);
+				if (cut)
+				{
+					n = clip_polygon(a, n, b, false, static_cast<float>(ci), true);
+					n = clip_polygon(b, n, a, false, static_cast<float>(ci + 1), false);
+					n = clip_polygon(a, n, b, true, static_cast<float>(cj), true);
+					n = clip_polygon(b, n, a, true, static_cast<float>(cj + 1), false);
+				}
+				if (n < 3)
+					continue;
+				if (m_vertices.size() + static_cast<size_t>(3 * (n - 2)) > kMaxBatchVertices)
+					submit(texture, !cut);
+				for (int k = 1; k + 1 < n; ++k)
+				{
+					const tex_point* fan[3] = {&a[0], &a[k], &a[k + 1]};
+					for (const tex_point* p : fan)
+					{
+						point w;
+						m_matrix.transform(&w, point(p->x, p->y));
+						float sx = 0;
+						float sy = 0;
+						stage_to_screen(w.x, w.y, &sx, &sy);
+						m_indices.push_back(static_cast<uint16_t>(m_vertices.size()));
+						add_vertex(sx, sy, color, (p->s - static_cast<float>(ci)) * u_scale,
+						           (p->t - static_cast<float>(cj)) * v_scale);
+					}
+				}
+				if (!cut)
+					submit(texture, true);
+			}
+	}
+	submit(texture, false);
 }
 
 void render_handler_vezirari::draw_triangle_list(const float* coords, int vertex_count)

@@ -62,10 +62,15 @@ private:
 		bitmap_wrap_mode m_wrap = WRAP_CLAMP;
 	};
 
-	//! Sends the gathered vertices as triangles with the texture (or none).
-	void submit(ruv::video::ITexture* texture);
+	//! Sends the gathered vertices as triangles with the texture (or none),
+	//! repeated outside 0..1 or clamped to its edge.
+	void submit(ruv::video::ITexture* texture, bool repeat = false);
 	void add_vertex(float x, float y, uint32_t color, float u, float v);
 	void fill_triangles(const float* coords, const uint16_t* order, int index_count, int vertex_count);
+	//! A repeated bitmap of a padded texture: each triangle cut at the bitmap's
+	//! edges into tiles of one bitmap each.
+	void fill_tiles(const float* coords, const uint16_t* order, int index_count, ruv::video::ITexture* texture,
+	                uint32_t color, float u_scale, float v_scale);
 	void stroke(const float* points, int count, float width_pixels, uint32_t color);
 
 	ruv::video::IVideoDriver* m_driver;
@@ -78,6 +83,8 @@ private:
 	bool m_antialiased = false;
 	bool m_wire_frame = false;
 	bool m_in_display = false;
+	// tiles cut for repeated bitmaps this frame
+	int64_t m_repeat_tiles = 0;
 	int m_orientation = 0;
 	// stage twips to viewport pixels
 	float m_scale_x = 1.0f / 20.0f;

@@ -8,6 +8,7 @@
 #include "swf/render/bitmap_info.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace vqswf
 {
@@ -28,6 +29,14 @@ bitmap_info* find_bitmap(movie_definition_sub* m, int id)
 		return nullptr;
 	bitmap_character_def* ch = m->get_bitmap_character(id);
 	return ch ? ch->get_bitmap_info() : nullptr;
+}
+
+bool is_identity(const cxform& cx)
+{
+	for (int k = 0; k < 4; ++k)
+		if (cx.m_[k][0] != 1.0f || cx.m_[k][1] != 0.0f)
+			return false;
+	return true;
 }
 
 // a gradient's texture: a row for linear ones, a square for radial ones
@@ -51,6 +60,7 @@ fill_style& fill_style::operator=(const fill_style& other)
 	m_bitmap_id = other.m_bitmap_id;
 	// a gradient's texture belongs to its colours: a copy makes its own
 	m_bitmap = is_bitmap() ? other.m_bitmap : nullptr;
+	m_transformed = nullptr;
 	return *this;
 }
 
@@ -173,6 +183,8 @@ void fill_style::set_lerp(const fill_style& a, const fill_style& b, float t)
 		m_bitmap = a.m_bitmap;
 	else if (changed)
 		m_bitmap = nullptr;
+	if (changed || is_bitmap())
+		m_transformed = nullptr;
 }
 
 rgba fill_style::sample_gradient(int ratio) const
@@ -204,8 +216,30 @@ bitmap_info* fill_style::get_bitmap_info()
 		return m_bitmap.get_ptr();
 	if (!is_gradient())
 		return nullptr;
-	if (m_bitmap)
-		return m_bitmap.get_ptr();
+	if (!m_bitmap)
+		m_bitmap = make_gradient_bitmap(nullptr);
+	return m_bitmap.get_ptr();
+}
+
+bitmap_info* fill_style::get_bitmap_info(const cxform& cx)
+{
+	if (!is_gradient() || is_identity(cx))
+		return get_bitmap_info();
+	if (!m_transformed || std::memcmp(m_transformed_cx.m_, cx.m_, sizeof(cx.m_)) != 0)
+	{
+		m_transformed = make_gradient_bitmap(&cx);
+		m_transformed_cx = cx;
+	}
+	return m_transformed.get_ptr();
+}
+
+bitmap_info* fill_style::make_gradient_bitmap(const cxform* cx) const
+{
+	const auto put = [cx](image_rgba* image, int x, int y, rgba c) {
+		if (cx)
+			c = cx->transform(c);
+		image->set_pixel(x, y, c.r, c.g, c.b, c.a);
+	};
 	image_rgba* image = nullptr;
 	if (m_type == LINEAR_GRADIENT)
 	{
@@ -213,10 +247,7 @@ bitmap_info* fill_style::get_bitmap_info()
 		if (!image)
 			return nullptr;
 		for (int x = 0; x < kLinearSize; ++x)
-		{
-			const rgba c = sample_gradient(x);
-			image->set_pixel(x, 0, c.r, c.g, c.b, c.a);
-		}
+			put(image, x, 0, sample_gradient(x));
 	}
 	else
 	{
@@ -230,13 +261,12 @@ bitmap_info* fill_style::get_bitmap_info()
 				const float dy = (y + 0.5f) / (kRadialSize / 2.0f) - 1.0f;
 				int ratio = static_cast<int>(std::sqrt(dx * dx + dy * dy) * 255.0f + 0.5f);
 				ratio = ratio > 255 ? 255 : ratio;
-				const rgba c = sample_gradient(ratio);
-				image->set_pixel(x, y, c.r, c.g, c.b, c.a);
+				put(image, x, y, sample_gradient(ratio));
 			}
 	}
-	m_bitmap = render::create_bitmap_info_rgba(image);
+	bitmap_info* bi = render::create_bitmap_info_rgba(image);
 	delete image;
-	return m_bitmap.get_ptr();
+	return bi;
 }
 
 matrix fill_style::get_texture_matrix() const

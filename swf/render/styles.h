@@ -60,6 +60,9 @@ public:
 	//! The bitmap a gradient or bitmap fill draws with; a gradient makes it on
 	//! first use. Null for solid fills and missing bitmaps.
 	bitmap_info* get_bitmap_info();
+	//! A gradient's bitmap with every colour put through the transform, so that
+	//! its add terms show as they do on solid fills; other fills as above.
+	bitmap_info* get_bitmap_info(const cxform& cx);
 	//! Maps shape twips to the fill's texture space (0 to 1 over the bitmap or
 	//! the gradient square).
 	matrix get_texture_matrix() const;
@@ -72,6 +75,14 @@ public:
 	float m_focal_point = 0;
 	smart_ptr<bitmap_info> m_bitmap;
 	int m_bitmap_id = -1;
+
+private:
+	//! The gradient's texture, its colours put through cx when given.
+	bitmap_info* make_gradient_bitmap(const cxform* cx) const;
+
+	// the gradient under the last transform other than the identity it was drawn with
+	smart_ptr<bitmap_info> m_transformed;
+	cxform m_transformed_cx;
 };
 
 //! How an edge is stroked: a width in twips and a colour.

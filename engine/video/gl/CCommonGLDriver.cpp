@@ -50,7 +50,7 @@ SShadowState::SMaterial::SMaterial()
 CCommonGLDriver::CCommonGLDriver(const SVezirariCreationParameters& params, io::IFileSystem* io)
 	: CNullDriver(io, params.WindowSize), CCommonGLExtensionHandler(), MatrixChanged(0), RenderMode(ERM_NONE),
 	  OrthoOrientation(EOO_0), Orientation3D(EOO_0), ClearColor(0), ClearDepth(1.f), ResetRenderStates(true),
-	  SavedBatchingOption(false), DrawingBatch(false), AppliedDrawingBatch(false), DynamicBatch(0),
+	  SavedBatchingOption(false), TextureWrap2D(-1), DrawingBatch(false), AppliedDrawingBatch(false), DynamicBatch(0),
 	  MaxBatchSegmentSize(512), CurrentSegmentLimit(512), EnabledArrays(EVA_POSITION), CompileData(0),
 	  CompileBatch(-1), CompileSegment(0), SavedSegmentSize(512), SavedVertexBytes(0), SavedIndexBytes(0),
 	  SavedCompileBatching(false), DynamicVertexBytes(0x20000), DynamicIndexBytes(0x4000), RenderTargetTexture(0),

@@ -100,6 +100,7 @@ public:
 	void set2DMaterial(SMaterial& material) override;
 	void set2DTexture(const ITexture* texture, bool useAlphaChannelOfTexture) override;
 	void set2DUseVertexAlpha(bool useVertexAlpha) override;
+	void set2DTextureWrap(E_TEXTURE_WRAP wrap) override;
 
 	void removeAllHardwareBuffers() override;
 	bool setRenderTarget(ITexture* texture, int clearFlags) override;
@@ -219,6 +220,9 @@ public:
 
 	void setRenderStates3DMode();
 	void setRenderStates2DMode();
+	//! Puts the 2D wrap on the bound 2D texture for one draw; answers the texture whose
+	//! own wrap is to be put back after it, or null.
+	ITexture* override2DTextureWrap(u8& wrapS, u8& wrapT);
 	void applyMatricesChanges(bool force);
 	static void createGLTextureMatrix(f32* out, const core::CMatrix4<f32>& m);
 
@@ -309,6 +313,8 @@ protected:
 	f32 ClearDepth;
 	bool ResetRenderStates;
 	bool SavedBatchingOption;
+	//! The 2D texture wrap (E_TEXTURE_WRAP), or -1 while each texture keeps its own.
+	s32 TextureWrap2D;
 	bool DrawingBatch;
 	bool AppliedDrawingBatch;
 	CBatchBuffer* DynamicBatch;

@@ -44,6 +44,7 @@ bool CCommonGLDriver::beginScene2D()
 	setTransform(ETS_TEXTURE_0, core::IdentityMatrix);
 	setTransform(ETS_TEXTURE_1, core::IdentityMatrix);
 	RenderMode = ERM_2D;
+	TextureWrap2D = -1;
 
 	SMaterial m;
 	m.setFlag(EMF_LIGHTING, false);
@@ -79,6 +80,7 @@ bool CCommonGLDriver::endScene2D()
 		CNullDriver::setOption(EDO_BATCHING, false);
 	ResetRenderStates = true;
 	RenderMode = ERM_3D;
+	TextureWrap2D = -1;
 	setTransform(ETS_WORLD, Saved2DWorld);
 	setTransform(ETS_VIEW, Saved2DView);
 	setTransform(ETS_PROJECTION, Saved2DProjection);
@@ -125,6 +127,31 @@ void CCommonGLDriver::set2DUseVertexAlpha(bool useVertexAlpha)
 	b.setMaterialType(useVertexAlpha || b.getFlag(EMF_2D_USE_TEXTURE_ALPHA) ? EMT_2D_ALPHA : EMT_SOLID);
 	b.setFlag(EMF_2D_USE_VERTEX_ALPHA, useVertexAlpha);
 	commitLayout(b);
+}
+
+void CCommonGLDriver::set2DTextureWrap(E_TEXTURE_WRAP wrap)
+{
+	if ((s32)wrap == TextureWrap2D)
+		return;
+	// what is batched was meant with the wrap before
+	if (getOption(EDO_BATCHING))
+		flush();
+	TextureWrap2D = (s32)wrap;
+}
+
+ITexture* CCommonGLDriver::override2DTextureWrap(u8& wrapS, u8& wrapT)
+{
+	ITexture* t = DynamicBatch->getMaterial().getTexture(0);
+	if (TextureWrap2D < 0 || !t || (t->getWrapS() == (u8)TextureWrap2D && t->getWrapT() == (u8)TextureWrap2D))
+		return 0;
+	// the wrap belongs to the texture object: the texture's own comes back after the draw,
+	// so that the 3D path and later scenes never see the 2D one
+	wrapS = t->getWrapS();
+	wrapT = t->getWrapT();
+	t->setWrapS((E_TEXTURE_WRAP)TextureWrap2D);
+	t->setWrapT((E_TEXTURE_WRAP)TextureWrap2D);
+	setTexture(0, t);
+	return t;
 }
 
 void CCommonGLDriver::draw2DImage(const ITexture* texture, const core::position2d<s32>& destPos,

@@ -132,8 +132,12 @@ bool CCommonGLDriver::setTexture(u32 stage, const ITexture* texture)
 		return false;
 	if (texture == CurrentTexture[stage])
 	{
+		// the parameters go to the unit the texture is bound on
 		if (texture && (texture->getTextureFlags() & 0xFF))
+		{
+			setActiveTexture(stage);
 			static_cast<const CCommonGLTexture*>(texture)->updateParameters();
+		}
 		return true;
 	}
 	setActiveTexture(stage);
@@ -596,6 +600,17 @@ void CCommonGLDriver::drawVertexPrimitiveList(const void* vertices, const void* 
 
 	void* colorBuffer = 0;
 	const S3DVertexComponentArrays* arrays = static_cast<const S3DVertexComponentArrays*>(vertices);
+	// interleaved vertices are described as arrays in 2D mode as well as in 3D
+	if (vType != EVT_COMPONENT_ARRAYS)
+	{
+		// from a buffer object the colours are read where they lie in the interleaved
+		// vertex: a packed copy in client memory has no offset inside the buffer
+		if (fromBufferObject)
+			WorkingArrays.assign(vertices, vType);
+		else
+			convertVertexType(vertices, vertexStart, vertexEnd, vType, colorBuffer);
+		arrays = &WorkingArrays;
+	}
 	if (RenderMode == ERM_2D)
 	{
 		--DrawCalls;
@@ -603,19 +618,7 @@ void CCommonGLDriver::drawVertexPrimitiveList(const void* vertices, const void* 
 		setRenderStates2DMode();
 	}
 	else
-	{
-		if (vType != EVT_COMPONENT_ARRAYS)
-		{
-			// from a buffer object the colours are read where they lie in the interleaved
-			// vertex: a packed copy in client memory has no offset inside the buffer
-			if (fromBufferObject)
-				WorkingArrays.assign(vertices, vType);
-			else
-				convertVertexType(vertices, vertexStart, vertexEnd, vType, colorBuffer);
-			arrays = &WorkingArrays;
-		}
 		setRenderStates3DMode();
-	}
 
 	// vertices released to a buffer object that could not be kept: nothing to read here
 	if (!arrays->Position.Data && !fromBufferObject)
@@ -669,7 +672,14 @@ void CCommonGLDriver::drawVertexPrimitiveList(const void* vertices, const void* 
 		iType = EIT_16BIT;
 	}
 
+	u8 wrapS = 0, wrapT = 0;
+	ITexture* wrapped = RenderMode == ERM_2D ? override2DTextureWrap(wrapS, wrapT) : 0;
 	drawPrimitives(indexList, primitiveCount, pType, iType, vertexStart, vertexEnd);
+	if (wrapped)
+	{
+		wrapped->setWrapS((E_TEXTURE_WRAP)wrapS);
+		wrapped->setWrapT((E_TEXTURE_WRAP)wrapT);
+	}
 
 	if (narrowed)
 		ruv::releaseProcessBuffer(narrowed);

@@ -100,6 +100,15 @@ TEST_F(ShapeDrawing, GradientsShowTheirColoursAtKnownPoints)
 	EXPECT_TRUE(near(at(216, 120), RGBA{0, 0, 255, 255}, 16)) << at(216, 120);
 	EXPECT_TRUE(near(at(120, 120), RGBA{128, 0, 128, 255}, 20)) << at(120, 120);
 
+	// beyond its square a gradient keeps its end colours rather than starting again
+	SwfShape wide;
+	wide.gradientFill(0x10, m, {{0, kRed}, {255, kBlue}}).change(1, -1, -1).rectangle(0, tw(20), tw(320), tw(220));
+	r = play(stageMovie(wide.tag(1, 0, tw(320), tw(20), tw(220)) + placeAt(1, 1)));
+	ASSERT_TRUE(r);
+	draw(r);
+	EXPECT_TRUE(near(at(10, 120), RGBA{255, 0, 0, 255}, 16)) << at(10, 120);
+	EXPECT_TRUE(near(at(300, 120), RGBA{0, 0, 255, 255}, 16)) << at(300, 120);
+
 	SwfShape radial;
 	radial.gradientFill(0x12, m, {{0, kGreen}, {255, kRed}}).change(1, -1, -1).rectangle(tw(20), tw(20), tw(220),
 	                                                                                   tw(220));
@@ -139,6 +148,111 @@ TEST_F(ShapeDrawing, BitmapsDrawWithTheirColourTransforms)
 	EXPECT_TRUE(near(at(200, 40), RGBA{128, 0, 0, 255}, 12)) << at(200, 40);
 	EXPECT_TRUE(near(at(240, 80), RGBA{128, 255, 255, 255}, 12)) << at(240, 80);
 	expectNoGLError("bitmaps");
+}
+
+TEST_F(ShapeDrawing, RepeatingBitmapFillsTileAndClippedOnesStretchTheirEdge)
+{
+	// a 2 by 2 bitmap: red, green / blue, white, 20 pixels a texel, over a square three bitmaps wide
+	const std::string argb = std::string("\xFF\xFF\x00\x00\xFF\x00\xFF\x00\xFF\x00\x00\xFF\xFF\xFF\xFF\xFF", 16);
+	const RGBA red{255, 0, 0, 255}, green{0, 255, 0, 255}, blue{0, 0, 255, 255}, white{255, 255, 255, 255};
+	const struct
+	{
+		int type;
+		// at (10, 10) inside the second and third bitmap widths, and in the second bitmap height
+		RGBA second, third, below;
+	} rows[] = {{0x40, red, red, red},
+	            {0x42, red, red, red},
+	            {0x41, green, green, white},
+	            {0x43, green, green, white}};
+	for (const auto& row : rows)
+	{
+		SwfShape s;
+		s.bitmapFill(row.type, 5, swfScaleTranslation(20 * 20 * 65536, 20 * 20 * 65536, tw(20), tw(20)))
+		    .change(1, -1, -1)
+		    .rectangle(tw(20), tw(20), tw(140), tw(140));
+		root* r = play(stageMovie(swfDefineBitsLossless(36, 5, 5, 2, 2, argb) + s.tag(1, tw(20), tw(140), tw(20), tw(140)) +
+		                          placeAt(1, 1)));
+		ASSERT_TRUE(r);
+		draw(r);
+		SCOPED_TRACE(testing::Message() << "fill type 0x" << std::hex << row.type);
+		// the bitmap itself, the same either way
+		EXPECT_TRUE(near(at(30, 30), red, 12)) << at(30, 30);
+		EXPECT_TRUE(near(at(50, 50), white, 12)) << at(50, 50);
+		EXPECT_TRUE(near(at(70, 30), row.second, 12)) << at(70, 30);
+		EXPECT_TRUE(near(at(110, 30), row.third, 12)) << at(110, 30);
+		EXPECT_TRUE(near(at(30, 70), row.type & 1 ? blue : red, 12)) << at(30, 70);
+		EXPECT_TRUE(near(at(70, 70), row.below, 12)) << at(70, 70);
+		expectNoGLError("bitmap fill");
+	}
+
+	// three texels wide: the texture is padded to four, and only the bitmap repeats
+	std::string row3 = std::string("\xFF\xFF\x00\x00\xFF\x00\xFF\x00\xFF\x00\x00\xFF", 12);
+	for (const int type : {0x40, 0x41})
+	{
+		SwfShape s;
+		s.bitmapFill(type, 5, swfScaleTranslation(20 * 20 * 65536, 20 * 20 * 65536, tw(20), tw(20)))
+		    .change(1, -1, -1)
+		    .rectangle(tw(20), tw(20), tw(200), tw(100));
+		root* r = play(stageMovie(swfDefineBitsLossless(36, 5, 5, 3, 2, row3 + row3) +
+		                          s.tag(1, tw(20), tw(200), tw(20), tw(100)) + placeAt(1, 1)));
+		ASSERT_TRUE(r);
+		draw(r);
+		SCOPED_TRACE(testing::Message() << "three wide, fill type 0x" << std::hex << type);
+		EXPECT_TRUE(near(at(30, 30), red, 12)) << at(30, 30);
+		EXPECT_TRUE(near(at(70, 30), blue, 12)) << at(70, 30);
+		EXPECT_TRUE(near(at(90, 30), type == 0x40 ? red : blue, 12)) << at(90, 30);
+		EXPECT_TRUE(near(at(110, 50), type == 0x40 ? green : blue, 12)) << at(110, 50);
+		EXPECT_TRUE(near(at(190, 90), blue, 12)) << at(190, 90);
+		EXPECT_TRUE(near(at(150, 90), type == 0x40 ? red : blue, 12)) << at(150, 90);
+	}
+
+	// a twip a texel: far more tiles than a frame cuts; the rest still fills, at once
+	SwfShape tiny;
+	tiny.bitmapFill(0x40, 5, swfScaleTranslation(65536, 65536, 0, 0)).change(1, -1, -1).rectangle(0, 0, tw(320), tw(240));
+	root* r = play(stageMovie(swfDefineBitsLossless(36, 5, 5, 3, 2, row3 + row3) + tiny.tag(1, 0, tw(320), 0, tw(240)) +
+	                          placeAt(1, 1)));
+	ASSERT_TRUE(r);
+	draw(r);
+	EXPECT_FALSE(at(5, 5) == kBlack) << at(5, 5);
+	EXPECT_FALSE(at(315, 235) == kBlack) << at(315, 235);
+	expectNoGLError("tiny tiles");
+}
+
+TEST_F(ShapeDrawing, ColourTransformsMultiplyAndAddOnEveryFillKindAndLine)
+{
+	// the gradient square (32768 twips) scaled onto 200 pixels centred at 120
+	const int scale = static_cast<int>(65536.0 * tw(200) / 32768.0);
+	const std::string m = swfScaleTranslation(scale, scale, tw(120), tw(120));
+	const SwfColor c{100, 200, 50, 128};
+	const int32_t mult[4] = {128, 256, 256, 256};
+	const int32_t add[4] = {100, -100, 150, 127};
+	const struct
+	{
+		const char* kind;
+		SwfShape shape;
+	} rows[] = {
+	    {"solid", SwfShape().solidFill(c).change(1, -1, -1)},
+	    {"linear", SwfShape().gradientFill(0x10, m, {{0, c}, {255, c}}).change(1, -1, -1)},
+	    {"radial", SwfShape().gradientFill(0x12, m, {{0, c}, {255, c}}).change(1, -1, -1)},
+	    {"line", SwfShape().lineStyle(tw(10), c).change(-1, -1, 1)},
+	};
+	for (const auto& row : rows)
+	{
+		SwfShape s = row.shape;
+		s.rectangle(tw(60), tw(60), tw(180), tw(180));
+		SwfPlace p;
+		p.character_id = 1;
+		p.depth = 1;
+		p.matrix = swfTranslation(0, 0);
+		p.cxform = SwfBits().cxform(true, true, mult, true, add).bytes();
+		root* r = play(stageMovie(s.tag(1, tw(50), tw(190), tw(50), tw(190)) + swfPlaceObject2(p)));
+		ASSERT_TRUE(r);
+		draw(r);
+		SCOPED_TRACE(row.kind);
+		// red halved then raised, green lowered, blue raised past the top, alpha made opaque
+		const int x = row.shape.Lines[0].empty() ? 120 : 60;
+		EXPECT_TRUE(near(at(x, 120), RGBA{150, 100, 200, 255}, 4)) << at(x, 120);
+	}
 }
 
 TEST_F(ShapeDrawing, OrientationOneTurnsThePicture)

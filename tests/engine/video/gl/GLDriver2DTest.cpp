@@ -253,5 +253,43 @@ TEST_F(GLDriver2DTest, LinesAreDrawnOverQuadsBatchedBeforeThem)
 	EXPECT_EQ(2u, Driver->getDrawCall2DCount());
 }
 
+TEST_F(GLDriver2DTest, StandardVerticesDrawLikeComponentArrays)
+{
+	// one quad from standard vertices beside one from component arrays: batched, in a list too
+	// long for a batch segment (drawn at once) and with batching off
+	const u16 idx[6] = {0, 1, 2, 0, 2, 3};
+	const struct
+	{
+		const char* name;
+		bool batching;
+		u32 count;
+	} rows[] = {{"batched", true, 4}, {"longer than a segment", true, 600}, {"unbatched", false, 4}};
+	for (const auto& row : rows)
+	{
+		SCOPED_TRACE(row.name);
+		std::vector<S3DVertex> v(row.count), w(row.count);
+		quad(v.data(), 10, 10, 50, 50, 0, SColor(255, 0, 255, 0));
+		quad(w.data(), 60, 10, 100, 50, 0, SColor(255, 0, 0, 255));
+		for (u32 i = 4; i < row.count; ++i)
+			v[i] = w[i] = v[0];
+		S3DVertexComponentArrays arrays;
+		arrays.assign(w.data(), EVT_STANDARD);
+		Driver->beginScene();
+		Driver->clearBuffers(ECBF_COLOR);
+		Driver->beginScene2D();
+		Driver->setOption(EDO_BATCHING, row.batching);
+		Driver->set2DTexture(nullptr, false);
+		Driver->drawVertexPrimitiveList(v.data(), idx, 0, row.count, 2, EVT_STANDARD, EPT_TRIANGLES, EIT_16BIT,
+			nullptr);
+		Driver->drawVertexPrimitiveList(&arrays, idx, 0, row.count, 2, EVT_COMPONENT_ARRAYS, EPT_TRIANGLES,
+			EIT_16BIT, nullptr);
+		Driver->endScene2D();
+		Driver->endScene();
+		EXPECT_EQ(RGBA({0, 255, 0, 255}), topPixel(30, 30));
+		EXPECT_EQ(RGBA({0, 0, 255, 255}), topPixel(80, 30));
+		EXPECT_EQ(RGBA({0, 0, 0, 0}), topPixel(55, 30));
+	}
+}
+
 } // namespace
 } // namespace kvtest
