@@ -67,6 +67,30 @@ struct S3DVertex
 	core::vector2d<f32> TCoords;
 
 	E_VERTEX_TYPE getType() const { return EVT_STANDARD; }
+
+	//! Positions and normals within the float tolerance, colours and texture coordinates exactly.
+	bool operator==(const S3DVertex& o) const
+	{
+		return Pos == o.Pos && Normal == o.Normal && Color == o.Color && TCoords.X == o.TCoords.X &&
+			TCoords.Y == o.TCoords.Y;
+	}
+	bool operator!=(const S3DVertex& o) const { return !(*this == o); }
+
+	//! Exact lexicographic order over position, normal, colour and texture coordinates.
+	bool operator<(const S3DVertex& o) const
+	{
+		const f32 a[8] = {Pos.X, Pos.Y, Pos.Z, Normal.X, Normal.Y, Normal.Z, TCoords.X, TCoords.Y};
+		const f32 b[8] = {o.Pos.X, o.Pos.Y, o.Pos.Z, o.Normal.X, o.Normal.Y, o.Normal.Z, o.TCoords.X, o.TCoords.Y};
+		for (int i = 0; i < 6; ++i)
+			if (a[i] != b[i])
+				return a[i] < b[i];
+		if (Color.color != o.Color.color)
+			return Color.color < o.Color.color;
+		for (int i = 6; i < 8; ++i)
+			if (a[i] != b[i])
+				return a[i] < b[i];
+		return false;
+	}
 };
 
 struct S3DVertex2TCoords : public S3DVertex
