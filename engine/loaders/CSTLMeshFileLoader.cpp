@@ -107,10 +107,17 @@ void CSTLMeshFileLoader::getNextVector(TextCursor& cursor, core::vector3df& vec)
 	{
 		u32 length;
 		const c8* token = getNextToken(cursor, length);
-		// a copy, so that the number reader stops at the token's end
+		// a copy, so that the number reader stops at the token's end; other writers put
+		// exponents as "E+01", which the number reader would cut to the mantissa
 		c8 number[64];
-		const u32 n = length < sizeof(number) - 1 ? length : (u32)sizeof(number) - 1;
-		std::memcpy(number, token, n);
+		u32 n = 0;
+		for (u32 i = 0; i < length && n + 1 < sizeof(number); ++i)
+		{
+			const c8 c = token[i] == 'E' ? 'e' : token[i];
+			if (c == '+' && n && number[n - 1] == 'e')
+				continue;
+			number[n++] = c;
+		}
 		number[n] = 0;
 		*v = core::fast_atof(number);
 	}

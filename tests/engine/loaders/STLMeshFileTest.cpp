@@ -93,6 +93,7 @@ TEST_F(STLMeshFileTest, TextFormFollowsItsTokensExactly)
 		// (its count, 10, is a line feed that ends the "first line")
 		{"binary header that begins with solid", kvtest::writeStlBinary("solid fake", {facet(0, 0, 0)}, 10), -1},
 		{"unparsable numbers read 0", "solid\nfacet normal a b c outer loop vertex 1 x 2 vertex 0 0 0 vertex 0 0 0 endloop endfacet endsolid", 3},
+		{"exponents of other writers", "solid\nfacet normal 0 0 1 outer loop vertex -5.0E-01 1.5E+01 2.5e+00 vertex 0 0 0 vertex 0 0 0 endloop endfacet endsolid", 3},
 	};
 	for (const Case& c : cases)
 	{
@@ -107,7 +108,11 @@ TEST_F(STLMeshFileTest, TextFormFollowsItsTokensExactly)
 		EXPECT_EQ(buffer(mesh)->getVertexCount(), (u32)c.vertices);
 		mesh->drop();
 	}
-	IAnimatedMesh* mesh = load(zeroNormal + "endsolid");
+	IAnimatedMesh* mesh = load(cases.back().text);
+	ASSERT_NE(mesh, nullptr);
+	EXPECT_EQ(verticesOf(buffer(mesh))[0].Pos, core::vector3df(-0.5f, 15.f, 2.5f));
+	mesh->drop();
+	mesh = load(zeroNormal + "endsolid");
 	ASSERT_NE(mesh, nullptr);
 	EXPECT_EQ(verticesOf(buffer(mesh))[1].Normal, core::vector3df(0, 0, 0));
 	EXPECT_EQ(verticesOf(buffer(mesh))[0].Pos, core::vector3df(1, 2, 3));
