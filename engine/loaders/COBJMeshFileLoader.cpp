@@ -383,10 +383,13 @@ IAnimatedMesh* COBJMeshFileLoader::createMesh(io::IReadFile* file)
 		case 'f':
 		{
 			const video::SColor color = current->MeshBuffer->Material.getDiffuseColor();
-			const core::stringc line = copyLine(p, end);
-			const c8* lp = line.c_str();
-			const c8* const lend = lp + line.size();
-			lp = goNextWord(lp, lend);
+			// the line is scanned in place, up to and including its line end
+			const c8* lend = p;
+			while (lend != end && *lend != '\n' && *lend != '\r')
+				++lend;
+			if (lend != end)
+				++lend;
+			const c8* lp = goNextWord(p, lend);
 			faceCorners.clear();
 			bool valid = true;
 			while (lp != lend && *lp)
@@ -419,26 +422,34 @@ IAnimatedMesh* COBJMeshFileLoader::createMesh(io::IReadFile* file)
 
 			// a face that would take the buffer past what 16-bit indices address
 			// goes on in a fresh buffer of the same material
-			u32 fresh = 0;
-			for (const video::S3DVertex& v : faceCorners)
-				if (!current->VertexMap.find(v))
-					++fresh;
-			if (current->MeshBuffer->Vertices.size() + fresh > 65536)
-				current->startNewBuffer();
-
-			SMeshBuffer* buffer = current->MeshBuffer;
 			faceIndices.set_used(0);
+			u32 fresh = 0;
 			for (const video::S3DVertex& v : faceCorners)
 			{
 				auto* node = current->VertexMap.find(v);
+				faceIndices.push_back(node ? node->getValue() : -1);
+				fresh += node ? 0 : 1;
+			}
+			const bool restart = current->MeshBuffer->Vertices.size() + fresh > 65536;
+			if (restart)
+				current->startNewBuffer();
+
+			SMeshBuffer* buffer = current->MeshBuffer;
+			for (u32 k = 0; k < faceIndices.size(); ++k)
+			{
+				if (!restart && faceIndices[k] >= 0)
+					continue;
+				// a corner met earlier in this face is welded to the vertex it added
+				const video::S3DVertex& v = faceCorners[k];
+				auto* node = current->VertexMap.find(v);
 				if (node)
-					faceIndices.push_back(node->getValue());
+					faceIndices[k] = node->getValue();
 				else
 				{
 					buffer->Vertices.push_back(v);
 					const s32 index = (s32)buffer->Vertices.size() - 1;
 					current->VertexMap.insert(v, index);
-					faceIndices.push_back(index);
+					faceIndices[k] = index;
 				}
 			}
 			for (u32 i = 1; i + 1 < faceIndices.size(); ++i)

@@ -11,7 +11,9 @@
 #include "engine/xml/IAttributes.h"
 #include "engine/xml/IXMLWriter.h"
 
+#include <charconv>
 #include <cstdio>
+#include <string>
 
 namespace ruv
 {
@@ -36,16 +38,30 @@ core::stringw widen(const c8* text, u32 length)
 	return core::stringw(wide);
 }
 
+//! Appends ASCII text to a wide text.
+void appendWide(std::wstring& out, const c8* text, u32 length)
+{
+	const size_t at = out.size();
+	out.resize(at + length);
+	for (u32 i = 0; i < length; ++i)
+		out[at + i] = (wchar_t)(u8)text[i];
+}
+
 //! Appends "%0.6f" of each value, separated by single spaces; returns the new length.
 u32 appendFloats(c8* out, u32 length, u32 capacity, const f32* values, u32 count)
 {
-	for (u32 i = 0; i < count && length < capacity; ++i)
+	// to_chars with a precision prints as "%0.6f" does, without the format parsing
+	for (u32 i = 0; i < count && length + 1 < capacity; ++i)
 	{
-		const int n = std::snprintf(out + length, capacity - length, i ? " %0.6f" : "%0.6f", values[i]);
-		if (n < 0)
+		if (i)
+			out[length++] = ' ';
+		const std::to_chars_result r =
+			std::to_chars(out + length, out + capacity - 1, (f64)values[i], std::chars_format::fixed, 6);
+		if (r.ec != std::errc())
 			break;
-		length = core::min_(capacity - 1, length + (u32)n);
+		length = (u32)(r.ptr - out);
 	}
+	out[length] = 0;
 	return length;
 }
 
@@ -56,9 +72,16 @@ u32 formatVertex(const video::S3DVertex& v, const f32* extra, u32 extraCount, c8
 	u32 length = appendFloats(out, 0, capacity, front, 6);
 	const u32 argb = (v.Color.getAlpha() << 24) | (v.Color.getRed() << 16) | (v.Color.getGreen() << 8) |
 		v.Color.getBlue();
-	const int n = std::snprintf(out + length, capacity - length, " %08x ", argb);
-	if (n > 0)
-		length = core::min_(capacity - 1, length + (u32)n);
+	// " %08x ": eight lower-case hexadecimal digits between blanks
+	if (length + 11 < capacity)
+	{
+		static const c8 digits[] = "0123456789abcdef";
+		out[length++] = ' ';
+		for (int shift = 28; shift >= 0; shift -= 4)
+			out[length++] = digits[(argb >> shift) & 15];
+		out[length++] = ' ';
+		out[length] = 0;
+	}
 	const f32 tc[2] = {v.TCoords.X, v.TCoords.Y};
 	length = appendFloats(out, length, capacity, tc, 2);
 	if (extraCount && length + 1 < capacity)
@@ -173,6 +196,9 @@ void CRuvMeshWriter::writeMeshBuffer(const IMeshBuffer* buffer)
 		core::stringw((s32)vertexCount).c_str());
 	Writer->writeLineBreak();
 
+	// the lines go out as one text per list, the same bytes as a text and a line
+	// break each, without a write call for every field
+	std::wstring block;
 	c8 line[1024];
 	const u8* data = static_cast<const u8*>(buffer->getVertices());
 	const u32 pitch = video::getVertexPitchFromType(type);
@@ -194,25 +220,32 @@ void CRuvMeshWriter::writeMeshBuffer(const IMeshBuffer* buffer)
 		}
 		else
 			length = formatVertex(v, nullptr, 0, line, sizeof(line));
-		Writer->writeText(widen(line, length).c_str());
-		Writer->writeLineBreak();
+		appendWide(block, line, length);
+		block += L'\n';
 	}
+	if (!block.empty())
+		Writer->writeText(block.c_str());
 	Writer->writeClosingTag(L"vertices");
 	Writer->writeLineBreak();
 
 	const s32 indexCount = (s32)indices.size();
 	Writer->writeElement(L"indices", false, L"indexCount", core::stringw(indexCount).c_str());
 	Writer->writeLineBreak();
+	block.clear();
 	for (s32 i = 0; i < indexCount; ++i)
 	{
-		Writer->writeText(core::stringw((s32)indices[(u32)i]).c_str());
-		if (i % 25 == 24)
-			Writer->writeLineBreak();
-		else
-			Writer->writeText(L" ");
+		const std::to_chars_result r = std::to_chars(line, line + sizeof(line), indices[(u32)i]);
+		appendWide(block, line, (u32)(r.ptr - line));
+		block += i % 25 == 24 ? L'\n' : L' ';
 	}
-	if ((indexCount - 1) % 25 != 24)
+	if (indexCount == 0)
 		Writer->writeLineBreak();
+	else
+	{
+		if ((indexCount - 1) % 25 != 24)
+			block += L'\n';
+		Writer->writeText(block.c_str());
+	}
 	Writer->writeClosingTag(L"indices");
 	Writer->writeLineBreak();
 	Writer->writeClosingTag(L"buffer");

@@ -71,25 +71,32 @@ struct S3DVertex
 	//! Positions and normals within the float tolerance, colours and texture coordinates exactly.
 	bool operator==(const S3DVertex& o) const
 	{
-		return Pos == o.Pos && Normal == o.Normal && Color == o.Color && TCoords.X == o.TCoords.X &&
-			TCoords.Y == o.TCoords.Y;
+		// the exact fields first: they are the cheap ones and settle most comparisons
+		return Color == o.Color && TCoords.X == o.TCoords.X && TCoords.Y == o.TCoords.Y && Pos == o.Pos &&
+			Normal == o.Normal;
 	}
 	bool operator!=(const S3DVertex& o) const { return !(*this == o); }
 
 	//! Exact lexicographic order over position, normal, colour and texture coordinates.
 	bool operator<(const S3DVertex& o) const
 	{
-		const f32 a[8] = {Pos.X, Pos.Y, Pos.Z, Normal.X, Normal.Y, Normal.Z, TCoords.X, TCoords.Y};
-		const f32 b[8] = {o.Pos.X, o.Pos.Y, o.Pos.Z, o.Normal.X, o.Normal.Y, o.Normal.Z, o.TCoords.X, o.TCoords.Y};
-		for (int i = 0; i < 6; ++i)
-			if (a[i] != b[i])
-				return a[i] < b[i];
+		if (Pos.X != o.Pos.X)
+			return Pos.X < o.Pos.X;
+		if (Pos.Y != o.Pos.Y)
+			return Pos.Y < o.Pos.Y;
+		if (Pos.Z != o.Pos.Z)
+			return Pos.Z < o.Pos.Z;
+		if (Normal.X != o.Normal.X)
+			return Normal.X < o.Normal.X;
+		if (Normal.Y != o.Normal.Y)
+			return Normal.Y < o.Normal.Y;
+		if (Normal.Z != o.Normal.Z)
+			return Normal.Z < o.Normal.Z;
 		if (Color.color != o.Color.color)
 			return Color.color < o.Color.color;
-		for (int i = 6; i < 8; ++i)
-			if (a[i] != b[i])
-				return a[i] < b[i];
-		return false;
+		if (TCoords.X != o.TCoords.X)
+			return TCoords.X < o.TCoords.X;
+		return TCoords.Y < o.TCoords.Y;
 	}
 };
 
