@@ -41,6 +41,9 @@ const s32 MaxFontTextureIndex = 255;
 //! GUI element positions from files stay within +-2^29, so that widths and edge offsets fit in 32 bits.
 const s64 MaxGUICoordinate = s64(1) << 29;
 
+//! The largest mesh file a reader takes into memory whole.
+const u64 MaxMeshFileBytes = u64(1) << 30;
+
 } // namespace limits
 } // namespace ruv
 

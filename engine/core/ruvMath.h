@@ -85,6 +85,19 @@ inline s32 floor32(f32 x) { return (s32)std::floor(x); }
 inline s32 ceil32(f32 x) { return (s32)std::ceil(x); }
 inline s32 round32(f32 x) { return (s32)std::floor(x + 0.5f); }
 
+//! Truncation toward zero for numbers that came from outside: a plain cast is
+//! undefined for NaN and out of range, so NaN gives 0 and values beyond s32 saturate.
+inline s32 truncToS32(f64 x)
+{
+	if (!(x == x))
+		return 0;
+	if (x >= 2147483647.0)
+		return 2147483647;
+	if (x <= -2147483648.0)
+		return (-2147483647 - 1);
+	return (s32)x;
+}
+
 } // namespace core
 } // namespace ruv
 

@@ -1,38 +1,33 @@
 #ifndef RUV_LOADERS_CSTLMESHFILELOADER_H_INCLUDED
 #define RUV_LOADERS_CSTLMESHFILELOADER_H_INCLUDED
 
+#include "engine/core/vector3d.h"
 #include "engine/scene/IMeshLoader.h"
-
-#include <cstring>
 
 namespace ruv
 {
-namespace io
-{
-class IAttributes;
-class IFileSystem;
-} // namespace io
-namespace video
-{
-class IVideoDriver;
-} // namespace video
-
 namespace scene
 {
 
-class ISceneManager;
-
-//! The reader of STL meshes. It recognises its file names; it reads no mesh yet.
+//! Reads STL solids, text or binary, into one static mesh.
 class CSTLMeshFileLoader : public IMeshLoader
 {
 public:
-	CSTLMeshFileLoader() {}
+	//! True for names containing ".stl" anywhere.
+	bool isALoadableFileExtension(const c8* filename) const override;
+	IAnimatedMesh* createMesh(io::IReadFile* file) override;
 
-	bool isALoadableFileExtension(const c8* filename) const override
+	//! A text cursor over the file held in memory; it never passes End.
+	struct TextCursor
 	{
-		return filename && (std::strstr(filename, ".stl"));
-	}
-	IAnimatedMesh* createMesh(io::IReadFile* file) override { return nullptr; }
+		const c8* Pos;
+		const c8* End;
+	};
+	//! Skips separators, then returns the next token's start and length (0 at the end).
+	static const c8* getNextToken(TextCursor& cursor, u32& length);
+	static void getNextVector(TextCursor& cursor, core::vector3df& vec);
+	static void goNextWord(TextCursor& cursor);
+	static void goNextLine(TextCursor& cursor);
 };
 
 } // namespace scene

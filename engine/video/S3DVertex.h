@@ -67,6 +67,37 @@ struct S3DVertex
 	core::vector2d<f32> TCoords;
 
 	E_VERTEX_TYPE getType() const { return EVT_STANDARD; }
+
+	//! Positions and normals within the float tolerance, colours and texture coordinates exactly.
+	bool operator==(const S3DVertex& o) const
+	{
+		// the exact fields first: they are the cheap ones and settle most comparisons
+		return Color == o.Color && TCoords.X == o.TCoords.X && TCoords.Y == o.TCoords.Y && Pos == o.Pos &&
+			Normal == o.Normal;
+	}
+	bool operator!=(const S3DVertex& o) const { return !(*this == o); }
+
+	//! Exact lexicographic order over position, normal, colour and texture coordinates.
+	bool operator<(const S3DVertex& o) const
+	{
+		if (Pos.X != o.Pos.X)
+			return Pos.X < o.Pos.X;
+		if (Pos.Y != o.Pos.Y)
+			return Pos.Y < o.Pos.Y;
+		if (Pos.Z != o.Pos.Z)
+			return Pos.Z < o.Pos.Z;
+		if (Normal.X != o.Normal.X)
+			return Normal.X < o.Normal.X;
+		if (Normal.Y != o.Normal.Y)
+			return Normal.Y < o.Normal.Y;
+		if (Normal.Z != o.Normal.Z)
+			return Normal.Z < o.Normal.Z;
+		if (Color.color != o.Color.color)
+			return Color.color < o.Color.color;
+		if (TCoords.X != o.TCoords.X)
+			return TCoords.X < o.TCoords.X;
+		return TCoords.Y < o.TCoords.Y;
+	}
 };
 
 struct S3DVertex2TCoords : public S3DVertex

@@ -1,5 +1,6 @@
 #include "engine/core/line2d.h"
 #include "engine/core/rect.h"
+#include "engine/core/ruvMath.h"
 #include "engine/core/triangle3d.h"
 
 #include <gtest/gtest.h>
@@ -209,4 +210,18 @@ TEST(Line2d, SegmentsCrossOnlyWithinBothSegments)
 	EXPECT_FALSE(a.intersectWith(line2df(1, 0, 5, 4), out)); // parallel
 	EXPECT_EQ(a.getClosestPoint(vector2df(4, 0)), vector2df(2, 2));
 	EXPECT_EQ(a.getClosestPoint(vector2df(-3, -1)), vector2df(0, 0));
+}
+
+TEST(Math, TruncationOfOutsideNumbersSaturatesAndTakesNaNAsZero)
+{
+	const struct
+	{
+		double in;
+		ruv::s32 out;
+	} cases[] = {{2.9, 2}, {-2.9, -2}, {510.0, 510}, {3e9, 2147483647}, {-3e9, -2147483647 - 1},
+		{INFINITY, 2147483647}, {-INFINITY, -2147483647 - 1}, {NAN, 0}, {2147483647.5, 2147483647}};
+	for (const auto& c : cases)
+		EXPECT_EQ(ruv::core::truncToS32(c.in), c.out) << c.in;
+	// a colour channel keeps the low 8 bits of the truncated value
+	EXPECT_EQ(ruv::core::truncToS32(2.0f * 255.0f) & 0xFF, 254);
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 
 using namespace ruv;
@@ -14,6 +15,32 @@ TEST(S3DVertex, FixedStructuresHaveTheirSizes)
 	EXPECT_EQ(sizeof(S3DVertexTangents), 60u);
 	EXPECT_STREQ(sBuiltInVertexTypeNames[1], "2tcoords");
 	EXPECT_EQ(sBuiltInVertexTypeNames[3], nullptr);
+}
+
+TEST(S3DVertex, EqualityToleratesPositionsAndNormalsOnlyAndOrderIsExact)
+{
+	const S3DVertex a(1, 2, 3, 0, 0, 1, SColor(255, 1, 2, 3), 0.5f, 0.25f);
+	S3DVertex b = a;
+	b.Pos.X += 0.0000005f;
+	b.Normal.Z -= 0.0000005f;
+	EXPECT_TRUE(a == b);
+	// the order is exact, so near-equal vertices still sort apart
+	EXPECT_TRUE(a < b || b < a);
+	S3DVertex c = a;
+	c.TCoords.Y = std::nextafter(0.25f, 1.f);
+	EXPECT_FALSE(a == c);
+	c = a;
+	c.Color.setAlpha(254);
+	EXPECT_FALSE(a == c);
+	EXPECT_TRUE(c < a);
+	EXPECT_FALSE(a < a);
+	// lexicographic: position before normal before colour before texture coordinates
+	S3DVertex d = a, e = a;
+	d.Pos.Z = 4;
+	e.Normal.X = -5;
+	e.TCoords.X = -9;
+	EXPECT_TRUE(e < d);
+	EXPECT_FALSE(d < e);
 }
 
 TEST(S3DVertexComponentArrays, DescribesFixedVertices)

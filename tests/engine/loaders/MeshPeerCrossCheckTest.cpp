@@ -1,0 +1,201 @@
+// Our mesh files and readers beside other readers and writers of the same formats:
+// tinyobjloader and assimp on the OBJ fixtures, assimp and admesh on the STL fixtures
+// and on what our STL writer writes (and we on what they write), pugixml on what
+// the XML static mesh writer writes.
+#include "engine/io/CReadFile.h"
+#include "engine/io/CWriteFile.h"
+#include "engine/loaders/COBJMeshFileLoader.h"
+#include "engine/loaders/CRuvMeshWriter.h"
+#include "engine/loaders/CSTLMeshFileLoader.h"
+#include "engine/loaders/CSTLMeshWriter.h"
+#include "engine/mesh/CMeshBuffer.h"
+#include "engine/mesh/SMesh.h"
+#include "tests/engine/support/MeshFileFixture.h"
+#include "tests/support/ObjWriter.h"
+#include "tests/support/StlWriter.h"
+
+#include <admesh/stl.h>
+#include <assimp/Exporter.hpp>
+#include <assimp/Importer.hpp>
+#include <assimp/postprocess.h>
+#include <assimp/scene.h>
+#include <pugixml.hpp>
+#include <tiny_obj_loader.h>
+
+using namespace ruv;
+using namespace ruv::scene;
+
+namespace
+{
+
+u32 triangles(IAnimatedMesh* mesh)
+{
+	u32 n = 0;
+	for (u32 i = 0; mesh && i < mesh->getMesh(0)->getMeshBufferCount(); ++i)
+		n += mesh->getMesh(0)->getMeshBuffer(i)->getIndexCount() / 3;
+	return n;
+}
+
+u32 assimpTriangles(const std::string& path, core::aabbox3df* box = nullptr)
+{
+	Assimp::Importer importer;
+	const aiScene* scene = importer.ReadFile(path, aiProcess_Triangulate);
+	u32 n = 0;
+	for (u32 i = 0; scene && i < scene->mNumMeshes; ++i)
+	{
+		const aiMesh* m = scene->mMeshes[i];
+		n += m->mNumFaces;
+		for (u32 v = 0; box && v < m->mNumVertices; ++v)
+		{
+			const core::vector3df p(m->mVertices[v].x, m->mVertices[v].y, m->mVertices[v].z);
+			if (i == 0 && v == 0)
+				box->reset(p);
+			else
+				box->addInternalPoint(p);
+		}
+	}
+	return n;
+}
+
+int admeshTriangles(const std::string& path)
+{
+	stl_file stl;
+	stl_open(&stl, const_cast<char*>(path.c_str()));
+	const int n = stl_get_error(&stl) ? -1 : stl.stats.number_of_facets;
+	stl_close(&stl);
+	return n;
+}
+
+class MeshPeerCrossCheckTest : public kvtest::MeshFileTest
+{
+protected:
+	IAnimatedMesh* loadFile(IMeshLoader* loader, const std::string& path)
+	{
+		io::IReadFile* file = FileSystem->createAndOpenFile(path.c_str());
+		IAnimatedMesh* mesh = file ? loader->createMesh(file) : nullptr;
+		if (file)
+			file->drop();
+		return mesh;
+	}
+};
+
+} // namespace
+
+TEST_F(MeshPeerCrossCheckTest, ObjFixturesReadAlikeByTinyobjloaderAndAssimp)
+{
+	kvtest::ObjWriter quads;
+	quads.v(0, 0, 0).v(2, 0, 0).v(2, 1, 0).v(0, 1, 3).v(5, 5, 5).vt(0, 0).vn(0, 0, 1);
+	quads.f({"1/1/1", "2/1/1", "3/1/1", "4/1/1"}).g("g").f({"-1", "-2", "-3"}).f({"1//1", "3//1", "5//1"});
+	kvtest::ObjWriter pentagon;
+	pentagon.v(0, 0, 0).v(1, 0, 0).v(1.5f, 1, 0).v(0.5f, 2, -1).v(-0.5f, 1, 0).f({"1", "2", "3", "4", "5"});
+	put("m.mtl", "newmtl a\nKd 1 0 0\n");
+	for (const kvtest::ObjWriter* w : {&quads, &pentagon})
+	{
+		const std::string path = put("peer.obj", "mtllib m.mtl\nusemtl a\n" + w->text());
+		COBJMeshFileLoader loader(Smgr, FileSystem);
+		IAnimatedMesh* mesh = loadFile(&loader, path);
+		ASSERT_NE(mesh, nullptr);
+
+		tinyobj::ObjReader tiny;
+		ASSERT_TRUE(tiny.ParseFromFile(path));
+		size_t tinyTriangles = 0;
+		for (const auto& s : tiny.GetShapes())
+			for (unsigned char corners : s.mesh.num_face_vertices)
+				tinyTriangles += corners - 2u;
+		EXPECT_EQ(triangles(mesh), tinyTriangles);
+
+		core::aabbox3df theirs;
+		EXPECT_EQ(triangles(mesh), assimpTriangles(path, &theirs));
+		// our X is mirrored
+		const core::aabbox3df& ours = mesh->getBoundingBox();
+		EXPECT_EQ(core::vector3df(-ours.maxCorner.X, ours.minCorner.Y, ours.minCorner.Z), theirs.minCorner);
+		EXPECT_EQ(core::vector3df(-ours.minCorner.X, ours.maxCorner.Y, ours.maxCorner.Z), theirs.maxCorner);
+		mesh->drop();
+	}
+}
+
+TEST_F(MeshPeerCrossCheckTest, StlFilesReadAlikeInBothDirections)
+{
+	std::vector<kvtest::StlFacet> facets(5);
+	for (int i = 0; i < 5; ++i)
+	{
+		facets[i].normal[2] = 1;
+		facets[i].corners[1][0] = 1.5f + i;
+		facets[i].corners[2][1] = 2.25f;
+		facets[i].corners[0][2] = -0.5f * i;
+	}
+	CSTLMeshFileLoader loader;
+	const std::string fixtures[] = {put("fixture_text.stl", kvtest::writeStlText("fixture", facets)),
+		put("fixture_binary.stl", kvtest::writeStlBinary("fixture", facets))};
+	IAnimatedMesh* mesh = loadFile(&loader, fixtures[1]);
+	ASSERT_NE(mesh, nullptr);
+	ASSERT_EQ(triangles(mesh), 5u);
+
+	// our writer's output in both forms
+	CSTLMeshWriter writer(Smgr);
+	std::vector<std::string> files(fixtures, fixtures + 2);
+	for (s32 flags : {0, 2})
+	{
+		const std::string path = Folder + (flags ? "/ours_binary.stl" : "/ours_text.stl");
+		io::CWriteFile* out = new (EMH_DEFAULT) io::CWriteFile(path.c_str(), false);
+		ASSERT_TRUE(writer.writeMesh(out, mesh->getMesh(0), flags));
+		out->drop();
+		files.push_back(path);
+	}
+	for (const std::string& f : files)
+	{
+		SCOPED_TRACE(f);
+		EXPECT_EQ(assimpTriangles(f), 5u);
+		EXPECT_EQ(admeshTriangles(f), 5);
+	}
+
+	// theirs, read by us
+	Assimp::Importer importer;
+	const aiScene* scene = importer.ReadFile(fixtures[1], 0);
+	ASSERT_NE(scene, nullptr);
+	Assimp::Exporter exporter;
+	ASSERT_EQ(exporter.Export(scene, "stl", Folder + "/assimp_text.stl"), aiReturn_SUCCESS);
+	ASSERT_EQ(exporter.Export(scene, "stlb", Folder + "/assimp_binary.stl"), aiReturn_SUCCESS);
+	stl_file stl;
+	stl_open(&stl, const_cast<char*>(fixtures[0].c_str()));
+	stl_write_ascii(&stl, (Folder + "/admesh_text.stl").c_str(), "admesh");
+	stl_write_binary(&stl, (Folder + "/admesh_binary.stl").c_str(), "admesh");
+	stl_close(&stl);
+	for (const char* name : {"assimp_text.stl", "assimp_binary.stl", "admesh_text.stl", "admesh_binary.stl"})
+	{
+		SCOPED_TRACE(name);
+		IAnimatedMesh* back = loadFile(&loader, Folder + "/" + name);
+		ASSERT_NE(back, nullptr);
+		EXPECT_EQ(triangles(back), 5u);
+		EXPECT_EQ(back->getBoundingBox().maxCorner, mesh->getBoundingBox().maxCorner);
+		EXPECT_EQ(back->getBoundingBox().minCorner, mesh->getBoundingBox().minCorner);
+		back->drop();
+	}
+	mesh->drop();
+}
+
+TEST_F(MeshPeerCrossCheckTest, XmlMeshWriterOutputParsesWithPugixml)
+{
+	SMesh* mesh = new (EMH_DEFAULT) SMesh();
+	SMeshBuffer* b = new (EMH_DEFAULT) SMeshBuffer();
+	for (int i = 0; i < 30; ++i)
+		b->Vertices.push_back(video::S3DVertex((f32)i, 0, 0, 0, 0, 1, video::SColor(255, 1, 2, 3), 0, 0));
+	for (int i = 0; i < 28; ++i)
+		for (int k : {i, i + 1, i + 2})
+			b->Indices.push_back((u16)k);
+	mesh->addMeshBuffer(b);
+	b->drop();
+	CRuvMeshWriter writer(Driver, FileSystem);
+	io::CMemoryWriteFile* out = new (EMH_DEFAULT) io::CMemoryWriteFile("out.ruvmesh");
+	ASSERT_TRUE(writer.writeMesh(out, mesh));
+	pugi::xml_document doc;
+	const pugi::xml_parse_result parsed = doc.load_buffer(out->getData(), out->getSize());
+	ASSERT_TRUE(parsed) << parsed.description();
+	const pugi::xml_node buffer = doc.child("mesh").child("buffer");
+	EXPECT_STREQ(buffer.child("vertices").attribute("type").value(), "standard");
+	EXPECT_EQ(buffer.child("vertices").attribute("vertexCount").as_int(), 30);
+	EXPECT_EQ(buffer.child("indices").attribute("indexCount").as_int(), 84);
+	EXPECT_STREQ(buffer.child("material").first_child().attribute("name").value(), "Type");
+	out->drop();
+	mesh->drop();
+}
