@@ -50,6 +50,9 @@ bool SParticleEmitterCore::isDue(u32 timeSinceLastCall)
 	f32 rate = (f32)MinParticlesPerSecond;
 	if (MinParticlesPerSecond != MaxParticlesPerSecond)
 		rate += (f32)(rnd() % (MaxParticlesPerSecond - MinParticlesPerSecond));
+	// a rate of 0 is an endless interval
+	if (rate == 0.f)
+		return false;
 	Interval = 1000.f / rate;
 	return (f32)Time > Interval;
 }
