@@ -26,8 +26,9 @@ CSkyDomeSceneNode::CSkyDomeSceneNode(video::ITexture* texture, u32 horiRes, u32 
 	m.setTexture(0, texture);
 	Buffer->BoundingBox = core::aabbox3df();
 
-	const u64 vertexCount = (u64)(horiRes + 1ull) * (vertRes + 1ull);
-	// 16-bit indices reach 65536 vertices; 0 rows or columns make no dome
+	// 16-bit indices reach 65536 vertices; 0 rows or columns make no dome. Each count is
+	// checked alone first, so that the product cannot wrap.
+	const u64 vertexCount = (horiRes < 65536 && vertRes < 65536) ? (horiRes + 1ull) * (vertRes + 1ull) : ~0ull;
 	if (horiRes == 0 || vertRes == 0 || vertexCount > 65536)
 	{
 		os::Printer::log("Sky dome resolution out of range, the dome is empty", ELL_WARNING);
