@@ -43,11 +43,14 @@ CBillboardTextSceneNode::CBillboardTextSceneNode(s32 id, gui::IGUIFont* font, co
 
 	if (font)
 	{
-		if (font->getType() != gui::EGFT_BITMAP)
+		// a font that claims the bitmap type without being one is refused like any other
+		gui::IGUIFontBitmap* bitmap =
+			font->getType() == gui::EGFT_BITMAP ? dynamic_cast<gui::IGUIFontBitmap*>(font) : nullptr;
+		if (!bitmap)
 			os::Printer::log("Sorry, CBillboardTextSceneNode does not support this font type", ELL_INFORMATION);
 		else
 		{
-			Font = static_cast<gui::IGUIFontBitmap*>(font);
+			Font = bitmap;
 			Font->grab();
 			Mesh = new (EMH_DEFAULT) SMesh();
 			gui::IGUISpriteBank* bank = Font->getSpriteBank();

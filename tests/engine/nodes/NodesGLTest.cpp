@@ -94,7 +94,7 @@ const RGBA BLACK_PX{0, 0, 0, 255}, WHITE_PX{255, 255, 255, 255};
 
 TEST_F(NodesGLTest, ParticleQuadsFaceTheCameraAndFollowTheirAffectorsInOneDraw)
 {
-	Smgr->addCameraSceneNode(nullptr, core::vector3df(0, 0, -100), core::vector3df(0, 0, 0));
+	ICameraSceneNode* cam = Smgr->addCameraSceneNode(nullptr, core::vector3df(0, 0, -100), core::vector3df(0, 0, 0));
 	auto* ps = static_cast<CParticleSystemSceneNode*>(Smgr->addParticleSystemSceneNode(false));
 	IParticleEmitter* e = ps->createBoxEmitter(core::aabbox3df(20, 0, 0, 20, 0, 0), core::vector3df(0, 0, 0), 10, 10,
 		video::SColor(0xFFFFFFFFu), video::SColor(0xFFFFFFFFu), 100000, 100000, 0);
@@ -140,14 +140,25 @@ TEST_F(NodesGLTest, ParticleQuadsFaceTheCameraAndFollowTheirAffectorsInOneDraw)
 	EXPECT_EQ(at(core::vector3df(29, 9, 0)), WHITE_PX);
 	ps->removeAllAffectors();
 
-	// lying flat across the up vector, a quad is seen edge-on from a level camera
+	// lying flat across the up vector, a quad is seen edge-on from a level camera, and
+	// foreshortened from one looking down at 45 degrees
 	ps->setBillboardType(EPBT_UP_FACING);
 	os::Timer::setTime(2170);
 	frame();
 	EXPECT_EQ(at(core::vector3df(20, 4, 0)), BLACK_PX);
+	cam->setPosition(core::vector3df(20, 50, -50));
+	cam->setTarget(core::vector3df(20, 0, 0));
+	const core::vector3df screenUp = core::vector3df(0, 1, 1).normalize();
+	os::Timer::setTime(2180);
+	frame();
+	EXPECT_EQ(at(core::vector3df(20, 0, 4)), WHITE_PX);
+	EXPECT_EQ(at(core::vector3df(20, 0, 0) + screenUp * 4.2f), BLACK_PX);
+	ps->setBillboardType(EPBT_CAMERA_FACING);
+	os::Timer::setTime(2190);
+	frame();
+	EXPECT_EQ(at(core::vector3df(20, 0, 0) + screenUp * 4.2f), WHITE_PX);
 
 	// render(null) refreshes the quads and draws nothing
-	ps->setBillboardType(EPBT_CAMERA_FACING);
 	ps->setParticleSize(core::dimension2d<f32>(2, 2));
 	video::CGLCallCounter calls;
 	Driver->beginScene();

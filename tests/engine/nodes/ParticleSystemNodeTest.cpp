@@ -502,3 +502,32 @@ TEST_F(ParticleSceneFileTest, EffectFileLoadsAndIsClonedAsTheGameDoes)
 	b->drop();
 	again->drop();
 }
+
+TEST_F(ParticleSceneFileTest, TransparencyPullsTowardTheFadeTarget)
+{
+	Smgr->addCameraSceneNode(nullptr, core::vector3df(0, 0, -50), core::vector3df(0, 0, 0));
+	Smgr->update(0);
+	auto* n = static_cast<CParticleSystemSceneNode*>(Smgr->addParticleSystemSceneNode(false));
+	CFixedEmitter* e = fixedEmitter(n);
+	e->Count = 2;
+	e->Life = 100000;
+	e->Color = WHITE;
+	n->doParticleSystem(1000);
+	n->doParticleSystem(1001);
+	core::array<SParticle>& ps = const_cast<core::array<SParticle>&>(n->getParticles());
+	ps[0].color = ps[1].color = video::SColor(255, 200, 100, 50);
+
+	// half-way toward the last fade-out affector's target, written back into the particle
+	IParticleAffector* fade = n->createFadeOutParticleAffector(video::SColor(55, 0, 200, 50), 10);
+	n->addAffector(fade);
+	fade->drop();
+	n->setTransparency(0.5f);
+	n->render(nullptr);
+	EXPECT_EQ(ps[0].color, video::SColor(155, 100, 150, 50));
+	EXPECT_EQ(n->getBuffer()->Vertices[3].Color, ps[0].color);
+	// without a fade-out affector the target is transparent black
+	n->removeAllAffectors();
+	n->setTransparency(-3.f);
+	n->render(nullptr);
+	EXPECT_EQ(ps[1].color, video::SColor(0u));
+}

@@ -199,6 +199,44 @@ TEST_F(SceneNodeTypesTest, BillboardTextWorkedExampleAndHostileFontIndices)
 	h->drop();
 }
 
+namespace
+{
+
+class COtherFont : public kvtest::CTestBitmapFont
+{
+public:
+	using CTestBitmapFont::CTestBitmapFont;
+	gui::EGUI_FONT_TYPE getType() const override { return gui::EGFT_CUSTOM; }
+};
+
+} // namespace
+
+TEST_F(SceneNodeTypesTest, BillboardTextRefusesOtherFontsAndTexturesWithoutSize)
+{
+	gui::CGUISpriteBank* sb = bank({core::rect<s32>(0, 0, 10, 5)}, {0});
+	COtherFont* other = new COtherFont(sb);
+	CBillboardTextSceneNode* n = new (EMH_DEFAULT) CBillboardTextSceneNode(-1, other, L"A", core::vector3df(),
+		core::dimension2d<f32>(1, 1), RED, RED);
+	other->drop();
+	EXPECT_TRUE(Log.contains("Sorry, CBillboardTextSceneNode does not support this font type", ELL_INFORMATION));
+	EXPECT_EQ(n->getMesh(), nullptr);
+	EXPECT_EQ(n->getMaterialCount(), 0u);
+	n->drop();
+
+	// a texture of size 0 gives texture coordinates 0
+	Tex[0].Size = core::dimension2d<s32>(0, 0);
+	kvtest::CTestBitmapFont* font = new kvtest::CTestBitmapFont(sb);
+	sb->drop();
+	n = new (EMH_DEFAULT) CBillboardTextSceneNode(-1, font, L"A", core::vector3df(), core::dimension2d<f32>(1, 1), RED,
+		RED);
+	font->drop();
+	const auto* b = static_cast<const CMeshBuffer<video::S3DVertex>*>(n->getMesh()->getMeshBuffer(0));
+	ASSERT_EQ(b->Vertices.size(), 4u);
+	for (u32 i = 0; i < 4; ++i)
+		EXPECT_EQ(b->Vertices[i].TCoords, core::vector2df(0, 0));
+	n->drop();
+}
+
 TEST_F(SceneNodeTypesTest, BillboardTextBufferStopsAtSixteenBitIndices)
 {
 	gui::CGUISpriteBank* sb = bank({core::rect<s32>(0, 0, 1, 1)}, {0});
