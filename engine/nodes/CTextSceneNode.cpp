@@ -1,0 +1,45 @@
+#include "engine/nodes/CTextSceneNode.h"
+
+#include "engine/gui/IGUIFont.h"
+#include "engine/scene/ISceneCollisionManager.h"
+#include "engine/scene/ISceneManager.h"
+
+namespace ruv
+{
+namespace scene
+{
+
+CTextSceneNode::CTextSceneNode(s32 id, gui::IGUIFont* font, ISceneCollisionManager* collisionManager,
+	const core::vector3df& position, const wchar_t* text, video::SColor color)
+	: ITextSceneNode(id, position, core::quaternion(), core::vector3df(1.f, 1.f, 1.f)), Text(text ? text : L""),
+	  Color(color), Font(font), Coll(collisionManager), Box(-1.f, -1.f, -1.f, 1.f, 1.f, 1.f)
+{
+	if (Font)
+		Font->grab();
+	setAutomaticCulling(EAC_OFF);
+}
+
+CTextSceneNode::~CTextSceneNode()
+{
+	if (Font)
+		Font->drop();
+}
+
+void CTextSceneNode::OnRegisterSceneNode()
+{
+	if (Visible && SceneManager)
+		SceneManager->registerNodeForRendering(this, nullptr, nullptr, ESNRP_TRANSPARENT);
+	ISceneNode::OnRegisterSceneNode();
+}
+
+void CTextSceneNode::render(void*)
+{
+	if (!Font || !Coll)
+		return;
+	const core::position2d<s32> p = Coll->getScreenCoordinatesFrom3DPosition(getAbsolutePosition(),
+		SceneManager ? SceneManager->getActiveCamera() : nullptr);
+	Font->draw(Text.c_str(), core::rect<s32>(p.X, p.Y, p.X + 1, p.Y + 1), Color, true, true, nullptr);
+}
+
+} // namespace scene
+} // namespace ruv
