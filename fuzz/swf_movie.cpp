@@ -2,7 +2,10 @@
 // gives the same bytes for every path (so imports of itself and cycles are
 // exercised), with or without a sound handler; makes an instance, then runs
 // every frame of the movie forwards and backwards against a display object
-// that reads everything it is handed.
+// that reads everything it is handed. Then it plays: ten advances with gotos
+// to frames taken from the input, each drawn by the render handler over the
+// engine's null driver.
+#include "engine/video/CNullDriver.h"
 #include "swf/base/vqswf_log.h"
 #include "swf/io/vq_file.h"
 #include "swf/movie/movie_def_impl.h"
@@ -11,6 +14,7 @@
 #include "swf/playback/root.h"
 #include "swf/playback/sprite_instance.h"
 #include "swf/render/effect.h"
+#include "swf/render/render_handler.h"
 #include "swf/script/swf_event.h"
 
 #include <cstdint>
@@ -102,6 +106,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 	register_file_opener_callback(openSameBytes);
 	QuietSoundHandler sounds;
 	set_sound_handler(size % 2 ? &sounds : nullptr);
+	static ruv::video::IVideoDriver* s_driver =
+	    ruv::video::createNullDriver(nullptr, ruv::core::dimension2d<ruv::s32>(320, 240));
+	static render_handler* s_handler = create_render_handler_vezirari(s_driver);
+	set_render_handler(s_handler);
 	{
 		smart_ptr<player> p = new player(nullptr);
 		p->set_workdir("dir/");
@@ -115,6 +123,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 				target->execute_frame_tags(f, false);
 			for (int f = frames - 1; f >= 0; --f)
 				target->execute_frame_tags_reverse(f);
+
+			const int count = m->get_frame_count() > 0 ? m->get_frame_count() : 1;
+			for (int i = 0; i < 10; ++i)
+			{
+				const int pick = size > static_cast<size_t>(i) ? data[size - 1 - i] : i;
+				if (pick & 1)
+					r->goto_frame((pick >> 1) % (count + 2) - 1);
+				r->notify_mouse_state(pick, pick * 3 % 240, pick & 2 ? 1 : 0);
+				r->advance(pick & 4 ? 0.5f : 0.04f, (pick & 8) != 0);
+				r->display();
+			}
 		}
 	}
 	set_sound_handler(nullptr);

@@ -1,47 +1,60 @@
 #ifndef RUV_COLLADA_CCOLLADAMESHSCENENODE_H_INCLUDED
 #define RUV_COLLADA_CCOLLADAMESHSCENENODE_H_INCLUDED
 
-#include "engine/collada/IColladaSkinnedMesh.h"
-#include "engine/scene/ISceneNode.h"
+#include "engine/collada/CSceneNode.h"
 
 namespace ruv
 {
+class IColladaMesh;
+
+namespace collada
+{
+class CMaterial;
+class IRootSceneNode;
+} // namespace collada
+
+//! A scene node showing an asset mesh, with one asset material per buffer taken
+//! from the scene root's registry (built there when missing).
+class CColladaMeshSceneNode : public collada::CSceneNode
+{
+public:
+	CColladaMeshSceneNode(IColladaMesh* mesh, collada::IRootSceneNode* root, collada::SNode* node, s32 id,
+		const core::vector3df& position, const core::quaternion& rotation, const core::vector3df& scale);
+	~CColladaMeshSceneNode() override;
+
+	//! Builds the buffers' materials from the mesh's material records.
+	virtual void prepareMaterial();
+
+	IColladaMesh* getMesh() const { return Mesh; }
+	video::SMaterial* getMaterial(u32 index) override;
+	u32 getMaterialCount() const override { return Materials.size(); }
+	//! The asset material of buffer i, or null.
+	collada::CMaterial* getColladaMaterial(u32 i) const { return i < Materials.size() ? Materials[i] : nullptr; }
+	const core::aabbox3df& getBoundingBox() const override;
+	scene::ESCENE_NODE_TYPE getType() const override { return scene::ESNT_COLLADA_MESH; }
+
+protected:
+	IColladaMesh* Mesh;
+	collada::IRootSceneNode* Root;
+	core::array<collada::CMaterial*> Materials;
+};
+
 namespace collada
 {
 
-//! The asset nodes that draw a mesh: "daem" a static asset mesh, "daes" a skinned one
-//! and "daeM" a modular skinned one. Each holds a reference on its mesh; the skinned
-//! kinds hold an IColladaSkinnedMesh. Nothing is drawn yet.
-template <class Mesh, scene::ESCENE_NODE_TYPE Kind>
-class CColladaMeshNode : public scene::ISceneNode
+class CSkinnedMeshSceneNode : public CColladaMeshSceneNode
 {
 public:
-	CColladaMeshNode(Mesh* mesh, s32 id)
-		: scene::ISceneNode(id, core::vector3df(0, 0, 0), core::quaternion(), core::vector3df(1, 1, 1)),
-		  Box(-1.f, -1.f, -1.f, 1.f, 1.f, 1.f), M(mesh)
-	{
-		if (M)
-			M->grab();
-	}
-	~CColladaMeshNode() override
-	{
-		if (M)
-			M->drop();
-	}
-
-	void render(void* renderData) override {}
-	const core::aabbox3df& getBoundingBox() const override { return Box; }
-	scene::ESCENE_NODE_TYPE getType() const override { return Kind; }
-	Mesh* getMesh() const { return M; }
-
-private:
-	core::aabbox3df Box;
-	Mesh* M;
+	using CColladaMeshSceneNode::CColladaMeshSceneNode;
+	scene::ESCENE_NODE_TYPE getType() const override { return scene::ESNT_COLLADA_SKIN_MESH; }
 };
 
-typedef CColladaMeshNode<scene::IMesh, scene::ESNT_COLLADA_MESH> CColladaMeshSceneNode;
-typedef CColladaMeshNode<IColladaSkinnedMesh, scene::ESNT_COLLADA_SKIN_MESH> CColladaSkinnedMeshSceneNode;
-typedef CColladaMeshNode<IColladaSkinnedMesh, scene::ESNT_COLLADA_MODULAR_SKIN> CColladaModularSkinnedMeshSceneNode;
+class CModularSkinnedMeshSceneNode : public CSkinnedMeshSceneNode
+{
+public:
+	using CSkinnedMeshSceneNode::CSkinnedMeshSceneNode;
+	scene::ESCENE_NODE_TYPE getType() const override { return scene::ESNT_COLLADA_MODULAR_SKIN; }
+};
 
 } // namespace collada
 } // namespace ruv

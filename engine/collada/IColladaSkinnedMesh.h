@@ -1,7 +1,7 @@
 #ifndef RUV_COLLADA_ICOLLADASKINNEDMESH_H_INCLUDED
 #define RUV_COLLADA_ICOLLADASKINNEDMESH_H_INCLUDED
 
-#include "engine/mesh/IMesh.h"
+#include "engine/collada/CColladaMesh.h"
 
 namespace ruv
 {
@@ -9,9 +9,11 @@ namespace collada
 {
 
 //! A skinned asset mesh: skinned on the CPU while skinning is enabled.
-class IColladaSkinnedMesh : public scene::IMesh
+class IColladaSkinnedMesh : public IColladaMesh
 {
 public:
+	explicit IColladaSkinnedMesh(const CColladaDatabase& db) : IColladaMesh(db) {}
+
 	//! Ignored by a modular skinned mesh while its skin switch is clear.
 	virtual void setIsSkinningEnabled(bool enabled) = 0;
 	virtual bool isSkinningEnabled() const = 0;

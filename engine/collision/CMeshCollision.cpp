@@ -3,6 +3,7 @@
 #include "engine/batch/IBatchMesh.h"
 #include "engine/batch/IBatchSceneNode.h"
 #include "engine/collada/CColladaMeshSceneNode.h"
+#include "engine/collada/IColladaSkinnedMesh.h"
 #include "engine/collision/CMeshBufferTriangleReader.h"
 #include "engine/collision/CollisionMath.h"
 #include "engine/mesh/IAnimatedMesh.h"
@@ -23,12 +24,12 @@ CMeshCollision::CMeshCollision(const IMesh* mesh, const ISceneNode* node)
 namespace
 {
 //! The mesh of a skinned asset node, and whether rays are tested as given.
-template <class Node>
 const IMesh* skinnedMesh(const ISceneNode* node, bool& untransformed)
 {
-	const collada::IColladaSkinnedMesh* m = static_cast<const Node*>(node)->getMesh();
+	const IColladaMesh* mesh = static_cast<const CColladaMeshSceneNode*>(node)->getMesh();
+	const collada::IColladaSkinnedMesh* m = dynamic_cast<const collada::IColladaSkinnedMesh*>(mesh);
 	if (!m)
-		return nullptr;
+		return mesh;
 	const bool skinning = m->isSkinningEnabled();
 	const bool skinSwitch = m->isSkinSwitchEnabled();
 	untransformed = skinning || skinSwitch;
@@ -48,7 +49,7 @@ CMeshCollision::CMeshCollision(const ISceneNode* node)
 		Mesh = static_cast<const CMeshSceneNode*>(node)->getMesh();
 		break;
 	case ESNT_COLLADA_MESH:
-		Mesh = static_cast<const collada::CColladaMeshSceneNode*>(node)->getMesh();
+		Mesh = static_cast<const CColladaMeshSceneNode*>(node)->getMesh();
 		break;
 	case ESNT_BATCH:
 		Mesh = static_cast<const IBatchSceneNode*>(node)->getMesh();
@@ -62,10 +63,8 @@ CMeshCollision::CMeshCollision(const ISceneNode* node)
 		break;
 	}
 	case ESNT_COLLADA_SKIN_MESH:
-		Mesh = skinnedMesh<collada::CColladaSkinnedMeshSceneNode>(node, RayUntransformed);
-		break;
 	case ESNT_COLLADA_MODULAR_SKIN:
-		Mesh = skinnedMesh<collada::CColladaModularSkinnedMeshSceneNode>(node, RayUntransformed);
+		Mesh = skinnedMesh(node, RayUntransformed);
 		break;
 	default:
 		break;

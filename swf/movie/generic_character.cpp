@@ -8,6 +8,8 @@ namespace vqswf
 generic_character::generic_character(player* owner, character_def* def, character* parent, int id)
     : character(owner, parent, id), m_def(def)
 {
+	// a plain picture has nothing to run each frame
+	m_active = false;
 }
 
 generic_character::~generic_character() {}

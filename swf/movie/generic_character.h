@@ -17,7 +17,6 @@ public:
 	//! The object itself when its definition holds the point, taken into the
 	//! object's own space through the inverse of its matrix.
 	character* get_topmost_mouse_entity(float x, float y) override;
-	bool hit_test(float x, float y) override { return get_topmost_mouse_entity(x, y) != nullptr; }
 	void display() override;
 	character_def* get_character_def() override { return m_def.get_ptr(); }
 

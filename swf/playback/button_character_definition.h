@@ -2,27 +2,51 @@
 #define VQSWF_PLAYBACK_BUTTON_CHARACTER_DEFINITION_H_INCLUDED
 
 #include "swf/movie/character_def.h"
+#include "swf/types/vqswf_types.h"
+
+#include <vector>
 
 namespace vqswf
 {
 
 class movie_definition_sub;
 
-//! A button of DefineButton 1 and 2, and the sounds DefineButtonSound adds.
+//! One picture of a button: the definition shown in some of its states.
+struct button_record
+{
+	bool m_hit_test = false;
+	bool m_down = false;
+	bool m_over = false;
+	bool m_up = false;
+	int m_character_id = 0;
+	smart_ptr<character_def> m_character_def;
+	int m_depth = 0;
+	matrix m_matrix;
+	cxform m_cxform;
+};
+
+//! A button of DefineButton 1 and 2: its pictures for the up, over, down and
+//! hit states. Sounds and actions are not kept.
 class button_character_definition : public character_def
 {
 public:
 	explicit button_character_definition(player* owner);
+	~button_character_definition() override;
+
+	character* create_character_instance(character* parent, int id) override;
+	void get_bound(rect* bound) override;
 
 	//! The body of DefineButton or DefineButton2, or of DefineButtonSound
 	//! after its id.
 	void read(stream* in, int tag_type, movie_definition_sub* m);
 
+	const std::vector<button_record>& get_records() const { return m_records; }
 	//! Times read has been called with each kind of tag.
 	int get_button_reads() const { return m_button_reads; }
 	int get_sound_reads() const { return m_sound_reads; }
 
 private:
+	std::vector<button_record> m_records;
 	int m_button_reads = 0;
 	int m_sound_reads = 0;
 };

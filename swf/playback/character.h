@@ -4,6 +4,7 @@
 #include "swf/base/array.h"
 #include "swf/render/effect.h"
 #include "swf/script/as_object.h"
+#include "swf/script/swf_event.h"
 #include "swf/types/vqswf_types.h"
 
 #include <cstdint>
@@ -14,7 +15,10 @@ namespace vqswf
 class root;
 class character_def;
 class execute_tag;
-struct swf_event;
+class action_buffer;
+class as_environment;
+class movie_definition;
+struct drag_state;
 
 //! A display object: a script object with a place in a parent's display list.
 class character : public as_object
@@ -41,20 +45,43 @@ public:
 
 	int get_id() const { return m_id; }
 	//! Null when the parent is gone (the link is then cleared).
-	character* get_parent() const { return m_parent.get_ptr(); }
+	character* get_parent() const;
+	void set_parent(character* parent) { m_parent = parent; }
 	root* get_root() const;
 	character* get_root_movie() const;
 
-	bool get_visible() const { return m_visible; }
-	void set_visible(bool visible) { m_visible = visible; }
+	const vq_string& get_name() const { return m_name; }
+	void set_name(const vq_string& name) { m_name = name; }
+	uint16_t get_depth() const { return m_depth; }
+	void set_depth(int depth) { m_depth = static_cast<uint16_t>(depth); }
+	bool get_visible() const { return m_visible != 0; }
+	void set_visible(bool visible) { m_visible = visible ? 1 : 0; }
+	//! Whether the display list advances the object.
+	bool get_active() const { return m_active; }
+	void set_active(bool active) { m_active = active; }
+	//! Set when a script gives the object a pointer handler.
+	bool has_mouse_handler() const { return m_mouse_handler; }
+	void set_mouse_handler(bool has) { m_mouse_handler = has; }
+	float get_ratio() const { return m_ratio; }
+	void set_ratio(float ratio) { m_ratio = ratio; }
+	uint16_t get_clip_depth() const { return m_clip_depth; }
+	void set_clip_depth(int depth) { m_clip_depth = static_cast<uint16_t>(depth); }
+	const effect* get_effect() const { return m_effect; }
+	void set_effect_ptr(const effect* e) { m_effect = e; }
+	//! The clip events of the tag that placed the object (kept by the tag).
+	void set_event_handlers(const array<swf_event*>* events) { m_events = events; }
+	const array<swf_event*>* get_event_handlers() const { return m_events; }
 
 	//! The matrix: the placing tag's until the object has one of its own.
 	const matrix& get_matrix() const { return *m_matrix; }
 	void set_matrix_ptr(const matrix* m);
 	//! Gives the object its own matrix (in its custom record).
 	void set_matrix(const matrix& m);
+	bool has_own_matrix() const { return m_custom && m_matrix == &m_custom->m_matrix; }
 	const cxform& get_cxform() const { return *m_cxform; }
-	void set_cxform_ptr(const cxform* c) { m_cxform = c ? c : &cxform::identity; }
+	void set_cxform_ptr(const cxform* c);
+	//! Gives the object its own color transform (in its custom record).
+	void set_cxform(const cxform& c);
 	bool get_matrix_changed() const { return m_matrix_changed; }
 
 	//! Own matrix combined with the parents'.
@@ -62,6 +89,8 @@ public:
 	cxform get_world_cxform() const;
 	//! Recomputes the cached world matrix when the matrix changed.
 	void update_world_matrix();
+	//! Pixels a twip of the object covers on the screen.
+	virtual float get_pixel_scale() const;
 
 	//! Made when first asked for, with identity values.
 	custom* get_custom();
@@ -72,11 +101,54 @@ public:
 	//! Moves a dragged object to the mouse.
 	void do_mouse_drag();
 
+	// standard display-object properties by name ("_x", "_alpha"...) first
+	bool get_member(const vq_stringi& name, as_value* value) override;
+	bool set_member(const vq_stringi& name, const as_value& value) override;
+	//! The standard property of that id (0 "_x" to 21 "_ymouse"); false for
+	//! one the object does not answer.
+	virtual bool get_standard_property(int id, as_value* value);
+	virtual bool set_standard_property(int id, const as_value& value);
+
 	virtual void display() {}
-	virtual void advance(float delta_seconds) {}
+	void advance(float delta_seconds) override {}
+	//! The topmost object under the point (twips of the parent) that takes
+	//! pointer events, or null.
 	virtual character* get_topmost_mouse_entity(float x, float y) { return nullptr; }
-	virtual bool hit_test(float x, float y) { return false; }
+	//! Whether the point (stage twips) lies on the object's shapes, or with
+	//! shape_flag false inside its world bounds.
+	virtual bool hit_test(float x, float y, bool shape_flag = true);
+	//! Whether the world bounds of the two objects overlap.
+	bool hit_test(character* other);
+	//! The bounds in the object's own twips; empty (all 0) when it has none.
+	virtual void get_bound(rect* bound);
 	virtual character_def* get_character_def() { return nullptr; }
+	//! Whether pointer events go to the object.
+	virtual bool can_handle_mouse_event() { return false; }
+	//! Handles an event; true when the object had a handler for it.
+	virtual bool on_event(const event_id& id) { return false; }
+
+	// the timeline, for objects that have one
+	virtual void goto_frame(int frame) {}
+	virtual bool goto_labeled_frame(const char* label) { return false; }
+	virtual int get_current_frame() const { return 0; }
+	virtual int get_frame_count() const { return 1; }
+	virtual void set_play_state(int state) {}
+	virtual int get_play_state() const { return 0; }
+	virtual as_environment* get_environment() { return nullptr; }
+	virtual void add_action_buffer(action_buffer* block) {}
+	virtual character* clone_display_object(const vq_string& name, int depth) { return nullptr; }
+	virtual void remove_display_object(character* child) {}
+	virtual void clear_display_objects() {}
+	//! Replaces the object by an instance of the movie; null here.
+	virtual character* replace_me(movie_definition* movie) { return nullptr; }
+	//! Whether an instance of def may be made inside this object: not when def
+	//! is the definition of this object or of one of its parents (a clip
+	//! holding itself), nor below a chain of kMaxNesting objects.
+	bool can_hold(character_def* def) const;
+	static const int kMaxNesting = 64;
+
+	//! The definition the object's movie exports under the name, or null.
+	character_def* find_exported_resource(const vq_string& name);
 
 	// The display list of a timeline. Null parts leave a property as it is (a
 	// new object gets the identity); the pointers are kept, not copied.
@@ -103,14 +175,23 @@ public:
 
 protected:
 	int m_id;
-	weak_ptr<character> m_parent;
+	mutable weak_ptr<character> m_parent;
 	weak_ptr<root> m_root;
+	vq_string m_name;
 	const matrix* m_matrix = &matrix::identity;
 	const cxform* m_cxform = &cxform::identity;
+	const effect* m_effect = nullptr;
+	const array<swf_event*>* m_events = nullptr;
 	matrix m_world_matrix;
 	custom* m_custom = nullptr;
-	bool m_visible = true;
+	float m_ratio = 0;
+	uint16_t m_depth = 0;
+	uint16_t m_clip_depth = 0;
+	uint8_t m_visible = 1;
+	bool m_active = true;
+	bool m_mouse_handler = false;
 	bool m_matrix_changed = true;
+	bool m_cxform_changed = true;
 };
 
 } // namespace vqswf

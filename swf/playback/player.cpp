@@ -1,10 +1,14 @@
 #include "swf/playback/player.h"
 
+#include "swf/base/vq_loadlib.h"
+#include "swf/base/vq_timer.h"
 #include "swf/base/vqswf_log.h"
 #include "swf/io/vq_file.h"
 #include "swf/movie/definition_loaders.h"
 #include "swf/movie/movie_def_impl.h"
+#include "swf/playback/character.h"
 #include "swf/playback/root.h"
+#include "swf/script/as_object.h"
 
 namespace vqswf
 {
@@ -12,8 +16,135 @@ namespace vqswf
 namespace
 {
 file_opener_callback s_opener = nullptr;
+fscommand_callback s_fscommand = nullptr;
+sprite_mouse_event_callback s_sprite_mouse_callback = nullptr;
 bool s_use_cache_files = false;
+
+const int kBuiltinKinds = 8;
+
+stringi_hash<int>*& standard_members()
+{
+	static stringi_hash<int>* s_members = nullptr;
+	return s_members;
+}
+
+stringi_hash<as_value>*& builtin_table(int kind)
+{
+	static stringi_hash<as_value>* s_tables[kBuiltinKinds] = {};
+	return s_tables[kind];
+}
+
+hash<vq_string, vq_loadlib*>& shared_libs()
+{
+	static hash<vq_string, vq_loadlib*> s_libs;
+	return s_libs;
+}
+
+const char* const kStandardMembers[] = {
+    "_x",           "_y",       "_xscale",    "_yscale",         "_currentframe", "_totalframes", "_alpha",
+    "_visible",     "_width",   "_height",    "_rotation",       "_target",       "_framesloaded", "_name",
+    "_droptarget",  "_url",     "_highquality", "_focusrect",    "_soundbuftime", "_xmouse",      "_ymouse",
+    "_parent",      "text",     "htmlText",   "textWidth",       "textHeight",    "textColor",    "border",
+    "multiline",    "wordWrap", "type",       "backgroundColor", "_this",         "this",         "_root",
+    ".",            "..",       "_level0",    "_global",         "enabled"};
 } // namespace
+
+player_context::player_context() {}
+
+player_context::~player_context()
+{
+	// players outliving their context lose it
+	for (int i = 0; i < m_players.size(); ++i)
+		m_players[i]->detach_context();
+}
+
+void register_fscommand_callback(fscommand_callback callback) { s_fscommand = callback; }
+fscommand_callback get_fscommand_callback() { return s_fscommand; }
+void register_sprite_can_handle_mouse_event_callback(sprite_mouse_event_callback callback)
+{
+	s_sprite_mouse_callback = callback;
+}
+sprite_mouse_event_callback get_sprite_can_handle_mouse_event_callback() { return s_sprite_mouse_callback; }
+
+int get_standard_member(const vq_stringi& name)
+{
+	stringi_hash<int>*& members = standard_members();
+	if (!members)
+	{
+		members = new (swf::SMH_DEFAULT) stringi_hash<int>();
+		for (int i = 0; i < static_cast<int>(sizeof(kStandardMembers) / sizeof(kStandardMembers[0])); ++i)
+			members->add(kStandardMembers[i], i);
+	}
+	int id = -1;
+	return members->get(name, &id) ? id : -1;
+}
+
+void clear_standard_property_map()
+{
+	delete standard_members();
+	standard_members() = nullptr;
+}
+
+as_value get_property(character* ch, int index)
+{
+	as_value value;
+	if (ch && index >= 0 && index <= 21)
+		ch->get_standard_property(index, &value);
+	return value;
+}
+
+void set_property(character* ch, int index, const as_value& value)
+{
+	if (ch && index >= 0 && index <= 21)
+		ch->set_standard_property(index, value);
+}
+
+void standard_method_map_init()
+{
+	for (int kind = 0; kind < kBuiltinKinds; ++kind)
+		if (!builtin_table(kind))
+			builtin_table(kind) = new (swf::SMH_DEFAULT) stringi_hash<as_value>();
+}
+
+void clear_standard_method_map()
+{
+	for (int kind = 0; kind < kBuiltinKinds; ++kind)
+	{
+		delete builtin_table(kind);
+		builtin_table(kind) = nullptr;
+	}
+}
+
+void add_builtin(int kind, const vq_stringi& name, const as_value& value)
+{
+	if (kind < 0 || kind >= kBuiltinKinds)
+		return;
+	standard_method_map_init();
+	builtin_table(kind)->set(name, value);
+}
+
+bool get_builtin(int kind, const vq_stringi& name, as_value* value)
+{
+	if (kind < 0 || kind >= kBuiltinKinds || !builtin_table(kind))
+		return false;
+	as_value found;
+	if (!builtin_table(kind)->get(name, &found))
+		return false;
+	if (value)
+		*value = found;
+	return true;
+}
+
+hash<vq_string, vq_loadlib*>& get_shared_libs() { return shared_libs(); }
+
+void clear_shared_libs()
+{
+	hash<vq_string, vq_loadlib*>& libs = shared_libs();
+	for (hash<vq_string, vq_loadlib*>::iterator it = libs.begin(); it != libs.end(); ++it)
+		delete it->second;
+	libs.clear();
+}
+
 
 void register_file_opener_callback(file_opener_callback opener) { s_opener = opener; }
 file_opener_callback get_file_opener_callback() { return s_opener; }
@@ -22,11 +153,86 @@ bool get_use_cache_files() { return s_use_cache_files; }
 const char* get_vqswf_version() { return "VQS 1,0,0,0"; }
 
 player::player(player_context* context)
-    : m_context(context)
+    : m_context(context), m_start_time(vq_timer::get_ticks())
 {
+	if (m_context)
+		m_context->m_players.push_back(this);
+	m_global = new (swf::SMH_DEFAULT) as_object(this);
+	m_function_prototype.set_as_object(new (swf::SMH_DEFAULT) as_object(this));
 }
 
-player::~player() {}
+player::~player()
+{
+	if (m_context)
+	{
+		array<player*>& players = m_context->m_players;
+		int kept = 0;
+		for (int i = 0; i < players.size(); ++i)
+			if (players[i] != this)
+				players[kept++] = players[i];
+		players.resize(kept);
+	}
+	m_current_root = nullptr;
+	m_heap.resize(0);
+}
+
+root* player::load_file(const char* path)
+{
+	movie_def_impl* def = create_movie(path);
+	if (!def)
+		return nullptr;
+	root* r = def->create_instance();
+	if (!r)
+		return nullptr;
+	set_root(r);
+	return r;
+}
+
+as_object* player::get_global() const { return m_global.get_ptr(); }
+
+void player::notify_key_object(int key_code, bool down)
+{
+	as_value key;
+	as_object* global = get_global();
+	if (!global || !global->get_member("Key", &key) || !key.to_object() || !key.to_object()->is(14))
+	{
+		log_error("vqswf::notify_key_event(): no Key built-in\n");
+		return;
+	}
+	// the Key object's state belongs to the built-in classes
+}
+
+void player::register_object(as_object* object)
+{
+	if (object)
+		m_heap.push_back(object);
+}
+
+void player::set_alive(as_object* object) { object->set_collector_mark(m_pass); }
+
+bool player::is_garbage(as_object* object) const { return object->get_collector_mark() != m_pass; }
+
+void player::clear_garbage()
+{
+	if (m_global)
+		m_global->this_alive();
+	for (int i = m_heap.size() - 1; i >= 0; --i)
+	{
+		if (i >= m_heap.size())
+			continue;
+		smart_ptr<as_object> object = m_heap[i];
+		if (!is_garbage(object.get_ptr()))
+			continue;
+		// the registry's reference and ours make two
+		if (object->get_ref_count() > 2)
+		{
+			hash<as_object*, bool> visited;
+			object->clear_refs(&visited, object.get_ptr());
+		}
+		m_heap[i] = m_heap[m_heap.size() - 1];
+		m_heap.resize(m_heap.size() - 1);
+	}
+}
 
 bool player::is_reading_movie(const char* path) const
 {

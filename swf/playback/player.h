@@ -5,26 +5,52 @@
 #include "swf/base/hash.h"
 #include "swf/base/ref_counted.h"
 #include "swf/base/vq_string.h"
+#include "swf/script/as_value.h"
+
+#include <cstdint>
 
 namespace vqswf
 {
 
 class vq_file;
+class vq_loadlib;
 class root;
+class character;
 class character_def;
 class movie_definition_sub;
 class movie_def_impl;
+class as_object;
+class sprite_instance;
+class glyph_provider;
+class bitmap_glyph_provider;
+class player;
 
-//! What players made on one context share.
+//! What players made on one context share: the glyph providers (made by the
+//! text code; null until then) and the list of players.
 class player_context
 {
+public:
+	player_context();
+	~player_context();
+
+	glyph_provider* m_glyph_provider = nullptr;
+	bitmap_glyph_provider* m_bitmap_glyph_provider = nullptr;
+	array<player*> m_players;
 };
 
 typedef vq_file* (*file_opener_callback)(const char* path);
+typedef void (*fscommand_callback)(character* movie, const char* command, const char* arg);
+typedef bool (*sprite_mouse_event_callback)(sprite_instance* sprite);
 
 //! The process-wide function that opens movie files by path.
 void register_file_opener_callback(file_opener_callback opener);
 file_opener_callback get_file_opener_callback();
+//! The one callback that script commands of every movie reach.
+void register_fscommand_callback(fscommand_callback callback);
+fscommand_callback get_fscommand_callback();
+//! The game's answer whether a clip without handlers takes pointer events.
+void register_sprite_can_handle_mouse_event_callback(sprite_mouse_event_callback callback);
+sprite_mouse_event_callback get_sprite_can_handle_mouse_event_callback();
 
 //! Whether create_movie also reads a shape cache file (".gsc") beside the
 //! movie; off at start.
@@ -34,20 +60,44 @@ bool get_use_cache_files();
 //! The version text that new root movies receive as "$version".
 const char* get_vqswf_version();
 
+//! The id of a standard member name (without letter case): "_x" 0 to
+//! "enabled" 39; -1 for any other name.
+int get_standard_member(const vq_stringi& name);
+void clear_standard_property_map();
+//! A standard clip property by number (0 "_x" to 21 "_ymouse").
+as_value get_property(character* ch, int index);
+void set_property(character* ch, int index, const as_value& value);
+
+//! The built-in method tables: 0 object, 1 movie clip, 2 number, 3 boolean,
+//! 4 string, 5 function, 6 text field, 7 array; filled by the built-in classes.
+void standard_method_map_init();
+void clear_standard_method_map();
+//! Adds an entry to a table (the built-in classes fill them).
+void add_builtin(int kind, const vq_stringi& name, const as_value& value);
+//! Copies the entry into value (when given); false for an unknown name or kind.
+bool get_builtin(int kind, const vq_stringi& name, as_value* value);
+
+//! The player-wide table of plug-in libraries, by name with letter case.
+hash<vq_string, vq_loadlib*>& get_shared_libs();
+void clear_shared_libs();
+
 //! The SWF player: it reads movies into definitions, keeps them in its library
-//! by path, and holds the current root.
+//! by path, holds the current root, the global object and the collector.
 class player : public ref_counted
 {
 public:
 	//! Movies being read at once, importing movies included; a deeper import is refused.
 	static const int kMaxNestedMovies = 32;
 
+	//! The context may be null; a player adds itself to its context's list.
 	explicit player(player_context* context);
 	~player() override;
 
 	//! The definition read from path, or the one the library holds for it; null
 	//! when the file cannot be opened.
 	movie_def_impl* create_movie(const char* path);
+	//! The movie's new root, made the current one; null when it cannot be read.
+	root* load_file(const char* path);
 
 	//! Whether a movie of that path (without letter case) is being read.
 	bool is_reading_movie(const char* path) const;
@@ -59,6 +109,26 @@ public:
 	void set_root(root* r);
 	root* get_root() const;
 	player_context* get_context() const { return m_context; }
+	void detach_context() { m_context = nullptr; }
+	as_object* get_global() const;
+	const as_value& get_function_prototype() const { return m_function_prototype; }
+	//! Milliseconds of the timer when the player was made.
+	uint64_t get_start_time() const { return m_start_time; }
+	void set_userdata(void* data) { m_userdata = data; }
+	void* get_userdata() const { return m_userdata; }
+	void set_use_render_cache(bool use) { m_use_render_cache = use; }
+	bool get_use_render_cache() const { return m_use_render_cache; }
+
+	//! Tells the global "Key" object of a key going down or up.
+	void notify_key_object(int key_code, bool down);
+
+	// the collector
+	void register_object(as_object* object);
+	int get_registered_object_count() const { return m_heap.size(); }
+	void set_as_garbage() { ++m_pass; }
+	void set_alive(as_object* object);
+	bool is_garbage(as_object* object) const;
+	void clear_garbage();
 
 private:
 	player_context* m_context;
@@ -66,6 +136,13 @@ private:
 	array<vq_string> m_reading;
 	vq_string m_workdir;
 	smart_ptr<root> m_current_root;
+	smart_ptr<as_object> m_global;
+	as_value m_function_prototype;
+	array<smart_ptr<as_object> > m_heap;
+	int m_pass = 1;
+	uint64_t m_start_time = 0;
+	void* m_userdata = nullptr;
+	bool m_use_render_cache = false;
 };
 
 } // namespace vqswf

@@ -3,13 +3,67 @@
 #include "swf/movie/movie_def_impl.h"
 #include "swf/playback/player.h"
 #include "swf/playback/sprite_instance.h"
+#include "swf/render/render_handler.h"
+
+#include <cmath>
 
 namespace vqswf
 {
 
+namespace
+{
+const float kCollectPeriod = 2.0f;
+// frames one catching-up call may run: a huge step must not hang the player
+const int kMaxCatchUpFrames = 100;
+} // namespace
+
+void listener::add(as_object* object)
+{
+	if (!object)
+		return;
+	for (int i = 0; i < m_listeners.size(); ++i)
+		if (m_listeners[i].get_ptr() == object)
+			return;
+	m_listeners.push_back(weak_ptr<as_object>(object));
+}
+
+void listener::remove(as_object* object)
+{
+	for (int i = 0; i < m_listeners.size(); ++i)
+		if (m_listeners[i].get_ptr() == object)
+		{
+			for (int j = i + 1; j < m_listeners.size(); ++j)
+				m_listeners[j - 1] = m_listeners[j];
+			m_listeners.resize(m_listeners.size() - 1);
+			return;
+		}
+}
+
+void listener::get_live(array<smart_ptr<as_object> >* out)
+{
+	int kept = 0;
+	for (int i = 0; i < m_listeners.size(); ++i)
+	{
+		as_object* object = m_listeners[i].get_ptr();
+		if (!object)
+			continue;
+		out->push_back(object);
+		m_listeners[kept++] = m_listeners[i];
+	}
+	m_listeners.resize(kept);
+}
+
 root::root(player* owner, movie_def_impl* def)
     : m_player(owner), m_def(def)
 {
+	const float rate = def ? def->get_frame_rate() : 0.0f;
+	// a header rate of 0 gives no period: the movie never advances
+	m_frame_period = rate > 0.0f && std::isfinite(rate) ? 1.0f / rate : 0.0f;
+	if (def)
+	{
+		m_viewport_width = m_bounds_width = static_cast<int>(def->get_width_pixels());
+		m_viewport_height = m_bounds_height = static_cast<int>(def->get_height_pixels());
+	}
 }
 
 root::~root() {}
@@ -18,53 +72,140 @@ void root::set_root_movie(character* movie) { m_movie = movie; }
 character* root::get_root_movie() const { return m_movie.get_ptr(); }
 movie_def_impl* root::get_movie_definition() const { return m_def.get_ptr(); }
 player* root::get_player() const { return m_player.get_ptr(); }
+int root::get_movie_version() const { return m_def ? m_def->get_version() : 0; }
+
+sprite_instance* root::get_movie_clip() const
+{
+	return m_movie && m_movie->is(2) ? static_cast<sprite_instance*>(m_movie.get_ptr()) : nullptr;
+}
+
+void root::set_frame_rate(float rate)
+{
+	if (!(rate >= 1.0f && rate <= 120.0f))
+		return;
+	m_frame_period = 1.0f / rate;
+	if (m_def)
+		m_def->set_frame_rate(rate);
+}
 
 void root::advance(float delta_seconds, bool catch_up)
 {
-	if (!m_movie || !m_def)
-		return;
-	const float rate = m_def->get_frame_rate();
-	// a movie without a positive frame rate never moves on its own
-	if (!(rate > 0.0f))
-		return;
-	const float period = 1.0f / rate;
-	m_time_remainder += delta_seconds;
-	while (m_time_remainder >= period)
+	smart_ptr<root> keep = this;
+	if (!std::isfinite(delta_seconds) || delta_seconds < 0.0f)
+		delta_seconds = 0.0f;
+
+	array<smart_ptr<as_object> > listeners;
+	m_listener.get_live(&listeners);
+	for (int i = 0; i < listeners.size(); ++i)
+		listeners[i]->advance(delta_seconds);
+
+	m_time_since_collect += delta_seconds;
+	if (m_time_since_collect >= kCollectPeriod)
 	{
-		m_movie->advance(period);
-		m_time_remainder -= period;
+		m_time_since_collect = 0.0f;
+		player* p = get_player();
+		if (p && m_movie)
+		{
+			p->set_as_garbage();
+			m_movie->alive();
+			p->clear_garbage();
+		}
+	}
+
+	generate_mouse_button_events();
+	if (!m_movie || !(m_frame_period > 0.0f))
+		return;
+	m_time_remainder += delta_seconds;
+	int frames = 0;
+	while (m_time_remainder >= m_frame_period)
+	{
+		m_movie->advance(m_frame_period);
+		m_time_remainder -= m_frame_period;
 		if (!catch_up)
 			break;
+		if (++frames >= kMaxCatchUpFrames)
+		{
+			m_time_remainder = 0.0f;
+			break;
+		}
 	}
+}
+
+void root::begin_display()
+{
+	render_handler* rh = s_render_handler;
+	if (!rh)
+		return;
+	rect frame;
+	if (m_def)
+		frame = m_def->get_frame_size();
+	rh->begin_display(m_background_color, m_viewport_x0, m_viewport_y0, m_viewport_width, m_viewport_height,
+	                  frame.x_min, frame.x_max, frame.y_min, frame.y_max);
 }
 
 void root::display()
 {
-	if (m_movie)
-		m_movie->display();
+	if (!s_render_handler || !m_movie)
+		return;
+	smart_ptr<root> keep = this;
+	begin_display();
+	m_movie->display();
+	flush_buffered_text();
+	end_display();
+}
+
+void root::end_display()
+{
+	if (s_render_handler)
+		s_render_handler->end_display();
+}
+
+void root::set_display_viewport(int x0, int y0, int width, int height)
+{
+	m_viewport_x0 = x0;
+	m_viewport_y0 = y0;
+	m_viewport_width = width;
+	m_viewport_height = height;
+	set_display_bounds(x0, y0, width, height);
+}
+
+void root::set_display_bounds(int x0, int y0, int width, int height)
+{
+	m_bounds_x0 = x0;
+	m_bounds_y0 = y0;
+	m_bounds_width = width;
+	m_bounds_height = height;
+}
+
+void root::get_display_viewport(int* x0, int* y0, int* width, int* height) const
+{
+	*x0 = m_viewport_x0;
+	*y0 = m_viewport_y0;
+	*width = m_viewport_width;
+	*height = m_viewport_height;
 }
 
 int root::get_current_frame() const
 {
-	sprite_instance* movie = dynamic_cast<sprite_instance*>(m_movie.get_ptr());
+	sprite_instance* movie = get_movie_clip();
 	return movie ? movie->get_current_frame() : 0;
 }
 
 void root::goto_frame(int frame)
 {
-	if (sprite_instance* movie = dynamic_cast<sprite_instance*>(m_movie.get_ptr()))
+	if (sprite_instance* movie = get_movie_clip())
 		movie->goto_frame(frame);
 }
 
 play_state root::get_play_state() const
 {
-	sprite_instance* movie = dynamic_cast<sprite_instance*>(m_movie.get_ptr());
-	return movie ? movie->get_play_state() : STOPPED;
+	sprite_instance* movie = get_movie_clip();
+	return movie ? static_cast<play_state>(movie->get_play_state()) : STOPPED;
 }
 
 void root::set_play_state(play_state state)
 {
-	if (sprite_instance* movie = dynamic_cast<sprite_instance*>(m_movie.get_ptr()))
+	if (sprite_instance* movie = get_movie_clip())
 		movie->set_play_state(state);
 }
 
@@ -80,6 +221,115 @@ void root::get_mouse_state(int* x, int* y, int* buttons) const
 	*x = m_mouse_x;
 	*y = m_mouse_y;
 	*buttons = m_mouse_buttons;
+}
+
+void root::start_drag(character* ch, bool lock_center)
+{
+	m_drag_state = drag_state();
+	m_drag_state.m_character = ch;
+	m_drag_state.m_lock_center = lock_center;
+	m_drag_character = ch;
+}
+
+void root::set_drag_state(const drag_state& state)
+{
+	m_drag_state = state;
+	m_drag_character = state.m_character;
+}
+
+void root::stop_drag()
+{
+	m_drag_state.m_character = nullptr;
+	m_drag_character = nullptr;
+}
+
+void root::set_active_entity(character* ch) { m_active_entity = ch; }
+character* root::get_active_entity() const { return m_active_entity.get_ptr(); }
+character* root::get_mouse_entity() const { return m_mouse_entity.get_ptr(); }
+
+void root::generate_mouse_button_events()
+{
+	if (!m_movie)
+		return;
+	smart_ptr<character> topmost =
+	    m_movie->get_topmost_mouse_entity(static_cast<float>(m_mouse_x) * 20.0f, static_cast<float>(m_mouse_y) * 20.0f);
+	const bool down = (m_mouse_buttons & 1) != 0;
+	if (!m_mouse_was_down)
+	{
+		if (topmost != m_mouse_entity)
+		{
+			if (m_mouse_entity)
+				m_mouse_entity->on_event(event_id(event_id::ROLL_OUT));
+			if (topmost)
+				topmost->on_event(event_id(event_id::ROLL_OVER));
+			m_mouse_entity = topmost;
+		}
+		if (down && topmost)
+		{
+			if (topmost != m_active_entity)
+			{
+				if (m_active_entity)
+					m_active_entity->on_event(event_id(event_id::KILLFOCUS));
+				m_active_entity = nullptr;
+				topmost->on_event(event_id(event_id::SETFOCUS));
+			}
+			topmost->on_event(event_id(event_id::PRESS));
+			m_pressed_entity = topmost;
+		}
+	}
+	else if (!down)
+	{
+		if (m_pressed_entity)
+			m_pressed_entity->on_event(
+			    event_id(topmost == m_pressed_entity ? event_id::RELEASE : event_id::RELEASE_OUTSIDE));
+		m_pressed_entity = nullptr;
+		if (topmost != m_mouse_entity && topmost)
+			topmost->on_event(event_id(event_id::ROLL_OVER));
+		m_mouse_entity = topmost;
+	}
+	else if (m_pressed_entity)
+	{
+		if (topmost == m_pressed_entity && m_mouse_entity != m_pressed_entity)
+			m_pressed_entity->on_event(event_id(event_id::DRAG_OVER));
+		else if (topmost != m_pressed_entity && m_mouse_entity == m_pressed_entity)
+			m_pressed_entity->on_event(event_id(event_id::DRAG_OUT));
+		m_mouse_entity = topmost;
+	}
+	m_mouse_was_down = down;
+}
+
+void root::notify_key_event(player* p, int key_code, bool down)
+{
+	if (p)
+		p->notify_key_object(key_code, down);
+	if (!down)
+		return;
+	array<smart_ptr<as_object> > listeners;
+	m_key_listener.get_live(&listeners);
+	for (int i = 0; i < listeners.size(); ++i)
+		if (listeners[i]->is(1))
+			static_cast<character*>(listeners[i].get_ptr())
+			    ->on_event(event_id(event_id::KEY_PRESS, static_cast<uint8_t>(key_code)));
+}
+
+bool root::buffer_text(character* field)
+{
+	if (!is_text_buffering() || !field)
+		return false;
+	m_buffered_text.push_back(field);
+	return true;
+}
+
+void root::flush_buffered_text()
+{
+	if (m_buffered_text.size() == 0)
+		return;
+	m_flushing = true;
+	array<smart_ptr<character> > fields = m_buffered_text;
+	m_buffered_text.resize(0);
+	for (int i = 0; i < fields.size(); ++i)
+		fields[i]->display();
+	m_flushing = false;
 }
 
 } // namespace vqswf

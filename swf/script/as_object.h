@@ -31,11 +31,26 @@ public:
 
 	player* get_player() const;
 
+	//! Called every frame for objects on a root's per-frame list.
+	virtual void advance(float delta_seconds) {}
+
+	// The collector: a pass marks what the global object and the root movie
+	// reach; what stays unmarked has its references cleared.
+	//! Marks the object for the current pass, then what it holds.
+	void alive();
+	//! Marks what the object holds.
+	virtual void this_alive();
+	//! Drops the object references among its members (each object once).
+	virtual void clear_refs(hash<as_object*, bool>* visited, as_object* this_ptr);
+	int get_collector_mark() const { return m_collector_mark; }
+	void set_collector_mark(int mark) { m_collector_mark = mark; }
+
 protected:
 	stringi_hash<as_value> m_members;
 	smart_ptr<as_object> m_proto;
 	weak_ptr<as_object> m_this_ptr;
 	weak_ptr<player> m_player;
+	int m_collector_mark = 0;
 };
 
 } // namespace vqswf

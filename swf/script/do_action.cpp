@@ -3,13 +3,16 @@
 #include "swf/base/ref_counted.h"
 #include "swf/io/stream.h"
 #include "swf/movie/movie_definition.h"
+#include "swf/playback/character.h"
 
 namespace vqswf
 {
 
 void do_action::execute(character* target)
 {
-	// the interpreter runs nothing yet
+	// the block runs with the frame's other queued actions
+	if (target)
+		target->add_action_buffer(&m_buf);
 }
 
 void do_action_loader(stream* in, int tag_type, movie_definition_sub* m)

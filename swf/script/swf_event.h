@@ -34,6 +34,8 @@ struct event_id
 		KEY_UP,
 		DATA,
 		CONSTRUCT,
+		SETFOCUS,
+		KILLFOCUS,
 		EVENT_COUNT
 	};
 

@@ -141,7 +141,64 @@ std::vector<std::pair<std::string, std::string> > swfFixtureMovies()
 	                  swfMovie(swfPlaceObject(1, 1, swfTranslation(1, 1)) + showFrame() + swfPlaceObject(1, 1, swfTranslation(2, 2)) +
 	                               showFrame() + showFrame() + endTag(),
 	                           false, 8, 1)});
+	movies.push_back({"shapes_and_frames.swf", swfMovie(swfShapesAndFramesTags(), false, 8, 3)});
 	return movies;
+}
+
+std::string swfShapesAndFramesTags()
+{
+	const SwfColor red{255, 0, 0, 255};
+	const SwfColor blue{0, 0, 255, 128};
+	std::string t;
+	const std::string argb = std::string("\xFF\xFF\x00\x00\xFF\x00\xFF\x00\xFF\x00\x00\xFF\xFF\xFF\xFF\xFF", 16);
+	t += swfDefineBitsLossless(36, 9, 5, 2, 2, argb);
+	SwfShape solid(22);
+	solid.solidFill(red).lineStyle(40, blue).change(1, -1, 1).rectangle(0, 0, 800, 600).change(-1, 1, -1).curveTo(
+	    400, -300, 800, 0);
+	t += solid.tag(1, 0, 800, -300, 600);
+	SwfShape gradients(32);
+	gradients.gradientFill(0x10, swfScaleTranslation(0x8000, 0x8000, 400, 400), {{0, red}, {128, blue}, {255, red}})
+	    .gradientFill(0x12, swfTranslation(400, 400), {{0, blue}, {255, red}})
+	    .bitmapFill(0x41, 9, swfScaleTranslation(20 << 16, 20 << 16, 0, 0))
+	    .bitmapFill(0x40, 9, swfScaleTranslation(10 << 16, 10 << 16, 0, 0))
+	    .change(1, 2, -1)
+	    .rectangle(0, 0, 800, 800)
+	    .change(3, 4, -1)
+	    .rectangle(100, 100, 300, 300)
+	    .newStyles()
+	    .solidFill(red)
+	    .lineStyle(20, red)
+	    .change(1, -1, 1)
+	    .rectangle(500, 500, 700, 700);
+	t += gradients.tag(2, 0, 800, 0, 800);
+	SwfShape four(83);
+	four.solidFill(blue).lineStyle(60, red).change(1, -1, 1).rectangle(0, 0, 200, 200);
+	t += four.tag(3, 0, 200, 0, 200);
+	SwfShape start;
+	start.solidFill(red).change(1, -1, -1).rectangle(0, 0, 400, 400);
+	SwfShape end;
+	end.rectangle(400, 400, 1200, 800);
+	const int bounds_start[4] = {0, 400, 0, 400};
+	const int bounds_end[4] = {400, 1200, 400, 800};
+	t += swfDefineMorphShape(4, {{red, blue}}, {{blue, red}}, 20, start, end, bounds_start, bounds_end);
+	t += swfDefineButton2(5, {{1 | 8, 1, 1, ""}, {2 | 4, 3, 2, swfTranslation(100, 100)}});
+	t += swfDefineSprite(6, 2, swfPlaceObject(1, 1, swfTranslation(0, 0)) + showFrame() +
+	                               swfPlaceObject(3, 2, swfTranslation(200, 0)) + showFrame() + endTag());
+	SwfPlace morph;
+	morph.character_id = 4;
+	morph.depth = 4;
+	morph.ratio = 30000;
+	morph.matrix = swfTranslation(1000, 1000);
+	t += swfPlaceObject(1, 1, swfTranslation(0, 0)) + swfPlaceObject(2, 2, swfTranslation(2000, 0)) +
+	     swfPlaceObject2(morph) + swfPlaceObject(5, 5, swfTranslation(0, 2000)) +
+	     swfPlaceObject(6, 6, swfTranslation(3000, 2000)) + swfPlaceObject(9, 7, swfTranslation(10, 10)) + showFrame();
+	SwfPlace moved;
+	moved.move = true;
+	moved.depth = 2;
+	moved.matrix = swfScaleTranslation(0x20000, 0x10000, 100, 100);
+	t += swfFrameLabel("second") + swfPlaceObject2(moved) + swfTag(28, SwfBits().u16(1).bytes()) + showFrame();
+	t += swfPlaceObject(3, 1, swfTranslation(50, 50)) + showFrame() + endTag();
+	return t;
 }
 
 } // namespace kvtest

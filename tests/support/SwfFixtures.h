@@ -14,6 +14,10 @@ namespace kvtest
 //! Tags of two frames touching every loader the player registers.
 std::string swfEveryLoaderTags();
 
+//! Three frames of shapes of every fill kind, a morph, a button, a sprite and
+//! a bitmap, placed, moved, labelled and removed.
+std::string swfShapesAndFramesTags();
+
 //! Every fixture movie, by file name.
 std::vector<std::pair<std::string, std::string> > swfFixtureMovies();
 

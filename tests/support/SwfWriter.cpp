@@ -1,5 +1,6 @@
 #include "tests/support/SwfWriter.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <zlib.h>
@@ -282,6 +283,278 @@ std::string swfDefineShape(int id, int x_min, int x_max, int y_min, int y_max)
 	b.u8(0).u8(0).u8(0).ub(6, 0).align();
 	return swfTag(2, b.bytes());
 }
+
+namespace
+{
+int bitsFor(size_t count)
+{
+	int bits = 0;
+	while ((size_t(1) << bits) <= count)
+		++bits;
+	return bits;
+}
+
+void color(SwfBits& b, const SwfColor& c, bool alpha)
+{
+	b.u8(c.r).u8(c.g).u8(c.b);
+	if (alpha)
+		b.u8(c.a);
+}
+
+void styleCount(SwfBits& b, size_t n, int tag_type)
+{
+	if (n >= 255 && tag_type != 2)
+		b.u8(255).u16(static_cast<unsigned>(n));
+	else
+		b.u8(static_cast<unsigned>(n));
+}
+} // namespace
+
+SwfShape& SwfShape::solidFill(SwfColor c)
+{
+	Fill f;
+	f.color = c;
+	Fills.back().push_back(f);
+	return *this;
+}
+
+SwfShape& SwfShape::gradientFill(int type, const std::string& matrix,
+                                 const std::vector<std::pair<int, SwfColor> >& stops)
+{
+	Fill f;
+	f.type = type;
+	f.matrix = matrix;
+	f.stops = stops;
+	Fills.back().push_back(f);
+	return *this;
+}
+
+SwfShape& SwfShape::bitmapFill(int type, int bitmap_id, const std::string& matrix)
+{
+	Fill f;
+	f.type = type;
+	f.bitmap = bitmap_id;
+	f.matrix = matrix;
+	Fills.back().push_back(f);
+	return *this;
+}
+
+SwfShape& SwfShape::lineStyle(int width, SwfColor c)
+{
+	Line l;
+	l.width = width;
+	l.color = c;
+	Lines.back().push_back(l);
+	return *this;
+}
+
+SwfShape& SwfShape::change(int fill0, int fill1, int line, bool move, int x, int y)
+{
+	Record r;
+	r.fill0 = fill0;
+	r.fill1 = fill1;
+	r.line = line;
+	r.move = move;
+	r.x = x;
+	r.y = y;
+	Records.push_back(r);
+	return *this;
+}
+
+SwfShape& SwfShape::newStyles()
+{
+	Record r;
+	r.new_table = static_cast<int>(Fills.size());
+	Records.push_back(r);
+	Fills.push_back({});
+	Lines.push_back({});
+	return *this;
+}
+
+SwfShape& SwfShape::lineTo(int x, int y)
+{
+	Record r;
+	r.kind = 1;
+	r.x = x;
+	r.y = y;
+	Records.push_back(r);
+	return *this;
+}
+
+SwfShape& SwfShape::curveTo(int cx, int cy, int ax, int ay)
+{
+	Record r;
+	r.kind = 2;
+	r.cx = cx;
+	r.cy = cy;
+	r.x = ax;
+	r.y = ay;
+	Records.push_back(r);
+	return *this;
+}
+
+SwfShape& SwfShape::rectangle(int x0, int y0, int x1, int y1)
+{
+	Record r;
+	r.move = true;
+	r.x = x0;
+	r.y = y0;
+	Records.push_back(r);
+	return lineTo(x1, y0).lineTo(x1, y1).lineTo(x0, y1).lineTo(x0, y0);
+}
+
+std::string SwfShape::styleBytes(size_t table) const
+{
+	const bool alpha = TagType == 32 || TagType == 83;
+	SwfBits b;
+	styleCount(b, Fills[table].size(), TagType);
+	for (const Fill& f : Fills[table])
+	{
+		b.u8(static_cast<unsigned>(f.type));
+		if (f.type == 0)
+			color(b, f.color, alpha);
+		else if ((f.type & 0xF0) == 0x10)
+		{
+			b.raw(f.matrix).u8(static_cast<unsigned>(f.stops.size()));
+			for (const auto& stop : f.stops)
+			{
+				b.u8(static_cast<unsigned>(stop.first));
+				color(b, stop.second, alpha);
+			}
+		}
+		else
+			b.u16(static_cast<unsigned>(f.bitmap)).raw(f.matrix);
+	}
+	styleCount(b, Lines[table].size(), TagType);
+	for (const Line& l : Lines[table])
+	{
+		b.u16(static_cast<unsigned>(l.width));
+		if (TagType == 83)
+			b.u16(0);
+		color(b, l.color, alpha || TagType == 83);
+	}
+	return b.bytes();
+}
+
+std::string SwfShape::recordBytes() const
+{
+	SwfBits b;
+	size_t table = 0;
+	int fill_bits = bitsFor(Fills[0].size());
+	int line_bits = bitsFor(Lines[0].size());
+	b.ub(4, static_cast<uint32_t>(fill_bits)).ub(4, static_cast<uint32_t>(line_bits));
+	int px = 0;
+	int py = 0;
+	for (const Record& r : Records)
+	{
+		if (r.kind == 0)
+		{
+			const bool styles = r.new_table >= 0;
+			b.ub(1, 0).ub(1, styles).ub(1, r.line >= 0).ub(1, r.fill1 >= 0).ub(1, r.fill0 >= 0).ub(1, r.move);
+			if (r.move)
+			{
+				const int n = std::max(signedBits(r.x), signedBits(r.y));
+				b.ub(5, static_cast<uint32_t>(n)).sb(n, r.x).sb(n, r.y);
+				px = r.x;
+				py = r.y;
+			}
+			if (r.fill0 >= 0)
+				b.ub(fill_bits, static_cast<uint32_t>(r.fill0));
+			if (r.fill1 >= 0)
+				b.ub(fill_bits, static_cast<uint32_t>(r.fill1));
+			if (r.line >= 0)
+				b.ub(line_bits, static_cast<uint32_t>(r.line));
+			if (styles)
+			{
+				table = static_cast<size_t>(r.new_table);
+				b.raw(styleBytes(table));
+				fill_bits = bitsFor(Fills[table].size());
+				line_bits = bitsFor(Lines[table].size());
+				b.ub(4, static_cast<uint32_t>(fill_bits)).ub(4, static_cast<uint32_t>(line_bits));
+			}
+		}
+		else if (r.kind == 1)
+		{
+			const int dx = r.x - px;
+			const int dy = r.y - py;
+			const int n = std::max(2, std::max(signedBits(dx), signedBits(dy)));
+			b.ub(1, 1).ub(1, 1).ub(4, static_cast<uint32_t>(n - 2)).ub(1, 1).sb(n, dx).sb(n, dy);
+			px = r.x;
+			py = r.y;
+		}
+		else
+		{
+			const int cdx = r.cx - px, cdy = r.cy - py, adx = r.x - r.cx, ady = r.y - r.cy;
+			const int n = std::max(2, std::max(std::max(signedBits(cdx), signedBits(cdy)),
+			                                   std::max(signedBits(adx), signedBits(ady))));
+			b.ub(1, 1).ub(1, 0).ub(4, static_cast<uint32_t>(n - 2)).sb(n, cdx).sb(n, cdy).sb(n, adx).sb(n, ady);
+			px = r.x;
+			py = r.y;
+		}
+	}
+	b.ub(1, 0).ub(5, 0);
+	return b.align().bytes();
+}
+
+std::string SwfShape::tag(int id, int x_min, int x_max, int y_min, int y_max) const
+{
+	SwfBits b;
+	b.u16(static_cast<unsigned>(id)).rect(x_min, x_max, y_min, y_max);
+	if (TagType == 83)
+		b.rect(x_min, x_max, y_min, y_max).u8(0);
+	b.raw(styleBytes(0)).raw(recordBytes());
+	return swfTag(TagType, b.bytes());
+}
+
+std::string swfDefineMorphShape(int id, const std::vector<std::pair<SwfColor, SwfColor> >& fills,
+                                const std::vector<std::pair<SwfColor, SwfColor> >& lines, int line_width,
+                                const SwfShape& start, const SwfShape& end, const int bounds_start[4],
+                                const int bounds_end[4])
+{
+	SwfBits styles;
+	styles.u8(static_cast<unsigned>(fills.size()));
+	for (const auto& f : fills)
+	{
+		styles.u8(0);
+		color(styles, f.first, true);
+		color(styles, f.second, true);
+	}
+	styles.u8(static_cast<unsigned>(lines.size()));
+	for (const auto& l : lines)
+	{
+		styles.u16(static_cast<unsigned>(line_width)).u16(static_cast<unsigned>(line_width));
+		color(styles, l.first, true);
+		color(styles, l.second, true);
+	}
+	const std::string start_edges = start.recordBytes();
+	SwfBits b;
+	b.u16(static_cast<unsigned>(id))
+	    .rect(bounds_start[0], bounds_start[1], bounds_start[2], bounds_start[3])
+	    .rect(bounds_end[0], bounds_end[1], bounds_end[2], bounds_end[3]);
+	b.u32(static_cast<uint32_t>(styles.bytes().size() + start_edges.size()));
+	b.raw(styles.bytes()).raw(start_edges).raw(end.recordBytes());
+	return swfTag(46, b.bytes());
+}
+
+std::string swfDefineButton2(int id, const std::vector<SwfButtonRecord>& records)
+{
+	SwfBits b;
+	b.u16(static_cast<unsigned>(id)).u8(0).u16(0);
+	const int32_t none[4] = {0, 0, 0, 0};
+	for (const SwfButtonRecord& r : records)
+	{
+		b.u8(static_cast<unsigned>(r.states)).u16(static_cast<unsigned>(r.character_id)).u16(static_cast<unsigned>(r.depth));
+		b.raw(r.matrix.empty() ? swfTranslation(0, 0) : r.matrix);
+		b.cxform(true, false, none, false, none).align();
+	}
+	b.u8(0);
+	return swfTag(34, b.bytes());
+}
+
+std::string swfShowFrame() { return swfTag(1, ""); }
+std::string swfFrameLabel(const std::string& label) { return swfTag(43, SwfBits().str(label).bytes()); }
+std::string swfRemoveObject2(int depth) { return swfTag(28, SwfBits().u16(static_cast<unsigned>(depth)).bytes()); }
+std::string swfBackground(int r, int g, int b) { return swfTag(9, SwfBits().u8(r).u8(g).u8(b).bytes()); }
 
 std::string swfDefineSprite(int id, int frame_count, const std::string& tags)
 {

@@ -111,6 +111,95 @@ std::string swfPlaceObject(int character_id, int depth, const std::string& matri
 
 //! DefineShape with the given bounds and no edges.
 std::string swfDefineShape(int id, int x_min, int x_max, int y_min, int y_max);
+//! A shape's styles and records for DefineShape 1 to 4 (2, 22, 32, 83), a
+//! glyph or a morph's edges: styles are added first, then the records, whose
+//! points are absolute twips (the writer makes them relative).
+struct SwfColor
+{
+	int r = 0, g = 0, b = 0, a = 255;
+};
+class SwfShape
+{
+public:
+	explicit SwfShape(int tag_type = 32)
+	    : TagType(tag_type)
+	{
+	}
+	SwfShape& solidFill(SwfColor c);
+	//! type 0x10 linear or 0x12 radial; stops are (ratio, colour).
+	SwfShape& gradientFill(int type, const std::string& matrix, const std::vector<std::pair<int, SwfColor> >& stops);
+	//! type 0x40 to 0x43.
+	SwfShape& bitmapFill(int type, int bitmap_id, const std::string& matrix);
+	SwfShape& lineStyle(int width, SwfColor c);
+
+	//! A style change: fill0, fill1 and line (-1 leaves one unchanged), moving
+	//! the pen when move is set. new_styles appends the styles added after it.
+	SwfShape& change(int fill0, int fill1, int line, bool move = false, int x = 0, int y = 0);
+	//! Starts a new style table: the styles added next belong to the next change.
+	SwfShape& newStyles();
+	SwfShape& lineTo(int x, int y);
+	SwfShape& curveTo(int cx, int cy, int ax, int ay);
+	//! A closed rectangle path from (x0, y0) with the current styles.
+	SwfShape& rectangle(int x0, int y0, int x1, int y1);
+
+	//! The style arrays (as the tag type lays them out).
+	std::string styleBytes(size_t table = 0) const;
+	//! The index sizes, the records and the end record.
+	std::string recordBytes() const;
+	//! The whole DefineShape tag.
+	std::string tag(int id, int x_min, int x_max, int y_min, int y_max) const;
+
+	struct Fill
+	{
+		int type = 0;
+		SwfColor color;
+		std::string matrix;
+		std::vector<std::pair<int, SwfColor> > stops;
+		int bitmap = 0;
+	};
+	struct Line
+	{
+		int width = 0;
+		SwfColor color;
+	};
+	struct Record
+	{
+		int kind = 0; // 0 change, 1 line, 2 curve
+		int fill0 = -1, fill1 = -1, line = -1;
+		bool move = false;
+		int new_table = -1;
+		int x = 0, y = 0, cx = 0, cy = 0;
+	};
+	int TagType;
+	std::vector<std::vector<Fill> > Fills = {{}};
+	std::vector<std::vector<Line> > Lines = {{}};
+	std::vector<Record> Records;
+};
+
+//! DefineMorphShape (46) with solid fills and lines going from the start
+//! colours to the end colours; the two shapes give the edges.
+std::string swfDefineMorphShape(int id, const std::vector<std::pair<SwfColor, SwfColor> >& fills,
+                                const std::vector<std::pair<SwfColor, SwfColor> >& lines, int line_width,
+                                const SwfShape& start, const SwfShape& end, const int bounds_start[4],
+                                const int bounds_end[4]);
+
+//! One picture of a button: state flags (1 up, 2 over, 4 down, 8 hit).
+struct SwfButtonRecord
+{
+	int states = 0;
+	int character_id = 0;
+	int depth = 1;
+	std::string matrix;
+};
+//! DefineButton2 (34) without actions.
+std::string swfDefineButton2(int id, const std::vector<SwfButtonRecord>& records);
+
+//! ShowFrame, FrameLabel, RemoveObject2, SetBackgroundColor.
+std::string swfShowFrame();
+std::string swfFrameLabel(const std::string& label);
+std::string swfRemoveObject2(int depth);
+std::string swfBackground(int r, int g, int b);
+
 //! DefineSprite holding tags (end tag included by the caller).
 std::string swfDefineSprite(int id, int frame_count, const std::string& tags);
 //! DefineFont2 (48) or DefineFont3 (75) with its flags byte and name, no glyphs.

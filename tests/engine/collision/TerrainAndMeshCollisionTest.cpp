@@ -1,4 +1,5 @@
 #include "engine/collada/CColladaMeshSceneNode.h"
+#include "engine/collada/IColladaSkinnedMesh.h"
 #include "engine/collision/CMeshCollision.h"
 #include "engine/collision/CTerrainTriangleSelector.h"
 #include "engine/mesh/CMeshBuffer.h"
@@ -173,7 +174,8 @@ TEST(MeshCollision, SegmentAgainstAScaledMeshNode)
 	kvtest::CTestNode* other = new (EMH_DEFAULT) kvtest::CTestNode(nullptr, nullptr);
 	CAnimatedMeshSceneNode* animated = new (EMH_DEFAULT) CAnimatedMeshSceneNode(nullptr, -1, vector3df(0, 0, 0),
 		core::quaternion(), vector3df(1, 1, 1));
-	collada::CColladaSkinnedMeshSceneNode* skinned = new (EMH_DEFAULT) collada::CColladaSkinnedMeshSceneNode(nullptr, -1);
+	collada::CSkinnedMeshSceneNode* skinned = new (EMH_DEFAULT)
+		collada::CSkinnedMeshSceneNode(nullptr, nullptr, nullptr, -1, vector3df(0, 0, 0), core::quaternion(), vector3df(1, 1, 1));
 	for (ISceneNode* n : {(ISceneNode*)other, (ISceneNode*)animated, (ISceneNode*)skinned, (ISceneNode*)nullptr})
 		EXPECT_FALSE(CMeshCollision(n).isRayCollideMesh(line3df(0, 5, 0, 0, -5, 0)));
 	other->drop();
@@ -189,7 +191,7 @@ namespace
 class CTestSkinnedMesh : public collada::IColladaSkinnedMesh
 {
 public:
-	explicit CTestSkinnedMesh(SMesh* inner) : Inner(inner) { Inner->grab(); }
+	explicit CTestSkinnedMesh(SMesh* inner) : IColladaSkinnedMesh(collada::CColladaDatabase()), Inner(inner) { Inner->grab(); }
 	~CTestSkinnedMesh() override { Inner->drop(); }
 	u32 getMeshBufferCount() const override { return Inner->getMeshBufferCount(); }
 	IMeshBuffer* getMeshBuffer(u32 nr) const override { return Inner->getMeshBuffer(nr); }
@@ -197,6 +199,7 @@ public:
 	const core::aabbox3df& getBoundingBox() const override { return Inner->getBoundingBox(); }
 	void setBoundingBox(const core::aabbox3df& box) override {}
 	void setMaterialFlag(video::E_MATERIAL_FLAG, bool) override {}
+	u32 getType() const override { return 2; }
 	void setIsSkinningEnabled(bool e) override { Skinning = e; }
 	bool isSkinningEnabled() const override { return Skinning; }
 	bool isSkinSwitchEnabled() const override { return Switch; }
@@ -212,8 +215,8 @@ TEST(MeshCollision, SkinnedAssetNodesTestInWorldSpaceWhileSkinned)
 {
 	SMesh* mesh = kvtest::makeCollisionMesh(0, {-1, 1, -1, 1, 1, -1, 0, 1, 1}, {0, 1, 2});
 	CTestSkinnedMesh* skin = new (EMH_DEFAULT) CTestSkinnedMesh(mesh);
-	collada::CColladaModularSkinnedMeshSceneNode* node =
-		new (EMH_DEFAULT) collada::CColladaModularSkinnedMeshSceneNode(skin, -1);
+	collada::CModularSkinnedMeshSceneNode* node = new (EMH_DEFAULT)
+		collada::CModularSkinnedMeshSceneNode(skin, nullptr, nullptr, -1, vector3df(0, 0, 0), core::quaternion(), vector3df(1, 1, 1));
 	node->setPosition(vector3df(0, 10, 0));
 	node->updateAbsolutePosition();
 	const line3df local(0, 5, 0, 0, 0, 0), world(0, 15, 0, 0, 10, 0);

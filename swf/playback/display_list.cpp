@@ -1,0 +1,214 @@
+#include "swf/playback/display_list.h"
+
+#include "swf/base/vq_string.h"
+#include "swf/playback/character.h"
+
+#include <algorithm>
+
+namespace vqswf
+{
+
+display_list::display_list() {}
+
+display_list::~display_list() {}
+
+character* display_list::get_character(int index) const
+{
+	return index >= 0 && index < size() ? m_entries[index].m_character.get_ptr() : nullptr;
+}
+
+int display_list::find_depth(int depth) const
+{
+	for (int i = 0; i < size(); ++i)
+		if (!m_entries[i].m_removed && m_entries[i].m_character->get_depth() == depth)
+			return i;
+	return -1;
+}
+
+character* display_list::get_character_at_depth(int depth) const
+{
+	const int i = find_depth(depth);
+	return i >= 0 ? m_entries[i].m_character.get_ptr() : nullptr;
+}
+
+character* display_list::get_character_by_name(const char* name) const
+{
+	for (const entry& e : m_entries)
+		if (!e.m_removed && vq_string::stricmp(e.m_character->get_name().c_str(), name) == 0)
+			return e.m_character.get_ptr();
+	return nullptr;
+}
+
+void display_list::insert_sorted(character* ch)
+{
+	entry e;
+	e.m_character = ch;
+	std::vector<entry>::iterator at = m_entries.begin();
+	while (at != m_entries.end() && at->m_character->get_depth() <= ch->get_depth())
+		++at;
+	m_entries.insert(at, e);
+}
+
+void display_list::erase_at(int index)
+{
+	if (m_advancing > 0)
+	{
+		// the walk holds its own references; the slot goes when it ends
+		m_entries[index].m_removed = true;
+		return;
+	}
+	m_entries.erase(m_entries.begin() + index);
+}
+
+void display_list::add(character* ch)
+{
+	if (!ch)
+		return;
+	const int at = find_depth(ch->get_depth());
+	if (at >= 0)
+		erase_at(at);
+	insert_sorted(ch);
+}
+
+void display_list::replace(character* ch) { add(ch); }
+
+void display_list::remove(int depth, int id)
+{
+	const int at = find_depth(depth);
+	if (at < 0)
+		return;
+	if (id != -1 && m_entries[at].m_character->get_id() != id)
+		return;
+	erase_at(at);
+}
+
+void display_list::remove(character* ch)
+{
+	for (int i = 0; i < size(); ++i)
+		if (!m_entries[i].m_removed && m_entries[i].m_character == ch)
+		{
+			erase_at(i);
+			return;
+		}
+}
+
+void display_list::clear()
+{
+	if (m_advancing > 0)
+	{
+		for (entry& e : m_entries)
+			e.m_removed = true;
+		return;
+	}
+	m_entries.clear();
+}
+
+void display_list::change_character_depth(character* ch, int depth)
+{
+	if (!ch || ch->get_depth() == depth)
+		return;
+	int from = -1;
+	for (int i = 0; i < size(); ++i)
+		if (!m_entries[i].m_removed && m_entries[i].m_character == ch)
+			from = i;
+	if (from < 0)
+		return;
+	smart_ptr<character> keep = ch;
+	character* other = get_character_at_depth(depth);
+	if (other)
+	{
+		swap_characters(ch, other);
+		return;
+	}
+	erase_at(from);
+	ch->set_depth(depth);
+	insert_sorted(ch);
+}
+
+void display_list::swap_characters(character* a, character* b)
+{
+	if (!a || !b || a == b)
+		return;
+	int ia = -1;
+	int ib = -1;
+	for (int i = 0; i < size(); ++i)
+	{
+		if (m_entries[i].m_removed)
+			continue;
+		if (m_entries[i].m_character == a)
+			ia = i;
+		if (m_entries[i].m_character == b)
+			ib = i;
+	}
+	if (ia < 0 || ib < 0)
+		return;
+	const uint16_t depth_a = a->get_depth();
+	a->set_depth(b->get_depth());
+	b->set_depth(depth_a);
+	std::swap(m_entries[ia].m_character, m_entries[ib].m_character);
+}
+
+int display_list::get_highest_depth() const
+{
+	int highest = -1;
+	for (const entry& e : m_entries)
+		if (!e.m_removed && e.m_character->get_depth() > highest)
+			highest = e.m_character->get_depth();
+	return highest;
+}
+
+void display_list::purge_removed()
+{
+	m_entries.erase(
+	    std::remove_if(m_entries.begin(), m_entries.end(), [](const entry& e) { return e.m_removed; }),
+	    m_entries.end());
+}
+
+void display_list::advance(float delta_seconds)
+{
+	// a copy: objects may be added or removed by what the walk runs
+	std::vector<smart_ptr<character> > walk;
+	walk.reserve(m_entries.size());
+	for (const entry& e : m_entries)
+		if (!e.m_removed)
+			walk.push_back(e.m_character);
+	++m_advancing;
+	for (smart_ptr<character>& ch : walk)
+	{
+		bool still_here = false;
+		for (const entry& e : m_entries)
+			if (e.m_character == ch && !e.m_removed)
+				still_here = true;
+		if (still_here && ch->get_active())
+			ch->advance(delta_seconds);
+	}
+	if (--m_advancing == 0)
+		purge_removed();
+}
+
+void display_list::display()
+{
+	for (size_t i = 0; i < m_entries.size(); ++i)
+	{
+		// a copy of the reference: a display callback may change the list
+		smart_ptr<character> ch = m_entries[i].m_character;
+		if (m_entries[i].m_removed || !ch->get_visible() || ch->get_clip_depth() != 0)
+			continue;
+		ch->display();
+	}
+}
+
+character* display_list::get_topmost_mouse_entity(float x, float y) const
+{
+	for (int i = size() - 1; i >= 0; --i)
+	{
+		const entry& e = m_entries[i];
+		if (e.m_removed || !e.m_character->get_visible())
+			continue;
+		if (character* hit = e.m_character->get_topmost_mouse_entity(x, y))
+			return hit;
+	}
+	return nullptr;
+}
+
+} // namespace vqswf

@@ -1,0 +1,361 @@
+#include "swf/render/render_handler_vezirari.h"
+
+#include "engine/video/ITexture.h"
+#include "engine/video/IVideoDriver.h"
+#include "swf/base/SwfMemory.h"
+#include "swf/render/bitmap_info.h"
+
+#include <cmath>
+#include <cstring>
+
+namespace vqswf
+{
+
+namespace
+{
+// below the driver's 16-bit index range, a multiple of both 3 and 4
+const size_t kMaxBatchVertices = 60000;
+
+uint32_t pack(const rgba& c) { return (uint32_t(c.a) << 24) | (uint32_t(c.r) << 16) | (uint32_t(c.g) << 8) | c.b; }
+
+float determinant_scale(const matrix& m)
+{
+	return std::sqrt(std::fabs(m.m_[0][0] * m.m_[1][1] - m.m_[0][1] * m.m_[1][0]));
+}
+} // namespace
+
+render_handler* create_render_handler_vezirari(ruv::video::IVideoDriver* driver)
+{
+	if (!driver)
+		return nullptr;
+	return new (swf::SMH_DEFAULT) render_handler_vezirari(driver);
+}
+
+render_handler_vezirari::render_handler_vezirari(ruv::video::IVideoDriver* driver)
+    : m_driver(driver)
+{
+	m_driver->grab();
+}
+
+render_handler_vezirari::~render_handler_vezirari()
+{
+	if (s_render_handler == this)
+		s_render_handler = nullptr;
+	m_driver->drop();
+}
+
+void render_handler_vezirari::set_orientation(int mode)
+{
+	if (mode >= 0 && mode <= 3)
+		m_orientation = mode;
+}
+
+void render_handler_vezirari::begin_display(const rgba& background, int viewport_x0, int viewport_y0,
+                                            int viewport_width, int viewport_height, float x0, float x1, float y0,
+                                            float y1)
+{
+	const float w = x1 - x0;
+	const float h = y1 - y0;
+	// an empty stage draws nothing rather than dividing by zero
+	m_scale_x = std::fabs(w) > 0.0f ? static_cast<float>(viewport_width) / w : 0.0f;
+	m_scale_y = std::fabs(h) > 0.0f ? static_cast<float>(viewport_height) / h : 0.0f;
+	m_offset_x = static_cast<float>(viewport_x0) - x0 * m_scale_x;
+	m_offset_y = static_cast<float>(viewport_y0) - y0 * m_scale_y;
+	m_driver->beginScene2D();
+	m_in_display = true;
+	m_matrix.set_identity();
+	m_cxform.set_identity();
+	if (background.a > 0)
+	{
+		const float quad[12] = {x0, y0, x1, y0, x1, y1, x0, y0, x1, y1, x0, y1};
+		fill saved = m_fill;
+		m_fill = fill();
+		m_fill.m_enabled = true;
+		m_fill.m_color = background;
+		draw_triangle_list(quad, 6);
+		m_fill = saved;
+	}
+}
+
+void render_handler_vezirari::end_display()
+{
+	flush();
+	if (m_in_display)
+		m_driver->endScene2D();
+	m_in_display = false;
+}
+
+float render_handler_vezirari::get_pixel_scale() const
+{
+	return determinant_scale(m_matrix) * std::sqrt(std::fabs(m_scale_x * m_scale_y));
+}
+
+void render_handler_vezirari::fill_style_disable(int side)
+{
+	if (side == LEFT_STYLE)
+		m_fill = fill();
+}
+
+void render_handler_vezirari::fill_style_color(int side, const rgba& color)
+{
+	if (side != LEFT_STYLE)
+		return;
+	m_fill = fill();
+	m_fill.m_enabled = true;
+	m_fill.m_color = color;
+}
+
+void render_handler_vezirari::fill_style_bitmap(int side, bitmap_info* bi, const matrix& tex, bitmap_wrap_mode mode)
+{
+	if (side != LEFT_STYLE)
+		return;
+	m_fill = fill();
+	m_fill.m_enabled = bi != nullptr;
+	m_fill.m_bitmap = bi;
+	m_fill.m_texture_matrix = tex;
+	m_fill.m_wrap = mode;
+}
+
+void render_handler_vezirari::line_style_color(const rgba& color)
+{
+	m_line_enabled = true;
+	m_line_color = color;
+}
+
+void render_handler_vezirari::stage_to_screen(float x, float y, float* sx, float* sy) const
+{
+	const float px = x * m_scale_x + m_offset_x;
+	const float py = y * m_scale_y + m_offset_y;
+	if (m_orientation == 0)
+	{
+		*sx = px;
+		*sy = py;
+		return;
+	}
+	const ruv::core::dimension2d<ruv::s32>& screen = m_driver->getCurrentRenderTargetSize();
+	const float w = static_cast<float>(screen.width);
+	const float h = static_cast<float>(screen.height);
+	switch (m_orientation)
+	{
+	case 1:
+		*sx = w - py;
+		*sy = px;
+		break;
+	case 2:
+		*sx = w - px;
+		*sy = h - py;
+		break;
+	default:
+		*sx = py;
+		*sy = h - px;
+		break;
+	}
+}
+
+void render_handler_vezirari::add_vertex(float x, float y, uint32_t color, float u, float v)
+{
+	const ruv::video::SColor c(color >> 24, (color >> 16) & 0xFF, (color >> 8) & 0xFF, color & 0xFF);
+	vertex out = {{x, y, 0.0f}, {u, v}, c.color};
+	m_vertices.push_back(out);
+}
+
+void render_handler_vezirari::submit(ruv::video::ITexture* texture)
+{
+	if (m_vertices.empty())
+		return;
+	m_driver->set2DTexture(texture, texture != nullptr);
+	m_driver->set2DUseVertexAlpha(true);
+	ruv::video::S3DVertexComponentArrays arrays;
+	std::memset(&arrays, 0, sizeof(arrays));
+	const ruv::u32 stride = sizeof(vertex);
+	arrays.Position.Type = ruv::video::ECT_FLOAT;
+	arrays.Position.Data = m_vertices[0].m_pos;
+	arrays.Position.Stride = stride;
+	arrays.TexCoord[0].Type = ruv::video::ECT_FLOAT;
+	arrays.TexCoord[0].Data = m_vertices[0].m_uv;
+	arrays.TexCoord[0].Stride = stride;
+	arrays.Color0.Type = ruv::video::ECT_UNSIGNED_BYTE;
+	arrays.Color0.Data = &m_vertices[0].m_color;
+	arrays.Color0.Stride = stride;
+	m_driver->drawVertexPrimitiveList(&arrays, m_indices.data(), 0, static_cast<ruv::u32>(m_vertices.size()),
+	                                  static_cast<ruv::u32>(m_indices.size() / 3), ruv::video::EVT_COMPONENT_ARRAYS,
+	                                  ruv::scene::EPT_TRIANGLES, ruv::video::EIT_16BIT, nullptr);
+	m_vertices.clear();
+	m_indices.clear();
+}
+
+void render_handler_vezirari::fill_triangles(const float* coords, const uint16_t* order, int index_count,
+                                             int vertex_count)
+{
+	if (!m_fill.m_enabled || !coords || vertex_count < 3 || index_count < 3)
+		return;
+	ruv::video::ITexture* texture = nullptr;
+	uint32_t color = pack(m_cxform.transform(m_fill.m_color));
+	float u_scale = 1.0f;
+	float v_scale = 1.0f;
+	if (m_fill.m_bitmap)
+	{
+		m_fill.m_bitmap->layout(m_driver);
+		texture = m_fill.m_bitmap->get_texture();
+		if (!texture)
+			return;
+		color = pack(m_cxform.transform(rgba(255, 255, 255, 255)));
+		u_scale = m_fill.m_bitmap->get_u_scale();
+		v_scale = m_fill.m_bitmap->get_v_scale();
+	}
+
+	if (m_wire_frame)
+	{
+		for (int i = 0; i + 2 < index_count; i += 3)
+		{
+			float pts[8];
+			for (int k = 0; k < 4; ++k)
+			{
+				const int at = order[i + (k % 3)];
+				point p;
+				m_matrix.transform(&p, point(coords[at * 2], coords[at * 2 + 1]));
+				stage_to_screen(p.x, p.y, &pts[k * 2], &pts[k * 2 + 1]);
+			}
+			stroke(pts, 4, 1.0f, color);
+		}
+		return;
+	}
+
+	for (int start = 0; start + 2 < index_count; start += static_cast<int>(kMaxBatchVertices))
+	{
+		const int end = start + static_cast<int>(kMaxBatchVertices) < index_count
+		                    ? start + static_cast<int>(kMaxBatchVertices)
+		                    : index_count - index_count % 3;
+		for (int i = start; i < end; ++i)
+		{
+			const int at = order ? order[i] : i;
+			const point local(coords[at * 2], coords[at * 2 + 1]);
+			point p;
+			m_matrix.transform(&p, local);
+			float sx = 0;
+			float sy = 0;
+			stage_to_screen(p.x, p.y, &sx, &sy);
+			float u = 0;
+			float v = 0;
+			if (texture)
+			{
+				point t;
+				m_fill.m_texture_matrix.transform(&t, local);
+				u = t.x * u_scale;
+				v = t.y * v_scale;
+			}
+			m_indices.push_back(static_cast<uint16_t>(m_vertices.size()));
+			add_vertex(sx, sy, color, u, v);
+		}
+		submit(texture);
+	}
+}
+
+void render_handler_vezirari::draw_triangle_list(const float* coords, int vertex_count)
+{
+	fill_triangles(coords, nullptr, vertex_count - vertex_count % 3, vertex_count);
+}
+
+void render_handler_vezirari::draw_mesh_strip(const float* coords, int vertex_count)
+{
+	if (vertex_count < 3)
+		return;
+	// a strip becomes triangles, each turned the same way
+	std::vector<uint16_t> order;
+	for (int i = 0; i + 2 < vertex_count && i + 2 < 0x10000; ++i)
+	{
+		order.push_back(static_cast<uint16_t>(i));
+		order.push_back(static_cast<uint16_t>(i & 1 ? i + 2 : i + 1));
+		order.push_back(static_cast<uint16_t>(i & 1 ? i + 1 : i + 2));
+	}
+	fill_triangles(coords, order.data(), static_cast<int>(order.size()), vertex_count);
+}
+
+void render_handler_vezirari::stroke(const float* points, int count, float width_pixels, uint32_t color)
+{
+	const float half = (width_pixels < 1.0f ? 1.0f : width_pixels) * 0.5f;
+	for (int i = 0; i + 1 < count; ++i)
+	{
+		const float ax = points[i * 2];
+		const float ay = points[i * 2 + 1];
+		const float bx = points[i * 2 + 2];
+		const float by = points[i * 2 + 3];
+		float dx = bx - ax;
+		float dy = by - ay;
+		const float len = std::sqrt(dx * dx + dy * dy);
+		if (!(len > 0.0f))
+			continue;
+		dx = dx / len * half;
+		dy = dy / len * half;
+		// square ends close the gaps where segments meet
+		const float nx = -dy;
+		const float ny = dx;
+		if (m_vertices.size() + 4 > kMaxBatchVertices)
+			submit(nullptr);
+		const uint16_t base = static_cast<uint16_t>(m_vertices.size());
+		add_vertex(ax - dx + nx, ay - dy + ny, color, 0, 0);
+		add_vertex(bx + dx + nx, by + dy + ny, color, 0, 0);
+		add_vertex(bx + dx - nx, by + dy - ny, color, 0, 0);
+		add_vertex(ax - dx - nx, ay - dy - ny, color, 0, 0);
+		const uint16_t quad[6] = {0, 1, 2, 0, 2, 3};
+		for (int k = 0; k < 6; ++k)
+			m_indices.push_back(static_cast<uint16_t>(base + quad[k]));
+	}
+	submit(nullptr);
+}
+
+void render_handler_vezirari::draw_line_strip(const float* coords, int vertex_count)
+{
+	if (!m_line_enabled || !coords || vertex_count < 2)
+		return;
+	m_points.resize(static_cast<size_t>(vertex_count) * 2);
+	for (int i = 0; i < vertex_count; ++i)
+	{
+		point p;
+		m_matrix.transform(&p, point(coords[i * 2], coords[i * 2 + 1]));
+		stage_to_screen(p.x, p.y, &m_points[i * 2], &m_points[i * 2 + 1]);
+	}
+	stroke(m_points.data(), vertex_count, m_line_width * get_pixel_scale(), pack(m_cxform.transform(m_line_color)));
+}
+
+void render_handler_vezirari::draw_bitmap(const matrix& m, bitmap_info* bi, const rect& coords, const rect& uv,
+                                          const rgba& color)
+{
+	if (!bi)
+		return;
+	bi->layout(m_driver);
+	ruv::video::ITexture* texture = bi->get_texture();
+	if (!texture)
+		return;
+	const float corners[4][4] = {{coords.x_min, coords.y_min, uv.x_min, uv.y_min},
+	                             {coords.x_max, coords.y_min, uv.x_max, uv.y_min},
+	                             {coords.x_max, coords.y_max, uv.x_max, uv.y_max},
+	                             {coords.x_min, coords.y_max, uv.x_min, uv.y_max}};
+	const uint32_t c = pack(color);
+	const uint16_t base = static_cast<uint16_t>(m_vertices.size());
+	for (int i = 0; i < 4; ++i)
+	{
+		point p;
+		m.transform(&p, point(corners[i][0], corners[i][1]));
+		float sx = 0;
+		float sy = 0;
+		stage_to_screen(p.x, p.y, &sx, &sy);
+		add_vertex(sx, sy, c, corners[i][2] * bi->get_u_scale(), corners[i][3] * bi->get_v_scale());
+	}
+	const uint16_t quad[6] = {0, 1, 2, 0, 2, 3};
+	for (int k = 0; k < 6; ++k)
+		m_indices.push_back(static_cast<uint16_t>(base + quad[k]));
+	submit(texture);
+}
+
+void render_handler_vezirari::flush()
+{
+	submit(nullptr);
+}
+
+bitmap_info* render_handler_vezirari::create_bitmap_info_texture(ruv::video::ITexture* texture)
+{
+	return render::create_bitmap_info_texture(texture);
+}
+
+} // namespace vqswf

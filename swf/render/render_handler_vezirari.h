@@ -1,0 +1,101 @@
+#ifndef VQSWF_RENDER_RENDER_HANDLER_VEZIRARI_H_INCLUDED
+#define VQSWF_RENDER_RENDER_HANDLER_VEZIRARI_H_INCLUDED
+
+#include "swf/render/render_handler.h"
+#include "swf/types/vqswf_types.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace vqswf
+{
+
+//! Draws through the engine's video driver in its 2D mode: every shape
+//! becomes indexed triangles in screen pixels, strokes become quads.
+class render_handler_vezirari : public render_handler
+{
+public:
+	explicit render_handler_vezirari(ruv::video::IVideoDriver* driver);
+	~render_handler_vezirari() override;
+
+	void set_antialiased(bool enable) override { m_antialiased = enable; }
+	bool get_antialiased() const { return m_antialiased; }
+	void set_orientation(int mode) override;
+	int get_orientation() const override { return m_orientation; }
+	void set_wire_frame(bool enable) override { m_wire_frame = enable; }
+
+	void begin_display(const rgba& background, int viewport_x0, int viewport_y0, int viewport_width,
+	                   int viewport_height, float x0, float x1, float y0, float y1) override;
+	void end_display() override;
+
+	void set_matrix(const matrix& m) override { m_matrix = m; }
+	void set_cxform(const cxform& cx) override { m_cxform = cx; }
+	float get_pixel_scale() const override;
+
+	void fill_style_disable(int side) override;
+	void fill_style_color(int side, const rgba& color) override;
+	void fill_style_bitmap(int side, bitmap_info* bi, const matrix& tex, bitmap_wrap_mode mode) override;
+	void line_style_disable() override { m_line_enabled = false; }
+	void line_style_color(const rgba& color) override;
+	void line_style_width(float width) override { m_line_width = width; }
+
+	void draw_mesh_strip(const float* coords, int vertex_count) override;
+	void draw_triangle_list(const float* coords, int vertex_count) override;
+	void draw_line_strip(const float* coords, int vertex_count) override;
+	void draw_bitmap(const matrix& m, bitmap_info* bi, const rect& coords, const rect& uv,
+	                 const rgba& color) override;
+
+	void flush() override;
+	bitmap_info* create_bitmap_info_texture(ruv::video::ITexture* texture) override;
+	ruv::video::IVideoDriver* get_driver() const override { return m_driver; }
+
+	//! Twips of the stage to screen pixels (orientation applied).
+	void stage_to_screen(float x, float y, float* sx, float* sy) const;
+
+private:
+	struct fill
+	{
+		bool m_enabled = false;
+		rgba m_color;
+		bitmap_info* m_bitmap = nullptr;
+		matrix m_texture_matrix;
+		bitmap_wrap_mode m_wrap = WRAP_CLAMP;
+	};
+
+	//! Sends the gathered vertices as triangles with the texture (or none).
+	void submit(ruv::video::ITexture* texture);
+	void add_vertex(float x, float y, uint32_t color, float u, float v);
+	void fill_triangles(const float* coords, const uint16_t* order, int index_count, int vertex_count);
+	void stroke(const float* points, int count, float width_pixels, uint32_t color);
+
+	ruv::video::IVideoDriver* m_driver;
+	matrix m_matrix;
+	cxform m_cxform;
+	fill m_fill;
+	bool m_line_enabled = false;
+	rgba m_line_color;
+	float m_line_width = 0;
+	bool m_antialiased = false;
+	bool m_wire_frame = false;
+	bool m_in_display = false;
+	int m_orientation = 0;
+	// stage twips to viewport pixels
+	float m_scale_x = 1.0f / 20.0f;
+	float m_scale_y = 1.0f / 20.0f;
+	float m_offset_x = 0;
+	float m_offset_y = 0;
+	// positions, texture coordinates and colours, as the driver's quads lay them out
+	struct vertex
+	{
+		float m_pos[3];
+		float m_uv[2];
+		uint32_t m_color;
+	};
+	std::vector<vertex> m_vertices;
+	std::vector<uint16_t> m_indices;
+	std::vector<float> m_points;
+};
+
+} // namespace vqswf
+
+#endif

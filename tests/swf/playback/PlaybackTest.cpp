@@ -1,0 +1,348 @@
+#include "swf/movie/sprite_definition.h"
+#include "swf/playback/display_list.h"
+#include "swf/playback/player.h"
+#include "swf/playback/root.h"
+#include "swf/playback/sprite_instance.h"
+#include "swf/script/as_object.h"
+#include "tests/support/SwfWriter.h"
+#include "tests/swf/support/MovieTestSupport.h"
+
+#include <gtest/gtest.h>
+
+using namespace kvtest;
+using namespace vqswf;
+
+namespace
+{
+std::string shape(int id) { return swfDefineShape(id, 0, 20, 0, 20); }
+
+std::string place(int id, int depth)
+{
+	SwfPlace p;
+	p.character_id = id;
+	p.depth = depth;
+	p.matrix = swfTranslation(0, 0);
+	return swfPlaceObject2(p);
+}
+
+// frames frames, each showing
+std::string framesMovie(int frames, unsigned rate_8_8 = 0x0A00)
+{
+	std::string tags = shape(1) + place(1, 1);
+	for (int i = 0; i < frames; ++i)
+		tags += swfShowFrame();
+	return swfMovie(tags + swfTag(0, ""), false, 8, frames, rate_8_8);
+}
+
+sprite_instance* movieOf(root* r) { return static_cast<sprite_instance*>(r->get_root_movie()); }
+} // namespace
+
+TEST(FrameClock, AdvancesOneFrameAPeriodUnlessCatchingUp)
+{
+	MovieFiles files;
+	movie_def_impl* def = files.load("clock.swf", framesMovie(10)); // 10 frames a second
+	ASSERT_TRUE(def);
+	smart_ptr<root> r = def->create_instance();
+	EXPECT_FLOAT_EQ(r->get_frame_period(), 0.1f);
+
+	r->advance(0.05f, false);
+	EXPECT_EQ(r->get_current_frame(), 0);
+	r->advance(0.35f, false); // four periods owed, one taken
+	EXPECT_EQ(r->get_current_frame(), 1);
+	r->advance(0.0f, false);
+	EXPECT_EQ(r->get_current_frame(), 2);
+
+	r->advance(0.35f, true); // the rest owed and these: all of them
+	EXPECT_EQ(r->get_current_frame(), 7);
+
+	r->set_play_state(STOPPED);
+	r->advance(1.0f, true);
+	EXPECT_EQ(r->get_current_frame(), 7);
+	r->set_play_state(PLAYING);
+	r->advance(0.1f, false);
+	EXPECT_EQ(r->get_current_frame(), 8);
+}
+
+TEST(FrameClock, RatesOutsideOneTo120AreIgnoredAndZeroNeverAdvances)
+{
+	MovieFiles files;
+	smart_ptr<root> still = files.load("still.swf", framesMovie(3, 0))->create_instance();
+	still->advance(100.0f, true);
+	EXPECT_EQ(still->get_current_frame(), 0);
+
+	smart_ptr<root> r = files.load("rate.swf", framesMovie(3))->create_instance();
+	for (float rate : {0.0f, 0.5f, 121.0f, -5.0f})
+	{
+		r->set_frame_rate(rate);
+		EXPECT_FLOAT_EQ(r->get_frame_period(), 0.1f) << rate;
+	}
+	r->set_frame_rate(120.0f);
+	EXPECT_FLOAT_EQ(r->get_frame_period(), 1.0f / 120.0f);
+	EXPECT_FLOAT_EQ(r->get_movie_definition()->get_frame_rate(), 120.0f);
+	// a huge step catching up does not hang: it runs a bounded number of frames
+	r->advance(1e30f, true);
+}
+
+TEST(FrameClock, TheRootTellsItsPerFrameListFirst)
+{
+	struct Ticker : as_object
+	{
+		explicit Ticker(player* p)
+		    : as_object(p)
+		{
+		}
+		void advance(float dt) override { Seconds += dt; }
+		float Seconds = 0;
+	};
+	MovieFiles files;
+	smart_ptr<root> r = files.load("list.swf", framesMovie(2))->create_instance();
+	smart_ptr<Ticker> kept = new Ticker(files.Player.get_ptr());
+	{
+		smart_ptr<Ticker> gone = new Ticker(files.Player.get_ptr());
+		r->get_listener().add(gone.get_ptr());
+	}
+	r->get_listener().add(kept.get_ptr());
+	r->advance(0.25f, false);
+	EXPECT_FLOAT_EQ(kept->Seconds, 0.25f);
+	EXPECT_EQ(r->get_listener().size(), 1);
+}
+
+TEST(Timeline, GotoOutsideTheFramesDoesNothing)
+{
+	MovieFiles files;
+	smart_ptr<root> r = files.load("goto.swf", framesMovie(3))->create_instance();
+	r->goto_frame(2);
+	for (int frame : {-1, 3, 1000})
+	{
+		r->goto_frame(frame);
+		EXPECT_EQ(r->get_current_frame(), 2) << frame;
+	}
+}
+
+TEST(Timeline, FramesTheFileNeverDeliveredPlayEmpty)
+{
+	MovieFiles files;
+	// the header announces 5 frames; the file ends after the first
+	const std::string tags = shape(1) + place(1, 1) + swfShowFrame() + place(1, 2);
+	movie_def_impl* def = files.load("cut.swf", swfMovie(tags + swfTag(0, ""), false, 8, 5));
+	ASSERT_TRUE(def);
+	smart_ptr<root> r = def->create_instance();
+	sprite_instance* movie = movieOf(r.get_ptr());
+	r->goto_frame(4);
+	EXPECT_EQ(r->get_current_frame(), 4);
+	// the unshown tag of frame 1 never ran
+	EXPECT_EQ(movie->get_character_at_depth(2), nullptr);
+	EXPECT_NE(movie->get_character_at_depth(1), nullptr);
+}
+
+TEST(Timeline, PlacingAnUnknownIdPlacesNothingAndLogsOnce)
+{
+	SwfLog log;
+	MovieFiles files;
+	const std::string tags = place(9, 1) + swfShowFrame() + place(9, 1) + swfShowFrame();
+	smart_ptr<root> r = files.load("missing.swf", swfMovie(tags + swfTag(0, ""), false, 8, 2))->create_instance();
+	r->goto_frame(1);
+	r->goto_frame(0);
+	r->goto_frame(1);
+	EXPECT_EQ(movieOf(r.get_ptr())->get_character_at_depth(1), nullptr);
+	EXPECT_EQ(log.countContaining("unknown cid = 9"), 1);
+}
+
+TEST(DisplayList, KeepsDepthOrderThroughMovesAndSwaps)
+{
+	smart_ptr<player> p = new player(nullptr);
+	smart_ptr<sprite_definition> def = new sprite_definition(p.get_ptr(), nullptr);
+	smart_ptr<sprite_instance> clip = new sprite_instance(p.get_ptr(), def.get_ptr(), nullptr, nullptr, -1);
+	sprite_instance* a = clip->add_empty_movieclip("a", 5);
+	sprite_instance* b = clip->add_empty_movieclip("b", 1);
+	sprite_instance* c = clip->add_empty_movieclip("c", 3);
+	display_list& list = clip->get_display_list();
+	const auto order = [&list]() {
+		std::string names;
+		for (int i = 0; i < list.size(); ++i)
+			names += list.get_character(i)->get_name().c_str();
+		return names;
+	};
+	EXPECT_EQ(order(), "bca");
+	EXPECT_EQ(clip->get_character_at_depth(3), c);
+	EXPECT_EQ(clip->get_highest_depth(), 16384);
+
+	clip->change_character_depth(b, 9);
+	EXPECT_EQ(order(), "cab");
+	clip->change_character_depth(b, 3); // taken by c: the two change places
+	EXPECT_EQ(order(), "bac");
+	EXPECT_EQ(c->get_depth(), 9);
+	clip->swap_characters(a, c);
+	EXPECT_EQ(order(), "bca");
+	EXPECT_EQ(a->get_depth(), 9);
+
+	clip->add_empty_movieclip("high", 20000);
+	EXPECT_EQ(clip->get_highest_depth(), 20001);
+	// a new object at a taken depth replaces the old one
+	clip->add_empty_movieclip("again", 9);
+	EXPECT_EQ(clip->get_character_at_depth(9)->get_name(), "again");
+	clip->clear_display_objects();
+	EXPECT_EQ(list.size(), 0);
+}
+
+TEST(DisplayList, RemovalDuringItsAdvanceWaitsForTheWalkToEnd)
+{
+	struct Remover : sprite_instance
+	{
+		Remover(player* p, movie_definition_sub* d, sprite_instance* parent)
+		    : sprite_instance(p, d, nullptr, parent, -1), Parent(parent)
+		{
+		}
+		void advance(float dt) override
+		{
+			++Advances;
+			// removes itself and its right neighbour
+			Parent->remove_display_object(2, -1);
+			Parent->remove_display_object(1, -1);
+			SizeDuringWalk = Parent->get_display_list().size();
+		}
+		sprite_instance* Parent;
+		int Advances = 0;
+		int SizeDuringWalk = 0;
+	};
+	smart_ptr<player> p = new player(nullptr);
+	smart_ptr<sprite_definition> def = new sprite_definition(p.get_ptr(), nullptr);
+	smart_ptr<sprite_instance> clip = new sprite_instance(p.get_ptr(), def.get_ptr(), nullptr, nullptr, -1);
+	smart_ptr<Remover> first = new Remover(p.get_ptr(), def.get_ptr(), clip.get_ptr());
+	smart_ptr<Remover> second = new Remover(p.get_ptr(), def.get_ptr(), clip.get_ptr());
+	first->set_depth(1);
+	second->set_depth(2);
+	clip->get_display_list().add(first.get_ptr());
+	clip->get_display_list().add(second.get_ptr());
+	clip->get_display_list().advance(0.1f);
+	EXPECT_EQ(first->Advances, 1);
+	EXPECT_EQ(second->Advances, 0); // removed before its turn
+	EXPECT_EQ(first->SizeDuringWalk, 2);
+	EXPECT_EQ(clip->get_display_list().size(), 0);
+	EXPECT_EQ(clip->get_character_at_depth(1), nullptr);
+}
+
+TEST(Player, StandardMembersAndBuiltinTables)
+{
+	const struct
+	{
+		const char* name;
+		int id;
+	} cases[] = {{"_x", 0}, {"_Y", 1}, {"_parent", 21}, {"TEXT", 22}, {"backgroundColor", 31}, {".", 35},
+	             {"..", 36}, {"_global", 38}, {"enabled", 39}, {"_z", -1}, {"", -1}};
+	for (const auto& c : cases)
+		EXPECT_EQ(get_standard_member(c.name), c.id) << c.name;
+
+	as_value slot(7);
+	EXPECT_FALSE(get_builtin(1, "gotoAndPlay", &slot));
+	EXPECT_EQ(slot.to_number(), 7);
+	add_builtin(1, "gotoAndPlay", as_value(3));
+	EXPECT_TRUE(get_builtin(1, "GOTOANDPLAY", &slot));
+	EXPECT_EQ(slot.to_number(), 3);
+	EXPECT_TRUE(get_builtin(1, "gotoandplay", nullptr));
+	EXPECT_FALSE(get_builtin(8, "gotoAndPlay", &slot));
+	EXPECT_FALSE(get_builtin(-1, "gotoAndPlay", &slot));
+	clear_standard_method_map();
+	EXPECT_FALSE(get_builtin(1, "gotoAndPlay", &slot));
+}
+
+TEST(Player, ContextListsItsPlayersAndThePlayerItsServices)
+{
+	player_context context;
+	{
+		smart_ptr<player> a = new player(&context);
+		smart_ptr<player> b = new player(&context);
+		EXPECT_EQ(context.m_players.size(), 2);
+		EXPECT_EQ(context.m_glyph_provider, nullptr);
+		EXPECT_NE(a->get_global(), nullptr);
+		EXPECT_NE(a->get_function_prototype().to_object(), nullptr);
+		EXPECT_GT(a->get_start_time(), 0u);
+		EXPECT_FALSE(a->get_use_render_cache());
+		int user = 0;
+		a->set_userdata(&user);
+		EXPECT_EQ(a->get_userdata(), &user);
+	}
+	EXPECT_EQ(context.m_players.size(), 0);
+}
+
+TEST(Player, CollectorDropsTheCyclesOfUnreachedObjects)
+{
+	smart_ptr<player> p = new player(nullptr);
+	weak_ptr<as_object> watch_a;
+	weak_ptr<as_object> watch_kept;
+	{
+		smart_ptr<as_object> a = new as_object(p.get_ptr());
+		smart_ptr<as_object> b = new as_object(p.get_ptr());
+		a->set_member("other", as_value(b.get_ptr()));
+		b->set_member("other", as_value(a.get_ptr()));
+		smart_ptr<as_object> kept = new as_object(p.get_ptr());
+		p->get_global()->set_member("kept", as_value(kept.get_ptr()));
+		p->register_object(a.get_ptr());
+		p->register_object(b.get_ptr());
+		p->register_object(kept.get_ptr());
+		watch_a = a.get_ptr();
+		watch_kept = kept.get_ptr();
+	}
+	EXPECT_TRUE(watch_a.get_ptr()); // the cycle holds itself
+	p->set_as_garbage();
+	p->clear_garbage();
+	EXPECT_FALSE(watch_a.get_ptr());
+	EXPECT_TRUE(watch_kept.get_ptr());
+	EXPECT_EQ(p->get_registered_object_count(), 1); // what was reached stays registered
+}
+
+TEST(Player, TheRootCollectsEveryTwoSecondsKeepingWhatItsClipsHold)
+{
+	MovieFiles files;
+	smart_ptr<root> r = files.load("collect.swf", framesMovie(1))->create_instance();
+	sprite_instance* movie = movieOf(r.get_ptr());
+	sprite_instance* child = movie->add_empty_movieclip("child", 3);
+	weak_ptr<as_object> watch;
+	{
+		smart_ptr<as_object> held = new as_object(files.Player.get_ptr());
+		smart_ptr<as_object> loose = new as_object(files.Player.get_ptr());
+		child->set_member("held", as_value(held.get_ptr()));
+		loose->set_member("self", as_value(loose.get_ptr()));
+		files.Player->register_object(held.get_ptr());
+		files.Player->register_object(loose.get_ptr());
+		watch = loose.get_ptr();
+	}
+	r->advance(1.9f, false);
+	EXPECT_TRUE(watch.get_ptr());
+	r->advance(0.2f, false);
+	EXPECT_FALSE(watch.get_ptr());
+	as_value held;
+	ASSERT_TRUE(child->get_member("held", &held));
+	EXPECT_NE(held.to_object(), nullptr);
+	EXPECT_EQ(files.Player->get_registered_object_count(), 1);
+}
+
+TEST(Player, LoadFileMakesTheMovieTheCurrentRoot)
+{
+	MovieFiles files;
+	const std::string path = files.Dir.write("load.swf", framesMovie(2));
+	root* r = files.Player->load_file(path.c_str());
+	ASSERT_NE(r, nullptr);
+	EXPECT_EQ(files.Player->get_root(), r);
+	EXPECT_EQ(r->get_movie_version(), 8);
+	SwfLog log;
+	EXPECT_EQ(files.Player->load_file((files.Dir.path() + "/none.swf").c_str()), nullptr);
+}
+
+TEST(Timeline, AClipPlacingItselfIsRefused)
+{
+	SwfLog log;
+	MovieFiles files;
+	// sprite 2 places sprite 3, which places sprite 2 again
+	const std::string s2 = place(3, 1) + swfShowFrame() + swfTag(0, "");
+	const std::string s3 = place(2, 1) + swfShowFrame() + swfTag(0, "");
+	const std::string tags = swfDefineSprite(2, 1, s2) + swfDefineSprite(3, 1, s3) + place(2, 1) + swfShowFrame();
+	smart_ptr<root> r = files.load("self.swf", swfMovie(tags + swfTag(0, ""), false, 8, 1))->create_instance();
+	sprite_instance* outer = static_cast<sprite_instance*>(movieOf(r.get_ptr())->get_character_at_depth(1));
+	ASSERT_NE(outer, nullptr);
+	sprite_instance* inner = static_cast<sprite_instance*>(outer->get_character_at_depth(1));
+	ASSERT_NE(inner, nullptr);
+	EXPECT_EQ(inner->get_character_at_depth(1), nullptr);
+	EXPECT_EQ(log.countContaining("would contain itself"), 1);
+	r->advance(1.0f, true);
+}

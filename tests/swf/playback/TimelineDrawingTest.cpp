@@ -1,0 +1,160 @@
+#include "swf/playback/button_character_instance.h"
+#include "swf/playback/sprite_instance.h"
+#include "tests/support/SwfWriter.h"
+#include "tests/swf/support/SwfGLTest.h"
+
+using namespace kvtest;
+using namespace vqswf;
+
+namespace
+{
+const RGBA kBlack{0, 0, 0, 255};
+const RGBA kRedPixel{255, 0, 0, 255};
+const RGBA kGreenPixel{0, 255, 0, 255};
+
+int tw(int pixels) { return pixels * 20; }
+
+std::string square(int id, SwfColor c, int size)
+{
+	SwfShape s;
+	s.solidFill(c).change(1, -1, -1).rectangle(0, 0, tw(size), tw(size));
+	return s.tag(id, 0, tw(size), 0, tw(size));
+}
+
+std::string place(int id, int depth, int x, int y)
+{
+	SwfPlace p;
+	p.character_id = id;
+	p.depth = depth;
+	p.matrix = swfTranslation(tw(x), tw(y));
+	return swfPlaceObject2(p);
+}
+
+std::string move(int depth, int x, int y)
+{
+	SwfPlace p;
+	p.move = true;
+	p.depth = depth;
+	p.matrix = swfTranslation(tw(x), tw(y));
+	return swfPlaceObject2(p);
+}
+
+// frame 0: a red square at x 10; frame 1: moved to x 100; frame 2: removed;
+// frame 3 (labelled "back"): placed again at x 200
+std::string movingClip()
+{
+	return square(1, SwfColor{255, 0, 0, 255}, 20) + place(1, 1, 10, 10) + swfShowFrame() + move(1, 100, 10) +
+	       swfShowFrame() + swfRemoveObject2(1) + swfShowFrame() + swfFrameLabel("back") + place(1, 1, 200, 10);
+}
+} // namespace
+
+class TimelineDrawing : public SwfGLTest
+{
+};
+
+TEST_F(TimelineDrawing, FramesMoveAndRemoveAClip)
+{
+	root* r = play(stageMovie(movingClip(), 4));
+	ASSERT_TRUE(r);
+	draw(r);
+	EXPECT_EQ(at(15, 15), kRedPixel);
+
+	const float period = r->get_frame_period();
+	r->advance(period, false);
+	EXPECT_EQ(r->get_current_frame(), 1);
+	draw(r);
+	EXPECT_EQ(at(15, 15), kBlack);
+	EXPECT_EQ(at(105, 15), kRedPixel);
+
+	r->advance(period, false);
+	draw(r);
+	EXPECT_EQ(at(105, 15), kBlack);
+	EXPECT_EQ(at(15, 15), kBlack);
+
+	// round to frame 0 again: the clip is back where frame 0 put it, once
+	r->advance(period, false);
+	draw(r);
+	EXPECT_EQ(at(205, 15), kRedPixel);
+	r->advance(period, false);
+	EXPECT_EQ(r->get_current_frame(), 0);
+	draw(r);
+	EXPECT_EQ(at(15, 15), kRedPixel);
+	EXPECT_EQ(at(205, 15), kBlack);
+	EXPECT_EQ(static_cast<sprite_instance*>(r->get_root_movie())->get_display_list().size(), 1);
+}
+
+TEST_F(TimelineDrawing, GoingBackRestoresEarlierFrames)
+{
+	root* r = play(stageMovie(movingClip(), 4));
+	ASSERT_TRUE(r);
+	r->goto_frame(1);
+	draw(r);
+	EXPECT_EQ(at(105, 15), kRedPixel);
+	r->goto_frame(0);
+	draw(r);
+	EXPECT_EQ(at(15, 15), kRedPixel);
+	EXPECT_EQ(at(105, 15), kBlack);
+
+	// back over the removal: the clip comes back as its placing tag put it
+	r->goto_frame(2);
+	draw(r);
+	EXPECT_EQ(at(15, 15), kBlack);
+	EXPECT_EQ(at(105, 15), kBlack);
+	r->goto_frame(1);
+	draw(r);
+	EXPECT_EQ(at(15, 15), kRedPixel);
+}
+
+TEST_F(TimelineDrawing, ALabelJumpShowsTheLabelledFrame)
+{
+	root* r = play(stageMovie(movingClip(), 4));
+	ASSERT_TRUE(r);
+	sprite_instance* movie = static_cast<sprite_instance*>(r->get_root_movie());
+	EXPECT_TRUE(movie->goto_labeled_frame("BACK"));
+	EXPECT_EQ(movie->get_current_frame(), 3);
+	draw(r);
+	EXPECT_EQ(at(205, 15), kRedPixel);
+	EXPECT_FALSE(movie->goto_labeled_frame("nowhere"));
+	EXPECT_EQ(movie->get_current_frame(), 3);
+	// a number names a frame counted from 1
+	movie->goto_frame("2");
+	EXPECT_EQ(movie->get_current_frame(), 1);
+}
+
+TEST_F(TimelineDrawing, SpriteClipsPlayTheirOwnFrames)
+{
+	// a clip whose own second frame moves its square
+	const std::string inner = place(1, 1, 0, 0) + swfShowFrame() + move(1, 50, 0) + swfShowFrame() + swfTag(0, "");
+	root* r = play(stageMovie(square(1, SwfColor{255, 0, 0, 255}, 20) + swfDefineSprite(2, 2, inner) +
+	                          place(2, 1, 10, 100)));
+	ASSERT_TRUE(r);
+	draw(r);
+	EXPECT_EQ(at(15, 105), kRedPixel);
+	r->advance(r->get_frame_period(), false);
+	draw(r);
+	EXPECT_EQ(at(15, 105), kBlack);
+	EXPECT_EQ(at(65, 105), kRedPixel);
+}
+
+TEST_F(TimelineDrawing, AButtonShowsItsOverStateUnderTheMouse)
+{
+	std::vector<SwfButtonRecord> records = {{1 | 8, 1, 1, ""}, {2 | 4, 2, 2, ""}};
+	root* r = play(stageMovie(square(1, SwfColor{255, 0, 0, 255}, 40) + square(2, SwfColor{0, 255, 0, 255}, 40) +
+	                          swfDefineButton2(3, records) + place(3, 1, 100, 100)));
+	ASSERT_TRUE(r);
+	draw(r);
+	EXPECT_EQ(at(120, 120), kRedPixel);
+
+	r->notify_mouse_state(120, 120, 0);
+	r->advance(0, false);
+	character* button = r->get_mouse_entity();
+	ASSERT_NE(button, nullptr);
+	EXPECT_EQ(static_cast<button_character_instance*>(button)->get_mouse_state(), button_character_instance::OVER);
+	draw(r);
+	EXPECT_EQ(at(120, 120), kGreenPixel);
+
+	r->notify_mouse_state(300, 10, 0);
+	r->advance(0, false);
+	draw(r);
+	EXPECT_EQ(at(120, 120), kRedPixel);
+}

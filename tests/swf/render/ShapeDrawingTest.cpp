@@ -1,0 +1,226 @@
+#include "swf/image/image.h"
+#include "swf/playback/sprite_instance.h"
+#include "swf/render/bitmap_info.h"
+#include "swf/render/render_handler.h"
+#include "tests/support/SwfWriter.h"
+#include "tests/swf/support/SwfGLTest.h"
+
+using namespace kvtest;
+using namespace vqswf;
+
+namespace
+{
+const SwfColor kRed{255, 0, 0, 255};
+const SwfColor kGreen{0, 255, 0, 255};
+const SwfColor kBlue{0, 0, 255, 255};
+const RGBA kBlack{0, 0, 0, 255};
+
+// pixels to twips
+int tw(int pixels) { return pixels * 20; }
+
+std::string placeAt(int id, int depth, int x = 0, int y = 0)
+{
+	SwfPlace p;
+	p.character_id = id;
+	p.depth = depth;
+	p.matrix = swfTranslation(tw(x), tw(y));
+	return swfPlaceObject2(p);
+}
+
+std::string square(int id, SwfColor c, int x0, int y0, int x1, int y1)
+{
+	SwfShape s;
+	s.solidFill(c).change(1, -1, -1).rectangle(tw(x0), tw(y0), tw(x1), tw(y1));
+	return s.tag(id, tw(x0), tw(x1), tw(y0), tw(y1));
+}
+} // namespace
+
+class ShapeDrawing : public SwfGLTest
+{
+};
+
+TEST_F(ShapeDrawing, SolidFillCoversItsPixelsAndEvenOddLeavesTheHole)
+{
+	SwfShape s;
+	// two squares of one path style: the inner one is a hole
+	s.solidFill(kRed).change(1, -1, -1).rectangle(tw(20), tw(20), tw(220), tw(200)).rectangle(tw(80), tw(60), tw(160),
+	                                                                                          tw(140));
+	root* r = play(stageMovie(s.tag(1, tw(20), tw(220), tw(20), tw(200)) + placeAt(1, 1)));
+	ASSERT_TRUE(r);
+	draw(r);
+	EXPECT_EQ(at(40, 40), (RGBA{255, 0, 0, 255}));
+	EXPECT_EQ(at(200, 180), (RGBA{255, 0, 0, 255}));
+	EXPECT_EQ(at(120, 100), kBlack);
+	EXPECT_EQ(at(10, 10), kBlack);
+	EXPECT_EQ(at(260, 100), kBlack);
+	expectNoGLError("solid fill");
+}
+
+TEST_F(ShapeDrawing, CurvedEdgesAreFlattenedIntoTheFill)
+{
+	SwfShape s;
+	// a lens of two curves between (40, 120) and (240, 120), bulging 80 pixels up and down
+	s.solidFill(kGreen)
+	    .change(1, -1, -1, true, tw(40), tw(120))
+	    .curveTo(tw(140), tw(-40), tw(240), tw(120))
+	    .curveTo(tw(140), tw(280), tw(40), tw(120));
+	root* r = play(stageMovie(s.tag(1, tw(40), tw(240), tw(40), tw(200)) + placeAt(1, 1)));
+	ASSERT_TRUE(r);
+	draw(r);
+	EXPECT_EQ(at(140, 120), (RGBA{0, 255, 0, 255}));
+	EXPECT_EQ(at(140, 50), (RGBA{0, 255, 0, 255}));  // curve top at 40
+	EXPECT_EQ(at(140, 30), kBlack);
+	EXPECT_EQ(at(50, 60), kBlack); // outside the bulge near the tip
+}
+
+TEST_F(ShapeDrawing, StrokesDrawInTheLineColourAndWidth)
+{
+	SwfShape s;
+	s.lineStyle(tw(4), kBlue).change(-1, -1, 1, true, tw(20), tw(100)).lineTo(tw(300), tw(100));
+	root* r = play(stageMovie(s.tag(1, tw(20), tw(300), tw(98), tw(102)) + placeAt(1, 1)));
+	ASSERT_TRUE(r);
+	draw(r);
+	EXPECT_EQ(at(150, 100), (RGBA{0, 0, 255, 255}));
+	EXPECT_EQ(at(150, 99), (RGBA{0, 0, 255, 255}));
+	EXPECT_EQ(at(150, 106), kBlack);
+}
+
+TEST_F(ShapeDrawing, GradientsShowTheirColoursAtKnownPoints)
+{
+	// the gradient square (32768 twips) scaled onto 200 pixels centred at 120
+	const int scale = static_cast<int>(65536.0 * tw(200) / 32768.0);
+	const std::string m = swfScaleTranslation(scale, scale, tw(120), tw(120));
+	SwfShape linear;
+	linear.gradientFill(0x10, m, {{0, kRed}, {255, kBlue}}).change(1, -1, -1).rectangle(tw(20), tw(20), tw(220),
+	                                                                                 tw(220));
+	root* r = play(stageMovie(linear.tag(1, tw(20), tw(220), tw(20), tw(220)) + placeAt(1, 1)));
+	ASSERT_TRUE(r);
+	draw(r);
+	EXPECT_TRUE(near(at(24, 120), RGBA{255, 0, 0, 255}, 16)) << at(24, 120);
+	EXPECT_TRUE(near(at(216, 120), RGBA{0, 0, 255, 255}, 16)) << at(216, 120);
+	EXPECT_TRUE(near(at(120, 120), RGBA{128, 0, 128, 255}, 20)) << at(120, 120);
+
+	SwfShape radial;
+	radial.gradientFill(0x12, m, {{0, kGreen}, {255, kRed}}).change(1, -1, -1).rectangle(tw(20), tw(20), tw(220),
+	                                                                                   tw(220));
+	r = play(stageMovie(radial.tag(1, tw(20), tw(220), tw(20), tw(220)) + placeAt(1, 1)));
+	ASSERT_TRUE(r);
+	draw(r);
+	EXPECT_TRUE(near(at(120, 120), RGBA{0, 255, 0, 255}, 24)) << at(120, 120);
+	EXPECT_TRUE(near(at(217, 120), RGBA{255, 0, 0, 255}, 24)) << at(217, 120);
+}
+
+TEST_F(ShapeDrawing, BitmapsDrawWithTheirColourTransforms)
+{
+	// a 2 by 2 bitmap: red, green / blue, white (DefineBitsLossless2 rows of ARGB)
+	const std::string argb = std::string("\xFF\xFF\x00\x00\xFF\x00\xFF\x00\xFF\x00\x00\xFF\xFF\xFF\xFF\xFF", 16);
+	const std::string bitmap = swfDefineBitsLossless(36, 5, 5, 2, 2, argb);
+	// a clipped bitmap fill scaled 50 times over a 100-pixel square
+	SwfShape s;
+	s.bitmapFill(0x41, 5, swfScaleTranslation(50 * 20 * 65536, 50 * 20 * 65536, tw(20), tw(20)))
+	    .change(1, -1, -1)
+	    .rectangle(tw(20), tw(20), tw(120), tw(120));
+	SwfPlace tinted;
+	tinted.character_id = 5;
+	tinted.depth = 2;
+	tinted.matrix = swfScaleTranslation(40 * 65536, 40 * 65536, tw(180), tw(20));
+	const int32_t half[4] = {128, 256, 256, 256};
+	const int32_t none[4] = {0, 0, 0, 0};
+	tinted.cxform = SwfBits().cxform(true, true, half, false, none).bytes();
+	root* r = play(stageMovie(bitmap + s.tag(1, tw(20), tw(120), tw(20), tw(120)) + placeAt(1, 1) +
+	                          swfPlaceObject2(tinted)));
+	ASSERT_TRUE(r);
+	draw(r);
+	// texel centres: a quarter of the way in on each side
+	EXPECT_TRUE(near(at(45, 45), RGBA{255, 0, 0, 255}, 12)) << at(45, 45);
+	EXPECT_TRUE(near(at(95, 45), RGBA{0, 255, 0, 255}, 12)) << at(95, 45);
+	EXPECT_TRUE(near(at(45, 95), RGBA{0, 0, 255, 255}, 12)) << at(45, 95);
+	// the bitmap character (80 pixels) with its red halved
+	EXPECT_TRUE(near(at(200, 40), RGBA{128, 0, 0, 255}, 12)) << at(200, 40);
+	EXPECT_TRUE(near(at(240, 80), RGBA{128, 255, 255, 255}, 12)) << at(240, 80);
+	expectNoGLError("bitmaps");
+}
+
+TEST_F(ShapeDrawing, OrientationOneTurnsThePicture)
+{
+	root* r = play(stageMovie(square(1, kRed, 0, 0, 40, 40) + placeAt(1, 1)));
+	ASSERT_TRUE(r);
+	draw(r);
+	EXPECT_EQ(at(10, 10), (RGBA{255, 0, 0, 255}));
+	Handler->set_orientation(1);
+	EXPECT_EQ(Handler->get_orientation(), 1);
+	draw(r);
+	// a quarter turn: the top-left corner goes to the top right
+	EXPECT_EQ(at(10, 10), kBlack);
+	EXPECT_EQ(at(surfaceWidth() - 10, 10), (RGBA{255, 0, 0, 255}));
+}
+
+TEST_F(ShapeDrawing, DeeperObjectsDrawOverShallowerOnes)
+{
+	root* r = play(stageMovie(square(1, kRed, 0, 0, 100, 100) + square(2, kBlue, 50, 50, 150, 150) +
+	                          placeAt(2, 5) + placeAt(1, 3)));
+	ASSERT_TRUE(r);
+	draw(r);
+	EXPECT_EQ(at(75, 75), (RGBA{0, 0, 255, 255}));
+	EXPECT_EQ(at(25, 25), (RGBA{255, 0, 0, 255}));
+}
+
+TEST_F(ShapeDrawing, MorphDrawsAtItsInstanceRatio)
+{
+	SwfShape start;
+	// the morph writes its own styles; the shape's table sizes the index fields
+	start.solidFill(kRed).change(1, -1, -1).rectangle(0, 0, tw(40), tw(40));
+	SwfShape end;
+	end.rectangle(tw(200), 0, tw(240), tw(40));
+	const int bounds_start[4] = {0, tw(40), 0, tw(40)};
+	const int bounds_end[4] = {tw(200), tw(240), 0, tw(40)};
+	const std::string morph = swfDefineMorphShape(1, {{kRed, kBlue}}, {}, 0, start, end, bounds_start, bounds_end);
+	SwfPlace p;
+	p.character_id = 1;
+	p.depth = 1;
+	p.matrix = swfTranslation(0, tw(50));
+	p.ratio = 32768;
+	root* r = play(stageMovie(morph + swfPlaceObject2(p)));
+	ASSERT_TRUE(r);
+	draw(r);
+	EXPECT_TRUE(near(at(120, 70), RGBA{128, 0, 127, 255}, 4)) << at(120, 70);
+	EXPECT_EQ(at(20, 70), kBlack);
+	EXPECT_EQ(at(220, 70), kBlack);
+}
+
+TEST_F(ShapeDrawing, BitmapsAreLaidOutAgainAfterUnlayoutAndTakeLockedChanges)
+{
+	const uint8_t coverage[4] = {255, 255, 255, 255};
+	smart_ptr<bitmap_info> bi = render::create_bitmap_info_alpha(2, 2, coverage);
+	matrix m;
+	m.m_[0][0] = m.m_[1][1] = 40.0f; // the 40-twip square to 80 pixels
+	rect coords;
+	coords.x_max = 2.0f * 20.0f;
+	coords.y_max = 2.0f * 20.0f;
+	rect uv;
+	uv.x_max = uv.y_max = 1.0f;
+	const auto show = [&](const rgba& tint) {
+		glClearColor(0, 0, 0, 1);
+		glClear(GL_COLOR_BUFFER_BIT);
+		Handler->begin_display(rgba(0, 0, 0, 0), 0, 0, 320, 240, 0, 6400, 0, 4800);
+		Handler->draw_bitmap(m, bi.get_ptr(), coords, uv, tint);
+		Handler->end_display();
+		glFinish();
+	};
+	show(rgba(0, 255, 0, 255));
+	ASSERT_NE(bi->get_texture(), nullptr);
+	EXPECT_EQ(at(40, 40), (RGBA{0, 255, 0, 255}));
+
+	bi->unlayout();
+	EXPECT_EQ(bi->get_texture(), nullptr);
+	show(rgba(255, 0, 0, 255));
+	EXPECT_EQ(at(40, 40), (RGBA{255, 0, 0, 255}));
+
+	uint8_t* pixels = static_cast<uint8_t*>(bi->lock());
+	ASSERT_NE(pixels, nullptr);
+	const int pitch = bi->get_image()->m_pitch;
+	pixels[0] = pixels[1] = pixels[pitch] = pixels[pitch + 1] = 0;
+	bi->unlock();
+	show(rgba(255, 0, 0, 255));
+	EXPECT_EQ(at(40, 40), kBlack);
+}
