@@ -1,41 +1,43 @@
 #ifndef RUV_BATCH_CBATCHSCENENODE_H_INCLUDED
 #define RUV_BATCH_CBATCHSCENENODE_H_INCLUDED
 
-#include "engine/mesh/IMesh.h"
-#include "engine/scene/ISceneNode.h"
+#include "engine/batch/IBatchSceneNode.h"
+#include "engine/core/aabbox3d.h"
+#include "engine/core/ruvArray.h"
 
 namespace ruv
 {
 namespace scene
 {
 
-//! A node drawing a batched mesh (type "basn"); holds a reference on its mesh. Nothing
-//! is drawn yet.
-class CBatchSceneNode : public ISceneNode
+//! The batch scene node over one segment record type (type "basn"): culls its batches and
+//! segments each frame and gives boxes to segments that have none.
+template <class T>
+class CBatchSceneNode : public IBatchSceneNode
 {
 public:
-	CBatchSceneNode(IMesh* mesh, s32 id)
-		: ISceneNode(id, core::vector3df(0, 0, 0), core::quaternion(), core::vector3df(1, 1, 1)),
-		  Box(-1.f, -1.f, -1.f, 1.f, 1.f, 1.f), Mesh(mesh)
+	CBatchSceneNode(s32 id, IBatchMesh* mesh, bool registerSolidBatchesOnce)
+		: IBatchSceneNode(id, mesh, registerSolidBatchesOnce)
 	{
-		if (Mesh)
-			Mesh->grab();
 	}
-	~CBatchSceneNode() override
-	{
-		if (Mesh)
-			Mesh->drop();
-	}
+	~CBatchSceneNode() override {}
 
-	void render(void* renderData) override {}
-	const core::aabbox3df& getBoundingBox() const override { return Box; }
+	void OnRegisterSceneNode() override;
 	ESCENE_NODE_TYPE getType() const override { return ESNT_BATCH; }
-	IMesh* getMesh() const { return Mesh; }
+	void postCompile() override;
+	void renderBatchBBoxes(video::IVideoDriver* driver, u32 batch) override;
+	IBatchMesh* allocateDefaultBatchMesh() const override;
 
-private:
-	core::aabbox3df Box;
-	IMesh* Mesh;
+	u32 getOwnBoxCount() const { return OwnBoxes.size(); }
+
+protected:
+	core::array<core::aabbox3d<f32> > OwnBoxes;
 };
+
+struct SBoundedSegment;
+struct SNodeSegment;
+extern template class CBatchSceneNode<SBoundedSegment>;
+extern template class CBatchSceneNode<SNodeSegment>;
 
 } // namespace scene
 } // namespace ruv

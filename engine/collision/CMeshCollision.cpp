@@ -1,6 +1,7 @@
 #include "engine/collision/CMeshCollision.h"
 
-#include "engine/batch/CBatchSceneNode.h"
+#include "engine/batch/IBatchMesh.h"
+#include "engine/batch/IBatchSceneNode.h"
 #include "engine/collada/CColladaMeshSceneNode.h"
 #include "engine/collada/IColladaSkinnedMesh.h"
 #include "engine/collision/CMeshBufferTriangleReader.h"
@@ -51,7 +52,7 @@ CMeshCollision::CMeshCollision(const ISceneNode* node)
 		Mesh = static_cast<const CColladaMeshSceneNode*>(node)->getMesh();
 		break;
 	case ESNT_BATCH:
-		Mesh = static_cast<const CBatchSceneNode*>(node)->getMesh();
+		Mesh = static_cast<const IBatchSceneNode*>(node)->getMesh();
 		break;
 	case ESNT_ANIMATED_MESH:
 	{

@@ -24,7 +24,7 @@ namespace scene
 class IMeshBuffer : public virtual IReferenceCounted
 {
 public:
-	IMeshBuffer() : Binding(0), Flag(false) {}
+	IMeshBuffer() : Binding(0), BatchTracking(false), Visible(true) {}
 
 	virtual ~IMeshBuffer()
 	{
@@ -78,8 +78,11 @@ public:
 
 	//! The driver's binding; a driver is handed this member's address and attaches its binding here.
 	video::IDriverBinding* Binding;
-	//! Cleared by every constructor; no operation reads it.
-	bool Flag;
+	//! A batch segment compiled from this buffer keeps it as its source: visibility, box
+	//! and later content follow the buffer (set on buffers rewritten every frame).
+	bool BatchTracking;
+	//! Whether the buffer's owner shows it this frame; read by batch segment culling.
+	bool Visible;
 };
 
 } // namespace scene

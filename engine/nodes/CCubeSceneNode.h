@@ -1,29 +1,50 @@
 #ifndef RUV_NODES_CCUBESCENENODE_H_INCLUDED
 #define RUV_NODES_CCUBESCENENODE_H_INCLUDED
 
-#include "engine/scene/ISceneNode.h"
+#include "engine/mesh/CMeshBuffer.h"
+#include "engine/scene/IMeshSceneNode.h"
 
 namespace ruv
 {
 namespace scene
 {
 
-//! A cube of the given size (type "cube"); detached at construction.
-class CCubeSceneNode : public ISceneNode
+class SMesh;
+
+//! An axis-aligned cube of one edge length centred on the node (type "cube"); detached
+//! at construction.
+class CCubeSceneNode : public IMeshSceneNode
 {
 public:
 	CCubeSceneNode(f32 size, s32 id, const core::vector3df& position, const core::vector3df& rotation,
-		const core::vector3df& scale)
-		: ISceneNode(id, position, core::quaternion(rotation), scale), Box(-1.f, -1.f, -1.f, 1.f, 1.f, 1.f)
-	{
-	}
+		const core::vector3df& scale);
+	~CCubeSceneNode() override;
 
-	void render(void* renderData) override {}
-	const core::aabbox3df& getBoundingBox() const override { return Box; }
+	void serializeAttributes(io::IAttributes* out, io::SAttributeReadWriteOptions* options = nullptr) const override;
+	void deserializeAttributes(io::IAttributes* in, io::SAttributeReadWriteOptions* options = nullptr) override;
+	void OnRegisterSceneNode() override;
+	void render(void* renderData) override;
+	const core::aabbox3df& getBoundingBox() const override;
+	video::SMaterial* getMaterial(u32 i) override;
+	u32 getMaterialCount() const override { return 1; }
 	ESCENE_NODE_TYPE getType() const override { return ESNT_CUBE; }
+	ISceneNode* clone() override;
 
-protected:
-	core::aabbox3df Box;
+	//! The node's mesh; a taker who keeps it grabs it like any other mesh.
+	IMesh* getMesh() override;
+	void setMesh(IMesh* mesh) override {}
+	void setReadOnlyMaterials(bool readonly) override {}
+	bool isReadOnlyMaterials() const override { return false; }
+
+	//! Rebuilds the 12 vertices from the stored size.
+	void setSize();
+	f32 getSize() const { return Size; }
+
+private:
+	// held by reference rather than by value, so that a taker of getMesh() may outlive the node
+	SMesh* Mesh;
+	SMeshBuffer* Buffer;
+	f32 Size;
 };
 
 } // namespace scene

@@ -57,10 +57,9 @@ ISceneNode* CSceneManager::addCubeSceneNode(f32 size, ISceneNode* parent, s32 id
 ISceneNode* CSceneManager::addSphereSceneNode(f32 radius, s32 polyCount, ISceneNode* parent, s32 id,
 	const core::vector3df& position, const core::vector3df& rotation, const core::vector3df& scale)
 {
-	ISceneNode* node = new (EMH_DEFAULT) CSphereSceneNode(radius, polyCount, polyCount, parent ? parent : this, this,
-		id, position, rotation, scale);
-	node->drop();
-	return node;
+	return attach(this, parent,
+		new (EMH_DEFAULT) CSphereSceneNode(radius, (u32)polyCount, (u32)polyCount, parent ? parent : this, this, id,
+			position, rotation, scale));
 }
 
 ISceneNode* CSceneManager::addAnimatedMeshSceneNode(IAnimatedMesh* mesh, ISceneNode* parent, s32 id,

@@ -1,29 +1,51 @@
 #ifndef RUV_NODES_CSPHERESCENENODE_H_INCLUDED
 #define RUV_NODES_CSPHERESCENENODE_H_INCLUDED
 
-#include "engine/scene/ISceneNode.h"
+#include "engine/scene/IMeshSceneNode.h"
 
 namespace ruv
 {
 namespace scene
 {
 
-//! A sphere (type "sphr"); it attaches itself to the parent.
-class CSphereSceneNode : public ISceneNode
+//! A sphere centred on the node (type "sphr"); the caller attaches it.
+class CSphereSceneNode : public IMeshSceneNode
 {
 public:
 	CSphereSceneNode(f32 radius, u32 polyCountX, u32 polyCountY, ISceneNode* parent, ISceneManager* mgr, s32 id,
-		const core::vector3df& position, const core::vector3df& rotation, const core::vector3df& scale)
-		: ISceneNode(parent, mgr, id, position, core::quaternion(rotation), scale), Box(-1.f, -1.f, -1.f, 1.f, 1.f, 1.f)
-	{
-	}
+		const core::vector3df& position, const core::vector3df& rotation, const core::vector3df& scale);
+	~CSphereSceneNode() override;
 
-	void render(void* renderData) override {}
-	const core::aabbox3df& getBoundingBox() const override { return Box; }
+	void serializeAttributes(io::IAttributes* out, io::SAttributeReadWriteOptions* options = nullptr) const override;
+	void deserializeAttributes(io::IAttributes* in, io::SAttributeReadWriteOptions* options = nullptr) override;
+	void OnRegisterSceneNode() override;
+	//! A null render data only sets the world transformation.
+	void render(void* renderData) override;
+	const core::aabbox3df& getBoundingBox() const override;
+	video::SMaterial* getMaterial(u32 i) override;
+	u32 getMaterialCount() const override { return 1; }
 	ESCENE_NODE_TYPE getType() const override { return ESNT_SPHERE; }
 
-protected:
+	IMesh* getMesh() override { return Mesh; }
+	void setMesh(IMesh* mesh) override {}
+	void setReadOnlyMaterials(bool readonly) override {}
+	bool isReadOnlyMaterials() const override { return false; }
+
+	//! A copy under newParent (this node's parent when null), which then holds it; without
+	//! any parent the copy comes back holding the caller's reference.
+	virtual ISceneNode* clone(ISceneNode* newParent, ISceneManager* newManager);
+	using ISceneNode::clone;
+
+	f32 getRadius() const { return Radius; }
+	u32 getPolyCountX() const { return PolyCountX; }
+	u32 getPolyCountY() const { return PolyCountY; }
+
+private:
 	core::aabbox3df Box;
+	IMesh* Mesh;
+	f32 Radius;
+	u32 PolyCountX;
+	u32 PolyCountY;
 };
 
 } // namespace scene

@@ -68,13 +68,15 @@ public:
 	static void initVirtualTimer();
 	static void tick();
 
+	//! The frame counter, one more for every tick; batching code stamps records with it.
+	static u32 TickCount;
+
 private:
 	static f32 VirtualTimerSpeed;
 	static s32 VirtualTimerStopCounter;
 	static u32 LastVirtualTime;
 	static u32 StaticTime;
 	static u32 StartRealTime;
-	static u32 TickCount;
 };
 
 } // namespace os

@@ -106,6 +106,8 @@ bool isTriangleType(scene::E_PRIMITIVE_TYPE type)
 
 s16 toShort(f32 v)
 {
+	if (v != v)
+		return 0;
 	// rounding at the ends of a range must not wrap into the other sign
 	if (v >= 32767.f)
 		return 32767;
@@ -116,6 +118,8 @@ s16 toShort(f32 v)
 
 s8 toByte(f32 v)
 {
+	if (v != v)
+		return 0;
 	if (v >= 127.f)
 		return 127;
 	if (v <= -127.f)
@@ -126,6 +130,53 @@ s8 toByte(f32 v)
 void readFloat3(const u8* p, f32* v)
 {
 	std::memcpy(v, p, 12);
+}
+
+// Writers into a batch's own component types: a quantised batch has 16-bit positions
+// and texture coordinates (scale and offset) and 8- or 16-bit normals.
+f32 unscale(f32 v, f32 scale, f32 offset)
+{
+	return scale != 0.f ? (v - offset) / scale : 0.f;
+}
+
+void storePosition(u8* d, const f32* p, const S3DVertexComponentArrays& a)
+{
+	if (a.Position.Type != ECT_SHORT)
+	{
+		std::memcpy(d, p, 12);
+		return;
+	}
+	const s16 r[3] = {toShort(unscale(p[0], a.PositionScale[0], a.PositionOffset[0])),
+		toShort(unscale(p[1], a.PositionScale[1], a.PositionOffset[1])),
+		toShort(unscale(p[2], a.PositionScale[2], a.PositionOffset[2]))};
+	std::memcpy(d, r, 6);
+}
+
+void storeNormal(u8* d, const f32* v, u32 type)
+{
+	if (type == ECT_SHORT)
+	{
+		const s16 r[3] = {toShort(v[0] * 32767.f), toShort(v[1] * 32767.f), toShort(v[2] * 32767.f)};
+		std::memcpy(d, r, 6);
+	}
+	else if (type == ECT_BYTE)
+	{
+		const s8 r[3] = {toByte(v[0] * 127.f), toByte(v[1] * 127.f), toByte(v[2] * 127.f)};
+		std::memcpy(d, r, 3);
+	}
+	else
+		std::memcpy(d, v, 12);
+}
+
+void storeTexCoord(u8* d, const f32* uv, const S3DVertexComponentArrays::STexCoordComponent& t)
+{
+	if (t.Type != ECT_SHORT)
+	{
+		std::memcpy(d, uv, 8);
+		return;
+	}
+	const s16 r[2] = {toShort(unscale(uv[0], t.Scale[0], t.Offset[0])), toShort(unscale(uv[1], t.Scale[1], t.Offset[1]))};
+	std::memcpy(d, r, 4);
 }
 } // namespace
 
@@ -424,7 +475,7 @@ void CBatchBuffer::overwrite(const S3DVertexComponentArrays& src, u16 first, u16
 					p[1] = w[1] * x + w[5] * y + w[9] * z + w[13];
 					p[2] = w[2] * x + w[6] * y + w[10] * z + w[14];
 				}
-				std::memcpy(d, p, 12);
+				storePosition(d, p, Arrays);
 			}
 		}
 		else if (src.Position.Type == ECT_SHORT)
@@ -438,7 +489,7 @@ void CBatchBuffer::overwrite(const S3DVertexComponentArrays& src, u16 first, u16
 					s16 r[3];
 					std::memcpy(r, s, 6);
 					const f32 p[3] = {r[0] * sc[0] + of[0], r[1] * sc[1] + of[1], r[2] * sc[2] + of[2]};
-					std::memcpy(d, p, 12);
+					storePosition(d, p, Arrays);
 				}
 			}
 			else
@@ -459,7 +510,7 @@ void CBatchBuffer::overwrite(const S3DVertexComponentArrays& src, u16 first, u16
 					const f32 x = r[0], y = r[1], z = r[2];
 					const f32 p[3] = {m[0] * x + m[3] * y + m[6] * z + m[9], m[1] * x + m[4] * y + m[7] * z + m[10],
 					                  m[2] * x + m[5] * y + m[8] * z + m[11]};
-					std::memcpy(d, p, 12);
+					storePosition(d, p, Arrays);
 				}
 			}
 		}
@@ -478,7 +529,8 @@ void CBatchBuffer::overwrite(const S3DVertexComponentArrays& src, u16 first, u16
 			unit = 1.f / 32767.f;
 		else if (src.Normal.Type == ECT_BYTE)
 			unit = 1.f / 127.f;
-		if (src.Normal.Type == ECT_FLOAT && worldIdentity)
+		const u32 dt = Arrays.Normal.Type;
+		if (src.Normal.Type == ECT_FLOAT && worldIdentity && dt == ECT_FLOAT)
 		{
 			for (u32 i = 0; i < n; ++i, s += src.Normal.Stride, d += stride)
 				std::memcpy(d, s, 12);
@@ -489,9 +541,14 @@ void CBatchBuffer::overwrite(const S3DVertexComponentArrays& src, u16 first, u16
 			{
 				f32 v[3];
 				readFloat3(s, v);
+				if (worldIdentity)
+				{
+					storeNormal(d, v, dt);
+					continue;
+				}
 				const f32 r[3] = {w[0] * v[0] + w[4] * v[1] + w[8] * v[2], w[1] * v[0] + w[5] * v[1] + w[9] * v[2],
 				                  w[2] * v[0] + w[6] * v[1] + w[10] * v[2]};
-				std::memcpy(d, r, 12);
+				storeNormal(d, r, dt);
 			}
 		}
 		else if (unit != 0.f)
@@ -523,7 +580,7 @@ void CBatchBuffer::overwrite(const S3DVertexComponentArrays& src, u16 first, u16
 					v[1] = w[1] * x + w[5] * y + w[9] * z;
 					v[2] = w[2] * x + w[6] * y + w[10] * z;
 				}
-				std::memcpy(d, v, 12);
+				storeNormal(d, v, dt);
 			}
 		}
 	}
@@ -569,7 +626,8 @@ void CBatchBuffer::overwrite(const S3DVertexComponentArrays& src, u16 first, u16
 		const u32 off = (u32)(addr(Arrays.TexCoord[k].Data) - base);
 		const u8* s = (const u8*)t.Data + (size_t)first * t.Stride;
 		u8* d = destination + off;
-		if (t.Type == ECT_FLOAT && identity)
+		const S3DVertexComponentArrays::STexCoordComponent& dt = Arrays.TexCoord[k];
+		if (t.Type == ECT_FLOAT && identity && dt.Type != ECT_SHORT)
 		{
 			for (u32 i = 0; i < n; ++i, s += t.Stride, d += stride)
 				std::memcpy(d, s, 8);
@@ -593,7 +651,7 @@ void CBatchBuffer::overwrite(const S3DVertexComponentArrays& src, u16 first, u16
 				uv[0] = m[0] * u + m[4] * v + m[8];
 				uv[1] = m[1] * u + m[5] * v + m[9];
 			}
-			std::memcpy(d, uv, 8);
+			storeTexCoord(d, uv, dt);
 		}
 	}
 }

@@ -19,7 +19,6 @@ class IBatchList;
 namespace video
 {
 class CBatchBuffer;
-class IBatchBinding;
 
 //! The part of GL state that the driver and the material renderers keep a copy of,
 //! so that a value is sent only when it changes.
@@ -356,13 +355,6 @@ protected:
 	s32 OffsetMaterialTypeStart;
 };
 
-//! Data a batch list keeps in a mesh buffer's binding.
-class IBatchBinding : public IDriverBinding
-{
-public:
-	virtual ~IBatchBinding() {}
-};
-
 //! Keeps the vertex memory of a buffer that computes its vertices every frame.
 template <class T, class B> struct SProcessBufferBindingBase : public B
 {
@@ -372,7 +364,7 @@ template <class T, class B> struct SProcessBufferBindingBase : public B
 struct CCommonGLDriver::SBinding : public SProcessBufferBindingBase<CCommonGLDriver::SBinding, IBatchBinding>
 {
 	explicit SBinding(CCommonGLDriver* driver)
-		: BatchList(0), BatchId(0), SegmentId(0), KeptBase(0), KeptStart(0), KeptEnd(0), KeptMask(0), KeptStride(0),
+		: KeptBase(0), KeptStart(0), KeptEnd(0), KeptMask(0), KeptStride(0),
 		  Driver(driver)
 	{
 	}
@@ -381,9 +373,6 @@ struct CCommonGLDriver::SBinding : public SProcessBufferBindingBase<CCommonGLDri
 
 	void freeKept();
 
-	scene::IBatchList* BatchList;
-	u32 BatchId;
-	u32 SegmentId;
 	u8* KeptBase;
 	u32 KeptStart;
 	u32 KeptEnd;

@@ -424,12 +424,12 @@ void CCommonGLDriver::drawMeshBuffer(const scene::IMeshBuffer* mb)
 	drawVertexPrimitiveList(mb->getVertices(), mb->getIndices(), mb->getVertexIndexStart(), mb->getVertexIndexEnd(),
 		primitiveCountFor(mb->getPrimitiveType(), mb->getIndexCount()), mb->getVertexType(), mb->getPrimitiveType(),
 		mb->getIndexType(), &const_cast<scene::IMeshBuffer*>(mb)->Binding);
-	if (CompileData && CompileBatch >= 0)
+	if (CompileData && CompileBatch >= 0 && CompileSegment != 0xFFFFFFFFu)
 	{
 		scene::SCompileInfo info;
 		info.MeshBuffer = const_cast<scene::IMeshBuffer*>(mb);
 		static_cast<scene::CBatchListCompileData*>(CompileData)
-			->BatchList->setSegmentCompileInfo((u32)CompileBatch, CompileSegment, info);
+			->List->setSegmentCompileInfo((u32)CompileBatch, CompileSegment, info);
 	}
 }
 
@@ -471,12 +471,13 @@ void CCommonGLDriver::drawBatchedOrDirect(const void* vertices, const void* inde
 			const u32 first = DynamicBatch->append(*arrays, (u16)vertexStart, (u16)vertexEnd);
 			if (CompileData)
 			{
-				scene::IBatchList* list = static_cast<scene::CBatchListCompileData*>(CompileData)->BatchList;
+				scene::IBatchList* list = static_cast<scene::CBatchListCompileData*>(CompileData)->List;
 				if (CompileBatch == -1)
 					CompileBatch = (s32)list->addBatch();
 				CompileSegment = list->addSegment((u32)CompileBatch, (u16)first,
 					(u16)(first + (vertexEnd - vertexStart)), indexStart, indexStart + 3 * primitiveCount);
-				if (binding)
+				// a segment the list refused gets no binding naming it
+				if (binding && CompileSegment != 0xFFFFFFFFu)
 				{
 					SBinding* bd = ensureBinding(binding);
 					bd->BatchList = list;
@@ -1058,7 +1059,7 @@ void CCommonGLDriver::flush()
 		return;
 	if (CompileData)
 	{
-		scene::IBatchList* list = static_cast<scene::CBatchListCompileData*>(CompileData)->BatchList;
+		scene::IBatchList* list = static_cast<scene::CBatchListCompileData*>(CompileData)->List;
 		if (CompileBatch >= 0 && list->getSegmentCount((u32)CompileBatch) != 0)
 		{
 			CBatchBuffer* copy = new (EMH_DEFAULT) CBatchBuffer(DynamicBatch);
@@ -1177,6 +1178,9 @@ u32 CCommonGLDriver::getProcessBuffer(u32 start, u32 end, u32 mask, E_PROCESS_BU
 				return EPBR_NO_BUFFER;
 			u16 first = 0, last = 0;
 			b->BatchList->getSegmentVertexRange(b->BatchId, b->SegmentId, first, last);
+			// a segment of another size would be written past its end or only in part
+			if ((u32)(u16)(last - first) != end - start || last < first)
+				return EPBR_NO_BUFFER;
 			const S3DVertexComponentArrays& src = batch->getComponentArrays();
 			const u32 s = src.Position.Stride;
 			const intptr_t o = (intptr_t)s * ((intptr_t)first - (intptr_t)start);

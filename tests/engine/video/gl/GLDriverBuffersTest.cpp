@@ -27,7 +27,7 @@ public:
 	{
 		CBatchBuffer* Buffer = nullptr;
 		std::vector<std::pair<u16, u16> > Segments;
-		std::vector<IMeshBuffer*> Compiled;
+		std::vector<const IMeshBuffer*> Compiled;
 	};
 	~CFakeBatchList() override
 	{
@@ -54,6 +54,12 @@ public:
 		Batches[batch].Buffer = buffer;
 	}
 	CBatchBuffer* getBuffer(u32 batch) const override { return Batches[batch].Buffer; }
+	u32 getBatchCount() const override { return (u32)Batches.size(); }
+	void getSegmentIndexRange(u32, u32, u32& start, u32& end) const override { start = end = 0; }
+	void* getSegmentData(u32, u32) override { return nullptr; }
+	const void* getSegmentData(u32, u32) const override { return nullptr; }
+	void getSegmentBoundingBox(u32, u32, core::aabbox3df&) const override {}
+	core::vector3df getSegmentCenter(u32, u32) const override { return core::vector3df(0, 0, 0); }
 	u32 getSegmentCount(u32 batch) const override { return (u32)Batches[batch].Segments.size(); }
 	void getSegmentVertexRange(u32 batch, u32 segment, u16& first, u16& end) const override
 	{
@@ -351,7 +357,7 @@ TEST_F(GLDriverBuffersTest, CompilingRecordsOneBatchPerMaterialWithASegmentPerBu
 	EXPECT_EQ(1u, list.Batches[1].Segments.size());
 	EXPECT_EQ(8u, list.Batches[0].Buffer->getVertexCount());
 	EXPECT_EQ(12u, list.Batches[0].Buffer->getIndexCount());
-	EXPECT_EQ((std::vector<IMeshBuffer*>{&a, &b}), list.Batches[0].Compiled);
+	EXPECT_EQ((std::vector<const IMeshBuffer*>{&a, &b}), list.Batches[0].Compiled);
 	EXPECT_EQ(std::make_pair((u16)4, (u16)8), list.Batches[0].Segments[1]);
 
 	const CCommonGLDriver::SBinding* bb = static_cast<const CCommonGLDriver::SBinding*>(b.Binding);
