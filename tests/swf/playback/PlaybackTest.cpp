@@ -98,7 +98,8 @@ TEST(FrameClock, TheRootTellsItsPerFrameListFirst)
 	smart_ptr<root> r = files.load("list.swf", framesMovie(2))->create_instance();
 	smart_ptr<Ticker> kept = new Ticker(files.Player.get_ptr());
 	{
-		smart_ptr<Ticker> gone = new Ticker(files.Player.get_ptr());
+		// made without a player: no registry holds it
+		smart_ptr<Ticker> gone = new Ticker(nullptr);
 		r->get_listener().add(gone.get_ptr());
 	}
 	r->get_listener().add(kept.get_ptr());
@@ -277,9 +278,6 @@ TEST(Player, CollectorDropsTheCyclesOfUnreachedObjects)
 		b->set_member("other", as_value(a.get_ptr()));
 		smart_ptr<as_object> kept = new as_object(p.get_ptr());
 		p->get_global()->set_member("kept", as_value(kept.get_ptr()));
-		p->register_object(a.get_ptr());
-		p->register_object(b.get_ptr());
-		p->register_object(kept.get_ptr());
 		watch_a = a.get_ptr();
 		watch_kept = kept.get_ptr();
 	}
@@ -288,7 +286,8 @@ TEST(Player, CollectorDropsTheCyclesOfUnreachedObjects)
 	p->clear_garbage();
 	EXPECT_FALSE(watch_a.get_ptr());
 	EXPECT_TRUE(watch_kept.get_ptr());
-	EXPECT_EQ(p->get_registered_object_count(), 1); // what was reached stays registered
+	// what was reached stays registered: the global object and kept
+	EXPECT_EQ(p->get_registered_object_count(), 2);
 }
 
 TEST(Player, TheRootCollectsEveryTwoSecondsKeepingWhatItsClipsHold)
