@@ -126,6 +126,9 @@ public:
 	virtual bool can_handle_mouse_event() { return false; }
 	//! Handles an event; true when the object had a handler for it.
 	bool on_event(const event_id& id) override { return false; }
+	//! Display objects are reached through the display list: marks the
+	//! object and what it holds.
+	void alive() override { this_alive(); }
 
 	// the timeline, for objects that have one
 	virtual void goto_frame(int frame) {}

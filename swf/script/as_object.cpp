@@ -32,6 +32,7 @@ int s_teardown_depth = 0;
 array<as_value>* s_teardown_pending = nullptr;
 
 int s_proto_depth = 0;
+uint32_t s_clear_stamp = 0;
 
 void defer_release(as_value& value)
 {
@@ -446,9 +447,11 @@ void as_object::clear_refs(hash<as_object*, bool>* visited, as_object* this_ptr)
 	}
 	if (s_clear_walk)
 	{
-		if (visited->get(this, nullptr))
+		// each walk stamps what it visited: a table of pointers hashes them
+		// into a few slots and makes a long list quadratic
+		if (m_clear_stamp == s_clear_stamp)
 			return;
-		visited->add(this, true);
+		m_clear_stamp = s_clear_stamp;
 		for (stringi_hash<as_value>::iterator it = m_members.begin(); it != m_members.end(); ++it)
 		{
 			as_value& v = it->second;
@@ -470,6 +473,7 @@ void as_object::clear_refs(hash<as_object*, bool>* visited, as_object* this_ptr)
 	}
 	walk w;
 	s_clear_walk = &w;
+	++s_clear_stamp;
 	// the walk may free what it cuts; the object itself stays until the end
 	smart_ptr<as_object> hold(this);
 	array<smart_ptr<as_object> > held;

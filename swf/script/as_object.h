@@ -90,6 +90,7 @@ protected:
 	smart_ptr<as_object> m_proto;
 	weak_ptr<player> m_player;
 	int m_gc_mark = 0;
+	uint32_t m_clear_stamp = 0;
 };
 
 // The built-in Object methods and the global Object constructor.
