@@ -7,6 +7,7 @@
 // Each case runs once with instrumentation on and is dumped under a name that
 // ends with its operation count (divide the dump's total by it).
 #include "game/app/Application.h"
+#include "game/app/GameState.h"
 #include "game/io/FileManager.h"
 #include "game/state/StateAutomat.h"
 #include "game/text/StringMgr.h"
@@ -25,6 +26,13 @@
 
 namespace
 {
+
+//! The application base with no states of its own: paths and the file system.
+class ContentApplication : public Application
+{
+public:
+	GameState* GetCurrentState() override { return nullptr; }
+};
 
 const int Entries = 5000;
 const int Machines = 1000;
@@ -100,7 +108,7 @@ Content& content()
 		}
 		writeFile(c, "data/text/text_en_lang", language.build());
 
-		c.app = new Application();
+		c.app = new ContentApplication();
 		c.app->InitRiruPre(nullptr, 0, 0, 320, 480);
 		FileManager::Init();
 		return c;

@@ -5,6 +5,7 @@
 #define KV_FUZZ_GAMECONTENTFUZZ_H_INCLUDED
 
 #include "game/app/Application.h"
+#include "game/app/GameState.h"
 #include "game/io/FileManager.h"
 
 #include <cstdint>
@@ -16,6 +17,13 @@
 
 namespace kvfuzz
 {
+
+//! The application base with no states of its own: paths and the file system.
+class ContentApplication : public Application
+{
+public:
+	GameState* GetCurrentState() override { return nullptr; }
+};
 
 class GameContent
 {
@@ -59,12 +67,12 @@ private:
 			table += std::string("\0\0\0", 3) + (char)name.size() + name;
 		}
 		write("data/Res.array", (const uint8_t*)table.data(), table.size());
-		App = new Application();
+		App = new ContentApplication();
 		App->InitRiruPre(nullptr, 0, 0, 320, 480);
 		FileManager::Init();
 	}
 
-	Application* App;
+	ContentApplication* App;
 };
 
 } // namespace kvfuzz

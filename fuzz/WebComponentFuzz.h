@@ -19,6 +19,7 @@
 #include "online/web/QuillonLeaderboard.h"
 #include "online/xml/Rss.h"
 #endif
+#include "tests/online/support/QuietObserver.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -32,34 +33,6 @@ using namespace vido;
 
 namespace
 {
-// Takes every call and does nothing with it.
-class Quiet : public QuillonObserver
-{
-public:
-	void OnNetworkError() override {}
-	void OnRequestTimeout(int) override {}
-	void OnRequestSuccess(int, char*, int) override {}
-	void OnRequestFailure(int, int) override {}
-#if QUILLON_VIDO
-	void OnMenuItemClicked(int) override {}
-	void OnChatConnected() override {}
-	void OnChatDisconnect(int) override {}
-	void OnChatRoster(const char*, const char*, const char*, int) override {}
-	void OnChatRosterPresence(const char*, const char*, const char*, int) override {}
-	void OnChatSession(char*) override {}
-	void OnChatMessage(char*, char*) override {}
-	void OnChatAddBuddy(const char*) override {}
-	void OnChatRemoveBuddy(const char*) override {}
-	void OnChatBuddyRequest(const char*, const char*) override {}
-	void OnChatRoomInvitation(const char*, const char*, const char*, const char*, const char*) override {}
-	void OnChatRoomMessage(const char*, const char*, const char*) override {}
-	void OnChatRoomFound(const char*, const char*) override {}
-	void OnChatRoomPresence(const char*, const char*, int) override {}
-	void OnChatRoomInvitationDecline(const char*, const char*, const char*) override {}
-	void OnChatRoomConfigResult(const char*, bool) override {}
-#endif
-};
-
 // Hands a reply to a component as its HTTP object would, then lets it read it.
 template <class Component>
 class Fed : public Component
@@ -236,7 +209,7 @@ void checkLeaderboard(QuillonLeaderboard& l)
 template <class Component, class Check>
 void run(std::string& reply, Check check)
 {
-	static Quiet observer;
+	static QuietObserver observer;
 	Fed<Component> c;
 	c.RegisterObserver(&observer);
 	c.feed(reply);

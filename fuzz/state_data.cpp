@@ -1,7 +1,9 @@
 // Loads the input as state data (every resource of the table holds it, so
-// sub-machines load it too), then runs frames whose conditions and steps come
-// from the input, with checkpoints.
+// sub-machines load it too; the application's record types through the game
+// application's reader), then runs frames whose conditions and steps come from
+// the input, with checkpoints.
 #include "fuzz/GameContentFuzz.h"
+#include "game/app/Tarn.h"
 #include "game/state/StateAutomat.h"
 
 #include <cstddef>
@@ -13,6 +15,10 @@ class Owner : public StateAutomat::Interface
 {
 public:
 	Owner(const uint8_t* data, size_t size) : Data(data), Size(size) {}
+	Structs::SA_State* SA_CreateStateData(int type, DataStream& in) override
+	{
+		return Tarn::IsStateType(type) ? Tarn::ReadStateRecord(type, in) : Interface::SA_CreateStateData(type, in);
+	}
 	int SA_CheckCondition(const StateAutomat::State&, int id) override
 	{
 		return Size ? Data[(unsigned)id % Size] % 3 : 0;

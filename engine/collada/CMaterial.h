@@ -1,51 +1,50 @@
 #ifndef RUV_COLLADA_CMATERIAL_H_INCLUDED
 #define RUV_COLLADA_CMATERIAL_H_INCLUDED
 
-#include "engine/collada/CColladaDatabase.h"
-#include "engine/core/ruvString.h"
+#include "engine/collada/IObject.h"
+#include "engine/core/IReferenceCounted.h"
 #include "engine/video/SMaterial.h"
 
 namespace ruv
 {
-namespace scene
-{
-class ISceneNode;
-}
-
 namespace collada
 {
 
-//! The asset file's material record; its first field is its name.
-struct SMaterial
-{
-	const char* Name;
-};
+class CImage;
+class IRootSceneNode;
 
-//! Base of the objects built from an asset file.
-class IObject : public virtual IReferenceCounted
-{
-};
-
-//! A material of an asset file, with the render material made from it.
-class CMaterial : public IObject
+//! The render material made from an asset material record and its effect. The
+//! nodes of one scene share it through the scene root's registry.
+class CMaterial : public IObject, public IReferenceCounted
 {
 public:
-	CMaterial(const CColladaDatabase& database, const SMaterial* source, scene::ISceneNode* rootNode);
+	//! Builds from the record (which must belong to db's file) and converts it.
+	CMaterial(const CColladaDatabase& db, SMaterial* material, IRootSceneNode* root);
+	~CMaterial() override;
 
-	//! Fills the render material from the asset's effect, through its setters.
-	void prepareMaterial(scene::ISceneNode* rootNode);
+	//! Converts the record into the render material; may add image objects to
+	//! the root's registry.
+	void prepareMaterial(IRootSceneNode* root);
 
-	const char* getName() const { return Name.c_str(); }
-	const SMaterial* getSource() const { return Source; }
-	const CColladaDatabase& getDatabase() const { return Database; }
+	const c8* getName() const { return UID; }
 	video::SMaterial& getMaterial() { return Material; }
 	const video::SMaterial& getMaterial() const { return Material; }
+	CImage* getImage() const { return Image; }
+	SMaterial* getMaterialRecord() const { return MaterialRecord; }
 
 protected:
-	CColladaDatabase Database;
-	const SMaterial* Source;
-	core::stringc Name;
+	//! For subclasses that convert themselves after their own set-up.
+	CMaterial(const CColladaDatabase& db, SMaterial* material);
+
+	CImage* Image;
+	SMaterial* MaterialRecord;
 	video::SMaterial Material;
+
+private:
+	void setImage(CImage* image);
+	//! The image an entry of a texture list leads to, through the effect's samplers.
+	SImage* entryImage(const STextureEntry& entry) const;
+	video::ITexture* slotTexture(const SImage* image) const;
 };
 
 } // namespace collada

@@ -40,7 +40,7 @@ ITriangleSelector* CSceneManager::createOctTreeTriangleSelector(IMesh* mesh, ISc
 	return new (EMH_DEFAULT) COctTreeTriangleSelector(mesh, node, minimalPolysPerNode);
 }
 
-ITriangleSelector* CSceneManager::createMetaTriangleSelector() { return new (EMH_DEFAULT) CMetaTriangleSelector(); }
+IMetaTriangleSelector* CSceneManager::createMetaTriangleSelector() { return new (EMH_DEFAULT) CMetaTriangleSelector(); }
 
 ITriangleSelector* CSceneManager::createTerrainTriangleSelector(ITerrainSceneNode* node, s32 LOD)
 {

@@ -1,37 +1,23 @@
 #ifndef RUV_COLLISION_CTRIANGLEBBSELECTOR_H_INCLUDED
 #define RUV_COLLISION_CTRIANGLEBBSELECTOR_H_INCLUDED
 
-#include "engine/scene/ITriangleSelector.h"
+#include "engine/collision/CTriangleSelector.h"
 
 namespace ruv
 {
 namespace scene
 {
 
-class ISceneNode;
-
-//! The twelve triangles of a node's bounding box. No triangles are collected yet.
-class CTriangleBBSelector : public ITriangleSelector
+//! The twelve triangles of a node's bounding box, rebuilt from the node's current box
+//! on every query. Their normals (B − A) × (C − A) point out of the box.
+class CTriangleBBSelector : public CTriangleSelector
 {
 public:
-	CTriangleBBSelector(ISceneNode* node) {}
+	explicit CTriangleBBSelector(const ISceneNode* node);
 
-	s32 getTriangleCount() const override { return 0; }
+	using CTriangleSelector::getTriangles;
 	void getTriangles(core::triangle3df* triangles, s32 arraySize, s32& outTriangleCount,
-		const core::matrix4* transform = nullptr) const override
-	{
-		outTriangleCount = 0;
-	}
-	void getTriangles(core::triangle3df* triangles, s32 arraySize, s32& outTriangleCount,
-		const core::aabbox3d<f32>& box, const core::matrix4* transform = nullptr) const override
-	{
-		outTriangleCount = 0;
-	}
-	void getTriangles(core::triangle3df* triangles, s32 arraySize, s32& outTriangleCount,
-		const core::line3d<f32>& line, const core::matrix4* transform = nullptr) const override
-	{
-		outTriangleCount = 0;
-	}
+		const core::matrix4* transform = nullptr) const override;
 };
 
 } // namespace scene

@@ -51,6 +51,9 @@ CRuvDeviceStub::~CRuvDeviceStub() { releaseServices(); }
 
 void CRuvDeviceStub::releaseServices()
 {
+	// the asset cache must not reach services released below
+	if (ResFileManager)
+		ResFileManager->setServices(nullptr, nullptr);
 	if (FileSystem)
 		FileSystem->drop();
 	FileSystem = nullptr;
@@ -95,6 +98,8 @@ void CRuvDeviceStub::createGUIAndScene()
 	CRuvFactory* factory = CRuvFactory::getInstance();
 	GUIEnvironment = factory->createGUIEnvironment(FileSystem, VideoDriver, Operator);
 	SceneManager = factory->createSceneManager(VideoDriver, FileSystem, CursorControl, GUIEnvironment);
+	if (ResFileManager)
+		ResFileManager->setServices(FileSystem, VideoDriver);
 	// the new GUI environment learns the user receiver
 	setEventReceiver(UserReceiver);
 }

@@ -5,6 +5,8 @@
 #include "engine/loaders/CB3DMeshFileLoader.h"
 #include "engine/loaders/CBSPMeshFileLoader.h"
 #include "engine/loaders/CCSMLoader.h"
+#include "engine/loaders/CColladaBinaryFileLoader.h"
+#include "engine/loaders/CColladaMeshWriter.h"
 #include "engine/loaders/CDMFLoader.h"
 #include "engine/loaders/CLMTSMeshFileLoader.h"
 #include "engine/loaders/CMD2MeshFileLoader.h"
@@ -39,7 +41,7 @@ void CSceneManager::addStockMeshLoaders()
 		new (EMH_DEFAULT) CCSMLoader(this, FileSystem),
 		new (EMH_DEFAULT) CLMTSMeshFileLoader(FileSystem, Driver, Parameters),
 		new (EMH_DEFAULT) CMY3DMeshFileLoader(this, FileSystem),
-		// the asset mesh loader's place, between MY3D and DMF, is kept for it
+		new (EMH_DEFAULT) CColladaBinaryFileLoader(this, FileSystem),
 		new (EMH_DEFAULT) CDMFLoader(this, FileSystem),
 		new (EMH_DEFAULT) COgreMeshFileLoader(FileSystem, Driver),
 		new (EMH_DEFAULT) COBJMeshFileLoader(this, FileSystem),
@@ -59,8 +61,9 @@ IMeshWriter* CSceneManager::createMeshWriter(EMESH_WRITER_TYPE type)
 		return new (EMH_DEFAULT) CRuvMeshWriter(Driver, FileSystem);
 	case EMWT_STL:
 		return new (EMH_DEFAULT) CSTLMeshWriter(this);
+	case EMWT_COLLADA:
+		return new (EMH_DEFAULT) CColladaMeshWriter(Driver, FileSystem);
 	default:
-		// the COLLADA writer comes with the asset files
 		return nullptr;
 	}
 }

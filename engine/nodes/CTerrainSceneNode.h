@@ -32,6 +32,16 @@ public:
 	const core::aabbox3df& getBoundingBox() const override { return Box; }
 	ESCENE_NODE_TYPE getType() const override { return ESNT_TERRAIN; }
 
+	//! No height map is read yet: no vertices and no patches.
+	IMeshBuffer* getRenderBuffer() override { return nullptr; }
+	s32 getPatchCountPerSide() const override { return 0; }
+	const core::aabbox3df& getBoundingBox(s32 patchX, s32 patchZ) const override { return Box; }
+	s32 getIndicesForPatch(core::array<u32>& indices, s32 patchX = 0, s32 patchZ = 0, s32 LOD = 0) override
+	{
+		indices.set_used(0);
+		return -1;
+	}
+
 protected:
 	core::aabbox3df Box;
 };

@@ -1,5 +1,6 @@
 #include "engine/scene/CSceneManager.h"
 
+#include "engine/collada/CColladaDatabase.h"
 #include "engine/gui/IGUIEnvironment.h"
 #include "engine/io/IFileSystem.h"
 #include "engine/io/IReadFile.h"
@@ -23,6 +24,8 @@
 #include "engine/video/IVideoDriver.h"
 #include "engine/video/SMaterial.h"
 #include "engine/xml/CAttributes.h"
+
+#include <cstring>
 
 namespace ruv
 {
@@ -170,9 +173,15 @@ ISceneNode* CSceneManager::loadColladaScene(io::IReadFile* file)
 		return nullptr;
 	const bool oldInstances = Parameters->getAttributeAsBool("COLLADA_CreateSceneInstances");
 	Parameters->setAttribute("COLLADA_CreateSceneInstances", true);
-	// asset files are built by the asset database; without it every name is unsupported
+	core::stringc name = file->getFileName();
+	name.makeLower();
 	ISceneNode* node = nullptr;
-	os::Printer::log("Could not load mesh, file format seems to be unsupported", file->getFileName(), ELL_ERROR);
+	if (std::strstr(name.c_str(), ".bdae"))
+		node = collada::CColladaDatabase::constructScene(file, true, &collada::CColladaDatabase::DefaultFactory);
+	if (node)
+		os::Printer::log("Loaded mesh", file->getFileName(), ELL_INFORMATION);
+	else
+		os::Printer::log("Could not load mesh, file format seems to be unsupported", file->getFileName(), ELL_ERROR);
 	Parameters->setAttribute("COLLADA_CreateSceneInstances", oldInstances);
 	return node;
 }

@@ -179,7 +179,7 @@ public:
 	ITriangleSelector* createTriangleSelectorFromBoundingBox(ISceneNode* node) override;
 	ITriangleSelector* createOctTreeTriangleSelector(IMesh* mesh, ISceneNode* node,
 		s32 minimalPolysPerNode = 32) override;
-	ITriangleSelector* createMetaTriangleSelector() override;
+	IMetaTriangleSelector* createMetaTriangleSelector() override;
 	ITriangleSelector* createTerrainTriangleSelector(ITerrainSceneNode* node, s32 LOD = 0) override;
 
 	void addExternalMeshLoader(IMeshLoader* externalLoader) override;

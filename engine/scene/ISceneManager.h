@@ -67,6 +67,7 @@ class ISceneNodeFactory;
 class ISceneUserDataSerializer;
 class ITerrainSceneNode;
 class ITriangleSelector;
+class IMetaTriangleSelector;
 
 //! The time that makes update take the engine timer's time instead of adding a step.
 const f32 SCENE_TIME_FROM_TIMER = -123456.0f;
@@ -240,7 +241,7 @@ public:
 	virtual ITriangleSelector* createTriangleSelectorFromBoundingBox(ISceneNode* node) = 0;
 	virtual ITriangleSelector* createOctTreeTriangleSelector(IMesh* mesh, ISceneNode* node,
 		s32 minimalPolysPerNode = 32) = 0;
-	virtual ITriangleSelector* createMetaTriangleSelector() = 0;
+	virtual IMetaTriangleSelector* createMetaTriangleSelector() = 0;
 	virtual ITriangleSelector* createTerrainTriangleSelector(ITerrainSceneNode* node, s32 LOD = 0) = 0;
 
 	// services

@@ -10,18 +10,18 @@ using namespace ruv;
 using namespace ruv::video;
 
 PolygonOffsetMaterial::PolygonOffsetMaterial(const collada::CColladaDatabase& database,
-	const collada::SMaterial* source, scene::ISceneNode* rootNode, f32 factor, f32 units, IVideoDriver* videoDriver)
-	: collada::CMaterial(database, source, rootNode)
+	const collada::SMaterial* source, collada::IRootSceneNode* root, f32 factor, f32 units, IVideoDriver* videoDriver)
+	: collada::CMaterial(database, const_cast<collada::SMaterial*>(source))
 {
-	prepareMaterial(rootNode);
+	prepareMaterial(root);
 
-	if (std::strstr(Name.c_str(), "_alphatest") && Material.getMaterialType() != EMT_TRANSPARENT_ALPHA_CHANNEL_REF)
+	if (std::strstr(getName(), "_alphatest") && Material.getMaterialType() != EMT_TRANSPARENT_ALPHA_CHANNEL_REF)
 		Material.setMaterialType(EMT_TRANSPARENT_ALPHA_CHANNEL_REF);
 
 	CCommonGLDriver* driver = dynamic_cast<CCommonGLDriver*>(videoDriver);
 	if (!driver)
 	{
-		os::Printer::log("Polygon offset materials need the GL driver.", Name.c_str(), ELL_WARNING);
+		os::Printer::log("Polygon offset materials need the GL driver.", getName(), ELL_WARNING);
 		return;
 	}
 

@@ -18,7 +18,7 @@ class PolygonOffsetMaterial : public ruv::collada::CMaterial
 public:
 	//! The driver is the engine device's (the application hands it on).
 	PolygonOffsetMaterial(const ruv::collada::CColladaDatabase& database, const ruv::collada::SMaterial* source,
-		ruv::scene::ISceneNode* rootNode, ruv::f32 factor, ruv::f32 units, ruv::video::IVideoDriver* driver);
+		ruv::collada::IRootSceneNode* root, ruv::f32 factor, ruv::f32 units, ruv::video::IVideoDriver* driver);
 };
 
 #endif

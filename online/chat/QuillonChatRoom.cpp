@@ -118,16 +118,19 @@ void QuillonInvitationReader::handleMessage(const gloox::Message& msg, gloox::Me
 }
 
 QuillonChatRoom::QuillonChatRoom(QuillonChat* chat, std::string& address, std::string& name, std::string& nick)
-	: m_chat(chat), m_room(nullptr), m_address(QL_API_STRNEW(address.c_str())), m_name(QL_API_STRNEW(name.c_str()))
+	: m_chat(chat), m_client(chat ? chat->GetClient() : nullptr), m_room(nullptr),
+	  m_address(QL_API_STRNEW(address.c_str())), m_name(QL_API_STRNEW(name.c_str()))
 {
 	QuillonChatRoomHandler* handler = chat ? chat->GetRoomHandler() : nullptr;
-	m_room = new QuillonMUCRoom(chat ? chat->GetClient() : nullptr, gloox::JID(address + "/" + nick), handler, handler);
+	m_room = new QuillonMUCRoom(m_client, gloox::JID(address + "/" + nick), handler, handler);
 }
+
+bool QuillonChatRoom::clientAlive() const { return m_chat && m_client && m_chat->GetClient() == m_client; }
 
 QuillonChatRoom::~QuillonChatRoom()
 {
-	// with the chat's client gone, the room must not reach back into it
-	if (!m_chat || !m_chat->GetClient())
+	// with the chat's client gone (or replaced by a later login), the room must not reach back into it
+	if (!clientAlive())
 		m_room->disconnectLeave(gloox::EmptyString);
 	delete m_room;
 	delete[] m_name;
@@ -141,20 +144,20 @@ QuillonChatRoom::~QuillonChatRoom()
 
 void QuillonChatRoom::Join()
 {
-	if (m_room->attached())
+	if (clientAlive() && m_room->attached())
 		m_room->join();
 }
 
 int QuillonChatRoom::SendChatMessage(char* text)
 {
-	if (text && m_room->joined() && m_room->attached())
+	if (text && clientAlive() && m_room->joined() && m_room->attached())
 		m_room->send(text);
 	return 1;
 }
 
 void QuillonChatRoom::Invite(char* user, char* reason, const char* inviterName)
 {
-	if (!user || !m_chat)
+	if (!user || !clientAlive())
 		return;
 	const char* domain = m_chat->GetDomain();
 	std::string invitee = std::string(user) + "@" + (domain ? domain : "");
@@ -179,7 +182,7 @@ void QuillonChatRoom::Decline(char* address, char* inviter, char* nick)
 
 void QuillonChatRoom::Leave()
 {
-	if (m_chat && m_chat->IsConnected() && m_chat->GetClient())
+	if (clientAlive() && m_chat->IsConnected())
 		m_room->leave(gloox::EmptyString);
 	else
 		m_room->disconnectLeave(gloox::EmptyString);

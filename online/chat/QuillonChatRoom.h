@@ -19,6 +19,7 @@
 
 namespace gloox
 {
+class Client;
 class MUCInvitationHandler;
 class Tag;
 }
@@ -130,7 +131,12 @@ public:
 	QuillonChatRoom& operator=(const QuillonChatRoom&) = delete;
 
 private:
+	//! True while the client the room was made on is still the chat's client.
+	bool clientAlive() const;
+
 	QuillonChat* m_chat;
+	//! The client the library room was made on; the room must not reach it once it is gone.
+	gloox::Client* m_client;
 	QuillonMUCRoom* m_room;
 	char* m_address;
 	char* m_name;

@@ -82,8 +82,9 @@ bool Connection::connect()
 			return m_connected;
 		}
 		{
+			// an attempt that ends between the two reads is taken up by the next call
 			const int state = m_socket->GetNonBlockConnectState();
-			if (state == 0 || state == 1)
+			if (state == QSOCKET_CONNECT_NONE || state == QSOCKET_CONNECT_RUNNING || state == QSOCKET_CONNECT_DONE)
 				return false;
 			m_connectState = 3;
 			m_socket->SetNonBlockConnectState(0);

@@ -200,4 +200,76 @@ std::string packedFile(const std::string& data, bool endMarker)
 	return file + out;
 }
 
+std::string wavFile(int rate, int channels, const std::vector<int16_t>& samples)
+{
+	const uint32_t bytes = (uint32_t)(samples.size() * 2);
+	std::string s = "RIFF";
+	putLE32(s, 36 + bytes);
+	s += "WAVEfmt ";
+	putLE32(s, 16);
+	putLE16(s, 1);
+	putLE16(s, (uint16_t)channels);
+	putLE32(s, (uint32_t)rate);
+	putLE32(s, (uint32_t)(rate * channels * 2));
+	putLE16(s, (uint16_t)(channels * 2));
+	putLE16(s, 16);
+	s += "data";
+	putLE32(s, bytes);
+	for (int16_t v : samples)
+		putLE16(s, (uint16_t)v);
+	return s;
+}
+
+namespace
+{
+void putText16(std::string& s, const std::string& text)
+{
+	putLE16(s, (uint16_t)text.size());
+	s += text;
+}
+} // namespace
+
+std::string SaveFileWriter::build() const
+{
+	std::string s;
+	putLE32(s, (uint32_t)version);
+	putLE32(s, (uint32_t)language);
+	for (bool b : {blood, autoAim, autoAimGrenade, leftHanded, invertedY})
+		s += (char)b;
+	putLE32(s, (uint32_t)effectsVolume);
+	putLE32(s, (uint32_t)musicVolume);
+	putLE32(s, (uint32_t)cameraSpeed);
+	s += (char)flip;
+	putText16(s, playlist);
+	putLE32(s, (uint32_t)controlScheme);
+	putLE32(s, (uint32_t)savedLevel);
+	putLE32(s, (uint32_t)difficulty);
+	s += (char)fourthUnlocked;
+	for (int32_t p : progress)
+		putLE32(s, (uint32_t)p);
+	for (int32_t t : bestTimes)
+		putLE32(s, (uint32_t)t);
+	if (version == 14)
+		return s;
+	putText16(s, name);
+	putLE32(s, (uint32_t)modelId);
+	putLE32(s, (uint32_t)matchMode);
+	putLE32(s, (uint32_t)secondValue);
+	putLE32(s, (uint32_t)thirdValue);
+	for (bool f : matchFlags)
+		s += (char)f;
+	s += (char)objectiveArrow;
+	return s;
+}
+
+std::string trophyData(const std::vector<std::vector<int32_t>>& trophies)
+{
+	std::string s;
+	putBE32(s, (uint32_t)trophies.size());
+	for (const std::vector<int32_t>& t : trophies)
+		for (int32_t v : t)
+			putBE32(s, (uint32_t)v);
+	return s;
+}
+
 } // namespace kvtest

@@ -99,6 +99,36 @@ private:
 	std::vector<Table> Tables;
 };
 
+//! A RIFF WAVE file of 16-bit PCM samples (channels interleaved).
+std::string wavFile(int rate, int channels, const std::vector<int16_t>& samples);
+
+//! A save file ("SaveGame.bin", little-endian). Version 14 ends after the best
+//! times; every other version is written with all fields.
+class SaveFileWriter
+{
+public:
+	int32_t version = 18;
+	int32_t language = 0;
+	bool blood = true, autoAim = true, autoAimGrenade = true, leftHanded = false, invertedY = false;
+	int32_t effectsVolume = 100, musicVolume = 50, cameraSpeed = 50;
+	bool flip = false;
+	std::string playlist;
+	int32_t controlScheme = 0, savedLevel = -1, difficulty = -1;
+	bool fourthUnlocked = false;
+	int32_t progress[4] = {0, 0, 0, 0};
+	int32_t bestTimes[64] = {};
+	std::string name;
+	int32_t modelId = -1, matchMode = 0, secondValue = 10, thirdValue = 5;
+	bool matchFlags[3] = {false, true, false};
+	bool objectiveArrow = true;
+
+	std::string build() const;
+};
+
+//! Trophy data: a count, then per trophy its id, text id, value and unlocked flag
+//! (big-endian int32).
+std::string trophyData(const std::vector<std::vector<int32_t>>& trophies);
+
 //! A packed copy of data: the unpacked size (32-bit little-endian), 4 bytes not
 //! read, then a raw LZMA1 stream (lc 3, lp 0, pb 2) from liblzma's encoder, with
 //! or without an end marker.

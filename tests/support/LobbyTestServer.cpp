@@ -166,14 +166,13 @@ bool LobbyTestServer::sendInPieces(const std::string& bytes, size_t piece, int p
 
 void LobbyTestServer::closeClient()
 {
-	std::lock_guard<std::mutex> lock(m_mutex);
-	if (m_client >= 0)
-	{
-		shutdown(m_client, SHUT_RDWR);
-		close(m_client);
-		m_client = -1;
-	}
-	m_changed.notify_all();
+	// the serving thread may be reading the descriptor: it is only shut down here,
+	// and the thread closes it when its read ends
+	std::unique_lock<std::mutex> lock(m_mutex);
+	if (m_client < 0)
+		return;
+	shutdown(m_client, SHUT_RDWR);
+	m_changed.wait(lock, [&] { return m_client < 0; });
 }
 
 } // namespace kvtest

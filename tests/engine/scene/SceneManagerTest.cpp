@@ -176,7 +176,7 @@ TEST_F(SceneManagerTest, AnimatorsSelectorsAndWritersAreTheCallers)
 	{
 		u32 code;
 		bool made;
-	} writers[] = {{EMWT_RUV_MESH, true}, {EMWT_STL, true}, {EMWT_COLLADA, false}, {makeNodeTypeCode('o', 'b', 'j',
+	} writers[] = {{EMWT_RUV_MESH, true}, {EMWT_STL, true}, {EMWT_COLLADA, true}, {makeNodeTypeCode('o', 'b', 'j',
 		0), false}};
 	for (const auto& w : writers)
 	{

@@ -1,14 +1,18 @@
 #include "game/graphics/OffsetMaterialRenderer.h"
 #include "game/graphics/PolygonOffsetMaterial.h"
 
+#include "engine/collada/CColladaDatabase.h"
+#include "engine/collada/CResFileManager.h"
+#include "engine/io/CFileSystem.h"
+#include "engine/io/IReadFile.h"
 #include "engine/video/SVezirariCreationParameters.h"
 #include "engine/video/gl/COpenGLESDriver.h"
 #include "engine/video/gl/GLFunctions.h"
+#include "tests/support/BdaeWriter.h"
 #include "tests/support/GLTest.h"
 
 #include <GLES/gl.h>
 
-#include <list>
 
 using namespace ruv;
 using namespace ruv::video;
@@ -24,9 +28,25 @@ protected:
 		GLTest::SetUp();
 		if (Context)
 			Driver = makeDriver();
+		// one asset file holding a material of every name the tests use
+		kvtest::BdaeWriter w;
+		w.effects.push_back({"fx"});
+		for (const char* name : {"decal_offset", "other_offset", "leaves_alphatest_offset", "a_offset",
+				 "b_alphatest_offset", "c_offset", "d_offset", "b_offset"})
+			w.materials.push_back({name});
+		Bytes = w.build();
+		FileSystem = new (EMH_DEFAULT) io::CFileSystem();
+		Cache = new (EMH_DEFAULT) collada::CResFileManager(nullptr);
+		Cache->setServices(FileSystem, nullptr);
+		io::IReadFile* file = io::createMemoryReadFile(Bytes.data(), (long)Bytes.size(), "offsets.bdae", false);
+		Database = new collada::CColladaDatabase(file, &collada::CColladaDatabase::DefaultFactory);
+		file->drop();
 	}
 	void TearDown() override
 	{
+		delete Database;
+		Cache->drop();
+		FileSystem->drop();
 		if (Driver)
 			Driver->drop();
 		GLTest::TearDown();
@@ -37,18 +57,21 @@ protected:
 		p.WindowSize = core::dimension2d<s32>(surfaceWidth(), surfaceHeight());
 		return static_cast<COpenGLESDriver*>(createOpenGLES1Driver(p, nullptr));
 	}
-	// the asset's type comes from its effect, which the minimal records do not carry: solid
+	// the asset's type comes from its effect: a plain colour, solid
 	PolygonOffsetMaterial* make(const char* name, E_MATERIAL_TYPE base, f32 factor, f32 units,
 		IVideoDriver* driver = nullptr)
 	{
-		Records.push_back({name});
 		(void)base;
-		return new PolygonOffsetMaterial(collada::CColladaDatabase(), &Records.back(), nullptr, factor, units,
-			driver ? driver : Driver);
+		collada::SMaterial* record = Database->getMaterial(name);
+		EXPECT_NE(nullptr, record) << name;
+		return new PolygonOffsetMaterial(*Database, record, nullptr, factor, units, driver ? driver : Driver);
 	}
 
 	COpenGLESDriver* Driver = nullptr;
-	std::list<collada::SMaterial> Records;
+	std::vector<uint8_t> Bytes;
+	io::IFileSystem* FileSystem = nullptr;
+	collada::CResFileManager* Cache = nullptr;
+	collada::CColladaDatabase* Database = nullptr;
 };
 
 TEST_F(PolygonOffsetMaterialTest, MaterialsOfOneBaseTypeShareOneOffsetRenderer)

@@ -6,6 +6,7 @@
 // and the game log captured.
 
 #include "game/app/Application.h"
+#include "game/app/GameState.h"
 #include "game/io/FileManager.h"
 #include "game/io/FileStream.h"
 #include "game/memory/Logger.h"
@@ -23,6 +24,13 @@
 namespace kvtest
 {
 
+//! The application base with no states of its own: paths and the file system.
+class ContentApplication : public Application
+{
+public:
+	GameState* GetCurrentState() override { return nullptr; }
+};
+
 class GameContent : public ::testing::Test
 {
 protected:
@@ -35,7 +43,7 @@ protected:
 		ASSERT_FALSE(Dir.empty());
 		ASSERT_EQ(chdir(Dir.c_str()), 0);
 		std::snprintf(recieved_string, sizeof(recieved_string), "%s/", Dir.c_str());
-		App = new Application();
+		App = new ContentApplication();
 		App->InitRiruPre(nullptr, 0, 0, 320, 480);
 	}
 
@@ -92,7 +100,7 @@ protected:
 	}
 
 	std::string Dir;
-	Application* App = nullptr;
+	ContentApplication* App = nullptr;
 
 private:
 	static void capture(logger::log_type, const char* text) { Logged().push_back(text); }

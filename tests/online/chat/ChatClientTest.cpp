@@ -244,6 +244,10 @@ QL_TEST(ChatClient, RoomsInvitationsAndDeclines)
 	std::unique_ptr<QuillonChatRoom> orphan(c.bob.chat->CreateChatRoom(const_cast<char*>("other"), const_cast<char*>("bob")));
 	ASSERT_NE(orphan, nullptr);
 	c.bob.chat->Logout();
+	// a new login does not make the old room reach the new client, nor the freed one
+	c.bob.chat->Login(const_cast<char*>("bob"), const_cast<char*>("pw"));
+	orphan->Leave();
+	orphan->SendChatMessage(const_cast<char*>("lost"));
 	orphan.reset(); // destroyed after Logout without Leave
 }
 

@@ -6,10 +6,12 @@
 #include "online/lobby/ConnectionLobby.h"
 #include "online/lobby/DataPacket.h"
 #include "online/lobby/DataPacketLobby.h"
+#include "online/net/CRiruSocket.h"
 #include "online/net/QuillonSocket.h"
 #include "tests/support/LobbyFrameWriter.h"
 #include "tests/support/LobbyTestServer.h"
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <thread>
@@ -79,6 +81,43 @@ QL_TEST(LobbyConnection, OpensInStepsAndSendsItsConnectionRequest)
 	ASSERT_TRUE(link.server.waitForFrames(3));
 	EXPECT_EQ(hex(link.server.frames()[1]), "00 11 01 02 00 00 00 0D 00 00 00 00 32 00 00 00 0A 00 00");
 	EXPECT_EQ(hex(link.server.frames()[2]), "00 0D 01 02 00 00 00 0F 00 00 00 05 02 00 00");
+}
+
+namespace
+{
+// A socket whose connect thread always ends before the connection reads the
+// attempt's state: the order that a busy machine produces now and then.
+class FinishingSocket : public CRiruSocket
+{
+public:
+	using CRiruSocket::CRiruSocket;
+	bool ConnectByName(const char* name) override
+	{
+		const bool open = CRiruSocket::ConnectByName(name);
+		while (!open && GetNonBlockConnectState() == QSOCKET_CONNECT_RUNNING)
+			std::this_thread::sleep_for(std::chrono::milliseconds(1));
+		return open;
+	}
+};
+
+struct FinishingConnection : ConnectionLobby
+{
+	FinishingConnection(char* host, int port) : ConnectionLobby(host, port)
+	{
+		delete m_socket;
+		m_socket = new FinishingSocket(host, port, nullptr);
+	}
+};
+} // namespace
+
+QL_TEST(LobbyConnection, AnAttemptThatEndsBetweenTwoPollsStillOpens)
+{
+	LobbyTestServer server;
+	char host[] = "127.0.0.1";
+	FinishingConnection connection(host, server.port());
+	EXPECT_TRUE(pollUntil([&] { connection.connect(); }, [&] { return connection.isConnected(); }, 30000));
+	EXPECT_EQ(connection.GetConnectState(), 2);
+	EXPECT_TRUE(server.waitForFrames(1));
 }
 
 QL_TEST(LobbyConnection, WithoutHostOrPortTheAttemptFails)

@@ -1,0 +1,71 @@
+#include "engine/collada/CColladaMesh.h"
+
+namespace ruv
+{
+
+using namespace collada;
+
+const CColladaDatabase* IColladaMesh::findDatabase(const void* record) const
+{
+	if (Database.image().contains(record, sizeof(SMaterial)))
+		return &Database;
+	for (u32 i = 0; i < OtherDatabases.size(); ++i)
+		if (OtherDatabases[i].image().contains(record, sizeof(SMaterial)))
+			return &OtherDatabases[i];
+	return nullptr;
+}
+
+void IColladaMesh::keepDatabase(const CColladaDatabase& db)
+{
+	if (!db.getResFile() || db.getResFile() == Database.getResFile())
+		return;
+	for (u32 i = 0; i < OtherDatabases.size(); ++i)
+		if (OtherDatabases[i].getResFile() == db.getResFile())
+			return;
+	OtherDatabases.push_back(db);
+}
+
+CColladaMesh::CColladaMesh(const CColladaDatabase& db, const SGeometry& geometry) : IColladaMesh(db)
+{
+	const CResImage& img = db.image();
+	if (const c8* id = img.text(geometry.ID))
+		UID = id;
+	if (const SMesh* mesh = img.ref<SMesh>(geometry.MeshData))
+	{
+		if (img.array<SMeshBuffer>(mesh->Buffers, mesh->BufferCount))
+			Materials.set_used(mesh->BufferCount);
+		for (u32 i = 0; i < Materials.size(); ++i)
+			Materials[i] = nullptr;
+		Box = core::aabbox3df(mesh->Box[0], mesh->Box[1], mesh->Box[2], mesh->Box[3], mesh->Box[4], mesh->Box[5]);
+	}
+}
+
+CColladaMorphingMesh::CColladaMorphingMesh(const CColladaDatabase& db, SController& controller, bool, video::IVideoDriver*)
+	: IColladaMesh(db)
+{
+	if (const c8* id = db.image().text(controller.ID))
+		UID = id;
+}
+
+CColladaSkinnedMesh::CColladaSkinnedMesh(
+	const CColladaDatabase& db, SController& controller, Ref, IRootSceneNode*, bool, video::IVideoDriver*)
+	: IColladaMesh(db), AttachCount(0)
+{
+	if (const c8* id = db.image().text(controller.ID))
+		UID = id;
+}
+
+void CColladaSkinnedMesh::attach(scene::ISceneNode*) { ++AttachCount; }
+
+namespace
+{
+SController s_NoController{};
+}
+
+CColladaModularSkinnedMesh::CColladaModularSkinnedMesh(const CColladaDatabase& db, SInstanceModularSkin*,
+	IRootSceneNode* root, s32, bool flag, video::IVideoDriver* driver)
+	: CColladaSkinnedMesh(db, s_NoController, 0, root, flag, driver)
+{
+}
+
+} // namespace ruv

@@ -1,0 +1,100 @@
+#ifndef RUV_COLLADA_CCOLLADAMESH_H_INCLUDED
+#define RUV_COLLADA_CCOLLADAMESH_H_INCLUDED
+
+// The meshes built from an asset file. Each keeps one material record per mesh
+// buffer, in buffer order, which the database fills from an instance's bindings.
+
+#include "engine/collada/IObject.h"
+#include "engine/core/IReferenceCounted.h"
+#include "engine/core/aabbox3d.h"
+#include "engine/core/ruvArray.h"
+#include "engine/mesh/IMesh.h"
+
+namespace ruv
+{
+namespace scene
+{
+class ISceneNode;
+} // namespace scene
+namespace video
+{
+class IVideoDriver;
+} // namespace video
+namespace collada
+{
+class IRootSceneNode;
+} // namespace collada
+
+//! An engine mesh whose buffers are drawn through the asset materials of its
+//! per-buffer table. Meshes that hold no engine buffers answer null for them.
+class IColladaMesh : public scene::IMesh, public collada::IObject
+{
+public:
+	explicit IColladaMesh(const collada::CColladaDatabase& db) : collada::IObject(db), Box(-1, -1, -1, 1, 1, 1) {}
+
+	//! 0 static, 1 morphing, 2 skinned, 3 modular skinned.
+	virtual u32 getType() const = 0;
+	u32 getMeshBufferCount() const override { return Materials.size(); }
+	scene::IMeshBuffer* getMeshBuffer(u32) const override { return nullptr; }
+	scene::IMeshBuffer* getMeshBuffer(const video::SMaterial&) const override { return nullptr; }
+	const core::aabbox3df& getBoundingBox() const override { return Box; }
+	void setBoundingBox(const core::aabbox3df& box) override { Box = box; }
+	void setMaterialFlag(video::E_MATERIAL_FLAG, bool) override {}
+
+	//! The handle whose file holds the record: this mesh's own, or one kept for a
+	//! material of another file; null for neither.
+	const collada::CColladaDatabase* findDatabase(const void* record) const;
+	//! Keeps another asset file loaded while the mesh uses one of its materials.
+	void keepDatabase(const collada::CColladaDatabase& db);
+
+	//! The material record of each buffer (null until bound).
+	core::array<collada::SMaterial*> Materials;
+	//! Handles on the other files whose materials are bound.
+	core::array<collada::CColladaDatabase> OtherDatabases;
+
+protected:
+	core::aabbox3df Box;
+};
+
+//! A static mesh of a geometry record: one buffer per mesh-buffer record.
+class CColladaMesh : public IColladaMesh
+{
+public:
+	CColladaMesh(const collada::CColladaDatabase& db, const collada::SGeometry& geometry);
+	u32 getType() const override { return 0; }
+};
+
+class CColladaMorphingMesh : public IColladaMesh
+{
+public:
+	CColladaMorphingMesh(
+		const collada::CColladaDatabase& db, collada::SController& controller, bool flag, video::IVideoDriver* driver);
+	u32 getType() const override { return 1; }
+};
+
+class CColladaSkinnedMesh : public IColladaMesh
+{
+public:
+	CColladaSkinnedMesh(const collada::CColladaDatabase& db, collada::SController& controller, collada::Ref names,
+		collada::IRootSceneNode* root, bool flag, video::IVideoDriver* driver);
+	u32 getType() const override { return 2; }
+	//! Binds the mesh to its skeleton under root.
+	virtual void attach(scene::ISceneNode* root);
+	//! How often it was bound.
+	u32 getAttachCount() const { return AttachCount; }
+
+private:
+	u32 AttachCount;
+};
+
+class CColladaModularSkinnedMesh : public CColladaSkinnedMesh
+{
+public:
+	CColladaModularSkinnedMesh(const collada::CColladaDatabase& db, collada::SInstanceModularSkin* instance,
+		collada::IRootSceneNode* root, s32 category, bool flag, video::IVideoDriver* driver);
+	u32 getType() const override { return 3; }
+};
+
+} // namespace ruv
+
+#endif

@@ -1,0 +1,383 @@
+#ifndef RUV_COLLADA_SCOLLADARECORDS_H_INCLUDED
+#define RUV_COLLADA_SCOLLADARECORDS_H_INCLUDED
+
+// The records of a loaded asset image, in the file's own layout. Every field
+// that held an address on the 32-bit phone (a "Ref" here) holds the offset of
+// its target from the first byte of the loaded image, 0 for none; fields
+// filled at load with things that are not records (textures, track handlers)
+// hold a 1-based index into the loaded file's side table. Records are read
+// only through CResImage, which adds the base and checks the ranges.
+
+#include "engine/core/ruvTypes.h"
+
+namespace ruv
+{
+namespace collada
+{
+
+//! An offset from the start of the loaded image; 0 is null.
+typedef u32 Ref;
+
+//! A library: a count and the offset of its first record; records are contiguous.
+struct SLibrary
+{
+	u32 Count;
+	Ref Data;
+};
+
+struct SCollada
+{
+	Ref Version;
+	u32 Word4;
+	u32 PostProcessed;
+	u32 Word12;
+	SLibrary Animations;
+	Ref TimedEvents;
+	SLibrary AnimationClips;
+	SLibrary Cameras;
+	SLibrary Lights;
+	SLibrary Images;
+	SLibrary Effects;
+	SLibrary Materials;
+	SLibrary Geometries;
+	SLibrary Controllers;
+	SLibrary Emitters;
+	SLibrary Forces;
+	SLibrary VisualScenes;
+	SLibrary Scene;
+};
+
+typedef SLibrary SLibraryAnimationClips;
+
+struct SAnimationClip
+{
+	Ref Name;
+	u32 Start;
+	u32 End;
+};
+
+//! The timed events of a file: a library of events.
+struct STimedEvents
+{
+	SLibrary Events;
+};
+
+struct STriggeredEvent
+{
+	u32 Time;
+	Ref Name;
+};
+
+struct SSource
+{
+	u32 Word0;
+	u32 Count;
+	Ref Values;
+};
+
+struct SSampler
+{
+	u32 Interpolation;
+	u32 Input;
+	u32 Output;
+	u32 InTangent;
+	u32 OutTangent;
+};
+
+struct SChannel
+{
+	enum Type : u32
+	{
+		NONE = 0,
+		TRANSLATION = 1,
+		ROTATION = 5,
+		ROTATION_ANGLE = 9,
+		SCALE = 10,
+		MORPH_WEIGHT = 14,
+		IMAGE_SEQUENCE = 15,
+		LIGHT_COLOR = 16,
+		VISIBILITY = 20,
+		DIFFUSE = 21,
+		TRANSPARENCY = 26,
+		AMBIENT = 47,
+		SPECULAR = 52,
+		EMISSIVE = 57,
+		TEXTURE_TRANSFORM = 256
+	};
+	u32 Word0;
+	Ref Target;
+	u32 ChannelType;
+	u8 Sub;
+	u8 Pad[3];
+};
+
+struct SAnimation
+{
+	Ref ID;
+	u32 SourceCount;
+	Ref Sources;
+	u32 SamplerCount;
+	Ref Samplers;
+	u32 Word20;
+	Ref Channel;
+	u32 TrackHandler;
+	u32 Word32;
+};
+
+//! The record an image sequence's image points at.
+struct SImageSequence
+{
+	u32 Word0;
+	SAnimation Animation;
+};
+
+struct SCamera
+{
+	Ref ID;
+	u32 Words[5];
+	Ref Target;
+};
+
+struct SLight
+{
+	Ref ID;
+	u32 Words[2];
+	u32 Color;
+	u32 Words16[2];
+};
+
+struct SImage
+{
+	Ref ID;
+	u32 Word4;
+	Ref FileName;
+	u32 Sequence;
+	//! A single image's texture (side-table index), or the sequence record.
+	u32 Texture;
+};
+
+//! A colour or a list of textures.
+struct SColorOrTexture
+{
+	u8 Kind;
+	u8 Pad[3];
+	Ref Value;
+
+	bool isTexture() const { return Kind == 1; }
+};
+
+struct STextureEntry
+{
+	Ref Sampler;
+	u32 Word4;
+	f32 OffsetU;
+	f32 OffsetV;
+	f32 Rotation;
+	f32 ScaleU;
+	f32 ScaleV;
+};
+
+struct SEffect
+{
+	Ref ID;
+	u32 Word4;
+	SColorOrTexture Ambient;
+	SColorOrTexture Diffuse;
+	SColorOrTexture Specular;
+	SColorOrTexture Emission;
+	f32 Shininess;
+	SColorOrTexture Param44;
+	u32 Word52;
+	SColorOrTexture Transparent;
+	f32 Transparency;
+	u32 Word68;
+	u32 DoubleSided;
+	u32 SamplerCount;
+	Ref Samplers;
+	u32 ImageCount;
+	Ref Images;
+};
+
+struct SMaterial
+{
+	Ref ID;
+	u32 Words[5];
+	Ref Effect;
+	u32 Additive;
+	u32 Color;
+	Ref Image1;
+	Ref Image2;
+	f32 TypeParam;
+	u32 Transparent;
+	u32 Word52;
+	u32 BackFaceCulling;
+	u32 FrontFaceCulling;
+};
+
+struct SGeometry
+{
+	Ref ID;
+	u32 Word4;
+	u32 Skip;
+	Ref MeshData;
+};
+
+//! The mesh record a geometry points at (its buffers are read by the asset meshes).
+struct SMesh
+{
+	u32 Layout;
+	u32 VertexCount;
+	Ref Vertices;
+	u32 BufferCount;
+	Ref Buffers;
+	f32 Box[6];
+};
+
+//! One mesh-buffer record of a mesh, read by the asset mesh buffers.
+struct SMeshBuffer
+{
+	u32 Words[15];
+};
+
+struct SController
+{
+	enum
+	{
+		SKIN = 0,
+		MORPH = 1
+	};
+	u32 ControllerType;
+	Ref ID;
+	Ref Data;
+};
+
+struct SMorph
+{
+	u32 Words[4];
+	u32 TargetCount;
+	Ref Targets;
+	u32 Word24;
+	Ref Weights;
+};
+
+struct SEmitter
+{
+	Ref ID;
+	u32 Words[35];
+};
+
+struct SForce
+{
+	Ref ID;
+	u32 Word4;
+	u32 Kind;
+	Ref Params;
+};
+
+struct SVisualScene
+{
+	Ref ID;
+	Ref Name;
+	u32 NodeCount;
+	Ref Nodes;
+};
+
+struct SNode
+{
+	Ref ID;
+	Ref Name;
+	Ref ScopeID;
+	f32 Translation[3];
+	f32 Rotation[4];
+	f32 Scale[3];
+	u32 Visibility;
+	u32 ChildCount;
+	Ref Children;
+	u32 InstanceCount;
+	Ref Instances;
+	Ref UserProperty;
+	u32 Billboard;
+};
+
+struct SInstanceEntry
+{
+	enum
+	{
+		CAMERA = 1,
+		CONTROLLER = 2,
+		GEOMETRY = 3,
+		LIGHT = 4,
+		VISUAL_SCENE = 6,
+		EMITTER = 9,
+		FORCE = 10,
+		MODULAR_SKIN = 11
+	};
+	u32 InstanceType;
+	Ref Instance;
+};
+
+//! The part every instance record has.
+struct SInstance
+{
+	Ref Word0;
+	Ref URL;
+};
+
+struct SBinding
+{
+	Ref FileName;
+	Ref URL;
+	u32 Index;
+	u32 Words[2];
+};
+
+struct SInstanceGeometry
+{
+	Ref FileName;
+	Ref URL;
+	u32 Word8;
+	u32 BindingCount;
+	Ref Bindings;
+	s32 RenderingLayer;
+};
+
+typedef SInstanceGeometry SInstanceController;
+
+struct SInstanceEmitter
+{
+	Ref FileName;
+	Ref URL;
+	u32 Word8;
+	u32 BindingCount;
+	Ref Bindings;
+	s32 RenderingLayer;
+	//! The emitter's names, handed on unread.
+	Ref Names;
+};
+
+struct SInstanceModularSkin
+{
+	Ref Word0;
+	Ref URL;
+	u32 Words[3];
+	s32 RenderingLayer;
+};
+
+typedef SInstance SInstanceCamera;
+typedef SInstance SInstanceLight;
+typedef SInstance SInstanceForce;
+
+static_assert(sizeof(SCollada) == 124, "root record");
+static_assert(sizeof(SAnimation) == 36 && sizeof(SSource) == 12 && sizeof(SSampler) == 20, "animation records");
+static_assert(sizeof(SCamera) == 28 && sizeof(SLight) == 24 && sizeof(SImage) == 20, "library records");
+static_assert(sizeof(SEffect) == 92 && sizeof(STextureEntry) == 28 && sizeof(SMaterial) == 64, "material records");
+static_assert(sizeof(SMesh) == 44 && sizeof(SMeshBuffer) == 60, "mesh data");
+static_assert(sizeof(SGeometry) == 16 && sizeof(SController) == 12 && sizeof(SMorph) == 32, "mesh records");
+static_assert(sizeof(SEmitter) == 144 && sizeof(SForce) == 16 && sizeof(SVisualScene) == 16, "scene records");
+static_assert(sizeof(SNode) == 80 && sizeof(SBinding) == 20 && sizeof(SInstanceGeometry) == 24, "node records");
+static_assert(sizeof(SAnimationClip) == 12 && sizeof(SInstanceEntry) == 8, "entries");
+
+} // namespace collada
+} // namespace ruv
+
+#endif

@@ -1,0 +1,55 @@
+#ifndef GAME_OBJECTS_GAMEPLAY_H_INCLUDED
+#define GAME_OBJECTS_GAMEPLAY_H_INCLUDED
+
+#include "game/app/GameState.h"
+
+class Hud;
+class World;
+class WorldSynchronizer;
+
+//! The level-play application state.
+class Gameplay : public GameState
+{
+public:
+	enum Request
+	{
+		REQUEST_NONE = -1,
+		REQUEST_MENU = 0,
+		REQUEST_CHANGE_WORLD = 1,
+		REQUEST_RESTART = 2
+	};
+
+	//! Becomes s_instance.
+	Gameplay(StateAutomat& machine, const Structs::Gameplay& record);
+	~Gameplay() override;
+
+	void FocusGain() override;
+	void Update(int dt) override;
+
+	//! Loads the world to play (the match settings' world), keeping the screen
+	//! alive through the loading refresh.
+	void LoadWorld();
+	bool IsInClassSelectionScreen() const { return ClassSelection; }
+	//! Plays the level's briefing sound once.
+	void StartBriefingSound();
+	void QuitToMenu() { PendingRequest = REQUEST_MENU; }
+	//! The chapter of a story world; negative for other worlds.
+	static int GetChapterIndexForWorld(int worldId);
+	//! Whether a world exists and its player character, or null.
+	static class Character* GetPlayer();
+
+	static constexpr int LevelCount = 16;
+
+	Hud* m_hud;
+	World* m_world;
+	WorldSynchronizer* m_sync;
+	int PendingRequest;
+	int WorldId;
+	int LevelCountValue;
+	bool ClassSelection;
+	int BriefingPlays;
+
+	static Gameplay* s_instance;
+};
+
+#endif

@@ -1,0 +1,531 @@
+#include "game/settings/GameSettings.h"
+
+#include "community/CVido.h"
+#include "engine/core/ruvByteReader.h"
+#include "game/app/Application.h"
+#include "game/hud/Hud.h"
+#include "game/io/FileManager.h"
+#include "game/io/FileSystemRiruPre.h"
+#include "game/memory/Logger.h"
+#include "game/net/WorldSynchronizer.h"
+#include "game/objects/Character.h"
+#include "game/objects/Gameplay.h"
+#include "game/sound/SoundManager.h"
+#include "game/text/StringMgr.h"
+
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+namespace
+{
+const char* const ClassNames[] = {"Infantry", "CloseRange", "LongRange", "HeavyGunner"};
+
+bool matchRunning() { return Gameplay::s_instance && Gameplay::s_instance->m_sync; }
+
+Hud* currentHud() { return Gameplay::s_instance ? Gameplay::s_instance->m_hud : nullptr; }
+
+int levelCount() { return Gameplay::s_instance ? Gameplay::s_instance->LevelCountValue : Gameplay::LevelCount; }
+
+void copyText(char* to, int capacity, const char* from, size_t length)
+{
+	if (length > (size_t)capacity - 1)
+		length = (size_t)capacity - 1;
+	if (length)
+		std::memcpy(to, from, length);
+	to[length] = 0;
+}
+
+void putInt(std::string& out, int value)
+{
+	for (int i = 0; i < 4; ++i)
+		out += (char)(((unsigned)value >> (8 * i)) & 0xFF);
+}
+
+void putText(std::string& out, const char* text)
+{
+	const size_t length = std::strlen(text) & 0xFFFF;
+	out += (char)(length & 0xFF);
+	out += (char)(length >> 8);
+	out.append(text, length);
+}
+} // namespace
+
+MultiplayerMatchSettings::MultiplayerMatchSettings()
+	: matchState(-1), worldId(-1), matchMode(0), secondValue(10), thirdValue(5), flags{false, true, false}
+{
+}
+
+void MultiplayerMatchSettings::WriteToGameParam(char* buffer, int size) const
+{
+	if (!buffer || size <= 0)
+		return;
+	std::snprintf(buffer, (size_t)size, "%d|%d|%d|%d|%d|%d|%d", WorldSynchronizer::WorldIdToMapIndex(worldId),
+		matchMode, secondValue, thirdValue, flags[0] ? 1 : 0, flags[1] ? 1 : 0, flags[2] ? 1 : 0);
+}
+
+bool MultiplayerMatchSettings::ReadFromGameParam(const char* text)
+{
+	int v[7];
+	// fewer numbers would leave the rest unset
+	if (!text || std::sscanf(text, "%d|%d|%d|%d|%d|%d|%d", &v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &v[6]) != 7)
+		return false;
+	worldId = WorldSynchronizer::MapIndexToWorldId(v[0]);
+	matchMode = v[1];
+	secondValue = v[2];
+	thirdValue = v[3];
+	for (int i = 0; i < 3; ++i)
+		flags[i] = v[4 + i] != 0;
+	return true;
+}
+
+GameSettings* GameSettings::GetInstance()
+{
+	static GameSettings instance;
+	return &instance;
+}
+
+GameSettings::GameSettings()
+	: GodMode(false), MovementFlag(true), AutoAimGrenade(true), Blood(true), SpareFlag(true), AutoAim(true),
+	  ObjectiveArrow(true), InvertedYAxis(false), LeftHanded(false), FourthDifficultyUnlocked(false),
+	  Language(LANGUAGE_NONE), SavedLevel(-1), Progress(), ControlScheme(0), Difficulty(DIFFICULTY_NONE),
+	  CameraSpeed(50), FlipScreenSetting(false), EffectsVolume(100), MusicVolume(50), BestTimes(), Playlist(),
+	  Trophies(nullptr), TrophyCount(0), MultiplayerName(), MultiplayerModelId(-1), MultiplayerClass(-1),
+	  SelectedDifficulty(0), SavePath()
+{
+}
+
+GameSettings::~GameSettings() { delete[] Trophies; }
+
+const char* GameSettings::getDefaultSaveFile()
+{
+	if (!SavePath[0])
+	{
+		const FileSystemBase* fs = Application::s_instance ? Application::s_instance->GetFileSystem() : nullptr;
+		std::snprintf(SavePath, sizeof(SavePath), "%sSaveGame.bin", fs ? fs->getSaveFilesPath() : "");
+	}
+	return SavePath;
+}
+
+void GameSettings::applyFlip()
+{
+	if (Application::s_instance)
+		Application::s_instance->ApplyFlipScreen(FlipScreenSetting);
+}
+
+void GameSettings::applyVolumes()
+{
+	if (!SoundManager::s_instance)
+		return;
+	SoundManager::s_instance->SetVolume(SoundManager::CLASS_EFFECTS, EffectsVolume / 100.0f);
+	SoundManager::s_instance->SetVolume(SoundManager::CLASS_MUSIC, MusicVolume / 100.0f);
+}
+
+bool GameSettings::LoadSettings()
+{
+	LoadTrophiesData();
+
+	std::vector<unsigned char> bytes;
+	if (FILE* f = std::fopen(getDefaultSaveFile(), "rb"))
+	{
+		unsigned char chunk[4096];
+		size_t n;
+		while ((n = std::fread(chunk, 1, sizeof(chunk), f)) > 0 && bytes.size() < (size_t)MaxSaveFileSize)
+			bytes.insert(bytes.end(), chunk, chunk + n);
+		std::fclose(f);
+	}
+	ruv::core::ByteReader probe(bytes.data(), bytes.size());
+	const int version = (int)probe.le32();
+	if (!probe.ok() || (version != SaveVersion && version != OldSaveVersion))
+	{
+		const int device = Application::s_instance ? Application::s_instance->GetDeviceLanguage() : LANGUAGE_NONE;
+		if (device != LANGUAGE_NONE)
+			Language = device;
+		if (Application::s_instance)
+			Application::s_instance->LoadLanguage((TypeLanguage)Language);
+		FlipScreenSetting = false;
+		applyFlip();
+		return false;
+	}
+	parse(bytes.data(), (long)bytes.size(), version);
+	return true;
+}
+
+void GameSettings::parse(const unsigned char* data, long size, int version)
+{
+	ruv::core::ByteReader r(data, (size_t)size);
+	r.le32();
+	// a file that ends early leaves the fields behind its end at their values
+	auto readInt = [&r](int& field) {
+		const int value = (int)r.le32();
+		if (r.ok())
+			field = value;
+	};
+	auto readBool = [&r](bool& field) {
+		const unsigned char value = r.u8();
+		if (r.ok())
+			field = value != 0;
+	};
+	auto readText = [&r](char* field, int capacity) {
+		const unsigned length = r.le16();
+		const unsigned char* text = length ? r.bytes(length) : nullptr;
+		if (r.ok())
+			copyText(field, capacity, (const char*)text, text ? length : 0);
+	};
+
+	int language = Language;
+	readInt(language);
+	// a stored language or difficulty outside the tables would index past them
+	if (language < LANGUAGE_EN || language > LANGUAGE_NONE)
+	{
+		const int device = Application::s_instance ? Application::s_instance->GetDeviceLanguage() : LANGUAGE_NONE;
+		language = device != LANGUAGE_NONE ? device : Language;
+	}
+	Language = language;
+	readBool(Blood);
+	readBool(AutoAim);
+	readBool(AutoAimGrenade);
+	readBool(LeftHanded);
+	readBool(InvertedYAxis);
+	readInt(EffectsVolume);
+	readInt(MusicVolume);
+	readInt(CameraSpeed);
+	bool storedFlip = false;
+	readBool(storedFlip);
+	FlipScreenSetting = false;
+	applyFlip();
+	readText(Playlist, PlaylistSize);
+
+	if (Application::s_instance)
+		Application::s_instance->LoadLanguage((TypeLanguage)Language);
+	applyVolumes();
+
+	readInt(ControlScheme);
+	readInt(SavedLevel);
+	int difficulty = Difficulty;
+	readInt(difficulty);
+	Difficulty = difficulty >= DIFFICULTY_NONE && difficulty < DIFFICULTY_COUNT ? difficulty : DIFFICULTY_NONE;
+	readBool(FourthDifficultyUnlocked);
+	for (int& progress : Progress)
+		readInt(progress);
+	for (int& time : BestTimes)
+		readInt(time);
+	if (version != SaveVersion)
+		return;
+	readText(MultiplayerName, NameSize);
+	readInt(MultiplayerModelId);
+	readInt(MatchSettings.matchMode);
+	readInt(MatchSettings.secondValue);
+	readInt(MatchSettings.thirdValue);
+	for (bool& flag : MatchSettings.flags)
+		readBool(flag);
+	readBool(ObjectiveArrow);
+}
+
+bool GameSettings::SaveSettings()
+{
+	std::string out;
+	putInt(out, SaveVersion);
+	putInt(out, Language);
+	out += (char)Blood;
+	out += (char)AutoAim;
+	out += (char)AutoAimGrenade;
+	out += (char)LeftHanded;
+	out += (char)InvertedYAxis;
+	putInt(out, EffectsVolume);
+	putInt(out, MusicVolume);
+	putInt(out, CameraSpeed);
+	out += (char)FlipScreenSetting;
+	putText(out, Playlist);
+	putInt(out, ControlScheme);
+	putInt(out, SavedLevel);
+	putInt(out, Difficulty);
+	out += (char)FourthDifficultyUnlocked;
+	for (int progress : Progress)
+		putInt(out, progress);
+	for (int time : BestTimes)
+		putInt(out, time);
+	putText(out, MultiplayerName);
+	putInt(out, MultiplayerModelId);
+	putInt(out, MatchSettings.matchMode);
+	putInt(out, MatchSettings.secondValue);
+	putInt(out, MatchSettings.thirdValue);
+	for (bool flag : MatchSettings.flags)
+		out += (char)flag;
+	out += (char)ObjectiveArrow;
+
+	// the old file is replaced only by a complete new one
+	const std::string path = getDefaultSaveFile();
+	const std::string temporary = path + ".tmp";
+	FILE* f = std::fopen(temporary.c_str(), "wb");
+	if (!f)
+	{
+		logger::error("GameSettings: cannot write %s\n", temporary.c_str());
+		return false;
+	}
+	const bool written = std::fwrite(out.data(), 1, out.size(), f) == out.size();
+	const bool closed = std::fclose(f) == 0;
+	if (!written || !closed || std::rename(temporary.c_str(), path.c_str()) != 0)
+	{
+		logger::error("GameSettings: saving %s failed\n", path.c_str());
+		std::remove(temporary.c_str());
+		return false;
+	}
+	return true;
+}
+
+void GameSettings::LoadTrophiesData()
+{
+	delete[] Trophies;
+	Trophies = nullptr;
+	TrophyCount = 0;
+	FileManager* files = FileManager::s_mgr;
+	int size = 0;
+	void* data = files ? files->_Load(TrophyResource, &size) : nullptr;
+	if (data)
+	{
+		ruv::core::ByteReader r(data, (size_t)size);
+		const unsigned count = r.be32();
+		if (r.ok() && count <= r.left() / 16)
+		{
+			Trophies = new Trophy[count ? count : 1];
+			for (unsigned i = 0; i < count; ++i)
+			{
+				Trophies[i].id = (int)r.be32();
+				Trophies[i].textId = (int)r.be32();
+				Trophies[i].value = (int)r.be32();
+				Trophies[i].unlocked = (int)r.be32();
+			}
+			TrophyCount = (int)count;
+		}
+		else
+			logger::error("GameSettings: the trophy data announces more trophies than it holds\n");
+		files->_Unload(data);
+	}
+
+	int stored = 0;
+	const unsigned char* flags = CVido::LoadTrophyData(CVido::ReadTrophyAccount(), &stored);
+	if (flags)
+	{
+		for (int i = 0; i < TrophyCount && i < stored; ++i)
+			Trophies[i].unlocked = flags[i] ? 1 : 0;
+		std::printf("***trophies status loaded!****\n");
+	}
+	else
+		std::printf("***No previous trophies status***\n");
+	std::fflush(stdout);
+}
+
+void GameSettings::UnlockTrophy(int index)
+{
+	if (matchRunning() || index < 0 || index >= TrophyCount || Trophies[index].unlocked)
+		return;
+	CVido::NotifyTrophy(index);
+	if (Hud* hud = currentHud())
+		hud->ShowTrophy(Trophies[index].textId);
+	Trophies[index].unlocked = 1;
+}
+
+bool GameSettings::IsTrophyUnlocked(int index) const
+{
+	return index >= 0 && index < TrophyCount && Trophies[index].unlocked;
+}
+
+const GameSettings::Trophy* GameSettings::GetTrophy(int index) const
+{
+	return index >= 0 && index < TrophyCount ? &Trophies[index] : nullptr;
+}
+
+bool GameSettings::GetGodState() const { return GodMode && !matchRunning(); }
+
+bool GameSettings::IsDifficultyLevelUnlocked(int difficulty) const
+{
+	if (difficulty >= 0 && difficulty <= 2)
+		return true;
+	return difficulty == 3 && FourthDifficultyUnlocked;
+}
+
+int GameSettings::bestTimeIndex(int level) const
+{
+	if (level < 0 || level >= levelCount() || Difficulty < 0 || Difficulty >= DIFFICULTY_COUNT)
+		return -1;
+	const long index = (long)Difficulty * levelCount() + level;
+	return index < BestTimeCount ? (int)index : -1;
+}
+
+int GameSettings::GetTimeInSeconds(int level) const
+{
+	const int index = bestTimeIndex(level);
+	return index < 0 ? -1 : BestTimes[index];
+}
+
+void GameSettings::UpdateBestTimes(int level, int time)
+{
+	// outside the table, or without a difficulty, there is no slot to write
+	const int index = bestTimeIndex(level);
+	if (index < 0)
+		return;
+	if (BestTimes[index] == 0 || BestTimes[index] > time)
+	{
+		BestTimes[index] = time;
+		SaveSettings();
+	}
+}
+
+void GameSettings::UpdateSavedContext(int level)
+{
+	if (level == -1)
+	{
+		if (Difficulty == 2)
+			FourthDifficultyUnlocked = true;
+		Difficulty = DIFFICULTY_NONE;
+		SavedLevel = -1;
+	}
+	else if (Difficulty != DIFFICULTY_NONE)
+	{
+		for (int d = 0; d <= Difficulty && d < DIFFICULTY_COUNT; ++d)
+			if (Progress[d] < level)
+				Progress[d] = level;
+		SavedLevel = level;
+	}
+	SaveSettings();
+}
+
+void GameSettings::UpdateLanguageSetting()
+{
+	StringMgr* strings = Application::s_instance ? Application::s_instance->GetStringMgr() : nullptr;
+	const int current = strings ? strings->getCurrentLanguage() : LANGUAGE_NONE;
+	if (current != Language && current != LANGUAGE_NONE)
+	{
+		Language = current;
+		SaveSettings();
+	}
+}
+
+void GameSettings::refreshHud()
+{
+	if (Hud* hud = currentHud())
+		hud->ChangeHUD(hud->Scheme);
+}
+
+void GameSettings::UpdateSavedControlScheme(int scheme)
+{
+	if (Hud* hud = currentHud())
+		hud->ChangeHUD(scheme);
+	ControlScheme = scheme;
+	SaveSettings();
+}
+
+void GameSettings::ToggleAutoAimGrenade()
+{
+	AutoAimGrenade = !AutoAimGrenade;
+	SaveSettings();
+}
+
+void GameSettings::ToggleBloodState()
+{
+	Blood = !Blood;
+	SaveSettings();
+}
+
+void GameSettings::ToggleAutoAim()
+{
+	AutoAim = !AutoAim;
+	SaveSettings();
+}
+
+void GameSettings::ToggleInvertedYAxis()
+{
+	InvertedYAxis = !InvertedYAxis;
+	SaveSettings();
+}
+
+void GameSettings::ToggleObjectiveArrow()
+{
+	ObjectiveArrow = !ObjectiveArrow;
+	SaveSettings();
+}
+
+void GameSettings::ToggleLeftHandedMode()
+{
+	LeftHanded = !LeftHanded;
+	refreshHud();
+	SaveSettings();
+}
+
+void GameSettings::SetCameraSpeed(float speed)
+{
+	CameraSpeed = (int)(speed * 100);
+	refreshHud();
+	SaveSettings();
+}
+
+void GameSettings::SetMusicVolume(float volume)
+{
+	MusicVolume = (int)(volume * 100);
+	if (SoundManager::s_instance)
+		SoundManager::s_instance->SetVolume(SoundManager::CLASS_MUSIC, MusicVolume / 100.0f);
+	SaveSettings();
+}
+
+void GameSettings::SetSfxVolume(float volume)
+{
+	EffectsVolume = (int)(volume * 100);
+	if (SoundManager::s_instance)
+		SoundManager::s_instance->SetVolume(SoundManager::CLASS_EFFECTS, EffectsVolume / 100.0f);
+	SaveSettings();
+}
+
+void GameSettings::SetPlaylist(const char* text)
+{
+	copyText(Playlist, PlaylistSize, text ? text : "", text ? std::strlen(text) : 0);
+	SaveSettings();
+}
+
+void GameSettings::FlipScreen()
+{
+	FlipScreenSetting = !FlipScreenSetting;
+	applyFlip();
+}
+
+void GameSettings::UnlockAll()
+{
+	const int difficulty = Difficulty;
+	for (int d = 0; d < DIFFICULTY_COUNT; ++d)
+		for (int level = 0; level < levelCount(); ++level)
+		{
+			for (int easier = 0; easier <= d; ++easier)
+				if (Progress[easier] < level)
+					Progress[easier] = level;
+			SavedLevel = level;
+			SaveSettings();
+		}
+	Difficulty = difficulty;
+	FourthDifficultyUnlocked = true;
+}
+
+void GameSettings::SetMultiplayerName(const char* name)
+{
+	copyText(MultiplayerName, NameSize, name ? name : "", name ? std::strlen(name) : 0);
+}
+
+void GameSettings::SetMultiplayerClass(int playerClass)
+{
+	MultiplayerClass = playerClass;
+	if (Character* player = Gameplay::GetPlayer())
+		player->SetMultiPlayerWeaponsAvailable(playerClass, true);
+}
+
+void GameSettings::SetMultiplayerClass(const char* name)
+{
+	int playerClass = -1;
+	for (int i = 0; i < 4; ++i)
+		if (name && !std::strcmp(name, ClassNames[i]))
+			playerClass = i;
+	SetMultiplayerClass(playerClass);
+}
+
+const char* GameSettings::GetMultiplayerClassName(int playerClass)
+{
+	return playerClass >= 0 && playerClass < 4 ? ClassNames[playerClass] : "";
+}

@@ -1,0 +1,141 @@
+#ifndef GAME_SETTINGS_GAMESETTINGS_H_INCLUDED
+#define GAME_SETTINGS_GAMESETTINGS_H_INCLUDED
+
+#include <string>
+
+//! The match rules a host hands to its clients.
+struct MultiplayerMatchSettings
+{
+	//! "%d|%d|%d|%d|%d|%d|%d" holds at most this many characters and its terminator.
+	static constexpr int GameParamSize = 84;
+
+	MultiplayerMatchSettings();
+
+	//! The map index of the world, mode, the two values and the three flags.
+	void WriteToGameParam(char* buffer, int size = GameParamSize) const;
+	//! Reads the same seven numbers; changes nothing unless all seven are there.
+	bool ReadFromGameParam(const char* text);
+
+	int matchState;
+	int worldId;
+	int matchMode;
+	int secondValue;
+	int thirdValue;
+	bool flags[3];
+};
+
+//! The player's options, campaign progress, trophies and multiplayer identity.
+//! Options and progress persist in "SaveGame.bin", written after each change.
+class GameSettings
+{
+public:
+	enum eDifficulty
+	{
+		DIFFICULTY_NONE = -1,
+		DIFFICULTY_COUNT = 4
+	};
+
+	static constexpr int SaveVersion = 18;
+	static constexpr int OldSaveVersion = 14;
+	static constexpr int BestTimeCount = 64;
+	static constexpr int PlaylistSize = 256;
+	static constexpr int NameSize = 16;
+	static constexpr int TrophyResource = 2638;
+	//! a save file is a few hundred bytes; anything far larger is not one
+	static const long MaxSaveFileSize = 1 << 20;
+
+	struct Trophy
+	{
+		int id;
+		int textId;
+		int value;
+		int unlocked;
+	};
+
+	static GameSettings* GetInstance();
+
+	GameSettings();
+	~GameSettings();
+
+	//! True when a save file was read.
+	bool LoadSettings();
+	//! True when the whole file was written.
+	bool SaveSettings();
+	const char* getDefaultSaveFile();
+	void LoadTrophiesData();
+
+	void UnlockTrophy(int index);
+	bool IsTrophyUnlocked(int index) const;
+	const Trophy* GetTrophy(int index) const;
+	int GetTrophyCount() const { return TrophyCount; }
+
+	bool GetGodState() const;
+	void ToggleGodState() { GodMode = !GodMode; }
+	bool IsDifficultyLevelUnlocked(int difficulty) const;
+	int GetTimeInSeconds(int level) const;
+	void UpdateBestTimes(int level, int time);
+	void UpdateSavedContext(int level);
+	void UpdateLanguageSetting();
+	void UpdateSavedControlScheme(int scheme);
+	void ToggleAutoAimGrenade();
+	void ToggleBloodState();
+	void ToggleAutoAim();
+	void ToggleInvertedYAxis();
+	void ToggleObjectiveArrow();
+	void ToggleLeftHandedMode();
+	void SetCameraSpeed(float speed);
+	void SetMusicVolume(float volume);
+	void SetSfxVolume(float volume);
+	void SetPlaylist(const char* text);
+	void FlipScreen();
+	void UnlockAll();
+	void SetMultiplayerName(const char* name);
+	void SetMultiplayerModelId(int id) { MultiplayerModelId = id; }
+	void SetMultiplayerClass(int playerClass);
+	void SetMultiplayerClass(const char* name);
+	static const char* GetMultiplayerClassName(int playerClass);
+
+	bool GodMode;
+	bool MovementFlag;
+	bool AutoAimGrenade;
+	bool Blood;
+	bool SpareFlag;
+	bool AutoAim;
+	bool ObjectiveArrow;
+	bool InvertedYAxis;
+	bool LeftHanded;
+	bool FourthDifficultyUnlocked;
+	int Language;
+	int SavedLevel;
+	int Progress[DIFFICULTY_COUNT];
+	int ControlScheme;
+	int Difficulty;
+	int CameraSpeed;
+	bool FlipScreenSetting;
+	int EffectsVolume;
+	int MusicVolume;
+	int BestTimes[BestTimeCount];
+	char Playlist[PlaylistSize];
+	Trophy* Trophies;
+	int TrophyCount;
+	char MultiplayerName[NameSize];
+	int MultiplayerModelId;
+	int MultiplayerClass;
+	MultiplayerMatchSettings MatchSettings;
+	int SelectedDifficulty;
+
+private:
+	GameSettings(const GameSettings&) = delete;
+	GameSettings& operator=(const GameSettings&) = delete;
+
+	//! The best-time slot of a level at the current difficulty; -1 outside the table.
+	int bestTimeIndex(int level) const;
+	void parse(const unsigned char* data, long size, int version);
+	void applyFlip();
+	void applyVolumes();
+	void refreshHud();
+
+	char SavePath[1024];
+};
+
+#endif

@@ -1,0 +1,555 @@
+#include "community/CVido.h"
+#include "engine/device/DeviceGLContext.h"
+#include "engine/device/VezirariDevice.h"
+#include "engine/gui/IGUIEditBox.h"
+#include "engine/gui/IGUIEnvironment.h"
+#include "engine/os/ITimer.h"
+#include "engine/video/EDriverTypes.h"
+#include "game/app/GameEngineFactory.h"
+#include "game/app/LoadingState.h"
+#include "game/app/MenuState.h"
+#include "game/app/PreloadingState.h"
+#include "game/app/Tarn.h"
+#include "game/hud/Hud.h"
+#include "game/hud/MenuEngine.h"
+#include "game/hud/MenuKeyboard.h"
+#include "game/hud/MenuManager.h"
+#include "game/input/Keyboard.h"
+#include "game/input/TouchScreenRiruPre.h"
+#include "game/net/CWlanRiruPre.h"
+#include "game/net/WorldSynchronizer.h"
+#include "game/objects/Gameplay.h"
+#include "game/settings/GameSettings.h"
+#include "game/world/World.h"
+#include "platform/cin/CIN.h"
+#include "platform/gl/GLContext.h"
+#include "platform/pdk/PDL.h"
+#include "tests/support/ArchiveWriter.h"
+#include "tests/support/GLTest.h"
+#include "tests/support/GameDataWriter.h"
+#include "tests/support/TgaWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <GLES/gl.h>
+#include <SDL/SDL.h>
+
+#include <cstdio>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace
+{
+
+using kvtest::StateDataWriter;
+
+typedef StateDataWriter::State S;
+
+S state(int type, std::vector<std::vector<int32_t>> transitions, std::vector<int32_t> extra = {})
+{
+	S s;
+	s.type = type;
+	s.transitions = std::move(transitions);
+	s.extra = std::move(extra);
+	return s;
+}
+
+// The game application whose frame steps are recorded.
+class RecordingTarn : public Tarn
+{
+public:
+	void _Update(int dt) override
+	{
+		Steps.push_back(dt);
+		Tarn::_Update(dt);
+	}
+	std::vector<int> Steps;
+};
+
+// A content folder with the application flow at 1619, the intro movie at 344 and
+// the logo, and the game application on a real device (SDL dummy video,
+// headless OpenGL ES).
+class App : public ::testing::Test
+{
+protected:
+	void SetUp() override
+	{
+		platform::setPdkLogging(false);
+		platform::setCinLogging(false);
+		platform::setCinPlayTime(40);
+		platform::clearCinCalls();
+		ASSERT_NE(getcwd(OldDir, sizeof(OldDir)), nullptr);
+		Dir = kvtest::makeTempDir();
+		ASSERT_EQ(chdir(Dir.c_str()), 0);
+		std::snprintf(recieved_string, sizeof(recieved_string), "%s/", Dir.c_str());
+		mkdir("data", 0755);
+	}
+
+	void TearDown() override
+	{
+		if (Application::s_instance)
+		{
+			Application::s_instance->Quit();
+			delete Application::s_instance;
+		}
+		delete Factory;
+		ruv::CRuvFactory::s_instance = nullptr;
+		EXPECT_EQ(chdir(OldDir), 0);
+		kvtest::removeTree(Dir);
+	}
+
+	//! Writes the content and starts the application on it; false (skipped) without GL.
+	bool start(const StateDataWriter& flow)
+	{
+		kvtest::ResourceTableWriter table;
+		table.add("data/corvane.tga");
+		table.at(344, "data/movies/intro.mp4");
+		table.at(1619, "data/flow.bin");
+		kvtest::writeFileBytes("data/Res.array", table.build());
+		kvtest::writeFileBytes("data/corvane.tga", kvtest::tgaFile(16, 16, 255, 0, 0));
+		kvtest::writeFileBytes("data/flow.bin", flow.build());
+
+		Factory = new GameEngineFactory();
+		Device = ruv::createDevice(ruv::video::EDT_OGLES1, ruv::core::dimension2d<ruv::s32>(320, 480), 16, false,
+			false, false, nullptr);
+		if (!Device || !ruv::getDeviceGLContext())
+		{
+			if (kvtest::glRequired())
+				ADD_FAILURE() << "no OpenGL ES device: " << platform::GLContext::lastError();
+			if (Device)
+				Device->drop();
+			Device = nullptr;
+			return false;
+		}
+		Game = new RecordingTarn();
+		Game->InitRiruPre(Device, 0, 0, 320, 480);
+		return true;
+	}
+
+	//! One iteration of the frame loop: events, then the frame.
+	void frame()
+	{
+		Device->run();
+		Game->Update();
+	}
+
+	//! A frame whose step is about ms (the last frame time set back).
+	void frameAfter(unsigned ms)
+	{
+		Game->SetLastFrameTime(Device->getTimer()->getRealTime() - ms);
+		Game->Update();
+	}
+
+	std::vector<kvtest::RGBA> pixels() const
+	{
+		std::vector<kvtest::RGBA> out(320 * 480);
+		glReadPixels(0, 0, 320, 480, GL_RGBA, GL_UNSIGNED_BYTE, out.data());
+		return out;
+	}
+
+	int count(const kvtest::RGBA& colour) const
+	{
+		int n = 0;
+		for (const kvtest::RGBA& p : pixels())
+			n += p == colour;
+		return n;
+	}
+
+	template <class T>
+	T* current() const
+	{
+		return dynamic_cast<T*>(Game->GetCurrentState());
+	}
+
+	static void push(SDL_Event ev) { ASSERT_EQ(SDL_PushEvent(&ev), 0); }
+
+	std::string Dir;
+	char OldDir[1024];
+	GameEngineFactory* Factory = nullptr;
+	ruv::VezirariDevice* Device = nullptr;
+	RecordingTarn* Game = nullptr;
+};
+
+const kvtest::RGBA White{255, 255, 255, 255};
+const kvtest::RGBA Red{255, 0, 0, 255};
+
+TEST_F(App, PreloadingShowsTheLogoTwiceThenPreloadsAndLeavesAfterTwoSeconds)
+{
+	StateDataWriter flow;
+	flow.state(state(10, {{-1, 1}})).state(state(7, {}, {-1}));
+	if (!start(flow))
+		GTEST_SKIP() << "no OpenGL ES";
+	EXPECT_EQ(Game->GetCurrentState(), nullptr) << "entered at the first frame";
+
+	frame();
+	PreloadingState* preload = current<PreloadingState>();
+	ASSERT_NE(preload, nullptr);
+	EXPECT_EQ(count(Red), 16 * 16) << "the logo at (0, 0)";
+	EXPECT_EQ(count(White), 320 * 480 - 16 * 16) << "the state's clear colour";
+	GLboolean mask[4];
+	glGetBooleanv(GL_COLOR_WRITEMASK, mask);
+	EXPECT_FALSE(mask[3]) << "alpha stays as the frame set it";
+	EXPECT_FALSE(Game->DrawMenuOverlay);
+	frame();
+	EXPECT_EQ(preload->GetFramesDrawn(), 2);
+	EXPECT_TRUE(platform::cinCalls().empty()) << "nothing is loaded before the logo was shown twice";
+
+	frame();
+	EXPECT_TRUE(preload->IsPreloaded());
+	ASSERT_EQ(platform::cinCalls().size(), 2u);
+	EXPECT_EQ(platform::cinCalls()[0].name, "CIN_Init");
+	EXPECT_EQ(platform::cinCalls()[1].name, "CIN_LoadCIN");
+	EXPECT_EQ(platform::cinCalls()[1].arg, Dir + "/data/movies/intro.mp4");
+	EXPECT_TRUE(isMovieLoaded);
+	EXPECT_EQ(MenuManager::s_instance->LoadedSWF, 3151);
+
+	// steps of 100 ms: the flow leaves at the first update that sees more than 2000
+	for (int i = 0; i < 40 && current<PreloadingState>(); ++i)
+		frameAfter(250);
+	EXPECT_NE(current<MenuState>(), nullptr);
+	EXPECT_GT(preload->GetElapsed(), 2000);
+	EXPECT_LE(preload->GetElapsed() - 100, 2000);
+	EXPECT_TRUE(Game->DrawMenuOverlay);
+}
+
+TEST_F(App, RealTimerPacesTheSteps)
+{
+	StateDataWriter flow;
+	flow.state(state(1, {}));
+	if (!start(flow))
+		GTEST_SKIP() << "no OpenGL ES";
+	struct Case
+	{
+		unsigned since;
+		int step;
+	};
+	for (const Case c : {Case{10, 30}, Case{45, 45}, Case{250, 100}, Case{0, 30}})
+	{
+		const unsigned before = Device->getTimer()->getRealTime();
+		frameAfter(c.since);
+		const unsigned took = Device->getTimer()->getRealTime() - before;
+		ASSERT_FALSE(Game->Steps.empty());
+		EXPECT_EQ(Game->Steps.back(), c.step) << c.since;
+		if (c.step == 30)
+		{
+			EXPECT_GE(took + 1, 30 - c.since) << "slept the rest of 30 ms";
+			EXPECT_GE(Game->GetLastFrameTime() + 1, before + 30 - c.since) << "taken after the sleep";
+		}
+		else
+			EXPECT_LE(Game->GetLastFrameTime(), before + 1) << "no sleep: taken at the frame's start";
+	}
+}
+
+TEST_F(App, MovieStateTurnsAlphaOffAndPlaysUntilTheEndEvent)
+{
+	StateDataWriter flow;
+	flow.state(state(12, {{-1, 1}}, {344})).state(state(1, {}));
+	if (!start(flow))
+		GTEST_SKIP() << "no OpenGL ES";
+	frame();
+	std::vector<std::string> names;
+	for (const platform::CinCall& c : platform::cinCalls())
+		names.push_back(c.name);
+	EXPECT_EQ(names, (std::vector<std::string>{"CIN_Init", "CIN_LoadCIN", "CIN_Play", "CIN_Stop", "CIN_DeInit"}));
+	EXPECT_FALSE(isMovieLoaded);
+	EXPECT_EQ(Game->GetCurrentState()->GetType(), 1);
+
+	// alpha writes are off after the movie and after every frame
+	GLboolean mask[4];
+	glGetBooleanv(GL_COLOR_WRITEMASK, mask);
+	EXPECT_TRUE(mask[0] && mask[1] && mask[2] && !mask[3]);
+	frame();
+	glGetBooleanv(GL_COLOR_WRITEMASK, mask);
+	EXPECT_TRUE(mask[0] && mask[1] && mask[2] && !mask[3]);
+}
+
+TEST_F(App, MovieThatCannotOpenIsFinishedAtOnce)
+{
+	platform::setCinFailure("CIN_LoadCIN");
+	StateDataWriter flow;
+	flow.state(state(12, {{-1, 1}}, {344})).state(state(1, {}));
+	if (!start(flow))
+		GTEST_SKIP() << "no OpenGL ES";
+	frame();
+	platform::setCinFailure(nullptr);
+	ASSERT_EQ(platform::cinCalls().size(), 2u);
+	EXPECT_EQ(Game->GetCurrentState()->GetType(), 1);
+}
+
+TEST_F(App, FlowThatEndsInNoStateDrawsWithoutStateHooks)
+{
+	StateDataWriter flow;
+	flow.state(state(7, {{250, -1}}, {-1}));
+	if (!start(flow))
+		GTEST_SKIP() << "no OpenGL ES";
+	for (int i = 0; i < 3; ++i)
+		frame();
+	EXPECT_EQ(Game->GetCurrentState(), nullptr);
+	EXPECT_EQ(Game->Steps.size(), 3u);
+}
+
+TEST_F(App, MenuStateWithoutMenuIsFinishedAndConditionsFollowTheGame)
+{
+	StateDataWriter flow;
+	flow.state(state(7, {{-1, 1}}, {-1})).state(state(7, {{221, 2}}, {12})).state(state(3, {}));
+	if (!start(flow))
+		GTEST_SKIP() << "no OpenGL ES";
+	frame();
+	MenuState* menu = current<MenuState>();
+	ASSERT_NE(menu, nullptr);
+	EXPECT_EQ(menu->MenuId, 12);
+	ASSERT_NE(menu->GetEngine(), nullptr);
+	frame();
+	EXPECT_EQ(current<MenuState>(), menu) << "its engine holds a menu";
+	menu->GetEngine()->Pop();
+	frame();
+	frame();
+	Gameplay* play = current<Gameplay>();
+	ASSERT_NE(play, nullptr);
+	EXPECT_EQ(menu->GetEngine(), nullptr) << "the engine goes with the focus";
+
+	struct Case
+	{
+		int request;
+		int holds;
+	};
+	for (const Case c : {Case{0, 222}, Case{1, 223}, Case{2, 224}})
+	{
+		play->PendingRequest = c.request;
+		for (int id : {222, 223, 224})
+			EXPECT_EQ(Game->SA_CheckCondition(*play, id), id == c.holds) << id;
+	}
+	EXPECT_EQ(Game->SA_CheckCondition(*play, 226), 0);
+	GameSettings::GetInstance()->FlipScreen();
+	EXPECT_EQ(Game->SA_CheckCondition(*play, 226), 1);
+	EXPECT_EQ(Game->SA_CheckCondition(*play, 227), 0);
+	EXPECT_EQ(Game->SA_CheckCondition(*play, 221), 0);
+	play->WorldId = 1;
+	EXPECT_EQ(Game->SA_CheckCondition(*play, 225), 1);
+}
+
+TEST_F(App, FreshLevelDrawsNothingForThreeFramesAndNoSceneWhilePaused)
+{
+	StateDataWriter flow;
+	flow.state(state(9, {{-1, 1}})).state(state(3, {}));
+	// a multiplayer map: no chapter, so the level is ready once loaded
+	GameSettings::GetInstance()->MatchSettings.worldId = 105;
+	if (!start(flow))
+		GTEST_SKIP() << "no OpenGL ES";
+	frame();
+	Gameplay* play = Gameplay::s_instance;
+	ASSERT_NE(play, nullptr);
+	ASSERT_NE(play->m_world, nullptr) << "loaded by the loading state";
+	EXPECT_TRUE(static_cast<LoadingState*>(Game->GetMachine()->GetState(0))->IsReady());
+	EXPECT_TRUE(play->m_world->AmbientMusicStarted);
+
+	// the world started with the level's focus; its first updates draw nothing
+	// (the menu overlay counts the frames drawn)
+	for (unsigned counter = play->m_world->FrameCounter; counter <= 3; counter = play->m_world->FrameCounter)
+	{
+		const int drawn = MenuManager::s_instance->Draws;
+		frame();
+		EXPECT_EQ(MenuManager::s_instance->Draws, drawn) << "world update " << play->m_world->FrameCounter;
+		if (play->m_world->FrameCounter == 3)
+			break;
+	}
+	EXPECT_EQ(current<Gameplay>(), play);
+	EXPECT_FALSE(play->m_hud->LoadingShown) << "the loading state hid it when it left";
+	int drawn = MenuManager::s_instance->Draws;
+	frame();
+	EXPECT_EQ(play->m_world->FrameCounter, 4u);
+	EXPECT_EQ(MenuManager::s_instance->Draws, drawn + 1);
+	EXPECT_TRUE(play->m_world->IsReallyStarted());
+
+	Game->Pause();
+	EXPECT_TRUE(Game->IsPauseRequested());
+	frame();
+	EXPECT_FALSE(Game->IsPauseRequested());
+	EXPECT_TRUE(play->m_hud->IsPaused());
+	drawn = MenuManager::s_instance->Draws;
+	frame();
+	EXPECT_EQ(MenuManager::s_instance->Draws, drawn + 1) << "the 2D layers still draw";
+}
+
+TEST_F(App, TouchesFromTheEventPumpFollowFrameByFrame)
+{
+	StateDataWriter flow;
+	flow.state(state(1, {}));
+	if (!start(flow))
+		GTEST_SKIP() << "no OpenGL ES";
+	SDL_Event down{};
+	down.type = SDL_MOUSEBUTTONDOWN;
+	down.button.button = SDL_BUTTON_LEFT;
+	down.button.which = 1;
+	down.button.x = 100;
+	down.button.y = 200;
+	SDL_Event up = down;
+	up.type = SDL_MOUSEBUTTONUP;
+	push(down);
+	push(up);
+	frame();
+	const TouchScreenBase::_TouchPointInfo* touch = Game->GetTouchScreen()->getTouchPointInfo(1);
+	ASSERT_NE(touch, nullptr);
+	EXPECT_TRUE(touch->pressed);
+	EXPECT_EQ(touch->x, 200) << "turned to landscape";
+	EXPECT_EQ(touch->y, 220);
+	frame();
+	touch = Game->GetTouchScreen()->getTouchPointInfo(1);
+	ASSERT_NE(touch, nullptr);
+	EXPECT_FALSE(touch->pressed);
+	for (int i = 0; i < 12; ++i)
+		frame();
+	EXPECT_EQ(Game->GetTouchScreen()->getTouchPointInfo(1), nullptr);
+}
+
+TEST_F(App, TypedKeysReachTheHiddenEditBoxAndTheKeyboardText)
+{
+	StateDataWriter flow;
+	flow.state(state(1, {}));
+	if (!start(flow))
+		GTEST_SKIP() << "no OpenGL ES";
+	ruv::gui::IGUIEditBox* box = Game->GetEditBox();
+	ASSERT_NE(box, nullptr);
+	EXPECT_FALSE(box->isVisible());
+	EXPECT_FALSE(box->isEnabled());
+
+	MenuKeyboard page;
+	page.StartEntry("password");
+	EXPECT_EQ(Game->GetKeyboard()->GetMaxTextLength(), 15);
+	frame();
+	EXPECT_TRUE(box->isEnabled());
+	EXPECT_FALSE(box->isVisible());
+	EXPECT_TRUE(box->isPasswordBox());
+	EXPECT_EQ(Device->getGUIEnvironment()->getFocus(), box);
+	EXPECT_FALSE(Game->GetKeyboard()->Changed);
+
+	for (char c : std::string("ab1"))
+	{
+		SDL_Event key{};
+		key.type = SDL_KEYDOWN;
+		key.key.keysym.sym = (SDLKey)c;
+		key.key.keysym.unicode = (Uint16)c;
+		push(key);
+	}
+	frame();
+	page.Update();
+	EXPECT_STREQ(page.Field, "ab1");
+	EXPECT_STREQ(Game->GetKeyboard()->GetKeyboardText(), "ab1");
+
+	SDL_Event enter{};
+	enter.type = SDL_KEYDOWN;
+	enter.key.keysym.sym = SDLK_RETURN;
+	push(enter);
+	frame();
+	EXPECT_FALSE(Game->IsKeyboardInEditMode());
+	EXPECT_FALSE(box->isEnabled());
+	EXPECT_FALSE(Game->GetKeyboard()->Password);
+	page.EndEntry();
+	EXPECT_FALSE(Game->IsKeyboardInEditMode());
+	EXPECT_STREQ(page.Field, "");
+}
+
+TEST_F(App, CommunityUiOwnsTheFramesUntilItFinishes)
+{
+	StateDataWriter flow;
+	flow.state(state(1, {}));
+	if (!start(flow))
+		GTEST_SKIP() << "no OpenGL ES";
+	frame();
+	const size_t steps = Game->Steps.size();
+	Game->GoToVido();
+	EXPECT_EQ(_launchVidoLang, 1) << "English";
+	frame();
+	ASSERT_NE(g_vido, nullptr);
+	EXPECT_FALSE(g_vido->IsInviteToPlay());
+	EXPECT_EQ(g_vido->GetFrameCount(), 1);
+	EXPECT_EQ(Game->Steps.size(), steps) << "the game's update does not run";
+	Game->handleTouchVido(10, 10, true);
+	EXPECT_EQ(g_vido->GetTouchCount(), 1);
+	Game->touchBegan(5, 5, 0);
+
+	glViewport(0, 0, 10, 10);
+	g_vido->Close();
+	frame();
+	EXPECT_EQ(g_vido, nullptr);
+	EXPECT_EQ(_launchVidoLang, -1);
+	GLint viewport[4];
+	glGetIntegerv(GL_VIEWPORT, viewport);
+	EXPECT_EQ(viewport[2], 320);
+	EXPECT_EQ(viewport[3], 480);
+	EXPECT_EQ(Game->GetTouchScreen()->TouchEventCount(), 0);
+	frame();
+	EXPECT_EQ(Game->Steps.size(), steps + 1);
+	EXPECT_EQ(Game->GetTouchScreen()->GetTouchListBegin(), Game->GetTouchScreen()->GetTouchListEnd());
+}
+
+TEST_F(App, LoadingRefreshRunsAtMostEvery50Ms)
+{
+	StateDataWriter flow;
+	flow.state(state(1, {}));
+	if (!start(flow))
+		GTEST_SKIP() << "no OpenGL ES";
+	frame();
+	const int before = MenuManager::s_instance->Updates;
+	Game->SetLastFrameTime(Device->getTimer()->getRealTime() - 60);
+	Application::LoadingRefreshCallback();
+	EXPECT_EQ(MenuManager::s_instance->Updates, before + 1);
+	Application::LoadingRefreshCallback();
+	EXPECT_EQ(MenuManager::s_instance->Updates, before + 1);
+}
+
+TEST_F(App, NetworkStartsAndStops)
+{
+	StateDataWriter flow;
+	flow.state(state(1, {}));
+	if (!start(flow))
+		GTEST_SKIP() << "no OpenGL ES";
+	Game->StartNetCommunication(2, false, "127.0.0.1", 7891);
+	ASSERT_NE(Game->GetComms(), nullptr);
+	EXPECT_STREQ(Game->GetComms()->Host, "127.0.0.1");
+	EXPECT_EQ(Game->GetComms()->Port, 7891);
+	EXPECT_TRUE(static_cast<CWlanRiruPre*>(Game->GetComms())->LobbyMatch);
+	EXPECT_TRUE(Game->GetComms()->Discovering);
+	EXPECT_FALSE(Game->IsNetConnected());
+	Game->StartNetCommunication(0, true, nullptr, 0);
+	EXPECT_TRUE(Game->IsNetConnected());
+	Game->StartNetCommunication(1, true, nullptr, 0);
+	EXPECT_EQ(Game->GetComms(), nullptr);
+	Game->StartNetCommunication(0, true, nullptr, 0);
+	Game->EndNetCommunication(true);
+	EXPECT_EQ(Game->GetComms(), nullptr);
+}
+
+TEST_F(App, MatchTextFitsTheAutoStartBuffer)
+{
+	StateDataWriter flow;
+	flow.state(state(1, {}));
+	if (!start(flow))
+		GTEST_SKIP() << "no OpenGL ES";
+	const std::string longest = "-2147483648|-2147483648|-2147483648|-2147483648|-2147483648|-2147483648|-2147483648";
+	autoStartGame(0, longest.c_str());
+	EXPECT_EQ(std::string(Game->GetAutoStartText()), longest);
+	autoStartGame(0, (longest + longest).c_str());
+	EXPECT_EQ(std::string(Game->GetAutoStartText()).size(), 83u);
+}
+
+TEST(AppLanguage, DeviceLanguageByItsFirstTwoLetters)
+{
+	struct Case
+	{
+		const char* platform;
+		int language;
+	};
+	RecordingTarn game;
+	platform::setPdkLogging(false);
+	for (const Case c : {Case{"en_us", 0}, Case{"fr", 1}, Case{"de_de", 2}, Case{"es_es", 3}, Case{"it_it", 4},
+			 Case{"ja_jp", 5}, Case{"ru_ru", 6}, Case{"pt_br", 7}, Case{"", 7}, Case{"e", 7}})
+	{
+		platform::setPdkLanguage(c.platform);
+		EXPECT_EQ(game.GetDeviceLanguage(), c.language) << c.platform;
+	}
+}
+
+} // namespace

@@ -1,0 +1,196 @@
+#ifndef KV_TESTS_BDAEWRITER_H_INCLUDED
+#define KV_TESTS_BDAEWRITER_H_INCLUDED
+
+// A writer of ".bdae" asset files for the tests, the fuzz seeds and the
+// benchmarks: records laid out from a description (every library, nodes,
+// instances, bindings, image sequences), each pointer field stored as a file
+// offset and listed in the relocation table. Indices are written as given, so
+// a test can name any record, or none (-1).
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace kvtest
+{
+
+class BdaeWriter
+{
+public:
+	static const uint32_t NONE = 0xFFFFFFFFu;
+
+	struct Binding
+	{
+		std::string file; //!< the material's asset file, or empty for this one
+		std::string url;
+		uint32_t index = 0;
+	};
+	struct Instance
+	{
+		uint32_t type = 3; //!< 1 camera, 2 controller, 3 geometry, 4 light, 9 emitter, 10 force, 11 modular skin
+		std::string url;
+		std::string file; //!< a geometry's asset file
+		std::vector<Binding> bindings;
+		int32_t layer = 0;
+	};
+	struct Node
+	{
+		std::string id, name, scope;
+		float translation[3] = {0, 0, 0};
+		float rotation[4] = {0, 0, 0, 1};
+		float scale[3] = {1, 1, 1};
+		uint32_t visibility = 1;
+		uint32_t billboard = 0;
+		std::string userProperty; //!< written as a text when not empty
+		std::vector<Instance> instances;
+		std::vector<Node> children;
+	};
+	struct VisualScene
+	{
+		std::string id, name;
+		std::vector<Node> nodes;
+	};
+	struct Source
+	{
+		std::vector<uint32_t> values;
+		std::vector<std::string> texts; //!< when not empty: the values are these texts
+	};
+	struct Sampler
+	{
+		uint32_t interpolation = 1, input = 0, output = 1, inTangent = NONE, outTangent = NONE;
+	};
+	struct Animation
+	{
+		std::string id;
+		std::vector<Source> sources;
+		std::vector<Sampler> samplers;
+		std::string target;
+		uint32_t type = 1;
+		uint8_t sub = 0;
+	};
+	struct Image
+	{
+		std::string id, file;
+		//! Non-zero: an image sequence of these frames (keys, texture slots, file names).
+		uint32_t sequence = 0;
+		std::vector<std::string> frames;
+	};
+	struct TextureEntry
+	{
+		uint32_t sampler = 0;
+		float offsetU = 0, offsetV = 0, rotation = 0, scaleU = 1, scaleV = 1;
+	};
+	struct Param
+	{
+		uint8_t kind = 0; //!< 1 texture list, else a colour
+		uint32_t color = 0xFFFFFFFFu; //!< SColor layout: red in the low byte, alpha in the high
+		bool none = false; //!< no value at all
+		std::vector<TextureEntry> textures;
+	};
+	struct Effect
+	{
+		std::string id;
+		Param ambient, diffuse, specular, emission, param44, transparent;
+		float shininess = 0, transparency = 1;
+		uint32_t doubleSided = 0;
+		std::vector<uint32_t> samplers; //!< indices into images
+		std::vector<uint32_t> images; //!< indices into the image library
+	};
+	struct Material
+	{
+		std::string id;
+		uint32_t effect = 0, additive = 0, color = 0xFFFFFFFFu, image1 = NONE, image2 = NONE;
+		float typeParam = 0;
+		uint32_t transparent = 0, backCulling = 1, frontCulling = 0;
+	};
+	struct Geometry
+	{
+		std::string id;
+		uint32_t skip = 0;
+		uint32_t buffers = 1;
+		float box[6] = {-1, -1, -1, 1, 1, 1};
+	};
+	struct Controller
+	{
+		uint32_t type = 0; //!< 0 skin, 1 morph
+		std::string id;
+		std::vector<uint32_t> morphTargets; //!< geometry indices
+		std::vector<float> weights;
+	};
+	struct Camera
+	{
+		std::string id, target;
+	};
+	struct Light
+	{
+		std::string id;
+		uint32_t color = 0xFFFFFFFFu;
+	};
+	struct Force
+	{
+		std::string id;
+		uint32_t kind = 0;
+		uint32_t params[7] = {};
+	};
+	struct Clip
+	{
+		std::string name;
+		uint32_t start = 0, end = 0;
+	};
+	struct Event
+	{
+		uint32_t time = 0;
+		std::string name;
+	};
+	struct SceneInstance
+	{
+		uint32_t type = 6;
+		std::string url;
+	};
+
+	std::string version = "0,0,0,324";
+	std::vector<Animation> animations;
+	std::vector<Clip> clips;
+	bool hasEvents = false;
+	std::vector<Event> events;
+	std::vector<Camera> cameras;
+	std::vector<Light> lights;
+	std::vector<Image> images;
+	std::vector<Effect> effects;
+	std::vector<Material> materials;
+	std::vector<Geometry> geometries;
+	std::vector<Controller> controllers;
+	std::vector<std::string> emitters;
+	std::vector<Force> forces;
+	std::vector<VisualScene> visualScenes;
+	std::vector<SceneInstance> scene;
+
+	//! The shift boundary of the header (offset 8).
+	int32_t shiftBoundary = 32;
+	//! Flag bits of the header (offset 6).
+	uint16_t flags = 0;
+	//! The value of the spare data word that entry 0 names.
+	uint32_t entry0Value = 0xC0FFEE;
+
+	//! A scene of one visual scene "#vs" holding the nodes, listed in the scene.
+	BdaeWriter& withScene(const std::vector<Node>& nodes);
+
+	std::vector<uint8_t> build() const;
+
+	//! Where things landed in the last build (file offsets).
+	struct Layout
+	{
+		uint32_t relocations = 0;
+		uint32_t dataStart = 0;
+		uint32_t entry0Field = 0; //!< the spare word entry 0 names
+		uint32_t root = 0;
+	};
+	const Layout& layout() const { return Last; }
+
+private:
+	mutable Layout Last;
+};
+
+} // namespace kvtest
+
+#endif
