@@ -122,13 +122,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 		for (int i = 0; i < env->get_stack_size(); ++i)
 			if (env->bottom(i).is_function())
 				functions.push_back(env->bottom(i));
-		const char* names[] = {"f", "g", "onLoad", "a", "b"};
-		for (const char* name : names)
+		// the functions stored on the root movie, found by enumerating it
+		const int base = env->get_stack_size();
+		movie->enumerate(env);
+		for (int i = base; i < env->get_stack_size(); ++i)
 		{
 			as_value member;
-			if (movie->get_member(name, &member) && member.is_function())
+			if (movie->get_member(vq_stringi(env->bottom(i).to_vq_string()), &member) && member.is_function())
 				functions.push_back(member);
 		}
+		env->set_stack_size(base);
 		callFunctions(env, functions);
 		p->set_as_garbage();
 		movie->alive();
