@@ -21,10 +21,14 @@ namespace vqswf
 namespace
 {
 const int kMaxWithStack = 8;
+// Runs nest through calls and through ActionCall of a frame that calls itself;
+// a little above the call limit, so that calls meet their own limit first.
+const int kMaxRunDepth = kMaxCallDepth + 8;
 
 int s_run_depth = 0;
 int64_t s_actions_left = 0;
 bool s_budget_logged = false;
+bool s_depth_logged = false;
 
 int32_t to_int32(double d)
 {
@@ -119,6 +123,16 @@ void action_buffer::execute(as_environment* env, int start_pc, int exec_bytes, a
 	{
 		s_actions_left = owner ? owner->get_action_budget() : player::kDefaultActionBudget;
 		s_budget_logged = false;
+		s_depth_logged = false;
+	}
+	if (s_run_depth >= kMaxRunDepth)
+	{
+		if (!s_depth_logged)
+		{
+			log_error("error: action runs nest deeper than %d; run refused\n", kMaxRunDepth);
+			s_depth_logged = true;
+		}
+		return;
 	}
 	struct depth_guard
 	{

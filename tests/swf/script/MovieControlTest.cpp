@@ -73,3 +73,16 @@ TEST(MovieControl, PropertiesAndTargetsReachClipsByPath)
 	EXPECT_EQ(movie->get_play_state(), STOPPED);
 	EXPECT_EQ(env->get_target(), movie);
 }
+
+TEST(MovieControl, AFrameCallingItselfEndsAtTheNestingLimit)
+{
+	MovieFiles files;
+	smart_ptr<root> r;
+	SwfLog log;
+	// frame 1 pushes a value and calls frame 1 again
+	SwfAsm actions;
+	actions.pushInt(7).pushInt(1).op(0x9E, "");
+	sprite_instance* movie = play(files, r, actions.bytes());
+	EXPECT_EQ(log.countContaining("action runs nest deeper than"), 1);
+	EXPECT_EQ(movie->get_environment()->get_stack_size(), 264); // one value per run that got to go
+}
