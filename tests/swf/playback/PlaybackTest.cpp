@@ -302,10 +302,9 @@ TEST(Player, TheRootCollectsEveryTwoSecondsKeepingWhatItsClipsHold)
 		smart_ptr<as_object> loose = new as_object(files.Player.get_ptr());
 		child->set_member("held", as_value(held.get_ptr()));
 		loose->set_member("self", as_value(loose.get_ptr()));
-		files.Player->register_object(held.get_ptr());
-		files.Player->register_object(loose.get_ptr());
 		watch = loose.get_ptr();
 	}
+	const int registered = files.Player->get_registered_object_count();
 	r->advance(1.9f, false);
 	EXPECT_TRUE(watch.get_ptr());
 	r->advance(0.2f, false);
@@ -313,7 +312,8 @@ TEST(Player, TheRootCollectsEveryTwoSecondsKeepingWhatItsClipsHold)
 	as_value held;
 	ASSERT_TRUE(child->get_member("held", &held));
 	EXPECT_NE(held.to_object(), nullptr);
-	EXPECT_EQ(files.Player->get_registered_object_count(), 1);
+	// objects register when made; the pass drops what it did not reach
+	EXPECT_LT(files.Player->get_registered_object_count(), registered);
 }
 
 TEST(Player, LoadFileMakesTheMovieTheCurrentRoot)
