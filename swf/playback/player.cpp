@@ -175,6 +175,11 @@ player::~player()
 		players.resize(kept);
 	}
 	m_current_root = nullptr;
+	// script objects can hold each other in cycles that no collection pass
+	// cut while they were reachable; the player's objects go with it
+	for (int i = 0; i < m_heap.size(); ++i)
+		m_heap[i]->release_members();
+	m_function_prototype.set_undefined();
 	m_heap.resize(0);
 }
 

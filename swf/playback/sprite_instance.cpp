@@ -574,6 +574,13 @@ void sprite_instance::clear_refs(hash<as_object*, bool>* visited, as_object* thi
 		m_environment->clear_refs(visited, this_ptr);
 }
 
+void sprite_instance::release_members()
+{
+	character::release_members();
+	delete m_environment;
+	m_environment = nullptr;
+}
+
 void sprite_instance::call_frame_actions(const as_value& frame)
 {
 	if (!m_def)

@@ -41,6 +41,8 @@ public:
 	//! Also cuts what the clip's environment holds.
 	void clear_refs(hash<as_object*, bool>* visited, as_object* this_ptr) override;
 	void call_frame_actions(const as_value& frame) override;
+	//! Also drops the clip's environment and what its locals hold.
+	void release_members() override;
 	//! The game's call of a script function of the clip; the result as text.
 	vq_string call_method(const char* method_name, const as_value* args, int nargs);
 	const char* call_method_args(const char* method_name, const char* method_arg_fmt, ...);

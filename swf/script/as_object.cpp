@@ -65,9 +65,16 @@ as_object::as_object(player* owner)
 
 as_object::~as_object()
 {
+	m_player = nullptr;
+	release_members_now();
+}
+
+void as_object::release_members() { release_members_now(); }
+
+void as_object::release_members_now()
+{
 	delete m_watch;
 	m_watch = nullptr;
-	m_player = nullptr;
 
 	const bool outermost = s_teardown_depth == 0;
 	array<as_value> pending;

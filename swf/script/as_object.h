@@ -55,6 +55,11 @@ public:
 	virtual void advance(float delta_seconds) {}
 	virtual void notify_set_member(const vq_stringi& name, const as_value& value) {}
 
+	//! Lets go of every member, slot and link: the player breaks the cycles
+	//! that scripts left (a class's prototype holding its methods) this way
+	//! when it goes.
+	virtual void release_members();
+
 	//! Stores the member so that enumeration skips it.
 	void builtin_member(const vq_stringi& name, as_value value);
 	as_object* find_target(const as_value& value);
@@ -79,6 +84,9 @@ public:
 	void set_collector_mark(int mark) { m_gc_mark = mark; }
 
 protected:
+	// What the destructor and release_members do (not virtual: destructors call it).
+	void release_members_now();
+
 	//! This class's own lookup: built-ins, table, "prototype", then the chain.
 	bool get_member_default(const vq_stringi& name, as_value* value);
 

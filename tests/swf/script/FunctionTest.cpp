@@ -58,6 +58,8 @@ TEST(ScriptFunction, DefineFunction2PreloadsRegistersInFlagOrder)
 	args->get_member("length", &length);
 	EXPECT_EQ(length.to_number(), 2);
 	EXPECT_EQ(m.var("rootSeen").to_object(), m.movie());
+	// the movie holding itself is a cycle only the collector cuts
+	m.movie()->set_member("rootSeen", as_value());
 	EXPECT_EQ(m.number("p"), 7);
 	EXPECT_TRUE(m.var("outside").is_undefined());
 	EXPECT_EQ(m.Log.countContaining("push register[7] -- register out of bounds!"), 1);
