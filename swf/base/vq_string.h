@@ -96,6 +96,8 @@ public:
 	vq_stringi() {}
 	vq_stringi(const char* text) : vq_string(text) {}
 	vq_stringi(const vq_stringi& other) : vq_string(other) {}
+	//! Copies the text and its cached hash.
+	explicit vq_stringi(const vq_string& other) : vq_string(other) {}
 	vq_stringi& operator=(const vq_stringi& other)
 	{
 		vq_string::operator=(other);

@@ -60,6 +60,9 @@ public:
 	//! The innermost tag's end, or the current position without an open tag.
 	int get_tag_end_position();
 
+	//! Where the SWF data ends (INT_MAX when the caller did not say).
+	int get_data_end() const { return m_data_end; }
+
 	//! True once a read came up short of the input's end.
 	bool at_end() const { return m_at_end; }
 

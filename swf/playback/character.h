@@ -47,7 +47,7 @@ public:
 	//! Null when the parent is gone (the link is then cleared).
 	character* get_parent() const;
 	void set_parent(character* parent) { m_parent = parent; }
-	root* get_root() const;
+	root* get_root() const override;
 	character* get_root_movie() const;
 
 	const vq_string& get_name() const { return m_name; }
@@ -125,7 +125,10 @@ public:
 	//! Whether pointer events go to the object.
 	virtual bool can_handle_mouse_event() { return false; }
 	//! Handles an event; true when the object had a handler for it.
-	virtual bool on_event(const event_id& id) { return false; }
+	bool on_event(const event_id& id) override { return false; }
+	//! Display objects are reached through the display list: marks the
+	//! object and what it holds.
+	void alive() override { this_alive(); }
 
 	// the timeline, for objects that have one
 	virtual void goto_frame(int frame) {}
@@ -134,8 +137,11 @@ public:
 	virtual int get_frame_count() const { return 1; }
 	virtual void set_play_state(int state) {}
 	virtual int get_play_state() const { return 0; }
-	virtual as_environment* get_environment() { return nullptr; }
+	as_environment* get_environment() override { return nullptr; }
 	virtual void add_action_buffer(action_buffer* block) {}
+	//! Runs a frame's actions without going there: a number n names frame
+	//! n - 1, a text a label, or a number read from the text the index itself.
+	virtual void call_frame_actions(const as_value& frame) {}
 	virtual character* clone_display_object(const vq_string& name, int depth) { return nullptr; }
 	virtual void remove_display_object(character* child) {}
 	virtual void clear_display_objects() {}

@@ -3,6 +3,7 @@
 #include "swf/base/vq_loadlib.h"
 #include "swf/base/vq_timer.h"
 #include "swf/base/vqswf_log.h"
+#include "swf/builtins/as_builtins.h"
 #include "swf/io/vq_file.h"
 #include "swf/movie/definition_loaders.h"
 #include "swf/movie/movie_def_impl.h"
@@ -157,6 +158,7 @@ player::player(player_context* context)
 {
 	if (m_context)
 		m_context->m_players.push_back(this);
+	as_builtins_init();
 	m_global = new (swf::SMH_DEFAULT) as_object(this);
 	m_function_prototype.set_as_object(new (swf::SMH_DEFAULT) as_object(this));
 }
@@ -173,6 +175,11 @@ player::~player()
 		players.resize(kept);
 	}
 	m_current_root = nullptr;
+	// script objects can hold each other in cycles that no collection pass
+	// cut while they were reachable; the player's objects go with it
+	for (int i = 0; i < m_heap.size(); ++i)
+		m_heap[i]->release_members();
+	m_function_prototype.set_undefined();
 	m_heap.resize(0);
 }
 

@@ -119,6 +119,12 @@ public:
 	void set_use_render_cache(bool use) { m_use_render_cache = use; }
 	bool get_use_render_cache() const { return m_use_render_cache; }
 
+	//! Actions one outermost run of byte code may perform: a movie that loops
+	//! without end is stopped there.
+	static const int64_t kDefaultActionBudget = 50000000;
+	void set_action_budget(int64_t budget) { m_action_budget = budget; }
+	int64_t get_action_budget() const { return m_action_budget; }
+
 	//! Tells the global "Key" object of a key going down or up.
 	void notify_key_object(int key_code, bool down);
 
@@ -143,6 +149,7 @@ private:
 	uint64_t m_start_time = 0;
 	void* m_userdata = nullptr;
 	bool m_use_render_cache = false;
+	int64_t m_action_budget = kDefaultActionBudget;
 };
 
 } // namespace vqswf

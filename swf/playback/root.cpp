@@ -17,42 +17,6 @@ const float kCollectPeriod = 2.0f;
 const int kMaxCatchUpFrames = 100;
 } // namespace
 
-void listener::add(as_object* object)
-{
-	if (!object)
-		return;
-	for (int i = 0; i < m_listeners.size(); ++i)
-		if (m_listeners[i].get_ptr() == object)
-			return;
-	m_listeners.push_back(weak_ptr<as_object>(object));
-}
-
-void listener::remove(as_object* object)
-{
-	for (int i = 0; i < m_listeners.size(); ++i)
-		if (m_listeners[i].get_ptr() == object)
-		{
-			for (int j = i + 1; j < m_listeners.size(); ++j)
-				m_listeners[j - 1] = m_listeners[j];
-			m_listeners.resize(m_listeners.size() - 1);
-			return;
-		}
-}
-
-void listener::get_live(array<smart_ptr<as_object> >* out)
-{
-	int kept = 0;
-	for (int i = 0; i < m_listeners.size(); ++i)
-	{
-		as_object* object = m_listeners[i].get_ptr();
-		if (!object)
-			continue;
-		out->push_back(object);
-		m_listeners[kept++] = m_listeners[i];
-	}
-	m_listeners.resize(kept);
-}
-
 root::root(player* owner, movie_def_impl* def)
     : m_player(owner), m_def(def)
 {
@@ -94,10 +58,7 @@ void root::advance(float delta_seconds, bool catch_up)
 	if (!std::isfinite(delta_seconds) || delta_seconds < 0.0f)
 		delta_seconds = 0.0f;
 
-	array<smart_ptr<as_object> > listeners;
-	m_listener.get_live(&listeners);
-	for (int i = 0; i < listeners.size(); ++i)
-		listeners[i]->advance(delta_seconds);
+	m_listener.advance(delta_seconds);
 
 	m_time_since_collect += delta_seconds;
 	if (m_time_since_collect >= kCollectPeriod)
@@ -304,12 +265,7 @@ void root::notify_key_event(player* p, int key_code, bool down)
 		p->notify_key_object(key_code, down);
 	if (!down)
 		return;
-	array<smart_ptr<as_object> > listeners;
-	m_key_listener.get_live(&listeners);
-	for (int i = 0; i < listeners.size(); ++i)
-		if (listeners[i]->is(1))
-			static_cast<character*>(listeners[i].get_ptr())
-			    ->on_event(event_id(event_id::KEY_PRESS, static_cast<uint8_t>(key_code)));
+	m_key_listener.notify(event_id(event_id::KEY_PRESS, static_cast<uint8_t>(key_code)));
 }
 
 bool root::buffer_text(character* field)

@@ -3,6 +3,7 @@
 
 #include "swf/base/array.h"
 #include "swf/base/ref_counted.h"
+#include "swf/script/listener.h"
 #include "swf/types/vqswf_types.h"
 
 namespace vqswf
@@ -32,20 +33,6 @@ struct drag_state
 		m_bound_rect.x_max = 1.0f;
 		m_bound_rect.y_max = 1.0f;
 	}
-};
-
-//! Objects told of something in list order; dead ones are skipped and dropped.
-class listener
-{
-public:
-	void add(as_object* object);
-	void remove(as_object* object);
-	int size() const { return m_listeners.size(); }
-	//! The live objects, in order.
-	void get_live(array<smart_ptr<as_object> >* out);
-
-private:
-	array<weak_ptr<as_object> > m_listeners;
 };
 
 //! A playing movie: its definition, its root movie, frame clock, mouse and

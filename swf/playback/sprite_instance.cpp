@@ -13,6 +13,7 @@
 #include "swf/script/execute_tag.h"
 
 #include <cerrno>
+#include <cstdarg>
 #include <cstdlib>
 
 namespace vqswf
@@ -36,7 +37,11 @@ sprite_instance::sprite_instance(player* owner, movie_definition_sub* def, root*
 	m_root = r;
 }
 
-sprite_instance::~sprite_instance() { delete m_environment; }
+sprite_instance::~sprite_instance()
+{
+	delete m_environment;
+	m_environment = nullptr;
+}
 
 character_def* sprite_instance::get_character_def() { return m_def.get_ptr(); }
 
@@ -406,12 +411,21 @@ bool sprite_instance::can_handle_mouse_event()
 bool sprite_instance::on_event(const event_id& id)
 {
 	const vq_stringi& name = id.get_function_name();
-	if (name.length() == 0)
-		return false;
 	as_value method;
 	if (!as_object::get_member(name, &method))
 		return false;
-	call_method(method, get_environment(), as_value(this), 0, 0);
+	smart_ptr<sprite_instance> hold(this);
+	as_environment* env = get_environment();
+	const int size = env->get_stack_size();
+	int nargs = 0;
+	if (id.m_args)
+	{
+		nargs = id.m_args->size();
+		for (int i = nargs - 1; i >= 0; --i)
+			env->push((*id.m_args)[i]);
+	}
+	vqswf::call_method(method, env, as_value(this), nargs, env->get_stack_size() - 1);
+	env->set_stack_size(size);
 	return true;
 }
 
@@ -546,8 +560,71 @@ void sprite_instance::set_fps(float rate)
 as_environment* sprite_instance::get_environment()
 {
 	if (!m_environment)
+	{
 		m_environment = new (swf::SMH_DEFAULT) as_environment(get_player());
+		m_environment->set_owner(this);
+	}
 	return m_environment;
+}
+
+void sprite_instance::clear_refs(hash<as_object*, bool>* visited, as_object* this_ptr)
+{
+	character::clear_refs(visited, this_ptr);
+	if (m_environment)
+		m_environment->clear_refs(visited, this_ptr);
+}
+
+void sprite_instance::release_members()
+{
+	character::release_members();
+	delete m_environment;
+	m_environment = nullptr;
+}
+
+void sprite_instance::call_frame_actions(const as_value& frame)
+{
+	if (!m_def)
+		return;
+	int index = -1;
+	if (frame.is_string())
+	{
+		const vq_string text = frame.to_vq_string();
+		if (!m_def->get_labeled_frame(text.c_str(), &index))
+		{
+			char* end = nullptr;
+			const long n = std::strtol(text.c_str(), &end, 10);
+			index = end != text.c_str() && !*end && n >= 0 && n < 0x7FFFFFFF ? static_cast<int>(n) : -1;
+		}
+	}
+	else if (frame.is_number())
+	{
+		const double n = frame.to_number();
+		index = n >= 1 && n <= 0x7FFFFFFF ? static_cast<int>(n) - 1 : -1;
+	}
+	if (!frame_is_loaded(index))
+		return;
+	smart_ptr<sprite_instance> hold(this);
+	const array<execute_tag*>& tags = m_def->get_playlist(index);
+	for (int i = 0; i < tags.size(); ++i)
+		if (tags[i]->is_action_tag())
+			tags[i]->execute(this);
+	do_actions();
+}
+
+vq_string sprite_instance::call_method(const char* method_name, const as_value* args, int nargs)
+{
+	smart_ptr<sprite_instance> hold(this);
+	return vqswf::call_method(get_environment(), this, method_name, args, nargs);
+}
+
+const char* sprite_instance::call_method_args(const char* method_name, const char* method_arg_fmt, ...)
+{
+	smart_ptr<sprite_instance> hold(this);
+	va_list args;
+	va_start(args, method_arg_fmt);
+	const char* result = call_method_parsed(get_environment(), this, method_name, method_arg_fmt, args);
+	va_end(args);
+	return result;
 }
 
 void sprite_instance::add_action_buffer(action_buffer* block)

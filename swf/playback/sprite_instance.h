@@ -38,6 +38,14 @@ public:
 	bool get_member(const vq_stringi& name, as_value* value) override;
 	//! Marks the children too: the display list holds them, not the members.
 	void this_alive() override;
+	//! Also cuts what the clip's environment holds.
+	void clear_refs(hash<as_object*, bool>* visited, as_object* this_ptr) override;
+	void call_frame_actions(const as_value& frame) override;
+	//! Also drops the clip's environment and what its locals hold.
+	void release_members() override;
+	//! The game's call of a script function of the clip; the result as text.
+	vq_string call_method(const char* method_name, const as_value* args, int nargs);
+	const char* call_method_args(const char* method_name, const char* method_arg_fmt, ...);
 
 	//! Runs a frame's execute tags on this object (state_only: their state form).
 	void execute_frame_tags(int frame, bool state_only);

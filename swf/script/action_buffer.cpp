@@ -1,6 +1,11 @@
 #include "swf/script/action_buffer.h"
 
+#include "swf/base/vq_loadlib.h"
+#include "swf/base/vqswf_log.h"
 #include "swf/io/stream.h"
+#include "swf/playback/player.h"
+#include "swf/script/as_environment.h"
+#include "swf/script/as_object.h"
 
 namespace vqswf
 {
@@ -11,51 +16,131 @@ const uint8_t kActionEnd = 0x00;
 const uint8_t kActionConstantPool = 0x88;
 } // namespace
 
+action_buffer::action_buffer()
+    : m_code(new (swf::SMH_DEFAULT) shared_code_block())
+{
+}
+
+action_buffer::action_buffer(const action_buffer& other)
+    : m_code(other.m_code), m_decl_dict_processed_at(other.m_decl_dict_processed_at),
+      m_action_offset(other.m_action_offset)
+{
+}
+
+action_buffer& action_buffer::operator=(const action_buffer& other)
+{
+	m_code = other.m_code;
+	m_decl_dict_processed_at = other.m_decl_dict_processed_at;
+	m_action_offset = other.m_action_offset;
+	return *this;
+}
+
+action_buffer::~action_buffer() {}
+
+const unsigned char* action_buffer::get_bytes() const
+{
+	return static_cast<const unsigned char*>(m_code->m_buffer.data());
+}
+
 void action_buffer::read(stream* in)
 {
-	m_buffer = new (swf::SMH_DEFAULT) action_bytes();
-	membuf& bytes = m_buffer->m_bytes;
-	const int end = in->get_tag_end_position();
-	bool offset_found = false;
+	membuf& bytes = m_code->m_buffer;
+	const int data_end = in->get_data_end();
+	// blocks without an end code run on into the following tags, but never
+	// past the movie data
+	auto at_data_end = [&]() { return in->at_end() || in->get_position() >= data_end; };
 	for (;;)
 	{
-		const int position = in->get_position();
-		// a block without its end action stops at the end of its tag
-		if (position >= end || in->at_end())
-			break;
-		const uint8_t code = in->read_u8();
-		if (!offset_found && code != kActionConstantPool)
+		if (at_data_end())
 		{
-			m_action_offset = position;
-			offset_found = true;
+			log_error("error: action block runs past the end of the movie data\n");
+			bytes.append(kActionEnd);
+			break;
 		}
+		const uint8_t code = in->read_u8();
+		if (m_action_offset == 0 && code != kActionConstantPool)
+			m_action_offset = in->get_position() - 1;
+		bytes.append(code);
 		if (code & 0x80)
 		{
 			const uint16_t length = in->read_u16();
-			// a record that runs past its tag is left out whole
-			if (in->at_end() || length > end - in->get_position())
-				break;
-			bytes.append(code);
 			bytes.append(static_cast<unsigned char>(length & 0xFF));
 			bytes.append(static_cast<unsigned char>(length >> 8));
-			for (int i = 0; i < length; ++i)
+			for (int i = 0; i < length && !at_data_end(); ++i)
 				bytes.append(in->read_u8());
 			continue;
 		}
-		bytes.append(code);
 		if (code == kActionEnd)
 			break;
 	}
 }
 
-void action_buffer::execute(as_environment* env) const
+void action_buffer::process_decl_dict(int start_pc, int stop_pc) const
 {
-	// the interpreter runs nothing yet
+	if (m_decl_dict_processed_at == start_pc)
+		return;
+	if (m_decl_dict_processed_at != -1)
+	{
+		log_error("error: process_decl_dict(%d, %d): decl_dict was already processed at %d\n", start_pc, stop_pc,
+		          m_decl_dict_processed_at);
+		return;
+	}
+	m_decl_dict_processed_at = start_pc;
+	array<vq_stringi>& dictionary = m_code->m_dictionary;
+	const unsigned char* code = get_bytes();
+	// the count and the strings are read inside the record only
+	if (stop_pc > get_length())
+		stop_pc = get_length();
+	if (start_pc + 5 > stop_pc)
+	{
+		log_error("error: action buffer dict length exceeded\n");
+		dictionary.resize(0);
+		return;
+	}
+	const int count = code[start_pc + 3] | (code[start_pc + 4] << 8);
+	dictionary.resize(count);
+	int p = start_pc + 5;
+	for (int k = 0; k < count; ++k)
+	{
+		const int begin = p;
+		while (p < stop_pc && code[p] != 0)
+			++p;
+		if (p >= stop_pc)
+		{
+			log_error("error: action buffer dict length exceeded\n");
+			for (int i = k; i < count; ++i)
+				dictionary[i] = "<invalid>";
+			return;
+		}
+		dictionary[k] = reinterpret_cast<const char*>(code + begin);
+		++p;
+	}
 }
 
-const unsigned char* action_buffer::get_bytes() const
+void action_buffer::execute(as_environment* env) const
 {
-	return m_buffer ? static_cast<const unsigned char*>(m_buffer->m_bytes.data()) : nullptr;
+	execute(env, 0, get_length(), nullptr, array<with_stack_entry>(), false);
+}
+
+void action_buffer::enumerate(as_environment* env, as_object* object)
+{
+	env->push(as_value(static_cast<as_object*>(nullptr)));
+	if (object)
+		object->enumerate(env);
+}
+
+as_object* action_buffer::load_as_plugin(player* p, const vq_string& name, const array<as_value>& params)
+{
+	hash<vq_string, vq_loadlib*>& libs = get_shared_libs();
+	vq_loadlib* lib = nullptr;
+	if (!libs.get(name, &lib))
+	{
+		lib = new (swf::SMH_DEFAULT) vq_loadlib(name.c_str());
+		libs.add(name, lib);
+	}
+	typedef as_object* (*module_init)(player*, const array<as_value>&);
+	module_init init = reinterpret_cast<module_init>(lib->get_function("vqswf_module_init"));
+	return init ? init(p, params) : nullptr;
 }
 
 } // namespace vqswf

@@ -1,15 +1,475 @@
 #include "swf/script/as_environment.h"
 
+#include "swf/base/vqswf_log.h"
+#include "swf/movie/movie_def_impl.h"
+#include "swf/playback/character.h"
 #include "swf/playback/player.h"
+#include "swf/playback/root.h"
+#include "swf/script/as_object.h"
+
+#include <cstring>
+#include <strings.h>
 
 namespace vqswf
 {
+
+with_stack_entry::with_stack_entry(as_object* object, int block_end)
+    : m_object(object), m_block_end(block_end)
+{
+}
 
 as_environment::as_environment(player* owner)
     : m_player(owner)
 {
 }
 
+as_environment::~as_environment()
+{
+	m_player = nullptr;
+	m_local_frames.release_buffer();
+	m_target = nullptr;
+	m_local_register.release_buffer();
+	for (int i = 0; i < 4; ++i)
+		m_global_register[i].set_undefined();
+	m_stack.release_buffer();
+}
+
+as_value as_environment::pop()
+{
+	if (m_stack.size() == 0)
+		return as_value();
+	as_value top = m_stack.back();
+	m_stack.pop_back();
+	return top;
+}
+
+as_value& as_environment::top(int n)
+{
+	const int index = m_stack.size() - 1 - n;
+	if (n < 0 || index < 0)
+	{
+		m_outside.set_undefined();
+		return m_outside;
+	}
+	return m_stack[index];
+}
+
+as_value& as_environment::bottom(int index)
+{
+	if (index < 0 || index >= m_stack.size())
+	{
+		m_outside.set_undefined();
+		return m_outside;
+	}
+	return m_stack[index];
+}
+
+void as_environment::drop(int n)
+{
+	if (n <= 0)
+		return;
+	m_stack.resize(n < m_stack.size() ? m_stack.size() - n : 0);
+}
+
+void as_environment::set_stack_size(int n) { m_stack.resize(n > 0 ? n : 0); }
+
+as_value* as_environment::get_register(int r)
+{
+	if (!register_in_window(r))
+	{
+		m_outside.set_undefined();
+		return &m_outside;
+	}
+	return &m_local_register[m_local_register.size() - 1 - r];
+}
+
+void as_environment::set_register(int r, const as_value& value)
+{
+	// the register number comes from the movie: outside the window nothing is written
+	if (!register_in_window(r))
+	{
+		log_error("store_register[%d] -- register out of bounds!", r);
+		return;
+	}
+	m_local_register[m_local_register.size() - 1 - r] = value;
+}
+
+int as_environment::open_register_window(int count)
+{
+	const int previous = m_register_window;
+	m_local_register.resize(m_local_register.size() + count);
+	m_register_window = count;
+	return previous;
+}
+
+void as_environment::close_register_window(int count, int previous_window)
+{
+	const int size = m_local_register.size() - count;
+	m_local_register.resize(size > 0 ? size : 0);
+	m_register_window = previous_window;
+}
+
+character* as_environment::get_target() const
+{
+	as_object* target = m_target_is_owner ? m_owner.get_ptr() : m_target.get_ptr();
+	return target && target->is(1) ? static_cast<character*>(target) : nullptr;
+}
+
+void as_environment::set_target(character* target)
+{
+	m_target_is_owner = target && target == m_owner.get_ptr();
+	m_target = m_target_is_owner ? nullptr : target;
+}
+
+void as_environment::set_owner(character* owner)
+{
+	m_owner = owner;
+	set_target(owner);
+}
+
+void as_environment::set_target(as_value& target_value, character* entry_target)
+{
+	if (target_value.is_string())
+	{
+		if (target_value.to_vq_string().size() == 0)
+		{
+			set_target(entry_target);
+			return;
+		}
+		character* target = get_target();
+		if (!target)
+			return;
+		as_object* t = target->find_target(target_value);
+		if (t && t->is(1))
+			set_target(static_cast<character*>(t));
+	}
+	else if (target_value.to_object())
+	{
+		character* target = get_target();
+		if (!target)
+			return;
+		as_object* t = target->find_target(target_value);
+		if (t && t->is(1))
+			set_target(static_cast<character*>(t));
+	}
+}
+
+as_object* as_environment::find_target(const as_value& value) const
+{
+	character* target = get_target();
+	return target ? target->find_target(value) : nullptr;
+}
+
+bool as_environment::get_member(const vq_stringi& name, as_value* value) const
+{
+	character* target = get_target();
+	return target ? target->get_member(name, value) : false;
+}
+
+bool as_environment::set_member(const vq_stringi& name, const as_value& value)
+{
+	character* target = get_target();
+	return target ? target->set_member(name, value) : false;
+}
+
 player* as_environment::get_player() const { return m_player.get_ptr(); }
+
+root* as_environment::get_root() const
+{
+	player* p = get_player();
+	return p ? p->get_root() : nullptr;
+}
+
+int as_environment::find_local(const vq_string& name, bool ignore_barrier) const
+{
+	for (int i = m_local_frames.size() - 1; i >= 0; --i)
+	{
+		const frame_slot& slot = m_local_frames[i];
+		if (slot.m_name.size() == 0 && !ignore_barrier)
+			return -1;
+		if (slot.m_name == name)
+			return i;
+	}
+	return -1;
+}
+
+void as_environment::add_local(const vq_string& name, const as_value& value)
+{
+	m_local_frames.push_back(frame_slot(name, value));
+}
+
+void as_environment::set_local(const vq_string& name, const as_value& value)
+{
+	const int index = find_local(name, false);
+	if (index >= 0)
+		m_local_frames[index].m_value = value;
+	else
+		add_local(name, value);
+}
+
+void as_environment::declare_local(const vq_string& name)
+{
+	if (find_local(name, false) < 0)
+		add_local(name, as_value());
+}
+
+void as_environment::set_local_frame_count(int n)
+{
+	if (n >= 0 && n < m_local_frames.size())
+		m_local_frames.resize(n);
+}
+
+bool as_environment::parse_path(const vq_string& var_path, vq_string* path, vq_string* var)
+{
+	const char* text = var_path.c_str();
+	const char* colon = std::strrchr(text, ':');
+	const char* split = colon ? colon : std::strrchr(text, '.');
+	if (!split)
+		return false;
+	*var = vq_string(split + 1);
+	int length = static_cast<int>(split - text);
+	if (colon && length > 1 && text[length - 1] == '/')
+		--length;
+	vq_string head;
+	head.resize(length);
+	std::memcpy(head.get_buffer(), text, static_cast<size_t>(length));
+	head.invalidate_hashes();
+	*path = head;
+	return true;
+}
+
+as_value as_environment::get_variable(const vq_string& varname, const array<with_stack_entry>& with_stack) const
+{
+	vq_string path;
+	vq_string var;
+	if (!parse_path(varname, &path, &var))
+		return get_variable_raw(varname, with_stack);
+	as_value result;
+	const as_value path_value(path);
+	as_object* target = find_target(path_value);
+	if (target)
+	{
+		smart_ptr<as_object> hold(target);
+		target->get_member(vq_stringi(var), &result);
+		return result;
+	}
+	player* p = get_player();
+	as_object* global = p ? p->get_global() : nullptr;
+	if (as_object* object = global ? global->find_target(path_value) : nullptr)
+	{
+		smart_ptr<as_object> hold(object);
+		object->get_member(vq_stringi(var), &result);
+	}
+	return result;
+}
+
+as_value as_environment::get_variable_raw(const vq_string& varname,
+                                          const array<with_stack_entry>& with_stack) const
+{
+	as_value result;
+	const vq_stringi name(varname);
+	for (int i = with_stack.size() - 1; i >= 0; --i)
+	{
+		as_object* object = with_stack[i].m_object.get_ptr();
+		if (object && object->get_member(name, &result))
+			return result;
+	}
+	const int local = find_local(varname, true);
+	if (local >= 0)
+		return m_local_frames[local].m_value;
+	character* target = get_target();
+	if (target && target->get_member(name, &result))
+		return result;
+	player* p = get_player();
+	switch (get_standard_member(name))
+	{
+	case 33: // this
+		result.set_as_object(target);
+		return result;
+	case 34: // _root
+	case 37: // _level0
+	{
+		root* r = p ? p->get_root() : nullptr;
+		result.set_as_object(r ? r->get_root_movie() : nullptr);
+		return result;
+	}
+	case 38: // _global
+		result.set_as_object(p ? p->get_global() : nullptr);
+		return result;
+	default:
+		break;
+	}
+	if (as_object* global = p ? p->get_global() : nullptr)
+		global->get_member(name, &result);
+	return result;
+}
+
+void as_environment::set_variable(const vq_string& varname, const as_value& value,
+                                  const array<with_stack_entry>& with_stack)
+{
+	vq_string path;
+	vq_string var;
+	if (!parse_path(varname, &path, &var))
+	{
+		set_variable_raw(varname, value, with_stack);
+		return;
+	}
+	as_object* target = find_target(as_value(path));
+	if (target && target->is(1))
+	{
+		smart_ptr<as_object> hold(target);
+		target->set_member(vq_stringi(var), value);
+	}
+}
+
+void as_environment::set_variable_raw(const vq_string& varname, const as_value& value,
+                                      const array<with_stack_entry>& with_stack)
+{
+	const vq_stringi name(varname);
+	for (int i = with_stack.size() - 1; i >= 0; --i)
+	{
+		as_object* object = with_stack[i].m_object.get_ptr();
+		as_value present;
+		if (object && object->get_member(name, &present))
+		{
+			object->set_member(name, value);
+			return;
+		}
+	}
+	const int local = find_local(varname, true);
+	if (local >= 0)
+	{
+		m_local_frames[local].m_value = value;
+		return;
+	}
+	if (character* target = get_target())
+		target->set_member(name, value);
+	else
+		add_local(varname, value);
+}
+
+void as_environment::clear_refs(hash<as_object*, bool>* visited, as_object* this_ptr)
+{
+	if (m_target == this_ptr)
+		m_target = nullptr;
+	if (m_target_is_owner && m_owner.get_ptr() == this_ptr)
+		m_target_is_owner = false;
+	struct cut
+	{
+		static void value(as_value& v, hash<as_object*, bool>* visited, as_object* this_ptr)
+		{
+			as_object* object = v.to_object();
+			if (!object)
+				return;
+			if (object == this_ptr)
+				v.set_undefined();
+			else
+				object->clear_refs(visited, this_ptr);
+		}
+	};
+	for (int i = 0; i < m_local_frames.size(); ++i)
+		cut::value(m_local_frames[i].m_value, visited, this_ptr);
+	for (int i = 0; i < m_stack.size(); ++i)
+		cut::value(m_stack[i], visited, this_ptr);
+	for (int i = 0; i < 4; ++i)
+		cut::value(m_global_register[i], visited, this_ptr);
+	for (int i = 0; i < m_local_register.size(); ++i)
+		cut::value(m_local_register[i], visited, this_ptr);
+}
+
+character* as_environment::load_file(const char* url, const as_value& target_value)
+{
+	as_object* found = find_target(target_value);
+	if (!found || !found->is(1))
+		return nullptr;
+	smart_ptr<character> t = static_cast<character*>(found);
+	if (!url[0])
+	{
+		character* parent = t->get_parent();
+		if (parent)
+			parent->remove_display_object(t.get_ptr());
+		else
+			t->clear_display_objects();
+		return nullptr;
+	}
+	player* p = get_player();
+	if (!p)
+		return nullptr;
+	const vq_string full = get_full_url(p->get_workdir(), url);
+	switch (get_file_type(full.c_str()))
+	{
+	case 1:
+		if (movie_def_impl* def = p->create_movie(full.c_str()))
+			return t->replace_me(def);
+		return nullptr;
+	case 2:
+		log_error("vqswf is not linked to jpeglib -- can't load jpeg image data!\n");
+		return nullptr;
+	case 3:
+		log_error("vqswf is not linked to lib3ds -- can't load 3DS file\n");
+		return nullptr;
+	default:
+		return nullptr;
+	}
+}
+
+as_value& fn_call::arg(int k) const
+{
+	// a native reading more arguments than it was given sees undefined
+	static as_value s_missing;
+	if (!env || k < 0 || k >= nargs)
+	{
+		s_missing.set_undefined();
+		return s_missing;
+	}
+	return env->bottom(first_arg_bottom_index - k);
+}
+
+player* fn_call::get_player() const { return env ? env->get_player() : nullptr; }
+
+root* fn_call::get_root() const { return env ? env->get_root() : nullptr; }
+
+const char* next_slash_or_dot(const char* s)
+{
+	for (const char* p = s; *p; ++p)
+	{
+		if (*p == '/')
+			return p;
+		if (*p == '.')
+		{
+			if (p[1] == '.')
+			{
+				++p;
+				continue;
+			}
+			return p;
+		}
+	}
+	return nullptr;
+}
+
+vq_string get_full_url(const char* workdir, const char* url)
+{
+	if (url[0] == '/' || (url[0] && url[1] == ':'))
+		return vq_string(url);
+	vq_string full(workdir);
+	full += url;
+	return full;
+}
+
+int get_file_type(const char* url)
+{
+	const size_t length = std::strlen(url);
+	if (length < 5)
+		return 0;
+	const char* ext = url + length - 4;
+	if (strcasecmp(ext, ".swf") == 0)
+		return 1;
+	if (strcasecmp(ext, ".jpg") == 0)
+		return 2;
+	if (strcasecmp(ext, ".3ds") == 0)
+		return 3;
+	return 0;
+}
 
 } // namespace vqswf

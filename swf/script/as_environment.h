@@ -1,23 +1,157 @@
 #ifndef VQSWF_SCRIPT_AS_ENVIRONMENT_H_INCLUDED
 #define VQSWF_SCRIPT_AS_ENVIRONMENT_H_INCLUDED
 
+#include "swf/base/array.h"
+#include "swf/base/hash.h"
 #include "swf/base/ref_counted.h"
+#include "swf/base/vq_string.h"
+#include "swf/script/as_value.h"
 
 namespace vqswf
 {
 
 class player;
+class root;
+class character;
+class as_object;
 
-//! Where a script runs: its player, stack and variables.
+//! One object of a With block and the pc at which the block ends.
+struct with_stack_entry
+{
+	with_stack_entry() {}
+	with_stack_entry(as_object* object, int block_end);
+
+	smart_ptr<as_object> m_object;
+	int m_block_end = 0;
+};
+
+//! Where byte code runs: the operand stack, the registers, the locals of the
+//! calls in progress and the current target.
 class as_environment
 {
 public:
+	//! A local variable; an empty name is the barrier a function call starts with.
+	struct frame_slot
+	{
+		frame_slot() {}
+		frame_slot(const vq_string& name, const as_value& value)
+		    : m_name(name), m_value(value)
+		{
+		}
+		vq_string m_name;
+		as_value m_value;
+	};
+
 	explicit as_environment(player* owner);
+	~as_environment();
+	as_environment(const as_environment&) = delete;
+	as_environment& operator=(const as_environment&) = delete;
+
+	// The operand stack. Reads below the bottom give an undefined value and
+	// the stack never shrinks below empty: byte code decides how much it pops.
+	void push(const as_value& value) { m_stack.push_back(value); }
+	as_value pop();
+	as_value& top(int n);
+	as_value& bottom(int index);
+	void drop(int n);
+	int get_stack_size() const { return m_stack.size(); }
+	//! Cuts the stack to n values, or fills it up to n with undefined.
+	void set_stack_size(int n);
+
+	// registers of the newest DefineFunction2 call: r counts from the window's end
+	as_value* get_register(int r);
+	as_value* local_register_ptr(int r) { return get_register(r); }
+	void set_register(int r, const as_value& value);
+	//! Whether register r lies in the window of the newest call.
+	bool register_in_window(int r) const { return r >= 0 && r < m_register_window; }
+
+	character* get_target() const;
+	void set_target(character* target);
+	//! The sprite that owns the environment: held weakly while it is the
+	//! target, so that a sprite does not keep itself alive.
+	void set_owner(character* owner);
+	void set_target(as_value& target_value, character* entry_target);
+	as_object* find_target(const as_value& value) const;
+
+	bool get_member(const vq_stringi& name, as_value* value) const;
+	bool set_member(const vq_stringi& name, const as_value& value);
+
 	player* get_player() const;
+	root* get_root() const;
+
+	// locals
+	int find_local(const vq_string& name, bool ignore_barrier) const;
+	void add_local(const vq_string& name, const as_value& value);
+	void set_local(const vq_string& name, const as_value& value);
+	void declare_local(const vq_string& name);
+	int get_local_frame_count() const { return m_local_frames.size(); }
+	//! Drops the locals from index n upwards.
+	void set_local_frame_count(int n);
+	as_value& local_value(int index) { return m_local_frames[index].m_value; }
+
+	// variables: a plain name or a path
+	as_value get_variable(const vq_string& varname, const array<with_stack_entry>& with_stack) const;
+	as_value get_variable_raw(const vq_string& varname, const array<with_stack_entry>& with_stack) const;
+	void set_variable(const vq_string& varname, const as_value& value, const array<with_stack_entry>& with_stack);
+	void set_variable_raw(const vq_string& varname, const as_value& value,
+	                      const array<with_stack_entry>& with_stack);
+	static bool parse_path(const vq_string& var_path, vq_string* path, vq_string* var);
+
+	//! Cuts every reference to this_ptr that the environment holds.
+	void clear_refs(hash<as_object*, bool>* visited, as_object* this_ptr);
+
+	//! Loads a movie into the target (an empty URL unloads it).
+	character* load_file(const char* url, const as_value& target_value);
+
+	// the window of the newest DefineFunction2 call; the function call protocol
+	// opens and closes it
+	int open_register_window(int count);
+	void close_register_window(int count, int previous_window);
+
+	as_value m_global_register[4];
 
 private:
+	array<as_value> m_stack;
+	array<as_value> m_local_register;
+	int m_register_window = 0;
+	smart_ptr<as_object> m_target;
+	weak_ptr<as_object> m_owner;
+	bool m_target_is_owner = false;
+	array<frame_slot> m_local_frames;
 	weak_ptr<player> m_player;
+	// what reads beyond the stack are given
+	as_value m_outside;
 };
+
+//! The record every callable receives; argument k lies at stack index
+//! first_arg_bottom_index - k of env.
+struct fn_call
+{
+	fn_call(as_value* res, as_object* this_object, const as_value* this_val, as_environment* environment,
+	        int arg_count, int first_arg)
+	    : result(res), this_ptr(this_object), this_value(this_val), env(environment), nargs(arg_count),
+	      first_arg_bottom_index(first_arg)
+	{
+	}
+
+	//! Argument k; undefined when it lies outside the caller's stack.
+	as_value& arg(int k) const;
+	player* get_player() const;
+	root* get_root() const;
+
+	as_value* result;
+	as_object* this_ptr;
+	const as_value* this_value;
+	as_environment* env;
+	int nargs;
+	int first_arg_bottom_index;
+};
+
+//! The first "/" or "." (not part of "..") in s, or null.
+const char* next_slash_or_dot(const char* s);
+vq_string get_full_url(const char* workdir, const char* url);
+//! 0 unknown, 1 ".swf", 2 ".jpg", 3 ".3ds".
+int get_file_type(const char* url);
 
 } // namespace vqswf
 

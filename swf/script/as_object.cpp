@@ -1,70 +1,593 @@
 #include "swf/script/as_object.h"
 
+#include "swf/base/vqswf_log.h"
+#include "swf/movie/character_def.h"
+#include "swf/playback/character.h"
 #include "swf/playback/player.h"
+#include "swf/playback/root.h"
+#include "swf/script/as_environment.h"
+#include "swf/script/as_function.h"
+#include "swf/script/swf_event.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 namespace vqswf
 {
 
+namespace
+{
+// The collector's walks and the teardown of object graphs use work lists
+// instead of recursion: a script can build a list of a million objects.
+struct walk
+{
+	array<as_object*> work;
+	as_object* current = nullptr;
+};
+walk* s_alive_walk = nullptr;
+walk* s_clear_walk = nullptr;
+
+int s_teardown_depth = 0;
+array<as_value>* s_teardown_pending = nullptr;
+
+int s_proto_depth = 0;
+uint32_t s_clear_stamp = 0;
+
+void defer_release(as_value& value)
+{
+	if (value.to_object() || value.is_property())
+	{
+		s_teardown_pending->push_back(value);
+		value.set_undefined();
+	}
+}
+
+// the last n entries of the work list in reverse, so that they are taken in
+// the order they were added
+void reverse_tail(array<as_object*>& work, int from)
+{
+	for (int i = from, j = work.size() - 1; i < j; ++i, --j)
+	{
+		as_object* t = work[i];
+		work[i] = work[j];
+		work[j] = t;
+	}
+}
+} // namespace
+
 as_object::as_object(player* owner)
     : m_player(owner)
 {
+	if (owner)
+		owner->register_object(this);
 }
 
-as_object::~as_object() {}
-
-bool as_object::set_member(const vq_stringi& name, const as_value& value)
+as_object::~as_object()
 {
-	m_members.set(name, value);
-	return true;
+	m_player = nullptr;
+	release_members_now();
 }
 
-bool as_object::get_member(const vq_stringi& name, as_value* value) { return m_members.get(name, value); }
+void as_object::release_members() { release_members_now(); }
 
-void as_object::create_proto(const as_value& constructor)
+void as_object::release_members_now()
 {
-	as_object* ctor = constructor.to_object();
-	as_value proto;
-	if (ctor && ctor->get_member("prototype", &proto))
-		m_proto = proto.to_object();
-	else
+	delete m_watch;
+	m_watch = nullptr;
+
+	const bool outermost = s_teardown_depth == 0;
+	array<as_value> pending;
+	if (outermost)
+		s_teardown_pending = &pending;
+	++s_teardown_depth;
+	// what this object holds is released by the outermost teardown, one
+	// object at a time
+	{
+		as_value proto(m_proto.get_ptr());
 		m_proto = nullptr;
+		defer_release(proto);
+	}
+	m_instance = nullptr;
+	defer_release(m_prototype);
+	defer_release(m_ctor);
+	for (stringi_hash<as_value>::iterator it = m_members.begin(); it != m_members.end(); ++it)
+		defer_release(it->second);
+	m_members.clear();
+	if (outermost)
+	{
+		while (pending.size() > 0)
+		{
+			as_value last = pending.back();
+			pending.pop_back();
+		}
+		s_teardown_pending = nullptr;
+	}
+	--s_teardown_depth;
+}
+
+double as_object::to_number()
+{
+	const char* text = to_string();
+	return text ? std::strtod(text, nullptr) : 0.0;
 }
 
 player* as_object::get_player() const { return m_player.get_ptr(); }
 
-void as_object::alive()
+as_object* as_object::get_global() const
 {
 	player* p = get_player();
-	if (!p || !p->is_garbage(this))
+	return p ? p->get_global() : nullptr;
+}
+
+root* as_object::get_root() const
+{
+	player* p = get_player();
+	return p ? p->get_root() : nullptr;
+}
+
+bool as_object::get_member(const vq_stringi& name, as_value* value) { return get_member_default(name, value); }
+
+bool as_object::get_member_default(const vq_stringi& name, as_value* value)
+{
+	if (get_builtin(0, name, value))
+		return true;
+	if (!m_members.get(name, value))
+	{
+		if (name == "prototype")
+			*value = m_prototype;
+		else
+		{
+			as_object* proto = get_proto();
+			// ActionExtends can make the chain loop
+			if (!proto || s_proto_depth >= kMaxProtoChain)
+				return false;
+			++s_proto_depth;
+			const bool found = proto->get_member(name, value);
+			--s_proto_depth;
+			if (!found)
+				return false;
+		}
+	}
+	if (value->is_property())
+		value->set_property_target(this);
+	return true;
+}
+
+bool as_object::set_member(const vq_stringi& name, const as_value& v)
+{
+	as_value w(v);
+	as_value old;
+	get_member_default(name, &old);
+	if (old.is_property())
+	{
+		old.set_property(w);
+		return true;
+	}
+
+	as_watch watch;
+	if (m_watch && m_watch->get(name, &watch))
+	{
+		// a freed callback leaves the watch inert
+		if (as_function* func = watch.m_func.get_ptr())
+		{
+			smart_ptr<as_function> hold(func);
+			smart_ptr<as_object> self(this);
+			as_environment env(get_player());
+			env.push(watch.m_user_data);
+			env.push(w);
+			env.push(old);
+			env.push(as_value(static_cast<const vq_string&>(name)));
+			w.set_undefined();
+			as_value this_value(this);
+			fn_call fn(&w, this, &this_value, &env, 4, env.get_stack_size() - 1);
+			call_function(func, fn);
+		}
+	}
+
+	notify_set_member(name, v);
+
+	const int index = m_members.find_index(name);
+	if (index >= 0)
+	{
+		as_value& member = m_members.slot(index).second;
+		if (!(member.get_flags() & as_value::READ_ONLY))
+			member = w;
+	}
+	else if (name == "prototype")
+		m_prototype = w;
+	else
+		m_members.add(name, w);
+	return true;
+}
+
+void as_object::builtin_member(const vq_stringi& name, as_value value)
+{
+	value.set_flags(as_value::DONT_ENUM);
+	set_member(name, value);
+}
+
+bool as_object::watch(const vq_stringi& name, as_function* func, const as_value& user_data)
+{
+	if (!func)
+		return false;
+	if (!m_watch)
+		m_watch = new (swf::SMH_DEFAULT) stringi_hash<as_watch>();
+	as_watch entry;
+	entry.m_func = func;
+	entry.m_user_data = user_data;
+	m_watch->set(name, entry);
+	return true;
+}
+
+bool as_object::unwatch(const vq_stringi& name)
+{
+	if (!m_watch || m_watch->find_index(name) < 0)
+		return false;
+	m_watch->erase(name);
+	return true;
+}
+
+void as_object::enumerate(as_environment* env)
+{
+	for (stringi_hash<as_value>::iterator it = m_members.begin(); it != m_members.end(); ++it)
+		if (!(it->second.get_flags() & as_value::DONT_ENUM))
+			env->push(as_value(static_cast<const vq_string&>(it->first)));
+}
+
+bool as_object::on_event(const event_id& id)
+{
+	const vq_stringi& name = id.get_function_name();
+	if (name.size() == 0)
+		return false;
+	as_value handler;
+	if (!get_member(name, &handler))
+		return false;
+	smart_ptr<as_object> self(this);
+	as_environment env(get_player());
+	int nargs = 0;
+	if (id.m_args)
+	{
+		nargs = id.m_args->size();
+		for (int i = nargs - 1; i >= 0; --i)
+			env.push((*id.m_args)[i]);
+	}
+	call_method(handler, &env, as_value(this), nargs, env.get_stack_size() - 1);
+	return true;
+}
+
+as_object* as_object::find_target(const as_value& value)
+{
+	if (!value.is_string())
+		return value.to_object();
+	vq_string path = value.to_vq_string();
+	as_object* object = this;
+	smart_ptr<as_object> hold;
+	for (;;)
+	{
+		const char* text = path.c_str();
+		if (text[0] == 0)
+			return object;
+		if (text[0] == '/')
+		{
+			player* p = object->get_player();
+			root* r = p ? p->get_root() : nullptr;
+			character* movie = r ? r->get_root_movie() : nullptr;
+			if (!movie)
+				return nullptr;
+			object = movie;
+			hold = object;
+			path = vq_string(text + 1);
+			continue;
+		}
+		const char* split = std::strchr(text, '/');
+		if (!split)
+		{
+			split = std::strchr(text, '.');
+			if (split && split[1] == '.')
+				split = nullptr;
+		}
+		if (!split)
+		{
+			as_value member;
+			object->get_member(vq_stringi(text), &member);
+			if (as_object* found = member.to_object())
+				return found;
+			log_error("can't find target %s\n", text);
+			return nullptr;
+		}
+		vq_string head;
+		head.resize(static_cast<int>(split - text));
+		std::memcpy(head.get_buffer(), text, static_cast<size_t>(split - text));
+		head.invalidate_hashes();
+		as_value member;
+		object->get_member(vq_stringi(head), &member);
+		as_object* next = member.to_object();
+		if (!next)
+		{
+			log_error("can't find target %s\n", text);
+			return nullptr;
+		}
+		object = next;
+		hold = object;
+		path = vq_string(split + 1);
+	}
+}
+
+as_object* as_object::create_proto(const as_value& constructor)
+{
+	as_object* proto = new (swf::SMH_DEFAULT) as_object(get_player());
+	m_proto = proto;
+	proto->m_instance = m_instance.get_ptr();
+	if (as_object* ctor = constructor.to_object())
+	{
+		as_value prototype;
+		ctor->get_member("prototype", &prototype);
+		// a "prototype" that is no object gives nothing to copy
+		if (as_object* source = prototype.to_object())
+		{
+			smart_ptr<as_object> hold(source);
+			source->copy_to(this);
+			as_value source_ctor;
+			if (source->get_ctor(&source_ctor))
+				proto->m_ctor = source_ctor;
+		}
+	}
+	m_ctor = constructor;
+	return proto;
+}
+
+bool as_object::get_ctor(as_value* ctor) const
+{
+	if (!m_ctor.is_function())
+		return false;
+	*ctor = m_ctor;
+	return true;
+}
+
+bool as_object::is_instance_of(const as_function* ctor)
+{
+	as_object* object = this;
+	smart_ptr<as_object> hold;
+	for (int depth = 0; object && depth <= kMaxProtoChain; ++depth)
+	{
+		as_value c = object->m_ctor;
+		if (!c.is_function())
+			c.set_as_c_function(as_global_object_ctor);
+		as_function* f = c.to_function();
+		if (ctor && ctor->is(5) && f == ctor)
+			return true;
+		if (ctor && ctor->is(4) && f->is(4) &&
+		    static_cast<const as_c_function*>(ctor)->m_func == static_cast<as_c_function*>(f)->m_func)
+			return true;
+		object = object->get_proto();
+		hold = object;
+	}
+	return false;
+}
+
+void as_object::copy_to(as_object* target)
+{
+	if (!target)
 		return;
-	p->set_alive(this);
-	this_alive();
+	// the target's setters may change this table
+	stringi_hash<as_value> members(m_members);
+	for (stringi_hash<as_value>::iterator it = members.begin(); it != members.end(); ++it)
+		target->set_member(it->first, it->second);
+}
+
+void as_object::dump()
+{
+	vq_string prefix;
+	dump(prefix);
+}
+
+void as_object::dump(vq_string& prefix)
+{
+	const vq_string saved = prefix;
+	as_object* object = this;
+	for (int depth = 0; object && depth <= kMaxProtoChain; ++depth)
+	{
+		prefix += "  ";
+		const char* p = prefix.c_str();
+		std::printf("%s*** object 0x%p ***\n", p, static_cast<void*>(object));
+		for (stringi_hash<as_value>::iterator it = object->m_members.begin(); it != object->m_members.end(); ++it)
+		{
+			const as_value& v = it->second;
+			const char* name = it->first.c_str();
+			if (as_function* f = v.to_function())
+			{
+				const char* kind = f->is(5) ? "as_s_function" : f->is(6) ? "as_3_function" : "as_c_function";
+				std::printf("%s%s: <%s 0x%p>\n", p, name, kind, static_cast<void*>(f));
+			}
+			else if (v.is_object())
+				std::printf("%s%s: <as_object 0x%p>\n", p, name, static_cast<void*>(v.to_object()));
+			else if (v.is_property())
+				std::printf("%s%s: <property>\n", p, name);
+			else
+				std::printf("%s%s: %s\n", p, name, v.to_string());
+		}
+		object = object->get_proto();
+	}
+	prefix = saved;
 }
 
 void as_object::this_alive()
 {
-	for (stringi_hash<as_value>::iterator it = m_members.begin(); it != m_members.end(); ++it)
-		if (as_object* object = it->second.to_object())
-			object->alive();
-	if (m_proto)
-		m_proto->alive();
+	if (s_alive_walk && s_alive_walk->current != this)
+	{
+		s_alive_walk->work.push_back(this);
+		return;
+	}
+	if (s_alive_walk)
+	{
+		player* p = get_player();
+		if (!p || !p->is_garbage(this))
+			return;
+		p->set_alive(this);
+		for (stringi_hash<as_value>::iterator it = m_members.begin(); it != m_members.end(); ++it)
+			if (as_object* object = it->second.to_object())
+				s_alive_walk->work.push_back(object);
+		return;
+	}
+	walk w;
+	s_alive_walk = &w;
+	w.work.push_back(this);
+	while (w.work.size() > 0)
+	{
+		as_object* object = w.work.back();
+		w.work.pop_back();
+		const int from = w.work.size();
+		w.current = object;
+		object->this_alive();
+		reverse_tail(w.work, from);
+	}
+	s_alive_walk = nullptr;
 }
 
 void as_object::clear_refs(hash<as_object*, bool>* visited, as_object* this_ptr)
 {
-	if (visited->get(this, nullptr))
-		return;
-	visited->add(this, true);
-	for (stringi_hash<as_value>::iterator it = m_members.begin(); it != m_members.end(); ++it)
+	if (s_clear_walk && s_clear_walk->current != this)
 	{
-		as_object* object = it->second.to_object();
-		if (!object)
-			continue;
-		if (object == this_ptr)
-			it->second.set_undefined();
-		else
-			object->clear_refs(visited, this_ptr);
+		s_clear_walk->work.push_back(this);
+		return;
 	}
+	if (s_clear_walk)
+	{
+		// each walk stamps what it visited: a table of pointers hashes them
+		// into a few slots and makes a long list quadratic
+		if (m_clear_stamp == s_clear_stamp)
+			return;
+		m_clear_stamp = s_clear_stamp;
+		for (stringi_hash<as_value>::iterator it = m_members.begin(); it != m_members.end(); ++it)
+		{
+			as_value& v = it->second;
+			if (v.is_property())
+			{
+				if (v.get_property_target() == this_ptr)
+					v.set_property_target(nullptr);
+				continue;
+			}
+			as_object* object = v.to_object();
+			if (!object)
+				continue;
+			if (object == this_ptr)
+				v.set_undefined();
+			else
+				s_clear_walk->work.push_back(object);
+		}
+		return;
+	}
+	walk w;
+	s_clear_walk = &w;
+	++s_clear_stamp;
+	// the walk may free what it cuts; the object itself stays until the end
+	smart_ptr<as_object> hold(this);
+	array<smart_ptr<as_object> > held;
+	w.work.push_back(this);
+	while (w.work.size() > 0)
+	{
+		as_object* object = w.work.back();
+		w.work.pop_back();
+		held.push_back(object);
+		const int from = w.work.size();
+		w.current = object;
+		object->clear_refs(visited, this_ptr);
+		reverse_tail(w.work, from);
+	}
+	s_clear_walk = nullptr;
+}
+
+// the built-in Object methods
+
+void as_object_addproperty(const fn_call& fn)
+{
+	if (!fn.result)
+		return;
+	if (fn.nargs != 3 || !fn.this_ptr)
+	{
+		fn.result->set_bool(false);
+		return;
+	}
+	as_value property(fn.arg(1), fn.arg(2));
+	property.set_flags(as_value::DONT_ENUM);
+	fn.this_ptr->set_member(vq_stringi(fn.arg(0).to_vq_string()), property);
+	fn.result->set_bool(true);
+}
+
+void as_object_registerclass(const fn_call& fn)
+{
+	if (fn.result)
+		fn.result->set_bool(false);
+	if (fn.nargs != 2 || !fn.env)
+		return;
+	character* target = fn.env->get_target();
+	const vq_string name = fn.arg(0).to_vq_string();
+	character_def* def = target ? target->find_exported_resource(name) : nullptr;
+	if (!def)
+	{
+		log_error("can't find exported resource '%s'\n", name.c_str());
+		return;
+	}
+	if (fn.arg(1).is_function())
+	{
+		if (fn.result)
+			fn.result->set_bool(true);
+		def->set_registered_class_constructor(fn.arg(1));
+	}
+}
+
+void as_object_hasownproperty(const fn_call& fn)
+{
+	if (!fn.result)
+		return;
+	fn.result->set_bool(fn.nargs == 1 && fn.this_ptr &&
+	                    fn.this_ptr->has_own_member(vq_stringi(fn.arg(0).to_vq_string())));
+}
+
+void as_object_watch(const fn_call& fn)
+{
+	bool result = false;
+	if (fn.nargs >= 2 && fn.this_ptr)
+	{
+		const as_value user_data = fn.nargs > 2 ? fn.arg(2) : as_value();
+		result = fn.this_ptr->watch(vq_stringi(fn.arg(0).to_vq_string()), fn.arg(1).to_function(), user_data);
+	}
+	if (fn.result)
+		fn.result->set_bool(result);
+}
+
+void as_object_unwatch(const fn_call& fn)
+{
+	bool result = false;
+	if (fn.nargs == 1 && fn.this_ptr)
+		result = fn.this_ptr->unwatch(vq_stringi(fn.arg(0).to_vq_string()));
+	if (fn.result)
+		fn.result->set_bool(result);
+}
+
+void as_object_add_event_listener(const fn_call& fn) {}
+
+void as_object_dump(const fn_call& fn)
+{
+	if (fn.this_ptr)
+		fn.this_ptr->dump();
+}
+
+void as_global_object_ctor(const fn_call& fn)
+{
+	if (fn.result)
+		fn.result->set_as_object(new (swf::SMH_DEFAULT) as_object(fn.get_player()));
+}
+
+void as_object_init_builtins()
+{
+	add_builtin(0, "addProperty", as_value(as_object_addproperty));
+	add_builtin(0, "registerClass", as_value(as_object_registerclass));
+	add_builtin(0, "hasOwnProperty", as_value(as_object_hasownproperty));
+	add_builtin(0, "watch", as_value(as_object_watch));
+	add_builtin(0, "unwatch", as_value(as_object_unwatch));
+	add_builtin(0, "addEventListener", as_value(as_object_add_event_listener));
 }
 
 } // namespace vqswf

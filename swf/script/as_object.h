@@ -9,49 +9,109 @@ namespace vqswf
 {
 
 class player;
+class root;
+class as_environment;
+struct event_id;
 
-//! A script object: named members, a prototype and the this-reference that
-//! methods called on it receive.
+//! A script object: members named without letter case, a constructor and a
+//! prototype slot, the prototype link lookups follow, an instance link,
+//! watches, and the collector's mark.
 class as_object : public as_object_interface
 {
 public:
+	//! Prototype links and nested member visits followed at most: a script can
+	//! build chains of any length.
+	static const int kMaxProtoChain = 256;
+
+	struct as_watch
+	{
+		weak_ptr<as_function> m_func;
+		as_value m_user_data;
+	};
+
 	explicit as_object(player* owner);
 	~as_object() override;
 
-	//! Copies the value in under the name (replacing an earlier one).
+	bool is(int class_id) const override { return class_id == 0; }
+	virtual const char* to_string() { return "[object Object]"; }
+	virtual double to_number();
+	virtual bool to_bool() { return true; }
+	virtual const char* _typeof() { return "object"; }
 	virtual bool set_member(const vq_stringi& name, const as_value& value);
 	virtual bool get_member(const vq_stringi& name, as_value* value);
+	virtual bool on_event(const event_id& id);
+	virtual void enumerate(as_environment* env);
+	virtual as_object* get_proto() { return m_proto.get_ptr(); }
+	virtual bool watch(const vq_stringi& name, as_function* func, const as_value& user_data);
+	virtual bool unwatch(const vq_stringi& name);
+	virtual void clear_refs(hash<as_object*, bool>* visited, as_object* this_ptr);
+	virtual void this_alive();
+	virtual void alive() {}
+	virtual void copy_to(as_object* target);
+	virtual void dump(vq_string& prefix);
+	virtual void dump();
+	virtual root* get_root() const;
+	virtual as_environment* get_environment() { return nullptr; }
+	virtual void advance(float delta_seconds) {}
+	virtual void notify_set_member(const vq_stringi& name, const as_value& value) {}
 
-	//! Takes the prototype from the constructor's "prototype" member.
-	void create_proto(const as_value& constructor);
-	as_object* get_proto() const { return m_proto.get_ptr(); }
+	//! Lets go of every member, slot and link: the player breaks the cycles
+	//! that scripts left (a class's prototype holding its methods) this way
+	//! when it goes.
+	virtual void release_members();
 
-	void set_this(as_object* object) { m_this_ptr = object; }
-	as_object* get_this() const { return m_this_ptr.get_ptr(); }
+	//! Stores the member so that enumeration skips it.
+	void builtin_member(const vq_stringi& name, as_value value);
+	as_object* find_target(const as_value& value);
+	as_object* create_proto(const as_value& constructor);
+	bool is_instance_of(const as_function* ctor);
+	void set_ctor(const as_value& ctor) { m_ctor = ctor; }
+	bool get_ctor(as_value* ctor) const;
+	void set_proto(as_object* proto) { m_proto = proto; }
+
+	void set_instance(as_object* object) { m_instance = object; }
+	as_object* get_instance() const { return m_instance.get_ptr(); }
+	// the names the stand-ins of the player use
+	void set_this(as_object* object) { set_instance(object); }
+	as_object* get_this() const { return get_instance(); }
 
 	player* get_player() const;
+	as_object* get_global() const;
+	//! Whether the own member table has the name (no prototype, no built-ins).
+	bool has_own_member(const vq_stringi& name) const { return m_members.find_index(name) >= 0; }
 
-	//! Called every frame for objects on a root's per-frame list.
-	virtual void advance(float delta_seconds) {}
-
-	// The collector: a pass marks what the global object and the root movie
-	// reach; what stays unmarked has its references cleared.
-	//! Marks the object for the current pass, then what it holds.
-	void alive();
-	//! Marks what the object holds.
-	virtual void this_alive();
-	//! Drops the object references among its members (each object once).
-	virtual void clear_refs(hash<as_object*, bool>* visited, as_object* this_ptr);
-	int get_collector_mark() const { return m_collector_mark; }
-	void set_collector_mark(int mark) { m_collector_mark = mark; }
+	int get_collector_mark() const { return m_gc_mark; }
+	void set_collector_mark(int mark) { m_gc_mark = mark; }
 
 protected:
+	// What the destructor and release_members do (not virtual: destructors call it).
+	void release_members_now();
+
+	//! This class's own lookup: built-ins, table, "prototype", then the chain.
+	bool get_member_default(const vq_stringi& name, as_value* value);
+
 	stringi_hash<as_value> m_members;
+	as_value m_ctor;
+	as_value m_prototype;
+	stringi_hash<as_watch>* m_watch = nullptr;
+	weak_ptr<as_object> m_instance;
 	smart_ptr<as_object> m_proto;
-	weak_ptr<as_object> m_this_ptr;
 	weak_ptr<player> m_player;
-	int m_collector_mark = 0;
+	int m_gc_mark = 0;
+	uint32_t m_clear_stamp = 0;
 };
+
+// The built-in Object methods and the global Object constructor.
+void as_object_addproperty(const fn_call& fn);
+void as_object_registerclass(const fn_call& fn);
+void as_object_hasownproperty(const fn_call& fn);
+void as_object_watch(const fn_call& fn);
+void as_object_unwatch(const fn_call& fn);
+void as_object_add_event_listener(const fn_call& fn);
+void as_object_dump(const fn_call& fn);
+void as_global_object_ctor(const fn_call& fn);
+//! Fills the shared Object method table.
+void as_object_init_builtins();
 
 } // namespace vqswf
 

@@ -4,53 +4,151 @@
 #include "swf/base/ref_counted.h"
 #include "swf/base/vq_string.h"
 
+#include <cstdint>
+
 namespace vqswf
 {
 
 class as_object;
 class as_function;
+class as_s_function;
+class as_property;
+struct fn_call;
 
-//! A script value: undefined, a number, a text or an object (held by a counted
-//! reference).
+typedef void (*as_c_function_ptr)(const fn_call& fn);
+
+//! The one value type of the script machine: undefined, a boolean, a number,
+//! text (owned or a dictionary constant), an object (null is an object value
+//! without object) or a getter/setter property.
 class as_value
 {
 public:
 	enum type
 	{
-		UNDEFINED,
+		UNDEFINED = 0,
+		BOOLEAN,
 		NUMBER,
 		STRING,
-		OBJECT
+		CONST_STRING,
+		OBJECT,
+		PROPERTY
+	};
+
+	// member attribute bits
+	enum flag
+	{
+		DONT_ENUM = 1,
+		DONT_DELETE = 2,
+		READ_ONLY = 4
 	};
 
 	as_value();
+	as_value(bool value);
 	as_value(int number);
+	as_value(float number);
 	as_value(double number);
 	as_value(const char* text);
+	as_value(const wchar_t* text);
 	as_value(const vq_string& text);
+	//! A constant string: the text is owned elsewhere and outlives the value.
+	as_value(const vq_stringi* text);
 	as_value(as_object* object);
+	as_value(as_s_function* function);
+	as_value(as_c_function_ptr function);
+	//! A property with that getter and setter, bound to no object.
+	as_value(const as_value& getter, const as_value& setter);
 	as_value(const as_value& other);
 	~as_value();
 	as_value& operator=(const as_value& other);
 
-	type get_type() const { return m_type; }
+	type get_type() const { return static_cast<type>(m_type); }
 	bool is_undefined() const { return m_type == UNDEFINED; }
-	//! The number; 0 for anything that holds none.
-	double to_number() const { return m_type == NUMBER ? m_number : 0.0; }
-	//! The text; empty for anything that holds none.
-	const vq_string& get_string() const { return m_string; }
-	as_object* to_object() const;
-	//! The function the value holds, or null.
-	as_function* to_function() const;
+	bool is_string() const { return m_type == STRING || m_type == CONST_STRING; }
+	bool is_object() const { return m_type == OBJECT; }
+	bool is_null() const { return m_type == OBJECT && !m_object; }
+	bool is_property() const { return m_type == PROPERTY; }
+	bool is_number() const;
+	bool is_function() const { return to_function() != nullptr; }
+	uint8_t get_flags() const { return m_flags; }
+	void set_flags(uint8_t flags) { m_flags = flags; }
 
+	// conversions; they may leave the text form in the value's buffer
+	bool to_bool() const;
+	double to_number() const;
+	const vq_string& to_vq_string() const;
+	const vq_stringi& to_vq_stringi() const;
+	const char* to_string() const { return to_vq_string().c_str(); }
+	//! Objects as their address, other values as to_string.
+	const char* to_xstring() const;
+	//! The texts "undefined", "boolean" ...; null for an unknown type code.
+	const char* _typeof() const;
+	//! The owned text (empty unless the value is or was converted to text).
+	const vq_string& get_string() const { return to_vq_string(); }
+
+	as_object* to_object() const { return m_type == OBJECT ? m_object : nullptr; }
+	as_function* to_function() const;
+	as_property* to_property() const { return m_type == PROPERTY ? m_property : nullptr; }
+	as_object* get_property_target() const { return m_type == PROPERTY ? m_object : nullptr; }
+	bool is_instance_of(const as_function* ctor) const;
+
+	void set_bool(bool value);
+	void set_double(double number);
+	void set_int(int number) { set_double(number); }
+	void set_string(const char* text);
+	void set_vq_string(const vq_string& text);
+	void set_vq_string_ptr(const vq_stringi* text);
 	void set_as_object(as_object* object);
+	void set_as_c_function(as_c_function_ptr function);
 	void set_undefined();
+	void set_null() { set_as_object(nullptr); }
+	void set_property_target(as_object* target);
+
+	// properties
+	void get_property(as_value* result) const;
+	void get_property(const as_value& this_value, as_value* result) const;
+	void set_property(const as_value& value);
+
+	//! Members of primitive values (the built-in methods), of objects their own.
+	bool get_member(const vq_string& name, as_value* result) const;
+
+	bool operator==(const as_value& other) const;
+	bool operator!=(const as_value& other) const { return !(*this == other); }
 
 private:
-	type m_type = UNDEFINED;
-	double m_number = 0.0;
-	vq_string m_string;
-	smart_ptr<as_object> m_object;
+	void drop_refs();
+	void copy_text(const vq_string& text);
+	//! The getter's current result, undefined when the property has none.
+	as_value property_value() const;
+
+	uint8_t m_flags = 0;
+	int8_t m_type = UNDEFINED;
+	mutable vq_stringi m_string;
+	union
+	{
+		bool m_bool;
+		double m_number;
+		const vq_stringi* m_string_ptr;
+	};
+	as_object* m_object = nullptr;
+	as_property* m_property = nullptr;
+};
+
+//! A getter and setter pair, shared by the property values made from it.
+class as_property : public ref_counted
+{
+public:
+	as_property(const as_value& getter, const as_value& setter);
+	~as_property() override;
+
+	//! Runs the getter with the target as this; nothing without a getter.
+	void get(as_object* target, as_value* result) const;
+	void get(const as_value& this_value, as_value* result) const;
+	//! Runs the setter with the target as this and the value as its argument.
+	void set(as_object* target, const as_value& value);
+
+private:
+	smart_ptr<as_function> m_getter;
+	smart_ptr<as_function> m_setter;
 };
 
 } // namespace vqswf

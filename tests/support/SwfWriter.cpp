@@ -779,4 +779,130 @@ std::string swfDoAbc(const std::string& name, const std::string& block)
 	return swfTag(82, SwfBits().u32(1).str(name).raw(block).bytes(), true);
 }
 
+SwfAsm& SwfAsm::op(int code, const std::string& payload)
+{
+	Code += swfAction(code, payload);
+	return *this;
+}
+
+SwfAsm& SwfAsm::raw(const std::string& bytes)
+{
+	Code += bytes;
+	return *this;
+}
+
+SwfAsm& SwfAsm::pushString(const std::string& s) { return op(0x96, SwfBits().u8(0).str(s).bytes()); }
+SwfAsm& SwfAsm::pushFloat(float v) { return op(0x96, SwfBits().u8(1).f32(v).bytes()); }
+SwfAsm& SwfAsm::pushNull() { return op(0x96, SwfBits().u8(2).bytes()); }
+SwfAsm& SwfAsm::pushUndefined() { return op(0x96, SwfBits().u8(3).bytes()); }
+SwfAsm& SwfAsm::pushRegister(int r) { return op(0x96, SwfBits().u8(4).u8(static_cast<unsigned>(r)).bytes()); }
+SwfAsm& SwfAsm::pushBool(bool b) { return op(0x96, SwfBits().u8(5).u8(b ? 1 : 0).bytes()); }
+
+SwfAsm& SwfAsm::pushDouble(double v)
+{
+	uint64_t bits;
+	std::memcpy(&bits, &v, 8);
+	return op(0x96, SwfBits().u8(6).u32(static_cast<uint32_t>(bits >> 32)).u32(static_cast<uint32_t>(bits)).bytes());
+}
+
+SwfAsm& SwfAsm::pushInt(int32_t v) { return op(0x96, SwfBits().u8(7).u32(static_cast<uint32_t>(v)).bytes()); }
+
+SwfAsm& SwfAsm::pushConst(int index)
+{
+	if (index < 256)
+		return op(0x96, SwfBits().u8(8).u8(static_cast<unsigned>(index)).bytes());
+	return op(0x96, SwfBits().u8(9).u16(static_cast<unsigned>(index)).bytes());
+}
+
+SwfAsm& SwfAsm::constantPool(const std::vector<std::string>& strings)
+{
+	SwfBits b;
+	b.u16(static_cast<unsigned>(strings.size()));
+	for (const std::string& s : strings)
+		b.str(s);
+	return op(0x88, b.bytes());
+}
+
+SwfAsm& SwfAsm::label(const std::string& name)
+{
+	Labels.emplace_back(name, Code.size());
+	return *this;
+}
+
+SwfAsm& SwfAsm::jump(const std::string& target)
+{
+	Fixups.push_back({Code.size() + 3, Code.size() + 5, target});
+	return op(0x99, std::string(2, '\0'));
+}
+
+SwfAsm& SwfAsm::ifTrue(const std::string& target)
+{
+	Fixups.push_back({Code.size() + 3, Code.size() + 5, target});
+	return op(0x9D, std::string(2, '\0'));
+}
+
+SwfAsm& SwfAsm::defineFunction(const std::string& name, const std::vector<std::string>& params, const SwfAsm& body)
+{
+	const std::string code = body.bytes(false);
+	SwfBits b;
+	b.str(name).u16(static_cast<unsigned>(params.size()));
+	for (const std::string& p : params)
+		b.str(p);
+	b.u16(static_cast<unsigned>(code.size()));
+	return op(0x9B, b.bytes()).raw(code);
+}
+
+SwfAsm& SwfAsm::defineFunction2(const std::string& name, int register_count, int flags,
+                                const std::vector<std::pair<int, std::string> >& params, const SwfAsm& body)
+{
+	const std::string code = body.bytes(false);
+	SwfBits b;
+	b.str(name).u16(static_cast<unsigned>(params.size())).u8(static_cast<unsigned>(register_count));
+	b.u16(static_cast<unsigned>(flags));
+	for (const auto& p : params)
+		b.u8(static_cast<unsigned>(p.first)).str(p.second);
+	b.u16(static_cast<unsigned>(code.size()));
+	return op(0x8E, b.bytes()).raw(code);
+}
+
+SwfAsm& SwfAsm::with(const SwfAsm& body)
+{
+	const std::string code = body.bytes(false);
+	return op(0x94, SwfBits().u16(static_cast<unsigned>(code.size())).bytes()).raw(code);
+}
+
+SwfAsm& SwfAsm::getUrl(const std::string& url, const std::string& target)
+{
+	return op(0x83, SwfBits().str(url).str(target).bytes());
+}
+
+SwfAsm& SwfAsm::gotoFrame(int frame) { return op(0x81, SwfBits().u16(static_cast<unsigned>(frame)).bytes()); }
+SwfAsm& SwfAsm::gotoLabel(const std::string& label) { return op(0x8C, SwfBits().str(label).bytes()); }
+SwfAsm& SwfAsm::setTarget(const std::string& target) { return op(0x8B, SwfBits().str(target).bytes()); }
+
+std::string SwfAsm::bytes(bool with_end) const
+{
+	std::string out = Code;
+	for (const Fixup& f : Fixups)
+	{
+		size_t target = f.next;
+		for (const auto& l : Labels)
+			if (l.first == f.target)
+				target = l.second;
+		const int offset = static_cast<int>(target) - static_cast<int>(f.next);
+		out[f.at] = static_cast<char>(offset & 0xFF);
+		out[f.at + 1] = static_cast<char>((offset >> 8) & 0xFF);
+	}
+	if (with_end)
+		out += '\0';
+	return out;
+}
+
+std::string swfDoAction(const std::string& actions) { return swfTag(12, actions); }
+
+std::string swfDoInitAction(int sprite_id, const std::string& actions)
+{
+	return swfTag(59, SwfBits().u16(static_cast<unsigned>(sprite_id)).bytes() + actions);
+}
+
 } // namespace kvtest

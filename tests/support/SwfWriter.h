@@ -246,6 +246,80 @@ std::string swfAbcBlock(const SwfAbc& abc);
 //! DoABC (82): flags, name and block.
 std::string swfDoAbc(const std::string& name, const std::string& block);
 
+//! An assembler of ActionScript 1/2 action records: pushes of every item
+//! type, constant pools, jumps to labels, function definitions and With
+//! blocks whose sizes it computes. bytes() resolves the labels.
+class SwfAsm
+{
+public:
+	//! A record: codes below 0x80 take no payload.
+	SwfAsm& op(int code, const std::string& payload = std::string());
+	SwfAsm& raw(const std::string& bytes);
+
+	// one ActionPush record per item
+	SwfAsm& pushString(const std::string& s);
+	SwfAsm& pushFloat(float v);
+	SwfAsm& pushNull();
+	SwfAsm& pushUndefined();
+	SwfAsm& pushRegister(int r);
+	SwfAsm& pushBool(bool b);
+	//! A double: high word first, as the format stores it.
+	SwfAsm& pushDouble(double v);
+	SwfAsm& pushInt(int32_t v);
+	//! Dictionary index: type 8 below 256, else 9.
+	SwfAsm& pushConst(int index);
+	SwfAsm& constantPool(const std::vector<std::string>& strings);
+
+	SwfAsm& label(const std::string& name);
+	SwfAsm& jump(const std::string& target);
+	SwfAsm& ifTrue(const std::string& target);
+
+	SwfAsm& defineFunction(const std::string& name, const std::vector<std::string>& params, const SwfAsm& body);
+	//! params: (register, name) pairs.
+	SwfAsm& defineFunction2(const std::string& name, int register_count, int flags,
+	                        const std::vector<std::pair<int, std::string> >& params, const SwfAsm& body);
+	SwfAsm& with(const SwfAsm& body);
+
+	SwfAsm& getUrl(const std::string& url, const std::string& target);
+	SwfAsm& getUrl2() { return op(0x9A, std::string(1, '\0')); }
+	SwfAsm& gotoFrame(int frame);
+	SwfAsm& gotoLabel(const std::string& label);
+	SwfAsm& gotoFrame2(int flags) { return op(0x9F, std::string(1, static_cast<char>(flags))); }
+	SwfAsm& setTarget(const std::string& target);
+	SwfAsm& storeRegister(int r) { return op(0x87, std::string(1, static_cast<char>(r))); }
+
+	// short actions by name, for readable programs
+	SwfAsm& getVariable() { return op(0x1C); }
+	SwfAsm& setVariable() { return op(0x1D); }
+	SwfAsm& getMember() { return op(0x4E); }
+	SwfAsm& setMember() { return op(0x4F); }
+	SwfAsm& callFunction() { return op(0x3D); }
+	SwfAsm& callMethod() { return op(0x52); }
+	SwfAsm& pop() { return op(0x17); }
+	SwfAsm& ret() { return op(0x3E); }
+	SwfAsm& add2() { return op(0x47); }
+	SwfAsm& trace() { return op(0x26); }
+
+	//! The records, labels resolved, and an end code unless with_end is false.
+	std::string bytes(bool with_end = true) const;
+	size_t size() const { return Code.size(); }
+
+private:
+	struct Fixup
+	{
+		size_t at;
+		size_t next;
+		std::string target;
+	};
+	std::string Code;
+	std::vector<std::pair<std::string, size_t> > Labels;
+	std::vector<Fixup> Fixups;
+};
+
+//! DoAction (12) of the actions; DoInitAction (59) for a sprite id.
+std::string swfDoAction(const std::string& actions);
+std::string swfDoInitAction(int sprite_id, const std::string& actions);
+
 } // namespace kvtest
 
 #endif

@@ -66,13 +66,18 @@ TEST(CharacterDef, RegisteredClassRunsOnANewInstance)
 	EXPECT_EQ(instance->get_this(), nullptr);
 	EXPECT_EQ(instance->get_proto(), nullptr);
 
-	smart_ptr<as_function> ctor = new as_function(p.get_ptr());
+	smart_ptr<as_function> ctor = new as_c_function(p.get_ptr(), nullptr);
 	smart_ptr<as_object> proto = new as_object(p.get_ptr());
+	proto->set_member("method", as_value(5));
 	ctor->set_member("prototype", as_value(proto.get_ptr()));
 	def->set_registered_class_constructor(as_value(ctor.get_ptr()));
 	def->instanciate_registered_class(instance.get_ptr());
 	EXPECT_EQ(instance->get_this(), instance.get_ptr());
-	EXPECT_EQ(instance->get_proto(), proto.get_ptr());
+	// the instance receives copies of the prototype's members
+	ASSERT_NE(instance->get_proto(), nullptr);
+	as_value method;
+	EXPECT_TRUE(instance->get_member("method", &method));
+	EXPECT_EQ(method.to_number(), 5);
 
 	// the class is held weakly, and a value that is no function clears it
 	smart_ptr<character> other = def->create_character_instance(nullptr, 2);

@@ -319,8 +319,9 @@ TEST(ExecuteTags, ActionTagsKeepTheirBlockAndItsOffset)
 	EXPECT_EQ(tag->get_action_buffer().get_length(), static_cast<int>(body.size()));
 	// the first action after the constant pool: movie header (20 bytes), tag header (2), pool
 	EXPECT_EQ(tag->get_action_offset(), 20 + 2 + static_cast<int>(pool.size()));
-	// a block without its end action stops at its tag's end
+	// a block without its end action runs on into the next tag (ShowFrame:
+	// 0x40, then the zero of its length) up to a zero at a record boundary
 	const do_action* cut = static_cast<const do_action*>(m->get_playlist(0)[1]);
-	EXPECT_EQ(cut->get_action_buffer().get_length(), 1);
+	EXPECT_EQ(cut->get_action_buffer().get_length(), 3);
 	EXPECT_EQ(m->get_loading_frame(), 1);
 }

@@ -1,0 +1,148 @@
+// The ActionScript interpreter beside Duktape on four programs: a numeric loop
+// of a million iterations, string building, reading and writing 20 members,
+// and calls of a two-argument DefineFunction2 function. The same programs are
+// assembled as actions (run from a movie read by the player) and written as
+// JavaScript compiled before timing. Jobs are "<job>/<side>"; the program ends
+// with as/duktape ratios.
+
+#include "bench/support/RatioReporter.h"
+#include "swf/io/vq_file.h"
+#include "swf/movie/movie_def_impl.h"
+#include "swf/playback/player.h"
+#include "swf/playback/root.h"
+#include "swf/playback/sprite_instance.h"
+#include "swf/script/as_environment.h"
+#include "swf/script/do_action.h"
+#include "tests/support/SwfWriter.h"
+
+#include <duktape.h>
+
+#include <string>
+
+namespace
+{
+using namespace vqswf;
+using kvtest::SwfAsm;
+
+std::string s_movie;
+
+vq_file* openMovie(const char*) { return new vq_file(vq_file::memory_buffer, static_cast<int>(s_movie.size()), &s_movie[0]); }
+
+// i in register 1 counts to n
+SwfAsm loopProgram()
+{
+	SwfAsm a;
+	a.pushInt(0).storeRegister(1).pop().label("top");
+	a.pushRegister(1).op(0x50).storeRegister(1).pushInt(1000000).op(0x48).ifTrue("top");
+	return a;
+}
+const char* const kLoopJs = "(function(){var i=0;do{i++;}while(i<1000000);return i;})";
+
+SwfAsm stringProgram()
+{
+	SwfAsm a;
+	a.pushString("").storeRegister(2).pop().pushInt(0).storeRegister(1).pop().label("top");
+	a.pushRegister(2).pushString("ab").add2().storeRegister(2).pop();
+	a.pushRegister(1).op(0x50).storeRegister(1).pushInt(2000).op(0x48).ifTrue("top");
+	return a;
+}
+const char* const kStringJs = "(function(){var s='';var i=0;do{s=s+'ab';i++;}while(i<2000);return s.length;})";
+
+SwfAsm membersProgram()
+{
+	SwfAsm a;
+	a.pushInt(0).op(0x43).storeRegister(3).pop();
+	a.pushInt(0).storeRegister(1).pop().label("top");
+	for (int m = 0; m < 20; ++m)
+	{
+		const std::string name = "m" + std::to_string(m);
+		a.pushRegister(3).pushString(name).pushRegister(1).setMember();
+		a.pushRegister(3).pushString(name).getMember().pop();
+	}
+	a.pushRegister(1).op(0x50).storeRegister(1).pushInt(1000).op(0x48).ifTrue("top");
+	return a;
+}
+std::string membersJs()
+{
+	std::string body = "(function(){var o={};var i=0;do{";
+	for (int m = 0; m < 20; ++m)
+		body += "o.m" + std::to_string(m) + "=i;var x" + std::to_string(m) + "=o.m" + std::to_string(m) + ";";
+	return body + "i++;}while(i<1000);})";
+}
+
+SwfAsm callsProgram()
+{
+	SwfAsm add;
+	add.pushRegister(1).pushRegister(2).add2().ret();
+	SwfAsm a;
+	a.defineFunction2("add", 2, 0x02 | 0x08 | 0x20, {{1, "a"}, {2, "b"}}, add);
+	a.pushInt(0).storeRegister(1).pop().label("top");
+	a.pushInt(2).pushRegister(1).pushInt(2).pushString("add").callFunction().pop();
+	a.pushRegister(1).op(0x50).storeRegister(1).pushInt(10000).op(0x48).ifTrue("top");
+	return a;
+}
+const char* const kCallsJs =
+    "(function(){function add(a,b){return a+b;}var i=0;do{add(i,2);i++;}while(i<10000);})";
+
+// A player, a root of a movie holding the program, and the program's block.
+struct AsProgram
+{
+	explicit AsProgram(const SwfAsm& program)
+	{
+		s_movie = kvtest::swfMovie(kvtest::swfDoAction(program.bytes()) + kvtest::swfShowFrame() + kvtest::swfTag(0, ""), false);
+		register_file_opener_callback(openMovie);
+		Player = new player(nullptr);
+		smart_ptr<movie_def_impl> def = Player->create_movie("bench.swf");
+		Root = def->create_instance();
+		Player->set_root(Root.get_ptr());
+		Movie = static_cast<sprite_instance*>(Root->get_root_movie());
+		Block = &static_cast<do_action*>(def->get_playlist(0)[0])->get_action_buffer();
+	}
+	void run() { Block->execute(Movie->get_environment()); }
+
+	smart_ptr<player> Player;
+	smart_ptr<root> Root;
+	sprite_instance* Movie;
+	const action_buffer* Block;
+};
+
+void runAs(benchmark::State& state, const SwfAsm& program)
+{
+	AsProgram p(program);
+	for (auto _ : state)
+		p.run();
+}
+
+void runDuk(benchmark::State& state, const std::string& source)
+{
+	duk_context* ctx = duk_create_heap_default();
+	duk_eval_string(ctx, source.c_str()); // compiled once, before timing
+	for (auto _ : state)
+	{
+		duk_dup(ctx, -1);
+		duk_call(ctx, 0);
+		duk_pop(ctx);
+	}
+	duk_destroy_heap(ctx);
+}
+
+void Loop_as(benchmark::State& state) { runAs(state, loopProgram()); }
+void Loop_duk(benchmark::State& state) { runDuk(state, kLoopJs); }
+void Strings_as(benchmark::State& state) { runAs(state, stringProgram()); }
+void Strings_duk(benchmark::State& state) { runDuk(state, kStringJs); }
+void Members_as(benchmark::State& state) { runAs(state, membersProgram()); }
+void Members_duk(benchmark::State& state) { runDuk(state, membersJs()); }
+void Calls_as(benchmark::State& state) { runAs(state, callsProgram()); }
+void Calls_duk(benchmark::State& state) { runDuk(state, kCallsJs); }
+} // namespace
+
+BENCHMARK(Loop_as)->Name("Loop/as")->Unit(benchmark::kMillisecond);
+BENCHMARK(Loop_duk)->Name("Loop/duktape")->Unit(benchmark::kMillisecond);
+BENCHMARK(Strings_as)->Name("Strings/as")->Unit(benchmark::kMicrosecond);
+BENCHMARK(Strings_duk)->Name("Strings/duktape")->Unit(benchmark::kMicrosecond);
+BENCHMARK(Members_as)->Name("Members/as")->Unit(benchmark::kMicrosecond);
+BENCHMARK(Members_duk)->Name("Members/duktape")->Unit(benchmark::kMicrosecond);
+BENCHMARK(Calls_as)->Name("Calls/as")->Unit(benchmark::kMicrosecond);
+BENCHMARK(Calls_duk)->Name("Calls/duktape")->Unit(benchmark::kMicrosecond);
+
+int main(int argc, char** argv) { return kvbench::runWithRatios(argc, argv, "as"); }

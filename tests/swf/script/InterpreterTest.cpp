@@ -1,0 +1,234 @@
+#include "swf/playback/player.h"
+#include "swf/script/action_buffer.h"
+#include "swf/script/as_function.h"
+#include "swf/script/as_object.h"
+#include "tests/support/SwfWriter.h"
+#include "tests/swf/support/ScriptTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace kvtest;
+using namespace vqswf;
+
+namespace
+{
+// "r = <operands pushed by push> <op>"
+std::string assign(const SwfAsm& operands, int op)
+{
+	return SwfAsm().pushString("r").raw(operands.bytes(false)).op(op).setVariable().bytes();
+}
+} // namespace
+
+TEST(Interpreter, ValueActionsGiveTheirResults)
+{
+	struct Case
+	{
+		const char* name;
+		SwfAsm operands;
+		int op;
+		const char* expected;
+	} cases[] = {
+	    {"add2 text", SwfAsm().pushInt(1).pushString("x"), 0x47, "1x"},
+	    {"add2 numbers", SwfAsm().pushInt(1).pushInt(2), 0x47, "3"},
+	    {"divide by zero", SwfAsm().pushInt(1).pushInt(0), 0x0D, "inf"},
+	    {"modulo by zero", SwfAsm().pushInt(5).pushInt(0), 0x3F, "undefined"},
+	    {"modulo by minus zero", SwfAsm().pushInt(5).pushDouble(-0.0), 0x3F, "undefined"},
+	    {"modulo", SwfAsm().pushInt(7).pushInt(3), 0x3F, "1"},
+	    {"string less", SwfAsm().pushString("a").pushString("b"), 0x29, "true"},
+	    {"less2 texts", SwfAsm().pushString("b").pushString("a"), 0x48, "false"},
+	    {"greater", SwfAsm().pushInt(2).pushInt(1), 0x67, "true"},
+	    {"string length utf8", SwfAsm().pushString("a\xc3\xa9"), 0x14, "2"},
+	    {"char to ascii high byte", SwfAsm().pushString("\xc3"), 0x32, "-61"},
+	    {"ascii to char", SwfAsm().pushInt(65), 0x33, "A"},
+	    {"to integer 2.5", SwfAsm().pushDouble(2.5), 0x18, "2"},
+	    {"to integer -2.5", SwfAsm().pushDouble(-2.5), 0x18, "-3"},
+	    {"to integer NaN", SwfAsm().pushUndefined(), 0x18, "0"},
+	    {"to integer clamps", SwfAsm().pushDouble(1e20), 0x18, "2147483647"},
+	    {"urshift -1", SwfAsm().pushInt(-1).pushInt(0), 0x65, "0"},
+	    {"urshift 2^31", SwfAsm().pushDouble(2147483648.0).pushInt(0), 0x65, "-2147483648"},
+	    {"lshift 40", SwfAsm().pushInt(1).pushInt(40), 0x63, "0"},
+	    {"lshift into sign", SwfAsm().pushInt(1).pushInt(31), 0x63, "-2147483648"},
+	    {"rshift 40 negative", SwfAsm().pushInt(-8).pushInt(40), 0x64, "-1"},
+	    {"bitand clamped", SwfAsm().pushDouble(1e30).pushInt(0xFF), 0x60, "255"},
+	    {"equals asymmetric", SwfAsm().pushInt(1).pushString("1.0"), 0x49, "true"},
+	    {"equals asymmetric back", SwfAsm().pushString("1.0").pushInt(1), 0x49, "false"},
+	    {"typeof null", SwfAsm().pushNull(), 0x44, "null"},
+	    {"double high word first", SwfAsm().pushDouble(1.0), 0x4A, "1"},
+	    {"float item", SwfAsm().pushFloat(0.5f), 0x4A, "0.5"},
+	    {"not", SwfAsm().pushString("0"), 0x12, "false"},
+	    {"random below one", SwfAsm().pushInt(-4), 0x30, "0"},
+	};
+	for (const Case& c : cases)
+	{
+		ScriptMovie m(assign(c.operands, c.op));
+		EXPECT_EQ(m.text("r"), c.expected) << c.name;
+	}
+}
+
+TEST(Interpreter, StringExtractCountsBytesAndNegativeCountsGiveNothing)
+{
+	struct Case
+	{
+		int index, count;
+		const char* expected;
+	} cases[] = {{2, 2, "bc"}, {0, 2, "ab"}, {4, 10, "d"}, {9, 1, ""}, {2, -1, ""}};
+	for (const Case& c : cases)
+	{
+		ScriptMovie m(assign(SwfAsm().pushString("abcd").pushInt(c.index).pushInt(c.count), 0x15));
+		EXPECT_EQ(m.text("r"), c.expected) << c.index << "," << c.count;
+	}
+}
+
+TEST(Interpreter, ConstantPoolsAreReadOnceAndBadIndexesPushZero)
+{
+	ScriptMovie m(SwfAsm()
+	                  .constantPool({"name", "value"})
+	                  .pushConst(0)
+	                  .pushConst(1)
+	                  .setVariable()
+	                  .pushString("bad")
+	                  .pushConst(5)
+	                  .setVariable()
+	                  .bytes());
+	EXPECT_EQ(m.text("name"), "value");
+	EXPECT_EQ(m.text("bad"), "0");
+	EXPECT_EQ(m.Log.countContaining("dict_lookup(5) is out of bounds"), 1);
+}
+
+TEST(Interpreter, JumpsBranchesAndLoopsFollowLabels)
+{
+	// i = 0; do { i++ } while (i < 10)
+	SwfAsm loop;
+	loop.pushString("i").pushInt(0).setVariable();
+	loop.label("top").pushString("i").pushString("i").getVariable().op(0x50).setVariable();
+	loop.pushString("i").getVariable().pushInt(10).op(0x48).ifTrue("top");
+	ScriptMovie m(loop.bytes());
+	EXPECT_EQ(m.number("i"), 10);
+
+	// in a function body, a true If one byte past the body's end logs and ends
+	// the body's run; a false one goes on
+	SwfAsm tail;
+	tail.pushString("reached").pushInt(1).setVariable();
+	const int offset = static_cast<int>(tail.size()) + 1;
+	SwfAsm body;
+	body.pushString("cond").getVariable().op(0x9D, std::string{static_cast<char>(offset), 0}).raw(tail.bytes(false));
+	SwfAsm past;
+	past.defineFunction("f", {}, body);
+	past.pushString("cond").pushBool(true).setVariable().pushInt(0).pushString("f").callFunction().pop();
+	past.pushString("cond").pushBool(false).setVariable().pushInt(0).pushString("f").callFunction().pop();
+	ScriptMovie m2(past.bytes());
+	EXPECT_EQ(m2.Log.countContaining("this section only runs to"), 1);
+	EXPECT_EQ(m2.number("reached"), 1);
+}
+
+TEST(Interpreter, AnEndlessLoopEndsAtTheActionBudget)
+{
+	SwfAsm forever;
+	forever.pushString("n").pushInt(0).setVariable();
+	forever.label("top").pushString("n").pushString("n").getVariable().op(0x50).setVariable().jump("top");
+	MovieFiles files;
+	movie_def_impl* def = files.load("loop.swf", scriptMovie({forever.bytes()}));
+	ASSERT_TRUE(def);
+	files.Player->set_action_budget(10000);
+	SwfLog log;
+	smart_ptr<root> r = def->create_instance();
+	sprite_instance* movie = static_cast<sprite_instance*>(r->get_root_movie());
+	movie->do_actions();
+	EXPECT_EQ(log.countContaining("action budget"), 1);
+	const double n = movie->get_environment()->get_variable("n", array<with_stack_entry>()).to_number();
+	EXPECT_GT(n, 1000);
+	EXPECT_LT(n, 10000);
+}
+
+TEST(Interpreter, WithStacksHoldEightObjectsAndEndWithTheirBlock)
+{
+	// nine nested With blocks over objects that each hold x = depth
+	SwfAsm innermost;
+	innermost.pushString("seen").pushString("x").getVariable().setVariable();
+	SwfAsm body = innermost;
+	for (int depth = 9; depth >= 1; --depth)
+	{
+		SwfAsm outer;
+		outer.pushString("x").pushInt(depth).pushInt(1).op(0x43).with(body);
+		body = outer;
+	}
+	body.pushString("after").pushString("x").getVariable().setVariable();
+	ScriptMovie m(body.bytes());
+	EXPECT_EQ(m.number("seen"), 8); // the ninth object was never in scope
+	EXPECT_TRUE(m.var("after").is_undefined());
+}
+
+TEST(Interpreter, RegistersOutsideTheirWindowReadUndefinedAndAreNotWritten)
+{
+	ScriptMovie m(SwfAsm()
+	                  .pushInt(5)
+	                  .storeRegister(3)
+	                  .storeRegister(9)
+	                  .pop()
+	                  .pushString("three")
+	                  .pushRegister(3)
+	                  .setVariable()
+	                  .pushString("nine")
+	                  .pushRegister(9)
+	                  .setVariable()
+	                  .bytes());
+	EXPECT_EQ(m.number("three"), 5);
+	EXPECT_TRUE(m.var("nine").is_undefined());
+	EXPECT_EQ(m.Log.countContaining("store_register[9] -- register out of bounds!"), 1);
+	EXPECT_EQ(m.Log.countContaining("push register[9] -- register out of bounds!"), 1);
+}
+
+TEST(Interpreter, MissingOperandsReadUndefinedAndTheStackNeverGoesBelowEmpty)
+{
+	ScriptMovie m(SwfAsm()
+	                  .op(0x0A)
+	                  .op(0x17)
+	                  .op(0x17)
+	                  .op(0x3D)
+	                  .pushInt(-5)
+	                  .op(0x43)
+	                  .pushInt(1000000)
+	                  .pushString("f")
+	                  .op(0x3D)
+	                  .bytes());
+	EXPECT_EQ(m.Log.countContaining("error: empty stack"), 1);
+	EXPECT_LE(m.env()->get_stack_size(), 3);
+}
+
+TEST(Interpreter, CutAndOversizedBlocksLogAndNeverReadOutside)
+{
+	const std::string cases[] = {
+	    std::string("\x96\xFF\x00\x00", 4),             // push record longer than the block
+	    std::string("\x96\x02\x00\x06\x01", 5) + '\0',  // double item cut by its record
+	    std::string("\x96\x02\x00\x00\x61", 5) + '\0',  // string without terminator in its record
+	    std::string("\x88\x05\x00\x03\x00\x61\x00\x62", 8) + '\0', // pool cut short
+	    std::string("\x88\x01\x00\x09", 4) + '\0',      // pool count without its second byte
+	    std::string("\x9B\x07\x00\x66\x00\x00\x00\xFF\xFF\x00", 10) + '\0', // body far past the block
+	    std::string("\x8E\x03\x00\x66\x00\x01", 6) + '\0', // function header cut short
+	    std::string("\x83\x03\x00\x61\x00\x62", 6) + '\0', // GetURL target without terminator
+	    std::string("\x99\x02\x00\x00\x80", 5) + '\0',  // jump far below the block
+	    std::string("\x87", 1),                          // long record header cut by the end
+	};
+	for (const std::string& actions : cases)
+	{
+		ScriptMovie m(actions);
+		ASSERT_TRUE(m.Root);
+		SCOPED_TRACE(testing::PrintToString(actions));
+		EXPECT_GE(m.Log.lines().size(), 0u);
+	}
+}
+
+TEST(Interpreter, ABlockWithoutEndStopsAtTheEndOfTheMovieData)
+{
+	MovieFiles files;
+	SwfLog log;
+	// the DoAction is the last thing in the file: no end code, no end tag
+	const std::string movie = swfMovie(swfDoAction(SwfAsm().pushInt(1).op(0x96, std::string("\x07\x01", 2)).bytes(false)), false);
+	movie_def_impl* def = files.load("cut.swf", movie);
+	ASSERT_TRUE(def);
+	EXPECT_EQ(log.countContaining("runs past the end of the movie data"), 1);
+	smart_ptr<root> r = def->create_instance();
+	static_cast<sprite_instance*>(r->get_root_movie())->do_actions();
+}

@@ -1,0 +1,280 @@
+#include "swf/playback/player.h"
+#include "swf/script/as_function.h"
+#include "swf/script/as_object.h"
+#include "swf/script/listener.h"
+#include "swf/script/swf_event.h"
+#include "tests/support/SwfWriter.h"
+#include "tests/swf/support/ScriptTestSupport.h"
+
+#include <gtest/gtest.h>
+
+using namespace kvtest;
+using namespace vqswf;
+
+TEST(ScriptObject, MembersIgnoreLetterCaseAndPrototypeFillsItsSlot)
+{
+	smart_ptr<player> p = new player(nullptr);
+	smart_ptr<as_object> o = new as_object(p.get_ptr());
+	o->set_member("Foo", as_value(1));
+	as_value v;
+	EXPECT_TRUE(o->get_member("FOO", &v));
+	EXPECT_TRUE(o->get_member("prototype", &v));
+	EXPECT_TRUE(v.is_undefined());
+	o->set_member("prototype", as_value(2));
+	EXPECT_FALSE(o->has_own_member("prototype"));
+	ScriptMovie m(SwfAsm().pushString("o").pushInt(0).op(0x43).setVariable().bytes());
+	as_environment* env = m.env();
+	env->set_stack_size(0);
+	o->enumerate(env);
+	ASSERT_EQ(env->get_stack_size(), 1);
+	EXPECT_EQ(env->top(0).to_vq_string(), "Foo");
+}
+
+TEST(ScriptObject, WatchesSeeOldAndNewValuesAndReadOnlyMembersKeepTheirs)
+{
+	// watch callback returning its third argument lets the assignment through
+	SwfAsm pass;
+	pass.pushString("newval").getVariable().ret();
+	SwfAsm program;
+	program.pushString("o").pushInt(0).op(0x43).setVariable();
+	program.defineFunction("through", {"prop", "oldval", "newval"}, pass);
+	program.defineFunction("swallow", {}, SwfAsm());
+	program.pushString("through").getVariable().pushString("x").pushInt(2).pushString("o").getVariable().pushString("watch").callMethod().pop();
+	program.pushString("o").getVariable().pushString("x").pushInt(5).setMember();
+	program.pushString("swallow").getVariable().pushString("y").pushInt(2).pushString("o").getVariable().pushString("watch").callMethod().pop();
+	program.pushString("o").getVariable().pushString("y").pushInt(5).setMember();
+	ScriptMovie m(program.bytes());
+	as_object* o = m.var("o").to_object();
+	ASSERT_TRUE(o);
+	as_value v;
+	o->get_member("x", &v);
+	EXPECT_EQ(v.to_number(), 5);
+	o->get_member("y", &v);
+	EXPECT_TRUE(v.is_undefined());
+
+	as_value ro(9);
+	ro.set_flags(as_value::READ_ONLY);
+	o->set_member("fixed", ro);
+	o->set_member("fixed", as_value(10));
+	o->get_member("fixed", &v);
+	EXPECT_EQ(v.to_number(), 9);
+}
+
+TEST(ScriptObject, AWatchOnAFreedCallbackIsInert)
+{
+	smart_ptr<player> p = new player(nullptr);
+	smart_ptr<as_object> o = new as_object(p.get_ptr());
+	{
+		smart_ptr<as_function> f = new as_c_function(nullptr, [](const fn_call& fn) { fn.result->set_double(99); });
+		EXPECT_TRUE(o->watch("x", f.get_ptr(), as_value()));
+		o->set_member("x", as_value(1));
+		as_value v;
+		o->get_member("x", &v);
+		EXPECT_EQ(v.to_number(), 99);
+	}
+	o->set_member("x", as_value(2));
+	as_value v;
+	o->get_member("x", &v);
+	EXPECT_EQ(v.to_number(), 2);
+}
+
+TEST(ScriptObject, PropertiesRunWithTheObjectWhereTheLookupBegan)
+{
+	// addProperty on a prototype; an instance made with new reads and writes it
+	SwfAsm getter;
+	getter.pushString("this").getVariable().pushString("stored").getMember().ret();
+	SwfAsm setter;
+	setter.pushString("this").getVariable().pushString("stored").pushString("v").getVariable().pushInt(10).op(0x0C).setMember();
+	SwfAsm program;
+	program.defineFunction("C", {}, SwfAsm());
+	program.defineFunction("get", {}, getter);
+	program.defineFunction("set", {"v"}, setter);
+	program.pushString("set").getVariable().pushString("get").getVariable().pushString("value").pushInt(3);
+	program.pushString("C").getVariable().pushString("prototype").getMember().pushString("addProperty").callMethod().pop();
+	// member names ignore letter case: the instance must not be called c
+	program.pushString("inst").pushInt(0).pushString("C").op(0x40).setVariable();
+	program.pushString("inst").getVariable().pushString("value").pushInt(4).setMember();
+	program.pushString("read").pushString("inst").getVariable().pushString("value").getMember().setVariable();
+	program.pushString("two").pushString("get").getVariable().pushString("v").pushInt(2);
+	program.pushString("C").getVariable().pushString("prototype").getMember().pushString("addProperty").callMethod().setVariable();
+	ScriptMovie m(program.bytes());
+	EXPECT_EQ(m.number("read"), 40);
+	EXPECT_EQ(m.text("two"), "false"); // two arguments: nothing stored
+}
+
+TEST(ScriptObject, PrototypeChainsThatLoopEndTheLookup)
+{
+	// A extends B, B extends A: the chain loops
+	SwfAsm program;
+	program.defineFunction("A", {}, SwfAsm());
+	program.defineFunction("B", {}, SwfAsm());
+	program.pushString("A").getVariable().pushString("B").getVariable().op(0x69);
+	program.pushString("B").getVariable().pushString("A").getVariable().op(0x69);
+	program.pushString("a").pushInt(0).pushString("A").op(0x40).setVariable();
+	program.pushString("missing").pushString("a").getVariable().pushString("nothing").getMember().setVariable();
+	program.pushString("isB").pushString("a").getVariable().pushString("B").getVariable().op(0x54).setVariable();
+	program.op(0x69); // extends with nothing on the stack
+	ScriptMovie m(program.bytes());
+	EXPECT_TRUE(m.var("missing").is_undefined());
+	EXPECT_EQ(m.env()->get_stack_size(), 0);
+	as_object* a = m.var("a").to_object();
+	ASSERT_TRUE(a);
+	vq_string prefix;
+	a->dump(prefix);
+}
+
+TEST(ScriptObject, FindTargetWalksPathsFromTheObject)
+{
+	smart_ptr<player> p = new player(nullptr);
+	SwfLog log;
+	smart_ptr<as_object> o = new as_object(p.get_ptr());
+	smart_ptr<as_object> inner = new as_object(p.get_ptr());
+	smart_ptr<as_object> leaf = new as_object(p.get_ptr());
+	o->set_member("a", as_value(inner.get_ptr()));
+	inner->set_member("b", as_value(leaf.get_ptr()));
+	o->set_member("a..b", as_value(leaf.get_ptr()));
+	EXPECT_EQ(o->find_target(as_value("")), o.get_ptr());
+	EXPECT_EQ(o->find_target(as_value("a/b")), leaf.get_ptr());
+	EXPECT_EQ(o->find_target(as_value("a.b")), leaf.get_ptr());
+	EXPECT_EQ(o->find_target(as_value("a..b")), leaf.get_ptr());
+	EXPECT_EQ(o->find_target(as_value("a.x")), nullptr);
+	EXPECT_EQ(log.count("can't find target a.x\n"), 0);
+	EXPECT_EQ(log.countContaining("can't find target"), 1);
+}
+
+TEST(ScriptCollector, UnreachableCyclesOfAPlayingMovieAreFreed)
+{
+	// a list of 2000 objects built by script, each pointing at the next and
+	// the last back at the first; then dropped
+	SwfAsm program;
+	program.pushString("head").pushInt(0).op(0x43).setVariable();
+	program.pushString("node").pushString("head").getVariable().setVariable();
+	program.pushString("i").pushInt(0).setVariable();
+	program.label("top");
+	program.pushString("node").getVariable().pushString("next").pushInt(0).op(0x43).setMember();
+	program.pushString("node").pushString("node").getVariable().pushString("next").getMember().setVariable();
+	program.pushString("i").pushString("i").getVariable().op(0x50).setVariable();
+	program.pushString("i").getVariable().pushInt(2000).op(0x48).ifTrue("top");
+	program.pushString("node").getVariable().pushString("next").pushString("head").getVariable().setMember();
+	ScriptMovie m(program.bytes());
+	weak_ptr<as_object> head = m.var("head").to_object();
+	ASSERT_TRUE(head.get_ptr());
+	player* p = m.Files.Player.get_ptr();
+
+	// reachable from the root movie: kept
+	p->set_as_garbage();
+	m.movie()->alive();
+	p->clear_garbage();
+	EXPECT_TRUE(head.get_ptr());
+
+	m.movie()->set_member("head", as_value());
+	m.movie()->set_member("node", as_value());
+	p->set_as_garbage();
+	m.movie()->alive();
+	p->clear_garbage();
+	EXPECT_FALSE(head.get_ptr());
+}
+
+TEST(ScriptCollector, LongChainsAreMarkedCutAndFreedWithoutRecursion)
+{
+	smart_ptr<player> p = new player(nullptr);
+	const int count = 200000;
+	weak_ptr<as_object> last;
+	{
+		smart_ptr<as_object> head = new as_object(p.get_ptr());
+		as_object* node = head.get_ptr();
+		for (int i = 1; i < count; ++i)
+		{
+			as_object* next = new as_object(nullptr);
+			node->set_member("next", as_value(next));
+			node = next;
+		}
+		last = node;
+		node->set_member("next", as_value(head.get_ptr()));
+		p->get_global()->set_member("head", as_value(head.get_ptr()));
+
+		p->set_as_garbage();
+		p->get_global()->this_alive();
+		EXPECT_FALSE(p->is_garbage(head.get_ptr()));
+
+		hash<as_object*, bool> visited;
+		head->clear_refs(&visited, head.get_ptr());
+		as_value next;
+		last.get_ptr()->get_member("next", &next);
+		EXPECT_TRUE(next.is_undefined()); // the reference back to head is cut
+	}
+	EXPECT_TRUE(last.get_ptr());
+	p->get_global()->set_member("head", as_value());
+	p->set_as_garbage();
+	p->clear_garbage();
+	EXPECT_FALSE(last.get_ptr()); // the whole chain went, one link at a time
+}
+
+TEST(ScriptCollector, EnvironmentsCutReferencesToTheClearedObject)
+{
+	smart_ptr<player> p = new player(nullptr);
+	smart_ptr<as_object> o = new as_object(p.get_ptr());
+	as_environment env(p.get_ptr());
+	env.push(as_value(o.get_ptr()));
+	env.add_local("x", as_value(o.get_ptr()));
+	hash<as_object*, bool> visited;
+	env.clear_refs(&visited, o.get_ptr());
+	EXPECT_TRUE(env.top(0).is_undefined());
+	EXPECT_TRUE(env.local_value(0).is_undefined());
+}
+
+TEST(Listener, SlotsAreReusedFromTheEndAndBroadcastsUseASnapshot)
+{
+	smart_ptr<player> p = new player(nullptr);
+	struct Probe : as_object
+	{
+		Probe(player* owner, std::vector<Probe*>* log)
+		    : as_object(owner), Log(log)
+		{
+		}
+		bool on_event(const event_id& id) override
+		{
+			Log->push_back(this);
+			if (Victim)
+				Victim->remove(Target);
+			return true;
+		}
+		std::vector<Probe*>* Log;
+		listener* Victim = nullptr;
+		as_object* Target = nullptr;
+	};
+	std::vector<Probe*> calls;
+	listener list;
+	smart_ptr<Probe> a = new Probe(nullptr, &calls), b = new Probe(nullptr, &calls), c = new Probe(nullptr, &calls),
+	                 d = new Probe(nullptr, &calls);
+	list.add(a.get_ptr());
+	list.add(a.get_ptr());
+	list.add(nullptr);
+	EXPECT_EQ(list.size(), 1);
+	list.add(b.get_ptr());
+	list.add(c.get_ptr());
+	list.remove(b.get_ptr());
+	list.add(d.get_ptr());
+	EXPECT_EQ(list[1], d.get_ptr());
+	EXPECT_EQ(list[vq_stringi("abc")], a.get_ptr());
+	EXPECT_EQ(list[vq_stringi("-1")], nullptr);
+	EXPECT_EQ(list[vq_stringi("2x")], c.get_ptr());
+
+	// a handler removing a later listener does not stop its call this time
+	a->Victim = &list;
+	a->Target = c.get_ptr();
+	list.notify(event_id(event_id::KEY_PRESS, 13));
+	EXPECT_EQ(calls, (std::vector<Probe*>{a.get_ptr(), d.get_ptr(), c.get_ptr()}));
+	EXPECT_EQ(list.size(), 2);
+	{
+		smart_ptr<Probe> gone = new Probe(nullptr, &calls);
+		list.add(gone.get_ptr());
+		EXPECT_EQ(list.size(), 3);
+	}
+	EXPECT_EQ(list.size(), 2);
+	ScriptMovie m(SwfAsm().bytes());
+	m.env()->set_stack_size(0);
+	list.enumerate(m.env());
+	EXPECT_EQ(m.env()->get_stack_size(), 2);
+}
+
