@@ -1,6 +1,6 @@
 #include "engine/batch/CBatchMesh.h"
 
-#include "engine/core/ruvProcessBuffer.h"
+#include "engine/batch/CProcessBufferBlock.h"
 #include "engine/os/os.h"
 #include "engine/video/CBatchBuffer.h"
 #include "engine/video/IMaterialRenderer.h"
@@ -16,30 +16,6 @@ namespace
 {
 const core::aabbox3d<f32> UnitBox(-1.f, -1.f, -1.f, 1.f, 1.f, 1.f);
 
-//! Scratch memory from the process buffer heap, released on leaving the scope.
-class CScratch
-{
-public:
-	explicit CScratch(u64 bytes)
-		: Block(bytes && bytes <= 0x7FFFFFFF ? allocProcessBuffer((s32)bytes) : nullptr)
-	{
-	}
-	~CScratch()
-	{
-		if (Block)
-			releaseProcessBuffer(Block);
-	}
-	template <class T>
-	T* get() const
-	{
-		return static_cast<T*>(Block);
-	}
-
-private:
-	CScratch(const CScratch&) = delete;
-	CScratch& operator=(const CScratch&) = delete;
-	void* Block;
-};
 } // namespace
 
 namespace detail
@@ -338,7 +314,7 @@ u32 CBatchMesh<T>::sort(const video::IVideoDriver* driver)
 	const u32 n = Batches.size();
 	if (!n)
 		return 0;
-	CScratch orderBlock((u64)n * 4);
+	CProcessBufferBlock orderBlock((u64)n * 4);
 	u32* order = orderBlock.get<u32>();
 	if (!order)
 	{
@@ -351,7 +327,7 @@ u32 CBatchMesh<T>::sort(const video::IVideoDriver* driver)
 		SBatch& batch = Batches[b];
 		const u32 count = (u32)(batch.EndSegment - batch.FirstSegment);
 		batch.StaticSegmentCount = 0;
-		CScratch segBlock((u64)count * 4);
+		CProcessBufferBlock segBlock((u64)count * 4);
 		u32* segOrder = segBlock.get<u32>();
 		if (count && !segOrder)
 		{
@@ -430,8 +406,8 @@ bool CBatchMesh<T>::repack(u32 b)
 
 	// every segment is written from a copy: a segment moved first must not overwrite one
 	// that has not moved yet
-	CScratch vertices((u64)vcount * stride);
-	CScratch indices((u64)icount * 2);
+	CProcessBufferBlock vertices((u64)vcount * stride);
+	CProcessBufferBlock indices((u64)icount * 2);
 	if ((vcount && !vertices.get<u8>()) || (icount && !indices.get<u16>()))
 	{
 		os::Printer::log("No memory to re-pack a batch", ELL_ERROR);

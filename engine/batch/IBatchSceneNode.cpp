@@ -1,7 +1,7 @@
 #include "engine/batch/IBatchSceneNode.h"
 
 #include "engine/batch/IBatchMesh.h"
-#include "engine/core/ruvProcessBuffer.h"
+#include "engine/batch/CProcessBufferBlock.h"
 #include "engine/os/os.h"
 #include "engine/scene/ISceneManager.h"
 #include "engine/video/CBatchBuffer.h"
@@ -68,27 +68,6 @@ private:
 	u16* End;
 	u16* Capacity;
 	bool Owns;
-};
-
-//! A process buffer released on leaving the scope.
-class CProcessBlock
-{
-public:
-	explicit CProcessBlock(u64 bytes)
-		: Block(bytes && bytes <= 0x7FFFFFFF ? allocProcessBuffer((s32)bytes) : nullptr)
-	{
-	}
-	~CProcessBlock()
-	{
-		if (Block)
-			releaseProcessBuffer(Block);
-	}
-	u16* get() const { return static_cast<u16*>(Block); }
-
-private:
-	CProcessBlock(const CProcessBlock&) = delete;
-	CProcessBlock& operator=(const CProcessBlock&) = delete;
-	void* Block;
 };
 
 const u32 UnknownCount = 0xFFFFFFFFu;
@@ -450,11 +429,11 @@ void IBatchSceneNode::renderSolidBatch(video::IVideoDriver* driver, u32 batch)
 	}
 	else
 	{
-		CProcessBlock scratch(2 * (u64)MaxSolidIndexCount);
+		CProcessBufferBlock scratch(2 * (u64)MaxSolidIndexCount);
 		// without scratch memory the batch is not drawn this frame
-		if (scratch.get())
+		if (scratch.get<u16>())
 		{
-			storage.point(scratch.get(), 0, MaxSolidIndexCount);
+			storage.point(scratch.get<u16>(), 0, MaxSolidIndexCount);
 			updateIndices(batch, buffer, storage.ownIndices());
 			driver->setMaterial(buffer->getMaterial());
 			driver->drawMeshBuffer(buffer);
@@ -484,10 +463,10 @@ void IBatchSceneNode::flushTransparentBatch(video::IVideoDriver* driver)
 		}
 		else
 		{
-			CProcessBlock scratch(2 * (u64)MaxTransparentIndexCount);
-			if (scratch.get())
+			CProcessBufferBlock scratch(2 * (u64)MaxTransparentIndexCount);
+			if (scratch.get<u16>())
 			{
-				storage.point(scratch.get(), 0, MaxTransparentIndexCount);
+				storage.point(scratch.get<u16>(), 0, MaxTransparentIndexCount);
 				appendListed(b, buffer, storage.ownIndices(), info.VisibleCount);
 				driver->setMaterial(buffer->getMaterial());
 				driver->drawMeshBuffer(buffer);
