@@ -1025,7 +1025,7 @@ void action_buffer::execute(as_environment* env, int start_pc, int exec_bytes, a
 			array<as_s_function::arg_spec> params;
 			for (int i = 0; ok && i < nparams; ++i)
 			{
-				as_s_function::arg_spec spec;
+				as_s_function::arg_spec param;
 				if (action_id == 0x8E)
 				{
 					if (p >= data_end)
@@ -1033,7 +1033,7 @@ void action_buffer::execute(as_environment* env, int start_pc, int exec_bytes, a
 						ok = false;
 						break;
 					}
-					spec.m_register = *p++;
+					param.m_register = *p++;
 				}
 				const int length = string_in(p, data_end);
 				if (length < 0)
@@ -1041,9 +1041,9 @@ void action_buffer::execute(as_environment* env, int start_pc, int exec_bytes, a
 					ok = false;
 					break;
 				}
-				spec.m_name = reinterpret_cast<const char*>(p);
+				param.m_name = reinterpret_cast<const char*>(p);
 				p += length + 1;
-				params.push_back(spec);
+				params.push_back(param);
 			}
 			if (!ok || p + 2 > data_end)
 			{

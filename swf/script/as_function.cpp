@@ -57,10 +57,10 @@ as_s_function::~as_s_function() {}
 
 void as_s_function::add_arg(int reg, const vq_string& name)
 {
-	arg_spec spec;
-	spec.m_register = reg;
-	spec.m_name = name;
-	m_args.push_back(spec);
+	arg_spec arg;
+	arg.m_register = reg;
+	arg.m_name = name;
+	m_args.push_back(arg);
 }
 
 bool as_s_function::get_member(const vq_stringi& name, as_value* value)
