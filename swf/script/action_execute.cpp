@@ -1,5 +1,6 @@
 // The action interpreter: runs a range of an action block in an environment.
 
+#include "engine/core/ruvByteReader.h"
 #include "swf/base/vq_random.h"
 #include "swf/base/vq_timer.h"
 #include "swf/base/vqswf_log.h"
@@ -1121,12 +1122,7 @@ void action_buffer::execute(as_environment* env, int start_pc, int exec_bytes, a
 						break;
 					}
 					{
-						const uint32_t bits = static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
-						                      (static_cast<uint32_t>(p[2]) << 16) |
-						                      (static_cast<uint32_t>(p[3]) << 24);
-						float f;
-						std::memcpy(&f, &bits, 4);
-						env->push(as_value(f));
+						env->push(as_value(ruv::core::ByteReader(p, 4).f32()));
 						p += 4;
 					}
 					break;
@@ -1178,11 +1174,10 @@ void action_buffer::execute(as_environment* env, int start_pc, int exec_bytes, a
 						break;
 					}
 					{
-						const uint64_t hi = static_cast<uint64_t>(p[0]) | (static_cast<uint64_t>(p[1]) << 8) |
-						                    (static_cast<uint64_t>(p[2]) << 16) | (static_cast<uint64_t>(p[3]) << 24);
-						const uint64_t lo = static_cast<uint64_t>(p[4]) | (static_cast<uint64_t>(p[5]) << 8) |
-						                    (static_cast<uint64_t>(p[6]) << 16) | (static_cast<uint64_t>(p[7]) << 24);
-						const uint64_t bits = (hi << 32) | lo;
+						// the high half comes first, each half little-endian
+						ruv::core::ByteReader halves(p, 8);
+						const uint64_t hi = halves.le32();
+						const uint64_t bits = (hi << 32) | halves.le32();
 						double d;
 						std::memcpy(&d, &bits, 8);
 						env->push(as_value(d));
@@ -1196,10 +1191,7 @@ void action_buffer::execute(as_environment* env, int start_pc, int exec_bytes, a
 						break;
 					}
 					{
-						const uint32_t bits = static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
-						                      (static_cast<uint32_t>(p[2]) << 16) |
-						                      (static_cast<uint32_t>(p[3]) << 24);
-						env->push(as_value(static_cast<int>(static_cast<int32_t>(bits))));
+						env->push(as_value(static_cast<int>(static_cast<int32_t>(ruv::core::ByteReader(p, 4).le32()))));
 						p += 4;
 					}
 					break;
