@@ -15,22 +15,43 @@ namespace scene
 
 namespace
 {
-//! Outside as soon as the box's nearest corner lies in front of one of the planes.
-bool insidePlanes(const core::aabbox3d<f32>& box, const SViewFrustum& f, const u32* planes, u32 count)
+//! A frustum plane with the box corner nearest to its inner side chosen once a frame: the
+//! offsets pick minimum (0) or maximum (3) of each axis from a box read as six floats.
+struct SCullPlane
+{
+	core::vector3df Normal;
+	f32 D;
+	u32 X, Y, Z;
+};
+
+//! The side planes first: for a camera inside the scene they reject the most boxes.
+const u32 AllPlanes[6] = {SViewFrustum::VF_LEFT_PLANE, SViewFrustum::VF_RIGHT_PLANE, SViewFrustum::VF_FAR_PLANE,
+	SViewFrustum::VF_NEAR_PLANE, SViewFrustum::VF_BOTTOM_PLANE, SViewFrustum::VF_TOP_PLANE};
+const u32 ThreePlanes[3] = {SViewFrustum::VF_LEFT_PLANE, SViewFrustum::VF_RIGHT_PLANE, SViewFrustum::VF_FAR_PLANE};
+
+u32 preparePlanes(const SViewFrustum& f, const u32* planes, u32 count, SCullPlane* out)
 {
 	for (u32 k = 0; k < count; ++k)
 	{
 		const core::plane3df& p = f.planes[planes[k]];
-		const core::vector3df c(p.normal.X >= 0 ? box.minCorner.X : box.maxCorner.X,
-			p.normal.Y >= 0 ? box.minCorner.Y : box.maxCorner.Y, p.normal.Z >= 0 ? box.minCorner.Z : box.maxCorner.Z);
-		if (p.normal.dotProduct(c) + p.d > 0)
+		out[k] = {p.normal, p.d, p.normal.X >= 0 ? 0u : 3u, p.normal.Y >= 0 ? 1u : 4u, p.normal.Z >= 0 ? 2u : 5u};
+	}
+	return count;
+}
+
+//! Outside as soon as the box's nearest corner lies in front of one of the planes.
+bool insidePlanes(const core::aabbox3d<f32>& box, const SCullPlane* planes, u32 count)
+{
+	static_assert(sizeof(core::aabbox3d<f32>) == 6 * sizeof(f32), "a box is six floats");
+	const f32* b = &box.minCorner.X;
+	for (u32 k = 0; k < count; ++k)
+	{
+		const SCullPlane& p = planes[k];
+		if (p.Normal.X * b[p.X] + p.Normal.Y * b[p.Y] + p.Normal.Z * b[p.Z] + p.D > 0)
 			return false;
 	}
 	return true;
 }
-
-const u32 AllPlanes[6] = {0, 1, 2, 3, 4, 5};
-const u32 ThreePlanes[3] = {2, 3, 0};
 } // namespace
 
 template <class T>
@@ -63,6 +84,7 @@ void CBatchSceneNode<T>::OnRegisterSceneNode()
 		smgr->disableCulling();
 	}
 	const u32 frame = os::Timer::TickCount;
+	SCullPlane cullPlanes[6];
 	for (u32 j = 0; j < n; ++j)
 	{
 		if (batchTest && smgr->isCulled(BatchMesh->getBatchBoundingBox(j), (E_CULLING_TYPE)batchTest))
@@ -71,7 +93,6 @@ void CBatchSceneNode<T>::OnRegisterSceneNode()
 		u32* list = BatchInfos + info.ListOffset;
 		const u32 count = BatchMesh->getSegmentCount(j);
 		// the geometric test of a segment; without a camera there is no frustum to test against
-		const u32* planes = nullptr;
 		u32 planeCount = 0;
 		bool boxTest = false;
 		switch (segmentTest)
@@ -90,12 +111,10 @@ void CBatchSceneNode<T>::OnRegisterSceneNode()
 			boxTest = frustum != nullptr;
 			break;
 		case 2:
-			planes = frustum ? AllPlanes : nullptr;
-			planeCount = frustum ? 6 : 0;
+			planeCount = frustum ? preparePlanes(*frustum, AllPlanes, 6, cullPlanes) : 0;
 			break;
 		case 8:
-			planes = frustum ? ThreePlanes : nullptr;
-			planeCount = frustum ? 3 : 0;
+			planeCount = frustum ? preparePlanes(*frustum, ThreePlanes, 3, cullPlanes) : 0;
 			break;
 		default:
 			continue;
@@ -113,7 +132,7 @@ void CBatchSceneNode<T>::OnRegisterSceneNode()
 			else if (boxTest)
 				visible = r.SegmentBox->intersectsWithBox(frustum->boundingBox);
 			else if (planeCount)
-				visible = insidePlanes(*r.SegmentBox, *frustum, planes, planeCount);
+				visible = insidePlanes(*r.SegmentBox, cullPlanes, planeCount);
 			else
 				visible = true;
 			if (!visible)

@@ -137,7 +137,13 @@ void CMeshSceneNode::OnRegisterSceneNode()
 				++solid;
 		}
 	}
-	if (any && smgr)
+	if (any && smgr && smgr->isTransparentPassRegisteredAsSolid())
+	{
+		// compiling into a batch: one entry in the solid list draws every buffer, else the
+		// transparent buffers, drawn only in the transparent pass, would never be compiled
+		smgr->registerNodeForRendering(this, nullptr, nullptr, ESNRP_SOLID, nullptr, RENDERING_LAYER_OF_NODE);
+	}
+	else if (any && smgr)
 	{
 		if (solid)
 			smgr->registerNodeForRendering(this, nullptr, nullptr, ESNRP_SOLID, nullptr, RENDERING_LAYER_OF_NODE);
@@ -154,6 +160,7 @@ void CMeshSceneNode::render(void* renderData)
 	if (!Mesh || !driver)
 		return;
 	const bool transparentPass = smgr->getSceneNodeRenderPass() == ESNRP_TRANSPARENT;
+	const bool everyBuffer = smgr->isTransparentPassRegisteredAsSolid();
 	++PassCount;
 	driver->setTransform(video::ETS_WORLD, getAbsoluteTransformation());
 	Box = Mesh->getBoundingBox();
@@ -180,7 +187,7 @@ void CMeshSceneNode::render(void* renderData)
 			if (!mb)
 				continue;
 			const video::SMaterial& m = drawMaterial(i, mb);
-			if (isTransparent(driver, m) != transparentPass)
+			if (!everyBuffer && isTransparent(driver, m) != transparentPass)
 				continue;
 			driver->setMaterial(m);
 			driver->drawMeshBuffer(mb);

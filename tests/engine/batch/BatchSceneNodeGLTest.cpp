@@ -118,8 +118,7 @@ protected:
 	}
 
 	//! The scene of the tests: cubes, spheres and meshes in two solid materials, and cubes
-	//! and spheres in "trans_add", spread over the view under Group. (A mesh node draws
-	//! its transparent buffers only in the transparent pass, which compiling does not run.)
+	//! and spheres in "trans_add", spread over the view under Group.
 	void populate()
 	{
 		const SMaterial a = unlit(EMT_SOLID, false);
@@ -267,6 +266,35 @@ TEST_F(BatchSceneNodeGLTest, ConsecutiveTransparentSegmentsOfOneBatchDrawAsOneRu
 	*Smgr->addCubeSceneNode(6, nullptr, 9, core::vector3df(0, 0, 50))->getMaterial(0) = x;
 	// the two far X segments together, Y, the near X alone, then the other node
 	EXPECT_EQ(4u, frame());
+}
+
+TEST_F(BatchSceneNodeGLTest, MeshNodesCompileTheirTransparentBuffersToo)
+{
+	// a transparent mesh, and a mesh of a solid and a transparent buffer, side by side
+	SMesh* clear = meshOf(gridBuffer(20, 2, SColor(255, 0, 90, 200), unlit(EMT_TRANSPARENT_ADD_COLOR)));
+	SMesh* mixed = meshOf(gridBuffer(20, 2, SColor(255, 200, 60, 0), unlit()));
+	SMeshBuffer* over = gridBuffer(10, 1, SColor(255, 0, 120, 40), unlit(EMT_TRANSPARENT_ADD_COLOR));
+	for (u32 i = 0; i < over->Vertices.size(); ++i)
+		over->Vertices[i].Pos.Z = -1;
+	mixed->addMeshBuffer(over);
+	over->drop();
+	Smgr->addMeshSceneNode(clear, Group, 1, core::vector3df(-15, 0, 0));
+	Smgr->addMeshSceneNode(mixed, Group, 2, core::vector3df(15, 0, 0));
+	clear->drop();
+	mixed->drop();
+	frame();
+	const std::vector<RGBA> single = readPixels();
+
+	CBatchSceneNode<SNodeSegment>* batch = compileGroup();
+	IBatchMesh* mesh = batch->getBatchMesh();
+	EXPECT_EQ(1u, batch->getSolidBatchCount());
+	u32 segments = 0;
+	for (u32 b = 0; b < mesh->getBatchCount(); ++b)
+		segments += mesh->getSegmentCount(b);
+	EXPECT_EQ(3u, segments) << "every buffer of both nodes, once";
+	Group->setVisible(false);
+	frame();
+	expectSameFrame(single, readPixels(), "batched");
 }
 
 TEST_F(BatchSceneNodeGLTest, SortPutsStaticSegmentsFirstAndRepacksFromACopy)
