@@ -141,7 +141,8 @@ struct SScene
 			n.Pos = core::vector3df(std::cos(n.Angle) * radius, ((f32)rand() / RAND_MAX - 0.5f) * 60.f,
 				std::sin(n.Angle) * radius);
 		}
-		const bool interleaved = std::getenv("BATCH_SCENE_INTERLEAVED") != nullptr;
+		const char* order = std::getenv("BATCH_SCENE_INTERLEAVED");
+		const bool interleaved = order && *order && *order != '0';
 		for (u32 kind = 0; kind < 4; ++kind)
 			for (u32 i = 0; i < nodeCount; ++i)
 			{
@@ -384,9 +385,17 @@ int runCallgrindCase(const char* which, u32 nodes, int frames)
 	else
 		return 1;
 	SScene s(nodes, mode);
+	u32 solid = 0;
 	for (int f = 0; f < frames; ++f)
+	{
 		measuredFrame(s);
-	std::printf("%s: %.1f draws a frame\n", which, (double)s.Counter.drawCalls() / frames);
+		solid += s.Batch ? s.visibleSolidBatches() : 0;
+	}
+	std::printf("%s: %.1f draws a frame", which, (double)s.Counter.drawCalls() / frames);
+	if (s.Batch)
+		std::printf(", %.1f solid batches of %u in view, %u batches in all", (double)solid / frames,
+			s.Batch->getSolidBatchCount(), s.Mesh->getBatchCount());
+	std::printf("\n");
 	return 0;
 }
 
