@@ -11,6 +11,7 @@
 #include "swf/script/as_environment.h"
 #include "swf/script/as_function.h"
 #include "swf/script/execute_tag.h"
+#include "swf/script/swf_event.h"
 
 #include <cerrno>
 #include <cstdarg>
@@ -99,6 +100,7 @@ void sprite_instance::advance(float delta_seconds)
 			}
 		}
 	}
+	on_event(event_id(event_id::ENTER_FRAME));
 	m_display_list.advance(delta_seconds);
 	do_actions();
 }
@@ -111,10 +113,23 @@ void sprite_instance::display()
 	do_display_callback();
 }
 
+void sprite_instance::queue_init_actions(int frame)
+{
+	const array<execute_tag*>* init = m_def->get_init_actions(frame);
+	if (!init || init->size() == 0 || m_init_actions_done.get(frame, nullptr))
+		return;
+	m_init_actions_done.add(frame, true);
+	for (int i = 0; i < init->size(); ++i)
+		(*init)[i]->execute(this);
+}
+
 void sprite_instance::execute_frame_tags(int frame, bool state_only)
 {
 	if (!frame_is_loaded(frame))
 		return;
+	// init actions run once, ahead of the frame's own actions
+	if (!state_only)
+		queue_init_actions(frame);
 	const array<execute_tag*>& tags = m_def->get_playlist(frame);
 	for (int i = 0; i < tags.size(); ++i)
 	{
@@ -410,11 +425,23 @@ bool sprite_instance::can_handle_mouse_event()
 
 bool sprite_instance::on_event(const event_id& id)
 {
+	smart_ptr<sprite_instance> hold(this);
+	bool handled = false;
+	// the clip events of the placing tag first, then a handler member of the event's name
+	if (const array<swf_event*>* events = get_event_handlers())
+		for (int i = 0; i < events->size(); ++i)
+			if ((*events)[i]->m_event == id)
+			{
+				as_environment* env = get_environment();
+				const int size = env->get_stack_size();
+				vqswf::call_method((*events)[i]->m_method, env, as_value(this), 0, size - 1);
+				env->set_stack_size(size);
+				handled = true;
+			}
 	const vq_stringi& name = id.get_function_name();
 	as_value method;
 	if (!as_object::get_member(name, &method))
-		return false;
-	smart_ptr<sprite_instance> hold(this);
+		return handled;
 	as_environment* env = get_environment();
 	const int size = env->get_stack_size();
 	int nargs = 0;

@@ -118,12 +118,15 @@ private:
 	                 uint16_t clip_depth);
 	bool frame_is_loaded(int frame) const;
 	character_def* find_definition(int character_id) const;
+	//! Queues the frame's init actions the first time the frame runs.
+	void queue_init_actions(int frame);
 
 	smart_ptr<movie_definition_sub> m_def;
 	display_list m_display_list;
 	array<action_buffer*> m_action_list;
 	hash<int, smart_ptr<as_function> > m_frame_scripts;
 	hash<int, bool> m_missing_ids_logged;
+	hash<int, bool> m_init_actions_done;
 	smart_ptr<character> m_canvas;
 	as_environment* m_environment = nullptr;
 	int m_current_frame = 0;
