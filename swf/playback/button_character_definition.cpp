@@ -54,10 +54,11 @@ void button_character_definition::read(stream* in, int tag_type, movie_definitio
 		return;
 	}
 	++m_button_reads;
+	int action_offset = 0;
 	if (tag_type == 34)
 	{
-		in->read_u8();  // menu flag
-		in->read_u16(); // offset of the actions
+		in->read_u8(); // menu flag
+		action_offset = in->read_u16();
 	}
 	for (;;)
 	{
@@ -98,7 +99,49 @@ void button_character_definition::read(stream* in, int tag_type, movie_definitio
 			log_error("button: no character %d\n", r.m_character_id);
 		m_records.push_back(r);
 	}
-	// the actions that follow belong to the script machine
+	// DefineButton has one block run on release; DefineButton2 a list of them, when
+	// its offset says it has one
+	if (tag_type == 7 || action_offset != 0)
+		read_actions(in, tag_type);
+}
+
+void button_action::read(stream* in, int conditions)
+{
+	m_conditions = conditions;
+	m_actions.read(in);
+}
+
+void button_character_definition::read_actions(stream* in, int tag_type)
+{
+	if (tag_type == 7)
+	{
+		if (in->at_end() || in->get_position() >= in->get_tag_end_position())
+			return;
+		m_actions.emplace_back();
+		m_actions.back().read(in, 0x08);
+		return;
+	}
+	for (;;)
+	{
+		const int start = in->get_position();
+		const int end = in->get_tag_end_position();
+		if (in->at_end() || start + 4 > end)
+			return;
+		const int size = in->read_u16();
+		const int conditions = in->read_u16();
+		m_actions.emplace_back();
+		m_actions.back().read(in, conditions);
+		// the last record has size 0; a size that leaves the tag or does not pass the
+		// record's own header ends the list
+		if (size == 0)
+			return;
+		if (size < 4 || start + size >= end)
+		{
+			log_error("button: condition size %d leaves its tag\n", size);
+			return;
+		}
+		in->set_position(start + size);
+	}
 }
 
 } // namespace vqswf

@@ -2,6 +2,7 @@
 #define VQSWF_PLAYBACK_BUTTON_CHARACTER_DEFINITION_H_INCLUDED
 
 #include "swf/movie/character_def.h"
+#include "swf/script/action_buffer.h"
 #include "swf/types/vqswf_types.h"
 
 #include <vector>
@@ -25,8 +26,21 @@ struct button_record
 	cxform m_cxform;
 };
 
+//! The actions a button runs on the state changes its condition bits name.
+struct button_action
+{
+	//! The state changes, in the bits of a DefineButton2 condition: 0x01 idle to over,
+	//! 0x02 over to idle, 0x04 press, 0x08 release, 0x10 drag out, 0x20 drag over,
+	//! 0x40 release outside, 0x80 idle to down, 0x100 down to idle; key codes above.
+	int m_conditions = 0;
+	action_buffer m_actions;
+
+	//! Reads one block from the stream.
+	void read(stream* in, int conditions);
+};
+
 //! A button of DefineButton 1 and 2: its pictures for the up, over, down and
-//! hit states. Sounds and actions are not kept.
+//! hit states, and its actions. Sounds are not kept.
 class button_character_definition : public character_def
 {
 public:
@@ -41,12 +55,16 @@ public:
 	void read(stream* in, int tag_type, movie_definition_sub* m);
 
 	const std::vector<button_record>& get_records() const { return m_records; }
+	const std::vector<button_action>& get_actions() const { return m_actions; }
 	//! Times read has been called with each kind of tag.
 	int get_button_reads() const { return m_button_reads; }
 	int get_sound_reads() const { return m_sound_reads; }
 
 private:
+	void read_actions(stream* in, int tag_type);
+
 	std::vector<button_record> m_records;
+	std::vector<button_action> m_actions;
 	int m_button_reads = 0;
 	int m_sound_reads = 0;
 };

@@ -87,24 +87,47 @@ character* button_character_instance::get_topmost_mouse_entity(float x, float y)
 
 bool button_character_instance::on_event(const event_id& id)
 {
+	// the new state, and the condition bit of the change
+	int condition = 0;
 	switch (id.m_id)
 	{
 	case event_id::ROLL_OVER:
+		m_mouse_state = OVER;
+		condition = 0x01;
+		break;
 	case event_id::RELEASE:
+		m_mouse_state = OVER;
+		condition = 0x08;
+		break;
 	case event_id::DRAG_OUT:
 		m_mouse_state = OVER;
+		condition = 0x10;
 		break;
 	case event_id::ROLL_OUT:
+		m_mouse_state = UP;
+		condition = 0x02;
+		break;
 	case event_id::RELEASE_OUTSIDE:
 		m_mouse_state = UP;
+		condition = 0x40;
 		break;
 	case event_id::PRESS:
+		m_mouse_state = DOWN;
+		condition = 0x04;
+		break;
 	case event_id::DRAG_OVER:
 		m_mouse_state = DOWN;
+		condition = 0x20;
 		break;
 	default:
 		return false;
 	}
+	// the actions run in the button's parent, with its frame actions
+	character* parent = get_parent();
+	if (parent)
+		for (const button_action& a : m_def->get_actions())
+			if (a.m_conditions & condition)
+				parent->add_action_buffer(const_cast<action_buffer*>(&a.m_actions));
 	return true;
 }
 

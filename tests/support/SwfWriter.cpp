@@ -536,10 +536,10 @@ std::string swfDefineMorphShape(int id, const std::vector<std::pair<SwfColor, Sw
 	return swfTag(46, b.bytes());
 }
 
-std::string swfDefineButton2(int id, const std::vector<SwfButtonRecord>& records)
+std::string swfDefineButton2(int id, const std::vector<SwfButtonRecord>& records,
+                             const std::vector<std::pair<int, std::string> >& conditions)
 {
 	SwfBits b;
-	b.u16(static_cast<unsigned>(id)).u8(0).u16(0);
 	const int32_t none[4] = {0, 0, 0, 0};
 	for (const SwfButtonRecord& r : records)
 	{
@@ -548,7 +548,20 @@ std::string swfDefineButton2(int id, const std::vector<SwfButtonRecord>& records
 		b.cxform(true, false, none, false, none).align();
 	}
 	b.u8(0);
-	return swfTag(34, b.bytes());
+	const std::string pictures = b.bytes();
+	SwfBits actions;
+	for (size_t i = 0; i < conditions.size(); ++i)
+	{
+		// each record's size counts from its own size field; the last one's is 0
+		const std::string& code = conditions[i].second;
+		const unsigned size = i + 1 < conditions.size() ? static_cast<unsigned>(4 + code.size()) : 0;
+		actions.u16(size).u16(static_cast<unsigned>(conditions[i].first)).raw(code);
+	}
+	// the offset counts from its own field to the first condition
+	const unsigned offset = conditions.empty() ? 0 : static_cast<unsigned>(2 + pictures.size());
+	SwfBits head;
+	head.u16(static_cast<unsigned>(id)).u8(0).u16(offset);
+	return swfTag(34, head.bytes() + pictures + actions.bytes());
 }
 
 std::string swfShowFrame() { return swfTag(1, ""); }

@@ -191,8 +191,9 @@ struct SwfButtonRecord
 	int depth = 1;
 	std::string matrix;
 };
-//! DefineButton2 (34) without actions.
-std::string swfDefineButton2(int id, const std::vector<SwfButtonRecord>& records);
+//! DefineButton2 (34); each condition record is (condition bits, action bytes).
+std::string swfDefineButton2(int id, const std::vector<SwfButtonRecord>& records,
+                             const std::vector<std::pair<int, std::string> >& conditions = {});
 
 //! ShowFrame, FrameLabel, RemoveObject2, SetBackgroundColor.
 std::string swfShowFrame();

@@ -210,6 +210,37 @@ TEST(DefinitionLoaders, ButtonSoundsGoOnlyToButtons)
 	EXPECT_EQ(button->get_sound_reads(), 1);
 }
 
+TEST(DefinitionLoaders, ButtonConditionsEndAtASizeThatLeavesTheirTag)
+{
+	// two condition records; the first one's size field is replaced
+	const std::string block = swfAction(0x07) + swfAction(0);
+	struct Case
+	{
+		int size;
+		size_t kept;
+		bool logged;
+	} cases[] = {{4 + 2, 2, false}, {0, 1, false}, {2, 1, true}, {400, 1, true}};
+	for (const Case& c : cases)
+	{
+		std::string tag = swfDefineButton2(1, {{8, 2, 1, ""}}, {{0x04, block}, {0x08, block}});
+		// after the tag's header come id, menu flag and the offset, which counts from
+		// its own field to the first condition
+		const size_t h = (static_cast<uint8_t>(tag[0]) & 0x3F) == 0x3F ? 6 : 2;
+		const size_t at = h + 3 + static_cast<uint8_t>(tag[h + 3]) + (static_cast<uint8_t>(tag[h + 4]) << 8);
+		tag[at] = static_cast<char>(c.size & 0xFF);
+		tag[at + 1] = static_cast<char>(c.size >> 8);
+		MovieFiles files;
+		SwfLog log;
+		smart_ptr<movie_def_impl> m = files.load("conditions.swf", movieOf(swfDefineShape(2, 0, 1, 0, 1) + tag));
+		ASSERT_TRUE(m) << c.size;
+		button_character_definition* button = dynamic_cast<button_character_definition*>(m->get_character_def(1));
+		ASSERT_NE(button, nullptr);
+		EXPECT_EQ(button->get_actions().size(), c.kept) << c.size;
+		EXPECT_EQ(log.countContaining("leaves its tag") == 1, c.logged) << c.size;
+		EXPECT_EQ(button->get_actions()[0].m_conditions, 0x04);
+	}
+}
+
 TEST(DefinitionLoaders, FileAttributesSetTheirFlags)
 {
 	struct Case

@@ -1,5 +1,6 @@
 #include "swf/playback/button_character_instance.h"
 #include "swf/playback/sprite_instance.h"
+#include "swf/script/as_environment.h"
 #include "tests/support/SwfWriter.h"
 #include "tests/swf/support/SwfGLTest.h"
 
@@ -157,4 +158,32 @@ TEST_F(TimelineDrawing, AButtonShowsItsOverStateUnderTheMouse)
 	r->advance(0, false);
 	draw(r);
 	EXPECT_EQ(at(120, 120), kRedPixel);
+}
+
+TEST_F(TimelineDrawing, AButtonRunsTheActionsOfItsConditionsInItsParent)
+{
+	// log = log + letter, for roll over (o), press (p), release (r) and roll out (x)
+	auto append = [](const char* letter) {
+		SwfAsm a;
+		a.pushString("log").pushString("log").getVariable().pushString(letter).add2().setVariable();
+		return a.bytes();
+	};
+	SwfAsm start;
+	start.pushString("log").pushString("").setVariable();
+	std::vector<SwfButtonRecord> records = {{1 | 8, 1, 1, ""}};
+	const std::vector<std::pair<int, std::string> > conditions = {
+	    {0x01, append("o")}, {0x04 | 0x08, append("*")}, {0x02, append("x")}};
+	root* r = play(stageMovie(square(1, SwfColor{255, 0, 0, 255}, 40) + swfDefineButton2(3, records, conditions) +
+	                          place(3, 1, 100, 100) + swfDoAction(start.bytes())));
+	ASSERT_TRUE(r);
+	sprite_instance* movie = static_cast<sprite_instance*>(r->get_root_movie());
+	auto log = [&] { return std::string(movie->get_environment()->get_variable("log", array<with_stack_entry>()).to_string()); };
+	const int steps[4][3] = {{120, 120, 0}, {120, 120, 1}, {120, 120, 0}, {300, 10, 0}};
+	for (const auto& s : steps)
+	{
+		r->notify_mouse_state(s[0], s[1], s[2]);
+		r->advance(0, false);
+		movie->do_actions();
+	}
+	EXPECT_EQ(log(), "o**x");
 }
