@@ -80,16 +80,7 @@ public:
 			++m_size;
 			return;
 		}
-		if (holds(&value))
-		{
-			// the value lives in the block that growing is about to move
-			const T copy(value);
-			resize(m_size + 1);
-			back() = copy;
-			return;
-		}
-		resize(m_size + 1);
-		back() = value;
+		grow_and_push(value);
 	}
 
 	void pop_back() { resize(m_size - 1); }
@@ -136,6 +127,21 @@ public:
 	}
 
 private:
+	// push_back without room: kept out of line so that the common case stays small
+	__attribute__((noinline)) void grow_and_push(const T& value)
+	{
+		if (holds(&value))
+		{
+			// the value lives in the block that growing is about to move
+			const T copy(value);
+			resize(m_size + 1);
+			back() = copy;
+			return;
+		}
+		resize(m_size + 1);
+		back() = value;
+	}
+
 	static unsigned bytes(int n) { return static_cast<unsigned>(n) * static_cast<unsigned>(sizeof(T)); }
 	bool holds(const T* p) const { return m_size > 0 && p >= m_buffer && p < m_buffer + m_size; }
 

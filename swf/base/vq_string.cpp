@@ -55,12 +55,6 @@ struct SafeSource
 };
 } // namespace
 
-vq_string::vq_string()
-    : m_hash(-1)
-{
-	m_local.m_size = 1;
-	std::memset(m_local.m_buffer, 0, sizeof(m_local.m_buffer));
-}
 
 vq_string::vq_string(const char* text)
     : vq_string()
@@ -76,11 +70,7 @@ vq_string::vq_string(const vq_string& other)
 	m_hash = static_cast<int32_t>(other.get_hashi());
 }
 
-vq_string::~vq_string()
-{
-	if (m_local.m_size == -1)
-		SwfFree(m_heap.m_buffer);
-}
+void vq_string::release_heap() { SwfFree(m_heap.m_buffer); }
 
 vq_string& vq_string::operator=(const vq_string& other)
 {

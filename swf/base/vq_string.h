@@ -2,6 +2,7 @@
 #define VQSWF_BASE_VQ_STRING_H_INCLUDED
 
 #include <cstdint>
+#include <cstring>
 
 namespace vqswf
 {
@@ -12,12 +13,21 @@ namespace vqswf
 class vq_string
 {
 public:
-	vq_string();
+	vq_string()
+	    : m_hash(-1)
+	{
+		m_local.m_size = 1;
+		std::memset(m_local.m_buffer, 0, sizeof(m_local.m_buffer));
+	}
 	//! Null is an empty text.
 	vq_string(const char* text);
 	//! Carries the source's case-insensitive hash, computing it first if needed.
 	vq_string(const vq_string& other);
-	~vq_string();
+	~vq_string()
+	{
+		if (m_local.m_size == -1)
+			release_heap();
+	}
 
 	vq_string& operator=(const vq_string& other);
 	//! Null changes nothing.
@@ -66,6 +76,7 @@ public:
 	void append_wide_char(uint16_t c);
 
 protected:
+	void release_heap();
 	// Copies the text without touching the hash.
 	void assign_text(const char* text, int length);
 

@@ -56,16 +56,20 @@ int read_s16(const unsigned char* p) { return static_cast<int16_t>(static_cast<u
 
 // Missing operands read as undefined: the stack is filled from the bottom so
 // that an action never reaches below it.
-void need(as_environment* env, int n)
+void grow_stack(as_environment* env, int n)
 {
 	const int size = env->get_stack_size();
-	if (size >= n)
-		return;
 	env->set_stack_size(n);
 	for (int i = size - 1; i >= 0; --i)
 		env->bottom(i + n - size) = env->bottom(i);
 	for (int i = 0; i < n - size; ++i)
 		env->bottom(i).set_undefined();
+}
+
+inline void need(as_environment* env, int n)
+{
+	if (env->get_stack_size() < n)
+		grow_stack(env, n);
 }
 
 // A count taken from the stack: never negative, never more than it holds.

@@ -43,15 +43,10 @@ as_value as_environment::pop()
 	return top;
 }
 
-as_value& as_environment::top(int n)
+as_value& as_environment::outside()
 {
-	const int index = m_stack.size() - 1 - n;
-	if (n < 0 || index < 0)
-	{
-		m_outside.set_undefined();
-		return m_outside;
-	}
-	return m_stack[index];
+	m_outside.set_undefined();
+	return m_outside;
 }
 
 as_value& as_environment::bottom(int index)
@@ -64,12 +59,6 @@ as_value& as_environment::bottom(int index)
 	return m_stack[index];
 }
 
-void as_environment::drop(int n)
-{
-	if (n <= 0)
-		return;
-	m_stack.resize(n < m_stack.size() ? m_stack.size() - n : 0);
-}
 
 void as_environment::set_stack_size(int n) { m_stack.resize(n > 0 ? n : 0); }
 

@@ -51,9 +51,17 @@ public:
 	// the stack never shrinks below empty: byte code decides how much it pops.
 	void push(const as_value& value) { m_stack.push_back(value); }
 	as_value pop();
-	as_value& top(int n);
+	as_value& top(int n)
+	{
+		const int index = m_stack.size() - 1 - n;
+		return n >= 0 && index >= 0 ? m_stack[index] : outside();
+	}
 	as_value& bottom(int index);
-	void drop(int n);
+	void drop(int n)
+	{
+		if (n > 0)
+			m_stack.resize(n < m_stack.size() ? m_stack.size() - n : 0);
+	}
 	int get_stack_size() const { return m_stack.size(); }
 	//! Cuts the stack to n values, or fills it up to n with undefined.
 	void set_stack_size(int n);
@@ -111,6 +119,8 @@ public:
 	as_value m_global_register[4];
 
 private:
+	//! What reads past the stack's bottom get: undefined, every time.
+	as_value& outside();
 	array<as_value> m_stack;
 	array<as_value> m_local_register;
 	int m_register_window = 0;

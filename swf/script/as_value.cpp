@@ -18,28 +18,7 @@ namespace
 const char* const kTypeNames[] = {"undefined", "boolean", "number", "string", "string", "object", "property"};
 } // namespace
 
-as_value::as_value()
-    : m_number(0.0)
-{
-}
-
-as_value::as_value(bool value)
-    : m_type(BOOLEAN), m_number(0.0)
-{
-	m_bool = value;
-}
-
-as_value::as_value(int number)
-    : m_type(NUMBER), m_number(number)
-{
-}
-
 as_value::as_value(float number)
-    : m_type(NUMBER), m_number(number)
-{
-}
-
-as_value::as_value(double number)
     : m_type(NUMBER), m_number(number)
 {
 }
@@ -96,13 +75,6 @@ as_value::as_value(const as_value& getter, const as_value& setter)
 	m_property->add_ref();
 }
 
-as_value::as_value(const as_value& other)
-    : m_number(0.0)
-{
-	*this = other;
-}
-
-as_value::~as_value() { drop_refs(); }
 
 void as_value::drop_refs()
 {
@@ -135,7 +107,7 @@ void as_value::copy_text(const vq_string& text)
 		static_cast<vq_string&>(m_string) = text;
 }
 
-as_value& as_value::operator=(const as_value& v)
+as_value& as_value::assign(const as_value& v)
 {
 	if (this == &v)
 		return *this;
@@ -221,7 +193,7 @@ as_value as_value::property_value() const
 	return result;
 }
 
-bool as_value::to_bool() const
+bool as_value::to_bool_other() const
 {
 	switch (m_type)
 	{
@@ -242,7 +214,7 @@ bool as_value::to_bool() const
 	}
 }
 
-double as_value::to_number() const
+double as_value::to_number_other() const
 {
 	switch (m_type)
 	{
@@ -366,13 +338,6 @@ void as_value::set_bool(bool value)
 	drop_refs();
 	m_type = BOOLEAN;
 	m_bool = value;
-}
-
-void as_value::set_double(double number)
-{
-	drop_refs();
-	m_type = NUMBER;
-	m_number = number;
 }
 
 void as_value::set_string(const char* text)

@@ -42,11 +42,24 @@ public:
 		READ_ONLY = 4
 	};
 
-	as_value();
-	as_value(bool value);
-	as_value(int number);
+	as_value()
+	    : m_number(0.0)
+	{
+	}
+	as_value(bool value)
+	    : m_type(BOOLEAN), m_number(0.0)
+	{
+		m_bool = value;
+	}
+	as_value(int number)
+	    : m_type(NUMBER), m_number(number)
+	{
+	}
 	as_value(float number);
-	as_value(double number);
+	as_value(double number)
+	    : m_type(NUMBER), m_number(number)
+	{
+	}
 	as_value(const char* text);
 	as_value(const wchar_t* text);
 	as_value(const vq_string& text);
@@ -57,9 +70,29 @@ public:
 	as_value(as_c_function_ptr function);
 	//! A property with that getter and setter, bound to no object.
 	as_value(const as_value& getter, const as_value& setter);
-	as_value(const as_value& other);
-	~as_value();
-	as_value& operator=(const as_value& other);
+	as_value(const as_value& other)
+	    : m_number(0.0)
+	{
+		*this = other;
+	}
+	~as_value()
+	{
+		if (m_type == OBJECT || m_type == PROPERTY)
+			drop_refs();
+	}
+	as_value& operator=(const as_value& other)
+	{
+		// numbers and booleans over a value that holds no reference: the common case of the
+		// interpreter's stack and registers
+		if ((other.m_type == NUMBER || other.m_type == BOOLEAN) && m_type != OBJECT && m_type != PROPERTY)
+		{
+			m_flags = other.m_flags;
+			m_type = other.m_type;
+			m_number = other.m_number; // the whole payload, a boolean included
+			return *this;
+		}
+		return assign(other);
+	}
 
 	type get_type() const { return static_cast<type>(m_type); }
 	bool is_undefined() const { return m_type == UNDEFINED; }
@@ -73,8 +106,8 @@ public:
 	void set_flags(uint8_t flags) { m_flags = flags; }
 
 	// conversions; they may leave the text form in the value's buffer
-	bool to_bool() const;
-	double to_number() const;
+	bool to_bool() const { return m_type == BOOLEAN ? m_bool : to_bool_other(); }
+	double to_number() const { return m_type == NUMBER ? m_number : to_number_other(); }
 	const vq_string& to_vq_string() const;
 	const vq_stringi& to_vq_stringi() const;
 	const char* to_string() const { return to_vq_string().c_str(); }
@@ -92,7 +125,13 @@ public:
 	bool is_instance_of(const as_function* ctor) const;
 
 	void set_bool(bool value);
-	void set_double(double number);
+	void set_double(double number)
+	{
+		if (m_type == OBJECT || m_type == PROPERTY)
+			drop_refs();
+		m_type = NUMBER;
+		m_number = number;
+	}
 	void set_int(int number) { set_double(number); }
 	void set_string(const char* text);
 	void set_vq_string(const vq_string& text);
@@ -115,6 +154,9 @@ public:
 	bool operator!=(const as_value& other) const { return !(*this == other); }
 
 private:
+	as_value& assign(const as_value& other);
+	bool to_bool_other() const;
+	double to_number_other() const;
 	void drop_refs();
 	void copy_text(const vq_string& text);
 	//! The getter's current result, undefined when the property has none.
