@@ -112,33 +112,37 @@ Bytes encodeBmp(int n)
 	return out;
 }
 
-// Run-length TGA, 32 bits, with runs where neighbours repeat (the gradient's
-// smooth areas quantised to give runs) and raw packets elsewhere.
-Bytes encodeTgaRle(int n)
+// Run-length TGA as image tools write it: bottom row first, 24 or 32 bits, with runs
+// where neighbours repeat (the gradient's smooth areas quantised to give runs) and raw
+// packets elsewhere.
+Bytes encodeTgaRle(int n, int channels)
 {
-	Bytes px = picture(n, 4);
+	Bytes px = picture(n, channels);
 	for (auto& v : px)
 		v &= 0xF0;
-	Bytes out = {0, 0, 10, 0, 0, 0, 0, 0, 0, 0, 0, 0, (u8)n, (u8)(n >> 8), (u8)n, (u8)(n >> 8), 32, 0x28};
+	const u8 bits = (u8)(8 * channels);
+	Bytes out = {0, 0, 10, 0, 0, 0, 0, 0, 0, 0, 0, 0, (u8)n, (u8)(n >> 8), (u8)n, (u8)(n >> 8), bits,
+		(u8)(channels == 4 ? 0x08 : 0x00)};
 	const size_t count = (size_t)n * n;
+	const size_t c = (size_t)channels;
 	size_t i = 0;
 	while (i < count)
 	{
 		size_t run = 1;
-		while (i + run < count && run < 128 && std::memcmp(&px[4 * i], &px[4 * (i + run)], 4) == 0)
+		while (i + run < count && run < 128 && std::memcmp(&px[c * i], &px[c * (i + run)], c) == 0)
 			++run;
 		if (run > 1)
 		{
 			out.push_back((u8)(127 + run));
-			out.insert(out.end(), &px[4 * i], &px[4 * i] + 4);
+			out.insert(out.end(), &px[c * i], &px[c * i] + c);
 			i += run;
 			continue;
 		}
 		size_t raw = 1;
-		while (i + raw < count && raw < 128 && std::memcmp(&px[4 * (i + raw - 1)], &px[4 * (i + raw)], 4) != 0)
+		while (i + raw < count && raw < 128 && std::memcmp(&px[c * (i + raw - 1)], &px[c * (i + raw)], c) != 0)
 			++raw;
 		out.push_back((u8)(raw - 1));
-		out.insert(out.end(), &px[4 * i], &px[4 * i] + 4 * raw);
+		out.insert(out.end(), &px[c * i], &px[c * i] + c * raw);
 		i += raw;
 	}
 	return out;
@@ -217,7 +221,9 @@ const Bytes& input(const std::string& kind, int n)
 	else if (kind == "bmp_24")
 		b = encodeBmp(n);
 	else if (kind == "tga_rle")
-		b = encodeTgaRle(n);
+		b = encodeTgaRle(n, 4);
+	else if (kind == "tga_rle24")
+		b = encodeTgaRle(n, 3);
 	else if (kind == "psd_rle")
 		b = encodePsdRle(n);
 	return cache[key] = b;
@@ -233,7 +239,7 @@ IImageLoader* loaderFor(const std::string& kind)
 		return createImageLoaderJPG();
 	if (kind == "bmp_24")
 		return createImageLoaderBMP();
-	if (kind == "tga_rle")
+	if (kind.compare(0, 7, "tga_rle") == 0)
 		return createImageLoaderTGA();
 	return createImageLoaderPSD();
 }
@@ -358,7 +364,7 @@ void runLib(benchmark::State& state, const std::string& kind)
 void registerAll()
 {
 	const char* withLib[] = {"png_rgb", "png_rgba", "png_palette", "jpeg_420", "jpeg_444"};
-	const char* own[] = {"bmp_24", "tga_rle", "psd_rle"};
+	const char* own[] = {"bmp_24", "tga_rle", "tga_rle24", "psd_rle"};
 	auto reg = [](const std::string& kind, const char* side, void (*fn)(benchmark::State&, const std::string&)) {
 		for (int n : {256, 1024, 2048})
 		{

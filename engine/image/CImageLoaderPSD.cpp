@@ -50,7 +50,7 @@ void placeChannel(u32* pixels, const u8* channel, s64 count, s32 shift)
 }
 
 // One PackBits row straight into its channel of `width` pixel words; stops at
-// the ends of the input and of the row.
+// the ends of the input and of the row. Runs and literals are bounded once each.
 void unpackRow(const u8* in, s64 inSize, u32* row, s64 width, s32 shift)
 {
 	u8* out = (u8*)row + shift / 8;
@@ -60,16 +60,27 @@ void unpackRow(const u8* in, s64 inSize, u32* row, s64 width, s32 shift)
 		const s8 header = (s8)in[i++];
 		if (header >= 0)
 		{
-			for (s32 k = 0; k <= header && i < inSize && o < width; ++k)
-				out[4 * o++] = in[i++];
+			s64 n = (s64)header + 1;
+			n = n < inSize - i ? n : inSize - i;
+			n = n < width - o ? n : width - o;
+			const u8* src = in + i;
+			u8* dst = out + 4 * o;
+			for (s64 k = 0; k < n; ++k)
+				dst[4 * k] = src[k];
+			i += n;
+			o += n;
 		}
 		else if (header != -128)
 		{
 			if (i >= inSize)
 				break;
 			const u8 v = in[i++];
-			for (s32 k = 0; k < 1 - header && o < width; ++k)
-				out[4 * o++] = v;
+			s64 n = 1 - (s64)header;
+			n = n < width - o ? n : width - o;
+			u8* dst = out + 4 * o;
+			for (s64 k = 0; k < n; ++k)
+				dst[4 * k] = v;
+			o += n;
 		}
 	}
 }
