@@ -112,6 +112,13 @@ int CWlanRiruPre::SendTo(const void* data, unsigned int length, const sockaddr_i
 	return errno ? errno : EIO;
 }
 
+long CWlanRiruPre::ReceiveFrom(unsigned char* buffer, unsigned int size, sockaddr_in& from)
+{
+	std::memset(&from, 0, sizeof(from));
+	socklen_t fromLength = sizeof(from);
+	return static_cast<long>(recvfrom(m_socket, buffer, size, 0, reinterpret_cast<sockaddr*>(&from), &fromLength));
+}
+
 bool CWlanRiruPre::IsTag(const unsigned char* data, unsigned int length) const
 {
 	return length >= 4 && std::memcmp(data, TagBytes, 4) == 0;
@@ -354,11 +361,7 @@ bool CWlanRiruPre::UpdateSearching()
 	if (ready == 0)
 		return true;
 	sockaddr_in from;
-	std::memset(&from, 0, sizeof(from));
-	socklen_t fromLength = sizeof(from);
-	const ssize_t n = ready < 0 ? -1
-								: recvfrom(m_socket, m_recvBuffer, sizeof(m_recvBuffer), 0,
-									  reinterpret_cast<sockaddr*>(&from), &fromLength);
+	const long n = ready < 0 ? -1 : ReceiveFrom(m_recvBuffer, sizeof(m_recvBuffer), from);
 	if (n < 0)
 	{
 		if (ready > 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR))
@@ -405,9 +408,7 @@ bool CWlanRiruPre::UpdateRunning()
 		if (poll(&p, 1, 0) <= 0)
 			return true;
 		sockaddr_in from;
-		std::memset(&from, 0, sizeof(from));
-		socklen_t fromLength = sizeof(from);
-		const ssize_t n = recvfrom(m_socket, m_recvBuffer, sizeof(m_recvBuffer), 0, reinterpret_cast<sockaddr*>(&from), &fromLength);
+		const long n = ReceiveFrom(m_recvBuffer, sizeof(m_recvBuffer), from);
 		if (n < 0)
 		{
 			if (errno == EAGAIN || errno == EWOULDBLOCK)

@@ -54,11 +54,15 @@ public:
 	sockaddr_in m_answered[MaxSlots];
 	unsigned int m_answeredNext;
 
+protected:
+	//! Sends bytes to an address once the socket takes them (bounded wait); 0 or errno.
+	virtual int SendTo(const void* data, unsigned int length, const sockaddr_in& to);
+	//! Reads one waiting datagram and its sender; the byte count, or -1 (errno set).
+	virtual long ReceiveFrom(unsigned char* buffer, unsigned int size, sockaddr_in& from);
+
 private:
 	bool UpdateSearching();
 	bool UpdateRunning();
-	//! Sends bytes to an address once the socket takes them (bounded wait); 0 or errno.
-	int SendTo(const void* data, unsigned int length, const sockaddr_in& to);
 	//! A record with a copy of the address; null when there is no memory.
 	static DeviceDetails* NewRecord(const sockaddr_in& from);
 	static void FreeRecord(DeviceDetails* device);
