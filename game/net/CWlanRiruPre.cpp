@@ -1,5 +1,6 @@
 #include "game/net/CWlanRiruPre.h"
 
+#include "engine/core/ruvByteReader.h"
 #include "game/memory/Logger.h"
 #include "game/memory/MemoryHooks.h"
 #include "game/net/DeviceDetails.h"
@@ -22,6 +23,15 @@ const unsigned char TagBytes[4] = {0x29, 0x93, 0x01, 0x00};
 bool sameAddress(const sockaddr_in& a, const sockaddr_in& b)
 {
 	return a.sin_family == b.sin_family && a.sin_port == b.sin_port && a.sin_addr.s_addr == b.sin_addr.s_addr;
+}
+
+// The 16-bit reserved field at p, of which `available` bytes arrived: a short
+// datagram's missing bytes count as 0.
+unsigned short readReserved(const unsigned char* p, unsigned int available)
+{
+	unsigned char field[2] = {};
+	std::memcpy(field, p, available < 2 ? available : 2);
+	return ruv::core::ByteReader(field, sizeof(field)).le16();
 }
 
 // the peer is gone; any other send error takes the whole transport down
@@ -383,7 +393,7 @@ bool CWlanRiruPre::UpdateSearching()
 	if (!device)
 		return true;
 	// a short answer: missing bytes count as 0 and the name is empty
-	device->m_reserved = static_cast<unsigned short>((length > 4 ? m_recvBuffer[4] : 0) | ((length > 5 ? m_recvBuffer[5] : 0) << 8));
+	device->m_reserved = readReserved(m_recvBuffer + 4, length - 4);
 	if (length > 6)
 		device->SetName(reinterpret_cast<const char*>(m_recvBuffer + 6), length - 6);
 	if (!AddDevice(device, -1, false))
@@ -453,7 +463,7 @@ bool CWlanRiruPre::UpdateRunning()
 			DeviceDetails* device = NewRecord(from);
 			if (!device)
 				return false;
-			device->m_reserved = static_cast<unsigned short>((length > 0 ? m_recvBuffer[0] : 0) | ((length > 1 ? m_recvBuffer[1] : 0) << 8));
+			device->m_reserved = readReserved(m_recvBuffer, length);
 			if (AddDevice(device, slot, false))
 				Connected(slot);
 			else

@@ -1,5 +1,6 @@
 #include "game/net/Comms.h"
 
+#include "engine/core/ruvByteReader.h"
 #include "engine/device/VezirariDevice.h"
 #include "engine/os/ITimer.h"
 #include "engine/os/os.h"
@@ -15,12 +16,6 @@ const unsigned int MP_MESSAGES_LENGTHS[7] = {0, 9, 13, 1, 2, 1, 0};
 
 namespace
 {
-
-unsigned int readLE32(const unsigned char* p)
-{
-	return static_cast<unsigned int>(p[0]) | (static_cast<unsigned int>(p[1]) << 8) |
-		   (static_cast<unsigned int>(p[2]) << 16) | (static_cast<unsigned int>(p[3]) << 24);
-}
 
 void writeLE32(unsigned char* p, unsigned int v)
 {
@@ -300,98 +295,94 @@ bool Comms::OnDataRecv(unsigned char* datagram, unsigned int length, unsigned ch
 	if (!datagram || slot >= MaxSlots)
 		return true;
 	const unsigned int generation = m_slotGeneration[slot];
-	unsigned int offset = 0;
-	while (offset < length)
+	ruv::core::ByteReader in(datagram, length);
+	while (in.left())
 	{
 		// every declared length is checked against the datagram: a message that
 		// runs past its end ends the parsing
-		const unsigned int left = length - offset;
-		if (left < HeaderSize + 1u)
+		const size_t start = in.pos();
+		const unsigned char reliable = in.u8();
+		const unsigned int seq = in.le32();
+		const unsigned int ack = in.le32();
+		const unsigned int bits = in.le32();
+		const unsigned char type = in.u8();
+		if (!in.ok() || type < MP_MESSAGE_PING || type > MP_MESSAGE_CUSTOM)
 			return true;
-		const unsigned char* msg = datagram + offset;
-		const unsigned char type = msg[HeaderSize];
-		if (type < MP_MESSAGE_PING || type > MP_MESSAGE_CUSTOM)
-			return true;
-		unsigned int bodyLength;
+		unsigned int bodyLength = MP_MESSAGES_LENGTHS[type];
 		if (type == MP_MESSAGE_CUSTOM)
 		{
-			if (left < HeaderSize + 2u)
-				return true;
-			bodyLength = msg[HeaderSize + 1];
+			bodyLength = in.u8();
 			// the type and length bytes are part of the length
-			if (bodyLength < 2)
+			if (!in.ok() || bodyLength < 2)
 				return true;
 		}
-		else
-			bodyLength = MP_MESSAGES_LENGTHS[type];
-		const unsigned int messageLength = HeaderSize + bodyLength;
-		if (messageLength > left)
+		const unsigned char* body = datagram + start + HeaderSize;
+		if (!in.seek(start + HeaderSize + bodyLength))
 			return true;
 
-		if (!QueueIsFull())
+		if (QueueIsFull())
+			continue;
+		if (reliable)
 		{
-			bool duplicate = false;
-			if (msg[0])
-			{
-				const unsigned int seq = readLE32(msg + 1);
-				const unsigned int ack = readLE32(msg + 5);
-				if (seq > m_lastRecvSeq[slot])
-					m_lastRecvSeq[slot] = seq;
-				PacketInfo info = {seq};
-				if (insertSorted(m_received[slot], info) < 0)
-					duplicate = true;
-				else
-				{
-					if (m_received[slot].size() > ReceivedMax)
-						m_received[slot].erase(0);
-					ApplyAck(slot, ack, readLE32(msg + 9));
-				}
-			}
-			if (!duplicate)
-			{
-				const unsigned char* body = msg + HeaderSize;
-				switch (type)
-				{
-				case MP_MESSAGE_PING:
-					if (!m_isServer)
-					{
-						m_roundTrip[0] = static_cast<int>(readLE32(body + 5));
-						unsigned char echo[9];
-						std::memcpy(echo, body, sizeof(echo));
-						PutMessageInQueue(echo, sizeof(echo), 0, false);
-					}
-					else if (readLE32(body + 1) == m_pingCounter - 1)
-						m_roundTrip[slot] = static_cast<int>(Now() - m_pingSentTime[slot]);
-					break;
-				case MP_MESSAGE_ACKNOWLEDGE:
-					ApplyAck(slot, readLE32(body + 5), readLE32(body + 9));
-					break;
-				case MP_MESSAGE_CONNECTION_ID_REQUEST:
-				{
-					unsigned char reply[2] = {MP_MESSAGE_CONNECTION_ID,
-						static_cast<unsigned char>(m_isServer ? slot + 1 : 0)};
-					PutMessageInQueue(reply, sizeof(reply), slot, true);
-					break;
-				}
-				case MP_MESSAGE_CONNECTION_ID:
-					// only the server numbers a client, and only as a player 0 to 3
-					if (!m_isServer && slot == 0 && body[1] <= 3)
-						m_connectionId = body[1];
-					else
-						logger::error("Comms: connection id %u from slot %u ignored\n", body[1], slot);
-					break;
-				case MP_MESSAGE_START_MATCH:
-					break;
-				case MP_MESSAGE_CUSTOM:
-					RingPut(body, bodyLength, slot);
-					break;
-				}
-				// a reply whose send failed removed the peer: the rest is not its any more
-				if (generation != m_slotGeneration[slot])
-					return true;
-			}
+			if (seq > m_lastRecvSeq[slot])
+				m_lastRecvSeq[slot] = seq;
+			PacketInfo info = {seq};
+			if (insertSorted(m_received[slot], info) < 0)
+				continue; // a duplicate
+			if (m_received[slot].size() > ReceivedMax)
+				m_received[slot].erase(0);
+			ApplyAck(slot, ack, bits);
 		}
-		offset += messageLength;
+		ruv::core::ByteReader fields(body + 1, bodyLength - 1);
+		switch (type)
+		{
+		case MP_MESSAGE_PING:
+		{
+			const unsigned int counter = fields.le32();
+			const int roundTrip = static_cast<int>(fields.le32());
+			if (!m_isServer)
+			{
+				m_roundTrip[0] = roundTrip;
+				unsigned char echo[9];
+				std::memcpy(echo, body, sizeof(echo));
+				PutMessageInQueue(echo, sizeof(echo), 0, false);
+			}
+			else if (counter == m_pingCounter - 1)
+				m_roundTrip[slot] = static_cast<int>(Now() - m_pingSentTime[slot]);
+			break;
+		}
+		case MP_MESSAGE_ACKNOWLEDGE:
+		{
+			fields.le32(); // the sender's next number: not used
+			const unsigned int acked = fields.le32();
+			ApplyAck(slot, acked, fields.le32());
+			break;
+		}
+		case MP_MESSAGE_CONNECTION_ID_REQUEST:
+		{
+			unsigned char reply[2] = {MP_MESSAGE_CONNECTION_ID, static_cast<unsigned char>(m_isServer ? slot + 1 : 0)};
+			PutMessageInQueue(reply, sizeof(reply), slot, true);
+			break;
+		}
+		case MP_MESSAGE_CONNECTION_ID:
+		{
+			const unsigned char id = fields.u8();
+			// only the server numbers a client, and only as a player 0 to 3
+			if (!m_isServer && slot == 0 && id <= 3)
+				m_connectionId = id;
+			else
+				logger::error("Comms: connection id %u from slot %u ignored\n", id, slot);
+			break;
+		}
+		case MP_MESSAGE_START_MATCH:
+			break;
+		case MP_MESSAGE_CUSTOM:
+			RingPut(body, bodyLength, slot);
+			break;
+		}
+		// a reply whose send failed removed the peer: the rest is not its any more
+		if (generation != m_slotGeneration[slot])
+			return true;
 	}
 	return true;
 }
