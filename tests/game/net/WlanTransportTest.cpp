@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
+#include <fcntl.h>
+#include <sys/resource.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -353,4 +355,23 @@ TEST_F(Wlan, DisconnectClosesAndEmptiesTheTransport)
 	EXPECT_FALSE(a->SendData(reinterpret_cast<unsigned char*>(const_cast<char*>("x")), 1, 0, false));
 	// a send to a gone peer or from a closed socket changes nothing else
 	EXPECT_FALSE(host->SendData(reinterpret_cast<unsigned char*>(const_cast<char*>("x")), 1, 40, false));
+}
+
+TEST_F(Wlan, ASocketAboveTheSelectLimitIsPolledSafely)
+{
+	rlimit limit;
+	getrlimit(RLIMIT_NOFILE, &limit);
+	if (limit.rlim_max < 1200)
+		GTEST_SKIP() << "descriptors are limited to " << limit.rlim_max;
+	limit.rlim_cur = limit.rlim_max;
+	setrlimit(RLIMIT_NOFILE, &limit);
+	auto host = makeHost("High");
+	const int high = fcntl(host->m_socket, F_DUPFD, 1100);
+	ASSERT_GE(high, 1100);
+	close(host->m_socket);
+	host->m_socket = high;
+	RawPeer phone("127.0.0.2", 17893);
+	phone.sendTo(MpDatagramWriter::discoveryRequest(), "127.0.0.1", 7891);
+	host->update();
+	EXPECT_EQ(phone.drain(), std::vector<std::string>{MpDatagramWriter::discoveryAnswer(0, "High")});
 }
