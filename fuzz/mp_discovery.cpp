@@ -56,7 +56,7 @@ protected:
 	}
 	long ReceiveFrom(unsigned char* buffer, unsigned int size, sockaddr_in& from) override
 	{
-		const long n = static_cast<long>(recv(m_socket, buffer, size, 0));
+		const long n = static_cast<long>(recv(m_socket, buffer, size, MSG_DONTWAIT));
 		std::memset(&from, 0, sizeof(from));
 		if (n >= 0 && !Sources.empty())
 		{

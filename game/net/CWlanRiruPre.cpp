@@ -68,7 +68,7 @@ bool CWlanRiruPre::InitSocket(bool server)
 		CleanUp();
 		return false;
 	}
-	// reads follow a poll and sends a bounded wait: the frame never blocks
+	// reads never wait and sends wait a bounded time: the frame never blocks
 	fcntl(m_socket, F_SETFL, fcntl(m_socket, F_GETFL, 0) | O_NONBLOCK);
 	sockaddr_in local;
 	if (server)
@@ -112,21 +112,27 @@ int CWlanRiruPre::SendTo(const void* data, unsigned int length, const sockaddr_i
 {
 	if (m_socket < 0)
 		return EBADF;
-	// bounded: a socket that stays full fails the send without taking the transport down
-	pollfd p = {m_socket, POLLOUT, 0};
-	const int ready = poll(&p, 1, SendWaitMs);
-	if (ready <= 0 || !(p.revents & POLLOUT))
-		return EAGAIN;
-	if (sendto(m_socket, data, length, 0, reinterpret_cast<const sockaddr*>(&to), sizeof(to)) >= 0)
-		return 0;
-	return errno ? errno : EIO;
+	for (int attempt = 0; attempt < 2; ++attempt)
+	{
+		if (sendto(m_socket, data, length, 0, reinterpret_cast<const sockaddr*>(&to), sizeof(to)) >= 0)
+			return 0;
+		const int error = errno ? errno : EIO;
+		if (error != EAGAIN && error != EWOULDBLOCK)
+			return error;
+		// bounded: a socket that stays full fails the send without taking the transport down
+		pollfd p = {m_socket, POLLOUT, 0};
+		if (attempt || poll(&p, 1, SendWaitMs) <= 0 || !(p.revents & POLLOUT))
+			break;
+	}
+	return EAGAIN;
 }
 
 long CWlanRiruPre::ReceiveFrom(unsigned char* buffer, unsigned int size, sockaddr_in& from)
 {
 	std::memset(&from, 0, sizeof(from));
 	socklen_t fromLength = sizeof(from);
-	return static_cast<long>(recvfrom(m_socket, buffer, size, 0, reinterpret_cast<sockaddr*>(&from), &fromLength));
+	// never waits: an empty socket answers EAGAIN
+	return static_cast<long>(recvfrom(m_socket, buffer, size, MSG_DONTWAIT, reinterpret_cast<sockaddr*>(&from), &fromLength));
 }
 
 bool CWlanRiruPre::IsTag(const unsigned char* data, unsigned int length) const
@@ -366,15 +372,11 @@ bool CWlanRiruPre::UpdateSearching()
 {
 	if (m_socket < 0)
 		return true;
-	pollfd p = {m_socket, POLLIN, 0};
-	const int ready = poll(&p, 1, 0);
-	if (ready == 0)
-		return true;
 	sockaddr_in from;
-	const long n = ready < 0 ? -1 : ReceiveFrom(m_recvBuffer, sizeof(m_recvBuffer), from);
+	const long n = ReceiveFrom(m_recvBuffer, sizeof(m_recvBuffer), from);
 	if (n < 0)
 	{
-		if (ready > 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR))
+		if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)
 			return true;
 		logger::error("CWlanRiruPre: reading while searching failed\n");
 		CleanUp();
@@ -409,13 +411,11 @@ bool CWlanRiruPre::UpdateSearching()
 
 bool CWlanRiruPre::UpdateRunning()
 {
+	int failedReads = 0;
 	for (;;)
 	{
 		// a failure inside the loop may have closed the socket
 		if (m_socket < 0)
-			return true;
-		pollfd p = {m_socket, POLLIN, 0};
-		if (poll(&p, 1, 0) <= 0)
 			return true;
 		sockaddr_in from;
 		const long n = ReceiveFrom(m_recvBuffer, sizeof(m_recvBuffer), from);
@@ -423,8 +423,12 @@ bool CWlanRiruPre::UpdateRunning()
 		{
 			if (errno == EAGAIN || errno == EWOULDBLOCK)
 				return true;
+			// a failed read is skipped; a socket that keeps failing ends the frame
+			if (++failedReads >= MaxFailedReads)
+				return true;
 			continue;
 		}
+		failedReads = 0;
 		const unsigned int length = static_cast<unsigned int>(n);
 		const unsigned int now = Now();
 		int match = -1;

@@ -22,6 +22,8 @@ public:
 	static constexpr unsigned int PingInterval = 1000;
 	//! How long a send waits for the socket to take a datagram.
 	static constexpr int SendWaitMs = 100;
+	//! Failed reads in a row that end a frame's reading.
+	static constexpr int MaxFailedReads = 16;
 	//! The host takes this many clients.
 	static constexpr int MaxJoined = 3;
 
@@ -57,7 +59,8 @@ public:
 protected:
 	//! Sends bytes to an address once the socket takes them (bounded wait); 0 or errno.
 	virtual int SendTo(const void* data, unsigned int length, const sockaddr_in& to);
-	//! Reads one waiting datagram and its sender; the byte count, or -1 (errno set).
+	//! Reads one waiting datagram and its sender without waiting; the byte count,
+	//! or -1 (errno set, EAGAIN when none is waiting).
 	virtual long ReceiveFrom(unsigned char* buffer, unsigned int size, sockaddr_in& from);
 
 private:
