@@ -6,8 +6,8 @@
 // frame, so that the receiver's separate acknowledgement goes out every frame
 // (its real pace is one per 200 ms); wall-clock time is compared.
 #include "bench/support/RatioReporter.h"
-#include "engine/os/ITimer.h"
 #include "game/net/CWlanRiruPre.h"
+#include "tests/game/support/ManualTimer.h"
 
 #include <arpa/inet.h>
 #include <benchmark/benchmark.h>
@@ -23,21 +23,6 @@ namespace
 {
 constexpr int kMessages = 10000;
 constexpr int kSize = 64;
-
-class FrameClock : public ruv::ITimer
-{
-public:
-	ruv::u32 getRealTime() const override { return Time; }
-	ruv::u32 getTime() const override { return Time; }
-	void setTime(ruv::u32 time) override { Time = time; }
-	void stop() override {}
-	void start() override {}
-	void setSpeed(ruv::f32) override {}
-	ruv::f32 getSpeed() const override { return 1.0f; }
-	bool isStopped() const override { return false; }
-	void tick() override {}
-	ruv::u32 Time = 100000;
-};
 
 // A UDP port that nothing holds at the moment.
 unsigned short freePort()
@@ -55,7 +40,7 @@ unsigned short freePort()
 
 void ours(benchmark::State& state)
 {
-	FrameClock clock;
+	kvtest::ManualTimer clock;
 	const unsigned short hostPort = freePort();
 	std::unique_ptr<CWlanRiruPre> host(new CWlanRiruPre(false));
 	host->m_clock = &clock;

@@ -5,9 +5,9 @@
 // datagrams, each a 16-bit little-endian length and its bytes.
 // Broken rules abort: a ring entry over 256 bytes, a payload length below 0 or
 // over 254, a connection id outside -1..3, a received list over 32.
-#include "engine/os/ITimer.h"
 #include "game/net/Comms.h"
 #include "game/net/DeviceDetails.h"
+#include "tests/game/support/ManualTimer.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -17,21 +17,6 @@
 
 namespace
 {
-
-class StepTimer : public ruv::ITimer
-{
-public:
-	ruv::u32 getRealTime() const override { return Time; }
-	ruv::u32 getTime() const override { return Time; }
-	void setTime(ruv::u32 time) override { Time = time; }
-	void stop() override {}
-	void start() override {}
-	void setSpeed(ruv::f32) override {}
-	ruv::f32 getSpeed() const override { return 1.0f; }
-	bool isStopped() const override { return false; }
-	void tick() override {}
-	ruv::u32 Time = 1000;
-};
 
 class Recording : public Comms
 {
@@ -89,7 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 	if (size < 1)
 		return 0;
 	const unsigned char slot = data[0] & 3;
-	StepTimer timer;
+	kvtest::ManualTimer timer;
 	Recording host, client;
 	host.m_isServer = true;
 	for (Recording* c : {&host, &client})

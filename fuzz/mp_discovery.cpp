@@ -6,9 +6,9 @@
 // client joins the server in slot 0 first), a 16-bit little-endian length and
 // the datagram. Broken rules abort: a name over 255 characters, more than
 // three records on the host, a device count over 32.
-#include "engine/os/ITimer.h"
 #include "game/net/CWlanRiruPre.h"
 #include "game/net/DeviceDetails.h"
+#include "tests/game/support/ManualTimer.h"
 
 #include <arpa/inet.h>
 #include <cerrno>
@@ -22,21 +22,6 @@
 
 namespace
 {
-
-class StepTimer : public ruv::ITimer
-{
-public:
-	ruv::u32 getRealTime() const override { return Time; }
-	ruv::u32 getTime() const override { return Time; }
-	void setTime(ruv::u32 time) override { Time = time; }
-	void stop() override {}
-	void start() override {}
-	void setSpeed(ruv::f32) override {}
-	ruv::f32 getSpeed() const override { return 1.0f; }
-	bool isStopped() const override { return false; }
-	void tick() override {}
-	ruv::u32 Time = 1000;
-};
 
 // The transport over one end of a socket pair: the senders' addresses come
 // from the input, and sends are counted (or fail) instead of leaving.
@@ -87,7 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 	int pair[2];
 	if (socketpair(AF_UNIX, SOCK_DGRAM, 0, pair) != 0)
 		return 0;
-	StepTimer timer;
+	kvtest::ManualTimer timer;
 	PairTransport t;
 	t.m_clock = &timer;
 	t.SetLocalDeviceName(const_cast<char*>("Host"));

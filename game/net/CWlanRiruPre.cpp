@@ -142,7 +142,7 @@ bool CWlanRiruPre::IsTag(const unsigned char* data, unsigned int length) const
 
 unsigned int CWlanRiruPre::LocalNameLength() const
 {
-	return static_cast<unsigned int>(strnlen(m_localName, LocalNameSize - 1));
+	return m_localName ? static_cast<unsigned int>(strnlen(m_localName, LocalNameSize - 1)) : 0;
 }
 
 DeviceDetails* CWlanRiruPre::NewRecord(const sockaddr_in& from)

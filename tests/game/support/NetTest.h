@@ -1,12 +1,11 @@
 #ifndef KV_TESTS_GAME_SUPPORT_NET_TEST_H_INCLUDED
 #define KV_TESTS_GAME_SUPPORT_NET_TEST_H_INCLUDED
 
-// Helpers of the multiplayer tests: a clock that moves only when told, a
-// message layer that records what it would send, and a check that the test
-// runs in a network namespace that holds only lo.
+// Helpers of the multiplayer tests: a message layer that records what it would
+// send, and a check that the test runs in a network namespace that holds only lo.
 
-#include "engine/os/ITimer.h"
 #include "game/net/Comms.h"
+#include "tests/game/support/ManualTimer.h"
 
 #include <net/if.h>
 
@@ -16,22 +15,6 @@
 
 namespace kvtest
 {
-
-class ManualTimer : public ruv::ITimer
-{
-public:
-	ruv::u32 getRealTime() const override { return Time; }
-	ruv::u32 getTime() const override { return Time; }
-	void setTime(ruv::u32 time) override { Time = time; }
-	void stop() override {}
-	void start() override {}
-	void setSpeed(ruv::f32) override {}
-	ruv::f32 getSpeed() const override { return 1.0f; }
-	bool isStopped() const override { return false; }
-	void tick() override {}
-
-	ruv::u32 Time = 100000;
-};
 
 //! A message layer whose SendData records the datagrams.
 class RecordingComms : public Comms
