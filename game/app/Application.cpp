@@ -427,7 +427,7 @@ void Application::ApplyFlipScreen(bool flip)
 
 bool Application::IsNetConnected() const
 {
-	return Transport && (Transport->Hosting || (Transport->Connected && Transport->GetConnectionId() != -1));
+	return Transport && (Transport->m_isServer || (Transport->IsConnected(0) && Transport->GetConnectionId() != -1));
 }
 
 void Application::StartNetCommunication(int type, bool server, const char* host, unsigned short port)
@@ -456,10 +456,12 @@ void Application::StartNetCommunication(int type, bool server, const char* host,
 void Application::EndNetCommunication(bool sendDisconnect)
 {
 	WorldSynchronizer* sync = Gameplay::s_instance ? Gameplay::s_instance->m_sync : nullptr;
-	if (sendDisconnect && IsNetConnected() && sync)
+	if (sendDisconnect && IsNetConnected())
 	{
-		sync->SendDisconnect();
-		if (IsNetConnected())
+		if (sync)
+			sync->SendDisconnect();
+		// one more frame of the transport sends the notice
+		if (Transport->m_isServer || Transport->IsConnected(0))
 			Transport->update();
 	}
 	delete Transport;

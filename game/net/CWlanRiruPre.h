@@ -1,40 +1,76 @@
 #ifndef GAME_NET_CWLANRIRUPRE_H_INCLUDED
 #define GAME_NET_CWLANRIRUPRE_H_INCLUDED
 
-//! The multiplayer datagram transport, as far as the application shell drives it.
-class Comms
-{
-public:
-	static constexpr int HostSize = 64;
+#include "game/net/Comms.h"
 
-	virtual ~Comms();
-	virtual void update();
-	virtual void DiscoverServers();
-	virtual void StartServer(bool announce);
-	virtual void StartClient();
-	virtual const char* GetLocalDeviceName();
+#include <netinet/in.h>
 
-	void ResetQueue() { Queued = 0; }
-	int GetConnectionId() const { return ConnectionId; }
-
-	char Host[HostSize] = {};
-	unsigned short Port = 0;
-	bool Hosting = false;
-	bool Connected = false;
-	int ConnectionId = -1;
-	int Queued = 0;
-	int Updates = 0;
-	bool Discovering = false;
-};
-
-//! The phone's transport over the local network or a lobby-arranged host.
+//! The phone's transport: UDP datagrams over IPv4 on the local network (hosts
+//! found by broadcast) or toward an online game server.
 class CWlanRiruPre : public Comms
 {
 public:
-	explicit CWlanRiruPre(bool lobbyMatch) : LobbyMatch(lobbyMatch) {}
+	enum
+	{
+		MODE_IDLE = 0,
+		MODE_SEARCHING = 2,
+		MODE_RUNNING = 3
+	};
+	static constexpr unsigned short ClientPort = 17893;
+	static constexpr int RecvBufferSize = 10240;
+	static constexpr unsigned int ReceiveTimeout = 15000;
+	static constexpr unsigned int PingInterval = 1000;
+	//! How long a send waits for the socket to take a datagram.
+	static constexpr int SendWaitMs = 100;
+	//! Failed reads in a row that end a frame's reading.
+	static constexpr int MaxFailedReads = 16;
+	//! The host takes this many clients.
+	static constexpr int MaxJoined = 3;
+
+	explicit CWlanRiruPre(bool online);
 	~CWlanRiruPre() override;
 
-	bool LobbyMatch;
+	bool update() override;
+	bool DiscoverServers() override;
+	bool StartServer(bool announce) override;
+	bool StartClient() override;
+	bool SendData(unsigned char* data, unsigned int length, unsigned char slot, bool reliable) override;
+	char* GetLocalDeviceName() override;
+	void SetLocalDeviceName(char* name) override;
+	bool Connect(int slot) override;
+	using Comms::Connect;
+	void Disconnect(int slot) override;
+	bool IsConnectionAvailable() override;
+	void RemoveDevice(unsigned int slot) override;
+
+	bool InitSocket(bool server);
+	void CleanUp();
+	//! The first slot below the device count whose record has this 16-byte address, or -1.
+	int FindDevice(void* address);
+
+	int m_socket;
+	//! Where a client binds: any local address, port 17893.
+	sockaddr_in m_clientAddress;
+	unsigned char m_recvBuffer[RecvBufferSize];
+	unsigned int m_mode;
+	sockaddr_in m_answered[MaxSlots];
+	unsigned int m_answeredNext;
+
+protected:
+	//! Sends bytes to an address once the socket takes them (bounded wait); 0 or errno.
+	virtual int SendTo(const void* data, unsigned int length, const sockaddr_in& to);
+	//! Reads one waiting datagram and its sender without waiting; the byte count,
+	//! or -1 (errno set, EAGAIN when none is waiting).
+	virtual long ReceiveFrom(unsigned char* buffer, unsigned int size, sockaddr_in& from);
+
+private:
+	bool UpdateSearching();
+	bool UpdateRunning();
+	//! A record with a copy of the address; null when there is no memory.
+	static DeviceDetails* NewRecord(const sockaddr_in& from);
+	static void FreeRecord(DeviceDetails* device);
+	bool IsTag(const unsigned char* data, unsigned int length) const;
+	unsigned int LocalNameLength() const;
 };
 
 #endif

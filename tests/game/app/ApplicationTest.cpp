@@ -510,8 +510,8 @@ TEST_F(App, NetworkStartsAndStops)
 	ASSERT_NE(Game->GetComms(), nullptr);
 	EXPECT_STREQ(Game->GetComms()->Host, "127.0.0.1");
 	EXPECT_EQ(Game->GetComms()->Port, 7891);
-	EXPECT_TRUE(static_cast<CWlanRiruPre*>(Game->GetComms())->LobbyMatch);
-	EXPECT_TRUE(Game->GetComms()->Discovering);
+	EXPECT_EQ(Game->GetComms()->m_connectionType, NetworkCst::ONLINE);
+	EXPECT_EQ(static_cast<CWlanRiruPre*>(Game->GetComms())->m_mode, (unsigned)CWlanRiruPre::MODE_SEARCHING);
 	EXPECT_FALSE(Game->IsNetConnected());
 	Game->StartNetCommunication(0, true, nullptr, 0);
 	EXPECT_TRUE(Game->IsNetConnected());

@@ -1,0 +1,377 @@
+#include "game/net/CWlanRiruPre.h"
+#include "game/net/DeviceDetails.h"
+#include "tests/game/support/NetTest.h"
+#include "tests/support/MpDatagramWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+using kvtest::MpDatagramWriter;
+
+namespace
+{
+
+// A raw UDP socket on a loopback address, standing in for a phone or a game
+// server that the tests drive byte by byte.
+class RawPeer
+{
+public:
+	RawPeer(const char* ip, unsigned short port)
+	{
+		fd = socket(AF_INET, SOCK_DGRAM, 0);
+		sockaddr_in a = address(ip, port);
+		ok = fd >= 0 && bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof(a)) == 0;
+	}
+	~RawPeer() { close(fd); }
+	static sockaddr_in address(const char* ip, unsigned short port)
+	{
+		sockaddr_in a = {};
+		a.sin_family = AF_INET;
+		a.sin_port = htons(port);
+		inet_pton(AF_INET, ip, &a.sin_addr);
+		return a;
+	}
+	void sendTo(const std::string& bytes, const char* ip, unsigned short port)
+	{
+		sockaddr_in a = address(ip, port);
+		sendto(fd, bytes.data(), bytes.size(), 0, reinterpret_cast<sockaddr*>(&a), sizeof(a));
+	}
+	//! Every datagram waiting, with the sender's port.
+	std::vector<std::string> drain(sockaddr_in* from = nullptr)
+	{
+		std::vector<std::string> out;
+		pollfd p = {fd, POLLIN, 0};
+		while (poll(&p, 1, 0) > 0)
+		{
+			char buf[2048];
+			sockaddr_in f = {};
+			socklen_t fl = sizeof(f);
+			ssize_t n = recvfrom(fd, buf, sizeof(buf), 0, reinterpret_cast<sockaddr*>(&f), &fl);
+			if (n < 0)
+				break;
+			if (from)
+				*from = f;
+			out.emplace_back(buf, static_cast<size_t>(n));
+		}
+		return out;
+	}
+	int fd;
+	bool ok;
+};
+
+class Wlan : public ::testing::Test
+{
+protected:
+	void SetUp() override
+	{
+		if (!kvtest::LoopbackOnly())
+			GTEST_SKIP() << "needs a network namespace holding only lo (scripts/netns-run)";
+	}
+	std::unique_ptr<CWlanRiruPre> makeHost(const char* name = "Host")
+	{
+		std::unique_ptr<CWlanRiruPre> h(new CWlanRiruPre(false));
+		h->m_clock = &clock;
+		h->SetLocalDeviceName(const_cast<char*>(name));
+		h->StartServer(true);
+		return h;
+	}
+	std::unique_ptr<CWlanRiruPre> makeClient(const char* ip, const char* name, const char* host = "")
+	{
+		std::unique_ptr<CWlanRiruPre> c(new CWlanRiruPre(host[0] != 0));
+		c->m_clock = &clock;
+		inet_pton(AF_INET, ip, &c->m_clientAddress.sin_addr);
+		snprintf(c->Host, sizeof(c->Host), "%s", host);
+		c->SetLocalDeviceName(const_cast<char*>(name));
+		c->StartClient();
+		return c;
+	}
+	//! Host and clients run `frames` frames each, the clock standing still.
+	void frames(CWlanRiruPre& host, const std::vector<CWlanRiruPre*>& clients, int n = 4)
+	{
+		for (int i = 0; i < n; ++i)
+		{
+			host.update();
+			for (CWlanRiruPre* c : clients)
+				c->update();
+		}
+	}
+	//! Discovery, join and the connection id of one client.
+	void join(CWlanRiruPre& host, CWlanRiruPre& client)
+	{
+		ASSERT_TRUE(client.DiscoverServers());
+		frames(host, {&client});
+		ASSERT_EQ(client.GetDevicesNo(), 1u);
+		ASSERT_TRUE(client.Connect(0));
+		frames(host, {&client});
+		client.GetConnectionId();
+		frames(host, {&client});
+	}
+
+	kvtest::ManualTimer clock;
+};
+
+} // namespace
+
+TEST_F(Wlan, PhonesFindTheHostJoinAndGetIds1To3AndAFourthIsRefused)
+{
+	auto host = makeHost("Host");
+	auto a = makeClient("127.0.0.2", "a");
+	auto b = makeClient("127.0.0.3", "b");
+	auto c = makeClient("127.0.0.4", "c");
+	int expectedId = 1;
+	for (CWlanRiruPre* client : {a.get(), b.get(), c.get()})
+	{
+		join(*host, *client);
+		ASSERT_EQ(client->GetDevicesNo(), 1u);
+		EXPECT_STREQ(client->m_devices[0]->m_name, "Host");
+		EXPECT_EQ(client->m_mode, (unsigned)CWlanRiruPre::MODE_RUNNING);
+		EXPECT_EQ(client->GetConnectionId(), expectedId++);
+	}
+	EXPECT_EQ(host->CountNumDevices(), 3);
+	EXPECT_EQ(host->m_connectedNo, 3u);
+	EXPECT_EQ(host->GetConnectionId(), 0);
+
+	// full: a fourth phone never sees the host
+	auto d = makeClient("127.0.0.5", "d");
+	ASSERT_TRUE(d->DiscoverServers());
+	frames(*host, {d.get()});
+	EXPECT_EQ(d->GetDevicesNo(), 0u);
+
+	// messages go both ways through the message layer
+	unsigned char hello[] = "hello";
+	host->PutCustomMessageInQueue(hello, 5, 255, true);
+	b->PutCustomMessageInQueue(hello, 3, 0, true);
+	frames(*host, {a.get(), b.get(), c.get()});
+	unsigned length = 0;
+	unsigned char slot = 9;
+	for (CWlanRiruPre* client : {a.get(), b.get(), c.get()})
+	{
+		unsigned char* p = client->GetCustomMessageInQueue(length, slot);
+		ASSERT_NE(p, nullptr);
+		EXPECT_EQ(std::string(reinterpret_cast<char*>(p), length), "hello");
+	}
+	unsigned char* p = host->GetCustomMessageInQueue(length, slot);
+	ASSERT_NE(p, nullptr);
+	EXPECT_EQ(std::string(reinterpret_cast<char*>(p), length), "hel");
+	EXPECT_EQ(slot, 1);
+}
+
+TEST_F(Wlan, JoiningTakesTheLowestFreeSlotAfterATimeout)
+{
+	auto host = makeHost();
+	auto a = makeClient("127.0.0.2", "a");
+	auto b = makeClient("127.0.0.3", "b");
+	join(*host, *a);
+	join(*host, *b);
+	ASSERT_TRUE(host->IsConnected(1));
+	// a falls silent: after 15 s the host drops it, b keeps answering pings
+	clock.Time += 8000;
+	frames(*host, {b.get()});
+	clock.Time += 7001;
+	frames(*host, {b.get()});
+	EXPECT_FALSE(host->IsConnected(0));
+	EXPECT_EQ(host->m_devices[0], nullptr);
+	EXPECT_TRUE(host->IsConnected(1));
+	// the removal cleared answered entry 0, so a new phone there is answered and joins slot 0
+	auto c = makeClient("127.0.0.4", "c");
+	join(*host, *c);
+	EXPECT_TRUE(host->IsConnected(0));
+	EXPECT_EQ(c->GetConnectionId(), 1);
+	// the host's client silent on its side too: a's client times out its server
+	clock.Time += 15001;
+	a->update();
+	EXPECT_FALSE(a->IsConnected(0));
+	EXPECT_EQ(a->GetDevicesNo(), 0u);
+}
+
+TEST_F(Wlan, PingsGiveRoundTripTimesToBothSides)
+{
+	auto host = makeHost();
+	auto a = makeClient("127.0.0.2", "a");
+	join(*host, *a);
+	clock.Time += 1001;
+	host->update(); // pings
+	clock.Time += 12;
+	a->update(); // echoes
+	host->update();
+	EXPECT_EQ(host->m_roundTrip[0], 12);
+	clock.Time += 1001;
+	host->update();
+	a->update();
+	EXPECT_EQ(a->m_roundTrip[0], 12);
+	EXPECT_EQ(host->m_pingCounter, 3u); // the first round went out while joining
+}
+
+TEST_F(Wlan, ReliableMessagesCrossRealSocketsWithWindowResendAndDuplicates)
+{
+	auto host = makeHost();
+	auto a = makeClient("127.0.0.2", "a");
+	join(*host, *a);
+	for (int i = 0; i < 33; ++i)
+	{
+		unsigned char payload[64];
+		std::memset(payload, i, sizeof(payload));
+		host->PutCustomMessageInQueue(payload, sizeof(payload), 0, true);
+	}
+	EXPECT_FALSE(host->m_outQueue[0][host->m_outQueue[0].size() - 1].sent);
+	a->update();
+	clock.Time += 201; // the client's separate acknowledgement
+	a->update();
+	host->update(); // takes it
+	host->update(); // sends the 33rd
+	a->update();
+	unsigned length = 0;
+	unsigned char slot = 0;
+	int got = 0;
+	while (unsigned char* p = a->GetCustomMessageInQueue(length, slot))
+	{
+		EXPECT_EQ(length, 64u);
+		EXPECT_EQ(p[0], got++);
+	}
+	EXPECT_EQ(got, 33);
+
+	// unacknowledged: resent after 500 ms, and the copy is processed once
+	unsigned char once[] = "once";
+	host->PutCustomMessageInQueue(once, 4, 0, true);
+	clock.Time += 501;
+	host->update();
+	a->update();
+	EXPECT_NE(a->GetCustomMessageInQueue(length, slot), nullptr);
+	EXPECT_EQ(a->GetCustomMessageInQueue(length, slot), nullptr);
+	clock.Time += 201;
+	a->update();
+	host->update();
+	EXPECT_EQ(host->m_outQueue[0].size(), 0u);
+}
+
+TEST_F(Wlan, SearchingListsEachHostOnceAndDropsThoseThatStopAnswering)
+{
+	auto a = makeClient("127.0.0.2", "a");
+	RawPeer h1("127.0.0.10", 7891), h2("127.0.0.11", 7891), h3("127.0.0.12", 7891);
+	ASSERT_TRUE(h1.ok && h2.ok && h3.ok);
+	ASSERT_TRUE(a->DiscoverServers());
+	h1.sendTo(MpDatagramWriter::discoveryAnswer(0, "one"), "127.0.0.2", 17893);
+	h2.sendTo(MpDatagramWriter::discoveryAnswer(0, "one"), "127.0.0.2", 17893); // same name: not twice
+	h3.sendTo(MpDatagramWriter::discoveryRequest(), "127.0.0.2", 17893); // short answer: no name
+	h1.sendTo("junk", "127.0.0.2", 17893);
+	h1.sendTo(MpDatagramWriter::discoveryAnswer(0, "one"), "127.0.0.2", 17893); // known: seen again
+	for (int i = 0; i < 6; ++i)
+		a->update(); // one datagram per frame
+	ASSERT_EQ(a->GetDevicesNo(), 2u);
+	EXPECT_STREQ(a->m_devices[0]->m_name, "one");
+	EXPECT_STREQ(a->m_devices[1]->m_name, "");
+	EXPECT_EQ(a->m_devices[1]->m_reserved, 0);
+	a->UpdateServerDiscoveredList();
+	EXPECT_EQ(a->GetDevicesNo(), 2u);
+	// the record that moves down into slot 0 is past the walk: it stays once more
+	a->UpdateServerDiscoveredList();
+	EXPECT_EQ(a->GetDevicesNo(), 1u);
+	a->UpdateServerDiscoveredList();
+	EXPECT_EQ(a->GetDevicesNo(), 0u);
+}
+
+TEST_F(Wlan, TheHostAnswersEachPhoneOnceAndTakesOnlyRequestsFromAnsweredPhones)
+{
+	auto host = makeHost("Boss");
+	RawPeer phone("127.0.0.2", 17893), stranger("127.0.0.3", 17893);
+	stranger.sendTo(MpDatagramWriter::connectionRequest(0, "x"), "127.0.0.1", 7891);
+	host->update();
+	EXPECT_EQ(host->CountNumDevices(), 0);
+	phone.sendTo(MpDatagramWriter::discoveryRequest(), "127.0.0.1", 7891);
+	host->update();
+	EXPECT_EQ(phone.drain(), std::vector<std::string>{MpDatagramWriter::discoveryAnswer(0, "Boss")});
+	phone.sendTo(MpDatagramWriter::discoveryRequest(), "127.0.0.1", 7891);
+	host->update();
+	EXPECT_TRUE(phone.drain().empty());
+	// a cut request: the missing reserved bytes count as 0
+	phone.sendTo("", "127.0.0.1", 7891);
+	host->update();
+	ASSERT_TRUE(host->IsConnected(0));
+	EXPECT_EQ(host->m_devices[0]->m_reserved, 0);
+	EXPECT_STREQ(host->m_devices[0]->m_name, "");
+}
+
+TEST_F(Wlan, OnlineClientAsksTheServerEvery250msThenJoins)
+{
+	RawPeer server("127.0.0.1", 7891);
+	ASSERT_TRUE(server.ok);
+	auto a = makeClient("127.0.0.2", "me", "127.0.0.1");
+	ASSERT_TRUE(a->DiscoverServers());
+	EXPECT_EQ(server.drain().size(), 1u);
+	clock.Time += 250;
+	a->update();
+	EXPECT_TRUE(server.drain().empty());
+	clock.Time += 1;
+	a->update();
+	EXPECT_EQ(server.drain(), std::vector<std::string>{MpDatagramWriter::discoveryRequest()});
+	server.sendTo(MpDatagramWriter::discoveryAnswer(0, "gs"), "127.0.0.2", 17893);
+	a->update(); // lists it
+	a->update(); // connects at once
+	EXPECT_TRUE(a->IsConnected(0));
+	EXPECT_EQ(server.drain(), std::vector<std::string>{MpDatagramWriter::connectionRequest(0, "me")});
+	// the id request goes out reliably; a stranger's datagram stops the frame's reading
+	EXPECT_EQ(a->GetConnectionId(), -1);
+	auto sent = server.drain();
+	ASSERT_EQ(sent.size(), 1u);
+	EXPECT_EQ(sent[0], MpDatagramWriter::reliable(0, 0, 0, MpDatagramWriter::idRequest()));
+	RawPeer stranger("127.0.0.9", 7891);
+	stranger.sendTo(MpDatagramWriter::reliable(0, 0, 1, MpDatagramWriter::connectionId(2)), "127.0.0.2", 17893);
+	server.sendTo(MpDatagramWriter::reliable(0, 0, 1, MpDatagramWriter::connectionId(2)), "127.0.0.2", 17893);
+	a->update();
+	EXPECT_EQ(a->m_connectionId, -1);
+	a->update();
+	EXPECT_EQ(a->GetConnectionId(), 2);
+}
+
+TEST_F(Wlan, BroadcastDiscoveryReachesTheHost)
+{
+	auto host = makeHost();
+	auto a = makeClient("127.0.0.2", "a");
+	if (!a->DiscoverServers())
+		GTEST_SKIP() << "no route for 255.255.255.255 in this namespace";
+	frames(*host, {a.get()});
+	EXPECT_EQ(a->GetDevicesNo(), 1u);
+}
+
+TEST_F(Wlan, DisconnectClosesAndEmptiesTheTransport)
+{
+	auto host = makeHost();
+	auto a = makeClient("127.0.0.2", "a");
+	join(*host, *a);
+	a->Disconnect(0);
+	EXPECT_EQ(a->m_socket, -1);
+	EXPECT_EQ(a->GetDevicesNo(), 0u);
+	EXPECT_FALSE(a->m_established);
+	EXPECT_FALSE(a->SendData(reinterpret_cast<unsigned char*>(const_cast<char*>("x")), 1, 0, false));
+	// a send to a gone peer or from a closed socket changes nothing else
+	EXPECT_FALSE(host->SendData(reinterpret_cast<unsigned char*>(const_cast<char*>("x")), 1, 40, false));
+}
+
+TEST_F(Wlan, ASocketAboveTheSelectLimitIsPolledSafely)
+{
+	rlimit limit;
+	getrlimit(RLIMIT_NOFILE, &limit);
+	if (limit.rlim_max < 1200)
+		GTEST_SKIP() << "descriptors are limited to " << limit.rlim_max;
+	limit.rlim_cur = limit.rlim_max;
+	setrlimit(RLIMIT_NOFILE, &limit);
+	auto host = makeHost("High");
+	const int high = fcntl(host->m_socket, F_DUPFD, 1100);
+	ASSERT_GE(high, 1100);
+	close(host->m_socket);
+	host->m_socket = high;
+	RawPeer phone("127.0.0.2", 17893);
+	phone.sendTo(MpDatagramWriter::discoveryRequest(), "127.0.0.1", 7891);
+	host->update();
+	EXPECT_EQ(phone.drain(), std::vector<std::string>{MpDatagramWriter::discoveryAnswer(0, "High")});
+}
