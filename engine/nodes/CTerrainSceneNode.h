@@ -122,8 +122,8 @@ private:
 	template <class Out>
 	u32 writePatchIndices(s32 patchRow, s32 patchColumn, s32 LOD, Out out) const;
 	void releaseMesh();
-	bool beginLoad(s32 size);
-	void finishLoad(CDynamicMeshBuffer* heights, s32 smoothFactor);
+	void capMaxLOD();
+	void finishLoad(CDynamicMeshBuffer* heights, s32 size, s32 smoothFactor);
 	void logGenerated(u32 startTime, u32 now) const;
 
 	STerrainData TerrainData;

@@ -175,8 +175,10 @@ void CTerrainSceneNode::preRenderIndicesCalculations()
 		}
 	RenderBuffer->setDirty(EBT_INDEX);
 
+	// a selector of another kind, set by the caller, has no terrain data to rebuild
 	if (DynamicSelectorUpdate && TriangleSelector)
-		static_cast<CTerrainTriangleSelector*>(TriangleSelector)->setTriangleData(this, -1);
+		if (CTerrainTriangleSelector* s = dynamic_cast<CTerrainTriangleSelector*>(TriangleSelector))
+			s->setTriangleData(this, -1);
 }
 
 void CTerrainSceneNode::render(void* renderData)

@@ -55,15 +55,46 @@ void setGridVertex(video::S3DVertex2TCoords& v, f32 r, f32 c, f32 height, video:
 	v.TCoords2 = v.TCoords;
 }
 
+// the height buffer of a size × size grid, 32-bit indexed past 65,534 vertices; height(r, c, h)
+// gives the height of vertex (r, c), in row order, or false to stop (null is returned then)
+template <class Height>
+CDynamicMeshBuffer* makeHeights(s32 size, video::SColor color, Height height)
+{
+	const bool wide = (s64)size * size > 65534;
+	CDynamicMeshBuffer* heights =
+		new (EMH_DEFAULT) CDynamicMeshBuffer(video::EVT_2TCOORDS, wide ? video::EIT_32BIT : video::EIT_16BIT);
+	heights->getVertexBuffer().set_used((u32)(size * size));
+	video::S3DVertex2TCoords* v = static_cast<video::S3DVertex2TCoords*>(heights->getVertexBuffer().getData());
+	const f32 step = size > 1 ? 1.f / (f32)(size - 1) : 0.f;
+	f32 fr = 0.f, tr = 0.f;
+	for (s32 r = 0; r < size; ++r)
+	{
+		f32 fc = 0.f, tc = 0.f;
+		for (s32 c = 0; c < size; ++c)
+		{
+			f32 h = 0.f;
+			if (!height(r, c, h))
+			{
+				heights->drop();
+				return nullptr;
+			}
+			setGridVertex(v[r * size + c], fr, fc, h, color, tr, tc);
+			fc += 1.f;
+			tc += step;
+		}
+		fr += 1.f;
+		tr += step;
+	}
+	return heights;
+}
+
 } // namespace
 
-bool CTerrainSceneNode::beginLoad(s32 size)
+void CTerrainSceneNode::capMaxLOD()
 {
 	const s32 cap = maxLODForPatchSize(TerrainData.PatchSize);
 	if (TerrainData.MaxLOD > cap)
 		TerrainData.MaxLOD = cap;
-	TerrainData.Size = size;
-	return true;
 }
 
 bool CTerrainSceneNode::loadHeightMap(io::IReadFile* file, video::SColor vertexColor, s32 smoothFactor)
@@ -92,32 +123,15 @@ bool CTerrainSceneNode::loadHeightMap(io::IReadFile* file, video::SColor vertexC
 	HeightmapFile = name ? name : "";
 
 	const s32 size = image->getDimension().width;
-	beginLoad(size);
-	const bool wide = (s64)size * size > 65534;
-	CDynamicMeshBuffer* heights =
-		new (EMH_DEFAULT) CDynamicMeshBuffer(video::EVT_2TCOORDS, wide ? video::EIT_32BIT : video::EIT_16BIT);
-	RenderBuffer->getIndexBuffer().setType(wide ? video::EIT_32BIT : video::EIT_16BIT);
-	heights->getVertexBuffer().set_used((u32)(size * size));
-	video::S3DVertex2TCoords* v = static_cast<video::S3DVertex2TCoords*>(heights->getVertexBuffer().getData());
-	const f32 step = size > 1 ? 1.f / (f32)(size - 1) : 0.f;
-	f32 fr = 0.f, tr = 0.f;
-	for (s32 r = 0; r < size; ++r)
-	{
-		f32 fc = 0.f, tc = 0.f;
-		for (s32 c = 0; c < size; ++c)
-		{
-			const video::SColor px = image->getPixel((u32)(size - 1 - r), (u32)c);
-			const f32 height = 0.59f * (f32)px.getGreen() + 0.3f * (f32)px.getRed() + 0.11f * (f32)px.getBlue();
-			setGridVertex(v[r * size + c], fr, fc, height, vertexColor, tr, tc);
-			fc += 1.f;
-			tc += step;
-		}
-		fr += 1.f;
-		tr += step;
-	}
+	capMaxLOD();
+	CDynamicMeshBuffer* heights = makeHeights(size, vertexColor, [&](s32 r, s32 c, f32& h) {
+		const video::SColor px = image->getPixel((u32)(size - 1 - r), (u32)c);
+		h = 0.59f * (f32)px.getGreen() + 0.3f * (f32)px.getRed() + 0.11f * (f32)px.getBlue();
+		return true;
+	});
 	image->drop();
 
-	finishLoad(heights, smoothFactor);
+	finishLoad(heights, size, smoothFactor);
 	logGenerated(start, os::Timer::getRealTime());
 	return true;
 }
@@ -139,63 +153,48 @@ bool CTerrainSceneNode::loadHeightMapRAW(io::IReadFile* file, s32 bitsPerPixel, 
 	const s64 bytesPerSample = bitsPerPixel / 8;
 	const long fileSize = file->getSize();
 	const s64 samples = fileSize > 0 ? (s64)fileSize / bytesPerSample : 0;
-	const s32 size = (s32)std::floor(std::sqrt((f32)samples));
+	const f32 root = std::floor(std::sqrt((f32)samples));
+	const s32 size = root <= (f32)limits::MaxTerrainSide ? (s32)root : 0;
 	if (!sizeAllowed(size))
 	{
 		os::Printer::log("Unable to load heightmap.", ELL_INFORMATION);
 		return false;
 	}
-	beginLoad(size);
-	const bool wide = (s64)size * size > 65534;
-	CDynamicMeshBuffer* heights =
-		new (EMH_DEFAULT) CDynamicMeshBuffer(video::EVT_2TCOORDS, wide ? video::EIT_32BIT : video::EIT_16BIT);
-	RenderBuffer->getIndexBuffer().setType(wide ? video::EIT_32BIT : video::EIT_16BIT);
-	heights->getVertexBuffer().set_used((u32)(size * size));
-	video::S3DVertex2TCoords* v = static_cast<video::S3DVertex2TCoords*>(heights->getVertexBuffer().getData());
-	const f32 step = size > 1 ? 1.f / (f32)(size - 1) : 0.f;
-	f32 fr = 0.f, tr = 0.f;
-	for (s32 r = 0; r < size; ++r)
-	{
-		f32 fc = 0.f, tc = 0.f;
-		for (s32 c = 0; c < size; ++c)
+	capMaxLOD();
+	// samples are little-endian: unsigned integers of 8 and 16 bits, a float of 32
+	CDynamicMeshBuffer* heights = makeHeights(size, vertexColor, [&](s32, s32, f32& h) {
+		u8 b[4] = {0, 0, 0, 0};
+		if (file->read(b, (u32)bytesPerSample) != (s32)bytesPerSample)
+			return false;
+		if (bytesPerSample == 1)
+			h = (f32)b[0];
+		else if (bytesPerSample == 2)
+			h = (f32)(u16)(b[0] | (b[1] << 8));
+		else
 		{
-			u8 b[4] = {0, 0, 0, 0};
-			if (file->read(b, (u32)bytesPerSample) != (s32)bytesPerSample)
-			{
-				os::Printer::log("Error reading heightmap RAW file.", ELL_INFORMATION);
-				heights->drop();
-				return false;
-			}
-			// samples are little-endian: unsigned integers of 8 and 16 bits, a float of 32
-			f32 height;
-			if (bytesPerSample == 1)
-				height = (f32)b[0];
-			else if (bytesPerSample == 2)
-				height = (f32)(u16)(b[0] | (b[1] << 8));
-			else
-			{
-				const u32 bits = (u32)b[0] | ((u32)b[1] << 8) | ((u32)b[2] << 16) | ((u32)b[3] << 24);
-				std::memcpy(&height, &bits, 4);
-			}
-			setGridVertex(v[r * size + c], fr, fc, height, vertexColor, tr, tc);
-			fc += 1.f;
-			tc += step;
+			const u32 bits = (u32)b[0] | ((u32)b[1] << 8) | ((u32)b[2] << 16) | ((u32)b[3] << 24);
+			std::memcpy(&h, &bits, 4);
 		}
-		fr += 1.f;
-		tr += step;
+		return true;
+	});
+	if (!heights)
+	{
+		os::Printer::log("Error reading heightmap RAW file.", ELL_INFORMATION);
+		return false;
 	}
-	finishLoad(heights, smoothFactor);
+	finishLoad(heights, size, smoothFactor);
 	logGenerated(start, os::Timer::getTime());
 	return true;
 }
 
-void CTerrainSceneNode::finishLoad(CDynamicMeshBuffer* heights, s32 smoothFactor)
+void CTerrainSceneNode::finishLoad(CDynamicMeshBuffer* heights, s32 size, s32 smoothFactor)
 {
+	TerrainData.Size = size;
+	RenderBuffer->getIndexBuffer().setType(heights->getIndexType());
 	smoothTerrain(heights, smoothFactor);
 	calculateNormals(heights);
 	Mesh.addMeshBuffer(heights);
 
-	const s32 size = TerrainData.Size;
 	const u32 n = (u32)(size * size);
 	RenderBuffer->getVertexBuffer().set_used(n);
 	video::S3DVertex2TCoords* dst = static_cast<video::S3DVertex2TCoords*>(RenderBuffer->getVertexBuffer().getData());

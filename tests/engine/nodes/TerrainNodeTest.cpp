@@ -5,6 +5,7 @@
 #include "engine/nodes/CTerrainSceneNode.h"
 #include "engine/scene/CSceneManager.h"
 #include "engine/scene/ICameraSceneNode.h"
+#include "engine/scene/ITriangleSelector.h"
 #include "engine/xml/CAttributes.h"
 #include "tests/engine/support/CapturingLogger.h"
 #include "tests/engine/support/SceneTestSupport.h"
@@ -425,4 +426,20 @@ TEST_F(TerrainNodeTest, AttributesAndTextureScales)
 	EXPECT_EQ(copy->getMaxLOD(), 4);
 	EXPECT_EQ(copy->getParent(), nullptr);
 	copy->drop();
+}
+
+TEST_F(TerrainNodeTest, DynamicSelectorFollowsTheDrawnLevels)
+{
+	Smgr->addCameraSceneNode(nullptr, core::vector3df(16, 40, -30), core::vector3df(16, 0, 16));
+	CTerrainSceneNode* n = terrain(4, ETPS_9);
+	ASSERT_TRUE(loadRaw(n, std::string(33 * 33, '\3'), 8));
+	ITriangleSelector* s = Smgr->createTerrainTriangleSelector(n, 0);
+	n->setTriangleSelector(s);
+	s->drop();
+	EXPECT_EQ(s->getTriangleCount(), 32 * 32 * 2);
+	n->setDynamicSelectorUpdate(true);
+	Smgr->drawAll();
+	ASSERT_GT(n->getIndexCount(), 0u);
+	EXPECT_EQ((u32)s->getTriangleCount(), n->getIndexCount() / 3);
+	EXPECT_LT((u32)s->getTriangleCount(), 32u * 32u * 2u);
 }
