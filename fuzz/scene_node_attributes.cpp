@@ -38,6 +38,17 @@ SMesh* smallMesh()
 
 ISceneNode* makeNode(CSceneManager* smgr, u8 kind)
 {
+	// the top kinds are the octree and the terrain ("MinimalPolysPerNode", "Mesh",
+	// "Heightmap", "TextureScale1", "TextureScale2")
+	if (kind >= 0xF8)
+	{
+		SMesh* m = smallMesh();
+		ISceneNode* n = smgr->addOctTreeSceneNode(m, nullptr, -1, 0);
+		m->drop();
+		return n;
+	}
+	if (kind >= 0xF0)
+		return smgr->addSceneNode("terrain");
 	switch (kind % 5)
 	{
 	case 0:

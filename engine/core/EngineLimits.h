@@ -18,6 +18,9 @@ const s64 MaxImageSide = 8192;
 const s64 MaxImagePixels = 4096 * 4096;
 //! The most bytes one decoded image may take (pixels at 4 bytes, with a full mip chain).
 const u64 MaxImageBytes = static_cast<u64>(MaxImagePixels) * 4 * 2;
+//! Vertices along one side of a height-map terrain: a terrain keeps two vertex copies
+//! and an index list of its whole grid, so its side is capped far below an image's.
+const s64 MaxTerrainSide = 2049;
 
 //! Deflate cannot expand data by more than about 1032:1, so a larger claim in
 //! an archive is damage and must not size an allocation.

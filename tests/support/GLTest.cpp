@@ -24,11 +24,12 @@ bool glRequired()
 	return v && std::strcmp(v, "1") == 0;
 }
 
-std::unique_ptr<platform::GLContext> openHeadless(int w, int h, GLTest::Format f)
+std::unique_ptr<platform::GLContext> openHeadless(int w, int h, GLTest::Format f, int stencilBits)
 {
 	platform::GLContextConfig c;
 	c.width = w;
 	c.height = h;
+	c.stencilBits = stencilBits;
 	if (f == GLTest::RGBA8888)
 	{
 		c.redBits = c.greenBits = c.blueBits = c.alphaBits = 8;
@@ -45,7 +46,7 @@ std::unique_ptr<platform::GLContext> openHeadless(int w, int h, GLTest::Format f
 
 void GLTest::SetUp()
 {
-	Context = openHeadless(surfaceWidth(), surfaceHeight(), surfaceFormat());
+	Context = openHeadless(surfaceWidth(), surfaceHeight(), surfaceFormat(), surfaceStencilBits());
 	if (!Context)
 	{
 		if (glRequired())

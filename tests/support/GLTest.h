@@ -42,6 +42,8 @@ protected:
 	virtual int surfaceWidth() const { return 480; }
 	virtual int surfaceHeight() const { return 320; }
 	virtual Format surfaceFormat() const { return RGBA8888; }
+	//! Stencil bits asked of the context: none by default.
+	virtual int surfaceStencilBits() const { return 0; }
 
 	void SetUp() override;
 	void TearDown() override;
@@ -57,7 +59,7 @@ protected:
 };
 
 //! Opens a headless context, or reports why not (for tests that manage their own).
-std::unique_ptr<platform::GLContext> openHeadless(int w, int h, GLTest::Format f);
+std::unique_ptr<platform::GLContext> openHeadless(int w, int h, GLTest::Format f, int stencilBits = 0);
 //! True when REQUIRE_GL=1 is set in the environment.
 bool glRequired();
 

@@ -564,6 +564,16 @@ u32 indexCountFor(E_PRIMITIVE_TYPE type, u32 n)
 	return 0;
 }
 
+// whether every one of the first n indices names one of the vertices below end: a wide
+// list is handed to GL as it is, and GL would read wherever an index points
+bool indicesInRange(const u32* indices, u32 n, u32 end)
+{
+	for (u32 i = 0; i < n; ++i)
+		if (indices[i] >= end)
+			return false;
+	return true;
+}
+
 // draws `count` indices from position `first` of the list, from the bound element
 // buffer, or, without a list, the vertices from vertexStart + first on
 struct SIndexedDraw
@@ -571,18 +581,23 @@ struct SIndexedDraw
 	const u16* Indices;
 	bool FromElementBuffer;
 	u32 VertexStart;
+	//! The list holds 32-bit indices (drawn as GL_UNSIGNED_INT).
+	bool Wide;
 
 	void draw(GLenum mode, u32 first, u32 count) const
 	{
+		const GLenum type = Wide ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT;
+		const u32 size = Wide ? 4 : 2;
 		if (Indices)
-			gl.DrawElements(mode, (GLsizei)count, GL_UNSIGNED_SHORT, Indices + first);
+			gl.DrawElements(mode, (GLsizei)count, type, reinterpret_cast<const u8*>(Indices) + first * size);
 		else if (FromElementBuffer)
-			gl.DrawElements(mode, (GLsizei)count, GL_UNSIGNED_SHORT, (const void*)(uintptr_t)(first * 2));
+			gl.DrawElements(mode, (GLsizei)count, type, (const void*)(uintptr_t)(first * size));
 		else
 			gl.DrawArrays(mode, (GLint)(VertexStart + first), (GLsizei)count);
 	}
 	//! Whether single indices can be read on the client side.
 	bool readable() const { return Indices || !FromElementBuffer; }
+	//! Client-side loops draw 16-bit lists of their own: wide lists are narrowed before them.
 	u16 index(u32 i) const { return Indices ? Indices[i] : (u16)(VertexStart + i); }
 };
 
@@ -654,9 +669,25 @@ void CCommonGLDriver::drawVertexPrimitiveList(const void* vertices, const void* 
 	bool textureMatrixModeUsed = false;
 	mask = setupArrays(mask, *arrays, fromBufferObject, textureMatrixModeUsed);
 
-	// GL ES draws only 16-bit indices: 32-bit lists are narrowed when every index fits
+	// a 32-bit list is drawn as it is where GL takes GL_UNSIGNED_INT, except for the
+	// primitive kinds drawn through client-side 16-bit loops; elsewhere it is narrowed
+	// when every index fits
 	u16* narrowed = 0;
-	if (iType == EIT_32BIT && indexList)
+	const bool loops = (pType == EPT_QUAD_STRIP || pType == EPT_TRIANGLE_FAN) &&
+		DynamicBatch->getMaterial().getFlag(EMF_WIREFRAME);
+	if (iType == EIT_32BIT && indexList && HasElementIndexUint && !loops &&
+		!indicesInRange(static_cast<const u32*>(indexList), indexCountFor(pType, primitiveCount), vertexEnd))
+	{
+		os::Printer::log("Could not draw 32-bit indices past the vertices given.", ELL_ERROR);
+		unsetupArrays(mask, *arrays, textureMatrixModeUsed);
+		for (u32 i = 0; i < MATERIAL_MAX_TEXTURES; ++i)
+			if (texGen[i])
+				ruv::releaseProcessBuffer(texGen[i]);
+		if (colorBuffer)
+			ruv::releaseProcessBuffer(colorBuffer);
+		return;
+	}
+	if (iType == EIT_32BIT && indexList && (!HasElementIndexUint || loops))
 	{
 		narrowed = narrowIndices(indexList, indexCountFor(pType, primitiveCount), fromBufferObject);
 		if (!narrowed)
@@ -701,7 +732,7 @@ void CCommonGLDriver::drawPrimitives(const void* indexList, u32 n, E_PRIMITIVE_T
 	// an index list held in a bound element buffer is given as offset 0
 	d.FromElementBuffer = !indexList && ShadowState.ElementArrayBuffer != 0;
 	d.VertexStart = vertexStart;
-	(void)iType;
+	d.Wide = iType == EIT_32BIT;
 	(void)vertexEnd;
 
 	const bool wire = m.getFlag(EMF_WIREFRAME);

@@ -1,6 +1,7 @@
 #include "engine/video/gl/CCommonGLExtensionHandler.h"
 
 #include "engine/os/os.h"
+#include "engine/video/gl/GLFunctions.h"
 
 #include <GLES/gl.h>
 
@@ -58,7 +59,7 @@ char OtherNames[CCommonGLExtensionHandler::OPENGL_FEATURE_COUNT][24];
 } // namespace
 
 CCommonGLExtensionHandler::CCommonGLExtensionHandler()
-	: HasStencilBuffer(false), MaxTextureUnits(1), MaxLights(1), MaxAnisotropy(1.f), MaxUserClipPlanes(0)
+	: HasStencilBuffer(false), HasElementIndexUint(false), MaxTextureUnits(1), MaxLights(1), MaxAnisotropy(1.f), MaxUserClipPlanes(0)
 {
 	ExtensionShadow.ActiveTexture = GL_TEXTURE0;
 	ExtensionShadow.ClientActiveTexture = GL_TEXTURE0;
@@ -67,6 +68,19 @@ CCommonGLExtensionHandler::CCommonGLExtensionHandler()
 
 void CCommonGLExtensionHandler::initExtensions(bool)
 {
+	HasElementIndexUint = false;
+	const char* list = reinterpret_cast<const char*>(gl.GetString(GL_EXTENSIONS));
+	if (!list)
+		return;
+	const char* name = "GL_OES_element_index_uint";
+	const size_t n = std::strlen(name);
+	// a whole word of the space-separated list, not a prefix of a longer name
+	for (const char* p = std::strstr(list, name); p; p = std::strstr(p + n, name))
+		if ((p == list || p[-1] == ' ') && (p[n] == ' ' || p[n] == 0))
+		{
+			HasElementIndexUint = true;
+			return;
+		}
 }
 
 const char* CCommonGLExtensionHandler::getFeatureString(u32 feature)

@@ -35,7 +35,8 @@ public:
 
 	CCommonGLExtensionHandler();
 
-	//! Does nothing: no extension is taken from the GL underneath.
+	//! Takes no feature flag from the GL underneath; it only notes whether GL draws
+	//! 32-bit index lists (GL_OES_element_index_uint).
 	void initExtensions(bool stencilBuffer);
 	bool queryOpenGLFeature(u32 feature) const
 	{
@@ -46,6 +47,8 @@ public:
 	static const char* getFeatureString(u32 feature);
 
 	bool HasStencilBuffer;
+	//! GL takes GL_UNSIGNED_INT index lists.
+	bool HasElementIndexUint;
 	u32 MaxTextureUnits;
 	u32 MaxLights;
 	f32 MaxAnisotropy;

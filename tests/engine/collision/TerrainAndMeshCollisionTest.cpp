@@ -63,6 +63,20 @@ public:
 			return Answers[i];
 		return (s32)indices.size() - (Answers[i] == 2 ? 1 : 0); // 2: cut in a triangle
 	}
+	u32 getIndexCount() const override { return 0; }
+	IMesh* getMesh() override { return nullptr; }
+	void getMeshBufferForLOD(IDynamicMeshBuffer&, s32) const override {}
+	s32 getCurrentLODOfPatches(core::array<s32>&) const override { return 0; }
+	void setLODOfPatch(s32, s32, s32) override {}
+	const vector3df& getTerrainCenter() const override { return Box.maxCorner; }
+	f32 getHeight(f32, f32) const override { return 0.f; }
+	void setCameraMovementDelta(f32) override {}
+	void setCameraRotationDelta(f32) override {}
+	void setDynamicSelectorUpdate(bool) override {}
+	bool overrideLODDistance(s32, f64) override { return false; }
+	void scaleTexture(f32, f32) override {}
+	bool loadHeightMap(io::IReadFile*, video::SColor, s32) override { return false; }
+	bool loadHeightMapRAW(io::IReadFile*, s32, video::SColor, s32) override { return false; }
 
 	s32 Side;
 	std::vector<s32> Counts;
