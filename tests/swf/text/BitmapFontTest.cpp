@@ -1,6 +1,9 @@
 #include "swf/render/bitmap_info.h"
 #include "swf/image/image.h"
+#include "swf/playback/player.h"
 #include "swf/text/bitmap_glyph_provider.h"
+#include "swf/text/edit_text_character.h"
+#include "swf/text/font.h"
 #include "tests/support/BitmapFontWriter.h"
 #include "tests/swf/support/MovieTestSupport.h"
 #include "tests/swf/support/StdioFileFunctions.h"
@@ -250,4 +253,31 @@ TEST_F(BitmapFontTest, DamagedFilesGiveEmptyGlyphsNeverReadsOutside)
 	smart_ptr<bitmap_font_entity> missing = none.get_font_entity_impl("/nonexistent/x.fnt");
 	bitmap_glyph_metrics m;
 	EXPECT_FALSE(missing->get_char_image(nullptr, 'A', 16, &m));
+}
+
+TEST_F(BitmapFontTest, AScaleBaseOfZeroLaysLinesOutAsHighAsTheText)
+{
+	BitmapFont f = sampleFont();
+	f.scale_base = 0;
+	registerFontFiles({{"Zero", write("zero.fnt", bitmapFontFile(f))}});
+	player_context context;
+	context.m_bitmap_glyph_provider = new FntGlyphProvider(false, 256, 256);
+	{
+		smart_ptr<player> p = new (swf::SMH_DEFAULT) player(&context);
+		smart_ptr<edit_text_character_def> def = new (swf::SMH_DEFAULT) edit_text_character_def(p.get_ptr(), 400, 200);
+		def->m_font->set_name("Zero");
+		def->m_multiline = true;
+		smart_ptr<edit_text_character> field =
+		    new (swf::SMH_DEFAULT) edit_text_character(p.get_ptr(), nullptr, def.get_ptr(), 1);
+		EXPECT_EQ(def->m_font->get_units_per_em(), 1024.0f);
+		field->set_text_value("A\nC", false);
+		array<text_glyph_record>& recs = field->get_records();
+		ASSERT_EQ(recs.size(), 2);
+		EXPECT_FLOAT_EQ(recs[0].style.y_offset, 240.0f);
+		EXPECT_FLOAT_EQ(recs[1].style.y_offset, 480.0f);
+		ASSERT_EQ(recs[1].glyphs.size(), 1);
+		// the glyph came from the bitmap font at 12 pixels: int(9 x 1024 / 240) x 20 glyph units
+		EXPECT_FLOAT_EQ(recs[1].glyphs[0].advance, 38 * 20.0f * 240.0f / 1024.0f);
+		EXPECT_TRUE(recs[1].glyphs[0].image);
+	}
 }

@@ -1,6 +1,8 @@
 #include "swf/movie/movie_def_impl.h"
 #include "swf/playback/root.h"
 #include "swf/playback/sprite_instance.h"
+#include "swf/render/effect.h"
+#include "swf/script/as_environment.h"
 #include "swf/script/as_value.h"
 #include "swf/text/edit_text_character.h"
 #include "swf/text/font.h"
@@ -399,4 +401,81 @@ TEST(TextEditing, MouseDownGivesTheFocus)
 	ASSERT_NE(active, nullptr);
 	ASSERT_TRUE(active->is(30));
 	EXPECT_TRUE(static_cast<edit_text_character*>(active)->has_focus());
+}
+
+TEST(TextLayout, FiltersDrawShiftedCopiesWithSizesClampedAtZero)
+{
+	FieldMovie m;
+	edit_text_character* f = m.field(4000, 1024, 0, "ab");
+	struct Case
+	{
+		const char* what;
+		int kind;
+		float blur_x, blur_y, strength;
+		int alpha;
+		int passes;
+		bool plain;
+	} cases[] = {
+	    {"glow of alpha 0: plain text only", filter::GLOW, 2, 2, 10, 0, 1, true},
+	    {"glow, then the plain text", filter::GLOW, 2, 3, 10, 255, 2, true},
+	    {"blur: the blurred text only", filter::BLUR, 3, 1, 0, 255, 1, false},
+	    {"blur of negative and NaN sizes: skipped", filter::BLUR, -4, std::nanf(""), 0, 255, 1, true},
+	    {"drop shadow, then the plain text", filter::DROP_SHADOW, -2, 1, 0, 128, 2, true},
+	};
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(c.what);
+		effect e;
+		e.m_filters.resize(1);
+		filter& fl = e.m_filters[0];
+		fl.m_id = static_cast<uint8_t>(c.kind);
+		fl.m_blur_x = c.blur_x;
+		fl.m_blur_y = c.blur_y;
+		fl.m_strength = c.strength;
+		fl.m_color = rgba(10, 20, 30, static_cast<uint8_t>(c.alpha));
+		f->set_effect_ptr(&e);
+		RecordingScope scope;
+		f->display();
+		std::vector<RenderCall> shapes = scope.Handler.of("triangles");
+		if (shapes.empty())
+			shapes = scope.Handler.of("mesh");
+		// two glyph shapes a pass
+		EXPECT_EQ(shapes.size(), 2u * c.passes);
+		if (c.kind == filter::BLUR && c.blur_x > 0 && !shapes.empty())
+		{
+			EXPECT_FLOAT_EQ(shapes[0].m.m_[0][2], -3 * 20.0f);
+		}
+		f->set_effect_ptr(nullptr);
+	}
+}
+
+TEST(TextFormats, AFieldWithoutAFontReportsNoFontAndTakesOneByName)
+{
+	FieldMovie m;
+	edit_text_character* f = m.field(4000, 1024, 0, "ab");
+	f->m_font = nullptr;
+	as_value result;
+	as_environment env(m.files.Player.get_ptr());
+	fn_call call(&result, f, nullptr, &env, 0, 0);
+	get_textformat(call);
+	as_object* format = result.to_object();
+	ASSERT_NE(format, nullptr);
+	as_value v;
+	EXPECT_FALSE(format->get_member("font", &v));
+	EXPECT_FALSE(format->get_member("bold", &v));
+	EXPECT_TRUE(format->get_member("size", &v));
+	// an empty name, not bold, not italic: the same, so no font is made
+	f->reset_format(format);
+	EXPECT_FALSE(f->m_font);
+	format->set_member("font", as_value("Layout2"));
+	f->reset_format(format);
+	ASSERT_TRUE(f->m_font);
+	EXPECT_EQ(f->m_font->get_name(), "Layout2");
+
+	// on an object that is no text field nothing is made
+	as_value none;
+	smart_ptr<as_object> plain = new (swf::SMH_DEFAULT) as_object(m.files.Player.get_ptr());
+	fn_call other(&none, plain.get_ptr(), nullptr, &env, 0, 0);
+	get_textformat(other);
+	EXPECT_TRUE(none.is_undefined());
 }
