@@ -172,6 +172,17 @@ void texture_cache::get_region_position(const region* r, int* x, int* y) const
 	*y = m_blocks_x > 0 ? (index / m_blocks_x) * 16 : 0;
 }
 
+void texture_cache::get_region_rect(const region* r, float* x_min, float* x_max, float* y_min, float* y_max) const
+{
+	int x = 0;
+	int y = 0;
+	get_region_position(r, &x, &y);
+	*x_min = static_cast<float>(x);
+	*x_max = static_cast<float>(x + r->width * 16);
+	*y_min = static_cast<float>(y);
+	*y_max = static_cast<float>(y + r->height * 16);
+}
+
 texture_cache::region* texture_cache::find_region(const key& k) const
 {
 	int index = -1;

@@ -77,6 +77,8 @@ public:
 	//! Position in texels of a region of this cache.
 	int region_index(const region* r) const { return static_cast<int>(r - m_blocks.data()); }
 	void get_region_position(const region* r, int* x, int* y) const;
+	//! The region's rectangle in texels.
+	void get_region_rect(const region* r, float* x_min, float* x_max, float* y_min, float* y_max) const;
 	//! The region the key maps to, or null.
 	region* find_region(const key& k) const;
 	//! Maps the key to the region (stamped with the use counter).

@@ -342,13 +342,7 @@ bool bitmap_glyph_texture_cache::get_glyph_region(uint16_t code, bitmap_font_ent
 		if (!r)
 			return false;
 	}
-	int x = 0;
-	int y = 0;
-	get_region_position(r, &x, &y);
-	out->x_min = static_cast<float>(x);
-	out->x_max = static_cast<float>(x + r->width * 16);
-	out->y_min = static_cast<float>(y);
-	out->y_max = static_cast<float>(y + r->height * 16);
+	get_region_rect(r, &out->x_min, &out->x_max, &out->y_min, &out->y_max);
 	return true;
 }
 

@@ -488,6 +488,24 @@ void edit_text_character::align_line(edit_text_character_def::alignment align, i
 	m_caret_x += shift;
 }
 
+void edit_text_character::start_record(text_glyph_record* rec, float baseline)
+{
+	// the line's baseline is the lowest that any of its runs needs
+	const int count = m_text_glyph_records.size();
+	if (count == 0)
+	{
+		rec->style.y_offset = baseline;
+		return;
+	}
+	rec->style = m_text_glyph_records[count - 1].style;
+	const float old = rec->style.y_offset;
+	if (baseline <= old)
+		return;
+	for (int i = count - 1; i >= 0 && m_text_glyph_records[i].style.y_offset == old; --i)
+		m_text_glyph_records[i].style.y_offset = baseline;
+	rec->style.y_offset = baseline;
+}
+
 void edit_text_character::append_text(const vq_string& text, text_attributes& a, bool html)
 {
 	font* f = a.m_font.get_ptr();
@@ -505,23 +523,7 @@ void edit_text_character::append_text(const vq_string& text, text_attributes& a,
 	const float b = m_pen_y + z + (f->get_leading() - f->get_descent()) * s;
 
 	text_glyph_record rec;
-	const int count = m_text_glyph_records.size();
-	if (count > 0)
-	{
-		text_glyph_record& last = m_text_glyph_records[count - 1];
-		rec.style = last.style;
-		const float old = last.style.y_offset;
-		if (b > old)
-		{
-			for (int i = count - 1; i >= 0 && m_text_glyph_records[i].style.y_offset == old; --i)
-				m_text_glyph_records[i].style.y_offset = b;
-			rec.style.y_offset = b;
-		}
-	}
-	else
-	{
-		rec.style.y_offset = b;
-	}
+	start_record(&rec, b);
 	const float line_start = max0(m_left_margin + m_indent);
 	const float x0 = line_start + m_pen_x;
 	rec.style.x_offset = x0;
@@ -711,25 +713,9 @@ void edit_text_character::append_image(const vq_string& name, int width, int hei
 	g.fontsize = 1024;
 	g.code = 65535;
 
-	text_glyph_record rec;
 	const float b = m_pen_y + static_cast<float>(height) * 20.0f;
-	const int count = m_text_glyph_records.size();
-	if (count > 0)
-	{
-		text_glyph_record& last = m_text_glyph_records[count - 1];
-		rec.style = last.style;
-		const float old = last.style.y_offset;
-		if (b > old)
-		{
-			for (int i = count - 1; i >= 0 && m_text_glyph_records[i].style.y_offset == old; --i)
-				m_text_glyph_records[i].style.y_offset = b;
-			rec.style.y_offset = b;
-		}
-	}
-	else
-	{
-		rec.style.y_offset = b;
-	}
+	text_glyph_record rec;
+	start_record(&rec, b);
 	rec.style.x_offset = max0(m_left_margin + m_indent) + m_pen_x;
 	rec.style.m_font = nullptr;
 	rec.style.font_by_id = false;

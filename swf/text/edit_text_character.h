@@ -103,8 +103,9 @@ private:
 	// the bound variable's target object and name; null when it leads nowhere
 	as_object* find_variable_target(vq_string* var);
 	void call_focus_handler(const char* name);
-	void place_glyph(text_glyph_record& record, uint16_t code, int pixel_size, float scale, float multiplier,
-	                 float* x, float y, font* f, int* count, text_attributes& a, float height, float advance_y);
+	// A new record in the last one's style on a baseline at least as low,
+	// moving the current line's earlier records down to it.
+	void start_record(text_glyph_record* rec, float baseline);
 
 	smart_ptr<edit_text_character_def> m_def;
 	array<text_glyph_record> m_text_glyph_records;

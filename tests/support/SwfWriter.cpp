@@ -570,6 +570,13 @@ std::string swfDefineFont2(int tag_type, int id, int flags, const std::string& n
 	return swfTag(tag_type, b.bytes());
 }
 
+std::string swfSquareGlyph(int size)
+{
+	SwfShape s(22);
+	s.solidFill(SwfColor{}).change(1, -1, -1).rectangle(0, -size, size, 0);
+	return s.recordBytes();
+}
+
 std::string swfDefineFont(const SwfFont& font)
 {
 	SwfBits b;

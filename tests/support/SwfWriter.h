@@ -237,6 +237,9 @@ struct SwfFont
 	int code_table_offset_adjust = 0;
 };
 std::string swfDefineFont(const SwfFont& font);
+//! The SHAPE records of a glyph: a filled square of size glyph units, its
+//! bottom left on the baseline at the pen.
+std::string swfSquareGlyph(int size);
 //! DefineFontInfo (13) or DefineFontInfo2 (62): name, flags byte, codes.
 std::string swfDefineFontInfo(int tag_type, int id, const std::string& name, int flags, const std::vector<int>& codes);
 //! DefineFontAlignZones (73): per glyph, (alignment, range) pairs as FLOAT16

@@ -20,20 +20,13 @@ using namespace kvtest;
 
 namespace
 {
-std::string glyphSquare(int size)
-{
-	SwfShape s(22);
-	s.solidFill(SwfColor{}).change(1, -1, -1).rectangle(0, -size, size, 0);
-	return s.recordBytes();
-}
-
 // 'a' 500, 'b' 300, space 200 glyph units; leading 40, descent 100; 'a','b' kern -50
 std::string layoutFont()
 {
 	SwfFont f;
 	f.id = 1;
 	f.name = "Layout";
-	f.glyphs = {glyphSquare(400), glyphSquare(300), glyphSquare(10)};
+	f.glyphs = {swfSquareGlyph(400), swfSquareGlyph(300), swfSquareGlyph(10)};
 	f.codes = {'a', 'b', ' '};
 	f.has_layout = true;
 	f.ascent = 800;

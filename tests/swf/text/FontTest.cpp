@@ -11,13 +11,6 @@ using namespace kvtest;
 
 namespace
 {
-std::string glyphSquare(int size)
-{
-	SwfShape s(22);
-	s.solidFill(SwfColor{}).change(1, -1, -1).rectangle(0, -size, size, 0);
-	return s.recordBytes();
-}
-
 std::string movieOf(const std::string& tags) { return swfMovie(tags + swfTag(1, "") + swfTag(0, ""), false); }
 
 SwfFont threeGlyphFont()
@@ -26,7 +19,7 @@ SwfFont threeGlyphFont()
 	f.id = 1;
 	f.name = "Face";
 	f.bold = true;
-	f.glyphs = {glyphSquare(400), glyphSquare(500), glyphSquare(600)};
+	f.glyphs = {swfSquareGlyph(400), swfSquareGlyph(500), swfSquareGlyph(600)};
 	f.codes = {'A', 'B', 'C'};
 	f.has_layout = true;
 	f.ascent = 900;
@@ -89,7 +82,7 @@ TEST(SwfFont, DefineFontCountsGlyphsFromTheFirstOffsetAndTakesCodesFromFontInfo)
 	SwfFont f;
 	f.tag_type = 10;
 	f.id = 2;
-	f.glyphs = {glyphSquare(100), glyphSquare(200), glyphSquare(300)};
+	f.glyphs = {swfSquareGlyph(100), swfSquareGlyph(200), swfSquareGlyph(300)};
 	SwfFont info_font = f;
 	info_font.id = 3;
 	const std::string tags = swfDefineFont(f) + swfDefineFontInfo(13, 2, "Info", 0x04 | 0x02, {'x', 'y', 'z'}) +
@@ -187,7 +180,7 @@ TEST(SwfFont, GlyphOffsetsOutsideTheTagLeaveThoseGlyphsEmpty)
 	SwfBits b;
 	b.u16(1).u8(0).u8(0).u8(1).raw("F").u16(2);
 	b.u16(6).u16(0xFFF0).u16(0xFFF8); // second offset far outside
-	b.raw(glyphSquare(100));
+	b.raw(swfSquareGlyph(100));
 	smart_ptr<movie_def_impl> m = files.load("far.swf", movieOf(swfTag(48, b.bytes())));
 	ASSERT_TRUE(m && m->get_font(1));
 	EXPECT_EQ(m->get_font(1)->get_glyph_count(), 2);
@@ -201,7 +194,7 @@ TEST(SwfFont, AlignZonesScaleAdvancesOfGlyphsBeyondTheAdvanceTable)
 	MovieFiles files;
 	SwfFont f;
 	f.tag_type = 75;
-	f.glyphs = {glyphSquare(100), glyphSquare(200)};
+	f.glyphs = {swfSquareGlyph(100), swfSquareGlyph(200)};
 	f.codes = {'a', 'b'};
 	SwfZoneRecord z;
 	z.zones = {{0x3C00, 0x4000}, {0, 0}};

@@ -14,18 +14,11 @@ using namespace kvtest;
 
 namespace
 {
-std::string glyphSquare(int size)
-{
-	SwfShape s(22);
-	s.solidFill(SwfColor{}).change(1, -1, -1).rectangle(0, -size, size, 0);
-	return s.recordBytes();
-}
-
 std::string fontTag(int id = 1)
 {
 	SwfFont f;
 	f.id = id;
-	f.glyphs = {glyphSquare(800), glyphSquare(600)};
+	f.glyphs = {swfSquareGlyph(800), swfSquareGlyph(600)};
 	f.codes = {'a', 'b'};
 	return swfDefineFont(f);
 }

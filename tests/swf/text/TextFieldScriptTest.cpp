@@ -13,19 +13,12 @@ using namespace kvtest;
 
 namespace
 {
-std::string glyphSquare(int size)
-{
-	SwfShape s(22);
-	s.solidFill(SwfColor{}).change(1, -1, -1).rectangle(0, -size, size, 0);
-	return s.recordBytes();
-}
-
 std::string fieldTags(const std::string& variable, const std::string& text, int max_length = 0)
 {
 	SwfFont f;
 	f.id = 1;
 	f.name = "Field";
-	f.glyphs = {glyphSquare(400), glyphSquare(300)};
+	f.glyphs = {swfSquareGlyph(400), swfSquareGlyph(300)};
 	f.codes = {'a', 'b'};
 	f.has_layout = true;
 	f.advances = {500, 300};

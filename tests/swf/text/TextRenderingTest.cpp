@@ -24,13 +24,6 @@ struct Ink
 	bool any() const { return x1 >= 0; }
 };
 
-std::string glyphSquare(int size)
-{
-	SwfShape s(22);
-	s.solidFill(SwfColor{}).change(1, -1, -1).rectangle(0, -size, size, 0);
-	return s.recordBytes();
-}
-
 // A device font (no glyph shapes) named for DejaVu Sans, and one of shapes only.
 std::string fonts()
 {
@@ -40,7 +33,7 @@ std::string fonts()
 	SwfFont shapes;
 	shapes.id = 2;
 	shapes.name = "NoFile";
-	shapes.glyphs = {glyphSquare(1024)};
+	shapes.glyphs = {swfSquareGlyph(1024)};
 	shapes.codes = {'x'};
 	shapes.has_layout = true;
 	shapes.advances = {1024};
