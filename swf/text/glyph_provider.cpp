@@ -282,6 +282,12 @@ bool glyph_texture_cache::add_glyph_region(uint16_t code, face_entity* entity, i
 		return false;
 	FT_Face face = entity->face;
 	FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(size));
+	// a glyph whose outline already exceeds the texture is not rendered at all
+	if (FT_Load_Char(face, code, FT_LOAD_NO_BITMAP))
+		return false;
+	const FT_Glyph_Metrics& outline = face->glyph->metrics;
+	if (outline.width / 64 > get_width() || outline.height / 64 > get_height())
+		return false;
 	if (FT_Load_Char(face, code, FT_LOAD_RENDER))
 		return false;
 	const FT_Bitmap& bm = face->glyph->bitmap;
