@@ -121,6 +121,7 @@ void unpremultiply_argb(image_base* image)
 } // namespace
 
 void register_texture_loader_callback(texture_loader_callback callback) { s_texture_loader_callback = callback; }
+texture_loader_callback get_texture_loader_callback() { return s_texture_loader_callback; }
 
 void substitute_bitmap_character(vq_string& name, bitmap_character_def* bitmap, movie_definition_sub* m)
 {

@@ -23,6 +23,7 @@ typedef ruv::video::ITexture* (*texture_loader_callback)(const char* name, int w
 
 //! Replaces the callback; null removes it.
 void register_texture_loader_callback(texture_loader_callback callback);
+texture_loader_callback get_texture_loader_callback();
 
 //! Offers an exported bitmap to the callback; a texture it gives is drawn in
 //! the bitmap's place.

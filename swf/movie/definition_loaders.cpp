@@ -15,6 +15,7 @@
 #include "swf/script/abc_def.h"
 #include "swf/script/do_action.h"
 #include "swf/text/font.h"
+#include "swf/text/edit_text_character_def.h"
 #include "swf/text/text_character_def.h"
 
 namespace vqswf

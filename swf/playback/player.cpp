@@ -1,15 +1,20 @@
 #include "swf/playback/player.h"
 
+#include "swf/builtins/as_textformat.h"
+
 #include "swf/base/vq_loadlib.h"
 #include "swf/base/vq_timer.h"
 #include "swf/base/vqswf_log.h"
 #include "swf/builtins/as_builtins.h"
+#include "swf/builtins/as_textformat.h"
 #include "swf/io/vq_file.h"
 #include "swf/movie/definition_loaders.h"
 #include "swf/movie/movie_def_impl.h"
 #include "swf/playback/character.h"
 #include "swf/playback/root.h"
 #include "swf/script/as_object.h"
+#include "swf/text/bitmap_glyph_provider.h"
+#include "swf/text/glyph_provider.h"
 
 namespace vqswf
 {
@@ -57,6 +62,8 @@ player_context::~player_context()
 	// players outliving their context lose it
 	for (int i = 0; i < m_players.size(); ++i)
 		m_players[i]->detach_context();
+	delete m_glyph_provider;
+	delete m_bitmap_glyph_provider;
 }
 
 void register_fscommand_callback(fscommand_callback callback) { s_fscommand = callback; }
@@ -160,6 +167,7 @@ player::player(player_context* context)
 		m_context->m_players.push_back(this);
 	as_builtins_init();
 	m_global = new (swf::SMH_DEFAULT) as_object(this);
+	as_text_builtins_init(m_global.get_ptr());
 	m_function_prototype.set_as_object(new (swf::SMH_DEFAULT) as_object(this));
 }
 

@@ -583,6 +583,195 @@ std::string swfDefineFont2(int tag_type, int id, int flags, const std::string& n
 	return swfTag(tag_type, b.bytes());
 }
 
+std::string swfSquareGlyph(int size)
+{
+	SwfShape s(22);
+	s.solidFill(SwfColor{}).change(1, -1, -1).rectangle(0, -size, size, 0);
+	return s.recordBytes();
+}
+
+std::string swfDefineFont(const SwfFont& font)
+{
+	SwfBits b;
+	b.u16(static_cast<unsigned>(font.id));
+	if (font.tag_type == 10)
+	{
+		const size_t n = font.glyphs.size();
+		size_t at = n * 2;
+		std::string shapes;
+		for (size_t i = 0; i < n; ++i)
+		{
+			b.u16(static_cast<unsigned>(at));
+			at += font.glyphs[i].size();
+			shapes += font.glyphs[i];
+		}
+		b.raw(shapes);
+		return swfTag(10, b.bytes());
+	}
+	b.ub(1, font.has_layout).ub(1, font.shift_jis).ub(1, font.small_text).ub(1, font.ansi);
+	b.ub(1, font.wide_offsets).ub(1, font.wide_codes).ub(1, font.italic).ub(1, font.bold);
+	b.u8(0).u8(static_cast<unsigned>(font.name.size())).raw(font.name);
+	const size_t n = font.glyphs.size();
+	b.u16(static_cast<unsigned>(n));
+	const size_t offset_size = font.wide_offsets ? 4 : 2;
+	size_t at = (n + 1) * offset_size;
+	std::string shapes;
+	for (size_t i = 0; i < n; ++i)
+	{
+		if (font.wide_offsets)
+			b.u32(static_cast<uint32_t>(at));
+		else
+			b.u16(static_cast<unsigned>(at));
+		at += font.glyphs[i].size();
+		shapes += font.glyphs[i];
+	}
+	const int code_table = static_cast<int>(at) + font.code_table_offset_adjust;
+	if (font.wide_offsets)
+		b.u32(static_cast<uint32_t>(code_table));
+	else
+		b.u16(static_cast<unsigned>(code_table));
+	b.raw(shapes);
+	for (size_t i = 0; i < n; ++i)
+	{
+		const int code = i < font.codes.size() ? font.codes[i] : 0;
+		if (font.wide_codes)
+			b.u16(static_cast<unsigned>(code));
+		else
+			b.u8(static_cast<unsigned>(code));
+	}
+	if (font.has_layout)
+	{
+		b.u16(static_cast<uint16_t>(font.ascent)).u16(static_cast<uint16_t>(font.descent));
+		b.u16(static_cast<uint16_t>(font.leading));
+		for (size_t i = 0; i < n; ++i)
+			b.u16(static_cast<uint16_t>(i < font.advances.size() ? font.advances[i] : 0));
+		for (size_t i = 0; i < n; ++i)
+			b.rect(0, 0, 0, 0);
+		b.u16(static_cast<unsigned>(font.kerning.size()));
+		for (const SwfKerning& k : font.kerning)
+		{
+			if (font.wide_codes)
+				b.u16(static_cast<unsigned>(k.left)).u16(static_cast<unsigned>(k.right));
+			else
+				b.u8(static_cast<unsigned>(k.left)).u8(static_cast<unsigned>(k.right));
+			b.u16(static_cast<uint16_t>(k.adjustment));
+		}
+	}
+	return swfTag(font.tag_type, b.bytes());
+}
+
+std::string swfDefineFontInfo(int tag_type, int id, const std::string& name, int flags, const std::vector<int>& codes)
+{
+	SwfBits b;
+	b.u16(static_cast<unsigned>(id)).u8(static_cast<unsigned>(name.size())).raw(name).u8(static_cast<unsigned>(flags));
+	if (tag_type == 62)
+		b.u8(1);
+	for (int code : codes)
+	{
+		if (flags & 1)
+			b.u16(static_cast<unsigned>(code));
+		else
+			b.u8(static_cast<unsigned>(code));
+	}
+	return swfTag(tag_type, b.bytes());
+}
+
+std::string swfDefineFontAlignZones(int id, int hint, const std::vector<SwfZoneRecord>& records)
+{
+	SwfBits b;
+	b.u16(static_cast<unsigned>(id)).ub(2, static_cast<uint32_t>(hint)).ub(6, 0);
+	for (const SwfZoneRecord& r : records)
+	{
+		b.u8(static_cast<unsigned>(r.zones.size()));
+		for (const auto& z : r.zones)
+			b.u16(z.first).u16(z.second);
+		b.ub(6, 0).ub(1, r.mask_y).ub(1, r.mask_x);
+	}
+	return swfTag(73, b.bytes());
+}
+
+std::string swfDefineText(int tag_type, int id, const std::string& bounds_rect, const std::string& matrix,
+                          int glyph_bits, int advance_bits, const std::vector<SwfTextRecord>& records,
+                          bool unterminated)
+{
+	SwfBits b;
+	b.u16(static_cast<unsigned>(id)).raw(bounds_rect).raw(matrix);
+	b.u8(static_cast<unsigned>(glyph_bits)).u8(static_cast<unsigned>(advance_bits));
+	for (const SwfTextRecord& r : records)
+	{
+		int style = 0x80 | (r.font_id >= 0 ? 0x08 : 0) | (r.has_color ? 0x04 : 0) | (r.has_y ? 0x02 : 0) |
+		            (r.has_x ? 0x01 : 0);
+		if (r.style_override >= 0)
+			style = r.style_override;
+		b.u8(static_cast<unsigned>(style));
+		if (style & 0x08)
+			b.u16(static_cast<unsigned>(r.font_id));
+		if (style & 0x04)
+		{
+			b.u8(static_cast<unsigned>(r.color.r)).u8(static_cast<unsigned>(r.color.g)).u8(static_cast<unsigned>(r.color.b));
+			if (tag_type != 11)
+				b.u8(static_cast<unsigned>(r.color.a));
+		}
+		if (style & 0x01)
+			b.u16(static_cast<uint16_t>(r.x));
+		if (style & 0x02)
+			b.u16(static_cast<uint16_t>(r.y));
+		if (style & 0x08)
+			b.u16(static_cast<unsigned>(r.height));
+		b.u8(static_cast<unsigned>(r.glyphs.size()));
+		for (const auto& g : r.glyphs)
+		{
+			// fields wider than 32 bits carry their value in the low 32
+			if (glyph_bits > 32)
+				b.ub(glyph_bits - 32, 0).ub(32, static_cast<uint32_t>(g.first));
+			else
+				b.ub(glyph_bits, static_cast<uint32_t>(g.first));
+			if (advance_bits > 32)
+				b.ub(advance_bits - 32, 0).sb(32, g.second);
+			else
+				b.sb(advance_bits, g.second);
+		}
+		b.align();
+	}
+	if (!unterminated)
+		b.u8(0);
+	return swfTag(tag_type, b.bytes());
+}
+
+std::string swfDefineEditText(const SwfEditText& e)
+{
+	SwfBits b;
+	b.u16(static_cast<unsigned>(e.id)).rect(e.x_min, e.x_max, e.y_min, e.y_max);
+	b.ub(1, e.has_text).ub(1, e.word_wrap).ub(1, e.multiline).ub(1, e.password);
+	b.ub(1, e.readonly).ub(1, e.has_color).ub(1, e.has_max_length).ub(1, e.has_font);
+	b.ub(1, e.has_font_class).ub(1, e.auto_size).ub(1, e.has_layout).ub(1, e.no_select);
+	b.ub(1, e.border).ub(1, e.was_static).ub(1, e.html).ub(1, e.use_outlines);
+	if (e.has_font)
+		b.u16(static_cast<unsigned>(e.font_id)).u16(static_cast<unsigned>(e.font_height));
+	if (e.has_color)
+		b.u8(static_cast<unsigned>(e.color.r)).u8(static_cast<unsigned>(e.color.g)).u8(static_cast<unsigned>(e.color.b)).u8(static_cast<unsigned>(e.color.a));
+	if (e.has_max_length)
+		b.u16(static_cast<unsigned>(e.max_length));
+	if (e.has_layout)
+	{
+		b.u8(static_cast<unsigned>(e.align)).u16(static_cast<unsigned>(e.left_margin));
+		b.u16(static_cast<unsigned>(e.right_margin)).u16(static_cast<uint16_t>(e.indent)).u16(static_cast<uint16_t>(e.leading));
+	}
+	b.str(e.variable);
+	if (e.has_text)
+		b.str(e.text);
+	return swfTag(37, b.bytes());
+}
+
+std::string swfCSMTextSettings(int id, int use_flashtype, int grid_fit, int32_t thickness_16_16,
+                               int32_t sharpness_16_16)
+{
+	SwfBits b;
+	b.u16(static_cast<unsigned>(id)).ub(2, static_cast<uint32_t>(use_flashtype)).ub(3, static_cast<uint32_t>(grid_fit)).ub(3, 0);
+	b.u32(static_cast<uint32_t>(thickness_16_16)).u32(static_cast<uint32_t>(sharpness_16_16)).u8(0);
+	return swfTag(74, b.bytes());
+}
+
 std::string swfExportAssets(const std::vector<std::pair<int, std::string> >& entries)
 {
 	SwfBits b;

@@ -205,6 +205,98 @@ std::string swfBackground(int r, int g, int b);
 std::string swfDefineSprite(int id, int frame_count, const std::string& tags);
 //! DefineFont2 (48) or DefineFont3 (75) with its flags byte and name, no glyphs.
 std::string swfDefineFont2(int tag_type, int id, int flags, const std::string& name);
+//! A font tag: DefineFont (10, glyph shapes only), DefineFont2 (48) or
+//! DefineFont3 (75) with codes and, when has_layout, metrics and kerning.
+//! Glyph shapes are SHAPE records (SwfShape::recordBytes).
+struct SwfKerning
+{
+	int left = 0;
+	int right = 0;
+	int adjustment = 0;
+};
+struct SwfFont
+{
+	int tag_type = 48;
+	int id = 1;
+	std::string name = "Font";
+	bool shift_jis = false;
+	bool small_text = false;
+	bool ansi = false;
+	bool wide_offsets = false;
+	bool wide_codes = false;
+	bool italic = false;
+	bool bold = false;
+	std::vector<std::string> glyphs;
+	std::vector<int> codes;
+	bool has_layout = false;
+	int ascent = 0;
+	int descent = 0;
+	int leading = 0;
+	std::vector<int> advances;
+	std::vector<SwfKerning> kerning;
+	//! Added to the code table offset as written (a damaged font).
+	int code_table_offset_adjust = 0;
+};
+std::string swfDefineFont(const SwfFont& font);
+//! The SHAPE records of a glyph: a filled square of size glyph units, its
+//! bottom left on the baseline at the pen.
+std::string swfSquareGlyph(int size);
+//! DefineFontInfo (13) or DefineFontInfo2 (62): name, flags byte, codes.
+std::string swfDefineFontInfo(int tag_type, int id, const std::string& name, int flags, const std::vector<int>& codes);
+//! DefineFontAlignZones (73): per glyph, (alignment, range) pairs as FLOAT16
+//! bit patterns and the x and y masks.
+struct SwfZoneRecord
+{
+	std::vector<std::pair<uint16_t, uint16_t> > zones;
+	bool mask_x = false;
+	bool mask_y = false;
+};
+std::string swfDefineFontAlignZones(int id, int hint, const std::vector<SwfZoneRecord>& records);
+//! A text record of DefineText: parts are written when present (>= 0, or
+//! has_color).
+struct SwfTextRecord
+{
+	int font_id = -1;
+	bool has_color = false;
+	SwfColor color;
+	int x = -1;
+	int y = -1;
+	bool has_x = false;
+	bool has_y = false;
+	int height = 0;
+	//! (glyph index, advance) pairs.
+	std::vector<std::pair<int, int> > glyphs;
+	//! The style byte as written, when >= 0 (else computed).
+	int style_override = -1;
+};
+//! DefineText (11) or DefineText2 (33); the records end with a zero byte
+//! unless unterminated.
+std::string swfDefineText(int tag_type, int id, const std::string& bounds_rect, const std::string& matrix,
+                          int glyph_bits, int advance_bits, const std::vector<SwfTextRecord>& records,
+                          bool unterminated = false);
+//! DefineEditText (37); each optional part is written when its flag is set.
+struct SwfEditText
+{
+	int id = 1;
+	int x_min = 0, x_max = 2000, y_min = 0, y_max = 400;
+	bool has_text = false;
+	bool word_wrap = false, multiline = false, password = false, readonly = false;
+	bool has_color = false, has_max_length = false, has_font = false, has_font_class = false;
+	bool auto_size = false, has_layout = false, no_select = false, border = false;
+	bool was_static = false, html = false, use_outlines = false;
+	int font_id = 0;
+	int font_height = 240;
+	SwfColor color;
+	int max_length = 0;
+	int align = 0;
+	int left_margin = 0, right_margin = 0, indent = 0, leading = 0;
+	std::string variable;
+	std::string text;
+};
+std::string swfDefineEditText(const SwfEditText& e);
+//! CSMTextSettings (74): the flags, then thickness and sharpness as 16.16.
+std::string swfCSMTextSettings(int id, int use_flashtype, int grid_fit, int32_t thickness_16_16,
+                               int32_t sharpness_16_16);
 std::string swfExportAssets(const std::vector<std::pair<int, std::string> >& entries);
 std::string swfImportAssets(const std::string& url, const std::vector<std::pair<int, std::string> >& entries);
 

@@ -1,0 +1,33 @@
+#ifndef VQSWF_BUILTINS_AS_TEXTFORMAT_H_INCLUDED
+#define VQSWF_BUILTINS_AS_TEXTFORMAT_H_INCLUDED
+
+#include "swf/script/as_object.h"
+
+namespace vqswf
+{
+
+struct fn_call;
+
+//! A TextFormat object: its format members are ordinary members.
+class as_textformat : public as_object
+{
+public:
+	explicit as_textformat(player* owner)
+	    : as_object(owner)
+	{
+	}
+	bool is(int class_id) const override { return class_id == 33 || as_object::is(class_id); }
+};
+
+//! Makes a TextFormat with its members from the call's arguments, in the
+//! order font, size, color, bold, italic, underline, url, target, align,
+//! leftMargin, rightMargin, indent, leading.
+void as_global_textformat_ctor(const fn_call& fn);
+
+//! Gives the global object the TextFormat and TextField constructors and
+//! the text field method table its entries.
+void as_text_builtins_init(as_object* global);
+
+} // namespace vqswf
+
+#endif

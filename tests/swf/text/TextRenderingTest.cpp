@@ -1,0 +1,233 @@
+#include "swf/movie/movie_def_impl.h"
+#include "swf/playback/player.h"
+#include "swf/playback/root.h"
+#include "swf/playback/sprite_instance.h"
+#include "swf/text/edit_text_character.h"
+#include "swf/text/glyph_provider.h"
+#include "tests/support/SwfWriter.h"
+#include "tests/swf/support/StdioFileFunctions.h"
+#include "tests/swf/support/SwfGLTest.h"
+#include "tests/swf/support/TextTestSupport.h"
+
+#include <algorithm>
+
+using namespace kvtest;
+using namespace vqswf;
+
+namespace
+{
+int tw(int pixels) { return pixels * 20; }
+
+struct Ink
+{
+	int x0 = 10000, x1 = -1, y0 = 10000, y1 = -1;
+	bool any() const { return x1 >= 0; }
+};
+
+// A device font (no glyph shapes) named for DejaVu Sans, and one of shapes only.
+std::string fonts()
+{
+	SwfFont device;
+	device.id = 1;
+	device.name = "DejaVu";
+	SwfFont shapes;
+	shapes.id = 2;
+	shapes.name = "NoFile";
+	shapes.glyphs = {swfSquareGlyph(1024)};
+	shapes.codes = {'x'};
+	shapes.has_layout = true;
+	shapes.advances = {1024};
+	return swfDefineFont(device) + swfDefineFont(shapes);
+}
+
+SwfEditText fieldOf(int id, int font, const std::string& text, SwfColor color)
+{
+	SwfEditText e;
+	e.id = id;
+	e.has_font = true;
+	e.font_id = font;
+	e.font_height = tw(20);
+	e.has_color = true;
+	e.color = color;
+	e.has_text = true;
+	e.text = text;
+	e.x_max = tw(300);
+	e.y_max = tw(60);
+	e.multiline = true;
+	return e;
+}
+
+std::string place(int id, int depth, int x, int y, const std::string& name = "")
+{
+	SwfPlace p;
+	p.character_id = id;
+	p.depth = depth;
+	p.matrix = swfTranslation(tw(x), tw(y));
+	p.has_name = !name.empty();
+	p.name = name;
+	return swfPlaceObject2(p);
+}
+
+class TextRendering : public SwfGLTest
+{
+protected:
+	void SetUp() override
+	{
+		SwfGLTest::SetUp();
+		registerStdioFileFunctions();
+		registerFontFiles({{"DejaVu", dejavuSansPath()}});
+		Context.m_glyph_provider = new glyph_provider(512, 512, false);
+		TextPlayer = new player(&Context);
+	}
+	void TearDown() override
+	{
+		Root = nullptr;
+		TextPlayer = nullptr;
+		SwfGLTest::TearDown();
+	}
+	root* playText(const std::string& tags)
+	{
+		static int s_count = 0;
+		const std::string path = Files.Dir.write("text" + std::to_string(++s_count) + ".swf", stageMovie(tags));
+		movie_def_impl* def = TextPlayer->create_movie(path.c_str());
+		if (!def)
+			return nullptr;
+		Root = def->create_instance();
+		TextPlayer->set_root(Root.get_ptr());
+		return Root.get_ptr();
+	}
+	edit_text_character* field(const char* name)
+	{
+		as_value v;
+		sprite_instance* movie = static_cast<sprite_instance*>(Root->get_root_movie());
+		if (!movie->get_member(name, &v) || !v.to_object() || !v.to_object()->is(30))
+			return nullptr;
+		return static_cast<edit_text_character*>(v.to_object());
+	}
+	// Pixels brighter than the background in the box, as a bounding box.
+	Ink ink(int x0, int y0, int x1, int y1, bool (*lit)(const RGBA&)) const
+	{
+		Ink k;
+		for (int y = y0; y < y1; ++y)
+			for (int x = x0; x < x1; ++x)
+				if (lit(at(x, y)))
+				{
+					k.x0 = std::min(k.x0, x);
+					k.x1 = std::max(k.x1, x);
+					k.y0 = std::min(k.y0, y);
+					k.y1 = std::max(k.y1, y);
+				}
+		return k;
+	}
+
+	player_context Context;
+	smart_ptr<player> TextPlayer;
+};
+
+bool white(const RGBA& c) { return c.r > 128 && c.g > 128 && c.b > 128; }
+bool red(const RGBA& c) { return c.r > 128 && c.g < 80 && c.b < 80; }
+bool green(const RGBA& c) { return c.g > 128 && c.r < 80 && c.b < 80; }
+bool blue(const RGBA& c) { return c.b > 128 && c.r < 80 && c.g < 80; }
+} // namespace
+
+TEST_F(TextRendering, DeviceGlyphsLandAtTheirPenForEveryAlignment)
+{
+	int left_edge[3] = {0, 0, 0};
+	int line_px = 0;
+	for (int align : {0, 1, 2})
+	{
+		SwfEditText e = fieldOf(3, 1, "HH", SwfColor{255, 255, 255, 255});
+		e.has_layout = true;
+		e.align = align;
+		root* r = playText(fonts() + swfDefineEditText(e) + place(3, 1, 10, 20, "f"));
+		ASSERT_TRUE(r);
+		draw(r);
+		const Ink k = ink(0, 0, 320, 100, white);
+		ASSERT_TRUE(k.any()) << align;
+		left_edge[align] = k.x0;
+		// the ink sits on the baseline: 20 px text plus the face's leading below the top
+		EXPECT_GT(k.y0, 20);
+		EXPECT_LT(k.y1, 20 + 40);
+		if (align == 0)
+		{
+			edit_text_character* f = field("f");
+			ASSERT_NE(f, nullptr);
+			line_px = static_cast<int>(f->get_text_bounds().x_max / 20.0f);
+			// the first glyph's ink starts at its bearing right of the pen
+			EXPECT_NEAR(k.x0, 10 + 1, 2);
+		}
+	}
+	const float e = (tw(300) - tw(4) - line_px * 20.0f) / 20.0f;
+	EXPECT_NEAR(left_edge[1] - left_edge[0], e, 2.0f);
+	EXPECT_NEAR(left_edge[2] - left_edge[0], e / 2, 2.0f);
+}
+
+TEST_F(TextRendering, WrappedLinesUnderlineBorderBackgroundAndCaret)
+{
+	SwfEditText e = fieldOf(3, 1, "<u>HHHH HHHH</u>", SwfColor{255, 255, 255, 255});
+	e.x_max = tw(100);
+	e.y_max = tw(120);
+	e.border = true;
+	root* r = playText(fonts() + swfDefineEditText(e) + place(3, 1, 20, 20, "f"));
+	ASSERT_TRUE(r);
+	edit_text_character* f = field("f");
+	ASSERT_NE(f, nullptr);
+	f->m_background_color = rgba(0, 0, 255, 255);
+	f->set_text_value("<u>HHHH HHHH</u>", true);
+	draw(r);
+	// the background fills the box; the black outline frames it
+	EXPECT_TRUE(blue(at(25, 135)));
+	EXPECT_TRUE(blue(at(115, 25)));
+	EXPECT_FALSE(blue(at(15, 15)));
+	// two lines of glyphs, one under the other
+	const Ink first = ink(21, 21, 119, 60, white);
+	const Ink second = ink(21, 60, 119, 139, white);
+	ASSERT_TRUE(first.any());
+	ASSERT_TRUE(second.any());
+	EXPECT_NEAR(first.x0, second.x0, 1);
+	// underlines run below each line's glyphs, across the advance
+	EXPECT_GT(first.x1 - first.x0, 30);
+
+	// the focus draws the red caret after the text
+	EXPECT_TRUE(f->on_event(event_id(event_id::SETFOCUS)));
+	draw(r);
+	const Ink caret = ink(21, 21, 119, 139, red);
+	ASSERT_TRUE(caret.any());
+	EXPECT_GE(caret.y1 - caret.y0, 15);
+	EXPECT_LE(caret.x1 - caret.x0, 3);
+}
+
+TEST_F(TextRendering, ShapeGlyphsFillInTheTextColour)
+{
+	SwfEditText e = fieldOf(3, 2, "xx", SwfColor{0, 255, 0, 255});
+	root* r = playText(fonts() + swfDefineEditText(e) + place(3, 1, 40, 40, "f"));
+	ASSERT_TRUE(r);
+	draw(r);
+	const Ink k = ink(0, 0, 320, 240, green);
+	ASSERT_TRUE(k.any());
+	// two squares of 20 px, one after the other along the pen
+	EXPECT_NEAR(k.x0, 40, 1);
+	EXPECT_NEAR(k.x1, 40 + 40 - 1, 1);
+	EXPECT_NEAR(k.y1 - k.y0, 19, 1);
+}
+
+TEST_F(TextRendering, InlineImagesSitOnTheBaseline)
+{
+	std::string pixels;
+	for (int i = 0; i < 8 * 8; ++i)
+		pixels += std::string("\xFF\x00\xFF\x00", 4);
+	const std::string bitmap = swfDefineBitsLossless(20, 9, 5, 8, 8, pixels) + swfExportAssets({{9, "dot"}});
+	SwfEditText e = fieldOf(3, 1, "", SwfColor{255, 255, 255, 255});
+	root* r = playText(fonts() + bitmap + swfDefineEditText(e) + place(3, 1, 50, 50, "f"));
+	ASSERT_TRUE(r);
+	edit_text_character* f = field("f");
+	ASSERT_NE(f, nullptr);
+	f->set_text_value("<img src='dot' width='16' height='16'>", true);
+	draw(r);
+	const Ink k = ink(0, 0, 320, 240, green);
+	ASSERT_TRUE(k.any());
+	EXPECT_NEAR(k.x0, 50, 1);
+	EXPECT_NEAR(k.x1 - k.x0, 15, 1);
+	EXPECT_NEAR(k.y0, 50, 1);
+	EXPECT_NEAR(k.y1 - k.y0, 15, 1);
+}
