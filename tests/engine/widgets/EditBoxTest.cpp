@@ -91,8 +91,8 @@ TEST_F(DeviceEditBoxTest, TypedCharactersReachTheHiddenFocusedBox)
 	for (int i = 0; i < 8; ++i)
 		Device->postEventFromUser(keyEvent(8));
 	EXPECT_STREQ(Box->getText(), L"");
-	Box->setText(L"much too long text");
-	EXPECT_STREQ(Box->getText(), L"much t");
+	Box->setText(L"much too long text"); // the maximum limits typing, not setText
+	EXPECT_STREQ(Box->getText(), L"much too long text");
 }
 
 TEST_F(DeviceEditBoxTest, FocusHoverAndTabThroughTheDevice)
