@@ -207,6 +207,21 @@ TEST_F(WindowTest, MessageBoxFlagsFromAttributesRebuildTheRow)
 	EXPECT_EQ(box->getButton(2)->getRelativePosition().topLeft.X,
 		(w - skin->getSize(EGDS_BUTTON_WIDTH) - skin->getSize(EGDS_WINDOW_BUTTON_WIDTH)) / 2);
 	EXPECT_STREQ(box->getButton(2)->getText(), skin->getDefaultText(EGDT_MSG_BOX_CANCEL));
+
+	// without a skin the layout stays as it was
+	const R before = box->getRelativePosition();
+	skin->grab();
+	Env->setSkin(nullptr);
+	attr = FS->createEmptyAttributes(Driver);
+	box->serializeAttributes(attr);
+	attr->setAttribute("YesButton", true);
+	box->deserializeAttributes(attr);
+	attr->drop();
+	EXPECT_EQ(box->getButton(4), nullptr);
+	EXPECT_EQ(box->getRelativePosition().getWidth(), before.getWidth());
+	Env->drawAll();
+	Env->setSkin(skin);
+	skin->drop();
 }
 
 } // namespace
