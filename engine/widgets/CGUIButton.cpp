@@ -8,6 +8,7 @@
 #include "engine/os/os.h"
 #include "engine/video/ITexture.h"
 #include "engine/video/IVideoDriver.h"
+#include "engine/widgets/GUIEventReport.h"
 #include "engine/widgets/GUIInputCodes.h"
 #include "engine/widgets/GUISelfHold.h"
 #include "engine/xml/IAttributes.h"
@@ -135,17 +136,7 @@ void CGUIButton::setDrawBorder(bool border) { DrawBorder = border; }
 
 bool CGUIButton::isDrawingBorder() const { return DrawBorder; }
 
-void CGUIButton::reportClick()
-{
-	if (!Parent)
-		return;
-	SEvent e{};
-	e.EventType = EET_GUI_EVENT;
-	e.GUIEvent.Caller = this;
-	e.GUIEvent.Element = nullptr;
-	e.GUIEvent.EventType = EGET_BUTTON_CLICKED;
-	Parent->OnEvent(e);
-}
+void CGUIButton::reportClick() { reportGUIEvent(Parent, this, EGET_BUTTON_CLICKED); }
 
 bool CGUIButton::OnEvent(const SEvent& event)
 {

@@ -5,6 +5,7 @@
 #include "engine/gui/IGUIFont.h"
 #include "engine/os/SEvent.h"
 #include "engine/os/os.h"
+#include "engine/widgets/GUIEventReport.h"
 #include "engine/widgets/GUIInputCodes.h"
 #include "engine/widgets/GUISelfHold.h"
 #include "engine/xml/IAttributes.h"
@@ -31,12 +32,7 @@ bool CGUICheckBox::isChecked() const { return Checked; }
 void CGUICheckBox::toggle()
 {
 	Checked = !Checked;
-	SEvent e{};
-	e.EventType = EET_GUI_EVENT;
-	e.GUIEvent.Caller = this;
-	e.GUIEvent.Element = nullptr;
-	e.GUIEvent.EventType = EGET_CHECKBOX_CHANGED;
-	Parent->OnEvent(e);
+	reportGUIEvent(Parent, this, EGET_CHECKBOX_CHANGED);
 }
 
 bool CGUICheckBox::OnEvent(const SEvent& event)

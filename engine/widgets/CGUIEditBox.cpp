@@ -7,6 +7,7 @@
 #include "engine/os/IOSOperator.h"
 #include "engine/os/SEvent.h"
 #include "engine/os/os.h"
+#include "engine/widgets/GUIEventReport.h"
 #include "engine/widgets/GUIInputCodes.h"
 #include "engine/widgets/GUISelfHold.h"
 #include "engine/xml/IAttributes.h"
@@ -534,18 +535,6 @@ void CGUIEditBox::copySelection() const
 	Operator->copyToClipboard(s.c_str());
 }
 
-void CGUIEditBox::sendToParent(s32 kind)
-{
-	if (!Parent)
-		return;
-	SEvent e{};
-	e.EventType = EET_GUI_EVENT;
-	e.GUIEvent.Caller = this;
-	e.GUIEvent.Element = nullptr;
-	e.GUIEvent.EventType = kind;
-	Parent->OnEvent(e);
-}
-
 bool CGUIEditBox::processKey(const SEvent& event)
 {
 	if (!event.KeyInput.PressedDown)
@@ -661,7 +650,7 @@ bool CGUIEditBox::processKey(const SEvent& event)
 			if (MultiLine)
 				inputChar(L'\n');
 			else
-				sendToParent(EGET_EDITBOX_ENTER);
+				reportGUIEvent(Parent, this, EGET_EDITBOX_ENTER);
 			break;
 		case KeyRight:
 		{

@@ -73,7 +73,6 @@ private:
 	void copySelection() const;
 	//! Replaces the characters from begin to end (clamped, in any order) with insert.
 	void replaceRange(s32 begin, s32 end, const core::stringw& insert);
-	void sendToParent(s32 kind);
 
 	bool MouseMarking;
 	bool Border;

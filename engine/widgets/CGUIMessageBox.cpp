@@ -5,6 +5,7 @@
 #include "engine/gui/IGUIEnvironment.h"
 #include "engine/gui/IGUIStaticText.h"
 #include "engine/os/SEvent.h"
+#include "engine/widgets/GUIEventReport.h"
 #include "engine/widgets/GUIInputCodes.h"
 #include "engine/widgets/GUISelfHold.h"
 #include "engine/xml/IAttributes.h"
@@ -160,15 +161,7 @@ void CGUIMessageBox::refreshControls()
 
 bool CGUIMessageBox::answer(s32 kind)
 {
-	if (Parent)
-	{
-		SEvent e{};
-		e.EventType = EET_GUI_EVENT;
-		e.GUIEvent.Caller = this;
-		e.GUIEvent.Element = nullptr;
-		e.GUIEvent.EventType = kind;
-		Parent->OnEvent(e);
-	}
+	reportGUIEvent(Parent, this, kind);
 	remove();
 	return true;
 }

@@ -7,6 +7,7 @@
 #include "engine/os/SEvent.h"
 #include "engine/os/os.h"
 #include "engine/widgets/CGUIButton.h"
+#include "engine/widgets/GUIEventReport.h"
 #include "engine/widgets/GUIInputCodes.h"
 #include "engine/widgets/GUISelfHold.h"
 #include "engine/xml/IAttributes.h"
@@ -159,17 +160,7 @@ void CGUIScrollBar::updateAbsolutePosition()
 	updateThumb();
 }
 
-void CGUIScrollBar::reportChange()
-{
-	if (!Parent)
-		return;
-	SEvent e{};
-	e.EventType = EET_GUI_EVENT;
-	e.GUIEvent.Caller = this;
-	e.GUIEvent.Element = nullptr;
-	e.GUIEvent.EventType = EGET_SCROLL_BAR_CHANGED;
-	Parent->OnEvent(e);
-}
+void CGUIScrollBar::reportChange() { reportGUIEvent(Parent, this, EGET_SCROLL_BAR_CHANGED); }
 
 bool CGUIScrollBar::OnEvent(const SEvent& event)
 {

@@ -6,6 +6,7 @@
 #include "engine/gui/IGUIEditBox.h"
 #include "engine/gui/IGUIEnvironment.h"
 #include "engine/os/SEvent.h"
+#include "engine/widgets/GUIEventReport.h"
 #include "engine/widgets/GUISelfHold.h"
 #include "engine/xml/IAttributes.h"
 
@@ -195,15 +196,7 @@ bool CGUISpinBox::OnEvent(const SEvent& event)
 		}
 		if (changed)
 		{
-			if (Parent)
-			{
-				SEvent e{};
-				e.EventType = EET_GUI_EVENT;
-				e.GUIEvent.Caller = this;
-				e.GUIEvent.Element = nullptr;
-				e.GUIEvent.EventType = EGET_SPINBOX_CHANGED;
-				Parent->OnEvent(e);
-			}
+			reportGUIEvent(Parent, this, EGET_SPINBOX_CHANGED);
 			return true;
 		}
 	}

@@ -5,6 +5,7 @@
 #include "engine/gui/IGUIEnvironment.h"
 #include "engine/gui/IGUIFont.h"
 #include "engine/os/SEvent.h"
+#include "engine/widgets/GUIEventReport.h"
 #include "engine/widgets/GUIInputCodes.h"
 #include "engine/widgets/GUISelfHold.h"
 
@@ -124,17 +125,8 @@ bool CGUIWindow::OnEvent(const SEvent& event)
 		case EGET_BUTTON_CLICKED:
 			if (event.GUIEvent.Caller && event.GUIEvent.Caller == CloseButton)
 			{
-				if (Parent)
-				{
-					SEvent e{};
-					e.EventType = EET_GUI_EVENT;
-					e.GUIEvent.Caller = this;
-					e.GUIEvent.Element = nullptr;
-					e.GUIEvent.EventType = EGET_ELEMENT_CLOSED;
-					if (!Parent->OnEvent(e))
-						remove();
-				}
-				else
+				// without a parent remove does nothing
+				if (!reportGUIEvent(Parent, this, EGET_ELEMENT_CLOSED))
 					remove();
 				return true;
 			}
