@@ -1,6 +1,7 @@
 #include "engine/widgets/CGUICheckBox.h"
 
 #include "engine/gui/EGUIEventTypes.h"
+#include "engine/gui/GUIArithmetic.h"
 #include "engine/gui/IGUIEnvironment.h"
 #include "engine/gui/IGUIFont.h"
 #include "engine/os/SEvent.h"
@@ -104,9 +105,9 @@ void CGUICheckBox::draw()
 		const s32 side = skin->getSize(EGDS_CHECK_BOX_WIDTH);
 		core::rect<s32> box;
 		box.topLeft.X = AbsoluteRect.topLeft.X;
-		box.topLeft.Y = AbsoluteRect.topLeft.Y + (AbsoluteRect.getHeight() - side) / 2;
-		box.bottomRight.X = box.topLeft.X + side;
-		box.bottomRight.Y = box.topLeft.Y + side;
+		box.topLeft.Y = clampCoordinate(AbsoluteRect.topLeft.Y + (s64(AbsoluteRect.getHeight()) - side) / 2);
+		box.bottomRight.X = clampCoordinate(s64(box.topLeft.X) + side);
+		box.bottomRight.Y = clampCoordinate(s64(box.topLeft.Y) + side);
 		skin->draw3DSunkenPane(this, skin->getColor(isEnabled() && !Pressed ? EGDC_ACTIVE_CAPTION : EGDC_3D_FACE),
 			false, true, box, &AbsoluteClipRect);
 		if (Checked)
@@ -117,7 +118,7 @@ void CGUICheckBox::draw()
 			if (IGUIFont* font = skin->getFont())
 			{
 				core::rect<s32> r = AbsoluteRect;
-				r.topLeft.X += side + 5;
+				r.topLeft.X = clampCoordinate(s64(r.topLeft.X) + side + 5);
 				font->draw(Text.c_str(), r, skin->getColor(EGDC_BUTTON_TEXT), false, true, &AbsoluteClipRect);
 			}
 	}

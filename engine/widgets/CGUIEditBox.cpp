@@ -66,12 +66,13 @@ CGUIEditBox::~CGUIEditBox()
 void CGUIEditBox::shrinkFrame()
 {
 	IGUISkin* skin = Environment->getSkin();
-	const s32 dx = skin->getSize(EGDS_TEXT_DISTANCE_X) + 1;
-	const s32 dy = skin->getSize(EGDS_TEXT_DISTANCE_Y) + 1;
-	FrameRect.topLeft.X += dx;
-	FrameRect.topLeft.Y += dy;
-	FrameRect.bottomRight.X -= dx;
-	FrameRect.bottomRight.Y -= dy;
+	// skin sizes come from GUI files: any 32-bit value
+	const s64 dx = s64(skin->getSize(EGDS_TEXT_DISTANCE_X)) + 1;
+	const s64 dy = s64(skin->getSize(EGDS_TEXT_DISTANCE_Y)) + 1;
+	FrameRect.topLeft.X = clampCoordinate(FrameRect.topLeft.X + dx);
+	FrameRect.topLeft.Y = clampCoordinate(FrameRect.topLeft.Y + dy);
+	FrameRect.bottomRight.X = clampCoordinate(FrameRect.bottomRight.X - dx);
+	FrameRect.bottomRight.Y = clampCoordinate(FrameRect.bottomRight.Y - dy);
 }
 
 IGUIFont* CGUIEditBox::activeFont() const

@@ -1,6 +1,7 @@
 #include "engine/widgets/CGUIMessageBox.h"
 
 #include "engine/gui/EGUIEventTypes.h"
+#include "engine/gui/GUIArithmetic.h"
 #include "engine/gui/IGUIButton.h"
 #include "engine/gui/IGUIEnvironment.h"
 #include "engine/gui/IGUIStaticText.h"
@@ -73,15 +74,16 @@ void CGUIMessageBox::refreshControls()
 	if (!skin || !Parent)
 		return;
 
-	const s32 bh = skin->getSize(EGDS_BUTTON_HEIGHT);
-	const s32 bw = skin->getSize(EGDS_BUTTON_WIDTH);
-	const s32 th = skin->getSize(EGDS_WINDOW_BUTTON_WIDTH) + 2;
-	const s32 bd = skin->getSize(EGDS_WINDOW_BUTTON_WIDTH);
-	const s32 cw = AbsoluteClipRect.getWidth();
-	const s32 ch = AbsoluteClipRect.getHeight();
+	// skin sizes come from GUI files: the layout is computed in 64 bits and clamped
+	const s64 bh = skin->getSize(EGDS_BUTTON_HEIGHT);
+	const s64 bw = skin->getSize(EGDS_BUTTON_WIDTH);
+	const s64 th = s64(skin->getSize(EGDS_WINDOW_BUTTON_WIDTH)) + 2;
+	const s64 bd = skin->getSize(EGDS_WINDOW_BUTTON_WIDTH);
+	const s64 cw = AbsoluteClipRect.getWidth();
+	const s64 ch = AbsoluteClipRect.getHeight();
 
-	const core::rect<s32> textRect(
-		core::position2d<s32>(bw / 2, bh / 2 + th), core::dimension2d<s32>(cw - bw, ch - 3 * bh));
+	const core::rect<s32> textRect(clampCoordinate(bw / 2), clampCoordinate(bh / 2 + th),
+		clampCoordinate(bw / 2 + cw - bw), clampCoordinate(bh / 2 + th + ch - 3 * bh));
 	if (!StaticText)
 	{
 		StaticText = Environment->addStaticText(MessageText.c_str(), textRect, false, false, this, -1, false);
@@ -97,27 +99,24 @@ void CGUIMessageBox::refreshControls()
 		StaticText->setText(MessageText.c_str());
 	}
 
-	const s32 textHeight = StaticText->getTextHeight();
+	const s64 textHeight = StaticText->getTextHeight();
 	core::rect<s32> r = StaticText->getRelativePosition();
-	r.bottomRight.Y = r.topLeft.Y + textHeight;
+	r.bottomRight.Y = clampCoordinate(r.topLeft.Y + textHeight);
 	StaticText->setRelativePosition(r);
 
-	const s32 height = textHeight + (5 * bh) / 2 + th;
+	const s64 height = textHeight + (5 * bh) / 2 + th;
 	r = RelativeRect;
-	r.topLeft.Y = (Parent->getAbsolutePosition().getHeight() - height) / 2;
-	r.bottomRight.Y = r.topLeft.Y + height;
+	r.topLeft.Y = clampCoordinate((Parent->getAbsolutePosition().getHeight() - height) / 2);
+	r.bottomRight.Y = clampCoordinate(r.topLeft.Y + height);
 	setRelativePosition(r);
 
 	s32 count = 0;
 	for (s32 flag = EMBF_OK; flag <= EMBF_NO; flag <<= 1)
 		count += (Flags & flag) != 0;
 
-	const s32 w = AbsoluteClipRect.getWidth();
-	core::rect<s32> buttonRect;
-	buttonRect.topLeft.Y = bh / 2 + th + textHeight + bh / 2;
-	buttonRect.bottomRight.Y = buttonRect.topLeft.Y + bh;
-	buttonRect.topLeft.X = (w - (bw + bd) * count) / 2;
-	buttonRect.bottomRight.X = buttonRect.topLeft.X + bw;
+	const s64 w = AbsoluteClipRect.getWidth();
+	const s64 top = bh / 2 + th + textHeight + bh / 2;
+	s64 left = (w - (bw + bd) * count) / 2;
 
 	struct Answer
 	{
@@ -133,6 +132,8 @@ void CGUIMessageBox::refreshControls()
 		IGUIButton*& b = *a.Button;
 		if (Flags & a.Flag)
 		{
+			const core::rect<s32> buttonRect(
+				clampCoordinate(left), clampCoordinate(top), clampCoordinate(left + bw), clampCoordinate(top + bh));
 			if (!b)
 			{
 				b = Environment->addButton(buttonRect, this);
@@ -144,7 +145,7 @@ void CGUIMessageBox::refreshControls()
 			else
 				b->setRelativePosition(buttonRect);
 			b->setText(skin->getDefaultText(a.Text));
-			buttonRect += core::position2d<s32>(bw + bd, 0);
+			left += bw + bd;
 			if (!focusMe)
 				focusMe = b;
 		}

@@ -2,6 +2,7 @@
 
 #include "engine/core/fast_atof.h"
 #include "engine/gui/EGUIEventTypes.h"
+#include "engine/gui/GUIArithmetic.h"
 #include "engine/gui/IGUIButton.h"
 #include "engine/gui/IGUIEditBox.h"
 #include "engine/gui/IGUIEnvironment.h"
@@ -32,15 +33,17 @@ CGUISpinBox::CGUISpinBox(const wchar_t* text, IGUIEnvironment* environment, IGUI
 	  ButtonSpinDown(nullptr), StepSize(1.f), RangeMin(-FLT_MAX), RangeMax(FLT_MAX), DecimalPlaces(-1)
 {
 	IGUISkin* skin = Environment ? Environment->getSkin() : nullptr;
-	const s32 buttonWidth = skin ? skin->getSize(EGDS_SCROLLBAR_SIZE) : 16;
+	const s64 buttonWidth = skin ? skin->getSize(EGDS_SCROLLBAR_SIZE) : 16;
 	IGUISpriteBank* sprites = skin ? skin->getSpriteBank() : nullptr;
-	const s32 w = rectangle.getWidth();
-	const s32 h = rectangle.getHeight();
+	const s64 w = rectangle.getWidth();
+	const s64 h = rectangle.getHeight();
 	if (!Environment)
 		return;
 
-	ButtonSpinDown = Environment->addButton(core::rect<s32>(w - buttonWidth, h / 2 + 1, w, h), this);
-	ButtonSpinUp = Environment->addButton(core::rect<s32>(w - buttonWidth, 0, w, h / 2), this);
+	const s32 left = clampCoordinate(w - buttonWidth);
+	ButtonSpinDown = Environment->addButton(
+		core::rect<s32>(left, clampCoordinate(h / 2 + 1), clampCoordinate(w), clampCoordinate(h)), this);
+	ButtonSpinUp = Environment->addButton(core::rect<s32>(left, 0, clampCoordinate(w), clampCoordinate(h / 2)), this);
 	IGUIButton* buttons[2] = {ButtonSpinDown, ButtonSpinUp};
 	for (IGUIButton* b : buttons)
 	{
@@ -75,7 +78,8 @@ CGUISpinBox::CGUISpinBox(const wchar_t* text, IGUIEnvironment* environment, IGUI
 			ButtonSpinUp->setText(L"+");
 	}
 
-	EditBox = Environment->addEditBox(text, core::rect<s32>(0, 0, w - buttonWidth - 1, h), true, this);
+	EditBox = Environment->addEditBox(
+		text, core::rect<s32>(0, 0, clampCoordinate(w - buttonWidth - 1), clampCoordinate(h)), true, this);
 	if (EditBox)
 	{
 		EditBox->grab();

@@ -150,7 +150,7 @@ void CGUIStaticText::draw()
 	if (Border)
 	{
 		skin->draw3DSunkenPane(this, video::SColor(0), true, false, frame, &AbsoluteClipRect);
-		frame.topLeft.X += skin->getSize(EGDS_TEXT_DISTANCE_X);
+		frame.topLeft.X = clampCoordinate(s64(frame.topLeft.X) + skin->getSize(EGDS_TEXT_DISTANCE_X));
 	}
 
 	IGUIFont* font = activeFont();

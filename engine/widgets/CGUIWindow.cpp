@@ -1,6 +1,7 @@
 #include "engine/widgets/CGUIWindow.h"
 
 #include "engine/gui/EGUIEventTypes.h"
+#include "engine/gui/GUIArithmetic.h"
 #include "engine/gui/IGUIButton.h"
 #include "engine/gui/IGUIEnvironment.h"
 #include "engine/gui/IGUIFont.h"
@@ -44,17 +45,18 @@ CGUIWindow::~CGUIWindow()
 void CGUIWindow::buildButtons()
 {
 	IGUISkin* skin = Environment ? Environment->getSkin() : nullptr;
-	const s32 s = skin ? skin->getSize(EGDS_WINDOW_BUTTON_WIDTH) : 15;
+	// a skin from a GUI file may give any size: the buttons' edges are computed in 64 bits
+	const s64 s = skin ? skin->getSize(EGDS_WINDOW_BUTTON_WIDTH) : 15;
 	IGUISpriteBank* sprites = skin ? skin->getSpriteBank() : nullptr;
 	const video::SColor color = skin ? skin->getColor(EGDC_WINDOW_SYMBOL) : video::SColor(0xFFFFFFFFu);
-	const s32 w = RelativeRect.getWidth();
+	const s64 w = RelativeRect.getWidth();
 
 	if (Environment)
 	{
 		struct Layout
 		{
 			IGUIButton** Button;
-			s32 Left;
+			s64 Left;
 			EGUI_DEFAULT_TEXT Tip;
 			const wchar_t* FixedTip;
 			EGUI_DEFAULT_ICON Icon;
@@ -66,7 +68,9 @@ void CGUIWindow::buildButtons()
 		};
 		for (const Layout& l : layouts)
 		{
-			IGUIButton* b = Environment->addButton(core::rect<s32>(l.Left, 3, l.Left + s, s + 3), this, -1, L"",
+			IGUIButton* b = Environment->addButton(core::rect<s32>(clampCoordinate(l.Left), 3,
+													   clampCoordinate(l.Left + s), clampCoordinate(s + 3)),
+				this, -1, L"",
 				skin ? skin->getDefaultText(l.Tip) : l.FixedTip);
 			if (!b)
 				continue;
@@ -184,9 +188,10 @@ void CGUIWindow::draw()
 			AbsoluteRect, &AbsoluteClipRect);
 		if (Text.size())
 		{
-			title.topLeft.X += skin->getSize(EGDS_TEXT_DISTANCE_X);
-			title.topLeft.Y += skin->getSize(EGDS_TEXT_DISTANCE_Y);
-			title.bottomRight.X -= skin->getSize(EGDS_WINDOW_BUTTON_WIDTH) + 5;
+			title.topLeft.X = clampCoordinate(s64(title.topLeft.X) + skin->getSize(EGDS_TEXT_DISTANCE_X));
+			title.topLeft.Y = clampCoordinate(s64(title.topLeft.Y) + skin->getSize(EGDS_TEXT_DISTANCE_Y));
+			title.bottomRight.X =
+				clampCoordinate(s64(title.bottomRight.X) - skin->getSize(EGDS_WINDOW_BUTTON_WIDTH) - 5);
 			if (IGUIFont* font = skin->getFont(EGDF_WINDOW))
 				font->draw(Text.c_str(), title, skin->getColor(EGDC_ACTIVE_CAPTION), false, true, &AbsoluteClipRect);
 		}
