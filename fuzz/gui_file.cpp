@@ -1,13 +1,36 @@
 // Loads arbitrary bytes as a GUI file into an environment, at the top and under
-// an element, then saves the tree, routes pointer and key events through it
-// and draws it.
+// an element, as they are and widened to 16- and 32-bit text; adds every basic
+// widget by its type name, saves the tree and loads what was saved again, then
+// routes pointer, wheel and key events through it and draws it.
 #include "engine/io/CFileSystem.h"
+#include "engine/io/CMemoryWriteFile.h"
 #include "fuzz/GUIFuzzCommon.h"
 #include "fuzz/ImageFuzzCommon.h"
 
 #include <cstdint>
+#include <limits>
+#include <vector>
 
 using namespace ruv;
+
+namespace
+{
+
+//! The bytes as little-endian text of width 2 or 4, each byte one character, after a byte order mark.
+std::vector<uint8_t> widened(const uint8_t* data, size_t size, size_t width)
+{
+	std::vector<uint8_t> out(width * (size + 1), 0);
+	out[0] = 0xFF;
+	out[1] = 0xFE;
+	for (size_t i = 0; i < size; ++i)
+		out[width * (i + 1)] = data[i];
+	return out;
+}
+
+const char* const WidgetNames[] = {"button", "checkBox", "editBox", "inOutFader", "image", "messageBox",
+	"modalScreen", "scrollBar", "spinBox", "staticText", "window"};
+
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -24,9 +47,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 			gui.Env->loadGUI(file, parent);
 			file->drop();
 		}
+		if (size <= (1u << 14))
+			for (size_t width : {2u, 4u})
+			{
+				const std::vector<uint8_t> wide = widened(data, size, width);
+				io::IReadFile* file = kvfuzz::memoryFile(wide.data(), wide.size(), "fuzz.xml");
+				gui.Env->loadGUI(file);
+				file->drop();
+			}
+		for (const char* name : WidgetNames)
+			gui.Env->addGUIElement(name);
 
-		kvfuzz::NullWriteFile* out = new (EMH_DEFAULT) kvfuzz::NullWriteFile();
+		io::CMemoryWriteFile* out = new (EMH_DEFAULT) io::CMemoryWriteFile("saved.xml");
 		gui.Env->saveGUI(out);
+		io::IReadFile* again = kvfuzz::memoryFile(out->getData(), out->getSize(), "saved.xml");
+		gui.Env->loadGUI(again);
+		again->drop();
 		out->drop();
 
 		SEvent e{};
@@ -51,6 +87,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 		key.KeyInput.Key = 65;
 		key.KeyInput.Char = L'x';
 		gui.Env->postEventFromUser(key);
+		// the widgets' own keys: arrows, paging, home and end, return and escape, down and up
+		key.KeyInput.Shift = true;
+		for (s32 code : {33, 34, 35, 36, 37, 38, 39, 40, 13, 27, 8, 46})
+			for (bool down : {true, false})
+			{
+				key.KeyInput.Key = code;
+				key.KeyInput.PressedDown = down;
+				gui.Env->postEventFromUser(key);
+			}
+		e.MouseInput.Event = 7;
+		for (f32 w : {2.f, -1e30f, std::numeric_limits<f32>::quiet_NaN()})
+		{
+			e.MouseInput.Wheel = w;
+			gui.Env->postEventFromUser(e);
+		}
 
 		gui.Env->drawAll();
 		gui.Driver->setOrthoOrientation(video::EOO_90);

@@ -17,6 +17,14 @@ inline s32 clampToS32(s64 v)
 	return v > 0x7FFFFFFF ? 0x7FFFFFFF : v < -s64(0x80000000) ? static_cast<s32>(-s64(0x80000000)) : static_cast<s32>(v);
 }
 
+//! v toward zero, saturated into the range of s32; NaN gives 0.
+inline s32 saturateToS32(f64 v)
+{
+	if (!(v == v))
+		return 0;
+	return v >= 2147483647.0 ? 0x7FFFFFFF : v <= -2147483648.0 ? static_cast<s32>(-s64(0x80000000)) : static_cast<s32>(v);
+}
+
 //! v clamped into the range of element positions.
 inline s32 clampCoordinate(s64 v)
 {

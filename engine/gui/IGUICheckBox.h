@@ -16,6 +16,9 @@ public:
 		: IGUIElement(EGUIET_CHECK_BOX, environment, parent, id, rectangle)
 	{
 	}
+
+	virtual void setChecked(bool checked) = 0;
+	virtual bool isChecked() const = 0;
 };
 
 } // namespace gui

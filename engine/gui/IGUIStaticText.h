@@ -20,12 +20,24 @@ public:
 	{
 	}
 
+	//! Null returns to the skin's font.
 	virtual void setOverrideFont(IGUIFont* font = nullptr) = 0;
+	virtual IGUIFont* getOverrideFont() const = 0;
 	virtual void setOverrideColor(video::SColor color) = 0;
+	virtual video::SColor getOverrideColor() const = 0;
+	virtual void enableOverrideColor(bool enable) = 0;
+	virtual bool isOverrideColorEnabled() const = 0;
+	//! Also turns the background on.
 	virtual void setBackgroundColor(video::SColor color) = 0;
+	virtual void setDrawBackground(bool draw) = 0;
+	virtual void setDrawBorder(bool draw) = 0;
+	virtual void setTextAlignment(EGUI_ALIGNMENT horizontal, EGUI_ALIGNMENT vertical) = 0;
 	virtual void setWordWrap(bool enable) = 0;
-	//! The height of the text in pixels.
+	virtual bool isWordWrapEnabled() const = 0;
+	//! The height of the text in pixels, all lines when wrapped.
 	virtual s32 getTextHeight() const = 0;
+	//! The width of the text, or of its widest line when wrapped.
+	virtual s32 getTextWidth() const = 0;
 };
 
 } // namespace gui

@@ -8,6 +8,8 @@ namespace ruv
 namespace gui
 {
 
+class IGUIButton;
+
 //! A window with a title bar; a message box is one too.
 class IGUIWindow : public IGUIElement
 {
@@ -17,6 +19,11 @@ public:
 		: IGUIElement(type, environment, parent, id, rectangle)
 	{
 	}
+
+	virtual IGUIButton* getCloseButton() const = 0;
+	virtual IGUIButton* getMinimizeButton() const = 0;
+	//! The restore button.
+	virtual IGUIButton* getMaximizeButton() const = 0;
 };
 
 } // namespace gui

@@ -7,6 +7,7 @@
 
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 using namespace ruv;
 using namespace ruv::gui;
@@ -113,11 +114,15 @@ TEST_F(GUIFileTest, ElementsRoundTripWithTheirAttributes)
 
 	IGUIElement* w = env2->getElementById(8);
 	ASSERT_NE(w, nullptr);
-	ASSERT_EQ(w->getChildren().size(), 1u);
-	EXPECT_EQ((*w->getChildren().begin())->getID(), 9);
+	std::vector<IGUIElement*> saved; // besides the title bar's buttons
+	for (IGUIElement* child : w->getChildren())
+		if (!child->isSubElement())
+			saved.push_back(child);
+	ASSERT_EQ(saved.size(), 1u);
+	EXPECT_EQ(saved[0]->getID(), 9);
 	EXPECT_EQ(env2->getElementById(10), nullptr);
 	EXPECT_EQ(env2->getElementById(11), nullptr);
-	EXPECT_EQ(env2->getElementById(-1), nullptr); // no tool tip came along
+	// no tool tip came along: it would be a third child of the root, checked above
 	env2->drop();
 }
 

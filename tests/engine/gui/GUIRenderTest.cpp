@@ -233,5 +233,49 @@ TEST_F(GUIRenderPortraitTest, RootFollowsTheDriversQuarterTurns)
 	}
 }
 
+TEST_F(GUIRenderTest, WidgetsAtTheirPixels)
+{
+	NEED_GL();
+	IGUISkin* classic = Env->createSkin(EGST_WINDOWS_CLASSIC);
+	Env->setSkin(classic);
+	classic->drop();
+	const RGBA highlight = rgba(classic->getColor(EGDC_3D_HIGH_LIGHT));
+	const RGBA dark = rgba(classic->getColor(EGDC_3D_DARK_SHADOW));
+
+	// raised, then sunken: the outer corners swap their colours
+	IGUIButton* button = Env->addButton(R(10, 10, 110, 50));
+	IGUIImage* image = Env->addImage(R(150, 10, 200, 40)); // no texture: the darkest shadow
+	IGUIScrollBar* bar = Env->addScrollBar(true, R(0, 100, 100, 110));
+	frame([&] { Env->drawAll(); });
+	EXPECT_EQ(topPixel(10, 10), highlight);
+	EXPECT_EQ(topPixel(109, 49), dark);
+	EXPECT_EQ(topPixel(170, 20), dark);
+	// the thumb spans 10 to 20 at position 0 and 80 to 90 at the maximum
+	EXPECT_EQ(topPixel(10, 104), highlight);
+	EXPECT_EQ(topPixel(19, 109), dark);
+	button->setPressed(true);
+	bar->setPos(100);
+	frame([&] { Env->drawAll(); });
+	EXPECT_EQ(topPixel(10, 10), dark);
+	EXPECT_EQ(topPixel(109, 49), highlight);
+	EXPECT_EQ(topPixel(80, 104), highlight);
+	EXPECT_EQ(topPixel(89, 109), dark);
+	(void)image;
+
+	// a fade-out over 1000 ms is at alpha 127 after 500 ms of engine time
+	os::Timer::stopTimer();
+	os::Timer::setTime(3000);
+	const R area(300, 10, 400, 60);
+	IGUIInOutFader* fader = Env->addInOutFader(&area);
+	fader->setColor(SColor(255, 0, 0, 255)); // opaque blue
+	fader->fadeOut(1000);
+	os::Timer::setTime(3500);
+	frame([&] { Env->drawAll(); });
+	EXPECT_EQ(topPixel(350, 30).a, 127);
+	os::Timer::setTime(4500);
+	frame([&] { Env->drawAll(); });
+	EXPECT_EQ(topPixel(350, 30), RGBA({0, 0, 255, 255}));
+}
+
 } // namespace
 } // namespace kvtest

@@ -8,6 +8,8 @@
 
 #include "engine/core/ruvMemory.h"
 #include "engine/gui/CGUIEnvironment.h"
+#include "engine/gui/IGUIFontBitmap.h"
+#include "engine/gui/IGUISpriteBank.h"
 #include "engine/io/CFileSystem.h"
 #include "engine/os/SEvent.h"
 #include "engine/os/os.h"
@@ -140,6 +142,22 @@ inline ruv::SEvent keyEvent(ruv::s32 key, wchar_t c = 0, bool shift = false, boo
 	e.KeyInput.Control = control;
 	e.KeyInput.PressedDown = down;
 	return e;
+}
+
+//! The characters drawn with the built-in font since the records were cleared, in drawing order.
+inline std::wstring builtInFontText(ruv::gui::IGUIEnvironment* env, const RecordingDriver& driver)
+{
+	ruv::gui::IGUIFontBitmap* font = static_cast<ruv::gui::IGUIFontBitmap*>(env->getBuiltInFont());
+	const ruv::core::array<ruv::core::rect<ruv::s32>>& glyphs = font->getSpriteBank()->getPositions();
+	std::wstring s;
+	for (const RecordingDriver::Image2D& img : driver.Images)
+		for (ruv::u32 i = 0; i < glyphs.size(); ++i)
+			if (glyphs[i] == img.source)
+			{
+				s += wchar_t(32 + i);
+				break;
+			}
+	return s;
 }
 
 //! An environment over a recording null driver of 480 x 320, the widgets registered.

@@ -24,9 +24,16 @@ public:
 	{
 		if (e.EventType == EET_GUI_EVENT)
 			GUIEvents.push_back(e.GUIEvent);
+		// the game's keyboard closes its box on return and escape before the GUI sees the key
+		if (CloseOnEnter && e.EventType == EET_KEY_INPUT_EVENT && (e.KeyInput.Key == 13 || e.KeyInput.Key == 27))
+		{
+			CloseOnEnter->setVisible(false);
+			CloseOnEnter->setEnabled(false);
+		}
 		return false;
 	}
 	std::vector<SEvent::SGUIEvent> GUIEvents;
+	IGUIEditBox* CloseOnEnter = nullptr;
 };
 
 // The game's text entry: a hidden edit box behind the device, typed into through the device's events.
@@ -91,8 +98,29 @@ TEST_F(DeviceEditBoxTest, TypedCharactersReachTheHiddenFocusedBox)
 	for (int i = 0; i < 8; ++i)
 		Device->postEventFromUser(keyEvent(8));
 	EXPECT_STREQ(Box->getText(), L"");
-	Box->setText(L"much too long text");
-	EXPECT_STREQ(Box->getText(), L"much t");
+	Box->setText(L"much too long text"); // the maximum limits typing, not setText
+	EXPECT_STREQ(Box->getText(), L"much too long text");
+}
+
+TEST_F(DeviceEditBoxTest, ReturnAndEscapeCloseTheKeyboardWithoutAGUIEvent)
+{
+	User.CloseOnEnter = Box;
+	for (s32 closing : {13, 27})
+	{
+		Box->setVisible(false);
+		Box->setEnabled(true);
+		Box->setPasswordBox(false, L'*');
+		ASSERT_TRUE(Env->setFocus(Box) || Env->getFocus() == Box);
+		Box->setText(L"");
+		type(L"name");
+		EXPECT_STREQ(Box->getText(), L"name");
+		Device->postEventFromUser(keyEvent(closing));
+		EXPECT_FALSE(Box->isEnabled());
+		type(L"x");
+		EXPECT_STREQ(Box->getText(), L"name");
+	}
+	for (const SEvent::SGUIEvent& e : User.GUIEvents)
+		EXPECT_NE(e.EventType, EGET_EDITBOX_ENTER);
 }
 
 TEST_F(DeviceEditBoxTest, FocusHoverAndTabThroughTheDevice)

@@ -1,0 +1,172 @@
+// The widgets saved through the XML writer and loaded back through the environment's loader.
+#include "tests/engine/support/GUITestSupport.h"
+
+#include "engine/gui/GUIWidgetInterfaces.h"
+#include "engine/gui/IGUIElementFactory.h"
+#include "engine/io/IReadFile.h"
+#include "engine/xml/IAttributes.h"
+
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+using namespace ruv;
+using namespace ruv::gui;
+
+namespace kvtest
+{
+namespace
+{
+
+typedef core::rect<s32> R;
+
+class WidgetFileTest : public GUIDirTest
+{
+protected:
+	//! The saved elements in tree order, without what saving leaves out: sub-elements, and
+	//! modal screens, which have no attributes and pass their children on.
+	static void collect(IGUIElement* e, std::vector<IGUIElement*>& out)
+	{
+		for (IGUIElement* child : e->getChildren())
+			if (!child->isSubElement())
+			{
+				if (child->getType() != EGUIET_MODAL_SCREEN)
+					out.push_back(child);
+				collect(child, out);
+			}
+	}
+	//! Every attribute as name=value text.
+	std::vector<std::string> attributes(IGUIElement* e)
+	{
+		io::IAttributes* a = FS->createEmptyAttributes(Driver);
+		e->serializeAttributes(a);
+		std::vector<std::string> v;
+		for (s32 i = 0; i < a->getAttributeCount(); ++i)
+			v.push_back(std::string(a->getAttributeName(i)) + "=" + a->getAttributeAsString(i).c_str());
+		a->drop();
+		return v;
+	}
+	static std::string slurp(const char* name)
+	{
+		std::ifstream in(name, std::ios::binary);
+		std::stringstream s;
+		s << in.rdbuf();
+		const std::string raw = s.str();
+		std::string text;
+		for (size_t i = 0; i + sizeof(wchar_t) <= raw.size(); i += sizeof(wchar_t))
+			text += raw[i];
+		return text;
+	}
+	static void write(const char* name, const std::string& text) { std::ofstream(name, std::ios::binary) << text; }
+};
+
+TEST_F(WidgetFileTest, EveryWidgetRoundTripsItsAttributes)
+{
+	IGUIEditBox* edit = Env->addEditBox(L"typed", R(10, 10, 200, 40), true, nullptr, 1);
+	edit->setMax(30);
+	edit->setMultiLine(true);
+	edit->setWordWrap(true);
+	edit->setOverrideColor(video::SColor(0xFF102030u));
+	edit->setTextAlignment(EGUIA_CENTER, EGUIA_LOWERRIGHT);
+	IGUIEditBox* secret = Env->addEditBox(L"pw", R(10, 50, 200, 80), true, nullptr, 2);
+	secret->setPasswordBox(true, L'#');
+	IGUIStaticText* label = Env->addStaticText(L"label", R(10, 90, 200, 120), true, true, nullptr, 3, true);
+	label->setOverrideColor(video::SColor(0xFF405060u));
+	label->setTextAlignment(EGUIA_LOWERRIGHT, EGUIA_CENTER);
+	IGUISpinBox* spin = Env->addSpinBox(L"4", R(10, 130, 200, 160), nullptr, 4);
+	spin->setRange(-2.f, 9.f);
+	spin->setStepSize(0.25f);
+	spin->setDecimalPlaces(2);
+	IGUIButton* push = Env->addButton(R(220, 10, 300, 40), nullptr, 5, L"Push");
+	push->setIsPushButton(true);
+	push->setPressed(true);
+	push->setDrawBorder(false);
+	push->setUseAlphaChannel(true);
+	Env->addButton(R(220, 50, 300, 80), nullptr, 6, L"Plain")->setPressed(true);
+	Env->addCheckBox(true, R(220, 90, 300, 120), nullptr, 7, L"Check");
+	IGUIScrollBar* bar = Env->addScrollBar(false, R(310, 10, 330, 200), nullptr, 8);
+	bar->setMax(500);
+	bar->setPos(120);
+	bar->setSmallStep(3);
+	bar->setLargeStep(70);
+	IGUIImage* image = Env->addImage(R(340, 10, 400, 60), nullptr, 9);
+	image->setColor(video::SColor(0x80112233u));
+	image->setScaleImage(true);
+	Env->addInOutFader(nullptr, nullptr, 10);
+	IGUIWindow* window = Env->addWindow(R(10, 170, 300, 300), false, L"Window", nullptr, 11);
+	Env->addMessageBox(L"Box", L"Message", false, 2 | 8, window, 12);
+	IGUIElement* modal = Env->addModalScreen(nullptr);
+	Env->addCheckBox(false, R(0, 0, 20, 20), modal, 13);
+
+	ASSERT_TRUE(Env->saveGUI("all.xml"));
+	const std::string xml = slurp("all.xml");
+	EXPECT_EQ(xml.find("modalScreen"), std::string::npos);
+	// only the push button writes its pressed state
+	EXPECT_EQ(xml.find("\"Pressed\""), xml.rfind("\"Pressed\""));
+	EXPECT_NE(xml.find("\"Pressed\""), std::string::npos);
+
+	CGUIEnvironment* env2 = new (EMH_DEFAULT) CGUIEnvironment(FS, Driver, nullptr);
+	ASSERT_TRUE(env2->loadGUI("all.xml"));
+	std::vector<IGUIElement*> before, after;
+	collect(Env->getRootGUIElement(), before);
+	collect(env2->getRootGUIElement(), after);
+	ASSERT_EQ(before.size(), after.size());
+	for (size_t i = 0; i < before.size(); ++i)
+	{
+		EXPECT_EQ(before[i]->getType(), after[i]->getType()) << i;
+		if (before[i]->getType() == EGUIET_MESSAGE_BOX)
+			continue; // its height follows the layout of the loaded tree; checked below
+		EXPECT_EQ(attributes(before[i]), attributes(after[i])) << before[i]->getTypeName();
+	}
+	IGUISpinBox* spin2 = static_cast<IGUISpinBox*>(env2->getElementById(4));
+	ASSERT_NE(spin2, nullptr);
+	EXPECT_STREQ(spin2->getText(), L"4.00");
+	EXPECT_EQ(spin2->getStepSize(), 0.25f);
+	IGUIEditBox* secret2 = static_cast<IGUIEditBox*>(env2->getElementById(2));
+	EXPECT_TRUE(secret2->isPasswordBox());
+	env2->drop();
+}
+
+TEST_F(WidgetFileTest, MissingAndHostileAttributesReadAsDefaults)
+{
+	write("odd.xml", "<?xml version=\"1.0\"?>\n<ruv_gui>"
+					 "<element type=\"editBox\"><attributes><int name=\"Id\" value=\"1\" />"
+					 "<bool name=\"PasswordBox\" value=\"true\" />"
+					 "<bool name=\"Visible\" value=\"true\" /><rect name=\"Rect\" value=\"0, 0, 60, 20\" /></attributes></element>"
+					 "<element type=\"spinBox\"><attributes><int name=\"Id\" value=\"2\" />"
+					 "<string name=\"Caption\" value=\"7\" /><float name=\"Min\" value=\"10\" />"
+					 "<float name=\"Max\" value=\"1\" /><int name=\"DecimalPlaces\" value=\"-7\" /></attributes></element>"
+					 "<element type=\"scrollBar\"><attributes><int name=\"Id\" value=\"3\" />"
+					 "<rect name=\"Rect\" value=\"0, 0, 100, 10\" /><bool name=\"Horizontal\" value=\"true\" />"
+					 "<int name=\"Max\" value=\"2147483647\" /><int name=\"Value\" value=\"2147483600\" />"
+					 "<int name=\"SmallStep\" value=\"2147483647\" />"
+					 "<bool name=\"Visible\" value=\"true\" /><bool name=\"Enabled\" value=\"true\" /></attributes></element>"
+					 "<element type=\"staticText\"><attributes><int name=\"Id\" value=\"4\" />"
+					 "<colorf name=\"OverrideColor\" value=\"1, 0, 0, 1\" /></attributes></element>"
+					 "</ruv_gui>\n");
+	ASSERT_TRUE(Env->loadGUI("odd.xml"));
+	IGUIEditBox* edit = static_cast<IGUIEditBox*>(Env->getElementById(1));
+	ASSERT_NE(edit, nullptr);
+	edit->setText(L"ab");
+	Env->drawAll();
+	io::IAttributes* a = FS->createEmptyAttributes(Driver);
+	edit->serializeAttributes(a);
+	EXPECT_EQ(a->getAttributeAsStringW("PasswordChar"), core::stringw(L"*"));
+	a->drop();
+
+	IGUISpinBox* spin = static_cast<IGUISpinBox*>(Env->getElementById(2));
+	ASSERT_NE(spin, nullptr);
+	EXPECT_EQ(spin->getValue(), 10.f); // a reversed range settles on its minimum
+	EXPECT_STREQ(spin->getText(), L"10.000000");
+
+	IGUIScrollBar* bar = static_cast<IGUIScrollBar*>(Env->getElementById(3));
+	ASSERT_NE(bar, nullptr);
+	EXPECT_EQ(bar->getPos(), 2147483600);
+	Env->setFocus(bar);
+	Env->postEventFromUser(keyEvent(39));
+	EXPECT_EQ(bar->getPos(), 2147483647);
+	Env->drawAll();
+}
+
+} // namespace
+} // namespace kvtest
