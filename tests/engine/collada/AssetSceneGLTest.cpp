@@ -3,6 +3,7 @@
 #include "engine/collada/CCameraSceneNode.h"
 #include "engine/collada/CColladaDatabase.h"
 #include "engine/collada/CColladaMeshSceneNode.h"
+#include "engine/collada/CImage.h"
 #include "engine/collada/CInstancingProxy.h"
 #include "engine/collada/CResFileManager.h"
 #include "engine/collada/CRootSceneNode.h"
@@ -12,6 +13,7 @@
 #include "engine/video/gl/GLFunctions.h"
 #include "tests/support/ArchiveWriter.h"
 #include "tests/support/AssetSceneFixtures.h"
+#include "tests/support/PngWriter.h"
 #include "tests/engine/support/SceneTestSupport.h"
 #include "tests/engine/video/gl/GLDriverFixture.h"
 
@@ -41,6 +43,13 @@ protected:
 		Dir = makeTempDir();
 		ASSERT_EQ(chdir(Dir.c_str()), 0);
 		FileSystem = new (EMH_DEFAULT) io::CFileSystem();
+		// a driver that loads the asset files' pictures from the folder
+		Driver->drop();
+		SVezirariCreationParameters p;
+		p.DriverType = video::EDT_OGLES1;
+		p.WindowSize = core::dimension2d<s32>(surfaceWidth(), surfaceHeight());
+		Driver = static_cast<video::COpenGLESDriver*>(video::createOpenGLES1Driver(p, FileSystem));
+		ASSERT_NE(nullptr, Driver);
 		Cache = new (EMH_DEFAULT) CResFileManager(nullptr);
 		Cache->setServices(FileSystem, Driver);
 		Smgr = new (EMH_DEFAULT) scene::CSceneManager(Driver, FileSystem, nullptr);
@@ -321,6 +330,86 @@ TEST_F(AssetSceneGLTest, InstancesDrawOneModelAtEachPlaceAnimatingAndRegistering
 	frame(16);
 	EXPECT_EQ(0, proxy->getSolidCountdown());
 	EXPECT_FALSE(proxy->hasSolidEntries());
+}
+
+TEST_F(AssetSceneGLTest, TextureSwappedOnAMaterialsImageShowsInTheNextFrame)
+{
+	std::vector<uint8_t> red;
+	for (int i = 0; i < 4; ++i)
+		red.insert(red.end(), {255, 0, 0});
+	writeFileBytes(Dir + "/red.png", writePng(2, 2, 2, red));
+	BdaeWriter w = assets::palette();
+	w.images = {{"seq", "", 1, {"red.png", "red.png"}}};
+	// white light of its own, modulated by the texture
+	BdaeWriter::Effect& fx = w.effects[assets::WHITE_LIT];
+	fx.diffuse = BdaeWriter::Param();
+	fx.diffuse.kind = 1;
+	fx.diffuse.textures = {BdaeWriter::TextureEntry()};
+	fx.emission = assets::color(0xFFFFFFFFu);
+	fx.images = {0};
+	fx.samplers = {0};
+	BdaeWriter::Geometry g = assets::quad("q");
+	BdaeWriter::VertexSource uv;
+	uv.components = 2;
+	uv.values = {0, 0, 1, 0, 1, 1, 0, 1};
+	g.sources.push_back(uv);
+	g.meshBuffers[0].texCoord0 = 2;
+	w.geometries = {g};
+	w.withScene({assets::node("n", {assets::geometryInstance("#q", {assets::WHITE_LIT})})});
+	CRootSceneNode* root = load(w);
+	ASSERT_NE(nullptr, root);
+	ASSERT_EQ(1u, root->Images.size());
+	ASSERT_NE(nullptr, (*root->Images.begin())->CurrentTexture);
+	camera(core::vector3df(0, 0, -10));
+	frame();
+	EXPECT_EQ(RED, centre());
+
+	CTestTexture* green = new CTestTexture(Driver, 4, 4);
+	green->fill(0xFF00FF00u);
+	(*root->Images.begin())->CurrentTexture = green;
+	CColladaMeshSceneNode* mesh =
+		dynamic_cast<CColladaMeshSceneNode*>(root->getSceneNodeFromType(scene::ESNT_COLLADA_MESH));
+	ASSERT_NE(nullptr, mesh);
+	video::SMaterial* m = mesh->getMaterial(0);
+	EXPECT_EQ(green, m->getTexture(0));
+	EXPECT_NE(0u, m->getChangeMask() & video::EMC_TEXTURES);
+	frame();
+	EXPECT_EQ((RGBA{0, 255, 0, 255}), centre());
+	green->drop();
+}
+
+TEST_F(AssetSceneGLTest, InstanceListsHoldTheirNodesWhileNoInstanceDrawsThem)
+{
+	BdaeWriter w = assets::palette();
+	w.geometries = {assets::quad("q")};
+	w.withScene({assets::node("n", {assets::geometryInstance("#q", {assets::RED_SOLID})})});
+	const std::vector<uint8_t> bytes = w.build();
+	writeFileBytes(Dir + "/m.bdae", std::string(bytes.begin(), bytes.end()));
+	scene::ISceneNode* model = CColladaDatabase::constructScene("m.bdae", false, &CColladaDatabase::DefaultFactory);
+	ASSERT_NE(nullptr, model);
+	CInstancingProxy* proxy = new (EMH_DEFAULT) CInstancingProxy(Driver, model);
+	model->drop();
+	CInstancedSceneNode* instance = new (EMH_DEFAULT) CInstancedSceneNode(proxy);
+	proxy->drop();
+	Smgr->getRootSceneNode()->addChild(instance);
+	instance->drop();
+	camera(core::vector3df(0, 0, -10));
+
+	// out of view: the real manager refuses the instance, the proxy keeps its list
+	instance->setPosition(core::vector3df(0, 0, -100));
+	frame(16);
+	ASSERT_TRUE(proxy->hasSolidEntries());
+	// the queued node leaves the model meanwhile
+	scene::ISceneNode* mesh = model->getSceneNodeFromType(scene::ESNT_COLLADA_MESH);
+	ASSERT_NE(nullptr, mesh);
+	mesh->remove();
+	// the entry still holds it: drawn (out of any scene now, so without a driver) and then let go
+	instance->setPosition(core::vector3df(0, 0, 0));
+	frame(16);
+	EXPECT_FALSE(proxy->hasSolidEntries());
+	EXPECT_EQ(0, proxy->getSolidCountdown());
+	frame(16);
+	EXPECT_EQ(BLACK, centre());
 }
 
 } // namespace kvtest

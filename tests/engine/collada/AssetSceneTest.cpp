@@ -671,6 +671,8 @@ TEST_F(AssetSceneTest, CameraLooksAlongItsNegativeZOrAtItsTarget)
 	smgr->OnRegisterSceneNode();
 	EXPECT_EQ(core::vector3df(1, 2, -97), free->getTarget());
 	EXPECT_EQ(core::vector3df(0, 40, 0), follow->getTarget());
+	// looking at a target does not turn the node itself
+	EXPECT_EQ(core::quaternion(0, 0, 0, 1), follow->getRotation());
 	smgr->drop();
 }
 
@@ -720,6 +722,25 @@ TEST_F(AssetSceneTest, BillboardTurnsOntoTheCameraAndFallsBackWithoutOne)
 	EXPECT_NEAR(1.f, tip->getAbsolutePosition().X, 1e-5);
 	EXPECT_NEAR(0.f, tip->getAbsolutePosition().Z, 1e-5);
 	smgr->drop();
+}
+
+TEST_F(AssetSceneTest, SceneLoadsFromAZipArchive)
+{
+	BdaeWriter w = assets::palette();
+	w.geometries = {assets::quad("q", true)};
+	w.withScene({assets::node("n", {assets::geometryInstance("#q", {assets::RED_SOLID})})});
+	const std::vector<uint8_t> bytes = w.build();
+	kvtest::writeFileBytes(Dir + "/pack.zip",
+		kvtest::ZipWriter().deflated("inside.bdae", std::string(bytes.begin(), bytes.end())).build());
+	ASSERT_TRUE(FileSystem->addZipFileArchive("pack.zip"));
+	scene::ISceneNode* root = CColladaDatabase::constructScene("inside.bdae", false, &CColladaDatabase::DefaultFactory);
+	ASSERT_NE(nullptr, root);
+	CColladaMeshSceneNode* mesh =
+		dynamic_cast<CColladaMeshSceneNode*>(root->getSceneNodeFromType(scene::ESNT_COLLADA_MESH));
+	ASSERT_NE(nullptr, mesh);
+	EXPECT_TRUE(static_cast<CColladaMeshBuffer*>(mesh->getMeshBuffer(0))->isValid());
+	EXPECT_STREQ("red-solid", mesh->getColladaMaterial(0)->getName());
+	root->drop();
 }
 
 TEST_F(AssetSceneTest, CutAndOversizedFilesAreRefusedOrBuiltWithoutStrayReads)
