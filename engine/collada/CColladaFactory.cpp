@@ -1,6 +1,7 @@
 #include "engine/collada/CColladaFactory.h"
 
 #include "engine/collada/CAnimationTrack.h"
+#include "engine/collada/CBillboardSceneNode.h"
 #include "engine/collada/CCameraSceneNode.h"
 #include "engine/collada/CColladaMesh.h"
 #include "engine/collada/CColladaMeshSceneNode.h"

@@ -9,11 +9,17 @@ namespace ruv
 namespace collada
 {
 
-//! A light built from a light record.
+//! A light whose data comes from a light record: its type, its colour times
+//! intensity / 255, attenuation and cone. It keeps the engine light's "lght".
 class CLightSceneNode : public scene::CLightSceneNode, public IObject
 {
 public:
 	CLightSceneNode(const CColladaDatabase& db, SLight& light);
+
+	//! The record's identifier.
+	const c8* getUID() const override;
+	//! The identifier field of the record itself, which light-colour channels compare.
+	const Ref& getLightID() const { return Light->ID; }
 	SLight* getLightRecord() const { return Light; }
 
 private:

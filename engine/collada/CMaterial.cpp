@@ -35,6 +35,14 @@ void CMaterial::setImage(CImage* image)
 	Image = image;
 }
 
+video::SMaterial& CMaterial::getRefreshedMaterial()
+{
+	// setTexture references the new texture, releases the old one and marks the textures changed
+	if (Image && Image->CurrentTexture != Material.getTexture(0))
+		Material.setTexture(0, Image->CurrentTexture);
+	return Material;
+}
+
 SImage* CMaterial::entryImage(const STextureEntry& entry) const
 {
 	const CResImage& img = Database.image();

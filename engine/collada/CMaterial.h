@@ -27,6 +27,9 @@ public:
 	void prepareMaterial(IRootSceneNode* root);
 
 	const c8* getName() const { return UID; }
+	//! The render material with the current image's texture in layer 0 (marked
+	//! changed when it moved on since the last call).
+	video::SMaterial& getRefreshedMaterial();
 	video::SMaterial& getMaterial() { return Material; }
 	const video::SMaterial& getMaterial() const { return Material; }
 	CImage* getImage() const { return Image; }

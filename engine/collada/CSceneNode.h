@@ -10,7 +10,8 @@ namespace collada
 {
 
 //! An empty scene node built from a node record (or from none), holding the
-//! asset file; its unique id, scope id and user property are the record's.
+//! asset file; its name, transform, unique id, scope id and user property are
+//! the record's.
 class CSceneNode : public scene::CEmptySceneNode, public IObject
 {
 public:
@@ -19,21 +20,19 @@ public:
 	const c8* getUID() const override;
 	const c8* getScopeID() const override;
 	const void* getUserProperty() const override;
+	const c8* getUserPropertyStr() const override;
+	//! "daen".
+	scene::ESCENE_NODE_TYPE getType() const override { return scene::ESNT_COLLADA_NODE; }
+	//! Puts back the record's transform; recursive: the whole subtree's.
+	void resetTransform(bool recursive) override;
 
-	//! The bounds of the asset mesh nodes below, recursing into asset group nodes.
-	void computeBoundingBox(core::aabbox3df& box);
+	//! The world-space bounds of the asset mesh nodes below, recursing into asset
+	//! nodes; false, and box untouched, when there is none.
+	bool computeBoundingBox(core::aabbox3df& box) const;
 	SNode* getNodeRecord() const { return Node; }
 
 protected:
 	SNode* Node;
-};
-
-//! An asset node drawn as a billboard; it has no data of its own.
-class CBillboardSceneNode : public CSceneNode
-{
-public:
-	CBillboardSceneNode(const CColladaDatabase& db, SNode* node) : CSceneNode(db, node) {}
-	scene::ESCENE_NODE_TYPE getType() const override { return scene::ESNT_BILLBOARD; }
 };
 
 } // namespace collada

@@ -10,6 +10,8 @@
 
 #include "engine/core/ruvTypes.h"
 
+#include <cstddef>
+
 namespace ruv
 {
 namespace collada
@@ -28,7 +30,8 @@ struct SLibrary
 struct SCollada
 {
 	Ref Version;
-	u32 Word4;
+	//! 0 X, 1 Y, 2 Z.
+	u32 UpAxis;
 	u32 PostProcessed;
 	u32 Word12;
 	SLibrary Animations;
@@ -134,16 +137,27 @@ struct SImageSequence
 struct SCamera
 {
 	Ref ID;
-	u32 Words[5];
+	//! 0 perspective, any other value orthographic.
+	u32 Projection;
+	//! Horizontal field of view in degrees, or horizontal magnification.
+	f32 XFovOrMag;
+	f32 AspectRatio;
+	u32 Words16[2];
+	//! "#" and the unique id of the node to look at; empty for none.
 	Ref Target;
 };
 
 struct SLight
 {
 	Ref ID;
-	u32 Words[2];
+	u32 Word4;
+	//! 0 ambient, 1 point, 2 spot, 3 directional.
+	u32 Type;
+	//! Bytes red, green, blue, alpha.
 	u32 Color;
-	u32 Words16[2];
+	f32 Intensity;
+	//! Five floats: constant, linear and quadratic attenuation, cone angle, cone falloff.
+	Ref Params;
 };
 
 struct SImage
@@ -236,7 +250,62 @@ struct SMesh
 //! One mesh-buffer record of a mesh, read by the asset mesh buffers.
 struct SMeshBuffer
 {
-	u32 Words[15];
+	//! 0 triangle list, 1 triangle strip, 2 line list, 3 line strip, 4 line loop.
+	u32 PrimitiveKind;
+	u32 Words4[2];
+	// source indices, -1 for an absent component
+	s8 PositionSource;
+	s8 NormalSource;
+	u8 Pad14[2];
+	s8 TexCoord0Source;
+	u8 Pad17[2];
+	s8 TexCoord1Source;
+	u8 Pad20[2];
+	s8 Color0Source;
+	u8 Pad23;
+	u32 IndexCount;
+	Ref Indices;
+	s16 FirstVertex;
+	//! Inclusive.
+	s16 LastVertex;
+	f32 Box[6];
+};
+
+//! The vertex block of the interleaved layout: per source an offset inside a
+//! vertex, a component type and a quantization record.
+struct SVertexBlock
+{
+	u32 VertexSize;
+	SLibrary Offsets;
+	SLibrary Types;
+	//! Refs to SQuantization records (0 for none).
+	SLibrary Quantizations;
+	Ref Data;
+};
+
+//! A source of the separate layout.
+struct SVertexSource
+{
+	u32 Type;
+	//! Number of scalar values.
+	u32 Count;
+	Ref Values;
+};
+
+struct SQuantization
+{
+	f32 Scale[3];
+	f32 Offset[3];
+};
+
+struct SBillboard
+{
+	//! 2 turns about the second axis only; anything else orients fully.
+	s32 Mode;
+	//! 2 faces the camera's viewing plane; anything else the camera's position.
+	s32 Facing;
+	f32 FirstAxis[3];
+	f32 SecondAxis[3];
 };
 
 struct SController
@@ -296,7 +365,7 @@ struct SNode
 	u32 InstanceCount;
 	Ref Instances;
 	Ref UserProperty;
-	u32 Billboard;
+	Ref Billboard;
 };
 
 struct SInstanceEntry
@@ -372,6 +441,14 @@ static_assert(sizeof(SAnimation) == 36 && sizeof(SSource) == 12 && sizeof(SSampl
 static_assert(sizeof(SCamera) == 28 && sizeof(SLight) == 24 && sizeof(SImage) == 20, "library records");
 static_assert(sizeof(SEffect) == 92 && sizeof(STextureEntry) == 28 && sizeof(SMaterial) == 64, "material records");
 static_assert(sizeof(SMesh) == 44 && sizeof(SMeshBuffer) == 60, "mesh data");
+static_assert(sizeof(SVertexBlock) == 32 && sizeof(SVertexSource) == 12 && sizeof(SQuantization) == 24, "vertices");
+static_assert(sizeof(SBillboard) == 32, "billboard");
+static_assert(offsetof(SMeshBuffer, PositionSource) == 12 && offsetof(SMeshBuffer, TexCoord0Source) == 16 &&
+		offsetof(SMeshBuffer, TexCoord1Source) == 19 && offsetof(SMeshBuffer, Color0Source) == 22 &&
+		offsetof(SMeshBuffer, IndexCount) == 24 && offsetof(SMeshBuffer, FirstVertex) == 32 &&
+		offsetof(SMeshBuffer, Box) == 36,
+	"mesh-buffer fields");
+static_assert(offsetof(SLight, Intensity) == 16 && offsetof(SCamera, AspectRatio) == 12, "camera and light fields");
 static_assert(sizeof(SGeometry) == 16 && sizeof(SController) == 12 && sizeof(SMorph) == 32, "mesh records");
 static_assert(sizeof(SEmitter) == 144 && sizeof(SForce) == 16 && sizeof(SVisualScene) == 16, "scene records");
 static_assert(sizeof(SNode) == 80 && sizeof(SBinding) == 20 && sizeof(SInstanceGeometry) == 24, "node records");

@@ -140,7 +140,19 @@ void writeNode(Blob& b, uint32_t at, const BdaeWriter::Node& n)
 		b.f32(at + 40 + 4 * i, n.scale[i]);
 	b.u32(at + 52, n.visibility);
 	b.textField(at + 72, n.userProperty);
-	b.u32(at + 76, n.billboard);
+	if (n.billboard)
+	{
+		const BdaeWriter::Billboard& bb = n.billboardRecord;
+		const uint32_t r = b.alloc(32);
+		b.ptr(at + 76, r);
+		b.u32(r, static_cast<uint32_t>(bb.mode));
+		b.u32(r + 4, static_cast<uint32_t>(bb.facing));
+		for (int i = 0; i < 3; ++i)
+		{
+			b.f32(r + 8 + 4 * i, bb.firstAxis[i]);
+			b.f32(r + 20 + 4 * i, bb.secondAxis[i]);
+		}
+	}
 	const uint32_t instances = b.library(at + 64, n.instances.size(), 8);
 	for (size_t i = 0; i < n.instances.size(); ++i)
 	{
@@ -161,6 +173,125 @@ void writeNode(Blob& b, uint32_t at, const BdaeWriter::Node& n)
 		writeNode(b, children + 80 * i, n.children[i]);
 }
 
+uint32_t scalarSize(uint32_t type) { return type == 6 ? 4 : (type == 2 || type == 3) ? 2 : 1; }
+
+// The values of a source stored as its type from the address at.
+void writeValues(Blob& b, uint32_t at, uint32_t stride, const BdaeWriter::VertexSource& s)
+{
+	const uint32_t size = scalarSize(s.type);
+	for (size_t i = 0; i < s.values.size(); ++i)
+	{
+		const uint32_t p = at + static_cast<uint32_t>(i / s.components) * stride +
+			static_cast<uint32_t>(i % s.components) * size;
+		const float v = s.values[i];
+		if (s.type == 6)
+			b.f32(p, v);
+		else if (size == 2)
+		{
+			const int16_t x = static_cast<int16_t>(v);
+			std::memcpy(&b.Data[p], &x, 2);
+		}
+		else
+			b.Data[p] = static_cast<uint8_t>(static_cast<int>(v));
+	}
+}
+
+void writeMesh(Blob& b, uint32_t mesh, const BdaeWriter::Geometry& g)
+{
+	for (int k = 0; k < 6; ++k)
+		b.f32(mesh + 20 + 4 * k, g.box[k]);
+	if (g.meshBuffers.empty())
+	{
+		b.library(mesh + 12, g.buffers, 60);
+		return;
+	}
+	b.u32(mesh, g.interleaved ? 1 : 0);
+	const size_t n = g.sources.size();
+	if (g.interleaved)
+	{
+		std::vector<uint32_t> offsets;
+		uint32_t size = 0;
+		for (const BdaeWriter::VertexSource& s : g.sources)
+		{
+			const uint32_t a = scalarSize(s.type);
+			size = (size + a - 1) / a * a;
+			offsets.push_back(size);
+			size += s.components * a;
+		}
+		size = (size + 3) & ~3u;
+		const uint32_t rows = n ? static_cast<uint32_t>(g.sources[0].values.size() / g.sources[0].components) : 0;
+		b.u32(mesh + 4, g.vertexCount ? g.vertexCount : rows);
+		const uint32_t block = b.alloc(32);
+		b.ptr(mesh + 8, block);
+		b.u32(block, size);
+		const std::vector<uint32_t>& written = g.offsets.empty() ? offsets : g.offsets;
+		const uint32_t off = b.library(block + 4, written.size(), 4);
+		for (size_t i = 0; i < written.size(); ++i)
+			b.u32(off + 4 * static_cast<uint32_t>(i), written[i]);
+		const uint32_t types = b.library(block + 12, n, 4);
+		const uint32_t quants = b.library(block + 20, n, 4);
+		for (size_t i = 0; i < n; ++i)
+		{
+			const BdaeWriter::VertexSource& s = g.sources[i];
+			b.u32(types + 4 * static_cast<uint32_t>(i), s.type);
+			if (!s.quantized)
+				continue;
+			const uint32_t q = b.alloc(24);
+			b.ptr(quants + 4 * static_cast<uint32_t>(i), q);
+			for (int k = 0; k < 3; ++k)
+			{
+				b.f32(q + 4 * k, s.scale[k]);
+				b.f32(q + 12 + 4 * k, s.offset[k]);
+			}
+		}
+		const uint32_t data = b.alloc(static_cast<size_t>(rows) * size);
+		b.ptr(block + 28, data);
+		for (size_t i = 0; i < n; ++i)
+			if (g.sources[i].values.size() / g.sources[i].components <= rows)
+				writeValues(b, data + offsets[i], size, g.sources[i]);
+	}
+	else
+	{
+		const uint32_t records = b.alloc(12 * n);
+		b.ptr(mesh + 8, records);
+		for (size_t i = 0; i < n; ++i)
+		{
+			const BdaeWriter::VertexSource& s = g.sources[i];
+			const uint32_t r = records + 12 * static_cast<uint32_t>(i);
+			b.u32(r, s.type);
+			b.u32(r + 4, static_cast<uint32_t>(s.values.size()));
+			if (s.values.empty())
+				continue;
+			const uint32_t values = b.alloc(s.values.size() * scalarSize(s.type));
+			b.ptr(r + 8, values);
+			writeValues(b, values, s.components * scalarSize(s.type), s);
+		}
+	}
+	const uint32_t records = b.library(mesh + 12, g.meshBuffers.size(), 60);
+	for (size_t i = 0; i < g.meshBuffers.size(); ++i)
+	{
+		const BdaeWriter::MeshBuffer& m = g.meshBuffers[i];
+		const uint32_t r = records + 60 * static_cast<uint32_t>(i);
+		b.u32(r, m.kind);
+		b.u8(r + 12, static_cast<uint8_t>(m.position));
+		b.u8(r + 13, static_cast<uint8_t>(m.normal));
+		b.u8(r + 16, static_cast<uint8_t>(m.texCoord0));
+		b.u8(r + 19, static_cast<uint8_t>(m.texCoord1));
+		b.u8(r + 22, static_cast<uint8_t>(m.color0));
+		b.u32(r + 24, static_cast<uint32_t>(m.indices.size()));
+		if (!m.indices.empty())
+		{
+			const uint32_t idx = b.alloc(2 * m.indices.size());
+			b.ptr(r + 28, idx);
+			std::memcpy(&b.Data[idx], m.indices.data(), 2 * m.indices.size());
+		}
+		const uint32_t range = static_cast<uint16_t>(m.first) | (static_cast<uint32_t>(static_cast<uint16_t>(m.last)) << 16);
+		b.u32(r + 32, range);
+		for (int k = 0; k < 6; ++k)
+			b.f32(r + 36 + 4 * k, m.box[k]);
+	}
+}
+
 void put32(std::vector<uint8_t>& out, uint32_t at, uint32_t v) { std::memcpy(&out[at], &v, 4); }
 
 } // namespace
@@ -177,6 +308,7 @@ std::vector<uint8_t> BdaeWriter::build() const
 	Blob b;
 	const uint32_t root = b.alloc(124);
 	b.textField(root, version, false);
+	b.u32(root + 4, upAxis);
 
 	const uint32_t anims = b.library(root + 16, animations.size(), 36);
 	for (size_t i = 0; i < animations.size(); ++i)
@@ -202,14 +334,28 @@ std::vector<uint8_t> BdaeWriter::build() const
 	const uint32_t cams = b.library(root + 36, cameras.size(), 28);
 	for (size_t i = 0; i < cameras.size(); ++i)
 	{
-		b.textField(cams + 28 * i, cameras[i].id);
-		b.textField(cams + 28 * i + 24, cameras[i].target, false);
+		const uint32_t r = cams + 28 * static_cast<uint32_t>(i);
+		b.textField(r, cameras[i].id);
+		b.u32(r + 4, cameras[i].projection);
+		b.f32(r + 8, cameras[i].xfovOrMag);
+		b.f32(r + 12, cameras[i].aspect);
+		b.textField(r + 24, cameras[i].target, false);
 	}
 	const uint32_t lightRecords = b.library(root + 44, lights.size(), 24);
 	for (size_t i = 0; i < lights.size(); ++i)
 	{
-		b.textField(lightRecords + 24 * i, lights[i].id);
-		b.u32(lightRecords + 24 * i + 12, lights[i].color);
+		const Light& l = lights[i];
+		const uint32_t r = lightRecords + 24 * static_cast<uint32_t>(i);
+		b.textField(r, l.id);
+		b.u32(r + 8, l.type);
+		b.u32(r + 12, l.color);
+		b.f32(r + 16, l.intensity);
+		if (l.params.empty())
+			continue;
+		const uint32_t params = b.alloc(4 * l.params.size());
+		b.ptr(r + 20, params);
+		for (size_t k = 0; k < l.params.size(); ++k)
+			b.f32(params + 4 * static_cast<uint32_t>(k), l.params[k]);
 	}
 	const uint32_t imageRecords = b.library(root + 52, images.size(), 20);
 	for (size_t i = 0; i < images.size(); ++i)
@@ -285,9 +431,7 @@ std::vector<uint8_t> BdaeWriter::build() const
 		b.u32(r + 8, g.skip);
 		const uint32_t mesh = b.alloc(44);
 		b.ptr(r + 12, mesh);
-		b.library(mesh + 12, g.buffers, 60);
-		for (int k = 0; k < 6; ++k)
-			b.f32(mesh + 20 + 4 * k, g.box[k]);
+		writeMesh(b, mesh, g);
 	}
 	const uint32_t controllerRecords = b.library(root + 84, controllers.size(), 12);
 	for (size_t i = 0; i < controllers.size(); ++i)

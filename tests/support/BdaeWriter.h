@@ -33,6 +33,12 @@ public:
 		std::vector<Binding> bindings;
 		int32_t layer = 0;
 	};
+	struct Billboard
+	{
+		int32_t mode = 0, facing = 0;
+		float firstAxis[3] = {0, 0, 1};
+		float secondAxis[3] = {0, 1, 0};
+	};
 	struct Node
 	{
 		std::string id, name, scope;
@@ -40,10 +46,11 @@ public:
 		float rotation[4] = {0, 0, 0, 1};
 		float scale[3] = {1, 1, 1};
 		uint32_t visibility = 1;
-		uint32_t billboard = 0;
+		uint32_t billboard = 0; //!< non-zero: the node carries billboardRecord
 		std::string userProperty; //!< written as a text when not empty
 		std::vector<Instance> instances;
 		std::vector<Node> children;
+		Billboard billboardRecord;
 	};
 	struct VisualScene
 	{
@@ -103,12 +110,39 @@ public:
 		float typeParam = 0;
 		uint32_t transparent = 0, backCulling = 1, frontCulling = 0;
 	};
+	//! One vertex component's values, one row of `components` scalars per vertex,
+	//! stored as the type says (6 float, 2 or 3 16-bit, 0 or 1 8-bit; converted
+	//! by truncation).
+	struct VertexSource
+	{
+		uint32_t type = 6;
+		uint32_t components = 3;
+		std::vector<float> values;
+		bool quantized = false; //!< interleaved layout: a quantization record
+		float scale[3] = {1, 1, 1}, offset[3] = {0, 0, 0};
+	};
+	struct MeshBuffer
+	{
+		uint32_t kind = 0; //!< 0 triangles, 1 strip, 2 lines, 3 line strip, 4 line loop
+		int8_t position = 0, normal = -1, texCoord0 = -1, texCoord1 = -1, color0 = -1;
+		std::vector<uint16_t> indices;
+		int16_t first = 0, last = 0; //!< last inclusive
+		float box[6] = {-1, -1, -1, 1, 1, 1};
+	};
 	struct Geometry
 	{
 		std::string id;
 		uint32_t skip = 0;
-		uint32_t buffers = 1;
+		uint32_t buffers = 1; //!< zero-filled buffer records, when meshBuffers is empty
 		float box[6] = {-1, -1, -1, 1, 1, 1};
+		bool interleaved = true;
+		std::vector<VertexSource> sources;
+		std::vector<MeshBuffer> meshBuffers;
+		//! Interleaved layout, when not empty: these offsets instead of the packed ones.
+		std::vector<uint32_t> offsets;
+		//! Interleaved layout, when not 0: this vertex count instead of the sources' rows
+		//! (the data still holds the sources' rows only).
+		uint32_t vertexCount = 0;
 	};
 	struct Controller
 	{
@@ -120,11 +154,16 @@ public:
 	struct Camera
 	{
 		std::string id, target;
+		uint32_t projection = 0; //!< 0 perspective
+		float xfovOrMag = 90, aspect = 1;
 	};
 	struct Light
 	{
 		std::string id;
-		uint32_t color = 0xFFFFFFFFu;
+		uint32_t color = 0xFFFFFFFFu; //!< bytes red, green, blue, alpha from the low one
+		uint32_t type = 1; //!< 0 ambient, 1 point, 2 spot, 3 directional
+		float intensity = 1;
+		std::vector<float> params; //!< attenuation (3), cone angle, falloff; empty: no block
 	};
 	struct Force
 	{
@@ -149,6 +188,7 @@ public:
 	};
 
 	std::string version = "0,0,0,324";
+	uint32_t upAxis = 1;
 	std::vector<Animation> animations;
 	std::vector<Clip> clips;
 	bool hasEvents = false;

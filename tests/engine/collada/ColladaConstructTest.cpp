@@ -1,4 +1,5 @@
 #include "engine/collada/CAnimationTrack.h"
+#include "engine/collada/CBillboardSceneNode.h"
 #include "engine/collada/CCameraSceneNode.h"
 #include "engine/collada/CColladaDatabase.h"
 #include "engine/collada/CColladaFactory.h"
@@ -105,7 +106,8 @@ TEST_F(ColladaConstructTest, NodesCarryTheirRecordsNameTransformAndChildren)
 	EXPECT_EQ(core::vector3df(1, 1, 3), p->getScale());
 	EXPECT_TRUE(p->getChildren().empty());
 	scene::ISceneNode* b = child(vs, 1);
-	EXPECT_EQ(scene::ESNT_BILLBOARD, b->getType());
+	EXPECT_EQ(scene::ESNT_COLLADA_NODE, b->getType());
+	EXPECT_NE(nullptr, dynamic_cast<CBillboardSceneNode*>(b));
 	ASSERT_EQ(1u, b->getChildren().size());
 	EXPECT_NE(nullptr, dynamic_cast<CColladaMeshSceneNode*>(child(b)));
 	// a geometry with a non-zero word yields nothing

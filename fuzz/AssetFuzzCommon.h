@@ -1,0 +1,103 @@
+#ifndef KV_FUZZ_ASSETFUZZCOMMON_H_INCLUDED
+#define KV_FUZZ_ASSETFUZZCOMMON_H_INCLUDED
+
+// What the asset fuzz targets share: a file system, a null driver that reads
+// every index and every vertex element a draw names (so that the sanitizers
+// see any stray read), and an asset cache over them.
+
+#include "engine/collada/CColladaDatabase.h"
+#include "engine/collada/CResFileManager.h"
+#include "engine/io/CFileSystem.h"
+#include "engine/io/IReadFile.h"
+#include "engine/mesh/IMeshBuffer.h"
+#include "engine/video/CNullDriver.h"
+
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+namespace kvfuzz
+{
+
+//! Reads what a mesh buffer draw would hand to the graphics library.
+class ReadingDriver : public ruv::video::CNullDriver
+{
+public:
+	explicit ReadingDriver(ruv::io::IFileSystem* fs) : CNullDriver(fs, ruv::core::dimension2d<ruv::s32>(64, 64)) {}
+
+	void drawMeshBuffer(const ruv::scene::IMeshBuffer* mb) override
+	{
+		CNullDriver::drawMeshBuffer(mb);
+		if (!mb || mb->getVertexType() != ruv::video::EVT_COMPONENT_ARRAYS)
+			return;
+		const auto* a = static_cast<const ruv::video::S3DVertexComponentArrays*>(mb->getVertices());
+		const ruv::u16* indices = mb->getIndices();
+		for (ruv::u32 i = 0; indices && i < mb->getIndexCount(); ++i)
+			readVertex(*a, indices[i]);
+		for (ruv::u32 v = mb->getVertexIndexStart(); v < mb->getVertexIndexEnd(); ++v)
+			readVertex(*a, v);
+	}
+
+	//! A sum of every byte read, so that no read is optimised away.
+	ruv::u32 Sum = 0;
+
+private:
+	static ruv::u32 scalarSize(ruv::u32 type) { return type == 6 ? 4 : (type == 2 || type == 3) ? 2 : 1; }
+
+	void read(const ruv::video::S3DVertexComponentArrays::SComponent& c, ruv::u32 scalars, ruv::u32 v)
+	{
+		if (!c.Data)
+			return;
+		const ruv::u8* p = static_cast<const ruv::u8*>(c.Data) + static_cast<size_t>(v) * c.Stride;
+		for (ruv::u32 k = 0; k < scalars * scalarSize(c.Type); ++k)
+			Sum += p[k];
+	}
+
+	void readVertex(const ruv::video::S3DVertexComponentArrays& a, ruv::u32 v)
+	{
+		read(a.Position, 3, v);
+		read(a.Normal, 3, v);
+		read(a.TexCoord[0], 2, v);
+		read(a.TexCoord[1], 2, v);
+		read(a.Color0, 4, v);
+	}
+};
+
+//! A file system, the reading driver and an asset cache over them.
+struct AssetServices
+{
+	AssetServices()
+		: FileSystem(new (ruv::EMH_DEFAULT) ruv::io::CFileSystem()),
+		  Driver(new (ruv::EMH_DEFAULT) ReadingDriver(FileSystem)),
+		  Cache(new (ruv::EMH_DEFAULT) ruv::collada::CResFileManager(nullptr))
+	{
+		Cache->setServices(FileSystem, Driver);
+	}
+	~AssetServices()
+	{
+		Cache->unloadAll();
+		Cache->drop();
+		Driver->drop();
+		FileSystem->drop();
+	}
+
+	//! The bytes as a loaded asset file, copied by the loader; an empty handle when refused.
+	ruv::collada::CColladaDatabase load(const uint8_t* data, size_t size, const char* name)
+	{
+		Block.assign(size / 4 + 1, 0);
+		std::memcpy(Block.data(), data, size);
+		ruv::io::IReadFile* file = ruv::io::createMemoryReadFile(Block.data(), static_cast<long>(size), name, false);
+		ruv::collada::CColladaDatabase db(file, false, &ruv::collada::CColladaDatabase::DefaultFactory);
+		file->drop();
+		return db;
+	}
+
+	ruv::io::IFileSystem* FileSystem;
+	ReadingDriver* Driver;
+	ruv::collada::CResFileManager* Cache;
+	std::vector<uint32_t> Block;
+};
+
+} // namespace kvfuzz
+
+#endif
