@@ -398,7 +398,7 @@ bool CAnimatedMeshMD2::loadFile(io::IReadFile* file)
 	const s64 vertexBytes = (s64)MD2_FRAME_HEADER_BYTES + 4 * (s64)h.numVertices;
 	const bool countsFit = h.numVertices >= 0 && h.numTexcoords >= 0 && h.numTriangles >= 0 && h.numFrames >= 0 &&
 		h.numTriangles <= MD2_MAX_TRIANGLES && h.frameSize <= MD2_FRAME_BUFFER_BYTES &&
-		(h.numFrames == 0 || vertexBytes <= h.frameSize) &&
+		vertexBytes <= MD2_FRAME_BUFFER_BYTES && (h.numFrames == 0 || vertexBytes <= h.frameSize) &&
 		recordsFit(h.offsetTexcoords, h.numTexcoords, 4, data.size()) &&
 		recordsFit(h.offsetTriangles, h.numTriangles, 12, data.size()) &&
 		(h.numFrames == 0 || recordsFit(h.offsetFrames, h.numFrames, h.frameSize, data.size())) &&
@@ -413,8 +413,7 @@ bool CAnimatedMeshMD2::loadFile(io::IReadFile* file)
 	KeyFrames.clear();
 	KeyFrameBoxes.clear();
 	Animations.clear();
-	KeyFrames.resize((size_t)h.numFrames);
-	KeyFrameCount = (u32)h.numFrames;
+	KeyFrameCount = 0;
 
 	if (h.numTexcoords == 0)
 	{
@@ -445,6 +444,8 @@ bool CAnimatedMeshMD2::loadFile(io::IReadFile* file)
 		}
 	}
 
+	KeyFrames.resize((size_t)h.numFrames);
+	KeyFrameCount = (u32)h.numFrames;
 	std::vector<core::vector3d<f32>> positions((size_t)h.numVertices);
 	std::vector<core::vector3d<f32>> normals((size_t)h.numVertices);
 	// a side of 0 would make the scale infinite

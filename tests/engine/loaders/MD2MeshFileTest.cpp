@@ -206,6 +206,10 @@ TEST_F(MD2MeshFileTest, RefusesDamagedFilesWithAMessage)
 		{"frame over the buffer", [](Md2Model& m) { m.frameSize = 8324; }, "MD2 Loader: Counts"},
 		{"frame too small", [](Md2Model& m) { m.frameSize = 40 + 4 * 3; }, "MD2 Loader: Counts"},
 		{"negative vertices", [](Md2Model& m) { m.numVertices = 0xFFFFFFFF; }, "MD2 Loader: Counts"},
+		{"vertices past the frame buffer, no frames", [](Md2Model& m) {
+			 m.frames.clear();
+			 m.numVertices = 0x7FFFFFFF;
+		 }, "MD2 Loader: Counts"},
 		{"negative frames", [](Md2Model& m) { m.numFrames = 0x80000000; }, "MD2 Loader: Counts"},
 		{"frames past the file", [](Md2Model& m) { m.numFrames = 3; }, "MD2 Loader: Counts"},
 		{"triangles past the file", [](Md2Model& m) { m.numTriangles = 1000; }, "MD2 Loader: Counts"},
