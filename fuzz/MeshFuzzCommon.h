@@ -43,8 +43,11 @@ inline void checkFrames(ruv::scene::IAnimatedMesh* mesh, ruv::u32 maxVertices = 
 {
 	if (!mesh)
 		return;
-	const ruv::s32 count = (ruv::s32)mesh->getFrameCount();
-	const ruv::s32 frames[] = {0, 1, 7, -1, 4 * count, count, count - 1};
+	// frame counts come from the file: the numbers asked for stay inside s32
+	const ruv::s64 total = mesh->getFrameCount();
+	const ruv::s32 count = (ruv::s32)(total < 0x7FFFFFFF ? total : 0x7FFFFFFF);
+	const ruv::s32 four = (ruv::s32)(4 * total < 0x7FFFFFFF ? 4 * total : 0x7FFFFFFF);
+	const ruv::s32 frames[] = {0, 1, 7, -1, four, count, count - 1};
 	const ruv::s32 loops[][2] = {{-1, -1}, {0, count}, {3, 3}, {-9, 4}, {count, count}, {5, 1}};
 	for (ruv::s32 f : frames)
 		for (const auto& loop : loops)
