@@ -13,7 +13,8 @@
 namespace kvfuzz
 {
 
-inline void checkMesh(ruv::scene::IMesh* mesh)
+//! Readers that keep the format's 16-bit cut may give larger buffers: maxVertices says so.
+inline void checkMesh(ruv::scene::IMesh* mesh, ruv::u32 maxVertices = 65536)
 {
 	if (!mesh)
 		return;
@@ -23,7 +24,7 @@ inline void checkMesh(ruv::scene::IMesh* mesh)
 		if (!buffer)
 			continue;
 		const ruv::u32 vertices = buffer->getVertexCount();
-		if (vertices > 65536)
+		if (vertices > maxVertices || buffer->getIndexCount() % 3)
 			std::abort();
 		for (ruv::u32 i = 0; i < buffer->getIndexCount(); ++i)
 			if (buffer->getIndices()[i] >= vertices)
@@ -34,6 +35,23 @@ inline void checkMesh(ruv::scene::IMesh* mesh)
 inline ruv::scene::IMesh* frame(ruv::scene::IAnimatedMesh* mesh)
 {
 	return mesh ? mesh->getMesh(0) : nullptr;
+}
+
+//! Asks an animated mesh for frames inside, at and past its ends under several
+//! loops, checking every mesh it gives.
+inline void checkFrames(ruv::scene::IAnimatedMesh* mesh, ruv::u32 maxVertices = 65536)
+{
+	if (!mesh)
+		return;
+	// frame counts come from the file: the numbers asked for stay inside s32
+	const ruv::s64 total = mesh->getFrameCount();
+	const ruv::s32 count = (ruv::s32)(total < 0x7FFFFFFF ? total : 0x7FFFFFFF);
+	const ruv::s32 four = (ruv::s32)(4 * total < 0x7FFFFFFF ? 4 * total : 0x7FFFFFFF);
+	const ruv::s32 frames[] = {0, 1, 7, -1, four, count, count - 1};
+	const ruv::s32 loops[][2] = {{-1, -1}, {0, count}, {3, 3}, {-9, 4}, {count, count}, {5, 1}};
+	for (ruv::s32 f : frames)
+		for (const auto& loop : loops)
+			checkMesh(mesh->getMesh(f, 255, loop[0], loop[1]), maxVertices);
 }
 
 } // namespace kvfuzz

@@ -47,6 +47,10 @@ const s64 MaxGUICoordinate = s64(1) << 29;
 //! The largest mesh file a reader takes into memory whole.
 const u64 MaxMeshFileBytes = u64(1) << 30;
 
+//! Vertices all key frames of one key-frame model may hold together (each frame a
+//! de-indexed triangle list).
+const u64 MaxKeyFrameVertices = u64(1) << 23;
+
 } // namespace limits
 } // namespace ruv
 

@@ -98,6 +98,20 @@ inline s32 truncToS32(f64 x)
 	return (s32)x;
 }
 
+//! The low byte of a number from outside truncated toward zero (as a two's
+//! complement integer: -1 gives 255). Colour components x 255 taken "modulo 256".
+inline u32 lowByteOfTruncated(f64 x)
+{
+	return static_cast<u32>(truncToS32(x)) & 0xFFu;
+}
+
+//! As lowByteOfTruncated, but a number below zero gives 0 (an unsigned conversion).
+inline u32 lowByteOfTruncatedUnsigned(f64 x)
+{
+	const s32 t = truncToS32(x);
+	return t < 0 ? 0u : static_cast<u32>(t) & 0xFFu;
+}
+
 } // namespace core
 } // namespace ruv
 

@@ -1,17 +1,11 @@
 #ifndef RUV_LOADERS_CMS3DMESHFILELOADER_H_INCLUDED
 #define RUV_LOADERS_CMS3DMESHFILELOADER_H_INCLUDED
 
+#include "engine/core/ruvString.h"
 #include "engine/scene/IMeshLoader.h"
-
-#include <cstring>
 
 namespace ruv
 {
-namespace io
-{
-class IAttributes;
-class IFileSystem;
-} // namespace io
 namespace video
 {
 class IVideoDriver;
@@ -20,19 +14,26 @@ class IVideoDriver;
 namespace scene
 {
 
-class ISceneManager;
+class CSkinnedMesh;
 
-//! The reader of MS3D models. It recognises its file names; it reads no mesh yet.
+//! The reader of Milkshape models (versions 3 and 4) into skinned meshes.
 class CMS3DMeshFileLoader : public IMeshLoader
 {
 public:
-	explicit CMS3DMeshFileLoader(video::IVideoDriver* driver) {}
+	//! No reference is taken on the driver.
+	explicit CMS3DMeshFileLoader(video::IVideoDriver* driver);
 
-	bool isALoadableFileExtension(const c8* filename) const override
-	{
-		return filename && (std::strstr(filename, ".ms3d"));
-	}
-	IAnimatedMesh* createMesh(io::IReadFile* file) override { return nullptr; }
+	bool isALoadableFileExtension(const c8* filename) const override;
+	IAnimatedMesh* createMesh(io::IReadFile* file) override;
+
+	//! The folder part of a path (with its separator) or the name after it.
+	static core::stringc stripPathFromString(const core::stringc& text, bool folderOnly);
+
+private:
+	bool load(io::IReadFile* file);
+
+	video::IVideoDriver* Driver;
+	CSkinnedMesh* AnimatedMesh;
 };
 
 } // namespace scene

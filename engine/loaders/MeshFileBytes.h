@@ -1,0 +1,48 @@
+#ifndef RUV_LOADERS_MESH_FILE_BYTES_H_INCLUDED
+#define RUV_LOADERS_MESH_FILE_BYTES_H_INCLUDED
+
+#include "engine/core/EngineLimits.h"
+#include "engine/core/ruvCheckedSize.h"
+#include "engine/core/ruvString.h"
+#include "engine/io/IReadFile.h"
+
+#include <vector>
+
+namespace ruv
+{
+namespace scene
+{
+
+//! The whole file from its start, for the binary readers: every offset and count
+//! they take from it is then checked against what is really there. False for a
+//! missing file, one over the mesh file cap, or a short read.
+inline bool readMeshFileBytes(io::IReadFile* file, std::vector<u8>& out)
+{
+	out.clear();
+	if (!file)
+		return false;
+	const long size = file->getSize();
+	const core::CheckedSize bytes(size, limits::MaxMeshFileBytes);
+	if (!bytes.ok() || !file->seek(0))
+		return false;
+	out.resize((size_t)bytes.value());
+	return out.empty() || file->read(out.data(), (u32)out.size()) == (s32)out.size();
+}
+
+//! The folder part of a path up to and with its last '/' or '\\' (empty without
+//! one) when folderOnly, else the part after it (the whole text without one).
+inline core::stringc stripModelPath(const core::stringc& text, bool folderOnly)
+{
+	s32 cut = -1;
+	for (u32 i = 0; i < text.size(); ++i)
+		if (text.c_str()[i] == '/' || text.c_str()[i] == '\\')
+			cut = (s32)i;
+	if (folderOnly)
+		return cut < 0 ? core::stringc() : text.subString(0, cut + 1);
+	return cut < 0 ? text : text.subString((u32)(cut + 1), (s32)text.size() - cut - 1);
+}
+
+} // namespace scene
+} // namespace ruv
+
+#endif
