@@ -1,20 +1,34 @@
 // The follow-spline animator's positions beside GLM's Catmull-Rom curve (same points,
 // same times, tightness 0.5), and the rotation animator's step beside GLM's quaternion
 // power and product.
+//
+// Instructions per animateNode of every stock animator and both camera controls, in one
+// animation pass over 10,000 nodes, under callgrind:
+//   valgrind --tool=callgrind --instr-atstart=no ./bench_animators --instructions
+// Each pass is dumped under its own name ("<type>_x10000").
 #define GLM_ENABLE_EXPERIMENTAL
 #include "bench/support/RatioReporter.h"
 #include "engine/animators/CSceneNodeAnimatorFollowSpline.h"
 #include "engine/animators/CSceneNodeAnimatorRotation.h"
+#include "engine/os/ICursorControl.h"
+#include "engine/os/os.h"
+#include "engine/scene/CCameraSceneNode.h"
+#include "engine/scene/CSceneManager.h"
+#include "engine/scene/ISceneNodeAnimatorFactory.h"
+#include "engine/video/SMaterial.h"
 #include "engine/scene/ISceneNode.h"
 
 #include <glm/ext/quaternion_exponential.hpp>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/gtx/spline.hpp>
+#include <valgrind/callgrind.h>
 
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <string>
 #include <random>
 #include <vector>
 
@@ -33,7 +47,25 @@ public:
 	CBareNode() : ISceneNode(-1, core::vector3df(0, 0, 0), core::quaternion(), core::vector3df(1, 1, 1)) {}
 	void render(void*) override {}
 	const core::aabbox3df& getBoundingBox() const override { return Box; }
+	video::SMaterial* getMaterial(u32 i) override { return i == 0 ? &Material : nullptr; }
+	u32 getMaterialCount() const override { return 1; }
 	core::aabbox3df Box;
+	video::SMaterial Material;
+};
+
+//! A cursor that stays in the middle, as the device's does between touches.
+class CStillCursor : public gui::ICursorControl
+{
+public:
+	void setVisible(bool) override {}
+	bool isVisible() const override { return true; }
+	void setPosition(const core::position2d<f32>&) override {}
+	void setPosition(f32, f32) override {}
+	void setPosition(const core::position2d<s32>&) override {}
+	void setPosition(s32, s32) override {}
+	core::position2d<s32> getPosition() override { return core::position2d<s32>(240, 160); }
+	core::position2d<f32> getRelativePosition() override { return core::position2d<f32>(0.5f, 0.5f); }
+	void setReferenceRect(core::rect<s32>*) override {}
 };
 
 struct SplineData
@@ -162,10 +194,70 @@ void BM_Rotation_Glm(benchmark::State& st)
 	}
 }
 
+const u32 kPassNodes = 10000;
+
+int countInstructions()
+{
+	os::Timer::setTime(0);
+	CStillCursor* cursor = new (EMH_DEFAULT) CStillCursor();
+	CSceneManager* smgr = new (EMH_DEFAULT) CSceneManager(nullptr, nullptr, cursor);
+	ISceneNodeAnimatorFactory* factory = smgr->getDefaultSceneNodeAnimatorFactory();
+	for (u32 type = 0; type < factory->getCreatableSceneNodeAnimatorTypeCount(); ++type)
+	{
+		const ESCENE_NODE_ANIMATOR_TYPE t = factory->getCreateableSceneNodeAnimatorType(type);
+		ISceneNodeAnimator* proto = factory->createSceneNodeAnimator(t, nullptr);
+		if (!proto)
+			continue;
+		if (t == ESNAT_TEXTURE)
+		{
+			// three textures (null ones, which the node's layer takes as well)
+			core::array<video::ITexture*> textures;
+			for (int i = 0; i < 3; ++i)
+				textures.push_back(nullptr);
+			proto->drop();
+			proto = smgr->createTextureAnimator(textures, 10, true);
+		}
+		const bool camera = t == ESNAT_CAMERA_FPS || t == ESNAT_CAMERA_MAYA;
+		std::vector<ISceneNode*> nodes;
+		std::vector<ISceneNodeAnimator*> animators;
+		for (u32 i = 0; i < kPassNodes; ++i)
+		{
+			nodes.push_back(camera ? (ISceneNode*)new (EMH_DEFAULT) CCameraSceneNode(-1) :
+				(ISceneNode*)new (EMH_DEFAULT) CBareNode());
+			animators.push_back(proto->createClone());
+		}
+		proto->drop();
+		// the deletion animator is measured before its time, when it queues nothing
+		auto pass = [&](u32 time) {
+			for (u32 i = 0; i < kPassNodes; ++i)
+				animators[i]->animateNode(nodes[i], time);
+		};
+		pass(16);
+		pass(32);
+		CALLGRIND_ZERO_STATS;
+		CALLGRIND_START_INSTRUMENTATION;
+		pass(48);
+		CALLGRIND_STOP_INSTRUMENTATION;
+		const std::string dump = std::string(factory->getCreateableSceneNodeAnimatorTypeName(type)) + "_x" +
+			std::to_string(kPassNodes);
+		CALLGRIND_DUMP_STATS_AT(dump.c_str());
+		for (u32 i = 0; i < kPassNodes; ++i)
+		{
+			animators[i]->drop();
+			nodes[i]->drop();
+		}
+	}
+	smgr->drop();
+	cursor->drop();
+	return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+	if (argc > 1 && std::strcmp(argv[1], "--instructions") == 0)
+		return countInstructions();
 	spline();
 	checkRotationAgreement();
 	benchmark::RegisterBenchmark("spline/engine", BM_Spline_Engine);

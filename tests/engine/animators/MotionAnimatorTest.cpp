@@ -283,3 +283,24 @@ TEST_F(MotionAnimatorTest, EveryStockAnimatorIgnoresANullNode)
 		a->drop();
 	}
 }
+
+TEST_F(MotionAnimatorTest, ElapsedTimeRunsOnAcrossTheClocksWrapAround)
+{
+	// made by the manager just before the engine timer wraps, driven just after it
+	os::Timer::setTime(0xFFFFFF00u);
+	ISceneNodeAnimator* line = Smgr->createFlyStraightAnimator(vector3df(0, 0, 0), vector3df(1000, 0, 0), 1000, false);
+	core::array<video::ITexture*> textures;
+	for (int i = 0; i < 3; ++i)
+		textures.push_back(nullptr);
+	CSceneNodeAnimatorTexture* tex = static_cast<CSceneNodeAnimatorTexture*>(
+		Smgr->createTextureAnimator(textures, 100, false));
+	CSceneNodeAnimatorFollowSpline spline(0xFFFFFF00u, points({vector3df(0, 0, 0), vector3df(10, 0, 0)}), 1.f, 0.f);
+	// 0x100 after the wrap is 512 ms after the start
+	EXPECT_NEAR(at(line, 0x100).X, 512.f, 1e-3f);
+	EXPECT_EQ(tex->getIndexAt(0x100), 2);
+	EXPECT_EQ(tex->getIndexAt(0x0), 2);
+	EXPECT_EQ(tex->getIndexAt(0xFFFFFF00u + 150), 1);
+	expectNear(at(&spline, 0x100 + 488), vector3df(10, 0, 0));
+	line->drop();
+	tex->drop();
+}
