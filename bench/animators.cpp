@@ -10,13 +10,13 @@
 #include "bench/support/RatioReporter.h"
 #include "engine/animators/CSceneNodeAnimatorFollowSpline.h"
 #include "engine/animators/CSceneNodeAnimatorRotation.h"
-#include "engine/os/ICursorControl.h"
 #include "engine/os/os.h"
 #include "engine/scene/CCameraSceneNode.h"
 #include "engine/scene/CSceneManager.h"
+#include "engine/scene/ISceneNode.h"
 #include "engine/scene/ISceneNodeAnimatorFactory.h"
 #include "engine/video/SMaterial.h"
-#include "engine/scene/ISceneNode.h"
+#include "tests/engine/support/ScriptedCursor.h"
 
 #include <glm/ext/quaternion_exponential.hpp>
 #include <glm/glm.hpp>
@@ -53,21 +53,6 @@ public:
 	video::SMaterial Material;
 };
 
-//! A cursor that stays in the middle, as the device's does between touches.
-class CStillCursor : public gui::ICursorControl
-{
-public:
-	void setVisible(bool) override {}
-	bool isVisible() const override { return true; }
-	void setPosition(const core::position2d<f32>&) override {}
-	void setPosition(f32, f32) override {}
-	void setPosition(const core::position2d<s32>&) override {}
-	void setPosition(s32, s32) override {}
-	core::position2d<s32> getPosition() override { return core::position2d<s32>(240, 160); }
-	core::position2d<f32> getRelativePosition() override { return core::position2d<f32>(0.5f, 0.5f); }
-	void setReferenceRect(core::rect<s32>*) override {}
-};
-
 struct SplineData
 {
 	core::array<core::vector3df> points;
@@ -102,9 +87,15 @@ struct SplineData
 	}
 	glm::vec3 glmAt(f32 dt) const
 	{
+		// the point count is a run-time value on both sides
+		const int n = (int)gpoints.size();
 		const f32 whole = std::floor(dt);
-		const int i = (int)whole % kPoints;
-		const auto at = [&](int k) { return gpoints[(size_t)((i + k + kPoints) % kPoints)]; };
+		const int i = (int)whole % n;
+		// one modulo and the neighbours wrapped by comparison, as the animator does
+		const auto at = [&](int k) {
+			const int j = i + k;
+			return gpoints[(size_t)(j < 0 ? j + n : (j >= n ? j - n : j))];
+		};
 		return glm::catmullRom(at(-1), at(0), at(1), at(2), dt - whole);
 	}
 };
@@ -199,7 +190,8 @@ const u32 kPassNodes = 10000;
 int countInstructions()
 {
 	os::Timer::setTime(0);
-	CStillCursor* cursor = new (EMH_DEFAULT) CStillCursor();
+	// the cursor stays in the middle, as the device's does between touches
+	kvtest::CScriptedCursor* cursor = new (EMH_DEFAULT) kvtest::CScriptedCursor();
 	CSceneManager* smgr = new (EMH_DEFAULT) CSceneManager(nullptr, nullptr, cursor);
 	ISceneNodeAnimatorFactory* factory = smgr->getDefaultSceneNodeAnimatorFactory();
 	for (u32 type = 0; type < factory->getCreatableSceneNodeAnimatorTypeCount(); ++type)

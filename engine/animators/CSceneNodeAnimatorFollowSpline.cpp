@@ -36,11 +36,18 @@ bool CSceneNodeAnimatorFollowSpline::getPointAt(f32 dt, core::vector3df& p) cons
 	const f32 whole = std::floor(dt);
 	const f32 u = dt - whole;
 	// the whole segments modulo 2^32, as their 32-bit pattern would be; a float beyond the
-	// 32-bit range has no integer conversion
-	f64 m = std::fmod((f64)whole, 4294967296.0);
-	if (m < 0)
-		m += 4294967296.0;
-	const s32 i = (s32)((u32)m % n);
+	// 32-bit range has no integer conversion, so it is reduced first
+	u32 pattern;
+	if (whole >= -2147483648.f && whole < 2147483648.f)
+		pattern = (u32)(s32)whole;
+	else
+	{
+		f64 m = std::fmod((f64)whole, 4294967296.0);
+		if (m < 0)
+			m += 4294967296.0;
+		pattern = (u32)m;
+	}
+	const s32 i = (s32)(pattern % n);
 	const s32 sn = (s32)n;
 	auto at = [&](s32 k) -> const core::vector3df& {
 		const s32 j = i + k;

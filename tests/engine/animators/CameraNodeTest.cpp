@@ -3,6 +3,7 @@
 #include "engine/animators/CCameraTargetTrackerSceneNode.h"
 #include "engine/os/os.h"
 #include "engine/scene/CSceneManager.h"
+#include "tests/engine/support/CameraEvents.h"
 #include "tests/engine/support/SceneTestSupport.h"
 #include "tests/engine/support/ScriptedCursor.h"
 
@@ -11,35 +12,12 @@
 using namespace ruv;
 using namespace ruv::scene;
 using core::vector3df;
+using kvtest::expectNear;
+using kvtest::keyEvent;
+using kvtest::mouseEvent;
 
 namespace
 {
-
-SEvent keyEvent(s32 key, bool down)
-{
-	SEvent e{};
-	e.EventType = EET_KEY_INPUT_EVENT;
-	e.KeyInput.Key = key;
-	e.KeyInput.PressedDown = down;
-	return e;
-}
-
-SEvent mouseEvent(s32 kind, s32 x = 0, s32 y = 0)
-{
-	SEvent e{};
-	e.EventType = EET_MOUSE_INPUT_EVENT;
-	e.MouseInput.Event = kind;
-	e.MouseInput.X = x;
-	e.MouseInput.Y = y;
-	return e;
-}
-
-void expectNear(const vector3df& a, const vector3df& b, f32 tol = 0.001f)
-{
-	EXPECT_NEAR(a.X, b.X, tol);
-	EXPECT_NEAR(a.Y, b.Y, tol);
-	EXPECT_NEAR(a.Z, b.Z, tol);
-}
 
 class CameraNodeTest : public ::testing::Test
 {

@@ -7,6 +7,7 @@
 #include "engine/scene/CSceneManager.h"
 #include "engine/scene/ISceneNodeAnimatorFactory.h"
 #include "engine/xml/CAttributes.h"
+#include "tests/engine/support/CameraEvents.h"
 #include "tests/engine/support/SceneTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -17,16 +18,10 @@
 using namespace ruv;
 using namespace ruv::scene;
 using core::vector3df;
+using kvtest::expectNear;
 
 namespace
 {
-
-void expectNear(const vector3df& a, const vector3df& b, f32 tol = 0.001f)
-{
-	EXPECT_NEAR(a.X, b.X, tol);
-	EXPECT_NEAR(a.Y, b.Y, tol);
-	EXPECT_NEAR(a.Z, b.Z, tol);
-}
 
 class MotionAnimatorTest : public ::testing::Test
 {
