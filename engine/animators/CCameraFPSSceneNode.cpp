@@ -149,6 +149,7 @@ void CCameraFPSSceneNode::OnAnimate(u32 timeMs)
 		++it;
 		child->OnAnimate(timeMs);
 	}
+	Flags &= ~(u32)ESNF_ABSOLUTE_CHANGED;
 }
 
 void CCameraFPSSceneNode::setTarget(const core::vector3df& target)
