@@ -17,8 +17,8 @@ using namespace ruv;
 using namespace ruv::scene;
 using core::vector3df;
 using kvtest::expectNear;
-using kvtest::keyEvent;
-using kvtest::mouseEvent;
+using kvtest::keyPress;
+using kvtest::mouseAction;
 
 namespace
 {
@@ -63,7 +63,7 @@ TEST_F(CameraControlTest, FirstPersonFirstFrameNeitherMovesNorTurnsAndOtherNodeK
 	EXPECT_EQ(other->getPosition(), vector3df(0, 0, 0));
 	other->drop();
 
-	fps.OnEvent(keyEvent(0x26, true));
+	fps.OnEvent(keyPress(0x26, true));
 	Cursor->Pos = ruv::core::position2d<ruv::f32>(0.7f, 0.5f);
 	frame(&fps, 1000);
 	// the first frame of the camera: no time passed, the cursor is taken as the centre
@@ -108,10 +108,10 @@ TEST_F(CameraControlTest, FirstPersonMovesAndTurnsTheWayTheScreenShows)
 		frame(&fps, 0);
 		if (c.key)
 		{
-			EXPECT_TRUE(fps.OnEvent(keyEvent(c.key, true)));
+			EXPECT_TRUE(fps.OnEvent(keyPress(c.key, true)));
 		}
 		Cursor->Pos = ruv::core::position2d<ruv::f32>(c.cursorX, c.cursorY);
-		EXPECT_TRUE(fps.OnEvent(mouseEvent(ECME_MOVED)));
+		EXPECT_TRUE(fps.OnEvent(mouseAction(ECME_MOVED)));
 		frame(&fps, 10);
 		expectNear(Camera->getPosition(), c.move);
 		expectNear(viewDir(), c.view);
@@ -130,7 +130,7 @@ TEST_F(CameraControlTest, FirstPersonPitchIsHeldEightyEightDegreesFromTheHorizon
 	for (f32 y : steps)
 	{
 		Cursor->Pos = ruv::core::position2d<ruv::f32>(0.5f, y);
-		fps.OnEvent(mouseEvent(ECME_MOVED));
+		fps.OnEvent(mouseAction(ECME_MOVED));
 		frame(&fps, 10);
 		EXPECT_LE(std::fabs(viewDir().Y), limit + 1e-5f) << y;
 	}
@@ -138,7 +138,7 @@ TEST_F(CameraControlTest, FirstPersonPitchIsHeldEightyEightDegreesFromTheHorizon
 	for (int i = 0; i < 6; ++i)
 	{
 		Cursor->Pos = ruv::core::position2d<ruv::f32>(0.5f, 0.9f);
-		fps.OnEvent(mouseEvent(ECME_MOVED));
+		fps.OnEvent(mouseAction(ECME_MOVED));
 		frame(&fps, 10);
 	}
 	EXPECT_NEAR(viewDir().Y, -limit, 1e-4f);
@@ -156,7 +156,7 @@ TEST_F(CameraControlTest, FirstPersonWithoutCursorControlDriftsUntilThePointerIs
 	EXPECT_NEAR(viewDir().Y, std::sin(88.f * core::DEGTORAD), 1e-4f);
 
 	// pixel (320, 240) is the middle whatever the window: no more turning
-	EXPECT_TRUE(fps.OnEvent(mouseEvent(ECME_MOVED, 320, 240)));
+	EXPECT_TRUE(fps.OnEvent(mouseAction(ECME_MOVED, 320, 240)));
 	const vector3df before = viewDir();
 	frame(&fps, 30);
 	frame(&fps, 40);
@@ -169,12 +169,12 @@ TEST_F(CameraControlTest, FirstPersonWithoutVerticalMovementWalksLevelButStillJu
 	Camera->setTarget(vector3df(0, 100, 100));
 	Camera->updateAbsolutePosition(false);
 	frame(&fps, 0);
-	fps.OnEvent(keyEvent(0x26, true));
-	fps.OnEvent(keyEvent(0x4A, true));
+	fps.OnEvent(keyPress(0x26, true));
+	fps.OnEvent(keyPress(0x4A, true));
 	frame(&fps, 10);
 	expectNear(Camera->getPosition(), vector3df(0, 10, 10));
 	fps.setVerticalMovement(true);
-	fps.OnEvent(keyEvent(0x4A, false));
+	fps.OnEvent(keyPress(0x4A, false));
 	frame(&fps, 20);
 	expectNear(Camera->getPosition(), vector3df(0, 10 + 7.0711f, 10 + 7.0711f));
 }
@@ -189,15 +189,15 @@ TEST_F(CameraControlTest, FirstPersonKeyMapsAndClonesKeepTheConstructorsMap)
 		std::memset(keys, 0xEE, sizeof(keys));
 	}
 	ASSERT_EQ(fps->getKeyMap().size(), 3u);
-	EXPECT_FALSE(fps->OnEvent(keyEvent('Q', true)));
+	EXPECT_FALSE(fps->OnEvent(keyPress('Q', true)));
 	// a key mapped twice: only the first binding follows it
-	EXPECT_TRUE(fps->OnEvent(keyEvent('W', true)));
+	EXPECT_TRUE(fps->OnEvent(keyPress('W', true)));
 	EXPECT_TRUE(fps->isKeyDown(EKA_MOVE_FORWARD));
 	EXPECT_FALSE(fps->isKeyDown(EKA_MOVE_BACKWARD));
 
 	SKeyMap other[] = {{EKA_JUMP_UP, 'J'}};
 	fps->setKeyMap(other, 1);
-	EXPECT_FALSE(fps->OnEvent(keyEvent('A', true)));
+	EXPECT_FALSE(fps->OnEvent(keyPress('A', true)));
 	CSceneNodeAnimatorCameraFPS* clone = static_cast<CSceneNodeAnimatorCameraFPS*>(fps->createClone());
 	fps->drop();
 	ASSERT_EQ(clone->getKeyMap().size(), 3u);
@@ -206,7 +206,7 @@ TEST_F(CameraControlTest, FirstPersonKeyMapsAndClonesKeepTheConstructorsMap)
 	// a null array with a count is an empty map
 	clone->setKeyMap(nullptr, 5);
 	EXPECT_EQ(clone->getKeyMap().size(), 0u);
-	EXPECT_FALSE(clone->OnEvent(keyEvent(0x26, true)));
+	EXPECT_FALSE(clone->OnEvent(keyPress(0x26, true)));
 	clone->drop();
 
 	CSceneNodeAnimatorCameraFPS defaults(nullptr, 100.f, 500.f, 0.f, other, 0, false);
@@ -240,17 +240,17 @@ TEST_F(CameraControlTest, OrbitDragsFollowThePointerAndCommitAtRelease)
 	Camera->setTarget(vector3df(0, 0, 0));
 	CSceneNodeAnimatorCameraMaya maya(Cursor, 360.f, 200.f, 100.f);
 	frame(&maya, 0);
-	maya.OnEvent(mouseEvent(ECME_LEFT_DOWN));
+	maya.OnEvent(mouseAction(ECME_LEFT_DOWN));
 	frame(&maya, 0);
 	Cursor->Pos = ruv::core::position2d<ruv::f32>(0.25f, 0.5f);
-	maya.OnEvent(mouseEvent(ECME_MOVED));
+	maya.OnEvent(mouseAction(ECME_MOVED));
 	frame(&maya, 0);
 	expectNear(Camera->getPosition(), vector3df(0, 0, 70), 0.01f);
-	maya.OnEvent(mouseEvent(ECME_LEFT_UP));
+	maya.OnEvent(mouseAction(ECME_LEFT_UP));
 	frame(&maya, 0);
 	// committed: the pointer moving on changes nothing
 	Cursor->Pos = ruv::core::position2d<ruv::f32>(0.9f, 0.1f);
-	maya.OnEvent(mouseEvent(ECME_MOVED));
+	maya.OnEvent(mouseAction(ECME_MOVED));
 	frame(&maya, 0);
 	expectNear(Camera->getPosition(), vector3df(0, 0, 70), 0.01f);
 }
@@ -261,16 +261,16 @@ TEST_F(CameraControlTest, OrbitZoomIsHeldAtATenthWhileDraggingAndKeptAtANegative
 	CSceneNodeAnimatorCameraMaya maya(Cursor, 360.f, 200.f, 100.f);
 	frame(&maya, 0);
 	// left and right together zoom
-	maya.OnEvent(mouseEvent(ECME_LEFT_DOWN));
-	maya.OnEvent(mouseEvent(ECME_RIGHT_DOWN));
+	maya.OnEvent(mouseAction(ECME_LEFT_DOWN));
+	maya.OnEvent(mouseAction(ECME_RIGHT_DOWN));
 	frame(&maya, 0);
 	Cursor->Pos = ruv::core::position2d<ruv::f32>(0.9f, 0.5f);
-	maya.OnEvent(mouseEvent(ECME_MOVED));
+	maya.OnEvent(mouseAction(ECME_MOVED));
 	frame(&maya, 0);
 	// 70 - 0.4 * 200 is below the floor
 	EXPECT_NEAR(Camera->getPosition().X, 0.1f, 1e-4f);
-	maya.OnEvent(mouseEvent(ECME_LEFT_UP));
-	maya.OnEvent(mouseEvent(ECME_RIGHT_UP));
+	maya.OnEvent(mouseAction(ECME_LEFT_UP));
+	maya.OnEvent(mouseAction(ECME_RIGHT_UP));
 	frame(&maya, 0);
 	EXPECT_FLOAT_EQ(maya.getCurrentZoom(), 70.f);
 	EXPECT_NEAR(Camera->getPosition().X, 70.f, 1e-3f);
@@ -278,12 +278,12 @@ TEST_F(CameraControlTest, OrbitZoomIsHeldAtATenthWhileDraggingAndKeptAtANegative
 	// a release at exactly zero is taken
 	maya.setZoomSpeed(280.f);
 	Cursor->Pos = ruv::core::position2d<ruv::f32>(0.5f, 0.5f);
-	maya.OnEvent(mouseEvent(ECME_MOVED));
-	maya.OnEvent(mouseEvent(ECME_MIDDLE_DOWN));
+	maya.OnEvent(mouseAction(ECME_MOVED));
+	maya.OnEvent(mouseAction(ECME_MIDDLE_DOWN));
 	frame(&maya, 0);
 	Cursor->Pos = ruv::core::position2d<ruv::f32>(0.75f, 0.5f);
-	maya.OnEvent(mouseEvent(ECME_MOVED));
-	maya.OnEvent(mouseEvent(ECME_MIDDLE_UP));
+	maya.OnEvent(mouseAction(ECME_MOVED));
+	maya.OnEvent(mouseAction(ECME_MIDDLE_UP));
 	frame(&maya, 0);
 	EXPECT_EQ(maya.getCurrentZoom(), 0.f);
 }
@@ -293,18 +293,18 @@ TEST_F(CameraControlTest, OrbitPanSlidesThePivotWithThePointerAndCommitsAtReleas
 	Camera->setTarget(vector3df(0, 0, 0));
 	CSceneNodeAnimatorCameraMaya maya(Cursor, 360.f, 200.f, 100.f);
 	frame(&maya, 0);
-	maya.OnEvent(mouseEvent(ECME_RIGHT_DOWN));
+	maya.OnEvent(mouseAction(ECME_RIGHT_DOWN));
 	frame(&maya, 0);
 	Cursor->Pos = ruv::core::position2d<ruv::f32>(0.6f, 0.5f);
-	maya.OnEvent(mouseEvent(ECME_MOVED));
+	maya.OnEvent(mouseAction(ECME_MOVED));
 	frame(&maya, 0);
 	// camera at +X looking at the origin, screen right is -Z: a drag to the right takes
 	// the pivot to screen left, by 0.1 * 100, so that the scene follows the pointer
 	expectNear(Camera->getTarget(), vector3df(0, 0, 10), 0.01f);
-	maya.OnEvent(mouseEvent(ECME_RIGHT_UP));
+	maya.OnEvent(mouseAction(ECME_RIGHT_UP));
 	frame(&maya, 0);
 	Cursor->Pos = ruv::core::position2d<ruv::f32>(0.9f, 0.5f);
-	maya.OnEvent(mouseEvent(ECME_MOVED));
+	maya.OnEvent(mouseAction(ECME_MOVED));
 	frame(&maya, 0);
 	expectNear(Camera->getTarget(), vector3df(0, 0, 10), 0.01f);
 	expectNear(Camera->getPosition(), vector3df(70, 0, 10), 0.01f);
@@ -313,11 +313,11 @@ TEST_F(CameraControlTest, OrbitPanSlidesThePivotWithThePointerAndCommitsAtReleas
 TEST_F(CameraControlTest, OrbitEventsAndTheMissingCursorControl)
 {
 	CSceneNodeAnimatorCameraMaya maya(nullptr);
-	EXPECT_FALSE(maya.OnEvent(mouseEvent(ECME_WHEEL)));
-	EXPECT_FALSE(maya.OnEvent(keyEvent(0x26, true)));
+	EXPECT_FALSE(maya.OnEvent(mouseAction(ECME_WHEEL)));
+	EXPECT_FALSE(maya.OnEvent(keyPress(0x26, true)));
 	// without a cursor control the mouse position stays and the event is absorbed
-	EXPECT_TRUE(maya.OnEvent(mouseEvent(ECME_MOVED, 10, 10)));
-	EXPECT_TRUE(maya.OnEvent(mouseEvent(ECME_MIDDLE_DOWN)));
+	EXPECT_TRUE(maya.OnEvent(mouseAction(ECME_MOVED, 10, 10)));
+	EXPECT_TRUE(maya.OnEvent(mouseAction(ECME_MIDDLE_DOWN)));
 	EXPECT_TRUE(maya.isMouseKeyDown(1));
 	maya.allKeysUp();
 	EXPECT_FALSE(maya.isMouseKeyDown(1));
@@ -330,8 +330,8 @@ TEST_F(CameraControlTest, OrbitEventsAndTheMissingCursorControl)
 TEST_F(CameraControlTest, EventsReachTheActiveCamerasControlThroughTheSceneManager)
 {
 	ICameraSceneNode* cam = Smgr->addCameraSceneNodeFPS(nullptr, 100.f, 1000.f);
-	EXPECT_FALSE(Smgr->postEventFromUser(keyEvent('Z', true)));
-	EXPECT_TRUE(Smgr->postEventFromUser(keyEvent(0x26, true)));
+	EXPECT_FALSE(Smgr->postEventFromUser(keyPress('Z', true)));
+	EXPECT_TRUE(Smgr->postEventFromUser(keyPress(0x26, true)));
 	Smgr->update(0);
 	Smgr->update(10);
 	expectNear(cam->getPosition(), vector3df(0, 0, 10));

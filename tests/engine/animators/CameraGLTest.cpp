@@ -120,7 +120,7 @@ protected:
 	void moveCursor(f32 x, f32 y)
 	{
 		Cursor->Pos = ruv::core::position2d<ruv::f32>(x, y);
-		post(mouseEvent(6));
+		post(mouseAction(6));
 	}
 
 	CScriptedCursor* Cursor = nullptr;
@@ -141,11 +141,11 @@ TEST_F(CameraGLTest, FirstPersonStrafeLeftAndCursorRightMoveTheMarkerToTheRight)
 	EXPECT_NEAR(start.y, 160.f, 1.5f);
 
 	// strafing left, 20 units in 200 ms: the marker goes to screen right
-	EXPECT_TRUE(post(keyEvent(0x25, true)));
+	EXPECT_TRUE(post(keyPress(0x25, true)));
 	const Blob strafed = frame(200);
 	EXPECT_GT(strafed.x, start.x + 30.f);
 	EXPECT_NEAR(strafed.y, 160.f, 1.5f);
-	post(keyEvent(0x25, false));
+	post(keyPress(0x25, false));
 
 	// a cursor right of the middle turns the view right: the marker goes to screen left
 	const Blob before = frame(10);
@@ -168,33 +168,33 @@ TEST_F(CameraGLTest, OrbitDragPanAndZoomMoveTheMarkerWithThePointer)
 	EXPECT_NEAR(start.x, 240.f, 1.5f);
 
 	// left drag to the right: the scene turns with the pointer
-	post(mouseEvent(0));
+	post(mouseAction(0));
 	frame(0);
 	moveCursor(0.52f, 0.5f);
 	const Blob orbited = frame(0);
 	EXPECT_GT(orbited.x, start.x + 10.f);
-	post(mouseEvent(3));
+	post(mouseAction(3));
 	frame(0);
 	moveCursor(0.5f, 0.5f);
 	EXPECT_NEAR(frame(0).x, orbited.x, 1.f);
 
 	// right drag to the right: the pivot slides so that the marker follows the pointer
-	post(mouseEvent(1));
+	post(mouseAction(1));
 	frame(0);
 	moveCursor(0.505f, 0.5f);
 	const Blob panned = frame(0);
 	EXPECT_GT(panned.x, orbited.x + 5.f);
-	post(mouseEvent(4));
+	post(mouseAction(4));
 	frame(0);
 
 	// middle drag to the left: farther away, the marker shrinks
 	const Blob near = frame(0);
-	post(mouseEvent(2));
+	post(mouseAction(2));
 	frame(0);
 	moveCursor(0.3f, 0.5f);
 	const Blob zoomed = frame(0);
 	EXPECT_LT(zoomed.count, near.count * 3 / 4);
-	post(mouseEvent(5));
+	post(mouseAction(5));
 	EXPECT_EQ(frame(0).count, zoomed.count);
 }
 

@@ -13,8 +13,8 @@ using namespace ruv;
 using namespace ruv::scene;
 using core::vector3df;
 using kvtest::expectNear;
-using kvtest::keyEvent;
-using kvtest::mouseEvent;
+using kvtest::keyPress;
+using kvtest::mouseAction;
 
 namespace
 {
@@ -58,30 +58,30 @@ TEST_F(CameraNodeTest, FirstPersonNodeKeysFollowEveryBindingOnlyWhileTheReceiver
 	CCameraFPSSceneNode* cam = add(new (EMH_DEFAULT) CCameraFPSSceneNode(nullptr, nullptr, Cursor, -1, 100.f, 500.f,
 		0.f, keys, 3, false));
 	EXPECT_EQ(cam->getType(), ESNT_CAMERA_FPS);
-	EXPECT_TRUE(cam->OnEvent(keyEvent('W', true)));
+	EXPECT_TRUE(cam->OnEvent(keyPress('W', true)));
 	EXPECT_TRUE(cam->isKeyDown(EKA_MOVE_FORWARD));
 	EXPECT_FALSE(cam->isKeyDown(EKA_MOVE_BACKWARD));
-	EXPECT_FALSE(cam->OnEvent(keyEvent('X', true)));
-	EXPECT_FALSE(cam->OnEvent(mouseEvent(6)));
+	EXPECT_FALSE(cam->OnEvent(keyPress('X', true)));
+	EXPECT_FALSE(cam->OnEvent(mouseAction(6)));
 
 	cam->allKeysUp();
 	cam->setInputReceiverEnabled(false);
-	EXPECT_FALSE(cam->OnEvent(keyEvent('W', true)));
+	EXPECT_FALSE(cam->OnEvent(keyPress('W', true)));
 	EXPECT_TRUE(cam->isKeyDown(EKA_MOVE_FORWARD));
 	EXPECT_TRUE(cam->isKeyDown(EKA_MOVE_BACKWARD));
 
 	// a negative size is no keys at all
 	CCameraFPSSceneNode* none = add(new (EMH_DEFAULT) CCameraFPSSceneNode(nullptr, nullptr, Cursor, -1, 100.f, 500.f,
 		0.f, keys, -1, false), false);
-	EXPECT_FALSE(none->OnEvent(keyEvent(0x26, true)));
-	EXPECT_FALSE(none->OnEvent(keyEvent('W', true)));
+	EXPECT_FALSE(none->OnEvent(keyPress(0x26, true)));
+	EXPECT_FALSE(none->OnEvent(keyPress('W', true)));
 }
 
 TEST_F(CameraNodeTest, FirstPersonNodeMovesOnlyWhileActiveAndTurnsTheOtherWayFromTheAnimator)
 {
 	CCameraFPSSceneNode* cam =
 		add(new (EMH_DEFAULT) CCameraFPSSceneNode(nullptr, nullptr, Cursor, -1, 900.f, 1000.f), false);
-	cam->OnEvent(keyEvent(0x26, true));
+	cam->OnEvent(keyPress(0x26, true));
 	cam->OnAnimate(0);
 	cam->OnAnimate(10);
 	// not the active camera: no move, and its clock stands still
@@ -94,7 +94,7 @@ TEST_F(CameraNodeTest, FirstPersonNodeMovesOnlyWhileActiveAndTurnsTheOtherWayFro
 	expectNear(cam->getPosition(), vector3df(0, 0, 20));
 
 	// a cursor a tenth right of the middle turns the node 90 degrees toward +X
-	cam->OnEvent(keyEvent(0x26, false));
+	cam->OnEvent(keyPress(0x26, false));
 	Cursor->Pos = ruv::core::position2d<ruv::f32>(0.6f, 0.5f);
 	cam->OnAnimate(30);
 	expectNear(cam->getTarget() - cam->getPosition(), vector3df(1, 0, 0));
@@ -111,7 +111,7 @@ TEST_F(CameraNodeTest, FirstPersonNodeMovesOnlyWhileActiveAndTurnsTheOtherWayFro
 TEST_F(CameraNodeTest, FirstPersonNodeOutsideASceneIsInactive)
 {
 	CCameraFPSSceneNode cam(nullptr, nullptr, Cursor, -1, 100.f, 1000.f);
-	cam.OnEvent(keyEvent(0x26, true));
+	cam.OnEvent(keyPress(0x26, true));
 	cam.OnAnimate(0);
 	cam.OnAnimate(100);
 	expectNear(cam.getPosition(), vector3df(0, 0, 0));
@@ -169,10 +169,10 @@ TEST_F(CameraNodeTest, OrbitNodeReproducesPositionAndTargetAndTurnsTheOtherWay)
 	// a left drag a quarter screen to the left: the node orbits to -Z where the animator goes to +Z
 	cam->setTarget(vector3df(0, 0, 0));
 	cam->setPosition(vector3df(70, 0, 0));
-	cam->OnEvent(mouseEvent(6, 240, 160));
-	EXPECT_TRUE(cam->OnEvent(mouseEvent(0)));
+	cam->OnEvent(mouseAction(6, 240, 160));
+	EXPECT_TRUE(cam->OnEvent(mouseAction(0)));
 	cam->OnAnimate(0);
-	cam->OnEvent(mouseEvent(6, 120, 160));
+	cam->OnEvent(mouseAction(6, 120, 160));
 	cam->OnAnimate(0);
 	expectNear(cam->getPosition(), vector3df(0, 0, -70), 0.01f);
 }
@@ -183,19 +183,19 @@ TEST_F(CameraNodeTest, OrbitNodeAbsorbsMouseEventsOnlyWhileReceivingAndRunsNoAni
 	kvtest::CTestAnimator* counter = new (EMH_DEFAULT) kvtest::CTestAnimator();
 	cam->addAnimator(counter);
 	counter->drop();
-	EXPECT_TRUE(cam->OnEvent(mouseEvent(7)));
-	EXPECT_FALSE(cam->OnEvent(keyEvent(0x26, true)));
+	EXPECT_TRUE(cam->OnEvent(mouseAction(7)));
+	EXPECT_FALSE(cam->OnEvent(keyPress(0x26, true)));
 	cam->setInputReceiverEnabled(false);
-	EXPECT_FALSE(cam->OnEvent(mouseEvent(0)));
+	EXPECT_FALSE(cam->OnEvent(mouseAction(0)));
 	EXPECT_FALSE(cam->isMouseKeyDown(0));
 	cam->OnAnimate(10);
 	EXPECT_EQ(counter->Animated, 0);
 
 	// outside a scene there is no screen to measure: a move changes nothing
 	CCameraMayaSceneNode lone(-1, 360.f, 200.f, 100.f);
-	EXPECT_TRUE(lone.OnEvent(mouseEvent(0)));
+	EXPECT_TRUE(lone.OnEvent(mouseAction(0)));
 	lone.OnAnimate(0);
-	EXPECT_TRUE(lone.OnEvent(mouseEvent(6, 100, 100)));
+	EXPECT_TRUE(lone.OnEvent(mouseAction(6, 100, 100)));
 	lone.OnAnimate(0);
 	expectNear(lone.getPosition(), vector3df(70, 0, 0));
 }

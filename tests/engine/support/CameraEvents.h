@@ -12,7 +12,7 @@
 namespace kvtest
 {
 
-inline ruv::SEvent keyEvent(ruv::s32 key, bool down)
+inline ruv::SEvent keyPress(ruv::s32 key, bool down)
 {
 	ruv::SEvent e{};
 	e.EventType = ruv::EET_KEY_INPUT_EVENT;
@@ -22,7 +22,7 @@ inline ruv::SEvent keyEvent(ruv::s32 key, bool down)
 }
 
 //! A mouse event of a kind (0 left down ... 6 moved, 7 wheel) at a pixel.
-inline ruv::SEvent mouseEvent(ruv::s32 kind, ruv::s32 x = 0, ruv::s32 y = 0)
+inline ruv::SEvent mouseAction(ruv::s32 kind, ruv::s32 x = 0, ruv::s32 y = 0)
 {
 	ruv::SEvent e{};
 	e.EventType = ruv::EET_MOUSE_INPUT_EVENT;
