@@ -8,7 +8,7 @@ namespace ruv
 namespace scene
 {
 
-//! A camera (type "camT") that keeps one reference on a target node and looks at it.
+//! A camera (type "camT") that keeps one reference on a tracked node and looks at it.
 class CCameraTargetTrackerSceneNode : public CCameraSceneNode
 {
 public:
@@ -17,8 +17,9 @@ public:
 
 	const ISceneNode* getTargetNode() const override { return TargetNode; }
 	ISceneNode* getTargetNode() override { return TargetNode; }
-	//! Aims at the target's absolute position before the view is built.
-	void OnRegisterSceneNode() override;
+	//! Aims at the tracked node and turns toward it; the view built at registration
+	//! used the previous aim, so the view follows one frame late.
+	void render(void* renderData) override;
 	ESCENE_NODE_TYPE getType() const override { return ESNT_CAMERA_TARGET_TRACKER; }
 
 protected:

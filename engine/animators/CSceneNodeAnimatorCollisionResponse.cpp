@@ -1,5 +1,6 @@
 #include "engine/animators/CSceneNodeAnimatorCollisionResponse.h"
 
+#include "engine/animators/AnimatorTime.h"
 #include "engine/collision/CollisionMath.h"
 #include "engine/os/os.h"
 #include "engine/scene/ICameraSceneNode.h"
@@ -12,16 +13,6 @@ namespace ruv
 {
 namespace scene
 {
-
-namespace
-{
-//! Milliseconds from then to now; a start in the future counts as no time.
-u32 elapsedSince(u32 now, u32 then)
-{
-	const s32 d = (s32)(now - then);
-	return d > 0 ? (u32)d : 0u;
-}
-} // namespace
 
 CSceneNodeAnimatorCollisionResponse::CSceneNodeAnimatorCollisionResponse(ISceneManager* scenemanager,
 	ITriangleSelector* world, ISceneNode* object, const core::vector3df& ellipsoidRadius,

@@ -60,6 +60,19 @@ private:
 	std::string Text;
 };
 
+//! One seed of the animator attribute fuzz target: its file name and bytes (the first
+//! byte picks the stock animator type, 0 to 8; the rest is an "attributes" element).
+struct AnimatorSeed
+{
+	std::string name;
+	std::vector<uint8_t> bytes;
+};
+
+//! The stock animators with their factory defaults and with set values, a numbered list
+//! with a gap, a texture animator without "TimePerFrame", a huge spline "Speed", a
+//! looping straight flight of no time, and a long point list.
+std::vector<AnimatorSeed> animatorAttributeSeeds();
+
 } // namespace kvtest
 
 #endif
