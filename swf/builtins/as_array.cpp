@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <string>
 #include <vector>
 
 namespace vqswf
@@ -34,6 +36,10 @@ int capped_count(double wanted, int available)
 	}
 	return n < available ? n : available;
 }
+
+// arrays inside arrays converted at once: a script can nest them without end
+int s_conversion_depth = 0;
+const int kMaxConversionDepth = 256;
 } // namespace
 
 as_array::as_array(player* owner)
@@ -53,10 +59,11 @@ int as_array::size() const
 
 const char* as_array::to_string()
 {
-	if (m_converting)
+	if (m_converting || s_conversion_depth >= kMaxConversionDepth)
 		return "";
 	smart_ptr<as_object> hold(this);
 	m_converting = true;
+	++s_conversion_depth;
 	// copies: a getter read below may change the table
 	std::vector<vq_stringi> names;
 	for (stringi_hash<as_value>::iterator it = m_members.begin(); it != m_members.end(); ++it)
@@ -74,15 +81,19 @@ const char* as_array::to_string()
 		as_object::get_member(name, &value);
 		values.push_back(value);
 	}
-	vq_string text;
+	// joined in one growing buffer: the player's string grows by copying
+	std::string text;
 	for (size_t i = 0; i < values.size(); ++i)
 	{
 		if (i > 0)
-			text += ",";
+			text += ',';
 		text += values[i].to_string();
 	}
-	m_text = text;
+	m_text.resize(static_cast<int>(text.size()));
+	std::memcpy(m_text.get_buffer(), text.data(), text.size());
+	m_text.invalidate_hashes();
 	m_converting = false;
+	--s_conversion_depth;
 	return m_text.c_str();
 }
 

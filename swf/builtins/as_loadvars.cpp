@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace vqswf
 {
@@ -27,23 +28,6 @@ vq_string encoded(const vq_string& text)
 	return out;
 }
 
-// "name=value" pairs joined with "&", each part URL-encoded
-vq_string encode_pairs(const string_hash<vq_string>& table)
-{
-	vq_string out;
-	bool first = true;
-	for (string_hash<vq_string>::iterator it = table.begin(); it != table.end(); ++it)
-	{
-		if (!first)
-			out += "&";
-		first = false;
-		out += encoded(it->first);
-		out += "=";
-		out += encoded(it->second);
-	}
-	return out;
-}
-
 vq_string slice(const char* from, const char* to)
 {
 	vq_string out;
@@ -51,6 +35,22 @@ vq_string slice(const char* from, const char* to)
 	std::memcpy(out.get_buffer(), from, static_cast<size_t>(to - from));
 	out.invalidate_hashes();
 	return out;
+}
+
+// "name=value" pairs joined with "&", each part URL-encoded; built in one
+// growing buffer, as the player's string grows by copying
+vq_string encode_pairs(const string_hash<vq_string>& table)
+{
+	std::string out;
+	for (string_hash<vq_string>::iterator it = table.begin(); it != table.end(); ++it)
+	{
+		if (!out.empty())
+			out += '&';
+		out += encoded(it->first).c_str();
+		out += '=';
+		out += encoded(it->second).c_str();
+	}
+	return slice(out.data(), out.data() + out.size());
 }
 } // namespace
 

@@ -11,25 +11,6 @@
 using namespace kvtest;
 using namespace kvtest::expr;
 
-namespace
-{
-struct ScriptCase
-{
-	const char* name;
-	Code code;
-	std::vector<std::string> expected;
-};
-
-void runCases(const std::vector<ScriptCase>& cases)
-{
-	for (const ScriptCase& c : cases)
-	{
-		ScriptMovie m(program(c.code));
-		EXPECT_EQ(m.traces(), c.expected) << c.name;
-	}
-}
-} // namespace
-
 TEST(GlobalFunctions, ScriptsReachTheGlobalsAndTheirResults)
 {
 	runCases({

@@ -20,22 +20,6 @@ using namespace kvtest::expr;
 
 namespace
 {
-struct ScriptCase
-{
-	const char* name;
-	Code code;
-	std::vector<std::string> expected;
-};
-
-void runCases(const std::vector<ScriptCase>& cases)
-{
-	for (const ScriptCase& c : cases)
-	{
-		ScriptMovie m(program(c.code));
-		EXPECT_EQ(m.traces(), c.expected) << c.name;
-	}
-}
-
 Code s(const std::string& text, const std::string& name, const std::vector<Code>& args = {})
 {
 	return trace(method(str(text), name, args));
@@ -76,6 +60,25 @@ TEST(ScriptArray, LiteralsConstructorAndMethods)
 	                                 trace(var("a")),
 	     {"1,,"}},
 	});
+}
+
+TEST(ScriptArray, DeeplyNestedArraysConvertWithoutEnd)
+{
+	MovieFiles files;
+	auto chain = [&](int depth) {
+		vqswf::smart_ptr<vqswf::as_array> inner = new vqswf::as_array(files.Player.get_ptr());
+		inner->push(vqswf::as_value(1));
+		for (int i = 1; i < depth; ++i)
+		{
+			vqswf::smart_ptr<vqswf::as_array> outer = new vqswf::as_array(files.Player.get_ptr());
+			outer->push(vqswf::as_value(inner.get_ptr()));
+			inner = outer;
+		}
+		return std::string(inner->to_string());
+	};
+	EXPECT_EQ(chain(10), "1");
+	// past the nesting bound the innermost arrays read as empty
+	EXPECT_EQ(chain(100000), "");
 }
 
 TEST(ScriptArray, HugeCountsAreCapped)

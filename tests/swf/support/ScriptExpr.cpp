@@ -1,5 +1,9 @@
 #include "tests/swf/support/ScriptExpr.h"
 
+#include "tests/swf/support/ScriptTestSupport.h"
+
+#include <gtest/gtest.h>
+
 namespace kvtest
 {
 namespace expr
@@ -76,6 +80,15 @@ Code function(const std::vector<std::string>& params, const Code& body)
 Code drop(const Code& value) { return value + of(SwfAsm().pop()); }
 
 std::string program(const Code& code) { return code.bytes + std::string(1, '\0'); }
+
+void runCases(const std::vector<ScriptCase>& cases)
+{
+	for (const ScriptCase& c : cases)
+	{
+		ScriptMovie m(program(c.code));
+		EXPECT_EQ(m.traces(), c.expected) << c.name;
+	}
+}
 
 } // namespace expr
 } // namespace kvtest

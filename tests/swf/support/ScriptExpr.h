@@ -53,6 +53,16 @@ Code drop(const Code& value);
 //! The whole block, ended.
 std::string program(const Code& code);
 
+//! A script and the lines it must trace.
+struct ScriptCase
+{
+	const char* name;
+	Code code;
+	std::vector<std::string> expected;
+};
+//! Runs each case's script in a movie of its own and checks its traces.
+void runCases(const std::vector<ScriptCase>& cases);
+
 } // namespace expr
 } // namespace kvtest
 
