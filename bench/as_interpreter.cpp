@@ -6,16 +6,7 @@
 // with as/duktape ratios.
 
 #include "bench/support/RatioReporter.h"
-#include "swf/io/vq_file.h"
-#include "swf/movie/movie_def_impl.h"
-#include "swf/playback/player.h"
-#include "swf/playback/root.h"
-#include "swf/playback/sprite_instance.h"
-#include "swf/script/as_environment.h"
-#include "swf/script/do_action.h"
-#include "tests/support/SwfWriter.h"
-
-#include <duktape.h>
+#include "bench/support/ScriptBench.h"
 
 #include <string>
 
@@ -23,10 +14,6 @@ namespace
 {
 using namespace vqswf;
 using kvtest::SwfAsm;
-
-std::string s_movie;
-
-vq_file* openMovie(const char*) { return new vq_file(vq_file::memory_buffer, static_cast<int>(s_movie.size()), &s_movie[0]); }
 
 // i in register 1 counts to n
 SwfAsm loopProgram()
@@ -84,47 +71,8 @@ SwfAsm callsProgram()
 const char* const kCallsJs =
     "(function(){function add(a,b){return a+b;}var i=0;do{add(i,2);i++;}while(i<10000);})";
 
-// A player, a root of a movie holding the program, and the program's block.
-struct AsProgram
-{
-	explicit AsProgram(const SwfAsm& program)
-	{
-		s_movie = kvtest::swfMovie(kvtest::swfDoAction(program.bytes()) + kvtest::swfShowFrame() + kvtest::swfTag(0, ""), false);
-		register_file_opener_callback(openMovie);
-		Player = new player(nullptr);
-		smart_ptr<movie_def_impl> def = Player->create_movie("bench.swf");
-		Root = def->create_instance();
-		Player->set_root(Root.get_ptr());
-		Movie = static_cast<sprite_instance*>(Root->get_root_movie());
-		Block = &static_cast<do_action*>(def->get_playlist(0)[0])->get_action_buffer();
-	}
-	void run() { Block->execute(Movie->get_environment()); }
-
-	smart_ptr<player> Player;
-	smart_ptr<root> Root;
-	sprite_instance* Movie;
-	const action_buffer* Block;
-};
-
-void runAs(benchmark::State& state, const SwfAsm& program)
-{
-	AsProgram p(program);
-	for (auto _ : state)
-		p.run();
-}
-
-void runDuk(benchmark::State& state, const std::string& source)
-{
-	duk_context* ctx = duk_create_heap_default();
-	duk_eval_string(ctx, source.c_str()); // compiled once, before timing
-	for (auto _ : state)
-	{
-		duk_dup(ctx, -1);
-		duk_call(ctx, 0);
-		duk_pop(ctx);
-	}
-	duk_destroy_heap(ctx);
-}
+using kvbench::runAs;
+using kvbench::runDuk;
 
 void Loop_as(benchmark::State& state) { runAs(state, loopProgram()); }
 void Loop_duk(benchmark::State& state) { runDuk(state, kLoopJs); }

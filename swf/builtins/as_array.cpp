@@ -1,37 +1,21 @@
 #include "swf/builtins/as_array.h"
 
+#include "swf/base/vqswf_log.h"
+#include "swf/builtins/as_builtins.h"
 #include "swf/playback/player.h"
 #include "swf/script/as_environment.h"
 
+#include <algorithm>
 #include <cstdio>
-#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
 
 namespace vqswf
 {
 
 namespace
 {
-// an index from a script beyond this is an ordinary member: a length of
-// billions would make toString run for ever
-const int kMaxIndexedLength = 1 << 20;
-
-// the index a member name stands for, or -1
-int index_of(const char* name)
-{
-	if (!name[0] || (name[0] == '0' && name[1]))
-		return -1;
-	long value = 0;
-	for (const char* p = name; *p; ++p)
-	{
-		if (*p < '0' || *p > '9')
-			return -1;
-		value = value * 10 + (*p - '0');
-		if (value >= kMaxIndexedLength)
-			return -1;
-	}
-	return static_cast<int>(value);
-}
-
 vq_stringi index_name(int index)
 {
 	char buffer[16];
@@ -39,106 +23,114 @@ vq_stringi index_name(int index)
 	return vq_stringi(buffer);
 }
 
-as_array* this_array(const fn_call& fn)
+as_array* this_array(const fn_call& fn) { return static_cast<as_array*>(this_of_class(fn, 15)); }
+
+// at most the array's element cap, with one log line when more were asked
+int capped_count(double wanted, int available)
 {
-	return fn.this_ptr && fn.this_ptr->is(15) ? static_cast<as_array*>(fn.this_ptr) : nullptr;
+	int n = truncate_to_int(wanted);
+	if (n > as_array::kMaxElements)
+	{
+		log_error("Array: %d elements asked, %d made\n", n, as_array::kMaxElements);
+		n = as_array::kMaxElements;
+	}
+	return n < available ? n : available;
 }
 
-void as_array_push(const fn_call& fn)
-{
-	as_array* a = this_array(fn);
-	if (!a)
-		return;
-	for (int i = 0; i < fn.nargs; ++i)
-		a->push(fn.arg(i));
-	if (fn.result)
-		fn.result->set_int(a->size());
-}
-
-void as_array_pop(const fn_call& fn)
-{
-	as_array* a = this_array(fn);
-	if (!a)
-		return;
-	as_value last = a->pop();
-	if (fn.result)
-		*fn.result = last;
-}
-
-void as_array_tostring(const fn_call& fn)
-{
-	as_array* a = this_array(fn);
-	if (a && fn.result)
-		fn.result->set_string(a->to_string());
-}
+// arrays inside arrays converted at once: a script can nest them without end
+int s_conversion_depth = 0;
+const int kMaxConversionDepth = 256;
 } // namespace
 
 as_array::as_array(player* owner)
     : as_object(owner)
 {
+	m_ctor.set_as_c_function(as_global_array_ctor);
+}
+
+int as_array::size() const
+{
+	int count = 0;
+	for (stringi_hash<as_value>::iterator it = m_members.begin(); it != m_members.end(); ++it)
+		if (!(it->second.get_flags() & as_value::DONT_ENUM))
+			++count;
+	return count;
 }
 
 const char* as_array::to_string()
 {
-	m_text = "";
-	for (int i = 0; i < m_size; ++i)
+	if (m_converting || s_conversion_depth >= kMaxConversionDepth)
+		return "";
+	smart_ptr<as_object> hold(this);
+	m_converting = true;
+	++s_conversion_depth;
+	// copies: a getter read below may change the table
+	std::vector<vq_stringi> names;
+	for (stringi_hash<as_value>::iterator it = m_members.begin(); it != m_members.end(); ++it)
+		if (!(it->second.get_flags() & as_value::DONT_ENUM))
+			names.push_back(it->first);
+	// the names are distinct, so any sort gives the exchange sort's order
+	std::sort(names.begin(), names.end(), [](const vq_stringi& a, const vq_stringi& b) {
+		return vq_string::stricmp(a.c_str(), b.c_str()) < 0;
+	});
+	std::vector<as_value> values;
+	values.reserve(names.size());
+	for (const vq_stringi& name : names)
+	{
+		as_value value;
+		as_object::get_member(name, &value);
+		values.push_back(value);
+	}
+	// joined in one growing buffer: the player's string grows by copying
+	std::string text;
+	for (size_t i = 0; i < values.size(); ++i)
 	{
 		if (i > 0)
-			m_text += ",";
-		as_value element = get(i);
-		if (!element.is_undefined())
-			m_text += element.to_string();
+			text += ',';
+		text += values[i].to_string();
 	}
+	m_text.resize(static_cast<int>(text.size()));
+	std::memcpy(m_text.get_buffer(), text.data(), text.size());
+	m_text.invalidate_hashes();
+	m_converting = false;
+	--s_conversion_depth;
 	return m_text.c_str();
 }
 
 bool as_array::get_member(const vq_stringi& name, as_value* value)
 {
-	if (name == "length")
+	if (get_builtin(7, name, value))
 	{
-		value->set_int(m_size);
+		if (value->is_property())
+			value->set_property_target(this);
 		return true;
 	}
-	if (get_builtin(7, name, value))
-		return true;
 	return as_object::get_member(name, value);
 }
 
 bool as_array::set_member(const vq_stringi& name, const as_value& value)
 {
-	if (name == "length")
-	{
-		const double n = value.to_number();
-		if (n >= 0 && n < kMaxIndexedLength)
-		{
-			const int size = static_cast<int>(n);
-			for (int i = size; i < m_size; ++i)
-				m_members.erase(index_name(i));
-			m_size = size;
-		}
+	// "length" is a property without setter: assigning it changes nothing
+	as_value builtin;
+	if (get_builtin(7, name, &builtin) && builtin.is_property())
 		return true;
-	}
-	const int index = index_of(name.c_str());
-	if (index >= m_size)
-		m_size = index + 1;
 	return as_object::set_member(name, value);
 }
 
-void as_array::push(const as_value& value)
+void as_array::push(const as_value& value) { set_member(index_name(size()), value); }
+
+bool as_array::pop(as_value* value)
 {
-	if (m_size < kMaxIndexedLength)
-		set_member(index_name(m_size), value);
+	const vq_stringi name = index_name(size() - 1);
+	as_value found;
+	if (!get_member(name, &found))
+		return false;
+	*value = found;
+	erase(name);
+	return true;
 }
 
-as_value as_array::pop()
-{
-	if (m_size == 0)
-		return as_value();
-	as_value last = get(m_size - 1);
-	m_members.erase(index_name(m_size - 1));
-	--m_size;
-	return last;
-}
+void as_array::erase(const vq_stringi& name) { m_members.erase(name); }
 
 as_value as_array::get(int index)
 {
@@ -157,31 +149,68 @@ void as_global_array_ctor(const fn_call& fn)
 		{
 			// the count comes from the byte code: no more than the stack holds
 			const double wanted = fn.env->pop().to_number();
-			const int available = fn.env->get_stack_size();
-			int count = wanted > 0 ? (wanted < available ? static_cast<int>(wanted) : available) : 0;
+			const int count = capped_count(wanted, fn.env->get_stack_size());
 			for (int i = 0; i < count; ++i)
-				a->push(fn.env->pop());
+				a->set_member(index_name(i), fn.env->pop());
 		}
 	}
-	else if (fn.nargs == 1 && fn.arg(0).is_number())
+	else if (fn.nargs == 1)
 	{
-		const double n = fn.arg(0).to_number();
-		a->set_member("length", as_value(n));
+		const int count = capped_count(fn.arg(0).to_number(), as_array::kMaxElements);
+		for (int i = 0; i < count; ++i)
+			a->set_member(index_name(i), as_value());
 	}
 	else
 	{
 		for (int i = 0; i < fn.nargs; ++i)
-			a->push(fn.arg(i));
+			a->set_member(index_name(i), fn.arg(i));
 	}
 	if (fn.result)
 		fn.result->set_as_object(a.get_ptr());
 }
 
+void as_array_tostring(const fn_call& fn)
+{
+	as_array* a = this_array(fn);
+	if (a && fn.result)
+		fn.result->set_string(a->to_string());
+}
+
+void as_array_push(const fn_call& fn)
+{
+	as_array* a = this_array(fn);
+	if (!a)
+		return;
+	if (fn.nargs >= 1)
+		a->push(fn.arg(0));
+	if (fn.result)
+		fn.result->set_int(a->size());
+}
+
+void as_array_pop(const fn_call& fn)
+{
+	as_array* a = this_array(fn);
+	if (!a)
+		return;
+	as_value last;
+	a->pop(&last);
+	if (fn.result)
+		*fn.result = last;
+}
+
+void as_array_length(const fn_call& fn)
+{
+	as_array* a = this_array(fn);
+	if (a && fn.result)
+		fn.result->set_int(a->size());
+}
+
 void as_array_init_builtins()
 {
+	add_builtin(7, "toString", as_value(as_array_tostring));
 	add_builtin(7, "push", as_value(as_array_push));
 	add_builtin(7, "pop", as_value(as_array_pop));
-	add_builtin(7, "toString", as_value(as_array_tostring));
+	add_builtin(7, "length", as_value(as_value(as_array_length), as_value()));
 }
 
 } // namespace vqswf

@@ -20,13 +20,6 @@ void as_global_textformat_ctor(const fn_call& fn)
 		fn.result->set_as_object(format.get_ptr());
 }
 
-void as_text_builtins_init(as_object* global)
-{
-	edit_text_init_builtins();
-	if (!global)
-		return;
-	global->builtin_member("TextFormat", as_value(as_global_textformat_ctor));
-	global->builtin_member("TextField", as_value(as_global_textfield_ctor));
-}
+void as_text_builtins_init() { edit_text_init_builtins(); }
 
 } // namespace vqswf

@@ -24,9 +24,8 @@ public:
 //! leftMargin, rightMargin, indent, leading.
 void as_global_textformat_ctor(const fn_call& fn);
 
-//! Gives the global object the TextFormat and TextField constructors and
-//! the text field method table its entries.
-void as_text_builtins_init(as_object* global);
+//! The text fields' method table.
+void as_text_builtins_init();
 
 } // namespace vqswf
 

@@ -1,11 +1,11 @@
 #include "swf/playback/player.h"
 
-#include "swf/builtins/as_textformat.h"
-
 #include "swf/base/vq_loadlib.h"
 #include "swf/base/vq_timer.h"
 #include "swf/base/vqswf_log.h"
 #include "swf/builtins/as_builtins.h"
+#include "swf/builtins/as_global.h"
+#include "swf/builtins/as_key.h"
 #include "swf/builtins/as_textformat.h"
 #include "swf/io/vq_file.h"
 #include "swf/movie/definition_loaders.h"
@@ -158,7 +158,7 @@ void register_file_opener_callback(file_opener_callback opener) { s_opener = ope
 file_opener_callback get_file_opener_callback() { return s_opener; }
 void set_use_cache_files(bool use) { s_use_cache_files = use; }
 bool get_use_cache_files() { return s_use_cache_files; }
-const char* get_vqswf_version() { return "VQS 1,0,0,0"; }
+const char* get_vqswf_version() { return "LINUX"; }
 
 player::player(player_context* context)
     : m_context(context), m_start_time(vq_timer::get_ticks())
@@ -167,9 +167,12 @@ player::player(player_context* context)
 		m_context->m_players.push_back(this);
 	as_builtins_init();
 	m_global = new (swf::SMH_DEFAULT) as_object(this);
-	as_text_builtins_init(m_global.get_ptr());
+	as_text_builtins_init();
 	m_function_prototype.set_as_object(new (swf::SMH_DEFAULT) as_object(this));
+	action_init();
 }
+
+void player::action_init() { as_global_init(this, m_global.get_ptr()); }
 
 player::~player()
 {
@@ -214,7 +217,12 @@ void player::notify_key_object(int key_code, bool down)
 		log_error("vqswf::notify_key_event(): no Key built-in\n");
 		return;
 	}
-	// the Key object's state belongs to the built-in classes
+	smart_ptr<as_object> hold(key.to_object());
+	as_key* k = static_cast<as_key*>(key.to_object());
+	if (down)
+		k->set_key_down(key_code);
+	else
+		k->set_key_up(key_code);
 }
 
 void player::register_object(as_object* object)

@@ -125,6 +125,9 @@ public:
 	void set_action_budget(int64_t budget) { m_action_budget = budget; }
 	int64_t get_action_budget() const { return m_action_budget; }
 
+	//! Fills the global object with the built-in classes, objects and functions.
+	void action_init();
+
 	//! Tells the global "Key" object of a key going down or up.
 	void notify_key_object(int key_code, bool down);
 

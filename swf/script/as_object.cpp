@@ -207,6 +207,22 @@ void as_object::builtin_member(const vq_stringi& name, as_value value)
 	set_member(name, value);
 }
 
+bool as_object::set_member_flags(const vq_stringi& name, int set_flags, int clear_flags)
+{
+	const int index = m_members.find_index(name);
+	if (index < 0)
+		return false;
+	as_value& member = m_members.slot(index).second;
+	member.set_flags(static_cast<uint8_t>((set_flags | (member.get_flags() & ~clear_flags)) & 7));
+	return true;
+}
+
+void as_object::set_all_member_flags(int set_flags, int clear_flags)
+{
+	for (stringi_hash<as_value>::iterator it = m_members.begin(); it != m_members.end(); ++it)
+		it->second.set_flags(static_cast<uint8_t>((set_flags | (it->second.get_flags() & ~clear_flags)) & 7));
+}
+
 bool as_object::watch(const vq_stringi& name, as_function* func, const as_value& user_data)
 {
 	if (!func)

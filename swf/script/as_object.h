@@ -77,6 +77,13 @@ public:
 
 	player* get_player() const;
 	as_object* get_global() const;
+	//! The own member table, in its slot order.
+	const stringi_hash<as_value>& get_members() const { return m_members; }
+	//! Gives an own member the flags set_flags | (old & ~clear_flags); false
+	//! when the object has no such member.
+	bool set_member_flags(const vq_stringi& name, int set_flags, int clear_flags);
+	//! The same for every own member.
+	void set_all_member_flags(int set_flags, int clear_flags);
 	//! Whether the own member table has the name (no prototype, no built-ins).
 	bool has_own_member(const vq_stringi& name) const { return m_members.find_index(name) >= 0; }
 

@@ -392,6 +392,11 @@ public:
 	SwfAsm& ret() { return op(0x3E); }
 	SwfAsm& add2() { return op(0x47); }
 	SwfAsm& trace() { return op(0x26); }
+	SwfAsm& newObject() { return op(0x40); }
+	SwfAsm& newMethod() { return op(0x53); }
+	SwfAsm& initArray() { return op(0x42); }
+	SwfAsm& initObject() { return op(0x43); }
+	SwfAsm& enumerate2() { return op(0x55); }
 
 	//! The records, labels resolved, and an end code unless with_end is false.
 	std::string bytes(bool with_end = true) const;

@@ -286,8 +286,9 @@ TEST(Player, CollectorDropsTheCyclesOfUnreachedObjects)
 	p->clear_garbage();
 	EXPECT_FALSE(watch_a.get_ptr());
 	EXPECT_TRUE(watch_kept.get_ptr());
-	// what was reached stays registered: the global object and kept
-	EXPECT_EQ(p->get_registered_object_count(), 2);
+	// what was reached stays registered: the global object, its built-in
+	// objects (Selection, Math, Key, AsBroadcaster) and kept
+	EXPECT_EQ(p->get_registered_object_count(), 6);
 }
 
 TEST(Player, TheRootCollectsEveryTwoSecondsKeepingWhatItsClipsHold)

@@ -106,7 +106,11 @@ TEST(RootEvents, KeyPressesGoToTheKeyListenersOnly)
 	s.r->notify_key_event(s.files.Player.get_ptr(), 37, true);
 	s.r->notify_key_event(s.files.Player.get_ptr(), 37, false);
 	EXPECT_EQ(s.log, std::vector<std::string>{"b:onKeyPress37"});
-	EXPECT_EQ(quiet.countContaining("no Key built-in"), 2);
+	EXPECT_EQ(quiet.countContaining("no Key built-in"), 0);
+	// a script that replaced the global Key leaves the player nothing to tell
+	s.files.Player->get_global()->set_member("Key", as_value(1));
+	s.r->notify_key_event(s.files.Player.get_ptr(), 37, true);
+	EXPECT_EQ(quiet.countContaining("no Key built-in"), 1);
 }
 
 TEST(RootEvents, ADraggedObjectFollowsThePointerInsideItsBounds)

@@ -38,4 +38,14 @@ vqswf::as_value ScriptMovie::var(const char* name) const
 	return env()->get_variable(name, vqswf::array<vqswf::with_stack_entry>());
 }
 
+std::vector<std::string> ScriptMovie::traces() const
+{
+	std::vector<std::string> out;
+	for (const SwfLog::Line& line : Log.lines())
+		if (!line.error)
+			out.push_back(line.text.size() && line.text.back() == '\n' ? line.text.substr(0, line.text.size() - 1)
+			                                                          : line.text);
+	return out;
+}
+
 } // namespace kvtest

@@ -31,6 +31,8 @@ struct ScriptMovie
 	vqswf::as_value var(const char* name) const;
 	std::string text(const char* name) const { return var(name).to_string(); }
 	double number(const char* name) const { return var(name).to_number(); }
+	//! What the scripts traced, in order, without the newlines.
+	std::vector<std::string> traces() const;
 
 	SwfLog Log;
 	MovieFiles Files;

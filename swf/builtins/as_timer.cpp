@@ -1,0 +1,25 @@
+#include "swf/builtins/as_timer.h"
+
+#include "swf/playback/root.h"
+#include "swf/script/as_environment.h"
+
+namespace vqswf
+{
+
+as_timer::as_timer(const as_value& function, double interval_ms, const fn_call& fn)
+    : as_object(fn.get_player()), m_interval(static_cast<float>(interval_ms) / 1000.0f), m_function(function)
+{
+	for (int i = 3; i < fn.nargs; ++i)
+		m_arguments.push_back(fn.arg(i));
+	// without a movie there is no list to enter
+	if (root* r = fn.get_root())
+		r->get_listener().add(this);
+}
+
+void as_timer::clear()
+{
+	if (root* r = get_root())
+		r->get_listener().remove(this);
+}
+
+} // namespace vqswf

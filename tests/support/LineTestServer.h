@@ -1,0 +1,50 @@
+#ifndef KV_TESTS_SUPPORT_LINE_TEST_SERVER_H_INCLUDED
+#define KV_TESTS_SUPPORT_LINE_TEST_SERVER_H_INCLUDED
+
+// A TCP server on 127.0.0.1 and a port the system picks, for tests of text
+// connections: it accepts one client, optionally reads one HTTP request (its
+// header and a body of the announced length), sends scripted bytes and then
+// closes or waits for the client to go.
+
+#include <condition_variable>
+#include <mutex>
+#include <string>
+#include <thread>
+
+namespace kvtest
+{
+
+class LineTestServer
+{
+public:
+	//! readRequest: read an HTTP request before answering; reply: the bytes
+	//! sent then; closeAfter: close once sent (else wait for the client).
+	LineTestServer(bool readRequest, std::string reply, bool closeAfter = true);
+	~LineTestServer();
+
+	int port() const { return Port; }
+	//! Waits for the request (or, without one, for what the client sent
+	//! before leaving); empty after timeoutMs.
+	std::string received(int timeoutMs = 5000);
+	//! Waits until a client connected; false after timeoutMs.
+	bool waitForClient(int timeoutMs = 5000);
+
+	LineTestServer(const LineTestServer&) = delete;
+	LineTestServer& operator=(const LineTestServer&) = delete;
+
+private:
+	void serve(bool readRequest, std::string reply, bool closeAfter);
+
+	int Listener = -1;
+	int Port = 0;
+	std::thread Thread;
+	std::mutex Lock;
+	std::condition_variable Changed;
+	bool Connected = false;
+	bool Done = false;
+	std::string Received;
+};
+
+} // namespace kvtest
+
+#endif
