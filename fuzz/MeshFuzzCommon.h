@@ -14,7 +14,8 @@ namespace kvfuzz
 {
 
 //! Readers that keep the format's 16-bit cut may give larger buffers: maxVertices says so.
-inline void checkMesh(ruv::scene::IMesh* mesh, ruv::u32 maxVertices = 65536)
+//! Readers that build triangle lists themselves also promise whole triangles.
+inline void checkMesh(ruv::scene::IMesh* mesh, ruv::u32 maxVertices = 65536, bool wholeTriangles = false)
 {
 	if (!mesh)
 		return;
@@ -24,7 +25,7 @@ inline void checkMesh(ruv::scene::IMesh* mesh, ruv::u32 maxVertices = 65536)
 		if (!buffer)
 			continue;
 		const ruv::u32 vertices = buffer->getVertexCount();
-		if (vertices > maxVertices || buffer->getIndexCount() % 3)
+		if (vertices > maxVertices || (wholeTriangles && buffer->getIndexCount() % 3))
 			std::abort();
 		for (ruv::u32 i = 0; i < buffer->getIndexCount(); ++i)
 			if (buffer->getIndices()[i] >= vertices)
@@ -51,7 +52,7 @@ inline void checkFrames(ruv::scene::IAnimatedMesh* mesh, ruv::u32 maxVertices = 
 	const ruv::s32 loops[][2] = {{-1, -1}, {0, count}, {3, 3}, {-9, 4}, {count, count}, {5, 1}};
 	for (ruv::s32 f : frames)
 		for (const auto& loop : loops)
-			checkMesh(mesh->getMesh(f, 255, loop[0], loop[1]), maxVertices);
+			checkMesh(mesh->getMesh(f, 255, loop[0], loop[1]), maxVertices, true);
 }
 
 } // namespace kvfuzz

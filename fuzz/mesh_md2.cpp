@@ -26,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 	{
 		s32 begin = 0, end = 0, fps = 0;
 		if (md2->getFrameLoop(md2->getAnimationName(i), begin, end, fps))
-			kvfuzz::checkMesh(mesh->getMesh(end, 255, begin, end));
+			kvfuzz::checkMesh(mesh->getMesh(end, 255, begin, end), 65536, true);
 	}
 	mesh->drop();
 	return 0;
