@@ -113,6 +113,11 @@ struct SEngineScene : SServices
 	SEngineScene()
 	{
 		scene::ISceneNode* root = build(gridFile(300, 30), "grid.bdae");
+		if (!root)
+		{
+			std::fprintf(stderr, "the grid file built no scene\n");
+			std::abort();
+		}
 		Smgr->getRootSceneNode()->addChild(root);
 		root->drop();
 	}
