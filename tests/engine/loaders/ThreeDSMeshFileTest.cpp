@@ -175,7 +175,7 @@ TEST_F(ThreeDSMeshFileTest, MapsPickTexturesAndTypes)
 	// a folder that is not there: found again by its base name beside the model
 	reflection.maps = {{0xA200, -1, "C:/gone/tex.png"}, {0xA220, 40, folder + "refl.png"}};
 	ThreeDSMaterial bump = material("bump");
-	bump.maps = {{0xA230, 50, folder + "bump.png"}, {0xA204, 10, "spec.png"}};
+	bump.maps = {{0xA230, 50, folder + "bump.png"}, {0xA204, 10, "specular.png"}};
 	ThreeDSMaterial missing = material("missing");
 	missing.maps = {{0xA200, -1, "nowhere/none.png"}};
 	std::vector<ThreeDSObject> objects;
