@@ -17,6 +17,7 @@
 #include "engine/collada/CColladaMeshSceneNode.h"
 #include "engine/collada/CInstancingProxy.h"
 #include "engine/collada/CResFileManager.h"
+#include "engine/io/CFileSystem.h"
 #include "engine/io/IReadFile.h"
 #include "engine/mesh/IMeshBuffer.h"
 #include "engine/scene/CSceneManager.h"
@@ -74,11 +75,13 @@ struct SServices
 		setProcessBufferHeapSize(262144);
 		SVezirariCreationParameters p;
 		p.WindowSize = core::dimension2d<s32>(480, 320);
-		Driver = new video::COpenGLESDriver(p, nullptr);
+		FileSystem = io::createFileSystem();
+		Driver = new video::COpenGLESDriver(p, FileSystem);
 		Driver->initDriver(p.WindowSize, false, false);
+		// the cache keys files by absolute path, which takes a file system
 		Cache = new collada::CResFileManager(nullptr);
-		Cache->setServices(nullptr, Driver);
-		Smgr = new scene::CSceneManager(Driver, nullptr, nullptr);
+		Cache->setServices(FileSystem, Driver);
+		Smgr = new scene::CSceneManager(Driver, FileSystem, nullptr);
 		Smgr->addCameraSceneNode(nullptr, core::vector3df(0, 0, 0), core::vector3df(0, 0, 100));
 	}
 	virtual ~SServices()
@@ -86,6 +89,7 @@ struct SServices
 		Smgr->drop();
 		Cache->drop();
 		Driver->drop();
+		FileSystem->drop();
 		setProcessBufferHeapSize(0);
 	}
 	//! The file's scene (one reference for the caller).
@@ -102,6 +106,7 @@ struct SServices
 	}
 
 	video::CGLCallCounter Counter;
+	io::IFileSystem* FileSystem;
 	video::COpenGLESDriver* Driver;
 	collada::CResFileManager* Cache;
 	scene::CSceneManager* Smgr;

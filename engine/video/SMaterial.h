@@ -250,6 +250,8 @@ public:
 
 	bool operator==(const SMaterial& other) const
 	{
+		if (this == &other)
+			return true;
 		if (getHashValue() != other.getHashValue())
 			return false;
 		if (MaterialType != other.MaterialType || AmbientColor != other.AmbientColor ||

@@ -10,6 +10,7 @@
 #include "engine/io/CFileSystem.h"
 #include "engine/scene/CSceneManager.h"
 #include "engine/scene/ICameraSceneNode.h"
+#include "engine/video/CProcessBufferHeap.h"
 #include "engine/video/gl/GLFunctions.h"
 #include "tests/support/ArchiveWriter.h"
 #include "tests/support/AssetSceneFixtures.h"
@@ -177,8 +178,9 @@ TEST_F(AssetSceneGLTest, TransparentBufferIsDrawnAfterTheSolidOneAndBlended)
 	EXPECT_EQ(BLACK, centre());
 }
 
-TEST_F(AssetSceneGLTest, OneDrawCallPerRegisteredBuffer)
+TEST_F(AssetSceneGLTest, OneDrawCallPerRegisteredBufferAndNoScratchMemory)
 {
+	ASSERT_EQ(0, setProcessBufferHeapSize(65536));
 	BdaeWriter w = assets::palette();
 	BdaeWriter::Geometry g = assets::quad("q");
 	g.meshBuffers.push_back(g.meshBuffers[0]);
@@ -193,9 +195,14 @@ TEST_F(AssetSceneGLTest, OneDrawCallPerRegisteredBuffer)
 	ASSERT_NE(nullptr, load(w));
 	camera(core::vector3df(0, 0, -10));
 	frame();
+	const s32 free = getProcessBufferHeapAvailableMemory();
 	video::CGLCallCounter counter;
 	frame();
 	EXPECT_EQ(4u, counter.drawCalls());
+	// the static path draws straight from the file's arrays
+	EXPECT_EQ(free, getProcessBufferHeapAvailableMemory());
+	EXPECT_EQ(0, dumpProcessBufferAllocations(nullptr, ELL_NONE));
+	setProcessBufferHeapSize(0);
 }
 
 TEST_F(AssetSceneGLTest, LightRecordLightsAMeshWithItsColourTimesIntensity)
