@@ -3,7 +3,8 @@
 // with collideKDOP on the same six planes, for 100 camera poses:
 //  - gather: one query per pose, the octree filling its per-chunk index buffers, the
 //            tree collecting the indices of the triangles in the leaves it reaches;
-//  - build:  the octree's build against inserting the boxes into the tree.
+//  - build:  the octree's build against inserting the boxes into the tree and
+//            balancing it top-down.
 // With --gather=N the program instead builds once and gathers for N rounds of the 100
 // poses; callgrind's counts of two such runs give the instructions per gathering:
 //   valgrind --tool=callgrind bench_octree --gather=1
@@ -84,6 +85,9 @@ struct Fixture
 				btVector3(box.maxCorner.X, box.maxCorner.Y, box.maxCorner.Z));
 			tree.insert(v, (void*)(uintptr_t)t);
 		}
+		// leaves inserted one by one make a deep tree; the peer's own top-down pass
+		// balances it as its users do for static geometry
+		tree.optimizeTopDown();
 	}
 };
 

@@ -112,6 +112,8 @@ void BM_LODEngine(benchmark::State& state)
 
 void BM_IndicesEngine(benchmark::State& state)
 {
+	// both sides at the path's first pose: the same index count
+	F->Frame = 0;
 	F->frame();
 	for (auto _ : state)
 		F->Terrain->preRenderIndicesCalculations();
@@ -120,6 +122,7 @@ void BM_IndicesEngine(benchmark::State& state)
 
 void BM_IndicesCopy(benchmark::State& state)
 {
+	F->Frame = 0;
 	F->frame();
 	const u32 n = F->Terrain->getIndexCount();
 	std::vector<u32> from(n), to(n);

@@ -32,6 +32,40 @@ u32 roundDown(u32 x, s32 LOD)
 	return LOD >= 31 ? 0 : x - x % (1u << LOD);
 }
 
+// Where the grid points of one patch lie in the vertex grid: an edge beside a coarser
+// neighbour takes the neighbour's points, so that the two meet without cracks.
+struct SPatchGrid
+{
+	SPatchGrid(const CTerrainSceneNode::STerrainPatch& p, s32 patchColumn, s32 patchRow, u32 calc, u32 patchSize, u32 size)
+		: Calc(calc), PatchSize(patchSize), Size(size),
+		  Origin(((u32)patchRow * calc) * size + (u32)patchColumn * calc),
+		  Top(coarser(p.Top, p.CurrentLOD)), Bottom(coarser(p.Bottom, p.CurrentLOD)),
+		  Left(coarser(p.Left, p.CurrentLOD)), Right(coarser(p.Right, p.CurrentLOD))
+	{
+	}
+	static s32 coarser(const CTerrainSceneNode::STerrainPatch* n, s32 lod) { return n && n->CurrentLOD > lod ? n->CurrentLOD : -1; }
+
+	u32 at(u32 x, u32 z) const
+	{
+		if (z == 0 && Top >= 0)
+			x = roundDown(x, Top);
+		else if (z == Calc && Bottom >= 0)
+			x = roundDown(x, Bottom);
+		if (x == 0 && Left >= 0)
+			z = roundDown(z, Left);
+		else if (x == Calc && Right >= 0)
+			z = roundDown(z, Right);
+		if (x >= PatchSize)
+			x = Calc;
+		if (z >= PatchSize)
+			z = Calc;
+		return Origin + z * Size + x;
+	}
+
+	u32 Calc, PatchSize, Size, Origin;
+	s32 Top, Bottom, Left, Right;
+};
+
 } // namespace
 
 void CTerrainSceneNode::OnRegisterSceneNode()
@@ -109,21 +143,9 @@ void CTerrainSceneNode::preRenderLODCalculations()
 
 s32 CTerrainSceneNode::getIndex(s32 patchColumn, s32 patchRow, s32 patchIndex, u32 x, u32 z) const
 {
-	const STerrainPatch& p = TerrainData.Patches[patchIndex];
-	const u32 calc = (u32)TerrainData.CalcPatchSize;
-	if (z == 0 && p.Top && p.Top->CurrentLOD > p.CurrentLOD)
-		x = roundDown(x, p.Top->CurrentLOD);
-	else if (z == calc && p.Bottom && p.Bottom->CurrentLOD > p.CurrentLOD)
-		x = roundDown(x, p.Bottom->CurrentLOD);
-	if (x == 0 && p.Left && p.Left->CurrentLOD > p.CurrentLOD)
-		z = roundDown(z, p.Left->CurrentLOD);
-	else if (x == calc && p.Right && p.Right->CurrentLOD > p.CurrentLOD)
-		z = roundDown(z, p.Right->CurrentLOD);
-	if (x >= (u32)TerrainData.PatchSize)
-		x = calc;
-	if (z >= (u32)TerrainData.PatchSize)
-		z = calc;
-	return (s32)(((u32)patchRow * calc + z) * (u32)TerrainData.Size + (u32)patchColumn * calc + x);
+	const SPatchGrid grid(TerrainData.Patches[patchIndex], patchColumn, patchRow, (u32)TerrainData.CalcPatchSize,
+		(u32)TerrainData.PatchSize, (u32)TerrainData.Size);
+	return (s32)grid.at(x, z);
 }
 
 template <class Out>
@@ -132,14 +154,30 @@ u32 CTerrainSceneNode::writePatchIndices(s32 patchRow, s32 patchColumn, s32 LOD,
 	const s32 index = patchRow * TerrainData.PatchCount + patchColumn;
 	const u32 step = LOD >= 31 ? 0x80000000u : 1u << LOD;
 	const u32 calc = (u32)TerrainData.CalcPatchSize;
+	const u32 size = (u32)TerrainData.Size;
+	const SPatchGrid grid(TerrainData.Patches[index], patchColumn, patchRow, calc, (u32)TerrainData.PatchSize, size);
 	u32 written = 0;
 	for (u32 z = 0; z < calc; z += step)
+	{
+		const bool innerRow = z != 0 && z + step < calc;
 		for (u32 x = 0; x < calc; x += step)
 		{
-			const u32 a = (u32)getIndex(patchColumn, patchRow, index, x, z);
-			const u32 b = (u32)getIndex(patchColumn, patchRow, index, x + step, z);
-			const u32 c = (u32)getIndex(patchColumn, patchRow, index, x, z + step);
-			const u32 d = (u32)getIndex(patchColumn, patchRow, index, x + step, z + step);
+			u32 a, b, c, d;
+			if (innerRow && x != 0 && x + step < calc)
+			{
+				// away from the patch's edges nothing is stitched
+				a = grid.Origin + z * size + x;
+				b = a + step;
+				c = a + step * size;
+				d = c + step;
+			}
+			else
+			{
+				a = grid.at(x, z);
+				b = grid.at(x + step, z);
+				c = grid.at(x, z + step);
+				d = grid.at(x + step, z + step);
+			}
 			out(c);
 			out(a);
 			out(d);
@@ -148,6 +186,7 @@ u32 CTerrainSceneNode::writePatchIndices(s32 patchRow, s32 patchColumn, s32 LOD,
 			out(b);
 			written += 6;
 		}
+	}
 	return written;
 }
 
@@ -157,22 +196,28 @@ void CTerrainSceneNode::preRenderIndicesCalculations()
 	const bool wide = ib.getType() == video::EIT_32BIT;
 	void* storage = ib.pointer();
 	const u32 room = ib.size();
-	IndicesToRender = 0;
+	// a local count: stores through the index pointer could otherwise alias the member
+	u32 n = 0;
 	const s32 count = TerrainData.PatchCount;
 	for (s32 pr = 0; pr < count; ++pr)
 		for (s32 pc = 0; pc < count; ++pc)
 		{
 			const s32 lod = TerrainData.Patches[pr * count + pc].CurrentLOD;
 			// levels past the table would shift by the index width; the room is sized for level 0
-			if (lod < 0 || lod > 30 || IndicesToRender >= room)
+			if (lod < 0 || lod > 30 || n >= room)
 				continue;
 			if (wide)
-				writePatchIndices(pr, pc, lod,
-					[&](u32 v) { static_cast<u32*>(storage)[IndicesToRender++] = v; });
+			{
+				u32* to = static_cast<u32*>(storage);
+				writePatchIndices(pr, pc, lod, [&](u32 v) { to[n++] = v; });
+			}
 			else
-				writePatchIndices(pr, pc, lod,
-					[&](u32 v) { static_cast<u16*>(storage)[IndicesToRender++] = (u16)v; });
+			{
+				u16* to = static_cast<u16*>(storage);
+				writePatchIndices(pr, pc, lod, [&](u32 v) { to[n++] = (u16)v; });
+			}
 		}
+	IndicesToRender = n;
 	RenderBuffer->setDirty(EBT_INDEX);
 
 	// a selector of another kind, set by the caller, has no terrain data to rebuild
