@@ -190,6 +190,8 @@ bool CTerrainSceneNode::loadHeightMapRAW(io::IReadFile* file, s32 bitsPerPixel, 
 void CTerrainSceneNode::finishLoad(CDynamicMeshBuffer* heights, s32 size, s32 smoothFactor)
 {
 	TerrainData.Size = size;
+	// the old indices are rewritten before any draw: drop them rather than convert them
+	RenderBuffer->getIndexBuffer().set_used(0);
 	RenderBuffer->getIndexBuffer().setType(heights->getIndexType());
 	smoothTerrain(heights, smoothFactor);
 	calculateNormals(heights);
@@ -239,20 +241,22 @@ void CTerrainSceneNode::createPatches()
 void CTerrainSceneNode::smoothTerrain(CDynamicMeshBuffer* mb, s32 smoothFactor)
 {
 	const s32 size = TerrainData.Size;
+	video::S3DVertex2TCoords* v = static_cast<video::S3DVertex2TCoords*>(mb->getVertexBuffer().getData());
 	for (s32 pass = 0; pass < smoothFactor; ++pass)
 		for (s32 r = 1; r < size - 1; ++r)
 			for (s32 c = 1; c < size - 1; ++c)
 			{
-				auto h = [&](s32 rr, s32 cc) { return mb->getPosition((u32)(rr * size + cc))->Y; };
-				mb->getPosition((u32)(r * size + c))->Y =
-					(h(r, c - 1) + h(r, c + 1) + h(r - 1, c) + h(r + 1, c)) / 4.f;
+				auto h = [&](s32 rr, s32 cc) { return v[rr * size + cc].Pos.Y; };
+				v[r * size + c].Pos.Y = (h(r, c - 1) + h(r, c + 1) + h(r - 1, c) + h(r + 1, c)) / 4.f;
 			}
 }
 
 void CTerrainSceneNode::calculateNormals(CDynamicMeshBuffer* mb)
 {
 	const s32 size = TerrainData.Size;
-	auto p = [&](s32 r, s32 c) { return *mb->getPosition((u32)(r * size + c)); };
+	// the heights are two-coordinate vertices: read them straight from the array
+	video::S3DVertex2TCoords* v = static_cast<video::S3DVertex2TCoords*>(mb->getVertexBuffer().getData());
+	auto p = [&](s32 r, s32 c) -> const core::vector3df& { return v[r * size + c].Pos; };
 	auto face = [&](const core::vector3df& a, const core::vector3df& b, const core::vector3df& c) {
 		const core::vector3df u = b - a, w = c - a;
 		core::vector3df n(u.Z * w.Y - u.Y * w.Z, u.X * w.Z - u.Z * w.X, u.Y * w.X - u.X * w.Y);
@@ -298,7 +302,7 @@ void CTerrainSceneNode::calculateNormals(CDynamicMeshBuffer* mb)
 				if (len != 0.f)
 					sum /= len;
 			}
-			*mb->getNormal((u32)(r * size + c)) = sum;
+			v[r * size + c].Normal = sum;
 		}
 }
 
