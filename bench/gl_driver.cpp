@@ -3,14 +3,16 @@
 // counted and not executed, so the figures are the driver's own work and the calls
 // it makes; no GL context is needed.
 //
-// Benchmarks: "frame/<draws>/<materials>/<driver|batched|raw>", "shadow/<on|forced>",
+// Benchmarks: "frame/<draws>/<materials>/<driver|batched|large|raw>", "shadow/<on|forced>",
 // "quad2d". Counters per frame: draws (glDrawArrays + glDrawElements) and calls (every
 // GL call). After the run the program prints the ratios.
 //
 // Instructions per frame under callgrind: run with --callgrind <case> <frames> and
 // collect only the frame function, for example
 //   valgrind --tool=callgrind --toggle-collect='*measuredFrame*' ./bench_gl_driver --callgrind batched/500/1 100
-// (cases: driver/<draws>/<materials>, batched/<draws>/<materials>, raw/<draws>/<materials>,
+// (cases: driver/<draws>/<materials>, batched/<draws>/<materials>, large/<draws>/<materials>
+// (batching with the capacity raised as a game may: 2 MB of vertices, 1 MB of indices),
+// raw/<draws>/<materials>,
 // quad2d/<quads>); Ir divided by the frames is the cost of one frame.
 
 #include "engine/video/SVezirariCreationParameters.h"
@@ -190,13 +192,23 @@ void setCounters(benchmark::State& st, const CGLCallCounter& c, int frames)
 	st.counters["calls"] = benchmark::Counter((double)c.total() / frames);
 }
 
+// a game that raises the batch's capacity gives the scratch heap the room for it
+void raiseCapacity(CBenchDriver* d)
+{
+	if (setProcessBufferHeapSize(4u << 20) != 0)
+		std::fprintf(stderr, "the scratch heap could not grow\n");
+	d->setDynamicBatchCapatity(2u << 20, 1u << 20);
+}
+
 void BM_Frame(benchmark::State& st, int mode)
 {
 	const u32 n = (u32)st.range(0), k = (u32)st.range(1);
 	SEnv env;
 	const SScene scene(n);
 	const std::vector<SMaterial> m = materials(k);
-	env.Driver->setOption(EDO_BATCHING, mode == 1);
+	env.Driver->setOption(EDO_BATCHING, mode == 1 || mode == 3);
+	if (mode == 3)
+		raiseCapacity(env.Driver);
 	int frames = 0;
 	env.Counter.reset();
 	for (auto _ : st)
@@ -239,13 +251,13 @@ void BM_Quad2D(benchmark::State& st)
 	setCounters(st, env.Counter, frames);
 }
 
-const char* const ModeNames[3] = {"driver", "batched", "raw"};
+const char* const ModeNames[4] = {"driver", "batched", "raw", "large"};
 
 void registerAll()
 {
-	for (long n : {100, 500, 2000})
+	for (long n : {100, 1000, 2000})
 		for (long k : {1, 2, 5})
-			for (int mode = 0; mode < 3; ++mode)
+			for (int mode = 0; mode < 4; ++mode)
 			{
 				char name[64];
 				std::snprintf(name, sizeof(name), "frame/%ld/%ld/%s", n, k, ModeNames[mode]);
@@ -287,7 +299,9 @@ int runCallgrindCase(const char* which, int frames)
 	{
 		const SScene scene(a);
 		const std::vector<SMaterial> m = materials(b);
-		env.Driver->setOption(EDO_BATCHING, k == "batched");
+		env.Driver->setOption(EDO_BATCHING, k == "batched" || k == "large");
+		if (k == "large")
+			raiseCapacity(env.Driver);
 		for (int f = 0; f < frames; ++f)
 		{
 			if (k == "raw")
@@ -312,7 +326,7 @@ int main(int argc, char** argv)
 	CRatioReporter reporter;
 	benchmark::RunSpecifiedBenchmarks(&reporter);
 	std::printf("\ntime ratios (driver / raw loop of one glDrawElements a list):\n");
-	for (long n : {100, 500, 2000})
+	for (long n : {100, 1000, 2000})
 		for (long k : {1, 2, 5})
 		{
 			// the registered name, then the arguments
@@ -322,8 +336,8 @@ int main(int argc, char** argv)
 				return times()[name];
 			};
 			if (t("raw") > 0)
-				std::printf("  frame/%ld/%ld  unbatched %.2f  batched %.2f\n", n, k, t("driver") / t("raw"),
-					t("batched") / t("raw"));
+				std::printf("  frame/%ld/%ld  unbatched %.2f  batched %.2f  large batches %.2f\n", n, k,
+					t("driver") / t("raw"), t("batched") / t("raw"), t("large") / t("raw"));
 		}
 	if (times()["shadow/on/0"] > 0)
 		std::printf("  shadow forced / shadow on: %.2f\n", times()["shadow/forced/1"] / times()["shadow/on/0"]);

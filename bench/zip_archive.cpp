@@ -1,6 +1,10 @@
 // Mounting a zip archive, looking every entry up by name and reading it whole:
-// the engine's zip reader beside libzip and minizip, on one archive generated at
-// start-up (about 2,000 entries, 50 MB, half stored and half deflated).
+// the engine's zip reader beside libzip and minizip, on two archives generated at
+// start-up:
+//  - "big": about 2,000 entries, 50 MB, half stored and half deflated, written here;
+//  - "tool": 3,000 small text files in 120 folders packed by the system's zip tool
+//    into a pipe, as archive tools stream them: folder entries, deflated files and
+//    data descriptors after each file's data (skipped when the tool is missing).
 #include "bench/support/TextContent.h"
 #include "engine/io/CZipReader.h"
 #include "engine/io/IReadFile.h"
@@ -12,8 +16,10 @@
 #include <zlib.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -136,22 +142,58 @@ Archive makeArchive()
 	return a;
 }
 
-const Archive& archive()
+// Small text files in nested folders, packed by the zip tool writing to a pipe.
+Archive makeToolArchive()
 {
-	static Archive a = makeArchive();
+	Archive a;
+	const std::string root = "/tmp/kv_bench_zip_tree_" + std::to_string(getpid());
+	a.path = root + ".zip";
+	mkdir(root.c_str(), 0700);
+	unsigned seed = 777;
+	for (int i = 0; i < 3000; ++i)
+	{
+		const int folder = i % 120;
+		const std::string dir = "src/pkg" + std::to_string(folder / 12) + "/mod" + std::to_string(folder);
+		std::string path = root;
+		for (const std::string& part : {std::string("/src"), "/pkg" + std::to_string(folder / 12), "/mod" + std::to_string(folder)})
+		{
+			path += part;
+			mkdir(path.c_str(), 0700);
+		}
+		seed = seed * 1664525u + 1013904223u;
+		const std::string name = dir + "/Part" + std::to_string(i) + ".txt";
+		const std::string data = kvbench::textContent(300 + (seed >> 8) % 6000, seed);
+		if (FILE* f = std::fopen((root + "/" + name).c_str(), "wb"))
+		{
+			std::fwrite(data.data(), 1, data.size(), f);
+			std::fclose(f);
+		}
+		a.names.push_back(name);
+		a.largest = std::max(a.largest, data.size());
+		a.totalBytes += data.size();
+	}
+	const std::string command = "cd " + root + " && zip -qr - src | cat > " + a.path + " && cd / && rm -rf " + root;
+	if (std::system(command.c_str()) != 0)
+	{
+		std::fprintf(stderr, "the zip tool did not run: the tool-written archive is left out\n");
+		std::system(("rm -rf " + root + " " + a.path).c_str());
+		a.names.clear();
+	}
 	return a;
 }
 
-void finish(benchmark::State& state, size_t bytes)
+Archive Big, Tool;
+
+void finish(benchmark::State& state, const Archive& a, size_t bytes)
 {
-	state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(archive().totalBytes));
-	if (bytes != archive().totalBytes)
+	state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(a.totalBytes));
+	if (bytes != a.totalBytes)
 		state.SkipWithError("did not read every byte");
 }
 
-void BM_EngineZipReader(benchmark::State& state)
+void BM_EngineZipReader(benchmark::State& state, const Archive* archive)
 {
-	const Archive& a = archive();
+	const Archive& a = *archive;
 	std::vector<char> buffer(a.largest);
 	size_t bytes = 0;
 	for (auto _ : state)
@@ -171,12 +213,12 @@ void BM_EngineZipReader(benchmark::State& state)
 		zip->drop();
 		benchmark::DoNotOptimize(buffer.data());
 	}
-	finish(state, bytes);
+	finish(state, a, bytes);
 }
 
-void BM_Libzip(benchmark::State& state)
+void BM_Libzip(benchmark::State& state, const Archive* archive)
 {
-	const Archive& a = archive();
+	const Archive& a = *archive;
 	std::vector<char> buffer(a.largest);
 	size_t bytes = 0;
 	for (auto _ : state)
@@ -199,13 +241,13 @@ void BM_Libzip(benchmark::State& state)
 		zip_discard(z);
 		benchmark::DoNotOptimize(buffer.data());
 	}
-	finish(state, bytes);
+	finish(state, a, bytes);
 }
 
 // minizip finds a name by walking its central directory from the start.
-void BM_MinizipByName(benchmark::State& state)
+void BM_MinizipByName(benchmark::State& state, const Archive* archive)
 {
-	const Archive& a = archive();
+	const Archive& a = *archive;
 	std::vector<char> buffer(a.largest);
 	size_t bytes = 0;
 	for (auto _ : state)
@@ -226,13 +268,13 @@ void BM_MinizipByName(benchmark::State& state)
 		unzClose(z);
 		benchmark::DoNotOptimize(buffer.data());
 	}
-	finish(state, bytes);
+	finish(state, a, bytes);
 }
 
 // minizip reading the entries in archive order, without name lookups.
-void BM_MinizipInOrder(benchmark::State& state)
+void BM_MinizipInOrder(benchmark::State& state, const Archive* archive)
 {
-	const Archive& a = archive();
+	const Archive& a = *archive;
 	std::vector<char> buffer(a.largest);
 	size_t bytes = 0;
 	for (auto _ : state)
@@ -253,23 +295,39 @@ void BM_MinizipInOrder(benchmark::State& state)
 		unzClose(z);
 		benchmark::DoNotOptimize(buffer.data());
 	}
-	finish(state, bytes);
+	finish(state, a, bytes);
 }
 
-BENCHMARK(BM_EngineZipReader)->Unit(benchmark::kMillisecond)->MinTime(3.0);
-BENCHMARK(BM_Libzip)->Unit(benchmark::kMillisecond)->MinTime(3.0);
-// one pass is enough: its name lookups make it two orders of magnitude slower
-BENCHMARK(BM_MinizipByName)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_MinizipInOrder)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+void registerCases(const char* label, const Archive* a, bool byName)
+{
+	const std::string l(label);
+	benchmark::RegisterBenchmark((l + "/engine").c_str(), BM_EngineZipReader, a)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+	benchmark::RegisterBenchmark((l + "/libzip").c_str(), BM_Libzip, a)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+	// one pass is enough: its name lookups make it two orders of magnitude slower
+	// (on thousands of entries, minutes: left out there)
+	if (byName)
+		benchmark::RegisterBenchmark((l + "/minizip_by_name").c_str(), BM_MinizipByName, a)
+			->Unit(benchmark::kMillisecond)
+			->Iterations(1);
+	benchmark::RegisterBenchmark((l + "/minizip_in_order").c_str(), BM_MinizipInOrder, a)
+		->Unit(benchmark::kMillisecond)
+		->MinTime(3.0);
+}
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-	archive(); // generated before any timing starts
+	// generated before any timing starts
+	Big = makeArchive();
+	Tool = makeToolArchive();
+	registerCases("big", &Big, true);
+	if (!Tool.names.empty())
+		registerCases("tool", &Tool, false);
 	benchmark::Initialize(&argc, argv);
 	benchmark::RunSpecifiedBenchmarks();
 	benchmark::Shutdown();
-	std::remove(archive().path.c_str());
+	std::remove(Big.path.c_str());
+	std::remove(Tool.path.c_str());
 	return 0;
 }

@@ -6,6 +6,7 @@
 #include "engine/core/ruvTypes.h"
 
 #include <type_traits>
+#include <utility>
 
 namespace ruv
 {
@@ -211,6 +212,21 @@ public:
 	//! The storage block, for routines that fill or read it whole.
 	T* pointer() { return data; }
 	const T* const_pointer() const { return data; }
+
+	//! Exchanges contents, storage and settings with other.
+	void swap(array& other)
+	{
+		std::swap(data, other.data);
+		std::swap(allocated, other.allocated);
+		std::swap(used, other.used);
+		std::swap(freeWhenDestroyed, other.freeWhenDestroyed);
+		std::swap(isSorted, other.isSorted);
+		std::swap(allocator, other.allocator);
+		std::swap(granularity, other.granularity);
+	}
+
+	//! Declares the elements to be in order (or not) without sorting them.
+	void set_sorted(bool sorted) { isSorted = sorted; }
 
 private:
 	// Copy-constructs count elements into raw slots; for plain types that is

@@ -44,8 +44,34 @@ CZipReader::CZipReader(IReadFile* file, bool foldCase, bool stripPaths)
 		{
 		}
 
-		entries.sort();
+		sortEntries();
 	}
+}
+
+void CZipReader::sortEntries()
+{
+	// The heap sort run on pointers makes the same comparisons and exchanges as on
+	// the entries, so the order (of equal names too) is the same, without copying
+	// three strings at every exchange.
+	struct SRef
+	{
+		const SZipFileEntry* Entry;
+		bool operator<(const SRef& other) const { return *Entry < *other.Entry; }
+	};
+	const u32 n = entries.size();
+	if (n < 2)
+		return;
+	core::array<SRef> refs;
+	refs.reallocate(n);
+	for (u32 i = 0; i < n; ++i)
+		refs.push_back(SRef{&entries[i]});
+	core::heapsort(refs.pointer(), static_cast<s32>(n));
+	core::array<SZipFileEntry> sorted;
+	sorted.reallocate(n);
+	for (u32 i = 0; i < n; ++i)
+		sorted.push_back(*refs[i].Entry);
+	sorted.set_sorted(true);
+	entries.swap(sorted);
 }
 
 CZipReader::~CZipReader()

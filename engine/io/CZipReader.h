@@ -86,6 +86,8 @@ private:
 		bool operator<(const SCentralSizes& o) const { return LocalHeaderOffset < o.LocalHeaderOffset; }
 	};
 
+	//! Orders the entries by lookup name, as the array's sort would.
+	void sortEntries();
 	void loadCentralDirectory();
 	const SCentralSizes* findCentralSizes(u32 localHeaderOffset);
 	IReadFile* openDeflated(const SZipFileEntry& entry);

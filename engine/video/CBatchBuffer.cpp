@@ -63,6 +63,13 @@ struct SFloatLayout
 	}
 };
 
+// out[i] = s[i] + add (16-bit wrap), in a loop the compiler vectorises.
+void rebase(const u16* __restrict s, u32 count, u16 add, u16* __restrict out)
+{
+	for (u32 i = 0; i < count; ++i)
+		out[i] = (u16)(s[i] + add);
+}
+
 // Emits triangles of a list, strip or fan with add added to every index (16-bit wrap).
 // Odd strip triangles swap their first two indices to keep the winding of even ones.
 u32 convertIndices(const u16* s, u32 primitiveCount, scene::E_PRIMITIVE_TYPE type, u16 add, u16* out)
@@ -73,8 +80,7 @@ u32 convertIndices(const u16* s, u32 primitiveCount, scene::E_PRIMITIVE_TYPE typ
 		if (add == 0)
 			std::memcpy(out, s, (size_t)primitiveCount * 3 * sizeof(u16));
 		else
-			for (u32 i = 0; i < primitiveCount * 3; ++i)
-				out[i] = (u16)(s[i] + add);
+			rebase(s, primitiveCount * 3, add, out);
 		return primitiveCount * 3;
 	case scene::EPT_TRIANGLE_STRIP:
 		for (u32 k = 0; k < primitiveCount; ++k)
@@ -130,6 +136,43 @@ s8 toByte(f32 v)
 void readFloat3(const u8* p, f32* v)
 {
 	std::memcpy(v, p, 12);
+}
+
+// Four lanes of floats; lane 3 is scratch. Each lane sums in the order of the scalar
+// code (x, then y, then z, then the translation), so results are the same bits.
+typedef f32 v4f __attribute__((vector_size(16)));
+
+v4f column(const f32* w)
+{
+	v4f c;
+	std::memcpy(&c, w, 16);
+	return c;
+}
+
+// Float positions through the world matrix into a float batch.
+void transformPositions(const u8* s, u32 sourceStride, u8* d, u32 stride, u32 n, const f32* w)
+{
+	const v4f c0 = column(w), c1 = column(w + 4), c2 = column(w + 8), c3 = column(w + 12);
+	for (u32 i = 0; i < n; ++i, s += sourceStride, d += stride)
+	{
+		f32 p[3];
+		readFloat3(s, p);
+		const v4f r = c0 * p[0] + c1 * p[1] + c2 * p[2] + c3;
+		std::memcpy(d, &r, 12);
+	}
+}
+
+// Float normals rotated by the world matrix into float normals.
+void rotateNormals(const u8* s, u32 sourceStride, u8* d, u32 stride, u32 n, const f32* w)
+{
+	const v4f c0 = column(w), c1 = column(w + 4), c2 = column(w + 8);
+	for (u32 i = 0; i < n; ++i, s += sourceStride, d += stride)
+	{
+		f32 v[3];
+		readFloat3(s, v);
+		const v4f r = c0 * v[0] + c1 * v[1] + c2 * v[2];
+		std::memcpy(d, &r, 12);
+	}
 }
 
 // Writers into a batch's own component types: a quantised batch has 16-bit positions
@@ -428,8 +471,7 @@ void CBatchBuffer::overwrite(const u16* indices, s32 offset, u32 count, scene::E
 {
 	if (type == scene::EPT_TRIANGLES)
 	{
-		for (u32 i = 0; i < count; ++i)
-			destination[i] = (u16)(indices[i] + offset);
+		rebase(indices, count, (u16)offset, destination);
 		return;
 	}
 	convertIndices(indices, count / 3, type, (u16)offset, destination);
@@ -462,7 +504,15 @@ void CBatchBuffer::overwrite(const S3DVertexComponentArrays& src, u16 first, u16
 	{
 		const u8* s = (const u8*)src.Position.Data + (size_t)first * src.Position.Stride;
 		u8* d = destination;
-		if (src.Position.Type == ECT_FLOAT)
+		if (src.Position.Type == ECT_FLOAT && Arrays.Position.Type != ECT_SHORT)
+		{
+			if (worldIdentity)
+				for (u32 i = 0; i < n; ++i, s += src.Position.Stride, d += stride)
+					std::memcpy(d, s, 12);
+			else
+				transformPositions(s, src.Position.Stride, d, stride, n, w);
+		}
+		else if (src.Position.Type == ECT_FLOAT)
 		{
 			for (u32 i = 0; i < n; ++i, s += src.Position.Stride, d += stride)
 			{
@@ -535,6 +585,8 @@ void CBatchBuffer::overwrite(const S3DVertexComponentArrays& src, u16 first, u16
 			for (u32 i = 0; i < n; ++i, s += src.Normal.Stride, d += stride)
 				std::memcpy(d, s, 12);
 		}
+		else if (src.Normal.Type == ECT_FLOAT && !worldIdentity && dt == ECT_FLOAT)
+			rotateNormals(s, src.Normal.Stride, d, stride, n, w);
 		else if (src.Normal.Type == ECT_FLOAT)
 		{
 			for (u32 i = 0; i < n; ++i, s += src.Normal.Stride, d += stride)
