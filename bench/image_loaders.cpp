@@ -148,6 +148,17 @@ Bytes encodeTgaRle(int n, int channels)
 	return out;
 }
 
+// Uncompressed, bottom-left as image tools write them.
+Bytes encodeTgaRaw(int n, int channels)
+{
+	const Bytes px = picture(n, channels);
+	const u8 bits = (u8)(8 * channels);
+	Bytes out = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, (u8)n, (u8)(n >> 8), (u8)n, (u8)(n >> 8), bits,
+		(u8)(channels == 4 ? 0x08 : 0x00)};
+	out.insert(out.end(), px.begin(), px.end());
+	return out;
+}
+
 void packBits(const u8* row, int n, Bytes& out)
 {
 	int i = 0;
@@ -224,6 +235,10 @@ const Bytes& input(const std::string& kind, int n)
 		b = encodeTgaRle(n, 4);
 	else if (kind == "tga_rle24")
 		b = encodeTgaRle(n, 3);
+	else if (kind == "tga_raw")
+		b = encodeTgaRaw(n, 4);
+	else if (kind == "tga_raw24")
+		b = encodeTgaRaw(n, 3);
 	else if (kind == "psd_rle")
 		b = encodePsdRle(n);
 	return cache[key] = b;
@@ -239,7 +254,7 @@ IImageLoader* loaderFor(const std::string& kind)
 		return createImageLoaderJPG();
 	if (kind == "bmp_24")
 		return createImageLoaderBMP();
-	if (kind.compare(0, 7, "tga_rle") == 0)
+	if (kind.compare(0, 4, "tga_") == 0)
 		return createImageLoaderTGA();
 	return createImageLoaderPSD();
 }
@@ -364,7 +379,7 @@ void runLib(benchmark::State& state, const std::string& kind)
 void registerAll()
 {
 	const char* withLib[] = {"png_rgb", "png_rgba", "png_palette", "jpeg_420", "jpeg_444"};
-	const char* own[] = {"bmp_24", "tga_rle", "tga_rle24", "psd_rle"};
+	const char* own[] = {"bmp_24", "tga_rle", "tga_rle24", "tga_raw", "tga_raw24", "psd_rle"};
 	auto reg = [](const std::string& kind, const char* side, void (*fn)(benchmark::State&, const std::string&)) {
 		for (int n : {256, 1024, 2048})
 		{

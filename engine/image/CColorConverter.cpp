@@ -140,7 +140,19 @@ void CColorConverter::convert24BitTo24Bit(const unsigned char* in, unsigned char
 		unsigned char* row = o.begin();
 		if (bgr)
 		{
-			for (s32 x = 0; x < rowBytes; x += 3)
+			s32 x = 0;
+			// apart rows: one 4-byte load and store a pixel, the byte after it written
+			// again by the next pixel; the last pixel, which has no next, goes by bytes
+			if (row + rowBytes <= in || in + rowBytes <= row)
+				for (; x + 3 < rowBytes; x += 3)
+				{
+					u32 v;
+					std::memcpy(&v, in + x, 4);
+					// bytes b g r n become r g b 0
+					v = __builtin_bswap32(v) >> 8;
+					std::memcpy(row + x, &v, 4);
+				}
+			for (; x < rowBytes; x += 3)
 			{
 				row[x] = in[x + 2];
 				row[x + 1] = in[x + 1];

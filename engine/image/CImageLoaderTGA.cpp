@@ -20,6 +20,21 @@ namespace video
 
 using namespace imageutil;
 
+namespace
+{
+// Turns a row of 24-bit pixels from blue first to red first, in place. (Wider loads
+// would overlap the previous pixel's store and stall its forwarding.)
+void swapRedAndBlue(u8* row, u32 rowBytes)
+{
+	for (u32 x = 0; x < rowBytes; x += 3)
+	{
+		const u8 b = row[x];
+		row[x] = row[x + 2];
+		row[x + 2] = b;
+	}
+}
+} // namespace
+
 bool CImageLoaderTGA::isALoadableFileExtension(const c8* fileName) const
 {
 	return nameContains(fileName, ".tga", ".TGA");
@@ -102,16 +117,25 @@ IImage* CImageLoaderTGA::loadImage(io::IReadFile* file) const
 		if (remaining < dataSize)
 			return 0; // cut file
 		// one row at a time, straight into its place in the image
-		std::vector<u8> row((size_t)width * bpp);
+		const u32 rowBytes = (u32)width * bpp;
+		std::vector<u8> row(depth == 16 ? rowBytes : 0);
 		CImage* image = new (ruv::EMH_DEFAULT) CImage(format, size);
+		u8* pixels = (u8*)image->lock();
 		for (s32 r = 0; r < height; ++r)
 		{
-			if (file->read(row.data(), (u32)row.size()) != (s32)row.size())
+			const s32 y = flip ? height - 1 - r : r;
+			// 24- and 32-bit rows are read into the image itself, 24-bit ones then
+			// turned from blue first to red first where they lie
+			u8* to = depth == 16 ? row.data() : pixels + (size_t)y * image->getPitch();
+			if (file->read(to, rowBytes) != (s32)rowBytes)
 			{
 				image->drop();
 				return 0;
 			}
-			convert(image, row.data(), flip ? height - 1 - r : r, 1, false);
+			if (depth == 16)
+				convert(image, to, y, 1, false);
+			else if (depth == 24)
+				swapRedAndBlue(to, rowBytes);
 		}
 		image->unlock();
 		return image;
