@@ -157,13 +157,15 @@ u32 CTerrainSceneNode::writePatchIndices(s32 patchRow, s32 patchColumn, s32 LOD,
 	const u32 size = (u32)TerrainData.Size;
 	const SPatchGrid grid(TerrainData.Patches[index], patchColumn, patchRow, calc, (u32)TerrainData.PatchSize, size);
 	u32 written = 0;
+	// without a coarser neighbour, and with steps inside the patch, nothing is stitched
+	const bool plain = grid.Top < 0 && grid.Bottom < 0 && grid.Left < 0 && grid.Right < 0 && step <= calc;
 	for (u32 z = 0; z < calc; z += step)
 	{
-		const bool innerRow = z != 0 && z + step < calc;
+		const bool innerRow = plain || (z != 0 && z + step < calc);
 		for (u32 x = 0; x < calc; x += step)
 		{
 			u32 a, b, c, d;
-			if (innerRow && x != 0 && x + step < calc)
+			if (plain || (innerRow && x != 0 && x + step < calc))
 			{
 				// away from the patch's edges nothing is stitched
 				a = grid.Origin + z * size + x;
