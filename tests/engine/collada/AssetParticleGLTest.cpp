@@ -5,7 +5,7 @@
 #include "engine/ps/IParticleSystem.h"
 #include "engine/video/gl/GLFunctions.h"
 #include "tests/engine/support/AssetSceneGLFixture.h"
-#include "tests/support/AssetSceneFixtures.h"
+#include "tests/support/AssetParticleFixtures.h"
 #include "tests/support/PngWriter.h"
 
 #include <algorithm>
@@ -40,14 +40,6 @@ protected:
 		e.direction = {0, 1, 0, 0};
 		return e;
 	}
-	static BdaeWriter::Instance emitter(const std::string& url, uint32_t material = assets::WHITE_LIT,
-		std::vector<std::string> forces = {})
-	{
-		BdaeWriter::Instance in{9, url};
-		in.bindings.push_back(BdaeWriter::Binding{"", "", material});
-		in.forces = std::move(forces);
-		return in;
-	}
 	static CParticleSystemSceneNode* first(CRootSceneNode* root)
 	{
 		return root && !root->ParticleSystems.empty() ? *root->ParticleSystems.begin() : nullptr;
@@ -60,7 +52,7 @@ TEST_F(AssetParticleGLTest, AQuadFacesTheCameraWithTheParticlesSize)
 {
 	BdaeWriter w = assets::palette();
 	w.emitters = {still("em")};
-	BdaeWriter::Node n = assets::node("n", {emitter("#em")});
+	BdaeWriter::Node n = assets::node("n", {assets::emitterInstance("#em", {assets::WHITE_LIT})});
 	n.translation[0] = 1;
 	w.withScene({n});
 	ASSERT_NE(nullptr, load(w));
@@ -90,19 +82,13 @@ TEST_F(AssetParticleGLTest, ParticlesFallOntoADeflectorAndBounce)
 	gravity.id = "g";
 	gravity.kind = 0;
 	// a pull toward a point far below: straight down, 10 units/s²
-	const float g[3] = {10, 0, 0};
-	std::memcpy(gravity.params, g, sizeof(g));
+	gravity.params[0] = assets::floatBits(10);
 	gravity.params[2] = 1;
-	BdaeWriter::Force floor;
-	floor.id = "d";
-	floor.kind = 2;
-	const float d[7] = {1, 0, 0, 0, 0, 100, 100};
-	std::memcpy(floor.params, d, sizeof(d));
-	w.forces = {gravity, floor};
+	w.forces = {gravity, assets::forceRecord("d", 2, {1, 0, 0, 0, 0, 100, 100})};
 	BdaeWriter::Node below = assets::node("below", {{10, "#g"}});
 	below.translation[1] = -100000;
 	BdaeWriter::Node ground = assets::node("ground", {{10, "#d"}});
-	BdaeWriter::Node source = assets::node("source", {emitter("#em", assets::WHITE_LIT, {"#below", "#ground"})});
+	BdaeWriter::Node source = assets::node("source", {assets::emitterInstance("#em", {assets::WHITE_LIT}, {"#below", "#ground"})});
 	source.translation[1] = 3;
 	w.withScene({below, ground, source});
 	CRootSceneNode* root = load(w);
@@ -171,17 +157,14 @@ TEST_F(AssetParticleGLTest, TheTextureShowsThroughEachParticlesTextureMatrix)
 			a.target = "tex";
 			a.channelTypes = {257};
 			a.defaults = {0, 0, 0, 0.25f, 1};
-			float offset = 0.6f;
-			uint32_t bits;
-			std::memcpy(&bits, &offset, 4);
-			a.sources = {{{0}}, {{bits}}};
+			a.sources = {{{0}}, {{assets::floatBits(0.6f)}}};
 			a.samplers = {BdaeWriter::Sampler{0, 0, 1}};
 			w.animations = {a};
 		}
 		BdaeWriter::Emitter e = still("em");
 		e.animLength = 1;
 		w.emitters = {e};
-		w.withScene({assets::node("n", {emitter("#em", 0)})});
+		w.withScene({assets::node("n", {assets::emitterInstance("#em", {0})})});
 		ASSERT_NE(nullptr, load(w));
 		camera(core::vector3df(0, 0, -10));
 		frame(16);
@@ -205,7 +188,7 @@ TEST_F(AssetParticleGLTest, OneDrawPerNode)
 	e.maxParticles = 50;
 	e.shape = {4, 4, 4};
 	w.emitters = {e};
-	w.withScene({assets::node("a", {emitter("#em")}), assets::node("b", {emitter("#em")})});
+	w.withScene({assets::node("a", {assets::emitterInstance("#em", {assets::WHITE_LIT})}), assets::node("b", {assets::emitterInstance("#em", {assets::WHITE_LIT})})});
 	ASSERT_NE(nullptr, load(w));
 	camera(core::vector3df(0, 0, -10));
 	frame(16);

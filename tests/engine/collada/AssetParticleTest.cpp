@@ -13,7 +13,7 @@
 #include "engine/xml/CXMLWriter.h"
 #include "tests/engine/support/AssetTestSupport.h"
 #include "tests/engine/xml/XMLTestFiles.h"
-#include "tests/support/AssetSceneFixtures.h"
+#include "tests/support/AssetParticleFixtures.h"
 
 #include <cstring>
 
@@ -45,24 +45,6 @@ protected:
 	static u32 forces(CParticleSystemSceneNode* n)
 	{
 		return dynamic_cast<ps::PForcesModel*>(n->getParticleSystem())->getForceCount();
-	}
-	static BdaeWriter::Instance emitterInstance(const std::string& url, std::vector<uint32_t> materials = {assets::WHITE_LIT},
-		std::vector<std::string> forceNames = {})
-	{
-		BdaeWriter::Instance in{9, url};
-		for (uint32_t m : materials)
-			in.bindings.push_back(BdaeWriter::Binding{"", "", m});
-		in.forces = std::move(forceNames);
-		return in;
-	}
-	static BdaeWriter::Force force(const std::string& id, uint32_t kind, std::vector<float> values)
-	{
-		BdaeWriter::Force f;
-		f.id = id;
-		f.kind = kind;
-		if (!values.empty())
-			std::memcpy(f.params, values.data(), 4 * std::min<size_t>(7, values.size()));
-		return f;
 	}
 };
 
@@ -104,7 +86,7 @@ TEST_F(AssetParticleTest, TheEmitterRecordFillsTheSystemByName)
 		e.animLength = 6;
 		e.animScaleVariation = 0.25f;
 		w.emitters = {e};
-		w.withScene({assets::node("n", {emitterInstance("#em")})});
+		w.withScene({assets::node("n", {assets::emitterInstance("#em", {assets::WHITE_LIT})})});
 		CRootSceneNode* root = build(w);
 		CParticleSystemSceneNode* n = first(root);
 		ASSERT_NE(nullptr, n);
@@ -138,8 +120,8 @@ TEST_F(AssetParticleTest, MaterialsAreSharedConvertedAndRequiredForDrawing)
 	e.life = 10;
 	w.emitters = {e};
 	// the lit material loses its lighting; a node without material is not drawn
-	w.withScene({assets::node("a", {emitterInstance("#em", {assets::WHITE_LIT})}),
-		assets::node("b", {emitterInstance("#em", {})})});
+	w.withScene({assets::node("a", {assets::emitterInstance("#em", {assets::WHITE_LIT})}),
+		assets::node("b", {assets::emitterInstance("#em", {})})});
 	CRootSceneNode* root = build(w);
 	ASSERT_NE(nullptr, root);
 	ASSERT_EQ(2u, root->ParticleSystems.size());
@@ -183,12 +165,12 @@ TEST_F(AssetParticleTest, AttachBindsTheForceNodesItsInstanceNames)
 {
 	BdaeWriter w = assets::palette();
 	w.emitters = {"em"};
-	w.forces = {force("g", 0, {9.8f}), force("wind", 1, {1}), force("d", 2, {1})};
+	w.forces = {assets::forceRecord("g", 0, {9.8f}), assets::forceRecord("wind", 1, {1}), assets::forceRecord("d", 2, {1})};
 	BdaeWriter::Node holder = assets::node("holder", {{10, "#g"}, {10, "#wind"}});
 	BdaeWriter::Node empty = assets::node("empty");
 	BdaeWriter::Node other = assets::node("other", {{10, "#d"}});
 	w.withScene({holder, empty, other,
-		assets::node("n", {emitterInstance("#em", {assets::WHITE_LIT}, {"#HOLDER", "#empty", "#nowhere", "", "#holder"})})});
+		assets::node("n", {assets::emitterInstance("#em", {assets::WHITE_LIT}, {"#HOLDER", "#empty", "#nowhere", "", "#holder"})})});
 	CRootSceneNode* root = build(w);
 	CParticleSystemSceneNode* n = first(root);
 	ASSERT_NE(nullptr, n);
@@ -205,8 +187,8 @@ TEST_F(AssetParticleTest, ForceNodesOutliveTheirProxiesAndNodesLeaveTheRoot)
 {
 	BdaeWriter w = assets::palette();
 	w.emitters = {"em"};
-	w.forces = {force("g", 0, {9.8f})};
-	w.withScene({assets::node("holder", {{10, "#g"}}), assets::node("n", {emitterInstance("#em", {2}, {"#holder"})})});
+	w.forces = {assets::forceRecord("g", 0, {9.8f})};
+	w.withScene({assets::node("holder", {{10, "#g"}}), assets::node("n", {assets::emitterInstance("#em", {2}, {"#holder"})})});
 	CRootSceneNode* root = build(w);
 	CParticleSystemSceneNode* n = first(root);
 	ASSERT_NE(nullptr, n);
@@ -228,7 +210,7 @@ TEST_F(AssetParticleTest, ForceNodesOutliveTheirProxiesAndNodesLeaveTheRoot)
 	// a root that dies first leaves its nodes without it
 	BdaeWriter again = assets::palette();
 	again.emitters = {"em"};
-	again.withScene({assets::node("n", {emitterInstance("#em")})});
+	again.withScene({assets::node("n", {assets::emitterInstance("#em", {assets::WHITE_LIT})})});
 	CRootSceneNode* second = build(again);
 	CParticleSystemSceneNode* kept = first(second);
 	ASSERT_NE(nullptr, kept);
@@ -242,7 +224,7 @@ TEST_F(AssetParticleTest, ForceNodesOutliveTheirProxiesAndNodesLeaveTheRoot)
 TEST_F(AssetParticleTest, ForceNodeAttributesRoundTripThroughXML)
 {
 	BdaeWriter w = assets::palette();
-	w.forces = {force("g", 0, {}), force("wind", 1, {}), force("d", 2, {})};
+	w.forces = {assets::forceRecord("g", 0, {}), assets::forceRecord("wind", 1, {}), assets::forceRecord("d", 2, {})};
 	w.withScene({assets::node("holder", {{10, "#g"}, {10, "#wind"}, {10, "#d"}})});
 	CRootSceneNode* root = build(w);
 	ASSERT_NE(nullptr, root);
@@ -312,11 +294,7 @@ TEST_F(AssetParticleTest, TextureTransformAnimationSamplesIntoEachParticle)
 	// a channel without sampler are skipped
 	a.channelTypes = {257, 263, 259, 260};
 	a.defaults = {0, 0.75f, 0, 2, 1};
-	const auto f = [](float v) {
-		uint32_t u;
-		std::memcpy(&u, &v, 4);
-		return u;
-	};
+	const auto f = assets::floatBits;
 	a.sources = {{{0, 1000}}, {{f(0.25f), f(0.5f)}}, {{}}, {{0}}, {{f(0)}}};
 	a.samplers = {BdaeWriter::Sampler{0, 0, 1}, BdaeWriter::Sampler{0, 0, 1}, BdaeWriter::Sampler{0, 3, 4}};
 	w.animations = {a};
@@ -326,7 +304,7 @@ TEST_F(AssetParticleTest, TextureTransformAnimationSamplesIntoEachParticle)
 	e.maxParticles = 5;
 	e.animOffset = 0.5f;
 	w.emitters = {e};
-	w.withScene({assets::node("n", {emitterInstance("#em")})});
+	w.withScene({assets::node("n", {assets::emitterInstance("#em", {assets::WHITE_LIT})})});
 	CRootSceneNode* root = build(w);
 	CParticleSystemSceneNode* n = first(root);
 	ASSERT_NE(nullptr, n);
@@ -344,4 +322,52 @@ TEST_F(AssetParticleTest, TextureTransformAnimationSamplesIntoEachParticle)
 	EXPECT_EQ(1.f, p.texMatrix[4]);
 	EXPECT_EQ(0.75f, p.texMatrix[5]);
 	root->drop();
+}
+
+TEST_F(AssetParticleTest, CutAndOversizedFilesAreRefusedOrRunWithoutStrayReads)
+{
+	BdaeWriter w = assets::particleShowcase(40);
+	// turbulence draws from the C library: no replay with it
+	w.forces[1].params[3] = 0;
+	const std::vector<uint8_t> good = w.build();
+	std::vector<std::vector<uint8_t>> inputs;
+	for (size_t n : {size_t(1), size_t(40), good.size() / 3, good.size() / 2, good.size() - 4, good.size() - 1})
+		inputs.emplace_back(good.begin(), good.begin() + n);
+	std::vector<uint8_t> longer = good;
+	longer.insert(longer.end(), 4096, 0xA5);
+	inputs.push_back(longer);
+	inputs.push_back(good);
+	scene::CSceneManager* smgr = new (EMH_DEFAULT) scene::CSceneManager(Driver, FileSystem, nullptr);
+	smgr->addCameraSceneNode(nullptr, core::vector3df(0, 0, -10), core::vector3df(0, 0, 0));
+	int built = 0;
+	for (size_t i = 0; i < inputs.size(); ++i)
+	{
+		SCOPED_TRACE(inputs[i].size());
+		io::IReadFile* file = memoryFile(inputs[i], "in" + std::to_string(i) + ".bdae");
+		scene::ISceneNode* root = CColladaDatabase::constructScene(file, false, &CColladaDatabase::DefaultFactory);
+		file->drop();
+		if (!root)
+			continue;
+		++built;
+		smgr->getRootSceneNode()->addChild(root);
+		root->drop();
+		CParticleSystemSceneNode* n = first(dynamic_cast<CRootSceneNode*>(root));
+		ASSERT_NE(nullptr, n);
+		std::vector<ps::SParticle> once;
+		for (u32 t : {33u, 700u, 100u, 33u, 700u})
+		{
+			root->OnAnimate(t);
+			smgr->drawAll();
+			if (t == 700 && once.empty())
+				once.assign(n->getParticleSystem()->begin(), n->getParticleSystem()->end());
+		}
+		// the jump back replays the same particles, bit for bit
+		ASSERT_FALSE(once.empty());
+		ASSERT_EQ(once.size(), n->getParticleCount());
+		EXPECT_EQ(0, std::memcmp(once.data(), n->getParticleSystem()->begin(), once.size() * sizeof(ps::SParticle)));
+		EXPECT_EQ(3u, forces(n));
+		root->remove();
+	}
+	EXPECT_GE(built, 2);
+	smgr->drop();
 }
