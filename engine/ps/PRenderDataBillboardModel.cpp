@@ -187,7 +187,8 @@ const void* PRenderDataBillboardModel::getRenderData(int key)
 	const u16* templateIndices = RenderMesh->getIndices();
 	if (!templateIndices)
 		return &rd;
-	rd.Indices.reallocate(indexCount * quads);
+	rd.Indices.set_used(indexCount * quads);
+	u16* index = rd.Indices.pointer();
 
 	const core::CMatrix4<f32>& V = ViewMatrix;
 	const core::vector3df R = core::vector3df(V[0], V[4], V[8]) * 0.5f;
@@ -199,6 +200,39 @@ const void* PRenderDataBillboardModel::getRenderData(int key)
 	const video::S3DVertexComponentArrays& t =
 		*static_cast<const video::S3DVertexComponentArrays*>(RenderMesh->getVertices());
 	const f32* uv = static_cast<const f32*>(t.TexCoord[0].Data);
+	const SParticle* p = begin();
+
+	if (rd.ComponentMask == 0x17 && vpp == 4 && rd.VertexStride == 36)
+	{
+		// the template quad's own layout, written vertex by vertex
+		struct SQuadVertex
+		{
+			core::vector3df Pos, Normal;
+			f32 U, V;
+			video::SColor Color;
+		};
+		static_assert(sizeof(SQuadVertex) == 36, "interleaved quad vertex");
+		SQuadVertex* out = static_cast<SQuadVertex*>(RenderBuffer);
+		const f32 u0[4] = {uv[0], uv[2], uv[4], uv[6]}, v0[4] = {uv[1], uv[3], uv[5], uv[7]};
+		for (u32 j = 0; j < quads; ++j, ++p)
+		{
+			const video::SColor colour = (p->animOffset != 0 || p->animLength != 0) ? p->color : defaultColor;
+			const f32* m = p->texMatrix;
+			for (u32 i = 0; i < 4; ++i, ++out)
+			{
+				out->Pos = p->pos + corners[i] * p->size;
+				out->Normal = N;
+				out->U = m[0] * u0[i] + m[1] * v0[i] + m[2];
+				out->V = m[3] * u0[i] + m[4] * v0[i] + m[5];
+				out->Color = colour;
+			}
+			const u16 base = static_cast<u16>(j * 4);
+			for (u32 k = 0; k < indexCount; ++k)
+				*index++ = static_cast<u16>(base + templateIndices[k]);
+		}
+		rd.ParticleCount = quads;
+		return &rd;
+	}
 
 	const u32 mask = rd.ComponentMask;
 	u8* pos = static_cast<u8*>(rd.Vertices.Position.Data);
@@ -206,7 +240,6 @@ const void* PRenderDataBillboardModel::getRenderData(int key)
 	u8* tex = static_cast<u8*>(rd.Vertices.TexCoord[0].Data);
 	u8* col = static_cast<u8*>(rd.Vertices.Color0.Data);
 	const u32 stride = rd.VertexStride;
-	const SParticle* p = begin();
 	for (u32 j = 0; j < quads; ++j, ++p)
 	{
 		const video::SColor colour = (p->animOffset != 0 || p->animLength != 0) ? p->color : defaultColor;
@@ -239,7 +272,7 @@ const void* PRenderDataBillboardModel::getRenderData(int key)
 		}
 		const u16 base = static_cast<u16>(j * vpp);
 		for (u32 k = 0; k < indexCount; ++k)
-			rd.Indices.push_back(static_cast<u16>(base + templateIndices[k]));
+			*index++ = static_cast<u16>(base + templateIndices[k]);
 	}
 	rd.ParticleCount = quads;
 	return &rd;
