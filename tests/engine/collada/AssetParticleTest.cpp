@@ -285,43 +285,46 @@ TEST_F(AssetParticleTest, ForceNodeAttributesRoundTripThroughXML)
 
 TEST_F(AssetParticleTest, TextureTransformAnimationSamplesIntoEachParticle)
 {
-	BdaeWriter w = assets::palette();
-	w.materials[assets::WHITE_LIT].animationTarget = "#anim";
-	BdaeWriter::Animation a;
-	a.id = "tt";
-	a.target = "anim";
-	// offset U stepped 0.25 then 0.5 at 1 s; rotation 0; a stray component (7) and
-	// a channel without sampler are skipped
-	a.channelTypes = {257, 263, 259, 260};
-	a.defaults = {0, 0.75f, 0, 2, 1};
-	const auto f = assets::floatBits;
-	a.sources = {{{0, 1000}}, {{f(0.25f), f(0.5f)}}, {{}}, {{0}}, {{f(0)}}};
-	a.samplers = {BdaeWriter::Sampler{0, 0, 1}, BdaeWriter::Sampler{0, 0, 1}, BdaeWriter::Sampler{0, 3, 4}};
-	w.animations = {a};
-	BdaeWriter::Emitter e("em");
-	e.birthRate = 1;
-	e.life = 10;
-	e.maxParticles = 5;
-	e.animOffset = 0.5f;
-	w.emitters = {e};
-	w.withScene({assets::node("n", {assets::emitterInstance("#em", {assets::WHITE_LIT})})});
-	CRootSceneNode* root = build(w);
-	CParticleSystemSceneNode* n = first(root);
-	ASSERT_NE(nullptr, n);
-	EXPECT_NE(nullptr, param<const SAnimation*>(n, "TextureTransformTrack"));
-	n->OnAnimate(1000);
-	EXPECT_EQ(0.25f, n->getParticleSystem()->begin()->texMatrix[2]);
-	n->OnAnimate(2000);
-	ASSERT_EQ(2u, n->getParticleCount());
-	const ps::SParticle& p = *n->getParticleSystem()->begin();
-	// sampled at the age before this step's ageing (1 s) plus the 0.5 s offset: the second key
-	EXPECT_EQ(2.f, p.texMatrix[0]);
-	EXPECT_EQ(0.f, p.texMatrix[1]);
-	EXPECT_EQ(0.5f, p.texMatrix[2]);
-	EXPECT_EQ(0.f, p.texMatrix[3]);
-	EXPECT_EQ(1.f, p.texMatrix[4]);
-	EXPECT_EQ(0.75f, p.texMatrix[5]);
-	root->drop();
+	for (bool defaults : {true, false})
+	{
+		SCOPED_TRACE(defaults ? "with default values" : "without default values");
+		BdaeWriter w = assets::palette();
+		w.materials[assets::WHITE_LIT].animationTarget = "#anim";
+		BdaeWriter::Animation a;
+		a.id = "tt";
+		a.target = "anim";
+		// offset U stepped 0.25 then 0.5 at 1 s; rotation 0; skipped: a stray
+		// component (7), offset V whose sampler has no keys, scale U without sampler
+		a.channelTypes = {257, 263, 259, 258, 260};
+		if (defaults)
+			a.defaults = {0, 0.75f, 0, 2, 1};
+		const auto f = assets::floatBits;
+		a.sources = {{{0, 1000}}, {{f(0.25f), f(0.5f)}}, {{}}, {{0}}, {{f(0)}}};
+		a.samplers = {BdaeWriter::Sampler{0, 0, 1}, BdaeWriter::Sampler{0, 0, 1}, BdaeWriter::Sampler{0, 3, 4},
+			BdaeWriter::Sampler{0, 2, 1}};
+		w.animations = {a};
+		BdaeWriter::Emitter e("em");
+		e.birthRate = 1;
+		e.life = 10;
+		e.maxParticles = 5;
+		e.animOffset = 0.5f;
+		w.emitters = {e};
+		w.withScene({assets::node("n", {assets::emitterInstance("#em", {assets::WHITE_LIT})})});
+		CRootSceneNode* root = build(w);
+		CParticleSystemSceneNode* n = first(root);
+		ASSERT_NE(nullptr, n);
+		EXPECT_NE(nullptr, param<const SAnimation*>(n, "TextureTransformTrack"));
+		n->OnAnimate(1000);
+		EXPECT_EQ(0.25f, n->getParticleSystem()->begin()->texMatrix[2]);
+		n->OnAnimate(2000);
+		ASSERT_EQ(2u, n->getParticleCount());
+		const ps::SParticle& p = *n->getParticleSystem()->begin();
+		// sampled at the age before this step's ageing (1 s) plus the 0.5 s offset: the second key
+		const f32 want[6] = {defaults ? 2.f : 1.f, 0, 0.5f, 0, 1, defaults ? 0.75f : 0.f};
+		for (int k = 0; k < 6; ++k)
+			EXPECT_EQ(want[k], p.texMatrix[k]) << k;
+		root->drop();
+	}
 }
 
 TEST_F(AssetParticleTest, CutAndOversizedFilesAreRefusedOrRunWithoutStrayReads)
