@@ -38,6 +38,24 @@ public:
 			readVertex(*a, v);
 	}
 
+	//! Component-array lists (the particle quads) are read the same way.
+	void drawVertexPrimitiveList(const void* vertices, const void* indexList, ruv::u32 vertexStart,
+		ruv::u32 vertexEnd, ruv::u32 primitiveCount, ruv::video::E_VERTEX_TYPE vType, ruv::scene::E_PRIMITIVE_TYPE pType,
+		ruv::video::E_INDEX_TYPE iType, ruv::video::IDriverBinding** binding) override
+	{
+		CNullDriver::drawVertexPrimitiveList(
+			vertices, indexList, vertexStart, vertexEnd, primitiveCount, vType, pType, iType, binding);
+		if (!vertices || vType != ruv::video::EVT_COMPONENT_ARRAYS || iType != ruv::video::EIT_16BIT ||
+			pType != ruv::scene::EPT_TRIANGLES)
+			return;
+		const auto* a = static_cast<const ruv::video::S3DVertexComponentArrays*>(vertices);
+		const ruv::u16* indices = static_cast<const ruv::u16*>(indexList);
+		for (ruv::u32 i = 0; indices && i < primitiveCount * 3; ++i)
+			readVertex(*a, indices[i]);
+		for (ruv::u32 v = vertexStart; v < vertexEnd; ++v)
+			readVertex(*a, v);
+	}
+
 	//! A sum of every byte read, so that no read is optimised away.
 	ruv::u32 Sum = 0;
 

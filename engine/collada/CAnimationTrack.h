@@ -5,7 +5,7 @@
 // stateless handlers of their channel types. Sampling and binding them to
 // nodes belongs to the animation system; here they carry their record.
 
-#include "engine/collada/SColladaRecords.h"
+#include "engine/collada/CResImage.h"
 #include "engine/core/IReferenceCounted.h"
 
 namespace ruv
@@ -19,6 +19,12 @@ class CAnimationTrackEx
 public:
 	virtual ~CAnimationTrackEx() {}
 	virtual const c8* getName() const = 0;
+	//! The animation's value at a time (milliseconds) written at out, key
+	//! receiving the key index; kinds that sample nothing here leave out as it is.
+	virtual void getValue(const collada::CResImage&, const collada::SAnimation&, s32, void*, s32& key, bool) const
+	{
+		key = -1;
+	}
 };
 
 //! One animation of an asset file, reference counted.

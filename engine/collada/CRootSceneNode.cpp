@@ -16,6 +16,9 @@ namespace collada
 
 IRootSceneNode::~IRootSceneNode()
 {
+	// particle nodes that outlive the root must not reach back into it
+	for (auto it = ParticleSystems.begin(); it != ParticleSystems.end(); ++it)
+		(*it)->clearRoot();
 	for (auto it = Materials.begin(); it != Materials.end(); ++it)
 		(*it)->drop();
 	for (auto it = Images.begin(); it != Images.end(); ++it)

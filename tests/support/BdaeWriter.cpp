@@ -80,11 +80,52 @@ void writeAnimation(Blob& b, uint32_t at, const BdaeWriter::Animation& a)
 		b.u32(r + 12, s.inTangent);
 		b.u32(r + 16, s.outTangent);
 	}
-	const uint32_t channel = b.alloc(16);
+	const size_t channels = a.channelTypes.empty() ? 1 : a.channelTypes.size();
+	b.u32(at + 20, static_cast<uint32_t>(channels));
+	const uint32_t channel = b.alloc(16 * channels);
 	b.ptr(at + 24, channel);
-	b.textField(channel + 4, a.target, false);
-	b.u32(channel + 8, a.type);
-	b.u8(channel + 12, a.sub);
+	for (size_t i = 0; i < channels; ++i)
+	{
+		const uint32_t c = channel + 16 * static_cast<uint32_t>(i);
+		b.textField(c + 4, a.target, false);
+		b.u32(c + 8, a.channelTypes.empty() ? a.type : a.channelTypes[i]);
+		b.u8(c + 12, a.channelTypes.empty() ? a.sub : 0);
+	}
+	if (!a.defaults.empty())
+	{
+		const uint32_t values = b.alloc(4 * a.defaults.size());
+		b.ptr(at + 32, values);
+		for (size_t i = 0; i < a.defaults.size(); ++i)
+			b.f32(values + 4 * static_cast<uint32_t>(i), a.defaults[i]);
+	}
+}
+
+// Floats from at, behind a pointer at field; nothing for none.
+void floatBlock(Blob& b, uint32_t field, const std::vector<float>& values)
+{
+	if (values.empty())
+		return;
+	const uint32_t at = b.alloc(4 * values.size());
+	b.ptr(field, at);
+	for (size_t i = 0; i < values.size(); ++i)
+		b.f32(at + 4 * static_cast<uint32_t>(i), values[i]);
+}
+
+void writeEmitter(Blob& b, uint32_t r, const BdaeWriter::Emitter& e)
+{
+	b.textField(r, e.id);
+	b.u32(r + 8, static_cast<uint32_t>(e.type));
+	floatBlock(b, r + 12, e.shape);
+	b.u32(r + 24, static_cast<uint32_t>(e.maxParticles));
+	const std::pair<uint32_t, float> reals[] = {{32, e.birthRate}, {40, e.life}, {44, e.lifeVariation},
+		{48, e.targetSize}, {52, e.sizeVariation}, {56, e.sizeGrowthTime}, {60, e.sizeFadeTime}, {64, e.speed},
+		{68, e.speedVariation}, {92, e.animOffset}, {96, e.animOffsetVariation}, {104, e.animLength},
+		{108, e.animLengthVariation}, {112, e.animScale}, {116, e.animScaleVariation}};
+	for (const auto& v : reals)
+		b.f32(r + v.first, v.second);
+	b.u32(r + 72, static_cast<uint32_t>(e.directionType));
+	floatBlock(b, r + 76, e.direction);
+	b.u32(r + 100, static_cast<uint32_t>(e.animKeyMappingType));
 }
 
 void writeParam(Blob& b, uint32_t at, const BdaeWriter::Param& p)
@@ -167,6 +208,14 @@ void writeNode(Blob& b, uint32_t at, const BdaeWriter::Node& n)
 		if (in.type == 2 || in.type == 3 || in.type == 9)
 			writeBindings(b, r + 12, in.bindings);
 		b.u32(r + 20, static_cast<uint32_t>(in.layer));
+		if (in.type == 9 && !in.forces.empty())
+		{
+			const uint32_t list = b.alloc(8);
+			b.ptr(r + 24, list);
+			const uint32_t names = b.library(list, in.forces.size(), 4);
+			for (size_t k = 0; k < in.forces.size(); ++k)
+				b.textField(names + 4 * static_cast<uint32_t>(k), in.forces[k], false);
+		}
 	}
 	const uint32_t children = b.library(at + 56, n.children.size(), 80);
 	for (size_t i = 0; i < n.children.size(); ++i)
@@ -421,6 +470,7 @@ std::vector<uint8_t> BdaeWriter::build() const
 		b.u32(r + 48, m.transparent);
 		b.u32(r + 56, m.backCulling);
 		b.u32(r + 60, m.frontCulling);
+		b.textField(r + 12, m.animationTarget);
 	}
 	const uint32_t geometryRecords = b.library(root + 76, geometries.size(), 16);
 	for (size_t i = 0; i < geometries.size(); ++i)
@@ -457,7 +507,7 @@ std::vector<uint8_t> BdaeWriter::build() const
 	}
 	const uint32_t emitterRecords = b.library(root + 92, emitters.size(), 144);
 	for (size_t i = 0; i < emitters.size(); ++i)
-		b.textField(emitterRecords + 144 * i, emitters[i]);
+		writeEmitter(b, emitterRecords + 144 * static_cast<uint32_t>(i), emitters[i]);
 	const uint32_t forceRecords = b.library(root + 100, forces.size(), 16);
 	for (size_t i = 0; i < forces.size(); ++i)
 	{

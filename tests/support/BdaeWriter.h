@@ -32,6 +32,8 @@ public:
 		std::string file; //!< a geometry's asset file
 		std::vector<Binding> bindings;
 		int32_t layer = 0;
+		//! An emitter's force identifier list ("#" and a node's unique id each); none when empty.
+		std::vector<std::string> forces;
 	};
 	struct Billboard
 	{
@@ -74,6 +76,10 @@ public:
 		std::string target;
 		uint32_t type = 1;
 		uint8_t sub = 0;
+		//! When not empty: one channel of each type, all on the target (sub 0), in place of the one above.
+		std::vector<uint32_t> channelTypes;
+		//! When not empty: the default value block.
+		std::vector<float> defaults;
 	};
 	struct Image
 	{
@@ -109,6 +115,7 @@ public:
 		uint32_t effect = 0, additive = 0, color = 0xFFFFFFFFu, image1 = NONE, image2 = NONE;
 		float typeParam = 0;
 		uint32_t transparent = 0, backCulling = 1, frontCulling = 0;
+		std::string animationTarget; //!< "#" and the target id of its animations; none when empty
 	};
 	//! One vertex component's values, one row of `components` scalars per vertex,
 	//! stored as the type says (6 float, 2 or 3 16-bit, 0 or 1 8-bit; converted
@@ -165,6 +172,25 @@ public:
 		float intensity = 1;
 		std::vector<float> params; //!< attenuation (3), cone angle, falloff; empty: no block
 	};
+	//! A particle emitter record; shape and direction blocks are written when not empty.
+	struct Emitter
+	{
+		Emitter() {}
+		Emitter(const char* name) : id(name) {}
+		Emitter(std::string name) : id(std::move(name)) {}
+		std::string id;
+		int32_t type = 0; //!< 0 box, 1 sphere, 2 cylinder
+		std::vector<float> shape;
+		int32_t maxParticles = 0;
+		float birthRate = 0, life = 0, lifeVariation = 0;
+		float targetSize = 1, sizeVariation = 0, sizeGrowthTime = 0, sizeFadeTime = 0;
+		float speed = 0, speedVariation = 0;
+		int32_t directionType = 0; //!< 0 random, 1 given, 2 variation only
+		std::vector<float> direction;
+		float animOffset = 0, animOffsetVariation = 0;
+		int32_t animKeyMappingType = 0;
+		float animLength = 0, animLengthVariation = 0, animScale = 0, animScaleVariation = 0;
+	};
 	struct Force
 	{
 		std::string id;
@@ -200,7 +226,7 @@ public:
 	std::vector<Material> materials;
 	std::vector<Geometry> geometries;
 	std::vector<Controller> controllers;
-	std::vector<std::string> emitters;
+	std::vector<Emitter> emitters;
 	std::vector<Force> forces;
 	std::vector<VisualScene> visualScenes;
 	std::vector<SceneInstance> scene;

@@ -241,22 +241,21 @@ TEST_F(ColladaConstructTest, TheRootBindsCamerasSkinsAndParticleSystemsOnceTheTr
 	EXPECT_EQ(1u, skin->getAttachCount());
 	ASSERT_EQ(1u, root->ParticleSystems.size());
 	CParticleSystemSceneNode* ps = *root->ParticleSystems.begin();
-	EXPECT_TRUE(ps->Initialized);
-	EXPECT_EQ(1u, ps->AttachCount);
-	ASSERT_EQ(1u, ps->Materials.size());
-	EXPECT_STREQ("m1", ps->Materials[0]->getName());
+	EXPECT_NE(nullptr, ps->getParticleSystem());
+	ASSERT_EQ(1u, ps->getMaterials().size());
+	EXPECT_STREQ("m1", ps->getMaterials()[0]->getName());
 	particle_system::CWindForceSceneNode* force = nullptr;
 	for (auto it = child(child(root))->getChildren().begin(); it != child(child(root))->getChildren().end(); ++it)
 		if (!force)
 			force = dynamic_cast<particle_system::CWindForceSceneNode*>(*it);
 	ASSERT_NE(nullptr, force);
 	EXPECT_EQ(scene::makeNodeTypeCode('d', 'a', 'e', 'f'), static_cast<u32>(force->getType()));
-	EXPECT_EQ(1.f, force->Strength);
-	EXPECT_EQ(2.f, force->Decay);
-	EXPECT_EQ(4.f, force->Turbulence);
-	EXPECT_EQ(6.f, force->Scale);
-	EXPECT_EQ(9, force->Type);
-	EXPECT_EQ(&force->getAbsoluteTransformation(), &force->Frame);
+	EXPECT_EQ(1.f, force->Params.Strength);
+	EXPECT_EQ(2.f, force->Params.Decay);
+	EXPECT_EQ(4.f, force->Params.Turbulence);
+	EXPECT_EQ(6.f, force->Params.Scale);
+	EXPECT_EQ(9, force->Params.Type);
+	EXPECT_EQ(&force->getAbsoluteTransformation(), force->Params.Matrix);
 	root->drop();
 	late->drop();
 }
