@@ -236,7 +236,14 @@ void COpenGLESDriver::drawStencilShadow(bool clearStencilBuffer, SColor leftUpEd
 	gl.Enable(GL_STENCIL_TEST);
 	gl.StencilFunc(GL_NOTEQUAL, 0, ~0u);
 	gl.StencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+	// the quad covers the whole screen: in clip space whatever the camera's projection,
+	// and over whatever depth the scene left (the depth function is restored below)
+	gl.DepthFunc(GL_ALWAYS);
 	++DrawCalls;
+	gl.MatrixMode(GL_PROJECTION);
+	gl.PushMatrix();
+	gl.LoadIdentity();
+	gl.MatrixMode(GL_MODELVIEW);
 	gl.PushMatrix();
 	gl.LoadIdentity();
 	const GLfloat pos[12] = {-1.1f, 1.1f, 0.9f, -1.1f, -1.1f, 0.9f, 1.1f, 1.1f, 0.9f, 1.1f, -1.1f, 0.9f};
@@ -249,6 +256,9 @@ void COpenGLESDriver::drawStencilShadow(bool clearStencilBuffer, SColor leftUpEd
 	if (clearStencilBuffer)
 		gl.Clear(GL_STENCIL_BUFFER_BIT);
 	gl.PopMatrix();
+	gl.MatrixMode(GL_PROJECTION);
+	gl.PopMatrix();
+	gl.MatrixMode(GL_MODELVIEW);
 	s.restore(true);
 }
 

@@ -307,19 +307,12 @@ TEST_F(ShadowGLTest, CubeShadowDarkensTheFloorBelowItInBothMethods)
 		shadow->updateShadowVolumes();
 		ASSERT_EQ(shadow->getVolumeCount(), 1);
 		Smgr->drawAll();
-		// the shadow quad lies at z 0.9 on whatever matrices are current: it is drawn in
-		// clip space here, over the depth of the scene
-		glMatrixMode(GL_PROJECTION);
-		glPushMatrix();
-		glLoadIdentity();
-		glMatrixMode(GL_MODELVIEW);
-		glDisable(GL_DEPTH_TEST);
+		// under the camera's perspective projection and over the scene's depth
 		const video::SColor dark(150, 0, 0, 0);
 		Driver->drawStencilShadow(true, dark, dark, dark, dark);
-		glEnable(GL_DEPTH_TEST);
-		glMatrixMode(GL_PROJECTION);
-		glPopMatrix();
-		glMatrixMode(GL_MODELVIEW);
+		GLint depthFunc = 0;
+		glGetIntegerv(GL_DEPTH_FUNC, &depthFunc);
+		EXPECT_NE(depthFunc, GL_ALWAYS);
 		Driver->endScene();
 
 		auto at = [&](const core::vector3df& p) {
