@@ -146,7 +146,7 @@ texture_cache::region* texture_cache::find_used_region(int width, int height)
 	bool found = false;
 	key best_key;
 	int best = -1;
-	for (hash<key, int, fixed_size_hash<key> >::iterator it = m_keys.begin(); it != m_keys.end(); ++it)
+	for (hash<key, int, key_hash>::iterator it = m_keys.begin(); it != m_keys.end(); ++it)
 	{
 		const region& r = m_blocks[it->second];
 		if (r.width < wb || r.height < hb)
