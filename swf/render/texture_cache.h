@@ -112,6 +112,8 @@ protected:
 	uint8_t* m_locked_pixels = nullptr;
 	int m_blocks_x = 0;
 	int m_blocks_y = 0;
+	//! log2 of m_blocks_x when it is a power of two, else -1.
+	int m_blocks_x_shift = -1;
 };
 
 //! entry i is floor(sqrt(255 * i)).
