@@ -70,23 +70,36 @@ const std::string& paragraph()
 	return t;
 }
 
+// The paragraph in a multiline field of DejaVu Sans, on a player of its own
+// whose context holds the given glyph provider.
+struct ParagraphField
+{
+	explicit ParagraphField(glyph_provider* provider)
+	{
+		register_fontfile_callback(fontFile);
+		Context.m_glyph_provider = provider;
+		Player = new player(&Context);
+		Def = new edit_text_character_def(Player.get_ptr(), kWidth + 4, 2000);
+		Def->m_font->set_name("DejaVu");
+		Def->m_text_height = kPixels * 20.0f;
+		Def->m_multiline = true;
+		Field = new edit_text_character(Player.get_ptr(), nullptr, Def.get_ptr(), 1);
+		Field->set_text_value(paragraph().c_str(), false);
+	}
+	player_context Context;
+	smart_ptr<player> Player;
+	smart_ptr<edit_text_character_def> Def;
+	smart_ptr<edit_text_character> Field;
+};
+
 void Layout_swf(benchmark::State& state)
 {
-	register_fontfile_callback(fontFile);
-	player_context context;
-	context.m_glyph_provider = new glyph_provider(0, 0, false);
-	smart_ptr<player> p = new player(&context);
-	smart_ptr<edit_text_character_def> def = new edit_text_character_def(p.get_ptr(), kWidth + 4, 2000);
-	def->m_font->set_name("DejaVu");
-	def->m_text_height = kPixels * 20.0f;
-	def->m_multiline = true;
-	smart_ptr<edit_text_character> field = new edit_text_character(p.get_ptr(), nullptr, def.get_ptr(), 1);
-	field->set_text_value(paragraph().c_str(), false);
+	ParagraphField text(new glyph_provider(0, 0, false));
 	int lines = 0;
 	for (auto _ : state)
 	{
-		field->format_text(false);
-		lines = field->get_records().size();
+		text.Field->format_text(false);
+		lines = text.Field->get_records().size();
 		benchmark::DoNotOptimize(lines);
 	}
 	state.counters["records"] = lines;
@@ -149,28 +162,20 @@ public:
 
 int displayUnderCallgrind()
 {
-	register_fontfile_callback(fontFile);
 	NullRenderHandler handler;
 	set_render_handler(&handler);
-	player_context context;
-	context.m_glyph_provider = new glyph_provider(512, 512, false);
-	smart_ptr<player> p = new player(&context);
-	smart_ptr<edit_text_character_def> def = new edit_text_character_def(p.get_ptr(), kWidth + 4, 2000);
-	def->m_font->set_name("DejaVu");
-	def->m_text_height = kPixels * 20.0f;
-	def->m_multiline = true;
-	smart_ptr<edit_text_character> field = new edit_text_character(p.get_ptr(), nullptr, def.get_ptr(), 1);
-	field->set_text_value(paragraph().c_str(), false);
+	ParagraphField text(new glyph_provider(512, 512, false));
+	edit_text_character* field = text.Field.get_ptr();
 	field->format_text(false);
 	array<text_glyph_record>& records = field->get_records();
 	int glyphs = 0;
 	for (int r = 0; r < records.size(); ++r)
 		glyphs += records[r].glyphs.size();
 	// the first drawing renders the glyphs into the texture
-	display_glyph_records(nullptr, field.get_ptr(), records, nullptr, nullptr, 0, 0, 0);
+	display_glyph_records(nullptr, field, records, nullptr, nullptr, 0, 0, 0);
 	handler.Bitmaps = 0;
 	CALLGRIND_START_INSTRUMENTATION;
-	display_glyph_records(nullptr, field.get_ptr(), records, nullptr, nullptr, 0, 0, 0);
+	display_glyph_records(nullptr, field, records, nullptr, nullptr, 0, 0, 0);
 	CALLGRIND_STOP_INSTRUMENTATION;
 	set_render_handler(nullptr);
 	std::printf("drew %d glyphs in %d records (%d bitmaps)\n", glyphs, records.size(), handler.Bitmaps);
