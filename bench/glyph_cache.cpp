@@ -11,8 +11,10 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_CACHE_H
+#include FT_MODULE_H
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace
@@ -32,13 +34,15 @@ bool fontFile(const char*, bool, bool, char* buffer, int size)
 int64_t useAll(glyph_provider& p)
 {
 	int64_t sum = 0;
-	face_entity* face = p.get_face_entity("DejaVu", false, false);
+	// the name as a font object holds it (FreeType's side holds its face id)
+	static const vq_string name("DejaVu");
+	face_entity* face = p.get_face_entity(name, false, false);
 	for (int size : kSizes)
 		for (int code = 32; code < 127; ++code)
 		{
 			rect bounds;
 			float advance = 0;
-			p.get_char_image(static_cast<uint16_t>(code), "DejaVu", false, false, size, &bounds, &advance);
+			p.get_char_image(static_cast<uint16_t>(code), name, false, false, size, &bounds, &advance);
 			rect region;
 			p.get_texture_cache()->get_glyph_region(static_cast<uint16_t>(code), face, size,
 			                                        glyph_texture_cache::filter_info(), &region);
@@ -68,11 +72,23 @@ void Cached_swf(benchmark::State& state)
 
 FT_Error requester(FTC_FaceID, FT_Library lib, FT_Pointer, FT_Face* face) { return FT_New_Face(lib, kFace, 0, face); }
 
+// The cache manager of this FreeType leaves its running weight unset when it
+// is made; whatever an earlier block left there (often more than the budget,
+// once enough managers have come and gone) makes it flush its glyphs on
+// every lookup, so that the "cached" pass renders everything again. Zeroed
+// blocks start it at 0, as it intends.
+void* zeroedAlloc(FT_Memory, long size) { return std::calloc(1, static_cast<size_t>(size)); }
+void zeroedFree(FT_Memory, void* block) { std::free(block); }
+void* zeroedRealloc(FT_Memory, long, long size, void* block) { return std::realloc(block, static_cast<size_t>(size)); }
+FT_MemoryRec_ s_zeroed = {nullptr, zeroedAlloc, zeroedFree, zeroedRealloc};
+
 struct Ftc
 {
 	Ftc()
 	{
-		FT_Init_FreeType(&Lib);
+		FT_New_Library(&s_zeroed, &Lib);
+		FT_Add_Default_Modules(Lib);
+		FT_Set_Default_Properties(Lib);
 		FTC_Manager_New(Lib, 1, 3, 0, requester, nullptr, &Manager);
 		FTC_CMapCache_New(Manager, &CMap);
 		FTC_SBitCache_New(Manager, &SBits);
@@ -80,7 +96,7 @@ struct Ftc
 	~Ftc()
 	{
 		FTC_Manager_Done(Manager);
-		FT_Done_FreeType(Lib);
+		FT_Done_Library(Lib);
 	}
 	int64_t useAll()
 	{

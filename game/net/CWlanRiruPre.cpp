@@ -42,7 +42,8 @@ bool peerGone(int error)
 
 } // namespace
 
-CWlanRiruPre::CWlanRiruPre(bool online) : m_socket(-1), m_mode(MODE_IDLE), m_answeredNext(0)
+CWlanRiruPre::CWlanRiruPre(bool online)
+	: m_socket(-1), m_mode(MODE_IDLE), m_answeredNext(0), m_batchCount(0), m_batchNext(0)
 {
 	m_connectionType = online ? NetworkCst::ONLINE : NetworkCst::WIFI;
 	Host[0] = 0;
@@ -62,6 +63,8 @@ bool CWlanRiruPre::InitSocket(bool server)
 	if (m_socket >= 0)
 		return true;
 	m_socket = socket(AF_INET, SOCK_DGRAM, IPPROTO_UDP);
+	// nothing read ahead from an earlier socket belongs to this one
+	m_batchCount = m_batchNext = 0;
 	if (m_socket < 0)
 	{
 		logger::error("CWlanRiruPre: socket failed (%s)\n", std::strerror(errno));
@@ -103,6 +106,7 @@ void CWlanRiruPre::CleanUp()
 	if (m_socket >= 0)
 		close(m_socket);
 	m_socket = -1;
+	m_batchCount = m_batchNext = 0;
 	ClearDevicesList();
 	m_mode = MODE_IDLE;
 	m_established = false;
@@ -130,9 +134,42 @@ int CWlanRiruPre::SendTo(const void* data, unsigned int length, const sockaddr_i
 long CWlanRiruPre::ReceiveFrom(unsigned char* buffer, unsigned int size, sockaddr_in& from)
 {
 	std::memset(&from, 0, sizeof(from));
-	socklen_t fromLength = sizeof(from);
-	// never waits: an empty socket answers EAGAIN
-	return static_cast<long>(recvfrom(m_socket, buffer, size, MSG_DONTWAIT, reinterpret_cast<sockaddr*>(&from), &fromLength));
+	if (m_batchNext == m_batchCount)
+	{
+		// a system call per datagram costs more than the datagram's own work:
+		// take what is waiting, up to a batch, in one call
+		m_batchCount = m_batchNext = 0;
+		mmsghdr messages[RecvBatch];
+		iovec parts[RecvBatch];
+		std::memset(messages, 0, sizeof(messages));
+		std::memset(m_batchFrom, 0, sizeof(m_batchFrom));
+		for (int i = 0; i < RecvBatch; ++i)
+		{
+			parts[i].iov_base = m_batch[i];
+			parts[i].iov_len = RecvBufferSize;
+			messages[i].msg_hdr.msg_name = &m_batchFrom[i];
+			messages[i].msg_hdr.msg_namelen = sizeof(m_batchFrom[i]);
+			messages[i].msg_hdr.msg_iov = &parts[i];
+			messages[i].msg_hdr.msg_iovlen = 1;
+		}
+		// never waits: an empty socket answers EAGAIN
+		const int n = recvmmsg(m_socket, messages, RecvBatch, MSG_DONTWAIT, nullptr);
+		if (n <= 0)
+		{
+			if (n == 0)
+				errno = EAGAIN;
+			return -1;
+		}
+		for (int i = 0; i < n; ++i)
+			m_batchLength[i] = messages[i].msg_len;
+		m_batchCount = static_cast<unsigned int>(n);
+	}
+	const unsigned int i = m_batchNext++;
+	// a datagram longer than the buffer is cut, as a plain read cuts it
+	const unsigned int length = m_batchLength[i] < size ? m_batchLength[i] : size;
+	std::memcpy(buffer, m_batch[i], length);
+	from = m_batchFrom[i];
+	return static_cast<long>(length);
 }
 
 bool CWlanRiruPre::IsTag(const unsigned char* data, unsigned int length) const
@@ -306,6 +343,7 @@ void CWlanRiruPre::Disconnect(int)
 	if (m_socket >= 0)
 		close(m_socket);
 	m_socket = -1;
+	m_batchCount = m_batchNext = 0;
 	for (unsigned int s = 0; s < MaxSlots; ++s)
 		RemoveDevice(s);
 	m_devicesNo = 0;

@@ -26,6 +26,8 @@ public:
 	static constexpr int MaxFailedReads = 16;
 	//! The host takes this many clients.
 	static constexpr int MaxJoined = 3;
+	//! Datagrams taken from the socket in one call and handed out one by one.
+	static constexpr int RecvBatch = 8;
 
 	explicit CWlanRiruPre(bool online);
 	~CWlanRiruPre() override;
@@ -55,6 +57,13 @@ public:
 	unsigned int m_mode;
 	sockaddr_in m_answered[MaxSlots];
 	unsigned int m_answeredNext;
+
+	// Datagrams read ahead of ReceiveFrom: one system call for up to RecvBatch
+	unsigned char m_batch[RecvBatch][RecvBufferSize];
+	unsigned int m_batchLength[RecvBatch];
+	sockaddr_in m_batchFrom[RecvBatch];
+	unsigned int m_batchCount;
+	unsigned int m_batchNext;
 
 protected:
 	//! Sends bytes to an address once the socket takes them (bounded wait); 0 or errno.

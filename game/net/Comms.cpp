@@ -280,6 +280,27 @@ unsigned int Comms::getAck(const ruv::core::array<PacketInfo>& received)
 void Comms::ApplyAck(unsigned char slot, unsigned int ack, unsigned int bits)
 {
 	ruv::core::array<PacketData>& queue = m_outQueue[slot];
+	const unsigned int n = queue.size();
+	if (n == 0 || bits == 0)
+		return;
+	// A queue in increasing order (unless its numbers wrapped past 2^32) holds
+	// every acknowledged number it has at or below its last one: one pass that
+	// keeps the rest in order, instead of a search and a shift per bit.
+	if (queue[0].seq <= queue[n - 1].seq)
+	{
+		unsigned int kept = 0;
+		for (unsigned int i = 0; i < n; ++i)
+		{
+			const unsigned int d = ack - queue[i].seq;
+			if (d <= 31 && (bits & (1u << d)))
+				continue;
+			if (kept != i)
+				queue[kept] = queue[i];
+			++kept;
+		}
+		queue.set_used(kept);
+		return;
+	}
 	for (unsigned int k = 0; k < 32 && queue.size(); ++k)
 	{
 		if (!(bits & (1u << k)))

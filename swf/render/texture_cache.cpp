@@ -74,6 +74,10 @@ void texture_cache::reset()
 	m_free.resize(0);
 	m_blocks_x = get_width() / 16;
 	m_blocks_y = get_height() / 16;
+	m_blocks_x_shift = -1;
+	for (int shift = 0; shift < 31 && m_blocks_x > 0; ++shift)
+		if (m_blocks_x == 1 << shift)
+			m_blocks_x_shift = shift;
 	m_blocks.resize(0);
 	m_blocks.resize(m_blocks_x * m_blocks_y);
 	if (m_blocks.size() > 0)
@@ -146,7 +150,7 @@ texture_cache::region* texture_cache::find_used_region(int width, int height)
 	bool found = false;
 	key best_key;
 	int best = -1;
-	for (hash<key, int, fixed_size_hash<key> >::iterator it = m_keys.begin(); it != m_keys.end(); ++it)
+	for (hash<key, int, key_hash>::iterator it = m_keys.begin(); it != m_keys.end(); ++it)
 	{
 		const region& r = m_blocks[it->second];
 		if (r.width < wb || r.height < hb)
@@ -168,6 +172,13 @@ texture_cache::region* texture_cache::find_used_region(int width, int height)
 void texture_cache::get_region_position(const region* r, int* x, int* y) const
 {
 	const int index = region_index(r);
+	// a power-of-two row (the usual texture) shifts instead of dividing
+	if (m_blocks_x_shift >= 0)
+	{
+		*x = (index & (m_blocks_x - 1)) * 16;
+		*y = (index >> m_blocks_x_shift) * 16;
+		return;
+	}
 	*x = m_blocks_x > 0 ? (index % m_blocks_x) * 16 : 0;
 	*y = m_blocks_x > 0 ? (index / m_blocks_x) * 16 : 0;
 }

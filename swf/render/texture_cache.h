@@ -35,6 +35,21 @@ public:
 			       spare1 == k.spare1;
 		}
 	};
+	//! Mixes the key's words (a byte-by-byte hash of 24 bytes costs more
+	//! than the rest of a cached glyph's lookup).
+	struct key_hash
+	{
+		uint32_t operator()(const key& k) const
+		{
+			uint64_t h = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(k.object)) * 0x9E3779B97F4A7C15ull;
+			h ^= ((static_cast<uint64_t>(k.code) << 32) | k.filter) * 0xC2B2AE3D27D4EB4Full;
+			h ^= (static_cast<uint64_t>(k.spare0) << 32) | k.spare1;
+			h ^= h >> 29;
+			h *= 0xBF58476D1CE4E5B9ull;
+			h ^= h >> 32;
+			return static_cast<uint32_t>(h);
+		}
+	};
 	//! A region starts at its block; width and height are in blocks.
 	struct region
 	{
@@ -93,10 +108,12 @@ protected:
 	uint64_t m_timestamp = 0;
 	array<region> m_blocks;
 	array<int> m_free;
-	hash<key, int, fixed_size_hash<key> > m_keys;
+	hash<key, int, key_hash> m_keys;
 	uint8_t* m_locked_pixels = nullptr;
 	int m_blocks_x = 0;
 	int m_blocks_y = 0;
+	//! log2 of m_blocks_x when it is a power of two, else -1.
+	int m_blocks_x_shift = -1;
 };
 
 //! entry i is floor(sqrt(255 * i)).

@@ -9,6 +9,7 @@
 #include "swf/render/bitmap_info.h"
 #include "swf/render/render_handler.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace vqswf
@@ -229,33 +230,37 @@ bool default_bitmap_font_entity::get_char_image(bitmap_glyph_data* data, uint16_
 			m_pixels.reserve(n + n / 2);
 			m_pixels.resize(n);
 		}
+		uint32_t* const out = m_pixels.data();
 		int filled = 0;
 		// packets stop at the record's end; what they did not fill stays zero
-		while (filled < n && in.ok() && in.left() > 0)
+		while (filled < n && in.left() > 0)
 		{
 			const uint8_t p = in.u8();
-			const int run = (p & 0x7F) + 1;
+			// a packet's pixels past the cell are not read
+			int run = (p & 0x7F) + 1;
+			if (run > n - filled)
+				run = n - filled;
 			if (p & 0x80)
 			{
 				const uint32_t pixel = in.be32();
 				if (!in.ok())
 					break;
-				for (int k = 0; k < run && filled < n; ++k)
-					m_pixels[filled++] = pixel;
+				std::fill(out + filled, out + filled + run, pixel);
+				filled += run;
 			}
 			else
 			{
-				for (int k = 0; k < run && filled < n; ++k)
-				{
-					const uint32_t pixel = in.be32();
-					if (!in.ok())
-						break;
-					m_pixels[filled++] = pixel;
-				}
+				// as many whole pixels as the record still holds
+				const int whole = static_cast<int>(in.left() / 4);
+				const int count = run < whole ? run : whole;
+				for (int k = 0; k < count; ++k)
+					out[filled + k] = in.be32();
+				filled += count;
+				if (count < run)
+					break;
 			}
 		}
-		for (int k = filled; k < n; ++k)
-			m_pixels[k] = 0;
+		std::fill(out + filled, out + n, 0u);
 		data->pitch = w * 4;
 		data->width = w;
 		data->height = h;

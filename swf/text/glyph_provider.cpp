@@ -54,6 +54,42 @@ face_entity::~face_entity()
 	delete file_data;
 }
 
+int face_entity::load_char(uint16_t code, int size, int32_t flags)
+{
+	if (!face)
+		return FT_Err_Invalid_Face_Handle;
+	if (m_loaded_flags == flags && m_loaded_code == code && m_loaded_size == size && m_pixel_size == size)
+		return 0;
+	m_loaded_flags = -1;
+	if (m_pixel_size != size)
+	{
+		// a size that does not take keeps the old one, and is asked again next time
+		m_pixel_size = FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(size)) ? 0 : size;
+	}
+	const FT_Error error = FT_Load_Char(face, code, flags);
+	if (!error)
+	{
+		m_loaded_code = code;
+		m_loaded_size = size;
+		m_loaded_flags = flags;
+	}
+	return error;
+}
+
+int face_entity::render_loaded()
+{
+	if (!face || m_loaded_flags != FT_LOAD_NO_BITMAP)
+		return FT_Err_Invalid_Argument;
+	// a face with bitmap strikes would take the bitmap in a rendering load
+	if (FT_HAS_FIXED_SIZES(face))
+		return load_char(m_loaded_code, m_loaded_size, FT_LOAD_RENDER);
+	m_loaded_flags = -1;
+	const FT_Error error = FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL);
+	if (!error)
+		m_loaded_flags = FT_LOAD_RENDER;
+	return error;
+}
+
 glyph_provider::glyph_provider(int texture_width, int texture_height, bool load_into_memory)
     : m_load_into_memory(load_into_memory)
 {
@@ -82,6 +118,8 @@ glyph_provider::~glyph_provider()
 
 face_entity* glyph_provider::get_face_entity(const vq_string& name, bool bold, bool italic)
 {
+	if (m_last_valid && m_last_bold == bold && m_last_italic == italic && m_last_name == name)
+		return m_last_face;
 	vq_string key = name;
 	if (bold)
 		key += "B";
@@ -89,7 +127,14 @@ face_entity* glyph_provider::get_face_entity(const vq_string& name, bool bold, b
 		key += "I";
 	smart_ptr<face_entity> found;
 	if (m_face_entities.get(key, &found))
-		return found.get_ptr();
+	{
+		m_last_valid = true;
+		m_last_name = name;
+		m_last_bold = bold;
+		m_last_italic = italic;
+		m_last_face = found.get_ptr();
+		return m_last_face;
+	}
 
 	vq_string path;
 	if (!get_fontfile(name.c_str(), path, bold, italic))
@@ -160,11 +205,10 @@ bitmap_info* glyph_provider::get_char_image(uint16_t code, const vq_string& name
 	if (!fe->glyph_entities.get(key, &ge))
 	{
 		FT_Face face = fe->face;
-		FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(size));
 		const FT_Glyph_Metrics* metrics = nullptr;
 		if (m_texture_cache)
 		{
-			if (FT_Load_Char(face, code, FT_LOAD_NO_BITMAP))
+			if (fe->load_char(code, size, FT_LOAD_NO_BITMAP))
 				return nullptr;
 			metrics = &face->glyph->metrics;
 			ge = new glyph_entity();
@@ -178,7 +222,7 @@ bitmap_info* glyph_provider::get_char_image(uint16_t code, const vq_string& name
 		}
 		else
 		{
-			if (FT_Load_Char(face, code, FT_LOAD_RENDER))
+			if (fe->load_char(code, size, FT_LOAD_RENDER))
 				return nullptr;
 			metrics = &face->glyph->metrics;
 			image_alpha* im = draw_bitmap(face->glyph->bitmap);
@@ -281,14 +325,14 @@ bool glyph_texture_cache::add_glyph_region(uint16_t code, face_entity* entity, i
 	if (!pixels)
 		return false;
 	FT_Face face = entity->face;
-	FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(size));
 	// a glyph whose outline already exceeds the texture is not rendered at all
-	if (FT_Load_Char(face, code, FT_LOAD_NO_BITMAP))
+	// (the metrics just measured left the outline in the slot)
+	if (entity->load_char(code, size, FT_LOAD_NO_BITMAP))
 		return false;
 	const FT_Glyph_Metrics& outline = face->glyph->metrics;
 	if (outline.width / 64 > get_width() || outline.height / 64 > get_height())
 		return false;
-	if (FT_Load_Char(face, code, FT_LOAD_RENDER))
+	if (entity->render_loaded())
 		return false;
 	const FT_Bitmap& bm = face->glyph->bitmap;
 	const int pitch = bm.pitch < 0 ? -bm.pitch : bm.pitch;

@@ -43,11 +43,28 @@ public:
 	face_entity() {}
 	~face_entity() override;
 
+	//! Loads a code's glyph at a pixel size with FreeType's load flags into the
+	//! face's glyph slot, unless the slot holds exactly that load already;
+	//! FreeType's error.
+	int load_char(uint16_t code, int size, int32_t flags);
+	//! Renders the glyph in the slot (loaded without bitmaps) as a load with
+	//! FT_LOAD_RENDER would have; FreeType's error.
+	int render_loaded();
+
 	vq_string file_name;
 	membuf* file_data = nullptr;
 	FT_Face face = nullptr;
 	//! By code | (pixel size << 16).
 	hash<int, glyph_entity*> glyph_entities;
+
+private:
+	// The pixel size last set: setting a size, even the same one, makes
+	// FreeType run the font's size program again before the next load.
+	int m_pixel_size = 0;
+	// What the glyph slot holds (flags -1: nothing known).
+	uint16_t m_loaded_code = 0;
+	int m_loaded_size = 0;
+	int32_t m_loaded_flags = -1;
 };
 
 //! The glyph texture of device fonts: one alpha texture of FreeType glyph
@@ -123,6 +140,13 @@ private:
 	smart_ptr<canvas> m_canvas;
 	hash<vq_string, smart_ptr<face_entity>, string_hash_functor<vq_string> > m_face_entities;
 	glyph_texture_cache* m_texture_cache = nullptr;
+	// The last style key answered from the table (every glyph of a text asks
+	// for the same one); the table keeps its entries for the provider's life.
+	bool m_last_valid = false;
+	vq_string m_last_name;
+	bool m_last_bold = false;
+	bool m_last_italic = false;
+	face_entity* m_last_face = nullptr;
 };
 
 } // namespace vqswf

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 using kvtest::MpDatagramWriter;
 using kvtest::RecordingComms;
@@ -116,6 +117,45 @@ TEST_F(Layer, UnacknowledgedMessagesAreResentEvery500ms)
 	// acknowledged inside a reliable message from the peer: gone for good
 	recv(MpDatagramWriter::reliable(0, 0, 1, MpDatagramWriter::startMatch()));
 	EXPECT_EQ(c.m_outQueue[0].size(), 0u);
+}
+
+TEST_F(Layer, AcknowledgementBitsRemoveExactlyTheRecordsTheyNameAndKeepTheOrder)
+{
+	struct Case
+	{
+		unsigned firstSeq;
+		int queued;
+		unsigned ack;
+		unsigned bits;
+		std::vector<unsigned> left;
+	};
+	const Case cases[] = {
+		// holes: 4, 2 and 0 of 0..5
+		{0, 6, 4, 0x15, {1, 3, 5}},
+		// bits below the queue's first number and above its last name nothing
+		{10, 3, 40, 0x80000001u, {10, 11, 12}},
+		{10, 3, 11, 0xFFFFFFFFu, {12}},
+		// numbers past 2^32 wrap inside the queue
+		{0xFFFFFFFEu, 4, 1, 0xB, {0xFFFFFFFFu}},
+	};
+	for (const Case& k : cases)
+	{
+		RecordingComms layer;
+		DeviceDetails* d = DeviceDetails::Create();
+		layer.AddDevice(d, 0, false);
+		layer.Connected(0);
+		layer.m_clock = &clock;
+		layer.m_nextSeq = k.firstSeq;
+		unsigned char payload = 'p';
+		for (int i = 0; i < k.queued; ++i)
+			layer.PutCustomMessageInQueue(&payload, 1, 0, true);
+		std::string ack = MpDatagramWriter::unreliable(MpDatagramWriter::acknowledge(0, k.ack, k.bits));
+		layer.OnDataRecv(reinterpret_cast<unsigned char*>(&ack[0]), static_cast<unsigned>(ack.size()), 0);
+		std::vector<unsigned> left;
+		for (unsigned i = 0; i < layer.m_outQueue[0].size(); ++i)
+			left.push_back(layer.m_outQueue[0][i].seq);
+		EXPECT_EQ(left, k.left) << "ack " << k.ack << " bits " << k.bits;
+	}
 }
 
 TEST_F(Layer, SeparateAcknowledgementsOnlyAfter200msAndOnlyWithSomethingToAcknowledge)

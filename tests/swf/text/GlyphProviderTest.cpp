@@ -98,6 +98,41 @@ TEST_F(GlyphProviderTest, MetricsAndTexelsEqualFreeTypesOwnRendering)
 		}
 }
 
+TEST_F(GlyphProviderTest, ARegionAtAnotherSizeThanTheLastMeasureHoldsItsOwnGlyph)
+{
+	// measuring leaves the glyph in the face's slot at its pixel size: the
+	// region of the same code at another size must not take it over
+	glyph_provider provider(512, 512, false);
+	Reference ref;
+	face_entity* face = provider.get_face_entity("DejaVu", false, false);
+	const int width = provider.get_texture_cache()->get_width();
+	const int sizes[] = {12, 33, 20};
+	for (int code : {'A', 'g', '%'})
+		for (int k = 0; k < 3; ++k)
+		{
+			const int size = sizes[k];
+			const int other = sizes[(k + 1) % 3];
+			rect bounds;
+			float advance = 0;
+			ASSERT_NE(provider.get_char_image(static_cast<uint16_t>(code), "DejaVu", false, false, size, &bounds,
+			                                  &advance),
+			          nullptr);
+			EXPECT_FLOAT_EQ(advance,
+			                static_cast<float>(ref.load(code, size, FT_LOAD_NO_BITMAP)->metrics.horiAdvance) *
+			                    (16.0f / size));
+			rect region;
+			ASSERT_TRUE(provider.get_texture_cache()->get_glyph_region(static_cast<uint16_t>(code), face, other,
+			                                                           glyph_texture_cache::filter_info(), &region));
+			const FT_Bitmap& bm = ref.load(code, other, FT_LOAD_RENDER)->bitmap;
+			const uint8_t* tex = texels(provider.get_texture_cache());
+			for (unsigned y = 0; y < bm.rows; ++y)
+				for (unsigned x = 0; x < bm.width; ++x)
+					ASSERT_EQ(tex[(static_cast<int>(region.y_min) + y) * width + static_cast<int>(region.x_min) + x],
+					          bm.buffer[y * bm.pitch + x])
+					    << code << " at " << other;
+		}
+}
+
 TEST_F(GlyphProviderTest, FaceKeysShareFilesAndRememberFailures)
 {
 	glyph_provider provider(0, 0, true);
