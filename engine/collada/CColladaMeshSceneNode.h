@@ -71,24 +71,6 @@ protected:
 	core::array<s8> Transparent;
 };
 
-namespace collada
-{
-
-class CSkinnedMeshSceneNode : public CColladaMeshSceneNode
-{
-public:
-	using CColladaMeshSceneNode::CColladaMeshSceneNode;
-	scene::ESCENE_NODE_TYPE getType() const override { return scene::ESNT_COLLADA_SKIN_MESH; }
-};
-
-class CModularSkinnedMeshSceneNode : public CSkinnedMeshSceneNode
-{
-public:
-	using CSkinnedMeshSceneNode::CSkinnedMeshSceneNode;
-	scene::ESCENE_NODE_TYPE getType() const override { return scene::ESNT_COLLADA_MODULAR_SKIN; }
-};
-
-} // namespace collada
 } // namespace ruv
 
 #endif
