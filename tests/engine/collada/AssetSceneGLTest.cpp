@@ -15,7 +15,7 @@
 #include "tests/support/AssetSceneFixtures.h"
 #include "tests/support/PngWriter.h"
 #include "tests/engine/support/SceneTestSupport.h"
-#include "tests/engine/video/gl/GLDriverFixture.h"
+#include "tests/engine/support/AssetGLTest.h"
 
 #include <cmath>
 #include <unistd.h>
@@ -30,94 +30,7 @@ namespace kvtest
 namespace
 {
 
-class AssetSceneGLTest : public GLDriverTest
-{
-protected:
-	int surfaceWidth() const override { return 64; }
-	int surfaceHeight() const override { return 64; }
-	void SetUp() override
-	{
-		GLDriverTest::SetUp();
-		if (!Driver)
-			return;
-		Dir = makeTempDir();
-		ASSERT_EQ(chdir(Dir.c_str()), 0);
-		FileSystem = new (EMH_DEFAULT) io::CFileSystem();
-		// a driver that loads the asset files' pictures from the folder
-		Driver->drop();
-		SVezirariCreationParameters p;
-		p.DriverType = video::EDT_OGLES1;
-		p.WindowSize = core::dimension2d<s32>(surfaceWidth(), surfaceHeight());
-		Driver = static_cast<video::COpenGLESDriver*>(video::createOpenGLES1Driver(p, FileSystem));
-		ASSERT_NE(nullptr, Driver);
-		Cache = new (EMH_DEFAULT) CResFileManager(nullptr);
-		Cache->setServices(FileSystem, Driver);
-		Smgr = new (EMH_DEFAULT) scene::CSceneManager(Driver, FileSystem, nullptr);
-	}
-	void TearDown() override
-	{
-		if (Smgr)
-			Smgr->drop();
-		if (Cache)
-			Cache->drop();
-		if (FileSystem)
-			FileSystem->drop();
-		if (!Dir.empty())
-		{
-			EXPECT_EQ(chdir("/"), 0);
-			removeTree(Dir);
-		}
-		GLDriverTest::TearDown();
-	}
-
-	//! Builds the file's scene below the manager's root.
-	CRootSceneNode* load(const BdaeWriter& w)
-	{
-		const std::vector<uint8_t> bytes = w.build();
-		writeFileBytes(Dir + "/s.bdae", std::string(bytes.begin(), bytes.end()));
-		scene::ISceneNode* root = CColladaDatabase::constructScene("s.bdae", false, &CColladaDatabase::DefaultFactory);
-		if (!root)
-			return nullptr;
-		Smgr->getRootSceneNode()->addChild(root);
-		root->drop();
-		return dynamic_cast<CRootSceneNode*>(root);
-	}
-	void camera(const core::vector3df& at, const core::vector3df& target = core::vector3df(0, 0, 0))
-	{
-		if (!Cam)
-			Cam = Smgr->addCameraSceneNode(nullptr, at, target);
-		Cam->setPosition(at);
-		Cam->setTarget(target);
-	}
-	void frame(f32 step = 0)
-	{
-		Driver->setClearColor(video::SColor(255, 0, 0, 0));
-		Driver->beginScene();
-		Driver->clearBuffers(video::ECBF_COLOR | video::ECBF_DEPTH);
-		Smgr->update(step);
-		Smgr->drawAll();
-		Driver->endScene();
-		expectNoGLError("frame");
-	}
-	//! The pixel onto which a world point projects through the active camera.
-	RGBA at(const core::vector3df& p)
-	{
-		scene::ICameraSceneNode* cam = Smgr->getActiveCamera();
-		core::matrix4 m = cam->getProjectionMatrix() * cam->getViewMatrix();
-		f32 h[4];
-		m.transformVect(h, p);
-		const f32 x = (h[0] / h[3] + 1.f) * 0.5f * surfaceWidth();
-		const f32 y = (1.f - h[1] / h[3]) * 0.5f * surfaceHeight();
-		return topPixel((int)x, (int)y);
-	}
-	RGBA centre() { return topPixel(surfaceWidth() / 2, surfaceHeight() / 2); }
-
-	std::string Dir;
-	io::IFileSystem* FileSystem = nullptr;
-	CResFileManager* Cache = nullptr;
-	scene::CSceneManager* Smgr = nullptr;
-	scene::ICameraSceneNode* Cam = nullptr;
-};
+typedef AssetGLTest AssetSceneGLTest;
 
 const RGBA BLACK{0, 0, 0, 255}, RED{255, 0, 0, 255}, YELLOW{255, 255, 0, 255};
 
