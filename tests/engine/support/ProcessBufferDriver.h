@@ -8,6 +8,8 @@
 #include "engine/core/ruvProcessBuffer.h"
 #include "engine/video/CNullDriver.h"
 
+#include <cstring>
+
 namespace kvtest
 {
 
@@ -22,6 +24,8 @@ inline ruv::u32 takeScratch(ruv::u32 start, ruv::u32 end, ruv::u32 mask, ruv::vi
 	ruv::u8* block = static_cast<ruv::u8*>(ruv::allocProcessBuffer(static_cast<ruv::s32>((end - start) * stride)));
 	if (!block)
 		return 8;
+	// stale memory, as a reused heap block holds: whatever is not written shows
+	std::memset(block, 0x7F, static_cast<size_t>(end - start) * stride);
 	ruv::u8* base = block - static_cast<size_t>(start) * stride;
 	a.Position.Data = base;
 	a.Position.Stride = stride;
@@ -52,6 +56,8 @@ public:
 	{
 		++Requests;
 		LastMask = mask;
+		if (Requests == FailRequest)
+			return 8;
 		const ruv::u32 r = takeScratch(start, end, mask, type, a);
 		Taken += r == 4;
 		return r;
@@ -63,6 +69,8 @@ public:
 	}
 
 	ruv::u32 Requests = 0, Taken = 0, Released = 0, LastMask = 0;
+	//! The request of this number (from 1) finds no memory.
+	ruv::u32 FailRequest = 0;
 };
 
 } // namespace kvtest
