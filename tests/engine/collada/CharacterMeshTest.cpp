@@ -701,3 +701,42 @@ TEST_F(CharacterTest, ModularNodeWritesAndReadsOneEnumerationPerCategory)
 	EXPECT_EQ(0, m->getCurrentModuleId(1));
 	in->drop();
 }
+
+TEST_F(CharacterTest, CutAndOversizedCharacterFilesAreRefusedOrDrawnWhole)
+{
+	BdaeWriter skins = weightedSkin();
+	skins.geometries.push_back(characters::movedQuad("target", 4));
+	skins.controllers.push_back(characters::morph("morph", "#body", {1}, {0.5f}));
+	skins.controllers.push_back(characters::skin("over", "#morph", {"a"}));
+	skins.visualScenes[0].nodes.push_back(assets::node("m", {characters::controllerInstance("#over", 0)}));
+	for (const BdaeWriter& w : {skins, characters::modularCharacter()})
+	{
+		const std::vector<uint8_t> whole = w.build();
+		std::vector<std::vector<uint8_t>> inputs;
+		for (size_t cut : {size_t(16), whole.size() / 3, whole.size() / 2, whole.size() - 1})
+			inputs.emplace_back(whole.begin(), whole.begin() + cut);
+		inputs.push_back(whole);
+		inputs.back().resize(whole.size() + 4096, 0xFF);
+		for (const std::vector<uint8_t>& bytes : inputs)
+		{
+			SCOPED_TRACE(bytes.size());
+			Blocks.emplace_back(bytes.size() / 4 + 1);
+			std::memcpy(Blocks.back().data(), bytes.data(), bytes.size());
+			const std::string name = "cut" + std::to_string(Blocks.size()) + ".bdae";
+			io::IReadFile* file =
+				io::createMemoryReadFile(Blocks.back().data(), static_cast<long>(bytes.size()), name.c_str(), false);
+			CColladaDatabase db(file, false, &CColladaDatabase::DefaultFactory);
+			file->drop();
+			// a cut file is refused whole; an oversized one draws as the file it holds
+			EXPECT_EQ(bytes.size() > whole.size(), db.getResFile() != nullptr);
+			scene::ISceneNode* root = db.getResFile() ? db.constructScene(false) : nullptr;
+			if (!root)
+				continue;
+			Smgr->getRootSceneNode()->addChild(root);
+			root->drop();
+			frames(2);
+			EXPECT_EQ(Driver->Taken, Driver->Released);
+			root->remove();
+		}
+	}
+}
