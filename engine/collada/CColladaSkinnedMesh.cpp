@@ -133,9 +133,10 @@ bool CColladaSkinnedMesh::checkSkin()
 	const u32 j = joints > 0 ? static_cast<u32>(joints) : 0;
 	if (!reason && j)
 	{
-		JointNames = img.array<Ref>(Skin->Joints, j);
-		InverseBind = img.array<f32>(Skin->InverseBindMatrices, j * 16u);
-		if (!JointNames || !InverseBind || j > img.size() / 64)
+		// a matrix takes 64 bytes: more joints than that cannot lie in the image
+		JointNames = j <= img.size() / 64 ? img.array<Ref>(Skin->Joints, j) : nullptr;
+		InverseBind = JointNames ? img.array<f32>(Skin->InverseBindMatrices, j * 16u) : nullptr;
+		if (!JointNames || !InverseBind)
 			reason = "joints";
 		if (!reason && Skin->JointBoxCount && !(JointBoxes = img.array<f32>(Skin->JointBoxes, j * 6u)))
 			reason = "joint boxes";
