@@ -58,6 +58,8 @@ public:
 protected:
 	//! The material buffer i is drawn with: its asset material's, or its own.
 	const video::SMaterial* bufferMaterial(u32 i);
+	//! Draws buffer i, first preparing it when asked (and giving back what that took).
+	void drawBuffer(video::IVideoDriver* driver, u32 i, bool prepare);
 
 	collada::SNode* Node;
 	IColladaMesh* Mesh;

@@ -19,13 +19,6 @@ using namespace collada;
 namespace
 {
 
-video::S3DVertexComponentArrays* arraysOf(scene::IMeshBuffer* b)
-{
-	return b && b->getVertexType() == video::EVT_COMPONENT_ARRAYS
-		? static_cast<video::S3DVertexComponentArrays*>(b->getVertices())
-		: nullptr;
-}
-
 //! The module's first buffer and the vertex range it covers.
 struct SModulePart
 {
@@ -39,7 +32,7 @@ SModulePart modulePart(IColladaSkinnedMesh* m)
 {
 	SModulePart p;
 	p.Buffer = m && m->getMeshBufferCount() ? m->getMeshBuffer(0) : nullptr;
-	p.Arrays = arraysOf(p.Buffer);
+	p.Arrays = componentArraysOf(p.Buffer);
 	if (!p.Arrays)
 		return SModulePart();
 	p.Start = p.Buffer->getVertexIndexStart();
@@ -597,7 +590,7 @@ void CColladaModularSkinnedMesh::skin(u32 bufferIndex)
 	if (bufferIndex >= Buffers.size() || !Buffers[bufferIndex].MeshBuffer)
 		return;
 	const SModularMeshBuffer& merged = Buffers[bufferIndex];
-	video::S3DVertexComponentArrays* a = arraysOf(merged.MeshBuffer);
+	video::S3DVertexComponentArrays* a = componentArraysOf(merged.MeshBuffer);
 	u8* pos = static_cast<u8*>(a->Position.Data);
 	u8* nor = static_cast<u8*>(a->Normal.Data);
 	if (!pos)
@@ -632,7 +625,7 @@ u32 CColladaModularSkinnedMesh::onPrepareBufferForRendering(
 	CColladaMeshBufferRef* mb = Buffers[bufferIndex].MeshBuffer;
 	const u32 mask = mb->getMaterial().getFlag(video::EMF_LIGHTING) ? video::EVA_POSITION | video::EVA_NORMAL
 																	: video::EVA_POSITION;
-	video::S3DVertexComponentArrays* a = arraysOf(mb);
+	video::S3DVertexComponentArrays* a = componentArraysOf(mb);
 	if (!(mask & video::EVA_NORMAL))
 		a->Normal.Data = nullptr;
 	const u32 answer = driver->getProcessBuffer(mb->getVertexIndexStart(), mb->getVertexIndexEnd(), mask,

@@ -16,13 +16,6 @@ using namespace collada;
 namespace
 {
 
-const video::S3DVertexComponentArrays* arraysOf(const scene::IMeshBuffer* b)
-{
-	return b && b->getVertexType() == video::EVT_COMPONENT_ARRAYS
-		? static_cast<const video::S3DVertexComponentArrays*>(b->getVertices())
-		: nullptr;
-}
-
 bool floatNormals(const video::S3DVertexComponentArrays* a)
 {
 	return a && a->Normal.Data && a->Normal.Type == video::ECT_FLOAT;
@@ -66,7 +59,7 @@ bool CColladaMorphingMesh::usable(const IColladaMesh* mesh) const
 	{
 		const scene::IMeshBuffer* a = base->getMeshBuffer(i);
 		const scene::IMeshBuffer* b = mesh->getMeshBuffer(i);
-		const video::S3DVertexComponentArrays* v = arraysOf(b);
+		const video::S3DVertexComponentArrays* v = componentArraysOf(b);
 		if (!a || !v || a->getVertexIndexStart() != b->getVertexIndexStart() ||
 			a->getVertexIndexEnd() != b->getVertexIndexEnd() || !v->Position.Data ||
 			v->Position.Type != video::ECT_FLOAT)
@@ -170,7 +163,7 @@ void CColladaMorphingMesh::morph(u32 bufferIndex)
 		const STarget& e = Targets[t];
 		if (!e.Usable || e.Weight == 0.f)
 			continue;
-		const video::S3DVertexComponentArrays* src = arraysOf(e.Mesh->getMeshBuffer(bufferIndex));
+		const video::S3DVertexComponentArrays* src = componentArraysOf(e.Mesh->getMeshBuffer(bufferIndex));
 		const u8* p = static_cast<const u8*>(src->Position.Data) + static_cast<size_t>(start) * src->Position.Stride;
 		skinning::blendVectors(pos, dst.Position.Stride, p, src->Position.Stride, count, e.Weight, firstPosition);
 		firstPosition = false;

@@ -18,13 +18,6 @@ using namespace collada;
 namespace
 {
 
-video::S3DVertexComponentArrays* arraysOf(scene::IMeshBuffer* b)
-{
-	return b && b->getVertexType() == video::EVT_COMPONENT_ARRAYS
-		? static_cast<video::S3DVertexComponentArrays*>(b->getVertices())
-		: nullptr;
-}
-
 u32 componentMask(const scene::IMeshBuffer* b)
 {
 	return b->getMaterial().getFlag(video::EMF_LIGHTING) ? video::EVA_POSITION | video::EVA_NORMAL : video::EVA_POSITION;
@@ -35,7 +28,7 @@ u32 componentMask(const scene::IMeshBuffer* b)
 void IColladaSkinnedMesh::releaseProcessBuffer(video::IVideoDriver* driver, u32 bufferIndex)
 {
 	scene::IMeshBuffer* b = bufferIndex < getMeshBufferCount() ? getMeshBuffer(bufferIndex) : nullptr;
-	video::S3DVertexComponentArrays* a = arraysOf(b);
+	video::S3DVertexComponentArrays* a = componentArraysOf(b);
 	if (!a)
 		return;
 	const bool enabled = isSkinningEnabled();
@@ -122,7 +115,7 @@ bool CColladaSkinnedMesh::checkSkin()
 	for (u32 i = 0; i < n && !reason; ++i)
 	{
 		scene::IMeshBuffer* b = Source->getMeshBuffer(i);
-		const video::S3DVertexComponentArrays* a = arraysOf(b);
+		const video::S3DVertexComponentArrays* a = componentArraysOf(b);
 		if (!a || a->Position.Type != video::ECT_FLOAT || (a->Normal.Data && a->Normal.Type != video::ECT_FLOAT))
 			reason = "positions or normals that are not floats";
 		else
@@ -335,7 +328,7 @@ void CColladaSkinnedMesh::skin(u32 bufferIndex)
 	if (CacheDirty)
 		prepareSkeletonMtxCache();
 	const SBuffer& entry = Buffers[bufferIndex];
-	const video::S3DVertexComponentArrays* src = arraysOf(Source->getMeshBuffer(bufferIndex));
+	const video::S3DVertexComponentArrays* src = componentArraysOf(Source->getMeshBuffer(bufferIndex));
 	video::S3DVertexComponentArrays& dst = entry.Buffer->getArrays();
 	if (!src || !src->Position.Data || !dst.Position.Data)
 		return;
@@ -412,7 +405,7 @@ void CColladaSkinnedMesh::setIsSkinningEnabled(bool enabled)
 		for (u32 i = 0; i < Buffers.size(); ++i)
 		{
 			video::S3DVertexComponentArrays& a = Buffers[i].Buffer->getArrays();
-			const video::S3DVertexComponentArrays* s = arraysOf(Source->getMeshBuffer(i));
+			const video::S3DVertexComponentArrays* s = componentArraysOf(Source->getMeshBuffer(i));
 			if (enabled || !s)
 			{
 				a.Position.Data = nullptr;

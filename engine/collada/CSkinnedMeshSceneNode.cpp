@@ -65,25 +65,8 @@ void CSkinnedMeshSceneNode::render(void* renderData)
 	}
 	else
 		driver->setTransform(video::ETS_WORLD, AbsoluteTransformation);
-	const u32 i = static_cast<u32>(reinterpret_cast<uintptr_t>(renderData) - 1);
-	const bool prepares = skinning && !mesh->isPrepared();
-	scene::IMeshBuffer* buffer = getMeshBuffer(i);
-	if (!buffer)
-		return;
-	bool release = false;
-	if (prepares)
-	{
-		const u32 r = mesh->onPrepareBufferForRendering(EPBS_RENDERING, driver, i);
-		// no memory was given: the buffer has no vertices to draw this frame
-		if (!(r & 4) && r != 16)
-			return;
-		release = (r & 4) != 0;
-	}
-	if (const video::SMaterial* material = bufferMaterial(i))
-		driver->setMaterial(*material);
-	driver->drawMeshBuffer(buffer);
-	if (release)
-		mesh->releaseProcessBuffer(driver, i);
+	// this node prepares nothing while skinning is off: the buffers show the source then
+	drawBuffer(driver, static_cast<u32>(reinterpret_cast<uintptr_t>(renderData) - 1), skinning && !mesh->isPrepared());
 }
 
 // --- modular node
