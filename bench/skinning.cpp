@@ -106,6 +106,40 @@ BdaeWriter characterFile()
 	return w;
 }
 
+//! A module's geometry: a grid of 20 x 20 vertices (positions, normals, texture
+//! coordinates) as 722 triangles, at height y.
+BdaeWriter::Geometry moduleGrid(const std::string& id, float y)
+{
+	BdaeWriter::Geometry g = assets::quad(id);
+	const u32 side = 20;
+	std::vector<float>& p = g.sources[0].values;
+	std::vector<float>& n = g.sources[1].values;
+	p.clear();
+	n.clear();
+	BdaeWriter::VertexSource uv;
+	uv.components = 2;
+	for (u32 v = 0; v < side * side; ++v)
+	{
+		const float a = static_cast<float>(v % side) / side, b = static_cast<float>(v / side) / side;
+		p.insert(p.end(), {a, y + b, 0});
+		n.insert(n.end(), {0, 0, -1});
+		uv.values.insert(uv.values.end(), {a, b});
+	}
+	g.sources.push_back(uv);
+	BdaeWriter::MeshBuffer& b = g.meshBuffers[0];
+	b.texCoord0 = 2;
+	b.last = static_cast<int16_t>(side * side - 1);
+	b.indices.clear();
+	for (u32 r = 0; r + 1 < side; ++r)
+		for (u32 c = 0; c + 1 < side; ++c)
+		{
+			const uint16_t i = static_cast<uint16_t>(r * side + c);
+			b.indices.insert(b.indices.end(), {i, static_cast<uint16_t>(i + 1), static_cast<uint16_t>(i + side), static_cast<uint16_t>(i + 1),
+				static_cast<uint16_t>(i + side + 1), static_cast<uint16_t>(i + side)});
+		}
+	return g;
+}
+
 //! A modular character of 6 categories of two modules each, red and white alternating.
 BdaeWriter modularFile()
 {
@@ -117,14 +151,8 @@ BdaeWriter modularFile()
 		for (u32 m = 0; m < 2; ++m)
 		{
 			const std::string id = "m" + std::to_string(c) + std::to_string(m);
-			BdaeWriter::Geometry g = characters::movedQuad(id + "-g", 0.f, static_cast<float>(c));
-			BdaeWriter::VertexSource uv;
-			uv.components = 2;
-			uv.values = {0, 0, 1, 0, 1, 1, 0, 1};
-			g.sources.push_back(uv);
-			g.meshBuffers[0].texCoord0 = 2;
-			w.geometries.push_back(g);
-			w.controllers.push_back(characters::skin(id, "#" + id + "-g", {"hip"}));
+			w.geometries.push_back(moduleGrid(id + "-g", static_cast<float>(c)));
+			w.controllers.push_back(characters::skin(id, "#" + id + "-g", {"hip"}, 400));
 			cat.modules.push_back(characters::module("#" + id, c % 2 ? assets::WHITE_LIT : assets::RED_SOLID));
 		}
 		cat.defaultModule = cat.modules[0].url;
@@ -432,7 +460,7 @@ int countInstructions()
 	CColladaModularSkinnedMesh* m = meshBelow<CColladaModularSkinnedMesh>(root, scene::ESNT_COLLADA_MODULAR_SKIN);
 	if (!m)
 		return 1;
-	const u32 rebuilds = 1000;
+	const u32 rebuilds = 100;
 	u32 vertices = 0;
 	for (u32 b = 0; b < m->getMeshBufferCount(); ++b)
 		vertices += m->getMeshBuffer(b)->getVertexCount();

@@ -487,10 +487,21 @@ bool CColladaModularSkinnedMesh::buildMergedBuffer(u32 b, bool positionsFromProc
 		const video::S3DVertexComponentArrays& m = *p.Arrays;
 		// the module's vertices from its first one on, not from element 0
 		for (u32 t = 0; t < 2; ++t)
-			if (has[TCOORD0 + t] && hasTexCoords(m.TexCoord[t]))
-				for (u32 v = 0; v < p.Count; ++v)
-					readTexCoord(m.TexCoord[t], p.Start + v,
-						reinterpret_cast<f32*>(cursor[TCOORD0 + t] + static_cast<size_t>(v) * stride));
+		{
+			if (!has[TCOORD0 + t] || !hasTexCoords(m.TexCoord[t]))
+				continue;
+			u8* d = cursor[TCOORD0 + t];
+			const auto& tc = m.TexCoord[t];
+			if (tc.Type == video::ECT_FLOAT)
+			{
+				const u8* s = static_cast<const u8*>(tc.Data) + static_cast<size_t>(p.Start) * tc.Stride;
+				for (u32 v = 0; v < p.Count; ++v, d += stride, s += tc.Stride)
+					std::memcpy(d, s, 8);
+			}
+			else
+				for (u32 v = 0; v < p.Count; ++v, d += stride)
+					readTexCoord(tc, p.Start + v, reinterpret_cast<f32*>(d));
+		}
 		const video::S3DVertexComponentArrays::SComponent* colours[2] = {&m.Color0, &m.Color1};
 		for (u32 t = 0; t < 2; ++t)
 		{

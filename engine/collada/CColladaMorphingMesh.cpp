@@ -6,7 +6,6 @@
 #include "engine/os/os.h"
 #include "engine/video/IVideoDriver.h"
 
-#include <cstring>
 
 namespace ruv
 {
@@ -157,34 +156,72 @@ void CColladaMorphingMesh::morph(u32 bufferIndex)
 	u8* pos = static_cast<u8*>(dst.Position.Data) + static_cast<size_t>(start) * dst.Position.Stride;
 	u8* nor = dst.Normal.Data ? static_cast<u8*>(dst.Normal.Data) + static_cast<size_t>(start) * dst.Normal.Stride
 							  : nullptr;
-	bool firstPosition = true, firstNormal = true;
-	for (u32 t = 0; t < Targets.size(); ++t)
+	// entries that all have normals: positions and normals in one pass per group
+	bool together = nor != nullptr;
+	for (u32 t = 0; together && t < Targets.size(); ++t)
+		if (Targets[t].Usable && Targets[t].Weight != 0.f)
+			together = floatNormals(componentArraysOf(Targets[t].Mesh->getMeshBuffer(bufferIndex)));
+	if (together)
 	{
-		const STarget& e = Targets[t];
-		if (!e.Usable || e.Weight == 0.f)
-			continue;
-		const video::S3DVertexComponentArrays* src = componentArraysOf(e.Mesh->getMeshBuffer(bufferIndex));
-		const u8* p = static_cast<const u8*>(src->Position.Data) + static_cast<size_t>(start) * src->Position.Stride;
-		skinning::blendVectors(pos, dst.Position.Stride, p, src->Position.Stride, count, e.Weight, firstPosition);
-		firstPosition = false;
-		if (!nor)
-			continue;
-		if (firstNormal && !floatNormals(src))
+		const u32 PAIRS = 8;
+		skinning::SBlendSource pairs[2 * PAIRS];
+		u32 n = 0;
+		bool add = false;
+		for (u32 t = 0; t <= Targets.size(); ++t)
 		{
-			// the first contributor has no normals: the others add onto zero, not onto stale memory
-			for (u32 v = 0; v < count; ++v)
-				std::memset(nor + static_cast<size_t>(v) * dst.Normal.Stride, 0, 12);
-			firstNormal = false;
+			const bool last = t == Targets.size();
+			if (!last && Targets[t].Usable && Targets[t].Weight != 0.f)
+			{
+				const video::S3DVertexComponentArrays* src = componentArraysOf(Targets[t].Mesh->getMeshBuffer(bufferIndex));
+				const f32 w = Targets[t].Weight;
+				pairs[2 * n] = {static_cast<const u8*>(src->Position.Data) + static_cast<size_t>(start) * src->Position.Stride,
+					src->Position.Stride, w};
+				pairs[2 * n + 1] = {static_cast<const u8*>(src->Normal.Data) + static_cast<size_t>(start) * src->Normal.Stride,
+					src->Normal.Stride, w};
+				++n;
+			}
+			if (n == PAIRS || (last && (n || !add)))
+			{
+				skinning::blendSourcePairs(pos, dst.Position.Stride, nor, dst.Normal.Stride, pairs, n, count, add);
+				add = true;
+				n = 0;
+			}
 		}
-		if (!floatNormals(src))
-			continue;
-		const u8* n = static_cast<const u8*>(src->Normal.Data) + static_cast<size_t>(start) * src->Normal.Stride;
-		skinning::blendVectors(nor, dst.Normal.Stride, n, src->Normal.Stride, count, e.Weight, firstNormal);
-		firstNormal = false;
+		return;
 	}
-	if (nor && firstNormal)
-		for (u32 v = 0; v < count; ++v)
-			std::memset(nor + static_cast<size_t>(v) * dst.Normal.Stride, 0, 12);
+	// one pass over the vertices per group of entries; entries of weight 0 cost nothing.
+	// Normals sum from 0 over the entries that have them, so that a first
+	// contributor without normals leaves no stale memory behind.
+	const u32 GROUP = 8;
+	skinning::SBlendSource positions[GROUP], normals[GROUP];
+	u32 np = 0, nn = 0;
+	bool addPositions = false, addNormals = false;
+	for (u32 t = 0; t <= Targets.size(); ++t)
+	{
+		const bool last = t == Targets.size();
+		const STarget* e = last ? nullptr : &Targets[t];
+		if (e && e->Usable && e->Weight != 0.f)
+		{
+			const video::S3DVertexComponentArrays* src = componentArraysOf(e->Mesh->getMeshBuffer(bufferIndex));
+			positions[np++] = {static_cast<const u8*>(src->Position.Data) + static_cast<size_t>(start) * src->Position.Stride,
+				src->Position.Stride, e->Weight};
+			if (nor && floatNormals(src))
+				normals[nn++] = {static_cast<const u8*>(src->Normal.Data) + static_cast<size_t>(start) * src->Normal.Stride,
+					src->Normal.Stride, e->Weight};
+		}
+		if (np == GROUP || (last && (np || !addPositions)))
+		{
+			skinning::blendSources(pos, dst.Position.Stride, positions, np, count, addPositions);
+			addPositions = true;
+			np = 0;
+		}
+		if (nor && (nn == GROUP || (last && (nn || !addNormals))))
+		{
+			skinning::blendSources(nor, dst.Normal.Stride, normals, nn, count, addNormals);
+			addNormals = true;
+			nn = 0;
+		}
+	}
 }
 
 u32 CColladaMorphingMesh::onPrepareBufferForRendering(E_PREPARE_BUFFER_STEP step, video::IVideoDriver* driver, u32 i)

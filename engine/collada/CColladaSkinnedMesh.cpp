@@ -223,6 +223,7 @@ void CColladaSkinnedMesh::prepareSkeletonMtxPtrCache()
 {
 	const u32 n = Skin && Skin->JointCount > 0 && JointNames ? static_cast<u32>(Skin->JointCount) : 0;
 	Cache.set_used(n);
+	Packed.set_used(16 * n);
 	const CResImage& img = Database.image();
 	for (u32 j = 0; j < n; ++j)
 	{
@@ -257,6 +258,9 @@ void CColladaSkinnedMesh::prepareSkeletonMtxCache()
 				s[k] = t[k];
 		}
 		Cache[j].Matrix.setKnownIdentity(false);
+		// the vertex loop reads the matrices packed, one after another
+		for (u32 k = 0; k < 16; ++k)
+			Packed[16 * j + k] = s[k];
 	}
 	CacheDirty = false;
 }
@@ -338,8 +342,7 @@ void CColladaSkinnedMesh::skin(u32 bufferIndex)
 	in.Counts = InfluenceCounts;
 	in.Pairs = Influences ? Influences + entry.FirstInfluence : nullptr;
 	in.Weights = Weights;
-	in.Matrices = Cache.size() ? &Cache[0].Matrix : nullptr;
-	in.MatrixStride = sizeof(SMatrixCacheEntry);
+	in.Matrices = Packed.size() ? Packed.pointer() : nullptr;
 	in.JointCount = Cache.size();
 	in.BindShape = BindShapeIdentity ? nullptr : BindShape.pointer();
 	in.SourcePositions = static_cast<const u8*>(src->Position.Data);

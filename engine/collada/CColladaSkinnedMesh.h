@@ -78,6 +78,8 @@ private:
 	bool JointsUnresolved;
 	bool SourcePrepared;
 	core::array<SMatrixCacheEntry> Cache;
+	//! The cache's matrices, 16 floats each, as the vertex loop reads them.
+	core::array<f32> Packed;
 	core::array<SBuffer> Buffers;
 	IColladaMesh* Source;
 	collada::SSkin* Skin;

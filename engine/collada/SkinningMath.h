@@ -2,7 +2,7 @@
 #define RUV_COLLADA_SKINNINGMATH_H_INCLUDED
 
 // The vertex loops of the deforming asset meshes: linear blend skinning by
-// affine 3x4 joint matrices and the weighted sum of morph targets.
+// affine joint matrices and the weighted sum of morph targets.
 
 #include "engine/core/CMatrix4.h"
 #include "engine/core/vector3d.h"
@@ -30,9 +30,8 @@ struct SSkinInput
 	//! Pairs (joint, weight index) from the buffer's first vertex on.
 	const u16* Pairs = nullptr;
 	const f32* Weights = nullptr;
-	//! The joints' skinning matrices, MatrixStride bytes apart.
-	const core::matrix4* Matrices = nullptr;
-	u32 MatrixStride = sizeof(core::matrix4);
+	//! The joints' skinning matrices, 16 floats each, packed.
+	const f32* Matrices = nullptr;
 	u32 JointCount = 0;
 	//! Applied to a vertex whose weights sum to 0; null for the identity.
 	const f32* BindShape = nullptr;
@@ -49,9 +48,22 @@ struct SSkinInput
 
 void skinVertices(const SSkinInput& in);
 
-//! Adds (or, with first, writes) weight times count source vectors into the
-//! destination; a weight of exactly 1 copies or adds as they are.
-void blendVectors(u8* dst, u32 dstStride, const u8* src, u32 srcStride, u32 count, f32 weight, bool first);
+//! One weighted source of a blend: element v at Data plus v times Stride.
+struct SBlendSource
+{
+	const u8* Data;
+	u32 Stride;
+	f32 Weight;
+};
+
+//! Writes (or, with add, adds) the weighted sum of n sources' count vectors
+//! (none: zeros); one source of weight 1 written alone is copied.
+void blendSources(u8* dst, u32 dstStride, const SBlendSource* sources, u32 n, u32 count, bool add);
+
+//! The same for positions and normals of the same entries in one pass:
+//! sources[2i] the positions and sources[2i + 1] the normals of entry i.
+void blendSourcePairs(u8* positions, u32 positionStride, u8* normals, u32 normalStride, const SBlendSource* sources,
+	u32 n, u32 count, bool add);
 
 } // namespace skinning
 } // namespace collada
