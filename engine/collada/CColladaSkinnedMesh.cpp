@@ -8,6 +8,7 @@
 #include "engine/scene/ISceneNode.h"
 #include "engine/video/IVideoDriver.h"
 
+#include <cstring>
 #include <utility>
 
 namespace ruv
@@ -334,8 +335,21 @@ void CColladaSkinnedMesh::skin(u32 bufferIndex)
 	const SBuffer& entry = Buffers[bufferIndex];
 	const video::S3DVertexComponentArrays* src = componentArraysOf(Source->getMeshBuffer(bufferIndex));
 	video::S3DVertexComponentArrays& dst = entry.Buffer->getArrays();
-	if (!src || !src->Position.Data || !dst.Position.Data)
+	if (!dst.Position.Data)
 		return;
+	if (!src || !src->Position.Data)
+	{
+		// a source that was not prepared (a morph under a module) has no vertices:
+		// degenerate ones at the origin rather than memory never written
+		const u32 start = entry.Buffer->getVertexIndexStart(), end = entry.Buffer->getVertexIndexEnd();
+		for (u32 v = start; v < end; ++v)
+		{
+			std::memset(static_cast<u8*>(dst.Position.Data) + static_cast<size_t>(v) * dst.Position.Stride, 0, 12);
+			if (dst.Normal.Data)
+				std::memset(static_cast<u8*>(dst.Normal.Data) + static_cast<size_t>(v) * dst.Normal.Stride, 0, 12);
+		}
+		return;
+	}
 	skinning::SSkinInput in;
 	in.Start = entry.Buffer->getVertexIndexStart();
 	in.End = entry.Buffer->getVertexIndexEnd();

@@ -740,3 +740,20 @@ TEST_F(CharacterTest, CutAndOversizedCharacterFilesAreRefusedOrDrawnWhole)
 		}
 	}
 }
+
+TEST_F(CharacterTest, ModuleOverAnUnpreparedMorphWritesNoStaleVertices)
+{
+	BdaeWriter w = assets::palette();
+	w.geometries = {assets::quad("base"), characters::movedQuad("target", 4)};
+	w.controllers = {characters::morph("morph", "#base", {1}, {0.5f}), characters::skin("skin", "#morph", {"hip"})};
+	BdaeWriter::Instance in{11};
+	in.categories = {{"only", "#skin", {characters::module("#skin", assets::RED_SOLID)}}};
+	w.withScene({characters::joint("hip"), assets::node("character", {in})});
+	ASSERT_NE(nullptr, scene(w));
+	CColladaModularSkinnedMesh* m = meshOf<CColladaModularSkinnedMesh>(scene::ESNT_COLLADA_MODULAR_SKIN);
+	ASSERT_NE(nullptr, m);
+	ASSERT_EQ(1u, m->getMeshBufferCount());
+	// the modules are not prepared by the modular mesh: the morph has no vertices to give
+	for (const vector3df& p : prepared(m, 0))
+		expectNear(vector3df(0, 0, 0), p, "degenerate, not stale");
+}
