@@ -514,6 +514,21 @@ TEST_F(CharacterTest, ModularMeshSelectsModulesAndMergesThemByMaterial)
 	EXPECT_EQ(0, m->setModuleCount(1, true));
 	EXPECT_EQ(rebuilds + 1, m->getRebuildCount());
 	EXPECT_EQ(1u, m->getMeshBufferCount());
+
+	// meshes put in from outside: the same one changes nothing, ids stay
+	IColladaSkinnedMesh* head = m->getModule(0);
+	head->grab();
+	EXPECT_EQ(0, m->setModule(0, head));
+	EXPECT_EQ(rebuilds + 1, m->getRebuildCount());
+	EXPECT_EQ(0, m->setModule(0, nullptr));
+	EXPECT_EQ(0u, m->getMeshBufferCount());
+	EXPECT_EQ(0u, m->Materials.size());
+	m->setModules(&head, 0);
+	EXPECT_EQ(rebuilds + 3, m->getRebuildCount());
+	EXPECT_EQ(head, m->getModule(0));
+	EXPECT_EQ(1u, m->getMeshBufferCount());
+	EXPECT_EQ(1, m->getCurrentModuleId(0));
+	head->drop();
 }
 
 TEST_F(CharacterTest, ModularRecordCountsAreCheckedAndExtraSlotsStayEmpty)
