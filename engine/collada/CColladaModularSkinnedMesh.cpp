@@ -253,24 +253,7 @@ void CColladaModularSkinnedMesh::releaseModule(u32 slot)
 		return;
 	Modules[slot] = nullptr;
 	// the root lists what it built without holding it: a module going away must leave them
-	if (RootNode && m->getReferenceCount() == 1)
-	{
-		for (auto it = RootNode->SkinnedMeshes.begin(); it != RootNode->SkinnedMeshes.end(); ++it)
-			if (*it == m)
-			{
-				RootNode->SkinnedMeshes.erase(it);
-				break;
-			}
-		CColladaSkinnedMesh* s = dynamic_cast<CColladaSkinnedMesh*>(m);
-		IColladaMesh* source = s ? s->getSourceMesh() : nullptr;
-		if (source && source->getReferenceCount() == 1)
-			for (auto it = RootNode->MorphingMeshes.begin(); it != RootNode->MorphingMeshes.end(); ++it)
-				if (*it == source)
-				{
-					RootNode->MorphingMeshes.erase(it);
-					break;
-				}
-	}
+	CColladaSkinnedMesh::forgetInRoot(RootNode, m);
 	m->drop();
 }
 

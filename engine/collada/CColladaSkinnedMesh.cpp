@@ -1,6 +1,7 @@
 #include "engine/collada/CColladaSkinnedMesh.h"
 
 #include "engine/collada/CColladaMeshBuffer.h"
+#include "engine/collada/CColladaMorphingMesh.h"
 #include "engine/collada/CRootSceneNode.h"
 #include "engine/collada/SkinningMath.h"
 #include "engine/core/ruvMemory.h"
@@ -69,6 +70,7 @@ CColladaSkinnedMesh::CColladaSkinnedMesh(const CColladaDatabase& db, SController
 	if (!checkSkin())
 	{
 		// a skin that does not hold draws nothing rather than reading outside its records
+		forgetInRoot(root, Source);
 		Source->drop();
 		Source = nullptr;
 		Materials.clear();
@@ -76,6 +78,27 @@ CColladaSkinnedMesh::CColladaSkinnedMesh(const CColladaDatabase& db, SController
 		return;
 	}
 	prepareSkinBuffers(perFrameBuffers, driver);
+}
+
+void CColladaSkinnedMesh::forgetInRoot(IRootSceneNode* root, IColladaMesh* mesh)
+{
+	if (!root || !mesh || mesh->getReferenceCount() != 1)
+		return;
+	for (auto it = root->SkinnedMeshes.begin(); it != root->SkinnedMeshes.end(); ++it)
+		if (*it == mesh)
+		{
+			root->SkinnedMeshes.erase(it);
+			break;
+		}
+	for (auto it = root->MorphingMeshes.begin(); it != root->MorphingMeshes.end(); ++it)
+		if (*it == mesh)
+		{
+			root->MorphingMeshes.erase(it);
+			break;
+		}
+	// what the mesh built for itself goes with it
+	if (CColladaSkinnedMesh* skin = dynamic_cast<CColladaSkinnedMesh*>(mesh))
+		forgetInRoot(root, skin->getSourceMesh());
 }
 
 CColladaSkinnedMesh::~CColladaSkinnedMesh()

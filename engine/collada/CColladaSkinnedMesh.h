@@ -42,6 +42,9 @@ public:
 	virtual void attach(scene::ISceneNode* node);
 	//! How often it was bound.
 	u32 getAttachCount() const { return AttachCount; }
+	//! Takes a mesh about to go (its last reference) out of the root's lists of
+	//! skinned and morphing meshes, which hold no reference of their own.
+	static void forgetInRoot(collada::IRootSceneNode* root, IColladaMesh* mesh);
 
 	bool isBindShapeIdentity() const { return BindShapeIdentity; }
 	const core::matrix4& getBindShapeMatrix() const { return BindShape; }
