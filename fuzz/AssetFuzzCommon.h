@@ -11,6 +11,7 @@
 #include "engine/io/IReadFile.h"
 #include "engine/mesh/IMeshBuffer.h"
 #include "engine/video/CNullDriver.h"
+#include "tests/engine/support/ProcessBufferDriver.h"
 
 #include <cstdint>
 #include <cstring>
@@ -56,8 +57,23 @@ public:
 			readVertex(*a, v);
 	}
 
+	//! Hands out scratch process buffers as the GL driver does, so that deforming
+	//! meshes write their vertices; null answers otherwise.
+	ruv::u32 getProcessBuffer(ruv::u32 start, ruv::u32 end, ruv::u32 mask, ruv::video::E_PROCESS_BUFFER_TYPE type,
+		ruv::video::S3DVertexComponentArrays& a, ruv::video::IDriverBinding** binding, bool allocate) override
+	{
+		return ProcessBuffers ? kvtest::takeScratch(start, end, mask, type, a)
+							  : CNullDriver::getProcessBuffer(start, end, mask, type, a, binding, allocate);
+	}
+	void releaseProcessBuffer(ruv::video::E_PROCESS_BUFFER_TYPE type, void* p, ruv::u32 start, ruv::u32 stride) override
+	{
+		if (ProcessBuffers)
+			kvtest::giveScratch(type, p, start, stride);
+	}
+
 	//! A sum of every byte read, so that no read is optimised away.
 	ruv::u32 Sum = 0;
+	bool ProcessBuffers = false;
 
 private:
 	static ruv::u32 scalarSize(ruv::u32 type) { return type == 6 ? 4 : (type == 2 || type == 3) ? 2 : 1; }

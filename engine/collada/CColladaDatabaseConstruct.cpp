@@ -7,6 +7,8 @@
 #include "engine/collada/CColladaFactory.h"
 #include "engine/collada/CColladaMesh.h"
 #include "engine/collada/CColladaMeshSceneNode.h"
+#include "engine/collada/CColladaSkinnedMesh.h"
+#include "engine/collada/CColladaMorphingMesh.h"
 #include "engine/collada/CForceSceneNode.h"
 #include "engine/collada/CImage.h"
 #include "engine/collada/CLightSceneNode.h"

@@ -8,6 +8,8 @@ namespace ruv
 
 using namespace collada;
 
+u32 SControllerNesting::Depth = 0;
+
 const CColladaDatabase* IColladaMesh::findDatabase(const void* record) const
 {
 	if (Database.image().contains(record, sizeof(SMaterial)))
@@ -58,34 +60,6 @@ CColladaMesh::~CColladaMesh()
 scene::IMeshBuffer* CColladaMesh::getMeshBuffer(u32 index) const
 {
 	return index < Buffers.size() ? Buffers[index] : nullptr;
-}
-
-CColladaMorphingMesh::CColladaMorphingMesh(const CColladaDatabase& db, SController& controller, bool, video::IVideoDriver*)
-	: IColladaMesh(db)
-{
-	if (const c8* id = db.image().text(controller.ID))
-		UID = id;
-}
-
-CColladaSkinnedMesh::CColladaSkinnedMesh(
-	const CColladaDatabase& db, SController& controller, Ref, IRootSceneNode*, bool, video::IVideoDriver*)
-	: IColladaMesh(db), AttachCount(0)
-{
-	if (const c8* id = db.image().text(controller.ID))
-		UID = id;
-}
-
-void CColladaSkinnedMesh::attach(scene::ISceneNode*) { ++AttachCount; }
-
-namespace
-{
-SController s_NoController{};
-}
-
-CColladaModularSkinnedMesh::CColladaModularSkinnedMesh(const CColladaDatabase& db, SInstanceModularSkin*,
-	IRootSceneNode* root, s32, bool flag, video::IVideoDriver* driver)
-	: CColladaSkinnedMesh(db, s_NoController, 0, root, flag, driver)
-{
 }
 
 } // namespace ruv

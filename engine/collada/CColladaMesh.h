@@ -85,6 +85,26 @@ protected:
 	core::aabbox3df Box;
 };
 
+namespace collada
+{
+//! Counts the controllers being built inside one another while it lives, so
+//! that controllers naming each other in a cycle cannot recurse without end.
+class SControllerNesting
+{
+public:
+	SControllerNesting() { ++Depth; }
+	~SControllerNesting() { --Depth; }
+	SControllerNesting(const SControllerNesting&) = delete;
+	SControllerNesting& operator=(const SControllerNesting&) = delete;
+	bool tooDeep() const { return Depth > MAX_DEPTH; }
+
+	static const u32 MAX_DEPTH = 8;
+
+private:
+	static u32 Depth;
+};
+} // namespace collada
+
 //! A static mesh of a geometry record: one buffer per mesh-buffer record, read
 //! in place; its box is the mesh record's.
 class CColladaMesh : public IColladaMesh
@@ -102,37 +122,6 @@ public:
 private:
 	collada::SGeometry* Geometry;
 	core::array<collada::CColladaMeshBuffer*> Buffers;
-};
-
-class CColladaMorphingMesh : public IColladaMesh
-{
-public:
-	CColladaMorphingMesh(
-		const collada::CColladaDatabase& db, collada::SController& controller, bool flag, video::IVideoDriver* driver);
-	u32 getType() const override { return 1; }
-};
-
-class CColladaSkinnedMesh : public IColladaMesh
-{
-public:
-	CColladaSkinnedMesh(const collada::CColladaDatabase& db, collada::SController& controller, collada::Ref names,
-		collada::IRootSceneNode* root, bool flag, video::IVideoDriver* driver);
-	u32 getType() const override { return 2; }
-	//! Binds the mesh to its skeleton under root.
-	virtual void attach(scene::ISceneNode* root);
-	//! How often it was bound.
-	u32 getAttachCount() const { return AttachCount; }
-
-private:
-	u32 AttachCount;
-};
-
-class CColladaModularSkinnedMesh : public CColladaSkinnedMesh
-{
-public:
-	CColladaModularSkinnedMesh(const collada::CColladaDatabase& db, collada::SInstanceModularSkin* instance,
-		collada::IRootSceneNode* root, s32 category, bool flag, video::IVideoDriver* driver);
-	u32 getType() const override { return 3; }
 };
 
 } // namespace ruv

@@ -14,6 +14,14 @@ namespace ruv
 namespace collada
 {
 
+//! The component arrays of a buffer that has them, else null.
+inline video::S3DVertexComponentArrays* componentArraysOf(const scene::IMeshBuffer* b)
+{
+	return b && b->getVertexType() == video::EVT_COMPONENT_ARRAYS
+		? static_cast<video::S3DVertexComponentArrays*>(const_cast<void*>(b->getVertices()))
+		: nullptr;
+}
+
 //! One primitive group of a static geometry, read in place. A record whose
 //! fields do not hold (see the constructor) gives an empty buffer: no vertices,
 //! no indices.

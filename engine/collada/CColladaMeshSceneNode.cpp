@@ -167,12 +167,16 @@ void CColladaMeshSceneNode::render(void* renderData)
 	if (!driver || !Mesh)
 		return;
 	driver->setTransform(video::ETS_WORLD, AbsoluteTransformation);
-	const u32 i = bufferIndex(renderData);
+	drawBuffer(driver, bufferIndex(renderData), !Mesh->isPrepared());
+}
+
+void CColladaMeshSceneNode::drawBuffer(video::IVideoDriver* driver, u32 i, bool prepare)
+{
 	scene::IMeshBuffer* buffer = getMeshBuffer(i);
 	if (!buffer)
 		return;
 	bool release = false;
-	if (!Mesh->isPrepared())
+	if (prepare)
 	{
 		const u32 r = Mesh->onPrepareBufferForRendering(EPBS_RENDERING, driver, i);
 		// no memory was given (an empty range, no process buffer): a deforming mesh has no arrays to draw

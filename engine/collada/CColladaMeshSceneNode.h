@@ -58,6 +58,8 @@ public:
 protected:
 	//! The material buffer i is drawn with: its asset material's, or its own.
 	const video::SMaterial* bufferMaterial(u32 i);
+	//! Draws buffer i, first preparing it when asked (and giving back what that took).
+	void drawBuffer(video::IVideoDriver* driver, u32 i, bool prepare);
 
 	collada::SNode* Node;
 	IColladaMesh* Mesh;
@@ -71,24 +73,6 @@ protected:
 	core::array<s8> Transparent;
 };
 
-namespace collada
-{
-
-class CSkinnedMeshSceneNode : public CColladaMeshSceneNode
-{
-public:
-	using CColladaMeshSceneNode::CColladaMeshSceneNode;
-	scene::ESCENE_NODE_TYPE getType() const override { return scene::ESNT_COLLADA_SKIN_MESH; }
-};
-
-class CModularSkinnedMeshSceneNode : public CSkinnedMeshSceneNode
-{
-public:
-	using CSkinnedMeshSceneNode::CSkinnedMeshSceneNode;
-	scene::ESCENE_NODE_TYPE getType() const override { return scene::ESNT_COLLADA_MODULAR_SKIN; }
-};
-
-} // namespace collada
 } // namespace ruv
 
 #endif

@@ -1,7 +1,7 @@
 #include "engine/collada/CRootSceneNode.h"
 
 #include "engine/collada/CCameraSceneNode.h"
-#include "engine/collada/CColladaMesh.h"
+#include "engine/collada/CColladaSkinnedMesh.h"
 #include "engine/collada/CImage.h"
 #include "engine/collada/CMaterial.h"
 #include "engine/collada/CParticleSystemSceneNode.h"

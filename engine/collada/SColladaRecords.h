@@ -322,11 +322,40 @@ struct SController
 
 struct SMorph
 {
-	u32 Words[4];
+	//! "#" and the id of the base geometry or controller.
+	Ref Source;
+	//! 0 normalized, any other value relative.
+	u32 Method;
+	u32 Words8[2];
 	u32 TargetCount;
 	Ref Targets;
 	u32 Word24;
 	Ref Weights;
+};
+
+//! The data of a skin controller.
+struct SSkin
+{
+	//! "#" and the id of the geometry or controller to deform.
+	Ref Source;
+	f32 BindShape[16];
+	s32 JointCount;
+	//! JointCount refs to the joints' scope id texts.
+	Ref Joints;
+	u32 Word76;
+	//! 16 floats per joint.
+	Ref InverseBindMatrices;
+	u32 Word84;
+	Ref Weights;
+	u32 Word92;
+	//! One byte per vertex of the source geometry.
+	Ref InfluenceCounts;
+	u32 Word100;
+	//! Two u16 per influence: joint index, weight index.
+	Ref Influences;
+	s32 JointBoxCount;
+	//! Six floats per joint: minimum and maximum in the joint's space.
+	Ref JointBoxes;
 };
 
 struct SEmitter
@@ -426,10 +455,29 @@ struct SInstanceEmitter
 
 struct SInstanceModularSkin
 {
-	Ref Word0;
-	Ref URL;
-	u32 Words[3];
+	s32 CategoryCount;
+	//! SModularSkinCategory records.
+	Ref Categories;
+	//! Added to the category count to size the category slots.
+	s32 ExtraCount;
+	u32 Words[2];
 	s32 RenderingLayer;
+};
+
+struct SModularSkinCategory
+{
+	Ref Name;
+	Ref DefaultModule;
+	s32 ModuleCount;
+	//! SModularSkinModule records.
+	Ref Modules;
+};
+
+struct SModularSkinModule
+{
+	u32 Word0;
+	//! An SInstanceController whose URL is the module's name.
+	Ref Instance;
 };
 
 typedef SInstance SInstanceCamera;
@@ -452,6 +500,11 @@ static_assert(offsetof(SLight, Intensity) == 16 && offsetof(SCamera, AspectRatio
 static_assert(sizeof(SGeometry) == 16 && sizeof(SController) == 12 && sizeof(SMorph) == 32, "mesh records");
 static_assert(sizeof(SEmitter) == 144 && sizeof(SForce) == 16 && sizeof(SVisualScene) == 16, "scene records");
 static_assert(sizeof(SNode) == 80 && sizeof(SBinding) == 20 && sizeof(SInstanceGeometry) == 24, "node records");
+static_assert(sizeof(SSkin) == 116 && offsetof(SSkin, JointCount) == 68 && offsetof(SSkin, JointBoxes) == 112,
+	"skin record");
+static_assert(sizeof(SInstanceModularSkin) == 24 && sizeof(SModularSkinCategory) == 16 &&
+		sizeof(SModularSkinModule) == 8,
+	"modular skin records");
 static_assert(sizeof(SAnimationClip) == 12 && sizeof(SInstanceEntry) == 8, "entries");
 
 } // namespace collada

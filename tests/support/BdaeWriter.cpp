@@ -168,6 +168,58 @@ void writeBindings(Blob& b, uint32_t at, const std::vector<BdaeWriter::Binding>&
 	}
 }
 
+void writeCategories(Blob& b, uint32_t at, const BdaeWriter::Instance& in)
+{
+	const uint32_t table = b.library(at, in.categories.size(), 16);
+	b.u32(at + 8, static_cast<uint32_t>(in.extraSlots));
+	for (size_t i = 0; i < in.categories.size(); ++i)
+	{
+		const BdaeWriter::Category& c = in.categories[i];
+		const uint32_t r = table + 16 * static_cast<uint32_t>(i);
+		b.textField(r, c.name);
+		b.textField(r + 4, c.defaultModule);
+		const uint32_t modules = b.library(r + 8, c.modules.size(), 8);
+		for (size_t k = 0; k < c.modules.size(); ++k)
+		{
+			const uint32_t record = b.alloc(24);
+			b.ptr(modules + 8 * static_cast<uint32_t>(k) + 4, record);
+			b.textField(record + 4, c.modules[k].url);
+			writeBindings(b, record + 12, c.modules[k].bindings);
+		}
+	}
+}
+
+template <class T> uint32_t writeArray(Blob& b, uint32_t field, const std::vector<T>& values)
+{
+	if (values.empty())
+		return 0;
+	const uint32_t at = b.alloc(values.size() * sizeof(T));
+	std::memcpy(&b.Data[at], values.data(), values.size() * sizeof(T));
+	b.ptr(field, at);
+	return at;
+}
+
+void writeSkin(Blob& b, uint32_t at, const BdaeWriter::Controller& c)
+{
+	b.textField(at, c.source);
+	for (int k = 0; k < 16; ++k)
+		b.f32(at + 4 + 4 * k, c.bindShape[k]);
+	b.u32(at + 68, static_cast<uint32_t>(c.joints.size()));
+	if (!c.joints.empty())
+	{
+		const uint32_t names = b.alloc(4 * c.joints.size());
+		b.ptr(at + 72, names);
+		for (size_t j = 0; j < c.joints.size(); ++j)
+			b.textField(names + 4 * static_cast<uint32_t>(j), c.joints[j], false);
+	}
+	writeArray(b, at + 80, c.inverseBind);
+	writeArray(b, at + 88, c.skinWeights);
+	writeArray(b, at + 96, c.influenceCounts);
+	writeArray(b, at + 104, c.influences);
+	b.u32(at + 108, static_cast<uint32_t>(c.jointBoxes.size() / 6));
+	writeArray(b, at + 112, c.jointBoxes);
+}
+
 void writeNode(Blob& b, uint32_t at, const BdaeWriter::Node& n)
 {
 	b.textField(at, n.id);
@@ -204,7 +256,10 @@ void writeNode(Blob& b, uint32_t at, const BdaeWriter::Node& n)
 		b.ptr(e + 4, r);
 		if (in.type == 3)
 			b.textField(r, in.file);
-		b.textField(r + 4, in.url);
+		if (in.type == 11 && !in.categories.empty())
+			writeCategories(b, r, in);
+		else
+			b.textField(r + 4, in.url);
 		if (in.type == 2 || in.type == 3 || in.type == 9)
 			writeBindings(b, r + 12, in.bindings);
 		b.u32(r + 20, static_cast<uint32_t>(in.layer));
@@ -490,10 +545,18 @@ std::vector<uint8_t> BdaeWriter::build() const
 		const uint32_t r = controllerRecords + 12 * i;
 		b.u32(r, c.type);
 		b.textField(r + 4, c.id);
+		if (c.type == 0 && !c.source.empty())
+		{
+			const uint32_t skin = b.alloc(116);
+			b.ptr(r + 8, skin);
+			writeSkin(b, skin, c);
+		}
 		if (c.type != 1)
 			continue;
 		const uint32_t morph = b.alloc(32);
 		b.ptr(r + 8, morph);
+		b.textField(morph, c.source);
+		b.u32(morph + 4, c.method);
 		const uint32_t targets = b.library(morph + 16, c.morphTargets.size(), 4);
 		for (size_t k = 0; k < c.morphTargets.size(); ++k)
 			b.u32(targets + 4 * k, c.morphTargets[k]);

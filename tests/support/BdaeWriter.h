@@ -25,6 +25,17 @@ public:
 		std::string url;
 		uint32_t index = 0;
 	};
+	//! A module of a modular skin: a controller instance.
+	struct Module
+	{
+		std::string url;
+		std::vector<Binding> bindings;
+	};
+	struct Category
+	{
+		std::string name, defaultModule;
+		std::vector<Module> modules;
+	};
 	struct Instance
 	{
 		uint32_t type = 3; //!< 1 camera, 2 controller, 3 geometry, 4 light, 9 emitter, 10 force, 11 modular skin
@@ -34,6 +45,9 @@ public:
 		int32_t layer = 0;
 		//! An emitter's force identifier list ("#" and a node's unique id each); none when empty.
 		std::vector<std::string> forces;
+		//! A modular skin with categories: the table in place of the url.
+		std::vector<Category> categories;
+		int32_t extraSlots = 0;
 	};
 	struct Billboard
 	{
@@ -157,6 +171,18 @@ public:
 		std::string id;
 		std::vector<uint32_t> morphTargets; //!< geometry indices
 		std::vector<float> weights;
+		//! "#" and the id of the morph's base or of the mesh a skin deforms; a skin
+		//! without one has no data record.
+		std::string source;
+		uint32_t method = 0; //!< morph: 0 normalized, else relative
+		// skin data
+		float bindShape[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+		std::vector<std::string> joints; //!< scope ids
+		std::vector<float> inverseBind; //!< 16 per joint
+		std::vector<float> skinWeights;
+		std::vector<uint8_t> influenceCounts; //!< one per vertex of the source
+		std::vector<uint16_t> influences; //!< (joint, weight index) pairs
+		std::vector<float> jointBoxes; //!< 6 per joint; empty for none
 	};
 	struct Camera
 	{

@@ -4,7 +4,7 @@
 #include "engine/collada/CParticleSystemSceneNode.h"
 #include "engine/ps/IParticleSystem.h"
 #include "engine/video/gl/GLFunctions.h"
-#include "tests/engine/support/AssetSceneGLFixture.h"
+#include "tests/engine/support/AssetGLTest.h"
 #include "tests/support/AssetParticleFixtures.h"
 #include "tests/support/PngWriter.h"
 
@@ -24,7 +24,7 @@ namespace
 
 const RGBA BLACK{0, 0, 0, 255}, WHITE{255, 255, 255, 255};
 
-class AssetParticleGLTest : public AssetSceneGLTest
+class AssetParticleGLTest : public AssetGLTest
 {
 protected:
 	//! One still particle of edge 2 at the node, drawn white.

@@ -16,8 +16,7 @@
 #include "tests/support/AssetSceneFixtures.h"
 #include "tests/support/PngWriter.h"
 #include "tests/engine/support/SceneTestSupport.h"
-#include "tests/engine/video/gl/GLDriverFixture.h"
-#include "tests/engine/support/AssetSceneGLFixture.h"
+#include "tests/engine/support/AssetGLTest.h"
 
 #include <cmath>
 #include <unistd.h>
@@ -31,6 +30,8 @@ namespace kvtest
 
 namespace
 {
+
+typedef AssetGLTest AssetSceneGLTest;
 
 const RGBA BLACK{0, 0, 0, 255}, RED{255, 0, 0, 255}, YELLOW{255, 255, 0, 255};
 

@@ -3,7 +3,7 @@
 #include "engine/collada/CCameraSceneNode.h"
 #include "engine/collada/CColladaDatabase.h"
 #include "engine/collada/CColladaFactory.h"
-#include "engine/collada/CColladaMesh.h"
+#include "engine/collada/CColladaSkinnedMesh.h"
 #include "engine/collada/CColladaMeshSceneNode.h"
 #include "engine/collada/CForceSceneNode.h"
 #include "engine/collada/CLightSceneNode.h"

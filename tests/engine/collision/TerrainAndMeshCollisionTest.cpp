@@ -1,4 +1,4 @@
-#include "engine/collada/CColladaMeshSceneNode.h"
+#include "engine/collada/CSkinnedMeshSceneNode.h"
 #include "engine/collada/IColladaSkinnedMesh.h"
 #include "engine/collision/CMeshCollision.h"
 #include "engine/collision/CTerrainTriangleSelector.h"
@@ -217,6 +217,7 @@ public:
 	void setIsSkinningEnabled(bool e) override { Skinning = e; }
 	bool isSkinningEnabled() const override { return Skinning; }
 	bool isSkinSwitchEnabled() const override { return Switch; }
+	void skin(u32) override {}
 
 	SMesh* Inner;
 	bool Skinning = false;

@@ -1,9 +1,7 @@
-#ifndef KV_TESTS_ENGINE_ASSETSCENEGLFIXTURE_H_INCLUDED
-#define KV_TESTS_ENGINE_ASSETSCENEGLFIXTURE_H_INCLUDED
+#ifndef KV_TESTS_ENGINE_ASSETGLTEST_H_INCLUDED
+#define KV_TESTS_ENGINE_ASSETGLTEST_H_INCLUDED
 
-// Asset scenes built from written asset files below a scene manager with the
-// GL ES driver, whose pictures load from a fresh folder; frames drawn and
-// pixels read back where world points project.
+// Asset scenes drawn by the GL ES driver, headless, pixels read back.
 
 #include "engine/collada/CColladaDatabase.h"
 #include "engine/collada/CResFileManager.h"
@@ -21,7 +19,9 @@
 namespace kvtest
 {
 
-class AssetSceneGLTest : public GLDriverTest
+//! A GL ES driver on a 64x64 surface in a fresh folder, its scene manager and an
+//! asset cache; asset files written there and built below the manager's root.
+class AssetGLTest : public GLDriverTest
 {
 protected:
 	int surfaceWidth() const override { return 64; }
@@ -62,11 +62,12 @@ protected:
 	}
 
 	//! Builds the file's scene below the manager's root.
-	ruv::collada::CRootSceneNode* load(const BdaeWriter& w)
+	ruv::collada::CRootSceneNode* load(const kvtest::BdaeWriter& w)
 	{
 		const std::vector<uint8_t> bytes = w.build();
 		writeFileBytes(Dir + "/s.bdae", std::string(bytes.begin(), bytes.end()));
-		ruv::scene::ISceneNode* root = ruv::collada::CColladaDatabase::constructScene("s.bdae", false, &ruv::collada::CColladaDatabase::DefaultFactory);
+		ruv::scene::ISceneNode* root = ruv::collada::CColladaDatabase::constructScene(
+			"s.bdae", false, &ruv::collada::CColladaDatabase::DefaultFactory);
 		if (!root)
 			return nullptr;
 		Smgr->getRootSceneNode()->addChild(root);

@@ -1,0 +1,152 @@
+// Skinned, morphing and modular characters drawn by the GL ES driver, pixels
+// read back, with the process heap checked around every frame.
+#include "engine/collada/CColladaModularSkinnedMesh.h"
+#include "engine/collada/CColladaMorphingMesh.h"
+#include "engine/collada/CColladaSkinnedMesh.h"
+#include "engine/collada/CSkinnedMeshSceneNode.h"
+#include "engine/video/CProcessBufferHeap.h"
+#include "tests/engine/support/AssetGLTest.h"
+#include "tests/support/CharacterFixtures.h"
+
+using namespace ruv;
+using namespace ruv::collada;
+using kvtest::BdaeWriter;
+namespace assets = kvtest::assets;
+namespace characters = kvtest::characters;
+
+namespace kvtest
+{
+
+namespace
+{
+
+class CharacterGLTest : public AssetGLTest
+{
+protected:
+	void SetUp() override
+	{
+		AssetGLTest::SetUp();
+		ASSERT_EQ(0, setProcessBufferHeapSize(1 << 16));
+	}
+	//! A frame that must give back every scratch block it takes.
+	void heapFrame()
+	{
+		const s32 before = getProcessBufferHeapAvailableMemory();
+		frame();
+		EXPECT_EQ(before, getProcessBufferHeapAvailableMemory());
+	}
+	template <class T> T* first(scene::ESCENE_NODE_TYPE type)
+	{
+		return dynamic_cast<T*>(Smgr->getRootSceneNode()->getSceneNodeFromType(type));
+	}
+};
+
+const RGBA BLACK{0, 0, 0, 255}, RED{255, 0, 0, 255}, GREEN{0, 255, 0, 255};
+
+//! The square skinned to the joint "hip" at (3, 0, 0); its own node at (-3, 0, 0).
+BdaeWriter skinnedQuad()
+{
+	BdaeWriter w = assets::palette();
+	w.geometries = {assets::quad("body")};
+	w.controllers = {characters::skin("skin", "#body", {"hip"})};
+	BdaeWriter::Node holder = assets::node("holder", {characters::controllerInstance("#skin", assets::RED_SOLID)});
+	holder.translation[0] = -3;
+	w.withScene({characters::joint("hip", 3), holder});
+	return w;
+}
+
+} // namespace
+
+TEST_F(CharacterGLTest, SkinnedMeshMovesWithItsJointAndNotWithItsNode)
+{
+	ASSERT_NE(nullptr, load(skinnedQuad()));
+	camera(core::vector3df(0, 0, -10));
+	heapFrame();
+	EXPECT_EQ(RED, at(core::vector3df(3, 0, 0)));
+	EXPECT_EQ(BLACK, at(core::vector3df(-3, 0, 0)));
+
+	scene::ISceneNode* hip = Smgr->getRootSceneNode()->getSceneNodeFromScopeID("hip");
+	ASSERT_NE(nullptr, hip);
+	hip->setPosition(core::vector3df(0, 2.5f, 0));
+	CSkinnedMeshSceneNode* node = first<CSkinnedMeshSceneNode>(scene::ESNT_COLLADA_SKIN_MESH);
+	ASSERT_NE(nullptr, node);
+	node->setPosition(core::vector3df(0, -3, 0));
+	heapFrame();
+	EXPECT_EQ(RED, at(core::vector3df(0, 2.5f, 0)));
+	EXPECT_EQ(BLACK, at(core::vector3df(3, 0, 0)));
+	EXPECT_EQ(BLACK, at(core::vector3df(0, -3, 0)));
+	// the culling box is the joints' world box
+	EXPECT_TRUE(node->getTransformedBoundingBox().isPointInside(core::vector3df(0, 2.5f, 0)));
+}
+
+TEST_F(CharacterGLTest, SkinningOffDrawsTheSourceThroughNodeAndBindShape)
+{
+	BdaeWriter w = skinnedQuad();
+	w.controllers[0].bindShape[13] = 2;
+	ASSERT_NE(nullptr, load(w));
+	camera(core::vector3df(0, 0, -10));
+	heapFrame();
+	// skinned: joint x bind shape, the node does not count
+	EXPECT_EQ(RED, at(core::vector3df(3, 2, 0)));
+	CSkinnedMeshSceneNode* node = first<CSkinnedMeshSceneNode>(scene::ESNT_COLLADA_SKIN_MESH);
+	ASSERT_NE(nullptr, node);
+	node->setIsSkinningEnabled(false);
+	heapFrame();
+	EXPECT_EQ(RED, at(core::vector3df(-3, 2, 0)));
+	EXPECT_EQ(BLACK, at(core::vector3df(3, 2, 0)));
+	node->setIsSkinningEnabled(true);
+	heapFrame();
+	EXPECT_EQ(RED, at(core::vector3df(3, 2, 0)));
+}
+
+TEST_F(CharacterGLTest, MorphAtHalfWeightShowsHalfWayAlsoUnderASkin)
+{
+	for (bool skinned : {false, true})
+	{
+		SCOPED_TRACE(skinned ? "skin over the morph" : "morph");
+		BdaeWriter w = assets::palette();
+		w.geometries = {assets::quad("base"), characters::movedQuad("target", 4)};
+		w.controllers = {characters::morph("morph", "#base", {1}, {0.5f})};
+		if (skinned)
+			w.controllers.push_back(characters::skin("skin", "#morph", {"hip"}));
+		w.withScene({characters::joint("hip"),
+			assets::node("holder", {characters::controllerInstance(skinned ? "#skin" : "#morph", assets::RED_SOLID)})});
+		ASSERT_NE(nullptr, load(w));
+		camera(core::vector3df(0, 0, -10));
+		heapFrame();
+		EXPECT_EQ(RED, at(core::vector3df(2, 0, 0)));
+		EXPECT_EQ(BLACK, at(core::vector3df(-0.5f, 0, 0)));
+		EXPECT_EQ(BLACK, at(core::vector3df(3.5f, 0, 0)));
+		Smgr->getRootSceneNode()->removeAll();
+		Cam = nullptr;
+	}
+}
+
+TEST_F(CharacterGLTest, SwitchingAModuleShowsInTheNextFrameAndOneMaterialIsOneDraw)
+{
+	ASSERT_NE(nullptr, load(characters::modularCharacter()));
+	camera(core::vector3df(0, 0, -10));
+	CModularSkinnedMeshSceneNode* node = first<CModularSkinnedMeshSceneNode>(scene::ESNT_COLLADA_MODULAR_SKIN);
+	ASSERT_NE(nullptr, node);
+	heapFrame();
+	// helmet, shirt and trousers share the red material: one merged buffer, one draw
+	EXPECT_EQ(1u, node->getMesh()->getMeshBufferCount());
+	EXPECT_EQ(1u, Driver->getDrawCallCount());
+	for (f32 y : {2.f, 0.f, -2.f})
+		EXPECT_EQ(RED, at(core::vector3df(0, y, 0))) << y;
+	EXPECT_EQ(BLACK, at(core::vector3df(0.65f, 2, 0)));
+
+	node->setCategoryModule("head", "#hat");
+	heapFrame();
+	EXPECT_EQ(2u, node->getMesh()->getMeshBufferCount());
+	EXPECT_EQ(2u, Driver->getDrawCallCount());
+	EXPECT_EQ(GREEN, at(core::vector3df(0.65f, 2, 0)));
+	EXPECT_EQ(RED, at(core::vector3df(0, -2, 0)));
+
+	node->setCategoryModule(2, -1);
+	heapFrame();
+	EXPECT_EQ(BLACK, at(core::vector3df(0, -2, 0)));
+	EXPECT_EQ(RED, at(core::vector3df(0, 0, 0)));
+}
+
+} // namespace kvtest
