@@ -137,8 +137,9 @@ f32 getAsFloat(const core::stringc& text, u32& pos)
 		u32 digits = 0;
 		while (p < size && isDigit(s[p]))
 		{
-			// digits past the table of powers add nothing a float could hold
-			if (digits < 15)
+			// digits past what 32 bits accumulate (the table of powers goes to 15) would
+			// wrap or index past it; a float holds no more anyway
+			if (digits < 9)
 			{
 				fraction = fraction * 10u + (u32)(s[p] - '0');
 				++digits;
