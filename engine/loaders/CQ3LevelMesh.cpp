@@ -19,6 +19,7 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <string>
 
 namespace ruv
 {
@@ -1033,6 +1034,8 @@ void CQ3LevelMesh::parser_parse(const void* data, u32 size, ParserCallback callb
 	u32 active = 0;
 	u32 last = 0;
 	quake3::SVariable entry;
+	// a long line is collected in a buffer that grows geometrically, then copied once
+	std::string content;
 
 	for (;;)
 	{
@@ -1047,21 +1050,22 @@ void CQ3LevelMesh::parser_parse(const void* data, u32 size, ParserCallback callb
 			if (entry.name.size() == 0)
 			{
 				entry.name = ParserToken;
-				entry.content = "";
+				content.clear();
 			}
 			else
 			{
-				if (entry.content.size())
-					entry.content.append(' ');
-				entry.content.append(ParserToken);
+				if (!content.empty())
+					content.push_back(' ');
+				content.append(ParserToken.c_str(), ParserToken.size());
 			}
 			break;
 		case EQ3T_LINE_END:
 			if (entry.name.size())
 			{
+				entry.content = core::stringc(content.data(), (u32)content.size());
 				groupList->groups[active].variables.push_back(entry);
 				entry.name = "";
-				entry.content = "";
+				content.clear();
 			}
 			break;
 		case EQ3T_OPEN_BLOCK:
@@ -1069,7 +1073,7 @@ void CQ3LevelMesh::parser_parse(const void* data, u32 size, ParserCallback callb
 			last = active;
 			active = groupList->groups.size() - 1;
 			entry.name = "";
-			entry.content = "";
+			content.clear();
 			break;
 		case EQ3T_CLOSE_BLOCK:
 			if (active == 1)
@@ -1081,7 +1085,7 @@ void CQ3LevelMesh::parser_parse(const void* data, u32 size, ParserCallback callb
 				last = 0;
 			}
 			entry.name = "";
-			entry.content = "";
+			content.clear();
 			active = last;
 			break;
 		default:
