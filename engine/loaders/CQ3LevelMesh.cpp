@@ -62,6 +62,16 @@ f32 roundCoordinate(f32 v) { return std::floor(v + 0.5f); }
 
 SMeshBufferLightMap* newBuffer() { return new (EMH_DEFAULT) SMeshBufferLightMap(); }
 
+//! Room for n elements, reserved once before a face is appended; the storage at least
+//! doubles, so a buffer that many faces fill is not copied again for each of them.
+template <class T> void reserve(core::array<T>& a, u32 n)
+{
+	if (n <= a.allocated_size())
+		return;
+	const u32 twice = a.allocated_size() * 2;
+	a.reallocate(n > twice ? n : twice);
+}
+
 } // namespace
 
 CQ3LevelMesh::CQ3LevelMesh(io::IFileSystem* fs, ISceneManager* smgr)
@@ -463,6 +473,7 @@ void CQ3LevelMesh::SBezier::tesselate(s32 level)
 			column[k][i] = control[k].getInterpolated_quadratic(control[3 + k], control[6 + k], i * step);
 
 	const u32 base = Patch->Vertices.size();
+	reserve(Patch->Vertices, base + (u32)((level + 1) * (level + 1)));
 	video::S3DVertex2TCoords v;
 	for (s32 i = 0; i <= level; ++i)
 		for (s32 j = 0; j <= level; ++j)
@@ -471,7 +482,7 @@ void CQ3LevelMesh::SBezier::tesselate(s32 level)
 			Patch->Vertices.push_back(v);
 		}
 
-	Patch->Indices.reallocate(Patch->Indices.size() + 6 * level * level);
+	reserve(Patch->Indices, Patch->Indices.size() + 6 * level * level);
 	for (s32 x = 0; x < level; ++x)
 		for (s32 y = 0; y < level; ++y)
 		{
@@ -523,10 +534,10 @@ void CQ3LevelMesh::createCurvedSurface2(SMeshBufferLightMap* meshBuffer, s32 fac
 	Bezier.Patch = nullptr;
 
 	const u32 base = meshBuffer->Vertices.size();
-	meshBuffer->Vertices.reallocate(base + patch->Vertices.size());
+	reserve(meshBuffer->Vertices, base + patch->Vertices.size());
 	for (u32 i = 0; i < patch->Vertices.size(); ++i)
 		meshBuffer->Vertices.push_back(patch->Vertices[i]);
-	meshBuffer->Indices.reallocate(meshBuffer->Indices.size() + patch->Indices.size());
+	reserve(meshBuffer->Indices, meshBuffer->Indices.size() + patch->Indices.size());
 	for (u32 i = 0; i < patch->Indices.size(); ++i)
 		meshBuffer->Indices.push_back((u16)(patch->Indices[i] + base));
 	patch->drop();
@@ -705,10 +716,10 @@ void CQ3LevelMesh::constructMesh2()
 		else if (face.type == 1 || face.type == 3)
 		{
 			const u32 base = buffer->Vertices.size();
-			buffer->Indices.reallocate(buffer->Indices.size() + wholeIndices);
+			reserve(buffer->Indices, buffer->Indices.size() + wholeIndices);
 			for (u32 j = 0; j < wholeIndices; ++j)
 				buffer->Indices.push_back((u16)(base + (u32)MeshVerts[(size_t)face.meshVertIndex + j]));
-			buffer->Vertices.reallocate(base + (u32)face.numOfVerts);
+			reserve(buffer->Vertices, base + (u32)face.numOfVerts);
 			video::S3DVertex2TCoords v;
 			for (s32 j = 0; j < face.numOfVerts; ++j)
 			{
