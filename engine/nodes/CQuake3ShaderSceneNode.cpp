@@ -81,8 +81,8 @@ CQuake3ShaderSceneNode::CQuake3ShaderSceneNode(ISceneNode* parent, ISceneManager
 			Shader.groupList->grab();
 	}
 	setName(Shader.name);
-	if (buffer && buffer->getVertexType() == video::EVT_2TCOORDS)
-		cloneBuffer(static_cast<SMeshBufferLightMap*>(buffer));
+	if (buffer && buffer->getVertexType() == video::EVT_2TCOORDS && buffer->getIndexType() == video::EIT_16BIT)
+		cloneBuffer(buffer);
 	loadTextures(fileSystem);
 	setAutomaticCulling(EAC_BOX);
 }
@@ -95,25 +95,28 @@ CQuake3ShaderSceneNode::~CQuake3ShaderSceneNode()
 		Shader.groupList->drop();
 }
 
-void CQuake3ShaderSceneNode::cloneBuffer(SMeshBufferLightMap* buffer)
+void CQuake3ShaderSceneNode::cloneBuffer(IMeshBuffer* buffer)
 {
-	DrawBuffer->Material = buffer->Material;
-	SourceBuffer->Material = buffer->Material;
+	// read through the interface: any buffer of these vertices and indices will do
+	DrawBuffer->Material = buffer->getMaterial();
+	SourceBuffer->Material = buffer->getMaterial();
 	const u32 indices = buffer->getIndexCount();
+	const u16* index = buffer->getIndices();
 	DrawBuffer->Indices.reallocate(indices);
 	SourceBuffer->Indices.reallocate(indices);
 	for (u32 i = 0; i < indices; ++i)
 	{
-		DrawBuffer->Indices.push_back(buffer->Indices[i]);
-		SourceBuffer->Indices.push_back(buffer->Indices[i]);
+		DrawBuffer->Indices.push_back(index[i]);
+		SourceBuffer->Indices.push_back(index[i]);
 	}
 
 	const u32 vertices = buffer->getVertexCount();
+	const video::S3DVertex2TCoords* vertex = static_cast<const video::S3DVertex2TCoords*>(buffer->getVertices());
 	DrawBuffer->Vertices.reallocate(vertices);
 	SourceBuffer->Vertices.reallocate(vertices);
 	for (u32 i = 0; i < vertices; ++i)
 	{
-		const video::S3DVertex2TCoords& v = buffer->Vertices[i];
+		const video::S3DVertex2TCoords& v = vertex[i];
 		SourceBuffer->Vertices.push_back(v);
 		DrawBuffer->Vertices.push_back(
 			video::S3DVertex(v.Pos, v.Normal, video::SColor(0xFFFFFFFFu), v.TCoords));

@@ -49,7 +49,7 @@ public:
 	void transformtex(const core::matrix4& m, u32 addressMode);
 
 private:
-	void cloneBuffer(SMeshBufferLightMap* buffer);
+	void cloneBuffer(IMeshBuffer* buffer);
 	void loadTextures(io::IFileSystem* fileSystem);
 
 	void animate(u32 stage, core::matrix4& texture);
