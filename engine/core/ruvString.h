@@ -363,6 +363,15 @@ public:
 		return *this;
 	}
 
+	//! The position of the last occurrence of c, or -1.
+	s32 findLast(T c) const
+	{
+		for (s32 i = static_cast<s32>(size()) - 1; i >= 0; --i)
+			if (data[i] == c)
+				return i;
+		return -1;
+	}
+
 	//! length characters from begin, clamped to the text; empty for a length
 	//! of 0 or less or a begin at or past the end.
 	string subString(u32 begin, s32 length) const

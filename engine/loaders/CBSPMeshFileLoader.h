@@ -3,36 +3,33 @@
 
 #include "engine/scene/IMeshLoader.h"
 
-#include <cstring>
-
 namespace ruv
 {
 namespace io
 {
-class IAttributes;
 class IFileSystem;
 } // namespace io
-namespace video
-{
-class IVideoDriver;
-} // namespace video
 
 namespace scene
 {
 
 class ISceneManager;
 
-//! The reader of Quake 3 levels and their shader scripts. It recognises its file names; it reads no mesh yet.
+//! The reader of levels (".bsp") and of their shader scripts (".shader") into level meshes.
 class CBSPMeshFileLoader : public IMeshLoader
 {
 public:
-	CBSPMeshFileLoader(ISceneManager* smgr, io::IFileSystem* fs) {}
+	//! Takes a reference on the file system, none on the scene manager.
+	CBSPMeshFileLoader(ISceneManager* smgr, io::IFileSystem* fs);
+	~CBSPMeshFileLoader() override;
 
-	bool isALoadableFileExtension(const c8* filename) const override
-	{
-		return filename && (std::strstr(filename, ".bsp") || std::strstr(filename, ".shader"));
-	}
-	IAnimatedMesh* createMesh(io::IReadFile* file) override { return nullptr; }
+	//! Names that contain ".bsp" or ".shader" anywhere.
+	bool isALoadableFileExtension(const c8* filename) const override;
+	IAnimatedMesh* createMesh(io::IReadFile* file) override;
+
+private:
+	io::IFileSystem* FileSystem;
+	ISceneManager* SceneManager;
 };
 
 } // namespace scene

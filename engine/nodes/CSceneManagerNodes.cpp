@@ -189,6 +189,12 @@ ISceneNode* CSceneManager::addQuake3SceneNode(IMeshBuffer* meshBuffer, const qua
 {
 	if (!shader)
 		return nullptr;
+	// the node rewrites level buffers only: two texture coordinates, 16-bit indices
+	if (!meshBuffer || meshBuffer->getVertexType() != video::EVT_2TCOORDS || meshBuffer->getIndexType() != video::EIT_16BIT)
+	{
+		os::Printer::log("Shader scene node needs a buffer of two-coordinate vertices with 16-bit indices", ELL_ERROR);
+		return nullptr;
+	}
 	ISceneNode* node = new (EMH_DEFAULT)
 		CQuake3ShaderSceneNode(parent ? parent : this, this, id, FileSystem, meshBuffer, shader);
 	node->drop();

@@ -5,6 +5,12 @@ namespace kvtest
 
 std::string tgaFile(int width, int height, uint8_t r, uint8_t g, uint8_t b)
 {
+	const uint8_t c[3] = {r, g, b};
+	return tgaFileSplit(width, height, width, c, c);
+}
+
+std::string tgaFileSplit(int width, int height, int splitColumn, const uint8_t left[3], const uint8_t right[3])
+{
 	std::string s(18, '\0');
 	s[2] = 2;
 	s[12] = (char)(width & 0xFF);
@@ -15,9 +21,10 @@ std::string tgaFile(int width, int height, uint8_t r, uint8_t g, uint8_t b)
 	s[17] = 0x20;
 	for (int i = 0; i < width * height; ++i)
 	{
-		s += (char)b;
-		s += (char)g;
-		s += (char)r;
+		const uint8_t* c = i % width < splitColumn ? left : right;
+		s += (char)c[2];
+		s += (char)c[1];
+		s += (char)c[0];
 	}
 	return s;
 }

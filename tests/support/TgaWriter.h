@@ -10,6 +10,9 @@ namespace kvtest
 //! An uncompressed 24-bit TGA of one colour, top row first.
 std::string tgaFile(int width, int height, uint8_t r, uint8_t g, uint8_t b);
 
+//! As tgaFile, with the columns from splitColumn on in a second colour.
+std::string tgaFileSplit(int width, int height, int splitColumn, const uint8_t left[3], const uint8_t right[3]);
+
 } // namespace kvtest
 
 #endif
