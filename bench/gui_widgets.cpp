@@ -18,34 +18,22 @@
 //   valgrind --tool=callgrind --toggle-collect='*measured*' ./bench_gui_widgets --callgrind wrap 20
 // Ir divided by the repeats and by the characters printed is the figure.
 
+#include "bench/support/GUIBench.h"
 #include "bench/support/RatioReporter.h"
 #include "bench/support/TextContent.h"
-#include "engine/gui/CGUIEnvironment.h"
 #include "engine/gui/EGUIEventTypes.h"
 #include "engine/gui/GUIWidgetInterfaces.h"
-#include "engine/io/CFileSystem.h"
-#include "engine/video/CProcessBufferHeap.h"
-#include "engine/video/SVezirariCreationParameters.h"
-#include "engine/video/gl/COpenGLESDriver.h"
-#include "engine/video/gl/GLFunctions.h"
-#include "engine/widgets/GUIWidgets.h"
-#include "platform/gl/GLContext.h"
 
 #include <benchmark/benchmark.h>
 
-#include <guichan.hpp>
-
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <memory>
-#include <queue>
-#include <string>
 #include <vector>
 
 using namespace ruv;
 using namespace ruv::gui;
 using namespace ruv::video;
+using kvbench::SOurs;
+using kvbench::SPeer;
 
 namespace
 {
@@ -81,125 +69,6 @@ void clickPoint(u32 i, s32& x, s32& y)
 	y += ButtonH / 2;
 }
 
-struct SOurs
-{
-	SOurs()
-	{
-		platform::GLContextConfig config;
-		config.width = 480;
-		config.height = 320;
-		Context.reset(platform::GLContext::createHeadless(config));
-		if (!Context || !Context->makeCurrent())
-		{
-			std::fprintf(stderr, "no headless GL ES context: %s\n", platform::GLContext::lastError());
-			std::exit(1);
-		}
-		// as the engine device does
-		setProcessBufferHeapSize(262144);
-		registerGUIWidgets();
-		SVezirariCreationParameters p;
-		p.WindowSize = core::dimension2d<s32>(480, 320);
-		COpenGLESDriver* d = new COpenGLESDriver(p, nullptr);
-		d->initDriver(p.WindowSize, false, false);
-		Driver = d;
-		FS = io::createFileSystem();
-		Env = new CGUIEnvironment(FS, Driver, nullptr);
-		Counter.reset(new CGLCallCounter(false));
-	}
-	~SOurs()
-	{
-		Counter.reset();
-		Env->drop();
-		FS->drop();
-		Driver->drop();
-		setProcessBufferHeapSize(0);
-	}
-
-	void post(s32 key, wchar_t c)
-	{
-		SEvent e{};
-		e.EventType = EET_KEY_INPUT_EVENT;
-		e.KeyInput.Key = key;
-		e.KeyInput.Char = c;
-		e.KeyInput.PressedDown = true;
-		Env->postEventFromUser(e);
-	}
-	void mouse(s32 x, s32 y, s32 kind)
-	{
-		SEvent e{};
-		e.EventType = EET_MOUSE_INPUT_EVENT;
-		e.MouseInput.X = x;
-		e.MouseInput.Y = y;
-		e.MouseInput.Event = kind;
-		Env->postEventFromUser(e);
-	}
-
-	std::unique_ptr<platform::GLContext> Context;
-	std::unique_ptr<CGLCallCounter> Counter;
-	IVideoDriver* Driver;
-	io::IFileSystem* FS;
-	CGUIEnvironment* Env;
-};
-
-// Guichan's side: a fixed-width font and a graphics object that count what they are asked.
-class CountingFont : public gcn::Font
-{
-public:
-	int getWidth(const std::string& text) const override { return 6 * (int)text.size(); }
-	int getHeight() const override { return 9; }
-	void drawString(gcn::Graphics* g, const std::string& text, int x, int y) override
-	{
-		for (size_t i = 0; i < text.size(); ++i)
-			g->fillRectangle(gcn::Rectangle(x + 6 * (int)i, y, 6, 9));
-	}
-};
-
-class CountingGraphics : public gcn::Graphics
-{
-public:
-	void drawImage(const gcn::Image*, int, int, int, int, int, int) override { ++Calls; }
-	void drawPoint(int, int) override { ++Calls; }
-	void drawLine(int, int, int, int) override { ++Calls; }
-	void drawRectangle(const gcn::Rectangle&) override { ++Calls; }
-	void fillRectangle(const gcn::Rectangle&) override { ++Calls; }
-	void setColor(const gcn::Color& c) override { Color = c; }
-	const gcn::Color& getColor() const override { return Color; }
-
-	u32 Calls = 0;
-	gcn::Color Color;
-};
-
-// Guichan's generic input drops what it is given here: a plain queue instead.
-class QueuedInput : public gcn::Input
-{
-public:
-	void key(int c) { Keys.push(gcn::KeyInput(gcn::Key(c), gcn::KeyInput::PRESSED)); }
-	void mouse(int x, int y, unsigned int type)
-	{
-		gcn::MouseInput m(gcn::MouseInput::LEFT, type, x, y, 0);
-		Mouse.push(m);
-	}
-	bool isKeyQueueEmpty() override { return Keys.empty(); }
-	gcn::KeyInput dequeueKeyInput() override
-	{
-		gcn::KeyInput k = Keys.front();
-		Keys.pop();
-		return k;
-	}
-	bool isMouseQueueEmpty() override { return Mouse.empty(); }
-	gcn::MouseInput dequeueMouseInput() override
-	{
-		gcn::MouseInput m = Mouse.front();
-		Mouse.pop();
-		return m;
-	}
-	void _pollInput() override {}
-
-private:
-	std::queue<gcn::KeyInput> Keys;
-	std::queue<gcn::MouseInput> Mouse;
-};
-
 class ActionCounter : public gcn::ActionListener
 {
 public:
@@ -216,29 +85,6 @@ public:
 		return false;
 	}
 	u32 Clicks = 0;
-};
-
-struct SPeer
-{
-	SPeer()
-	{
-		gcn::Widget::setGlobalFont(&Font);
-		Top.setDimension(gcn::Rectangle(0, 0, 480, 320));
-		Gui.setGraphics(&Graphics);
-		Gui.setInput(&Input);
-		Gui.setTop(&Top);
-	}
-	~SPeer()
-	{
-		Gui.setTop(nullptr);
-		gcn::Widget::setGlobalFont(nullptr);
-	}
-
-	CountingFont Font;
-	CountingGraphics Graphics;
-	QueuedInput Input;
-	gcn::Container Top;
-	gcn::Gui Gui;
 };
 
 void BM_TypingOurs(benchmark::State& st)
