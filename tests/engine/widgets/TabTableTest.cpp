@@ -265,5 +265,45 @@ TEST_F(TableTest, HeaderBordersResizeDownToTheCaptionAndTextsAreCutWithDots)
 	EXPECT_EQ(std::wstring(Table->getCellBrokenText(0, 0)), L"...");
 }
 
+
+TEST_F(TableTest, DrawFlagsChooseRowLinesColumnLinesAndTheRowHighlight)
+{
+	Table->addColumn(L"A");
+	Table->addColumn(L"B");
+	for (u32 i = 0; i < 3; ++i)
+		Table->addRow(i);
+	click(20, rowY(1));
+	ASSERT_EQ(Table->getSelected(), 1);
+	IGUISkin* skin = Env->getSkin();
+	const video::SColor shadow = skin->getColor(EGDC_3D_SHADOW), highlight = skin->getColor(EGDC_HIGH_LIGHT);
+	const s32 headerBottom = 11 + Row;
+	auto count = [&](s32 flags, bool selectableColumn) {
+		Table->setDrawFlags(flags);
+		Table->setSelectableColumn(selectableColumn);
+		Driver->clearRecords();
+		Table->draw();
+		struct
+		{
+			int rowLines = 0, columnLines = 0, rowHighlight = 0, columnHighlight = 0;
+		} n;
+		for (const RecordingDriver::Rect2D& r : Driver->Rects)
+		{
+			if (r.colors[0] == shadow && r.pos.getHeight() == 1 && r.pos.topLeft.Y > headerBottom)
+				++n.rowLines;
+			if (r.colors[0] == shadow && r.pos.getWidth() == 1 && r.pos.topLeft.Y == headerBottom + 1)
+				++n.columnLines;
+			if (r.colors[0] == highlight && r.pos.topLeft.Y == headerBottom + 1 + Row)
+				++n.rowHighlight;
+			if (r.colors[0] == highlight && r.pos.topLeft.Y == 11 && r.pos.bottomRight.Y > headerBottom)
+				++n.columnHighlight;
+		}
+		return std::vector<int>{n.rowLines, n.columnLines, n.rowHighlight, n.columnHighlight};
+	};
+	EXPECT_EQ(count(7, false), (std::vector<int>{3, 2, 1, 0}));
+	EXPECT_EQ(count(0, false), (std::vector<int>{0, 0, 0, 0}));
+	EXPECT_EQ(count(0, true), (std::vector<int>{0, 0, 0, 1})); // the column's highlight ignores the flags
+	EXPECT_EQ(count(EGTDF_ROWS, false), (std::vector<int>{3, 0, 0, 0}));
+}
+
 } // namespace
 } // namespace kvtest
