@@ -1,6 +1,8 @@
 // Turns bytes into pointer presses, releases and moves, wheel turns (NaN and
 // huge ones included), keys with characters and focus changes, and drives them
-// into a fixed tree holding every basic widget, drawing between events.
+// into a fixed tree holding every widget (an open drop-down, context menus with
+// sub menus, a modal message box, both dialogs over a temporary directory),
+// drawing between events.
 #include "engine/io/CFileSystem.h"
 #include "engine/os/os.h"
 #include "fuzz/GUIFuzzCommon.h"
@@ -8,8 +10,14 @@
 #include "engine/gui/GUIWidgetInterfaces.h"
 
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <string>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace ruv;
 using namespace ruv::gui;
@@ -45,18 +53,92 @@ struct Tree
 		env->addInOutFader(nullptr, nullptr, 12)->fadeOut(300);
 		env->addMessageBox(L"box", L"message text", false, 0xF, nullptr, 13);
 		env->addWindow(R(320, 10, 470, 150), true, L"modal", nullptr, 14);
-		for (s32 id = 1; id <= 14; ++id)
+
+		IGUIListBox* list = env->addListBox(R(310, 160, 400, 240), nullptr, 15, true);
+		for (const wchar_t* t : {L"alpha", L"beta", L"Bravo", L"gamma", L"delta", L"epsilon", L"zeta", L"eta"})
+			list->addItem(t, 1);
+		IGUIComboBox* combo = env->addComboBox(R(405, 160, 475, 180), nullptr, 16);
+		for (const wchar_t* t : {L"one", L"two", L"three", L"four", L"five", L"six"})
+			combo->addItem(t);
+		IGUIContextMenu* menuBar = env->addMenu(nullptr, 17);
+		menuBar->addItem(L"File", 1, true, true);
+		menuBar->addItem(L"Edit", 2, true, true);
+		menuBar->getSubMenu(0)->addItem(L"Open", 3);
+		menuBar->getSubMenu(0)->addItem(L"More", 4, true, true);
+		menuBar->getSubMenu(0)->getSubMenu(1)->addItem(L"Deep", 5);
+		menuBar->getSubMenu(1)->addSeparator();
+		IGUIToolBar* tools = env->addToolBar(nullptr, 18);
+		tools->addButton(6, L"Tool");
+		tools->addButton(7, nullptr, nullptr, nullptr, nullptr, true);
+		IGUITabControl* tabs = env->addTabControl(R(5, 255, 200, 318), nullptr, true, true, 19);
+		for (const wchar_t* t : {L"First page", L"Second page", L"Third page"})
+			tabs->addTab(t);
+		IGUITable* table = env->addTable(R(205, 245, 475, 318), nullptr, 20, true);
+		table->addColumn(L"Name");
+		table->addColumn(L"Value");
+		table->setColumnOrdering(0, EGCO_FLIP_ASCENDING_DESCENDING);
+		table->setColumnOrdering(1, EGCO_CUSTOM);
+		for (u32 r = 0; r < 12; ++r)
+		{
+			table->addRow(r);
+			table->setCellText(r, 0, r % 3 ? L"pear" : L"apple\nsecond line");
+			table->setCellText(r, 1, L"a long value that is cut");
+		}
+		env->addMeshViewer(R(405, 185, 475, 240), nullptr, 21);
+		IGUIContextMenu* menu = env->addContextMenu(R(250, 100, 251, 101), nullptr, 22);
+		menu->addItem(L"Cut", 8);
+		menu->addItem(L"Sub", 9, true, true);
+		menu->addItem(L"Off", 10, false, false, true);
+		menu->getSubMenu(1)->addItem(L"Inner", 11);
+		env->addColorSelectDialog(L"colour", true, nullptr, 23);
+		env->addFileOpenDialog(L"file", false, nullptr, 24);
+		env->addMessageBox(L"modal box", L"text", true, 0x3, nullptr, 25);
+		// the drop-down open from the start
+		env->setFocus(combo);
+		SEvent open{};
+		open.EventType = EET_KEY_INPUT_EVENT;
+		open.KeyInput.Key = 13;
+		open.KeyInput.PressedDown = false;
+		combo->OnEvent(open);
+		for (s32 id = 1; id <= Count; ++id)
 			Elements[id - 1] = env->getElementById(id);
 	}
 
-	IGUIElement* Elements[14];
+	static const s32 Count = 25;
+	IGUIElement* Elements[Count];
 };
+
+//! A temporary directory with a file, a directory and a name of bytes that are no text;
+//! every run starts in it.
+const std::string& browseDirectory()
+{
+	static std::string dir;
+	if (dir.empty())
+	{
+		char pattern[] = "/tmp/kv_gui_events_XXXXXX";
+		if (const char* made = mkdtemp(pattern))
+		{
+			dir = made;
+			mkdir((dir + "/sub").c_str(), 0700);
+			for (const std::string name : {"/file.txt", "/sub/inner.txt", "/odd\xff\x80name"})
+				if (FILE* f = std::fopen((dir + name).c_str(), "w"))
+					std::fclose(f);
+		}
+	}
+	return dir;
+}
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
 	if (size > 4096)
+		return 0;
+	char cwd[4096];
+	if (!getcwd(cwd, sizeof(cwd)))
+		return 0;
+	// the file dialog lists the working directory
+	if (browseDirectory().empty() || chdir(browseDirectory().c_str()) != 0)
 		return 0;
 	io::IFileSystem* fs = io::createFileSystem();
 	{
@@ -110,9 +192,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 				break;
 			case 4: // focus
 			{
-				IGUIElement* target = sel % 15 < 14 ? tree.Elements[sel % 15] : nullptr;
+				const s32 n = Tree::Count + 1;
+				IGUIElement* target = sel % n < Tree::Count ? tree.Elements[sel % n] : nullptr;
 				// elements may have removed themselves: only those still found are used
-				if (target && env->getElementById(sel % 15 + 1) != target)
+				if (target && env->getElementById(sel % n + 1) != target)
 					target = nullptr;
 				if (value & 1)
 					env->removeFocus(env->getFocus());
@@ -130,5 +213,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 		env->drawAll();
 	}
 	fs->drop();
+	if (chdir(cwd) != 0)
+		std::abort();
 	return 0;
 }

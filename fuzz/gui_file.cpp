@@ -28,7 +28,8 @@ std::vector<uint8_t> widened(const uint8_t* data, size_t size, size_t width)
 }
 
 const char* const WidgetNames[] = {"button", "checkBox", "editBox", "inOutFader", "image", "messageBox",
-	"modalScreen", "scrollBar", "spinBox", "staticText", "window"};
+	"modalScreen", "scrollBar", "spinBox", "staticText", "window", "contextMenu", "menu", "toolBar", "listBox",
+	"comboBox", "tabControl", "tab", "table", "colorSelectDialog", "fileOpenDialog", "meshViewer"};
 
 } // namespace
 

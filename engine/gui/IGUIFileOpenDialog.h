@@ -16,6 +16,9 @@ public:
 		: IGUIElement(EGUIET_FILE_OPEN_DIALOG, environment, parent, id, rectangle)
 	{
 	}
+
+	//! The full path of the file picked last; empty until one is picked.
+	virtual const wchar_t* getFileName() const = 0;
 };
 
 } // namespace gui

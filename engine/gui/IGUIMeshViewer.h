@@ -5,6 +5,14 @@
 
 namespace ruv
 {
+namespace scene
+{
+class IAnimatedMesh;
+}
+namespace video
+{
+class SMaterial;
+}
 namespace gui
 {
 
@@ -16,6 +24,11 @@ public:
 		: IGUIElement(EGUIET_MESH_VIEWER, environment, parent, id, rectangle)
 	{
 	}
+
+	virtual void setMesh(scene::IAnimatedMesh* mesh) = 0;
+	virtual scene::IAnimatedMesh* getMesh() const = 0;
+	virtual void setMaterial(const video::SMaterial& material) = 0;
+	virtual const video::SMaterial& getMaterial() const = 0;
 };
 
 } // namespace gui

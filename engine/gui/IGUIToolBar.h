@@ -5,8 +5,14 @@
 
 namespace ruv
 {
+namespace video
+{
+class ITexture;
+}
 namespace gui
 {
+
+class IGUIButton;
 
 //! A bar of tool buttons.
 class IGUIToolBar : public IGUIElement
@@ -16,6 +22,11 @@ public:
 		: IGUIElement(EGUIET_TOOL_BAR, environment, parent, id, rectangle)
 	{
 	}
+
+	//! The new button, held by the bar's children alone.
+	virtual IGUIButton* addButton(s32 id = -1, const wchar_t* text = nullptr, const wchar_t* tooltiptext = nullptr,
+		video::ITexture* img = nullptr, video::ITexture* pressedimg = nullptr, bool isPushButton = false,
+		bool useAlphaChannel = false) = 0;
 };
 
 } // namespace gui

@@ -1,5 +1,7 @@
 #include "tests/engine/support/GUITestSupport.h"
 
+#include "engine/widgets/CGUIListBox.h"
+
 #include "engine/gui/EGUIEventTypes.h"
 #include "engine/gui/GUIWidgetInterfaces.h"
 #include "engine/gui/IGUIFontBitmap.h"
@@ -377,13 +379,14 @@ TEST_F(GUIEnvironmentTest, CreationOperationsMakeEachWidget)
 		{Env->addInOutFader(nullptr, nullptr, 14), EGUIET_IN_OUT_FADER},
 		{Env->addTabControl(R(0, 0, 10, 10), nullptr, false, true, 15), EGUIET_TAB_CONTROL},
 		{Env->addTab(R(0, 0, 10, 10), nullptr, 16), EGUIET_TAB},
-		{Env->addContextMenu(R(0, 0, 10, 10), nullptr, 17), EGUIET_CONTEXT_MENU},
 		{Env->addMenu(nullptr, 18), EGUIET_MENU},
 		{Env->addToolBar(nullptr, 19), EGUIET_TOOL_BAR},
 		{Env->addComboBox(R(0, 0, 10, 10), nullptr, 20), EGUIET_COMBO_BOX},
 		{Env->addTable(R(0, 0, 10, 10), nullptr, 21), EGUIET_TABLE},
 		{Env->addMessageBox(L"cap", L"text", false, 0, nullptr, 22), EGUIET_MESSAGE_BOX},
 		{Env->addModalScreen(nullptr), EGUIET_MODAL_SCREEN},
+		// last: a context menu takes the focus and removes itself once it loses it
+		{Env->addContextMenu(R(0, 0, 10, 10), nullptr, 17), EGUIET_CONTEXT_MENU},
 	};
 	for (const Case& c : cases)
 	{
@@ -391,21 +394,24 @@ TEST_F(GUIEnvironmentTest, CreationOperationsMakeEachWidget)
 		EXPECT_EQ(c.made->getType(), c.type);
 		EXPECT_STREQ(c.made->getTypeName(), GUIElementTypeNames[c.type]);
 		EXPECT_EQ(c.made->getParent(), Root);
-		// held by the root only; the message box also holds the focus it takes
-		EXPECT_EQ(c.made->getReferenceCount(), c.type == EGUIET_MESSAGE_BOX ? 2 : 1);
+		// held by the root only, and by the environment while it has the focus
+		EXPECT_EQ(c.made->getReferenceCount(), c.made == Env->getFocus() ? 2 : 1);
 	}
 	EXPECT_STREQ(cases[0].made->getText(), L"ok");
 	EXPECT_STREQ(cases[0].made->getToolTipText().c_str(), L"tip");
 	EXPECT_EQ(cases[3].made->getRelativePosition(), R(4, 5, 4, 5)); // no texture: 0 by 0
 	EXPECT_EQ(cases[13].made->getRelativePosition(), R(0, 0, 480, 320));
-	EXPECT_EQ(cases[17].made->getRelativePosition(), R(0, 0, 480, 320));
-	EXPECT_EQ(cases[18].made->getRelativePosition(), R(0, 0, 10, 10));
+	// the menu bar spans the root, as high as its font's line plus 5; the tool bar lies below it
+	const s32 barHeight = Env->getSkin()->getFont(EGDF_MENU)->getDimension(L"A").height + 5;
+	EXPECT_EQ(cases[16].made->getRelativePosition(), R(0, 0, 480, barHeight));
+	EXPECT_EQ(cases[17].made->getRelativePosition(),
+		R(0, barHeight, 480, barHeight + Env->getSkin()->getSize(EGDS_MENU_HEIGHT)));
 	// the message box is centred in its parent with the skin's width; its layout sets the height
-	const R box = cases[21].made->getRelativePosition();
+	const R box = cases[20].made->getRelativePosition();
 	EXPECT_EQ(box.topLeft.X, -10);
 	EXPECT_EQ(box.bottomRight.X, 490);
 	EXPECT_EQ(box.topLeft.Y, (320 - box.getHeight()) / 2);
-	EXPECT_STREQ(cases[21].made->getText(), L"cap");
+	EXPECT_STREQ(cases[20].made->getText(), L"cap");
 	EXPECT_EQ(static_cast<IGUIListBox*>(cases[6].made)->getReferenceCount(), 1);
 }
 
@@ -434,12 +440,14 @@ TEST_F(GUIEnvironmentTest, ListBoxesTakeTheSkinsSpriteBank)
 	IGUISpriteBank* fontBank = static_cast<IGUIFontBitmap*>(Env->getBuiltInFont())->getSpriteBank();
 	IGUISpriteBank* own = Env->addEmptySpriteBank("own");
 	Env->getSkin()->setSpriteBank(own);
-	IGUIListBox* a = Env->addListBox(R(0, 0, 10, 10));
+	CGUIListBox* a = static_cast<CGUIListBox*>(Env->addListBox(R(0, 0, 10, 10)));
+	EXPECT_EQ(a->getSpriteBank(), own);
 	Env->getSkin()->setSpriteBank(nullptr);
-	IGUIListBox* b = Env->addListBox(R(0, 0, 10, 10));
-	const s32 refs = own->getReferenceCount();
+	CGUIListBox* b = static_cast<CGUIListBox*>(Env->addListBox(R(0, 0, 10, 10)));
+	EXPECT_EQ(b->getSpriteBank(), fontBank);
+	// the list box and its scroll bar's buttons release the bank: only the environment keeps it
 	a->remove();
-	EXPECT_EQ(own->getReferenceCount(), refs - 1);
+	EXPECT_EQ(own->getReferenceCount(), 1);
 	const s32 fontRefs = fontBank->getReferenceCount();
 	b->remove();
 	EXPECT_EQ(fontBank->getReferenceCount(), fontRefs - 1);

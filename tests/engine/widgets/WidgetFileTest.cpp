@@ -5,6 +5,7 @@
 #include "engine/gui/IGUIElementFactory.h"
 #include "engine/io/IReadFile.h"
 #include "engine/xml/IAttributes.h"
+#include "tests/support/GUIFileWriter.h"
 
 #include <fstream>
 #include <sstream>
@@ -166,6 +167,115 @@ TEST_F(WidgetFileTest, MissingAndHostileAttributesReadAsDefaults)
 	Env->postEventFromUser(keyEvent(39));
 	EXPECT_EQ(bar->getPos(), 2147483647);
 	Env->drawAll();
+}
+
+
+TEST_F(WidgetFileTest, MenusListsTabsAndTablesRoundTrip)
+{
+	IGUIContextMenu* menu = Env->addMenu(nullptr, 20);
+	menu->addItem(L"File", 1, true, true);
+	menu->addSeparator();
+	menu->addItem(L"Help", 2, false);
+	menu->getSubMenu(0)->addItem(L"Open", 10);
+	menu->getSubMenu(0)->addSeparator();
+	menu->getSubMenu(0)->addItem(L"Quit", 11, true, false, true);
+	IGUIListBox* list = Env->addListBox(R(10, 30, 100, 100), nullptr, 21, true);
+	list->addItem(L"red");
+	list->addItem(L"plain");
+	list->setItemOverrideColor(0, EGUI_LBC_TEXT, video::SColor(255, 255, 0, 0));
+	list->setAutoScrollEnabled(false);
+	IGUIComboBox* combo = Env->addComboBox(R(110, 30, 200, 50), nullptr, 22);
+	combo->addItem(L"one");
+	combo->addItem(L"two");
+	combo->setSelected(1);
+	combo->setTextAlignment(EGUIA_CENTER, EGUIA_LOWERRIGHT);
+	IGUITabControl* tabs = Env->addTabControl(R(210, 30, 400, 150), nullptr, false, true, 23);
+	tabs->addTab(L"A", 24)->setBackgroundColor(video::SColor(255, 1, 2, 3));
+	tabs->addTab(L"B", 25)->setDrawBackground(true);
+	tabs->setActiveTab(1);
+	IGUITable* table = Env->addTable(R(10, 160, 300, 300), nullptr, 26, true);
+	table->addColumn(L"Name");
+	table->addColumn(L"Size");
+	table->setColumnOrdering(1, EGCO_DESCENDING);
+	table->setColumnWidth(0, 80);
+	for (u32 r = 0; r < 3; ++r)
+	{
+		table->addRow(r);
+		table->setCellText(r, 0, L"cell", video::SColor(255, 9, 8, 7));
+		table->setCellText(r, 1, L"42");
+	}
+	table->setActiveColumn(1, true);
+	table->setDrawFlags(3);
+	Env->addToolBar(nullptr, 27);
+
+	ASSERT_TRUE(Env->saveGUI("lists.xml"));
+	CGUIEnvironment* env2 = new (EMH_DEFAULT) CGUIEnvironment(FS, Driver, nullptr);
+	ASSERT_TRUE(env2->loadGUI("lists.xml"));
+	std::vector<IGUIElement*> before, after;
+	collect(Env->getRootGUIElement(), before);
+	collect(env2->getRootGUIElement(), after);
+	ASSERT_EQ(before.size(), after.size());
+	for (size_t i = 0; i < before.size(); ++i)
+	{
+		EXPECT_EQ(before[i]->getType(), after[i]->getType()) << i;
+		EXPECT_EQ(attributes(before[i]), attributes(after[i])) << before[i]->getTypeName();
+	}
+	// the sub menu attached itself to its item, the visible page made itself active
+	IGUIContextMenu* menu2 = static_cast<IGUIContextMenu*>(env2->getElementById(20));
+	ASSERT_NE(menu2->getSubMenu(0), nullptr);
+	EXPECT_EQ(menu2->getSubMenu(0)->getItemCount(), 3u);
+	EXPECT_FALSE(menu2->getSubMenu(0)->isItemChecked(2)); // checked flags are not written
+	IGUITabControl* tabs2 = static_cast<IGUITabControl*>(env2->getElementById(23));
+	EXPECT_EQ(tabs2->getTabCount(), 2);
+	EXPECT_EQ(tabs2->getActiveTab(), 1);
+	IGUITable* table2 = static_cast<IGUITable*>(env2->getElementById(26));
+	EXPECT_EQ(table2->getActiveColumn(), -1);
+	EXPECT_STREQ(table2->getCellText(2, 1), L"42");
+	EXPECT_EQ(static_cast<IGUIComboBox*>(env2->getElementById(22))->getSelected(), 1);
+	env2->drop();
+}
+
+TEST_F(WidgetFileTest, HostileCountsNumbersAndLiteralsStayBounded)
+{
+	auto el = [](const char* type, int id, std::vector<GUIFileAttribute> a) {
+		a.push_back({"int", "Id", std::to_string(id)});
+		a.push_back({"bool", "Visible", "true"});
+		return GUIFileElement{type, a, {}};
+	};
+	GUIFileElement menu = el("contextMenu", 1, {{"int", "ItemCount", "1000000000"}});
+	menu.children.push_back(el("contextMenu", 2, {{"int", "ParentItem", "-7"}, {"int", "ItemCount", "-1"}}));
+	GUIFileElement tabs = el("tabControl", 5, {{"int", "TabHeight", "-3"}, {"enum", "TabVerticalAlignment", "sideways"}});
+	tabs.children.push_back(el("tab", 6, {{"int", "TabNumber", "-5"}}));
+	tabs.children.push_back(el("tab", 7, {{"int", "TabNumber", "1073741824"}}));
+	const std::string text = writeGUIFile({menu,
+		el("listBox", 3, {{"int", "ItemCount", "1000000000"}}),
+		el("comboBox", 4, {{"int", "ItemCount", "-1"}, {"int", "Selected", "5"}, {"enum", "HTextAlign", "nowhere"}}),
+		tabs,
+		el("table", 8, {{"int", "ColumnCount", "1000000000"}, {"int", "RowCount", "2"},
+						   {"int", "Column0width", "-50"}, {"enum", "Column0OrderingMode", "sideways"},
+						   {"enum", "CurrentOrdering", "upwards"}}),
+		el("table", 9, {{"int", "RowCount", "1000000000"}}), // rows without columns
+		el("menu", 10, {}), el("toolBar", 11, {}), el("meshViewer", 12, {})});
+	write("hostile.xml", text);
+	ASSERT_TRUE(Env->loadGUI("hostile.xml"));
+
+	IGUIContextMenu* menu1 = static_cast<IGUIContextMenu*>(Env->getElementById(1));
+	ASSERT_NE(menu1, nullptr);
+	EXPECT_EQ(menu1->getItemCount(), 65536u);
+	EXPECT_EQ(static_cast<IGUIListBox*>(Env->getElementById(3))->getItemCount(), 65536u);
+	EXPECT_EQ(static_cast<IGUIComboBox*>(Env->getElementById(4))->getItemCount(), 0u);
+	IGUITabControl* tabs2 = static_cast<IGUITabControl*>(Env->getElementById(5));
+	ASSERT_NE(tabs2, nullptr);
+	EXPECT_EQ(tabs2->getTabCount(), 2);
+	EXPECT_EQ(tabs2->getTabHeight(), 0);
+	IGUITable* table = static_cast<IGUITable*>(Env->getElementById(8));
+	EXPECT_EQ(table->getColumnCount(), 1024);
+	EXPECT_EQ(table->getRowCount(), 2);
+	EXPECT_EQ(table->getActiveColumnOrdering(), EGOM_NONE);
+	EXPECT_EQ(static_cast<IGUITable*>(Env->getElementById(9))->getRowCount(), 1048576);
+	Env->drawAll();
+	Env->postEventFromUser(mouseEvent(20, 20, 0));
+	Env->postEventFromUser(mouseEvent(20, 20, 3));
 }
 
 } // namespace
