@@ -362,6 +362,12 @@ bool CAnimatedMeshMD3::loadModelFile(u32 modelIndex, io::IReadFile* file)
 		in.seek((size_t)(start + sh.vertexStart));
 		const u32 vertices = (u32)h.numFrames * (u32)sh.numVertices;
 		surface->Vertices.set_used(vertices);
+#if __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+		// the records are the in-memory layout here: the largest table is taken whole
+		if (vertices)
+			std::memcpy(surface->Vertices.pointer(), in.bytes((size_t)vertices * MD3_VERTEX_BYTES),
+				(size_t)vertices * MD3_VERTEX_BYTES);
+#else
 		for (u32 i = 0; i < vertices; ++i)
 		{
 			SMD3Vertex& v = surface->Vertices[i];
@@ -370,6 +376,7 @@ bool CAnimatedMeshMD3::loadModelFile(u32 modelIndex, io::IReadFile* file)
 			v.normal[0] = in.u8();
 			v.normal[1] = in.u8();
 		}
+#endif
 
 		// 16-bit indices reach vertex 65,535: a triangle naming a vertex the surface
 		// lacks or one past that is left out rather than drawn from a wrong vertex

@@ -51,6 +51,7 @@ struct SMD3Vertex
 	s16 position[3];
 	u8 normal[2];
 };
+static_assert(sizeof(SMD3Vertex) == 8, "an MD3 vertex record is 8 bytes");
 
 struct SMD3TexCoord
 {
