@@ -14,6 +14,7 @@
 #include "tests/support/MeshFileWriters/Md2Writer.h"
 #include "tests/support/MeshFileWriters/Md3Writer.h"
 #include "tests/support/MeshFileWriters/OctWriter.h"
+#include "tests/support/MeshFileWriters/ThreeDSWriter.h"
 #include "tests/support/PngWriter.h"
 
 #include <cmath>
@@ -88,6 +89,23 @@ protected:
 	video::IVideoDriver* Driver = nullptr;
 	CSceneManager* Smgr = nullptr;
 };
+
+//! A square of side 0.6 around (x, y) of the screen, for a file whose z is the screen's y.
+ThreeDSObject square3ds(const std::string& name, float x, float y, const std::string& material)
+{
+	ThreeDSObject o;
+	o.name = name;
+	o.vertices = {{x - 0.3f, 0, y - 0.3f}, {x + 0.3f, 0, y - 0.3f}, {x + 0.3f, 0, y + 0.3f}, {x - 0.3f, 0, y + 0.3f}};
+	o.tcoords = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+	o.faces = {{0, 1, 2}, {0, 2, 3}};
+	o.groups = {{material, {0, 1}}};
+	return o;
+}
+
+std::string greyPng(uint8_t level)
+{
+	return writePng(2, 2, 2, std::vector<uint8_t>(12, level));
+}
 
 } // namespace
 
@@ -245,6 +263,47 @@ TEST_F(MeshFileGLTest, OctLightmapsColourTheirFaces)
 	EXPECT_TRUE(near(at(-0.5f, 0.f), (RGBA{200, 100, 50, 0}), 2)) << at(-0.5f, 0.f);
 	EXPECT_TRUE(near(at(0.5f, 0.f), (RGBA{100, 50, 25, 255}), 2)) << at(0.5f, 0.f);
 	EXPECT_EQ(at(0.f, 0.8f), (RGBA{0, 0, 0, 255}));
+	expectNoGLError();
+}
+
+TEST_F(MeshFileGLTest, ThreeDSMaterialsColourTextureAddAndBump)
+{
+	// four squares: a red diffuse colour, a texture, an opacity map drawn by adding its
+	// colour, and a bump map whose buffer is rebuilt with tangents
+	const std::string folder = Files.Path + "/";
+	Files.put("tex.png", greyPng(100));
+	Files.put("opac.png", greyPng(60));
+	Files.put("under.png", greyPng(180));
+	Files.put("bump.png", greyPng(128));
+	ThreeDSMaterial red;
+	red.name = "red";
+	red.diffuse[1] = red.diffuse[2] = 0;
+	ThreeDSMaterial textured;
+	textured.name = "textured";
+	textured.maps = {{0xA200, -1, folder + "tex.png"}};
+	ThreeDSMaterial added;
+	added.name = "added";
+	added.maps = {{0xA210, -1, folder + "opac.png"}};
+	ThreeDSMaterial bumped;
+	bumped.name = "bumped";
+	bumped.maps = {{0xA200, -1, folder + "under.png"}, {0xA230, 50, folder + "bump.png"}};
+	const std::string path = Files.put("squares.3ds", write3ds({red, textured, added, bumped},
+		{square3ds("a", -0.5f, 0.5f, "red"), square3ds("b", 0.5f, 0.5f, "textured"),
+			square3ds("c", -0.5f, -0.5f, "added"), square3ds("d", 0.5f, -0.5f, "bumped")}));
+	IAnimatedMesh* mesh = Smgr->getMesh(path.c_str());
+	ASSERT_NE(mesh, nullptr);
+	IMesh* m = mesh->getMesh(0);
+	ASSERT_EQ(m->getMeshBufferCount(), 4u);
+	EXPECT_EQ(m->getMeshBuffer(2)->getMaterial().getMaterialType(), video::EMT_TRANSPARENT_ADD_COLOR);
+	EXPECT_EQ(m->getMeshBuffer(3)->getVertexType(), video::EVT_TANGENTS);
+	draw(m);
+	EXPECT_TRUE(near(at(-0.5f, 0.5f), (RGBA{255, 0, 0, 255}), 2)) << at(-0.5f, 0.5f);
+	EXPECT_TRUE(near(at(0.5f, 0.5f), (RGBA{100, 100, 100, 255}), 2)) << at(0.5f, 0.5f);
+	EXPECT_TRUE(near(at(-0.5f, -0.5f), (RGBA{60, 60, 60, 255}), 2)) << at(-0.5f, -0.5f);
+	// GL ES 1.1 has no renderer of its own for the bump material: the tangent buffer's
+	// square is drawn, in whatever texture state it finds
+	EXPECT_FALSE(at(0.5f, -0.5f) == (RGBA{0, 0, 0, 255}));
+	EXPECT_EQ(at(0.f, 0.f), (RGBA{0, 0, 0, 255}));
 	expectNoGLError();
 }
 
