@@ -13,6 +13,8 @@
 #include "engine/loaders/CAnimatedMeshMD3.h"
 #include "tests/support/MeshFileWriters/Md2Writer.h"
 #include "tests/support/MeshFileWriters/Md3Writer.h"
+#include "tests/support/MeshFileWriters/B3dWriter.h"
+#include "tests/support/MeshFileWriters/Ms3dWriter.h"
 #include "tests/support/MeshFileWriters/OctWriter.h"
 #include "tests/support/MeshFileWriters/ThreeDSWriter.h"
 #include "tests/support/PngWriter.h"
@@ -57,7 +59,7 @@ protected:
 
 	void draw(IMesh* mesh, IMeshBuffer* marker = nullptr, const core::matrix4& markerWorld = core::matrix4())
 	{
-		Driver->setClearColor(video::SColor(255, 0, 0, 0));
+		Driver->setClearColor(Background);
 		Driver->beginScene();
 		Driver->clearBuffers(video::ECBF_COLOR | video::ECBF_DEPTH);
 		const core::matrix4 identity;
@@ -73,7 +75,9 @@ protected:
 	{
 		Driver->setTransform(video::ETS_WORLD, world);
 		video::SMaterial m = b->getMaterial();
-		m.setFlag(video::EMF_LIGHTING, false);
+		// lit by a white ambient light alone, a material shows its own ambient colour
+		m.setFlag(video::EMF_LIGHTING, LitByAmbient);
+		m.setFlag(video::EMF_COLOR_MATERIAL, !LitByAmbient);
 		m.setFlag(video::EMF_BACK_FACE_CULLING, false);
 		Driver->setMaterial(m);
 		Driver->drawMeshBuffer(b);
@@ -84,6 +88,16 @@ protected:
 		return pixel((int)((x + 1.f) * 0.5f * (float)surfaceWidth()), (int)((y + 1.f) * 0.5f * (float)surfaceHeight()));
 	}
 
+	void drawLitByAmbient(IMesh* mesh)
+	{
+		LitByAmbient = true;
+		Driver->setAmbientLight(video::SColorf(1, 1, 1, 1));
+		draw(mesh);
+		LitByAmbient = false;
+	}
+
+	bool LitByAmbient = false;
+	video::SColor Background = video::SColor(255, 0, 0, 0);
 	TempFolder Files;
 	io::CFileSystem* FileSystem = nullptr;
 	video::IVideoDriver* Driver = nullptr;
@@ -100,6 +114,23 @@ ThreeDSObject square3ds(const std::string& name, float x, float y, const std::st
 	o.faces = {{0, 1, 2}, {0, 2, 3}};
 	o.groups = {{material, {0, 1}}};
 	return o;
+}
+
+//! A square of side 0.6 around (x, y) of the screen.
+B3dMesh squareB3d(float x, float y, int32_t brush)
+{
+	B3dMesh m;
+	m.brush = brush;
+	const float corners[4][2] = {{-0.3f, -0.3f}, {0.3f, -0.3f}, {0.3f, 0.3f}, {-0.3f, 0.3f}};
+	for (const auto& c : corners)
+	{
+		B3dVertex v;
+		v.pos = {x + c[0], y + c[1], 0};
+		v.tcoords = {c[0] + 0.3f, c[1] + 0.3f};
+		m.vertices.push_back(v);
+	}
+	m.tris.push_back({-1, {{0, 1, 2}, {0, 2, 3}}});
+	return m;
 }
 
 std::string greyPng(uint8_t level)
@@ -304,6 +335,109 @@ TEST_F(MeshFileGLTest, ThreeDSMaterialsColourTextureAddAndBump)
 	// square is drawn, in whatever texture state it finds
 	EXPECT_FALSE(at(0.5f, -0.5f) == (RGBA{0, 0, 0, 255}));
 	EXPECT_EQ(at(0.f, 0.f), (RGBA{0, 0, 0, 255}));
+	expectNoGLError();
+}
+
+TEST_F(MeshFileGLTest, B3dBrushColoursTexturesVertexColoursAndAlpha)
+{
+	// four squares: a brush colour, a textured brush, vertex colours, and grey vertices
+	// under a brush of alpha 0.5, blended (premultiplied) over a blue background
+	Files.put("grey.png", greyPng(150));
+	B3dBrush coloured;
+	coloured.rgba[0] = 0.2f;
+	coloured.rgba[1] = 0.8f;
+	coloured.rgba[2] = 0.4f;
+	B3dBrush textured;
+	textured.textures = {0};
+	B3dBrush half;
+	half.rgba[3] = 0.5f;
+	B3dNode node;
+	node.meshes = {squareB3d(-0.5f, 0.5f, 0), squareB3d(0.5f, 0.5f, 1), squareB3d(-0.5f, -0.5f, -1),
+		squareB3d(0.5f, -0.5f, 2)};
+	node.meshes[2].flags = 2;
+	node.meshes[3].flags = 2;
+	for (B3dVertex& v : node.meshes[3].vertices)
+		v.colour = {0.4f, 0.4f, 0.4f, 1};
+	// the triangles' brush, not the mesh's, puts its alpha into the vertices
+	node.meshes[3].tris[0].brush = 2;
+	for (B3dVertex& v : node.meshes[2].vertices)
+		v.colour = {1, 0, 0, 1};
+	const std::string path = Files.put("squares.b3d", writeB3d({texsChunk({{"grey.png"}}),
+		brusChunk(1, {coloured, textured, half}), nodeChunk(node)}));
+	IAnimatedMesh* mesh = Smgr->getMesh(path.c_str());
+	ASSERT_NE(mesh, nullptr);
+	IMesh* m = mesh->getMesh(0);
+	ASSERT_EQ(m->getMeshBufferCount(), 4u);
+	EXPECT_EQ(m->getMeshBuffer(3)->getMaterial().getMaterialType(), video::EMT_TRANSPARENT_VERTEX_ALPHA);
+	EXPECT_EQ(static_cast<const video::S3DVertex*>(m->getMeshBuffer(3)->getVertices())[0].Color.getAlpha(), 127u);
+
+	Background = video::SColor(255, 0, 0, 200);
+	draw(m);
+	EXPECT_TRUE(near(at(0.5f, 0.5f), (RGBA{150, 150, 150, 255}), 2)) << at(0.5f, 0.5f);
+	EXPECT_TRUE(near(at(-0.5f, -0.5f), (RGBA{255, 0, 0, 255}), 2)) << at(-0.5f, -0.5f);
+	EXPECT_TRUE(near(at(0.5f, -0.5f), (RGBA{102, 102, 202, 255}), 3)) << at(0.5f, -0.5f);
+	Background = video::SColor(255, 0, 0, 0);
+	drawLitByAmbient(m);
+	EXPECT_TRUE(near(at(-0.5f, 0.5f), (RGBA{51, 204, 102, 255}), 2)) << at(-0.5f, 0.5f);
+	expectNoGLError();
+}
+
+TEST_F(MeshFileGLTest, Ms3dMaterialColoursAndTexturesFromTheModelFolder)
+{
+	// two squares: a material of ambient colour (0.2, 0.4, 0.6), and one textured by a
+	// file named without a folder, found beside the model
+	Files.put("skin.png", greyPng(90));
+	Ms3dModel model;
+	model.version = 4;
+	for (int s = 0; s < 2; ++s)
+	{
+		const float x = s ? 0.5f : -0.5f;
+		const uint16_t base = (uint16_t)model.vertices.size();
+		const float corners[4][2] = {{-0.3f, -0.3f}, {0.3f, -0.3f}, {0.3f, 0.3f}, {-0.3f, 0.3f}};
+		for (const auto& c : corners)
+		{
+			Ms3dVertex v;
+			v.pos[0] = x + c[0];
+			v.pos[1] = c[1];
+			model.vertices.push_back(v);
+		}
+		Ms3dGroup g;
+		g.name = s ? "textured" : "coloured";
+		g.material = (uint8_t)s;
+		for (const auto& corner : {std::array<uint16_t, 3>{0, 1, 2}, std::array<uint16_t, 3>{0, 2, 3}})
+		{
+			Ms3dTriangle t;
+			for (int k = 0; k < 3; ++k)
+			{
+				t.vertices[k] = (uint16_t)(base + corner[k]);
+				t.normals[k][2] = 1;
+			}
+			t.group = (uint8_t)s;
+			g.triangles.push_back((uint16_t)model.triangles.size());
+			model.triangles.push_back(t);
+		}
+		model.groups.push_back(g);
+	}
+	Ms3dMaterial coloured;
+	coloured.name = "coloured";
+	coloured.ambient[0] = 0.2f;
+	coloured.ambient[1] = 0.4f;
+	coloured.ambient[2] = 0.6f;
+	Ms3dMaterial textured;
+	textured.name = "textured";
+	textured.ambient[0] = textured.ambient[1] = textured.ambient[2] = 1;
+	textured.texture = "skin.png";
+	model.materials = {coloured, textured};
+	const std::string path = Files.put("squares.ms3d", writeMs3d(model));
+	IAnimatedMesh* mesh = Smgr->getMesh(path.c_str());
+	ASSERT_NE(mesh, nullptr);
+	IMesh* m = mesh->getMesh(0);
+	ASSERT_EQ(m->getMeshBufferCount(), 2u);
+	draw(m);
+	EXPECT_TRUE(near(at(0.5f, 0.f), (RGBA{90, 90, 90, 255}), 2)) << at(0.5f, 0.f);
+	drawLitByAmbient(m);
+	EXPECT_TRUE(near(at(-0.5f, 0.f), (RGBA{51, 102, 153, 255}), 2)) << at(-0.5f, 0.f);
+	EXPECT_TRUE(near(at(0.5f, 0.f), (RGBA{90, 90, 90, 255}), 2)) << at(0.5f, 0.f);
 	expectNoGLError();
 }
 
