@@ -208,15 +208,6 @@ struct SMD2Header
 		offsetEnd;
 };
 
-//! Whether count records of recordSize bytes lie inside the file from offset on.
-bool recordsFit(s64 offset, s64 count, s64 recordSize, size_t fileSize)
-{
-	if (offset < 0 || count < 0)
-		return false;
-	const core::CheckedSize end = core::CheckedSize(count, fileSize).mul(recordSize).add(offset);
-	return end.ok();
-}
-
 } // namespace
 
 CAnimatedMeshMD2::CAnimatedMeshMD2()

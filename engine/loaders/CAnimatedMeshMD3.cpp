@@ -57,14 +57,6 @@ core::vector3df unpackNormal(const SMD3Vertex& v, const SNormalAngles& angles)
 	return core::vector3df(angles.Cos[v.normal[1]] * sinA, cosA, sinA * angles.Sin[v.normal[1]]);
 }
 
-//! Whether count records of recordSize bytes lie inside the file from offset on.
-bool recordsFit(s64 offset, s64 count, s64 recordSize, size_t fileSize)
-{
-	if (offset < 0 || count < 0)
-		return false;
-	return core::CheckedSize(count, fileSize).mul(recordSize).add(offset).ok();
-}
-
 //! A zero-terminated name field, cut at its end when it has no zero.
 core::stringc fieldText(const u8* field, u32 size)
 {
