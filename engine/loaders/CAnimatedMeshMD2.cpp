@@ -208,15 +208,6 @@ struct SMD2Header
 		offsetEnd;
 };
 
-//! Whether count records of recordSize bytes lie inside the file from offset on.
-bool recordsFit(s64 offset, s64 count, s64 recordSize, size_t fileSize)
-{
-	if (offset < 0 || count < 0)
-		return false;
-	const core::CheckedSize end = core::CheckedSize(count, fileSize).mul(recordSize).add(offset);
-	return end.ok();
-}
-
 } // namespace
 
 CAnimatedMeshMD2::CAnimatedMeshMD2()
@@ -508,7 +499,7 @@ bool CAnimatedMeshMD2::loadFile(io::IReadFile* file)
 		}
 
 		std::vector<video::S3DVertex>& frame = KeyFrames[i];
-		frame.resize(corners);
+		frame.reserve(corners);
 		for (size_t c = 0; c < corners; ++c)
 		{
 			const size_t t = c / 3;
@@ -518,7 +509,7 @@ bool CAnimatedMeshMD2::loadFile(io::IReadFile* file)
 			const u8* st = data.data() + h.offsetTexcoords + 4 * (size_t)tc;
 			const s16 s = (s16)(st[0] | (st[1] << 8));
 			const s16 tt = (s16)(st[2] | (st[3] << 8));
-			frame[c] = video::S3DVertex(positions[v], normals[v], video::SColor(255, 255, 255, 255),
+			frame.emplace_back(positions[v], normals[v], video::SColor(255, 255, 255, 255),
 				core::vector2d<f32>(((f32)s + 0.5f) * sx, ((f32)tt + 0.5f) * sy));
 		}
 	}

@@ -436,6 +436,14 @@ bool CMS3DMeshFileLoader::load(io::IReadFile* file)
 
 	core::array<SSkinMeshBuffer*>& buffers = AnimatedMesh->getMeshBuffers();
 	std::vector<std::unordered_map<u64, std::vector<u32>>> lookup(buffers.size());
+	{
+		// sized once for every corner a buffer may get, rather than rehashed as it grows
+		std::vector<size_t> cornersPerBuffer(buffers.size(), 0);
+		for (const SMS3DTriangle& t : triangles)
+			cornersPerBuffer[groups[t.Group].MaterialIndex] += 3;
+		for (size_t b = 0; b < lookup.size(); ++b)
+			lookup[b].reserve(cornersPerBuffer[b]);
+	}
 	std::vector<u32> corners;
 	corners.reserve((size_t)triangleCount * 3);
 	bool warnedCut = false;

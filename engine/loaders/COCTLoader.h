@@ -3,36 +3,36 @@
 
 #include "engine/scene/IMeshLoader.h"
 
-#include <cstring>
-
 namespace ruv
 {
 namespace io
 {
-class IAttributes;
 class IFileSystem;
 } // namespace io
-namespace video
-{
-class IVideoDriver;
-} // namespace video
 
 namespace scene
 {
 
 class ISceneManager;
+class ISceneNode;
 
-//! The reader of OCT levels. It recognises its file names; it reads no mesh yet.
+//! The reader of OCT levels: lightmapped polygon faces into one buffer per pair of
+//! texture and lightmap, and the level's point lights on request.
 class COCTLoader : public IMeshLoader
 {
 public:
-	COCTLoader(ISceneManager* smgr, io::IFileSystem* fs) {}
+	COCTLoader(ISceneManager* smgr, io::IFileSystem* fs);
+	~COCTLoader() override;
 
-	bool isALoadableFileExtension(const c8* filename) const override
-	{
-		return filename && (std::strstr(filename, ".oct"));
-	}
-	IAnimatedMesh* createMesh(io::IReadFile* file) override { return nullptr; }
+	bool isALoadableFileExtension(const c8* filename) const override;
+	IAnimatedMesh* createMesh(io::IReadFile* file) override;
+
+	//! Adds a light scene node under parent for each light of the file.
+	void OCTLoadLights(io::IReadFile* file, ISceneNode* parent, f32 radius, f32 intensityFactor, bool rewind);
+
+private:
+	ISceneManager* SceneManager;
+	io::IFileSystem* FileSystem;
 };
 
 } // namespace scene

@@ -29,6 +29,15 @@ inline bool readMeshFileBytes(io::IReadFile* file, std::vector<u8>& out)
 	return out.empty() || file->read(out.data(), (u32)out.size()) == (s32)out.size();
 }
 
+//! Whether count records of recordSize bytes lie inside a file of fileSize bytes from
+//! offset on; a negative offset or count never does.
+inline bool recordsFit(s64 offset, s64 count, s64 recordSize, size_t fileSize)
+{
+	if (offset < 0 || count < 0)
+		return false;
+	return core::CheckedSize(count, fileSize).mul(recordSize).add(offset).ok();
+}
+
 //! The folder part of a path up to and with its last '/' or '\\' (empty without
 //! one) when folderOnly, else the part after it (the whole text without one).
 inline core::stringc stripModelPath(const core::stringc& text, bool folderOnly)

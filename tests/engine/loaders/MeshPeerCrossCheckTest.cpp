@@ -1,9 +1,15 @@
 // Our mesh files and readers beside other readers and writers of the same formats:
 // tinyobjloader and assimp on the OBJ fixtures, assimp and admesh on the STL fixtures
 // and on what our STL writer writes (and we on what they write), pugixml on what
-// the XML static mesh writer writes.
+// the XML static mesh writer writes, assimp on MD2, MD3, 3DS, B3D and Milkshape
+// files and lib3ds on 3DS files.
 #include "engine/io/CReadFile.h"
 #include "engine/io/CWriteFile.h"
+#include "engine/loaders/C3DSMeshFileLoader.h"
+#include "engine/loaders/CB3DMeshFileLoader.h"
+#include "engine/loaders/CMD2MeshFileLoader.h"
+#include "engine/loaders/CMD3MeshFileLoader.h"
+#include "engine/loaders/CMS3DMeshFileLoader.h"
 #include "engine/loaders/COBJMeshFileLoader.h"
 #include "engine/loaders/CRuvMeshWriter.h"
 #include "engine/loaders/CSTLMeshFileLoader.h"
@@ -11,6 +17,11 @@
 #include "engine/mesh/CMeshBuffer.h"
 #include "engine/mesh/SMesh.h"
 #include "tests/engine/support/MeshFileFixture.h"
+#include "tests/support/MeshFileWriters/B3dWriter.h"
+#include "tests/support/MeshFileWriters/Md2Writer.h"
+#include "tests/support/MeshFileWriters/Md3Writer.h"
+#include "tests/support/MeshFileWriters/Ms3dWriter.h"
+#include "tests/support/MeshFileWriters/ThreeDSWriter.h"
 #include "tests/support/ObjWriter.h"
 #include "tests/support/StlWriter.h"
 
@@ -19,6 +30,8 @@
 #include <assimp/Importer.hpp>
 #include <assimp/postprocess.h>
 #include <assimp/scene.h>
+#include <lib3ds/file.h>
+#include <lib3ds/mesh.h>
 #include <pugixml.hpp>
 #include <tiny_obj_loader.h>
 
@@ -40,6 +53,8 @@ u32 assimpTriangles(const std::string& path, core::aabbox3df* box = nullptr)
 {
 	Assimp::Importer importer;
 	const aiScene* scene = importer.ReadFile(path, aiProcess_Triangulate);
+	if (!scene)
+		ADD_FAILURE() << "assimp: " << importer.GetErrorString();
 	u32 n = 0;
 	for (u32 i = 0; scene && i < scene->mNumMeshes; ++i)
 	{
@@ -55,6 +70,26 @@ u32 assimpTriangles(const std::string& path, core::aabbox3df* box = nullptr)
 		}
 	}
 	return n;
+}
+
+//! The box of every vertex of the mesh's buffers.
+core::aabbox3df vertexBox(IMesh* mesh)
+{
+	core::aabbox3df box;
+	bool first = true;
+	for (u32 i = 0; i < mesh->getMeshBufferCount(); ++i)
+	{
+		const IMeshBuffer* b = mesh->getMeshBuffer(i);
+		for (u32 v = 0; v < b->getVertexCount(); ++v)
+		{
+			if (first)
+				box.reset(*b->getPosition(v));
+			else
+				box.addInternalPoint(*b->getPosition(v));
+			first = false;
+		}
+	}
+	return box;
 }
 
 int admeshTriangles(const std::string& path)
@@ -198,4 +233,97 @@ TEST_F(MeshPeerCrossCheckTest, XmlMeshWriterOutputParsesWithPugixml)
 	EXPECT_STREQ(buffer.child("material").first_child().attribute("name").value(), "Type");
 	out->drop();
 	mesh->drop();
+}
+
+TEST_F(MeshPeerCrossCheckTest, BinaryModelsReadAlikeByAssimp)
+{
+	kvtest::Md2Model md2 = kvtest::makeMd2(12, 10, 3);
+	md2.glCommandList = true;
+	md2.frames[0].scale[1] = 0.5f;
+	md2.frames[0].translate[2] = -4;
+	kvtest::Md3Model md3 = kvtest::makeMd3(12, 10, 2);
+	md3.surfaces.push_back(kvtest::makeMd3(5, 3, 2).surfaces[0]);
+	md3.surfaces[1].frames[0][4].z = -200;
+	kvtest::ThreeDSMaterial red;
+	red.name = "red";
+	red.diffuse[1] = 0;
+	kvtest::ThreeDSMaterial blue;
+	blue.name = "blue";
+	blue.diffuse[0] = 0;
+	const std::string threeDS =
+		kvtest::write3ds({red, blue}, {kvtest::strip3ds(5, "red"), kvtest::strip3ds(3, "blue", 4), kvtest::strip3ds(2, "red", -2)});
+	kvtest::B3dNode grid = kvtest::b3dGrid(3, 4);
+	// the other reader takes version 4 only, and leaks the key lists of a joint without keys
+	kvtest::Ms3dModel ms3d = kvtest::makeMs3dGrid(4, 3);
+	ms3d.version = 4;
+	ms3d.joints[0].positionKeys.push_back({1.f, {0, 0, 0}});
+	ms3d.joints[0].rotationKeys.push_back({1.f, {0, 0, 0}});
+
+	CMD2MeshFileLoader md2Loader;
+	CMD3MeshFileLoader md3Loader;
+	C3DSMeshFileLoader threeDSLoader(Smgr, FileSystem);
+	CB3DMeshFileLoader b3dLoader(Smgr);
+	CMS3DMeshFileLoader ms3dLoader(Driver);
+	struct Case
+	{
+		const char* file;
+		std::string bytes;
+		IMeshLoader* loader;
+		//! The file's second and third axes are exchanged by our reader and kept by assimp.
+		bool exchanged;
+	} cases[] = {
+		{"peer.md2", kvtest::writeMd2(md2), &md2Loader, true},
+		{"peer.md3", kvtest::writeMd3(md3), &md3Loader, true},
+		{"peer.3ds", threeDS, &threeDSLoader, true},
+		{"peer.b3d", kvtest::writeB3d({kvtest::nodeChunk(grid)}), &b3dLoader, false},
+		{"peer.ms3d", kvtest::writeMs3d(ms3d), &ms3dLoader, false},
+	};
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(c.file);
+		const std::string path = put(c.file, c.bytes);
+		IAnimatedMesh* mesh = loadFile(c.loader, path);
+		ASSERT_NE(mesh, nullptr);
+		core::aabbox3df theirs;
+		EXPECT_EQ(triangles(mesh), assimpTriangles(path, &theirs));
+		if (c.exchanged)
+		{
+			std::swap(theirs.minCorner.Y, theirs.minCorner.Z);
+			std::swap(theirs.maxCorner.Y, theirs.maxCorner.Z);
+		}
+		const core::aabbox3df ours = vertexBox(mesh->getMesh(0));
+		EXPECT_TRUE(ours.minCorner.equals(theirs.minCorner, 1e-4f)) << ours.minCorner.X << " " << ours.minCorner.Y << " "
+			<< ours.minCorner.Z << " / " << theirs.minCorner.X << " " << theirs.minCorner.Y << " " << theirs.minCorner.Z;
+		EXPECT_TRUE(ours.maxCorner.equals(theirs.maxCorner, 1e-4f)) << ours.maxCorner.X << " " << ours.maxCorner.Y << " "
+			<< ours.maxCorner.Z << " / " << theirs.maxCorner.X << " " << theirs.maxCorner.Y << " " << theirs.maxCorner.Z;
+		mesh->drop();
+	}
+}
+
+TEST_F(MeshPeerCrossCheckTest, ThreeDSFaceCountsAgreeWithLib3ds)
+{
+	kvtest::ThreeDSMaterial m;
+	m.name = "m";
+	kvtest::ThreeDSObject ungrouped = kvtest::strip3ds(4, "", 9);
+	ungrouped.groups.clear();
+	// grouped faces of a material; and faces in no group, which take a default material
+	// only where the file has no materials
+	const std::string files[] = {kvtest::write3ds({m}, {kvtest::strip3ds(7, "m"), kvtest::strip3ds(1, "m", 3)}),
+		kvtest::write3ds({}, {ungrouped, kvtest::strip3ds(2, "", 1)}, false)};
+	for (const std::string& bytes : files)
+	{
+		const std::string path = put("faces.3ds", bytes);
+		C3DSMeshFileLoader loader(Smgr, FileSystem);
+		IAnimatedMesh* mesh = loadFile(&loader, path);
+		ASSERT_NE(mesh, nullptr);
+		Lib3dsFile* file = lib3ds_file_load(path.c_str());
+		ASSERT_NE(file, nullptr);
+		u32 faces = 0;
+		for (Lib3dsMesh* m3 = file->meshes; m3; m3 = m3->next)
+			faces += m3->faces;
+		lib3ds_file_free(file);
+		EXPECT_GT(faces, 10u);
+		EXPECT_EQ(triangles(mesh), faces);
+		mesh->drop();
+	}
 }

@@ -36,14 +36,17 @@ std::string writeMd2(const Md2Model& m)
 	const uint32_t offTex = 68;
 	const uint32_t offTri = offTex + 4 * (uint32_t)m.texcoords.size();
 	const uint32_t offFrames = offTri + 12 * (uint32_t)m.triangles.size();
-	const uint32_t end = offFrames + (uint32_t)(m.frames.size() * (size_t)frameSize);
+	const uint32_t offCommands = offFrames + (uint32_t)(m.frames.size() * (size_t)frameSize);
+	const uint32_t end = offCommands + (m.glCommandList ? 4 : 0);
+	const uint32_t offSkins = m.glCommandList ? 68 : end;
 
 	std::string out = m.magic.substr(0, 4);
 	out.resize(4, '\0');
 	const int64_t fields[16] = {m.version, m.skinWidth, m.skinHeight, frameSize, 0,
 		m.numVertices >= 0 ? m.numVertices : (int64_t)vertices, (int64_t)m.texcoords.size(),
-		m.numTriangles >= 0 ? m.numTriangles : (int64_t)m.triangles.size(), 0,
-		m.numFrames >= 0 ? m.numFrames : (int64_t)m.frames.size(), end, offTex, offTri, offFrames, end, end};
+		m.numTriangles >= 0 ? m.numTriangles : (int64_t)m.triangles.size(), m.glCommandList ? 1 : 0,
+		m.numFrames >= 0 ? m.numFrames : (int64_t)m.frames.size(), offSkins, offTex, offTri, offFrames,
+		m.glCommandList ? offCommands : end, end};
 	for (int64_t f : fields)
 		put32(out, (uint32_t)f);
 	for (const auto& t : m.texcoords)
@@ -68,6 +71,8 @@ std::string writeMd2(const Md2Model& m)
 			out.append((const char*)v.data(), 4);
 		out.resize(start + (size_t)frameSize, '\0');
 	}
+	if (m.glCommandList)
+		put32(out, 0);
 	return out;
 }
 

@@ -37,6 +37,9 @@ struct Md2Model
 	int64_t numVertices = -1;
 	int64_t numTriangles = -1;
 	int64_t numFrames = -1;
+	//! Skins at the header's end and an empty GL command list after the frames, as
+	//! other readers expect of a whole file.
+	bool glCommandList = false;
 };
 
 //! Header, texture coordinates, triangles, then the frames, each padded to the frame size.

@@ -103,17 +103,20 @@ Chunk3ds objectChunk3ds(const ThreeDSObject& o)
 	mesh.push_back(faceChunk);
 	std::string matrix;
 	for (int i = 0; i < 12; ++i)
-		matrix += f32le(i % 4 == i / 4 ? 1.f : 0.f);
+		matrix += f32le(i % 3 == i / 3 ? 1.f : 0.f); // three axes, then the place
 	mesh.push_back(chunk3ds(0x4160, matrix));
 	return chunk3ds(0x4000, cstr(o.name), {chunk3ds(0x4100, "", mesh)});
 }
 
 Chunk3ds keyframerChunk3ds()
 {
-	const std::string track = le16(0) + le32(0) + le32(0) + le32(1) + le32(0) + le16(0) + f32le(0) + f32le(0) + f32le(0);
+	// one key at frame 0: a place or a scale of three floats, a turn as angle and axis
+	const std::string key = le16(0) + le32(0) + le32(0) + le32(1) + le32(0) + le16(0);
+	const std::string track = key + f32le(0) + f32le(0) + f32le(0);
+	const std::string turn = key + f32le(0) + f32le(0) + f32le(0) + f32le(1);
 	Chunk3ds node = chunk3ds(0xB002, "",
 		{chunk3ds(0xB030, le16(1)), chunk3ds(0xB010, cstr("object") + le16(0) + le16(0) + le16(0xFFFF)),
-			chunk3ds(0xB013, f32le(0) + f32le(0) + f32le(0)), chunk3ds(0xB020, track), chunk3ds(0xB021, track),
+			chunk3ds(0xB013, f32le(0) + f32le(0) + f32le(0)), chunk3ds(0xB020, track), chunk3ds(0xB021, turn),
 			chunk3ds(0xB022, track)});
 	return chunk3ds(0xB000, "",
 		{chunk3ds(0xB00A, le16(5) + cstr("scene") + le32(100)), chunk3ds(0xB008, le32(0) + le32(100)),
