@@ -9,7 +9,7 @@
 #include "engine/video/SVezirariCreationParameters.h"
 #include "engine/video/gl/COpenGLESDriver.h"
 #include "tests/engine/support/MeshFileFixture.h"
-#include "tests/support/GLTest.h"
+#include "tests/engine/support/SceneGLTest.h"
 #include "engine/loaders/CAnimatedMeshMD3.h"
 #include "tests/support/MeshFileWriters/Md2Writer.h"
 #include "tests/support/MeshFileWriters/Md3Writer.h"
@@ -29,33 +29,9 @@ namespace kvtest
 namespace
 {
 
-class MeshFileGLTest : public GLTest
+class MeshFileGLTest : public SceneGLTest
 {
 protected:
-	void SetUp() override
-	{
-		GLTest::SetUp();
-		if (!Context)
-			return;
-		ASSERT_FALSE(Files.Path.empty());
-		FileSystem = new (EMH_DEFAULT) io::CFileSystem();
-		SVezirariCreationParameters p;
-		p.DriverType = video::EDT_OGLES1;
-		p.WindowSize = core::dimension2d<s32>(surfaceWidth(), surfaceHeight());
-		Driver = video::createOpenGLES1Driver(p, FileSystem);
-		ASSERT_NE(Driver, nullptr);
-		Smgr = new (EMH_DEFAULT) CSceneManager(Driver, FileSystem, nullptr);
-	}
-	void TearDown() override
-	{
-		if (Smgr)
-			Smgr->drop();
-		if (Driver)
-			Driver->drop();
-		if (FileSystem)
-			FileSystem->drop();
-		GLTest::TearDown();
-	}
 
 	void draw(IMesh* mesh, IMeshBuffer* marker = nullptr, const core::matrix4& markerWorld = core::matrix4())
 	{
@@ -98,10 +74,6 @@ protected:
 
 	bool LitByAmbient = false;
 	video::SColor Background = video::SColor(255, 0, 0, 0);
-	TempFolder Files;
-	io::CFileSystem* FileSystem = nullptr;
-	video::IVideoDriver* Driver = nullptr;
-	CSceneManager* Smgr = nullptr;
 };
 
 //! A square of side 0.6 around (x, y) of the screen, for a file whose z is the screen's y.

@@ -10,7 +10,7 @@
 #include "engine/video/SVezirariCreationParameters.h"
 #include "engine/video/gl/COpenGLESDriver.h"
 #include "tests/engine/support/MeshFileFixture.h"
-#include "tests/support/GLTest.h"
+#include "tests/engine/support/SceneGLTest.h"
 #include "tests/support/ObjWriter.h"
 #include "tests/support/PngWriter.h"
 #include "tests/support/StlWriter.h"
@@ -32,33 +32,9 @@ IMeshBuffer* buffer(IAnimatedMesh* mesh)
 	return mesh->getMesh(0)->getMeshBuffer(0);
 }
 
-class TextMeshGLTest : public GLTest
+class TextMeshGLTest : public SceneGLTest
 {
 protected:
-	void SetUp() override
-	{
-		GLTest::SetUp();
-		if (!Context)
-			return;
-		ASSERT_FALSE(Files.Path.empty());
-		FileSystem = new (EMH_DEFAULT) io::CFileSystem();
-		SVezirariCreationParameters p;
-		p.DriverType = video::EDT_OGLES1;
-		p.WindowSize = core::dimension2d<s32>(surfaceWidth(), surfaceHeight());
-		Driver = video::createOpenGLES1Driver(p, FileSystem);
-		ASSERT_NE(Driver, nullptr);
-		Smgr = new (EMH_DEFAULT) CSceneManager(Driver, FileSystem, nullptr);
-	}
-	void TearDown() override
-	{
-		if (Smgr)
-			Smgr->drop();
-		if (Driver)
-			Driver->drop();
-		if (FileSystem)
-			FileSystem->drop();
-		GLTest::TearDown();
-	}
 
 	std::string put(const std::string& name, const std::string& bytes) { return Files.put(name, bytes); }
 
@@ -102,10 +78,6 @@ protected:
 
 	RGBA centre() const { return pixel(surfaceWidth() / 2, surfaceHeight() / 2); }
 
-	TempFolder Files;
-	io::CFileSystem* FileSystem = nullptr;
-	video::IVideoDriver* Driver = nullptr;
-	CSceneManager* Smgr = nullptr;
 };
 
 } // namespace

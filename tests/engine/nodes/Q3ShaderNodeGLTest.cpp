@@ -9,7 +9,7 @@
 #include "engine/video/SVezirariCreationParameters.h"
 #include "engine/video/gl/COpenGLESDriver.h"
 #include "tests/engine/support/Q3LevelFixture.h"
-#include "tests/support/GLTest.h"
+#include "tests/engine/support/SceneGLTest.h"
 
 using namespace ruv;
 using namespace ruv::scene;
@@ -19,7 +19,7 @@ namespace kvtest
 namespace
 {
 
-class Q3ShaderNodeGLTest : public GLTest
+class Q3ShaderNodeGLTest : public SceneGLTest
 {
 protected:
 	int surfaceWidth() const override { return 64; }
@@ -27,30 +27,16 @@ protected:
 
 	void SetUp() override
 	{
-		GLTest::SetUp();
-		if (!Context)
-			return;
-		ASSERT_FALSE(Files.Path.empty());
-		enterFolder(Files.Path);
-		FileSystem = new (EMH_DEFAULT) io::CFileSystem();
-		SVezirariCreationParameters p;
-		p.DriverType = video::EDT_OGLES1;
-		p.WindowSize = core::dimension2d<s32>(surfaceWidth(), surfaceHeight());
-		Driver = video::createOpenGLES1Driver(p, FileSystem);
-		ASSERT_NE(Driver, nullptr);
-		Smgr = new (EMH_DEFAULT) CSceneManager(Driver, FileSystem, nullptr);
+		// the level finds its scripts from the working folder
+		if (!Files.Path.empty())
+			enterFolder(Files.Path);
+		SceneGLTest::SetUp();
 	}
 	void TearDown() override
 	{
 		if (Level)
 			Level->drop();
-		if (Smgr)
-			Smgr->drop();
-		if (Driver)
-			Driver->drop();
-		if (FileSystem)
-			FileSystem->drop();
-		GLTest::TearDown();
+		SceneGLTest::TearDown();
 	}
 
 	void file(const std::string& name, const std::string& bytes) { putPath(Files.Path, name, bytes); }
@@ -118,10 +104,6 @@ protected:
 		Smgr->setSceneNodeRenderPass(ESNRP_NONE);
 	}
 
-	TempFolder Files;
-	io::CFileSystem* FileSystem = nullptr;
-	video::IVideoDriver* Driver = nullptr;
-	CSceneManager* Smgr = nullptr;
 	CQ3LevelMesh* Level = nullptr;
 	int Scripts = 0;
 };
