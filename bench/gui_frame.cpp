@@ -16,6 +16,7 @@
 //   valgrind --tool=callgrind --toggle-collect='*measured*' ./bench_gui_frame --callgrind glyphs 50
 // Ir divided by the repeats and by 300 elements, 2,000 glyphs or one event is the figure.
 
+#include "bench/support/GUIEngineBench.h"
 #include "bench/support/RatioReporter.h"
 #include "engine/gui/CGUIEnvironment.h"
 #include "engine/gui/GUIWidgetInterfaces.h"
@@ -52,29 +53,11 @@ typedef core::rect<s32> R;
 const u32 Lines = 20;
 const u32 LineLength = 100;
 
-struct SGUIBench
+// the tree is set up with GL executing, so that its textures and glyphs are real
+struct SGUIBench : kvbench::SOurs
 {
-	SGUIBench()
+	SGUIBench() : SOurs(false)
 	{
-		platform::GLContextConfig config;
-		config.width = 480;
-		config.height = 320;
-		Context.reset(platform::GLContext::createHeadless(config));
-		if (!Context || !Context->makeCurrent())
-		{
-			std::fprintf(stderr, "no headless GL ES context: %s\n", platform::GLContext::lastError());
-			std::exit(1);
-		}
-		// as the engine device does
-		setProcessBufferHeapSize(262144);
-		registerGUIWidgets();
-		SVezirariCreationParameters p;
-		p.WindowSize = core::dimension2d<s32>(480, 320);
-		COpenGLESDriver* d = new COpenGLESDriver(p, nullptr);
-		d->initDriver(p.WindowSize, false, false);
-		Driver = d;
-		FS = io::createFileSystem();
-		Env = new CGUIEnvironment(FS, Driver, nullptr);
 		Font = Env->getBuiltInFont();
 
 		// 100 windows of 3 x 2 cells, each with a button and an image of one glyph
@@ -98,22 +81,9 @@ struct SGUIBench
 			Text.push_back(std::wstring(line.begin(), line.end()));
 		}
 		Stb.resize(1 << 20);
-		Counter.reset(new CGLCallCounter(false));
-	}
-	~SGUIBench()
-	{
-		Counter.reset();
-		Env->drop();
-		FS->drop();
-		Driver->drop();
-		setProcessBufferHeapSize(0);
+		startCounting();
 	}
 
-	std::unique_ptr<platform::GLContext> Context;
-	std::unique_ptr<CGLCallCounter> Counter;
-	IVideoDriver* Driver;
-	io::IFileSystem* FS;
-	CGUIEnvironment* Env;
 	IGUIFont* Font;
 	std::vector<std::wstring> Text;
 	std::vector<std::string> Text8;

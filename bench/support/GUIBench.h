@@ -1,20 +1,11 @@
 #ifndef KV_BENCH_SUPPORT_GUIBENCH_H_INCLUDED
 #define KV_BENCH_SUPPORT_GUIBENCH_H_INCLUDED
 
-// What the widget benchmarks share: our environment over the GL ES driver in a
-// headless context with GL calls counted and not executed, and Guichan's side
-// with a fixed-width font of 6 pixel glyphs, a graphics object that counts what
-// it is asked and a plain input queue.
+// What the widget benchmarks share: our environment (GUIEngineBench.h) and
+// Guichan's side with a fixed-width font of 6 pixel glyphs, a graphics object
+// that counts what it is asked and a plain input queue.
 
-#include "engine/gui/CGUIEnvironment.h"
-#include "engine/io/CFileSystem.h"
-#include "engine/os/SEvent.h"
-#include "engine/video/CProcessBufferHeap.h"
-#include "engine/video/SVezirariCreationParameters.h"
-#include "engine/video/gl/COpenGLESDriver.h"
-#include "engine/video/gl/GLFunctions.h"
-#include "engine/widgets/GUIWidgets.h"
-#include "platform/gl/GLContext.h"
+#include "bench/support/GUIEngineBench.h"
 
 #include <guichan.hpp>
 
@@ -30,66 +21,6 @@ namespace kvbench
 using namespace ruv;
 using namespace ruv::gui;
 using namespace ruv::video;
-
-struct SOurs
-{
-	SOurs()
-	{
-		platform::GLContextConfig config;
-		config.width = 480;
-		config.height = 320;
-		Context.reset(platform::GLContext::createHeadless(config));
-		if (!Context || !Context->makeCurrent())
-		{
-			std::fprintf(stderr, "no headless GL ES context: %s\n", platform::GLContext::lastError());
-			std::exit(1);
-		}
-		// as the engine device does
-		setProcessBufferHeapSize(262144);
-		registerGUIWidgets();
-		SVezirariCreationParameters p;
-		p.WindowSize = core::dimension2d<s32>(480, 320);
-		COpenGLESDriver* d = new COpenGLESDriver(p, nullptr);
-		d->initDriver(p.WindowSize, false, false);
-		Driver = d;
-		FS = io::createFileSystem();
-		Env = new CGUIEnvironment(FS, Driver, nullptr);
-		Counter.reset(new CGLCallCounter(false));
-	}
-	~SOurs()
-	{
-		Counter.reset();
-		Env->drop();
-		FS->drop();
-		Driver->drop();
-		setProcessBufferHeapSize(0);
-	}
-
-	void post(s32 key, wchar_t c, bool down = true)
-	{
-		SEvent e{};
-		e.EventType = EET_KEY_INPUT_EVENT;
-		e.KeyInput.Key = key;
-		e.KeyInput.Char = c;
-		e.KeyInput.PressedDown = down;
-		Env->postEventFromUser(e);
-	}
-	void mouse(s32 x, s32 y, s32 kind)
-	{
-		SEvent e{};
-		e.EventType = EET_MOUSE_INPUT_EVENT;
-		e.MouseInput.X = x;
-		e.MouseInput.Y = y;
-		e.MouseInput.Event = kind;
-		Env->postEventFromUser(e);
-	}
-
-	std::unique_ptr<platform::GLContext> Context;
-	std::unique_ptr<CGLCallCounter> Counter;
-	IVideoDriver* Driver;
-	io::IFileSystem* FS;
-	CGUIEnvironment* Env;
-};
 
 // Guichan's side: a fixed-width font and a graphics object that count what they are asked.
 class CountingFont : public gcn::Font

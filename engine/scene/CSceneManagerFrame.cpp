@@ -30,8 +30,7 @@ bool materialOrder(const ISceneNode* nodeA, void* dataA, const video::SMaterial*
 {
 	if (a && b)
 	{
-		// entries of one shared material are common: skip comparing it with itself
-		if (a == b || *a == *b)
+		if (*a == *b)
 			return nodeA->getRenderVertexCount(dataA) < nodeB->getRenderVertexCount(dataB);
 		return *a < *b;
 	}

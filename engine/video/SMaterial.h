@@ -250,6 +250,7 @@ public:
 
 	bool operator==(const SMaterial& other) const
 	{
+		// one shared material is often compared with itself (sorting, state checks)
 		if (this == &other)
 			return true;
 		if (getHashValue() != other.getHashValue())

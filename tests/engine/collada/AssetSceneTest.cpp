@@ -745,14 +745,7 @@ TEST_F(AssetSceneTest, SceneLoadsFromAZipArchive)
 
 TEST_F(AssetSceneTest, CutAndOversizedFilesAreRefusedOrBuiltWithoutStrayReads)
 {
-	const std::vector<uint8_t> good = assets::showcase().build();
-	std::vector<std::vector<uint8_t>> inputs;
-	for (size_t n : {size_t(1), size_t(16), size_t(40), good.size() / 3, good.size() / 2, good.size() - 4, good.size() - 1})
-		inputs.emplace_back(good.begin(), good.begin() + n);
-	std::vector<uint8_t> longer = good;
-	longer.insert(longer.end(), 4096, 0xA5);
-	inputs.push_back(longer);
-	inputs.push_back(good);
+	const std::vector<std::vector<uint8_t>> inputs = kvtest::cutAndOversized(assets::showcase().build());
 	scene::CSceneManager* smgr = new (EMH_DEFAULT) scene::CSceneManager(Driver, FileSystem, nullptr);
 	smgr->addCameraSceneNode(nullptr, core::vector3df(0, 0, -10), core::vector3df(0, 0, 0));
 	int built = 0;

@@ -1,5 +1,5 @@
 // The GUI drawn through the real OpenGL ES driver on a headless context and read back.
-#include "tests/engine/video/gl/GLDriverFixture.h"
+#include "tests/engine/support/GUIGLTest.h"
 #include "tests/engine/support/GUITestSupport.h"
 
 #include "engine/gui/CGUIEnvironment.h"
@@ -24,43 +24,7 @@ typedef core::rect<s32> R;
 
 RGBA rgba(SColor c) { return RGBA{(uint8_t)c.getRed(), (uint8_t)c.getGreen(), (uint8_t)c.getBlue(), (uint8_t)c.getAlpha()}; }
 
-class GUIRenderTest : public GLDriverTest
-{
-protected:
-	void SetUp() override
-	{
-		GLDriverTest::SetUp();
-		if (!Driver)
-			return;
-		registerGUIWidgets();
-		FS = io::createFileSystem();
-		Env = new (EMH_DEFAULT) CGUIEnvironment(FS, Driver, nullptr);
-	}
-	void TearDown() override
-	{
-		if (Env)
-			Env->drop();
-		if (FS)
-			FS->drop();
-		GLDriverTest::TearDown();
-	}
-
-	//! One frame: cleared to black, then fn inside a 2D pass.
-	template <class F>
-	void frame(F fn)
-	{
-		Driver->beginScene();
-		Driver->setClearColor(SColor(0xFF000000u));
-		Driver->clearBuffers(ECBF_COLOR);
-		Driver->beginScene2D();
-		fn();
-		Driver->endScene2D();
-		Driver->endScene();
-	}
-
-	io::IFileSystem* FS = nullptr;
-	CGUIEnvironment* Env = nullptr;
-};
+typedef GUIGLTest GUIRenderTest;
 
 #define NEED_GL()                                                                                                    \
 	if (!Driver)                                                                                                     \

@@ -23,6 +23,20 @@
 namespace kvtest
 {
 
+//! A good file cut after 1, 16 and 40 bytes, a third, a half, all but 4 and all but
+//! 1 of its bytes, then followed by 4,096 bytes of 0xA5, then whole.
+inline std::vector<std::vector<uint8_t>> cutAndOversized(const std::vector<uint8_t>& good)
+{
+	std::vector<std::vector<uint8_t>> inputs;
+	for (size_t n : {size_t(1), size_t(16), size_t(40), good.size() / 3, good.size() / 2, good.size() - 4, good.size() - 1})
+		inputs.emplace_back(good.begin(), good.begin() + (std::ptrdiff_t)n);
+	std::vector<uint8_t> longer = good;
+	longer.insert(longer.end(), 4096, 0xA5);
+	inputs.push_back(longer);
+	inputs.push_back(good);
+	return inputs;
+}
+
 class AssetTest : public ::testing::Test
 {
 protected:

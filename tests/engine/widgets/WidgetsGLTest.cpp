@@ -1,5 +1,5 @@
 // The colour ring and the mesh viewer drawn through the real OpenGL ES driver and read back.
-#include "tests/engine/video/gl/GLDriverFixture.h"
+#include "tests/engine/support/GUIGLTest.h"
 #include "tests/engine/support/GUITestSupport.h"
 
 #include "engine/gui/CGUIEnvironment.h"
@@ -27,43 +27,7 @@ namespace
 
 typedef core::rect<s32> R;
 
-class WidgetsGLTest : public GLDriverTest
-{
-protected:
-	void SetUp() override
-	{
-		GLDriverTest::SetUp();
-		if (!Driver)
-			return;
-		registerGUIWidgets();
-		FS = io::createFileSystem();
-		Env = new (EMH_DEFAULT) CGUIEnvironment(FS, Driver, nullptr);
-	}
-	void TearDown() override
-	{
-		if (Env)
-			Env->drop();
-		if (FS)
-			FS->drop();
-		GLDriverTest::TearDown();
-	}
-	template <class F>
-	void frame(F fn, bool twoD = true)
-	{
-		Driver->beginScene();
-		Driver->setClearColor(SColor(0xFF000000u));
-		Driver->clearBuffers(ECBF_COLOR);
-		if (twoD)
-			Driver->beginScene2D();
-		fn();
-		if (twoD)
-			Driver->endScene2D();
-		Driver->endScene();
-	}
-
-	io::IFileSystem* FS = nullptr;
-	CGUIEnvironment* Env = nullptr;
-};
+typedef GUIGLTest WidgetsGLTest;
 
 TEST_F(WidgetsGLTest, ColourRingIsBuiltOnceAndReadsBackItsHues)
 {
