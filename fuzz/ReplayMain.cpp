@@ -1,5 +1,6 @@
-// Runs a fuzz target over every file of a corpus folder (and any files named),
-// so that the saved corpus replays as an ordinary test under the sanitizers.
+// Runs one fuzz target over every file of a corpus folder (and any files named),
+// so that the saved corpus replays as an ordinary test under the sanitizers:
+//   fuzz_replay <target> <folder or file>...
 #include <cstdint>
 #include <cstdio>
 #include <dirent.h>
@@ -7,12 +8,13 @@
 #include <sys/stat.h>
 #include <vector>
 #include <algorithm>
+#include <cstring>
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
+#include "fuzz/FuzzTargets.h"
 
 namespace
 {
-bool runFile(const std::string& path)
+bool runFile(const kvfuzz::Target& target, const std::string& path)
 {
 	FILE* f = std::fopen(path.c_str(), "rb");
 	if (!f)
@@ -27,15 +29,31 @@ bool runFile(const std::string& path)
 		bytes.insert(bytes.end(), buf, buf + n);
 	std::fclose(f);
 	// an empty input is passed as a real zero-length buffer, as libFuzzer does
-	LLVMFuzzerTestOneInput(bytes.empty() ? buf : bytes.data(), bytes.size());
+	target.run(bytes.empty() ? buf : bytes.data(), bytes.size());
 	return true;
+}
+
+const kvfuzz::Target* findTarget(const char* name)
+{
+	for (const kvfuzz::Target* t = kvfuzz::targets; t->name; ++t)
+		if (std::strcmp(t->name, name) == 0)
+			return t;
+	return nullptr;
 }
 } // namespace
 
 int main(int argc, char** argv)
 {
+	const kvfuzz::Target* target = argc > 1 ? findTarget(argv[1]) : nullptr;
+	if (!target)
+	{
+		std::fprintf(stderr, "usage: fuzz_replay <target> <corpus folder or file>...\n");
+		if (argc > 1)
+			std::fprintf(stderr, "no fuzz target named %s\n", argv[1]);
+		return 1;
+	}
 	int files = 0;
-	for (int i = 1; i < argc; ++i)
+	for (int i = 2; i < argc; ++i)
 	{
 		struct stat st;
 		if (stat(argv[i], &st) != 0)
@@ -55,10 +73,10 @@ int main(int argc, char** argv)
 			}
 			std::sort(names.begin(), names.end());
 			for (const auto& p : names)
-				files += runFile(p) ? 1 : 0;
+				files += runFile(*target, p) ? 1 : 0;
 		}
 		else
-			files += runFile(argv[i]) ? 1 : 0;
+			files += runFile(*target, argv[i]) ? 1 : 0;
 	}
 	std::printf("replayed %d inputs\n", files);
 	return 0;
