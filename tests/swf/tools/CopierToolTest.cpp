@@ -98,6 +98,14 @@ TEST(CopierTool, RefusesWhatIsNoMovieAndStopsAtAnEarlyEndTag)
 	EXPECT_EQ(bad.status, 1);
 	EXPECT_NE(bad.err.find("file does not start with a SWF header!"), std::string::npos);
 
+	// a tag cut by the end of the file: the copy fails, its length field left 0
+	const std::string whole = swfMovie(shapeTags() + swfShowFrame() + endTag(), false);
+	files.Dir.write("cut.swf", whole.substr(0, whole.size() - 30));
+	const ToolRun cut = runTool(KV_SWF_COPY_PROGRAM, {"cut.swf", "cut_out.swf"}, files.Dir.path());
+	EXPECT_EQ(cut.status, 1);
+	EXPECT_NE(cut.err.find("vqswf::tools::process_swf() -- error copying tag!"), std::string::npos);
+	EXPECT_EQ(lengthField(readFileBytes(files.Dir.path() + "/cut_out.swf")), 0u);
+
 	files.Dir.write("early.swf", swfMovie(shapeTags() + endTag() + swfShowFrame() + endTag(), false));
 	const ToolRun run = runTool(KV_SWF_COPY_PROGRAM, {"early.swf", "out.swf"}, files.Dir.path());
 	EXPECT_EQ(run.status, 0);
