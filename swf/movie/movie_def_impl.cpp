@@ -64,14 +64,70 @@ movie_def_impl::~movie_def_impl()
 	delete m_origin_in;
 }
 
+namespace
+{
+const unsigned char kCacheVersion = 6;
+
+void write_cache_id(vq_file* out, int id)
+{
+	const unsigned char b[2] = {static_cast<unsigned char>(id), static_cast<unsigned char>(id >> 8)};
+	out->write_bytes(b, 2);
+}
+} // namespace
+
 void movie_def_impl::output_cached_data(vq_file* out, const cache_options& options)
 {
-	// shape cache files are written by the offline tools
+	const unsigned char header[4] = {'g', 's', 'c', kCacheVersion};
+	out->write_bytes(header, 4);
+	for (hash<int, smart_ptr<character_def> >::iterator it = m_characters.begin(); it != m_characters.end(); ++it)
+	{
+		write_cache_id(out, it->first);
+		if (it->second)
+			it->second->output_cached_data(out, options);
+	}
+	write_cache_id(out, -1);
 }
 
 void movie_def_impl::input_cached_data(vq_file* in)
 {
-	// shape cache files are not read yet
+	unsigned char header[4] = {};
+	in->read_bytes(header, 4);
+	if (header[0] != 'g' || header[1] != 's' || header[2] != 'c')
+	{
+		log_error("cache file does not have the correct format; skipping\n");
+		return;
+	}
+	if (header[3] != kCacheVersion)
+	{
+		log_error("cached data is version %d, but we require version %d; skipping\n", header[3], kCacheVersion);
+		return;
+	}
+	for (;;)
+	{
+		if (in->get_error() != VQ_FILE_NO_ERROR)
+		{
+			log_error("error reading cache file (characters); skipping\n");
+			return;
+		}
+		unsigned char b[2] = {};
+		// a stdio file tells its end only after a read has come up short
+		if (in->get_eof() || in->read_bytes(b, 2) != 2)
+		{
+			log_error("unexpected eof reading cache file (characters); skipping\n");
+			return;
+		}
+		const int id = static_cast<int16_t>(b[0] | (b[1] << 8));
+		if (id == -1)
+			return;
+		smart_ptr<character_def> ch;
+		m_characters.get(id, &ch);
+		if (!ch)
+		{
+			log_error("sync error in cache file (reading characters)!  Skipping rest of cache data.\n");
+			return;
+		}
+		ch->input_cached_data(in);
+	}
 }
 
 float movie_def_impl::get_width_pixels() const { return std::ceil((m_frame_size.x_max - m_frame_size.x_min) / 20.0f); }

@@ -36,12 +36,18 @@ void write_u32(vq_file* out, uint32_t v)
 void write_floats(vq_file* out, const std::vector<float>& v)
 {
 	write_u32(out, static_cast<uint32_t>(v.size()));
-	for (float f : v)
+	std::vector<unsigned char> bytes(v.size() * 4);
+	for (size_t i = 0; i < v.size(); ++i)
 	{
 		uint32_t bits = 0;
-		std::memcpy(&bits, &f, 4);
-		write_u32(out, bits);
+		std::memcpy(&bits, &v[i], 4);
+		bytes[i * 4] = static_cast<unsigned char>(bits);
+		bytes[i * 4 + 1] = static_cast<unsigned char>(bits >> 8);
+		bytes[i * 4 + 2] = static_cast<unsigned char>(bits >> 16);
+		bytes[i * 4 + 3] = static_cast<unsigned char>(bits >> 24);
 	}
+	if (!bytes.empty())
+		out->write_bytes(bytes.data(), static_cast<int>(bytes.size()));
 }
 
 // A reader over a file that knows how many bytes are left.
@@ -88,9 +94,20 @@ struct cache_reader
 		if (!count(&n, 4))
 			return false;
 		v->resize(n);
+		if (n == 0)
+			return true;
+		// one read for the whole array, then each value from its little-endian bytes
+		unsigned char* bytes = reinterpret_cast<unsigned char*>(v->data());
+		const int size = static_cast<int>(n) * 4;
+		if (m_in->read_bytes(bytes, size) != size)
+			return m_ok = false;
+		m_left -= size;
 		for (uint32_t i = 0; i < n; ++i)
-			if (!f32(&(*v)[i]))
-				return false;
+		{
+			const unsigned char* b = bytes + i * 4;
+			const uint32_t bits = b[0] | (b[1] << 8) | (b[2] << 16) | (static_cast<uint32_t>(b[3]) << 24);
+			std::memcpy(&(*v)[i], &bits, 4);
+		}
 		return true;
 	}
 

@@ -269,6 +269,7 @@ const mesh_set* shape_character_def::get_mesh_set(float tolerance, int fill_coun
 	if (m_cached_meshes.size() >= kMaxMeshSets)
 		m_cached_meshes.erase(m_cached_meshes.begin());
 	m_cached_meshes.emplace_back(new mesh_set(m_paths, fill_count, line_count, tolerance));
+	++m_triangulation_count;
 	return m_cached_meshes.back().get();
 }
 
@@ -312,18 +313,31 @@ void shape_character_def::output_cached_data(vq_file* out, const cache_options& 
 
 void shape_character_def::input_cached_data(vq_file* in)
 {
+	const int start = in->get_position();
+	in->go_to_end();
+	const int end = in->get_position();
+	in->set_position(start);
 	unsigned char b[4] = {};
 	if (in->read_bytes(b, 4) != 4)
 		return;
 	const uint32_t n = b[0] | (b[1] << 8) | (b[2] << 16) | (static_cast<uint32_t>(b[3]) << 24);
+	// Each mesh set takes at least 12 bytes. A record that cannot be whole, or
+	// that proves cut, leaves the file at its end, so that the movie's reader
+	// stops there rather than taking the rest of the record for ids.
+	if (static_cast<int64_t>(n) * 12 > static_cast<int64_t>(end) - start - 4)
+	{
+		log_error("shape cache: %u mesh sets do not fit the file\n", n);
+		in->go_to_end();
+		return;
+	}
 	m_cached_meshes.clear();
-	// each mesh set takes at least 12 bytes; read_bytes stops the loop at the file's end
 	for (uint32_t i = 0; i < n; ++i)
 	{
 		std::unique_ptr<mesh_set> ms(new mesh_set());
 		if (!ms->input_cached_data(in))
 		{
 			log_error("shape cache: mesh set %u is cut\n", i);
+			in->go_to_end();
 			return;
 		}
 		if (m_cached_meshes.size() >= kMaxMeshSets)

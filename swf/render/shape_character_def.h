@@ -41,6 +41,8 @@ public:
 	array<fill_style>& get_fill_styles() { return m_fill_styles; }
 	const array<line_style>& get_line_styles() const { return m_line_styles; }
 	int get_mesh_set_count() const { return static_cast<int>(m_cached_meshes.size()); }
+	//! Mesh sets this shape has made from its paths (not read from a cache).
+	int get_triangulation_count() const { return m_triangulation_count; }
 
 protected:
 	//! The mesh set for a precision (twips), made when none is close enough.
@@ -53,6 +55,7 @@ protected:
 	array<line_style> m_line_styles;
 	std::vector<path> m_paths;
 	std::vector<std::unique_ptr<mesh_set> > m_cached_meshes;
+	int m_triangulation_count = 0;
 };
 
 //! Reads shape records after the index sizes into paths; new styles (only
