@@ -3,7 +3,8 @@
 // body of a clip-event function; the rest is the block, read by the movie
 // loader through the stream in a tag of a small movie and run by a player
 // with a root movie and a small action budget. Every function the block
-// leaves on the root movie or the stack is then called with two arguments.
+// leaves on the root movie or the stack is then called with two arguments,
+// and every record of the block is listed into the (silenced) log.
 #include "swf/base/vqswf_log.h"
 #include "swf/io/vq_file.h"
 #include "swf/movie/movie_def_impl.h"
@@ -12,6 +13,7 @@
 #include "swf/playback/sprite_instance.h"
 #include "swf/script/action_buffer.h"
 #include "swf/script/as_function.h"
+#include "swf/script/disasm.h"
 #include "swf/script/do_action.h"
 
 #include <cstdint>
@@ -62,6 +64,21 @@ std::string movieOf(int tag_type, const std::string& body)
 	return header + tags;
 }
 
+// each record listed with the block's end as its bound
+void listRecords(const action_buffer& buffer)
+{
+	const unsigned char* code = buffer.get_bytes();
+	const int length = buffer.get_length();
+	for (int pc = 0; code && pc < length;)
+	{
+		log_disasm(code + pc, code + length);
+		if (code[pc] < 0x80)
+			++pc;
+		else
+			pc += 3 + (pc + 2 < length ? code[pc + 1] | code[pc + 2] << 8 : 0);
+	}
+}
+
 void callFunctions(as_environment* env, array<as_value>& functions)
 {
 	for (int i = 0; i < functions.size(); ++i)
@@ -95,6 +112,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 		sprite_instance* movie = static_cast<sprite_instance*>(r->get_root_movie());
 		as_environment* env = movie->get_environment();
 		const array<execute_tag*>& tags = m->get_playlist(0);
+		for (int i = 0; i < tags.size(); ++i)
+			if (tags[i]->is_action_tag())
+				listRecords(static_cast<do_action*>(tags[i])->get_action_buffer());
 		if (kind == 0)
 			movie->do_actions();
 		else if (kind == 1)

@@ -4,6 +4,7 @@
 #include "swf/builtins/as_array.h"
 #include "swf/builtins/as_builtins.h"
 #include "swf/builtins/as_date.h"
+#include "swf/builtins/as_flash.h"
 #include "swf/builtins/as_key.h"
 #include "swf/builtins/as_listener.h"
 #include "swf/builtins/as_math.h"
@@ -148,6 +149,7 @@ void as_global_init(player* p, as_object* global)
 	global->builtin_member("parseInt", as_value(as_global_parse_int));
 	global->builtin_member("isNaN", as_value(as_global_isnan));
 	global->builtin_member("$version", as_value("vqSWF"));
+	flash_init(p, global);
 }
 
 } // namespace vqswf

@@ -15,6 +15,7 @@
 #include "swf/render/bitmap_info.h"
 #include "swf/render/render_handler.h"
 #include "swf/script/abc_def.h"
+#include "swf/script/as_3_function.h"
 #include "swf/script/as_function.h"
 #include "swf/script/execute_tag.h"
 #include "swf/text/font.h"
@@ -451,15 +452,15 @@ as_function* movie_def_impl::instanciate_class(character* instance) const
 	vq_string class_name;
 	if (!m_symbol_class.get(id, &class_name) || !m_abc)
 		return nullptr;
-	// ids and indexes come from the file: those beyond the block's tables set nothing
+	// ids and indexes come from the file: a trait whose name or method the
+	// file does not have is skipped
 	if (const instance_info* info = m_abc->get_instance(id))
 	{
 		for (int i = 0; i < info->m_trait.size(); ++i)
 		{
-			const traits_info& trait = info->m_trait[i];
+			const traits_info& trait = *info->m_trait[i];
 			const multiname* mn = m_abc->get_multiname(trait.m_name);
-			const vq_string* name = mn ? m_abc->get_string(mn->m_name) : nullptr;
-			if (!name)
+			if (!mn || mn->m_name < 0 || mn->m_name >= m_abc->m_string.size())
 				continue;
 			as_value value;
 			switch (trait.m_kind)
@@ -472,7 +473,7 @@ as_function* movie_def_impl::instanciate_class(character* instance) const
 			case traits_info::GETTER:
 			case traits_info::SETTER:
 			{
-				as_object* method = m_abc->get_method(trait.m_method);
+				as_object* method = m_abc->get_method(trait.m_index);
 				if (!method)
 					continue;
 				value = as_value(method);
@@ -481,7 +482,7 @@ as_function* movie_def_impl::instanciate_class(character* instance) const
 			default:
 				break;
 			}
-			instance->set_member(name->c_str(), value);
+			instance->set_member(m_abc->m_string[mn->m_name].c_str(), value);
 		}
 	}
 	return m_abc->get_class_constructor(class_name);

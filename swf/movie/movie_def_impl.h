@@ -48,6 +48,8 @@ public:
 	void add_scene(int frame, const vq_string& name) override;
 	void add_frame_label(int frame, const vq_string& label) override;
 	void add_abc(vq_string& name, abc_def* abc) override;
+	//! The byte-code file kept last, or null.
+	abc_def* get_abc() const { return m_abc.get_ptr(); }
 	void add_character(int id, character_def* ch) override;
 	void add_font(int id, font* f) override;
 	font* get_font(int id) override;

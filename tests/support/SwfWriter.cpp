@@ -1,5 +1,7 @@
 #include "tests/support/SwfWriter.h"
 
+#include "tests/support/AbcWriter.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -184,20 +186,6 @@ std::string swfMovie(const std::string& tags, bool compressed, int version, int 
 
 namespace kvtest
 {
-
-namespace
-{
-// A variable-length unsigned number of the byte-code format (7 bits a byte).
-void u30(SwfBits& b, uint32_t v)
-{
-	do
-	{
-		const uint32_t byte = v & 0x7F;
-		v >>= 7;
-		b.u8(v ? (byte | 0x80) : byte);
-	} while (v);
-}
-} // namespace
 
 std::string swfTranslation(int32_t tx, int32_t ty) { return SwfBits().matrix(false, 0, 0, false, 0, 0, tx, ty).bytes(); }
 
@@ -902,78 +890,41 @@ std::string swfAdpcm(const std::vector<int16_t>& samples, bool stereo, int code_
 
 std::string swfAbcBlock(const SwfAbc& abc)
 {
-	SwfBits b;
-	b.u16(16).u16(46); // minor, major version
-	u30(b, 0);         // integers
-	u30(b, 0);         // unsigned integers
-	u30(b, 0);         // doubles
-	u30(b, static_cast<uint32_t>(abc.strings.size() + 1));
+	AbcFile f;
+	f.namespaces.push_back(std::make_pair(0x16, 0)); // one package namespace
 	for (const std::string& s : abc.strings)
 	{
-		u30(b, static_cast<uint32_t>(s.size()));
-		b.raw(s);
+		f.strings.push_back(s);
+		AbcMultiname mn;
+		mn.ns = 1;
+		mn.name = static_cast<int>(f.strings.size());
+		f.multinames.push_back(mn);
 	}
-	u30(b, 2); // one package namespace
-	b.u8(0x16);
-	u30(b, 0);
-	u30(b, 0); // namespace sets
-	u30(b, static_cast<uint32_t>(abc.strings.size() + 1));
-	for (size_t i = 1; i <= abc.strings.size(); ++i)
-	{
-		b.u8(0x07); // QName
-		u30(b, 1);
-		u30(b, static_cast<uint32_t>(i));
-	}
-	u30(b, static_cast<uint32_t>(abc.method_count));
 	for (int i = 0; i < abc.method_count; ++i)
 	{
-		u30(b, 0); // parameters
-		u30(b, 0); // return type
-		u30(b, 0); // name
-		b.u8(0);   // flags
+		f.methods.push_back(AbcMethod());
+		AbcBody body;
+		body.method = i;
+		body.max_stack = body.local_count = body.init_scope_depth = body.max_scope_depth = 1;
+		body.code = "\x47"; // returnvoid
+		f.bodies.push_back(body);
 	}
-	u30(b, 0); // metadata
-	u30(b, static_cast<uint32_t>(abc.instances.size()));
 	for (const std::vector<SwfAbcTrait>& traits : abc.instances)
 	{
-		u30(b, 1); // name
-		u30(b, 0); // super name
-		b.u8(0);   // flags
-		u30(b, 0); // interfaces
-		u30(b, 0); // instance initialiser
-		u30(b, static_cast<uint32_t>(traits.size()));
+		AbcInstance in;
+		in.name = 1;
 		for (const SwfAbcTrait& t : traits)
 		{
-			u30(b, static_cast<uint32_t>(t.name));
-			b.u8(static_cast<unsigned>(t.kind));
-			u30(b, 0); // slot or dispatch id
-			if (t.kind == 0 || t.kind == 6)
-			{
-				u30(b, 0); // type
-				u30(b, 0); // no value
-			}
-			else
-				u30(b, static_cast<uint32_t>(t.method));
+			AbcTrait trait;
+			trait.name = t.name;
+			trait.kind = t.kind;
+			if (t.kind != 0 && t.kind != 6)
+				trait.index = t.method;
+			in.traits.push_back(trait);
 		}
+		f.instances.push_back(in);
 	}
-	for (size_t i = 0; i < abc.instances.size(); ++i)
-	{
-		u30(b, 0); // class initialiser
-		u30(b, 0); // traits
-	}
-	u30(b, 0); // scripts
-	u30(b, static_cast<uint32_t>(abc.method_count));
-	for (int i = 0; i < abc.method_count; ++i)
-	{
-		u30(b, static_cast<uint32_t>(i));
-		for (int k = 0; k < 4; ++k)
-			u30(b, 1); // stack, locals, scope depths
-		u30(b, 1);
-		b.u8(0x47); // returnvoid
-		u30(b, 0);  // exceptions
-		u30(b, 0);  // traits
-	}
-	return b.bytes();
+	return f.bytes();
 }
 
 std::string swfDoAbc(const std::string& name, const std::string& block)

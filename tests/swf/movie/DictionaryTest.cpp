@@ -1,6 +1,7 @@
 #include "swf/movie/bitmap_character.h"
 #include "swf/movie/movie_def_impl.h"
 #include "swf/playback/root.h"
+#include "swf/script/abc_def.h"
 #include "swf/render/bitmap_info.h"
 #include "swf/script/as_function.h"
 #include "swf/script/execute_tag.h"
@@ -143,7 +144,9 @@ TEST(MovieDictionary, ClassOfTheRootMovieGetsItsTraitsFromTheByteCodeBlock)
 	ASSERT_TRUE(m);
 	smart_ptr<root> r = m->create_root();
 	character* movie = r->get_root_movie();
-	EXPECT_EQ(m->instanciate_class(movie), nullptr); // nothing runs the block yet
+	// the constructor is the first class's initialiser (method 0)
+	EXPECT_EQ(m->instanciate_class(movie), m->get_abc()->get_class_constructor("Main"));
+	EXPECT_NE(m->instanciate_class(movie), nullptr);
 	as_value v;
 	ASSERT_TRUE(movie->get_member("x", &v));
 	EXPECT_EQ(v.get_type(), as_value::NUMBER);
@@ -153,9 +156,10 @@ TEST(MovieDictionary, ClassOfTheRootMovieGetsItsTraitsFromTheByteCodeBlock)
 	ASSERT_TRUE(movie->get_member("run", &v));
 	EXPECT_NE(v.to_object(), nullptr);
 
-	// an id with a class but no instance record, and one without a class
+	// an id with a class but no instance record gets no members, and one
+	// without a class no constructor
 	smart_ptr<character> far = new character(nullptr, nullptr, 7);
-	EXPECT_EQ(m->instanciate_class(far.get_ptr()), nullptr);
+	EXPECT_NE(m->instanciate_class(far.get_ptr()), nullptr);
 	EXPECT_FALSE(far->get_member("x", &v));
 	smart_ptr<character> plain = new character(nullptr, nullptr, 3);
 	EXPECT_EQ(m->instanciate_class(plain.get_ptr()), nullptr);
