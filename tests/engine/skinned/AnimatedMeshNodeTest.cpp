@@ -87,7 +87,13 @@ public:
 	{
 		return f == video::EVDF_STENCIL_BUFFER && Stencil;
 	}
+	void drawMeshBuffer(const IMeshBuffer* mb) override
+	{
+		++Draws;
+		CFrameDriver::drawMeshBuffer(mb);
+	}
 	bool Stencil = false;
+	u32 Draws = 0;
 };
 
 class AnimatedMeshNodeTest : public ::testing::Test
@@ -258,6 +264,37 @@ TEST_F(AnimatedMeshNodeTest, SetMeshCopiesMaterialsAndIgnoresNull)
 
 	CAnimatedMeshSceneNode* empty = add(nullptr);
 	EXPECT_EQ(core::aabbox3df(-1, -1, -1, 1, 1, 1), empty->getBoundingBox());
+}
+
+TEST_F(AnimatedMeshNodeTest, FrameWithMoreBuffersThanFrameZeroDrawsOnlyThoseWithMaterials)
+{
+	SAnimatedMesh* mesh = framesMesh(1);
+	SAnimatedMesh* wider = framesMesh(1, {video::EMT_SOLID, video::EMT_SOLID, video::EMT_SOLID});
+	mesh->addMesh(wider->getMesh(0));
+	wider->drop();
+	CAnimatedMeshSceneNode* n = add(mesh);
+	ASSERT_EQ(1u, n->getMaterialCount());
+	n->setFrameLoop(1, 1);
+	n->setDebugDataVisible(16);
+	Smgr->drawAll();
+	n->setDebugDataVisible(0);
+	Smgr->drawAll();
+	EXPECT_EQ(2u, Driver->Draws);
+}
+
+TEST_F(AnimatedMeshNodeTest, SettersKeepTheObjectTheyAlreadyHold)
+{
+	// the node holds the only references: setting the same object again must not free it
+	CAnimatedMeshSceneNode* n = add(framesMesh(4));
+	CountingCallback* cb = new (EMH_DEFAULT) CountingCallback();
+	n->setAnimationEndCallback(cb);
+	cb->drop();
+	n->setAnimationEndCallback(cb);
+	n->setMesh(n->getMesh());
+	n->setLoopMode(false);
+	n->OnAnimate(n->getStartTime() + 1000);
+	EXPECT_EQ(1, cb->Calls);
+	EXPECT_EQ(4u, n->getMesh()->getFrameCount());
 }
 
 TEST_F(AnimatedMeshNodeTest, RegistersOncePerKindOfMaterial)
