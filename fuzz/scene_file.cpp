@@ -1,5 +1,5 @@
 // Loads a scene file from arbitrary bytes (the reader takes 8-, 16- and 32-bit text)
-// into a manager over the null driver with the default factories, draws a frame,
+// into a manager over the null driver with the default factories, draws a few frames,
 // saves the tree and loads what was saved into a second manager. Aborts when a
 // loaded tree breaks what reading promises: its nesting cap, and no culling value
 // or light type outside their lists.
@@ -64,8 +64,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 	video::IVideoDriver* driver = video::createNullDriver(fs, core::dimension2d<s32>(480, 320));
 
 	scene::CSceneManager* first = load(fs, driver, data, static_cast<u32>(size));
-	first->update(16.f);
-	first->drawAll();
+	// frames before and after the nodes' start, and a jump far ahead
+	const f32 steps[] = {16.f, -5000.f, 16.f, 1e7f};
+	for (f32 step : steps)
+	{
+		first->update(step);
+		first->drawAll();
+	}
 	io::CMemoryWriteFile* saved = new (EMH_DEFAULT) io::CMemoryWriteFile("saved.scene");
 	first->saveScene(saved);
 	first->drop();

@@ -3,9 +3,13 @@
 #include "engine/core/EngineLimits.h"
 #include "engine/core/ruvMap.h"
 #include "engine/os/os.h"
+#include "engine/skinned/CBoneSceneNode.h"
+#include "engine/skinned/IAnimatedMeshSceneNode.h"
 #include "engine/skinned/SSkinMeshBuffer.h"
 
 #include <cmath>
+#include <unordered_map>
+#include <vector>
 
 namespace ruv
 {
@@ -1041,6 +1045,103 @@ bool CSkinnedMesh::useAnimationFrom(const ISkinnedMesh* mesh)
 
 	checkForAnimation();
 	return allMatched;
+}
+
+void CSkinnedMesh::createJoints(core::array<IBoneSceneNode*>& nodes, IAnimatedMeshSceneNode* meshNode,
+	ISceneManager* manager)
+{
+	// entry i must be the node of joint i
+	if (!nodes.empty())
+		return;
+	const u32 n = Joints.size();
+	nodes.reallocate(n);
+	for (u32 i = 0; i < n; ++i)
+		nodes.push_back(new (EMH_DEFAULT) CBoneSceneNode(nullptr, manager, 0, i, Joints[i]->Name.c_str()));
+
+	// the parent of joint i is the lowest-indexed other joint that lists it as a child
+	std::unordered_map<const SJoint*, u32> index;
+	index.reserve(n);
+	for (u32 i = 0; i < n; ++i)
+		index.emplace(Joints[i], i);
+	std::vector<u32> parent(n, n);
+	for (u32 j = 0; j < n; ++j)
+	{
+		const core::array<SJoint*>& children = Joints[j]->Children;
+		for (u32 c = 0; c < children.size(); ++c)
+		{
+			std::unordered_map<const SJoint*, u32>::const_iterator it = index.find(children[c]);
+			if (it != index.end() && it->second != j && parent[it->second] == n)
+				parent[it->second] = j;
+		}
+	}
+
+	for (u32 i = 0; i < n; ++i)
+	{
+		IBoneSceneNode* node = nodes[i];
+		if (!node)
+			continue;
+		ISceneNode* want = parent[i] < n ? static_cast<ISceneNode*>(nodes[parent[i]]) : meshNode;
+		if (want)
+			want->addChild(node);
+		// a joint cycle makes the scene graph refuse the link: hang the bone under the mesh node
+		if (meshNode && node->getParent() != want)
+			meshNode->addChild(node);
+	}
+}
+
+void CSkinnedMesh::transferJointsToMesh(const core::array<IBoneSceneNode*>& nodes)
+{
+	const u32 n = core::min_(Joints.size(), nodes.size());
+	for (u32 i = 0; i < n; ++i)
+	{
+		IBoneSceneNode* node = nodes[i];
+		if (!node)
+			continue;
+		SJoint* joint = Joints[i];
+		node->getRotation().getTransposedMatrix(joint->LocalAnimatedMatrix);
+		f32* m = joint->LocalAnimatedMatrix.pointer();
+		const core::vector3df& p = node->getPosition();
+		m[12] = p.X;
+		m[13] = p.Y;
+		m[14] = p.Z;
+		joint->PositionHint = node->PositionHint;
+		joint->ScaleHint = node->ScaleHint;
+		joint->RotationHint = node->RotationHint;
+		joint->UsesGlobalSpace = node->getSkinningSpace() == EBSS_GLOBAL;
+	}
+	LastFrame = -1.f;
+}
+
+void CSkinnedMesh::transferOnlyJointsHintsToMesh(const core::array<IBoneSceneNode*>& nodes)
+{
+	const u32 n = core::min_(Joints.size(), nodes.size());
+	for (u32 i = 0; i < n; ++i)
+	{
+		const IBoneSceneNode* node = nodes[i];
+		if (!node)
+			continue;
+		Joints[i]->PositionHint = node->PositionHint;
+		Joints[i]->ScaleHint = node->ScaleHint;
+		Joints[i]->RotationHint = node->RotationHint;
+	}
+}
+
+void CSkinnedMesh::recoverJointsFromMesh(core::array<IBoneSceneNode*>& nodes)
+{
+	const u32 n = core::min_(Joints.size(), nodes.size());
+	for (u32 i = 0; i < n; ++i)
+	{
+		IBoneSceneNode* node = nodes[i];
+		if (!node)
+			continue;
+		const SJoint* joint = Joints[i];
+		const core::matrix4& m = joint->LocalAnimatedMatrix;
+		node->setPosition(core::vector3df(m[12], m[13], m[14]));
+		node->setRotation(IBoneSceneNode::rotationOfMatrix(m));
+		node->PositionHint = joint->PositionHint;
+		node->ScaleHint = joint->ScaleHint;
+		node->RotationHint = joint->RotationHint;
+	}
 }
 
 } // namespace scene

@@ -8,6 +8,10 @@ namespace ruv
 namespace scene
 {
 
+class IAnimatedMeshSceneNode;
+class IBoneSceneNode;
+class ISceneManager;
+
 //! The joint-and-weight skinned mesh that the B3D, MS3D and X loaders fill. It samples its
 //! joints' keys at any frame and skins its vertices on the CPU.
 class CSkinnedMesh : public ISkinnedMesh
@@ -54,6 +58,22 @@ public:
 	SRotationKey* createRotationKey(SJoint* joint) override;
 
 	bool isStatic() override;
+
+	// Transfers between the joints and the bone nodes of an animated mesh node, entry i of
+	// nodes standing for joint i. The walks stop at the shorter of the two arrays and pass
+	// over empty entries.
+
+	//! Fills an empty nodes array with one new bone node per joint, arranged as the joint
+	//! tree under meshNode. Each entry keeps its creation reference for the array's owner,
+	//! besides the reference of its scene parent. A non-empty array is left alone.
+	virtual void createJoints(core::array<IBoneSceneNode*>& nodes, IAnimatedMeshSceneNode* meshNode,
+		ISceneManager* manager);
+	//! The nodes' rotations, positions, hints and skinning spaces become the joints' local
+	//! animated matrices and settings; the next skinning uses them as they are.
+	virtual void transferJointsToMesh(const core::array<IBoneSceneNode*>& nodes);
+	virtual void transferOnlyJointsHintsToMesh(const core::array<IBoneSceneNode*>& nodes);
+	//! The joints' local animated matrices and hints become the nodes' positions, rotations and hints.
+	virtual void recoverJointsFromMesh(core::array<IBoneSceneNode*>& nodes);
 
 	//! Decides whether the mesh is animated and how long; prepares the weights once,
 	//! after finalize has made the moved flags.

@@ -95,21 +95,18 @@ SMesh* meshOf(std::initializer_list<u32> counts)
 	return m;
 }
 
-//! An animated node stand-in at a chosen frame over an animated mesh.
-class CFrameNode : public IAnimatedMeshSceneNode
+//! An animated mesh node held at a chosen frame of a 0 to 9 loop.
+class CFrameNode : public CAnimatedMeshSceneNode
 {
 public:
-	explicit CFrameNode(IAnimatedMesh* m) : IAnimatedMeshSceneNode(-1, core::vector3df(), core::quaternion(),
-		core::vector3df(1, 1, 1)), Mesh(m) {}
-	void render(void*) override {}
-	const core::aabbox3df& getBoundingBox() const override { return Box; }
-	IAnimatedMesh* getMesh() const override { return Mesh; }
+	explicit CFrameNode(IAnimatedMesh* m)
+		: CAnimatedMeshSceneNode(m, -1, core::vector3df(), core::quaternion(), core::vector3df(1, 1, 1))
+	{
+	}
 	f32 getFrameNr() const override { return Frame; }
 	s32 getStartFrame() const override { return 0; }
 	s32 getEndFrame() const override { return 9; }
-	IAnimatedMesh* Mesh;
 	f32 Frame = 0.f;
-	core::aabbox3df Box;
 };
 
 } // namespace
