@@ -51,6 +51,11 @@ const u64 MaxMeshFileBytes = u64(1) << 30;
 //! de-indexed triangle list).
 const u64 MaxKeyFrameVertices = u64(1) << 23;
 
+//! Nested frames of an X file read by recursion; deeper frames are skipped whole.
+const u32 MaxXFrameNesting = 256;
+//! Materials of one X mesh: each becomes a buffer whose number a skin weight keeps in 16 bits.
+const u32 MaxXMeshMaterials = 65535;
+
 } // namespace limits
 } // namespace ruv
 

@@ -3,36 +3,32 @@
 
 #include "engine/scene/IMeshLoader.h"
 
-#include <cstring>
-
 namespace ruv
 {
 namespace io
 {
-class IAttributes;
 class IFileSystem;
 } // namespace io
-namespace video
-{
-class IVideoDriver;
-} // namespace video
 
 namespace scene
 {
 
 class ISceneManager;
 
-//! The reader of DMF maps. It recognises its file names; it reads no mesh yet.
+//! The reader of DMF maps: one lightmapped buffer per material, with the map's textures,
+//! colour textures and lightmaps; the map's ambient colour becomes the scene's.
 class CDMFLoader : public IMeshLoader
 {
 public:
-	CDMFLoader(ISceneManager* smgr, io::IFileSystem* fs) {}
+	//! Neither is grabbed.
+	CDMFLoader(ISceneManager* smgr, io::IFileSystem* fs);
 
-	bool isALoadableFileExtension(const c8* filename) const override
-	{
-		return filename && (std::strstr(filename, ".dmf"));
-	}
-	IAnimatedMesh* createMesh(io::IReadFile* file) override { return nullptr; }
+	bool isALoadableFileExtension(const c8* filename) const override;
+	IAnimatedMesh* createMesh(io::IReadFile* file) override;
+
+private:
+	ISceneManager* SceneManager;
+	io::IFileSystem* FileSystem;
 };
 
 } // namespace scene

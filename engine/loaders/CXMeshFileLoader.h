@@ -1,44 +1,152 @@
 #ifndef RUV_LOADERS_CXMESHFILELOADER_H_INCLUDED
 #define RUV_LOADERS_CXMESHFILELOADER_H_INCLUDED
 
+#include "engine/core/ruvByteReader.h"
+#include "engine/core/ruvString.h"
 #include "engine/scene/IMeshLoader.h"
+#include "engine/skinned/ISkinnedMesh.h"
+#include "engine/video/S3DVertex.h"
+#include "engine/video/SMaterial.h"
 
-#include <cstring>
+#include <memory>
+#include <vector>
 
 namespace ruv
 {
 namespace io
 {
-class IAttributes;
 class IFileSystem;
 } // namespace io
-namespace video
-{
-class IVideoDriver;
-} // namespace video
 
 namespace scene
 {
 
+class CSkinnedMesh;
 class ISceneManager;
+class SSkinMeshBuffer;
 
-//! The reader of X meshes. It recognises its file names; it reads no mesh yet.
+//! The reader of X files, text and uncompressed binary, into skinned meshes: frames
+//! become joints, each mesh one buffer per material, skin weights and animation keys
+//! go to the joints they name.
 class CXMeshFileLoader : public IMeshLoader
 {
 public:
-	CXMeshFileLoader(ISceneManager* smgr, io::IFileSystem* fs) {}
+	//! Neither is grabbed.
+	CXMeshFileLoader(ISceneManager* smgr, io::IFileSystem* fs);
+	~CXMeshFileLoader() override;
 
-	bool isALoadableFileExtension(const c8* filename) const override
-	{
-		return filename && (endsWith(filename, ".x"));
-	}
-	IAnimatedMesh* createMesh(io::IReadFile* file) override { return nullptr; }
+	bool isALoadableFileExtension(const c8* filename) const override;
+	IAnimatedMesh* createMesh(io::IReadFile* file) override;
 
-	static bool endsWith(const c8* name, const c8* tail)
+	struct SXTemplateMaterial
 	{
-		const size_t n = std::strlen(name), t = std::strlen(tail);
-		return n >= t && !std::strcmp(name + n - t, tail);
-	}
+		core::stringc Name;
+		video::SMaterial Material;
+	};
+
+	//! One mesh object as read, before it is split into buffers.
+	struct SXMesh
+	{
+		core::stringc Name;
+		u32 MaxSkinWeightsPerVertex = 0;
+		u32 MaxSkinWeightsPerFace = 0;
+		u32 BoneCount = 0;
+		std::vector<u32> IndexCountPerFace;
+		std::vector<SSkinMeshBuffer*> Buffers;
+		std::vector<video::S3DVertex> Vertices;
+		std::vector<u32> Indices;
+		std::vector<u32> FaceMaterialIndices;
+		std::vector<video::SMaterial> Materials;
+		s32 AttachedJointID = -1;
+		bool HasSkinning = false;
+		bool HasVertexColors = false;
+		bool HasMaterialList = false;
+		std::vector<u32> WeightJoint;
+		std::vector<u32> WeightNum;
+	};
+
+	// The reading primitives, over the file read by readFileIntoMemory.
+	bool readFileIntoMemory(io::IReadFile* file);
+	core::stringc getNextToken();
+	bool getNextTokenAsString(core::stringc& out);
+	u32 readInt();
+	f32 readFloat();
+	bool readVector2(core::vector2d<f32>& vec);
+	bool readVector3(core::vector3d<f32>& vec);
+	bool readMatrix(core::matrix4& mat);
+	bool readRGB(video::SColor& color);
+	bool readRGBA(video::SColor& color);
+	bool readHeadOfDataObject(core::stringc* outname = 0);
+	bool checkForOneFollowingSemicolons();
+	bool checkForTwoFollowingSemicolons();
+	bool checkForClosingBrace();
+	static core::stringc stripPathFromString(const core::stringc& name, bool returnPath);
+
+	//! The two version numbers of the last header read.
+	u32 majorVersion() const { return MajorVersion; }
+	u32 minorVersion() const { return MinorVersion; }
+
+private:
+	bool load(io::IReadFile* file);
+	bool parseFile();
+	bool parseDataObject();
+	bool parseDataObjectTemplate();
+	bool parseDataObjectFrame(ISkinnedMesh::SJoint* parent, u32 depth);
+	bool parseDataObjectTransformationMatrix(core::matrix4& mat);
+	bool parseDataObjectMesh(SXMesh& mesh);
+	bool parseDataObjectMeshNormals(SXMesh& mesh);
+	bool parseDataObjectMeshTextureCoords(SXMesh& mesh);
+	bool parseDataObjectMeshVertexColors(SXMesh& mesh);
+	bool parseDataObjectMeshMaterialList(SXMesh& mesh);
+	bool parseDataObjectMaterial(video::SMaterial& material);
+	bool parseDataObjectTextureFilename(core::stringc& texturename);
+	bool parseDataObjectSkinMeshHeader(SXMesh& mesh);
+	bool parseDataObjectSkinWeights(SXMesh& mesh);
+	bool parseDataObjectAnimationSet();
+	bool parseDataObjectAnimation();
+	bool parseDataObjectAnimationKey(ISkinnedMesh::SJoint* joint);
+	bool parseUnknownDataObject();
+	void buildMesh(SXMesh& mesh);
+	void cleanUp();
+
+	void findNextNoneWhiteSpace();
+	void findNextNoneWhiteSpaceNumber();
+	void readUntilEndOfLine();
+	u16 readBinWord();
+	u32 readBinDWord();
+	//! Whether count items of valuesEach numbers can still be in the data: each number
+	//! takes at least a byte of text or four of binary. Counts from the file that fail
+	//! this drive no allocation or loop.
+	bool countFits(u64 count, u64 valuesEach) const;
+	bool atEnd() const;
+	//! The first joint of that name, or -1.
+	s32 findJoint(const core::stringc& name) const;
+	//! Whether joint lies in the subtree under root (root included).
+	bool inSubtree(const ISkinnedMesh::SJoint* root, const ISkinnedMesh::SJoint* joint) const;
+	void setTexture(video::SMaterial& material, const core::stringc& name);
+
+	ISceneManager* SceneManager;
+	io::IFileSystem* FileSystem;
+	CSkinnedMesh* AnimatedMesh;
+
+	u32 MajorVersion;
+	u32 MinorVersion;
+	bool BinaryFormat;
+	u32 BinaryNumCount;
+	//! The whole file with a terminating zero after it, so that number parsing stops there.
+	std::vector<c8> Buffer;
+	//! The text read position and the end of the data.
+	const c8* P;
+	const c8* End;
+	//! The binary read position: a bounded cursor over the data after the header.
+	core::ByteReader Bin;
+	u8 FloatSize;
+	core::stringc FilePath;
+	//! Materials that references added to meshes in this load.
+	size_t ReferencedMaterials;
+
+	std::vector<std::unique_ptr<SXMesh>> Meshes;
+	std::vector<SXTemplateMaterial> TemplateMaterials;
 };
 
 } // namespace scene

@@ -2,7 +2,8 @@
 // tinyobjloader and assimp on the OBJ fixtures, assimp and admesh on the STL fixtures
 // and on what our STL writer writes (and we on what they write), pugixml on what
 // the XML static mesh writer writes, assimp on MD2, MD3, 3DS, B3D and Milkshape
-// files and lib3ds on 3DS files.
+// files, assimp on X files in both encodings (and we on what it writes as X) and
+// lib3ds on 3DS files.
 #include "engine/io/CReadFile.h"
 #include "engine/io/CWriteFile.h"
 #include "engine/loaders/C3DSMeshFileLoader.h"
@@ -14,6 +15,7 @@
 #include "engine/loaders/CRuvMeshWriter.h"
 #include "engine/loaders/CSTLMeshFileLoader.h"
 #include "engine/loaders/CSTLMeshWriter.h"
+#include "engine/loaders/CXMeshFileLoader.h"
 #include "engine/mesh/CMeshBuffer.h"
 #include "engine/mesh/SMesh.h"
 #include "tests/engine/support/MeshFileFixture.h"
@@ -22,6 +24,7 @@
 #include "tests/support/MeshFileWriters/Md3Writer.h"
 #include "tests/support/MeshFileWriters/Ms3dWriter.h"
 #include "tests/support/MeshFileWriters/ThreeDSWriter.h"
+#include "tests/support/MeshFileWriters/XWriter.h"
 #include "tests/support/ObjWriter.h"
 #include "tests/support/StlWriter.h"
 
@@ -325,5 +328,67 @@ TEST_F(MeshPeerCrossCheckTest, ThreeDSFaceCountsAgreeWithLib3ds)
 		EXPECT_GT(faces, 10u);
 		EXPECT_EQ(triangles(mesh), faces);
 		mesh->drop();
+	}
+}
+
+TEST_F(MeshPeerCrossCheckTest, XFilesReadAlikeByAssimpInBothDirections)
+{
+	kvtest::XMesh m;
+	m.vertices = {{0, 0, 0}, {2, 0, 0}, {2, 3, 0}, {0, 3, 0}, {-1, 2, -4}, {5, 1, 1}};
+	m.faces = {{0, 1, 2, 3}, {0, 3, 4}, {1, 5, 2}};
+	m.hasMaterialList = true;
+	m.faceMaterials = {0, 1, 0};
+	kvtest::XMaterial red, blue;
+	red.face = {1, 0, 0, 1};
+	blue.face = {0, 0, 1, 1};
+	m.materials = {red, blue};
+	m.hasNormals = true;
+	m.normals = {{0, 0, 1}};
+	m.normalFaces = {{0, 0, 0, 0}, {0, 0, 0}, {0, 0, 0}};
+	kvtest::XModel model;
+	model.templates = true;
+	model.meshes = {m};
+	CXMeshFileLoader loader(Smgr, FileSystem);
+	const struct
+	{
+		const char* file;
+		std::string bytes;
+	} cases[] = {{"peer_text.x", kvtest::writeXText(model)}, {"peer_bin32.x", kvtest::writeXBinary(model)},
+		{"peer_bin64.x", kvtest::writeXBinary(model, 64)}};
+	for (const auto& c : cases)
+	{
+		SCOPED_TRACE(c.file);
+		const std::string path = put(c.file, c.bytes);
+		IAnimatedMesh* mesh = loadFile(&loader, path);
+		ASSERT_NE(mesh, nullptr);
+		Assimp::Importer importer;
+		const aiScene* scene = importer.ReadFile(path, aiProcess_Triangulate);
+		ASSERT_NE(scene, nullptr) << importer.GetErrorString();
+		EXPECT_EQ(mesh->getMesh(0)->getMeshBufferCount(), scene->mNumMeshes);
+		core::aabbox3df theirs;
+		const u32 theirTriangles = assimpTriangles(path, &theirs);
+		EXPECT_EQ(triangles(mesh), theirTriangles);
+		// assimp turns the file's left-handed coordinates right-handed: z negated
+		const f32 minZ = theirs.minCorner.Z;
+		theirs.minCorner.Z = -theirs.maxCorner.Z;
+		theirs.maxCorner.Z = -minZ;
+		const core::aabbox3df ours = vertexBox(mesh->getMesh(0));
+		EXPECT_TRUE(ours.minCorner.equals(theirs.minCorner, 1e-4f)) << ours.minCorner.X << " " << ours.minCorner.Y << " "
+			<< ours.minCorner.Z << " / " << theirs.minCorner.X << " " << theirs.minCorner.Y << " " << theirs.minCorner.Z;
+		EXPECT_TRUE(ours.maxCorner.equals(theirs.maxCorner, 1e-4f)) << ours.maxCorner.X << " " << ours.maxCorner.Y << " "
+			<< ours.maxCorner.Z << " / " << theirs.maxCorner.X << " " << theirs.maxCorner.Y << " " << theirs.maxCorner.Z;
+		mesh->drop();
+
+		// assimp's own X writer, read back by us: it writes left-handed coordinates again
+		Assimp::Exporter exporter;
+		const std::string back = Folder + "/assimp_" + c.file;
+		ASSERT_EQ(exporter.Export(scene, "x", back), aiReturn_SUCCESS);
+		IAnimatedMesh* again = loadFile(&loader, back);
+		ASSERT_NE(again, nullptr);
+		EXPECT_EQ(triangles(again), theirTriangles);
+		const core::aabbox3df box = vertexBox(again->getMesh(0));
+		EXPECT_TRUE(box.minCorner.equals(ours.minCorner, 1e-4f));
+		EXPECT_TRUE(box.maxCorner.equals(ours.maxCorner, 1e-4f));
+		again->drop();
 	}
 }
