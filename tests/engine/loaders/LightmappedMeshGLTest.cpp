@@ -226,7 +226,7 @@ TEST_F(LightmappedMeshGLTest, LwoSurfaceColourAddedTransparencyAndBumpMap)
 	EXPECT_TRUE(near(at(-0.6f, 0.f), (RGBA{255, 127, 63, 255}), 3)) << at(-0.6f, 0.f);
 	EXPECT_TRUE(near(at(0.f, 0.f), (RGBA{150, 150, 150, 255}), 3)) << at(0.f, 0.f);
 	// the tangent buffer is drawn (how a bump map shows is the driver's own matter)
-	EXPECT_NE(at(0.6f, 0.f), (RGBA{50, 50, 50, 255}));
+	EXPECT_FALSE(at(0.6f, 0.f) == (RGBA{50, 50, 50, 255})) << at(0.6f, 0.f);
 	EXPECT_EQ(at(0.f, 0.8f), (RGBA{50, 50, 50, 255}));
 	expectNoGLError();
 }
