@@ -1,38 +1,39 @@
 #ifndef RUV_LOADERS_CCSMLOADER_H_INCLUDED
 #define RUV_LOADERS_CCSMLOADER_H_INCLUDED
 
+#include "engine/core/ruvString.h"
 #include "engine/scene/IMeshLoader.h"
-
-#include <cstring>
 
 namespace ruv
 {
 namespace io
 {
-class IAttributes;
 class IFileSystem;
 } // namespace io
-namespace video
-{
-class IVideoDriver;
-} // namespace video
 
 namespace scene
 {
 
+class CSMFile;
+class IMesh;
 class ISceneManager;
 
-//! The reader of CSM levels. It recognises its file names; it reads no mesh yet.
+//! The reader of CSM maps: surfaces with a texture and a lightmap each, one buffer per
+//! surface, with the file's lightmaps made into textures.
 class CCSMLoader : public IMeshLoader
 {
 public:
-	CCSMLoader(ISceneManager* smgr, io::IFileSystem* fs) {}
+	CCSMLoader(ISceneManager* smgr, io::IFileSystem* fs);
 
-	bool isALoadableFileExtension(const c8* filename) const override
-	{
-		return filename && (std::strstr(filename, ".csm"));
-	}
-	IAnimatedMesh* createMesh(io::IReadFile* file) override { return nullptr; }
+	bool isALoadableFileExtension(const c8* filename) const override;
+	IAnimatedMesh* createMesh(io::IReadFile* file) override;
+
+private:
+	IMesh* createCSMMesh(io::IReadFile* file);
+	IMesh* createVezirariMesh(const CSMFile* csmFile, core::stringc textureRoot, const c8* lightMapName);
+
+	ISceneManager* SceneManager;
+	io::IFileSystem* FileSystem;
 };
 
 } // namespace scene

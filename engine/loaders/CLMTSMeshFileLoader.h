@@ -1,9 +1,10 @@
 #ifndef RUV_LOADERS_CLMTSMESHFILELOADER_H_INCLUDED
 #define RUV_LOADERS_CLMTSMESHFILELOADER_H_INCLUDED
 
+#include "engine/core/ruvArray.h"
 #include "engine/scene/IMeshLoader.h"
 
-#include <cstring>
+#include <vector>
 
 namespace ruv
 {
@@ -20,19 +21,59 @@ class IVideoDriver;
 namespace scene
 {
 
-class ISceneManager;
+class IMeshBuffer;
+class SMesh;
 
-//! The reader of LMTS meshes. It recognises its file names; it reads no mesh yet.
+//! The reader of LMTS files: subsets of triangles, each with a texture and a lightmap,
+//! into one lightmapped buffer per subset.
 class CLMTSMeshFileLoader : public IMeshLoader
 {
 public:
-	CLMTSMeshFileLoader(io::IFileSystem* fs, video::IVideoDriver* driver, io::IAttributes* parameters) {}
+	CLMTSMeshFileLoader(io::IFileSystem* fs, video::IVideoDriver* driver, io::IAttributes* parameters);
+	~CLMTSMeshFileLoader() override;
 
-	bool isALoadableFileExtension(const c8* filename) const override
+	bool isALoadableFileExtension(const c8* filename) const override;
+	IAnimatedMesh* createMesh(io::IReadFile* file) override;
+
+private:
+	struct SHeader
 	{
-		return filename && (std::strstr(filename, ".lmts"));
-	}
-	IAnimatedMesh* createMesh(io::IReadFile* file) override { return nullptr; }
+		u16 TextureCount;
+		u16 SubsetCount;
+		u32 TriangleCount;
+	};
+	struct STexture
+	{
+		c8 Name[257];
+		u16 Flags;
+	};
+	struct SSubset
+	{
+		u32 Offset;
+		u32 Count;
+		u16 TextID;
+		u16 LMapID;
+	};
+	struct SVertex
+	{
+		f32 Pos[3];
+		f32 TC[2];
+		f32 LMTC[2];
+	};
+
+	void constructMesh(SMesh* mesh);
+	void loadTextures(SMesh* mesh, u32 lightmapCount, u32 textureCount, const core::array<u32>& ordinals);
+	void cleanup();
+
+	io::IFileSystem* FileSystem;
+	video::IVideoDriver* Driver;
+	io::IAttributes* Parameters;
+	SHeader Header;
+	std::vector<STexture> Textures;
+	std::vector<SSubset> Subsets;
+	std::vector<SVertex> Triangles;
+	//! The buffers of each subset: a subset past 16-bit indices goes on in further ones.
+	std::vector<std::vector<IMeshBuffer*>> SubsetBuffers;
 };
 
 } // namespace scene

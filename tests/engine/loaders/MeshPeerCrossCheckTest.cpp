@@ -2,14 +2,15 @@
 // tinyobjloader and assimp on the OBJ fixtures, assimp and admesh on the STL fixtures
 // and on what our STL writer writes (and we on what they write), pugixml on what
 // the XML static mesh writer writes, assimp on MD2, MD3, 3DS, B3D and Milkshape
-// files, assimp on X files in both encodings (and we on what it writes as X) and
-// lib3ds on 3DS files.
+// files, assimp on X files in both encodings (and we on what it writes as X),
+// lib3ds on 3DS files, and assimp on LightWave objects and Ogre meshes.
 #include "engine/io/CReadFile.h"
 #include "engine/io/CWriteFile.h"
 #include "engine/loaders/C3DSMeshFileLoader.h"
 #include "engine/loaders/CB3DMeshFileLoader.h"
 #include "engine/loaders/CMD2MeshFileLoader.h"
 #include "engine/loaders/CMD3MeshFileLoader.h"
+#include "engine/loaders/CLWOMeshFileLoader.h"
 #include "engine/loaders/CMS3DMeshFileLoader.h"
 #include "engine/loaders/COBJMeshFileLoader.h"
 #include "engine/loaders/CRuvMeshWriter.h"
@@ -20,6 +21,7 @@
 #include "engine/mesh/SMesh.h"
 #include "tests/engine/support/MeshFileFixture.h"
 #include "tests/support/MeshFileWriters/B3dWriter.h"
+#include "tests/support/MeshFileWriters/LwoWriter.h"
 #include "tests/support/MeshFileWriters/Md2Writer.h"
 #include "tests/support/MeshFileWriters/Md3Writer.h"
 #include "tests/support/MeshFileWriters/Ms3dWriter.h"
@@ -390,5 +392,31 @@ TEST_F(MeshPeerCrossCheckTest, XFilesReadAlikeByAssimpInBothDirections)
 		EXPECT_TRUE(box.minCorner.equals(ours.minCorner, 1e-4f));
 		EXPECT_TRUE(box.maxCorner.equals(ours.maxCorner, 1e-4f));
 		again->drop();
+	}
+}
+
+TEST_F(MeshPeerCrossCheckTest, LightWaveObjectsReadAlikeByAssimp)
+{
+	// a grid of quads over three surfaces, and the same with a triangle and a pentagon
+	const std::string extra = kvtest::writeLwo("LWO2",
+		kvtest::lwoTags({"a", "b"}) +
+			kvtest::lwoChunk("LAYR", kvtest::lwoBE16(0) + kvtest::lwoBE16(0) + kvtest::lwoF32(0) + kvtest::lwoF32(0) +
+				kvtest::lwoF32(0) + kvtest::lwoString("layer")) +
+			kvtest::lwoPoints({{0, 0, 0}, {2, 0, 0}, {3, 1, 0}, {2, 2, 1}, {0, 2, -1}, {-1, 1, 0}}) +
+			kvtest::lwoFaces({{0, 1, 3}, {0, 1, 2, 3, 4}, {1, 2, 3, 4, 5}}) +
+			kvtest::lwoSurfaceTags({{0, 0}, {1, 1}, {2, 1}}));
+	for (const std::string& bytes : {kvtest::lwo2Grid(6, 3), extra})
+	{
+		const std::string path = put("object.lwo", bytes);
+		CLWOMeshFileLoader loader(Smgr, FileSystem);
+		IAnimatedMesh* mesh = loadFile(&loader, path);
+		ASSERT_NE(mesh, nullptr);
+		core::aabbox3df peerBox;
+		const u32 peer = assimpTriangles(path, &peerBox);
+		EXPECT_GT(peer, 3u);
+		EXPECT_EQ(triangles(mesh), peer);
+		const core::aabbox3df box = vertexBox(mesh->getMesh(0));
+		EXPECT_EQ(box, peerBox);
+		mesh->drop();
 	}
 }

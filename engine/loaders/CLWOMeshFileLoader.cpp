@@ -1,0 +1,800 @@
+#include "engine/loaders/CLWOMeshFileLoader.h"
+
+#include "engine/core/ruvByteReader.h"
+#include "engine/core/ruvMath.h"
+#include "engine/io/IFileSystem.h"
+#include "engine/io/IReadFile.h"
+#include "engine/loaders/MeshFileBytes.h"
+#include "engine/mesh/CMeshBuffer.h"
+#include "engine/mesh/IMeshManipulator.h"
+#include "engine/mesh/SAnimatedMesh.h"
+#include "engine/mesh/SMesh.h"
+#include "engine/os/os.h"
+#include "engine/scene/ISceneManager.h"
+#include "engine/video/IVideoDriver.h"
+
+#include <cmath>
+#include <cstring>
+
+namespace ruv
+{
+namespace scene
+{
+
+namespace
+{
+
+const u32 TEXTURE_SLOTS = 7;
+const u32 SLOT_COLOR = 0, SLOT_REFLECTION = 3, SLOT_TRANSPARENCY = 4, SLOT_BUMP = 6;
+//! No UV set bound to a slot.
+const u32 NO_UV_SET = 0xFFFFFFFFu;
+
+bool is(const u8* id, const c8* name)
+{
+	return id && !std::memcmp(id, name, 4);
+}
+
+void info(const c8* text, const c8* hint = nullptr)
+{
+	if (hint)
+		os::Printer::log(text, hint, ELL_INFORMATION);
+	else
+		os::Printer::log(text, ELL_INFORMATION);
+}
+
+} // namespace
+
+struct tLWOTextureSlot
+{
+	core::stringc Type;
+	core::stringc Map;
+	//! The number of the loader's UV set, which later sets cannot move.
+	u32 TCoords = NO_UV_SET;
+	bool Active = false;
+};
+
+struct tLWOMaterial
+{
+	core::stringc Name;
+	SMeshBuffer* Meshbuffer = nullptr;
+	core::stringc ReflMap;
+	s16 TagType = 0;
+	f32 Luminance = 0, Diffuse = 1, Specular = 0, Reflection = 0, Transparency = 0;
+	tLWOTextureSlot Texture[TEXTURE_SLOTS];
+
+	~tLWOMaterial()
+	{
+		if (Meshbuffer)
+			Meshbuffer->drop();
+	}
+};
+
+//! A big-endian cursor over a part of the file (a chunk, a sub-chunk), knowing where
+//! that part starts in the file so that strings can keep the file's even alignment.
+class CLWOMeshFileLoader::Cursor
+{
+public:
+	Cursor(const u8* data, size_t size, size_t base) : In(data, size), Data(data), Base(base) {}
+
+	//! The next n bytes (fewer when the part ends first) as a cursor of their own; this
+	//! one moves past them.
+	Cursor part(size_t n)
+	{
+		const size_t take = n < left() ? n : left();
+		Cursor c(Data + In.pos(), take, Base + In.pos());
+		In.skip(take);
+		return c;
+	}
+	u16 u16v() { return In.be16(); }
+	u32 u32v() { return In.be32(); }
+	f32 f32v()
+	{
+		const u32 bits = In.be32();
+		f32 v;
+		std::memcpy(&v, &bits, sizeof(v));
+		return v;
+	}
+	const u8* id() { return In.bytes(4); }
+	size_t left() const { return In.ok() ? In.left() : 0; }
+	size_t filePos() const { return Base + In.pos(); }
+
+	core::ByteReader In;
+
+private:
+	const u8* Data;
+	size_t Base;
+};
+
+CLWOMeshFileLoader::CLWOMeshFileLoader(ISceneManager* smgr, io::IFileSystem* fs)
+	: SceneManager(smgr), FileSystem(fs), File(nullptr), Mesh(nullptr), FormatVersion(0), WarnedIndexCut(false)
+{
+}
+
+CLWOMeshFileLoader::~CLWOMeshFileLoader()
+{
+	if (Mesh)
+		Mesh->drop();
+}
+
+bool CLWOMeshFileLoader::isALoadableFileExtension(const c8* filename) const
+{
+	return filename && std::strstr(filename, ".lwo");
+}
+
+void CLWOMeshFileLoader::clear()
+{
+	Points.clear();
+	Indices.clear();
+	MaterialMapping.clear();
+	TextureCoordinateMap.clear();
+	TCoords.clear();
+	Materials.clear();
+	Images.clear();
+}
+
+IAnimatedMesh* CLWOMeshFileLoader::createMesh(io::IReadFile* file)
+{
+	File = file;
+	if (Mesh)
+		Mesh->drop();
+	Mesh = new (EMH_DEFAULT) SMesh();
+	clear();
+	WarnedIndexCut = false;
+
+	std::vector<u8> data;
+	if (!readMeshFileBytes(file, data))
+		return nullptr;
+	Cursor in(data.data(), data.size(), 0);
+	if (!readFileHeader(in))
+		return nullptr;
+	readChunks(in);
+
+	SAnimatedMesh* result = new (EMH_DEFAULT) SAnimatedMesh();
+	result->Type = EAMT_3DS;
+
+	for (size_t i = 0; i < Indices.size(); ++i)
+	{
+		// polygons naming no surface or no point are left out
+		const u16 surface = i < MaterialMapping.size() ? MaterialMapping[i] : 0;
+		if (surface >= Materials.size())
+			continue;
+		const std::vector<u32>& polygon = Indices[i];
+		bool good = true;
+		for (u32 p : polygon)
+			good = good && p < Points.size();
+		if (!good)
+			continue;
+		tLWOMaterial& material = *Materials[surface];
+		SMeshBuffer* buffer = material.Meshbuffer;
+		const u32 first = buffer->Vertices.size();
+		const u32 set = material.Texture[SLOT_COLOR].TCoords;
+		const std::vector<core::vector2df>* uv = set < TCoords.size() ? &TCoords[set] : nullptr;
+		for (u32 p : polygon)
+		{
+			video::S3DVertex v;
+			v.Pos = Points[p];
+			v.Normal.set(0, 0, 0);
+			v.TCoords = uv && p < uv->size() ? (*uv)[p] : core::vector2df(0, 0);
+			buffer->Vertices.push_back(v);
+		}
+		if (polygon.size() >= 3)
+			addFan(material, first, (u32)polygon.size());
+	}
+
+	for (const auto& m : Materials)
+	{
+		SMeshBuffer* buffer = m->Meshbuffer;
+		const video::SColor color = buffer->Material.getDiffuseColor();
+		for (u32 v = 0; v < buffer->Vertices.size(); ++v)
+			buffer->Vertices[v].Color = color;
+		buffer->recalculateBoundingBox();
+		if (buffer->Material.getMaterialType() == video::EMT_NORMAL_MAP_SOLID && SceneManager &&
+			SceneManager->getMeshManipulator())
+		{
+			SMesh* temporary = new (EMH_DEFAULT) SMesh();
+			temporary->addMeshBuffer(buffer);
+			IMesh* copy = SceneManager->getMeshManipulator()->createMeshWithTangents(temporary, false, false, false);
+			if (copy && copy->getMeshBufferCount())
+				Mesh->addMeshBuffer(copy->getMeshBuffer(0));
+			if (copy)
+				copy->drop();
+			temporary->drop();
+		}
+		else
+			Mesh->addMeshBuffer(buffer);
+	}
+	Mesh->recalculateBoundingBox();
+	result->addMesh(Mesh);
+	result->recalculateBoundingBox();
+	Mesh->drop();
+	Mesh = nullptr;
+	clear();
+	return result;
+}
+
+bool CLWOMeshFileLoader::readFileHeader(Cursor& in)
+{
+	const u8* form = in.id();
+	in.u32v();
+	const u8* type = in.id();
+	if (!is(form, "FORM") || !type)
+		return false;
+	if (is(type, "LWO2"))
+		FormatVersion = 2;
+	else if (is(type, "LWOB"))
+		FormatVersion = 0;
+	else if (is(type, "LWLO"))
+		FormatVersion = 1;
+	else
+		return false;
+	return true;
+}
+
+void CLWOMeshFileLoader::readChunks(Cursor& in)
+{
+	while (in.left() >= 8)
+	{
+		const u8* id = in.id();
+		const u32 size = in.u32v();
+		// every handler reads inside its chunk, and reading goes on at the chunk's end
+		Cursor chunk = in.part(size);
+		if (is(id, "LAYR"))
+		{
+			info("LWO loader: loading layer.");
+			chunk.u16v();
+			chunk.u16v();
+			core::vector3df pivot;
+			if (FormatVersion == 2)
+				readVec(chunk, pivot);
+			core::stringc name;
+			readString(chunk, name);
+			if (chunk.left())
+				chunk.u16v();
+		}
+		else if (is(id, "PNTS"))
+		{
+			info("LWO loader: loading points.");
+			Points.clear();
+			Points.resize(chunk.left() / 12);
+			for (core::vector3df& p : Points)
+				readVec(chunk, p);
+		}
+		else if (is(id, "POLS") || is(id, "PTCH"))
+		{
+			info("LWO loader: loading polygons.");
+			if (FormatVersion == 2)
+				readObj2(chunk);
+			else
+				readObj1(chunk);
+		}
+		else if (is(id, "SRFS") || is(id, "TAGS"))
+		{
+			info("LWO loader: loading surface names.");
+			while (chunk.left())
+			{
+				std::unique_ptr<tLWOMaterial> m(new tLWOMaterial());
+				readString(chunk, m->Name);
+				m->Meshbuffer = new (EMH_DEFAULT) SMeshBuffer();
+				if (FormatVersion != 2)
+					m->TagType = 1;
+				Materials.push_back(std::move(m));
+			}
+		}
+		else if (is(id, "PTAG"))
+		{
+			info("LWO loader: loading tag mapping.");
+			readTagMapping(chunk);
+		}
+		else if (is(id, "SURF"))
+		{
+			info("LWO loader: loading material.");
+			readMat(chunk);
+		}
+		else if (is(id, "VMAP"))
+		{
+			info("LWO loader: loading Vertex mapping.");
+			readVertexMapping(chunk);
+		}
+		else if (is(id, "CLIP"))
+		{
+			info("LWO loader: loading clips.");
+			readClip(chunk);
+		}
+		else if (is(id, "BBOX"))
+			info("LWO loader: loading bbox.");
+		else if (is(id, "TEXT") || is(id, "DESC"))
+		{
+			info("LWO loader: loading text.");
+			core::stringc text;
+			readString(chunk, text);
+		}
+		else
+		{
+			const core::stringc name(id ? (const c8*)id : "", id ? 4 : 0);
+			info("LWO loader: skipping ", name.c_str());
+		}
+	}
+}
+
+void CLWOMeshFileLoader::addFan(tLWOMaterial& material, u32 first, u32 count)
+{
+	SMeshBuffer* buffer = material.Meshbuffer;
+	for (u32 k = 1; k + 1 < count; ++k)
+	{
+		const u32 a = first, b = first + k, c = first + k + 1;
+		const core::vector3df e1 = buffer->Vertices[b].Pos - buffer->Vertices[a].Pos;
+		const core::vector3df e2 = buffer->Vertices[c].Pos - buffer->Vertices[a].Pos;
+		core::vector3df n(e2.Y * e1.Z - e2.Z * e1.Y, e2.Z * e1.X - e2.X * e1.Z, e2.X * e1.Y - e2.Y * e1.X);
+		const f32 length = n.getLength();
+		if (length != 0.f)
+			n /= length;
+		for (u32 v : {a, b, c})
+		{
+			buffer->Vertices[v].Normal = n;
+			if (v > 0xFFFF && !WarnedIndexCut)
+			{
+				os::Printer::log("LWO loader: vertex indices past 16 bits are cut", ELL_WARNING);
+				WarnedIndexCut = true;
+			}
+			buffer->Indices.push_back((u16)v);
+		}
+	}
+}
+
+void CLWOMeshFileLoader::readObj1(Cursor& in)
+{
+	while (in.left() >= 2)
+	{
+		const u16 count = in.u16v();
+		if (in.left() < (size_t)count * 2 + 2)
+			break;
+		Cursor points = in.part((size_t)count * 2);
+		const s16 surface = (s16)in.u16v();
+		if (surface < 0 && in.left() >= 2)
+			in.u16v();
+		// surface numbers count from 1: 0 and numbers past the names give no polygon
+		const s32 number = surface < 0 ? -(s32)surface : surface;
+		if (number == 0 || (u32)number > Materials.size())
+			continue;
+		std::vector<u32> polygon(count);
+		bool good = true;
+		for (u32& p : polygon)
+		{
+			p = points.u16v();
+			good = good && p < Points.size();
+		}
+		if (!good)
+			continue;
+		tLWOMaterial& material = *Materials[number - 1];
+		const u32 first = material.Meshbuffer->Vertices.size();
+		for (u32 p : polygon)
+		{
+			video::S3DVertex v;
+			v.Pos = Points[p];
+			v.Normal.set(0, 0, 0);
+			v.TCoords.set(0, 0);
+			material.Meshbuffer->Vertices.push_back(v);
+		}
+		if (count >= 3)
+			addFan(material, first, count);
+	}
+}
+
+void CLWOMeshFileLoader::readObj2(Cursor& in)
+{
+	const u8* type = in.id();
+	Indices.clear();
+	if (!is(type, "FACE"))
+		return;
+	while (in.left() >= 2)
+	{
+		const u16 count = in.u16v() & 0x3FF;
+		std::vector<u32> polygon(count);
+		for (u32& p : polygon)
+			readVX(in, p);
+		if (!in.In.ok())
+			break;
+		Indices.push_back(std::move(polygon));
+	}
+	MaterialMapping.assign(Indices.size(), 0);
+}
+
+void CLWOMeshFileLoader::readTagMapping(Cursor& in)
+{
+	const u8* type = in.id();
+	if (!is(type, "SURF") || Indices.empty())
+		return;
+	while (in.left() >= 4)
+	{
+		u32 polygon;
+		readVX(in, polygon);
+		const u16 tag = in.u16v();
+		// entries naming no polygon or no surface are left out
+		if (!in.In.ok() || polygon >= MaterialMapping.size() || tag >= Materials.size())
+			continue;
+		MaterialMapping[polygon] = tag;
+		Materials[tag]->TagType = 1;
+	}
+}
+
+void CLWOMeshFileLoader::readVertexMapping(Cursor& in)
+{
+	const u8* type = in.id();
+	const core::stringc typeName(type ? (const c8*)type : "", type ? 4 : 0);
+	info("LWO loader: Vertex map type", typeName.c_str());
+	in.u16v();
+	core::stringc name;
+	readString(in, name);
+	info("LWO loader: Vertex map", name.c_str());
+	if (!is(type, "TXUV"))
+		return;
+	TextureCoordinateMap.insert(std::make_pair(std::string(name.c_str()), (u32)TCoords.size()));
+	TCoords.push_back(std::vector<core::vector2df>(Points.size(), core::vector2df(0, 0)));
+	std::vector<core::vector2df>& set = TCoords.back();
+	while (in.left())
+	{
+		u32 point;
+		readVX(in, point);
+		const f32 u = in.f32v();
+		const f32 v = in.f32v();
+		if (!in.In.ok())
+			break;
+		if (point < set.size())
+			set[point].set(u, v);
+	}
+}
+
+void CLWOMeshFileLoader::readClip(Cursor& in)
+{
+	in.u32v();
+	while (in.left() >= 6)
+	{
+		const u8* id = in.id();
+		const u16 size = in.u16v();
+		Cursor sub = in.part(size);
+		if (is(id, "STIL"))
+		{
+			core::stringc name;
+			readString(sub, name);
+			info("LWO loader: loaded clip", name.c_str());
+			Images.push_back(name);
+		}
+	}
+}
+
+u32 CLWOMeshFileLoader::readVX(Cursor& in, u32& index)
+{
+	const u16 first = in.u16v();
+	if (first < 0xFF00)
+	{
+		index = first;
+		return 2;
+	}
+	index = (((u32)first << 16) | in.u16v()) & 0x00FFFFFF;
+	return 4;
+}
+
+u32 CLWOMeshFileLoader::readVec(Cursor& in, core::vector3df& v)
+{
+	v.X = in.f32v();
+	v.Y = in.f32v();
+	v.Z = in.f32v();
+	return 12;
+}
+
+u32 CLWOMeshFileLoader::readColor(Cursor& in, video::SColor& c)
+{
+	if (FormatVersion == 2)
+	{
+		u32 parts[3];
+		for (u32& p : parts)
+		{
+			// components outside 0..1 are clamped before they are scaled
+			f32 f = in.f32v();
+			f = f > 0.f ? (f < 1.f ? f : 1.f) : 0.f;
+			p = (u32)core::truncToS32((f64)f * 255.0);
+		}
+		c.set(255, parts[0], parts[1], parts[2]);
+		return 12;
+	}
+	const u8 r = in.In.u8();
+	const u8 g = in.In.u8();
+	const u8 b = in.In.u8();
+	in.In.u8();
+	c.set(c.getAlpha(), r, g, b);
+	return 4;
+}
+
+u32 CLWOMeshFileLoader::readString(Cursor& in, core::stringc& text)
+{
+	text = core::stringc();
+	u32 read = 0;
+	while (in.left())
+	{
+		const u8 c = in.In.u8();
+		++read;
+		if (!c)
+			break;
+		text.append((c8)c);
+	}
+	if ((in.filePos() & 1) && in.left())
+	{
+		in.In.u8();
+		++read;
+	}
+	return read;
+}
+
+void CLWOMeshFileLoader::readMat(Cursor& in)
+{
+	core::stringc name;
+	readString(in, name);
+	tLWOMaterial* mat = nullptr;
+	for (const auto& m : Materials)
+		if (m->TagType == 1 && m->Name == name)
+		{
+			mat = m.get();
+			break;
+		}
+	if (!mat)
+		return;
+	if (FormatVersion == 2)
+	{
+		core::stringc source;
+		readString(in, source);
+	}
+	video::SMaterial& material = mat->Meshbuffer->Material;
+	const bool lwo2 = FormatVersion == 2;
+	u32 slot = SLOT_COLOR;
+	u32 vx;
+
+	while (in.left() >= 6)
+	{
+		const u8* id = in.id();
+		const u16 size = in.u16v();
+		if (is(id, "BLOK"))
+		{
+			// the block's header and its own sub-chunks follow as sub-chunks of the surface
+			info("LWO loader: loading blok.");
+			in.id();
+			in.u16v();
+			core::stringc ordinal;
+			readString(in, ordinal);
+			continue;
+		}
+		Cursor s = in.part(size);
+		auto value = [&]() -> f32 {
+			if (!lwo2)
+				return (f32)s.u16v() / 256.f;
+			const f32 f = s.f32v();
+			readVX(s, vx);
+			return f;
+		};
+		auto valueVX = [&]() -> f32 {
+			const f32 f = s.f32v();
+			readVX(s, vx);
+			return f;
+		};
+		auto clipImage = [&](u32 ref, core::stringc& target) {
+			if (ref && ref <= Images.size())
+				target = Images[ref - 1];
+		};
+		if (is(id, "COLR"))
+		{
+			info("LWO loader: loading Ambient color.");
+			video::SColor c(255, 255, 255, 255);
+			readColor(s, c);
+			if (lwo2)
+				readVX(s, vx);
+			material.setDiffuseColor(c);
+			material.setAmbientColor(c);
+		}
+		else if (is(id, "DIFF"))
+		{
+			info("LWO loader: loading Diffuse color.");
+			mat->Diffuse = value();
+		}
+		else if (is(id, "VDIF"))
+		{
+			info("LWO loader: loading Diffuse color.");
+			mat->Diffuse = s.f32v();
+		}
+		else if (is(id, "LUMI"))
+		{
+			info("LWO loader: loading luminance.");
+			mat->Luminance = value();
+		}
+		else if (is(id, "VLUM"))
+		{
+			info("LWO loader: loading luminance.");
+			mat->Luminance = s.f32v();
+		}
+		else if (is(id, "SPEC"))
+		{
+			info("LWO loader: loading specular.");
+			mat->Specular = value();
+		}
+		else if (is(id, "VSPC"))
+		{
+			info("LWO loader: loading specular.");
+			mat->Specular = s.f32v();
+		}
+		else if (is(id, "REFL"))
+		{
+			info("LWO loader: loading reflection.");
+			mat->Reflection = value();
+		}
+		else if (is(id, "VRFL"))
+		{
+			info("LWO loader: loading reflection.");
+			mat->Reflection = s.f32v();
+		}
+		else if (is(id, "TRAN"))
+		{
+			info("LWO loader: loading transparency.");
+			mat->Transparency = value();
+		}
+		else if (is(id, "VTRN"))
+		{
+			info("LWO loader: loading transparency.");
+			mat->Transparency = s.f32v();
+		}
+		else if (is(id, "GLOS"))
+		{
+			info("LWO loader: loading glossy.");
+			material.setShininess(lwo2 ? valueVX() : (f32)s.u16v() / 16.f);
+		}
+		else if (is(id, "BUMP") || is(id, "TAMP"))
+		{
+			info("LWO loader: loading bumpiness.");
+			const f32 bump = valueVX();
+			if (slot == SLOT_BUMP)
+				material.setMaterialTypeParam(bump);
+		}
+		else if (is(id, "SIDE"))
+		{
+			info("LWO loader: loading backface culled.");
+			const u16 side = s.u16v();
+			if (side == 1)
+				material.setFlag(video::EMF_BACK_FACE_CULLING, true);
+			else if (side == 3)
+				material.setFlag(video::EMF_BACK_FACE_CULLING, false);
+		}
+		else if (is(id, "RIMG"))
+		{
+			info("LWO loader: loading reflection map.");
+			if (lwo2)
+			{
+				readVX(s, vx);
+				clipImage(vx, mat->ReflMap);
+			}
+			else
+				readString(s, mat->ReflMap);
+		}
+		else if (is(id, "TIMG"))
+		{
+			info("LWO loader: loading refraction map.");
+			if (lwo2)
+			{
+				readVX(s, vx);
+				clipImage(vx, mat->Texture[slot].Map);
+			}
+			else
+				readString(s, mat->Texture[slot].Map);
+		}
+		else if (is(id, "LINE"))
+		{
+			info("LWO loader: loading isWireframe.");
+			// the optional parts are there when the sub-chunk holds them
+			const u16 flags = s.u16v();
+			if (flags & 1)
+				material.setFlag(video::EMF_WIREFRAME, true);
+			if (s.left() >= 4)
+				material.setThickness(valueVX());
+		}
+		else if (is(id, "FLAG"))
+		{
+			info("LWO loader: loading flag.");
+			const u16 flags = s.u16v();
+			if (flags & 1)
+				mat->Luminance = 1.f;
+			if (flags & 0x100)
+				material.setFlag(video::EMF_BACK_FACE_CULLING, false);
+		}
+		else if (is(id, "CTEX") || is(id, "DTEX") || is(id, "STEX") || is(id, "RTEX") || is(id, "TTEX") ||
+			is(id, "LTEX") || is(id, "BTEX"))
+		{
+			static const c8 kinds[] = "CDSRTLB";
+			slot = (u32)(std::strchr(kinds, id[0]) - kinds);
+			const c8 message[] = {'L', 'W', 'O', ' ', 'l', 'o', 'a', 'd', 'e', 'r', ':', ' ', 'l', 'o', 'a', 'd', 'i',
+				'n', 'g', ' ', (c8)(id[0] + 32), 't', 'e', 'x', '.', 0};
+			info(message);
+			readString(s, mat->Texture[slot].Type);
+		}
+		else if (is(id, "CHAN"))
+		{
+			const u8* channel = s.id();
+			const core::stringc hint(channel ? (const c8*)channel : "", channel ? 4 : 0);
+			info("LWO loader: loading channel ", hint.c_str());
+			const c8* channels[] = {"COLR", "DIFF", "SPEC", "REFL", "TRAN", "LUMI", "BUMP"};
+			for (u32 k = 0; k < TEXTURE_SLOTS; ++k)
+				if (is(channel, channels[k]))
+					slot = k;
+		}
+		else if (is(id, "ENAB"))
+		{
+			info("LWO loader: loading isEnabled.");
+			mat->Texture[slot].Active = s.u16v() != 0;
+		}
+		else if (is(id, "IMAG"))
+		{
+			info("LWO loader: loading channel map.");
+			clipImage(s.u16v(), mat->Texture[slot].Map);
+		}
+		else if (is(id, "VMAP"))
+		{
+			info("LWO loader: loading material vmap binding.");
+			core::stringc map;
+			readString(s, map);
+			const auto found = TextureCoordinateMap.find(map.c_str());
+			if (found != TextureCoordinateMap.end())
+				mat->Texture[slot].TCoords = found->second;
+		}
+		// the other sub-chunks hold nothing that reaches the mesh: they are passed by their size
+	}
+
+	video::ITexture* colour = nullptr;
+	if (mat->Texture[SLOT_COLOR].Map.size())
+	{
+		colour = loadTexture(mat->Texture[SLOT_COLOR].Map);
+		material.setTexture(0, colour);
+	}
+	for (u32 k : {SLOT_REFLECTION, SLOT_TRANSPARENCY})
+	{
+		if (!mat->Texture[k].Map.size())
+			continue;
+		video::ITexture* t = loadTexture(mat->Texture[k].Map);
+		if (!t)
+			continue;
+		material.setTexture(1, material.getTexture(0));
+		material.setTexture(0, t);
+		material.setMaterialType(k == SLOT_REFLECTION ? video::EMT_REFLECTION_2_LAYER : video::EMT_TRANSPARENT_ADD_COLOR);
+	}
+	if (mat->Texture[SLOT_BUMP].Map.size())
+	{
+		video::ITexture* bump = loadTexture(mat->Texture[SLOT_BUMP].Map);
+		material.setTexture(1, bump);
+		if (bump)
+			material.setMaterialType(video::EMT_NORMAL_MAP_SOLID);
+	}
+}
+
+video::ITexture* CLWOMeshFileLoader::loadTexture(const core::stringc& name)
+{
+	video::IVideoDriver* driver = SceneManager ? SceneManager->getVideoDriver() : nullptr;
+	if (!driver || !FileSystem)
+		return nullptr;
+	if (FileSystem->existFile(name))
+		return driver->getTexture(name);
+	s32 cut = name.findLast('/');
+	if (cut < 0)
+		cut = name.findLast('\\');
+	const core::stringc bare = cut < 0 ? name : name.subString((u32)cut + 1, (s32)name.size() - cut - 1);
+	if (cut >= 0 && FileSystem->existFile(bare))
+		return driver->getTexture(bare);
+	const core::stringc fileName = File ? File->getFileName() : core::stringc();
+	s32 folderCut = fileName.findLast('/');
+	if (folderCut < 0)
+		folderCut = fileName.findLast('\\');
+	if (folderCut >= 0)
+	{
+		const core::stringc path = fileName.subString(0, folderCut + 1) + bare;
+		if (FileSystem->existFile(path))
+			return driver->getTexture(path);
+	}
+	os::Printer::log("Could not load texture", name.c_str(), ELL_WARNING);
+	return nullptr;
+}
+
+} // namespace scene
+} // namespace ruv
