@@ -4,10 +4,14 @@
 #include "engine/collada/CLightSceneNode.h"
 #include "engine/collada/CMaterial.h"
 #include "engine/collada/CRootSceneNode.h"
+#include "engine/collada/CAnimationSet.h"
+#include "engine/collada/CSceneNodeAnimatorBlender.h"
+#include "engine/collada/CSceneNodeAnimatorSet.h"
 #include "engine/collada/CSceneNodeAnimator.h"
 #include "engine/collada/CTimelineController.h"
 
 #include "tests/engine/support/AssetTestSupport.h"
+#include "tests/support/AssetAnimationFixtures.h"
 #include "tests/support/AssetSceneFixtures.h"
 #include "tests/support/CharacterFixtures.h"
 
@@ -206,6 +210,46 @@ TEST_F(AssetAnimatorTest, ClipLibraryAnimatorSpansItsTracksAndSamplesAtTheTimeli
 	EXPECT_EQ(1u, a->getTrackCount());
 	a->drop();
 	root->drop();
+}
+
+TEST_F(AssetAnimatorTest, CutAndOversizedFilesAreRefusedOrPlayWithoutStrayReads)
+{
+	const std::vector<std::vector<uint8_t>> inputs = kvtest::cutAndOversized(kvtest::assets::animatedShowcase().build());
+	int played = 0;
+	for (size_t i = 0; i < inputs.size(); ++i)
+	{
+		SCOPED_TRACE(inputs[i].size());
+		io::IReadFile* file = memoryFile(inputs[i], "in" + std::to_string(i) + ".bdae");
+		scene::ISceneNode* root = CColladaDatabase::constructScene(file, false, &CColladaDatabase::DefaultFactory);
+		file->drop();
+		if (!root)
+			continue;
+		++played;
+		const CColladaDatabase db = static_cast<IRootSceneNode*>(dynamic_cast<CRootSceneNode*>(root))->Database;
+		CSceneNodeAnimator* a = db.constructAnimator();
+		ASSERT_NE(nullptr, a);
+		root->addAnimator(a);
+		CAnimationSet* set = new (EMH_DEFAULT) CAnimationSet();
+		set->addAnimationLibrary(db);
+		set->compile();
+		CSceneNodeAnimatorSet* s = new (EMH_DEFAULT) CSceneNodeAnimatorSet(set);
+		CSceneNodeAnimatorBlender* b = new (EMH_DEFAULT) CSceneNodeAnimatorBlender();
+		b->addAnimator(s);
+		b->addAnimator(s);
+		root->addAnimator(b);
+		b->compile();
+		for (u32 t : {0u, 33u, 1700u, 100u, 0xFFFFFFF0u})
+		{
+			a->applyAnimationValues(t);
+			b->applyAnimationValues(t);
+		}
+		b->drop();
+		s->drop();
+		set->drop();
+		a->drop();
+		root->drop();
+	}
+	EXPECT_EQ(2, played); // the one with a tail and the whole file
 }
 
 } // namespace
