@@ -42,45 +42,6 @@ bool resolveKeys(const CResImage& img, const SAnimation& a, u32 sampler, u32 key
 	return true;
 }
 
-s32 findKey(const s32* times, s32 count, s32 t)
-{
-	const s32 last = count - 1;
-	if (last < 1)
-		return last;
-	s32 lo = 1, hi = last;
-	while (hi >= lo)
-	{
-		const s32 mid = (lo + hi) >> 1;
-		if (t >= times[mid])
-			lo = mid + 1;
-		else
-			hi = mid - 1;
-	}
-	return hi;
-}
-
-SSample locate(const SKeys& keys, s32 t, bool interpolate)
-{
-	SSample s;
-	s.Key0 = findKey(keys.Times, keys.Count, t);
-	s.Key1 = s.Key0 + 1;
-	s.Fraction = 0.f;
-	s.Single = t == keys.Times[s.Key0] || s.Key0 == keys.Count - 1 || !interpolate || !keys.Interpolation;
-	if (!s.Single)
-	{
-		// file times may be far apart: the differences need 64 bits
-		const s64 num = static_cast<s64>(t) - keys.Times[s.Key0];
-		const s64 den = static_cast<s64>(keys.Times[s.Key1]) - keys.Times[s.Key0];
-		f32 f = static_cast<f32>(num) / static_cast<f32>(den);
-		if (f < 0.f)
-			f = 0.f;
-		else if (!(f < 1.f))
-			f = 1.f;
-		s.Fraction = f;
-	}
-	return s;
-}
-
 const void* defaultValue(const CResImage& img, const SAnimation& a, u32 n)
 {
 	return n ? img.array<u8>(a.Word32, n) : nullptr;
@@ -206,6 +167,28 @@ public:
 		mixVector(v, out, weight, 0, 3);
 	}
 	void applyValue(const void* value, void* target) const override { std::memcpy(target, value, 12); }
+	void getSample(const SKeys& k, const void*, const SSample& s, void* out) const override { sampleVector(k, s, out); }
+	void applySample(const SKeys& k, const void*, const SSample& s, void* out) const override
+	{
+		sampleVector(k, s, out);
+	}
+
+protected:
+	static void sampleVector(const SKeys& k, const SSample& s, void* out)
+	{
+		const f32* a = keyFloats(k, s.Key0, 3);
+		f32* o = static_cast<f32*>(out);
+		if (s.Single)
+		{
+			o[0] = a[0];
+			o[1] = a[1];
+			o[2] = a[2];
+			return;
+		}
+		const f32* b = a + 3;
+		for (u32 c = 0; c < 3; ++c)
+			o[c] = a[c] + s.Fraction * (b[c] - a[c]);
+	}
 };
 
 // One component of a vector from one float per key; the other two stay.
@@ -213,6 +196,15 @@ class KAxis : public KVector
 {
 public:
 	explicit KAxis(u32 axis) : Axis(axis) {}
+	// their own key operations, not the whole-value shortcut
+	void getSample(const SKeys& k, const void* d, const SSample& s, void* out) const override
+	{
+		IValueKind::getSample(k, d, s, out);
+	}
+	void applySample(const SKeys& k, const void* d, const SSample& s, void* out) const override
+	{
+		IValueKind::applySample(k, d, s, out);
+	}
 	u32 getKeyBytes() const override { return 4; }
 	void getKeyBasedValue(const SKeys& k, const void*, s32 k0, s32 k1, f32 f, void* out) const override
 	{
@@ -336,6 +328,26 @@ public:
 		mixQuat(quatAt(v), out, weight);
 	}
 	void applyValue(const void* value, void* target) const override { std::memcpy(target, value, 16); }
+	void getSample(const SKeys& k, const void*, const SSample& s, void* out) const override { sampleQuat(k, s, out); }
+	void applySample(const SKeys& k, const void*, const SSample& s, void* out) const override { sampleQuat(k, s, out); }
+
+protected:
+	static void sampleQuat(const SKeys& k, const SSample& s, void* out)
+	{
+		const f32* a = keyFloats(k, s.Key0, 4);
+		f32* o = static_cast<f32*>(out);
+		if (s.Single)
+		{
+			std::memcpy(o, a, 16);
+			return;
+		}
+		core::quaternion q;
+		q.slerp(core::quaternion(a[0], a[1], a[2], a[3]), core::quaternion(a[4], a[5], a[6], a[7]), s.Fraction);
+		o[0] = q.X;
+		o[1] = q.Y;
+		o[2] = q.Z;
+		o[3] = q.W;
+	}
 };
 
 // The key's angle about the axis the output holds (y when it holds none).
@@ -357,6 +369,15 @@ void angleInto(f32 angle, void* out)
 class KQuaternionAngle : public KQuaternion
 {
 public:
+	// their own key operations, not the whole-value shortcut
+	void getSample(const SKeys& k, const void* d, const SSample& s, void* out) const override
+	{
+		IValueKind::getSample(k, d, s, out);
+	}
+	void applySample(const SKeys& k, const void* d, const SSample& s, void* out) const override
+	{
+		IValueKind::applySample(k, d, s, out);
+	}
 	u32 getKeyBytes() const override { return 4; }
 	void getKeyBasedValue(const SKeys& k, const void*, s32 k0, s32 k1, f32 f, void* out) const override
 	{
@@ -1127,10 +1148,7 @@ void CAnimationTrack::getValue(s32 time, void* out, s32& key, bool interpolate)
 	if (!Valid)
 		return;
 	const SSample s = locate(Keys, time, interpolate);
-	if (s.Single)
-		Kind.getKeyBasedValue(Keys, Default, s.Key0, out);
-	else
-		Kind.getKeyBasedValue(Keys, Default, s.Key0, s.Key1, s.Fraction, out);
+	Kind.getSample(Keys, Default, s, out);
 	key = s.Key0;
 }
 
@@ -1139,10 +1157,7 @@ void CAnimationTrack::applyValue(s32 time, void* target, s32& key, bool interpol
 	if (!Valid)
 		return;
 	const SSample s = locate(Keys, time, interpolate);
-	if (s.Single)
-		Kind.applyKeyBasedValue(Keys, Default, s.Key0, target);
-	else
-		Kind.applyKeyBasedValue(Keys, Default, s.Key0, s.Key1, s.Fraction, target);
+	Kind.applySample(Keys, Default, s, target);
 	key = s.Key0;
 }
 

@@ -36,7 +36,22 @@ struct SKeys
 //! when they do not lie inside the image or there is no key.
 bool resolveKeys(const collada::CResImage& img, const collada::SAnimation& a, u32 sampler, u32 keyBytes, SKeys& out);
 //! The highest key among 1..Count-1 whose time is at most t, else 0.
-s32 findKey(const s32* times, s32 count, s32 t);
+inline s32 findKey(const s32* times, s32 count, s32 t)
+{
+	const s32 last = count - 1;
+	if (last < 1)
+		return last;
+	s32 lo = 1, hi = last;
+	while (hi >= lo)
+	{
+		const s32 mid = (lo + hi) >> 1;
+		if (t >= times[mid])
+			lo = mid + 1;
+		else
+			hi = mid - 1;
+	}
+	return hi;
+}
 //! The animation's default value block of at least n bytes, or null.
 const void* defaultValue(const collada::CResImage& img, const collada::SAnimation& a, u32 n);
 //! The animation's first channel record, or null.
@@ -50,7 +65,27 @@ struct SSample
 	bool Single;
 };
 //! The key search and fraction at time t.
-SSample locate(const SKeys& keys, s32 t, bool interpolate);
+inline SSample locate(const SKeys& keys, s32 t, bool interpolate)
+{
+	SSample s;
+	s.Key0 = findKey(keys.Times, keys.Count, t);
+	s.Key1 = s.Key0 + 1;
+	s.Fraction = 0.f;
+	s.Single = t == keys.Times[s.Key0] || s.Key0 == keys.Count - 1 || !interpolate || !keys.Interpolation;
+	if (!s.Single)
+	{
+		// file times may be far apart: the differences need 64 bits
+		const s64 num = static_cast<s64>(t) - keys.Times[s.Key0];
+		const s64 den = static_cast<s64>(keys.Times[s.Key1]) - keys.Times[s.Key0];
+		f32 f = static_cast<f32>(num) / static_cast<f32>(den);
+		if (f < 0.f)
+			f = 0.f;
+		else if (!(f < 1.f))
+			f = 1.f;
+		s.Fraction = f;
+	}
+	return s;
+}
 
 //! What every kind of value implements once for both families. The
 //! operations taking keys read them as checked by resolveKeys.
@@ -87,6 +122,21 @@ public:
 	virtual void getRestValue(const void* rest, void* out) const;
 	//! Bytes of the default value block the kind reads (0: none).
 	virtual u32 getDefaultBytes() const { return 0; }
+	//! Where sampling by time ends: the one-key or two-key operation.
+	virtual void getSample(const SKeys& k, const void* def, const SSample& s, void* out) const
+	{
+		if (s.Single)
+			getKeyBasedValue(k, def, s.Key0, out);
+		else
+			getKeyBasedValue(k, def, s.Key0, s.Key1, s.Fraction, out);
+	}
+	virtual void applySample(const SKeys& k, const void* def, const SSample& s, void* target) const
+	{
+		if (s.Single)
+			applyKeyBasedValue(k, def, s.Key0, target);
+		else
+			applyKeyBasedValue(k, def, s.Key0, s.Key1, s.Fraction, target);
+	}
 };
 
 //! The shared handler of one channel type. Holds no data.
