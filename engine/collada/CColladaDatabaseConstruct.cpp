@@ -560,44 +560,45 @@ animation_track::CAnimationTrack* CColladaDatabase::constructAnimation(SAnimatio
 		return nullptr;
 	const u32 t = c->ChannelType;
 	const SAnimation& a = *animation;
+	const CResImage& img = image();
 	u32 group, component;
 	if (materialColorOf(t, group, component))
-		return new (EMH_DEFAULT) CMaterialColor(a, group, component);
+		return new (EMH_DEFAULT) CMaterialColor(img, a, group, component);
 	if ((t >= 28 && t <= 32) || (t >= 34 && t <= 38) || (t >= 40 && t <= 46))
-		return new (EMH_DEFAULT) CFloat(a);
+		return new (EMH_DEFAULT) CFloat(img, a);
 	if (t >= 257 && t <= 261)
-		return new (EMH_DEFAULT) CTextureTransform(a);
+		return new (EMH_DEFAULT) CTextureTransform(img, a);
 	switch (t)
 	{
 	case 1:
 	case 10:
-		return new (EMH_DEFAULT) CPosition(a);
+		return new (EMH_DEFAULT) CPosition(img, a);
 	case 2:
 	case 11:
-		return new (EMH_DEFAULT) CPositionX(a);
+		return new (EMH_DEFAULT) CPositionX(img, a);
 	case 3:
 	case 12:
-		return new (EMH_DEFAULT) CPositionY(a);
+		return new (EMH_DEFAULT) CPositionY(img, a);
 	case 4:
 	case 13:
-		return new (EMH_DEFAULT) CPositionZ(a);
+		return new (EMH_DEFAULT) CPositionZ(img, a);
 	case 5:
-		return new (EMH_DEFAULT) CQuaternion(a);
+		return new (EMH_DEFAULT) CQuaternion(img, a);
 	case 9:
-		return new (EMH_DEFAULT) CQuaternionAngle(a);
+		return new (EMH_DEFAULT) CQuaternionAngle(img, a);
 	case 14:
-		return new (EMH_DEFAULT) CWeight(a);
+		return new (EMH_DEFAULT) CWeight(img, a);
 	case 15:
-		return new (EMH_DEFAULT) CImageFileList(a);
+		return new (EMH_DEFAULT) CImageFileList(img, a, ResFile);
 	case 16:
-		return new (EMH_DEFAULT) CLightColor(a);
+		return new (EMH_DEFAULT) CLightColor(img, a);
 	case 20:
-		return new (EMH_DEFAULT) CVisibility(a);
+		return new (EMH_DEFAULT) CVisibility(img, a);
 	case 26:
-		return new (EMH_DEFAULT) CTransparency(a);
+		return new (EMH_DEFAULT) CTransparency(img, a);
 	case 33:
 	case 39:
-		return new (EMH_DEFAULT) CVector3d(a);
+		return new (EMH_DEFAULT) CVector3d(img, a);
 	default:
 		return nullptr;
 	}
@@ -634,14 +635,7 @@ CSceneNodeAnimator* CColladaDatabase::constructAnimator() const
 			a->addAnimationTrack(t);
 			t->drop();
 		}
-	a->setEventsManager(nullptr);
-	if (STimedEvents* events = img.ref<STimedEvents>(r->TimedEvents))
-	{
-		CEventsManager* manager =
-			new (EMH_DEFAULT) CEventsManager(*this, events, a->getEventsCallback(), a->getEventsCallbackData());
-		a->setEventsManager(manager);
-		manager->drop();
-	}
+	a->makeEventsManager(*this);
 	for (u32 i = 0; i < r->Images.Count; ++i)
 	{
 		const SImage* im = img.at<SImage>(r->Images, i);

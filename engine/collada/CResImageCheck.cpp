@@ -144,11 +144,17 @@ private:
 	bool events() const
 	{
 		const STimedEvents* e = Img.ref<STimedEvents>(Root->TimedEvents);
-		if (!e || !lib<STriggeredEvent>(e->Events))
+		if (!e || !list<s32>(e->Times, e->Count) || !list<SEventGroup>(e->Groups, e->Count))
 			return false;
-		for (u32 i = 0; i < e->Events.Count; ++i)
-			if (!optText(Img.at<STriggeredEvent>(e->Events, i)->Name))
+		for (u32 i = 0; i < e->Count; ++i)
+		{
+			const SEventGroup* g = Img.at<SEventGroup>(SLibrary{e->Count, e->Groups}, i);
+			if (!list<Ref>(g->Names, g->Count))
 				return false;
+			for (u32 k = 0; k < g->Count; ++k)
+				if (!optText(Img.at<Ref>(SLibrary{g->Count, g->Names}, k)[0]))
+					return false;
+		}
 		return true;
 	}
 

@@ -2,68 +2,72 @@
 #define RUV_COLLADA_CSCENENODEANIMATOR_H_INCLUDED
 
 #include "engine/collada/IObject.h"
-#include "engine/core/IReferenceCounted.h"
+#include "engine/collada/ISceneNodeAnimator.h"
 #include "engine/core/ruvArray.h"
-#include "engine/scene/ISceneNodeAnimator.h"
 
 namespace ruv
 {
+namespace animation_track
+{
+class CAnimationTrack;
+}
+
 namespace collada
 {
 
-//! Called for every timed event the timeline passes.
-typedef void (*EventsCallback)(const STriggeredEvent* event, const c8* name, void* data);
-
-//! The timed events of a file with the callback that hears them.
-class CEventsManager : public IReferenceCounted
+//! The animator of one asset file: one track per animation, played on a
+//! timeline over the file's clip library.
+class CSceneNodeAnimator : public ISceneNodeAnimator, public IObject
 {
 public:
-	CEventsManager(const CColladaDatabase& db, STimedEvents* events, EventsCallback callback, void* data);
+	struct SBinding
+	{
+		animation_track::CAnimationTrack* Track;
+		void* Target;
+		s32 Key;
+	};
 
-	//! Fires the events whose time lies in (from, to].
-	void fire(u32 from, u32 to);
-
-	CColladaDatabase Database;
-	STimedEvents* Events;
-	EventsCallback Callback;
-	void* Data;
-};
-
-//! The callback a file's events start with: it logs that no one handles them.
-void FxEchoNotHandledEvents(const STriggeredEvent* event, const c8* name, void* data);
-
-//! The animator of an asset file, built from its clip library; it keeps the
-//! file's animation tracks and its events manager.
-class CSceneNodeAnimator : public scene::ISceneNodeAnimator, public IObject
-{
-public:
 	CSceneNodeAnimator(const CColladaDatabase& db, SLibraryAnimationClips* clips);
 	~CSceneNodeAnimator() override;
 
 	void animateNode(scene::ISceneNode* node, u32 timeMs) override;
 	void updateTime(u32 timeMs) override;
-	scene::ISceneNodeAnimator* createClone() override { return nullptr; }
+	void computeAnimationValues(u32 timeMs) override;
+	void applyAnimationValues(u32 timeMs) override;
+	const SChannel* getAnimationTrack(s32 i) override;
+	const animation_track::CAnimationTrackEx* getAnimationTrackEx(s32 i) override;
+	void setTarget(s32 i, void* target) override;
+	using ISceneNodeAnimator::setTarget;
+	const c8* getBindURI(s32 i) override;
+	s32 getTargetCount() override { return static_cast<s32>(Bindings.size()); }
+	s32 getTargetSize(s32 i) override;
+	s32 getTargetsSize() override;
 
-	//! Appends the track, taking a reference.
+	//! Appends the track (taking a reference) and widens the span; a track whose
+	//! keys do not fit the file is skipped.
 	void addAnimationTrack(animation_track::CAnimationTrack* track);
-	u32 getTrackCount() const { return Tracks.size(); }
-	animation_track::CAnimationTrack* getTrack(u32 i) const { return i < Tracks.size() ? Tracks[i] : nullptr; }
+	void removeAnimationTrack(animation_track::CAnimationTrack* track);
+	void removeAnimationTracks();
 
-	void setEventsCallback(EventsCallback callback, void* data);
-	//! Holds one reference on the manager (null for none).
-	void setEventsManager(CEventsManager* manager);
-	CEventsManager* getEventsManager() const { return EventsManager; }
-	EventsCallback getEventsCallback() const { return Callback; }
-	void* getEventsCallbackData() const { return CallbackData; }
+	u32 getTrackCount() const { return Bindings.size(); }
+	animation_track::CAnimationTrack* getTrack(u32 i) const { return i < Bindings.size() ? Bindings[i].Track : nullptr; }
+	void* getTarget(u32 i) const { return i < Bindings.size() ? Bindings[i].Target : nullptr; }
+	s32 getStart() const { return Start; }
+	s32 getEnd() const { return End; }
 
-	SLibraryAnimationClips* Clips;
+	f32 Weight;
+	bool SharedKeyIndex;
+	s32 Start;
+	s32 End;
+	SLibraryAnimationClips* ClipLibrary;
+
+protected:
+	bool canBind(s32 index) override;
 
 private:
-	core::array<animation_track::CAnimationTrack*> Tracks;
-	CEventsManager* EventsManager;
-	EventsCallback Callback;
-	void* CallbackData;
-	u32 LastTime;
+	void sample(u32 timeMs, bool apply);
+
+	core::array<SBinding> Bindings;
 };
 
 } // namespace collada

@@ -59,16 +59,24 @@ struct SAnimationClip
 	u32 End;
 };
 
-//! The timed events of a file: a library of events.
+//! The timed events of a file: Count distinct times (ascending) and one group
+//! of events per time.
 struct STimedEvents
 {
-	SLibrary Events;
+	u32 Word0;
+	u32 Count;
+	//! Count s32 milliseconds.
+	Ref Times;
+	u32 Word12;
+	//! Count SEventGroup records.
+	Ref Groups;
 };
 
-struct STriggeredEvent
+//! The events at one time: Count refs to their texts.
+struct SEventGroup
 {
-	u32 Time;
-	Ref Name;
+	u32 Count;
+	Ref Names;
 };
 
 struct SSource
@@ -505,6 +513,7 @@ static_assert(sizeof(SSkin) == 116 && offsetof(SSkin, JointCount) == 68 && offse
 static_assert(sizeof(SInstanceModularSkin) == 24 && sizeof(SModularSkinCategory) == 16 &&
 		sizeof(SModularSkinModule) == 8,
 	"modular skin records");
+static_assert(sizeof(STimedEvents) == 20 && sizeof(SEventGroup) == 8, "event table");
 static_assert(sizeof(SAnimationClip) == 12 && sizeof(SInstanceEntry) == 8, "entries");
 
 } // namespace collada

@@ -37,6 +37,22 @@ public:
 	virtual s32 setClip(const c8* name) = 0;
 	//! The index of the first clip of that name (letter case ignored), or -1.
 	virtual s32 getClipIndex(const c8* name) const = 0;
+	virtual s32 getClipCount() const = 0;
+	virtual s32 getClipStart(s32 index) const = 0;
+	virtual s32 getClipEnd(s32 index) const = 0;
+	virtual s32 getClipLength(s32 index) const = 0;
+	virtual s32 getCurrentClipStart() const = 0;
+	virtual s32 getCurrentClipEnd() const = 0;
+	virtual s32 getCurrentClipLength() const = 0;
+	virtual s32 getCurrentClipIndex() const = 0;
+	//! The clip's name, or null.
+	virtual const c8* getClipName(s32 index) const = 0;
+	virtual void setLoop(bool loop) = 0;
+	virtual bool getLoop() const { return false; }
+	virtual void setScale(f32) {}
+	virtual f32 getScale() const { return 1.f; }
+	//! Plays start..end (milliseconds) from its start.
+	virtual void setRange(s32 start, s32 end) = 0;
 
 	EndCallbackFunc EndCallback;
 	void* EndCallbackUserData;

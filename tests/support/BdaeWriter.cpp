@@ -52,6 +52,12 @@ public:
 
 void writeSource(Blob& b, uint32_t at, const BdaeWriter::Source& s)
 {
+	if (!s.bytes.empty())
+	{
+		const uint32_t values = b.library(at + 4, (s.bytes.size() + 3) / 4, 4);
+		std::memcpy(&b.Data[values], s.bytes.data(), s.bytes.size());
+		return;
+	}
 	const size_t n = s.texts.empty() ? s.values.size() : s.texts.size();
 	const uint32_t values = b.library(at + 4, n, 4);
 	for (size_t i = 0; i < n; ++i)
@@ -407,6 +413,33 @@ BdaeWriter& BdaeWriter::withScene(const std::vector<Node>& nodes)
 	return *this;
 }
 
+BdaeWriter::Source BdaeWriter::Source::floats(const std::vector<float>& v)
+{
+	Source s;
+	for (float f : v)
+	{
+		uint32_t w;
+		std::memcpy(&w, &f, 4);
+		s.values.push_back(w);
+	}
+	return s;
+}
+
+BdaeWriter::Source BdaeWriter::Source::times(const std::vector<int32_t>& v)
+{
+	Source s;
+	for (int32_t t : v)
+		s.values.push_back(static_cast<uint32_t>(t));
+	return s;
+}
+
+BdaeWriter::Source BdaeWriter::Source::packed(const std::vector<uint8_t>& v)
+{
+	Source s;
+	s.bytes = v;
+	return s;
+}
+
 std::vector<uint8_t> BdaeWriter::build() const
 {
 	Blob b;
@@ -419,13 +452,26 @@ std::vector<uint8_t> BdaeWriter::build() const
 		writeAnimation(b, anims + 36 * i, animations[i]);
 	if (hasEvents)
 	{
-		const uint32_t record = b.alloc(8);
+		const uint32_t record = b.alloc(20);
 		b.ptr(root + 24, record);
-		const uint32_t first = b.library(record, events.size(), 8);
-		for (size_t i = 0; i < events.size(); ++i)
+		std::vector<std::vector<const Event*>> groups;
+		for (const Event& e : events)
+			if (groups.empty() || groups.back().front()->time != e.time)
+				groups.push_back({&e});
+			else
+				groups.back().push_back(&e);
+		const uint32_t times = b.library(record + 4, groups.size(), 4);
+		if (!groups.empty())
 		{
-			b.u32(first + 8 * i, events[i].time);
-			b.textField(first + 8 * i + 4, events[i].name);
+			const uint32_t records = b.alloc(8 * groups.size());
+			b.ptr(record + 16, records);
+			for (size_t g = 0; g < groups.size(); ++g)
+			{
+				b.u32(times + 4 * static_cast<uint32_t>(g), groups[g].front()->time);
+				const uint32_t names = b.library(records + 8 * static_cast<uint32_t>(g), groups[g].size(), 4);
+				for (size_t k = 0; k < groups[g].size(); ++k)
+					b.textField(names + 4 * static_cast<uint32_t>(k), groups[g][k]->name, false);
+			}
 		}
 	}
 	const uint32_t clipRecords = b.library(root + 28, clips.size(), 12);

@@ -77,6 +77,12 @@ public:
 	{
 		std::vector<uint32_t> values;
 		std::vector<std::string> texts; //!< when not empty: the values are these texts
+		//! When not empty: these bytes packed, the count in 32-bit words.
+		std::vector<uint8_t> bytes;
+
+		static Source floats(const std::vector<float>& v);
+		static Source times(const std::vector<int32_t>& v);
+		static Source packed(const std::vector<uint8_t>& v);
 	};
 	struct Sampler
 	{
@@ -228,6 +234,7 @@ public:
 		std::string name;
 		uint32_t start = 0, end = 0;
 	};
+	//! Events of equal neighbouring times form one group of the event table.
 	struct Event
 	{
 		uint32_t time = 0;

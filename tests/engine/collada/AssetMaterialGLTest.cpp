@@ -1,3 +1,4 @@
+#include "engine/collada/CAnimationTrack.h"
 #include "engine/collada/CColladaDatabase.h"
 #include "engine/collada/CMaterial.h"
 #include "engine/collada/CResFileManager.h"
@@ -154,6 +155,18 @@ TEST_F(AssetMaterialGLTest, TheLayerZeroMatrixScalesTheTexture)
 	draw<video::S3DVertex>(scaled);
 	EXPECT_TRUE(kvtest::near(Red, pixel(48, 32), 8)) << pixel(48, 32);
 	scaled->drop();
+}
+
+TEST_F(AssetMaterialGLTest, ATextureTransformValueScrollsTheTexture)
+{
+	CMaterial* m = make(textured(0), {"m"});
+	ASSERT_NE(nullptr, m);
+	// offset U by half: the green half of the picture moves to the left
+	const f32 scroll[5] = {0.5f, 0, 0, 1, 1};
+	animation_track::CTextureTransformEx::getInstance()->applyValue(scroll, &m->getMaterial());
+	draw<video::S3DVertex>(m);
+	EXPECT_TRUE(kvtest::near(Green, pixel(8, 32), 8)) << pixel(8, 32);
+	m->drop();
 }
 
 TEST_F(AssetMaterialGLTest, DoubleSidedEffectsDrawFacesThatTheRecordWouldCull)

@@ -13,6 +13,7 @@
 #include "engine/xml/CXMLWriter.h"
 #include "tests/engine/support/AssetTestSupport.h"
 #include "tests/engine/xml/XMLTestFiles.h"
+#include "tests/support/AssetAnimationFixtures.h"
 #include "tests/support/AssetParticleFixtures.h"
 
 #include <cstring>
@@ -325,6 +326,30 @@ TEST_F(AssetParticleTest, TextureTransformAnimationSamplesIntoEachParticle)
 			EXPECT_EQ(want[k], p.texMatrix[k]) << k;
 		root->drop();
 	}
+}
+
+TEST_F(AssetParticleTest, DiffuseAnimationColoursEachParticle)
+{
+	BdaeWriter w = assets::palette();
+	w.materials[assets::WHITE_LIT].animationTarget = "#anim";
+	w.animations = {assets::keyedBytes("anim", 21, {0, 1000}, {255, 0, 0, 255, 0, 0, 255, 255})};
+	w.animations[0].sub = 255; // the index byte the particle node looks its colour track up by
+	BdaeWriter::Emitter e("em");
+	e.birthRate = 1;
+	e.life = 10;
+	e.maxParticles = 5;
+	e.animOffset = 0.5f;
+	w.emitters = {e};
+	w.withScene({assets::node("n", {assets::emitterInstance("#em", {assets::WHITE_LIT})})});
+	CRootSceneNode* root = build(w);
+	CParticleSystemSceneNode* n = first(root);
+	ASSERT_NE(nullptr, n);
+	n->OnAnimate(1000);
+	// sampled at the 0.5 s offset: halfway from red to blue
+	EXPECT_EQ(video::SColor(255, 127, 0, 127), n->getParticleSystem()->begin()->color);
+	n->OnAnimate(2000);
+	EXPECT_EQ(video::SColor(255, 0, 0, 255), n->getParticleSystem()->begin()->color);
+	root->drop();
 }
 
 TEST_F(AssetParticleTest, CutAndOversizedFilesAreRefusedOrRunWithoutStrayReads)

@@ -341,7 +341,7 @@ TEST_F(ColladaConstructTest, TheAnimatorCarriesTracksImageSequencesAndEvents)
 
 	BdaeWriter::Animation move;
 	move.target = "n";
-	move.sources = {BdaeWriter::Source{{0}}, BdaeWriter::Source{{0}}};
+	move.sources = {BdaeWriter::Source{{0, 100}}, BdaeWriter::Source{{0, 0, 0, 0, 0, 0, 0, 0}}};
 	move.samplers = {BdaeWriter::Sampler{}};
 	for (u32 type : {1u, 12u, 48u, 30u, 39u, 99u})
 	{
@@ -359,7 +359,7 @@ TEST_F(ColladaConstructTest, TheAnimatorCarriesTracksImageSequencesAndEvents)
 		EXPECT_STREQ(names[i], a->getTrack(i)->getName()) << i;
 	ASSERT_NE(nullptr, a->getEventsManager());
 	kvtest::CapturingLogger log;
-	a->updateTime(40);
+	a->updateTime(0);
 	a->updateTime(60);
 	EXPECT_TRUE(log.contains("Warning - Event not handled : See collada::CSceneNodeAnimator::setEventsCallback: step"));
 	a->drop();

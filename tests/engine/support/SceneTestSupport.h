@@ -133,6 +133,17 @@ public:
 		return i;
 	}
 	ruv::s32 getClipIndex(const ruv::c8* name) const override;
+	ruv::s32 getClipCount() const override { return static_cast<ruv::s32>(Clips.size()); }
+	ruv::s32 getClipStart(ruv::s32) const override { return 0; }
+	ruv::s32 getClipEnd(ruv::s32) const override { return 100; }
+	ruv::s32 getClipLength(ruv::s32) const override { return 100; }
+	ruv::s32 getCurrentClipStart() const override { return 0; }
+	ruv::s32 getCurrentClipEnd() const override { return 100; }
+	ruv::s32 getCurrentClipLength() const override { return 100; }
+	ruv::s32 getCurrentClipIndex() const override { return Current; }
+	const ruv::c8* getClipName(ruv::s32 index) const override { return Clips[index].c_str(); }
+	void setLoop(bool) override {}
+	void setRange(ruv::s32, ruv::s32) override {}
 
 	std::vector<std::string> Clips;
 	ruv::s32 Current = 0;
