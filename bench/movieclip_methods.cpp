@@ -13,6 +13,7 @@
 #include "bench/support/RatioReporter.h"
 #include "bench/support/ScriptBench.h"
 #include "engine/video/CNullDriver.h"
+#include "swf/base/vqswf_log.h"
 #include "swf/playback/player.h"
 #include "swf/render/render_handler.h"
 #include "tests/support/SwfFixtures.h"
