@@ -30,22 +30,13 @@
 namespace
 {
 using namespace vqswf;
+using kvbench::loop;
 using kvtest::SwfAsm;
 
 const int kSegments = 1000;
 
 void nothing(const fn_call&) {}
 void quiet(bool, const char*) {}
-
-// register 1 counts from 0 to count around the body
-SwfAsm loop(const SwfAsm& body, int count)
-{
-	SwfAsm a;
-	a.pushInt(0).storeRegister(1).pop().label("top");
-	a.raw(body.bytes(false));
-	a.pushRegister(1).op(0x50).storeRegister(1).pushInt(count).op(0x48).ifTrue("top");
-	return a;
-}
 
 // object.name(args), the result dropped
 SwfAsm& callOn(SwfAsm& a, const SwfAsm& args, int nargs, const SwfAsm& object, const char* name)
