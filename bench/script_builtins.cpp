@@ -15,6 +15,7 @@
 namespace
 {
 using namespace vqswf;
+using kvbench::loop;
 using kvtest::SwfAsm;
 
 // 4 KB of comma-separated words, some of two-byte characters
@@ -28,16 +29,6 @@ const std::string& text()
 		return s;
 	}();
 	return t;
-}
-
-// register 1 counts from 0 to count around the body
-SwfAsm loop(const SwfAsm& body, int count)
-{
-	SwfAsm a;
-	a.pushInt(0).storeRegister(1).pop().label("top");
-	a.raw(body.bytes(false));
-	a.pushRegister(1).op(0x50).storeRegister(1).pushInt(count).op(0x48).ifTrue("top");
-	return a;
 }
 
 // object.name(args) with the object pushed by `object`, result dropped

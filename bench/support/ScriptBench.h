@@ -57,6 +57,16 @@ struct AsProgram
 	const vqswf::action_buffer* Block;
 };
 
+//! The body repeated count times: register 1 counts from 0 to count around it.
+inline kvtest::SwfAsm loop(const kvtest::SwfAsm& body, int count)
+{
+	kvtest::SwfAsm a;
+	a.pushInt(0).storeRegister(1).pop().label("top");
+	a.raw(body.bytes(false));
+	a.pushRegister(1).op(0x50).storeRegister(1).pushInt(count).op(0x48).ifTrue("top");
+	return a;
+}
+
 inline void runAs(benchmark::State& state, const kvtest::SwfAsm& program)
 {
 	AsProgram p(program);

@@ -2,6 +2,7 @@
 
 #include "swf/base/vqswf_log.h"
 #include "swf/builtins/as_array.h"
+#include "swf/builtins/as_sprite.h"
 #include "swf/builtins/as_string.h"
 #include "swf/playback/player.h"
 #include "swf/script/as_environment.h"
@@ -80,6 +81,7 @@ void as_builtins_init()
 	as_object_init_builtins();
 	as_array_init_builtins();
 	as_string_init_builtins();
+	sprite_builtins_init();
 	add_builtin(5, "call", as_value(as_s_function_call));
 }
 

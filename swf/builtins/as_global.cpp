@@ -3,13 +3,16 @@
 #include "swf/base/vqswf_log.h"
 #include "swf/builtins/as_array.h"
 #include "swf/builtins/as_builtins.h"
+#include "swf/builtins/as_color.h"
 #include "swf/builtins/as_date.h"
-#include "swf/builtins/as_flash.h"
+#include "swf/builtins/as_geom.h"
 #include "swf/builtins/as_key.h"
 #include "swf/builtins/as_listener.h"
 #include "swf/builtins/as_math.h"
+#include "swf/builtins/as_mcloader.h"
 #include "swf/builtins/as_netconnection.h"
 #include "swf/builtins/as_selection.h"
+#include "swf/builtins/as_sound.h"
 #include "swf/builtins/as_textformat.h"
 #include "swf/builtins/as_timer.h"
 #include "swf/playback/player.h"
@@ -128,12 +131,16 @@ void as_global_init(player* p, as_object* global)
 		return;
 	global->builtin_member("trace", as_value(as_global_trace));
 	global->builtin_member("Object", as_value(as_global_object_ctor));
+	global->builtin_member("Sound", as_value(as_global_sound_ctor));
 	global->builtin_member("Array", as_value(as_global_array_ctor));
+	global->builtin_member("MovieClip", p ? p->get_movieclip_ctor() : as_value());
 	global->builtin_member("TextField", as_value(as_global_textfield_ctor));
 	global->builtin_member("TextFormat", as_value(as_global_textformat_ctor));
+	global->builtin_member("MovieClipLoader", as_value(as_global_mcloader_ctor));
 	global->builtin_member("String", as_value(as_global_string_ctor));
 	global->builtin_member("Number", as_value(as_global_number_ctor));
 	global->builtin_member("Boolean", as_value(as_global_boolean_ctor));
+	global->builtin_member("Color", as_value(as_global_color_ctor));
 	global->builtin_member("Date", as_value(as_global_date_ctor));
 	global->builtin_member("Selection", as_value(selection_init(p)));
 	global->builtin_member("ASSetPropFlags", as_value(as_global_assetpropflags));
@@ -142,6 +149,7 @@ void as_global_init(player* p, as_object* global)
 	global->builtin_member("math", as_value(math_init(p)));
 	global->builtin_member("Key", as_value(key_init(p)));
 	global->builtin_member("AsBroadcaster", as_value(broadcaster_init(p)));
+	global->builtin_member("flash", as_value(flash_init(p)));
 	global->builtin_member("setInterval", as_value(as_global_setinterval));
 	global->builtin_member("clearInterval", as_value(as_global_clearinterval));
 	global->builtin_member("getVersion", as_value(as_global_get_version));
@@ -149,7 +157,6 @@ void as_global_init(player* p, as_object* global)
 	global->builtin_member("parseInt", as_value(as_global_parse_int));
 	global->builtin_member("isNaN", as_value(as_global_isnan));
 	global->builtin_member("$version", as_value("vqSWF"));
-	flash_init(p, global);
 }
 
 } // namespace vqswf

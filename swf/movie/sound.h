@@ -37,6 +37,12 @@ public:
 	virtual void stop_sound(int sound_handle) = 0;
 	virtual void delete_sound(int sound_handle) = 0;
 	virtual bool is_open() = 0;
+	//! Opens a sound file by full path; a new id, negative on failure.
+	virtual int load_sound(const char* path) { return -1; }
+	//! 0 to 100.
+	virtual void set_volume(int sound_handle, int volume) {}
+	//! The play position of a sound.
+	virtual int get_position(int sound_handle) { return 0; }
 };
 
 //! The registered handler, null at start.

@@ -6,6 +6,7 @@
 #include "swf/builtins/as_builtins.h"
 #include "swf/builtins/as_global.h"
 #include "swf/builtins/as_key.h"
+#include "swf/builtins/as_sprite.h"
 #include "swf/builtins/as_textformat.h"
 #include "swf/io/vq_file.h"
 #include "swf/movie/definition_loaders.h"
@@ -169,6 +170,7 @@ player::player(player_context* context)
 	m_global = new (swf::SMH_DEFAULT) as_object(this);
 	as_text_builtins_init();
 	m_function_prototype.set_as_object(new (swf::SMH_DEFAULT) as_object(this));
+	m_movieclip_ctor = as_value(as_global_movieclip_ctor);
 	action_init();
 }
 
@@ -191,6 +193,7 @@ player::~player()
 	for (int i = 0; i < m_heap.size(); ++i)
 		m_heap[i]->release_members();
 	m_function_prototype.set_undefined();
+	m_movieclip_ctor.set_undefined();
 	m_heap.resize(0);
 }
 

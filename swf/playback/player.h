@@ -112,6 +112,8 @@ public:
 	void detach_context() { m_context = nullptr; }
 	as_object* get_global() const;
 	const as_value& get_function_prototype() const { return m_function_prototype; }
+	//! The constructor every clip reports, also the global "MovieClip".
+	const as_value& get_movieclip_ctor() const { return m_movieclip_ctor; }
 	//! Milliseconds of the timer when the player was made.
 	uint64_t get_start_time() const { return m_start_time; }
 	void set_userdata(void* data) { m_userdata = data; }
@@ -147,6 +149,7 @@ private:
 	smart_ptr<root> m_current_root;
 	smart_ptr<as_object> m_global;
 	as_value m_function_prototype;
+	as_value m_movieclip_ctor;
 	array<smart_ptr<as_object> > m_heap;
 	int m_pass = 1;
 	uint64_t m_start_time = 0;

@@ -192,6 +192,14 @@ void root::start_drag(character* ch, bool lock_center)
 	m_drag_character = ch;
 }
 
+void root::get_drag_state(drag_state* state) const
+{
+	*state = m_drag_state;
+	state->m_character = m_drag_character.get_ptr();
+}
+
+character* root::get_drag_character() const { return m_drag_character.get_ptr(); }
+
 void root::set_drag_state(const drag_state& state)
 {
 	m_drag_state = state;

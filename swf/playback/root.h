@@ -75,11 +75,12 @@ public:
 	//! Movie pixels and button bits; pointer events are sent on the next advance.
 	void notify_mouse_state(int x, int y, int buttons);
 	void get_mouse_state(int* x, int* y, int* buttons) const;
-	void get_drag_state(drag_state* state) const { *state = m_drag_state; }
+	//! The dragged object is none once it has gone.
+	void get_drag_state(drag_state* state) const;
 	void set_drag_state(const drag_state& state);
 	void start_drag(character* ch, bool lock_center);
 	void stop_drag();
-	character* get_drag_character() const { return m_drag_state.m_character; }
+	character* get_drag_character() const;
 
 	//! The object that has the focus (held), sending no events.
 	void set_active_entity(character* ch);
@@ -130,8 +131,9 @@ private:
 	smart_ptr<character> m_pressed_entity;
 	smart_ptr<character> m_active_entity;
 	drag_state m_drag_state;
-	// the dragged object lives while it is dragged
-	smart_ptr<character> m_drag_character;
+	// a removed clip may go while dragged: the state's pointer is only read
+	// through this link
+	weak_ptr<character> m_drag_character;
 	rgba m_background_color;
 	bool m_buffering = false;
 	bool m_flushing = false;

@@ -12,6 +12,8 @@
 #include "swf/script/as_function.h"
 #include "swf/script/execute_tag.h"
 #include "swf/script/swf_event.h"
+#include "swf/text/edit_text_character.h"
+#include "swf/text/edit_text_character_def.h"
 
 #include <cerrno>
 #include <cstdarg>
@@ -36,6 +38,8 @@ sprite_instance::sprite_instance(player* owner, movie_definition_sub* def, root*
     : character(owner, parent, id), m_def(def)
 {
 	m_root = r;
+	if (owner)
+		set_ctor(owner->get_movieclip_ctor());
 }
 
 sprite_instance::~sprite_instance()
@@ -76,7 +80,8 @@ void sprite_instance::advance(float delta_seconds)
 	}
 	do_mouse_drag();
 	const int frames = get_frame_count();
-	if (m_play_state == PLAYING && frames > 1)
+	const bool moves = m_play_state == PLAYING && frames > 1;
+	if (moves)
 	{
 		const int next = m_current_frame + 1;
 		if (next < frames)
@@ -100,9 +105,23 @@ void sprite_instance::advance(float delta_seconds)
 			}
 		}
 	}
+	// a script attached by addFrameScript runs when its frame is entered
+	if (moves)
+		run_frame_script(m_current_frame);
 	on_event(event_id(event_id::ENTER_FRAME));
 	m_display_list.advance(delta_seconds);
 	do_actions();
+}
+
+void sprite_instance::run_frame_script(int frame)
+{
+	smart_ptr<as_function> script = get_script(frame);
+	if (!script)
+		return;
+	as_environment* env = get_environment();
+	const int size = env->get_stack_size();
+	vqswf::call_method(as_value(script.get_ptr()), env, as_value(this), 0, size - 1);
+	env->set_stack_size(size);
 }
 
 void sprite_instance::display()
@@ -492,6 +511,23 @@ sprite_instance* sprite_instance::add_empty_movieclip(const char* name, int dept
 	clip->set_depth(depth);
 	m_display_list.add(clip.get_ptr());
 	return clip.get_ptr();
+}
+
+character* sprite_instance::create_text_field(const char* name, int depth, int x, int y, int width, int height)
+{
+	smart_ptr<edit_text_character_def> def =
+	    new (swf::SMH_DEFAULT) edit_text_character_def(get_player(), width, height);
+	smart_ptr<edit_text_character> field =
+	    new (swf::SMH_DEFAULT) edit_text_character(get_player(), this, def.get_ptr(), -1);
+	field->set_name(name ? name : "");
+	field->set_depth(depth);
+	matrix m;
+	m.set_identity();
+	m.m_[0][2] = static_cast<float>(x) * 20.0f;
+	m.m_[1][2] = static_cast<float>(y) * 20.0f;
+	field->set_matrix(m);
+	m_display_list.add(field.get_ptr());
+	return field.get_ptr();
 }
 
 character* sprite_instance::attach_movie(const char* symbol, const char* name, int depth)

@@ -86,6 +86,8 @@ public:
 
 	//! A new empty clip at the depth.
 	sprite_instance* add_empty_movieclip(const char* name, int depth);
+	//! A new text field of width by height pixels at (x, y) pixels.
+	character* create_text_field(const char* name, int depth, int x, int y, int width, int height);
 	//! A new instance of the symbol exported under that name, or null.
 	character* attach_movie(const char* symbol, const char* name, int depth);
 	//! A copy of this clip in its parent at the depth, or null.
@@ -101,6 +103,8 @@ public:
 	//! Attaches a function to a frame; ignored outside the frames.
 	void add_script(int frame, as_function* function);
 	as_function* get_script(int frame) const;
+	//! Calls the function attached to the frame, with the clip as this.
+	void run_frame_script(int frame);
 
 	int get_loaded_bytes() const;
 	int get_file_bytes() const;

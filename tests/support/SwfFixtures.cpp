@@ -113,6 +113,32 @@ std::string swfEveryLoaderTags()
 	return t;
 }
 
+std::string swfDisplayFixtureTags()
+{
+	SwfShape red;
+	red.solidFill(SwfColor{255, 0, 0, 255}).change(1, -1, -1).rectangle(0, 0, 2000, 2000);
+	SwfShape green;
+	green.solidFill(SwfColor{0, 255, 0, 255}).change(1, -1, -1).rectangle(0, 0, 2000, 2000);
+	std::string clip = swfPlaceObject(1, 1, swfTranslation(0, 0)) + showFrame() + showFrame() +
+	                   swfFrameLabel("lbl") + showFrame() + showFrame() + showFrame() + showFrame() + endTag();
+	SwfPlace clip_place;
+	clip_place.character_id = 2;
+	clip_place.depth = 1;
+	clip_place.matrix = swfTranslation(0, 0);
+	clip_place.has_name = true;
+	clip_place.name = "clip";
+	SwfPlace green_place;
+	green_place.character_id = 5;
+	green_place.depth = 2;
+	green_place.matrix = swfTranslation(1000, 0);
+	green_place.has_name = true;
+	green_place.name = "green";
+	return red.tag(1, 0, 2000, 0, 2000) + green.tag(4, 0, 2000, 0, 2000) + swfDefineSprite(2, 6, clip) +
+	       swfDefineSprite(5, 1, swfPlaceObject(4, 1, swfTranslation(0, 0)) + showFrame() + endTag()) +
+	       swfDefineSound(3, 3, 0, false, false, 4, std::string("\x80\x80\x80\x80", 4)) +
+	       swfExportAssets({{2, "sym"}, {3, "snd"}}) + swfPlaceObject2(clip_place) + swfPlaceObject2(green_place);
+}
+
 std::vector<std::pair<std::string, std::string> > swfFixtureMovies()
 {
 	std::vector<std::pair<std::string, std::string> > movies;
@@ -142,6 +168,8 @@ std::vector<std::pair<std::string, std::string> > swfFixtureMovies()
 	                               showFrame() + showFrame() + endTag(),
 	                           false, 8, 1)});
 	movies.push_back({"shapes_and_frames.swf", swfMovie(swfShapesAndFramesTags(), false, 8, 3)});
+	movies.push_back({"display_fixture_fws.swf", swfMovie(swfDisplayFixtureTags() + showFrame() + endTag(), false)});
+	movies.push_back({"display_fixture_cws.swf", swfMovie(swfDisplayFixtureTags() + showFrame() + endTag(), true)});
 	return movies;
 }
 

@@ -287,9 +287,9 @@ TEST(Player, CollectorDropsTheCyclesOfUnreachedObjects)
 	EXPECT_FALSE(watch_a.get_ptr());
 	EXPECT_TRUE(watch_kept.get_ptr());
 	// what was reached stays registered: the global object, its built-in
-	// objects (Selection, Math, Key, AsBroadcaster, flash with geom and
-	// Events) and kept
-	EXPECT_EQ(p->get_registered_object_count(), 9);
+	// objects (Selection, Math, Key, AsBroadcaster, the flash package with
+	// geom, Events and MouseEvent) and kept
+	EXPECT_EQ(p->get_registered_object_count(), 10);
 }
 
 TEST(Player, TheRootCollectsEveryTwoSecondsKeepingWhatItsClipsHold)

@@ -48,6 +48,11 @@ Code make(const std::string& name, const std::vector<Code>& args)
 	return Code{pushArgs(args)} + of(SwfAsm().pushString(name).newObject());
 }
 
+Code makeMethod(const Code& object, const std::string& name, const std::vector<Code>& args)
+{
+	return Code{pushArgs(args)} + object + of(SwfAsm().pushString(name).newMethod());
+}
+
 Code array(const std::vector<Code>& items) { return Code{pushArgs(items)} + of(SwfAsm().initArray()); }
 
 Code trace(const Code& value) { return value + of(SwfAsm().trace()); }

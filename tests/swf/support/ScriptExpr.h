@@ -36,6 +36,8 @@ Code method(const Code& object, const std::string& name, const std::vector<Code>
 Code member(const Code& object, const std::string& name);
 //! new name(args...)
 Code make(const std::string& name, const std::vector<Code>& args = {});
+//! new object.name(args...)
+Code makeMethod(const Code& object, const std::string& name, const std::vector<Code>& args = {});
 //! [items...] through the array initialisation action.
 Code array(const std::vector<Code>& items);
 
