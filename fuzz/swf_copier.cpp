@@ -19,9 +19,10 @@ namespace
 std::string s_copy;
 bool s_bad_header = false;
 
+// the whole line: a movie's own text may hold the words
 void watch(bool, const char* message)
 {
-	if (std::strstr(message, "does not start with a SWF header"))
+	if (std::strcmp(message, "vqswf::movie_def_impl::read() -- file does not start with a SWF header!\n") == 0)
 		s_bad_header = true;
 }
 
