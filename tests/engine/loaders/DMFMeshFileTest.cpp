@@ -4,6 +4,7 @@
 #include "engine/image/IImage.h"
 #include "engine/loaders/CDMFLoader.h"
 #include "engine/loaders/DMFSections.h"
+#include "engine/mesh/IMeshCache.h"
 #include "engine/video/ITexture.h"
 #include "engine/xml/IAttributes.h"
 #include "tests/engine/support/MeshFileFixture.h"
@@ -391,4 +392,45 @@ TEST_F(DMFMeshFileTest, CutAndOversizedMapsStayInside)
 	IMesh* mesh = load(full + std::string(5000, 'x') + "\r\n");
 	ASSERT_NE(mesh, nullptr);
 	EXPECT_EQ(mesh->getMeshBufferCount(), 2u);
+}
+
+TEST_F(DMFMeshFileTest, TexturePathAndMaterialsDirParameters)
+{
+	const std::string png = kvtest::writePng(2, 2, 2, std::vector<uint8_t>(12, 90));
+	ASSERT_EQ(std::system(("mkdir -p '" + Folder + "/textures'").c_str()), 0);
+	put("textures/wall.png", png);
+	put("lm.png", png);
+	DmfMap map;
+	DmfMaterialLine wall;
+	wall.texture = "wall.png";
+	wall.hasLightmap = true;
+	wall.lightmap = "maps\\lm.png";
+	map.materials = {wall};
+	map.objects = {kvtest::dmfQuad(0)};
+	const struct
+	{
+		const char* texturePath; // null: not set
+		bool keepDirs;
+		bool texture;
+		bool lightmap;
+	} cases[] = {{nullptr, false, false, true}, {"textures", false, true, false}, {"", false, false, false},
+		{nullptr, true, false, false}};
+	for (const auto& c : cases)
+	{
+		SCOPED_TRACE(c.texturePath ? c.texturePath : "(none)");
+		Driver->removeAllTextures();
+		Smgr->getMeshCache()->clear();
+		io::IAttributes* params = Smgr->getParameters();
+		params->clear();
+		if (c.texturePath)
+			params->setAttribute("DMF_TexturePath", (Folder + (*c.texturePath ? "/" : "") + c.texturePath).c_str());
+		if (c.texturePath && !*c.texturePath)
+			params->setAttribute("DMF_TexturePath", "");
+		params->setAttribute("DMF_MaterialsDir", c.keepDirs);
+		IMesh* mesh = loadFile(map);
+		ASSERT_NE(mesh, nullptr);
+		const video::SMaterial& m = mesh->getMeshBuffer(0)->getMaterial();
+		EXPECT_EQ(m.getTexture(0) != nullptr, c.texture);
+		EXPECT_EQ(m.getTexture(1) != nullptr, c.lightmap);
+	}
 }
