@@ -17,6 +17,7 @@
 
 #include <cstring>
 #include <set>
+#include <algorithm>
 #include <vector>
 
 namespace ruv
@@ -55,6 +56,7 @@ bool readLines(io::IReadFile* file, StringList& lines)
 	const c8* p = text.data();
 	const c8* end = p + size;
 	const c8* start = p;
+	lines.reserve((size_t)std::count(p, end, '\n') + 1);
 	for (; p < end; ++p)
 		if (*p == '\n')
 		{

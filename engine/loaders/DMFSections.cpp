@@ -1,5 +1,6 @@
 #include "engine/loaders/DMFSections.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -191,6 +192,7 @@ StringList SubdivideString(const core::stringc& text, const core::stringc& delim
 	if (!n)
 		return out;
 	const c8 d = delimiter.c_str()[0];
+	out.reserve((size_t)std::count(s, s + n, d) + 1);
 	u32 start = 0;
 	for (u32 i = 0; i < n; ++i)
 		if (s[i] == d)

@@ -22,6 +22,8 @@ class StringList
 {
 public:
 	void Add(const core::stringc& text) { Items.push_back(text); }
+	//! Room for n items: the strings are copied, not moved, when the list grows.
+	void reserve(size_t n) { Items.reserve(n); }
 	s32 size() const { return (s32)Items.size(); }
 	const core::stringc& operator[](s32 i) const;
 
