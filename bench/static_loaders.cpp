@@ -172,8 +172,10 @@ u32 assimpTriangles(const SFormat& f)
 	Assimp::Importer importer;
 	const aiScene* scene = importer.ReadFileFromMemory(f.bytes.data(), f.bytes.size(), 0, f.name);
 	u32 n = 0;
+	// without post-processing assimp keeps polygons: a face of k corners is k - 2 triangles
 	for (u32 i = 0; scene && i < scene->mNumMeshes; ++i)
-		n += scene->mMeshes[i]->mNumFaces;
+		for (u32 j = 0; j < scene->mMeshes[i]->mNumFaces; ++j)
+			n += scene->mMeshes[i]->mFaces[j].mNumIndices > 2 ? scene->mMeshes[i]->mFaces[j].mNumIndices - 2 : 0;
 	if (!scene)
 		std::printf("%s: assimp: %s\n", f.name, importer.GetErrorString());
 	return n;
