@@ -48,7 +48,10 @@ CIN_bool record(const char* name, const std::string& arg = std::string())
 {
 	Player& p = player();
 	if (p.log)
+	{
 		std::printf("CIN: %s(%s)\n", name, arg.c_str());
+		std::fflush(stdout);
+	}
 	p.calls.push_back(CinCall{name, arg});
 	return p.failure == name ? 0 : 1;
 }

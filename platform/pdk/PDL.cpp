@@ -27,6 +27,8 @@ PDL_Err record(const char* name, std::vector<std::string> args)
 		for (size_t i = 0; i < args.size(); ++i)
 			line += (i ? ", " : "") + args[i];
 		std::printf("%s)\n", line.c_str());
+		// a line a call, seen as it happens by whoever watches the output
+		std::fflush(stdout);
 	}
 	calls().push_back(PdkCall{name, std::move(args)});
 	return PDL_NOERROR;
