@@ -102,8 +102,9 @@ TEST_F(AppE2E, StartsInOrderShowsTheLogoPlaysTheFlowToTheMenuSavesAndQuitsOnSigt
 	const std::string movie = Dir + "/content/data/movies/intro.mp4";
 
 	kvtest::ChildProcess game;
-	ASSERT_TRUE(game.start(Program, {{"SDL_VIDEODRIVER", "dummy"}, {"SDL_AUDIODRIVER", "dummy"}, {"KELVARA_SCREENSHOT", shot}},
-		Dir + "/out.txt", Dir + "/err.txt"));
+	ASSERT_TRUE(game.start(Program,
+		{{"SDL_VIDEODRIVER", "dummy"}, {"SDL_AUDIODRIVER", "dummy"}, {"KELVARA_SCREENSHOT", shot}}, Dir + "/out.txt",
+		Dir + "/err.txt"));
 
 	// the frame loop is about to start: the preloading state shows the logo from
 	// its first frame until two seconds after its preload (the stand-ins' own
@@ -112,6 +113,7 @@ TEST_F(AppE2E, StartsInOrderShowsTheLogoPlaysTheFlowToTheMenuSavesAndQuitsOnSigt
 	{
 		EXPECT_TRUE(game.signal(SIGUSR1));
 		EXPECT_TRUE(game.waitForOutput("screenshot ", 30000)) << game.output();
+		EXPECT_EQ(kvtest::readFileBytes(save), AppContent::saveBefore()) << "saved before any level was loaded";
 	}
 	// the loading state after the menu loads campaign level 0, which saves
 	const bool saved = game.waitFor([&] { return kvtest::readFileBytes(save) == AppContent::saveAfterLevel0(); }, 60000);
