@@ -3,13 +3,17 @@
 // device and runs the frame loop until the device closes.
 
 #include "engine/device/VezirariDevice.h"
+#include "engine/image/IImage.h"
 #include "engine/video/EDriverTypes.h"
+#include "engine/video/IVideoDriver.h"
 #include "game/app/Application.h"
 #include "game/app/GameEngineFactory.h"
 #include "game/menu/SwfFileFunctions.h"
 #include "platform/pdk/PDL.h"
 
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <unistd.h>
 
@@ -22,6 +26,42 @@ void line(const char* format, const char* text = nullptr)
 {
 	std::printf(format, text);
 	std::fflush(stdout);
+}
+
+// Frame grabs for tests and tools: when KELVARA_SCREENSHOT names a file, SIGUSR1
+// asks the frame loop to write the frame it has just drawn there (the driver's
+// screenshot, read back after the frame's swap, which a headless pbuffer keeps;
+// written through the driver's image writers, the file's extension choosing the
+// format, e.g. ".png"; a relative name is taken from the content folder, the
+// working directory). The handler only sets a flag; the loop does the work
+// between frames. Without the variable SIGUSR1 keeps its default action.
+const char* const ScreenshotVariable = "KELVARA_SCREENSHOT";
+volatile std::sig_atomic_t screenshotRequested = 0;
+
+void requestScreenshot(int) { screenshotRequested = 1; }
+
+void installScreenshotRequest()
+{
+	const char* path = std::getenv(ScreenshotVariable);
+	if (!path || !*path)
+		return;
+	struct sigaction action = {};
+	action.sa_handler = requestScreenshot;
+	sigemptyset(&action.sa_mask);
+	action.sa_flags = SA_RESTART;
+	sigaction(SIGUSR1, &action, nullptr);
+}
+
+void writeScreenshot(ruv::VezirariDevice* device)
+{
+	screenshotRequested = 0;
+	const char* path = std::getenv(ScreenshotVariable);
+	ruv::video::IVideoDriver* driver = device->getVideoDriver();
+	ruv::video::IImage* image = driver && path ? driver->createScreenShot() : nullptr;
+	const bool written = image && driver->writeImageToFile(image, path);
+	if (image)
+		image->drop();
+	line(written ? "screenshot written: %s\n" : "screenshot not written: %s\n", path ? path : "");
 }
 
 //! The content folder in place of the product folder of the program's path;
@@ -61,6 +101,7 @@ void makeContentFolder(const char* program)
 
 int main(int argc, char** argv)
 {
+	installScreenshotRequest();
 	RegisterSwfFileFunctions();
 	PDL_SetFirewallPortStatus(7891, 1);
 	PDL_SetFirewallPortStatus(17893, 1);
@@ -92,6 +133,8 @@ int main(int argc, char** argv)
 			device->yield();
 		else
 			app->Update();
+		if (screenshotRequested)
+			writeScreenshot(device);
 	}
 	app->Quit();
 	delete app;

@@ -11,6 +11,18 @@ std::string tgaFile(int width, int height, uint8_t r, uint8_t g, uint8_t b)
 
 std::string tgaFileSplit(int width, int height, int splitColumn, const uint8_t left[3], const uint8_t right[3])
 {
+	std::vector<uint8_t> rgb;
+	rgb.reserve((size_t)width * height * 3);
+	for (int i = 0; i < width * height; ++i)
+	{
+		const uint8_t* c = i % width < splitColumn ? left : right;
+		rgb.insert(rgb.end(), c, c + 3);
+	}
+	return tgaFilePixels(width, height, rgb);
+}
+
+std::string tgaFilePixels(int width, int height, const std::vector<uint8_t>& rgb)
+{
 	std::string s(18, '\0');
 	s[2] = 2;
 	s[12] = (char)(width & 0xFF);
@@ -18,13 +30,13 @@ std::string tgaFileSplit(int width, int height, int splitColumn, const uint8_t l
 	s[14] = (char)(height & 0xFF);
 	s[15] = (char)(height >> 8);
 	s[16] = 24;
+	// top row first
 	s[17] = 0x20;
-	for (int i = 0; i < width * height; ++i)
+	for (size_t i = 0; i + 2 < rgb.size() && i < (size_t)width * height * 3; i += 3)
 	{
-		const uint8_t* c = i % width < splitColumn ? left : right;
-		s += (char)c[2];
-		s += (char)c[1];
-		s += (char)c[0];
+		s += (char)rgb[i + 2];
+		s += (char)rgb[i + 1];
+		s += (char)rgb[i];
 	}
 	return s;
 }

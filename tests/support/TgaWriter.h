@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace kvtest
 {
@@ -12,6 +13,8 @@ std::string tgaFile(int width, int height, uint8_t r, uint8_t g, uint8_t b);
 
 //! As tgaFile, with the columns from splitColumn on in a second colour.
 std::string tgaFileSplit(int width, int height, int splitColumn, const uint8_t left[3], const uint8_t right[3]);
+//! An uncompressed 24-bit TGA of the pixels: RGB triples, top row first.
+std::string tgaFilePixels(int width, int height, const std::vector<uint8_t>& rgb);
 
 } // namespace kvtest
 

@@ -1,4 +1,5 @@
 #include "tests/support/ArchiveWriter.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/GameDataWriter.h"
 #include "tests/support/GLTest.h"
 
@@ -6,7 +7,6 @@
 
 #include <chrono>
 #include <csignal>
-#include <cstdio>
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -30,44 +30,18 @@ ProgramRun runProgram(const std::string& dir, const std::string& program, const 
 	const char* video = "dummy")
 {
 	ProgramRun run;
-	const std::string log = dir + "/out.txt";
-	const pid_t pid = fork();
-	if (pid == 0)
-	{
-		if (!std::freopen(log.c_str(), "w", stdout) || !std::freopen("/dev/null", "w", stderr))
-			_exit(99);
-		setenv("SDL_VIDEODRIVER", video, 1);
-		setenv("SDL_AUDIODRIVER", "dummy", 1);
-		execl(program.c_str(), program.c_str(), (char*)nullptr);
-		_exit(98);
-	}
-	bool ended = false;
-	for (int i = 0; i < 600 && !ended; ++i)
-	{
-		if (waitpid(pid, &run.status, WNOHANG) == pid)
-			ended = true;
-		else if (kvtest::readFileBytes(log).find(until) != std::string::npos)
-			break;
-		else
-			std::this_thread::sleep_for(std::chrono::milliseconds(100));
-	}
-	if (!ended)
+	kvtest::ChildProcess child;
+	if (!child.start(program, {{"SDL_VIDEODRIVER", video}, {"SDL_AUDIODRIVER", "dummy"}}, dir + "/out.txt"))
+		return run;
+	child.waitForOutput(until, 60000);
+	if (child.running())
 	{
 		std::this_thread::sleep_for(std::chrono::milliseconds(300));
-		kill(pid, SIGTERM);
-		for (int i = 0; i < 600 && !ended; ++i)
-		{
-			ended = waitpid(pid, &run.status, WNOHANG) == pid;
-			if (!ended)
-				std::this_thread::sleep_for(std::chrono::milliseconds(100));
-		}
-		if (!ended)
-		{
-			kill(pid, SIGKILL);
-			waitpid(pid, &run.status, 0);
-		}
+		child.signal(SIGTERM);
+		child.finish(60000);
 	}
-	run.out = kvtest::readFileBytes(log);
+	run.status = child.status();
+	run.out = child.output();
 	return run;
 }
 
