@@ -2,6 +2,7 @@
 #include "engine/collada/CAnimationTrack.h"
 #include "engine/collada/CColladaDatabase.h"
 #include "engine/collada/CDynamicAnimationSet.h"
+#include "engine/collada/CResFile.h"
 #include "engine/collada/CSceneNodeAnimatorBlender.h"
 #include "engine/collada/CSceneNodeAnimatorSet.h"
 #include "engine/core/vector3d.h"
@@ -328,6 +329,30 @@ TEST_F(AssetAnimationSetTest, DynamicSetEditsLibrariesAndRows)
 	s->clearSet();
 	s->compile();
 	EXPECT_EQ(0, s->getAnimationCount());
+	s->drop();
+}
+
+TEST_F(AssetAnimationSetTest, RemovedLibrariesStayLoadedWhileRowsPointIntoThem)
+{
+	CDynamicAnimationSet* s = new (EMH_DEFAULT) CDynamicAnimationSet();
+	for (int i : {0, 1})
+		s->addAnimationLibrary(Db[i]);
+	s->compile();
+	CSceneNodeAnimatorSet* a = new (EMH_DEFAULT) CSceneNodeAnimatorSet(s);
+	core::vector3df bone;
+	a->setTarget(0, &bone);
+	const s32 held = Db[0].getResFile()->getReferenceCount();
+	// until the next compile, the animator still samples rows that point into
+	// the removed file: the set holds it until then
+	s->remAnimationLibrary(Db[0]);
+	EXPECT_EQ(held, Db[0].getResFile()->getReferenceCount());
+	a->applyAnimationValues(0);
+	a->applyAnimationValues(500);
+	s->clearSet();
+	EXPECT_EQ(held, Db[0].getResFile()->getReferenceCount());
+	s->compile();
+	EXPECT_EQ(held - 1, Db[0].getResFile()->getReferenceCount());
+	a->drop();
 	s->drop();
 }
 
