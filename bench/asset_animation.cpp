@@ -3,10 +3,13 @@
 // beside a glm loop doing the same key search (std::upper_bound) and
 // glm::mix / glm::slerp on the same keys into its own outputs.
 //  - sample/engine, sample/glm: the ratio is printed after the run.
-// A blender of two set animators over 60 bones has no peer: its figure is
-// instructions per channel and child under callgrind:
-//   valgrind --tool=callgrind --toggle-collect='*measured*' ./bench_asset_animation --callgrind blend 100
-// Ir divided by 100 frames, 60 channels and 2 children is the figure.
+// A blender of two set animators over 60 bones (120 channels: a translation
+// and a rotation each) has no peer: its figure is instructions per channel and
+// child under callgrind:
+//   valgrind --tool=callgrind --instr-atstart=no ./bench_asset_animation --instructions
+// The program prints what to divide each dumped Ir by; the same mode also
+// dumps both sides of the sampling job, whose ratio there does not depend on
+// the machine's load.
 #include "bench/support/RatioReporter.h"
 #include "engine/collada/CAnimationSet.h"
 #include "engine/collada/CColladaDatabase.h"
@@ -26,12 +29,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include <benchmark/benchmark.h>
+#include <valgrind/callgrind.h>
 
 using namespace ruv;
 using kvtest::BdaeWriter;
@@ -260,22 +264,41 @@ void BM_Blend(benchmark::State& state)
 		measuredBlend(b);
 }
 
-int runCallgrindCase(const char* which, int repeats)
+//! Counts frames between two dumps; the first frame, which settles the key
+//! slots and the timelines, is left out.
+template <class Fixture, class Step>
+void countFrames(Fixture& f, Step step, const char* dump, int frames)
 {
-	if (!std::strcmp(which, "blend"))
+	step(f);
+	CALLGRIND_ZERO_STATS;
+	CALLGRIND_START_INSTRUMENTATION;
+	for (int i = 0; i < frames; ++i)
+		step(f);
+	CALLGRIND_STOP_INSTRUMENTATION;
+	CALLGRIND_DUMP_STATS_AT(dump);
+}
+
+int countInstructions()
+{
+	const int frames = 100;
 	{
 		SBlended b;
-		for (int r = 0; r < repeats; ++r)
-			measuredBlend(b);
+		const int channels = b.Blender->getTargetCount();
+		const int children = static_cast<int>(b.Blender->getChildCount());
+		countFrames(b, measuredBlend, "blend60", frames);
+		std::printf("blend60: %d frames of %d channels and %d children: divide the dumped Ir by %d\n", frames,
+			channels, children, frames * channels * children);
 	}
-	else if (!std::strcmp(which, "sample"))
 	{
 		SSampled s;
-		for (int r = 0; r < repeats; ++r)
-			measuredSample(s);
+		countFrames(s, measuredSample, "sample200", frames);
+		std::printf("sample200: %d frames of 200 channels: divide the dumped Ir by %d\n", frames, frames * 200);
 	}
-	else
-		return 1;
+	{
+		SGlmChannels g;
+		countFrames(g, measuredGlm, "glm200", frames);
+		std::printf("glm200: the same frames and channels sampled by the glm loop\n");
+	}
 	return 0;
 }
 
@@ -283,8 +306,9 @@ int runCallgrindCase(const char* which, int repeats)
 
 int main(int argc, char** argv)
 {
-	if (argc == 4 && std::strcmp(argv[1], "--callgrind") == 0)
-		return runCallgrindCase(argv[2], std::atoi(argv[3]));
+	for (int i = 1; i < argc; ++i)
+		if (std::strcmp(argv[i], "--instructions") == 0)
+			return countInstructions();
 	benchmark::RegisterBenchmark("sample/engine", BM_Sample);
 	benchmark::RegisterBenchmark("sample/glm", BM_Glm);
 	benchmark::RegisterBenchmark("blend60", BM_Blend);

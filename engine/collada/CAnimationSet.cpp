@@ -40,7 +40,13 @@ s32 CAnimationSet::addAnimationLibrary(const CColladaDatabase& database)
 
 CAnimationSet::SBinding CAnimationSet::bindingFor(const CColladaDatabase& db, u32 c) const
 {
-	SBinding b{1, nullptr, nullptr};
+	SBinding b;
+	b.Kind = 1;
+	b.DefaultValue = nullptr;
+	b.Animation = nullptr;
+	b.Track = nullptr;
+	b.Keys = animation_track::SKeys{nullptr, 0, nullptr, 0};
+	b.KeyDefault = nullptr;
 	const SChannel* channel = getChannel(c);
 	const c8* uri = getChannelURI(c);
 	if (!channel || !uri)
@@ -52,6 +58,13 @@ CAnimationSet::SBinding CAnimationSet::bindingFor(const CColladaDatabase& db, u3
 	{
 		b.Kind = 2;
 		b.Animation = a;
+		b.Track = h;
+		// the file stays loaded while the set holds its database: its keys can be kept
+		if (!h->samplesByKeys() ||
+			!animation_track::resolveKeys(db.image(), *a, 0, h->kind().getKeyBytes(), b.Keys))
+			b.Keys.Count = 0;
+		else
+			b.KeyDefault = animation_track::defaultValue(db.image(), *a, h->kind().getDefaultBytes());
 	}
 	else if (a)
 		os::Printer::log("Animation keys do not fit the asset file; channel not animated", uri, ELL_WARNING);

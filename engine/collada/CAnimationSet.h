@@ -1,6 +1,7 @@
 #ifndef RUV_COLLADA_CANIMATIONSET_H_INCLUDED
 #define RUV_COLLADA_CANIMATIONSET_H_INCLUDED
 
+#include "engine/collada/CAnimationTrack.h"
 #include "engine/collada/CColladaDatabase.h"
 #include "engine/core/IReferenceCounted.h"
 #include "engine/core/ruvArray.h"
@@ -8,11 +9,6 @@
 
 namespace ruv
 {
-namespace animation_track
-{
-class CAnimationTrackEx;
-}
-
 namespace collada
 {
 
@@ -33,6 +29,13 @@ public:
 		s32 Kind;
 		const void* DefaultValue;
 		const SAnimation* Animation;
+		//! Resolved when the binding is made, so that sampling looks nothing up
+		//! per frame: the animation's own handler and, when that handler samples
+		//! by its keys alone, the checked keys and the default value block
+		//! (Keys.Count 0 otherwise: sample through the handler).
+		const animation_track::CAnimationTrackEx* Track;
+		animation_track::SKeys Keys;
+		const void* KeyDefault;
 	};
 
 	CAnimationSet();

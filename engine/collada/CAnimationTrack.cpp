@@ -1147,7 +1147,7 @@ void CAnimationTrack::getValue(s32 time, void* out, s32& key, bool interpolate)
 {
 	if (!Valid)
 		return;
-	const SSample s = locate(Keys, time, interpolate);
+	const SSample s = locateFrom(Keys, time, interpolate, key);
 	Kind.getSample(Keys, Default, s, out);
 	key = s.Key0;
 }
@@ -1156,7 +1156,7 @@ void CAnimationTrack::applyValue(s32 time, void* target, s32& key, bool interpol
 {
 	if (!Valid)
 		return;
-	const SSample s = locate(Keys, time, interpolate);
+	const SSample s = locateFrom(Keys, time, interpolate, key);
 	Kind.applySample(Keys, Default, s, target);
 	key = s.Key0;
 }

@@ -52,6 +52,24 @@ inline s32 findKey(const s32* times, s32 count, s32 t)
 	}
 	return hi;
 }
+//! findKey's answer, tried first at hint (the key found last): playing on, the
+//! time mostly lies still in that key's span or in the next one's.
+inline s32 findKeyFrom(const s32* times, s32 count, s32 t, s32 hint)
+{
+	const s32 last = count - 1;
+	if (hint >= 0 && hint < last)
+	{
+		// hint is the highest of 1..last at or before t when its span holds t
+		if (hint >= 1 ? times[hint] <= t && t < times[hint + 1] : t < times[1])
+			return hint;
+		const s32 next = hint + 1;
+		if (times[next] <= t && (next == last || t < times[next + 1]))
+			return next;
+	}
+	else if (hint == last && last >= 1 && times[last] <= t)
+		return last;
+	return findKey(times, count, t);
+}
 //! The animation's default value block of at least n bytes, or null.
 const void* defaultValue(const collada::CResImage& img, const collada::SAnimation& a, u32 n);
 //! The animation's first channel record, or null.
@@ -64,11 +82,11 @@ struct SSample
 	f32 Fraction;
 	bool Single;
 };
-//! The key search and fraction at time t.
-inline SSample locate(const SKeys& keys, s32 t, bool interpolate)
+//! The sample at time t from the key found for it.
+inline SSample sampleAt(const SKeys& keys, s32 key, s32 t, bool interpolate)
 {
 	SSample s;
-	s.Key0 = findKey(keys.Times, keys.Count, t);
+	s.Key0 = key;
 	s.Key1 = s.Key0 + 1;
 	s.Fraction = 0.f;
 	s.Single = t == keys.Times[s.Key0] || s.Key0 == keys.Count - 1 || !interpolate || !keys.Interpolation;
@@ -85,6 +103,16 @@ inline SSample locate(const SKeys& keys, s32 t, bool interpolate)
 		s.Fraction = f;
 	}
 	return s;
+}
+//! The key search and fraction at time t.
+inline SSample locate(const SKeys& keys, s32 t, bool interpolate)
+{
+	return sampleAt(keys, findKey(keys.Times, keys.Count, t), t, interpolate);
+}
+//! The same, the search starting at hint.
+inline SSample locateFrom(const SKeys& keys, s32 t, bool interpolate, s32 hint)
+{
+	return sampleAt(keys, findKeyFrom(keys.Times, keys.Count, t, hint), t, interpolate);
 }
 
 //! What every kind of value implements once for both families. The
@@ -199,6 +227,25 @@ public:
 	void applyRestValue(const void* rest, void* target) const;
 	//! Whether the animation's keys can be sampled by this kind.
 	virtual bool canSample(const collada::CResImage& img, const collada::SAnimation& a) const;
+	//! Whether sampling by time is the kind's sample of sampler 0's keys and the
+	//! default block and nothing else, so that a holder may resolve them once
+	//! and sample them with the operations below.
+	virtual bool samplesByKeys() const { return true; }
+	//! Sampling by time on keys resolved beforehand (resolveKeys with the kind's
+	//! key bytes, defaultValue with its default bytes); key holds the key found
+	//! last, where the search starts, and receives the key found.
+	void getValueOfKeys(const SKeys& k, const void* def, s32 time, void* out, s32& key, bool interpolate) const
+	{
+		const SSample s = locateFrom(k, time, interpolate, key);
+		Kind.getSample(k, def, s, out);
+		key = s.Key0;
+	}
+	void applyValueOfKeys(const SKeys& k, const void* def, s32 time, void* target, s32& key, bool interpolate) const
+	{
+		const SSample s = locateFrom(k, time, interpolate, key);
+		Kind.applySample(k, def, s, target);
+		key = s.Key0;
+	}
 
 protected:
 	const IValueKind& Kind;
@@ -334,6 +381,8 @@ public:
 	void applyValue(const collada::CResImage&, const collada::SAnimation&, s32, void*, s32&, bool) const override {}
 	void getValue(const collada::CResImage&, const collada::SAnimation&, s32, void*, s32&, f32, bool) const override {}
 	bool canSample(const collada::CResImage& img, const collada::SAnimation& a) const override;
+	//! Each component has keys of its own.
+	bool samplesByKeys() const override { return false; }
 	//! The five components at a time; false when the animation cannot be sampled.
 	static bool sample(const collada::CResImage& img, const collada::SAnimation& a, s32 time, f32* out,
 		bool interpolate);

@@ -76,6 +76,7 @@ void CDynamicAnimationSet::remAnimationLibrary(u32 index)
 {
 	if (index >= Databases.size())
 		return;
+	Retired.push_back(Databases[index]);
 	Databases.erase(index);
 	Rebuild = true;
 }
@@ -92,6 +93,8 @@ void CDynamicAnimationSet::clearTracks()
 
 void CDynamicAnimationSet::clearSet()
 {
+	for (u32 d = 0; d < Databases.size(); ++d)
+		Retired.push_back(Databases[d]);
 	Databases.clear();
 	Rebuild = true;
 }
@@ -125,6 +128,7 @@ void CDynamicAnimationSet::compile()
 	for (u32 d = 0; d < Databases.size(); ++d)
 		for (u32 c = 0; c < AnimatedTrackCount; ++c)
 			Bindings[d * AnimatedTrackCount + c] = bindingFor(Databases[d], c);
+	Retired.clear();
 	Rebuild = false;
 }
 

@@ -44,6 +44,9 @@ private:
 	bool Rebuild;
 	core::array<SChannel> Copies;
 	core::array<core::stringc> CopyURIs;
+	//! Libraries removed since the last compile: until it refills them, the
+	//! binding rows still point into their files, which must stay loaded.
+	core::array<CColladaDatabase> Retired;
 };
 
 } // namespace collada

@@ -91,9 +91,11 @@ void CSceneNodeAnimatorSet::sample(u32 timeMs, bool apply)
 	for (s32 c = 0; c < count; ++c)
 	{
 		void* target = Targets[c];
+		if (!target || (!apply && isObjectTarget(c)))
+			continue;
 		const CAnimationSet::SBinding* b = Set->getBinding(ChannelOffset + c);
 		const animation_track::CAnimationTrackEx* handler = Set->getAnimationTrackEx(c);
-		if (!target || !b || !handler || (!apply && isObjectTarget(c)))
+		if (!b || !handler)
 			continue;
 		if (b->DefaultValue)
 		{
@@ -102,13 +104,19 @@ void CSceneNodeAnimatorSet::sample(u32 timeMs, bool apply)
 			else
 				handler->getRestValue(b->DefaultValue, target);
 		}
-		if (b->Kind != 2 || !b->Animation)
-			continue;
-		const animation_track::CAnimationTrackEx* own = db->getStoredTrackEx(b->Animation);
-		if (!own)
+		// the animation's own handler, and its keys when they could be kept, come with the binding
+		const animation_track::CAnimationTrackEx* own = b->Track;
+		if (b->Kind != 2 || !b->Animation || !own)
 			continue;
 		s32& key = shared ? KeySlots[0] : KeySlots[c];
-		if (apply)
+		if (b->Keys.Count > 0)
+		{
+			if (apply)
+				own->applyValueOfKeys(b->Keys, b->KeyDefault, t, target, key, interpolate);
+			else
+				own->getValueOfKeys(b->Keys, b->KeyDefault, t, target, key, interpolate);
+		}
+		else if (apply)
 			own->applyValue(img, *b->Animation, t, target, key, interpolate);
 		else
 			own->getValue(img, *b->Animation, t, target, key, interpolate);

@@ -7,6 +7,7 @@
 #include "engine/collada/CSceneNodeAnimatorSet.h"
 #include "tests/engine/support/AssetGLTest.h"
 #include "tests/support/AssetAnimationFixtures.h"
+#include "tests/support/PngWriter.h"
 
 using namespace ruv;
 using namespace ruv::collada;
@@ -20,7 +21,7 @@ namespace
 
 typedef AssetGLTest AssetAnimationGLTest;
 
-const RGBA BLACK{0, 0, 0, 255}, RED{255, 0, 0, 255}, GREEN{0, 255, 0, 255};
+const RGBA BLACK{0, 0, 0, 255}, RED{255, 0, 0, 255}, GREEN{0, 255, 0, 255}, BLUE{0, 0, 255, 255};
 
 //! Red square "mover" at the origin, green additive square "blinker" above it.
 BdaeWriter twoSquares()
@@ -33,7 +34,113 @@ BdaeWriter twoSquares()
 	return w;
 }
 
+//! A square in the white lit material under a white light shining along its normal.
+BdaeWriter litSquare()
+{
+	BdaeWriter w = assets::palette();
+	w.geometries = {assets::quad("q")};
+	BdaeWriter::Light light;
+	light.id = "sun";
+	light.type = 3;
+	w.lights = {light};
+	// the driver places a directional light along its node's Z axis: turned to the viewer's side
+	BdaeWriter::Node lamp = assets::node("lamp", {BdaeWriter::Instance{4, "#sun"}});
+	lamp.rotation[1] = 1;
+	lamp.rotation[3] = 0;
+	w.withScene({assets::node("n", {assets::geometryInstance("#q", {assets::WHITE_LIT})}), lamp});
+	return w;
+}
+
+//! The file's own animator added to its root.
+bool animate(CRootSceneNode* root)
+{
+	CSceneNodeAnimator* a = root ? static_cast<IRootSceneNode*>(root)->Database.constructAnimator() : nullptr;
+	if (!a)
+		return false;
+	root->addAnimator(a);
+	a->drop();
+	return true;
+}
+
 } // namespace
+
+TEST_F(AssetAnimationGLTest, DiffuseTracksRecolourALitMesh)
+{
+	struct Case
+	{
+		const char* what;
+		BdaeWriter::Animation track;
+		RGBA start, half, end;
+	};
+	// a whole colour from red to blue; the blue component alone over the white diffuse
+	const Case cases[] = {
+		{"colour", assets::keyedBytes("white", 21, {0, 1000}, {255, 0, 0, 255, 0, 0, 255, 255}), RED,
+			RGBA{127, 0, 127, 255}, BLUE},
+		{"blue", assets::keyedBytes("white", 24, {0, 1000}, {0, 255}), RGBA{255, 255, 0, 255},
+			RGBA{255, 255, 127, 255}, RGBA{255, 255, 255, 255}},
+	};
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(c.what);
+		BdaeWriter w = litSquare();
+		w.animations = {c.track};
+		ASSERT_TRUE(animate(load(w)));
+		camera(core::vector3df(0, 0, -10));
+		frame(0);
+		EXPECT_TRUE(near(c.start, centre(), 2)) << centre();
+		frame(500);
+		EXPECT_TRUE(near(c.half, centre(), 2)) << centre();
+		frame(500);
+		EXPECT_TRUE(near(c.end, centre(), 2)) << centre();
+		Smgr->getRootSceneNode()->removeAll();
+		Cam = nullptr;
+	}
+}
+
+TEST_F(AssetAnimationGLTest, ImageListSwapsTheTextureOfAMesh)
+{
+	// frames at 0, 100 and 200 ms
+	const struct
+	{
+		const char* name;
+		uint8_t r, g, b;
+	} pictures[] = {{"red.png", 255, 0, 0}, {"green.png", 0, 255, 0}, {"blue.png", 0, 0, 255}};
+	for (const auto& p : pictures)
+	{
+		std::vector<uint8_t> rgb;
+		for (int i = 0; i < 4; ++i)
+			rgb.insert(rgb.end(), {p.r, p.g, p.b});
+		writeFileBytes(Dir + "/" + p.name, writePng(2, 2, 2, rgb));
+	}
+	BdaeWriter w = assets::palette();
+	w.images = {{"seq", "", 1, {"red.png", "green.png", "blue.png"}}};
+	// lit by its own white emission, modulated by the texture
+	BdaeWriter::Effect& fx = w.effects[assets::WHITE_LIT];
+	fx.diffuse = BdaeWriter::Param();
+	fx.diffuse.kind = 1;
+	fx.diffuse.textures = {BdaeWriter::TextureEntry()};
+	fx.emission = assets::color(0xFFFFFFFFu);
+	fx.images = {0};
+	fx.samplers = {0};
+	BdaeWriter::Geometry g = assets::quad("q");
+	BdaeWriter::VertexSource uv;
+	uv.components = 2;
+	uv.values = {0, 0, 1, 0, 1, 1, 0, 1};
+	g.sources.push_back(uv);
+	g.meshBuffers[0].texCoord0 = 2;
+	w.geometries = {g};
+	w.withScene({assets::node("n", {assets::geometryInstance("#q", {assets::WHITE_LIT})})});
+	CRootSceneNode* root = load(w);
+	ASSERT_TRUE(animate(root));
+	camera(core::vector3df(0, 0, -10));
+	frame(0);
+	EXPECT_EQ(RED, centre());
+	// between keys the earlier frame stays
+	frame(150);
+	EXPECT_EQ(GREEN, centre());
+	frame(60);
+	EXPECT_EQ(BLUE, centre());
+}
 
 TEST_F(AssetAnimationGLTest, TracksMoveHideAndRecolourMeshes)
 {

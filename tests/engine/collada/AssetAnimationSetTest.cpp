@@ -2,6 +2,7 @@
 #include "engine/collada/CAnimationTrack.h"
 #include "engine/collada/CColladaDatabase.h"
 #include "engine/collada/CDynamicAnimationSet.h"
+#include "engine/collada/CResFile.h"
 #include "engine/collada/CSceneNodeAnimatorBlender.h"
 #include "engine/collada/CSceneNodeAnimatorSet.h"
 #include "engine/core/vector3d.h"
@@ -168,6 +169,38 @@ TEST_F(AssetAnimationSetTest, SetAnimatorsSurviveEmptyAndRecompiledSets)
 	s->drop();
 }
 
+TEST_F(AssetAnimationSetTest, SetAnimatorSamplesSingleAxesOverTheRestAndEveryTextureComponent)
+{
+	// one axis of the bone over its rest place; a texture transform with a sampler per component
+	BdaeWriter w;
+	BdaeWriter::Animation tex = move("tex", {0, 1000}, {0, 1}, 257);
+	tex.channelTypes = {257, 259};
+	tex.sources.push_back(Src::times({0, 1000}));
+	tex.sources.push_back(Src::floats({0, 90}));
+	tex.samplers.push_back(BdaeWriter::Sampler{1, 2, 3});
+	tex.defaults = {0, 0, 0, 1, 1};
+	w.animations = {move("bone", {0, 1000}, {0, 10}, 2), tex};
+	BdaeWriter::Node bone = kvtest::assets::node("bone");
+	bone.translation[1] = 7;
+	w.withScene({bone});
+	writeFile("t.bdae", w.build());
+	CAnimationSet* s = new (EMH_DEFAULT) CAnimationSet();
+	s->addAnimationLibrary(CColladaDatabase("t.bdae", &CColladaDatabase::DefaultFactory));
+	s->compile();
+	CSceneNodeAnimatorSet* a = new (EMH_DEFAULT) CSceneNodeAnimatorSet(s);
+	ASSERT_EQ(2, a->getTargetCount());
+	core::vector3df place;
+	f32 texture[5] = {};
+	a->setTarget(0, &place);
+	a->setTarget(1, texture);
+	for (u32 t : {0u, 250u, 500u})
+		a->computeAnimationValues(t);
+	EXPECT_EQ(core::vector3df(5, 7, 0), place);
+	EXPECT_EQ((std::vector<f32>{0.5f, 0, 45, 1, 1}), std::vector<f32>(texture, texture + 5));
+	a->drop();
+	s->drop();
+}
+
 TEST_F(AssetAnimationSetTest, RestValuesAreConvertedToTheKindsValue)
 {
 	// an effect rests transparency as an opacity float, a light its colour as bytes
@@ -296,6 +329,30 @@ TEST_F(AssetAnimationSetTest, DynamicSetEditsLibrariesAndRows)
 	s->clearSet();
 	s->compile();
 	EXPECT_EQ(0, s->getAnimationCount());
+	s->drop();
+}
+
+TEST_F(AssetAnimationSetTest, RemovedLibrariesStayLoadedWhileRowsPointIntoThem)
+{
+	CDynamicAnimationSet* s = new (EMH_DEFAULT) CDynamicAnimationSet();
+	for (int i : {0, 1})
+		s->addAnimationLibrary(Db[i]);
+	s->compile();
+	CSceneNodeAnimatorSet* a = new (EMH_DEFAULT) CSceneNodeAnimatorSet(s);
+	core::vector3df bone;
+	a->setTarget(0, &bone);
+	const s32 held = Db[0].getResFile()->getReferenceCount();
+	// until the next compile, the animator still samples rows that point into
+	// the removed file: the set holds it until then
+	s->remAnimationLibrary(Db[0]);
+	EXPECT_EQ(held, Db[0].getResFile()->getReferenceCount());
+	a->applyAnimationValues(0);
+	a->applyAnimationValues(500);
+	s->clearSet();
+	EXPECT_EQ(held, Db[0].getResFile()->getReferenceCount());
+	s->compile();
+	EXPECT_EQ(held - 1, Db[0].getResFile()->getReferenceCount());
+	a->drop();
 	s->drop();
 }
 

@@ -89,6 +89,21 @@ TEST_F(AssetAnimationTrackTest, KeySearchGivesTheKeyAndFractionAtEveryTime)
 	EXPECT_NEAR(50.f, out, 0.01f);
 }
 
+TEST(AssetKeySearch, SearchFromTheLastKeyFindsWhatTheWholeSearchFinds)
+{
+	// repeated times, one key, two keys; hints before, inside and past the keys
+	const std::vector<std::vector<s32>> lists = {
+		{0, 100, 200, 300}, {0, 100, 100, 100, 300}, {0, 0, 50}, {500}, {-20, 40}, {10, 20, 20}};
+	for (const std::vector<s32>& times : lists)
+	{
+		const s32 n = static_cast<s32>(times.size());
+		for (s32 hint = -2; hint <= n + 1; ++hint)
+			for (s32 t = times.front() - 30; t <= times.back() + 30; t += 5)
+				ASSERT_EQ(findKey(times.data(), n, t), findKeyFrom(times.data(), n, t, hint))
+					<< "keys " << n << " from " << times.front() << ", hint " << hint << ", time " << t;
+	}
+}
+
 TEST_F(AssetAnimationTrackTest, AnimationsWhoseKeysDoNotFitSampleNothing)
 {
 	BdaeWriter::Animation noKeys = anim(1, Src::times({}), Src::floats({}));

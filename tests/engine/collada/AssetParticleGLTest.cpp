@@ -5,6 +5,7 @@
 #include "engine/ps/IParticleSystem.h"
 #include "engine/video/gl/GLFunctions.h"
 #include "tests/engine/support/AssetGLTest.h"
+#include "tests/support/AssetAnimationFixtures.h"
 #include "tests/support/AssetParticleFixtures.h"
 #include "tests/support/PngWriter.h"
 
@@ -179,6 +180,46 @@ TEST_F(AssetParticleGLTest, TheTextureShowsThroughEachParticlesTextureMatrix)
 		Smgr->getRootSceneNode()->removeAll();
 		Cam = nullptr;
 	}
+}
+
+TEST_F(AssetParticleGLTest, TheDiffuseTrackColoursTheQuadsByTheirAnimationTime)
+{
+	BdaeWriter w = assets::palette();
+	w.materials[assets::WHITE_LIT].animationTarget = "#anim";
+	// red to blue over a second, looked up by the index byte 255
+	w.animations = {assets::keyedBytes("anim", 21, {0, 1000}, {255, 0, 0, 255, 0, 0, 255, 255})};
+	w.animations[0].sub = 255;
+	// the same particle at the animation's start, middle and past its end; one
+	// without animation offset or length keeps the material's diffuse colour
+	struct Case
+	{
+		const char* id;
+		float offset, length;
+		RGBA colour;
+	};
+	const Case cases[] = {{"plain", 0, 0, WHITE}, {"early", 0, 1, RGBA{255, 0, 0, 255}},
+		{"middle", 0.5f, 0, RGBA{127, 0, 127, 255}}, {"late", 2, 0, RGBA{0, 0, 255, 255}}};
+	std::vector<BdaeWriter::Node> nodes;
+	for (const Case& c : cases)
+	{
+		BdaeWriter::Emitter e = still(c.id);
+		e.animOffset = c.offset;
+		e.animLength = c.length;
+		w.emitters.push_back(e);
+		nodes.push_back(assets::node(c.id, {assets::emitterInstance(std::string("#") + c.id, {assets::WHITE_LIT})}));
+		nodes.back().translation[0] = 3.f * nodes.size() - 7.5f;
+	}
+	w.withScene(nodes);
+	ASSERT_NE(nullptr, load(w));
+	camera(core::vector3df(0, 0, -10));
+	frame(16);
+	// the first frame's particles are sampled at their birth, age 0
+	for (size_t i = 0; i < nodes.size(); ++i)
+	{
+		const core::vector3df centre(nodes[i].translation[0], 0, 0);
+		EXPECT_TRUE(near(cases[i].colour, at(centre), 2)) << cases[i].id << " " << at(centre);
+	}
+	EXPECT_EQ(BLACK, at(core::vector3df(0, 0, 0)));
 }
 
 TEST_F(AssetParticleGLTest, OneDrawPerNode)
