@@ -14,7 +14,9 @@
 //
 // Instructions per node, repeatable under callgrind:
 //   valgrind --tool=callgrind --instr-atstart=no ./bench_animated_mesh_node --instructions [frames]
-// Each phase dumps its own counts (named after the phase); divide by frames and nodes.
+// Each phase dumps its own counts, named after the phase (callgrind_annotate prints a
+// dump's total); divide by frames and nodes. The nodes' overhead is nodes_skinned100
+// over meshes_skinned100, and nodes_all200 over meshes_all200.
 
 #include "bench/support/RatioReporter.h"
 #include "bench/support/SkinnedCharacter.h"
