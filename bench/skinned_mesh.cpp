@@ -11,9 +11,9 @@
 // Instructions per weighted vertex, repeatable under callgrind:
 //   valgrind --tool=callgrind --instr-atstart=no ./bench_skinned_mesh --instructions
 #include "bench/support/RatioReporter.h"
+#include "bench/support/SkinnedCharacter.h"
 #include "engine/skinned/CSkinnedMesh.h"
 #include "engine/skinned/SSkinMeshBuffer.h"
-#include "tests/engine/support/SkinnedMeshBuilder.h"
 
 #include <benchmark/benchmark.h>
 #include <valgrind/callgrind.h>
@@ -22,25 +22,10 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
-#include <osg/FrameStamp>
-#include <osg/Geode>
-#include <osgAnimation/BasicAnimationManager>
-#include <osgAnimation/Bone>
-#include <osgAnimation/Channel>
-#include <osgAnimation/RigGeometry>
-#include <osgAnimation/RigTransformSoftware>
-#include <osgAnimation/Skeleton>
-#include <osgAnimation/StackedQuaternionElement>
-#include <osgAnimation/StackedScaleElement>
-#include <osgAnimation/StackedTranslateElement>
-#include <osgAnimation/UpdateBone>
-#include <osgUtil/UpdateVisitor>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <string>
 #include <vector>
 
 using namespace ruv;
@@ -48,203 +33,28 @@ using namespace ruv::scene;
 
 namespace
 {
-const u32 kJoints = 60;
-const u32 kVertices = 5000;
-const u32 kWeights = 4;
-const u32 kKeys = 100;
-const f32 kFramesPerSecond = 25.f;
+const u32 kJoints = kvbench::kCharacterJoints;
+const u32 kVertices = kvbench::kCharacterVertices;
+const u32 kWeights = kvbench::kCharacterWeights;
+const u32 kKeys = kvbench::kCharacterKeys;
 //! The frame step of consecutive benchmark iterations: never a whole key apart.
 const f32 kStep = 0.37f;
 
-u32 parentOf(u32 j)
-{
-	return j == 0 ? 0 : (j - 1) / 3;
-}
-
-f32 wave(u32 j, u32 k, f32 phase)
-{
-	return std::sin(0.17f * (f32)k + 0.7f * (f32)j + phase);
-}
-
-//! The character: a three-way tree of joints, keyed tracks that never repeat a value,
-//! and vertices whose four weights differ from vertex to vertex.
-kvtest::SkinnedMeshDesc character()
-{
-	kvtest::SkinnedMeshDesc d;
-	d.updateNormals = true;
-	d.buffers.resize(1);
-	for (u32 v = 0; v < kVertices; ++v)
-	{
-		kvtest::SkinVertex sv;
-		sv.pos[0] = 0.3f * std::sin(0.011f * v);
-		sv.pos[1] = 0.002f * v;
-		sv.pos[2] = 0.3f * std::cos(0.013f * v);
-		sv.normal[0] = std::sin(0.011f * v);
-		sv.normal[1] = 0.f;
-		sv.normal[2] = std::cos(0.011f * v);
-		d.buffers[0].vertices.push_back(sv);
-	}
-	for (u32 j = 0; j < kJoints; ++j)
-	{
-		kvtest::SkinJointDesc& joint = d.joint("joint" + std::to_string(j), j == 0 ? -1 : (s32)parentOf(j));
-		core::matrix4 local;
-		local.setTranslation(core::vector3d<f32>(0.05f * (f32)(j % 3) - 0.05f, 0.1f, 0.f));
-		joint.setLocal(local);
-		for (u32 k = 0; k < kKeys; ++k)
-		{
-			const f32 frame = (f32)k;
-			joint.position(frame, 0.05f * (f32)(j % 3) - 0.05f + 0.01f * wave(j, k, 0.f), 0.1f, 0.01f * wave(j, k, 1.f));
-			core::quaternion q;
-			q.set(0.3f * wave(j, k, 2.f), 0.3f * wave(j, k, 3.f), 0.3f * wave(j, k, 4.f));
-			joint.rotation(frame, q);
-			const f32 s = 1.f + 0.05f * wave(j, k, 5.f);
-			joint.scale(frame, s, s, s);
-		}
-	}
-	for (u32 v = 0; v < kVertices; ++v)
-	{
-		const u32 first = (v * 7) % kJoints;
-		const f32 a = 0.4f + 0.05f * std::sin(0.05f * v);
-		const f32 shares[kWeights] = {a, 0.3f, 0.15f, 0.55f - a};
-		for (u32 w = 0; w < kWeights; ++w)
-			d.joints[(first + w * 13) % kJoints].weight(0, v, shares[w]);
-	}
-	return d;
-}
-
 CSkinnedMesh* buildOurs()
 {
-	CSkinnedMesh* m = kvtest::buildSkinnedMesh(character());
-	m->finalize();
-	return m;
+	return kvbench::buildCharacter(kvbench::character());
 }
 
-// ---- the osgAnimation rig ----
-
-osg::Quat osgQuat(const kvtest::SkinKey& k)
-{
-	// the mesh's rotation matrix is the transpose of osg's for the same quaternion
-	return osg::Quat(-k.v[0], -k.v[1], -k.v[2], k.v[3]);
-}
-
+//! The osgAnimation character, updated alone.
 struct OsgRig
 {
-	osg::ref_ptr<osg::Group> Root;
-	osg::ref_ptr<osgAnimation::RigGeometry> Rig;
-	osg::ref_ptr<osg::FrameStamp> Stamp;
-	osgUtil::UpdateVisitor Update;
+	kvbench::OsgCharacter Character;
+	kvbench::OsgUpdater Updater;
 
-	OsgRig(const kvtest::SkinnedMeshDesc& d, const CSkinnedMesh& ours)
-	{
-		Root = new osg::Group;
-		osg::ref_ptr<osgAnimation::Skeleton> skeleton = new osgAnimation::Skeleton;
-		skeleton->setDefaultUpdateCallback();
-		Root->addChild(skeleton);
-
-		osg::ref_ptr<osgAnimation::Animation> animation = new osgAnimation::Animation;
-		std::vector<osgAnimation::Bone*> bones;
-		for (u32 j = 0; j < d.joints.size(); ++j)
-		{
-			const kvtest::SkinJointDesc& jd = d.joints[j];
-			osgAnimation::Bone* bone = new osgAnimation::Bone(jd.name);
-			bone->setInvBindMatrixInSkeletonSpace(
-				osg::Matrix(ours.getAllJoints()[j]->GlobalInverseMatrix.pointer()));
-			osgAnimation::UpdateBone* update = new osgAnimation::UpdateBone(jd.name);
-			update->getStackedTransforms().push_back(new osgAnimation::StackedTranslateElement(
-				"translate", osg::Vec3(jd.local[12], jd.local[13], jd.local[14])));
-			update->getStackedTransforms().push_back(new osgAnimation::StackedQuaternionElement("quaternion"));
-			update->getStackedTransforms().push_back(new osgAnimation::StackedScaleElement("scale"));
-			bone->setUpdateCallback(update);
-			if (j == 0)
-				skeleton->addChild(bone);
-			else
-				bones[jd.parent]->addChild(bone);
-			bones.push_back(bone);
-
-			osgAnimation::Vec3LinearChannel* position = new osgAnimation::Vec3LinearChannel;
-			position->setName("translate");
-			position->setTargetName(jd.name);
-			osgAnimation::QuatSphericalLinearChannel* rotation = new osgAnimation::QuatSphericalLinearChannel;
-			rotation->setName("quaternion");
-			rotation->setTargetName(jd.name);
-			osgAnimation::Vec3LinearChannel* scale = new osgAnimation::Vec3LinearChannel;
-			scale->setName("scale");
-			scale->setTargetName(jd.name);
-			for (u32 k = 0; k < jd.positions.size(); ++k)
-			{
-				const f64 t = jd.positions[k].frame / kFramesPerSecond;
-				const f32* p = jd.positions[k].v;
-				position->getOrCreateSampler()->getOrCreateKeyframeContainer()->push_back(
-					osgAnimation::Vec3Keyframe(t, osg::Vec3(p[0], p[1], p[2])));
-				rotation->getOrCreateSampler()->getOrCreateKeyframeContainer()->push_back(
-					osgAnimation::QuatKeyframe(t, osgQuat(jd.rotations[k])));
-				const f32* s = jd.scales[k].v;
-				scale->getOrCreateSampler()->getOrCreateKeyframeContainer()->push_back(
-					osgAnimation::Vec3Keyframe(t, osg::Vec3(s[0], s[1], s[2])));
-			}
-			animation->addChannel(position);
-			animation->addChannel(rotation);
-			animation->addChannel(scale);
-		}
-		animation->setPlayMode(osgAnimation::Animation::LOOP);
-
-		osg::ref_ptr<osg::Geometry> source = new osg::Geometry;
-		osg::ref_ptr<osg::Vec3Array> positions = new osg::Vec3Array;
-		osg::ref_ptr<osg::Vec3Array> normals = new osg::Vec3Array;
-		for (const kvtest::SkinVertex& v : d.buffers[0].vertices)
-		{
-			positions->push_back(osg::Vec3(v.pos[0], v.pos[1], v.pos[2]));
-			normals->push_back(osg::Vec3(v.normal[0], v.normal[1], v.normal[2]));
-		}
-		source->setVertexArray(positions);
-		source->setNormalArray(normals, osg::Array::BIND_PER_VERTEX);
-		source->addPrimitiveSet(new osg::DrawArrays(GL_POINTS, 0, (GLsizei)positions->size()));
-
-		// the weights as the mesh holds them after finalisation, so both blend the same shares
-		osg::ref_ptr<osgAnimation::VertexInfluenceMap> influences = new osgAnimation::VertexInfluenceMap;
-		for (u32 j = 0; j < ours.getAllJoints().size(); ++j)
-		{
-			const ISkinnedMesh::SJoint* joint = ours.getAllJoints()[j];
-			osgAnimation::VertexInfluence& vi = (*influences)[joint->Name.c_str()];
-			vi.setName(joint->Name.c_str());
-			for (u32 w = 0; w < joint->Weights.size(); ++w)
-				vi.push_back(osgAnimation::VertexIndexWeight(joint->Weights[w].VertexIndex, joint->Weights[w].Strength));
-		}
-
-		Rig = new osgAnimation::RigGeometry;
-		Rig->setSourceGeometry(source);
-		Rig->copyFrom(*source);
-		Rig->setInfluenceMap(influences);
-		Rig->setRigTransformImplementation(new osgAnimation::RigTransformSoftware);
-		Rig->setUpdateCallback(new osgAnimation::UpdateRigGeometry);
-		Rig->setUseDisplayList(false);
-		Rig->setDataVariance(osg::Object::DYNAMIC);
-		osg::ref_ptr<osg::Geode> geode = new osg::Geode;
-		geode->addDrawable(Rig);
-		skeleton->addChild(geode);
-
-		osg::ref_ptr<osgAnimation::BasicAnimationManager> manager = new osgAnimation::BasicAnimationManager;
-		manager->registerAnimation(animation);
-		Root->setUpdateCallback(manager);
-		manager->playAnimation(animation);
-
-		Stamp = new osg::FrameStamp;
-		Update.setFrameStamp(Stamp);
-		frame(0.f);
-	}
-
-	void frame(f32 frame)
-	{
-		Stamp->setFrameNumber(Stamp->getFrameNumber() + 1);
-		Stamp->setSimulationTime(frame / kFramesPerSecond);
-		Update.reset();
-		Root->accept(Update);
-	}
-
-	osg::Vec3 position(u32 v) const
-	{
-		return (*static_cast<const osg::Vec3Array*>(Rig->getVertexArray()))[v];
-	}
+	explicit OsgRig(const CSkinnedMesh& ours) : Character(kvbench::character(), ours) { frame(0.f); }
+	void frame(f32 frame) { Updater.frame(Character.Root.get(), frame); }
+	osg::Vec3 position(u32 v) const { return Character.position(v); }
+	const osg::Array* vertices() const { return Character.Rig->getVertexArray(); }
 };
 
 // ---- the GLM sampler ----
@@ -376,13 +186,13 @@ void BM_FrameOurs(benchmark::State& state)
 void BM_FrameOsg(benchmark::State& state)
 {
 	CSkinnedMesh* ours = buildOurs();
-	OsgRig rig(character(), *ours);
+	OsgRig rig(*ours);
 	ours->drop();
 	u64 i = 0;
 	for (auto _ : state)
 	{
 		rig.frame(frameAt(i++));
-		benchmark::DoNotOptimize(rig.Rig->getVertexArray());
+		benchmark::DoNotOptimize(rig.vertices());
 	}
 	state.SetItemsProcessed(state.iterations() * kVertices);
 }
@@ -418,7 +228,7 @@ void BM_SampleGlm(benchmark::State& state)
 bool checkAgreement()
 {
 	CSkinnedMesh* ours = buildOurs();
-	OsgRig rig(character(), *ours);
+	OsgRig rig(*ours);
 	GlmCharacter g(*ours);
 	f32 vertexError = 0.f, matrixError = 0.f;
 	for (u32 i = 0; i < 40; ++i)
