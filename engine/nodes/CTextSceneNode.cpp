@@ -3,6 +3,7 @@
 #include "engine/gui/IGUIFont.h"
 #include "engine/scene/ISceneCollisionManager.h"
 #include "engine/scene/ISceneManager.h"
+#include "engine/video/IVideoDriver.h"
 
 namespace ruv
 {
@@ -38,7 +39,14 @@ void CTextSceneNode::render(void*)
 		return;
 	const core::position2d<s32> p = Coll->getScreenCoordinatesFrom3DPosition(getAbsolutePosition(),
 		SceneManager ? SceneManager->getActiveCamera() : nullptr);
+	// the GL driver draws screen-space images only inside a 2D pass, and the scene's
+	// transparent pass is a 3D one: without the bracket the glyphs land nowhere
+	video::IVideoDriver* driver = SceneManager ? SceneManager->getVideoDriver() : nullptr;
+	if (driver)
+		driver->beginScene2D();
 	Font->draw(Text.c_str(), core::rect<s32>(p.X, p.Y, p.X + 1, p.Y + 1), Color, true, true, nullptr);
+	if (driver)
+		driver->endScene2D();
 }
 
 } // namespace scene

@@ -395,6 +395,9 @@ void CCommonGLMaterialRenderer_2D_ALPHA::onSetMaterial(const SMaterial& m, const
 {
 	gl.Enable(GL_BLEND);
 	gl.BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+	// a two-texture material before (a light map) leaves unit 1 bound, which would
+	// tint every 2D image by its texture
+	Driver->disableTextures(1);
 	Driver->setTexture(0, m.getTexture(0));
 	Driver->setBasicRenderStates(m, last, reset);
 	const bool texAlpha = m.getFlag(EMF_2D_USE_TEXTURE_ALPHA);

@@ -290,6 +290,41 @@ TEST_F(NodesGLTest, BillboardTextDrawsEachGlyphFromItsTexture)
 namespace
 {
 
+//! A font whose every text is one square of 6 × 6 pixels centred where it is drawn.
+class CSquareFont : public CTestBitmapFont
+{
+public:
+	CSquareFont(gui::IGUISpriteBank* bank, video::IVideoDriver* driver) : CTestBitmapFont(bank), Driver(driver) {}
+	void draw(const wchar_t*, const core::rect<s32>& r, video::SColor color, bool, bool,
+		const core::rect<s32>*) override
+	{
+		const core::position2d<s32> c = r.topLeft;
+		Driver->draw2DRectangle(color, core::rect<s32>(c.X - 3, c.Y - 3, c.X + 3, c.Y + 3), nullptr);
+	}
+	video::IVideoDriver* Driver;
+};
+
+} // namespace
+
+TEST_F(NodesGLTest, TextNodeDrawsOnItsProjectedPointFromTheScenePass)
+{
+	gui::CGUISpriteBank* bank = new (EMH_DEFAULT) gui::CGUISpriteBank(nullptr);
+	CSquareFont* font = new CSquareFont(bank, Driver);
+	bank->drop();
+	Smgr->addCameraSceneNode(nullptr, core::vector3df(0, 0, -10), core::vector3df(0, 0, 0));
+	ISceneNode* n = Smgr->addTextSceneNode(font, L"A", video::SColor(255, 255, 255, 255), nullptr,
+		core::vector3df(2, 1, 0));
+	font->drop();
+	ASSERT_NE(n, nullptr);
+	frame();
+	expectNoGLError("text frame");
+	EXPECT_EQ(WHITE_PX, at(core::vector3df(2, 1, 0)));
+	EXPECT_EQ(BLACK_PX, at(core::vector3df(-2, -1, 0)));
+}
+
+namespace
+{
+
 class CPassRecordingLight : public CVolumeLightSceneNode
 {
 public:

@@ -311,5 +311,21 @@ TEST_F(GLDriverMaterialTest, Entering3DFrom2DSendsEveryStateAgain)
 	Driver->endScene();
 }
 
+TEST_F(GLDriverMaterialTest, TwoDImagesAfterALightMapAreNotTintedByItsSecondTexture)
+{
+	SMaterial lightmap = flatMaterial(EMT_LIGHTMAP);
+	lightmap.setTexture(0, Tex);
+	lightmap.setTexture(1, Tex2);
+	Driver->beginScene();
+	drawQuad(lightmap, 0, 0, 16, 16);
+	Driver->beginScene2D();
+	// grey at full alpha, through the texture-alpha 2D material
+	Driver->draw2DImage(Tex, core::position2d<s32>(20, 20), core::rect<s32>(0, 0, 4, 4), nullptr,
+		SColor(0xFFFFFFFF), true);
+	Driver->endScene2D();
+	EXPECT_TRUE(near(RGBA({128, 128, 128, 255}), topPixel(22, 22), 2)) << topPixel(22, 22);
+	Driver->endScene();
+}
+
 } // namespace
 } // namespace kvtest
