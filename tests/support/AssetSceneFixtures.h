@@ -6,6 +6,8 @@
 
 #include "tests/support/BdaeWriter.h"
 
+#include <utility>
+
 namespace kvtest
 {
 namespace assets
@@ -153,6 +155,30 @@ inline BdaeWriter showcase()
 	both.scope = "scope";
 	w.withScene({node("group", {BdaeWriter::Instance{1, "#cam"}, BdaeWriter::Instance{4, "#spot"}}, {board, packed}),
 		strip, both});
+	return w;
+}
+
+//! The palette with one quad "q" in node "n" under WHITE_LIT, lit by its own
+//! white emission and textured through image sequence "seq" of these files.
+inline BdaeWriter texturedQuad(std::vector<std::string> frames)
+{
+	BdaeWriter w = palette();
+	w.images = {{"seq", "", 1, std::move(frames)}};
+	BdaeWriter::Effect& fx = w.effects[WHITE_LIT];
+	fx.diffuse = BdaeWriter::Param();
+	fx.diffuse.kind = 1;
+	fx.diffuse.textures = {BdaeWriter::TextureEntry()};
+	fx.emission = color(0xFFFFFFFFu);
+	fx.images = {0};
+	fx.samplers = {0};
+	BdaeWriter::Geometry g = quad("q");
+	BdaeWriter::VertexSource uv;
+	uv.components = 2;
+	uv.values = {0, 0, 1, 0, 1, 1, 0, 1};
+	g.sources.push_back(uv);
+	g.meshBuffers[0].texCoord0 = 2;
+	w.geometries = {g};
+	w.withScene({node("n", {geometryInstance("#q", {WHITE_LIT})})});
 	return w;
 }
 

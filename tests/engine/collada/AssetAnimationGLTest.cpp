@@ -112,24 +112,7 @@ TEST_F(AssetAnimationGLTest, ImageListSwapsTheTextureOfAMesh)
 			rgb.insert(rgb.end(), {p.r, p.g, p.b});
 		writeFileBytes(Dir + "/" + p.name, writePng(2, 2, 2, rgb));
 	}
-	BdaeWriter w = assets::palette();
-	w.images = {{"seq", "", 1, {"red.png", "green.png", "blue.png"}}};
-	// lit by its own white emission, modulated by the texture
-	BdaeWriter::Effect& fx = w.effects[assets::WHITE_LIT];
-	fx.diffuse = BdaeWriter::Param();
-	fx.diffuse.kind = 1;
-	fx.diffuse.textures = {BdaeWriter::TextureEntry()};
-	fx.emission = assets::color(0xFFFFFFFFu);
-	fx.images = {0};
-	fx.samplers = {0};
-	BdaeWriter::Geometry g = assets::quad("q");
-	BdaeWriter::VertexSource uv;
-	uv.components = 2;
-	uv.values = {0, 0, 1, 0, 1, 1, 0, 1};
-	g.sources.push_back(uv);
-	g.meshBuffers[0].texCoord0 = 2;
-	w.geometries = {g};
-	w.withScene({assets::node("n", {assets::geometryInstance("#q", {assets::WHITE_LIT})})});
+	BdaeWriter w = assets::texturedQuad({"red.png", "green.png", "blue.png"});
 	CRootSceneNode* root = load(w);
 	ASSERT_TRUE(animate(root));
 	camera(core::vector3df(0, 0, -10));

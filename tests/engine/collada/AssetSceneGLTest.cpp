@@ -258,24 +258,7 @@ TEST_F(AssetSceneGLTest, TextureSwappedOnAMaterialsImageShowsInTheNextFrame)
 	for (int i = 0; i < 4; ++i)
 		red.insert(red.end(), {255, 0, 0});
 	writeFileBytes(Dir + "/red.png", writePng(2, 2, 2, red));
-	BdaeWriter w = assets::palette();
-	w.images = {{"seq", "", 1, {"red.png", "red.png"}}};
-	// white light of its own, modulated by the texture
-	BdaeWriter::Effect& fx = w.effects[assets::WHITE_LIT];
-	fx.diffuse = BdaeWriter::Param();
-	fx.diffuse.kind = 1;
-	fx.diffuse.textures = {BdaeWriter::TextureEntry()};
-	fx.emission = assets::color(0xFFFFFFFFu);
-	fx.images = {0};
-	fx.samplers = {0};
-	BdaeWriter::Geometry g = assets::quad("q");
-	BdaeWriter::VertexSource uv;
-	uv.components = 2;
-	uv.values = {0, 0, 1, 0, 1, 1, 0, 1};
-	g.sources.push_back(uv);
-	g.meshBuffers[0].texCoord0 = 2;
-	w.geometries = {g};
-	w.withScene({assets::node("n", {assets::geometryInstance("#q", {assets::WHITE_LIT})})});
+	BdaeWriter w = assets::texturedQuad({"red.png", "red.png"});
 	CRootSceneNode* root = load(w);
 	ASSERT_NE(nullptr, root);
 	ASSERT_EQ(1u, root->Images.size());
