@@ -839,64 +839,64 @@ const KMaterialColor& colorKind(u32 group, u32 component)
 
 // ---- handlers
 
+bool CAnimationTrackEx::keysOf(const CResImage& img, const SAnimation& a, SKeys& k, const void*& def) const
+{
+	if (!resolveKeys(img, a, 0, Kind.getKeyBytes(), k))
+		return false;
+	def = defaultValue(img, a, Kind.getDefaultBytes());
+	return true;
+}
+
 void CAnimationTrackEx::getKeyBasedValue(
 	const CResImage& img, const SAnimation& a, s32 key0, s32 key1, f32 fraction, void* out) const
 {
 	SKeys k;
-	if (resolveKeys(img, a, 0, Kind.getKeyBytes(), k) && key0 >= 0 && key1 >= 0 && key0 < k.Count && key1 < k.Count)
-		Kind.getKeyBasedValue(k, defaultValue(img, a, Kind.getDefaultBytes()), key0, key1, fraction, out);
+	const void* def;
+	if (keysOf(img, a, k, def) && k.holds(key0) && k.holds(key1))
+		Kind.getKeyBasedValue(k, def, key0, key1, fraction, out);
 }
 
 void CAnimationTrackEx::getKeyBasedValue(const CResImage& img, const SAnimation& a, s32 key, void* out) const
 {
 	SKeys k;
-	if (resolveKeys(img, a, 0, Kind.getKeyBytes(), k) && key >= 0 && key < k.Count)
-		Kind.getKeyBasedValue(k, defaultValue(img, a, Kind.getDefaultBytes()), key, out);
+	const void* def;
+	if (keysOf(img, a, k, def) && k.holds(key))
+		Kind.getKeyBasedValue(k, def, key, out);
 }
 
 void CAnimationTrackEx::applyKeyBasedValue(
 	const CResImage& img, const SAnimation& a, s32 key0, s32 key1, f32 fraction, void* target) const
 {
 	SKeys k;
-	if (resolveKeys(img, a, 0, Kind.getKeyBytes(), k) && key0 >= 0 && key1 >= 0 && key0 < k.Count && key1 < k.Count)
-		Kind.applyKeyBasedValue(k, defaultValue(img, a, Kind.getDefaultBytes()), key0, key1, fraction, target);
+	const void* def;
+	if (keysOf(img, a, k, def) && k.holds(key0) && k.holds(key1))
+		Kind.applyKeyBasedValue(k, def, key0, key1, fraction, target);
 }
 
 void CAnimationTrackEx::applyKeyBasedValue(const CResImage& img, const SAnimation& a, s32 key, void* target) const
 {
 	SKeys k;
-	if (resolveKeys(img, a, 0, Kind.getKeyBytes(), k) && key >= 0 && key < k.Count)
-		Kind.applyKeyBasedValue(k, defaultValue(img, a, Kind.getDefaultBytes()), key, target);
+	const void* def;
+	if (keysOf(img, a, k, def) && k.holds(key))
+		Kind.applyKeyBasedValue(k, def, key, target);
 }
 
 void CAnimationTrackEx::getValue(
 	const CResImage& img, const SAnimation& a, s32 time, void* out, s32& key, bool interpolate) const
 {
 	SKeys k;
-	if (!resolveKeys(img, a, 0, Kind.getKeyBytes(), k))
-		return;
-	const void* def = defaultValue(img, a, Kind.getDefaultBytes());
-	const SSample s = locate(k, time, interpolate);
-	if (s.Single)
-		Kind.getKeyBasedValue(k, def, s.Key0, out);
-	else
-		Kind.getKeyBasedValue(k, def, s.Key0, s.Key1, s.Fraction, out);
-	key = s.Key0;
+	const void* def;
+	if (keysOf(img, a, k, def))
+		getValueOfKeys(k, def, time, out, key, interpolate);
 }
 
 void CAnimationTrackEx::applyValue(
 	const CResImage& img, const SAnimation& a, s32 time, void* target, s32& key, bool interpolate) const
 {
 	SKeys k;
-	if (!resolveKeys(img, a, 0, Kind.getKeyBytes(), k))
-		return;
-	const void* def = defaultValue(img, a, Kind.getDefaultBytes());
-	const SSample s = locate(k, time, interpolate);
-	if (s.Single)
-		Kind.applyKeyBasedValue(k, def, s.Key0, target);
-	else
-		Kind.applyKeyBasedValue(k, def, s.Key0, s.Key1, s.Fraction, target);
-	key = s.Key0;
+	const void* def;
+	if (keysOf(img, a, k, def))
+		applyValueOfKeys(k, def, time, target, key, interpolate);
 }
 
 void CAnimationTrackEx::getValue(

@@ -30,6 +30,8 @@ struct SKeys
 	s32 Count;
 	const u8* Values;
 	u32 Interpolation;
+
+	bool holds(s32 key) const { return key >= 0 && key < Count; }
 };
 
 //! The keys of sampler `sampler` with keyBytes bytes of value per key; false
@@ -248,6 +250,10 @@ public:
 	}
 
 protected:
+	//! The animation's keys as this kind reads them, and its default block;
+	//! false when the keys do not fit the image.
+	bool keysOf(const collada::CResImage& img, const collada::SAnimation& a, SKeys& k, const void*& def) const;
+
 	const IValueKind& Kind;
 };
 
