@@ -48,18 +48,6 @@ public:
 	std::vector<SMade> Made;
 };
 
-std::string textureName(const video::ITexture* t)
-{
-	return t ? t->getName().c_str() : "(none)";
-}
-
-std::string lower(std::string text)
-{
-	for (char& c : text)
-		c = (char)std::tolower((unsigned char)c);
-	return text;
-}
-
 class CSMLoaderTest : public MeshFileTest
 {
 protected:

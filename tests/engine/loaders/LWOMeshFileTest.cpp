@@ -17,18 +17,6 @@ using namespace kvtest;
 namespace
 {
 
-std::string textureName(const video::ITexture* t)
-{
-	return t ? t->getName().c_str() : "(none)";
-}
-
-std::string lower(std::string text)
-{
-	for (char& c : text)
-		c = (char)std::tolower((unsigned char)c);
-	return text;
-}
-
 const std::vector<std::vector<float>> square = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
 
 class LWOMeshFileTest : public MeshFileTest

@@ -40,18 +40,6 @@ public:
 	std::vector<SMade> Made;
 };
 
-std::string lower(std::string text)
-{
-	for (char& c : text)
-		c = (char)std::tolower((unsigned char)c);
-	return text;
-}
-
-std::string textureName(const video::ITexture* t)
-{
-	return t ? t->getName().c_str() : "(none)";
-}
-
 std::string rgb(uint8_t r, uint8_t g, uint8_t b)
 {
 	return std::string({(char)r, (char)g, (char)b});

@@ -15,6 +15,8 @@
 
 using namespace ruv;
 using namespace ruv::scene;
+using kvtest::lower;
+using kvtest::textureName;
 using kvtest::OctLevel;
 
 namespace
@@ -72,19 +74,6 @@ protected:
 
 	COctDriver* Oct = nullptr;
 };
-
-std::string textureName(const video::ITexture* t)
-{
-	return t ? t->getName().c_str() : "(none)";
-}
-
-//! The texture cache keeps its names in lower case.
-std::string lower(std::string text)
-{
-	for (char& c : text)
-		c = (char)std::tolower((unsigned char)c);
-	return text;
-}
 
 } // namespace
 

@@ -19,18 +19,6 @@ using namespace kvtest;
 namespace
 {
 
-std::string textureName(const video::ITexture* t)
-{
-	return t ? t->getName().c_str() : "(none)";
-}
-
-std::string lower(std::string text)
-{
-	for (char& c : text)
-		c = (char)std::tolower((unsigned char)c);
-	return text;
-}
-
 //! Everything a buffer holds, as bytes, to compare two buffers.
 std::string contents(IMeshBuffer* b)
 {

@@ -12,10 +12,12 @@
 #include "engine/mesh/IMeshBuffer.h"
 #include "engine/scene/CSceneManager.h"
 #include "engine/scene/IMeshLoader.h"
+#include "engine/video/ITexture.h"
 #include "tests/engine/support/SceneTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -23,6 +25,20 @@
 
 namespace kvtest
 {
+
+//! A texture's name, "(none)" for no texture.
+inline std::string textureName(const ruv::video::ITexture* t)
+{
+	return t ? t->getName().c_str() : "(none)";
+}
+
+//! The text in lower case, as the texture cache keeps its names.
+inline std::string lower(std::string text)
+{
+	for (char& c : text)
+		c = (char)std::tolower((unsigned char)c);
+	return text;
+}
 
 //! A fresh folder under /tmp, removed with what it holds when the object goes.
 class TempFolder
