@@ -17,8 +17,8 @@
 #include "game/app/GameEngineFactory.h"
 #include "game/app/Tarn.h"
 #include "game/sound/SoundManagerOpenAL.h"
-#include "tests/support/ArchiveWriter.h"
-#include "tests/support/GameDataWriter.h"
+#include "tools/writers/ArchiveWriter.h"
+#include "tools/writers/GameDataWriter.h"
 
 #include <benchmark/benchmark.h>
 #include <valgrind/callgrind.h>

@@ -15,7 +15,7 @@
 #include "engine/mesh/SMesh.h"
 #include "engine/scene/ISceneNode.h"
 #include "engine/video/CNullDriver.h"
-#include "tests/support/BdaeWriter.h"
+#include "tools/writers/BdaeWriter.h"
 
 #include <assimp/Exporter.hpp>
 #include <assimp/Importer.hpp>

@@ -12,7 +12,7 @@
 #include "engine/mesh/IMeshBuffer.h"
 #include "engine/scene/CSceneManager.h"
 #include "engine/video/CNullDriver.h"
-#include "tests/support/MeshFileWriters/DmfWriter.h"
+#include "tools/writers/MeshFileWriters/DmfWriter.h"
 
 #include <benchmark/benchmark.h>
 #include <valgrind/callgrind.h>

@@ -11,7 +11,7 @@
 #include "game/io/FileManager.h"
 #include "game/state/StateAutomat.h"
 #include "game/text/StringMgr.h"
-#include "tests/support/GameDataWriter.h"
+#include "tools/writers/GameDataWriter.h"
 
 #include <benchmark/benchmark.h>
 #include <valgrind/callgrind.h>

@@ -12,8 +12,8 @@
 #include "engine/io/IWriteFile.h"
 
 #include "bench/support/RatioReporter.h"
-#include "tests/support/JpegWriter.h"
-#include "tests/support/PngWriter.h"
+#include "tools/writers/JpegWriter.h"
+#include "tools/writers/PngWriter.h"
 
 #include <benchmark/benchmark.h>
 

@@ -24,11 +24,11 @@
 #include "engine/mesh/IMeshBuffer.h"
 #include "engine/scene/CSceneManager.h"
 #include "engine/video/CNullDriver.h"
-#include "tests/support/MeshFileWriters/B3dWriter.h"
-#include "tests/support/MeshFileWriters/Md2Writer.h"
-#include "tests/support/MeshFileWriters/Md3Writer.h"
-#include "tests/support/MeshFileWriters/Ms3dWriter.h"
-#include "tests/support/MeshFileWriters/ThreeDSWriter.h"
+#include "tools/writers/MeshFileWriters/B3dWriter.h"
+#include "tools/writers/MeshFileWriters/Md2Writer.h"
+#include "tools/writers/MeshFileWriters/Md3Writer.h"
+#include "tools/writers/MeshFileWriters/Ms3dWriter.h"
+#include "tools/writers/MeshFileWriters/ThreeDSWriter.h"
 
 #include <assimp/Importer.hpp>
 #include <assimp/scene.h>

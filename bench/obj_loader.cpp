@@ -9,7 +9,7 @@
 #include "engine/mesh/IMeshBuffer.h"
 #include "engine/scene/CSceneManager.h"
 #include "engine/video/CNullDriver.h"
-#include "tests/support/ObjWriter.h"
+#include "tools/writers/ObjWriter.h"
 
 #include <assimp/Importer.hpp>
 #include <assimp/postprocess.h>

@@ -12,7 +12,7 @@
 #include "online/web/QuillonLeaderboard.h"
 #include "online/web/QuillonMessage.h"
 #include "online/web/QuillonUserFriend.h"
-#include "tests/support/OnlineReplyWriter.h"
+#include "tools/writers/OnlineReplyWriter.h"
 
 #include <benchmark/benchmark.h>
 

@@ -4,7 +4,7 @@
 #include "bench/support/RatioReporter.h"
 #include "bench/support/TextContent.h"
 #include "game/io/FileStream.h"
-#include "tests/support/GameDataWriter.h"
+#include "tools/writers/GameDataWriter.h"
 
 #include <benchmark/benchmark.h>
 #include <lzma.h>

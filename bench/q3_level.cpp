@@ -18,9 +18,9 @@
 #include "engine/scene/ISceneNode.h"
 #include "engine/scene/CSceneManager.h"
 #include "engine/video/CNullDriver.h"
-#include "tests/support/ArchiveWriter.h"
-#include "tests/support/MeshFileWriters/BspWriter.h"
-#include "tests/support/MeshFileWriters/ShaderScriptWriter.h"
+#include "tools/writers/ArchiveWriter.h"
+#include "tools/writers/MeshFileWriters/BspWriter.h"
+#include "tools/writers/MeshFileWriters/ShaderScriptWriter.h"
 
 #include <assimp/Importer.hpp>
 #include <assimp/scene.h>

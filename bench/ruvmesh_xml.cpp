@@ -15,7 +15,7 @@
 #include "engine/scene/CSceneManager.h"
 #include "engine/video/CNullDriver.h"
 #include "engine/video/S3DVertex.h"
-#include "tests/support/MeshXmlWriter.h"
+#include "tools/writers/MeshXmlWriter.h"
 
 #include <benchmark/benchmark.h>
 #include <pugixml.hpp>

@@ -5,7 +5,7 @@
 #include "bench/support/RatioReporter.h"
 #include "online/xml/Rss.h"
 #include "online/xml/SlimXml.h"
-#include "tests/support/RssWriter.h"
+#include "tools/writers/RssWriter.h"
 
 #include <benchmark/benchmark.h>
 #include <expat.h>

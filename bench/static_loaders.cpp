@@ -22,11 +22,11 @@
 #include "engine/mesh/IMeshBuffer.h"
 #include "engine/scene/CSceneManager.h"
 #include "engine/video/CNullDriver.h"
-#include "tests/support/MeshFileWriters/CsmWriter.h"
-#include "tests/support/MeshFileWriters/LmtsWriter.h"
-#include "tests/support/MeshFileWriters/LwoWriter.h"
-#include "tests/support/MeshFileWriters/My3dWriter.h"
-#include "tests/support/MeshFileWriters/OgreWriter.h"
+#include "tools/writers/MeshFileWriters/CsmWriter.h"
+#include "tools/writers/MeshFileWriters/LmtsWriter.h"
+#include "tools/writers/MeshFileWriters/LwoWriter.h"
+#include "tools/writers/MeshFileWriters/My3dWriter.h"
+#include "tools/writers/MeshFileWriters/OgreWriter.h"
 
 #include <assimp/Importer.hpp>
 #include <assimp/scene.h>

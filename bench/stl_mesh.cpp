@@ -9,7 +9,7 @@
 #include "engine/loaders/CSTLMeshWriter.h"
 #include "engine/mesh/IAnimatedMesh.h"
 #include "engine/mesh/IMeshBuffer.h"
-#include "tests/support/StlWriter.h"
+#include "tools/writers/StlWriter.h"
 
 #include <admesh/stl.h>
 #include <assimp/Importer.hpp>

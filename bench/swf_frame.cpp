@@ -15,7 +15,7 @@
 #include "swf/playback/root.h"
 #include "swf/render/mesh.h"
 #include "swf/render/render_handler.h"
-#include "tests/support/SwfWriter.h"
+#include "tools/writers/SwfWriter.h"
 
 #include <benchmark/benchmark.h>
 #include <cairo.h>

@@ -15,8 +15,8 @@
 #include "swf/io/vq_file.h"
 #include "swf/movie/movie_def_impl.h"
 #include "swf/playback/player.h"
-#include "tests/support/PngWriter.h"
-#include "tests/support/SwfWriter.h"
+#include "tools/writers/PngWriter.h"
+#include "tools/writers/SwfWriter.h"
 
 #include <benchmark/benchmark.h>
 #include <png.h>

@@ -22,7 +22,7 @@
 #include "engine/scene/ICameraSceneNode.h"
 #include "engine/video/CNullDriver.h"
 #include "engine/video/SLight.h"
-#include "tests/support/HeightMapWriter.h"
+#include "tools/writers/HeightMapWriter.h"
 
 #include <benchmark/benchmark.h>
 

@@ -23,7 +23,7 @@
 #include "swf/text/font.h"
 #include "swf/text/glyph_provider.h"
 #include "swf/text/text_character_def.h"
-#include "tests/support/BitmapFontWriter.h"
+#include "tools/writers/BitmapFontWriter.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H

@@ -9,7 +9,7 @@
 #include "community/graphics/CVidoGraphicsGL.h"
 #include "community/graphics/CVidoStream.h"
 #include "platform/gl/GLContext.h"
-#include "tests/support/VidoResourceWriter.h"
+#include "tools/writers/VidoResourceWriter.h"
 
 #include <benchmark/benchmark.h>
 

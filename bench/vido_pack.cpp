@@ -6,8 +6,8 @@
 #include "community/graphics/CVidoResourceManager.h"
 #include "community/graphics/CVidoStream.h"
 #include "bench/support/RatioReporter.h"
-#include "tests/support/ArchiveWriter.h"
-#include "tests/support/VidoResourceWriter.h"
+#include "tools/writers/ArchiveWriter.h"
+#include "tools/writers/VidoResourceWriter.h"
 
 // minizip's include folder also holds a zip.h, so libzip's is named by its path
 #include </usr/include/zip.h>

@@ -9,7 +9,7 @@
 #include "engine/mesh/IMeshBuffer.h"
 #include "engine/scene/CSceneManager.h"
 #include "engine/video/CNullDriver.h"
-#include "tests/support/MeshFileWriters/XWriter.h"
+#include "tools/writers/MeshFileWriters/XWriter.h"
 
 #include <assimp/Importer.hpp>
 #include <assimp/scene.h>

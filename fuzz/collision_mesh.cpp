@@ -1,6 +1,6 @@
 // Decodes a compact collision case (one mesh buffer in any layout, index and primitive
 // type, the node's placement, a box, a ray and an ellipsoid move; see
-// tests/support/CollisionMeshWriter.h) and runs every selector over it, a meta selector
+// tools/writers/CollisionMeshWriter.h) and runs every selector over it, a meta selector
 // over them all, their three queries at capacities 0, small, negative and full, the
 // nearest ray hit, the ellipsoid sliding and the mesh ray test. Aborts when a query
 // reports more triangles than its capacity or a negative count; the arrays are sized

@@ -12,7 +12,7 @@
 #include "swf/playback/sprite_instance.h"
 #include "swf/script/as_environment.h"
 #include "swf/script/do_action.h"
-#include "tests/support/SwfWriter.h"
+#include "tools/writers/SwfWriter.h"
 
 #include <benchmark/benchmark.h>
 #include <duktape.h>

@@ -5,7 +5,7 @@
 // compressed movie of about 2 MB (400 sprites, 20,000 place tags, 200
 // lossless bitmaps).
 
-#include "tests/support/SwfWriter.h"
+#include "tools/writers/SwfWriter.h"
 
 #include <cstdint>
 #include <string>

@@ -2,7 +2,7 @@
 // folder over a generated content folder, headless, until SIGTERM.
 
 #include "tests/fixtures/e2e/AppContent.h"
-#include "tests/support/ArchiveWriter.h"
+#include "tools/writers/ArchiveWriter.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/GLTest.h"
 

@@ -33,7 +33,7 @@
 #include "platform/gl/GLContext.h"
 #include "platform/pdk/PDL.h"
 #include "tests/fixtures/e2e/SceneContent.h"
-#include "tests/support/ArchiveWriter.h"
+#include "tools/writers/ArchiveWriter.h"
 #include "tests/support/GLTest.h"
 
 #include <gtest/gtest.h>

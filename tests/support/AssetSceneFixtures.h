@@ -4,7 +4,7 @@
 // Small asset-file descriptions that scene tests, fuzz seeds and benchmarks
 // share: a palette of flat materials, square geometries and nodes.
 
-#include "tests/support/BdaeWriter.h"
+#include "tools/writers/BdaeWriter.h"
 
 #include <utility>
 

@@ -1,6 +1,6 @@
 #include "tests/support/ChildProcess.h"
 
-#include "tests/support/ArchiveWriter.h"
+#include "tools/writers/ArchiveWriter.h"
 
 #include <chrono>
 #include <csignal>

@@ -1,7 +1,7 @@
 #include "tests/support/SwfFixtures.h"
 
-#include "tests/support/PngWriter.h"
-#include "tests/support/SwfWriter.h"
+#include "tools/writers/PngWriter.h"
+#include "tools/writers/SwfWriter.h"
 
 #include <cstdint>
 

@@ -2,8 +2,8 @@
 
 #include "community/graphics/CVidoStream.h"
 #include "tests/community/support/VidoGLTest.h"
-#include "tests/support/PngWriter.h"
-#include "tests/support/VidoResourceWriter.h"
+#include "tools/writers/PngWriter.h"
+#include "tools/writers/VidoResourceWriter.h"
 
 #include <GLES/gl.h>
 #include <SDL/SDL.h>

@@ -2,7 +2,7 @@
 
 #include "community/graphics/CGLImage.h"
 #include "tests/community/support/VidoGLTest.h"
-#include "tests/support/VidoResourceWriter.h"
+#include "tools/writers/VidoResourceWriter.h"
 
 #include <GLES/gl.h>
 

@@ -1,7 +1,7 @@
 #include "community/graphics/CVidoImage.h"
 
 #include "community/graphics/CVidoStream.h"
-#include "tests/support/VidoResourceWriter.h"
+#include "tools/writers/VidoResourceWriter.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "community/graphics/CVidoResourceManager.h"
 #include "community/graphics/CVidoStream.h"
 #include "tests/community/support/VidoTestFiles.h"
-#include "tests/support/VidoResourceWriter.h"
+#include "tools/writers/VidoResourceWriter.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "community/graphics/CVidoResFile.h"
 #include "community/graphics/CVidoResourceManager.h"
 #include "tests/community/support/VidoTestFiles.h"
-#include "tests/support/VidoResourceWriter.h"
+#include "tools/writers/VidoResourceWriter.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 #include "community/graphics/CGLImage.h"
 #include "community/graphics/CVidoStream.h"
-#include "tests/support/VidoResourceWriter.h"
+#include "tools/writers/VidoResourceWriter.h"
 
 namespace kvtest
 {

@@ -1,6 +1,6 @@
 #include "tests/community/support/VidoTestFiles.h"
 
-#include "tests/support/ArchiveWriter.h"
+#include "tools/writers/ArchiveWriter.h"
 
 #include <unistd.h>
 

@@ -8,7 +8,7 @@
 #include "engine/scene/ISceneNodeAnimatorFactory.h"
 #include "engine/xml/CAttributes.h"
 #include "tests/engine/support/SoftwareTextureDriver.h"
-#include "tests/support/ArchiveWriter.h"
+#include "tools/writers/ArchiveWriter.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include "engine/collada/CSceneNodeAnimatorSet.h"
 #include "tests/engine/support/AssetGLTest.h"
 #include "tests/support/AssetAnimationFixtures.h"
-#include "tests/support/PngWriter.h"
+#include "tools/writers/PngWriter.h"
 
 using namespace ruv;
 using namespace ruv::collada;

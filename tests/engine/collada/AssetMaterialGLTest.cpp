@@ -7,10 +7,10 @@
 #include "engine/video/SVezirariCreationParameters.h"
 #include "engine/video/gl/COpenGLESDriver.h"
 
-#include "tests/support/ArchiveWriter.h"
-#include "tests/support/BdaeWriter.h"
+#include "tools/writers/ArchiveWriter.h"
+#include "tools/writers/BdaeWriter.h"
 #include "tests/support/GLTest.h"
-#include "tests/support/PngWriter.h"
+#include "tools/writers/PngWriter.h"
 
 #include <unistd.h>
 

@@ -7,7 +7,7 @@
 #include "tests/engine/support/AssetGLTest.h"
 #include "tests/support/AssetAnimationFixtures.h"
 #include "tests/support/AssetParticleFixtures.h"
-#include "tests/support/PngWriter.h"
+#include "tools/writers/PngWriter.h"
 
 #include <algorithm>
 #include <cstring>

@@ -12,9 +12,9 @@
 #include "engine/scene/ICameraSceneNode.h"
 #include "engine/video/CProcessBufferHeap.h"
 #include "engine/video/gl/GLFunctions.h"
-#include "tests/support/ArchiveWriter.h"
+#include "tools/writers/ArchiveWriter.h"
 #include "tests/support/AssetSceneFixtures.h"
-#include "tests/support/PngWriter.h"
+#include "tools/writers/PngWriter.h"
 #include "tests/engine/support/SceneTestSupport.h"
 #include "tests/engine/support/AssetGLTest.h"
 

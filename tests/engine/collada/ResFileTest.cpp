@@ -1,6 +1,6 @@
 #include "engine/collada/ResFile.h"
 
-#include "tests/support/BdaeWriter.h"
+#include "tools/writers/BdaeWriter.h"
 
 #include <gtest/gtest.h>
 

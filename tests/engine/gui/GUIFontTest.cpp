@@ -2,7 +2,7 @@
 
 #include "engine/gui/CGUIFont.h"
 #include "engine/gui/IGUISpriteBank.h"
-#include "tests/support/FontWriter.h"
+#include "tools/writers/FontWriter.h"
 
 #include <cstring>
 #include <fstream>

@@ -2,8 +2,8 @@
 
 #include "tests/engine/image/ImageTestUtil.h"
 #include "tests/engine/support/CapturingLogger.h"
-#include "tests/support/JpegWriter.h"
-#include "tests/support/PngWriter.h"
+#include "tools/writers/JpegWriter.h"
+#include "tools/writers/PngWriter.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "engine/io/CPakReader.h"
 #include "engine/io/IReadFile.h"
-#include "tests/support/ArchiveWriter.h"
+#include "tools/writers/ArchiveWriter.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 #include "engine/io/CMemoryReadFile.h"
 #include "engine/io/IReadFile.h"
 #include "engine/io/IWriteFile.h"
-#include "tests/support/ArchiveWriter.h"
+#include "tools/writers/ArchiveWriter.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "engine/io/CZipReader.h"
 #include "engine/io/IReadFile.h"
-#include "tests/support/ArchiveWriter.h"
+#include "tools/writers/ArchiveWriter.h"
 #include "tests/engine/support/CapturingLogger.h"
 
 #include <gtest/gtest.h>

@@ -9,8 +9,8 @@
 #include "engine/xml/IAttributes.h"
 #include "tests/engine/support/MeshFileFixture.h"
 #include "tests/engine/support/SoftwareTextureDriver.h"
-#include "tests/support/MeshFileWriters/DmfWriter.h"
-#include "tests/support/PngWriter.h"
+#include "tools/writers/MeshFileWriters/DmfWriter.h"
+#include "tools/writers/PngWriter.h"
 
 using namespace ruv;
 using namespace ruv::scene;

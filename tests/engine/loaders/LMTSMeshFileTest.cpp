@@ -5,8 +5,8 @@
 #include "tests/engine/support/CapturingLogger.h"
 #include "tests/engine/support/MeshFileFixture.h"
 #include "tests/engine/support/SoftwareTextureDriver.h"
-#include "tests/support/MeshFileWriters/LmtsWriter.h"
-#include "tests/support/TgaWriter.h"
+#include "tools/writers/MeshFileWriters/LmtsWriter.h"
+#include "tools/writers/TgaWriter.h"
 
 #include <cctype>
 

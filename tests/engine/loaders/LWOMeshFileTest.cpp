@@ -4,8 +4,8 @@
 #include "tests/engine/support/CapturingLogger.h"
 #include "tests/engine/support/MeshFileFixture.h"
 #include "tests/engine/support/SoftwareTextureDriver.h"
-#include "tests/support/MeshFileWriters/LwoWriter.h"
-#include "tests/support/TgaWriter.h"
+#include "tools/writers/MeshFileWriters/LwoWriter.h"
+#include "tools/writers/TgaWriter.h"
 
 #include <cctype>
 #include <sys/stat.h>

@@ -9,14 +9,14 @@
 #include "engine/scene/CSceneManager.h"
 #include "engine/video/IVideoDriver.h"
 #include "tests/engine/support/SceneGLTest.h"
-#include "tests/support/MeshFileWriters/CsmWriter.h"
-#include "tests/support/MeshFileWriters/LmtsWriter.h"
-#include "tests/support/MeshFileWriters/LwoWriter.h"
+#include "tools/writers/MeshFileWriters/CsmWriter.h"
+#include "tools/writers/MeshFileWriters/LmtsWriter.h"
+#include "tools/writers/MeshFileWriters/LwoWriter.h"
 #include "engine/loaders/CLWOMeshFileLoader.h"
-#include "tests/support/MeshFileWriters/My3dWriter.h"
-#include "tests/support/MeshFileWriters/OgreWriter.h"
+#include "tools/writers/MeshFileWriters/My3dWriter.h"
+#include "tools/writers/MeshFileWriters/OgreWriter.h"
 #include "engine/xml/IAttributes.h"
-#include "tests/support/TgaWriter.h"
+#include "tools/writers/TgaWriter.h"
 
 using namespace ruv;
 using namespace ruv::scene;

@@ -4,7 +4,7 @@
 #include "engine/loaders/CMD2MeshFileLoader.h"
 #include "tests/engine/support/CapturingLogger.h"
 #include "tests/engine/support/MeshFileFixture.h"
-#include "tests/support/MeshFileWriters/Md2Writer.h"
+#include "tools/writers/MeshFileWriters/Md2Writer.h"
 
 using namespace ruv;
 using namespace ruv::scene;

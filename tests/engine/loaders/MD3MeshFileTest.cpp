@@ -4,7 +4,7 @@
 #include "engine/loaders/CMD3MeshFileLoader.h"
 #include "tests/engine/support/CapturingLogger.h"
 #include "tests/engine/support/MeshFileFixture.h"
-#include "tests/support/MeshFileWriters/Md3Writer.h"
+#include "tools/writers/MeshFileWriters/Md3Writer.h"
 
 using namespace ruv;
 using namespace ruv::scene;

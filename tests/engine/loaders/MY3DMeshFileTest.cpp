@@ -7,9 +7,9 @@
 #include "tests/engine/support/CapturingLogger.h"
 #include "tests/engine/support/MeshFileFixture.h"
 #include "tests/engine/support/SoftwareTextureDriver.h"
-#include "tests/support/MeshFileWriters/My3dWriter.h"
-#include "tests/support/MeshFileWriters/ThreeDSWriter.h"
-#include "tests/support/TgaWriter.h"
+#include "tools/writers/MeshFileWriters/My3dWriter.h"
+#include "tools/writers/MeshFileWriters/ThreeDSWriter.h"
+#include "tools/writers/TgaWriter.h"
 
 #include <sys/stat.h>
 

@@ -11,13 +11,13 @@
 #include "tests/engine/support/MeshFileFixture.h"
 #include "tests/engine/support/SceneGLTest.h"
 #include "engine/loaders/CAnimatedMeshMD3.h"
-#include "tests/support/MeshFileWriters/Md2Writer.h"
-#include "tests/support/MeshFileWriters/Md3Writer.h"
-#include "tests/support/MeshFileWriters/B3dWriter.h"
-#include "tests/support/MeshFileWriters/Ms3dWriter.h"
-#include "tests/support/MeshFileWriters/OctWriter.h"
-#include "tests/support/MeshFileWriters/ThreeDSWriter.h"
-#include "tests/support/PngWriter.h"
+#include "tools/writers/MeshFileWriters/Md2Writer.h"
+#include "tools/writers/MeshFileWriters/Md3Writer.h"
+#include "tools/writers/MeshFileWriters/B3dWriter.h"
+#include "tools/writers/MeshFileWriters/Ms3dWriter.h"
+#include "tools/writers/MeshFileWriters/OctWriter.h"
+#include "tools/writers/MeshFileWriters/ThreeDSWriter.h"
+#include "tools/writers/PngWriter.h"
 
 #include <cmath>
 

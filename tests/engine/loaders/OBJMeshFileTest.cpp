@@ -7,8 +7,8 @@
 #include "engine/xml/IAttributes.h"
 #include "tests/engine/support/MeshFileFixture.h"
 #include "tests/engine/support/SoftwareTextureDriver.h"
-#include "tests/support/ObjWriter.h"
-#include "tests/support/PngWriter.h"
+#include "tools/writers/ObjWriter.h"
+#include "tools/writers/PngWriter.h"
 
 #include <cmath>
 

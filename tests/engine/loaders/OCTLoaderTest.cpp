@@ -7,8 +7,8 @@
 #include "tests/engine/support/CapturingLogger.h"
 #include "tests/engine/support/MeshFileFixture.h"
 #include "tests/engine/support/SoftwareTextureDriver.h"
-#include "tests/support/MeshFileWriters/OctWriter.h"
-#include "tests/support/PngWriter.h"
+#include "tools/writers/MeshFileWriters/OctWriter.h"
+#include "tools/writers/PngWriter.h"
 
 #include <cctype>
 #include <sys/stat.h>

@@ -5,7 +5,7 @@
 #include "engine/video/ITexture.h"
 #include "tests/engine/support/CapturingLogger.h"
 #include "tests/engine/support/Q3LevelFixture.h"
-#include "tests/support/ArchiveWriter.h"
+#include "tools/writers/ArchiveWriter.h"
 
 using namespace ruv;
 using namespace ruv::scene;

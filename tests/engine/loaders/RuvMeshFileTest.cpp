@@ -9,7 +9,7 @@
 #include "engine/video/SMaterial.h"
 #include "tests/engine/support/CapturingLogger.h"
 #include "tests/engine/support/MeshFileFixture.h"
-#include "tests/support/MeshXmlWriter.h"
+#include "tools/writers/MeshXmlWriter.h"
 
 #include <cmath>
 #include <limits>

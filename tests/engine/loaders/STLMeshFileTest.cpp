@@ -9,7 +9,7 @@
 #include "engine/scene/IMeshWriter.h"
 #include "tests/engine/support/CapturingLogger.h"
 #include "tests/engine/support/MeshFileFixture.h"
-#include "tests/support/StlWriter.h"
+#include "tools/writers/StlWriter.h"
 
 using namespace ruv;
 using namespace ruv::scene;

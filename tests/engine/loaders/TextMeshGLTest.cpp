@@ -11,9 +11,9 @@
 #include "engine/video/gl/COpenGLESDriver.h"
 #include "tests/engine/support/MeshFileFixture.h"
 #include "tests/engine/support/SceneGLTest.h"
-#include "tests/support/ObjWriter.h"
-#include "tests/support/PngWriter.h"
-#include "tests/support/StlWriter.h"
+#include "tools/writers/ObjWriter.h"
+#include "tools/writers/PngWriter.h"
+#include "tools/writers/StlWriter.h"
 
 #include <GLES/gl.h>
 

@@ -6,8 +6,8 @@
 #include "tests/engine/support/CapturingLogger.h"
 #include "tests/engine/support/MeshFileFixture.h"
 #include "tests/engine/support/SoftwareTextureDriver.h"
-#include "tests/support/MeshFileWriters/ThreeDSWriter.h"
-#include "tests/support/PngWriter.h"
+#include "tools/writers/MeshFileWriters/ThreeDSWriter.h"
+#include "tools/writers/PngWriter.h"
 
 #include <cctype>
 

@@ -7,9 +7,9 @@
 #include "engine/scene/CSceneManager.h"
 #include "tests/engine/support/MeshFileFixture.h"
 #include "tests/engine/support/SceneGLTest.h"
-#include "tests/support/MeshFileWriters/DmfWriter.h"
-#include "tests/support/MeshFileWriters/XWriter.h"
-#include "tests/support/PngWriter.h"
+#include "tools/writers/MeshFileWriters/DmfWriter.h"
+#include "tools/writers/MeshFileWriters/XWriter.h"
+#include "tools/writers/PngWriter.h"
 
 #include <string>
 

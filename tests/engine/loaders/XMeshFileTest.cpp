@@ -10,8 +10,8 @@
 #include "tests/engine/support/CapturingLogger.h"
 #include "tests/engine/support/MeshFileFixture.h"
 #include "tests/engine/support/SoftwareTextureDriver.h"
-#include "tests/support/MeshFileWriters/XWriter.h"
-#include "tests/support/PngWriter.h"
+#include "tools/writers/MeshFileWriters/XWriter.h"
+#include "tools/writers/PngWriter.h"
 
 using namespace ruv;
 using namespace ruv::scene;

@@ -10,7 +10,7 @@
 #include "engine/skinned/CAnimatedMeshSceneNode.h"
 #include "engine/xml/CAttributes.h"
 #include "tests/engine/support/SceneTestSupport.h"
-#include "tests/support/SceneFileWriter.h"
+#include "tools/writers/SceneFileWriter.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@
 #include "engine/xml/CAttributes.h"
 #include "tests/engine/support/CapturingLogger.h"
 #include "tests/engine/support/SceneTestSupport.h"
-#include "tests/support/HeightMapWriter.h"
+#include "tools/writers/HeightMapWriter.h"
 
 #include <gtest/gtest.h>
 

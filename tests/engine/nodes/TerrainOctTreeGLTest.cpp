@@ -10,7 +10,7 @@
 #include "engine/scene/IMeshSceneNode.h"
 #include "engine/video/SLight.h"
 #include "tests/engine/video/gl/GLDriverFixture.h"
-#include "tests/support/HeightMapWriter.h"
+#include "tools/writers/HeightMapWriter.h"
 
 #include <cmath>
 #include <set>

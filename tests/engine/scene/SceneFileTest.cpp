@@ -11,8 +11,8 @@
 #include "engine/xml/IAttributes.h"
 #include "tests/engine/support/CapturingLogger.h"
 #include "tests/engine/support/SceneTestSupport.h"
-#include "tests/support/ArchiveWriter.h"
-#include "tests/support/SceneFileWriter.h"
+#include "tools/writers/ArchiveWriter.h"
+#include "tools/writers/SceneFileWriter.h"
 
 #include <gtest/gtest.h>
 

@@ -17,8 +17,8 @@
 #include "tests/engine/support/CapturingLogger.h"
 #include "tests/engine/support/SceneTestSupport.h"
 #include "tests/engine/support/SkinnedMeshBuilder.h"
-#include "tests/support/MeshFileWriters/Md2Writer.h"
-#include "tests/support/MeshFileWriters/Md3Writer.h"
+#include "tools/writers/MeshFileWriters/Md2Writer.h"
+#include "tools/writers/MeshFileWriters/Md3Writer.h"
 
 #include <gtest/gtest.h>
 

@@ -11,8 +11,8 @@
 #include "engine/scene/ICameraSceneNode.h"
 #include "tests/engine/support/SceneTestSupport.h"
 #include "tests/engine/video/gl/GLDriverFixture.h"
-#include "tests/support/ArchiveWriter.h"
-#include "tests/support/BdaeWriter.h"
+#include "tools/writers/ArchiveWriter.h"
+#include "tools/writers/BdaeWriter.h"
 
 #include <unistd.h>
 

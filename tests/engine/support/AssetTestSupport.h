@@ -8,9 +8,9 @@
 #include "engine/io/CFileSystem.h"
 #include "engine/io/IReadFile.h"
 #include "tests/engine/support/SoftwareTextureDriver.h"
-#include "tests/support/ArchiveWriter.h"
-#include "tests/support/BdaeWriter.h"
-#include "tests/support/PngWriter.h"
+#include "tools/writers/ArchiveWriter.h"
+#include "tools/writers/BdaeWriter.h"
+#include "tools/writers/PngWriter.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 
 // Mesh buffers of every vertex layout, index type and primitive type for the collision
 // tests, and the decoder of the compact case description that
-// tests/support/CollisionMeshWriter.h writes (shared with the collision fuzz target).
+// tools/writers/CollisionMeshWriter.h writes (shared with the collision fuzz target).
 
 #include "engine/core/ruvByteReader.h"
 #include "engine/mesh/IMeshBuffer.h"

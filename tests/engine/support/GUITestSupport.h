@@ -16,7 +16,7 @@
 #include "engine/widgets/GUIWidgets.h"
 #include "tests/engine/support/CapturingLogger.h"
 #include "tests/engine/support/SoftwareTextureDriver.h"
-#include "tests/support/ArchiveWriter.h"
+#include "tools/writers/ArchiveWriter.h"
 
 #include <gtest/gtest.h>
 

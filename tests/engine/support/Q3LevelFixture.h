@@ -8,9 +8,9 @@
 #include "engine/loaders/CQ3LevelMesh.h"
 #include "tests/engine/support/MeshFileFixture.h"
 #include "tests/engine/support/SoftwareTextureDriver.h"
-#include "tests/support/MeshFileWriters/BspWriter.h"
-#include "tests/support/MeshFileWriters/ShaderScriptWriter.h"
-#include "tests/support/TgaWriter.h"
+#include "tools/writers/MeshFileWriters/BspWriter.h"
+#include "tools/writers/MeshFileWriters/ShaderScriptWriter.h"
+#include "tools/writers/TgaWriter.h"
 
 #include <sys/stat.h>
 #include <unistd.h>

@@ -6,7 +6,7 @@
 
 #include "tests/engine/video/TestTexture.h"
 #include "tests/engine/video/gl/NativeTextureBuilder.h"
-#include "tests/support/ArchiveWriter.h"
+#include "tools/writers/ArchiveWriter.h"
 #include "tests/engine/support/CapturingLogger.h"
 
 #include <gtest/gtest.h>

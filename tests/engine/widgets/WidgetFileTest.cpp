@@ -5,7 +5,7 @@
 #include "engine/gui/IGUIElementFactory.h"
 #include "engine/io/IReadFile.h"
 #include "engine/xml/IAttributes.h"
-#include "tests/support/GUIFileWriter.h"
+#include "tools/writers/GUIFileWriter.h"
 
 #include <fstream>
 #include <sstream>

@@ -4,7 +4,7 @@
 #include "engine/xml/IAttributes.h"
 #include "engine/xml/IXMLReader.h"
 #include "engine/xml/IXMLWriter.h"
-#include "tests/support/ArchiveWriter.h"
+#include "tools/writers/ArchiveWriter.h"
 
 #include <gtest/gtest.h>
 

@@ -24,10 +24,10 @@
 #include "platform/cin/CIN.h"
 #include "platform/gl/GLContext.h"
 #include "platform/pdk/PDL.h"
-#include "tests/support/ArchiveWriter.h"
+#include "tools/writers/ArchiveWriter.h"
 #include "tests/support/GLTest.h"
-#include "tests/support/GameDataWriter.h"
-#include "tests/support/TgaWriter.h"
+#include "tools/writers/GameDataWriter.h"
+#include "tools/writers/TgaWriter.h"
 
 #include <gtest/gtest.h>
 

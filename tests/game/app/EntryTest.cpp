@@ -1,6 +1,6 @@
-#include "tests/support/ArchiveWriter.h"
+#include "tools/writers/ArchiveWriter.h"
 #include "tests/support/ChildProcess.h"
-#include "tests/support/GameDataWriter.h"
+#include "tools/writers/GameDataWriter.h"
 #include "tests/support/GLTest.h"
 
 #include <gtest/gtest.h>

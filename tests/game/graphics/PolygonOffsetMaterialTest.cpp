@@ -8,7 +8,7 @@
 #include "engine/video/SVezirariCreationParameters.h"
 #include "engine/video/gl/COpenGLESDriver.h"
 #include "engine/video/gl/GLFunctions.h"
-#include "tests/support/BdaeWriter.h"
+#include "tools/writers/BdaeWriter.h"
 #include "tests/support/GLTest.h"
 
 #include <GLES/gl.h>

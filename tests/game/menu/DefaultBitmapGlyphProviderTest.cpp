@@ -2,7 +2,7 @@
 #include "game/menu/default_bitmap_glyph_provider.h"
 #include "swf/render/bitmap_info.h"
 #include "swf/text/glyph_provider.h"
-#include "tests/support/BitmapFontWriter.h"
+#include "tools/writers/BitmapFontWriter.h"
 
 #include <gtest/gtest.h>
 

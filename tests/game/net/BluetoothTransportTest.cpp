@@ -1,7 +1,7 @@
 #include "game/net/CRiruPreBluetooth.h"
 #include "game/net/DeviceDetails.h"
 #include "game/net/NetworkThread.h"
-#include "tests/support/MpDatagramWriter.h"
+#include "tools/writers/MpDatagramWriter.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "game/net/CLobbyMessage.h"
 #include "game/net/SimpleDataPacket.h"
-#include "tests/support/LobbyFrameWriter.h"
+#include "tools/writers/LobbyFrameWriter.h"
 
 #include <gtest/gtest.h>
 

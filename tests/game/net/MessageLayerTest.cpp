@@ -1,6 +1,6 @@
 #include "game/net/DeviceDetails.h"
 #include "tests/game/support/NetTest.h"
-#include "tests/support/MpDatagramWriter.h"
+#include "tools/writers/MpDatagramWriter.h"
 
 #include <gtest/gtest.h>
 

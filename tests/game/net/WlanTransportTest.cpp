@@ -1,7 +1,7 @@
 #include "game/net/CWlanRiruPre.h"
 #include "game/net/DeviceDetails.h"
 #include "tests/game/support/NetTest.h"
-#include "tests/support/MpDatagramWriter.h"
+#include "tools/writers/MpDatagramWriter.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "game/sound/AdpcmDecoder.h"
 #include "game/sound/CSoundDecoderADPCM.h"
 #include "game/sound/CSoundDecoderMSWAV.h"
-#include "tests/support/ArchiveWriter.h"
+#include "tools/writers/ArchiveWriter.h"
 
 #include <gtest/gtest.h>
 #include <sndfile.h>

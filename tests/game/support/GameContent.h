@@ -10,8 +10,8 @@
 #include "game/io/FileManager.h"
 #include "game/io/FileStream.h"
 #include "game/memory/Logger.h"
-#include "tests/support/ArchiveWriter.h"
-#include "tests/support/GameDataWriter.h"
+#include "tools/writers/ArchiveWriter.h"
+#include "tools/writers/GameDataWriter.h"
 
 #include <gtest/gtest.h>
 

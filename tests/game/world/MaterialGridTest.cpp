@@ -2,7 +2,7 @@
 
 #include "game/io/BufferStream.h"
 #include "tests/game/support/GameContent.h"
-#include "tests/support/GridResourceWriter.h"
+#include "tools/writers/GridResourceWriter.h"
 
 #include <gtest/gtest.h>
 

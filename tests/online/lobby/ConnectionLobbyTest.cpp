@@ -8,7 +8,7 @@
 #include "online/lobby/DataPacketLobby.h"
 #include "online/net/CRiruSocket.h"
 #include "online/net/QuillonSocket.h"
-#include "tests/support/LobbyFrameWriter.h"
+#include "tools/writers/LobbyFrameWriter.h"
 #include "tests/support/LobbyTestServer.h"
 
 #include <chrono>

@@ -9,9 +9,9 @@
 #include "online/lobby/QuillonMPBaseObserver.h"
 #include "online/lobby/QuillonMPLobby.h"
 #include "online/web/QuillonUserFriend.h"
-#include "tests/support/LobbyFrameWriter.h"
+#include "tools/writers/LobbyFrameWriter.h"
 #include "tests/support/LobbyTestServer.h"
-#include "tests/support/OnlineReplyWriter.h"
+#include "tools/writers/OnlineReplyWriter.h"
 
 #include <chrono>
 #include <cstdio>

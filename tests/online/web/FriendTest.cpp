@@ -1,6 +1,6 @@
 #include "online/web/QuillonUserFriend.h"
 #include "tests/online/support/ComponentRig.h"
-#include "tests/support/OnlineReplyWriter.h"
+#include "tools/writers/OnlineReplyWriter.h"
 
 #include <functional>
 #include <string>

@@ -3,7 +3,7 @@
 // the leaderboard belongs to the game's build only
 #if !QUILLON_VIDO
 #include "online/web/QuillonLeaderboard.h"
-#include "tests/support/OnlineReplyWriter.h"
+#include "tools/writers/OnlineReplyWriter.h"
 
 #include <cstring>
 #include <functional>

@@ -1,6 +1,6 @@
 #include "online/web/QuillonMessage.h"
 #include "tests/online/support/ComponentRig.h"
-#include "tests/support/OnlineReplyWriter.h"
+#include "tools/writers/OnlineReplyWriter.h"
 
 #include <cstdlib>
 #include <ctime>

@@ -1,11 +1,11 @@
 #include "online/port/QuillonDebug.h"
 #include "online/web/QuillonUser.h"
 #include "tests/online/support/ComponentRig.h"
-#include "tests/support/OnlineReplyWriter.h"
+#include "tools/writers/OnlineReplyWriter.h"
 
 #if !QUILLON_VIDO
 #include "online/xml/Rss.h"
-#include "tests/support/RssWriter.h"
+#include "tools/writers/RssWriter.h"
 #endif
 
 #include <functional>

@@ -2,7 +2,7 @@
 #include "online/xml/SlimText.h"
 #include "online/xml/SlimXml.h"
 #include "tests/online/support/OnlineTest.h"
-#include "tests/support/RssWriter.h"
+#include "tools/writers/RssWriter.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include "swf/playback/root.h"
 #include "swf/script/as_function.h"
 #include "tests/support/SwfFixtures.h"
-#include "tests/support/SwfWriter.h"
+#include "tools/writers/SwfWriter.h"
 #include "tests/swf/support/ScriptExpr.h"
 #include "tests/swf/support/ScriptTestSupport.h"
 

@@ -1,7 +1,7 @@
 #include "swf/base/vq_string.h"
 #include "swf/io/stream.h"
 #include "swf/io/vq_file.h"
-#include "tests/support/SwfWriter.h"
+#include "tools/writers/SwfWriter.h"
 
 #include <gtest/gtest.h>
 

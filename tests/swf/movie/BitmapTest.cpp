@@ -11,8 +11,8 @@
 #include "swf/movie/movie_def_impl.h"
 #include "swf/render/bitmap_info.h"
 #include "swf/render/render_handler.h"
-#include "tests/support/PngWriter.h"
-#include "tests/support/SwfWriter.h"
+#include "tools/writers/PngWriter.h"
+#include "tools/writers/SwfWriter.h"
 #include "tests/swf/support/MovieTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -6,7 +6,7 @@
 #include "swf/playback/sprite_instance.h"
 #include "swf/render/render_handler.h"
 #include "swf/script/as_function.h"
-#include "tests/support/SwfWriter.h"
+#include "tools/writers/SwfWriter.h"
 #include "tests/swf/support/MovieTestSupport.h"
 
 #include <gtest/gtest.h>

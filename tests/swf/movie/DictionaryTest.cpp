@@ -6,7 +6,7 @@
 #include "swf/script/as_function.h"
 #include "swf/script/execute_tag.h"
 #include "swf/text/font.h"
-#include "tests/support/SwfWriter.h"
+#include "tools/writers/SwfWriter.h"
 #include "tests/swf/support/MovieTestSupport.h"
 
 #include <gtest/gtest.h>

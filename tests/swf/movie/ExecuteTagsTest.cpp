@@ -5,7 +5,7 @@
 #include "swf/script/as_function.h"
 #include "swf/script/do_action.h"
 #include "swf/script/swf_event.h"
-#include "tests/support/SwfWriter.h"
+#include "tools/writers/SwfWriter.h"
 #include "tests/swf/support/MovieTestSupport.h"
 
 #include <gtest/gtest.h>

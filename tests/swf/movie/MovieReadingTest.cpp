@@ -5,7 +5,7 @@
 #include "swf/movie/tag_loaders.h"
 #include "swf/playback/root.h"
 #include "tests/support/SwfFixtures.h"
-#include "tests/support/SwfWriter.h"
+#include "tools/writers/SwfWriter.h"
 #include "tests/swf/support/MovieTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 #include "swf/io/vq_file.h"
 #include "swf/movie/movie_def_impl.h"
 #include "swf/movie/sound.h"
-#include "tests/support/SwfWriter.h"
+#include "tools/writers/SwfWriter.h"
 #include "tests/swf/support/MovieTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -5,7 +5,7 @@
 #include "swf/playback/sprite_instance.h"
 #include "swf/script/execute_tag.h"
 #include "tests/support/SwfFixtures.h"
-#include "tests/support/SwfWriter.h"
+#include "tools/writers/SwfWriter.h"
 #include "tests/swf/support/MovieTestSupport.h"
 
 #include <gtest/gtest.h>

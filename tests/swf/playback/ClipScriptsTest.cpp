@@ -2,7 +2,7 @@
 // the actions that copy, remove and drag clips, in movies played frame by frame.
 #include "swf/playback/root.h"
 #include "swf/playback/sprite_instance.h"
-#include "tests/support/SwfWriter.h"
+#include "tools/writers/SwfWriter.h"
 #include "tests/swf/support/ScriptTestSupport.h"
 
 #include <gtest/gtest.h>

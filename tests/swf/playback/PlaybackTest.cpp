@@ -4,7 +4,7 @@
 #include "swf/playback/root.h"
 #include "swf/playback/sprite_instance.h"
 #include "swf/script/as_object.h"
-#include "tests/support/SwfWriter.h"
+#include "tools/writers/SwfWriter.h"
 #include "tests/swf/support/MovieTestSupport.h"
 
 #include <gtest/gtest.h>

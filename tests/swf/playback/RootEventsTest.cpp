@@ -2,7 +2,7 @@
 #include "swf/playback/player.h"
 #include "swf/playback/root.h"
 #include "swf/playback/sprite_instance.h"
-#include "tests/support/SwfWriter.h"
+#include "tools/writers/SwfWriter.h"
 #include "tests/swf/support/MovieTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "swf/playback/button_character_instance.h"
 #include "swf/playback/sprite_instance.h"
 #include "swf/script/as_environment.h"
-#include "tests/support/SwfWriter.h"
+#include "tools/writers/SwfWriter.h"
 #include "tests/swf/support/SwfGLTest.h"
 
 using namespace kvtest;

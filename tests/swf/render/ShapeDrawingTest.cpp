@@ -2,7 +2,7 @@
 #include "swf/playback/sprite_instance.h"
 #include "swf/render/bitmap_info.h"
 #include "swf/render/render_handler.h"
-#include "tests/support/SwfWriter.h"
+#include "tools/writers/SwfWriter.h"
 #include "tests/swf/support/SwfGLTest.h"
 
 using namespace kvtest;

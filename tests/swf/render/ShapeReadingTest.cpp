@@ -3,7 +3,7 @@
 #include "swf/render/canvas.h"
 #include "swf/render/render_handler.h"
 #include "swf/render/shape_character_def.h"
-#include "tests/support/SwfWriter.h"
+#include "tools/writers/SwfWriter.h"
 #include "tests/swf/support/MovieTestSupport.h"
 
 #include <gtest/gtest.h>

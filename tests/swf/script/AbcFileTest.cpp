@@ -1,6 +1,6 @@
 #include "swf/script/abc_def.h"
 #include "swf/script/as_3_function.h"
-#include "tests/support/AbcWriter.h"
+#include "tools/writers/AbcWriter.h"
 #include "tests/swf/support/AbcTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -2,8 +2,8 @@
 #include "swf/playback/root.h"
 #include "swf/script/abc_def.h"
 #include "swf/script/as_3_function.h"
-#include "tests/support/AbcWriter.h"
-#include "tests/support/SwfWriter.h"
+#include "tools/writers/AbcWriter.h"
+#include "tools/writers/SwfWriter.h"
 #include "tests/swf/support/AbcTestSupport.h"
 
 #include <gtest/gtest.h>

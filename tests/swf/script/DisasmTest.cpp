@@ -1,8 +1,8 @@
 #include "swf/io/membuf.h"
 #include "swf/script/abc_def.h"
 #include "swf/script/disasm.h"
-#include "tests/support/AbcWriter.h"
-#include "tests/support/SwfWriter.h"
+#include "tools/writers/AbcWriter.h"
+#include "tools/writers/SwfWriter.h"
 #include "tests/swf/support/AbcTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "swf/playback/player.h"
 #include "swf/script/as_function.h"
 #include "swf/script/as_object.h"
-#include "tests/support/SwfWriter.h"
+#include "tools/writers/SwfWriter.h"
 #include "tests/swf/support/ScriptTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 #include "swf/script/action_buffer.h"
 #include "swf/script/as_function.h"
 #include "swf/script/as_object.h"
-#include "tests/support/SwfWriter.h"
+#include "tools/writers/SwfWriter.h"
 #include "tests/swf/support/ScriptTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "swf/playback/root.h"
 #include "swf/playback/sprite_instance.h"
-#include "tests/support/SwfWriter.h"
+#include "tools/writers/SwfWriter.h"
 #include "tests/swf/support/ScriptTestSupport.h"
 
 #include <gtest/gtest.h>

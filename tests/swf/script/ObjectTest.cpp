@@ -3,7 +3,7 @@
 #include "swf/script/as_object.h"
 #include "swf/script/listener.h"
 #include "swf/script/swf_event.h"
-#include "tests/support/SwfWriter.h"
+#include "tools/writers/SwfWriter.h"
 #include "tests/swf/support/ScriptTestSupport.h"
 
 #include <gtest/gtest.h>

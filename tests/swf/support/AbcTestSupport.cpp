@@ -2,7 +2,7 @@
 
 #include "swf/io/stream.h"
 #include "swf/io/vq_file.h"
-#include "tests/support/SwfWriter.h"
+#include "tools/writers/SwfWriter.h"
 
 namespace kvtest
 {

@@ -4,7 +4,7 @@
 // Script fragments for tests of the built-ins: each expression pushes one
 // value, each statement leaves the stack as it found it. They join with +.
 
-#include "tests/support/SwfWriter.h"
+#include "tools/writers/SwfWriter.h"
 
 #include <string>
 #include <vector>

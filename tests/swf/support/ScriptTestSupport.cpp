@@ -1,6 +1,6 @@
 #include "tests/swf/support/ScriptTestSupport.h"
 
-#include "tests/support/SwfWriter.h"
+#include "tools/writers/SwfWriter.h"
 
 namespace kvtest
 {

@@ -4,7 +4,7 @@
 #include "engine/video/gl/COpenGLESDriver.h"
 #include "swf/movie/movie_def_impl.h"
 #include "swf/render/render_handler.h"
-#include "tests/support/SwfWriter.h"
+#include "tools/writers/SwfWriter.h"
 
 #include <GLES/gl.h>
 

@@ -1,6 +1,6 @@
 #include "tests/swf/support/ToolRun.h"
 
-#include "tests/support/ArchiveWriter.h"
+#include "tools/writers/ArchiveWriter.h"
 
 #include <chrono>
 #include <csignal>

@@ -4,7 +4,7 @@
 #include "swf/text/bitmap_glyph_provider.h"
 #include "swf/text/edit_text_character.h"
 #include "swf/text/font.h"
-#include "tests/support/BitmapFontWriter.h"
+#include "tools/writers/BitmapFontWriter.h"
 #include "tests/swf/support/MovieTestSupport.h"
 #include "tests/swf/support/StdioFileFunctions.h"
 #include "tests/swf/support/TextTestSupport.h"

@@ -7,7 +7,7 @@
 #include "swf/text/edit_text_character.h"
 #include "swf/text/font.h"
 #include "swf/text/html_reader.h"
-#include "tests/support/SwfWriter.h"
+#include "tools/writers/SwfWriter.h"
 #include "tests/swf/support/MovieTestSupport.h"
 #include "tests/swf/support/TextTestSupport.h"
 

@@ -1,7 +1,7 @@
 #include "swf/movie/movie_def_impl.h"
 #include "swf/render/shape_character_def.h"
 #include "swf/text/font.h"
-#include "tests/support/SwfWriter.h"
+#include "tools/writers/SwfWriter.h"
 #include "tests/swf/support/MovieTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 #include "swf/playback/root.h"
 #include "swf/text/font.h"
 #include "swf/text/text_character_def.h"
-#include "tests/support/SwfWriter.h"
+#include "tools/writers/SwfWriter.h"
 #include "tests/swf/support/MovieTestSupport.h"
 #include "tests/swf/support/TextTestSupport.h"
 

@@ -1,7 +1,7 @@
 #include "swf/playback/sprite_instance.h"
 #include "swf/text/edit_text_character.h"
 #include "swf/text/font.h"
-#include "tests/support/SwfWriter.h"
+#include "tools/writers/SwfWriter.h"
 #include "tests/swf/support/ScriptTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 #include "swf/playback/sprite_instance.h"
 #include "swf/text/edit_text_character.h"
 #include "swf/text/glyph_provider.h"
-#include "tests/support/SwfWriter.h"
+#include "tools/writers/SwfWriter.h"
 #include "tests/swf/support/StdioFileFunctions.h"
 #include "tests/swf/support/SwfGLTest.h"
 #include "tests/swf/support/TextTestSupport.h"

@@ -2,8 +2,8 @@
 #include "swf/movie/bitmap_character.h"
 #include "swf/movie/movie_def_impl.h"
 #include "swf/render/bitmap_info.h"
-#include "tests/support/ArchiveWriter.h"
-#include "tests/support/SwfWriter.h"
+#include "tools/writers/ArchiveWriter.h"
+#include "tools/writers/SwfWriter.h"
 #include "tests/swf/support/MovieTestSupport.h"
 #include "tests/swf/support/ToolRun.h"
 

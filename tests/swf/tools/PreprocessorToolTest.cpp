@@ -1,8 +1,8 @@
 #include "swf/movie/movie_def_impl.h"
 #include "swf/playback/player.h"
 #include "swf/render/shape_character_def.h"
-#include "tests/support/ArchiveWriter.h"
-#include "tests/support/SwfWriter.h"
+#include "tools/writers/ArchiveWriter.h"
+#include "tools/writers/SwfWriter.h"
 #include "tests/swf/support/SwfGLTest.h"
 #include "tests/swf/support/ToolRun.h"
 

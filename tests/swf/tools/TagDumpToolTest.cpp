@@ -1,5 +1,5 @@
-#include "tests/support/ArchiveWriter.h"
-#include "tests/support/SwfWriter.h"
+#include "tools/writers/ArchiveWriter.h"
+#include "tools/writers/SwfWriter.h"
 #include "tests/swf/support/ToolRun.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 #include "swf/io/stream.h"
 #include "swf/io/vq_file.h"
 #include "swf/types/vqswf_types.h"
-#include "tests/support/SwfWriter.h"
+#include "tools/writers/SwfWriter.h"
 
 #include <gtest/gtest.h>
 
