@@ -66,6 +66,14 @@ public:
 	//! Only the area the pointer is mapped through.
 	void set_display_bounds(int x0, int y0, int width, int height);
 	void get_display_viewport(int* x0, int* y0, int* width, int* height) const;
+	//! The area the pointer is mapped through.
+	void get_display_bounds(int* x0, int* y0, int* width, int* height) const
+	{
+		*x0 = m_bounds_x0;
+		*y0 = m_bounds_y0;
+		*width = m_bounds_width;
+		*height = m_bounds_height;
+	}
 
 	int get_current_frame() const;
 	void goto_frame(int frame);

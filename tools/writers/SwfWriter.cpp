@@ -170,10 +170,10 @@ std::string zlibCompress(const std::string& data)
 }
 
 std::string swfMovie(const std::string& tags, bool compressed, int version, int frame_count, unsigned rate_8_8,
-                     int64_t length_override)
+                     int64_t length_override, int width, int height)
 {
 	SwfBits body;
-	body.rect(0, 6400, 0, 4800).u16(rate_8_8).u16(static_cast<unsigned>(frame_count)).raw(tags);
+	body.rect(0, width * 20, 0, height * 20).u16(rate_8_8).u16(static_cast<unsigned>(frame_count)).raw(tags);
 	const std::string rest = body.bytes();
 	const uint32_t length =
 	    length_override >= 0 ? static_cast<uint32_t>(length_override) : static_cast<uint32_t>(8 + rest.size());

@@ -55,10 +55,11 @@ int signedBits(int32_t value);
 std::string swfTag(int type, const std::string& body, bool force_long = false);
 
 //! A movie: the 8-byte header ("FWS", or "CWS" with the rest zlib-compressed),
-//! the frame rectangle, rate (8.8), frame count, then the given tag bytes. The
-//! length field holds the uncompressed size unless length_override >= 0.
+//! the frame rectangle (width by height pixels), rate (8.8), frame count, then
+//! the given tag bytes. The length field holds the uncompressed size unless
+//! length_override >= 0.
 std::string swfMovie(const std::string& tags, bool compressed, int version = 8, int frame_count = 1,
-                     unsigned rate_8_8 = 0x1E00, int64_t length_override = -1);
+                     unsigned rate_8_8 = 0x1E00, int64_t length_override = -1, int width = 320, int height = 240);
 
 //! zlib's compress of data.
 std::string zlibCompress(const std::string& data);
@@ -417,6 +418,124 @@ private:
 //! DoAction (12) of the actions; DoInitAction (59) for a sprite id.
 std::string swfDoAction(const std::string& actions);
 std::string swfDoInitAction(int sprite_id, const std::string& actions);
+
+//! A menu movie as the game's menu layer reads it: pages (clips of the main
+//! timeline, "menu_..." or a fixed name) with the animations "show", "hide",
+//! "focus_in" and "focus_out"; buttons (sprites named with "btn") with the
+//! seven animations "focus_in", "focus_out", "pressed", "released",
+//! "clicked", "activated" and "disabled", each shown in its own colour; text
+//! fields in a device font, with an "ID" member when given; script members
+//! and "on_clicked" functions set by the main timeline's first frame; and a
+//! "flush_text" marker. Every animation ends stopped on its last frame, and
+//! a clip rests, stopped, on its first two frames.
+struct SwfMenuText
+{
+	std::string name;
+	int x = 0, y = 0, width = 200, height = 30;
+	std::string text;
+	bool html = false;
+	//! The "ID" member (a localisation key); none when empty.
+	std::string id;
+	//! Pixels.
+	int fontHeight = 20;
+	SwfColor color{255, 255, 255, 255};
+};
+
+struct SwfMenuButton
+{
+	std::string name;
+	//! Pixels, in the page.
+	int x = 0, y = 0, width = 120, height = 40;
+	//! At rest, and after "focus_out" and "activated".
+	SwfColor color{40, 40, 200, 255};
+	//! "focus_in".
+	SwfColor focus{40, 200, 200, 255};
+	//! "pressed", "released" and "clicked".
+	SwfColor pressed{200, 40, 40, 255};
+	//! "disabled".
+	SwfColor disabled{100, 100, 100, 255};
+	//! Frames of each animation, at least 2.
+	int animationFrames = 3;
+	//! Without them the click is reported at the release.
+	bool releaseAnimations = true;
+	//! The script command that "on_clicked" sends ("FSCommand:" GetURL), none when empty.
+	std::string command;
+	std::string argument;
+	//! Action records (no end code) that "on_clicked" runs before the command.
+	std::string actions;
+	//! A text field "lbl" over the button, when text or textId is given.
+	std::string text;
+	std::string textId;
+	SwfColor textColor{255, 255, 255, 255};
+};
+
+//! A clip with one stopped frame per label (a face picture, say).
+struct SwfMenuClip
+{
+	std::string name;
+	int x = 0, y = 0;
+	std::vector<std::string> labels;
+};
+
+struct SwfMenuPage
+{
+	std::string name;
+	int x = 0, y = 0;
+	//! A rectangle behind the page's content when its alpha is not 0.
+	SwfColor background{0, 0, 0, 0};
+	int backgroundWidth = 480, backgroundHeight = 320;
+	std::vector<SwfMenuButton> buttons;
+	std::vector<SwfMenuText> texts;
+	std::vector<SwfMenuClip> clips;
+	int animationFrames = 3;
+	//! The labelled animations the page has (a page without one shows or hides at once).
+	std::vector<std::string> animations = {"show", "hide", "focus_in", "focus_out"};
+};
+
+//! A script member set by the main timeline's first frame: a dotted path of
+//! instance names from the main timeline, a name, and a number or a text.
+struct SwfMenuMember
+{
+	std::string path;
+	std::string name;
+	bool isNumber = false;
+	double number = 0;
+	std::string text;
+};
+
+struct SwfMenuMovie
+{
+	int width = 480, height = 320;
+	SwfColor background{0, 0, 0, 255};
+	int frameRate = 30;
+	//! The device font of every text field.
+	std::string fontName = "Arial";
+	std::vector<SwfMenuPage> pages;
+	std::vector<SwfMenuMember> members;
+	//! A "flush_text" marker clip above the pages.
+	bool flushText = false;
+	//! Action records (no end code) of the main timeline's first frame.
+	std::string rootActions;
+	//! Definition tags written before the pages' (a bitmap, say).
+	std::string extraTags;
+	bool compressed = false;
+
+	std::string build() const;
+
+	//! The pages the HUD and the front end register by name.
+	//! "DIALOG": the text field "text_dialog", the face clip "mc_dialog".
+	static SwfMenuPage dialogPage(const std::vector<std::string>& faces);
+	//! "ACHIEVEMENTS": the text field "text_achievments".
+	static SwfMenuPage trophyPage();
+	static SwfMenuPage soundsPage();
+	//! "keyboard": the field "inputRiruPre"; the page's geometry and
+	//! text-control members go to members.
+	static SwfMenuPage keyboardPage();
+	//! The members of the "keyboard" page: "xPosition", "yPosition",
+	//! "largeur", "hauteur" and "textControl".
+	static std::vector<SwfMenuMember> keyboardMembers(double x, double y, double width, double height,
+	                                                  const std::string& textControl);
+};
 
 } // namespace kvtest
 

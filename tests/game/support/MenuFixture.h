@@ -1,0 +1,177 @@
+#ifndef KV_TESTS_GAME_SUPPORT_MENUFIXTURE_H_INCLUDED
+#define KV_TESTS_GAME_SUPPORT_MENUFIXTURE_H_INCLUDED
+
+// A content folder with a menu movie at 3151 and its fonts, the menu manager
+// that loads it, and fingers on the application's touch screen. The GL form
+// runs the game's own OpenGL ES device (SDL dummy video, headless context) so
+// that the manager draws through the real driver and pixels can be read back.
+
+#include "engine/device/DeviceGLContext.h"
+#include "engine/device/VezirariDevice.h"
+#include "engine/video/EDriverTypes.h"
+#include "game/app/GameEngineFactory.h"
+#include "game/hud/MenuManager.h"
+#include "game/input/TouchScreenRiruPre.h"
+#include "game/menu/MenuBase.h"
+#include "game/menu/MenuFX.h"
+#include "platform/gl/GLContext.h"
+#include "swf/playback/character.h"
+#include "tests/game/support/GameContent.h"
+#include "tests/support/GLTest.h"
+#include "tools/writers/SwfWriter.h"
+
+#include <GLES/gl.h>
+
+#include <string>
+#include <vector>
+
+namespace kvtest
+{
+
+//! A button of the test menus: 120 by 40 pixels at (x, y) of its page.
+inline SwfMenuButton menuButton(const std::string& name, int x, int y, const std::string& command = std::string(),
+                                const std::string& argument = std::string())
+{
+	SwfMenuButton b;
+	b.name = name;
+	b.x = x;
+	b.y = y;
+	b.command = command;
+	b.argument = argument;
+	return b;
+}
+
+//! Two pages: "menu_main" with "btn_play" (pushes "menu_options"), "btn_quit"
+//! level with it and "btn_options" below it, and the text "title" ("TITLE");
+//! "menu_options" with "btn_back" (pops) at the same place as "btn_play".
+inline SwfMenuMovie frontMenu()
+{
+	SwfMenuMovie m;
+	SwfMenuPage main;
+	main.name = "menu_main";
+	main.buttons = {menuButton("btn_play", 40, 40, "PushMenu", "menu_options"), menuButton("btn_quit", 300, 40),
+	                menuButton("btn_options", 60, 200)};
+	SwfMenuText title;
+	title.name = "title";
+	title.x = 40;
+	title.y = 120;
+	title.text = "Title";
+	title.id = "TITLE";
+	main.texts.push_back(title);
+	SwfMenuPage options;
+	options.name = "menu_options";
+	options.buttons = {menuButton("btn_back", 40, 40, "PopMenu")};
+	m.pages = {main, options};
+	return m;
+}
+
+class MenuFixture : public GameContent
+{
+protected:
+	void TearDown() override
+	{
+		delete Menus;
+		Menus = nullptr;
+		GameContent::TearDown();
+	}
+
+	//! Writes the movie with the menus' resources (and the table's own entries
+	//! first), and loads it into a new menu manager.
+	void start(const SwfMenuMovie& menu, ResourceTableWriter table = ResourceTableWriter())
+	{
+		writeMenuResources(table, menu.build());
+		startTable(table);
+		Menus = new MenuManager();
+		Menus->LoadSWF(MenuMovieId);
+	}
+
+	MenuFX& movie() const { return *Menus->GetMenuFX(); }
+	vqswf::character* clip(const char* path) const { return movie().Find(path, movie().GetFlashRoot()); }
+
+	//! Menu updates of one movie frame each (the writer's movies run at 30 a second).
+	void frames(int count)
+	{
+		for (int i = 0; i < count; ++i)
+			Menus->Update(34);
+	}
+
+	//! A finger going down, or up, at landscape pixels; the touch screen takes
+	//! it at the next frame's touch update, as the frame loop does.
+	void finger(short x, short y, bool down, long id = 1)
+	{
+		if (down)
+			App->touchBegan(x, y, id);
+		else
+			App->touchEnded(x, y, id);
+		Now += 34;
+		App->GetTouchScreen()->update(Now);
+	}
+
+	//! A tap: down for one frame, up, then frames enough for a click animation.
+	void tap(short x, short y, int framesAfter = 6)
+	{
+		finger(x, y, true);
+		frames(1);
+		finger(x, y, false);
+		frames(1 + framesAfter);
+	}
+
+	MenuManager* Menus = nullptr;
+	int Now = 1000;
+};
+
+//! The same on the game's OpenGL ES device, portrait 320 by 480 as the phone's
+//! screen; the menus draw turned into its 480 by 320 landscape.
+class MenuGLFixture : public MenuFixture
+{
+protected:
+	void SetUp() override
+	{
+		MenuFixture::SetUp();
+		Factory = new GameEngineFactory();
+		ruv::VezirariDevice* device = ruv::createDevice(ruv::video::EDT_OGLES1, ruv::core::dimension2d<ruv::s32>(320, 480),
+		                                                16, false, false, false, nullptr);
+		if (!device || !ruv::getDeviceGLContext())
+		{
+			if (device)
+				device->drop();
+			if (glRequired())
+				ADD_FAILURE() << "no OpenGL ES device: " << platform::GLContext::lastError();
+			GTEST_SKIP() << "no OpenGL ES device";
+		}
+		// the application drops it
+		App->Init(device);
+	}
+
+	void TearDown() override
+	{
+		MenuFixture::TearDown();
+		delete Factory;
+		ruv::CRuvFactory::s_instance = nullptr;
+	}
+
+	//! Clears to black, draws the menus into the landscape view and reads the
+	//! screen back, top row first, as the player sees its movie turned.
+	void draw()
+	{
+		glClearColor(0, 0, 0, 1);
+		glClear(GL_COLOR_BUFFER_BIT);
+		Menus->Draw(0, 0, 480, 320);
+		glFinish();
+		Screen.assign(320 * 480, RGBA{0, 0, 0, 0});
+		glReadPixels(0, 0, 320, 480, GL_RGBA, GL_UNSIGNED_BYTE, Screen.data());
+	}
+
+	//! The screen pixel at (x, y) of the portrait screen from its top left.
+	RGBA screen(int x, int y) const { return Screen[(size_t)((479 - y) * 320 + x)]; }
+	//! The pixel that shows the movie's (x, y): the movie is turned a quarter,
+	//! its top edge along the screen's right edge.
+	RGBA at(int x, int y) const { return screen(319 - y, x); }
+
+	GameEngineFactory* Factory = nullptr;
+	std::vector<RGBA> Screen;
+};
+
+} // namespace kvtest
+
+#endif
