@@ -78,8 +78,10 @@ std::string menuMovie()
 			button.y = 60 + (b / 5) * 120;
 			button.width = 80;
 			button.height = 50;
-			button.command = "PlaySound";
-			button.argument = "click";
+			SwfMenuCommand sound;
+			sound.command = "PlaySound";
+			sound.argument = "click";
+			button.onClicked = {sound};
 			page.buttons.push_back(button);
 		}
 		for (int t = 0; t < kTexts; ++t)

@@ -138,6 +138,10 @@ bool GameSettings::LoadSettings()
 	const int version = (int)probe.le32();
 	if (!probe.ok() || (version != SaveVersion && version != OldSaveVersion))
 	{
+		// no file is a first start; a file of another kind is refused
+		if (!bytes.empty())
+			logger::error("GameSettings: %s is no save file of this game; the settings start afresh\n",
+				getDefaultSaveFile());
 		const int device = Application::s_instance ? Application::s_instance->GetDeviceLanguage() : LANGUAGE_NONE;
 		if (device != LANGUAGE_NONE)
 			Language = device;
@@ -302,6 +306,8 @@ void GameSettings::LoadTrophiesData()
 			logger::error("GameSettings: the trophy data announces more trophies than it holds\n");
 		files->_Unload(data);
 	}
+	else if (files)
+		logger::error("GameSettings: no trophy data (resource %d)\n", TrophyResource);
 
 	int stored = 0;
 	const unsigned char* flags = CVido::LoadTrophyData(CVido::ReadTrophyAccount(), &stored);

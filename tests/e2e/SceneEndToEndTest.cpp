@@ -32,7 +32,7 @@
 #include "engine/video/gl/GLFunctions.h"
 #include "platform/gl/GLContext.h"
 #include "platform/pdk/PDL.h"
-#include "tests/fixtures/e2e/SceneContent.h"
+#include "tools/content/SceneContent.h"
 #include "tools/writers/ArchiveWriter.h"
 #include "tests/support/GLTest.h"
 
@@ -49,7 +49,7 @@
 #include <vector>
 
 using namespace ruv;
-namespace content = kvtest::e2e::scene;
+namespace content = kvcontent::scene;
 using kvtest::RGBA;
 
 namespace

@@ -55,11 +55,13 @@ int signedBits(int32_t value);
 std::string swfTag(int type, const std::string& body, bool force_long = false);
 
 //! A movie: the 8-byte header ("FWS", or "CWS" with the rest zlib-compressed),
-//! the frame rectangle (width by height pixels), rate (8.8), frame count, then
-//! the given tag bytes. The length field holds the uncompressed size unless
-//! length_override >= 0.
+//! the frame rectangle, rate (8.8), frame count, then the given tag bytes. The
+//! length field holds the uncompressed size unless length_override >= 0.
 std::string swfMovie(const std::string& tags, bool compressed, int version = 8, int frame_count = 1,
-                     unsigned rate_8_8 = 0x1E00, int64_t length_override = -1, int width = 320, int height = 240);
+                     unsigned rate_8_8 = 0x1E00, int64_t length_override = -1);
+//! The same with a frame rectangle of width x height twips.
+std::string swfMovieSized(const std::string& tags, bool compressed, int version, int frame_count, unsigned rate_8_8,
+                          int width_twips, int height_twips);
 
 //! zlib's compress of data.
 std::string zlibCompress(const std::string& data);
@@ -419,122 +421,151 @@ private:
 std::string swfDoAction(const std::string& actions);
 std::string swfDoInitAction(int sprite_id, const std::string& actions);
 
-//! A menu movie as the game's menu layer reads it: pages (clips of the main
-//! timeline, "menu_..." or a fixed name) with the animations "show", "hide",
-//! "focus_in" and "focus_out"; buttons (sprites named with "btn") with the
-//! seven animations "focus_in", "focus_out", "pressed", "released",
-//! "clicked", "activated" and "disabled", each shown in its own colour; text
-//! fields in a device font, with an "ID" member when given; script members
-//! and "on_clicked" functions set by the main timeline's first frame; and a
-//! "flush_text" marker. Every animation ends stopped on its last frame, and
-//! a clip rests, stopped, on its first two frames.
+// A menu movie as the game's menu layer reads it. Pages are sprites of the main
+// timeline whose names hold "menu_", with the labels "show", "hide",
+// "focus_in" and "focus_out"; buttons are sprites whose names hold "btn",
+// with the labels "focus_in", "focus_out", "pressed", "released", "clicked",
+// "activated" and "disabled", each showing the button's body in its colour
+// for that look; text fields carry their string key in the script member
+// "ID"; a button's script method "on_clicked" sends its script commands
+// (fscommand: GetURL "FSCommand:<command>" with the argument as target). Other
+// named clips ("SOUNDS", "keyboard", "DIALOG", "ACHIEVEMENTS", "flush_text"
+// markers) hold texts, clips and script members. A clip with animations rests
+// on its first frame (its second frame goes back there and stops); every
+// animation stops on its last frame. Positions and sizes are movie pixels in
+// the parent clip.
+
+//! A text field.
 struct SwfMenuText
 {
+	//! Instance name; a field with an id and no name is named "txt<n>".
 	std::string name;
-	int x = 0, y = 0, width = 200, height = 30;
-	std::string text;
-	bool html = false;
-	//! The "ID" member (a localisation key); none when empty.
+	//! The script member "ID": the key of its string in the string tables.
 	std::string id;
-	//! Pixels.
-	int fontHeight = 20;
+	std::string text;
+	int x = 0, y = 0, width = 100, height = 20;
+	int fontHeight = 16;
 	SwfColor color{255, 255, 255, 255};
+	//! 0 left, 1 right, 2 centre.
+	int align = 2;
+	bool html = false;
+	bool visible = true;
+};
+
+//! A script command. With argumentField set, the argument is the current text
+//! of the button's text field of that name.
+struct SwfMenuCommand
+{
+	std::string command;
+	std::string argument;
+	std::string argumentField;
+};
+
+//! A named clip's script member: a string, or a number when isNumber.
+struct SwfMenuMember
+{
+	std::string name;
+	std::string text;
+	double number = 0;
+	bool isNumber = false;
+};
+
+//! A frame-label animation of a clip: its frames, the commands sent on its
+//! last frame (where it stops).
+struct SwfMenuLabel
+{
+	std::string name;
+	int frames = 1;
+	std::vector<SwfMenuCommand> atEnd;
 };
 
 struct SwfMenuButton
 {
 	std::string name;
-	//! Pixels, in the page.
 	int x = 0, y = 0, width = 120, height = 40;
-	//! At rest, and after "focus_out" and "activated".
-	SwfColor color{40, 40, 200, 255};
-	//! "focus_in".
-	SwfColor focus{40, 200, 200, 255};
-	//! "pressed", "released" and "clicked".
-	SwfColor pressed{200, 40, 40, 255};
-	//! "disabled".
-	SwfColor disabled{100, 100, 100, 255};
-	//! Frames of each animation, at least 2.
-	int animationFrames = 3;
-	//! Without them the click is reported at the release.
-	bool releaseAnimations = true;
-	//! The script command that "on_clicked" sends ("FSCommand:" GetURL), none when empty.
-	std::string command;
-	std::string argument;
-	//! Action records (no end code) that "on_clicked" runs before the command.
+	SwfColor up{80, 80, 80, 255}, focus{120, 120, 120, 255}, pressed{200, 200, 200, 255},
+	    disabled{40, 40, 40, 255};
+	//! The label, over the body; named "label" when its name is empty.
+	SwfMenuText label;
+	std::vector<SwfMenuText> texts;
+	//! What "on_clicked" sends, in order.
+	std::vector<SwfMenuCommand> onClicked;
+	//! Frames of the "released" and "clicked" animations: the pressed colour,
+	//! then the focus colour on the last frame.
+	int clickFrames = 4;
+	//! Without them the click is reported at the release itself.
+	bool clickAnimations = true;
+	//! Action records (no end code) of the button's first frame, "this" being
+	//! the button: script methods of its own, say.
 	std::string actions;
-	//! A text field "lbl" over the button, when text or textId is given.
-	std::string text;
-	std::string textId;
-	SwfColor textColor{255, 255, 255, 255};
 };
 
-//! A clip with one stopped frame per label (a face picture, say).
+//! A picture: the movie's bitmap of that index at (x, y), at its own size.
+struct SwfMenuPicture
+{
+	int bitmap = 0;
+	int x = 0, y = 0;
+};
+
+//! A named clip that is no page; a body rectangle of its size in its colour
+//! unless the colour is transparent. Without labels it has one frame.
 struct SwfMenuClip
 {
 	std::string name;
-	int x = 0, y = 0;
-	std::vector<std::string> labels;
+	int x = 0, y = 0, width = 0, height = 0;
+	SwfColor color{0, 0, 0, 0};
+	std::vector<SwfMenuPicture> pictures;
+	std::vector<SwfMenuText> texts;
+	std::vector<SwfMenuClip> clips;
+	std::vector<SwfMenuMember> members;
+	std::vector<SwfMenuLabel> labels;
 };
 
 struct SwfMenuPage
 {
 	std::string name;
-	int x = 0, y = 0;
-	//! A rectangle behind the page's content when its alpha is not 0.
+	//! Frames of each of "show", "hide", "focus_in" and "focus_out".
+	int animationFrames = 4;
+	//! A rectangle over the page's area in this colour, unless transparent.
 	SwfColor background{0, 0, 0, 0};
-	int backgroundWidth = 480, backgroundHeight = 320;
-	std::vector<SwfMenuButton> buttons;
+	int x = 0, y = 0, width = 480, height = 320;
+	std::vector<SwfMenuPicture> pictures;
 	std::vector<SwfMenuText> texts;
+	std::vector<SwfMenuButton> buttons;
 	std::vector<SwfMenuClip> clips;
-	int animationFrames = 3;
-	//! The labelled animations the page has (a page without one shows or hides at once).
-	std::vector<std::string> animations = {"show", "hide", "focus_in", "focus_out"};
-};
-
-//! A script member set by the main timeline's first frame: a dotted path of
-//! instance names from the main timeline, a name, and a number or a text.
-struct SwfMenuMember
-{
-	std::string path;
-	std::string name;
-	bool isNumber = false;
-	double number = 0;
-	std::string text;
-};
-
-struct SwfMenuMovie
-{
-	int width = 480, height = 320;
-	SwfColor background{0, 0, 0, 255};
-	int frameRate = 30;
-	//! The device font of every text field.
-	std::string fontName = "Arial";
-	std::vector<SwfMenuPage> pages;
+	//! Sent when "show" or "focus_in" has played to its end.
+	std::vector<SwfMenuCommand> afterShow;
+	//! Further animations (for example "Show" of a background).
+	std::vector<SwfMenuLabel> labels;
+	//! Which of the four page animations the page has.
+	bool showAnimation = true, hideAnimation = true, focusInAnimation = true, focusOutAnimation = true;
 	std::vector<SwfMenuMember> members;
-	//! A "flush_text" marker clip above the pages.
-	bool flushText = false;
-	//! Action records (no end code) of the main timeline's first frame.
-	std::string rootActions;
-	//! Definition tags written before the pages' (a bitmap, say).
-	std::string extraTags;
-	bool compressed = false;
+	//! Action records (no end code) of the page's first frame, "this" being the page.
+	std::string actions;
+};
+
+//! An RGBA picture, top row first.
+struct SwfMenuBitmap
+{
+	int width = 0, height = 0;
+	std::vector<uint8_t> rgba;
+};
+
+class SwfMenuMovie
+{
+public:
+	int width = 480, height = 320;
+	int frameRate = 30;
+	SwfColor background{0, 0, 0, 255};
+	//! The font of every text field (its id is the builder's).
+	SwfFont font;
+	std::vector<SwfMenuBitmap> bitmaps;
+	//! On the main timeline from depth 1 in this order: the pages, then the clips.
+	std::vector<SwfMenuPage> pages;
+	std::vector<SwfMenuClip> clips;
+	bool compressed = true;
 
 	std::string build() const;
-
-	//! The pages the HUD and the front end register by name.
-	//! "DIALOG": the text field "text_dialog", the face clip "mc_dialog".
-	static SwfMenuPage dialogPage(const std::vector<std::string>& faces);
-	//! "ACHIEVEMENTS": the text field "text_achievments".
-	static SwfMenuPage trophyPage();
-	static SwfMenuPage soundsPage();
-	//! "keyboard": the field "inputRiruPre"; the page's geometry and
-	//! text-control members go to members.
-	static SwfMenuPage keyboardPage();
-	//! The members of the "keyboard" page: "xPosition", "yPosition",
-	//! "largeur", "hauteur" and "textControl".
-	static std::vector<SwfMenuMember> keyboardMembers(double x, double y, double width, double height,
-	                                                  const std::string& textControl);
 };
 
 } // namespace kvtest

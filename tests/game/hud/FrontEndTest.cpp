@@ -29,14 +29,53 @@ namespace
 using kvtest::SwfMenuMember;
 using kvtest::SwfMenuMovie;
 using kvtest::SwfMenuPage;
-using kvtest::SwfMenuText;
 using vqswf::character;
 
-SwfMenuPage page(const std::string& name)
+SwfMenuPage page(const std::string& name) { return kvtest::menuPage(name); }
+
+kvtest::SwfMenuLabel label(const char* name, int frames = 3)
 {
-	SwfMenuPage p;
-	p.name = name;
-	return p;
+	kvtest::SwfMenuLabel l;
+	l.name = name;
+	l.frames = frames;
+	return l;
+}
+
+SwfMenuMember member(const char* name, const std::string& text)
+{
+	SwfMenuMember m;
+	m.name = name;
+	m.text = text;
+	return m;
+}
+
+SwfMenuMember number(const char* name, double value)
+{
+	SwfMenuMember m;
+	m.name = name;
+	m.number = value;
+	m.isNumber = true;
+	return m;
+}
+
+//! A named clip that is no page, with the given animations.
+kvtest::SwfMenuClip namedClip(const char* name, std::vector<kvtest::SwfMenuLabel> labels = {})
+{
+	kvtest::SwfMenuClip c;
+	c.name = name;
+	c.labels = std::move(labels);
+	return c;
+}
+
+//! The text entry clip "keyboard" with its field "inputRiruPre"; the
+//! geometry and text-control members on the clip itself.
+kvtest::SwfMenuClip keyboardClip(double x, double y, double width, double height, const std::string& textControl)
+{
+	kvtest::SwfMenuClip k = namedClip("keyboard", {label("show"), label("hide"), label("focus_in"), label("focus_out")});
+	k.texts = {kvtest::menuText("inputRiruPre", 40, 40)};
+	k.members = {number("xPosition", x), number("yPosition", y), number("largeur", width), number("hauteur", height),
+	             member("textControl", textControl)};
+	return k;
 }
 
 // The front end's pages: the logo, the language choice, the start menu,
@@ -46,18 +85,12 @@ SwfMenuMovie frontEnd()
 {
 	SwfMenuMovie m;
 	SwfMenuPage credit = page("menu_credit");
-	SwfMenuText version;
-	version.name = "version";
-	version.text = "v%v and %v!";
-	version.id = "VERSION";
-	SwfMenuText plain = version;
-	plain.name = "plain";
-	plain.id.clear();
-	credit.texts = {version, plain};
+	credit.texts = {kvtest::menuText("version", 0, 0, "v%v and %v!", "VERSION"),
+	                kvtest::menuText("plain", 0, 40, "v%v and %v!")};
 	SwfMenuPage background = page("menu_Background");
-	background.animations = {"Show", "GoFullScreen"};
-	m.pages = {page("menu_Logo"), page("menu_languageInit"), page("menu_StartMenu"), credit, background,
-	           SwfMenuMovie::soundsPage(), SwfMenuMovie::keyboardPage()};
+	background.labels = {label("GoFullScreen")};
+	m.pages = {page("menu_Logo"), page("menu_languageInit"), page("menu_StartMenu"), credit, background};
+	m.clips = {namedClip("SOUNDS"), keyboardClip(0, 0, 480, 160, "")};
 	return m;
 }
 
@@ -154,7 +187,7 @@ TEST_F(FrontEnd, LaterFocusShowsTheStartMenuOrAfterTheLastWorldTheCredits)
 	EXPECT_EQ(menus()->GetMenuFX()->GetStackSize(), 1);
 	character* background = menus()->GetMenuFX()->Find("menu_Background");
 	EXPECT_TRUE(background->get_visible());
-	EXPECT_EQ(background->get_current_frame(), 2) << "its \"Show\"";
+	EXPECT_EQ(background->get_current_frame(), kvtest::labelFrame(background, "Show"));
 
 	front->FocusLost();
 	StateAutomat::Interface owner;
@@ -166,7 +199,8 @@ TEST_F(FrontEnd, LaterFocusShowsTheStartMenuOrAfterTheLastWorldTheCredits)
 	front->FocusGain();
 	EXPECT_EQ(top(), "menu_credit");
 	EXPECT_EQ(menus()->GetMenuFX()->GetStackSize(), 2);
-	EXPECT_EQ(menus()->GetMenuFX()->Find("menu_Background")->get_current_frame(), 5) << "its \"GoFullScreen\"";
+	background = menus()->GetMenuFX()->Find("menu_Background");
+	EXPECT_EQ(background->get_current_frame(), kvtest::labelFrame(background, "GoFullScreen"));
 }
 
 TEST_F(FrontEnd, VersionTakesThePlaceOfTheFirstMarkOfTextsWithAnId)
@@ -202,8 +236,12 @@ protected:
 	{
 		MenuFixture::SetUp();
 		SwfMenuMovie m;
-		m.pages = {SwfMenuMovie::dialogPage({"face_a", "face_b"}), SwfMenuMovie::trophyPage(),
-		           SwfMenuMovie::soundsPage()};
+		kvtest::SwfMenuClip dialog = namedClip("DIALOG", {label("show"), label("hide")});
+		dialog.texts = {kvtest::menuText("text_dialog", 80, 240)};
+		dialog.clips = {namedClip("mc_dialog", {label("face_a", 1), label("face_b", 1)})};
+		kvtest::SwfMenuClip trophy = namedClip("ACHIEVEMENTS", {label("show"), label("hide")});
+		trophy.texts = {kvtest::menuText("text_achievments", 100, 10)};
+		m.clips = {dialog, trophy, namedClip("SOUNDS")};
 		kvtest::ResourceTableWriter table;
 		table.add("data/text_en_lang");
 		kvtest::LanguageFileWriter language;
@@ -236,8 +274,6 @@ protected:
 	MenuSounds* Sounds = nullptr;
 };
 
-// page frames: two at rest, then show, hide, focus_in, focus_out of three each
-const int kShow = 2, kHide = 5;
 
 TEST_F(HudPages, DialogStaysLongerForLongerLines)
 {
@@ -262,21 +298,21 @@ TEST_F(HudPages, DialogHidesWhenItsTimeIsUpAndAfterARespawnStaysHidden)
 	Dialog->StartDialog(id(2));
 	EXPECT_TRUE(Dialog->IsVisible());
 	EXPECT_EQ(Dialog->GetStatus(), MenuFX::STATUS_SHOWN);
-	EXPECT_EQ(dialogClip()->get_current_frame(), kShow);
+	EXPECT_EQ(dialogClip()->get_current_frame(), kvtest::labelFrame(dialogClip(), "show"));
 	Dialog->Update(4999);
 	EXPECT_TRUE(Dialog->IsRunning());
 	Dialog->StopDialog();
 	EXPECT_EQ(Dialog->GetStatus(), MenuFX::STATUS_HIDDEN);
-	EXPECT_EQ(dialogClip()->get_current_frame(), kHide);
+	EXPECT_EQ(dialogClip()->get_current_frame(), kvtest::labelFrame(dialogClip(), "hide"));
 	frames(1);
-	EXPECT_EQ(dialogClip()->get_current_frame(), kHide + 1);
+	EXPECT_EQ(dialogClip()->get_current_frame(), kvtest::labelFrame(dialogClip(), "hide") + 1);
 	Dialog->Update(1);
 	EXPECT_FALSE(Dialog->IsRunning());
-	EXPECT_EQ(dialogClip()->get_current_frame(), kHide) << "\"hide\" again at the time's end";
+	EXPECT_EQ(dialogClip()->get_current_frame(), kvtest::labelFrame(dialogClip(), "hide")) << "\"hide\" again at the time's end";
 	Dialog->OnFSCommand("StopDialog", "");
 	Dialog->SetDialogFace("face_b");
 	character* face = movie().Find("DIALOG.mc_dialog");
-	EXPECT_EQ(face->get_current_frame(), 1);
+	EXPECT_EQ(face->get_current_frame(), kvtest::labelFrame(face, "face_b"));
 	EXPECT_EQ(face->get_play_state(), vqswf::STOPPED);
 
 	Dialog->SetStopped(true);
@@ -369,11 +405,9 @@ protected:
 	{
 		SwfMenuMovie m;
 		SwfMenuPage login = page("menu_login");
-		SwfMenuText name;
-		name.name = "name";
-		login.texts = {name};
-		m.pages = {login, SwfMenuMovie::keyboardPage()};
-		m.members = SwfMenuMovie::keyboardMembers(12.9, -3.7, width, 200, textControl);
+		login.texts = {kvtest::menuText("name", 0, 0)};
+		m.pages = {login};
+		m.clips = {keyboardClip(12.9, -3.7, width, 200, textControl)};
 		start(m);
 		Page = new MenuKeyboard();
 		Menus->RegisterMenu(Page);

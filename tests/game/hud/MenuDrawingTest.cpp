@@ -31,10 +31,10 @@ SwfMenuMovie colouredMenu()
 {
 	SwfMenuMovie menu = kvtest::frontMenu();
 	menu.pages[0].background = Red;
-	menu.pages[0].animations = {"show", "hide", "focus_in"};
+	menu.pages[0].focusOutAnimation = false;
 	menu.pages[1].background = Green;
-	menu.pages[1].backgroundWidth = 200;
-	menu.pages[1].backgroundHeight = 100;
+	menu.pages[1].width = 200;
+	menu.pages[1].height = 100;
 	return menu;
 }
 
@@ -53,9 +53,9 @@ TEST_F(MenuDrawing, PushedPageAppearsTurnedAndACoveredPageStaysUntilItHasHidden)
 	frames(1);
 	draw();
 	EXPECT_TRUE(is(at(450, 300), Red)) << at(450, 300);
-	EXPECT_TRUE(is(at(50, 50), kvtest::SwfMenuButton().color)) << at(50, 50);
+	EXPECT_TRUE(is(at(50, 50), kvtest::SwfMenuButton().up)) << at(50, 50);
 	// the movie's top left is the screen's top right: the picture is turned
-	EXPECT_TRUE(is(screen(319 - 50, 50), kvtest::SwfMenuButton().color)) << screen(269, 50);
+	EXPECT_TRUE(is(screen(319 - 50, 50), kvtest::SwfMenuButton().up)) << screen(269, 50);
 	EXPECT_TRUE(is(screen(50, 50), Red)) << "the movie's bottom left corner";
 
 	// the options page over it: main plays "hide" and stays until it stops
@@ -79,7 +79,7 @@ TEST_F(MenuDrawing, TouchedButtonShowsItsPressedLook)
 	frames(1);
 	draw();
 	EXPECT_TRUE(is(at(100, 60), kvtest::SwfMenuButton().pressed)) << at(100, 60);
-	EXPECT_TRUE(is(at(350, 60), kvtest::SwfMenuButton().color)) << "the other button at rest";
+	EXPECT_TRUE(is(at(350, 60), kvtest::SwfMenuButton().up)) << "the other button at rest";
 }
 
 TEST_F(MenuDrawing, GlyphsArePreloadedBeforeTheTextIsDrawn)
@@ -88,6 +88,7 @@ TEST_F(MenuDrawing, GlyphsArePreloadedBeforeTheTextIsDrawn)
 	menu.pages[0].texts[0].text = "MENU";
 	menu.pages[0].texts[0].fontHeight = 40;
 	menu.pages[0].texts[0].height = 60;
+	menu.pages[0].texts[0].align = 0;
 	start(menu);
 	vqswf::glyph_texture_cache* cache = DudodeZU::GetDefaultContext()->m_glyph_provider->get_texture_cache();
 	ASSERT_NE(cache, nullptr);
@@ -108,10 +109,11 @@ TEST_F(MenuDrawing, GlyphsArePreloadedBeforeTheTextIsDrawn)
 TEST_F(MenuDrawing, ForcingTexturesToVideoMemoryDrawsNothingVisible)
 {
 	SwfMenuMovie menu = colouredMenu();
-	std::string argb;
-	for (int i = 0; i < 16 * 16; ++i)
-		argb += std::string("\xFF\x10\xF0\x10", 4);
-	menu.extraTags = kvtest::swfDefineBitsLossless(36, 60000, 5, 16, 16, argb);
+	kvtest::SwfMenuBitmap picture;
+	picture.width = picture.height = 16;
+	picture.rgba.assign(16 * 16 * 4, 0x80);
+	menu.bitmaps = {picture};
+	menu.pages[0].pictures = {kvtest::SwfMenuPicture{0, 400, 250}};
 	start(menu);
 	Menus->PushMenu(Menus->GetMenuByName("menu_main"));
 	frames(1);

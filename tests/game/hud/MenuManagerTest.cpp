@@ -26,7 +26,9 @@ TEST_F(Manager, LoadMakesAPageOfEveryMenuClipAndTheSameIdKeepsThem)
 	kvtest::SwfMenuPage longName;
 	longName.name = "menu_" + std::string(70, 'n');
 	menu.pages.push_back(longName);
-	menu.flushText = true;
+	kvtest::SwfMenuClip flush;
+	flush.name = "flush_text";
+	menu.clips.push_back(flush);
 	SwfMenuMovie other;
 	kvtest::SwfMenuPage single;
 	single.name = "menu_other";
@@ -152,27 +154,23 @@ TEST_F(Manager, TextsAnimationsAndRootVariablesReachTheMovie)
 	EXPECT_STREQ(Menus->GetGlobalVariable("menu_main.title.ID").to_string(), "TITLE");
 }
 
-// Appends token to the button's member "seen" when the script method runs.
-SwfAsm recorder(const std::string& path, const char* method, const char* token)
+// Appends token to the button's member "seen" when its script method runs.
+std::string recorder(const char* method, const char* token)
 {
 	SwfAsm body;
 	body.pushString("seen").pushString("seen").getVariable().pushString(token).add2().setVariable();
 	SwfAsm define;
-	define.pushString("menu_main").getVariable().pushString(path).getMember().pushString(method);
-	define.defineFunction("", {}, body).setMember();
-	return define;
+	define.pushString("this").getVariable().pushString(method).defineFunction("", {}, body).setMember();
+	return define.bytes(false);
 }
 
-TEST_F(Manager, TapOnAButtonRunsItsScriptAndPushesThePage)
+TEST_F(Manager, TapOnAButtonRunsItsScriptsAndItsClickPushesThePage)
 {
 	SwfMenuMovie menu = kvtest::frontMenu();
-	SwfAsm clicked;
-	clicked.pushString("seen").pushString("seen").getVariable().pushString("clicked,").add2().setVariable();
-	menu.pages[0].buttons[0].actions = clicked.bytes(false);
-	menu.members.push_back(kvtest::SwfMenuMember{"menu_main.btn_play", "seen", false, 0, ""});
-	menu.rootActions = recorder("btn_play", "on_focus_in", "in,").bytes(false) +
-	                   recorder("btn_play", "onPress", "press,").bytes(false) +
-	                   recorder("btn_play", "onRelease", "release,").bytes(false);
+	SwfAsm seen;
+	seen.pushString("this").getVariable().pushString("seen").pushString("").setMember();
+	menu.pages[0].buttons[0].actions = seen.bytes(false) + recorder("on_focus_in", "in,") +
+	                                   recorder("onPress", "press,") + recorder("onRelease", "release,");
 	start(menu);
 	Menus->PushMenu(Menus->GetMenuByName("menu_main"));
 	frames(2);
@@ -180,16 +178,15 @@ TEST_F(Manager, TapOnAButtonRunsItsScriptAndPushesThePage)
 
 	finger(100, 60, true);
 	frames(1);
+	character* play = clip("menu_main.btn_play");
+	EXPECT_EQ(play->get_current_frame(), kvtest::labelFrame(play, "pressed"));
 	finger(100, 60, false);
 	frames(1);
-	vqswf::as_value seen;
-	character* play = clip("menu_main.btn_play");
-	ASSERT_TRUE(play->get_member("seen", &seen));
-	EXPECT_STREQ(seen.to_string(), "in,press,release,") << "no click before the animation ends";
-	EXPECT_EQ(movie().GetCurrentState(), Menus->GetMenuByName("menu_main"));
+	vqswf::as_value seenText;
+	ASSERT_TRUE(play->get_member("seen", &seenText));
+	EXPECT_STREQ(seenText.to_string(), "in,press,release,");
+	EXPECT_EQ(movie().GetCurrentState(), Menus->GetMenuByName("menu_main")) << "no click before the animation ends";
 	frames(2);
-	ASSERT_TRUE(play->get_member("seen", &seen));
-	EXPECT_STREQ(seen.to_string(), "in,press,release,clicked,");
 	EXPECT_EQ(movie().GetCurrentState(), Menus->GetMenuByName("menu_options")) << "its command pushed the page";
 	EXPECT_GT(Menus->GetTimeSinceMenuChange(), clock) << "a script's push leaves the clock";
 }

@@ -95,6 +95,7 @@ TEST_F(Input, TapPressesReleasesAndReportsTheClickWhenTheAnimationStops)
 {
 	pointer(100, 60, true);
 	EXPECT_EQ(events(), (Lines{"focus_in btn_play", "roll_over btn_play", "press btn_play"}));
+	step();
 	pointer(100, 60, false);
 	EXPECT_EQ(events().back(), "release btn_play");
 	ASSERT_EQ(Wrapper.GetController(0).clicked, find("btn_play"));
@@ -114,7 +115,7 @@ TEST_F(Input, TapPressesReleasesAndReportsTheClickWhenTheAnimationStops)
 TEST_F(Input, ButtonWithoutClickAnimationIsClickedAtTheRelease)
 {
 	kvtest::SwfMenuMovie menu = kvtest::frontMenu();
-	menu.pages[0].buttons[0].releaseAnimations = false;
+	menu.pages[0].buttons[0].clickAnimations = false;
 	write("plain.swf", menu.build());
 	Wrapper.Load("plain.swf", nullptr);
 	Wrapper.SetVisible("menu_options", false);

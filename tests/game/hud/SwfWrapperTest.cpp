@@ -21,7 +21,6 @@ namespace
 
 using kvtest::SwfMenuMovie;
 using kvtest::SwfMenuPage;
-using kvtest::SwfMenuText;
 using vqswf::character;
 
 std::vector<std::string>& captured()
@@ -39,18 +38,15 @@ bool logged(const std::string& part)
 	return false;
 }
 
-// Two pages with a button each ("btn_x", with its label "lbl"); the first
-// page also holds a text "lbl" of its own.
+// Two pages with a button each ("btn_x", with its label "label" showing
+// "x"); the first page also holds a text "label" of its own.
 SwfMenuMovie nestedMenu()
 {
 	SwfMenuMovie m;
-	SwfMenuPage a;
-	a.name = "menu_a";
+	SwfMenuPage a = kvtest::menuPage("menu_a");
 	a.buttons = {kvtest::menuButton("btn_x", 10, 10)};
-	a.buttons[0].text = "x";
-	SwfMenuText lbl;
-	lbl.name = "lbl";
-	a.texts = {lbl};
+	a.buttons[0].label.text = "x";
+	a.texts = {kvtest::menuText("label", 200, 200)};
 	SwfMenuPage b = a;
 	b.name = "menu_b";
 	b.texts.clear();
@@ -158,14 +154,14 @@ TEST_F(Wrapper, ButtonsTakeThePointerWhileEnabledOtherClipsOnlyWithAHandler)
 {
 	start(nestedMenu());
 	character* button = clip("menu_a.btn_x");
-	character* label = clip("menu_a.btn_x.lbl");
+	character* label = clip("menu_a.btn_x.label");
 	character* page = clip("menu_a");
 	ASSERT_TRUE(button && label && page);
 	EXPECT_TRUE(DudodeZU::CanHandleMouseEvent(button));
 	static_cast<vqswf::sprite_instance*>(button)->set_enabled(false);
 	EXPECT_FALSE(DudodeZU::CanHandleMouseEvent(button));
 	EXPECT_FALSE(button->can_handle_mouse_event()) << "the player asks the same rule";
-	label->set_name("lbl_btn");
+	label->set_name("label_btn");
 	EXPECT_TRUE(DudodeZU::CanHandleMouseEvent(label)) << "any other character named so";
 	EXPECT_FALSE(DudodeZU::CanHandleMouseEvent(page));
 	page->set_mouse_handler(true);
@@ -181,9 +177,9 @@ TEST_F(Wrapper, FindTakesTheShallowestMatchAndPathsNeedNotBeParentAndChild)
 	character* a = clip("menu_a");
 	character* b = clip("menu_b");
 	ASSERT_TRUE(a && b);
-	DudodeZU::CharacterIterator& labels = m.FindCharacters(main, "lbl", 0);
+	DudodeZU::CharacterIterator& labels = m.FindCharacters(main, "label", 0);
 	ASSERT_EQ(labels.size(), 3) << "a's text and both buttons' labels, depth first";
-	character* aText = labels[1];
+	character* aText = labels[0];
 	character* bLabel = labels[2];
 	EXPECT_EQ(aText->get_parent(), a);
 
@@ -194,21 +190,21 @@ TEST_F(Wrapper, FindTakesTheShallowestMatchAndPathsNeedNotBeParentAndChild)
 		character* found;
 	};
 	const Case cases[] = {
-	    {"lbl", main, aText},          // the shallower of a's text and the labels
-	    {"menu_b.lbl", main, bLabel},  // a label anywhere below a menu_b
+	    {"label", main, aText},          // the shallower of a's text and the labels
+	    {"menu_b.label", main, bLabel},  // a label anywhere below a menu_b
 	    {"menu_b", b, b},              // the start itself first
 	    {"menu_a.menu_b", main, nullptr},
 	    {"btn_x.nothing", main, nullptr},
 	    {nullptr, main, nullptr},
-	    {"lbl", nullptr, nullptr},
+	    {"label", nullptr, nullptr},
 	};
 	for (const Case& c : cases)
 		EXPECT_EQ(m.Find(c.path, c.start), c.found) << (c.path ? c.path : "null");
 
 	// the path form: the context, then the main timeline, then script paths
 	m.SetContext(a);
-	EXPECT_EQ(m.Find("lbl"), aText);
-	EXPECT_EQ(m.Find("menu_b.btn_x.lbl"), bLabel);
+	EXPECT_EQ(m.Find("label"), aText);
+	EXPECT_EQ(m.Find("menu_b.btn_x.label"), bLabel);
 	EXPECT_EQ(m.Find("/menu_b"), b);
 	EXPECT_EQ(m.Find("/nothing"), nullptr);
 }
@@ -224,7 +220,7 @@ TEST_F(Wrapper, CollectionsSkipHiddenAndDisabledSubtreesAndReuseOneList)
 	clip("menu_b")->set_visible(false);
 	static_cast<vqswf::sprite_instance*>(clip("menu_a.btn_x"))->set_enabled(false);
 	EXPECT_EQ(m.FindCharacters(main, "btn", DudodeZU::COLLECT_VISIBLE).size(), 1);
-	EXPECT_EQ(m.FindCharacters(main, "lbl", 3).size(), 1) << "only a's own text: below a disabled button nothing";
+	EXPECT_EQ(m.FindCharacters(main, "label", 3).size(), 1) << "only a's own text: below a disabled button nothing";
 	EXPECT_EQ(m.FindCharacters(main, nullptr, DudodeZU::COLLECT_NAMED)[0], clip("menu_a"))
 	    << "the unnamed main timeline left out, the list overwritten";
 }
@@ -232,19 +228,18 @@ TEST_F(Wrapper, CollectionsSkipHiddenAndDisabledSubtreesAndReuseOneList)
 TEST_F(Wrapper, SearchIndexFindsDottedQueriesAndLeavesOutWhatDoesNotFit)
 {
 	SwfMenuMovie menu = nestedMenu();
-	SwfMenuPage deep;
-	deep.name = "menu_" + std::string(250, 'd');
+	SwfMenuPage deep = kvtest::menuPage("menu_" + std::string(250, 'd'));
 	deep.buttons = {kvtest::menuButton("btn_deep", 0, 0)};
 	menu.pages.push_back(deep);
 	start(menu);
 	MenuFX& m = movie();
 	DudodeZU::SearchIndex& index = m.GetSearchIndex();
-	EXPECT_EQ(index.Find("menu_b.btn_x.lbl"), clip("menu_b.btn_x.lbl"));
-	EXPECT_EQ(index.Find("menu_b.lbl"), clip("menu_b.btn_x.lbl"));
+	EXPECT_EQ(index.Find("menu_b.btn_x.label"), clip("menu_b.btn_x.label"));
+	EXPECT_EQ(index.Find("menu_b.label"), clip("menu_b.btn_x.label"));
 	EXPECT_EQ(index.Find("menu_a.btn_x"), clip("menu_a.btn_x"));
 	EXPECT_EQ(index.Find("menu_c.btn_x"), nullptr);
 	EXPECT_EQ(index.Find("nothing"), nullptr);
-	EXPECT_EQ(index.Find(("menu_a." + std::string(128, 'x') + ".lbl").c_str()), nullptr);
+	EXPECT_EQ(index.Find(("menu_a." + std::string(128, 'x') + ".label").c_str()), nullptr);
 	EXPECT_EQ(index.Find("btn_deep"), nullptr) << "its path is longer than an entry holds";
 	EXPECT_NE(m.Find("btn_deep"), nullptr);
 }
@@ -269,7 +264,7 @@ TEST_F(Wrapper, ClipOperationsChangeFramesColoursPositionsAndTexts)
 	EXPECT_NE(button->get_current_frame(), pressed);
 	EXPECT_FALSE(button->get_enabled());
 	EXPECT_EQ(m.GetFrameCount("menu_a.btn_x"), button->get_frame_count());
-	EXPECT_EQ(m.GetFrameCount("menu_a.btn_x.lbl"), 0);
+	EXPECT_EQ(m.GetFrameCount("menu_a.btn_x.label"), 0);
 
 	m.SetColorTransform(button, 0x80FF0000u, 0x00000010u);
 	const vqswf::cxform& c = button->get_cxform();
@@ -324,27 +319,27 @@ TEST_F(Wrapper, ClipOperationsChangeFramesColoursPositionsAndTexts)
 	EXPECT_EQ((int)button->get_effect()->m_filters[0].m_color.r, 255);
 
 	// texts: plain, formatted into the shared buffer and cut there
-	m.SetText("menu_a.lbl", "plain", false);
-	EXPECT_STREQ(m.GetText("menu_a.lbl"), "plain");
-	m.SetText("menu_a.lbl", nullptr, false);
-	EXPECT_STREQ(m.GetText("menu_a.lbl"), "");
+	m.SetText("menu_a.label", "plain", false);
+	EXPECT_STREQ(m.GetText("menu_a.label"), "plain");
+	m.SetText("menu_a.label", nullptr, false);
+	EXPECT_STREQ(m.GetText("menu_a.label"), "");
 	EXPECT_EQ(m.GetText("menu_a"), nullptr);
-	m.FormatText("menu_a.lbl", "%d-%s", 7, "x");
-	EXPECT_STREQ(m.GetText("menu_a.lbl"), "7-x");
+	m.FormatText("menu_a.label", "%d-%s", 7, "x");
+	EXPECT_STREQ(m.GetText("menu_a.label"), "7-x");
 	const std::string huge(10000, 'w');
-	m.FormatText("menu_a.lbl", "%s", huge.c_str());
-	EXPECT_EQ(std::string(m.GetText("menu_a.lbl")), huge.substr(0, DudodeZU::kFormatBufferSize - 1));
+	m.FormatText("menu_a.label", "%s", huge.c_str());
+	EXPECT_EQ(std::string(m.GetText("menu_a.label")), huge.substr(0, DudodeZU::kFormatBufferSize - 1));
 }
 
 TEST_F(Wrapper, ScriptMembersVariablesAndMethodsReachTheClips)
 {
 	SwfMenuMovie menu = nestedMenu();
 	kvtest::SwfAsm define;
-	define.pushString("menu_a").getVariable().pushString("onTest");
+	define.pushString("this").getVariable().pushString("onTest");
 	kvtest::SwfAsm body;
 	body.pushString("called").pushString("yes").setVariable();
 	define.defineFunction("", {}, body).setMember();
-	menu.rootActions = define.bytes(false);
+	menu.pages[0].actions = define.bytes(false);
 	start(menu);
 	frames(1);
 	MenuFX& m = movie();
@@ -353,7 +348,7 @@ TEST_F(Wrapper, ScriptMembersVariablesAndMethodsReachTheClips)
 	vqswf::as_value called;
 	ASSERT_TRUE(a->get_member("called", &called));
 	EXPECT_STREQ(called.to_string(), "yes");
-	EXPECT_TRUE(m.InvokeASCallback("menu_a.lbl", "onTest", nullptr, 0)) << "a text field runs in its parent";
+	EXPECT_TRUE(m.InvokeASCallback("menu_a.label", "onTest", nullptr, 0)) << "a text field runs in its parent";
 	EXPECT_FALSE(m.InvokeASCallback("menu_a.nothing", "onTest", nullptr, 0));
 
 	m.SetMember("menu_b.btn_x", "score", 12);
@@ -380,10 +375,10 @@ TEST_F(Wrapper, HierarchyDumpShowsEveryClipWithItsAddressLowBits)
 	vqswf::register_log_callback(nullptr);
 	ASSERT_FALSE(captured().empty());
 	EXPECT_EQ(captured()[0], "Hierarchy:\n");
-	character* label = clip("menu_a.btn_x.lbl");
+	character* label = clip("menu_a.btn_x.label");
 	char expected[64];
 	std::snprintf(expected, sizeof(expected), "@ 0x%x\n", (unsigned)(uintptr_t)label);
-	EXPECT_TRUE(logged(std::string(10, ' ') + "edit: 'lbl' text='x' " + expected)) << "three levels down";
+	EXPECT_TRUE(logged(std::string(10, ' ') + "edit: 'label' text='x' " + expected)) << "three levels down";
 	EXPECT_TRUE(logged("    sprite: 'menu_a' f="));
 }
 

@@ -25,14 +25,31 @@ using vqswf::as_value;
 using vqswf::character;
 typedef std::vector<std::string> Lines;
 
-// Appends token to the page's member "seen" when the page's method runs.
-std::string recorder(const char* page, const char* method, const char* token)
+// Appends token to the clip's member "seen" when the clip's script method runs.
+std::string recorder(const char* method, const char* token)
 {
 	SwfAsm body;
 	body.pushString("seen").pushString("seen").getVariable().pushString(token).add2().setVariable();
 	SwfAsm define;
-	define.pushString(page).getVariable().pushString(method).defineFunction("", {}, body).setMember();
+	define.pushString("this").getVariable().pushString(method).defineFunction("", {}, body).setMember();
 	return define.bytes(false);
+}
+
+SwfMenuMember member(const char* name, const char* text)
+{
+	SwfMenuMember m;
+	m.name = name;
+	m.text = text;
+	return m;
+}
+
+SwfMenuMember number(const char* name, double value)
+{
+	SwfMenuMember m;
+	m.name = name;
+	m.number = value;
+	m.isNumber = true;
+	return m;
 }
 
 class Page : public kvtest::MenuFixture
@@ -40,11 +57,9 @@ class Page : public kvtest::MenuFixture
 protected:
 	void startPages(SwfMenuMovie menu = kvtest::frontMenu())
 	{
-		kvtest::SwfMenuPage third;
-		third.name = "menu_third";
-		menu.pages.push_back(third);
-		menu.members.push_back(SwfMenuMember{"menu_main", "seen", false, 0, ""});
-		menu.rootActions += recorder("menu_main", "onPush", "push,") + recorder("menu_main", "onPop", "pop,");
+		menu.pages.push_back(kvtest::menuPage("menu_third"));
+		menu.pages[0].members.push_back(member("seen", ""));
+		menu.pages[0].actions += recorder("onPush", "push,") + recorder("onPop", "pop,");
 		kvtest::ResourceTableWriter table;
 		table.add("data/text_en_lang");
 		table.add("data/audio/sfx/sfx_click.wav");
@@ -115,9 +130,7 @@ TEST_F(Page, RollOverMovesTheFocusOnlyWithTheFingerDown)
 TEST_F(Page, VariablesChangeOnlyWhereTheMovieHoldsThatKind)
 {
 	SwfMenuMovie menu = kvtest::frontMenu();
-	menu.members.push_back(SwfMenuMember{"menu_main", "connectionStatus", true, 0, ""});
-	menu.members.push_back(SwfMenuMember{"menu_main", "label", false, 0, "x"});
-	menu.members.push_back(SwfMenuMember{"menu_main", "notANumber", true, NAN, ""});
+	menu.pages[0].members = {number("connectionStatus", 0), member("label", "x"), number("notANumber", NAN)};
 	startPages(menu);
 	Main->SetIntVarInCurrMenu("connectionStatus", 1);
 	Main->SetIntVarInCurrMenu("label", 1);

@@ -56,12 +56,11 @@ protected:
 	{
 		MenuFixture::SetUp();
 		kvtest::SwfMenuMovie menu = kvtest::frontMenu();
-		kvtest::SwfMenuPage third;
-		third.name = "menu_third";
+		kvtest::SwfMenuPage third = kvtest::menuPage("menu_third");
 		third.buttons = {kvtest::menuButton("btn_third", 300, 200)};
 		menu.pages.push_back(third);
 		// the back button's click outlasts its page's hide animation
-		menu.pages[1].buttons[0].animationFrames = 5;
+		menu.pages[1].buttons[0].clickFrames = 5;
 		start(menu);
 		Fx.Load((Dir + "/data/menus/front.swf").c_str(), nullptr);
 		Fx.SetInputBehavior(DudodeZU::INPUT_KEEP_FOCUS | 24);
@@ -85,7 +84,11 @@ protected:
 		for (int i = 0; i < n; ++i)
 			Fx.Update(34, false);
 	}
-	int frame(MenuFX::State& page) { return page.GetClip()->get_current_frame(); }
+	//! Whether the page's clip stands on the label's frame.
+	bool at(MenuFX::State& page, const char* label)
+	{
+		return page.GetClip()->get_current_frame() == kvtest::labelFrame(page.GetClip(), label);
+	}
 
 	Lines Log;
 	Page A{"menu_main", &Log};
@@ -95,8 +98,6 @@ protected:
 	MenuFX Fx;
 };
 
-// the pages' frames: two at rest, then show, hide, focus_in, focus_out of three each
-const int kShow = 2, kHide = 5, kFocusIn = 8, kFocusOut = 11;
 
 TEST_F(Stack, RegistrationBindsHidesAndCreatesAndReportsMissingClips)
 {
@@ -123,7 +124,7 @@ TEST_F(Stack, PushCoversThePageAndPopBringsItBackWithItsFocus)
 	EXPECT_EQ(Log, (Lines{"menu_main show", "menu_main got"}));
 	EXPECT_EQ(A.GetStatus(), MenuFX::STATUS_SHOWN);
 	EXPECT_TRUE(A.GetClip()->get_visible());
-	EXPECT_EQ(frame(A), kShow);
+	EXPECT_TRUE(at(A, "show"));
 	EXPECT_EQ(Fx.GetContext(), A.GetClip());
 	EXPECT_EQ(Fx.GetController(0).focus, find("btn_play")) << "the page's first button";
 
@@ -131,7 +132,7 @@ TEST_F(Stack, PushCoversThePageAndPopBringsItBackWithItsFocus)
 	ASSERT_TRUE(Fx.PushMenu("menu_options"));
 	EXPECT_EQ(Log, (Lines{"menu_main lost", "menu_options show", "menu_options got"}));
 	EXPECT_EQ(A.GetStatus(), MenuFX::STATUS_COVERED);
-	EXPECT_EQ(frame(A), kFocusOut);
+	EXPECT_TRUE(at(A, "focus_out"));
 	EXPECT_EQ(A.m_savedFocus, find("btn_play"));
 	EXPECT_EQ(Fx.GetContext(), B.GetClip());
 	EXPECT_EQ(Fx.GetController(0).focus, find("btn_back"));
@@ -141,9 +142,9 @@ TEST_F(Stack, PushCoversThePageAndPopBringsItBackWithItsFocus)
 	Fx.PopMenu();
 	EXPECT_EQ(Log, (Lines{"menu_options lost", "menu_options hide", "menu_main got"}));
 	EXPECT_EQ(B.GetStatus(), MenuFX::STATUS_HIDDEN);
-	EXPECT_EQ(frame(B), kHide);
+	EXPECT_TRUE(at(B, "hide"));
 	EXPECT_EQ(A.GetStatus(), MenuFX::STATUS_ON_TOP_AGAIN);
-	EXPECT_EQ(frame(A), kFocusIn);
+	EXPECT_TRUE(at(A, "focus_in"));
 	EXPECT_EQ(Fx.GetController(0).focus, find("btn_play"));
 	EXPECT_EQ(Fx.GetCurrentState(), &A);
 
@@ -160,7 +161,7 @@ TEST_F(Stack, SwitchReplacesTheTopAndPopAllHidesTopFirstWithoutLosingFocus)
 	ASSERT_TRUE(Fx.SwitchMenu("menu_options"));
 	EXPECT_EQ(Fx.GetStackSize(), 1);
 	EXPECT_EQ(A.GetStatus(), MenuFX::STATUS_HIDDEN);
-	EXPECT_EQ(frame(A), kHide);
+	EXPECT_TRUE(at(A, "hide"));
 	Fx.PushMenu("menu_third");
 	Fx.PushMenu("menu_options");
 	EXPECT_EQ(Fx.GetStackSize(), 3) << "a page may stand twice";
@@ -179,8 +180,11 @@ TEST_F(Stack, SwitchReplacesTheTopAndPopAllHidesTopFirstWithoutLosingFocus)
 
 TEST_F(Stack, HiddenPageStaysOnScreenUntilItsHideAnimationAndPendingClickEnd)
 {
+	// no focus moves at the push and the pop, which would end the click animation
+	Fx.SetInputBehavior(24);
 	Fx.PushMenu("menu_main");
 	Fx.PushMenu("menu_options");
+	Fx.SetFocus("btn_back", 0);
 	step();
 	// a click animation runs on the options page while it is popped
 	Fx.UpdateInput(DudodeZU::NAV_ACTIVATE, 0);

@@ -15,7 +15,9 @@
 #include "game/menu/MenuBase.h"
 #include "game/menu/MenuFX.h"
 #include "platform/gl/GLContext.h"
+#include "swf/movie/movie_definition.h"
 #include "swf/playback/character.h"
+#include "swf/playback/sprite_instance.h"
 #include "tests/game/support/GameContent.h"
 #include "tests/support/GLTest.h"
 #include "tools/writers/SwfWriter.h"
@@ -28,7 +30,8 @@
 namespace kvtest
 {
 
-//! A button of the test menus: 120 by 40 pixels at (x, y) of its page.
+//! A button of the test menus: 120 by 40 pixels at (x, y) of its page, its
+//! click animations three frames long; its "on_clicked" sends the command.
 inline SwfMenuButton menuButton(const std::string& name, int x, int y, const std::string& command = std::string(),
                                 const std::string& argument = std::string())
 {
@@ -36,9 +39,39 @@ inline SwfMenuButton menuButton(const std::string& name, int x, int y, const std
 	b.name = name;
 	b.x = x;
 	b.y = y;
-	b.command = command;
-	b.argument = argument;
+	b.clickFrames = 3;
+	if (!command.empty())
+	{
+		SwfMenuCommand c;
+		c.command = command;
+		c.argument = argument;
+		b.onClicked.push_back(c);
+	}
 	return b;
+}
+
+//! A text field of the test menus.
+inline SwfMenuText menuText(const std::string& name, int x, int y, const std::string& text = std::string(),
+                            const std::string& id = std::string())
+{
+	SwfMenuText t;
+	t.name = name;
+	t.x = x;
+	t.y = y;
+	t.width = 200;
+	t.height = 30;
+	t.text = text;
+	t.id = id;
+	return t;
+}
+
+//! A page whose animations take three frames.
+inline SwfMenuPage menuPage(const std::string& name)
+{
+	SwfMenuPage p;
+	p.name = name;
+	p.animationFrames = 3;
+	return p;
 }
 
 //! Two pages: "menu_main" with "btn_play" (pushes "menu_options"), "btn_quit"
@@ -47,22 +80,23 @@ inline SwfMenuButton menuButton(const std::string& name, int x, int y, const std
 inline SwfMenuMovie frontMenu()
 {
 	SwfMenuMovie m;
-	SwfMenuPage main;
-	main.name = "menu_main";
+	SwfMenuPage main = menuPage("menu_main");
 	main.buttons = {menuButton("btn_play", 40, 40, "PushMenu", "menu_options"), menuButton("btn_quit", 300, 40),
 	                menuButton("btn_options", 60, 200)};
-	SwfMenuText title;
-	title.name = "title";
-	title.x = 40;
-	title.y = 120;
-	title.text = "Title";
-	title.id = "TITLE";
-	main.texts.push_back(title);
-	SwfMenuPage options;
-	options.name = "menu_options";
+	main.texts.push_back(menuText("title", 40, 120, "Title", "TITLE"));
+	SwfMenuPage options = menuPage("menu_options");
 	options.buttons = {menuButton("btn_back", 40, 40, "PopMenu")};
 	m.pages = {main, options};
 	return m;
+}
+
+//! The frame of a clip's label (the first frame is 0); -1 when it has none.
+inline int labelFrame(vqswf::character* clip, const char* label)
+{
+	int frame = -1;
+	if (clip && clip->is(2))
+		static_cast<vqswf::sprite_instance*>(clip)->get_definition()->get_labeled_frame(label, &frame);
+	return frame;
 }
 
 class MenuFixture : public GameContent
