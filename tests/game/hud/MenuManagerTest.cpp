@@ -154,6 +154,46 @@ TEST_F(Manager, TextsAnimationsAndRootVariablesReachTheMovie)
 	EXPECT_STREQ(Menus->GetGlobalVariable("menu_main.title.ID").to_string(), "TITLE");
 }
 
+TEST_F(Manager, CutAndOversizedMoviesGivePagesOfWhatTheyHold)
+{
+	SwfMenuMovie menu = kvtest::frontMenu();
+	menu.compressed = false;
+	const std::string whole = menu.build();
+	menu.compressed = true;
+	const std::string packed = menu.build();
+	start(menu);
+	ASSERT_EQ(Menus->GetNumMenus(), 2);
+	std::string claimsMore = whole;
+	claimsMore[4] = claimsMore[5] = claimsMore[6] = '\xFF';
+	struct Case
+	{
+		std::string bytes;
+		int most;
+	};
+	const Case cases[] = {{whole.substr(0, 8), 0},
+	                      {whole.substr(0, whole.size() / 3), 2},
+	                      {whole.substr(0, whole.size() * 2 / 3), 2},
+	                      {whole.substr(0, whole.size() - 1), 2},
+	                      {packed.substr(0, packed.size() / 2), 2},
+	                      {whole + std::string(65536, '\xA5'), 2},
+	                      {claimsMore, 2}};
+	for (const Case& c : cases)
+	{
+		Menus->UnloadSWF();
+		write("data/menus/front.swf", c.bytes);
+		Menus->LoadSWF(MenuMovieId);
+		EXPECT_LE(Menus->GetNumMenus(), c.most) << c.bytes.size();
+		for (int i = 0; i < Menus->GetNumMenus(); ++i)
+			Menus->PushMenu(Menus->GetMenuByID(i));
+		finger(100, 60, true);
+		frames(2);
+		finger(100, 60, false);
+		frames(4);
+		Menus->Draw(0, 0, 480, 320);
+	}
+	EXPECT_EQ(Menus->GetNumMenus(), 2) << "the pages of a movie followed by more bytes than it says";
+}
+
 // Appends token to the button's member "seen" when its script method runs.
 std::string recorder(const char* method, const char* token)
 {
