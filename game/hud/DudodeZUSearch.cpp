@@ -481,40 +481,46 @@ void DudodeZU::SetText(vqswf::character* clip, const char* text, bool html)
 
 void DudodeZU::SetText(const char* path, const char* text, bool html) { SetText(Find(path), text, html); }
 
+namespace
+{
+// The text in the shared buffer, cut where it does not fit.
+const char* formatted(const char* format, va_list args)
+{
+	std::vsnprintf(s_formatBuffer, sizeof(s_formatBuffer), format, args);
+	return s_formatBuffer;
+}
+} // namespace
+
 void DudodeZU::FormatText(vqswf::character* clip, const char* format, ...)
 {
 	va_list args;
 	va_start(args, format);
-	std::vsnprintf(s_formatBuffer, sizeof(s_formatBuffer), format, args);
+	SetText(clip, formatted(format, args), false);
 	va_end(args);
-	SetText(clip, s_formatBuffer, false);
 }
 
 void DudodeZU::FormatText(const char* path, const char* format, ...)
 {
 	va_list args;
 	va_start(args, format);
-	std::vsnprintf(s_formatBuffer, sizeof(s_formatBuffer), format, args);
+	SetText(Find(path), formatted(format, args), false);
 	va_end(args);
-	SetText(Find(path), s_formatBuffer, false);
 }
 
 void DudodeZU::FormatHTML(vqswf::character* clip, const char* format, ...)
 {
 	va_list args;
 	va_start(args, format);
-	std::vsnprintf(s_formatBuffer, sizeof(s_formatBuffer), format, args);
+	SetText(clip, formatted(format, args), true);
 	va_end(args);
-	SetText(clip, s_formatBuffer, true);
 }
 
 void DudodeZU::FormatHTML(const char* path, const char* format, ...)
 {
 	va_list args;
 	va_start(args, format);
-	std::vsnprintf(s_formatBuffer, sizeof(s_formatBuffer), format, args);
+	SetText(Find(path), formatted(format, args), true);
 	va_end(args);
-	SetText(Find(path), s_formatBuffer, true);
 }
 
 void DudodeZU::SetTexture(const char* path, ruv::video::ITexture* texture)

@@ -26,7 +26,6 @@
 namespace
 {
 
-using kvtest::SwfMenuMember;
 using kvtest::SwfMenuMovie;
 using kvtest::SwfMenuPage;
 using vqswf::character;
@@ -39,23 +38,6 @@ kvtest::SwfMenuLabel label(const char* name, int frames = 3)
 	l.name = name;
 	l.frames = frames;
 	return l;
-}
-
-SwfMenuMember member(const char* name, const std::string& text)
-{
-	SwfMenuMember m;
-	m.name = name;
-	m.text = text;
-	return m;
-}
-
-SwfMenuMember number(const char* name, double value)
-{
-	SwfMenuMember m;
-	m.name = name;
-	m.number = value;
-	m.isNumber = true;
-	return m;
 }
 
 //! A named clip that is no page, with the given animations.
@@ -73,8 +55,9 @@ kvtest::SwfMenuClip keyboardClip(double x, double y, double width, double height
 {
 	kvtest::SwfMenuClip k = namedClip("keyboard", {label("show"), label("hide"), label("focus_in"), label("focus_out")});
 	k.texts = {kvtest::menuText("inputRiruPre", 40, 40)};
-	k.members = {number("xPosition", x), number("yPosition", y), number("largeur", width), number("hauteur", height),
-	             member("textControl", textControl)};
+	k.members = {kvtest::menuNumber("xPosition", x), kvtest::menuNumber("yPosition", y),
+	             kvtest::menuNumber("largeur", width), kvtest::menuNumber("hauteur", height),
+	             kvtest::menuMember("textControl", textControl)};
 	return k;
 }
 
@@ -384,21 +367,9 @@ protected:
 	void SetUp() override
 	{
 		MenuFixture::SetUp();
-		Factory = new GameEngineFactory();
-		ruv::VezirariDevice* device = ruv::createDevice(ruv::video::EDT_NULL, ruv::core::dimension2d<ruv::s32>(320, 480),
-		                                                16, false, false, false, nullptr);
-		ASSERT_NE(device, nullptr);
-		// the application drops it
-		App->Init(device);
+		ASSERT_TRUE(startDevice(ruv::video::EDT_NULL));
 		ASSERT_NE(App->GetEditBox(), nullptr);
 		App->GetEditBox()->setMax(1000);
-	}
-
-	void TearDown() override
-	{
-		MenuFixture::TearDown();
-		delete Factory;
-		ruv::CRuvFactory::s_instance = nullptr;
 	}
 
 	void startEntry(double width = 300, const std::string& textControl = "menu_login.name")
@@ -434,7 +405,6 @@ protected:
 
 	const char* shown() { return DudodeZU::GetText(movie().Find("menu_login.name")); }
 
-	GameEngineFactory* Factory = nullptr;
 	MenuKeyboard* Page = nullptr;
 	kvtest::ManualTimer Clock;
 };

@@ -194,23 +194,14 @@ TEST_F(Manager, CutAndOversizedMoviesGivePagesOfWhatTheyHold)
 	EXPECT_EQ(Menus->GetNumMenus(), 2) << "the pages of a movie followed by more bytes than it says";
 }
 
-// Appends token to the button's member "seen" when its script method runs.
-std::string recorder(const char* method, const char* token)
-{
-	SwfAsm body;
-	body.pushString("seen").pushString("seen").getVariable().pushString(token).add2().setVariable();
-	SwfAsm define;
-	define.pushString("this").getVariable().pushString(method).defineFunction("", {}, body).setMember();
-	return define.bytes(false);
-}
-
 TEST_F(Manager, TapOnAButtonRunsItsScriptsAndItsClickPushesThePage)
 {
 	SwfMenuMovie menu = kvtest::frontMenu();
 	SwfAsm seen;
 	seen.pushString("this").getVariable().pushString("seen").pushString("").setMember();
-	menu.pages[0].buttons[0].actions = seen.bytes(false) + recorder("on_focus_in", "in,") +
-	                                   recorder("onPress", "press,") + recorder("onRelease", "release,");
+	menu.pages[0].buttons[0].actions = seen.bytes(false) + kvtest::scriptRecorder("on_focus_in", "in,") +
+	                                   kvtest::scriptRecorder("onPress", "press,") +
+	                                   kvtest::scriptRecorder("onRelease", "release,");
 	start(menu);
 	Menus->PushMenu(Menus->GetMenuByName("menu_main"));
 	frames(2);

@@ -1,4 +1,5 @@
 #include "game/hud/DudodeZU.h"
+#include "game/text/StringMgr.h"
 #include "swf/base/vqswf_log.h"
 #include "swf/playback/player.h"
 #include "swf/playback/root.h"
@@ -364,6 +365,38 @@ TEST_F(Wrapper, ScriptMembersVariablesAndMethodsReachTheClips)
 
 	EXPECT_FALSE(m.RegisterDisplayCallback("menu_nothing", MenuManager::FlushTextCallback, nullptr));
 	EXPECT_TRUE(m.RegisterDisplayCallback("menu_b", MenuManager::FlushTextCallback, nullptr));
+}
+
+TEST_F(Wrapper, ClearedFontsEmptyEveryTextAndResolveAgainForTheNewLanguage)
+{
+	kvtest::ResourceTableWriter table;
+	table.add("data/fonts/font.ttf", "font_ttf");
+	mkdir("data", 0755);
+	mkdir("data/fonts", 0755);
+	ASSERT_EQ(symlink(DejaVuSans, "data/fonts/font.ttf"), 0);
+	start(nestedMenu(), table);
+	frames(1);
+	vqswf::player_context* context = DudodeZU::GetDefaultContext();
+	vqswf::face_entity* before = context->m_glyph_provider->get_face_entity("Font", false, false);
+	ASSERT_NE(before, nullptr);
+	EXPECT_EQ(std::string(before->file_name.c_str()), Dir + "/data/fonts/font.ttf");
+	vqswf::bitmap_font_entity* pixel = context->m_bitmap_glyph_provider->get_font_entity("Pixel", false, false);
+	ASSERT_NE(pixel, nullptr);
+	EXPECT_EQ(movie().PreloadGlyphs("", "Font", 20, false, false, nullptr), 0);
+	EXPECT_EQ(movie().PreloadGlyphs("ab", "Font", 20, false, false, nullptr), 2);
+
+	StringMgr::Get()->SetLanguage(LANGUAGE_JP);
+	DudodeZU::ClearFonts(nullptr);
+	for (character* field : {clip("menu_a.label"), clip("menu_a.btn_x.label"), clip("menu_b.btn_x.label")})
+		EXPECT_STREQ(DudodeZU::GetText(field), "");
+	EXPECT_EQ(context->m_glyph_provider->get_texture_cache()->get_key_count(), 0);
+	vqswf::face_entity* after = context->m_glyph_provider->get_face_entity("Font", false, false);
+	ASSERT_NE(after, nullptr);
+	EXPECT_EQ(std::string(after->file_name.c_str()), Dir + "/data/fonts/dejavu_lang.ttf") << "Japanese: 413";
+	EXPECT_EQ(context->m_bitmap_glyph_provider->get_font_entity("Pixel", false, false), nullptr)
+	    << "asked again: in Japanese its name leads to 413, no bitmap font";
+	DudodeZU::SetText(clip("menu_a.label"), "again", false);
+	Menus->Draw(0, 0, 480, 320);
 }
 
 TEST_F(Wrapper, HierarchyDumpShowsEveryClipWithItsAddressLowBits)

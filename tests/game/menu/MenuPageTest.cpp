@@ -25,32 +25,9 @@ using vqswf::as_value;
 using vqswf::character;
 typedef std::vector<std::string> Lines;
 
-// Appends token to the clip's member "seen" when the clip's script method runs.
-std::string recorder(const char* method, const char* token)
-{
-	SwfAsm body;
-	body.pushString("seen").pushString("seen").getVariable().pushString(token).add2().setVariable();
-	SwfAsm define;
-	define.pushString("this").getVariable().pushString(method).defineFunction("", {}, body).setMember();
-	return define.bytes(false);
-}
-
-SwfMenuMember member(const char* name, const char* text)
-{
-	SwfMenuMember m;
-	m.name = name;
-	m.text = text;
-	return m;
-}
-
-SwfMenuMember number(const char* name, double value)
-{
-	SwfMenuMember m;
-	m.name = name;
-	m.number = value;
-	m.isNumber = true;
-	return m;
-}
+using kvtest::menuMember;
+using kvtest::menuNumber;
+using kvtest::scriptRecorder;
 
 class Page : public kvtest::MenuFixture
 {
@@ -58,8 +35,8 @@ protected:
 	void startPages(SwfMenuMovie menu = kvtest::frontMenu())
 	{
 		menu.pages.push_back(kvtest::menuPage("menu_third"));
-		menu.pages[0].members.push_back(member("seen", ""));
-		menu.pages[0].actions += recorder("onPush", "push,") + recorder("onPop", "pop,");
+		menu.pages[0].members.push_back(menuMember("seen", ""));
+		menu.pages[0].actions += scriptRecorder("onPush", "push,") + scriptRecorder("onPop", "pop,");
 		kvtest::ResourceTableWriter table;
 		table.add("data/text_en_lang");
 		table.add("data/audio/sfx/sfx_click.wav");
@@ -130,7 +107,7 @@ TEST_F(Page, RollOverMovesTheFocusOnlyWithTheFingerDown)
 TEST_F(Page, VariablesChangeOnlyWhereTheMovieHoldsThatKind)
 {
 	SwfMenuMovie menu = kvtest::frontMenu();
-	menu.pages[0].members = {number("connectionStatus", 0), member("label", "x"), number("notANumber", NAN)};
+	menu.pages[0].members = {menuNumber("connectionStatus", 0), menuMember("label", "x"), menuNumber("notANumber", NAN)};
 	startPages(menu);
 	Main->SetIntVarInCurrMenu("connectionStatus", 1);
 	Main->SetIntVarInCurrMenu("label", 1);

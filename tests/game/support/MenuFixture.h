@@ -90,6 +90,36 @@ inline SwfMenuMovie frontMenu()
 	return m;
 }
 
+//! A script member of a clip: a text.
+inline SwfMenuMember menuMember(const char* name, const std::string& text)
+{
+	SwfMenuMember m;
+	m.name = name;
+	m.text = text;
+	return m;
+}
+
+//! A script member of a clip: a number.
+inline SwfMenuMember menuNumber(const char* name, double value)
+{
+	SwfMenuMember m;
+	m.name = name;
+	m.number = value;
+	m.isNumber = true;
+	return m;
+}
+
+//! Action records defining the clip's script method that appends token to
+//! the clip's member "seen".
+inline std::string scriptRecorder(const char* method, const char* token)
+{
+	SwfAsm body;
+	body.pushString("seen").pushString("seen").getVariable().pushString(token).add2().setVariable();
+	SwfAsm define;
+	define.pushString("this").getVariable().pushString(method).defineFunction("", {}, body).setMember();
+	return define.bytes(false);
+}
+
 //! The frame of a clip's label (the first frame is 0); -1 when it has none.
 inline int labelFrame(vqswf::character* clip, const char* label)
 {
@@ -107,6 +137,27 @@ protected:
 		delete Menus;
 		Menus = nullptr;
 		GameContent::TearDown();
+		delete Factory;
+		Factory = nullptr;
+		ruv::CRuvFactory::s_instance = nullptr;
+	}
+
+	//! The game's own device of that driver (320 by 480, the phone's screen),
+	//! handed to the application, which drops it; false without one.
+	bool startDevice(ruv::video::E_DRIVER_TYPE driver)
+	{
+		if (!Factory)
+			Factory = new GameEngineFactory();
+		ruv::VezirariDevice* device =
+		    ruv::createDevice(driver, ruv::core::dimension2d<ruv::s32>(320, 480), 16, false, false, false, nullptr);
+		if (device && driver == ruv::video::EDT_OGLES1 && !ruv::getDeviceGLContext())
+		{
+			device->drop();
+			device = nullptr;
+		}
+		if (device)
+			App->Init(device);
+		return device != nullptr;
 	}
 
 	//! Writes the movie with the menus' resources (and the table's own entries
@@ -151,6 +202,7 @@ protected:
 	}
 
 	MenuManager* Menus = nullptr;
+	GameEngineFactory* Factory = nullptr;
 	int Now = 1000;
 };
 
@@ -162,26 +214,11 @@ protected:
 	void SetUp() override
 	{
 		MenuFixture::SetUp();
-		Factory = new GameEngineFactory();
-		ruv::VezirariDevice* device = ruv::createDevice(ruv::video::EDT_OGLES1, ruv::core::dimension2d<ruv::s32>(320, 480),
-		                                                16, false, false, false, nullptr);
-		if (!device || !ruv::getDeviceGLContext())
-		{
-			if (device)
-				device->drop();
-			if (glRequired())
-				ADD_FAILURE() << "no OpenGL ES device: " << platform::GLContext::lastError();
-			GTEST_SKIP() << "no OpenGL ES device";
-		}
-		// the application drops it
-		App->Init(device);
-	}
-
-	void TearDown() override
-	{
-		MenuFixture::TearDown();
-		delete Factory;
-		ruv::CRuvFactory::s_instance = nullptr;
+		if (startDevice(ruv::video::EDT_OGLES1))
+			return;
+		if (glRequired())
+			ADD_FAILURE() << "no OpenGL ES device: " << platform::GLContext::lastError();
+		GTEST_SKIP() << "no OpenGL ES device";
 	}
 
 	//! Clears to black, draws the menus into the landscape view and reads the
@@ -202,7 +239,6 @@ protected:
 	//! its top edge along the screen's right edge.
 	RGBA at(int x, int y) const { return screen(319 - y, x); }
 
-	GameEngineFactory* Factory = nullptr;
 	std::vector<RGBA> Screen;
 };
 
