@@ -110,6 +110,7 @@ void makeContentFolder(const char* program)
 	}
 	line("Here is the Strings : %s\n", recieved_string);
 }
+
 void releaseLogger(ruv::CLogger* logger)
 {
 	if (ruv::os::Printer::Logger == logger)
