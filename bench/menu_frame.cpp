@@ -169,7 +169,7 @@ struct Menus
 		Manager->Update(34);
 		// the frame around the menus, as the application draws it
 		driver()->beginScene();
-		Manager->Draw(0, 0, 480, 320);
+		Manager->Draw(0, 0, 320, 480);
 		driver()->endScene();
 	}
 

@@ -221,13 +221,13 @@ protected:
 		GTEST_SKIP() << "no OpenGL ES device";
 	}
 
-	//! Clears to black, draws the menus into the landscape view and reads the
-	//! screen back, top row first, as the player sees its movie turned.
+	//! Clears to black, draws the menus over the screen as the application
+	//! does and reads it back, top row first.
 	void draw()
 	{
 		glClearColor(0, 0, 0, 1);
 		glClear(GL_COLOR_BUFFER_BIT);
-		Menus->Draw(0, 0, 480, 320);
+		Menus->Draw(0, 0, 320, 480);
 		glFinish();
 		Screen.assign(320 * 480, RGBA{0, 0, 0, 0});
 		glReadPixels(0, 0, 320, 480, GL_RGBA, GL_UNSIGNED_BYTE, Screen.data());
