@@ -17,7 +17,8 @@ class movie_definition_sub;
 class sound_handler
 {
 public:
-	enum format_type
+	// any of the tag's 16 format codes may come: they are all values of it
+	enum format_type : int
 	{
 		FORMAT_RAW = 0,
 		FORMAT_ADPCM = 1,
