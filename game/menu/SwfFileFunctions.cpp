@@ -20,6 +20,8 @@ int fs_write_func(const void* src, int bytes, void* handle)
 {
 	if (bytes <= 0)
 		return 0;
+	if (platform::isReadOnly(static_cast<FILE*>(handle)))
+		return 0;
 	return static_cast<int>(std::fwrite(src, 1, static_cast<size_t>(bytes), static_cast<FILE*>(handle)));
 }
 

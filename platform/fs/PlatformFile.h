@@ -9,6 +9,7 @@
 
 #include <cstdio>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
 namespace platform
@@ -34,6 +35,14 @@ inline std::FILE* openFile(const char* path, const char* mode)
 		return nullptr;
 	}
 	return f;
+}
+
+//! True when the stream takes no writes. Writing to it anyway sets its error
+//! flag, which would fail its close though nothing written was lost.
+inline bool isReadOnly(std::FILE* fp)
+{
+	const int flags = fcntl(fileno(fp), F_GETFL);
+	return flags == -1 || (flags & O_ACCMODE) == O_RDONLY;
 }
 
 } // namespace platform

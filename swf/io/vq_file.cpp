@@ -1,5 +1,6 @@
 #include "swf/io/vq_file.h"
 
+#include "platform/fs/PlatformFile.h"
 #include "swf/base/SwfMemory.h"
 #include "swf/io/membuf.h"
 
@@ -24,7 +25,7 @@ int std_read(void* dst, int bytes, void* data)
 
 int std_write(const void* src, int bytes, void* data)
 {
-	if (bytes <= 0)
+	if (bytes <= 0 || platform::isReadOnly(static_cast<FILE*>(data)))
 		return 0;
 	return static_cast<int>(std::fwrite(src, 1, static_cast<size_t>(bytes), static_cast<FILE*>(data)));
 }
