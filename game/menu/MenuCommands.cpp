@@ -4,10 +4,15 @@
 #include "game/menu/MenuBase.h"
 
 #include "game/app/Application.h"
+#include "game/app/GameState.h"
+#include "game/hud/FlashMenu.h"
+#include "game/hud/MenuManager.h"
 #include "game/input/TouchScreenRiruPre.h"
 #include "game/io/FileManager.h"
 #include "game/net/QuillonManager.h"
+#include "game/settings/GameSettings.h"
 #include "game/sound/SoundManager.h"
+#include "game/text/TypeLanguage.h"
 
 #include <cstring>
 #include <string>
@@ -84,16 +89,45 @@ const Command kMenuStackCommands[] = {
      }},
 };
 
+// The front end's flow: the language and the start of a game. The level flow
+// chooses the world to load; the pages only go.
+const Command kGameFlowCommands[] = {
+    {"ChangeLanguage",
+     [](MenuBase&, MenuFX&, const char* argument) {
+	     static const char* const names[] = {"English", "French", "German", "Spanish", "Italian", "Japanese", "Russian"};
+	     Application* app = Application::s_instance;
+	     for (int i = 0; i < (int)(sizeof(names) / sizeof(names[0])); ++i)
+		     if (app && std::strcmp(argument, names[i]) == 0)
+			     app->LoadLanguage((TypeLanguage)(LANGUAGE_EN + i));
+	     DudodeZU::ClearFonts(nullptr);
+	     GameSettings::GetInstance()->UpdateLanguageSetting();
+	     // only the front end knows how to localise itself again; elsewhere the pages do
+	     GameState* state = app ? app->GetCurrentState() : nullptr;
+	     if (state && state->GetType() == 8 && FlashMenu::s_instance == state)
+		     FlashMenu::s_instance->OnLanguageChanged();
+	     else if (MenuManager::s_instance)
+		     MenuManager::s_instance->ProcessLocalization();
+     }},
+    {"StartGame",
+     [](MenuBase&, MenuFX& movie, const char* argument) {
+	     movie.PopAll();
+	     GameSettings* settings = GameSettings::GetInstance();
+	     if (std::strcmp(argument, "NewGame") == 0)
+		     settings->Difficulty = settings->SelectedDifficulty;
+     }},
+};
+
 struct Family
 {
 	const Command* commands;
 	size_t count;
 };
 
-// The other families (multiplayer, online, match settings, game flow,
-// options) join this list as they are built.
+// The other families (multiplayer, online, match settings, options) and the
+// rest of the game flow join this list as they are built.
 const Family kFamilies[] = {
     {kMenuStackCommands, sizeof(kMenuStackCommands) / sizeof(kMenuStackCommands[0])},
+    {kGameFlowCommands, sizeof(kGameFlowCommands) / sizeof(kGameFlowCommands[0])},
 };
 } // namespace
 

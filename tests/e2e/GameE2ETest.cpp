@@ -2,8 +2,8 @@
 // states on a real device (SDL's dummy video, headless OpenGL ES), frames
 // stepped by the test (100 ms each), touches pushed as SDL mouse events
 // between frames. From the logo through the intro movie to the front end,
-// then, as the play button's command would, the loading of the first level
-// and the level itself. Each step is left as a PNG picture.
+// where taps change the language and start the game: the loading of the first
+// level and the level itself. Each step is left as a PNG picture.
 
 #include "engine/device/DeviceGLContext.h"
 #include "engine/device/VezirariDevice.h"
@@ -21,6 +21,7 @@
 #include "game/menu/MenuFX.h"
 #include "game/input/TouchScreenRiruPre.h"
 #include "game/objects/Gameplay.h"
+#include "game/text/StringMgr.h"
 #include "game/world/World.h"
 #include "platform/cin/CIN.h"
 #include "platform/gl/GLContext.h"
@@ -154,6 +155,38 @@ protected:
 		return Rgb{p.r, p.g, p.b};
 	}
 
+	//! A finger down and up again, a frame each, on the middle of a button.
+	void tap(const kvcontent::menu::Button& b)
+	{
+		mouse(SDL_MOUSEBUTTONDOWN, b.x + b.width / 2, b.y + b.height / 2);
+		frame();
+		mouse(SDL_MOUSEBUTTONUP, b.x + b.width / 2, b.y + b.height / 2);
+		frame();
+	}
+
+	static bool topPageIs(const char* name)
+	{
+		MenuFX::State* top = MenuManager::s_instance->GetMenuFX()->GetCurrentState();
+		return top && std::string(top->GetName()) == name;
+	}
+
+	//! The text a button's label shows, without its markup.
+	static std::string label(const kvcontent::menu::Button& b)
+	{
+		const std::string path = std::string(b.page) + "." + b.name + ".label";
+		const char* html = MenuManager::s_instance->GetMenuFX()->GetText(path.c_str());
+		std::string text;
+		bool inTag = false;
+		for (const char* c = html ? html : ""; *c; ++c)
+			if (*c == '<')
+				inTag = true;
+			else if (*c == '>')
+				inTag = false;
+			else if (!inTag)
+				text += *c;
+		return text;
+	}
+
 	static std::vector<kvtest::RGBA> surface()
 	{
 		std::vector<kvtest::RGBA> out((size_t)WindowWidth * WindowHeight);
@@ -236,8 +269,41 @@ TEST_F(GameE2E, RunsFromTheLogoThroughTheIntroAndTheFrontEndToTheFirstLevel)
 		played.push_back(c.name);
 	EXPECT_EQ(played, (std::vector<std::string>{"CIN_Play", "CIN_Stop", "CIN_DeInit"}));
 	EXPECT_EQ(menu->MovieId, kvcontent::MenuMovieId);
-	frame();
+
+	// the logo page gives way to the start menu, in the pack's saved language
+	MenuFX* movie = MenuManager::s_instance->GetMenuFX();
+	ASSERT_NE(movie, nullptr);
+	for (int i = 0; i < 40 && !topPageIs(kvcontent::menu::StartPage); ++i)
+		frame();
+	ASSERT_TRUE(topPageIs(kvcontent::menu::StartPage));
+	for (int i = 0; i < 3; ++i)
+		frame();
+	EXPECT_EQ(Game->GetStringMgr()->getCurrentLanguage(), 0);
+	EXPECT_EQ(label(kvcontent::menu::Play), "PLAY");
 	screenshot("game_frontend.png");
+	const std::vector<kvtest::RGBA> front = surface();
+	for (const kvcontent::menu::Button* b : {&kvcontent::menu::Play, &kvcontent::menu::Options,
+			 &kvcontent::menu::Language})
+	{
+		// a corner of the body, clear of the centred label
+		const Rgb got = screenPixel(front, b->x + 6, b->y + 4);
+		EXPECT_TRUE(near(got, b->up, 8)) << b->name << ": " << describe(got) << " instead of " << describe(b->up);
+	}
+
+	// the language button switches to the other language and back; its
+	// hidden field names the next one in the words of the current one
+	tap(kvcontent::menu::Language);
+	for (int i = 0; i < 20 && label(kvcontent::menu::Play) != "JOUER"; ++i)
+		frame();
+	EXPECT_EQ(label(kvcontent::menu::Play), "JOUER");
+	EXPECT_EQ(label(kvcontent::menu::Language), "LANGUE");
+	EXPECT_EQ(Game->GetStringMgr()->getCurrentLanguage(), 1);
+	frame();
+	screenshot("game_frontend_french.png");
+	tap(kvcontent::menu::Language);
+	for (int i = 0; i < 20 && label(kvcontent::menu::Play) != "PLAY"; ++i)
+		frame();
+	EXPECT_EQ(label(kvcontent::menu::Play), "PLAY");
 
 	// a tap on the play button reaches the touch screen where the movie has it
 	const kvcontent::menu::Button& play = kvcontent::menu::Play;
@@ -249,13 +315,12 @@ TEST_F(GameE2E, RunsFromTheLogoThroughTheIntroAndTheFrontEndToTheFirstLevel)
 	EXPECT_TRUE(touch->pressed);
 	EXPECT_EQ(touch->x, px);
 	EXPECT_EQ(touch->y, py);
+	const Rgb pressed = screenPixel(surface(), play.x + 6, play.y + 4);
+	EXPECT_TRUE(near(pressed, play.pressed, 8)) << describe(pressed) << " instead of " << describe(play.pressed);
 	mouse(SDL_MOUSEBUTTONUP, px, py);
-	frame();
-	EXPECT_EQ(current<FlashMenu>(), menu) << "the front end stays until its pages are popped";
 
-	// the play button's "StartGame" pops every page: the first level loads
-	MenuManager::s_instance->GetMenuFX()->PopAll();
-	LoadingState* loading = runUntil<LoadingState>(2);
+	// its "StartGame" pops every page: once they have hidden, the first level loads
+	LoadingState* loading = runUntil<LoadingState>(20);
 	ASSERT_NE(loading, nullptr);
 	EXPECT_TRUE(loading->IsLoaded());
 	ASSERT_NE(Gameplay::s_instance, nullptr);

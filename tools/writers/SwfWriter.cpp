@@ -839,11 +839,6 @@ std::string swfDefineSound(int id, int format, int rate_index, bool is_16bit, bo
 
 namespace
 {
-const int kAdpcmIndexUpdate[4][16] = {{-1, 2},
-                                      {-1, -1, 2, 4},
-                                      {-1, -1, -1, -1, 2, 4, 6, 8},
-                                      {-1, -1, -1, -1, -1, -1, -1, -1, 1, 2, 4, 6, 8, 10, 13, 16}};
-
 struct AdpcmChannel
 {
 	int sample = 0;

@@ -23,6 +23,7 @@
 #include "platform/cin/CIN.h"
 #include "platform/gl/GLContext.h"
 #include "platform/pdk/PDL.h"
+#include "swf/render/texture_cache.h"
 #include "tools/writers/ArchiveWriter.h"
 #include "tests/support/GLTest.h"
 #include "tools/writers/GameDataWriter.h"
@@ -294,6 +295,23 @@ TEST_F(App, FlowThatEndsInNoStateDrawsWithoutStateHooks)
 		frame();
 	EXPECT_EQ(Game->GetCurrentState(), nullptr);
 	EXPECT_EQ(Game->Steps.size(), 3u);
+}
+
+TEST_F(App, GlyphCachesAskTheGamesLanguageWhileItRuns)
+{
+	StateDataWriter flow;
+	flow.state(state(7, {{250, -1}}, {-1}));
+	if (!start(flow))
+		GTEST_SKIP() << "no OpenGL ES";
+	for (int language : {0, 5, 7})
+	{
+		GameSettings::GetInstance()->Language = language;
+		EXPECT_EQ(vqswf::get_language_setting(), language);
+	}
+	Game->Quit();
+	delete Game;
+	Game = nullptr;
+	EXPECT_EQ(vqswf::get_language_setting(), -1) << "no game, no language";
 }
 
 TEST_F(App, MenuStateWithoutMenuIsFinishedAndConditionsFollowTheGame)

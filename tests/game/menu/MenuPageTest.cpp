@@ -40,9 +40,13 @@ protected:
 		kvtest::ResourceTableWriter table;
 		table.add("data/text_en_lang");
 		table.add("data/audio/sfx/sfx_click.wav");
+		table.add("data/text_fr_lang");
 		kvtest::LanguageFileWriter language;
 		language.table("Menu").string("title", kvtest::LanguageFileWriter::text8("Hello !|you"));
 		write("data/text_en_lang", language.build());
+		kvtest::LanguageFileWriter french;
+		french.table("Menu").string("title", kvtest::LanguageFileWriter::text8("Salut"));
+		write("data/text_fr_lang", french.build());
 		start(menu, table);
 		StringMgr::Get()->SetLanguage(LANGUAGE_EN);
 		frames(1);
@@ -238,7 +242,7 @@ TEST_F(Page, MenuStackCommandsActOnTheMovieAndOtherNamesAreIgnored)
 	Menus->PushMenu(Main);
 	auto top = [&m]() { return std::string(m.GetCurrentState() ? m.GetCurrentState()->GetName() : "none"); };
 	m.FSCommand("pushmenu", "menu_options");
-	m.FSCommand("StartGame", "");
+	m.FSCommand("SetDifficulty", "Hard");
 	m.FSCommand("SetMenu", "menu_options");
 	m.FSCommand(nullptr, "menu_options");
 	EXPECT_EQ(top(), "menu_main") << "other letter case, another family, SetMenu";
@@ -297,6 +301,47 @@ TEST_F(Page, MenuStackCommandsActOnTheMovieAndOtherNamesAreIgnored)
 	ASSERT_EQ(App->GetTouchScreen()->TouchEventCount(), 1);
 	m.FSCommand("ResetTouchScreen", "");
 	EXPECT_EQ(App->GetTouchScreen()->TouchEventCount(), 0);
+}
+
+TEST_F(Page, LanguageCommandReloadsTheStringsAndStartLeavesEveryPage)
+{
+	startPages();
+	MenuFX& m = movie();
+	GameSettings* settings = GameSettings::GetInstance();
+	settings->Language = LANGUAGE_EN;
+	Menus->PushMenu(Main);
+	Menus->ProcessLocalization();
+	ASSERT_STREQ(DudodeZU::GetText(clip("menu_main.title")), "<font size='100%'>Hello\xC2\xA0!\x11you</font>");
+
+	// a name no language has loads none, yet the texts are made anew
+	DudodeZU::SetText(clip("menu_main.title"), "stale", false);
+	m.FSCommand("ChangeLanguage", "Klingon");
+	EXPECT_EQ(StringMgr::Get()->getCurrentLanguage(), LANGUAGE_EN);
+	EXPECT_STREQ(DudodeZU::GetText(clip("menu_main.title")), "<font size='100%'>Hello\xC2\xA0!\x11you</font>");
+
+	m.FSCommand("ChangeLanguage", "French");
+	EXPECT_EQ(StringMgr::Get()->getCurrentLanguage(), LANGUAGE_FR);
+	EXPECT_EQ(settings->Language, LANGUAGE_FR) << "the setting follows the strings";
+	EXPECT_STREQ(DudodeZU::GetText(clip("menu_main.title")), "<font size='100%'>Salut</font>");
+
+	struct Case
+	{
+		const char* argument;
+		int difficulty;
+	};
+	// the game in progress takes the chosen difficulty only when it is new
+	const Case cases[] = {{"Continue", 0}, {"NewGame", 2},
+	                      {"Later", 0}};
+	for (const Case& c : cases)
+	{
+		Menus->PushMenu(Main);
+		m.FSCommand("PushMenu", "menu_options");
+		settings->Difficulty = 0;
+		settings->SelectedDifficulty = 2;
+		m.FSCommand("StartGame", c.argument);
+		EXPECT_EQ(m.GetStackSize(), 0) << c.argument;
+		EXPECT_EQ(settings->Difficulty, c.difficulty) << c.argument;
+	}
 }
 
 } // namespace
