@@ -5,7 +5,7 @@
 // index; the pages are localised and their glyphs preloaded; a recording page
 // is pushed on top and takes every script command (and hands it on to the
 // pages' own commands); 30 frames run with a finger and directional input
-// scripted by the input's last bytes, each drawn; then the fonts are
+// scripted by the input's last bytes, four of them drawn; then the fonts are
 // cleared and the movie unloaded. The answers must be what the layer
 // promises: found clips bear the name asked for, cursors and positions stay
 // finite, texts are terminated.
@@ -205,7 +205,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 			menus->PushMenu(menus->GetMenuByID(b % menus->GetNumMenus()));
 		menus->Update(b & 4 ? 34 : 200);
 		movie->UpdateInput(b >> 3, 0);
-		menus->Draw(0, 0, 480, 320);
+		// a few frames drawn: the null driver makes no textures, so every glyph
+		// drawn asks for its cache's texture again, which is slow
+		if (frame % 10 == 0 || frame == 29)
+			menus->Draw(0, 0, 480, 320);
 		check(menus->GetCursor().x);
 		check(menus->GetCursor().y);
 		const DudodeZU::Controller& c = movie->GetController(0);

@@ -30,6 +30,7 @@
 #include "tools/content/MenuMovie.h"
 #include "tools/content/Pictures.h"
 #include "tools/writers/ArchiveWriter.h"
+#include "tools/writers/GameDataWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -164,11 +165,25 @@ protected:
 		frame();
 	}
 
-	static bool topPageIs(const char* name)
+	//! A tap on the start menu's language button, then on the language page's button.
+	void chooseLanguage(const kvcontent::menu::Button& choice)
+	{
+		tap(kvcontent::menu::Language);
+		for (int i = 0; i < 20 && !topPageIs(kvcontent::menu::LanguagePage); ++i)
+			frame();
+		ASSERT_TRUE(topPageIs(kvcontent::menu::LanguagePage)) << "on top: " << topPage();
+		for (int i = 0; i < 3; ++i)
+			frame();
+		tap(choice);
+	}
+
+	static std::string topPage()
 	{
 		MenuFX::State* top = MenuManager::s_instance->GetMenuFX()->GetCurrentState();
-		return top && std::string(top->GetName()) == name;
+		return top ? top->GetName() : "no page";
 	}
+
+	static bool topPageIs(const char* name) { return topPage() == name; }
 
 	//! The text a button's label shows, without its markup.
 	static std::string label(const kvcontent::menu::Button& b)
@@ -273,9 +288,9 @@ TEST_F(GameE2E, RunsFromTheLogoThroughTheIntroAndTheFrontEndToTheFirstLevel)
 	// the logo page gives way to the start menu, in the pack's saved language
 	MenuFX* movie = MenuManager::s_instance->GetMenuFX();
 	ASSERT_NE(movie, nullptr);
-	for (int i = 0; i < 40 && !topPageIs(kvcontent::menu::StartPage); ++i)
+	for (int i = 0; i < 120 && !topPageIs(kvcontent::menu::StartPage); ++i)
 		frame();
-	ASSERT_TRUE(topPageIs(kvcontent::menu::StartPage));
+	ASSERT_TRUE(topPageIs(kvcontent::menu::StartPage)) << "on top: " << topPage();
 	for (int i = 0; i < 3; ++i)
 		frame();
 	EXPECT_EQ(Game->GetStringMgr()->getCurrentLanguage(), 0);
@@ -290,9 +305,9 @@ TEST_F(GameE2E, RunsFromTheLogoThroughTheIntroAndTheFrontEndToTheFirstLevel)
 		EXPECT_TRUE(near(got, b->up, 8)) << b->name << ": " << describe(got) << " instead of " << describe(b->up);
 	}
 
-	// the language button switches to the other language and back; its
-	// hidden field names the next one in the words of the current one
-	tap(kvcontent::menu::Language);
+	// the language button opens the language page; a language chosen there
+	// closes it, and the start menu speaks that language
+	chooseLanguage(kvcontent::menu::French);
 	for (int i = 0; i < 20 && label(kvcontent::menu::Play) != "JOUER"; ++i)
 		frame();
 	EXPECT_EQ(label(kvcontent::menu::Play), "JOUER");
@@ -300,10 +315,16 @@ TEST_F(GameE2E, RunsFromTheLogoThroughTheIntroAndTheFrontEndToTheFirstLevel)
 	EXPECT_EQ(Game->GetStringMgr()->getCurrentLanguage(), 1);
 	frame();
 	screenshot("game_frontend_french.png");
-	tap(kvcontent::menu::Language);
+	chooseLanguage(kvcontent::menu::English);
 	for (int i = 0; i < 20 && label(kvcontent::menu::Play) != "PLAY"; ++i)
 		frame();
 	EXPECT_EQ(label(kvcontent::menu::Play), "PLAY");
+	EXPECT_EQ(Game->GetStringMgr()->getCurrentLanguage(), 0);
+	for (int i = 0; i < 20 && !topPageIs(kvcontent::menu::StartPage); ++i)
+		frame();
+	ASSERT_TRUE(topPageIs(kvcontent::menu::StartPage)) << "on top: " << topPage();
+	for (int i = 0; i < 3; ++i)
+		frame();
 
 	// a tap on the play button reaches the touch screen where the movie has it
 	const kvcontent::menu::Button& play = kvcontent::menu::Play;
@@ -328,8 +349,13 @@ TEST_F(GameE2E, RunsFromTheLogoThroughTheIntroAndTheFrontEndToTheFirstLevel)
 	EXPECT_EQ(Gameplay::s_instance->WorldId, 0);
 	ASSERT_NE(Gameplay::s_instance->m_hud, nullptr);
 	EXPECT_TRUE(Gameplay::s_instance->m_hud->StartOffered) << "a campaign level waits for the player";
-	EXPECT_EQ(kvtest::readFileBytes(kvcontent::SaveFilePath), kvcontent::defaultSave())
-		<< "the settings read from the pack are saved back as they were";
+	// the pack's settings saved back, with the new game at the chosen
+	// difficulty from the first chapter
+	kvtest::SaveFileWriter started;
+	started.language = 0;
+	started.savedLevel = 0;
+	started.difficulty = 0;
+	EXPECT_EQ(kvtest::readFileBytes(kvcontent::SaveFilePath), started.build());
 	frame();
 	EXPECT_EQ(current<LoadingState>(), loading);
 	screenshot("game_loading.png");
