@@ -188,9 +188,14 @@ protected:
 	//! The text a button's label shows, without its markup.
 	static std::string label(const kvcontent::menu::Button& b)
 	{
-		const std::string path = std::string(b.page) + "." + b.name + ".label";
+		return text(std::string(b.page) + "." + b.name + ".label");
+	}
+
+	//! The text of the field at a path, without its markup.
+	static std::string text(const std::string& path)
+	{
 		const char* html = MenuManager::s_instance->GetMenuFX()->GetText(path.c_str());
-		std::string text;
+		std::string plain;
 		bool inTag = false;
 		for (const char* c = html ? html : ""; *c; ++c)
 			if (*c == '<')
@@ -198,8 +203,8 @@ protected:
 			else if (*c == '>')
 				inTag = false;
 			else if (!inTag)
-				text += *c;
-		return text;
+				plain += *c;
+		return plain;
 	}
 
 	static std::vector<kvtest::RGBA> surface()
@@ -293,6 +298,7 @@ TEST_F(GameE2E, RunsFromTheLogoThroughTheIntroAndTheFrontEndToTheFirstLevel)
 	ASSERT_TRUE(topPageIs(kvcontent::menu::StartPage)) << "on top: " << topPage();
 	for (int i = 0; i < 3; ++i)
 		frame();
+	// the saved language's strings are loaded
 	EXPECT_EQ(Game->GetStringMgr()->getCurrentLanguage(), 0);
 	EXPECT_EQ(label(kvcontent::menu::Play), "PLAY");
 	screenshot("game_frontend.png");
@@ -312,6 +318,7 @@ TEST_F(GameE2E, RunsFromTheLogoThroughTheIntroAndTheFrontEndToTheFirstLevel)
 		frame();
 	EXPECT_EQ(label(kvcontent::menu::Play), "JOUER");
 	EXPECT_EQ(label(kvcontent::menu::Language), "LANGUE");
+	EXPECT_EQ(text(std::string(kvcontent::menu::StartPage) + ".title"), "KELVARA") << "every text is set again";
 	EXPECT_EQ(Game->GetStringMgr()->getCurrentLanguage(), 1);
 	frame();
 	screenshot("game_frontend_french.png");

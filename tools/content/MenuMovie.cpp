@@ -165,7 +165,10 @@ SwfMenuMovie movie()
 	m.pages.push_back(logo);
 
 	SwfMenuPage start = page(StartPage, BackgroundPicture);
-	start.texts = {text(nullptr, "KELVARA", 0, 40, PictureWidth, 40, 32)};
+	// keyed, as every text the menus show: a language change empties them all
+	SwfMenuText name = text("STR_TITLE", "", 0, 40, PictureWidth, 40, 32);
+	name.name = "title";
+	start.texts = {name};
 	SwfMenuButton language = button(Language, {command("PushMenu", LanguagePage)});
 	language.onClicked[0] = command("PlaySound", SelectSound);
 	start.buttons = {button(Play, {command("StartGame", "NewGame")}),

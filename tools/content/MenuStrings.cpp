@@ -7,6 +7,7 @@ namespace kvcontent
 const char* const MenuTable = "Menu";
 
 const MenuString MenuStrings[] = {
+	{"STR_TITLE", "KELVARA", "KELVARA"},
 	{"STR_PLAY", "PLAY", "JOUER"},
 	{"STR_OPTIONS", "OPTIONS", "OPTIONS"},
 	{"STR_LANGUAGE", "LANGUAGE", "LANGUE"},
