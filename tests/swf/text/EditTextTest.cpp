@@ -167,6 +167,38 @@ TEST(TextLayout, AlignmentShiftsEveryLineByWhatIsLeft)
 	}
 }
 
+TEST(TextLayout, AnAlignmentByteOutsideTheKnownOnesIsKeptAndLaysOutLeft)
+{
+	for (int align : {4, 7, 255})
+	{
+		SwfEditText e;
+		e.id = 3;
+		e.has_font = true;
+		e.font_id = 1;
+		e.font_height = 1024;
+		e.has_text = true;
+		e.text = "aa";
+		e.x_max = 4000;
+		e.y_max = 4000;
+		e.has_layout = true;
+		e.align = align;
+		SwfPlace p;
+		p.character_id = 3;
+		p.depth = 2;
+		FieldMovie m(swfDefineEditText(e) + swfPlaceObject2(p));
+		ASSERT_TRUE(m.r);
+		character_def* def = m.def->get_character_def(3);
+		ASSERT_TRUE(def);
+		EXPECT_EQ(static_cast<edit_text_character_def*>(def)->m_alignment, align);
+		m.r->advance(0.0f, false);
+		character* ch = static_cast<sprite_instance*>(m.r->get_root_movie())->get_character_at_depth(2);
+		ASSERT_TRUE(ch && ch->is(30));
+		array<text_glyph_record>& recs = static_cast<edit_text_character*>(ch)->get_records();
+		ASSERT_GE(recs.size(), 1);
+		EXPECT_FLOAT_EQ(recs[0].style.x_offset, 0) << align;
+	}
+}
+
 TEST(TextLayout, SingleLineFieldsShiftEveryBaselineAlike)
 {
 	FieldMovie m;
