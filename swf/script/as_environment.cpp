@@ -1,5 +1,4 @@
 #include "swf/script/as_environment.h"
-#include "swf/script/script_limits.h"
 
 #include "swf/base/vqswf_log.h"
 #include "swf/movie/movie_def_impl.h"
@@ -7,6 +6,7 @@
 #include "swf/playback/player.h"
 #include "swf/playback/root.h"
 #include "swf/script/as_object.h"
+#include "swf/script/script_limits.h"
 
 #include <cstring>
 #include <strings.h>
