@@ -145,3 +145,18 @@ TEST(CopierTool, ACompressedMovieOfLongTagsIsReadOnceAndTheDumpToo)
 	delete in;
 	EXPECT_LT(file.BytesRead, 2 * static_cast<int64_t>(movie.size()));
 }
+
+TEST(CopierTool, ACopyThatDoesNotReachTheDiskFailsAndAFolderIsNoMovie)
+{
+	MovieFiles files;
+	files.Dir.write("in.swf", swfMovie(shapeTags() + swfShowFrame() + endTag(), false));
+	// /dev/full takes the open and refuses the bytes ("no space") when the
+	// buffered stream is flushed at its close
+	const ToolRun full = runTool(KV_SWF_COPY_PROGRAM, {"in.swf", "/dev/full"}, files.Dir.path());
+	EXPECT_EQ(full.status, 1);
+	EXPECT_NE(full.err.find("write failure"), std::string::npos);
+
+	const ToolRun folder = runTool(KV_SWF_COPY_PROGRAM, {".", "out.swf"}, files.Dir.path());
+	EXPECT_EQ(folder.status, 1);
+	EXPECT_NE(folder.err.find("can't open '.'"), std::string::npos);
+}
