@@ -198,7 +198,7 @@ TEST(TextLayout, AnAlignmentByteOutsideTheKnownOnesIsKeptAndLaysOutLeft)
 		EXPECT_EQ(static_cast<edit_text_character_def*>(def)->m_alignment, align);
 		m.r->advance(0.0f, false);
 		character* ch = static_cast<sprite_instance*>(m.r->get_root_movie())->get_character_at_depth(2);
-		ASSERT_TRUE(ch && ch->is(30));
+		ASSERT_TRUE(ch && ch->is(CLASS_EDIT_TEXT_CHARACTER));
 		array<text_glyph_record>& recs = static_cast<edit_text_character*>(ch)->get_records();
 		ASSERT_GE(recs.size(), 1);
 		EXPECT_FLOAT_EQ(recs[0].style.x_offset, 0) << align;
