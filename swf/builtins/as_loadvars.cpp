@@ -6,6 +6,7 @@
 #include "swf/playback/root.h"
 #include "swf/script/as_environment.h"
 #include "swf/script/as_function.h"
+#include "swf/script/script_limits.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -40,11 +41,17 @@ vq_string encode_pairs(const string_hash<vq_string>& table)
 	std::string out;
 	for (string_hash<vq_string>::iterator it = table.begin(); it != table.end(); ++it)
 	{
+		const vq_string name = encoded(it->first);
+		const vq_string value = encoded(it->second);
+		// encoding triples a text at most: many long members would make one
+		// text past the cap, outside the storage the memory bound sees
+		if (!script_text_fits(static_cast<int64_t>(out.size()) + 2 + name.size() + value.size()))
+			break;
 		if (!out.empty())
 			out += '&';
-		out += encoded(it->first).c_str();
+		out += name.c_str();
 		out += '=';
-		out += encoded(it->second).c_str();
+		out += value.c_str();
 	}
 	return slice(out.data(), out.data() + out.size());
 }
