@@ -102,9 +102,7 @@ void edit_text_character_def::read(stream* in, int tag_type, movie_definition_su
 	{
 		if (!in_tag(in, 9))
 			return;
-		// a byte past the four alignments is no alignment: left
-		const int align = in->read_u8();
-		m_alignment = align <= ALIGN_JUSTIFY ? static_cast<alignment>(align) : ALIGN_LEFT;
+		m_alignment = in->read_u8();
 		m_left_margin = in->read_u16();
 		m_right_margin = in->read_u16();
 		m_indent = in->read_s16();
