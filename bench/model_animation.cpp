@@ -174,6 +174,8 @@ struct SContent
 		kvtest::writeFileBytes("data/anims/walk.bdae", animationFile(false));
 		kvtest::writeFileBytes("data/anims/run.bdae", animationFile(true));
 		kvtest::writeFileBytes("data/models/exported.bdae", constructionFile());
+		// the device opens SDL: never a window or a terminal driver
+		setenv("SDL_VIDEODRIVER", "dummy", 0);
 		App = new BenchApplication();
 		App->InitRiruPre(nullptr, 0, 0, 320, 480);
 		FileManager::Init();

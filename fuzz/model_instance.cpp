@@ -42,6 +42,8 @@ struct ModelContent
 			std::abort();
 		std::fwrite(table.data(), 1, table.size(), f);
 		std::fclose(f);
+		// the device opens SDL: never a window or a terminal driver
+		setenv("SDL_VIDEODRIVER", "dummy", 0);
 		App = new kvfuzz::ContentApplication();
 		App->InitRiruPre(nullptr, 0, 0, 320, 480);
 		FileManager::Init();
