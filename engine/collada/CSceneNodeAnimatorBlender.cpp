@@ -58,9 +58,11 @@ void CSceneNodeAnimatorBlender::compile(core::array<u8>* buffer)
 	const u32 size = static_cast<u32>(getTargetsSize());
 	const u32 n = Children.size();
 	const u32 count = static_cast<u32>(getTargetCount());
-	core::array<u8>& buf = buffer ? *buffer : Buffer;
-	// a caller's buffer that cannot hold every child's values is grown
-	if (!buffer || buf.size() < size * n)
+	// a caller's buffer may be shared by blenders compiled into it before: growing
+	// it would move their slots away, so a blender it cannot hold uses its own
+	const bool shared = buffer && buffer->size() >= size * n;
+	core::array<u8>& buf = shared ? *buffer : Buffer;
+	if (!shared)
 		buf.set_used(size * n);
 	Weights.set_used(n);
 	for (u32 c = 0; c < n; ++c)
@@ -95,7 +97,7 @@ void CSceneNodeAnimatorBlender::computeAnimationValues(u32 timeMs) { blend(timeM
 
 void CSceneNodeAnimatorBlender::applyAnimationValues(u32 timeMs) { blend(timeMs, true); }
 
-void CSceneNodeAnimatorBlender::blend(u32 timeMs, bool apply)
+void CSceneNodeAnimatorBlender::blend(u32 timeMs, bool apply, const s32* only, s32 onlyCount)
 {
 	// nothing is laid out before compile; children added since wait for the next
 	const u32 n = CompiledChildren;
@@ -114,9 +116,12 @@ void CSceneNodeAnimatorBlender::blend(u32 timeMs, bool apply)
 			Weights[c] /= sum;
 	ISceneNodeAnimator* first = Children[0];
 	const u32 count = CompiledTargets < Targets.size() ? CompiledTargets : Targets.size();
-	for (u32 i = 0; i < count; ++i)
+	const bool listed = onlyCount >= 0;
+	const u32 walked = listed ? (only ? static_cast<u32>(onlyCount) : 0u) : count;
+	for (u32 k = 0; k < walked; ++k)
 	{
-		if (!Targets[i] || (!apply && isObjectTarget(static_cast<s32>(i))))
+		const u32 i = listed ? static_cast<u32>(only[k]) : k;
+		if (i >= count || !Targets[i] || (!apply && isObjectTarget(static_cast<s32>(i))))
 			continue;
 		// a target without handler (an image list) cannot be mixed
 		const animation_track::CAnimationTrackEx* h = first->getAnimationTrackEx(static_cast<s32>(i));

@@ -30,7 +30,7 @@ public:
 	s32 getTargetsSize() override;
 	void setTarget(s32 i, void* target) override;
 	using ISceneNodeAnimator::setTarget;
-	//! Lays out the buffer (the caller's, grown when short, or the blender's own)
+	//! Lays out the buffer (the caller's when it holds every value, else the blender's own)
 	//! and binds the children to it.
 	virtual void compile(core::array<u8>* buffer = nullptr);
 
@@ -43,7 +43,8 @@ public:
 	core::array<f32> Weights;
 
 protected:
-	void blend(u32 timeMs, bool apply);
+	//! Every target, or, with onlyCount 0 or more, only the targets listed in only.
+	void blend(u32 timeMs, bool apply, const s32* only = nullptr, s32 onlyCount = -1);
 
 	core::array<ISceneNodeAnimator*> Children;
 	core::array<u8> Buffer;
