@@ -12,6 +12,7 @@
 #include "game/objects/Gameplay.h"
 #include "game/sound/SoundManager.h"
 #include "game/text/StringMgr.h"
+#include "platform/fs/PlatformFile.h"
 
 #include <cstdio>
 #include <cstring>
@@ -126,7 +127,7 @@ bool GameSettings::LoadSettings()
 	LoadTrophiesData();
 
 	std::vector<unsigned char> bytes;
-	if (FILE* f = std::fopen(getDefaultSaveFile(), "rb"))
+	if (FILE* f = platform::openFile(getDefaultSaveFile(), "rb"))
 	{
 		unsigned char chunk[4096];
 		size_t n;

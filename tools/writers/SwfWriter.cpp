@@ -333,6 +333,14 @@ SwfShape& SwfShape::gradientFill(int type, const std::string& matrix,
 	return *this;
 }
 
+SwfShape& SwfShape::focalGradientFill(const std::string& matrix, const std::vector<std::pair<int, SwfColor> >& stops,
+                                      int focal)
+{
+	gradientFill(0x13, matrix, stops);
+	Fills.back().back().focal = focal;
+	return *this;
+}
+
 SwfShape& SwfShape::bitmapFill(int type, int bitmap_id, const std::string& matrix)
 {
 	Fill f;
@@ -425,6 +433,8 @@ std::string SwfShape::styleBytes(size_t table) const
 				b.u8(static_cast<unsigned>(stop.first));
 				color(b, stop.second, alpha);
 			}
+			if (f.type == 0x13)
+				b.u16(static_cast<uint16_t>(f.focal));
 		}
 		else
 			b.u16(static_cast<unsigned>(f.bitmap)).raw(f.matrix);

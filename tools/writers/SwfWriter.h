@@ -131,6 +131,10 @@ public:
 	SwfShape& solidFill(SwfColor c);
 	//! type 0x10 linear or 0x12 radial; stops are (ratio, colour).
 	SwfShape& gradientFill(int type, const std::string& matrix, const std::vector<std::pair<int, SwfColor> >& stops);
+	//! A focal radial gradient (0x13); focal is the focal point's 8.8 fixed-point
+	//! place on the gradient circle's x axis, -256 to 256.
+	SwfShape& focalGradientFill(const std::string& matrix, const std::vector<std::pair<int, SwfColor> >& stops,
+	                            int focal);
 	//! type 0x40 to 0x43.
 	SwfShape& bitmapFill(int type, int bitmap_id, const std::string& matrix);
 	SwfShape& lineStyle(int width, SwfColor c);
@@ -158,6 +162,7 @@ public:
 		SwfColor color;
 		std::string matrix;
 		std::vector<std::pair<int, SwfColor> > stops;
+		int focal = 0;
 		int bitmap = 0;
 	};
 	struct Line
