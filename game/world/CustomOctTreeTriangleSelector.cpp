@@ -92,7 +92,7 @@ CustomOctTreeTriangleSelector::CustomOctTreeTriangleSelector(const IBatchMesh* m
 			cut = true;
 		}
 		TriangleCount += n;
-		Root->Triangles.reallocate(Root->Triangles.size() + n);
+		// push_back grows the array by doubling: a reserve per segment would copy it per segment
 		for (u32 k = 0; k < n; ++k)
 			Root->Triangles.push_back(TriangleId{(u16)k, (u16)p});
 	}

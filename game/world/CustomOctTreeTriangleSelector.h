@@ -54,7 +54,7 @@ public:
 	const SOctTreeNode* getRoot() const { return Root; }
 
 	//! Ids are 16 bits each.
-	static const ruv::u32 MaxIds = 65536;
+	static constexpr ruv::u32 MaxIds = 65536;
 
 private:
 	//! The triangles a segment holds, 0 for one the batch cannot back.

@@ -64,7 +64,7 @@ protected:
 class SceneRoom : public BoxedNode
 {
 public:
-	static const int MaxPortals = 64;
+	static constexpr int MaxPortals = 64;
 
 	SceneRoom(ruv::scene::ISceneNode* node, CustomSceneManager* manager);
 	~SceneRoom() override;
@@ -128,7 +128,7 @@ public:
 class ScenePortal : public BoxedNode
 {
 public:
-	static const int MaxBorderObjects = 16;
+	static constexpr int MaxBorderObjects = 16;
 
 	ScenePortal(ruv::scene::ISceneNode* node, SceneRoom* room, CustomSceneManager* manager);
 	~ScenePortal() override;

@@ -88,14 +88,14 @@ class SceneRoomMap
 {
 public:
 	typedef unsigned char Cell;
-	static const Cell NoRoom = 0xFF;
+	static constexpr Cell NoRoom = 0xFF;
 	typedef HierarchicalGridNode<Cell, NoRoom> Node;
 	typedef HierarchicalGridNode_Grid<Cell, NoRoom> Leaf;
 	typedef HierarchicalGridNode_Quad<Cell, NoRoom> Quad;
 	typedef HGrid<Cell, NoRoom> Root;
 
 	//! The cells a leaf may hold, also what LoadFromRooms builds at most.
-	static const int MaxSide = 32767;
+	static constexpr int MaxSide = 32767;
 
 	explicit SceneRoomMap(CustomSceneManager* manager);
 	virtual ~SceneRoomMap();
