@@ -14,7 +14,7 @@
 #include "engine/device/VezirariDevice.h"
 #include "engine/os/ITimer.h"
 #include "engine/video/EDriverTypes.h"
-#include "game/app/GameEngineFactory.h"
+#include "game/app/CustomRuvFactory.h"
 #include "game/app/Tarn.h"
 #include "game/sound/SoundManagerOpenAL.h"
 #include "tools/writers/ArchiveWriter.h"
@@ -44,7 +44,7 @@ struct Content
 	std::string folder;
 	ruv::VezirariDevice* device = nullptr;
 	Tarn* game = nullptr;
-	GameEngineFactory* factory = nullptr;
+	CustomRuvFactory* factory = nullptr;
 };
 
 Content& content()
@@ -76,7 +76,7 @@ Content& content()
 		flow.state(menu);
 		kvtest::writeFileBytes("data/flow.bin", flow.build());
 
-		c.factory = new GameEngineFactory();
+		c.factory = new CustomRuvFactory();
 		c.device = ruv::createDevice(ruv::video::EDT_OGLES1, ruv::core::dimension2d<ruv::s32>(320, 480), 16, false,
 			false, false, nullptr);
 		if (!c.device)

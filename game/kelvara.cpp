@@ -9,7 +9,7 @@
 #include "engine/video/EDriverTypes.h"
 #include "engine/video/IVideoDriver.h"
 #include "game/app/Application.h"
-#include "game/app/GameEngineFactory.h"
+#include "game/app/CustomRuvFactory.h"
 #include "game/memory/Logger.h"
 #include "game/menu/SwfFileFunctions.h"
 #include "platform/pdk/PDL.h"
@@ -138,7 +138,7 @@ int main(int argc, char** argv)
 	engineLog->setLogLevel(ruv::ELL_WARNING);
 	ruv::os::Printer::Logger = engineLog;
 
-	static GameEngineFactory factory;
+	static CustomRuvFactory factory;
 	ruv::VezirariDevice* device = ruv::createDevice(ruv::video::EDT_OGLES1, ruv::core::dimension2d<ruv::s32>(320, 480),
 		16, false, false, false, nullptr);
 	if (!device)

@@ -58,9 +58,11 @@ void CSceneNodeAnimatorBlender::compile(core::array<u8>* buffer)
 	const u32 size = static_cast<u32>(getTargetsSize());
 	const u32 n = Children.size();
 	const u32 count = static_cast<u32>(getTargetCount());
-	core::array<u8>& buf = buffer ? *buffer : Buffer;
-	// a caller's buffer that cannot hold every child's values is grown
-	if (!buffer || buf.size() < size * n)
+	// a caller's buffer may be shared by blenders compiled into it before: growing
+	// it would move their slots away, so a blender it cannot hold uses its own
+	const bool shared = buffer && buffer->size() >= size * n;
+	core::array<u8>& buf = shared ? *buffer : Buffer;
+	if (!shared)
 		buf.set_used(size * n);
 	Weights.set_used(n);
 	for (u32 c = 0; c < n; ++c)

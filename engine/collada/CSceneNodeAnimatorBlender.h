@@ -30,7 +30,7 @@ public:
 	s32 getTargetsSize() override;
 	void setTarget(s32 i, void* target) override;
 	using ISceneNodeAnimator::setTarget;
-	//! Lays out the buffer (the caller's, grown when short, or the blender's own)
+	//! Lays out the buffer (the caller's when it holds every value, else the blender's own)
 	//! and binds the children to it.
 	virtual void compile(core::array<u8>* buffer = nullptr);
 

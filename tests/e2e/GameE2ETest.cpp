@@ -11,7 +11,7 @@
 #include "engine/os/ITimer.h"
 #include "engine/video/EDriverTypes.h"
 #include "engine/video/IVideoDriver.h"
-#include "game/app/GameEngineFactory.h"
+#include "game/app/CustomRuvFactory.h"
 #include "game/app/LoadingState.h"
 #include "game/app/PreloadingState.h"
 #include "game/app/Tarn.h"
@@ -81,7 +81,7 @@ protected:
 	//! Starts the game on the pack; false (skipped) without GL.
 	bool start()
 	{
-		Factory = new GameEngineFactory();
+		Factory = new CustomRuvFactory();
 		Device = ruv::createDevice(ruv::video::EDT_OGLES1, ruv::core::dimension2d<ruv::s32>(WindowWidth, WindowHeight),
 			16, false, false, false, nullptr);
 		if (!Device || !ruv::getDeviceGLContext())
@@ -162,7 +162,7 @@ protected:
 
 	std::string Dir;
 	char OldDir[1024];
-	GameEngineFactory* Factory = nullptr;
+	CustomRuvFactory* Factory = nullptr;
 	ruv::VezirariDevice* Device = nullptr;
 	Tarn* Game = nullptr;
 };

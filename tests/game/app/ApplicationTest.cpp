@@ -5,7 +5,7 @@
 #include "engine/gui/IGUIEnvironment.h"
 #include "engine/os/ITimer.h"
 #include "engine/video/EDriverTypes.h"
-#include "game/app/GameEngineFactory.h"
+#include "game/app/CustomRuvFactory.h"
 #include "game/app/LoadingState.h"
 #include "game/app/MenuState.h"
 #include "game/app/PreloadingState.h"
@@ -111,7 +111,7 @@ protected:
 		kvtest::writeFileBytes("data/corvane.tga", kvtest::tgaFile(16, 16, 255, 0, 0));
 		kvtest::writeFileBytes("data/flow.bin", flow.build());
 
-		Factory = new GameEngineFactory();
+		Factory = new CustomRuvFactory();
 		Device = ruv::createDevice(ruv::video::EDT_OGLES1, ruv::core::dimension2d<ruv::s32>(320, 480), 16, false,
 			false, false, nullptr);
 		if (!Device || !ruv::getDeviceGLContext())
@@ -167,7 +167,7 @@ protected:
 
 	std::string Dir;
 	char OldDir[1024];
-	GameEngineFactory* Factory = nullptr;
+	CustomRuvFactory* Factory = nullptr;
 	ruv::VezirariDevice* Device = nullptr;
 	RecordingTarn* Game = nullptr;
 };
