@@ -1,6 +1,6 @@
 // Loads arbitrary bytes as a room tile map over a level of three rooms, picks and snaps
 // 64 points, exports the map and reads the export back. Aborts when a pick names no room
-// of the level, when a snap leaves a finite coordinate unbounded, or when the reread map
+// of the level, when a snap moves a coordinate past its tile's border, or when the reread map
 // answers another room for any tile.
 #include "game/io/BufferStream.h"
 #include "game/io/DataStream.h"
@@ -58,11 +58,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 		SceneRoom* r = map.PickRoom(p);
 		if (r && r != smgr->GetRooms()[0] && r != smgr->GetRooms()[1] && r != smgr->GetRooms()[2])
 			std::abort();
+		// a snap lands on the border of the point's tile: no farther than a tile, give or take
+		// the float rounding of coordinates this large
 		ruv::core::vector3df q = p;
 		map.SnapBetweenTilesX(q);
 		map.SnapBetweenTilesZ(q);
-		if (std::isfinite(p.X) && std::isfinite(q.X) && std::fabs(q.X - p.X) > (float)std::abs(map.GetTileSize()) + 1.f &&
-			std::fabs(q.X - p.X) > std::fabs(p.X) * 1e-3f)
+		const ruv::core::vector3df o = map.TileToWorldPosition(0, 0);
+		const float tile = std::fabs((float)map.GetTileSize());
+		if (std::isfinite(p.X) && std::isfinite(q.X) &&
+			std::fabs(q.X - p.X) > tile + 1.f + 1e-5f * (std::fabs(p.X) + std::fabs(o.X)))
+			std::abort();
+		if (std::isfinite(p.Z) && std::isfinite(q.Z) &&
+			std::fabs(q.Z - p.Z) > tile + 1.f + 1e-5f * (std::fabs(p.Z) + std::fabs(o.Z)))
 			std::abort();
 	}
 	BufferStream out(BufferStream::MODE_WRITE, 0, nullptr);

@@ -10,12 +10,14 @@
 #include "game/objects/GameObject.h"
 #include "game/world/CustomCameraSceneNode.h"
 #include "game/world/CustomOctTreeTriangleSelector.h"
+#include "game/world/CustomSkyBoxSceneNode.h"
 #include "game/world/GraphicalPool.h"
 #include "game/world/ManualBatchCompileCallback.h"
 #include "game/world/ManualBatchSceneNode.h"
 #include "game/world/SceneObject.h"
 #include "game/world/SceneRoom.h"
 #include "game/world/SceneRoomMap.h"
+#include "game/world/SunGlowSceneNode.h"
 
 #include <algorithm>
 #include <cstring>
@@ -60,16 +62,18 @@ bool overlaps(const core::aabbox3df& a, const core::aabbox3df& b)
 
 // What the level's batch asks of a pooled model: its largest detail level, without its muzzle
 // flashes, goes into the batch; afterwards it draws from its segments.
-void prepareModelForBatch(SceneObject* model, ManualBatchSceneNode* batch, CustomSceneManager* manager);
-void finishModelBatch(SceneObject* model);
-ISceneNode* modelRoot(SceneObject* model);
-
-bool disableNode(ISceneNode* node, void*)
+void prepareModelForBatch(SceneObject* model, ManualBatchSceneNode* batch, CustomSceneManager* manager)
 {
-	node->setAutomaticCulling(EAC_OFF);
-	node->setMaterialFlag(video::EMF_LIGHTING, false);
-	node->setMaterialFlag(video::EMF_ZWRITE_ENABLE, false);
-	return true;
+	model->InitBatch(batch, manager);
+	model->InitLOD();
+	CustomSceneManager::HideAnnoyingNodesBeforeBatching(model->root);
+	model->SelectBiggestLOD();
+}
+
+void finishModelBatch(SceneObject* model)
+{
+	model->InitSegmentGroup();
+	model->ResetLOD();
 }
 
 } // namespace
@@ -356,8 +360,28 @@ void CustomSceneManager::AddSkyBox(ISceneNode* skyBox, ISceneNode* parent)
 	SkyBox = skyBox;
 	if (!skyBox)
 		return;
-	SceneObject::CallRecursively(disableNode, nullptr, skyBox);
+	SceneObject::EnableAutomaticCullingFrustum(skyBox, false);
+	SceneObject::DisableLighting(skyBox);
+	SceneObject::DisableZWrite(skyBox);
 	(parent ? parent : this)->addChild(skyBox);
+}
+
+SunGlowSceneNode* CustomSceneManager::addSunGlowSceneNode(video::ITexture* texture, const core::vector3df& position,
+	const core::dimension2df& size, ISceneNode* parent, int id)
+{
+	SunGlowSceneNode* node = new SunGlowSceneNode(id, texture, position, size);
+	(parent ? parent : this)->addChild(node);
+	node->drop();
+	return node;
+}
+
+CustomSkyBoxSceneNode* CustomSceneManager::addHalfSkyBoxSceneNode(video::ITexture* a, video::ITexture* b,
+	video::ITexture* c, ISceneNode* parent, int id)
+{
+	CustomSkyBoxSceneNode* node = new CustomSkyBoxSceneNode(a, b, c, id);
+	(parent ? parent : this)->addChild(node);
+	node->drop();
+	return node;
 }
 
 void CustomSceneManager::DeleteRooms()
@@ -466,7 +490,7 @@ void CustomSceneManager::EnableFogOnBatch(bool on)
 {
 	for (ISceneNode* n : {static_cast<ISceneNode*>(RoomBatch), static_cast<ISceneNode*>(FarBatch)})
 		if (n)
-			n->setMaterialFlag(video::EMF_FOG_ENABLE, on);
+			SceneObject::EnableFog(n, on);
 }
 
 void CustomSceneManager::drawAllCompileBatch()
@@ -482,7 +506,7 @@ void CustomSceneManager::drawAllCompileBatch()
 		for (auto& entry : Pool->Instances)
 			for (GraphicalPoolInstance& instance : entry.second)
 				if (instance.batched && instance.model)
-					if (ISceneNode* n = modelRoot(instance.model))
+					if (ISceneNode* n = instance.model->root)
 						n->OnRegisterSceneNode();
 	SolidNodeList.sort();
 	CurrentRendertime = ESNRP_SOLID;
@@ -579,12 +603,3 @@ const char* CustomSceneManager::GetCameraRoomName() const
 {
 	return CameraRoom ? CameraRoom->GetName() : "";
 }
-
-namespace
-{
-
-void prepareModelForBatch(SceneObject*, ManualBatchSceneNode*, CustomSceneManager*) {}
-void finishModelBatch(SceneObject*) {}
-ISceneNode* modelRoot(SceneObject*) { return nullptr; }
-
-} // namespace

@@ -18,6 +18,8 @@ class IBatchMesh;
 } // namespace ruv
 
 class CustomCameraSceneNode;
+class CustomSkyBoxSceneNode;
+class SunGlowSceneNode;
 class GameObject;
 class GraphicalPool;
 class ManualBatchSceneNode;
@@ -85,6 +87,10 @@ public:
 	ruv::scene::ISceneNode* GetAlwaysRenderNode() const { return AlwaysRenderNode; }
 	void FreeRoomSceneNodes();
 	void AddSkyBox(ruv::scene::ISceneNode* skyBox, ruv::scene::ISceneNode* parent);
+	SunGlowSceneNode* addSunGlowSceneNode(ruv::video::ITexture* texture, const ruv::core::vector3df& position,
+		const ruv::core::dimension2df& size, ruv::scene::ISceneNode* parent, int id);
+	CustomSkyBoxSceneNode* addHalfSkyBoxSceneNode(ruv::video::ITexture* a, ruv::video::ITexture* b,
+		ruv::video::ITexture* c, ruv::scene::ISceneNode* parent, int id);
 	static bool CompareRooms(SceneRoom* a, SceneRoom* b);
 	SceneRoomMap* GetRoomMap() const { return RoomMap; }
 	World* GetWorld() const { return TheWorld; }

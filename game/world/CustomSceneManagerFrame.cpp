@@ -33,13 +33,11 @@ uintptr_t gameData(const ISceneNode* node)
 }
 
 //! The node's content class: 1 drawable, 2 lights only, 4 empty.
-int contentOf(ISceneNode* node);
+int contentOf(ISceneNode* node) { return SceneObject::FindContent(node); }
 
 //! The model's scene node and its segment group, null when it has none.
-ISceneNode* modelNode(SceneObject* model);
-const BatchSegmentGroup* modelGroup(SceneObject* model);
-//! Files the sky box's meshes in the sky pass.
-void registerSkyBox(ISceneNode* node);
+ISceneNode* modelNode(SceneObject* model) { return model->root; }
+const BatchSegmentGroup* modelGroup(SceneObject* model) { return model->segmentGroup; }
 
 //! The root's children (or another node's), held while a walk calls out of itself.
 class HeldChildren
@@ -294,7 +292,7 @@ void CustomSceneManager::OnRegisterSkyBoxSceneNode()
 	if (ActiveCamera)
 		SkyBox->setPosition(ActiveCamera->getAbsolutePosition());
 	SkyBox->OnAnimate(LastAnimateTime);
-	registerSkyBox(SkyBox);
+	SceneObject::OnRegisterSkyBox(SkyBox);
 }
 
 void CustomSceneManager::OnRegisterSceneNode()
@@ -562,49 +560,3 @@ bool CustomSceneManager::ManuallyRegisterSceneNode(ISceneNode* start, const SPor
 	}
 	return any;
 }
-
-namespace
-{
-
-int contentOf(ISceneNode* node)
-{
-	const uintptr_t cached = gameData(node) & 15;
-	if (cached)
-		return (int)cached;
-	int result = 1;
-	const ESCENE_NODE_TYPE type = node->getType();
-	if (type == ESNT_COLLADA_NODE || type == ESNT_COLLADA_ROOT)
-	{
-		result = 4;
-		for (ISceneNode* c : node->getChildren())
-		{
-			const int r = contentOf(c);
-			if (r == 1)
-			{
-				result = 1;
-				break;
-			}
-			if (r != 4)
-				result = r;
-		}
-	}
-	else if (type == ESNT_LIGHT)
-		result = 2;
-	node->setGameData(reinterpret_cast<void*>((gameData(node) & ~(uintptr_t)15) | (uintptr_t)result));
-	return result;
-}
-
-ISceneNode* modelNode(SceneObject*) { return nullptr; }
-const BatchSegmentGroup* modelGroup(SceneObject*) { return nullptr; }
-
-bool registerSkyBoxMesh(ISceneNode* n, void*)
-{
-	if (n->isVisible() && n->getType() == ESNT_COLLADA_MESH && n->getSceneManager())
-		n->getSceneManager()->registerNodeForRendering(n, nullptr, reinterpret_cast<void*>(1), ESNRP_SKY_BOX, nullptr,
-			RENDERING_LAYER_OF_NODE);
-	return true;
-}
-
-void registerSkyBox(ISceneNode* node) { SceneObject::CallRecursively(registerSkyBoxMesh, nullptr, node); }
-
-} // namespace

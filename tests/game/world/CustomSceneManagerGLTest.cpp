@@ -13,6 +13,7 @@
 #include "engine/video/gl/GLFunctions.h"
 #include "game/io/BufferStream.h"
 #include "game/io/DataStream.h"
+#include "game/world/CustomCameraSceneNode.h"
 #include "game/world/CustomSceneManager.h"
 #include "game/world/ManualBatchSceneNode.h"
 #include "game/world/SceneRoom.h"
@@ -115,16 +116,20 @@ protected:
 		Smgr->CreateRoomsAndPortals(root);
 		ASSERT_EQ(9 + (int)extras.multis.size(), Smgr->GetNumRooms());
 	}
-	//! A camera whose view turns with the landscape screen: its top and bottom are the world's
-	//! sides, as portal culling expects.
+	//! The game's camera, its picture turned for the landscape screen: the view's top and
+	//! bottom are the world's sides, as portal culling expects.
 	ICameraSceneNode* camera(const core::vector3df& at, const core::vector3df& target)
 	{
 		if (!Cam)
-			Cam = Smgr->addCameraSceneNode(nullptr, at, target);
+		{
+			CustomCameraSceneNode* c = new CustomCameraSceneNode(-1, at, target);
+			Smgr->getRootSceneNode()->addChild(c);
+			c->drop();
+			c->EnableProjectionCorrection();
+			Cam = c;
+		}
 		Cam->setPosition(at);
 		Cam->setTarget(target);
-		core::vector3df side = (target - at).crossProduct(core::vector3df(0, 1, 0));
-		Cam->setUpVector(side.normalize());
 		// no rig animates this camera: its place is brought up to date here
 		Cam->updateAbsolutePosition(false);
 		Smgr->setActiveCamera(Cam);
@@ -185,7 +190,7 @@ TEST_F(LevelGLTest, OnlyRoomsReachedThroughOpenPortalsAreDrawn)
 {
 	level();
 	// in room 0 looking along +x down the first row, a narrow view
-	camera(core::vector3df(10, 30, 50), core::vector3df(300, 30, 50))->setFOV(0.3f);
+	camera(core::vector3df(10, 30, 50), core::vector3df(300, 30, 50))->setFOV(0.5f);
 	frame();
 	EXPECT_STREQ("room_0", Smgr->GetCameraRoomName());
 	// room 0's floor and ceiling lie out of this view
