@@ -97,7 +97,7 @@ void CSceneNodeAnimatorBlender::computeAnimationValues(u32 timeMs) { blend(timeM
 
 void CSceneNodeAnimatorBlender::applyAnimationValues(u32 timeMs) { blend(timeMs, true); }
 
-void CSceneNodeAnimatorBlender::blend(u32 timeMs, bool apply)
+void CSceneNodeAnimatorBlender::blend(u32 timeMs, bool apply, const s32* only, s32 onlyCount)
 {
 	// nothing is laid out before compile; children added since wait for the next
 	const u32 n = CompiledChildren;
@@ -116,9 +116,12 @@ void CSceneNodeAnimatorBlender::blend(u32 timeMs, bool apply)
 			Weights[c] /= sum;
 	ISceneNodeAnimator* first = Children[0];
 	const u32 count = CompiledTargets < Targets.size() ? CompiledTargets : Targets.size();
-	for (u32 i = 0; i < count; ++i)
+	const bool listed = onlyCount >= 0;
+	const u32 walked = listed ? (only ? static_cast<u32>(onlyCount) : 0u) : count;
+	for (u32 k = 0; k < walked; ++k)
 	{
-		if (!Targets[i] || (!apply && isObjectTarget(static_cast<s32>(i))))
+		const u32 i = listed ? static_cast<u32>(only[k]) : k;
+		if (i >= count || !Targets[i] || (!apply && isObjectTarget(static_cast<s32>(i))))
 			continue;
 		// a target without handler (an image list) cannot be mixed
 		const animation_track::CAnimationTrackEx* h = first->getAnimationTrackEx(static_cast<s32>(i));

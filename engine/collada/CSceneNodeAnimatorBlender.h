@@ -43,7 +43,8 @@ public:
 	core::array<f32> Weights;
 
 protected:
-	void blend(u32 timeMs, bool apply);
+	//! Every target, or, with onlyCount 0 or more, only the targets listed in only.
+	void blend(u32 timeMs, bool apply, const s32* only = nullptr, s32 onlyCount = -1);
 
 	core::array<ISceneNodeAnimator*> Children;
 	core::array<u8> Buffer;

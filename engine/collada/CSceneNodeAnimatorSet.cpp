@@ -73,7 +73,7 @@ void CSceneNodeAnimatorSet::computeAnimationValues(u32 timeMs) { sample(timeMs, 
 
 void CSceneNodeAnimatorSet::applyAnimationValues(u32 timeMs) { sample(timeMs, true); }
 
-void CSceneNodeAnimatorSet::sample(u32 timeMs, bool apply)
+void CSceneNodeAnimatorSet::sample(u32 timeMs, bool apply, const s32* only, s32 onlyCount)
 {
 	if (!Set->getChannelCount() && !EventsManager)
 		return;
@@ -88,8 +88,13 @@ void CSceneNodeAnimatorSet::sample(u32 timeMs, bool apply)
 	const bool interpolate = InterpolationMode != 1;
 	const CResImage& img = db->image();
 	const s32 count = getTargetCount();
-	for (s32 c = 0; c < count; ++c)
+	const bool listed = onlyCount >= 0;
+	const s32 walked = listed ? (only ? onlyCount : 0) : count;
+	for (s32 k = 0; k < walked; ++k)
 	{
+		const s32 c = listed ? only[k] : k;
+		if (c < 0 || c >= count)
+			continue;
 		void* target = Targets[c];
 		if (!target || (!apply && isObjectTarget(c)))
 			continue;

@@ -44,7 +44,8 @@ public:
 	s32 getChannelOffset() const { return ChannelOffset; }
 
 protected:
-	void sample(u32 timeMs, bool apply);
+	//! Every target, or, with onlyCount 0 or more, only the targets listed in only.
+	void sample(u32 timeMs, bool apply, const s32* only = nullptr, s32 onlyCount = -1);
 
 	CAnimationSet* Set;
 	core::array<void*> Targets;

@@ -16,9 +16,8 @@ void CameraProjectionCorrecter::OnRecalculateProjectionMatrix(ruv::scene::CCamer
 		return;
 	active = false;
 	const float aspect = camera->getAspectRatio();
-	// an aspect ratio of 0 would give an infinite field of view: keep the engine's
-	if (aspect != 0.f && std::isfinite(aspect))
-		camera->setFOV(fov / aspect);
+	// an aspect ratio of 0 would give an infinite field of view: project with the uncorrected one
+	camera->setFOV(aspect != 0.f && std::isfinite(aspect) ? fov / aspect : fov);
 	const ruv::core::matrix4& p = camera->getProjectionMatrix();
 	const float c = -4.371139e-08f;
 	ruv::core::matrix4 r(ruv::core::matrix4::CONSTRUCT_NOTHING);

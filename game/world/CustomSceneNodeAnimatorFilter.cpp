@@ -14,7 +14,8 @@ namespace
 bool holdsNameThenDash(const char* uri, const char* name)
 {
 	const size_t n = std::strlen(name);
-	for (const char* at = std::strstr(uri, name); at; at = std::strstr(at + 1, name))
+	// an empty name is found at the terminator too: the search stops there
+	for (const char* at = std::strstr(uri, name); at; at = *at ? std::strstr(at + 1, name) : nullptr)
 		if (at[n] == '-')
 			return true;
 	return false;

@@ -212,12 +212,7 @@ bool SceneObject::Update(int dt)
 	}
 	if (motionNode && motionNeedsResync)
 	{
-		if (treeSelector.HasTree(0))
-			treeSelector.EnableFilter(true);
-		Animate();
-		if (treeSelector.HasTree(0))
-			treeSelector.EnableFilter(motionFilterEnabled);
-		UpdateMotion(false);
+		ResetMotion();
 		motionNeedsResync = false;
 	}
 	const int length = GetAnimLength();

@@ -9,6 +9,7 @@
 #include "tools/writers/BitmapFontWriter.h"
 #include "tools/writers/GameDataWriter.h"
 #include "tools/writers/LevelSceneFixtures.h"
+#include "tools/writers/ModelFixtures.h"
 #include "tools/writers/RoomMapWriter.h"
 #include "tools/writers/TgaWriter.h"
 
@@ -110,6 +111,7 @@ ContentPack::ContentPack()
 	menuMovie();
 	trophies();
 	firstLevel();
+	models();
 	saveFile();
 	finish();
 }
@@ -203,6 +205,20 @@ void ContentPack::firstLevel()
 		order.push_back(k);
 	map.Cells = level::roomCells(grid, 4, order);
 	add(folder + "/level0.room", map.build());
+}
+
+// The game's character model, its animation files (one folder: the folder is
+// the model's animation set) and its spark effect, a scene file.
+void ContentPack::models()
+{
+	const models::ModelFiles paths;
+	const std::vector<uint8_t> character = models::character().build();
+	add(paths.model, std::string(character.begin(), character.end()));
+	const std::vector<std::vector<uint8_t>> animations = models::animationFiles();
+	// the last of the fixture's files is no animation: a test's damaged folder
+	for (size_t i = 0; i + 1 < animations.size(); ++i)
+		add(paths.animations[i], std::string(animations[i].begin(), animations[i].end()));
+	add(paths.effect, models::effectFile(20, 40, 300));
 }
 
 // The save file lies beside the data, outside the table.

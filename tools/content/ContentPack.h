@@ -86,6 +86,7 @@ private:
 	void menuMovie();
 	void trophies();
 	void firstLevel();
+	void models();
 	void saveFile();
 
 	//! A file in the table at the next free id.

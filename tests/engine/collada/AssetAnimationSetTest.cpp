@@ -251,12 +251,21 @@ TEST_F(AssetAnimationSetTest, BlenderMixesChildrenByNormalisedWeights)
 	b->addAnimator(run);
 	// before compile: nothing happens
 	b->applyAnimationValues(0);
+	// a shared buffer too small for this blender stays as it is (blenders compiled
+	// into it before keep their slots): the blender lays its values out in its own
 	core::array<u8> buffer;
 	buffer.set_used(4);
+	const u8* before = buffer.pointer();
 	b->compile(&buffer);
-	EXPECT_EQ(static_cast<u32>(2 * b->getTargetsSize()), buffer.size());
+	EXPECT_EQ(4u, buffer.size());
+	EXPECT_EQ(before, buffer.pointer());
+	EXPECT_NE(buffer.pointer(), b->getValueBlock(0));
+	EXPECT_EQ(b->getValueBlock(0) + 24, b->getValueBlock(1)); // two children's values per target
+	// one that holds every value is used in place
+	buffer.set_used(static_cast<u32>(2 * b->getTargetsSize()));
+	b->compile(&buffer);
 	EXPECT_EQ(buffer.pointer(), b->getValueBlock(0));
-	EXPECT_EQ(buffer.pointer() + 24, b->getValueBlock(1)); // two children's values per target
+	EXPECT_EQ(buffer.pointer() + 24, b->getValueBlock(1));
 	core::vector3df bone, extra;
 	b->setTarget(0, &bone);
 	b->setTarget(1, &extra);

@@ -1,0 +1,153 @@
+#ifndef KV_TESTS_MODELFIXTURES_H_INCLUDED
+#define KV_TESTS_MODELFIXTURES_H_INCLUDED
+
+// The game's model files for model tests, fuzz seeds, benchmarks and the content
+// pack: a character with exporter-only nodes (bone ends, pivots, collision boxes,
+// an ambient light), unnamed groups, two detail levels, a muzzle, a camera and a
+// motion node, and its animation files (one folder, short names holding "_bdae").
+
+#include "tools/writers/AssetAnimationFixtures.h"
+#include "tools/writers/SceneFileWriter.h"
+
+#include <string>
+#include <vector>
+
+namespace kvtest
+{
+namespace models
+{
+
+//! A node without name (an exporter's unnamed group).
+inline BdaeWriter::Node unnamed(const std::string& id, std::vector<BdaeWriter::Node> children, float x = 0,
+	float y = 0, float z = 0)
+{
+	BdaeWriter::Node n = assets::node(id, {}, std::move(children));
+	n.name.clear();
+	n.translation[0] = x;
+	n.translation[1] = y;
+	n.translation[2] = z;
+	return n;
+}
+
+//! A named node as the exporter writes it: its id is the name followed by "-node",
+//! the form the animation channels address (and the motion filter matches).
+inline BdaeWriter::Node part(const std::string& name, std::vector<BdaeWriter::Instance> instances = {},
+	std::vector<BdaeWriter::Node> children = {})
+{
+	BdaeWriter::Node n = assets::node(name + "-node", std::move(instances), std::move(children));
+	n.name = name;
+	return n;
+}
+
+//! A quad whose texture coordinates are stored quantised (16-bit, scale 1/100),
+//! so that texture variants move their offset.
+inline BdaeWriter::Geometry texturedQuad(const std::string& id, float h)
+{
+	BdaeWriter::Geometry g = assets::quad(id, false, h);
+	BdaeWriter::VertexSource uv;
+	uv.type = 2;
+	uv.components = 2;
+	uv.values = {0, 0, 50, 0, 50, 50, 0, 50};
+	uv.quantized = true;
+	uv.scale[0] = uv.scale[1] = uv.scale[2] = 0.01f;
+	g.sources.push_back(uv);
+	g.meshBuffers[0].texCoord0 = 2;
+	return g;
+}
+
+//! The character: "Bip01" (the motion node) holding "Spine" with the body quad
+//! and the leaves "Bone_x", "foot_Toe0" and "a_PIVOT"; an unnamed group at
+//! (1, 2, 3) holding "muzzle" at (0, 0, 1) and an ambient light; the collision
+//! box "Box01"; the levels "l0_hi" (quantised texture coordinates) and "l1_lo"
+//! (a smaller quad); a camera "eye". Materials are the palette's.
+inline BdaeWriter character()
+{
+	BdaeWriter w = assets::palette();
+	w.geometries = {assets::quad("body", false, 1), assets::quad("Box01"), texturedQuad("hi", 2),
+		assets::quad("lo", false, 0.5f)};
+	w.cameras = {BdaeWriter::Camera{"eye", ""}};
+	w.cameras[0].xfovOrMag = 60;
+	w.cameras[0].aspect = 1.5f;
+	w.lights = {BdaeWriter::Light{"amb", 0xFFFFFFFFu, 0}};
+	BdaeWriter::Node body = part("body", {assets::geometryInstance("#body", {assets::WHITE_LIT})});
+	BdaeWriter::Node spine = part("Spine", {}, {body});
+	BdaeWriter::Node bip = part("Bip01", {}, {spine, part("Bone_x"), part("foot_Toe0"), part("a_PIVOT")});
+	BdaeWriter::Node muzzle = part("muzzle");
+	muzzle.translation[2] = 1;
+	BdaeWriter::Node ambient = part("ambient", {BdaeWriter::Instance{4, "#amb"}});
+	BdaeWriter::Node hi = part("l0_hi", {assets::geometryInstance("#hi", {assets::WHITE_LIT})});
+	BdaeWriter::Node lo = part("l1_lo", {assets::geometryInstance("#lo", {assets::WHITE_LIT})});
+	hi.translation[0] = lo.translation[0] = 5;
+	w.withScene({bip, unnamed("group", {muzzle, ambient}, 1, 2, 3),
+		part("Box01", {assets::geometryInstance("#Box01", {assets::RED_SOLID})}), hi, lo,
+		part("eye", {BdaeWriter::Instance{1, "#eye"}})});
+	return w;
+}
+
+//! An animation file of the character: "Bip01" moves from (0, 0, 0) to
+//! (0, 0, bipTravel) and "Spine" from (0, 0, 0) to (spineX, 0, 0) over length ms.
+inline BdaeWriter animation(int32_t length, float bipTravel, float spineX)
+{
+	BdaeWriter w;
+	w.animations = {assets::keyed("Bip01-node", 1, {0, length}, {0, 0, 0, 0, 0, bipTravel}),
+		assets::keyed("Spine-node", 1, {0, length}, {0, 0, 0, spineX, 0, 0})};
+	return w;
+}
+
+//! Three quads whose materials' names carry the game's material rules: "decal_offset"
+//! (polygon offset), "sign_offset_x" (the suffix inside the name: an ordinary
+//! material) and "leaf_alphatest" (alpha-tested, no image), in nodes "decal",
+//! "sign" and "leaf".
+inline BdaeWriter materialRules()
+{
+	BdaeWriter w = assets::palette();
+	w.materials = {BdaeWriter::Material{"decal_offset", assets::RED_SOLID},
+		BdaeWriter::Material{"sign_offset_x", assets::RED_SOLID},
+		BdaeWriter::Material{"leaf_alphatest", assets::WHITE_LIT}};
+	w.geometries = {assets::quad("decal"), assets::quad("sign"), assets::quad("leaf")};
+	w.withScene({assets::node("decal", {assets::geometryInstance("#decal", {0})}),
+		assets::node("sign", {assets::geometryInstance("#sign", {1})}),
+		assets::node("leaf", {assets::geometryInstance("#leaf", {2})})});
+	return w;
+}
+
+//! The paths of the model and its animations as the resource table lists them.
+struct ModelFiles
+{
+	std::string model = "data/models/character.bdae";
+	std::vector<std::string> animations = {
+		"data/anims/char_walk.bdae", "data/anims/char_run.bdae", "data/anims/char_readme.txt"};
+	std::string effect = "data/fx/spark.xml";
+};
+
+//! The animation files of ModelFiles, in order: walk (1000 ms, Bip01 10 forward,
+//! Spine 2 sideways), run (500 ms, Bip01 20, Spine -2), and a file that is no
+//! animation (its short name lacks "_bdae").
+inline std::vector<std::vector<uint8_t>> animationFiles()
+{
+	const std::string text = "not an animation";
+	return {animation(1000, 10, 2).build(), animation(500, 20, -2).build(),
+		std::vector<uint8_t>(text.begin(), text.end())};
+}
+
+//! An effect file: a scene file holding one point-emitter particle system
+//! ("spark") of the given rates and particle life, unlit.
+inline std::string effectFile(int minPerSecond, int maxPerSecond, int lifeMs)
+{
+	SceneFileWriter w;
+	w.openScene().openNode("particleSystem");
+	w.attributes({{"bool", "Visible", "true"}, {"string", "Name", "spark"}, {"float", "ParticleWidth", "2"},
+		{"float", "ParticleHeight", "2"}, {"enum", "Emitter", "Point"}, {"vector3d", "Direction", "0, 0.05, 0"},
+		{"int", "MinParticlesPerSecond", std::to_string(minPerSecond)},
+		{"int", "MaxParticlesPerSecond", std::to_string(maxPerSecond)}, {"color", "MinStartColor", "ffffffff"},
+		{"color", "MaxStartColor", "ffffffff"}, {"int", "MinLifeTime", std::to_string(lifeMs)},
+		{"int", "MaxLifeTime", std::to_string(lifeMs)}, {"int", "MaxAngleDegrees", "0"}});
+	w.list("materials", {{{"bool", "Lighting", "false"}}});
+	w.closeNode().closeScene();
+	return w.str();
+}
+
+} // namespace models
+} // namespace kvtest
+
+#endif
