@@ -289,24 +289,24 @@ SceneRoom* SceneRoomMap::PickRoom(const core::vector3df& p) const
 	return Manager->GetRooms()[c];
 }
 
+void SceneRoomMap::SnapBetweenTiles(float& v, float origin) const
+{
+	int index;
+	if (!TileIndex(v, origin, index))
+		return;
+	const float c = origin + (float)TileSize * (float)index;
+	const float half = (float)(TileSize / 2);
+	v = c < v ? c + half : c - half;
+}
+
 void SceneRoomMap::SnapBetweenTilesX(core::vector3df& p) const
 {
-	int x;
-	if (!TileIndex(p.X, OriginX, x))
-		return;
-	const float c = OriginX + (float)TileSize * (float)x;
-	const float half = (float)(TileSize / 2);
-	p.X = c < p.X ? c + half : c - half;
+	SnapBetweenTiles(p.X, OriginX);
 }
 
 void SceneRoomMap::SnapBetweenTilesZ(core::vector3df& p) const
 {
-	int z;
-	if (!TileIndex(p.Z, OriginZ, z))
-		return;
-	const float c = OriginZ + (float)TileSize * (float)z;
-	const float half = (float)(TileSize / 2);
-	p.Z = c < p.Z ? c + half : c - half;
+	SnapBetweenTiles(p.Z, OriginZ);
 }
 
 int SceneRoomMap::ComputeTile(int x, int z, float bottom, float top) const

@@ -126,6 +126,8 @@ public:
 private:
 	//! The tile index of one coordinate; false when there is none.
 	bool TileIndex(float v, float origin, int& index) const;
+	//! Moves one coordinate onto the nearest border of its tile.
+	void SnapBetweenTiles(float& v, float origin) const;
 
 	CustomSceneManager* Manager;
 	float OriginX;
