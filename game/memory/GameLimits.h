@@ -17,6 +17,10 @@ const int MaxFolderDepth = 64;
 //! Conditions of state data nested deeper are refused: real data nests a few levels.
 const int MaxConditionDepth = 64;
 
+//! Quad nodes of a room tile map nested deeper are refused: 32 levels already split a map
+//! wider than any 16-bit size.
+const int MaxRoomMapDepth = 32;
+
 } // namespace gamelimits
 
 #endif

@@ -8,7 +8,7 @@ class World
 {
 public:
 	explicit World(int worldId);
-	~World();
+	virtual ~World();
 
 	//! The level has an active camera.
 	bool IsStarted() const { return Started; }
@@ -18,6 +18,9 @@ public:
 	//! One world update.
 	void Update(int dt);
 	void StartAmbientMusic();
+	//! Places what follows the final camera (arms, weapon in hand, objective pointer); the scene
+	//! manager calls it once the camera is final, before it registers the rooms.
+	virtual void PrepareRenderForCameraDependentObjects() {}
 
 	int WorldId;
 	bool Started;

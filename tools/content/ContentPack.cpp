@@ -8,7 +8,9 @@
 #include "tools/writers/ArchiveWriter.h"
 #include "tools/writers/BitmapFontWriter.h"
 #include "tools/writers/GameDataWriter.h"
+#include "tools/writers/LevelSceneFixtures.h"
 #include "tools/writers/ModelFixtures.h"
+#include "tools/writers/RoomMapWriter.h"
 #include "tools/writers/TgaWriter.h"
 
 #include <sys/stat.h>
@@ -182,11 +184,27 @@ void ContentPack::menuMovie() { at(MenuMovieId, MenuMoviePath, menu::movie().bui
 // Trophies: id, string id, value, unlocked.
 void ContentPack::trophies() { at(TrophiesId, "data/trophies.bin", trophyData({{1, 0, 0, 0}, {2, 1, 0, 0}})); }
 
-// The first level's geometry; its files find each other by name.
+// The first level's geometry; its files find each other by name. "level0.bdae" is the
+// level scene cut into 3 x 3 rooms with a portal on every shared side, and
+// "level0.room" (short name "level0_room") its room tile map: 4 x 4 tiles a room, the
+// rooms in the scene manager's order (equal boxes, so by name).
 void ContentPack::firstLevel()
 {
+	const std::string folder = FirstLevelFolder;
 	for (const auto& f : scene::sceneFiles())
-		add(std::string(FirstLevelFolder) + "/" + f.first, f.second);
+		add(folder + "/" + f.first, f.second);
+	const level::Grid grid;
+	const std::vector<uint8_t> rooms = level::levelScene(grid).build();
+	add(folder + "/level0.bdae", std::string(rooms.begin(), rooms.end()));
+	RoomMapWriter map;
+	map.Width = grid.columns * 4;
+	map.Height = grid.rows * 4;
+	map.TileSize = (int32_t)(grid.side / 4);
+	std::vector<int> order;
+	for (int k = 0; k < grid.columns * grid.rows; ++k)
+		order.push_back(k);
+	map.Cells = level::roomCells(grid, 4, order);
+	add(folder + "/level0.room", map.build());
 }
 
 // The game's character model, its animation files (one folder: the folder is

@@ -1,0 +1,236 @@
+#ifndef KV_TESTS_LEVELSCENEFIXTURES_H_INCLUDED
+#define KV_TESTS_LEVELSCENEFIXTURES_H_INCLUDED
+
+// Level scenes cut into rooms, shared by the scene manager's tests, its benchmark and
+// the content pack: a grid of square rooms "room_<k>" (k = column + row × columns),
+// each a floor and a ceiling in its own flat colour under "room_<k>_PIVOT"; a portal
+// "portal_<k>_<m>" (a thin hidden box) on every shared side; optional multi-room
+// objects "multi_<k>_..." and level-of-detail twins in a second scene.
+
+#include "tools/writers/AssetSceneFixtures.h"
+#include "tools/writers/BdaeWriter.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace kvtest
+{
+namespace level
+{
+
+struct Grid
+{
+	int columns = 3;
+	int rows = 3;
+	float side = 100; //!< room edge, world units
+	float height = 60; //!< floor at y 0, ceiling at this height
+};
+
+//! The colour of room k: bytes red, green, blue (distinct for the first 216 rooms).
+inline void roomColor(int k, uint8_t& r, uint8_t& g, uint8_t& b)
+{
+	r = (uint8_t)(40 + 40 * (k % 6));
+	g = (uint8_t)(40 + 40 * ((k / 6) % 6));
+	b = (uint8_t)(40 + 40 * ((k / 36) % 6));
+}
+
+//! The level-of-detail twin of room k is drawn in this colour.
+inline void lodColor(int k, uint8_t& r, uint8_t& g, uint8_t& b)
+{
+	roomColor(k, r, g, b);
+	r = (uint8_t)(r + 10);
+}
+
+inline uint32_t rgba(uint8_t r, uint8_t g, uint8_t b)
+{
+	return (uint32_t)r | (uint32_t)g << 8 | (uint32_t)b << 16 | 0xFF000000u;
+}
+
+//! A flat emissive two-sided material of its own effect, appended to w; its index.
+inline uint32_t flatMaterial(BdaeWriter& w, const std::string& id, uint32_t color)
+{
+	BdaeWriter::Effect e;
+	e.id = id;
+	e.ambient = e.diffuse = e.specular = assets::color(0xFF000000u);
+	e.emission = assets::color(color);
+	e.doubleSided = 1;
+	w.effects.push_back(e);
+	BdaeWriter::Material m;
+	m.id = id;
+	m.effect = (uint32_t)w.effects.size() - 1;
+	w.materials.push_back(m);
+	return (uint32_t)w.materials.size() - 1;
+}
+
+//! Quads (four corners each) as one triangle-list buffer of float positions.
+inline BdaeWriter::Geometry quads(const std::string& id, const std::vector<std::vector<float>>& corners)
+{
+	BdaeWriter::Geometry g;
+	g.id = id;
+	BdaeWriter::VertexSource pos;
+	BdaeWriter::MeshBuffer b;
+	float box[6] = {1e30f, 1e30f, 1e30f, -1e30f, -1e30f, -1e30f};
+	for (const std::vector<float>& q : corners)
+	{
+		const uint16_t base = (uint16_t)(pos.values.size() / 3);
+		for (int k = 0; k < 12; ++k)
+		{
+			pos.values.push_back(q[k]);
+			box[k % 3] = std::min(box[k % 3], q[k]);
+			box[3 + k % 3] = std::max(box[3 + k % 3], q[k]);
+		}
+		for (uint16_t i : {0, 1, 2, 0, 2, 3})
+			b.indices.push_back((uint16_t)(base + i));
+	}
+	g.sources = {pos};
+	b.last = (int16_t)(pos.values.size() / 3 - 1);
+	for (int k = 0; k < 6; ++k)
+		b.box[k] = g.box[k] = box[k];
+	g.meshBuffers = {b};
+	return g;
+}
+
+//! A floor and a ceiling over [x0, x1] × [z0, z1].
+inline BdaeWriter::Geometry floorAndCeiling(const std::string& id, float x0, float z0, float x1, float z1, float h)
+{
+	return quads(id, {{x0, 0, z0, x1, 0, z0, x1, 0, z1, x0, 0, z1}, {x0, h, z0, x0, h, z1, x1, h, z1, x1, h, z0}});
+}
+
+inline std::string roomName(int k) { return "room_" + std::to_string(k); }
+
+//! What a level file holds besides its rooms.
+struct Extras
+{
+	//! Portals to leave out (pairs k, m).
+	std::vector<std::pair<int, int>> missingPortals;
+	//! Multi-room objects: their node name, translation and half size (a square facing -Z).
+	struct Multi
+	{
+		std::string name;
+		float at[3];
+		float half;
+		uint32_t color;
+	};
+	std::vector<Multi> multis;
+	//! Nodes added as they stand (odd names, for instance).
+	std::vector<BdaeWriter::Node> nodes;
+};
+
+//! The level scene of a grid.
+inline BdaeWriter levelScene(const Grid& grid, const Extras& extras = Extras())
+{
+	BdaeWriter w;
+	std::vector<BdaeWriter::Node> nodes;
+	const uint32_t hidden = flatMaterial(w, "portal", 0xFF000000u);
+	BdaeWriter::Geometry portalBox;
+	for (int r = 0; r < grid.rows; ++r)
+		for (int c = 0; c < grid.columns; ++c)
+		{
+			const int k = c + r * grid.columns;
+			uint8_t cr, cg, cb;
+			roomColor(k, cr, cg, cb);
+			const uint32_t m = flatMaterial(w, "mat_" + std::to_string(k), rgba(cr, cg, cb));
+			const float x0 = c * grid.side, z0 = r * grid.side;
+			w.geometries.push_back(floorAndCeiling("geo_" + std::to_string(k), x0, z0, x0 + grid.side,
+				z0 + grid.side, grid.height));
+			BdaeWriter::Node mesh = assets::node("mesh_" + std::to_string(k),
+				{assets::geometryInstance("#geo_" + std::to_string(k), {m})});
+			BdaeWriter::Node pivot = assets::node(roomName(k) + "_PIVOT", {}, {mesh});
+			nodes.push_back(assets::node(roomName(k), {}, {pivot}));
+		}
+	// a thin hidden box on every shared side
+	auto portal = [&](int k, int m, float x0, float z0, float x1, float z1) {
+		for (const auto& p : extras.missingPortals)
+			if ((p.first == k && p.second == m) || (p.first == m && p.second == k))
+				return;
+		const std::string id = "pgeo_" + std::to_string(k) + "_" + std::to_string(m);
+		const float h = grid.height;
+		w.geometries.push_back(quads(id, {{x0, 0, z0, x1, 0, z0, x1, h, z1, x0, h, z1}}));
+		BdaeWriter::Node box = assets::node("pmesh_" + std::to_string(k) + "_" + std::to_string(m),
+			{assets::geometryInstance("#" + id, {hidden})});
+		box.visibility = 0;
+		nodes.push_back(assets::node("portal_" + std::to_string(k) + "_" + std::to_string(m), {}, {box}));
+	};
+	for (int r = 0; r < grid.rows; ++r)
+		for (int c = 0; c < grid.columns; ++c)
+		{
+			const int k = c + r * grid.columns;
+			const float x = (c + 1) * grid.side, z = (r + 1) * grid.side;
+			if (c + 1 < grid.columns)
+				portal(k, k + 1, x - 1, r * grid.side, x + 1, z);
+			if (r + 1 < grid.rows)
+				portal(k, k + grid.columns, c * grid.side, z - 1, x, z + 1);
+		}
+	for (const Extras::Multi& mo : extras.multis)
+	{
+		const uint32_t m = flatMaterial(w, "mat_" + mo.name, mo.color);
+		const float h = mo.half;
+		w.geometries.push_back(quads("geo_" + mo.name, {{-h, -h, 0, h, -h, 0, h, h, 0, -h, h, 0}}));
+		BdaeWriter::Node mesh = assets::node("mesh_" + mo.name, {assets::geometryInstance("#geo_" + mo.name, {m})});
+		BdaeWriter::Node n = assets::node(mo.name, {}, {mesh});
+		for (int k = 0; k < 3; ++k)
+			n.translation[k] = mo.at[k];
+		nodes.push_back(n);
+	}
+	for (const BdaeWriter::Node& n : extras.nodes)
+		nodes.push_back(n);
+	w.withScene(nodes);
+	return w;
+}
+
+//! The level-of-detail scene: a twin "room_<k>" of every room, a floor only, in lodColor.
+inline BdaeWriter lodScene(const Grid& grid)
+{
+	BdaeWriter w;
+	std::vector<BdaeWriter::Node> nodes;
+	for (int r = 0; r < grid.rows; ++r)
+		for (int c = 0; c < grid.columns; ++c)
+		{
+			const int k = c + r * grid.columns;
+			uint8_t cr, cg, cb;
+			lodColor(k, cr, cg, cb);
+			const uint32_t m = flatMaterial(w, "lod_" + std::to_string(k), rgba(cr, cg, cb));
+			const float x0 = c * grid.side, z0 = r * grid.side, x1 = x0 + grid.side, z1 = z0 + grid.side;
+			const std::string id = "lodgeo_" + std::to_string(k);
+			w.geometries.push_back(quads(id, {{x0, 0, z0, x1, 0, z0, x1, 0, z1, x0, 0, z1}}));
+			BdaeWriter::Node mesh = assets::node("lodmesh_" + std::to_string(k), {assets::geometryInstance("#" + id, {m})});
+			nodes.push_back(assets::node(roomName(k), {}, {mesh}));
+		}
+	w.withScene(nodes);
+	return w;
+}
+
+//! The room tile map's cells of a grid with its origin at the level's corner, as the game
+//! builds them from the rooms: tile (x, z) holds the room whose floor holds the tile's centre
+//! (the tile's corner nearest the origin); where rooms meet, the first in the manager's
+//! order (roomIndexOfGrid: the manager's index of each grid room).
+inline std::vector<uint8_t> roomCells(const Grid& grid, int tilesPerRoom, const std::vector<int>& roomIndexOfGrid)
+{
+	const int w = grid.columns * tilesPerRoom, h = grid.rows * tilesPerRoom;
+	// the grid columns (rows) whose span holds a tile's centre, limits included
+	const auto spans = [tilesPerRoom](int t, int count) {
+		std::vector<int> out;
+		if (t > 0 && t % tilesPerRoom == 0)
+			out.push_back(t / tilesPerRoom - 1);
+		if (t / tilesPerRoom < count)
+			out.push_back(t / tilesPerRoom);
+		return out;
+	};
+	std::vector<uint8_t> cells((size_t)w * h, 0xFF);
+	for (int z = 0; z < h; ++z)
+		for (int x = 0; x < w; ++x)
+		{
+			int index = 255;
+			for (int c : spans(x, grid.columns))
+				for (int r : spans(z, grid.rows))
+					index = std::min(index, roomIndexOfGrid[(size_t)(c + r * grid.columns)]);
+			cells[(size_t)x + (size_t)z * w] = index < 0 || index > 254 ? 0xFF : (uint8_t)index;
+		}
+	return cells;
+}
+
+} // namespace level
+} // namespace kvtest
+
+#endif
