@@ -14,7 +14,7 @@ public:
 	void AllowStartNextLevel() { StartOffered = true; }
 
 	//! The HUD events: one-byte flags that controls and game code raise and test.
-	static const int EventCount = 27;
+	static constexpr int EventCount = 27;
 	//! Raises an event; numbers outside 0..EventCount-1 are ignored.
 	void SetEvent(int id);
 	//! Whether the event is raised; with consume it is lowered.

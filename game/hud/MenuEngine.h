@@ -11,12 +11,12 @@ class DataStream;
 class MenuEngine
 {
 public:
-	static const int MaxRoots = 16;
-	static const int MaxRequests = 4;
-	static const int MaxTouchSlots = 4;
-	static const int MaxFilter = 16;
+	static constexpr int MaxRoots = 16;
+	static constexpr int MaxRequests = 4;
+	static constexpr int MaxTouchSlots = 4;
+	static constexpr int MaxFilter = 16;
 	//! Trees nest at most this deep.
-	static const int MaxDepth = 32;
+	static constexpr int MaxDepth = 32;
 
 	enum RequestKind
 	{

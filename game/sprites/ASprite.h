@@ -47,20 +47,20 @@ struct ASpriteData
 class ASprite
 {
 public:
-	static const int MaxAnims = 30;
-	static const int MaxAFrames = 49;
-	static const int MaxFrames = 30;
-	static const int MaxFModules = 50;
-	static const int MaxModules = 50;
+	static constexpr int MaxAnims = 30;
+	static constexpr int MaxAFrames = 49;
+	static constexpr int MaxFrames = 30;
+	static constexpr int MaxFModules = 50;
+	static constexpr int MaxModules = 50;
 
 	// Record sizes in the block (packed).
-	static const int ImageSize = 20;
-	static const int ModuleSize = 10;
-	static const int RectSize = 16;
-	static const int FrameSize = 28;
-	static const int FModuleSize = 8;
-	static const int AnimSize = 12;
-	static const int AFrameSize = 9;
+	static constexpr int ImageSize = 20;
+	static constexpr int ModuleSize = 10;
+	static constexpr int RectSize = 16;
+	static constexpr int FrameSize = 28;
+	static constexpr int FModuleSize = 8;
+	static constexpr int AnimSize = 12;
+	static constexpr int AFrameSize = 9;
 
 	struct Module
 	{

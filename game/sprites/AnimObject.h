@@ -9,7 +9,7 @@ class AnimObject final
 {
 public:
 	//! The loop value that SetAnim gives a new animation.
-	static const int LoopForever = 0xFFFFFF;
+	static constexpr int LoopForever = 0xFFFFFF;
 
 	AnimObject();
 	//! Loads the data resource and finds its image by name.

@@ -13,9 +13,9 @@ class Digits : public MenuControl
 {
 public:
 	//! Positions a display may have (a 32-bit number has at most 10 digits).
-	static const int MaxDigits = 10;
+	static constexpr int MaxDigits = 10;
 	//! The entry of a position above the number's highest digit.
-	static const int Filler = 11;
+	static constexpr int Filler = 11;
 
 	Digits(int type, MenuEngine& engine, MenuControl* parent) : MenuControl(type, engine, parent) {}
 	~Digits() override;

@@ -50,11 +50,11 @@ public:
 		bool flag = false;
 	};
 
-	static const int MaxChildren = 64;
-	static const int MaxScripts = 8;
-	static const int MaxInteractions = 8;
+	static constexpr int MaxChildren = 64;
+	static constexpr int MaxScripts = 8;
+	static constexpr int MaxInteractions = 8;
 	//! Scripts that run scripts (instructions 24, 25) nest at most this deep.
-	static const int MaxScriptDepth = 8;
+	static constexpr int MaxScriptDepth = 8;
 
 	MenuControl(int type, MenuEngine& engine, MenuControl* parent);
 	~MenuControl() override;

@@ -25,7 +25,7 @@ class RecordReader
 {
 public:
 	//! Entries a list of a record may announce.
-	static const int MaxListCount = 256;
+	static constexpr int MaxListCount = 256;
 
 	explicit RecordReader(DataStream& in) : In(in), Ok(true) {}
 
@@ -168,7 +168,7 @@ struct MenuControlState : SA_State
 	int reserved4;
 
 	//! The kind of state record that controls read.
-	static const int Kind = 14;
+	static constexpr int Kind = 14;
 	//! A new record read from the stream; null (nothing kept) when it is cut.
 	static MenuControlState* Create(DataStream& in);
 	//! The header's parts and the script text.

@@ -75,7 +75,7 @@ class TouchPad : public Thumbstick
 {
 public:
 	//! The history keeps at most this many samples.
-	static const int MaxHistory = 64;
+	static constexpr int MaxHistory = 64;
 
 	TouchPad(int type, MenuEngine& engine, MenuControl* parent) : Thumbstick(type, engine, parent) {}
 	~TouchPad() override;
