@@ -123,10 +123,19 @@ bool AnimObject::IsPlayingAnim() const
 	return Sprite.GetAnimDuration(Animation) > 1 && !IsAnimOver();
 }
 
+int AnimObject::GetShownAFrame() const
+{
+	const int whole = (int)Time;
+	const int aframe = Sprite.GetAFrame(Animation, whole);
+	// a clock past the last animation frame (frames longer than one tick)
+	// holds on that frame rather than showing nothing
+	const int count = Sprite.GetNumberOfAFrames(Animation);
+	return aframe == -1 && count > 0 && whole >= count ? count - 1 : aframe;
+}
+
 const rect* AnimObject::GetCurrentFrameRect() const
 {
-	const int aframe = Sprite.GetAFrame(Animation, (int)Time);
-	return Sprite.GetAnimFrameBoundingRect(Animation, aframe);
+	return Sprite.GetAnimFrameBoundingRect(Animation, GetShownAFrame());
 }
 
 void AnimObject::Draw() { Draw(X, Y); }
@@ -135,8 +144,7 @@ void AnimObject::Draw(float x, float y)
 {
 	if (!Sprite.GetData() || Animation == -1)
 		return;
-	const int aframe = Sprite.GetAFrame(Animation, (int)Time);
-	Sprite.PaintAFrame(Animation, aframe, (int)(x + 0.5f), (int)(y + 0.5f), 0);
+	Sprite.PaintAFrame(Animation, GetShownAFrame(), (int)(x + 0.5f), (int)(y + 0.5f), 0);
 }
 
 float PlayPolicy_Onetime(float, float, float time) { return time; }

@@ -46,6 +46,9 @@ public:
 	void SetLoop(int loop) { Loop = loop; }
 	float GetTime() const { return Time; }
 	float GetStep() const { return Step; }
+	//! The animation frame shown: the clock's whole part, or the last frame once
+	//! the whole part has passed it; -1 for none.
+	int GetShownAFrame() const;
 	//! The bounding rectangle of the sprite frame shown now; null when none.
 	const rect* GetCurrentFrameRect() const;
 

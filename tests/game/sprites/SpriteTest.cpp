@@ -190,6 +190,10 @@ TEST(AnimObject, ClockAdvancesHoldsAndWraps)
 	EXPECT_FALSE(a.IsAnimOver());
 	EXPECT_TRUE(a.IsPlayingAnim());
 
+	a.Time = 0.5f;
+	EXPECT_EQ(a.GetShownAFrame(), 0);
+	a.Time = 3.5f;
+	EXPECT_EQ(a.GetShownAFrame(), 0) << "a clock past the last frame holds on it";
 	a.SetAnim(0, 0);
 	EXPECT_EQ(a.GetLoop(), 0);
 	a.Time = 2;

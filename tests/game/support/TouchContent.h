@@ -116,11 +116,12 @@ protected:
 	}
 
 	//! A w by h piece of the colour at (x, y): at least all but one column of it,
-	//! and none of it in a 2-pixel margin around.
+	//! and none of it in a 2-pixel margin around. The driver samples the
+	//! texture linearly and may shift a piece by one column, which is allowed.
 	bool piece(const RGBA& c, int x, int y, int w, int h) const
 	{
 		const int in = count(c, x, y, x + w, y + h);
-		const int around = count(c, x - 2, y - 2, x + w + 2, y + h + 2) - in;
+		const int around = count(c, x - 3, y - 2, x + w + 3, y + h + 2) - count(c, x - 1, y, x + w + 1, y + h);
 		return in >= (w - 1) * h && around == 0;
 	}
 

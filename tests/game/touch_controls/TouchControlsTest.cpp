@@ -56,6 +56,11 @@ protected:
 	}
 	MenuControl* find(const char* name) { return Engine->FindControlByName(name); }
 	void frame(int dt = 33) { Engine->Update(dt); }
+	void TearDown() override
+	{
+		Engine.reset();
+		TouchContent::TearDown();
+	}
 
 	std::unique_ptr<MenuEngine> Engine;
 };
