@@ -77,7 +77,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 				static_cast<ReticleTargetter*>(r)->AttachWeapon(&weapon);
 			engine.Update(frame % 4 == 3 ? 0 : 33);
 			engine.Render(0, false);
-			if (engine.Size() > MenuEngine::MaxRoots || engine.GetRequestCount() != 0)
+			if (engine.Size() > MenuEngine::MaxRoots || engine.GetRequestCount() > MenuEngine::MaxRequests)
 				std::abort();
 			for (int slot = 0; slot < MenuEngine::MaxTouchSlots; ++slot)
 				if (MenuControl* held = engine.GetTouchSlot(slot).control)

@@ -265,28 +265,27 @@ void ASprite::take(void* data, int size)
 	if (!v.Reader.ok())
 		return;
 
-	if (big)
-		ASpriteData::Swap(block);
+	// the tables are copied in the order checked, before the conversion: tables
+	// that overlap in the block would be converted twice
 	std::memcpy(Counts, w, sizeof(Counts));
-	BlockView le(block, (size_t)size, false);
 	for (int a = 0; a < Counts[ASpriteData::ANIM_COUNT]; ++a)
 	{
 		const size_t r = anims + (size_t)a * AnimSize;
 		Anim& anim = Anims[a];
-		anim.aframeCount = (int16_t)le.u16(r);
-		anim.firstAFrame = (int16_t)le.u16(r + 2);
-		anim.nameOffset = le.u32(r + 8);
+		anim.aframeCount = (int16_t)v.u16(r);
+		anim.firstAFrame = (int16_t)v.u16(r + 2);
+		anim.nameOffset = v.u32(r + 8);
 		Timing[a][0] = anim.aframeCount == 0 ? -1 : anim.aframeCount;
 		int sum = 0;
 		for (int i = 0; i < anim.aframeCount; ++i)
 		{
 			const size_t q = aframes + (size_t)(anim.firstAFrame + i) * AFrameSize;
 			AFrame& af = AFrames[a][i];
-			af.frame = le.u16(q);
-			af.duration = le.u16(q + 2);
-			af.x = (int16_t)le.u16(q + 4);
-			af.y = (int16_t)le.u16(q + 6);
-			af.flags = le.u8(q + 8);
+			af.frame = v.u16(q);
+			af.duration = v.u16(q + 2);
+			af.x = (int16_t)v.u16(q + 4);
+			af.y = (int16_t)v.u16(q + 6);
+			af.flags = v.u8(q + 8);
 			sum += af.duration;
 			Timing[a][i + 1] = sum;
 		}
@@ -295,36 +294,38 @@ void ASprite::take(void* data, int size)
 	{
 		const size_t r = frames + (size_t)f * FrameSize;
 		Frame& fr = Frames[f];
-		fr.fmoduleCount = (int16_t)le.u16(r);
-		fr.bounds.left = (int32_t)le.u32(r + 4);
-		fr.bounds.right = (int32_t)le.u32(r + 8);
-		fr.bounds.top = (int32_t)le.u32(r + 12);
-		fr.bounds.bottom = (int32_t)le.u32(r + 16);
-		fr.firstFModule = (int16_t)le.u16(r + 20);
-		fr.firstRect = (int16_t)le.u16(r + 22);
-		fr.nameOffset = le.u32(r + 24);
+		fr.fmoduleCount = (int16_t)v.u16(r);
+		fr.bounds.left = (int32_t)v.u32(r + 4);
+		fr.bounds.right = (int32_t)v.u32(r + 8);
+		fr.bounds.top = (int32_t)v.u32(r + 12);
+		fr.bounds.bottom = (int32_t)v.u32(r + 16);
+		fr.firstFModule = (int16_t)v.u16(r + 20);
+		fr.firstRect = (int16_t)v.u16(r + 22);
+		fr.nameOffset = v.u32(r + 24);
 		for (int i = 0; i < fr.fmoduleCount; ++i)
 		{
 			const size_t q = fmodules + (size_t)(fr.firstFModule + i) * FModuleSize;
 			FModule& fm = FModules[f][i];
-			fm.module = le.u16(q);
-			fm.x = (int16_t)le.u16(q + 2);
-			fm.y = (int16_t)le.u16(q + 4);
-			fm.flags = le.u8(q + 7);
+			fm.module = v.u16(q);
+			fm.x = (int16_t)v.u16(q + 2);
+			fm.y = (int16_t)v.u16(q + 4);
+			fm.flags = v.u8(q + 7);
 		}
 	}
 	for (int m = 0; m < Counts[ASpriteData::MODULE_COUNT]; ++m)
 	{
 		const size_t r = modules + (size_t)m * ModuleSize;
 		Module& mod = Modules[m];
-		mod.type = le.u8(r);
-		mod.image = le.u8(r + 1);
-		mod.x = (int16_t)le.u16(r + 2);
-		mod.y = (int16_t)le.u16(r + 4);
-		mod.value = le.u32(r + 1);
-		mod.width = (int16_t)le.u16(r + 6);
-		mod.height = (int16_t)le.u16(r + 8);
+		mod.type = v.u8(r);
+		mod.image = v.u8(r + 1);
+		mod.x = (int16_t)v.u16(r + 2);
+		mod.y = (int16_t)v.u16(r + 4);
+		mod.value = v.u32(r + 1);
+		mod.width = (int16_t)v.u16(r + 6);
+		mod.height = (int16_t)v.u16(r + 8);
 	}
+	if (big)
+		ASpriteData::Swap(block);
 	Valid = true;
 }
 
