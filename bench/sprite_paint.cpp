@@ -8,6 +8,7 @@
 // dumps "paint_100": 100 frames of 1,000 modules; divide by 100,000.
 #include "bench/support/CountingDevice.h"
 #include "game/app/Application.h"
+#include "game/app/GameEngineFactory.h"
 #include "game/app/GameState.h"
 #include "game/io/FileManager.h"
 #include "game/sprites/ASprite.h"
@@ -60,6 +61,8 @@ struct Painter
 		kvtest::writeFileBytes("data/big.sprite", w.build(true));
 		std::vector<std::array<uint8_t, 3>> colours(ModulesPerFrame, {{90, 180, 30}});
 		kvtest::writeFileBytes("data/big.tga", kvtest::SpriteWriter::cellAtlas(colours, 8));
+		// the game's factory makes the device open files as resources
+		Factory = new GameEngineFactory();
 		Device = new kvbench::CountingDevice();
 		App = new Shell();
 		App->InitRiruPre(Device, 0, 0, 320, 480);
@@ -72,6 +75,8 @@ struct Painter
 		FileManager::s_mgr->_Unload(Sprite.GetData());
 		delete App;
 		FileManager::Destroy();
+		delete Factory;
+		ruv::CRuvFactory::s_instance = nullptr;
 		kvtest::removeTree(Folder);
 	}
 	void frame()
@@ -81,6 +86,7 @@ struct Painter
 	}
 
 	std::string Folder;
+	GameEngineFactory* Factory;
 	kvbench::CountingDevice* Device;
 	Shell* App;
 	ASprite Sprite;

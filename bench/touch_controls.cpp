@@ -10,6 +10,7 @@
 // (the tree read 100 times); divide by 100 and by the 120 controls.
 #include "bench/support/CountingDevice.h"
 #include "game/app/Application.h"
+#include "game/app/GameEngineFactory.h"
 #include "game/app/GameState.h"
 #include "game/hud/MenuEngine.h"
 #include "game/input/TouchScreenRiruPre.h"
@@ -56,20 +57,27 @@ ControlRecord picture(const std::string& name, int x, int y, int anim)
 	return c;
 }
 
-// 1 root, 30 buttons, 20 counters, a stick of base and tip, a pad, the reticle
-// with 4 arrows, and 61 pictures: 120 controls.
+ControlRecord group(const std::string& name)
+{
+	ControlRecord g = picture(name, 0, 0, 0);
+	g.spriteId = -1;
+	return g;
+}
+
+// The root; groups of 30 buttons, 20 counters and 57 pictures; a stick of base
+// and tip, a pad, the reticle with 4 arrows: 120 controls.
 std::string hudTree()
 {
-	ControlRecord root = picture("hud", 0, 0, 0);
-	root.spriteId = -1;
-	int n = 1;
+	ControlRecord root = group("hud");
+	ControlRecord buttons = group("buttons"), counters = group("counters"), pictures = group("pictures");
+	int n = 4;
 	for (int i = 0; i < 30; ++i, ++n)
 	{
 		ControlRecord b = picture("button" + std::to_string(i), 20 + (i % 10) * 44, 40 + (i / 10) * 40, 10);
 		b.acceptsTouch = 1;
 		b.width = b.height = 40;
 		b.automatonId = StatesId;
-		root.child(b);
+		buttons.child(b);
 	}
 	for (int i = 0; i < 20; ++i, ++n)
 	{
@@ -78,8 +86,9 @@ std::string hudTree()
 		d.x = 20 + (i % 10) * 44;
 		d.y = 200 + (i / 10) * 20;
 		d.spriteId = SpriteId;
-		root.child(d);
+		counters.child(d);
 	}
+	root.child(buttons).child(counters);
 	ControlRecord stick = ControlRecord::ofType(4);
 	stick.name = "stick";
 	stick.x = 70;
@@ -117,7 +126,8 @@ std::string hudTree()
 	root.child(reticle);
 	n += 5;
 	for (int i = 0; n < Controls; ++i, ++n)
-		root.child(picture("picture" + std::to_string(i), (i * 37) % 480, (i * 53) % 320, i % 13));
+		pictures.child(picture("picture" + std::to_string(i), (i * 37) % 480, (i * 53) % 320, i % 13));
+	root.child(pictures);
 	return kvtest::controlTree(root);
 }
 
@@ -153,6 +163,8 @@ struct Hud
 		kvtest::writeFileBytes("data/hud.sprite", kvtest::SpriteWriter::cells(13, 16).build(true));
 		std::vector<std::array<uint8_t, 3>> colours(13, {{200, 100, 50}});
 		kvtest::writeFileBytes("data/hud.tga", kvtest::SpriteWriter::cellAtlas(colours, 16));
+		// the game's factory makes the device open files as resources
+		Factory = new GameEngineFactory();
 		Device = new kvbench::CountingDevice();
 		App = new Shell();
 		App->InitRiruPre(Device, 0, 0, 320, 480);
@@ -170,6 +182,8 @@ struct Hud
 		delete Engine;
 		delete App;
 		FileManager::Destroy();
+		delete Factory;
+		ruv::CRuvFactory::s_instance = nullptr;
 		kvtest::removeTree(Folder);
 	}
 	void frame()
@@ -183,6 +197,7 @@ struct Hud
 	}
 
 	std::string Folder;
+	GameEngineFactory* Factory;
 	kvbench::CountingDevice* Device;
 	Shell* App;
 	MenuEngine* Engine;

@@ -7,11 +7,29 @@
 #include "engine/device/VezirariDevice.h"
 #include "engine/video/CNullDriver.h"
 #include "engine/video/EDriverTypes.h"
+#include "engine/image/IImage.h"
+#include "engine/video/ITexture.h"
 
 #include <cstdint>
 
 namespace kvbench
 {
+
+//! A texture of the image's size that holds no pixels.
+class CountedTexture : public ruv::video::ITexture
+{
+public:
+	CountedTexture(const char* name, const ruv::core::dimension2d<ruv::s32>& size) : ITexture(name), Size(size) {}
+	void* lock(bool) override { return nullptr; }
+	void unlock() override {}
+	const ruv::core::dimension2d<ruv::s32>& getOriginalSize() const override { return Size; }
+	const ruv::core::dimension2d<ruv::s32>& getSize() const override { return Size; }
+	ruv::video::E_DRIVER_TYPE getDriverType() const override { return ruv::video::EDT_NULL; }
+	ruv::video::ECOLOR_FORMAT getColorFormat() const override { return ruv::video::ECF_A8R8G8B8; }
+	ruv::u32 getPitch() const override { return 0; }
+	void regenerateMipMapLevels() override {}
+	ruv::core::dimension2d<ruv::s32> Size;
+};
 
 class CountingDriver : public ruv::video::CNullDriver
 {
@@ -29,6 +47,13 @@ public:
 	}
 	using CNullDriver::draw2DImage;
 	uint64_t Images = 0;
+
+protected:
+	// the null driver makes no textures; the sprites need one to draw at all
+	ruv::video::ITexture* createDeviceDependentTexture(ruv::video::IImage* image, const ruv::c8* name) override
+	{
+		return new CountedTexture(name, image->getDimension());
+	}
 };
 
 //! Forwards everything to a null-driver device but the video driver.

@@ -240,8 +240,16 @@ void ASprite::take(void* data, int size)
 	{
 		const size_t r = frames + (size_t)f * FrameSize;
 		const int count = (int16_t)v.u16(r), first = (int16_t)v.u16(r + 20), firstRect = (int16_t)v.u16(r + 22);
+		// a frame's bounds place pictures: they stay within what 16-bit module
+		// offsets and sizes can reach
+		bool bounded = true;
+		for (int k = 0; k < 4; ++k)
+		{
+			const int32_t edge = (int32_t)v.u32(r + 4 + (size_t)k * 4);
+			bounded = bounded && edge >= -MaxFrameEdge && edge <= MaxFrameEdge;
+		}
 		if (count < 0 || count > MaxFModules || first < 0 || first + count > w[ASpriteData::FMODULE_COUNT]
-			|| firstRect < 0 || firstRect > w[ASpriteData::RECT_COUNT] || !nameAt(v.u32(r + 24)))
+			|| firstRect < 0 || firstRect > w[ASpriteData::RECT_COUNT] || !nameAt(v.u32(r + 24)) || !bounded)
 		{
 			logger::error("ASprite: frame %d is out of the block's tables\n", f);
 			return;

@@ -52,6 +52,8 @@ public:
 	static constexpr int MaxFrames = 30;
 	static constexpr int MaxFModules = 50;
 	static constexpr int MaxModules = 50;
+	//! Frame bounds lie within this many pixels of the frame's origin.
+	static constexpr int MaxFrameEdge = 0x10000;
 
 	// Record sizes in the block (packed).
 	static constexpr int ImageSize = 20;

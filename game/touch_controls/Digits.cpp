@@ -10,7 +10,7 @@ void Digits::Load(const Structs::DigitsPure& r)
 	MenuControl::Load(r);
 	// the count sizes an array: more positions than a number has digits are never needed
 	digitCount = r.digitCount < 0 ? 0 : (r.digitCount > MaxDigits ? MaxDigits : r.digitCount);
-	spacing = r.spacing;
+	spacing = ClampCoordinate(r.spacing);
 	value = r.value;
 	showLeadingZeros = r.showLeadingZeros != 0;
 }

@@ -100,19 +100,21 @@ void MenuControl::dropInteractions()
 
 void MenuControl::Load(const Structs::MenuControlPure& r)
 {
+	// coordinates from data are bounded before they are summed and truncated
+	const int x = ClampCoordinate(r.x), y = ClampCoordinate(r.y);
 	CustomFree(name);
 	name = copyText(r.name.get());
 	anchorFlags = r.anchorFlags;
-	position = initialPosition = ruv::core::vector2d<float>((float)r.x, (float)r.y);
-	width = r.width;
-	height = r.height;
-	zoneWidth = r.zoneWidth;
-	zoneHeight = r.zoneHeight;
+	position = initialPosition = ruv::core::vector2d<float>((float)x, (float)y);
+	width = ClampCoordinate(r.width);
+	height = ClampCoordinate(r.height);
+	zoneWidth = ClampCoordinate(r.zoneWidth);
+	zoneHeight = ClampCoordinate(r.zoneHeight);
 	zoneShape = r.zoneShape;
 	if (name)
 	{
 		if (std::strcmp(name, "Thumbstick_move") == 0)
-			position = initialPosition = ruv::core::vector2d<float>((float)(r.x + 10), (float)(r.y - 10));
+			position = initialPosition = ruv::core::vector2d<float>((float)(x + 10), (float)(y - 10));
 		else if (std::strcmp(name, "Thumbstick_move_base") == 0)
 		{
 			width += 20;
@@ -120,7 +122,7 @@ void MenuControl::Load(const Structs::MenuControlPure& r)
 		}
 		else if (std::strcmp(name, "move_dead_zone") == 0)
 		{
-			position = initialPosition = ruv::core::vector2d<float>((float)(r.x + 15), (float)(r.y - 15));
+			position = initialPosition = ruv::core::vector2d<float>((float)(x + 15), (float)(y - 15));
 			width += 20;
 			height += 20;
 		}
@@ -199,7 +201,7 @@ void MenuControl::Load(const Structs::MenuControlPure& r)
 			interactionKinds[i] = r.interactionKinds[(size_t)i];
 			interactionFirstNames[i] = copyText(r.interactionFirstNames[(size_t)i].get());
 			interactionSecondNames[i] = copyText(r.interactionSecondNames[(size_t)i].get());
-			interactionDistances[i] = r.interactionDistances[(size_t)i];
+			interactionDistances[i] = ClampCoordinate(r.interactionDistances[(size_t)i]);
 			interactionSpeeds[i] = r.interactionSpeeds[(size_t)i];
 			interactionExtras[i] = r.interactionExtras[(size_t)i];
 		}
@@ -464,7 +466,8 @@ void MenuControl::UpdateAlpha(int)
 {
 	if (fadeSpeed == 0 || (fadeSpeed < 0 && alpha == 0) || (fadeSpeed > 0 && alpha == 255))
 		return;
-	SetAlpha((int)((float)alpha + (float)fadeSpeed * frameFactor));
+	const float a = (float)alpha + (float)fadeSpeed * frameFactor;
+	SetAlpha(a < 0 ? 0 : (a > 255 ? 255 : (int)a));
 }
 
 void MenuControl::StartBlink(int mode)
@@ -551,9 +554,10 @@ void MenuControl::Update(int dt)
 	// a period of 0 or less would never be made up: such a control does not blink
 	if (blinkMode != -1 && blinkPeriod > 0)
 	{
-		blinkTimer -= dt;
-		if (blinkTimer < 0)
-			blinkTimer += ((-blinkTimer + blinkPeriod - 1) / blinkPeriod) * blinkPeriod;
+		long long timer = (long long)blinkTimer - dt;
+		if (timer < 0)
+			timer += ((-timer + blinkPeriod - 1) / blinkPeriod) * blinkPeriod;
+		blinkTimer = (int)timer;
 	}
 	UpdateTouchInfo();
 	UpdateAlpha(dt);

@@ -55,6 +55,10 @@ public:
 	static constexpr int MaxInteractions = 8;
 	//! Scripts that run scripts (instructions 24, 25) nest at most this deep.
 	static constexpr int MaxScriptDepth = 8;
+	//! Positions, sizes and distances from data are held within this many
+	//! pixels, so that sums down a tree stay within an int.
+	static constexpr int MaxCoordinate = 1 << 20;
+	static int ClampCoordinate(int v) { return v < -MaxCoordinate ? -MaxCoordinate : (v > MaxCoordinate ? MaxCoordinate : v); }
 
 	MenuControl(int type, MenuEngine& engine, MenuControl* parent);
 	~MenuControl() override;

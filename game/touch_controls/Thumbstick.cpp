@@ -78,8 +78,8 @@ void ThumbstickBase::Load(const Structs::ThumbstickBasePure& r)
 	tipName = copyName(r.tipName);
 	responseX = r.responseX;
 	responseY = r.responseY;
-	deadZone = r.deadZone;
-	radius = r.radius;
+	deadZone = ClampCoordinate(r.deadZone);
+	radius = ClampCoordinate(r.radius);
 	defaultSensitivityX = (float)r.defaultSensitivityX / 100.0f;
 	maxSensitivityX = (float)r.maxSensitivityX / 100.0f;
 	minSensitivityX = (float)r.minSensitivityX / 100.0f;

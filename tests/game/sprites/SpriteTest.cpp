@@ -114,6 +114,10 @@ TEST(ASprite, RefusesBlocksWhoseTablesOrIndicesDoNotFit)
 	std::vector<uint8_t> b1 = bytes(w.build(false));
 	EXPECT_FALSE(ASprite(b1.data(), (int)b1.size()).IsValid()) << "module index";
 	w = sample();
+	w.frames[2].left = -0x7FFFFFF0;
+	std::vector<uint8_t> b4 = bytes(w.build(false));
+	EXPECT_FALSE(ASprite(b4.data(), (int)b4.size()).IsValid()) << "frame bounds beyond any module";
+	w = sample();
 	w.anims[0].aframes[1].frame = 9;
 	std::vector<uint8_t> b2 = bytes(w.build(false));
 	EXPECT_FALSE(ASprite(b2.data(), (int)b2.size()).IsValid()) << "frame index";

@@ -84,7 +84,9 @@ TEST_F(Controls, ReadsTreesInPreOrderWithTheirRecords)
 	ControlRecord sticky = ControlRecord::stickBase("tip", 50, -1);
 	sticky.name = "base";
 	sticky.extInts[2] = 150;
-	root.child(first).child(dead).child(faint).child(sticky);
+	ControlRecord far = button("far", 2147483647, -2147483647);
+	far.width = 2147483647;
+	root.child(first).child(dead).child(faint).child(sticky).child(far);
 	root.x = 100;
 	root.y = 50;
 	tree(10, root);
@@ -93,7 +95,7 @@ TEST_F(Controls, ReadsTreesInPreOrderWithTheirRecords)
 	Engine->Push(10, 7);
 	ASSERT_EQ(Engine->Size(), 1);
 	MenuControl* r = Engine->GetRoot();
-	EXPECT_EQ(r->GetChildCount(), 4);
+	EXPECT_EQ(r->GetChildCount(), 5);
 	EXPECT_STREQ(r->GetChild(0)->GetChild(0)->GetName(), "grandchild");
 	EXPECT_EQ(r->GetChild(0)->GetChild(0)->userValue, 7);
 	EXPECT_EQ(Engine->GetRootResId(), 10);
@@ -123,6 +125,11 @@ TEST_F(Controls, ReadsTreesInPreOrderWithTheirRecords)
 	EXPECT_EQ(b->deadZone, 0) << "-1 becomes 0 at Init";
 	EXPECT_EQ(Engine->FindControlByType(6), b);
 	EXPECT_EQ(Engine->FindControlByName(nullptr), nullptr);
+	// coordinates from data are bounded, so sums and truncations stay in an int
+	MenuControl* fa2 = find("far");
+	EXPECT_EQ(fa2->GetRelativePosition(), ruv::core::vector2d<float>(MenuControl::MaxCoordinate, -MenuControl::MaxCoordinate));
+	EXPECT_EQ(Engine->CollideCursor(-30000, 30000, false), nullptr);
+	Engine->Render(0, false);
 }
 
 TEST_F(Controls, RefusesTreesThatCannotBeRead)
