@@ -6,25 +6,15 @@
 // Instructions per module, repeatable, under callgrind:
 //   SDL_VIDEODRIVER=dummy valgrind --tool=callgrind --instr-atstart=no ./bench_sprite_paint --instructions
 // dumps "paint_100": 100 frames of 1,000 modules; divide by 100,000.
-#include "bench/support/CountingDevice.h"
-#include "game/app/Application.h"
-#include "game/app/GameEngineFactory.h"
-#include "game/app/GameState.h"
-#include "game/io/FileManager.h"
+#include "bench/support/GameShell.h"
 #include "game/sprites/ASprite.h"
-#include "tools/writers/ArchiveWriter.h"
-#include "tools/writers/GameDataWriter.h"
 #include "tools/writers/SpriteWriter.h"
 
 #include <benchmark/benchmark.h>
 #include <valgrind/callgrind.h>
 
-#include <array>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace
 {
@@ -32,74 +22,46 @@ namespace
 const int ModulesPerFrame = 50;
 const int Paints = 20;
 
-class Shell : public Application
+kvtest::SpriteWriter bigFrame()
 {
-public:
-	GameState* GetCurrentState() override { return nullptr; }
-};
+	kvtest::SpriteWriter w = kvtest::SpriteWriter::cells(ModulesPerFrame, 8);
+	kvtest::SpriteWriter::Frame big;
+	for (int i = 0; i < ModulesPerFrame; ++i)
+		big.fmodules.push_back({(uint16_t)i, (int16_t)(i % 10 * 8), (int16_t)(i / 10 * 8), (uint8_t)(i % 4)});
+	w.frames.resize(29);
+	w.anims.clear();
+	w.frames.push_back(big);
+	return w;
+}
 
 struct Painter
 {
 	Painter()
+	    : Game({{-1, "data/big.sprite", bigFrame().build(true)},
+	           {-1, "data/big.tga", kvtest::SpriteWriter::cellAtlas({ModulesPerFrame, {{90, 180, 30}}}, 8)}})
 	{
-		setenv("SDL_VIDEODRIVER", "dummy", 0);
-		Folder = kvtest::makeTempDir();
-		if (chdir(Folder.c_str()) != 0)
-			std::perror("chdir");
-		std::snprintf(recieved_string, sizeof(recieved_string), "%s/", Folder.c_str());
-		mkdir("data", 0755);
-		kvtest::SpriteWriter w = kvtest::SpriteWriter::cells(ModulesPerFrame, 8);
-		kvtest::SpriteWriter::Frame big;
-		for (int i = 0; i < ModulesPerFrame; ++i)
-			big.fmodules.push_back({(uint16_t)i, (int16_t)(i % 10 * 8), (int16_t)(i / 10 * 8), (uint8_t)(i % 4)});
-		w.frames.resize(29);
-		w.anims.clear();
-		w.frames.push_back(big);
-		kvtest::ResourceTableWriter table;
-		table.add("data/big.sprite").add("data/big.tga");
-		kvtest::writeFileBytes("data/Res.array", table.build());
-		kvtest::writeFileBytes("data/big.sprite", w.build(true));
-		std::vector<std::array<uint8_t, 3>> colours(ModulesPerFrame, {{90, 180, 30}});
-		kvtest::writeFileBytes("data/big.tga", kvtest::SpriteWriter::cellAtlas(colours, 8));
-		// the game's factory makes the device open files as resources
-		Factory = new GameEngineFactory();
-		Device = new kvbench::CountingDevice();
-		App = new Shell();
-		App->InitRiruPre(Device, 0, 0, 320, 480);
-		FileManager::Init();
 		Sprite.Load(0, -1);
 		Sprite.SetClip(ruv::core::rect<int>(20, 20, 460, 300));
 	}
-	~Painter()
-	{
-		FileManager::s_mgr->_Unload(Sprite.GetData());
-		delete App;
-		FileManager::Destroy();
-		delete Factory;
-		ruv::CRuvFactory::s_instance = nullptr;
-		kvtest::removeTree(Folder);
-	}
+	~Painter() { FileManager::s_mgr->_Unload(Sprite.GetData()); }
 	void frame()
 	{
 		for (int i = 0; i < Paints; ++i)
 			Sprite.PaintFrame(29, (i * 23) % 440, (i * 31) % 280, (i % 4) << 4);
 	}
 
-	std::string Folder;
-	GameEngineFactory* Factory;
-	kvbench::CountingDevice* Device;
-	Shell* App;
+	kvbench::GameShell Game;
 	ASprite Sprite;
 };
 
 void BM_Paint(benchmark::State& state)
 {
 	Painter p;
-	const uint64_t images = p.Device->Driver->Images;
+	const uint64_t images = p.Game.Images();
 	for (auto _ : state)
 		p.frame();
 	state.counters["draws/frame"] =
-		static_cast<double>(p.Device->Driver->Images - images) / static_cast<double>(state.iterations());
+		static_cast<double>(p.Game.Images() - images) / static_cast<double>(state.iterations());
 	state.SetItemsProcessed(state.iterations() * ModulesPerFrame * Paints);
 }
 
@@ -109,7 +71,7 @@ int countInstructions()
 	if (!p.Sprite.GetTexture())
 		return 1;
 	p.frame();
-	const uint64_t images = p.Device->Driver->Images;
+	const uint64_t images = p.Game.Images();
 	CALLGRIND_ZERO_STATS;
 	CALLGRIND_START_INSTRUMENTATION;
 	for (int i = 0; i < 100; ++i)
@@ -117,7 +79,7 @@ int countInstructions()
 	CALLGRIND_STOP_INSTRUMENTATION;
 	CALLGRIND_DUMP_STATS_AT("paint_100");
 	std::printf("100 frames of %d frame modules, %.0f images drawn a frame\n", ModulesPerFrame * Paints,
-	            static_cast<double>(p.Device->Driver->Images - images) / 100.0);
+	            static_cast<double>(p.Game.Images() - images) / 100.0);
 	return 0;
 }
 } // namespace

@@ -8,14 +8,9 @@
 //   SDL_VIDEODRIVER=dummy valgrind --tool=callgrind --instr-atstart=no ./bench_touch_controls --instructions
 // runs 10 warm frames, then dumps "frames_100" (100 frames) and "reads_100"
 // (the tree read 100 times); divide by 100 and by the 120 controls.
-#include "bench/support/CountingDevice.h"
-#include "game/app/Application.h"
-#include "game/app/GameEngineFactory.h"
-#include "game/app/GameState.h"
+#include "bench/support/GameShell.h"
 #include "game/hud/MenuEngine.h"
 #include "game/input/TouchScreenRiruPre.h"
-#include "game/io/FileManager.h"
-#include "tools/writers/ArchiveWriter.h"
 #include "tools/writers/ControlTreeWriter.h"
 #include "tools/writers/SpriteWriter.h"
 
@@ -24,10 +19,7 @@
 
 #include <array>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace
 {
@@ -39,12 +31,6 @@ const int TreeId = 1;
 const int StatesId = 2;
 const int SpriteId = 3;
 const int Controls = 120;
-
-class Shell : public Application
-{
-public:
-	GameState* GetCurrentState() override { return nullptr; }
-};
 
 ControlRecord picture(const std::string& name, int x, int y, int anim)
 {
@@ -147,28 +133,11 @@ std::string buttonStates()
 struct Hud
 {
 	Hud()
+	    : Game({{TreeId, "data/hud.bin", hudTree()}, {StatesId, "data/states.bin", buttonStates()},
+	           {SpriteId, "data/hud.sprite", kvtest::SpriteWriter::cells(13, 16).build(true)},
+	           {-1, "data/hud.tga", kvtest::SpriteWriter::cellAtlas({13, {{200, 100, 50}}}, 16)}}),
+	      App(Game.App)
 	{
-		setenv("SDL_VIDEODRIVER", "dummy", 0);
-		Folder = kvtest::makeTempDir();
-		if (chdir(Folder.c_str()) != 0)
-			std::perror("chdir");
-		std::snprintf(recieved_string, sizeof(recieved_string), "%s/", Folder.c_str());
-		mkdir("data", 0755);
-		kvtest::ResourceTableWriter table;
-		table.at(TreeId, "data/hud.bin").at(StatesId, "data/states.bin").at(SpriteId, "data/hud.sprite");
-		table.add("data/hud.tga");
-		kvtest::writeFileBytes("data/Res.array", table.build());
-		kvtest::writeFileBytes("data/hud.bin", hudTree());
-		kvtest::writeFileBytes("data/states.bin", buttonStates());
-		kvtest::writeFileBytes("data/hud.sprite", kvtest::SpriteWriter::cells(13, 16).build(true));
-		std::vector<std::array<uint8_t, 3>> colours(13, {{200, 100, 50}});
-		kvtest::writeFileBytes("data/hud.tga", kvtest::SpriteWriter::cellAtlas(colours, 16));
-		// the game's factory makes the device open files as resources
-		Factory = new GameEngineFactory();
-		Device = new kvbench::CountingDevice();
-		App = new Shell();
-		App->InitRiruPre(Device, 0, 0, 320, 480);
-		FileManager::Init();
 		Engine = new MenuEngine();
 		Engine->Push(TreeId, 0);
 		// four fingers: two buttons, the stick and the pad
@@ -177,15 +146,7 @@ struct Hud
 			App->touchBegan((ruv::s16)points[f][0], (ruv::s16)points[f][1], f);
 		App->GetTouchScreen()->update(Now);
 	}
-	~Hud()
-	{
-		delete Engine;
-		delete App;
-		FileManager::Destroy();
-		delete Factory;
-		ruv::CRuvFactory::s_instance = nullptr;
-		kvtest::removeTree(Folder);
-	}
+	~Hud() { delete Engine; }
 	void frame()
 	{
 		const int d = (Frame++ % 8) - 4;
@@ -196,10 +157,8 @@ struct Hud
 		Engine->Render(0, false);
 	}
 
-	std::string Folder;
-	GameEngineFactory* Factory;
-	kvbench::CountingDevice* Device;
-	Shell* App;
+	kvbench::GameShell Game;
+	Application* App;
 	MenuEngine* Engine;
 	int Now = 1000;
 	int Frame = 0;
@@ -208,11 +167,11 @@ struct Hud
 void BM_Frame(benchmark::State& state)
 {
 	Hud hud;
-	const uint64_t images = hud.Device->Driver->Images;
+	const uint64_t images = hud.Game.Images();
 	for (auto _ : state)
 		hud.frame();
 	state.counters["draws/frame"] =
-		static_cast<double>(hud.Device->Driver->Images - images) / static_cast<double>(state.iterations());
+		static_cast<double>(hud.Game.Images() - images) / static_cast<double>(state.iterations());
 	state.counters["controls"] = Controls;
 	state.SetItemsProcessed(state.iterations() * Controls);
 }
@@ -232,14 +191,14 @@ int countInstructions()
 		return 1;
 	for (int i = 0; i < 10; ++i)
 		hud.frame();
-	const uint64_t images = hud.Device->Driver->Images;
+	const uint64_t images = hud.Game.Images();
 	CALLGRIND_ZERO_STATS;
 	CALLGRIND_START_INSTRUMENTATION;
 	for (int i = 0; i < 100; ++i)
 		hud.frame();
 	CALLGRIND_STOP_INSTRUMENTATION;
 	CALLGRIND_DUMP_STATS_AT("frames_100");
-	const uint64_t drawn = hud.Device->Driver->Images - images;
+	const uint64_t drawn = hud.Game.Images() - images;
 	CALLGRIND_ZERO_STATS;
 	CALLGRIND_START_INSTRUMENTATION;
 	for (int i = 0; i < 100; ++i)

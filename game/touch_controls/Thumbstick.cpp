@@ -33,6 +33,46 @@ float respond(float v, int mode, float frameFactor)
 }
 } // namespace
 
+// ---------------------------------------------------------------- Sensitivities
+
+void Sensitivities::ScaleCurrentSensitivity(float sx, float sy)
+{
+	currentSensitivityX = minSensitivityX + sx * (maxSensitivityX - minSensitivityX);
+	currentSensitivityY = minSensitivityY + sy * (maxSensitivityY - minSensitivityY);
+}
+
+float Sensitivities::GetCurrentSensitivityScaleX() const
+{
+	return scaleOf(currentSensitivityX, minSensitivityX, maxSensitivityX);
+}
+
+float Sensitivities::GetCurrentSensitivityScaleY() const
+{
+	return scaleOf(currentSensitivityY, minSensitivityY, maxSensitivityY);
+}
+
+void Sensitivities::SetCurrentSensitivity(float x, float y)
+{
+	currentSensitivityX = x;
+	currentSensitivityY = y;
+}
+
+void Sensitivities::ResetSensitivity()
+{
+	currentSensitivityX = defaultSensitivityX;
+	currentSensitivityY = defaultSensitivityY;
+}
+
+void Sensitivities::LoadPercents(int defaultX, int maxX, int minX, int defaultY, int maxY, int minY)
+{
+	defaultSensitivityX = (float)defaultX / 100.0f;
+	maxSensitivityX = (float)maxX / 100.0f;
+	minSensitivityX = (float)minX / 100.0f;
+	defaultSensitivityY = (float)defaultY / 100.0f;
+	maxSensitivityY = (float)maxY / 100.0f;
+	minSensitivityY = (float)minY / 100.0f;
+}
+
 // ---------------------------------------------------------------- Thumbstick
 
 void Thumbstick::Load(const Structs::ThumbstickPure& record) { MenuControl::Load(record); }
@@ -80,14 +120,9 @@ void ThumbstickBase::Load(const Structs::ThumbstickBasePure& r)
 	responseY = r.responseY;
 	deadZone = ClampCoordinate(r.deadZone);
 	radius = ClampCoordinate(r.radius);
-	defaultSensitivityX = (float)r.defaultSensitivityX / 100.0f;
-	maxSensitivityX = (float)r.maxSensitivityX / 100.0f;
-	minSensitivityX = (float)r.minSensitivityX / 100.0f;
-	defaultSensitivityY = (float)r.defaultSensitivityY / 100.0f;
-	maxSensitivityY = (float)r.maxSensitivityY / 100.0f;
-	minSensitivityY = (float)r.minSensitivityY / 100.0f;
-	currentSensitivityX = defaultSensitivityX;
-	currentSensitivityY = defaultSensitivityY;
+	LoadPercents(r.defaultSensitivityX, r.maxSensitivityX, r.minSensitivityX, r.defaultSensitivityY,
+		r.maxSensitivityY, r.minSensitivityY);
+	ResetSensitivity();
 }
 
 void ThumbstickBase::Init()
@@ -126,34 +161,6 @@ ruv::core::vector2d<float> ThumbstickBase::Get_Thumbstick_AxisValues()
 	return v;
 }
 
-void ThumbstickBase::ScaleCurrentSensitivity(float sx, float sy)
-{
-	currentSensitivityX = minSensitivityX + sx * (maxSensitivityX - minSensitivityX);
-	currentSensitivityY = minSensitivityY + sy * (maxSensitivityY - minSensitivityY);
-}
-
-float ThumbstickBase::GetCurrentSensitivityScaleX() const
-{
-	return scaleOf(currentSensitivityX, minSensitivityX, maxSensitivityX);
-}
-
-float ThumbstickBase::GetCurrentSensitivityScaleY() const
-{
-	return scaleOf(currentSensitivityY, minSensitivityY, maxSensitivityY);
-}
-
-void ThumbstickBase::SetCurrentSensitivity(float x, float y)
-{
-	currentSensitivityX = x;
-	currentSensitivityY = y;
-}
-
-void ThumbstickBase::ResetSensitivity()
-{
-	currentSensitivityX = defaultSensitivityX;
-	currentSensitivityY = defaultSensitivityY;
-}
-
 // ---------------------------------------------------------------- ThumbstickTip
 
 ThumbstickTip::~ThumbstickTip() { CustomFree(baseName); }
@@ -181,12 +188,9 @@ void TouchPad::Load(const Structs::TouchPadPure& r)
 	historyLength = r.historyLength < 0 ? -1 : (r.historyLength > MaxHistory - 1 ? MaxHistory - 1 : r.historyLength);
 	CustomFree(zoneName);
 	zoneName = copyName(r.zoneName);
-	defaultSensitivityX = (float)r.defaultSensitivityX / 100.0f;
-	maxSensitivityX = (float)r.maxSensitivityX / 100.0f;
-	minSensitivityX = (float)r.minSensitivityX / 100.0f;
-	defaultSensitivityY = (float)r.defaultSensitivityY / 100.0f;
-	maxSensitivityY = (float)r.maxSensitivityY / 100.0f;
-	minSensitivityY = (float)r.minSensitivityY / 100.0f;
+	// the current sensitivities stay 1.0 until the HUD scales them
+	LoadPercents(r.defaultSensitivityX, r.maxSensitivityX, r.minSensitivityX, r.defaultSensitivityY,
+		r.maxSensitivityY, r.minSensitivityY);
 }
 
 void TouchPad::Init()
@@ -281,34 +285,6 @@ ruv::core::vector2d<float> TouchPad::Get_Thumbstick_AxisValues()
 		v.Y += currentSensitivityY * 0.01f * (float)historyY[slot];
 	}
 	return v;
-}
-
-void TouchPad::ScaleCurrentSensitivity(float sx, float sy)
-{
-	currentSensitivityX = minSensitivityX + sx * (maxSensitivityX - minSensitivityX);
-	currentSensitivityY = minSensitivityY + sy * (maxSensitivityY - minSensitivityY);
-}
-
-float TouchPad::GetCurrentSensitivityScaleX() const
-{
-	return scaleOf(currentSensitivityX, minSensitivityX, maxSensitivityX);
-}
-
-float TouchPad::GetCurrentSensitivityScaleY() const
-{
-	return scaleOf(currentSensitivityY, minSensitivityY, maxSensitivityY);
-}
-
-void TouchPad::SetCurrentSensitivity(float x, float y)
-{
-	currentSensitivityX = x;
-	currentSensitivityY = y;
-}
-
-void TouchPad::ResetSensitivity()
-{
-	currentSensitivityX = defaultSensitivityX;
-	currentSensitivityY = defaultSensitivityY;
 }
 
 // ---------------------------------------------------------------- ReticleTargetter

@@ -30,31 +30,49 @@ public:
 	float sensitivityScaleY = 0;
 };
 
-//! A stick base: its tip's offset from the base, past the dead zone, as axes.
-class ThumbstickBase : public Thumbstick
+//! The current sensitivities of a stick base or pad, their bounds and defaults.
+class Sensitivities
 {
 public:
-	ThumbstickBase(int type, MenuEngine& engine, MenuControl* parent) : Thumbstick(type, engine, parent) {}
+	explicit Sensitivities(float defaults) : defaultSensitivityX(defaults), defaultSensitivityY(defaults) {}
+
+	//! current = min + s × (max − min), per axis.
+	void ScaleCurrentSensitivity(float sx, float sy);
+	//! (current − min) ÷ (max − min); 0 when the bounds are equal.
+	float GetCurrentSensitivityScaleX() const;
+	float GetCurrentSensitivityScaleY() const;
+	void SetCurrentSensitivity(float x, float y);
+	void ResetSensitivity();
+	//! The six percentages of a record, in its order.
+	void LoadPercents(int defaultX, int maxX, int minX, int defaultY, int maxY, int minY);
+
+	float currentSensitivityX = 1.0f, currentSensitivityY = 1.0f;
+	float minSensitivityX = 0, minSensitivityY = 0;
+	float defaultSensitivityX, defaultSensitivityY;
+	float maxSensitivityX = 0, maxSensitivityY = 0;
+};
+
+//! A stick base: its tip's offset from the base, past the dead zone, as axes.
+class ThumbstickBase : public Thumbstick, public Sensitivities
+{
+public:
+	ThumbstickBase(int type, MenuEngine& engine, MenuControl* parent)
+	    : Thumbstick(type, engine, parent), Sensitivities(0)
+	{
+	}
 	~ThumbstickBase() override;
 
 	void Load(const Structs::ThumbstickBasePure& record);
 	void Init() override;
 	ruv::core::vector2d<float> Get_Thumbstick_AxisValues();
-	void ScaleCurrentSensitivity(float sx, float sy);
-	float GetCurrentSensitivityScaleX() const;
-	float GetCurrentSensitivityScaleY() const;
-	void SetCurrentSensitivity(float x, float y);
-	void ResetSensitivity();
+	using Sensitivities::GetCurrentSensitivityScaleX;
+	using Sensitivities::GetCurrentSensitivityScaleY;
+	using Sensitivities::ScaleCurrentSensitivity;
 
 	MenuControl* tip = nullptr;
 	char* tipName = nullptr;
-	float currentSensitivityX = 1.0f;
 	int responseX = 0;
-	float currentSensitivityY = 1.0f;
 	int responseY = 0;
-	float minSensitivityX = 0, minSensitivityY = 0;
-	float defaultSensitivityX = 0, defaultSensitivityY = 0;
-	float maxSensitivityX = 0, maxSensitivityY = 0;
 	int deadZone = 0;
 	int radius = 100;
 };
@@ -71,13 +89,15 @@ public:
 };
 
 //! A pad: the finger's movement over the last frames, as axes.
-class TouchPad : public Thumbstick
+class TouchPad : public Thumbstick, public Sensitivities
 {
 public:
 	//! The history keeps at most this many samples.
 	static constexpr int MaxHistory = 64;
 
-	TouchPad(int type, MenuEngine& engine, MenuControl* parent) : Thumbstick(type, engine, parent) {}
+	TouchPad(int type, MenuEngine& engine, MenuControl* parent) : Thumbstick(type, engine, parent), Sensitivities(1.0f)
+	{
+	}
 	~TouchPad() override;
 
 	void Load(const Structs::TouchPadPure& record);
@@ -87,16 +107,10 @@ public:
 	int SA_CheckCondition(const StateAutomat::State& state, int code) override;
 	void ProcessScriptInstruction(int op, int arg, const char* text) override;
 	ruv::core::vector2d<float> Get_Thumbstick_AxisValues();
-	void ScaleCurrentSensitivity(float sx, float sy);
-	float GetCurrentSensitivityScaleX() const;
-	float GetCurrentSensitivityScaleY() const;
-	void SetCurrentSensitivity(float x, float y);
-	void ResetSensitivity();
+	using Sensitivities::GetCurrentSensitivityScaleX;
+	using Sensitivities::GetCurrentSensitivityScaleY;
+	using Sensitivities::ScaleCurrentSensitivity;
 
-	float currentSensitivityX = 1.0f, currentSensitivityY = 1.0f;
-	float minSensitivityX = 0, minSensitivityY = 0;
-	float defaultSensitivityX = 1.0f, defaultSensitivityY = 1.0f;
-	float maxSensitivityX = 0, maxSensitivityY = 0;
 	int historyLength = 0;
 	int historyIndex = 0;
 	int* historyX = nullptr;
