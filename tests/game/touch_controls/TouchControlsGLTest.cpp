@@ -10,6 +10,7 @@
 #include "tools/writers/ControlTreeWriter.h"
 
 #include <array>
+#include <cmath>
 
 namespace
 {
@@ -99,12 +100,19 @@ TEST_F(ControlsGL, PicturesStandAtTheirAnchorsMirroredAndCut)
 	ControlRecord blink = picture("blink", 80, 250, 1, 6);
 	blink.blinkPeriod = 1000;
 	root.child(blink);
+	ControlRecord still = picture("still", 150, 250, 1, 7);
+	still.blinkPeriod = 0;
+	root.child(still);
+	root.child(picture("nan", 200, 250, 1, 13));
 	if (!startHud(root))
 		GTEST_SKIP() << "no OpenGL ES";
 	Engine->FindControlByName("gauge")->SetClip(2, 0.25f);
 	Engine->FindControlByName("bottom")->SetClip(16, 0.25f);
+	Engine->FindControlByName("nan")->SetClip(2, std::nanf(""));
 	MenuControl* b = Engine->FindControlByName("blink");
 	b->StartBlink(0);
+	// a period of 0 would never be made up, nor halved into a pulse: no blink
+	Engine->FindControlByName("still")->StartBlink(1);
 	Engine->Update(600);
 	draw();
 
@@ -119,6 +127,9 @@ TEST_F(ControlsGL, PicturesStandAtTheirAnchorsMirroredAndCut)
 	EXPECT_EQ(count(cellColour(0), 342, 196, 350, 201), 0);
 	EXPECT_EQ(count(cellColour(5), 40, 240, 60, 260), 0) << "alpha 0";
 	EXPECT_EQ(count(cellColour(6), 70, 240, 90, 260), 0) << "blink mode 0 hides the second half of the period";
+	EXPECT_TRUE(piece(cellColour(7), 146, 246, 8, 8)) << "a control without a blink period stays";
+	EXPECT_EQ(count(cellColour(0), 190, 240, 210, 260) + count(cellColour(1), 190, 240, 210, 260), 0)
+		<< "a fraction that is no number keeps nothing of the gauge";
 	Engine->Update(500);
 	draw();
 	EXPECT_TRUE(piece(cellColour(6), 76, 246, 8, 8)) << "and shows the first (the countdown starts again)";
