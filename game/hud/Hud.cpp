@@ -11,3 +11,18 @@ void Hud::Update(int)
 		Paused = true;
 	}
 }
+
+void Hud::SetEvent(int id)
+{
+	if (id >= 0 && id < EventCount)
+		Events[id] = 1;
+}
+
+bool Hud::DetectEvent(int id, bool consume)
+{
+	if (id < 0 || id >= EventCount || !Events[id])
+		return false;
+	if (consume)
+		Events[id] = 0;
+	return true;
+}

@@ -13,6 +13,19 @@ public:
 	void HideLoading() { LoadingShown = false; }
 	void AllowStartNextLevel() { StartOffered = true; }
 
+	//! The HUD events: one-byte flags that controls and game code raise and test.
+	static constexpr int EventCount = 27;
+	//! Raises an event; numbers outside 0..EventCount-1 are ignored.
+	void SetEvent(int id);
+	//! Whether the event is raised; with consume it is lowered.
+	bool DetectEvent(int id, bool consume);
+	// No grenade slots yet: nothing is ever near.
+	bool HasGrenadeInProximity() const { return false; }
+	bool HasFragGrenadeInProximity() const { return false; }
+	bool HasFlashGrenadeInProximity() const { return false; }
+
+	unsigned char Events[EventCount] = {};
+
 	bool Paused = false;
 	int Scheme = 0;
 	int LastTrophyText = -1;

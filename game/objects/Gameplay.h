@@ -33,6 +33,10 @@ public:
 	//! Plays the level's briefing sound once.
 	void StartBriefingSound();
 	void QuitToMenu() { PendingRequest = REQUEST_MENU; }
+	// Recorded for the level flow that acts on them.
+	void RestartWorld() { ++RestartRequests; }
+	void SetWorldToLoad(int worldId) { WorldToLoad = worldId; }
+	void SetStartingPoint(int checkpoint) { StartingPoint = checkpoint; }
 	//! The chapter of a story world; negative for other worlds.
 	static int GetChapterIndexForWorld(int worldId);
 	//! Whether a world exists and its player character, or null.
@@ -48,6 +52,9 @@ public:
 	int LevelCountValue;
 	bool ClassSelection;
 	int BriefingPlays;
+	int RestartRequests = 0;
+	int WorldToLoad = -1;
+	int StartingPoint = -1;
 
 	static Gameplay* s_instance;
 };

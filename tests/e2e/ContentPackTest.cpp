@@ -6,9 +6,13 @@
 // keys and button commands the menus drive.
 
 #include "game/app/Application.h"
+#include "game/hud/MenuEngine.h"
+#include "game/io/DataStream.h"
 #include "game/io/FileManager.h"
+#include "game/io/ResStream.h"
 #include "game/menu/SwfFileFunctions.h"
 #include "game/sound/CSoundDecoderMSWAV.h"
+#include "game/sprites/AnimObject.h"
 #include "swf/io/vq_file.h"
 #include "swf/playback/player.h"
 #include "swf/playback/root.h"
@@ -191,6 +195,37 @@ TEST_F(PackOnDisk, TheGameFindsEveryResourceItAsksForByIdAndByName)
 		ASSERT_NE(bytes, nullptr) << path;
 		EXPECT_EQ(size, (int)bytes->size()) << path;
 		files->_Unload(block);
+	}
+}
+
+TEST_F(PackOnDisk, TheHudsControlSchemesLoadWithTheirSpritesAndStates)
+{
+	ResStream file(kvcontent::ControlSchemesId);
+	ASSERT_TRUE(file.IsValid());
+	DataStream in(file, DataStream::ENDIAN_BIG);
+	std::vector<int> ids;
+	for (int list = 0; list < 2; ++list)
+		for (int n = in.ReadInt(), i = 0; i < n; ++i)
+			ids.push_back(in.ReadInt());
+	EXPECT_EQ(ids, (std::vector<int>{kvcontent::HudControlsId, kvcontent::HudControlsLeftId}));
+	EXPECT_GE(FileManager::s_mgr->_GetId("btn_tga"), 0);
+	EXPECT_EQ(FileManager::s_mgr->_GetId("btn_sprite"), kvcontent::ButtonSpriteId);
+	for (int id : ids)
+	{
+		MenuEngine engine;
+		engine.Push(id, 0);
+		ASSERT_EQ(engine.Size(), 1) << id;
+		MenuControl* fire = engine.FindControlByName("btn_fire");
+		ASSERT_NE(fire, nullptr);
+		ASSERT_NE(fire->automat, nullptr);
+		EXPECT_TRUE(fire->automat->IsEntered());
+		ASSERT_NE(fire->GetAnimObject(), nullptr);
+		EXPECT_TRUE(fire->GetAnimObject()->Sprite.IsValid());
+		EXPECT_EQ(fire->GetAnimObject()->GetAnim(), 10) << "at rest";
+		EXPECT_NE(engine.FindControlByName("reticle_right"), nullptr);
+		EXPECT_NE(engine.FindControlByType(5), nullptr) << "the look pad";
+		engine.Update(33);
+		EXPECT_EQ(engine.Size(), 1);
 	}
 }
 

@@ -5,6 +5,8 @@
 #include "tools/content/Pictures.h"
 #include "tools/content/PixelFont.h"
 #include "tools/content/SceneContent.h"
+#include "tools/content/TouchControls.h"
+#include "tools/writers/ControlTreeWriter.h"
 #include "tools/writers/ArchiveWriter.h"
 #include "tools/writers/BitmapFontWriter.h"
 #include "tools/writers/GameDataWriter.h"
@@ -110,6 +112,7 @@ ContentPack::ContentPack()
 	sounds();
 	menuMovie();
 	trophies();
+	touchControls();
 	firstLevel();
 	models();
 	saveFile();
@@ -223,6 +226,18 @@ void ContentPack::models()
 
 // The save file lies beside the data, outside the table.
 void ContentPack::saveFile() { file(SaveFilePath, defaultSave()); }
+
+// The HUD's touch controls: "btn_sprite" with its atlas "btn_tga", the trees
+// of the control scheme and its left-handed variant, and the scheme table.
+void ContentPack::touchControls()
+{
+	at(ButtonSpriteId, "data/hud/btn.sprite", touch::buttonSprite());
+	add("data/hud/btn.tga", touch::buttonAtlas());
+	at(HudControlsId, "data/hud/controls_hud.bin", touch::hudTree(false, ButtonStatesId, ButtonSpriteId));
+	at(HudControlsLeftId, "data/hud/controls_hud_left.bin", touch::hudTree(true, ButtonStatesId, ButtonSpriteId));
+	at(ButtonStatesId, "data/hud/controls_button_states.bin", touch::buttonStates(0));
+	at(ControlSchemesId, "data/hud/control_schemes.bin", controlSchemeTable({HudControlsId}, {HudControlsLeftId}));
+}
 
 void ContentPack::add(const std::string& path, const std::string& bytes) { Files.push_back({path, bytes, FreeId}); }
 

@@ -23,6 +23,14 @@ constexpr int DefaultFontId = 412;
 constexpr int AsianFontId = 413;
 constexpr int FlowId = 1619;
 constexpr int TrophiesId = 2638;
+//! the HUD's control trees (normal and left-handed) and its buttons' states
+constexpr int HudControlsId = 2640;
+constexpr int HudControlsLeftId = 2641;
+constexpr int ButtonStatesId = 2642;
+//! "btn_sprite", whose image "btn_tga" is found by its name
+constexpr int ButtonSpriteId = 2643;
+//! the control-scheme table naming the HUD's control trees
+constexpr int ControlSchemesId = 2645;
 //! the front end's music; the sounds of "data/audio/sfx" follow it, with
 //! consecutive ids as the sound manager needs them
 constexpr int MenuMusicId = 3131;
@@ -85,6 +93,7 @@ private:
 	void sounds();
 	void menuMovie();
 	void trophies();
+	void touchControls();
 	void firstLevel();
 	void models();
 	void saveFile();

@@ -105,6 +105,12 @@ std::string StateDataWriter::build() const
 		}
 		for (int32_t v : st.extra)
 			putBE32(s, (uint32_t)v);
+		if (st.hasExtraText)
+		{
+			putText(s, st.extraText);
+			for (int32_t v : st.extraTail)
+				putBE32(s, (uint32_t)v);
+		}
 	}
 	return s;
 }

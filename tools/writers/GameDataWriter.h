@@ -50,6 +50,10 @@ public:
 		std::vector<std::vector<int32_t>> transitions;
 		//! big-endian int32 fields behind the common part
 		std::vector<int32_t> extra;
+		//! then, with hasExtraText, a counted text and more int32 fields
+		bool hasExtraText = false;
+		std::string extraText;
+		std::vector<int32_t> extraTail;
 	};
 
 	StateDataWriter& state(const State& s);

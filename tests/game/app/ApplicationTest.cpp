@@ -26,6 +26,7 @@
 #include "swf/render/texture_cache.h"
 #include "tools/writers/ArchiveWriter.h"
 #include "tests/support/GLTest.h"
+#include "tools/writers/ControlTreeWriter.h"
 #include "tools/writers/GameDataWriter.h"
 #include "tools/writers/SwfWriter.h"
 #include "tools/writers/TgaWriter.h"
@@ -320,16 +321,27 @@ TEST_F(App, MenuStateWithoutMenuIsFinishedAndConditionsFollowTheGame)
 	flow.state(state(7, {{-1, 1}}, {-1})).state(state(7, {{221, 2}}, {12})).state(state(3, {}));
 	if (!start(flow))
 		GTEST_SKIP() << "no OpenGL ES";
+	// the menu at 12 (a filler entry of the table): one control whose machine
+	// asks for its own tree's pop once it has been shown for 300 ms
+	kvtest::ControlRecord root;
+	root.name = "menu";
+	root.automatonId = 13;
+	mkdir("data/filler", 0755);
+	kvtest::writeFileBytes("data/filler/filler_12.bin", kvtest::controlTree(root));
+	kvtest::ControlState shown, leaving;
+	shown.transitions = {{6, 12, 549, 1}};
+	leaving.enterOp = 35;
+	kvtest::writeFileBytes("data/filler/filler_13.bin", kvtest::controlStates({shown, leaving}));
 	frame();
 	MenuState* menu = current<MenuState>();
 	ASSERT_NE(menu, nullptr);
 	EXPECT_EQ(menu->MenuId, 12);
 	ASSERT_NE(menu->GetEngine(), nullptr);
+	EXPECT_EQ(menu->GetEngine()->GetRootResId(), 12);
 	frame();
 	EXPECT_EQ(current<MenuState>(), menu) << "its engine holds a menu";
-	menu->GetEngine()->Pop();
-	frame();
-	frame();
+	for (int i = 0; i < 20 && current<MenuState>() == menu; ++i)
+		frame();
 	Gameplay* play = current<Gameplay>();
 	ASSERT_NE(play, nullptr);
 	EXPECT_EQ(menu->GetEngine(), nullptr) << "the engine goes with the focus";

@@ -1,0 +1,125 @@
+#include "tools/content/TouchControls.h"
+
+#include "tools/writers/ControlTreeWriter.h"
+#include "tools/writers/SpriteWriter.h"
+
+#include <array>
+#include <vector>
+
+namespace kvcontent
+{
+namespace touch
+{
+
+using kvtest::ControlRecord;
+using kvtest::ControlState;
+using kvtest::SpriteWriter;
+
+namespace
+{
+const int Cells = 13;
+const int Cell = 16;
+
+ControlRecord control(const std::string& name, int x, int y, int spriteId = -1, int anim = 0)
+{
+	ControlRecord c;
+	c.name = name;
+	c.x = x;
+	c.y = y;
+	c.spriteId = spriteId;
+	c.defaultAnim = anim;
+	return c;
+}
+} // namespace
+
+std::string buttonSprite() { return SpriteWriter::cells(Cells, Cell).build(true); }
+
+std::string buttonAtlas()
+{
+	std::vector<std::array<uint8_t, 3>> colours;
+	for (int i = 0; i < Cells; ++i)
+		colours.push_back({(uint8_t)(40 + i * 15), (uint8_t)(200 - i * 10), (uint8_t)(i % 2 ? 220 : 90)});
+	return SpriteWriter::cellAtlas(colours, Cell);
+}
+
+std::string hudTree(bool leftHanded, int buttonStatesId, int spriteId)
+{
+	auto side = [leftHanded](int x) { return leftHanded ? 480 - x : x; };
+	ControlRecord root = control("hud", 0, 0);
+	root.width = 480;
+	root.height = 320;
+
+	ControlRecord stick = ControlRecord::ofType(4);
+	stick.name = "Thumbstick_move";
+	stick.x = side(70);
+	stick.y = 250;
+	stick.rows = {{0, "Thumbstick_move_base", "Thumbstick_move_tip", 40, 0, 0}};
+	ControlRecord base = ControlRecord::stickBase("Thumbstick_move_tip", 40, 6);
+	base.name = "Thumbstick_move_base";
+	base.width = base.height = 80;
+	base.zoneShape = 1;
+	base.acceptsTouch = 1;
+	base.spriteId = spriteId;
+	base.defaultAnim = 10;
+	ControlRecord tip = ControlRecord::stickTip("Thumbstick_move_base");
+	tip.name = "Thumbstick_move_tip";
+	tip.width = tip.height = 30;
+	tip.followTouch = 1;
+	tip.snapBack = 1;
+	tip.touchSourceName = "Thumbstick_move_base";
+	tip.spriteId = spriteId;
+	tip.defaultAnim = 12;
+	stick.child(base.child(tip));
+
+	ControlRecord look = ControlRecord::ofType(4);
+	look.name = "Thumbstick_look";
+	ControlRecord pad = ControlRecord::pad("", 3);
+	pad.name = "look_pad";
+	pad.x = side(330);
+	pad.y = 160;
+	pad.width = 300;
+	pad.height = 320;
+	pad.acceptsTouch = 1;
+	look.child(pad);
+
+	ControlRecord fire = control("btn_fire", side(420), 250, spriteId, 10);
+	fire.acceptsTouch = 1;
+	fire.canStealTouch = 1;
+	fire.automatonId = buttonStatesId;
+
+	ControlRecord ammo = ControlRecord::digits(12, 0, 3, 30);
+	ammo.name = "ammo";
+	ammo.x = side(420);
+	ammo.y = 30;
+	ammo.spriteId = spriteId;
+
+	ControlRecord reticle = ControlRecord::reticle();
+	reticle.name = "reticle";
+	reticle.x = 240;
+	reticle.y = 160;
+	for (const char* arrow : {"reticle_up", "reticle_down", "reticle_left", "reticle_right"})
+		reticle.child(control(arrow, 0, 0, spriteId, 11));
+
+	// the pad first: later controls are hit before it where they overlap
+	root.child(look).child(stick).child(fire).child(ammo).child(reticle);
+	return kvtest::controlTree(root);
+}
+
+std::string buttonStates(int fireEvent)
+{
+	ControlState rest, held, released;
+	rest.name = "rest";
+	rest.animation = 10;
+	rest.transitions = {{230, 1}};
+	held.name = "held";
+	held.animation = 12;
+	held.transitions = {{0, 230, 2}};
+	released.name = "released";
+	released.enterOp = 1;
+	released.enterArg = fireEvent;
+	released.transitions = {{250, 0}};
+	return kvtest::controlStates({rest, held, released});
+}
+
+} // namespace touch
+} // namespace kvcontent

@@ -1,0 +1,29 @@
+#ifndef KV_TOOLS_CONTENT_TOUCHCONTROLS_H_INCLUDED
+#define KV_TOOLS_CONTENT_TOUCHCONTROLS_H_INCLUDED
+
+// The HUD's touch controls: the button sprite and its atlas, the control
+// trees of the control schemes (normal and left-handed), the buttons' states
+// and the control-scheme table.
+
+#include <string>
+
+namespace kvcontent
+{
+namespace touch
+{
+
+//! "btn_sprite": one animation per cell of the atlas; 0 to 9 the digits, 10 a
+//! button at rest, 11 the digits' filler, 12 a button held.
+std::string buttonSprite();
+//! "btn_tga": the cells side by side.
+std::string buttonAtlas();
+//! A HUD of a move stick, a look pad, a fire button, an ammunition counter and
+//! the reticle's arrows; left-handed swaps the sides.
+std::string hudTree(bool leftHanded, int buttonStatesId, int spriteId);
+//! A button: at rest, held while touched, and raising HUD event fireEvent when released.
+std::string buttonStates(int fireEvent);
+
+} // namespace touch
+} // namespace kvcontent
+
+#endif
