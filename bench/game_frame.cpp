@@ -12,7 +12,7 @@
 #include "engine/device/VezirariDevice.h"
 #include "engine/os/ITimer.h"
 #include "engine/video/EDriverTypes.h"
-#include "game/app/GameEngineFactory.h"
+#include "game/app/CustomRuvFactory.h"
 #include "game/app/Tarn.h"
 #include "game/hud/FlashMenu.h"
 #include "game/hud/MenuManager.h"
@@ -40,7 +40,7 @@ struct Game
 	std::string folder;
 	ruv::VezirariDevice* device = nullptr;
 	Tarn* game = nullptr;
-	GameEngineFactory* factory = nullptr;
+	CustomRuvFactory* factory = nullptr;
 };
 
 //! A frame 40 ms after the last: no pacing sleep.
@@ -72,7 +72,7 @@ Game& game()
 			std::exit(1);
 		}
 		std::snprintf(recieved_string, sizeof(recieved_string), "%s/", g.folder.c_str());
-		g.factory = new GameEngineFactory();
+		g.factory = new CustomRuvFactory();
 		g.device = ruv::createDevice(ruv::video::EDT_OGLES1, ruv::core::dimension2d<ruv::s32>(320, 480), 16, false,
 			false, false, nullptr);
 		if (!g.device)

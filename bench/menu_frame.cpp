@@ -16,7 +16,7 @@
 #include "engine/video/EDriverTypes.h"
 #include "engine/video/IVideoDriver.h"
 #include "game/app/Application.h"
-#include "game/app/GameEngineFactory.h"
+#include "game/app/CustomRuvFactory.h"
 #include "game/app/GameState.h"
 #include "game/hud/MenuManager.h"
 #include "game/input/TouchScreenRiruPre.h"
@@ -123,7 +123,7 @@ struct Menus
 		table.at(412, "data/font.ttf").at(3151, "data/menu.swf");
 		writeFileBytes("data/Res.array", table.build());
 		writeFileBytes("data/menu.swf", menuMovie());
-		Factory = new GameEngineFactory();
+		Factory = new CustomRuvFactory();
 		ruv::VezirariDevice* device = ruv::createDevice(ruv::video::EDT_NULL, ruv::core::dimension2d<ruv::s32>(320, 480),
 		                                                16, false, false, false, nullptr);
 		if (!device)
@@ -179,7 +179,7 @@ struct Menus
 	ruv::video::IVideoDriver* driver() const { return App->GetDevice()->getVideoDriver(); }
 
 	std::string Dir;
-	GameEngineFactory* Factory = nullptr;
+	CustomRuvFactory* Factory = nullptr;
 	BenchApplication* App = nullptr;
 	MenuManager* Manager = nullptr;
 	int Step = 0;

@@ -9,7 +9,7 @@
 #include "engine/device/VezirariDevice.h"
 #include "engine/video/EDriverTypes.h"
 #include "game/app/Application.h"
-#include "game/app/GameEngineFactory.h"
+#include "game/app/CustomRuvFactory.h"
 #include "game/app/GameState.h"
 #include "game/io/FileManager.h"
 #include "game/input/TouchScreenRiruPre.h"
@@ -90,7 +90,7 @@ private:
 		for (const char* p : {"data/r0", "data/r1", "data/fz.sprite"})
 			write(p, nullptr, 0);
 		// the game's factory makes the device open files as resources
-		new GameEngineFactory();
+		new CustomRuvFactory();
 		ruv::VezirariDevice* device = ruv::createDevice(ruv::video::EDT_NULL,
 			ruv::core::dimension2d<ruv::s32>(480, 320), 16, false, false, false, nullptr);
 		App = new Shell();

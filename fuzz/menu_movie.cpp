@@ -12,7 +12,7 @@
 #include "engine/device/VezirariDevice.h"
 #include "engine/video/EDriverTypes.h"
 #include "game/app/Application.h"
-#include "game/app/GameEngineFactory.h"
+#include "game/app/CustomRuvFactory.h"
 #include "game/app/GameState.h"
 #include "game/hud/MenuManager.h"
 #include "game/input/TouchScreenRiruPre.h"
@@ -101,7 +101,7 @@ struct Content
 			table += be32((uint32_t)path.size()) + path + be32((uint32_t)name.size()) + name;
 		}
 		writeFile("data/Res.array", table);
-		Factory = new GameEngineFactory();
+		Factory = new CustomRuvFactory();
 		ruv::VezirariDevice* device = ruv::createDevice(ruv::video::EDT_NULL, ruv::core::dimension2d<ruv::s32>(320, 480),
 		                                                16, false, false, false, nullptr);
 		if (!device)
@@ -111,7 +111,7 @@ struct Content
 		FileManager::Init();
 		Menus = new MenuManager();
 	}
-	GameEngineFactory* Factory;
+	CustomRuvFactory* Factory;
 	FuzzApplication* App;
 	MenuManager* Menus;
 };

@@ -6,7 +6,7 @@
 
 #include "bench/support/CountingDevice.h"
 #include "game/app/Application.h"
-#include "game/app/GameEngineFactory.h"
+#include "game/app/CustomRuvFactory.h"
 #include "game/app/GameState.h"
 #include "game/io/FileManager.h"
 #include "tools/writers/ArchiveWriter.h"
@@ -53,7 +53,7 @@ public:
 		}
 		kvtest::writeFileBytes("data/Res.array", table.build());
 		// the game's factory makes the device open files as resources
-		Factory = new GameEngineFactory();
+		Factory = new CustomRuvFactory();
 		Device = new CountingDevice();
 		App = new Shell();
 		App->InitRiruPre(Device, 0, 0, 320, 480);
@@ -79,7 +79,7 @@ public:
 	};
 
 	std::string Folder;
-	GameEngineFactory* Factory;
+	CustomRuvFactory* Factory;
 	CountingDevice* Device;
 	Shell* App;
 };

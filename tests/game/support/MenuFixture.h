@@ -9,7 +9,7 @@
 #include "engine/device/DeviceGLContext.h"
 #include "engine/device/VezirariDevice.h"
 #include "engine/video/EDriverTypes.h"
-#include "game/app/GameEngineFactory.h"
+#include "game/app/CustomRuvFactory.h"
 #include "game/hud/MenuManager.h"
 #include "game/input/TouchScreenRiruPre.h"
 #include "game/menu/MenuBase.h"
@@ -147,7 +147,7 @@ protected:
 	bool startDevice(ruv::video::E_DRIVER_TYPE driver)
 	{
 		if (!Factory)
-			Factory = new GameEngineFactory();
+			Factory = new CustomRuvFactory();
 		ruv::VezirariDevice* device =
 		    ruv::createDevice(driver, ruv::core::dimension2d<ruv::s32>(320, 480), 16, false, false, false, nullptr);
 		if (device && driver == ruv::video::EDT_OGLES1 && !ruv::getDeviceGLContext())
@@ -202,7 +202,7 @@ protected:
 	}
 
 	MenuManager* Menus = nullptr;
-	GameEngineFactory* Factory = nullptr;
+	CustomRuvFactory* Factory = nullptr;
 	int Now = 1000;
 };
 

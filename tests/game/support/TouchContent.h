@@ -9,7 +9,7 @@
 #include "engine/device/VezirariDevice.h"
 #include "engine/video/EDriverTypes.h"
 #include "engine/video/IVideoDriver.h"
-#include "game/app/GameEngineFactory.h"
+#include "game/app/CustomRuvFactory.h"
 #include "game/input/TouchScreenRiruPre.h"
 #include "platform/gl/GLContext.h"
 #include "tests/game/support/GameContent.h"
@@ -68,7 +68,7 @@ protected:
 		writeFileBytes("data/Res.array", Table.build());
 		if (gl)
 		{
-			Factory = new GameEngineFactory();
+			Factory = new CustomRuvFactory();
 			Device = ruv::createDevice(ruv::video::EDT_OGLES1, ruv::core::dimension2d<ruv::s32>(480, 320), 16, false,
 				false, false, nullptr);
 			if (!Device || !ruv::getDeviceGLContext())
@@ -153,7 +153,7 @@ protected:
 	ResourceTableWriter Table;
 	ContentApplication* App = nullptr;
 	ruv::VezirariDevice* Device = nullptr;
-	GameEngineFactory* Factory = nullptr;
+	CustomRuvFactory* Factory = nullptr;
 	std::vector<RGBA> Pixels;
 	std::string Dir;
 	int Now = 1000;
