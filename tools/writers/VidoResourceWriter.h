@@ -93,7 +93,8 @@ public:
 	int animation(const std::vector<AFrame>& frames);
 	//! Collision rectangle of a frame (written under flag 0x2000).
 	void collision(int frame, int8_t l, int8_t t, int8_t r, int8_t b);
-	//! A zero byte before each module record (read and skipped outside version 0x03DF).
+	//! A zero byte before each module record, read and skipped outside version
+	//! 0x03DF (where a record's own first byte is zero, it must be there).
 	void padModules(bool on) { Pad = on; }
 
 	std::string build() const;
@@ -105,7 +106,7 @@ public:
 private:
 	uint16_t Version;
 	uint32_t Flags;
-	bool Pad = false;
+	bool Pad = true;
 };
 
 //! One glyph of a test font: its width and its colour in the font image.
