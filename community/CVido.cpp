@@ -489,7 +489,11 @@ int CVido::Update()
 	}
 	if (m_deferredPop)
 		PopVidoStateAction();
-	if (m_pendingInvitation)
+	// only a waiting invitation screen takes the top as the screen it paints
+	// over: one already on the stack keeps the screen under it, or one pushed
+	// over it (the disconnect screen, which paints it in turn) would make the
+	// two paint each other without end
+	if (m_pendingInvitation && !inStack(m_stack, m_top, m_pendingInvitation))
 		m_pendingInvitation->SetLastState(GetCurState());
 	VidoState* current = GetCurState();
 	if (!current)
@@ -507,8 +511,12 @@ int CVido::Update()
 		m_pendingInvitation->RegisterOnlineObject();
 	}
 	current = GetCurState();
-	if (m_pendingDisconnect && current->State() != VidoState::STATE_DISCONNECT && PushVidoState(m_pendingDisconnect))
-		m_pendingDisconnect = nullptr;
+	if (m_pendingDisconnect && current->State() != VidoState::STATE_DISCONNECT)
+	{
+		m_pendingDisconnect->SetPrevious(current);
+		if (PushVidoState(m_pendingDisconnect))
+			m_pendingDisconnect = nullptr;
+	}
 	GetCurState()->UpdateAnimation();
 	if (VidoState* top = GetCurState())
 		top->HandleEvent(event);

@@ -18,6 +18,9 @@ public:
 	void Paint() override;
 	bool HandleEvent(vido::_event event) override;
 	VidoState* GetPrevious() const { return m_previous; }
+	//! The root sets the screen it is pushed over: the one it was made for may
+	//! be gone by then (a second disconnect screen waits for the first to go).
+	void SetPrevious(VidoState* previous) { m_previous = previous; }
 
 private:
 	VidoState* m_previous;
