@@ -8,9 +8,7 @@
 #include "community/screens/VidoStateChatInvitation.h"
 #include "community/screens/VidoStateDisconnect.h"
 #include "tests/community/support/TestScreen.h"
-#include "tests/community/support/VidoGLTest.h"
-#include "tests/community/support/VidoTestFiles.h"
-#include "tools/writers/VidoResourceWriter.h"
+#include "tests/community/support/VidoRootTest.h"
 
 #include <memory>
 #include <string>
@@ -20,34 +18,8 @@ using kvtest::TestScreen;
 namespace
 {
 
-// The root on a fresh GL context, in a folder holding the three packs.
-class Root : public kvtest::VidoGLTest
+class Root : public kvtest::VidoRootTest
 {
-protected:
-	void SetUp() override
-	{
-		VidoGLTest::SetUp();
-		if (!Context)
-			return;
-		Dir.reset(new kvtest::ScopedWorkDir());
-		for (const auto& pack : kvtest::vidoCommunityPacks())
-			Dir->write(pack.first, pack.second);
-		R.reset(new CVido(nullptr, nullptr, nullptr, 2, nullptr, false));
-	}
-	void TearDown() override
-	{
-		R.reset();
-		Dir.reset();
-		VidoGLTest::TearDown();
-	}
-	kvtest::RGBA colour(uint32_t argb) const
-	{
-		return kvtest::RGBA{static_cast<uint8_t>((argb >> 16) & 0xFF), static_cast<uint8_t>((argb >> 8) & 0xFF),
-			static_cast<uint8_t>(argb & 0xFF), 255};
-	}
-
-	std::unique_ptr<kvtest::ScopedWorkDir> Dir;
-	std::unique_ptr<CVido> R;
 };
 
 } // namespace
