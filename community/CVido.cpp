@@ -160,6 +160,8 @@ bool CVido::PopVidoState(bool switchState)
 
 VidoState* CVido::GetCurState() { return m_stack[m_top]; }
 
+int CVido::GetCurStateId() { return m_stack[m_top] ? m_stack[m_top]->State() : 0; }
+
 void CVido::PopVidoStateAction()
 {
 	for (int slot = m_top + 1; slot < STACK_SLOTS; ++slot)
@@ -303,26 +305,69 @@ void CVido::SetPendingDisconnect(VidoStateDisconnect* screen)
 	m_pendingDisconnect = screen;
 }
 
+void CVido::LoadFont(int i)
+{
+	char name[16];
+	std::snprintf(name, sizeof(name), "font%d", i + 1);
+	delete m_fonts[i];
+	m_fonts[i] = new CVidoFont();
+	m_fonts[i]->Load(name, "font");
+	m_fonts[i]->SetCharSpacing(szFontCharSpace[i]);
+}
+
 void CVido::InitFont()
 {
 	for (int i = 0; i < FONT_COUNT; ++i)
-	{
-		char name[16];
-		std::snprintf(name, sizeof(name), "font%d", i + 1);
-		delete m_fonts[i];
-		m_fonts[i] = new CVidoFont();
-		m_fonts[i]->Load(name, "font");
-		m_fonts[i]->SetCharSpacing(szFontCharSpace[i]);
-	}
+		LoadFont(i);
 }
 
-void CVido::LoadSprites()
+void CVido::LoadSprite(int i)
 {
-	for (int i = 0; i < SPRITE_COUNT; ++i)
+	delete m_sprites[i];
+	m_sprites[i] = new CVidoASprite(k_sprites_name[i], nullptr, 1, false);
+}
+
+void CVido::CreateDisplay()
+{
+	if (!m_display)
 	{
-		delete m_sprites[i];
-		m_sprites[i] = new CVidoASprite(k_sprites_name[i], nullptr, 1, false);
+		m_display = new vido::CVidoDisplay();
+		m_display->InitializeScreen();
 	}
+	if (!m_graphics)
+		m_graphics = new vido::CVidoGraphicsGL();
+	m_display->SetDeviceOrientation(0);
+	UpdateOrientation();
+}
+
+void CVido::OpenFontPack()
+{
+	if (!m_resourceManager)
+		m_resourceManager = new vido::CVidoResourceManager();
+	delete m_pack;
+	m_pack = new vido::CVidoResFile();
+	// a font pack that does not open stays registered, closed: the fonts find nothing
+	if (!m_pack->Open(kFontPack))
+		m_pack->Close();
+	m_resourceManager->AddResFile(m_pack);
+}
+
+void CVido::OpenResourcePack()
+{
+	if (m_pack)
+	{
+		m_resourceManager->RemoveResFile(m_pack);
+		m_pack->Close();
+		if (!m_pack->Open(kResPack))
+		{
+			delete m_pack;
+			m_pack = nullptr;
+		}
+	}
+	if (m_pack)
+		m_resourceManager->AddResFile(m_pack);
+	if (!m_touchpad)
+		m_touchpad = new vido::CVidoTouchpad();
 }
 
 void CVido::LoadStrings()
@@ -347,37 +392,12 @@ void CVido::Initialize()
 {
 	m_imageCount = 0;
 	m_deviceId[0] = '\0';
-	if (!m_display)
-	{
-		m_display = new vido::CVidoDisplay();
-		m_display->InitializeScreen();
-	}
-	if (!m_graphics)
-		m_graphics = new vido::CVidoGraphicsGL();
-	m_display->SetDeviceOrientation(0);
-	UpdateOrientation();
-
-	if (!m_resourceManager)
-		m_resourceManager = new vido::CVidoResourceManager();
-	delete m_pack;
-	m_pack = new vido::CVidoResFile();
-	if (!m_pack->Open(kFontPack))
-		m_pack->Close();
-	m_resourceManager->AddResFile(m_pack);
+	CreateDisplay();
+	OpenFontPack();
 	InitFont();
-	m_resourceManager->RemoveResFile(m_pack);
-	m_pack->Close();
-	if (!m_pack->Open(kResPack))
-	{
-		delete m_pack;
-		m_pack = nullptr;
-	}
-	if (m_pack)
-		m_resourceManager->AddResFile(m_pack);
-
-	if (!m_touchpad)
-		m_touchpad = new vido::CVidoTouchpad();
-	LoadSprites();
+	OpenResourcePack();
+	for (int i = 0; i < SPRITE_COUNT; ++i)
+		LoadSprite(i);
 	LoadStrings();
 	PushVidoState(new VidoStateLogin(this));
 }
@@ -388,57 +408,24 @@ int CVido::Loading()
 	if (step == 0)
 	{
 		if (!m_display)
-		{
-			m_display = new vido::CVidoDisplay();
-			m_display->InitializeScreen();
-			m_graphics = new vido::CVidoGraphicsGL();
-			m_display->SetDeviceOrientation(0);
-			UpdateOrientation();
-		}
+			CreateDisplay();
 		m_imageCount = 0;
 		m_deviceId[0] = '\0';
 	}
 	else if (step == 1)
-	{
-		delete m_pack;
-		m_pack = new vido::CVidoResFile();
-		if (!m_pack->Open(kFontPack))
-			m_pack->Close();
-		m_resourceManager->AddResFile(m_pack);
-	}
+		OpenFontPack();
 	else if (step >= 2 && step < 2 + FONT_COUNT)
-	{
-		const int i = step - 2;
-		char name[16];
-		std::snprintf(name, sizeof(name), "font%d", i + 1);
-		delete m_fonts[i];
-		m_fonts[i] = new CVidoFont();
-		m_fonts[i]->Load(name, "font");
-		m_fonts[i]->SetCharSpacing(szFontCharSpace[i]);
-	}
+		LoadFont(step - 2);
 	else if (step == 2 + FONT_COUNT)
 	{
+		// the font pack is let go; the next step reopens the reader on the resource pack
 		m_resourceManager->RemoveResFile(m_pack);
 		m_pack->Close();
 	}
 	else if (step == 3 + FONT_COUNT)
-	{
-		if (!m_pack->Open(kResPack))
-		{
-			delete m_pack;
-			m_pack = nullptr;
-		}
-		if (m_pack)
-			m_resourceManager->AddResFile(m_pack);
-		if (!m_touchpad)
-			m_touchpad = new vido::CVidoTouchpad();
-	}
+		OpenResourcePack();
 	else if (step >= 4 + FONT_COUNT && step < 4 + FONT_COUNT + SPRITE_COUNT)
-	{
-		const int i = step - 4 - FONT_COUNT;
-		delete m_sprites[i];
-		m_sprites[i] = new CVidoASprite(k_sprites_name[i], nullptr, 1, false);
-	}
+		LoadSprite(step - 4 - FONT_COUNT);
 	else if (step == 6 + FONT_COUNT)
 	{
 		// moves on

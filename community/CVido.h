@@ -53,6 +53,9 @@ public:
 	bool PushVidoState(VidoState* screen) override;
 	bool PopVidoState(bool switchState) override;
 	VidoState* GetCurState() override;
+	//! The top screen's id (VidoState::State()), 0 with none: for code built
+	//! without the community UI's online client, which cannot see the screens.
+	int GetCurStateId();
 	void TerminateGame() override { m_finished = true; }
 	void ClearScreen() override;
 	CVidoFont* GetFont(int index) override;
@@ -143,8 +146,14 @@ public:
 private:
 	CVido(const CVido&) = delete;
 	CVido& operator=(const CVido&) = delete;
-	void LoadSprites();
+	void LoadFont(int index);
+	void LoadSprite(int index);
 	void LoadStrings();
+	void CreateDisplay();
+	//! The pack reader on "kvo_font.pak", registered.
+	void OpenFontPack();
+	//! The reader moved from the font pack to "kvo_res.pak" (deleted when that does not open); the touch pad.
+	void OpenResourcePack();
 
 	vido::StringManager* m_strings;
 	CVidoASprite* m_sprites[SPRITE_COUNT];

@@ -528,3 +528,91 @@ int* CVidoASprite::GenPalette(int type, int* colours, int count)
 	}
 	return grey;
 }
+
+std::vector<unsigned char> CVidoASprite::DecodeImage(int encoding, const unsigned char* data, int length, int width,
+	int height, const int* colours, int count)
+{
+	std::vector<unsigned char> block;
+	// a module is at most 0xFFFF x 0xFF pixels; the palette at most 256 colours
+	if (width <= 0 || height <= 0 || width > 0xFFFF || height > 0xFF || count < 0 || count > 256 || length < 0 ||
+		(length > 0 && !data) || (count > 0 && !colours))
+		return block;
+	const size_t pixels = static_cast<size_t>(width) * static_cast<size_t>(height);
+	const size_t head = 16 + 2 * static_cast<size_t>(count);
+	block.assign(head + pixels, 0);
+	block[0] = 8;
+	block[1] = 3;
+	auto put16 = [&block](size_t at, unsigned v) {
+		block[at] = static_cast<unsigned char>(v);
+		block[at + 1] = static_cast<unsigned char>(v >> 8);
+	};
+	put16(2, static_cast<unsigned>(width));
+	put16(4, static_cast<unsigned>(height));
+	put16(8, 0xF81F);
+	put16(12, static_cast<unsigned>(count));
+	for (int i = 0; i < count; ++i)
+	{
+		const unsigned c = static_cast<unsigned>(colours[i]);
+		put16(16 + 2 * static_cast<size_t>(i), ((c >> 8) & 0xF800) | ((c >> 5) & 0x07E0) | ((c >> 3) & 0x001F));
+	}
+	unsigned char* out = block.data() + head;
+	size_t o = 0;
+	int in = 0;
+	auto next = [&](unsigned& v) {
+		if (in >= length)
+			return false;
+		v = data[in++];
+		return true;
+	};
+	auto emit = [&](unsigned v, size_t times) {
+		for (; times > 0 && o < pixels; --times)
+			out[o++] = static_cast<unsigned char>(v);
+	};
+	unsigned b = 0, v = 0;
+	switch (encoding)
+	{
+	case 0x0200:
+	case 0x0400:
+	case 0x1600:
+	case 0x5602:
+	{
+		const int bits = encoding == 0x0200 ? 1 : encoding == 0x0400 ? 2 : encoding == 0x1600 ? 4 : 8;
+		while (o < pixels && next(b))
+			for (int shift = 8 - bits; shift >= 0 && o < pixels; shift -= bits)
+				out[o++] = static_cast<unsigned char>((b >> shift) & ((1u << bits) - 1));
+		break;
+	}
+	case 0x27F1:
+		while (o < pixels && next(b))
+		{
+			if (b < 128)
+				emit(b, 1);
+			else if (next(v))
+				emit(v, b - 128);
+		}
+		break;
+	case 0x56F2:
+		while (o < pixels && next(b))
+		{
+			if (b >= 128)
+				for (unsigned n = b - 128; n > 0 && next(v); --n)
+					emit(v, 1);
+			else if (next(v))
+				emit(v, b);
+		}
+		break;
+	case 0x64F0:
+	{
+		// the value takes the bits the palette needs, the rest counts the repeats
+		int bits = 1;
+		while (bits < 8 && (1 << bits) < count)
+			++bits;
+		while (o < pixels && next(b))
+			emit(b & ((1u << bits) - 1), (b >> bits) + 1);
+		break;
+	}
+	default:
+		block.clear();
+	}
+	return block;
+}

@@ -9,6 +9,7 @@
 // outside the tables draw nothing and answer 0.
 
 #include <cstdint>
+#include <vector>
 
 namespace vido
 {
@@ -91,6 +92,13 @@ public:
 	static int* GenPalette(int type, int* colours, int count);
 	//! The DrawRegion transform code of the flag bits 1 flip x, 2 flip y, 4 rotate.
 	static int FlagsToTransform(int flags);
+	//! Paletted module pixels of an encoding (0x0200, 0x0400, 0x1600, 0x5602,
+	//! 0x27F1, 0x56F2, 0x64F0) as a block: bytes 0 and 1 = 8 and 3, width and
+	//! height as 16-bit values at 2 and 4, the key 0xF81F at 8, the colour count
+	//! at 12, the 0xRRGGBB colours as R5G6B5 from 16, then one index a pixel.
+	//! Pixels the data does not reach are 0; empty for another encoding or size.
+	static std::vector<unsigned char> DecodeImage(int encoding, const unsigned char* data, int length, int width,
+		int height, const int* colours, int count);
 
 private:
 	CVidoASprite(const CVidoASprite&) = delete;

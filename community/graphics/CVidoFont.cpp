@@ -230,104 +230,100 @@ void CVidoFont::EndDots(char* copy)
 		copy[n - 3] = '.';
 }
 
-char* CVidoFont::CutEnd(const char* text, int maxWidth)
+void CVidoFont::ShortenBack(char* copy, int maxWidth)
 {
-	if (!text)
-		return nullptr;
-	const int saveStart = m_subStart, saveEnd = m_subEnd;
-	m_subStart = m_subEnd = -1;
-	char* copy = vido::QL_API_STRNEW(text);
-	UpdateStringSizeEN(copy);
-	if (m_width > maxWidth)
+	int n = static_cast<int>(std::strlen(copy));
+	if (n < 2)
 	{
-		int n = static_cast<int>(std::strlen(copy));
-		if (n < 2)
+		copy[0] = '.';
+		copy[1] = '\0';
+	}
+	else
+	{
+		copy[n - 2] = '.';
+		copy[n - 1] = '\0';
+	}
+	UpdateStringSizeEN(copy);
+	while (m_width > maxWidth)
+	{
+		n = static_cast<int>(std::strlen(copy));
+		if (n > 3)
 		{
-			copy[0] = '.';
-			copy[1] = '\0';
-		}
-		else
-		{
+			copy[n - 3] = '.';
 			copy[n - 2] = '.';
 			copy[n - 1] = '\0';
 		}
-		UpdateStringSizeEN(copy);
-		while (m_width > maxWidth)
+		else if (n == 3)
 		{
-			n = static_cast<int>(std::strlen(copy));
-			if (n > 3)
-			{
-				copy[n - 3] = '.';
-				copy[n - 2] = '.';
-				copy[n - 1] = '\0';
-			}
-			else if (n == 3)
-			{
-				if (copy[1] == '.' && copy[2] == '.')
-					copy[2] = '\0';
-				else
-					copy[1] = copy[2] = '.';
-			}
-			else if (n == 2)
-			{
-				if (copy[0] == '.' && copy[1] == '.')
-					copy[1] = '\0';
-				else
-					copy[0] = copy[1] = '.';
-			}
-			else if (n == 1 && copy[0] != '.')
-				copy[0] = '.';
+			if (copy[1] == '.' && copy[2] == '.')
+				copy[2] = '\0';
 			else
-				break;
-			UpdateStringSizeEN(copy);
+				copy[1] = copy[2] = '.';
 		}
+		else if (n == 2)
+		{
+			if (copy[0] == '.' && copy[1] == '.')
+				copy[1] = '\0';
+			else
+				copy[0] = copy[1] = '.';
+		}
+		else if (n == 1 && copy[0] != '.')
+			copy[0] = '.';
+		else
+			break;
+		UpdateStringSizeEN(copy);
 	}
-	EndDots(copy);
-	m_subStart = saveStart;
-	m_subEnd = saveEnd;
-	return copy;
 }
 
-char* CVidoFont::CutStart(const char* text, int maxWidth)
+void CVidoFont::ShortenFront(char* copy, int maxWidth)
+{
+	int n = static_cast<int>(std::strlen(copy));
+	if (n > 0)
+	{
+		std::memmove(copy, copy + 1, static_cast<size_t>(n));
+		--n;
+	}
+	for (int i = 0; i < 2 && i < n; ++i)
+		copy[i] = '.';
+	UpdateStringSizeEN(copy);
+	while (m_width > maxWidth)
+	{
+		n = static_cast<int>(std::strlen(copy));
+		if (n > 3)
+		{
+			std::memmove(copy, copy + 1, static_cast<size_t>(n));
+			copy[1] = '.';
+		}
+		else if (n >= 2)
+		{
+			if (copy[0] == '.' && copy[1] == '.')
+				std::memmove(copy, copy + 1, static_cast<size_t>(n));
+			else
+				copy[0] = copy[1] = '.';
+		}
+		else if (n == 1 && copy[0] != '.')
+			copy[0] = '.';
+		else
+			break;
+		UpdateStringSizeEN(copy);
+	}
+}
+
+char* CVidoFont::Cut(const char* text, int maxWidth, bool atStart)
 {
 	if (!text)
 		return nullptr;
+	// the whole copy is measured, whatever substring is set for drawing
 	const int saveStart = m_subStart, saveEnd = m_subEnd;
 	m_subStart = m_subEnd = -1;
 	char* copy = vido::QL_API_STRNEW(text);
 	UpdateStringSizeEN(copy);
 	if (m_width > maxWidth)
 	{
-		int n = static_cast<int>(std::strlen(copy));
-		if (n > 0)
-		{
-			std::memmove(copy, copy + 1, static_cast<size_t>(n));
-			--n;
-		}
-		for (int i = 0; i < 2 && i < n; ++i)
-			copy[i] = '.';
-		UpdateStringSizeEN(copy);
-		while (m_width > maxWidth)
-		{
-			n = static_cast<int>(std::strlen(copy));
-			if (n > 3)
-			{
-				std::memmove(copy, copy + 1, static_cast<size_t>(n));
-				copy[1] = '.';
-			}
-			else if (n >= 2)
-			{
-				if (copy[0] == '.' && copy[1] == '.')
-					std::memmove(copy, copy + 1, static_cast<size_t>(n));
-				else
-					copy[0] = copy[1] = '.';
-			}
-			else if (n == 1 && copy[0] != '.')
-				copy[0] = '.';
-			else
-				break;
-			UpdateStringSizeEN(copy);
-		}
+		if (atStart)
+			ShortenFront(copy, maxWidth);
+		else
+			ShortenBack(copy, maxWidth);
 	}
 	EndDots(copy);
 	m_subStart = saveStart;

@@ -85,8 +85,8 @@ public:
 
 	//! The text cut to maxWidth as DrawString and DrawStringEx draw it (a new
 	//! array, released with delete[]); null for a null text.
-	char* CutEnd(const char* text, int maxWidth);
-	char* CutStart(const char* text, int maxWidth);
+	char* CutEnd(const char* text, int maxWidth) { return Cut(text, maxWidth, false); }
+	char* CutStart(const char* text, int maxWidth) { return Cut(text, maxWidth, true); }
 
 private:
 	CVidoFont(const CVidoFont&) = delete;
@@ -104,6 +104,11 @@ private:
 	bool Layout(const char* text, int maxWidth, int x, int y, int linkStart, int linkEnd, int* out);
 	int MeasureDigits(unsigned long long value);
 	static void EndDots(char* copy);
+	char* Cut(const char* text, int maxWidth, bool atStart);
+	//! The end cut's steps: the last bytes become dots until the copy fits.
+	void ShortenBack(char* copy, int maxWidth);
+	//! The start cut's steps: the first bytes give way to ".." until the copy fits.
+	void ShortenFront(char* copy, int maxWidth);
 	int Separator() const;
 
 	vido::CVidoIndexedImage* m_image;

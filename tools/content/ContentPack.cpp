@@ -7,6 +7,7 @@
 #include "tools/content/SceneContent.h"
 #include "tools/writers/ArchiveWriter.h"
 #include "tools/writers/BitmapFontWriter.h"
+#include "tools/writers/VidoResourceWriter.h"
 #include "tools/writers/GameDataWriter.h"
 #include "tools/writers/TgaWriter.h"
 
@@ -109,6 +110,7 @@ ContentPack::ContentPack()
 	trophies();
 	firstLevel();
 	saveFile();
+	community();
 	finish();
 }
 
@@ -189,6 +191,16 @@ void ContentPack::firstLevel()
 
 // The save file lies beside the data, outside the table.
 void ContentPack::saveFile() { file(SaveFilePath, defaultSave()); }
+
+// The community UI's three packs lie in the content folder, outside the table,
+// where it opens them by name; its saved profile and trophy file go into the
+// folder "Vido_Data" there, which it does not make itself.
+void ContentPack::community()
+{
+	for (const auto& pack : vidoCommunityPacks())
+		file(pack.first, pack.second);
+	file("Vido_Data/README", "The community UI's saved login profile and trophy file.\n");
+}
 
 void ContentPack::add(const std::string& path, const std::string& bytes) { Files.push_back({path, bytes, FreeId}); }
 

@@ -87,6 +87,7 @@ private:
 	void trophies();
 	void firstLevel();
 	void saveFile();
+	void community();
 
 	//! A file in the table at the next free id.
 	void add(const std::string& path, const std::string& bytes);

@@ -272,3 +272,36 @@ TEST_F(CVidoASpriteGL, DrawsFramesFromOneSharedImage)
 	EXPECT_EQ(ui(122, 100), (kvtest::RGBA{0, 0, 0, 255}));
 	delete image;
 }
+
+TEST(CVidoASprite, DecodesPalettedModulePixels)
+{
+	const int colours[2] = {0x00FF0000, 0x0000FF00};
+	struct Case
+	{
+		int encoding;
+		std::vector<unsigned char> data;
+		std::vector<unsigned char> pixels;
+	} const cases[] = {
+		{0x0200, {0xA0}, {1, 0, 1, 0, 0, 0}},
+		{0x0400, {0x1B, 0xC0}, {0, 1, 2, 3, 3, 0}},
+		{0x1600, {0x12, 0x34, 0x56, 0x78}, {1, 2, 3, 4, 5, 6}},
+		{0x5602, {9, 8, 7}, {9, 8, 7, 0, 0, 0}},
+		{0x27F1, {5, 0x83, 2, 0x90}, {5, 2, 2, 2, 0, 0}},
+		{0x56F2, {0x82, 7, 6, 3, 1}, {7, 6, 1, 1, 1, 0}},
+		{0x64F0, {0x05, 0x00}, {1, 1, 1, 0, 0, 0}},
+	};
+	for (const Case& c : cases)
+	{
+		const std::vector<unsigned char> b = CVidoASprite::DecodeImage(c.encoding, c.data.data(),
+			static_cast<int>(c.data.size()), 3, 2, colours, 2);
+		ASSERT_EQ(b.size(), 16u + 4 + 6) << std::hex << c.encoding;
+		EXPECT_EQ(b[0], 8);
+		EXPECT_EQ(b[2], 3);
+		EXPECT_EQ(b[4], 2);
+		EXPECT_EQ(b[8] | b[9] << 8, 0xF81F);
+		EXPECT_EQ(b[16] | b[17] << 8, 0xF800) << "red as R5G6B5";
+		EXPECT_EQ(std::vector<unsigned char>(b.begin() + 20, b.end()), c.pixels) << std::hex << c.encoding;
+	}
+	EXPECT_TRUE(CVidoASprite::DecodeImage(0x1234, nullptr, 0, 3, 2, colours, 2).empty());
+	EXPECT_TRUE(CVidoASprite::DecodeImage(0x5602, nullptr, 0, 0, 2, colours, 2).empty());
+}

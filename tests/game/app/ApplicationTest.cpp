@@ -1,5 +1,4 @@
 #include "community/CVido.h"
-#include "community/screens/VidoState.h"
 #include "engine/device/DeviceGLContext.h"
 #include "engine/device/VezirariDevice.h"
 #include "engine/gui/IGUIEditBox.h"
@@ -466,8 +465,7 @@ TEST_F(App, CommunityUiOwnsTheFramesUntilItFinishes)
 	ASSERT_NE(g_vido, nullptr);
 	EXPECT_FALSE(g_vido->IsInviteToPlay());
 	EXPECT_EQ(g_vido->GetLanguage(), 1) << "the language slot reaches the root";
-	ASSERT_NE(g_vido->GetCurState(), nullptr) << "the first frame loads and shows the Login screen";
-	EXPECT_EQ(g_vido->GetCurState()->State(), VidoState::STATE_LOGIN);
+	EXPECT_EQ(g_vido->GetCurStateId(), 4) << "the first frame loads and shows the Login screen";
 	EXPECT_EQ(Game->Steps.size(), steps) << "the game's update does not run";
 	Game->touchBegan(5, 5, 0);
 

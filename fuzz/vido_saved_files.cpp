@@ -1,0 +1,80 @@
+// Bytes as both saved files of the community UI ("Vido_Data/profile.sav" and
+// "Vido_Data/trophy.sav" in a folder of this process), through the six
+// operations: what is read back is terminated and bounded, and what is saved
+// reads back as saved.
+#include "community/CVido.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace
+{
+bool enterFolder()
+{
+	static const bool entered = [] {
+		const std::string dir = "/tmp/kv_fuzz_vido_saved_" + std::to_string(getpid());
+		mkdir(dir.c_str(), 0755);
+		mkdir((dir + "/Vido_Data").c_str(), 0755);
+		return chdir(dir.c_str()) == 0;
+	}();
+	return entered;
+}
+
+void put(const char* path, const uint8_t* data, size_t size)
+{
+	FILE* f = std::fopen(path, "wb");
+	if (!f)
+		return;
+	std::fwrite(data, 1, size, f);
+	std::fclose(f);
+}
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+	if (!enterFolder())
+		return 0;
+	put("Vido_Data/profile.sav", data, size);
+	put("Vido_Data/trophy.sav", data, size);
+
+	char name[8], password[16];
+	int stamp = 0;
+	if (CVido::ReadUserInfo(name, sizeof(name), password, sizeof(password), &stamp) &&
+		(std::strlen(name) >= sizeof(name) || std::strlen(password) >= sizeof(password)))
+		__builtin_trap();
+	const int account = CVido::ReadTrophyAccount();
+	delete[] CVido::LoadTrophyData(account);
+
+	const int index = size > 0 ? (data[0] | (size > 1 ? data[1] << 8 : 0)) % 1100 - 40 : 0;
+	const bool notified = CVido::NotifyTrophy(index);
+	if (notified != (index >= 0 && index < CVido::kTrophyFlags))
+		__builtin_trap();
+	if (notified)
+	{
+		char* flags = CVido::LoadTrophyData(CVido::ReadTrophyAccount());
+		if (!flags || flags[index] != 1)
+			__builtin_trap();
+		delete[] flags;
+	}
+	CVido::BindTrophyAccount(account ^ 1);
+	char* flags = CVido::LoadTrophyData(account ^ 1);
+	if (!flags)
+		__builtin_trap();
+	delete[] flags;
+
+	// a name and password from the bytes, saved and read back cut to 15 characters
+	std::string text(reinterpret_cast<const char*>(data), size);
+	text = text.substr(0, text.find('\0'));
+	const std::string user = text.substr(0, 20), secret = text.size() > 20 ? text.substr(20, 20) : "pw";
+	if (!CVido::SaveUserInfo(size & 1, user.c_str(), secret.c_str(), static_cast<int>(size) - 3))
+		__builtin_trap();
+	char n[16], p[16];
+	if (!CVido::ReadUserInfo(n, 16, p, 16, &stamp) || user.compare(0, 15, n) != 0 ||
+		((size & 1) && secret.compare(0, 15, p) != 0) || (!(size & 1) && p[0] != '\0'))
+		__builtin_trap();
+	return 0;
+}
