@@ -4,6 +4,7 @@
 // reads back as saved.
 #include "community/CVido.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>

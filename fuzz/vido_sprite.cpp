@@ -4,6 +4,7 @@
 #include "community/graphics/CVidoASprite.h"
 #include "fuzz/VidoFuzzCommon.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 

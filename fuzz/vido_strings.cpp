@@ -2,6 +2,7 @@
 // every slot answers a terminated text inside the block, or "?".
 #include "community/graphics/StringManager.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <vector>

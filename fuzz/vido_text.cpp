@@ -6,6 +6,7 @@
 #include "fuzz/VidoFuzzCommon.h"
 #include "tools/writers/VidoResourceWriter.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <vector>

@@ -195,7 +195,9 @@ bool CVidoASprite::Load(const unsigned char* data, int length, int offset)
 	{
 		const int bytes = m * ((flags & 0x400) ? 6 : 4);
 		m_fmodules = newArray<unsigned char>(bytes);
-		ok = m_fmodules && r.bytes(m_fmodules, static_cast<size_t>(bytes)) == static_cast<size_t>(bytes);
+		ok = m_fmodules != nullptr;
+		if (ok)
+			r.bytes(m_fmodules, static_cast<size_t>(bytes));
 		// painting steps through 6-byte records: only whole ones of those are reachable
 		m_fmoduleCount = bytes / kFModuleSize;
 	}
@@ -222,7 +224,9 @@ bool CVidoASprite::Load(const unsigned char* data, int length, int offset)
 		if (ok && (flags & 0x2000))
 		{
 			m_frameCollision = newArray<int8_t>(4 * f);
-			ok = m_frameCollision && r.bytes(m_frameCollision, static_cast<size_t>(4 * f)) == static_cast<size_t>(4 * f);
+			ok = m_frameCollision != nullptr;
+			if (ok)
+				r.bytes(m_frameCollision, static_cast<size_t>(4 * f));
 		}
 		m_frameCount = f;
 	}

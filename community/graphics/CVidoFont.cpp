@@ -233,11 +233,11 @@ void CVidoFont::EndDots(char* copy)
 void CVidoFont::ShortenBack(char* copy, int maxWidth)
 {
 	int n = static_cast<int>(std::strlen(copy));
+	// an empty text has nothing to cut (and no room for a dot)
+	if (n == 0)
+		return;
 	if (n < 2)
-	{
 		copy[0] = '.';
-		copy[1] = '\0';
-	}
 	else
 	{
 		copy[n - 2] = '.';

@@ -149,6 +149,7 @@ TEST_F(FontTest, CutsTextsWithDotsAtEitherEnd)
 		{"ABCDEFGH", 30, "ABC..", "..FGH"},
 		{"ABCDEFGH", 5, ".", "."},
 		{"", 0, "", ""},
+		{"", -5, "", ""},
 	};
 	for (const Case& c : cases)
 	{
