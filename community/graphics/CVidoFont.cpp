@@ -43,6 +43,7 @@ CVidoFont::CVidoFont()
 	  m_subStart(-1), m_subEnd(-1), m_width(0), m_height(0), m_colour(0xFFFFFFFFu), m_scroll(0), m_noSeparator(false), m_overflow(false)
 {
 	std::memset(m_lineEnds, 0, sizeof(m_lineEnds));
+	TakeWidths();
 }
 
 CVidoFont::~CVidoFont()
@@ -57,6 +58,7 @@ void CVidoFont::Load(const char* spriteName, const char* imageName)
 	m_owns = true;
 	delete m_sprite;
 	m_sprite = new CVidoASprite(spriteName, imageName, 1, false);
+	TakeWidths();
 }
 
 void CVidoFont::InitFont(CVidoASprite* sprite, vido::CVidoIndexedImage* image)
@@ -67,6 +69,7 @@ void CVidoFont::InitFont(CVidoASprite* sprite, vido::CVidoIndexedImage* image)
 		delete m_image;
 	m_sprite = sprite;
 	m_image = image;
+	TakeWidths();
 	if (m_sprite)
 		m_sprite->SetImage(image, true);
 	if (image)
@@ -79,7 +82,14 @@ void CVidoFont::InitFont(CVidoASprite* sprite, vido::CVidoIndexedImage* image)
 
 vido::CVidoImage* CVidoFont::GetImage() const { return m_sprite ? m_sprite->GetImage() : nullptr; }
 
-int CVidoFont::GlyphWidth(int glyph) const { return m_sprite ? m_sprite->GetFrameModuleWidth(0, glyph) : 0; }
+int CVidoFont::GlyphWidth(int glyph) const { return glyph >= 0 && glyph < 256 ? m_widths[glyph] : 0; }
+
+void CVidoFont::TakeWidths()
+{
+	// the widths of frame 0's modules, read once: every measure and layout adds them up
+	for (int g = 0; g < 256; ++g)
+		m_widths[g] = m_sprite ? m_sprite->GetFrameModuleWidth(0, g) : 0;
+}
 
 int CVidoFont::SpaceWidth() const { return m_charSpacing + GlyphWidth(0); }
 

@@ -93,6 +93,7 @@ private:
 	CVidoFont& operator=(const CVidoFont&) = delete;
 	//! Width of a glyph code (frame module of frame 0).
 	int GlyphWidth(int glyph) const;
+	void TakeWidths();
 	//! The frame module that draws a glyph code; -1 for none.
 	static int GlyphModule(int glyph);
 	int SpaceWidth() const;
@@ -127,6 +128,8 @@ private:
 	bool m_noSeparator;
 	//! The last layout stopped at the end of the line-end table.
 	bool m_overflow;
+	//! Widths of the glyph modules 0 to 255 of the sprite's frame 0.
+	int m_widths[256];
 };
 
 #endif

@@ -158,6 +158,40 @@ void* BlitD16S8PK(void* dst, const void* src, const BlitParam* p)
 		return BlitD16S8PB(dst, src, p);
 	const uint16_t* pal = pal16(p);
 	const uint32_t key = p->colorKey;
+	if (p->dstStep == 2 && (reinterpret_cast<uintptr_t>(dst) & 1) == 0 && (p->dstRowStep & 1) == 0)
+	{
+		// rows of adjacent pixels, four a step
+		uint8_t* drow = static_cast<uint8_t*>(dst);
+		const uint8_t* srow = static_cast<const uint8_t*>(src);
+		const int width = p->width;
+		const uint16_t k = static_cast<uint16_t>(key);
+		const bool keyable = key <= 0xFFFF;
+		for (int y = 0; y < p->height; ++y, drow += p->dstRowStep, srow += p->srcPitch)
+		{
+			uint16_t* d = reinterpret_cast<uint16_t*>(drow);
+			const uint8_t* sp = srow;
+			int x = width;
+			for (; x >= 4; x -= 4, d += 4, sp += 4)
+			{
+				const uint16_t c0 = pal[sp[0]], c1 = pal[sp[1]], c2 = pal[sp[2]], c3 = pal[sp[3]];
+				if (!keyable || c0 != k)
+					d[0] = c0;
+				if (!keyable || c1 != k)
+					d[1] = c1;
+				if (!keyable || c2 != k)
+					d[2] = c2;
+				if (!keyable || c3 != k)
+					d[3] = c3;
+			}
+			for (; x > 0; --x, ++d, ++sp)
+			{
+				const uint16_t c = pal[*sp];
+				if (!keyable || c != k)
+					*d = c;
+			}
+		}
+		return dst;
+	}
 	return frame<1>(dst, src, p, [pal, key](uint8_t* d, const uint8_t* s, const uint8_t*) {
 		const uint16_t c = pal[*s];
 		if (c != key)
