@@ -14,16 +14,31 @@
 
 namespace
 {
-bool enterFolder()
+//! The folder of this process, made once; the files are opened relative to it.
+const std::string& folder()
 {
-	static const bool entered = [] {
-		const std::string dir = "/tmp/kv_fuzz_vido_saved_" + std::to_string(getpid());
-		mkdir(dir.c_str(), 0755);
-		mkdir((dir + "/Vido_Data").c_str(), 0755);
-		return chdir(dir.c_str()) == 0;
+	static const std::string dir = [] {
+		const std::string d = "/tmp/kv_fuzz_vido_saved_" + std::to_string(getpid());
+		mkdir(d.c_str(), 0755);
+		mkdir((d + "/Vido_Data").c_str(), 0755);
+		return d;
 	}();
-	return entered;
+	return dir;
 }
+
+//! Enters the folder for one input and goes back after it, so that a runner's
+//! relative paths keep their meaning.
+struct InFolder
+{
+	char old[4096];
+	bool ok;
+	InFolder() : ok(getcwd(old, sizeof(old)) != nullptr && chdir(folder().c_str()) == 0) {}
+	~InFolder()
+	{
+		if (ok && chdir(old) != 0)
+			__builtin_trap();
+	}
+};
 
 void put(const char* path, const uint8_t* data, size_t size)
 {
@@ -37,7 +52,8 @@ void put(const char* path, const uint8_t* data, size_t size)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-	if (!enterFolder())
+	InFolder here;
+	if (!here.ok)
 		return 0;
 	put("Vido_Data/profile.sav", data, size);
 	put("Vido_Data/trophy.sav", data, size);
