@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <sys/stat.h>
@@ -21,6 +22,15 @@ const std::string& folder()
 		const std::string d = "/tmp/kv_fuzz_vido_saved_" + std::to_string(getpid());
 		mkdir(d.c_str(), 0755);
 		mkdir((d + "/Vido_Data").c_str(), 0755);
+		// the folder goes with the process
+		std::atexit([] {
+			const std::string base = "/tmp/kv_fuzz_vido_saved_" + std::to_string(getpid());
+			for (const char* name : {"/Vido_Data/profile.sav", "/Vido_Data/trophy.sav", "/Vido_Data/profile.sav.tmp",
+					 "/Vido_Data/trophy.sav.tmp"})
+				std::remove((base + name).c_str());
+			rmdir((base + "/Vido_Data").c_str());
+			rmdir(base.c_str());
+		});
 		return d;
 	}();
 	return dir;
