@@ -18,11 +18,12 @@ bool CVidoGlRenderer::Init(CVido* root, vido::CVidoMutableImage*)
 	glMatrixMode(GL_PROJECTION);
 	glLoadIdentity();
 	glMatrixMode(GL_MODELVIEW);
-	// GL refuses pushes past its depth and pops below the bottom, so this
-	// leaves the stack at its bottom entry whatever depth it was left at
-	for (int i = 0; i < 100; ++i)
-		glPushMatrix();
-	for (int i = 0; i < 100; ++i)
+	// the stack is brought to its bottom entry whatever depth it was left at;
+	// popping by the depth GL reports leaves no overflow error pending for the
+	// game's GL state after the community UI
+	GLint depth = 1;
+	glGetIntegerv(GL_MODELVIEW_STACK_DEPTH, &depth);
+	for (GLint i = 1; i < depth; ++i)
 		glPopMatrix();
 	return true;
 }

@@ -1,6 +1,11 @@
 #include "community/graphics/CVidoGraphics.h"
 
+#include "community/graphics/CFMath.h"
 #include "community/graphics/CVidoImage.h"
+#include "community/graphics/VidoRaster.h"
+
+#include <algorithm>
+#include <utility>
 
 namespace vido
 {
@@ -266,7 +271,172 @@ void CVidoGraphics::DrawLine(int x1, int y1, int x2, int y2)
 		DrawLine_NoClip_NoTranslat(line[0], line[1], line[2], line[3]);
 }
 
-void CVidoGraphics::FillTriangle(int x1, int y1, int x2, int y2, int x3, int y3) {}
+bool CVidoGraphics::CSpanGenerator::Prepare(int yMin, int yMax, int ct, int cb)
+{
+	clipTop = ct;
+	clipBottom = cb;
+	top = yMin > ct ? yMin : ct;
+	bottom = yMax < cb ? yMax : cb;
+	const int rows = bottom - top;
+	if (rows <= 0 || rows > ROWS - 1)
+		return false;
+	for (int i = 0; i < rows; ++i)
+	{
+		this->rows[i].xMin = 32767;
+		this->rows[i].xMax = -32768;
+		this->rows[i].uMin = this->rows[i].uMax = this->rows[i].vMin = this->rows[i].vMax = 0;
+	}
+	return true;
+}
+
+template <bool Textured> void CVidoGraphics::CSpanGenerator::Emit(const Vertex2D* a, const Vertex2D* b)
+{
+	const Vertex2D* upper = a->y <= b->y ? a : b;
+	const Vertex2D* lower = upper == a ? b : a;
+	const int y0 = upper->y > top ? upper->y : top;
+	const int y1 = lower->y < bottom ? lower->y : bottom;
+	if (y0 >= y1)
+		return;
+	const int dx = lower->x - upper->x, dy = lower->y - upper->y;
+	// x of the first row: upper x + ceil(dx * (y0 - upper y) / dy)
+	int q, r;
+	CFMath::FloorDivMod(dx * (y0 - upper->y) - 1, dy, q, r);
+	int x = upper->x + q + 1;
+	int stepQ, stepR;
+	CFMath::FloorDivMod(dx, dy, stepQ, stepR);
+	int error = r;
+	for (int y = y0; y < y1; ++y)
+	{
+		SpanT& row = rows[y - top];
+		if (x < row.xMin)
+		{
+			row.xMin = static_cast<int16_t>(x);
+			if (Textured)
+			{
+				row.uMin = IntToF12(upper->u);
+				row.vMin = IntToF12(upper->v);
+			}
+		}
+		if (x > row.xMax)
+		{
+			row.xMax = static_cast<int16_t>(x);
+			if (Textured)
+			{
+				row.uMax = IntToF12(upper->u);
+				row.vMax = IntToF12(upper->v);
+			}
+		}
+		x += stepQ;
+		error += stepR;
+		if (error >= dy)
+		{
+			x += 1;
+			error -= dy;
+		}
+	}
+}
+
+void CVidoGraphics::CSpanGenerator::EmitEdge(const Vertex2D* a, const Vertex2D* b) { Emit<false>(a, b); }
+
+void CVidoGraphics::CSpanGenerator::EmitEdgeT(const Vertex2D* a, const Vertex2D* b) { Emit<true>(a, b); }
+
+void CVidoGraphics::FillTriangle(int x1, int y1, int x2, int y2, int x3, int y3)
+{
+	const Vertex2D v[3] = {{ToRawX(x1), ToRawY(y1), 0, 0}, {ToRawX(x2), ToRawY(y2), 0, 0}, {ToRawX(x3), ToRawY(y3), 0, 0}};
+	int yMin = v[0].y, yMax = v[0].y;
+	for (const Vertex2D& p : v)
+	{
+		yMin = p.y < yMin ? p.y : yMin;
+		yMax = p.y > yMax ? p.y : yMax;
+	}
+	CSpanGenerator spans;
+	if (!spans.Prepare(yMin, yMax, m_clipTop, m_clipBottom))
+		return;
+	spans.EmitEdge(&v[0], &v[1]);
+	spans.EmitEdge(&v[1], &v[2]);
+	spans.EmitEdge(&v[2], &v[0]);
+	for (int i = 0; i < spans.bottom - spans.top; ++i)
+		if (spans.rows[i].xMin <= spans.rows[i].xMax)
+			FillRect(spans.rows[i].xMin, spans.top + i, spans.rows[i].xMax - spans.rows[i].xMin, 1);
+	DrawLine(x1, y1, x2, y2);
+	DrawLine(x2, y2, x3, y3);
+	DrawLine(x1, y1, x3, y3);
+}
+
+void CVidoGraphics::DrawSpanT(int y, SpanT* span, CVidoImage* texture, unsigned palette, CFMath* math)
+{
+	if (!span || !math || !m_image || span->xMin >= span->xMax)
+		return;
+	const int du = math->FastDiv(span->uMax - span->uMin, span->xMax - span->xMin);
+	const int dv = math->FastDiv(span->vMax - span->vMin, span->xMax - span->xMin);
+	int xMin = span->xMin;
+	int skip = 0;
+	if (xMin < m_clipLeft)
+	{
+		skip = m_clipLeft - xMin;
+		xMin = m_clipLeft;
+	}
+	const int end = span->xMax < m_clipRight ? span->xMax : m_clipRight;
+	if (end <= xMin)
+		return;
+	unsigned char* row = static_cast<unsigned char*>(m_image->GetPixelData()) + y * m_image->GetPitch();
+	FillHLineT(span->uMin + du * skip - (du < 0 ? 1 : 0), du, span->vMin + dv * skip - (dv < 0 ? 1 : 0), dv, texture,
+		row, xMin, end - xMin, palette);
+}
+
+void CVidoGraphics::DrawPoly3T(Vertex2D* v, CVidoImage*, unsigned)
+{
+	const int yMin = std::min({v[0].y, v[1].y, v[2].y}), yMax = std::max({v[0].y, v[1].y, v[2].y});
+	CSpanGenerator spans;
+	if (!spans.Prepare(yMin, yMax, m_clipTop, m_clipBottom))
+		return;
+	spans.EmitEdgeT(&v[0], &v[1]);
+	spans.EmitEdgeT(&v[1], &v[2]);
+	spans.EmitEdgeT(&v[2], &v[0]);
+}
+
+void CVidoGraphics::DrawPoly4T(Vertex2D* v, CVidoImage*, unsigned)
+{
+	const int yMin = std::min({v[0].y, v[1].y, v[2].y, v[3].y}), yMax = std::max({v[0].y, v[1].y, v[2].y, v[3].y});
+	CSpanGenerator spans;
+	if (!spans.Prepare(yMin, yMax, m_clipTop, m_clipBottom))
+		return;
+	for (int i = 0; i < 4; ++i)
+		spans.EmitEdgeT(&v[i], &v[(i + 1) % 4]);
+}
+
+void CVidoGraphics::DrawRegion(CVidoImage* image, int sx, int sy, int w, int h, int transform, int x, int y, int dw,
+	int dh, int cx, int cy, int angle, unsigned palette)
+{
+	const int f = TransformToFlag(transform);
+	int x0 = x, x1 = x + dw, y0 = y, y1 = y + dh;
+	if (f & 1)
+		std::swap(x0, x1);
+	if (f & 2)
+		std::swap(y0, y1);
+	Vertex2D v[4] = {{ToRawX(x0), ToRawY(y0), sx, sy}, {ToRawX(x1), ToRawY(y0), sx + w, sy},
+		{ToRawX(x1), ToRawY(y1), sx + w, sy + h}, {ToRawX(x0), ToRawY(y1), sx, sy + h}};
+	if (f & 4)
+	{
+		// a quarter turn about the rectangle's centre
+		const int mx = ToRawX(x) * 2 + dw, my = ToRawY(y) * 2 + dh;
+		for (Vertex2D& p : v)
+		{
+			const int px = p.x * 2 - mx, py = p.y * 2 - my;
+			p.x = (mx - py) / 2;
+			p.y = (my + px) / 2;
+		}
+	}
+	const CFMath::Point2D centre{cx, cy};
+	for (Vertex2D& p : v)
+	{
+		CFMath::Point2D out;
+		CFMath::Rotate(out, CFMath::Point2D{p.x, p.y}, centre, angle);
+		p.x = out.x;
+		p.y = out.y;
+	}
+	DrawPoly4T(v, image, palette);
+}
 
 void CVidoGraphics::DrawRect(int x, int y, int width, int height)
 {

@@ -13,6 +13,7 @@
 namespace vido
 {
 
+class CFMath;
 class CVidoImage;
 class CVidoMutableImage;
 
@@ -32,6 +33,35 @@ public:
 		ANCHOR_VCENTER = 2,
 		ANCHOR_RIGHT = 8,
 		ANCHOR_BOTTOM = 32
+	};
+
+	struct Vertex2D
+	{
+		int x, y, u, v;
+	};
+	//! One row of a span table: its x range and the texture coordinates (20.12) at both ends.
+	struct SpanT
+	{
+		int16_t xMin, xMax;
+		int32_t uMin, uMax, vMin, vMax;
+	};
+	//! The rows of a polygon between its top and bottom row (exclusive), edge by edge.
+	struct CSpanGenerator
+	{
+		enum
+		{
+			ROWS = 320
+		};
+		int top, bottom, clipTop, clipBottom;
+		SpanT rows[ROWS];
+		//! False unless the clipped range holds 1 to 319 rows; the rows are emptied.
+		bool Prepare(int yMin, int yMax, int clipTop, int clipBottom);
+		void EmitEdge(const Vertex2D* a, const Vertex2D* b);
+		//! The same walk; a row's new end also takes the upper vertex's texture coordinates.
+		void EmitEdgeT(const Vertex2D* a, const Vertex2D* b);
+
+	private:
+		template <bool Textured> void Emit(const Vertex2D* a, const Vertex2D* b);
 	};
 
 	CVidoGraphics();
@@ -87,6 +117,15 @@ public:
 	int GetClipY() const { return m_clipTop - m_originY; }
 	int GetClipHeight() const { return m_clipBottom - m_clipTop; }
 	void DrawRect(int x, int y, int width, int height);
+	//! One row of a span table drawn through FillHLineT into the target image.
+	void DrawSpanT(int y, SpanT* span, CVidoImage* texture, unsigned palette, CFMath* math);
+	//! The span table of a textured triangle or quadrangle (nothing is drawn).
+	void DrawPoly3T(Vertex2D* v, CVidoImage* texture, unsigned palette);
+	void DrawPoly4T(Vertex2D* v, CVidoImage* texture, unsigned palette);
+	//! A region scaled to dw x dh and turned by angle about (cx, cy): the corners
+	//! go to DrawPoly4T.
+	void DrawRegion(CVidoImage* image, int sx, int sy, int width, int height, int transform, int x, int y, int dw,
+		int dh, int cx, int cy, int angle, unsigned palette);
 	void DrawRoundRect(int x, int y, int width, int height, int rx, int ry);
 
 	//! Flag bits of a transform code: 1 mirror along x, 2 mirror along y, 4 swap axes.

@@ -209,7 +209,7 @@ void Application::updateVido()
 		return;
 	if (!g_vido)
 	{
-		createVido(0);
+		createVido(_launchVidoLang);
 		g_vido->SetInviteToPlay(false);
 	}
 	ruv::video::IVideoDriver* driver = Device->getVideoDriver();
@@ -514,10 +514,10 @@ void autoStartGame(int, const char* text)
 
 void launchVido(int language) { _launchVidoLang = language; }
 
-void createVido(int)
+void createVido(int language)
 {
 	if (!g_vido)
-		g_vido = new CVido(nullptr, nullptr, nullptr, 0, nullptr, false);
+		g_vido = new CVido(nullptr, nullptr, nullptr, language, nullptr, false);
 }
 
 void releaseVido()

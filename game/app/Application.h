@@ -162,7 +162,7 @@ protected:
 //! Copies a match text of the community UI into the auto-start buffer.
 void autoStartGame(int unused, const char* text);
 void launchVido(int language);
-void createVido(int unused);
+void createVido(int language);
 void releaseVido();
 void paintVido();
 void enterLeaderBoard();

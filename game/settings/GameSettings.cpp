@@ -310,12 +310,14 @@ void GameSettings::LoadTrophiesData()
 	else if (files)
 		logger::error("GameSettings: no trophy data (resource %d)\n", TrophyResource);
 
-	int stored = 0;
-	const unsigned char* flags = CVido::LoadTrophyData(CVido::ReadTrophyAccount(), &stored);
+	// the community UI's trophy file, as bound to its account
+	char* flags = CVido::LoadTrophyData(CVido::ReadTrophyAccount());
 	if (flags)
 	{
-		for (int i = 0; i < TrophyCount && i < stored; ++i)
-			Trophies[i].unlocked = flags[i] ? 1 : 0;
+		for (int i = 0; i < TrophyCount && i < CVido::kTrophyFlags; ++i)
+			if (flags[i])
+				Trophies[i].unlocked = 1;
+		delete[] flags;
 		std::printf("***trophies status loaded!****\n");
 	}
 	else

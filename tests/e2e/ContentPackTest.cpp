@@ -5,6 +5,8 @@
 // menu movie, read by the real SWF player, has the pages, labels, string
 // keys and button commands the menus drive.
 
+#include "community/CVido.h"
+#include "community/graphics/CVidoResFile.h"
 #include "game/app/Application.h"
 #include "game/hud/MenuEngine.h"
 #include "game/io/DataStream.h"
@@ -227,6 +229,27 @@ TEST_F(PackOnDisk, TheHudsControlSchemesLoadWithTheirSpritesAndStates)
 		engine.Update(33);
 		EXPECT_EQ(engine.Size(), 1);
 	}
+}
+
+// The community UI opens its packs by name in the content folder, and its saved
+// files go to the folder "Vido_Data" there.
+TEST_F(PackOnDisk, TheCommunityUiFindsItsPacksAndItsDataFolder)
+{
+	struct Wanted
+	{
+		const char* pack;
+		const char* record;
+	} const wanted[] = {{"kvo_font.pak", "font1.bsprite"}, {"kvo_font.pak", "font14.bsprite"},
+		{"kvo_font.pak", "font.gtx"}, {"kvo_res.pak", "menu.bsprite"}, {"kvo_res.pak", "flag.gtx"},
+		{"kvo_str.pak", "EN.off"}, {"kvo_str.pak", "SP.bin"}};
+	for (const Wanted& w : wanted)
+	{
+		vido::CVidoResFile pack;
+		ASSERT_TRUE(pack.Open(w.pack)) << w.pack;
+		EXPECT_NE(pack.FindRecord(w.record), nullptr) << w.pack << " " << w.record;
+	}
+	EXPECT_TRUE(CVido::NotifyTrophy(0));
+	EXPECT_EQ(CVido::ReadTrophyAccount(), -1);
 }
 
 TEST_F(PackOnDisk, ItsSoundsDecodeAlikeInTheGamesDecoderAndInSdl)

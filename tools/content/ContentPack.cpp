@@ -9,6 +9,7 @@
 #include "tools/writers/ControlTreeWriter.h"
 #include "tools/writers/ArchiveWriter.h"
 #include "tools/writers/BitmapFontWriter.h"
+#include "tools/writers/VidoResourceWriter.h"
 #include "tools/writers/GameDataWriter.h"
 #include "tools/writers/LevelSceneFixtures.h"
 #include "tools/writers/ModelFixtures.h"
@@ -116,6 +117,7 @@ ContentPack::ContentPack()
 	firstLevel();
 	models();
 	saveFile();
+	community();
 	finish();
 }
 
@@ -237,6 +239,16 @@ void ContentPack::touchControls()
 	at(HudControlsLeftId, "data/hud/controls_hud_left.bin", touch::hudTree(true, ButtonStatesId, ButtonSpriteId));
 	at(ButtonStatesId, "data/hud/controls_button_states.bin", touch::buttonStates(0));
 	at(ControlSchemesId, "data/hud/control_schemes.bin", controlSchemeTable({HudControlsId}, {HudControlsLeftId}));
+}
+
+// The community UI's three packs lie in the content folder, outside the table,
+// where it opens them by name; its saved profile and trophy file go into the
+// folder "Vido_Data" there, which it does not make itself.
+void ContentPack::community()
+{
+	for (const auto& pack : vidoCommunityPacks())
+		file(pack.first, pack.second);
+	file("Vido_Data/README", "The community UI's saved login profile and trophy file.\n");
 }
 
 void ContentPack::add(const std::string& path, const std::string& bytes) { Files.push_back({path, bytes, FreeId}); }

@@ -97,6 +97,7 @@ private:
 	void firstLevel();
 	void models();
 	void saveFile();
+	void community();
 
 	//! A file in the table at the next free id.
 	void add(const std::string& path, const std::string& bytes);

@@ -107,4 +107,296 @@ std::string vidoPalette(const std::vector<uint16_t>& colours)
 	return out;
 }
 
+int VidoSpriteWriter::module(int16_t x, int16_t y, uint16_t w, uint16_t h)
+{
+	Modules.push_back({x, y, w, h});
+	return static_cast<int>(Modules.size()) - 1;
+}
+
+int VidoSpriteWriter::frame(const std::vector<FModule>& modules, int16_t rx, int16_t ry, int16_t rw, int16_t rh)
+{
+	Frame f;
+	f.modules = modules;
+	f.rect[0] = rx;
+	f.rect[1] = ry;
+	f.rect[2] = rw;
+	f.rect[3] = rh;
+	for (int8_t& c : f.collision)
+		c = 0;
+	Frames.push_back(f);
+	return static_cast<int>(Frames.size()) - 1;
+}
+
+int VidoSpriteWriter::animation(const std::vector<AFrame>& frames)
+{
+	Animations.push_back(frames);
+	return static_cast<int>(Animations.size()) - 1;
+}
+
+void VidoSpriteWriter::collision(int frame, int8_t l, int8_t t, int8_t r, int8_t b)
+{
+	int8_t* c = Frames.at(static_cast<size_t>(frame)).collision;
+	c[0] = l;
+	c[1] = t;
+	c[2] = r;
+	c[3] = b;
+}
+
+std::string VidoSpriteWriter::build() const
+{
+	const bool old = Version == 0x03DF;
+	std::string out;
+	le16(out, Version);
+	le32(out, Flags);
+	le16(out, static_cast<uint32_t>(Modules.size()));
+	for (const Module& m : Modules)
+	{
+		if (Pad && !old)
+			out += '\0';
+		if (Flags & 0x20)
+		{
+			le16(out, static_cast<uint16_t>(m.x));
+			le16(out, static_cast<uint16_t>(m.y));
+		}
+		if (Flags & 0x10)
+		{
+			le16(out, m.w);
+			le16(out, m.h);
+		}
+	}
+	std::vector<uint16_t> first;
+	std::string records;
+	int count = 0;
+	for (const Frame& f : Frames)
+	{
+		first.push_back(static_cast<uint16_t>(count));
+		for (const FModule& fm : f.modules)
+		{
+			records += static_cast<char>(fm.module & 0xFF);
+			le16(records, static_cast<uint16_t>(fm.ox));
+			if (Flags & 0x400)
+			{
+				le16(records, static_cast<uint16_t>(fm.oy));
+				records += static_cast<char>((fm.flags & 0x0F) | (((fm.module >> 8) & 3) << 6));
+			}
+			else
+				records += static_cast<char>(fm.oy & 0xFF);
+			++count;
+		}
+	}
+	le16(out, static_cast<uint32_t>(count));
+	out += records;
+	le16(out, static_cast<uint32_t>(Frames.size()));
+	for (size_t i = 0; i < Frames.size(); ++i)
+	{
+		out += static_cast<char>(Frames[i].modules.size());
+		out += '\0';
+		le16(out, first[i]);
+	}
+	if (!(Flags & 0x1000))
+		for (const Frame& f : Frames)
+			for (int16_t v : f.rect)
+			{
+				if (old)
+					out += static_cast<char>(v);
+				else
+					le16(out, static_cast<uint16_t>(v));
+			}
+	if (Flags & 0x2000)
+		for (const Frame& f : Frames)
+			for (int8_t c : f.collision)
+				out += static_cast<char>(c);
+	std::string aframes;
+	int acount = 0;
+	std::vector<uint16_t> afirst;
+	for (const std::vector<AFrame>& a : Animations)
+	{
+		afirst.push_back(static_cast<uint16_t>(acount));
+		for (const AFrame& af : a)
+		{
+			aframes += static_cast<char>(af.frame);
+			aframes += static_cast<char>(af.duration);
+			le16(aframes, static_cast<uint16_t>(af.ox));
+			le16(aframes, static_cast<uint16_t>(af.oy));
+			aframes += static_cast<char>(af.flags);
+			++acount;
+		}
+	}
+	le16(out, static_cast<uint32_t>(acount));
+	out += aframes;
+	le16(out, static_cast<uint32_t>(Animations.size()));
+	for (size_t i = 0; i < Animations.size(); ++i)
+	{
+		out += static_cast<char>(Animations[i].size());
+		out += '\0';
+		le16(out, afirst[i]);
+	}
+	return out;
+}
+
+VidoGlyph vidoGlyph(int code)
+{
+	VidoGlyph g;
+	g.width = code == 0 ? 3 : 2 + code % 5;
+	// a colour of its own for every code below 256
+	g.rgba = 0xFF000000u | (static_cast<uint32_t>((code >> 6) & 3) * 64 + 32) << 16 |
+		(static_cast<uint32_t>((code >> 3) & 7) * 32 + 16) << 8 | (static_cast<uint32_t>(code & 7) * 32 + 16);
+	return g;
+}
+
+void vidoGlyphPlace(int code, int& x, int& y)
+{
+	x = (code % 32) * 8;
+	y = (code / 32) * 9;
+}
+
+namespace
+{
+//! RGBA ".gtx" data of a w x h image from a source-space pixel function (row 0
+//! of the data is the image's last row, as the UI's textures are drawn).
+template <typename F> std::string rgbaImage(int w, int h, F pixel)
+{
+	std::string data;
+	data.reserve(static_cast<size_t>(w * h * 4));
+	for (int row = 0; row < h; ++row)
+		for (int x = 0; x < w; ++x)
+		{
+			const uint32_t c = pixel(x, h - 1 - row);
+			data += static_cast<char>(c & 0xFF);
+			data += static_cast<char>((c >> 8) & 0xFF);
+			data += static_cast<char>((c >> 16) & 0xFF);
+			data += static_cast<char>((c >> 24) & 0xFF);
+		}
+	return vidoImageStream(0x1908, 0x1401, static_cast<uint16_t>(w), static_cast<uint16_t>(h), data);
+}
+
+//! A sprite of one frame per 16 x 16 cell of a 256 x 256 image: frame f draws module f.
+std::string cellSprite(int frames, void (*size)(int, int&, int&))
+{
+	VidoSpriteWriter w;
+	for (int f = 0; f < frames; ++f)
+	{
+		const int m = w.module(static_cast<int16_t>((f % 16) * 16), static_cast<int16_t>((f / 16) * 16), 16, 16);
+		int fw = 16, fh = 16;
+		if (size)
+			size(f, fw, fh);
+		w.frame({{m, 0, 0, 0}}, 0, 0, static_cast<int16_t>(fw), static_cast<int16_t>(fh));
+	}
+	return w.build();
+}
+
+uint32_t rgbaOf(uint32_t argb)
+{
+	return (argb & 0xFF00FF00u) | ((argb >> 16) & 0xFF) | ((argb & 0xFF) << 16);
+}
+} // namespace
+
+std::string vidoFontSprite()
+{
+	VidoSpriteWriter w;
+	std::vector<VidoSpriteWriter::FModule> glyphs;
+	for (int code = 0; code < kVidoGlyphCount; ++code)
+	{
+		int x, y;
+		vidoGlyphPlace(code, x, y);
+		w.module(static_cast<int16_t>(x), static_cast<int16_t>(y), static_cast<uint16_t>(vidoGlyph(code).width),
+			kVidoGlyphHeight);
+		glyphs.push_back({code, 0, 0, 0});
+	}
+	w.frame(glyphs, 0, 0, 8, kVidoGlyphHeight);
+	return w.build();
+}
+
+std::string vidoFontImage()
+{
+	return rgbaImage(256, 64, [](int x, int y) -> uint32_t {
+		const int code = (y / 9) * 32 + x / 8;
+		if (code >= kVidoGlyphCount || y % 9 >= kVidoGlyphHeight || x % 8 >= vidoGlyph(code).width)
+			return 0;
+		return vidoGlyph(code).rgba;
+	});
+}
+
+VidoStringTable vidoStringTable(const std::vector<std::string>& strings)
+{
+	VidoStringTable t;
+	le16(t.off, static_cast<uint32_t>(strings.size()));
+	for (const std::string& s : strings)
+	{
+		t.bin += s;
+		t.bin += '\0';
+		le16(t.off, static_cast<uint32_t>(t.bin.size()));
+	}
+	return t;
+}
+
+std::string vidoStringText(int slot, int id)
+{
+	static const char* const names[6] = {"EN", "EN", "DE", "FR", "IT", "SP"};
+	std::string s = std::string(names[slot]) + " " + std::to_string(id);
+	if (id % 10 == 1)
+		s += "|line two";
+	if (id % 10 == 2)
+		s += " \xC3\xA9t\xC3\xA9 \xE2\x82\xAC";
+	return s;
+}
+
+uint32_t vidoMenuColour(int frame)
+{
+	return 0xFF000000u | static_cast<uint32_t>((frame * 53) % 200 + 40) << 16 |
+		static_cast<uint32_t>((frame * 97) % 200 + 40) << 8 | static_cast<uint32_t>((frame * 29) % 200 + 40);
+}
+
+void vidoMenuFrameSize(int frame, int& w, int& h)
+{
+	w = h = 16;
+	if (frame >= 8 && frame <= 11)
+	{
+		w = 60;
+		h = 45;
+	}
+	else if (frame >= 133 && frame <= 136)
+	{
+		w = 63;
+		h = 45;
+	}
+}
+
+std::string vidoMenuSprite() { return cellSprite(240, vidoMenuFrameSize); }
+
+std::string vidoMenuImage()
+{
+	return rgbaImage(256, 256, [](int x, int y) { return rgbaOf(vidoMenuColour((y / 16) * 16 + x / 16)); });
+}
+
+std::map<std::string, std::string> vidoCommunityPacks()
+{
+	std::map<std::string, std::string> packs;
+	VidoPackWriter font(1);
+	const std::string fontSprite = vidoFontSprite();
+	for (int i = 1; i <= 14; ++i)
+		font.add("font" + std::to_string(i) + ".bsprite", fontSprite);
+	font.add("font.gtx", vidoFontImage());
+	packs["kvo_font.pak"] = font.build();
+
+	VidoPackWriter res(1);
+	res.add("menu.bsprite", vidoMenuSprite()).add("menu.gtx", vidoMenuImage());
+	res.add("flag.bsprite", cellSprite(84, nullptr));
+	res.add("flag.gtx", rgbaImage(256, 256, [](int x, int y) { return rgbaOf(vidoMenuColour(255 - (y / 16) * 16 - x / 16)); }));
+	packs["kvo_res.pak"] = res.build();
+
+	VidoPackWriter str(1);
+	static const char* const names[6] = {"EN", "EN", "DE", "FR", "IT", "SP"};
+	for (int slot = 1; slot < 6; ++slot)
+	{
+		std::vector<std::string> texts;
+		for (int id = 0; id < 245; ++id)
+			texts.push_back(vidoStringText(slot, id));
+		const VidoStringTable t = vidoStringTable(texts);
+		str.add(std::string(names[slot]) + ".off", t.off).add(std::string(names[slot]) + ".bin", t.bin);
+	}
+	packs["kvo_str.pak"] = str.build();
+	return packs;
+}
+
 } // namespace kvtest

@@ -1,11 +1,14 @@
 #ifndef KV_TESTS_VIDORESOURCEWRITER_H_INCLUDED
 #define KV_TESTS_VIDORESOURCEWRITER_H_INCLUDED
 
-// Writers of the community UI's data formats for its tests, fuzz seeds and
-// benchmarks: resource packs (stored or zlib records under the name hash) and
-// ".gtx" texture data. Everything little-endian.
+// Writers of the community UI's data formats for its tests, fuzz seeds,
+// benchmarks and the content pack: resource packs (stored or zlib records under
+// the name hash), ".gtx" texture data, ".bsprite" sprites and sprite fonts,
+// ".off"/".bin" string tables, and the three packs the UI opens at start-up.
+// Everything little-endian.
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -52,6 +55,106 @@ std::string vidoImageStream(uint16_t format, uint16_t type, uint16_t width, uint
 
 //! R5G6B5 colours as little-endian 16-bit words.
 std::string vidoPalette(const std::vector<uint16_t>& colours);
+
+//! A ".bsprite" description: modules (pieces of the image), frames of placed
+//! modules, animations of timed frames.
+class VidoSpriteWriter
+{
+public:
+	struct Module
+	{
+		int16_t x, y;
+		uint16_t w, h;
+	};
+	struct FModule
+	{
+		int module; //!< 0 to 1023
+		int16_t ox, oy;
+		uint8_t flags; //!< transform bits 0-3
+	};
+	struct Frame
+	{
+		std::vector<FModule> modules;
+		int16_t rect[4]; //!< x, y, width, height
+		int8_t collision[4];
+	};
+	struct AFrame
+	{
+		uint8_t frame, duration;
+		int16_t ox, oy;
+		uint8_t flags;
+	};
+
+	//! Flags 0x10 | 0x20 | 0x400: sizes, positions and 6-byte frame-module records.
+	explicit VidoSpriteWriter(uint16_t version = 0x03DE, uint32_t flags = 0x430) : Version(version), Flags(flags) {}
+
+	int module(int16_t x, int16_t y, uint16_t w, uint16_t h);
+	int frame(const std::vector<FModule>& modules, int16_t rx = 0, int16_t ry = 0, int16_t rw = 0, int16_t rh = 0);
+	int animation(const std::vector<AFrame>& frames);
+	//! Collision rectangle of a frame (written under flag 0x2000).
+	void collision(int frame, int8_t l, int8_t t, int8_t r, int8_t b);
+	//! A zero byte before each module record, read and skipped outside version
+	//! 0x03DF (where a record's own first byte is zero, it must be there).
+	void padModules(bool on) { Pad = on; }
+
+	std::string build() const;
+
+	std::vector<Module> Modules;
+	std::vector<Frame> Frames;
+	std::vector<std::vector<AFrame>> Animations;
+
+private:
+	uint16_t Version;
+	uint32_t Flags;
+	bool Pad = true;
+};
+
+//! One glyph of a test font: its width and its colour in the font image.
+struct VidoGlyph
+{
+	int width;
+	uint32_t rgba;
+};
+
+//! The glyph widths and colours of the test and content fonts: glyph code c
+//! (frame module c of frame 0) is 2 + c % 5 pixels wide (the space 3), 8 high,
+//! with a colour of its own; the same function for everyone who draws or checks it.
+VidoGlyph vidoGlyph(int code);
+//! The number of frame modules of a font's frame 0 (glyph codes 0 to 218).
+constexpr int kVidoGlyphCount = 219;
+constexpr int kVidoGlyphHeight = 8;
+
+//! A font sprite: module g is glyph code g, laid out left to right in rows of
+//! the shared font image (see vidoFontImage).
+std::string vidoFontSprite();
+//! The ".gtx" RGBA image behind vidoFontSprite: every glyph a solid block of its colour.
+std::string vidoFontImage();
+//! Where glyph g lies in the font image.
+void vidoGlyphPlace(int code, int& x, int& y);
+
+//! A string table: the ".off" offsets after a 16-bit count, the ".bin" block of
+//! zero-terminated texts.
+struct VidoStringTable
+{
+	std::string off;
+	std::string bin;
+};
+VidoStringTable vidoStringTable(const std::vector<std::string>& strings);
+//! The texts of the generated tables: "<slot name> <id>" with "|" and non-ASCII
+//! letters in a few of them.
+std::string vidoStringText(int slot, int id);
+
+//! The sprites "menu" and "flag": frame f of "menu" is a solid block of colour
+//! vidoMenuColour(f), sized as the screens need (back and go buttons, loading frames).
+std::string vidoMenuSprite();
+std::string vidoMenuImage();
+uint32_t vidoMenuColour(int frame);
+void vidoMenuFrameSize(int frame, int& w, int& h);
+
+//! The three packs of the community UI by file name: "kvo_font.pak" (fonts
+//! "font1" to "font14" and the image "font"), "kvo_res.pak" (sprites "menu" and
+//! "flag" with their images), "kvo_str.pak" (six string tables).
+std::map<std::string, std::string> vidoCommunityPacks();
 
 } // namespace kvtest
 

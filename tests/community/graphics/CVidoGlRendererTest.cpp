@@ -32,11 +32,8 @@ TEST_F(CVidoGlRendererTest, InitSetsItsStateAndBringsTheModelViewStackToItsBotto
 	CVido* root = reinterpret_cast<CVido*>(0x1234);
 	EXPECT_TRUE(r.Init(root, nullptr));
 	EXPECT_EQ(root, r.GetRoot());
-	// the pushes past the stack's depth were refused (GL keeps the first error)
-	EXPECT_EQ(static_cast<GLenum>(GL_STACK_OVERFLOW), glGetError());
-	while (glGetError() != GL_NO_ERROR)
-	{
-	}
+	// the stack is brought down without leaving an error for whoever draws next
+	EXPECT_EQ(static_cast<GLenum>(GL_NO_ERROR), glGetError());
 
 	GLint v = 0;
 	glGetIntegerv(GL_MODELVIEW_STACK_DEPTH, &v);

@@ -11,6 +11,22 @@
 namespace kvtest
 {
 
+//! The same folder for fixtures of another base (the GL ones): made and entered
+//! by the constructor, left and removed by the destructor.
+class ScopedWorkDir
+{
+public:
+	ScopedWorkDir();
+	~ScopedWorkDir();
+	//! Writes bytes to a file of the folder (a path with folders makes them); returns its name.
+	std::string write(const std::string& name, const std::string& bytes);
+	const std::string& dir() const { return Dir; }
+
+private:
+	std::string Dir;
+	std::string OldDir;
+};
+
 class VidoFilesTest : public ::testing::Test
 {
 protected:

@@ -502,14 +502,15 @@ TEST_F(App, CommunityUiOwnsTheFramesUntilItFinishes)
 	frame();
 	ASSERT_NE(g_vido, nullptr);
 	EXPECT_FALSE(g_vido->IsInviteToPlay());
-	EXPECT_EQ(g_vido->GetFrameCount(), 1);
+	EXPECT_EQ(g_vido->GetLanguage(), 1) << "the language slot reaches the root";
+	EXPECT_EQ(g_vido->GetCurStateId(), 4) << "the first frame loads and shows the Login screen";
 	EXPECT_EQ(Game->Steps.size(), steps) << "the game's update does not run";
-	Game->handleTouchVido(10, 10, true);
-	EXPECT_EQ(g_vido->GetTouchCount(), 1);
 	Game->touchBegan(5, 5, 0);
 
 	glViewport(0, 0, 10, 10);
-	g_vido->Close();
+	glMatrixMode(GL_PROJECTION);
+	glDisableClientState(GL_VERTEX_ARRAY);
+	g_vido->TerminateGame();
 	frame();
 	EXPECT_EQ(g_vido, nullptr);
 	EXPECT_EQ(_launchVidoLang, -1);
@@ -517,6 +518,11 @@ TEST_F(App, CommunityUiOwnsTheFramesUntilItFinishes)
 	glGetIntegerv(GL_VIEWPORT, viewport);
 	EXPECT_EQ(viewport[2], 320);
 	EXPECT_EQ(viewport[3], 480);
+	GLint mode = 0;
+	glGetIntegerv(GL_MATRIX_MODE, &mode);
+	EXPECT_EQ(mode, GL_MODELVIEW);
+	EXPECT_TRUE(glIsEnabled(GL_VERTEX_ARRAY));
+	EXPECT_TRUE(glIsEnabled(GL_COLOR_ARRAY));
 	EXPECT_EQ(Game->GetTouchScreen()->TouchEventCount(), 0);
 	frame();
 	EXPECT_EQ(Game->Steps.size(), steps + 1);

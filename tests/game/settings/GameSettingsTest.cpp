@@ -296,19 +296,35 @@ TEST_F(Settings, TrophiesTakeTheCommunityFlagsAndNotifyOnce)
 	EXPECT_TRUE(fromResource.IsTrophyUnlocked(1));
 	EXPECT_EQ(fromResource.GetTrophy(2)->textId, 502);
 
-	const unsigned char flags[] = {1, 0};
-	CVido::StoreTrophyData("someone", flags, 2);
+	// the community UI's trophy file, bound to account 7, with trophy 0 unlocked
+	// on the device and trophy 1 not (the resource's flag is kept for it)
+	mkdir("Vido_Data", 0755);
+	ASSERT_TRUE(CVido::BindTrophyAccount(7));
+	ASSERT_TRUE(CVido::NotifyTrophy(0));
 	GameSettings s;
 	s.LoadTrophiesData();
 	EXPECT_TRUE(s.IsTrophyUnlocked(0));
-	EXPECT_FALSE(s.IsTrophyUnlocked(1));
-	EXPECT_FALSE(s.IsTrophyUnlocked(2)) << "no byte for it: the resource's flag";
+	EXPECT_TRUE(s.IsTrophyUnlocked(1)) << "a zero byte keeps the resource's flag";
+	EXPECT_FALSE(s.IsTrophyUnlocked(2));
 	s.UnlockTrophy(2);
 	s.UnlockTrophy(2);
 	s.UnlockTrophy(0);
 	s.UnlockTrophy(99);
-	EXPECT_EQ(CVido::NotifiedTrophies(), std::vector<int>{2});
 	EXPECT_TRUE(s.IsTrophyUnlocked(2));
+	char* flags = CVido::LoadTrophyData(7);
+	ASSERT_NE(flags, nullptr);
+	EXPECT_EQ(flags[0], 1);
+	EXPECT_EQ(flags[1], 0);
+	EXPECT_EQ(flags[2], 1) << "the unlock reached the file";
+	EXPECT_EQ(flags[99], 0);
+	delete[] flags;
+
+	// bound to another account, the file's flags are not this player's
+	ASSERT_TRUE(CVido::BindTrophyAccount(8));
+	GameSettings other;
+	other.LoadTrophiesData();
+	EXPECT_FALSE(other.IsTrophyUnlocked(0));
+	EXPECT_FALSE(other.IsTrophyUnlocked(2));
 }
 
 TEST_F(Settings, TrophyDataAnnouncingMoreThanItHoldsLoadsNone)

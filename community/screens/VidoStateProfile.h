@@ -1,0 +1,32 @@
+#ifndef VIDO_SCREENS_VIDO_STATE_PROFILE_H_INCLUDED
+#define VIDO_SCREENS_VIDO_STATE_PROFILE_H_INCLUDED
+
+// The profile screen (screen 1), the message screen (screen 8) and the trophy
+// screen (screen 9) as the other screens open them.
+
+#include "community/screens/VidoState.h"
+
+class VidoStateProfile : public VidoState
+{
+public:
+	explicit VidoStateProfile(VidoStateHandler* handler) : VidoState(handler, true) {}
+	int State() override { return STATE_PROFILE; }
+	bool IsProcess() override { return false; }
+	void SwitchState() override {}
+};
+
+class VidoStateMessage : public VidoState
+{
+public:
+	//! recipient null from the main menu; kept as a copy (15 characters at most).
+	VidoStateMessage(VidoStateHandler* handler, char* recipient);
+	int State() override { return STATE_MESSAGE; }
+	bool IsProcess() override { return false; }
+	void SwitchState() override {}
+	const char* GetRecipient() const { return m_recipient; }
+
+private:
+	char m_recipient[16];
+};
+
+#endif

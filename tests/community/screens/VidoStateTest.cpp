@@ -1,0 +1,392 @@
+#include "community/screens/VidoState.h"
+
+#include "community/graphics/CGLImage.h"
+#include "community/graphics/StringManager.h"
+#include "community/screens/CVidoMessageBox.h"
+#include "community/screens/VidoMenu.h"
+#include "community/screens/VidoStateChat.h"
+#include "community/screens/VidoStateChatInvitation.h"
+#include "community/screens/VidoStateDisconnect.h"
+#include "community/screens/VidoStateTrophy.h"
+#include "online/chat/QuillonChat.h"
+#include "online/chat/QuillonChatRoom.h"
+#include "online/port/QuillonDebug.h"
+#include "online/web/QuillonLogin.h"
+#include "online/web/QuillonMessage.h"
+#include "tests/community/support/TestScreen.h"
+#include "tests/community/support/VidoRootTest.h"
+#include "tests/online/support/QuietObserver.h"
+#include "tests/support/HttpTestServer.h"
+#include "tests/support/XmppTestServer.h"
+#include "tools/writers/ArchiveWriter.h"
+#include "tools/writers/PngWriter.h"
+
+#include <gloox/client.h>
+
+#include <chrono>
+#include <cstring>
+#include <memory>
+#include <sys/stat.h>
+
+using kvtest::TestScreen;
+
+namespace
+{
+
+class ScreenBase : public kvtest::VidoRootTest
+{
+protected:
+	void SetUp() override
+	{
+		vido::QL_DEBUG_SET_ENABLED(false);
+		// the class-wide counters start afresh whatever ran before in this process
+		VidoState::m_iKeepFailedCount = 0;
+		VidoState::m_bLoginFromOtherPlace = false;
+		Language = 0;
+		VidoRootTest::SetUp();
+		if (!R)
+			return;
+		Dir->write("oconf.bar", "KGI: 77\nQuillonURL: " + Http.url("/service") + "\nQLPHPVerNo: 3\n" + Chat);
+		R->Update(); // start-up: the Login screen, which creates the shared components
+		ASSERT_NE(VidoState::m_gl_login, nullptr);
+	}
+
+	//! Frames of the root until done() holds; false after timeoutMs.
+	template <class Done> bool frames(Done done, int timeoutMs = 20000)
+	{
+		const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+		while (!done())
+		{
+			if (std::chrono::steady_clock::now() > end)
+				return false;
+			R->Update();
+		}
+		return true;
+	}
+
+	//! A keep-alive answered with the reply, delivered to the top screen.
+	void keepAlive(const std::string& reply, TestScreen* top)
+	{
+		Http.setDefault(kvtest::HttpReply(reply));
+		const int before = top->Failures;
+		const size_t requests = Http.requestCount();
+		ASSERT_GT(VidoState::m_gl_login->SendKeepAlive(), 0);
+		ASSERT_TRUE(frames([&] { return Http.requestCount() > requests && !VidoState::m_gl_login->IsBusy(); }));
+		if (reply.find("|r|s|") == std::string::npos)
+		{
+			EXPECT_EQ(top->Failures, before + 1);
+		}
+	}
+
+	kvtest::HttpTestServer Http;
+	std::string Chat;
+};
+
+} // namespace
+
+TEST_F(ScreenBase, SharesTheComponentsAndRegistersTheTopScreen)
+{
+	vido::QuillonLogin* const login = VidoState::m_gl_login;
+	EXPECT_EQ(VidoState::m_instanceCount, 1);
+	auto* menu = new TestScreen(R.get(), VidoState::STATE_MENU);
+	ASSERT_TRUE(R->PushVidoState(menu));
+	EXPECT_EQ(VidoState::m_gl_login, login) << "a second screen reuses them";
+	EXPECT_EQ(login->GetObserver(), menu);
+	EXPECT_EQ(VidoState::m_gl_message->GetObserver(), menu);
+	auto* top = new TestScreen(R.get(), VidoState::STATE_FRIENDS);
+	ASSERT_TRUE(R->PushVidoState(top));
+	ASSERT_TRUE(R->PopVidoState(true));
+	EXPECT_EQ(login->GetObserver(), menu) << "the screen below becomes the observer again";
+	EXPECT_EQ(menu->Switches, 1);
+	// the back item pops the screen; go is shown or hidden
+	menu->OnMenuItemClicked(VidoState::ID_BACK);
+	EXPECT_EQ(R->GetCurState()->State(), VidoState::STATE_LOGIN);
+	menu->EnableGo(false);
+	EXPECT_FALSE(menu->GetMenu()->GetItem(1)->IsVisible());
+	EXPECT_STREQ(menu->GetMenu()->GetItem(0)->GetTitle(), "EN 0");
+	EXPECT_EQ(menu->GetMenu()->GetItem(0)->GetRect().width, 60);
+	R.reset();
+	EXPECT_EQ(VidoState::m_instanceCount, 0);
+	EXPECT_EQ(VidoState::m_gl_login, nullptr) << "the last screen deletes them";
+	EXPECT_EQ(VidoState::m_gl_chat, nullptr);
+}
+
+// Failed keep-alives outside the Login screen bring up the disconnect screen at
+// the third; a success in between starts the count again.
+TEST_F(ScreenBase, ThreeFailedKeepAlivesBringTheDisconnectScreen)
+{
+	VidoState::m_gl_login->SetUID("42");
+	auto* menu = new TestScreen(R.get(), VidoState::STATE_MENU);
+	ASSERT_TRUE(R->PushVidoState(menu));
+	keepAlive("f|16|r|e|9|", menu);
+	keepAlive("f|16|r|e|9|", menu);
+	EXPECT_EQ(VidoState::m_iKeepFailedCount, 2);
+	EXPECT_EQ(R->GetPendingDisconnect(), nullptr);
+	keepAlive("f|16|r|s|t|2000|", menu);
+	EXPECT_EQ(VidoState::m_iKeepFailedCount, 0);
+	keepAlive("f|16|r|e|9|", menu);
+	// a connection that closes at once is a network error, counted too
+	Http.setDefault(kvtest::HttpReply("", kvtest::HttpReply::CloseAtOnce));
+	const int failures = menu->Failures;
+	ASSERT_GT(VidoState::m_gl_login->SendKeepAlive(), 0);
+	ASSERT_TRUE(frames([&] { return menu->Failures == failures + 1; }));
+	EXPECT_EQ(VidoState::m_iKeepFailedCount, 2);
+	EXPECT_EQ(R->GetPendingDisconnect(), nullptr);
+	keepAlive("f|16|r|e|9|", menu);
+	VidoStateDisconnect* disconnect = R->GetPendingDisconnect();
+	ASSERT_NE(disconnect, nullptr);
+	EXPECT_STREQ(disconnect->GetMessageBox()->GetText(), vido::GetString(174, -1));
+	EXPECT_STREQ(disconnect->GetMessageBox()->GetTitle(), vido::GetString(22, -1));
+	R->Update();
+	ASSERT_EQ(R->GetCurState(), disconnect);
+	EXPECT_EQ(disconnect->GetPrevious(), menu);
+
+	// lifting the finger unwinds to the Login screen without switching it
+	R->handleTouch(100, 100, true);
+	R->Update();
+	EXPECT_EQ(R->GetCurState(), disconnect) << "a press does nothing";
+	R->handleTouch(100, 100, false);
+	R->Update();
+	EXPECT_EQ(R->GetCurState()->State(), VidoState::STATE_LOGIN);
+	EXPECT_FALSE(VidoState::m_gl_login->IsLoggedIn());
+}
+
+TEST_F(ScreenBase, FailuresOnTheLoginScreenNeverCount)
+{
+	auto* login = R->GetCurState();
+	for (int i = 0; i < 4; ++i)
+		login->OnNetworkError();
+	login->OnRequestTimeout(16);
+	EXPECT_EQ(VidoState::m_iKeepFailedCount, 0);
+	EXPECT_EQ(R->GetPendingDisconnect(), nullptr);
+	// failures of other requests do not count anywhere
+	auto* menu = new TestScreen(R.get(), VidoState::STATE_MENU);
+	ASSERT_TRUE(R->PushVidoState(menu));
+	for (int i = 0; i < 4; ++i)
+		menu->OnRequestFailure(15, 9);
+	EXPECT_EQ(VidoState::m_iKeepFailedCount, 0);
+	// a text edit screen on top is popped before the disconnect screen is made
+	auto* edit = new TestScreen(R.get(), VidoState::STATE_EDIT);
+	ASSERT_TRUE(R->PushVidoState(edit));
+	for (int i = 0; i < 3; ++i)
+		menu->OnRequestTimeout(16);
+	EXPECT_EQ(VidoState::m_iKeepFailedCount, 3) << "keep-alive time-outs count";
+	EXPECT_EQ(R->GetCurState(), menu);
+	ASSERT_NE(R->GetPendingDisconnect(), nullptr);
+	EXPECT_EQ(R->GetPendingDisconnect()->GetPrevious(), menu);
+}
+
+TEST_F(ScreenBase, InvitationsAreDroppedOnLoginAndPopTheTextEditScreen)
+{
+	R->GetCurState()->OnChatRoomInvitation("r@conference.test.local", "bob@test.local", "", "", "Bob");
+	EXPECT_EQ(R->GetPendingInvitation(), nullptr) << "dropped on the Login screen";
+	auto* menu = new TestScreen(R.get(), VidoState::STATE_MENU);
+	ASSERT_TRUE(R->PushVidoState(menu));
+	ASSERT_TRUE(R->PushVidoState(new TestScreen(R.get(), VidoState::STATE_EDIT)));
+	menu->OnChatRoomInvitation("r@conference.test.local", "carol@test.local/res", "why", "pw", "");
+	EXPECT_EQ(R->GetCurState(), menu) << "the text edit screen is popped";
+	VidoStateChatInvitation* pending = R->GetPendingInvitation();
+	ASSERT_NE(pending, nullptr);
+	EXPECT_STREQ(pending->GetInviter(0), "carol") << "the address before its at sign";
+	EXPECT_EQ(VidoState::m_gl_login->GetObserver(), menu) << "the screen takes the registration back";
+	const std::string longName(300, 'n');
+	menu->OnChatRoomInvitation("s@conference.test.local", "dave@test.local", "", "", longName.c_str());
+	EXPECT_EQ(R->GetPendingInvitation(), pending) << "one invitation screen collects them";
+	ASSERT_EQ(pending->GetInvitationCount(), 2);
+	EXPECT_EQ(std::string(pending->GetInviter(1)), longName.substr(0, 127));
+	R->Update();
+	EXPECT_EQ(R->GetCurState(), pending);
+}
+
+TEST_F(ScreenBase, Services)
+{
+	EXPECT_STREQ(VidoState::GetErrorString(41), "EN 137");
+	EXPECT_STREQ(VidoState::GetErrorString(1005), "EN 244");
+	EXPECT_STREQ(VidoState::GetErrorString(-2), "EN 136");
+	EXPECT_STREQ(VidoState::GetErrorString(27), "EN 136");
+	EXPECT_TRUE(VidoState::CheckInput("ab_C9"));
+	EXPECT_TRUE(VidoState::CheckInput(""));
+	EXPECT_FALSE(VidoState::CheckInput("a-b"));
+	EXPECT_TRUE(VidoState::CheckEmail("a@b.c"));
+	EXPECT_FALSE(VidoState::CheckEmail("a @b"));
+	EXPECT_EQ(VidoState::CountryToIndex(const_cast<char*>("US")), 1);
+	EXPECT_EQ(VidoState::CountryToIndex(const_cast<char*>("VE")), 83);
+	EXPECT_EQ(VidoState::CountryToIndex(const_cast<char*>("XX")), 1);
+	EXPECT_EQ(VidoState::CountryToIndex(nullptr), 1);
+	EXPECT_STREQ(VidoState::IndexToCountry(24), "DE");
+	EXPECT_STREQ(VidoState::IndexToCountry(0), "");
+	EXPECT_STREQ(VidoState::IndexToCountry(84), "");
+	vido::_TouchRect r;
+	r.Set(10, 10, 5, 5);
+	EXPECT_TRUE(r.Contain({10, 10}));
+	EXPECT_TRUE(r.Contain({14, 14}));
+	EXPECT_FALSE(r.Contain({15, 10}));
+
+	int count = -1;
+	char reply[] = "7^First^Do it^10^x|8^Second^^20^";
+	TrophyInfo* list = VidoStateTrophy::processTrophyList(reply, static_cast<int>(std::strlen(reply)), count);
+	ASSERT_EQ(count, 2);
+	EXPECT_EQ(list[0].id, 7);
+	EXPECT_STREQ(list[0].name, "First");
+	EXPECT_EQ(list[1].points, 20);
+	EXPECT_STREQ(list[1].extra, "");
+	delete[] list;
+	EXPECT_EQ(VidoStateTrophy::processTrophyList(reply, 0, count), nullptr);
+	EXPECT_EQ(count, 0);
+}
+
+// The picture cache under "Vido_Data": names from the service never lead out of it.
+TEST_F(ScreenBase, LocalFilesStayInTheirFolder)
+{
+	mkdir("Vido_Data", 0755);
+	const std::string png = kvtest::writePng(64, 64, 2, std::vector<uint8_t>(64 * 64 * 3, 0x7F));
+	EXPECT_TRUE(VidoState::SavePicToLocal("avatar7", png.data(), static_cast<int>(png.size())));
+	std::unique_ptr<vido::CGLImage> pic(VidoState::LoadPicFromLocal("avatar7"));
+	ASSERT_NE(pic, nullptr);
+	EXPECT_FALSE(pic->IsNull());
+	std::unique_ptr<vido::CGLImage> empty(VidoState::LoadPicFromLocal(""));
+	ASSERT_NE(empty, nullptr);
+	EXPECT_TRUE(empty->IsNull());
+	EXPECT_EQ(VidoState::LoadPicFromLocal("nobody"), nullptr);
+	EXPECT_FALSE(VidoState::SavePicToLocal(nullptr, png.data(), 4));
+	EXPECT_FALSE(VidoState::SaveFileToLocal(const_cast<char*>("x"), nullptr, 4));
+	EXPECT_FALSE(VidoState::SaveFileToLocal(const_cast<char*>("x"), "abc", 0));
+
+	const std::string tooLong(101, 'n');
+	const char* const refused[] = {"../escape", "a/b", "a\\b", "..", "", tooLong.c_str()};
+	for (const char* name : refused)
+	{
+		EXPECT_FALSE(VidoState::SaveFileToLocal(const_cast<char*>(name), "abc", 3)) << name;
+		char* data = nullptr;
+		int size = -1;
+		EXPECT_FALSE(VidoState::LoadFileFromLocal(const_cast<char*>(name), data, size)) << name;
+		EXPECT_EQ(data, nullptr);
+	}
+	EXPECT_NE(access("escape", F_OK), 0) << "nothing was written outside the folder";
+
+	// files above 16 MiB are refused
+	ASSERT_TRUE(kvtest::writeFileBytes("Vido_Data/huge", std::string(16 * 1024 * 1024 + 1, 'h')));
+	char* data = nullptr;
+	int size = 0;
+	EXPECT_FALSE(VidoState::LoadFileFromLocal(const_cast<char*>("huge"), data, size));
+	ASSERT_TRUE(VidoState::SaveFileToLocal(const_cast<char*>("small"), "abc", 3));
+	ASSERT_TRUE(VidoState::LoadFileFromLocal(const_cast<char*>("small"), data, size));
+	EXPECT_EQ(std::string(data, static_cast<size_t>(size)), "abc");
+	delete[] data;
+}
+
+namespace
+{
+// The chat client of the screens against a real XMPP server, with a second
+// user on a client of its own.
+class ChatBase : public ScreenBase
+{
+protected:
+	void SetUp() override
+	{
+		Server.reset(new kvtest::XmppTestServer({"alice", "bob"}));
+		ASSERT_TRUE(Server->ready()) << Server->log();
+		Chat = "ChatServer: 127.0.0.1:" + std::to_string(Server->port()) +
+			"\nChatDomian: test.local\nChatRoomDomian: conference.test.local\n";
+		ScreenBase::SetUp();
+		Menu = new TestScreen(R.get(), VidoState::STATE_MENU);
+		ASSERT_TRUE(R->PushVidoState(Menu));
+		ASSERT_TRUE(VidoState::m_gl_chat->Login(const_cast<char*>("alice"), const_cast<char*>("pw")));
+		ASSERT_TRUE(frames([&] { return Menu->Connected; })) << Server->log();
+	}
+	void TearDown() override
+	{
+		Bob.reset();
+		ScreenBase::TearDown();
+		Server.reset();
+	}
+	//! Bob's own client, logged in; its room presences keep his room's list.
+	struct BobObserver : vido::QuietObserver
+	{
+		void OnChatConnected() override { connected = true; }
+		void OnChatRoomPresence(const char*, const char* nick, int value) override
+		{
+			if (room)
+				room->OnParticipantPresence(nick, value);
+		}
+		bool connected = false;
+		vido::QuillonChatRoom* room = nullptr;
+	};
+	void bobLogsIn()
+	{
+		Bob.reset(new vido::QuillonChat());
+		Bob->RegisterChatObserver(&BobSees);
+		Bob->RegisterChatRoomObserver(&BobSees);
+		ASSERT_TRUE(Bob->Login(const_cast<char*>("bob"), const_cast<char*>("pw")));
+		ASSERT_TRUE(frames([&] {
+			Bob->Update();
+			return BobSees.connected;
+		}));
+	}
+
+	std::unique_ptr<kvtest::XmppTestServer> Server;
+	std::unique_ptr<vido::QuillonChat> Bob;
+	BobObserver BobSees;
+	TestScreen* Menu = nullptr;
+};
+} // namespace
+
+TEST_F(ChatBase, InvitationsWaitAndRoomTrafficReachesTheChatScreenBelow)
+{
+	bobLogsIn();
+	std::unique_ptr<vido::QuillonChatRoom> lounge(Bob->CreateChatRoom(const_cast<char*>("lounge"), const_cast<char*>("bob")));
+	ASSERT_NE(lounge, nullptr);
+	BobSees.room = lounge.get();
+	ASSERT_TRUE(frames([&] {
+		Bob->Update();
+		return lounge->GetParticipantCount() > 0;
+	}));
+	lounge->Invite(const_cast<char*>("alice"), const_cast<char*>("come in"), "Bob B");
+	ASSERT_TRUE(frames([&] {
+		Bob->Update();
+		return R->GetCurState()->State() == VidoState::STATE_CHAT_INVITATION;
+	}));
+	auto* invitation = static_cast<VidoStateChatInvitation*>(R->GetCurState());
+	ASSERT_EQ(invitation->GetInvitationCount(), 1);
+	EXPECT_STREQ(invitation->GetRoom(0), "lounge@conference.test.local");
+	EXPECT_STREQ(invitation->GetInviter(0), "Bob B");
+	EXPECT_EQ(invitation->GetLastState(), Menu);
+
+	// alice joins; her chat screen lies under another screen, which gets the traffic
+	ASSERT_TRUE(R->PopVidoState(false));
+	vido::QuillonChatRoom* joined =
+		VidoState::m_gl_chat->AcceptRoomInvitation(const_cast<char*>("lounge@conference.test.local"), const_cast<char*>("alice"));
+	ASSERT_NE(joined, nullptr);
+	auto* chat = new VidoStateChat(R.get(), joined);
+	ASSERT_TRUE(R->PushVidoState(chat));
+	auto* above = new TestScreen(R.get(), VidoState::STATE_FRIENDS);
+	ASSERT_TRUE(R->PushVidoState(above));
+	ASSERT_TRUE(frames([&] {
+		Bob->Update();
+		return chat->GetPresenceCount() > 0 && lounge->GetParticipantCount() >= 2;
+	}));
+	lounge->SendChatMessage(const_cast<char*>("hello alice"));
+	ASSERT_TRUE(frames([&] {
+		Bob->Update();
+		return chat->GetLastMessage().find("hello alice") != std::string::npos;
+	}));
+	EXPECT_EQ(chat->GetLastMessage(), "lounge@conference.test.local bob: hello alice");
+	EXPECT_EQ(R->GetCurState(), above);
+}
+
+TEST_F(ChatBase, AStreamConflictShowsTheOtherPlaceText)
+{
+	// the same account logs in elsewhere: the server ends alice's stream with a conflict
+	vido::QuillonChat elsewhere;
+	ASSERT_TRUE(elsewhere.Login(const_cast<char*>("alice"), const_cast<char*>("pw")));
+	ASSERT_TRUE(frames([&] {
+		elsewhere.Update();
+		return R->GetCurState()->State() == VidoState::STATE_DISCONNECT;
+	})) << Server->log();
+	auto* disconnect = static_cast<VidoStateDisconnect*>(R->GetCurState());
+	EXPECT_STREQ(disconnect->GetMessageBox()->GetText(), vido::GetString(242, -1));
+	EXPECT_FALSE(VidoState::m_bLoginFromOtherPlace) << "taken by the screen";
+	// a later disconnection shows the plain text
+	VidoStateDisconnect again(R.get(), Menu);
+	EXPECT_STREQ(again.GetMessageBox()->GetText(), vido::GetString(174, -1));
+}

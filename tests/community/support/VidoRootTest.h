@@ -1,0 +1,51 @@
+#ifndef KV_TESTS_COMMUNITY_VIDOROOTTEST_H_INCLUDED
+#define KV_TESTS_COMMUNITY_VIDOROOTTEST_H_INCLUDED
+
+// The community UI's root on a fresh headless GL context, in a temporary
+// working folder that holds the three packs of the writers (and whatever the
+// test adds), with the UI language 0.
+
+#include "community/CVido.h"
+#include "tests/community/support/VidoGLTest.h"
+#include "tests/community/support/VidoTestFiles.h"
+#include "tools/writers/VidoResourceWriter.h"
+
+#include <memory>
+
+namespace kvtest
+{
+
+class VidoRootTest : public VidoGLTest
+{
+protected:
+	void SetUp() override
+	{
+		VidoGLTest::SetUp();
+		if (!Context)
+			return;
+		Dir.reset(new ScopedWorkDir());
+		for (const auto& pack : vidoCommunityPacks())
+			Dir->write(pack.first, pack.second);
+		R.reset(new CVido(nullptr, nullptr, nullptr, Language, nullptr, false));
+	}
+	void TearDown() override
+	{
+		R.reset();
+		Dir.reset();
+		VidoGLTest::TearDown();
+	}
+	//! The framebuffer colour of an 0xAARRGGBB colour drawn opaque.
+	static RGBA colour(uint32_t argb)
+	{
+		return RGBA{static_cast<uint8_t>((argb >> 16) & 0xFF), static_cast<uint8_t>((argb >> 8) & 0xFF),
+			static_cast<uint8_t>(argb & 0xFF), 255};
+	}
+
+	int Language = 2;
+	std::unique_ptr<ScopedWorkDir> Dir;
+	std::unique_ptr<CVido> R;
+};
+
+} // namespace kvtest
+
+#endif
