@@ -162,7 +162,9 @@ bool CGUIWindow::OnEvent(const SEvent& event)
 				if (x <= p.topLeft.X || y <= p.topLeft.Y || x >= p.bottomRight.X || y >= p.bottomRight.Y)
 					return true;
 			}
-			move(core::position2d<s32>(event.MouseInput.X - DragStart.X, event.MouseInput.Y - DragStart.Y));
+			// a press and a move far apart give an offset beyond s32: formed wide, clamped
+			move(core::position2d<s32>(clampToS32(s64(event.MouseInput.X) - DragStart.X),
+				clampToS32(s64(event.MouseInput.Y) - DragStart.Y)));
 			DragStart = core::position2d<s32>(event.MouseInput.X, event.MouseInput.Y);
 			return true;
 		default:

@@ -445,6 +445,9 @@ void CCommonGLDriver::drawBatchedOrDirect(const void* vertices, const void* inde
 	IDriverBinding** binding)
 {
 	const bool batching = getOption(EDO_BATCHING);
+	// a draw that adds no segment must not hand its buffer's compile information to the last one
+	if (CompileData)
+		CompileSegment = 0xFFFFFFFFu;
 	// a list without indices is never batched: the batch holds indexed triangles only
 	if (batching && indexList && vertices && primitiveCount &&
 		(pType == EPT_TRIANGLE_STRIP || pType == EPT_TRIANGLE_FAN || pType == EPT_TRIANGLES) && iType == EIT_16BIT &&

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <string>
 
 using namespace ruv;
@@ -36,6 +37,23 @@ public:
 		Order(order) {}
 	void onChangedSceneManager() override { *Order += getName(); }
 	std::string* Order;
+};
+
+// Counts its steps and runs an action inside each.
+class CActionAnimator : public ISceneNodeAnimator
+{
+public:
+	void animateNode(ISceneNode*, u32) override { step(); }
+	void updateTime(u32) override { step(); }
+	ISceneNodeAnimator* createClone() override { return nullptr; }
+	void step()
+	{
+		++Steps;
+		if (Action)
+			Action();
+	}
+	std::function<void()> Action;
+	int Steps = 0;
 };
 
 } // namespace
@@ -247,6 +265,59 @@ TEST(SceneNode, AnimatorThatRemovesItselfWhileItRunsLeavesTheOthersRunning)
 	EXPECT_EQ(n.getAnimators().size(), 1u);
 	second->drop();
 	n.removeAnimators(); // a node on the stack is never dropped
+}
+
+TEST(SceneNode, AnimationStepsSurviveAnAnimatorRemovingItsNodeASiblingOrAnotherAnimator)
+{
+	enum Removal
+	{
+		OwnNode,
+		NextSibling,
+		NextAnimator
+	};
+	for (const bool timeOnly : {false, true})
+		for (const Removal removal : {OwnNode, NextSibling, NextAnimator})
+		{
+			SCOPED_TRACE(testing::Message() << "time only " << timeOnly << ", removal " << removal);
+			CTestNode parent(nullptr, nullptr);
+			// the parent holds the only reference of each child
+			CTestNode* first = new (EMH_DEFAULT) CTestNode(&parent, nullptr, "first");
+			CTestNode* second = new (EMH_DEFAULT) CTestNode(&parent, nullptr, "second");
+			CTestNode* third = new (EMH_DEFAULT) CTestNode(&parent, nullptr, "third");
+			first->drop();
+			second->drop();
+			third->drop();
+			CActionAnimator* acting = new (EMH_DEFAULT) CActionAnimator();
+			CActionAnimator* next = new (EMH_DEFAULT) CActionAnimator();
+			CActionAnimator* onSecond = new (EMH_DEFAULT) CActionAnimator();
+			CActionAnimator* onThird = new (EMH_DEFAULT) CActionAnimator();
+			first->addAnimator(acting);
+			first->addAnimator(next);
+			second->addAnimator(onSecond);
+			third->addAnimator(onThird);
+			// the test keeps its creation references on the three that it counts
+			if (removal == OwnNode)
+				acting->Action = [first] { first->remove(); };
+			else if (removal == NextSibling)
+				acting->Action = [second] { second->remove(); };
+			else
+				acting->Action = [first, next] { first->removeAnimator(next); };
+			acting->drop();
+
+			if (timeOnly)
+				parent.OnUpdateTime(7);
+			else
+				parent.OnAnimate(7);
+			// what was removed before its turn does not run; everything else does
+			EXPECT_EQ(removal == NextAnimator ? 0 : 1, next->Steps);
+			EXPECT_EQ(removal == NextSibling ? 0 : 1, onSecond->Steps);
+			EXPECT_EQ(1, onThird->Steps);
+			EXPECT_EQ(removal == OwnNode ? 2u : removal == NextSibling ? 2u : 3u, parent.getChildren().size());
+			next->drop();
+			onSecond->drop();
+			onThird->drop();
+			parent.removeAll();
+		}
 }
 
 TEST(SceneNode, InvisibleOrOptionedNodesLeaveTheirSubtreeUnanimated)
