@@ -22,7 +22,7 @@
 #include "engine/io/CFileSystem.h"
 #include "engine/io/IReadFile.h"
 #include "engine/video/CNullDriver.h"
-#include "tests/support/AssetAnimationFixtures.h"
+#include "tools/writers/AssetAnimationFixtures.h"
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>

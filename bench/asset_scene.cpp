@@ -26,7 +26,7 @@
 #include "engine/video/SVezirariCreationParameters.h"
 #include "engine/video/gl/COpenGLESDriver.h"
 #include "engine/video/gl/GLFunctions.h"
-#include "tests/support/AssetSceneFixtures.h"
+#include "tools/writers/AssetSceneFixtures.h"
 
 #include <benchmark/benchmark.h>
 

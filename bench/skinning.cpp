@@ -23,7 +23,7 @@
 #include "engine/io/IReadFile.h"
 #include "engine/scene/CSceneManager.h"
 #include "tests/engine/support/ProcessBufferDriver.h"
-#include "tests/support/CharacterFixtures.h"
+#include "tools/writers/CharacterFixtures.h"
 
 #include <benchmark/benchmark.h>
 #include <valgrind/callgrind.h>

@@ -4,6 +4,7 @@
 // What every mesh file target checks of a result: no buffer beyond what 16-bit
 // indices address and every index below its buffer's vertex count.
 
+#include "engine/io/CFileSystem.h"
 #include "engine/mesh/IAnimatedMesh.h"
 #include "engine/mesh/IMesh.h"
 #include "engine/mesh/IMeshBuffer.h"
@@ -32,6 +33,15 @@ inline void checkMesh(ruv::scene::IMesh* mesh, ruv::u32 maxVertices = 65536, boo
 				std::abort();
 	}
 }
+
+//! A file system where texture names from the input open nothing on the disk.
+class CEmptyFileSystem : public ruv::io::CFileSystem
+{
+public:
+	ruv::io::IReadFile* createAndOpenFile(const ruv::c8* filename) override { return nullptr; }
+	using ruv::io::CFileSystem::existFile;
+	bool existFile(const ruv::c8* filename) const override { return false; }
+};
 
 inline ruv::scene::IMesh* frame(ruv::scene::IAnimatedMesh* mesh)
 {

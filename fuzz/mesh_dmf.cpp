@@ -15,25 +15,12 @@
 
 using namespace ruv;
 
-namespace
-{
-
-class CEmptyFileSystem : public io::CFileSystem
-{
-public:
-	io::IReadFile* createAndOpenFile(const c8* filename) override { return nullptr; }
-	using io::CFileSystem::existFile;
-	bool existFile(const c8* filename) const override { return false; }
-};
-
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
 	if (size == 0 || size > (1u << 18))
 		return 0;
 	const uint8_t flags = data[0];
-	CEmptyFileSystem* fs = new (EMH_DEFAULT) CEmptyFileSystem();
+	kvfuzz::CEmptyFileSystem* fs = new (EMH_DEFAULT) kvfuzz::CEmptyFileSystem();
 	video::IVideoDriver* driver = video::createNullDriver(fs, core::dimension2d<s32>(64, 64));
 	scene::CSceneManager* smgr = new (EMH_DEFAULT) scene::CSceneManager(driver, fs, nullptr);
 	io::IAttributes* params = smgr->getParameters();

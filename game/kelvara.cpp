@@ -4,10 +4,13 @@
 
 #include "engine/device/VezirariDevice.h"
 #include "engine/image/IImage.h"
+#include "engine/os/CLogger.h"
+#include "engine/os/os.h"
 #include "engine/video/EDriverTypes.h"
 #include "engine/video/IVideoDriver.h"
 #include "game/app/Application.h"
 #include "game/app/GameEngineFactory.h"
+#include "game/memory/Logger.h"
 #include "game/menu/SwfFileFunctions.h"
 #include "platform/pdk/PDL.h"
 
@@ -95,12 +98,31 @@ void makeContentFolder(const char* program)
 	}
 	if (chdir(recieved_string) != 0)
 		line("cannot enter the content folder %s\n", recieved_string);
+	else if (recieved_string[0] != '/')
+	{
+		// a relative content folder would now be taken from inside itself: the
+		// files are named from the working folder it has become
+		char here[sizeof(recieved_string) - 1];
+		if (getcwd(here, sizeof(here)))
+			std::snprintf(recieved_string, size, "%s/", here);
+		else
+			std::snprintf(recieved_string, size, "./");
+	}
 	line("Here is the Strings : %s\n", recieved_string);
+}
+
+void releaseLogger(ruv::CLogger* logger)
+{
+	if (ruv::os::Printer::Logger == logger)
+		ruv::os::Printer::Logger = nullptr;
+	logger->drop();
 }
 } // namespace
 
 int main(int argc, char** argv)
 {
+	// what the game refuses of damaged content is said on standard error
+	logger::set_standard_log_handlers();
 	installScreenshotRequest();
 	RegisterSwfFileFunctions();
 	PDL_SetFirewallPortStatus(7891, 1);
@@ -110,6 +132,12 @@ int main(int argc, char** argv)
 	line("Method : main : Application initialized fine\n");
 	makeContentFolder(argc > 0 ? argv[0] : "");
 
+	// the engine's warnings and errors (a picture it could not load) are
+	// printed: the device adopts a logger installed before it
+	ruv::CLogger* engineLog = new (ruv::EMH_DEFAULT) ruv::CLogger(nullptr);
+	engineLog->setLogLevel(ruv::ELL_WARNING);
+	ruv::os::Printer::Logger = engineLog;
+
 	static GameEngineFactory factory;
 	ruv::VezirariDevice* device = ruv::createDevice(ruv::video::EDT_OGLES1, ruv::core::dimension2d<ruv::s32>(320, 480),
 		16, false, false, false, nullptr);
@@ -117,6 +145,7 @@ int main(int argc, char** argv)
 	{
 		line("Method : main : device not created\n");
 		delete Application::s_instance;
+		releaseLogger(engineLog);
 		return 1;
 	}
 	line("Method : main : device created\n");
@@ -138,5 +167,6 @@ int main(int argc, char** argv)
 	}
 	app->Quit();
 	delete app;
+	releaseLogger(engineLog);
 	return 0;
 }

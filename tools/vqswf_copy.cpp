@@ -1,6 +1,7 @@
 // Copies an SWF movie uncompressed: vqswf_copy [-s] [-z] <in.swf> <out.swf>
 //   -s  replace bitmaps by 2 by 1 black placeholders and drop the JPEG tables
 //   -z  ask for a compressed output (not supported: a warning, then uncompressed)
+#include "platform/fs/PlatformFile.h"
 #include "swf/io/vq_file.h"
 #include "swf/tools/vqswf_tools.h"
 
@@ -28,7 +29,7 @@ int main(int argc, char** argv)
 		std::fprintf(stderr, "usage: vqswf_copy [-s] [-z] <in.swf> <out.swf>\n");
 		return 1;
 	}
-	FILE* in_fp = std::fopen(paths[0], "rb");
+	FILE* in_fp = platform::openFile(paths[0], "rb");
 	if (!in_fp)
 	{
 		std::fprintf(stderr, "error: can't open '%s'\n", paths[0]);
@@ -43,5 +44,12 @@ int main(int argc, char** argv)
 	}
 	vqswf::vq_file in(in_fp, true);
 	vqswf::vq_file out(out_fp, true);
-	return vqswf::tools::process_swf(&out, &in, options);
+	const int result = vqswf::tools::process_swf(&out, &in, options);
+	// a copy is made only when all of it reached the file, its close included
+	if (!out.close() || out.get_error() != vqswf::VQ_FILE_NO_ERROR)
+	{
+		std::fprintf(stderr, "error: write failure to '%s'\n", paths[1]);
+		return 1;
+	}
+	return result;
 }

@@ -1,4 +1,5 @@
 // Prints an SWF movie tag by tag: vqswf_parser <movie.swf>
+#include "platform/fs/PlatformFile.h"
 #include "swf/base/vqswf_log.h"
 #include "swf/io/vq_file.h"
 #include "swf/tools/vqswf_parser.h"
@@ -12,7 +13,7 @@ int main(int argc, char** argv)
 		std::fprintf(stderr, "usage: vqswf_parser <movie.swf>\n");
 		return 1;
 	}
-	FILE* fp = std::fopen(argv[1], "rb");
+	FILE* fp = platform::openFile(argv[1], "rb");
 	if (!fp)
 	{
 		std::fprintf(stderr, "error: can't open '%s'\n", argv[1]);

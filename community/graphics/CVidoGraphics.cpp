@@ -21,6 +21,15 @@ int regionOf(T x, T y, int width, int height)
 		code += 8;
 	return code;
 }
+
+// a * b / c truncated toward zero, exactly: end points relative to the clip lie
+// within 2^33 of each other, so the product reaches 2^66 and needs 128 bits; the
+// quotient lies between the two end points and fits 64 bits again
+int64_t mulDiv(int64_t a, int64_t b, int64_t c)
+{
+	__extension__ typedef __int128 wide;
+	return static_cast<int64_t>(static_cast<wide>(a) * b / c);
+}
 } // namespace
 
 int findRegion(int x, int y, int width, int height)
@@ -31,7 +40,7 @@ int findRegion(int x, int y, int width, int height)
 bool ClipLine(int* rect, int* line)
 {
 	const int left = rect[0], top = rect[1], width = rect[2], height = rect[3];
-	// 64-bit, so that far-off end points cannot overflow the crossing products
+	// 64-bit, so that far-off end points cannot overflow the differences
 	int64_t x1 = int64_t(line[0]) - left, y1 = int64_t(line[1]) - top;
 	int64_t x2 = int64_t(line[2]) - left, y2 = int64_t(line[3]) - top;
 	auto region = [&](int64_t x, int64_t y) { return regionOf(x, y, width, height); };
@@ -46,22 +55,22 @@ bool ClipLine(int* rect, int* line)
 		int64_t nx, ny;
 		if (c & 1)
 		{
-			nx = x1 - (x2 - x1) * y1 / (y2 - y1);
+			nx = x1 - mulDiv(x2 - x1, y1, y2 - y1);
 			ny = 0;
 		}
 		else if (c & 2)
 		{
-			nx = x1 + (x2 - x1) * (height - y1) / (y2 - y1);
+			nx = x1 + mulDiv(x2 - x1, height - y1, y2 - y1);
 			ny = height - 1;
 		}
 		else if (c & 4)
 		{
-			ny = y1 + (y2 - y1) * (width - x1) / (x2 - x1);
+			ny = y1 + mulDiv(y2 - y1, width - x1, x2 - x1);
 			nx = width - 1;
 		}
 		else
 		{
-			ny = y1 - (y2 - y1) * x1 / (x2 - x1);
+			ny = y1 - mulDiv(y2 - y1, x1, x2 - x1);
 			nx = 0;
 		}
 		if (c == c1)

@@ -1,6 +1,7 @@
 #include "community/graphics/CVidoRawFile.h"
 
 #include "community/graphics/VidoDebugOut.h"
+#include "platform/fs/PlatformFile.h"
 
 #include <climits>
 #include <cstring>
@@ -21,7 +22,7 @@ bool CVidoRawFile::OpenPath(const char* path, int mode)
 	// a second Open would otherwise leak the handle it replaces
 	Close();
 	const char* how = (mode & (VIDO_FILE_WRITE | VIDO_FILE_TRUNCATE)) ? "wb" : ((mode & VIDO_FILE_APPEND) ? "ab" : "rb");
-	m_file = std::fopen(path, how);
+	m_file = platform::openFile(path, how);
 	return m_file != nullptr;
 }
 

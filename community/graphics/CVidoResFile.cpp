@@ -162,13 +162,17 @@ int CVidoResFile::ReadRecord(VidoResRecord* record, void* dest, unsigned capacit
 	switch (m_method)
 	{
 	case 0:
-		if (payload <= capacity)
+		// the record's bytes or nothing: a payload that disagrees with the record's
+		// size word (the caller's capacity) would come out cut or zero-padded
+		if (payload != capacity)
 		{
-			m_stream->SetPosition(static_cast<int>(record->offset));
-			m_stream->Skip(4);
-			m_stream->Read(dest, static_cast<int>(payload));
+			VidoDebugOut("[CVidoResFile] stored record %08x holds %lld bytes, not %u\n", record->hash,
+				static_cast<long long>(payload), capacity);
+			return -1;
 		}
-		return 0;
+		m_stream->SetPosition(static_cast<int>(record->offset));
+		m_stream->Skip(4);
+		return m_stream->Read(dest, static_cast<int>(payload)) == static_cast<int>(payload) ? 0 : -1;
 	case 1:
 	{
 		m_stream->SetPosition(static_cast<int>(record->offset));
@@ -181,6 +185,13 @@ int CVidoResFile::ReadRecord(VidoResRecord* record, void* dest, unsigned capacit
 		if (z != Z_OK)
 		{
 			VidoDebugOut("[CVidoResFile] record %08x does not inflate (%d)\n", record->hash, z);
+			return -1;
+		}
+		// fewer bytes than the size word promised would come out zero-padded
+		if (room != capacity)
+		{
+			VidoDebugOut("[CVidoResFile] record %08x inflates to %lu bytes, not %u\n", record->hash,
+				static_cast<unsigned long>(room), capacity);
 			return -1;
 		}
 		return 0;

@@ -1,5 +1,6 @@
 #include "engine/collada/CColladaMeshBuffer.h"
 
+#include "engine/core/ruvByteReader.h"
 #include "engine/core/ruvMath.h"
 #include "engine/os/os.h"
 
@@ -272,8 +273,7 @@ core::vector2d<f32>* CColladaMeshBuffer::getTCoords(u32 i, u32) { return element
 video::SColor CColladaMeshBuffer::getColor(u32 i) const
 {
 	const u8* c = element<const u8>(Arrays.Color0, i);
-	return c ? video::SColor(c[0] | (c[1] << 8) | (c[2] << 16) | (static_cast<u32>(c[3]) << 24))
-		 : video::SColor(0xFFFFFFFFu);
+	return c ? video::SColor(core::ByteReader(c, 4).le32()) : video::SColor(0xFFFFFFFFu);
 }
 
 void CColladaMeshBuffer::setHardwareMappingHint(scene::E_HARDWARE_MAPPING h, scene::E_BUFFER_TYPE buffer)

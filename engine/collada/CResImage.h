@@ -2,6 +2,7 @@
 #define RUV_COLLADA_CRESIMAGE_H_INCLUDED
 
 #include "engine/collada/SColladaRecords.h"
+#include "engine/core/ruvByteReader.h"
 
 #include <cstring>
 
@@ -61,12 +62,13 @@ public:
 	//! The offset of an address inside the image, 0 for any other.
 	Ref offsetOf(const void* p) const { return contains(p, 0) ? static_cast<Ref>(static_cast<const u8*>(p) - Base) : 0; }
 
-	//! The root record (its offset is at 28 of the header).
+	//! The root record (its offset is little-endian at 28 of the header).
 	SCollada* root() const
 	{
-		return Size >= 32 ? ref<SCollada>(static_cast<Ref>(Base[28] | (Base[29] << 8) | (Base[30] << 16) |
-									(static_cast<u32>(Base[31]) << 24)))
-				  : nullptr;
+		core::ByteReader header(Base, Size);
+		header.seek(28);
+		const Ref off = static_cast<Ref>(header.le32());
+		return header.ok() ? ref<SCollada>(off) : nullptr;
 	}
 
 private:

@@ -21,22 +21,11 @@ bool goodTag(const u8* image) { return image[0] == 0x42 && image[1] == 0x52 && i
 
 u32 word(const u8* p) { return core::ByteReader(p, 4).le32(); }
 
-void setWord(u8* p, u32 v)
-{
-	p[0] = static_cast<u8>(v);
-	p[1] = static_cast<u8>(v >> 8);
-	p[2] = static_cast<u8>(v >> 16);
-	p[3] = static_cast<u8>(v >> 24);
-}
+void setWord(u8* p, u32 v) { core::putLE32(p, v); }
 
-u16 flags(const u8* image) { return static_cast<u16>(image[6] | (image[7] << 8)); }
+u16 flags(const u8* image) { return core::ByteReader(image + 6, 2).le16(); }
 
-void setRelocated(u8* image)
-{
-	const u16 f = flags(image) | File::RELOCATED;
-	image[6] = static_cast<u8>(f);
-	image[7] = static_cast<u8>(f >> 8);
-}
+void setRelocated(u8* image) { core::putLE16(image + 6, flags(image) | File::RELOCATED); }
 
 // Where a listed field may lie: the root field, or an aligned word of the data.
 bool goodField(u64 field, u64 dataStart, u64 size)

@@ -58,15 +58,6 @@ bool sendTo(IGUIElement* receiver, const SEvent& event)
 	return absorbed;
 }
 
-core::stringc narrow(const wchar_t* text)
-{
-	core::stringc out;
-	if (text)
-		for (; *text; ++text)
-			out.append(static_cast<c8>(*text));
-	return out;
-}
-
 bool sameName(const wchar_t* a, const wchar_t* b) { return a && !std::wcscmp(a, b); }
 
 bool isElementTag(const wchar_t* name) { return sameName(name, L"element") || sameName(name, L"ruv_gui"); }
@@ -1000,7 +991,7 @@ void CGUIEnvironment::readGUIElement(io::IXMLReader* reader, IGUIElement* parent
 			node = getRootGUIElement();
 		else if (sameName(reader->getNodeName(), L"element"))
 		{
-			const core::stringc typeName = narrow(reader->getAttributeValue(L"type"));
+			const core::stringc typeName(reader->getAttributeValue(L"type"));
 			node = addGUIElement(typeName.c_str(), parent);
 			if (!node)
 				os::Printer::log("Could not create GUI element of unknown type", typeName.c_str(),
@@ -1040,7 +1031,8 @@ void CGUIEnvironment::readGUIElement(io::IXMLReader* reader, IGUIElement* parent
 					readGUIElement(reader, node, depth + 1);
 			}
 			else
-				os::Printer::log("Found unknown element in vezirari GUI file", narrow(name).c_str(), ELL_INFORMATION);
+				os::Printer::log(
+					"Found unknown element in vezirari GUI file", core::stringc(name).c_str(), ELL_INFORMATION);
 		}
 	}
 }

@@ -18,15 +18,6 @@ namespace gui
 namespace
 {
 
-core::stringc narrow(const wchar_t* text)
-{
-	core::stringc out;
-	if (text)
-		for (; *text; ++text)
-			out.append(static_cast<c8>(*text));
-	return out;
-}
-
 // Up to four runs of decimal digits separated by runs of spaces or commas; a
 // missing number or separator leaves that number and all after it 0.
 core::rect<s32> parseRect(const c8* text)
@@ -84,7 +75,7 @@ bool CGUIFont::load(io::IXMLReader* xml)
 		const core::stringw name(xml->getNodeName());
 		if (name == L"Texture")
 		{
-			const core::stringc fileName = narrow(xml->getAttributeValue(L"filename"));
+			const core::stringc fileName(xml->getAttributeValue(L"filename"));
 			const s32 index = xml->getAttributeValueAsInt(L"index");
 			const core::stringw alpha(xml->getAttributeValue(L"hasAlpha"));
 
@@ -127,7 +118,7 @@ bool CGUIFont::load(io::IXMLReader* xml)
 			area.overhang = xml->getAttributeValueAsInt(L"o");
 			area.spriteno = SpriteBank->getSprites().size();
 			const s32 textureNumber = xml->getAttributeValueAsInt(L"i");
-			const core::stringc rectText = narrow(xml->getAttributeValue(L"r"));
+			const core::stringc rectText(xml->getAttributeValue(L"r"));
 			const wchar_t* character = xml->getAttributeValue(L"c");
 			// a glyph without its character has nothing to map
 			if (!character)

@@ -506,9 +506,9 @@ bool CAnimatedMeshMD2::loadFile(io::IReadFile* file)
 			const size_t k = c % 3;
 			const u16 v = triangles[t * 6 + k];
 			const u16 tc = triangles[t * 6 + 3 + k];
-			const u8* st = data.data() + h.offsetTexcoords + 4 * (size_t)tc;
-			const s16 s = (s16)(st[0] | (st[1] << 8));
-			const s16 tt = (s16)(st[2] | (st[3] << 8));
+			core::ByteReader st(data.data() + h.offsetTexcoords + 4 * (size_t)tc, 4);
+			const s16 s = (s16)st.le16();
+			const s16 tt = (s16)st.le16();
 			frame.emplace_back(positions[v], normals[v], video::SColor(255, 255, 255, 255),
 				core::vector2d<f32>(((f32)s + 0.5f) * sx, ((f32)tt + 0.5f) * sy));
 		}

@@ -30,12 +30,6 @@ bool tagIs(const CB3DMeshFileLoader::SB3dChunk& c, const c8* tag)
 	return std::memcmp(c.name, tag, 4) == 0;
 }
 
-//! A colour component x 255 as the file's tools stored it: truncated, below zero 0, modulo 256.
-u32 colourByte(f32 v)
-{
-	return core::lowByteOfTruncatedUnsigned((f64)v * 255.0);
-}
-
 } // namespace
 
 CB3DMeshFileLoader::CB3DMeshFileLoader(ISceneManager* smgr)
@@ -47,11 +41,6 @@ CB3DMeshFileLoader::CB3DMeshFileLoader(ISceneManager* smgr)
 bool CB3DMeshFileLoader::isALoadableFileExtension(const c8* filename) const
 {
 	return filename && std::strstr(filename, ".b3d");
-}
-
-core::stringc CB3DMeshFileLoader::stripPathFromString(const core::stringc& text, bool folderOnly)
-{
-	return stripModelPath(text, folderOnly);
 }
 
 IAnimatedMesh* CB3DMeshFileLoader::createMesh(io::IReadFile* file)

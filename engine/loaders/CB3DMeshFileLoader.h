@@ -33,9 +33,6 @@ public:
 	bool isALoadableFileExtension(const c8* filename) const override;
 	IAnimatedMesh* createMesh(io::IReadFile* file) override;
 
-	//! The folder part of a path (with its separator) or the name after it.
-	static core::stringc stripPathFromString(const core::stringc& text, bool folderOnly);
-
 	struct SB3dChunk
 	{
 		c8 name[4];

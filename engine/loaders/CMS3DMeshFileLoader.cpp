@@ -70,12 +70,6 @@ core::vector3d<f32> readVector(core::ByteReader& in)
 	return v;
 }
 
-//! A colour component x 255, truncated (negative gives 0) and taken modulo 256.
-u32 colourByte(f32 v)
-{
-	return core::lowByteOfTruncatedUnsigned((f64)v * 255.0);
-}
-
 video::SColor readColour(core::ByteReader& in)
 {
 	const f32 r = in.f32();
@@ -183,11 +177,6 @@ IAnimatedMesh* CMS3DMeshFileLoader::createMesh(io::IReadFile* file)
 	AnimatedMesh->drop();
 	AnimatedMesh = nullptr;
 	return nullptr;
-}
-
-core::stringc CMS3DMeshFileLoader::stripPathFromString(const core::stringc& text, bool folderOnly)
-{
-	return stripModelPath(text, folderOnly);
 }
 
 bool CMS3DMeshFileLoader::load(io::IReadFile* file)

@@ -26,9 +26,6 @@ public:
 	bool isALoadableFileExtension(const c8* filename) const override;
 	IAnimatedMesh* createMesh(io::IReadFile* file) override;
 
-	//! The folder part of a path (with its separator) or the name after it.
-	static core::stringc stripPathFromString(const core::stringc& text, bool folderOnly);
-
 private:
 	bool load(io::IReadFile* file);
 

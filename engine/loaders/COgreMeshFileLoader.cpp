@@ -130,6 +130,16 @@ public:
 		chunk.length = u32v();
 		chunk.read = CHUNK_HEADER_BYTES;
 	}
+	//! The next sub-chunk of parent into chunk: false once parent is read or the file
+	//! ends, and for a length shorter than its header (it would step back or stall).
+	//! The caller adds what it read of chunk to parent.
+	bool nextSubChunk(const ChunkData& parent, ChunkData& chunk)
+	{
+		if (parent.read >= parent.length || atEnd())
+			return false;
+		header(chunk);
+		return chunk.length >= CHUNK_HEADER_BYTES;
+	}
 	//! Passes the rest of a chunk by its length; past the file's end nothing more is read.
 	void skipRest(ChunkData& chunk)
 	{
@@ -323,13 +333,9 @@ void COgreMeshFileLoader::readObjectChunk(Reader& in, ChunkData& parent, OgreMes
 {
 	mesh.SkeletalAnimation = in.byte() != 0;
 	++parent.read;
-	while (parent.read < parent.length && !in.atEnd())
+	ChunkData data;
+	while (in.nextSubChunk(parent, data))
 	{
-		ChunkData data;
-		in.header(data);
-		// a length shorter than its header would step back or stall: the chunk ends here
-		if (data.length < CHUNK_HEADER_BYTES)
-			break;
 		switch (data.id)
 		{
 		case COGRE_SUBMESH:
@@ -389,12 +395,9 @@ void COgreMeshFileLoader::readSubMesh(Reader& in, ChunkData& parent, OgreSubMesh
 			readGeometry(in, data, subMesh.Geometry);
 		parent.read += data.read;
 	}
-	while (parent.read < parent.length && !in.atEnd())
+	ChunkData data;
+	while (in.nextSubChunk(parent, data))
 	{
-		ChunkData data;
-		in.header(data);
-		if (data.length < CHUNK_HEADER_BYTES)
-			break;
 		switch (data.id)
 		{
 		case COGRE_SUBMESH_OPERATION:
@@ -428,12 +431,9 @@ void COgreMeshFileLoader::readGeometry(Reader& in, ChunkData& parent, OgreGeomet
 		in.stop();
 		return;
 	}
-	while (parent.read < parent.length && !in.atEnd())
+	ChunkData data;
+	while (in.nextSubChunk(parent, data))
 	{
-		ChunkData data;
-		in.header(data);
-		if (data.length < CHUNK_HEADER_BYTES)
-			break;
 		if (data.id == COGRE_GEOMETRY_VERTEX_DECLARATION)
 			readVertexDeclaration(in, data, geometry);
 		else if (data.id == COGRE_GEOMETRY_VERTEX_BUFFER)
@@ -447,12 +447,9 @@ void COgreMeshFileLoader::readGeometry(Reader& in, ChunkData& parent, OgreGeomet
 void COgreMeshFileLoader::readVertexDeclaration(Reader& in, ChunkData& parent, OgreGeometry& geometry)
 {
 	NumUV = 0;
-	while (parent.read < parent.length && !in.atEnd())
+	ChunkData data;
+	while (in.nextSubChunk(parent, data))
 	{
-		ChunkData data;
-		in.header(data);
-		if (data.length < CHUNK_HEADER_BYTES)
-			break;
 		if (data.id == COGRE_GEOMETRY_VERTEX_ELEMENT)
 		{
 			OgreVertexElement e;

@@ -50,13 +50,6 @@ u32 twoDigits(const c8* p)
 	return v;
 }
 
-//! A colour component x 255 as the format's writers meant it: truncated, below zero 0,
-//! the low byte kept.
-u32 colourByte(f32 v)
-{
-	return core::lowByteOfTruncatedUnsigned((f64)v * 255.0);
-}
-
 void warn(const c8* text)
 {
 	os::Printer::log(text, ELL_WARNING);
@@ -498,11 +491,6 @@ bool CXMeshFileLoader::checkForTwoFollowingSemicolons()
 bool CXMeshFileLoader::checkForClosingBrace()
 {
 	return getNextToken() == "}";
-}
-
-core::stringc CXMeshFileLoader::stripPathFromString(const core::stringc& name, bool returnPath)
-{
-	return stripModelPath(name, returnPath);
 }
 
 // ---------------------------------------------------------------- data objects

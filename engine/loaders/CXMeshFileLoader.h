@@ -80,7 +80,6 @@ public:
 	bool checkForOneFollowingSemicolons();
 	bool checkForTwoFollowingSemicolons();
 	bool checkForClosingBrace();
-	static core::stringc stripPathFromString(const core::stringc& name, bool returnPath);
 
 	//! The two version numbers of the last header read.
 	u32 majorVersion() const { return MajorVersion; }

@@ -3,6 +3,7 @@
 
 #include "engine/core/EngineLimits.h"
 #include "engine/core/ruvCheckedSize.h"
+#include "engine/core/ruvMath.h"
 #include "engine/core/ruvString.h"
 #include "engine/io/IReadFile.h"
 
@@ -40,7 +41,8 @@ inline bool recordsFit(s64 offset, s64 count, s64 recordSize, size_t fileSize)
 
 //! The folder part of a path up to and with its last '/' or '\\' (empty without
 //! one) when folderOnly, else the part after it (the whole text without one).
-inline core::stringc stripModelPath(const core::stringc& text, bool folderOnly)
+//! The B3D, MS3D and X readers look textures up in their file's folder by it.
+inline core::stringc stripPathFromString(const core::stringc& text, bool folderOnly)
 {
 	s32 cut = -1;
 	for (u32 i = 0; i < text.size(); ++i)
@@ -49,6 +51,13 @@ inline core::stringc stripModelPath(const core::stringc& text, bool folderOnly)
 	if (folderOnly)
 		return cut < 0 ? core::stringc() : text.subString(0, cut + 1);
 	return cut < 0 ? text : text.subString((u32)(cut + 1), (s32)text.size() - cut - 1);
+}
+
+//! A colour component stored as a float, x 255 as the files' tools meant it:
+//! truncated, below zero 0, the low byte kept (B3D, MS3D and X colours).
+inline u32 colourByte(f32 v)
+{
+	return core::lowByteOfTruncatedUnsigned((f64)v * 255.0);
 }
 
 } // namespace scene

@@ -1,6 +1,7 @@
 // Height-map loading of the terrain node: images through the driver's loaders, or
 // headerless files of 8-bit, 16-bit or 32-bit samples.
 #include "engine/core/EngineLimits.h"
+#include "engine/core/ruvByteReader.h"
 #include "engine/image/IImage.h"
 #include "engine/io/IReadFile.h"
 #include "engine/nodes/CTerrainSceneNode.h"
@@ -10,7 +11,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 
 namespace ruv
 {
@@ -166,15 +166,8 @@ bool CTerrainSceneNode::loadHeightMapRAW(io::IReadFile* file, s32 bitsPerPixel, 
 		u8 b[4] = {0, 0, 0, 0};
 		if (file->read(b, (u32)bytesPerSample) != (s32)bytesPerSample)
 			return false;
-		if (bytesPerSample == 1)
-			h = (f32)b[0];
-		else if (bytesPerSample == 2)
-			h = (f32)(u16)(b[0] | (b[1] << 8));
-		else
-		{
-			const u32 bits = (u32)b[0] | ((u32)b[1] << 8) | ((u32)b[2] << 16) | ((u32)b[3] << 24);
-			std::memcpy(&h, &bits, 4);
-		}
+		core::ByteReader in(b, (size_t)bytesPerSample);
+		h = bytesPerSample == 1 ? (f32)in.u8() : bytesPerSample == 2 ? (f32)in.le16() : in.f32();
 		return true;
 	});
 	if (!heights)

@@ -245,7 +245,7 @@ bool CGUIColorSelectDialog::OnEvent(const SEvent& event)
 			break;
 		}
 	}
-	else if (dragDialog(this, event, DragStart, Dragging, true))
+	else if (dragDialog(this, event, DragStart, Dragging, EDDF_TAKE_AND_RELEASE_FOCUS))
 		return true;
 	return IGUIElement::OnEvent(event);
 }

@@ -232,9 +232,7 @@ bool CGUIComboBox::OnEvent(const SEvent& event)
 		case MouseReleased:
 			if (ListBox)
 			{
-				const core::rect<s32>& r = ListBox->getAbsolutePosition();
-				if (p.X >= r.topLeft.X && p.X <= r.bottomRight.X && p.Y >= r.topLeft.Y && p.Y <= r.bottomRight.Y &&
-					ListBox->OnEvent(event))
+				if (ListBox->getAbsolutePosition().isPointInside(p) && ListBox->OnEvent(event))
 					return true;
 			}
 			openCloseMenu();

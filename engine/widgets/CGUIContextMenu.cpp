@@ -209,11 +209,6 @@ void CGUIContextMenu::setEventParent(IGUIElement* parent)
 			Items[i].SubMenu->setEventParent(parent);
 }
 
-bool CGUIContextMenu::insideInclusive(const core::rect<s32>& r, const core::position2d<s32>& p)
-{
-	return p.X >= r.topLeft.X && p.X <= r.bottomRight.X && p.Y >= r.topLeft.Y && p.Y <= r.bottomRight.Y;
-}
-
 core::rect<s32> CGUIContextMenu::getHRect(u32 item, const core::rect<s32>& absolute) const
 {
 	const s64 top = s64(absolute.topLeft.Y) + Items[item].PosY;
@@ -284,7 +279,7 @@ bool CGUIContextMenu::highlight(const core::position2d<s32>& p, bool canOpenSubM
 		}
 
 	for (u32 i = 0; i < Items.size(); ++i)
-		if (insideInclusive(getHRect(i, AbsoluteRect), p))
+		if (getHRect(i, AbsoluteRect).isPointInside(p))
 		{
 			HighLighted = static_cast<s32>(i);
 			ChangeTime = os::Timer::getTime();

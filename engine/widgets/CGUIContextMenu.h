@@ -77,8 +77,6 @@ protected:
 	CGUIContextMenu(EGUI_ELEMENT_TYPE type, IGUIEnvironment* environment, IGUIElement* parent, s32 id,
 		const core::rect<s32>& rectangle, bool getFocus, bool allowFocus);
 
-	//! p lies inside r, all four edges included.
-	static bool insideInclusive(const core::rect<s32>& r, const core::position2d<s32>& p);
 	//! The skin's menu font; a change takes it with a reference and lays the menu out again.
 	void refreshFont();
 

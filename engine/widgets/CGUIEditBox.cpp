@@ -10,6 +10,7 @@
 #include "engine/widgets/GUIEventReport.h"
 #include "engine/widgets/GUIInputCodes.h"
 #include "engine/widgets/GUISelfHold.h"
+#include "engine/widgets/WidgetFont.h"
 #include "engine/xml/IAttributes.h"
 
 namespace ruv
@@ -73,14 +74,6 @@ void CGUIEditBox::shrinkFrame()
 	FrameRect.topLeft.Y = clampCoordinate(FrameRect.topLeft.Y + dy);
 	FrameRect.bottomRight.X = clampCoordinate(FrameRect.bottomRight.X - dx);
 	FrameRect.bottomRight.Y = clampCoordinate(FrameRect.bottomRight.Y - dy);
-}
-
-IGUIFont* CGUIEditBox::activeFont() const
-{
-	if (OverrideFont)
-		return OverrideFont;
-	IGUISkin* skin = Environment ? Environment->getSkin() : nullptr;
-	return skin ? skin->getFont() : nullptr;
 }
 
 void CGUIEditBox::setOverrideFont(IGUIFont* font)
@@ -208,7 +201,7 @@ void CGUIEditBox::breakText()
 		return;
 	BrokenText.clear();
 	BrokenTextPositions.clear();
-	IGUIFont* font = activeFont();
+	IGUIFont* font = activeFont(OverrideFont, Environment);
 	if (!font)
 		return;
 	LastBreakFont = font;
@@ -289,7 +282,7 @@ void CGUIEditBox::breakText()
 
 void CGUIEditBox::setTextRect(s32 line)
 {
-	IGUIFont* font = activeFont();
+	IGUIFont* font = activeFont(OverrideFont, Environment);
 	if (!font)
 		return;
 	core::dimension2d<s32> d;
@@ -378,7 +371,7 @@ s32 CGUIEditBox::getLineFromPos(s32 pos) const
 
 s32 CGUIEditBox::getCursorPos(s32 x, s32 y)
 {
-	IGUIFont* font = activeFont();
+	IGUIFont* font = activeFont(OverrideFont, Environment);
 	if (!font)
 		return 0;
 	const s32 count = lineCount();
@@ -409,7 +402,7 @@ s32 CGUIEditBox::getCursorPos(s32 x, s32 y)
 
 void CGUIEditBox::calculateScrollPos()
 {
-	IGUIFont* font = activeFont();
+	IGUIFont* font = activeFont(OverrideFont, Environment);
 	if (!AutoScroll || !font)
 		return;
 	const s32 cursorLine = getLineFromPos(CursorPos);
@@ -791,7 +784,7 @@ void CGUIEditBox::draw()
 	core::rect<s32> localClip = FrameRect;
 	localClip.clipAgainst(AbsoluteClipRect);
 
-	if (IGUIFont* font = activeFont())
+	if (IGUIFont* font = activeFont(OverrideFont, Environment))
 	{
 		if (LastBreakFont != font)
 			breakText();

@@ -59,7 +59,6 @@ private:
 	bool processKey(const SEvent& event);
 	void inputChar(wchar_t c);
 
-	IGUIFont* activeFont() const;
 	//! Whether layout uses the broken lines: word wrap or multi-line, outside password mode.
 	bool drawsLines() const;
 	//! The lines laid out: the broken ones, or the whole text as one line when there are none.

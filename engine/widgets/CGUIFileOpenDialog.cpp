@@ -178,7 +178,7 @@ bool CGUIFileOpenDialog::OnEvent(const SEvent& event)
 	}
 	else if (event.EventType == EET_MOUSE_INPUT_EVENT && event.MouseInput.Event == MouseWheel)
 		return FileBox ? FileBox->OnEvent(event) : false;
-	else if (dragDialog(this, event, DragStart, Dragging, false))
+	else if (dragDialog(this, event, DragStart, Dragging, EDDF_TAKE_FOCUS))
 		return true;
 	return IGUIElement::OnEvent(event);
 }

@@ -125,7 +125,7 @@ bool CGUIMenu::OnEvent(const SEvent& event)
 					Parent->bringToFront(this);
 			}
 			bool shouldClose = hasOpenSubMenu();
-			if (!insideInclusive(AbsoluteClipRect, p))
+			if (!AbsoluteClipRect.isPointInside(p))
 			{
 				const u32 t = sendClick(p);
 				if ((t == 0 || t == 1) && Environment && Environment->hasFocus(this))

@@ -4,6 +4,7 @@
 #include "engine/gui/IGUIEnvironment.h"
 #include "engine/gui/IGUIFont.h"
 #include "engine/video/IVideoDriver.h"
+#include "engine/widgets/WidgetFont.h"
 #include "engine/xml/IAttributes.h"
 
 namespace ruv
@@ -29,14 +30,6 @@ CGUIStaticText::~CGUIStaticText()
 		OverrideFont->drop();
 }
 
-IGUIFont* CGUIStaticText::activeFont() const
-{
-	if (OverrideFont)
-		return OverrideFont;
-	IGUISkin* skin = Environment ? Environment->getSkin() : nullptr;
-	return skin ? skin->getFont() : nullptr;
-}
-
 void CGUIStaticText::setText(const wchar_t* text)
 {
 	IGUIElement::setText(text);
@@ -55,7 +48,7 @@ void CGUIStaticText::breakText()
 	if (!WordWrap || !skin)
 		return;
 	BrokenText.clear();
-	IGUIFont* font = activeFont();
+	IGUIFont* font = activeFont(OverrideFont, Environment);
 	if (!font)
 		return;
 	LastBreakFont = font;
@@ -153,7 +146,7 @@ void CGUIStaticText::draw()
 		frame.topLeft.X = clampCoordinate(s64(frame.topLeft.X) + skin->getSize(EGDS_TEXT_DISTANCE_X));
 	}
 
-	IGUIFont* font = activeFont();
+	IGUIFont* font = activeFont(OverrideFont, Environment);
 	if (Text.size() && font)
 	{
 		const video::SColor color = OverrideColorEnabled ? OverrideColor
@@ -269,7 +262,7 @@ bool CGUIStaticText::isWordWrapEnabled() const { return WordWrap; }
 s32 CGUIStaticText::getTextHeight() const
 {
 	IGUISkin* skin = Environment ? Environment->getSkin() : nullptr;
-	IGUIFont* font = activeFont();
+	IGUIFont* font = activeFont(OverrideFont, Environment);
 	if (!skin || !font)
 		return 0;
 	const s32 height = font->getDimension(L"A").height + font->getKerningHeight();
@@ -278,7 +271,7 @@ s32 CGUIStaticText::getTextHeight() const
 
 s32 CGUIStaticText::getTextWidth() const
 {
-	IGUIFont* font = activeFont();
+	IGUIFont* font = activeFont(OverrideFont, Environment);
 	if (!font)
 		return 0;
 	if (!WordWrap)

@@ -45,7 +45,6 @@ public:
 private:
 	void breakText();
 	//! The override font, else the skin's default font.
-	IGUIFont* activeFont() const;
 
 	core::array<core::stringw> BrokenText;
 	IGUIFont* OverrideFont;

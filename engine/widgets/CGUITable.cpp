@@ -57,11 +57,6 @@ bool textLess(const core::stringw& a, const core::stringw& b)
 	return a.size() < b.size();
 }
 
-bool insideInclusive(const core::rect<s32>& r, s32 x, s32 y)
-{
-	return x >= r.topLeft.X && x <= r.bottomRight.X && y >= r.topLeft.Y && y <= r.bottomRight.Y;
-}
-
 } // namespace
 
 CGUITable::CGUITable(IGUIEnvironment* environment, IGUIElement* parent, s32 id, const core::rect<s32>& rectangle,
@@ -638,7 +633,8 @@ bool CGUITable::offerToScrollBars(const SEvent& event)
 	IGUIScrollBar* bars[2] = {VerticalScrollBar, HorizontalScrollBar};
 	for (IGUIScrollBar* bar : bars)
 		if (bar && bar->isVisible() &&
-			insideInclusive(bar->getAbsolutePosition(), event.MouseInput.X, event.MouseInput.Y) && bar->OnEvent(event))
+			bar->getAbsolutePosition().isPointInside(core::position2d<s32>(event.MouseInput.X, event.MouseInput.Y)) &&
+			bar->OnEvent(event))
 			return true;
 	return false;
 }
@@ -682,7 +678,7 @@ bool CGUITable::OnEvent(const SEvent& event)
 		case MouseReleased:
 			CurrentResizedColumn = -1;
 			Selecting = false;
-			if (!insideInclusive(AbsoluteRect, x, y))
+			if (!AbsoluteRect.isPointInside(core::position2d<s32>(x, y)))
 				Environment->removeFocus(this);
 			if (offerToScrollBars(event))
 				return true;
@@ -692,7 +688,7 @@ bool CGUITable::OnEvent(const SEvent& event)
 		case MouseMoved:
 			if (CurrentResizedColumn >= 0)
 				dragColumnUpdate(x);
-			if ((Selecting || MoveOverSelect) && insideInclusive(AbsoluteRect, x, y))
+			if ((Selecting || MoveOverSelect) && AbsoluteRect.isPointInside(core::position2d<s32>(x, y)))
 			{
 				selectNew(y, false);
 				return true;

@@ -84,9 +84,7 @@ bool CGUIToolBar::OnEvent(const SEvent& event)
 {
 	if (isEnabled() && event.EventType == EET_MOUSE_INPUT_EVENT && event.MouseInput.Event == MousePressed)
 	{
-		const core::rect<s32>& r = AbsoluteClipRect;
-		const s32 x = event.MouseInput.X, y = event.MouseInput.Y;
-		if (x >= r.topLeft.X && x <= r.bottomRight.X && y >= r.topLeft.Y && y <= r.bottomRight.Y)
+		if (AbsoluteClipRect.isPointInside(core::position2d<s32>(event.MouseInput.X, event.MouseInput.Y)))
 			return true;
 	}
 	return IGUIElement::OnEvent(event);

@@ -6,6 +6,7 @@
 #include "engine/gui/IGUIEnvironment.h"
 #include "engine/gui/IGUIFont.h"
 #include "engine/os/SEvent.h"
+#include "engine/widgets/GUIDialogParts.h"
 #include "engine/widgets/GUIEventReport.h"
 #include "engine/widgets/GUIInputCodes.h"
 #include "engine/widgets/GUISelfHold.h"
@@ -140,36 +141,8 @@ bool CGUIWindow::OnEvent(const SEvent& event)
 		}
 		break;
 	case EET_MOUSE_INPUT_EVENT:
-		switch (event.MouseInput.Event)
-		{
-		case MousePressed:
-			DragStart = core::position2d<s32>(event.MouseInput.X, event.MouseInput.Y);
-			Dragging = true;
-			if (Parent)
-				Parent->bringToFront(this);
+		if (dragDialog(this, event, DragStart, Dragging, EDDF_BRING_TO_FRONT))
 			return true;
-		case MouseReleased:
-			Dragging = false;
-			return true;
-		case MouseMoved:
-			if (!Dragging)
-				break;
-			if (Parent)
-			{
-				const core::rect<s32>& p = Parent->getAbsolutePosition();
-				const s32 x = event.MouseInput.X;
-				const s32 y = event.MouseInput.Y;
-				if (x <= p.topLeft.X || y <= p.topLeft.Y || x >= p.bottomRight.X || y >= p.bottomRight.Y)
-					return true;
-			}
-			// a press and a move far apart give an offset beyond s32: formed wide, clamped
-			move(core::position2d<s32>(clampToS32(s64(event.MouseInput.X) - DragStart.X),
-				clampToS32(s64(event.MouseInput.Y) - DragStart.Y)));
-			DragStart = core::position2d<s32>(event.MouseInput.X, event.MouseInput.Y);
-			return true;
-		default:
-			break;
-		}
 		break;
 	default:
 		break;

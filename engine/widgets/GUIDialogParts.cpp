@@ -71,7 +71,7 @@ void addDialogButtons(IGUIElement* dialog, IGUIButton*& close, IGUIButton*& ok, 
 }
 
 bool dragDialog(IGUIElement* dialog, const SEvent& event, core::position2d<s32>& dragStart, bool& dragging,
-	bool releaseRemovesFocus)
+	EDialogDragFocus focus)
 {
 	if (event.EventType != EET_MOUSE_INPUT_EVENT)
 		return false;
@@ -82,12 +82,17 @@ bool dragDialog(IGUIElement* dialog, const SEvent& event, core::position2d<s32>&
 	case MousePressed:
 		dragStart = p;
 		dragging = true;
-		if (env)
+		if (focus == EDDF_BRING_TO_FRONT)
+		{
+			if (IGUIElement* parent = dialog->getParent())
+				parent->bringToFront(dialog);
+		}
+		else if (env)
 			env->setFocus(dialog);
 		return true;
 	case MouseReleased:
 		dragging = false;
-		if (releaseRemovesFocus && env)
+		if (focus == EDDF_TAKE_AND_RELEASE_FOCUS && env)
 			env->removeFocus(dialog);
 		return true;
 	case MouseMoved:

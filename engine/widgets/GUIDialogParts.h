@@ -2,7 +2,7 @@
 #define RUV_WIDGETS_GUIDIALOGPARTS_H_INCLUDED
 
 // What the colour and file dialogs share: their place in the parent, their
-// close, OK and Cancel buttons, their drag and their title bar.
+// close, OK and Cancel buttons, their drag (the window's too) and their title bar.
 
 #include "engine/gui/IGUIElement.h"
 
@@ -22,11 +22,22 @@ core::rect<s32> centredInParent(IGUIElement* parent, s32 width, s32 height);
 //! the texts "Close", "OK" and "Cancel".
 void addDialogButtons(IGUIElement* dialog, IGUIButton*& close, IGUIButton*& ok, IGUIButton*& cancel);
 
-//! The mouse part of a dialog's drag: a press starts it and takes the focus, a
-//! release ends it, a move inside the parent moves the dialog. False for what
-//! the dialog does not handle here.
+//! What a press and a release do besides starting and ending a drag.
+enum EDialogDragFocus
+{
+	//! the press takes the focus
+	EDDF_TAKE_FOCUS,
+	//! the press takes the focus, the release gives it up
+	EDDF_TAKE_AND_RELEASE_FOCUS,
+	//! the press brings the element to the front of its parent (the window)
+	EDDF_BRING_TO_FRONT
+};
+
+//! The mouse part of a dialog's or window's drag: a press starts it, a release
+//! ends it, a move inside the parent (its edges excluded) moves the element.
+//! False for what the element does not handle here.
 bool dragDialog(IGUIElement* dialog, const SEvent& event, core::position2d<s32>& dragStart, bool& dragging,
-	bool releaseRemovesFocus);
+	EDialogDragFocus focus);
 
 //! The window background with the title in the title bar; only the children without a skin.
 void drawDialogFrame(IGUIElement* dialog);

@@ -98,7 +98,7 @@ FileManager::FileManager(bool) : FileManager()
 	FileStream::Unload(block);
 	if (!built)
 	{
-		logger::error("FileManager: cannot read the resource table %s\n", path);
+		// said once, on standard error, whether or not the log has a receiver
 		std::fprintf(stderr, "FileManager: cannot read the resource table %s\n", path);
 		std::exit(EXIT_FAILURE);
 	}

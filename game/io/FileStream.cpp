@@ -4,6 +4,7 @@
 #include "game/memory/GameLimits.h"
 #include "game/memory/Logger.h"
 #include "game/memory/MemoryHooks.h"
+#include "platform/fs/PlatformFile.h"
 
 #include <lzma.h>
 
@@ -76,7 +77,7 @@ int FileStream::Open(const char* path, int flags)
 		logger::error("FileStream: no open mode for the flags %d\n", flags);
 		return 0;
 	}
-	File = std::fopen(path, mode);
+	File = platform::openFile(path, mode);
 	if (File)
 	{
 		Opened = true;
@@ -85,7 +86,7 @@ int FileStream::Open(const char* path, int flags)
 
 	const unsigned sum = fletcher32((const unsigned char*)path, (int)std::strlen(path));
 	std::snprintf(Name, sizeof(Name), "./data/%u.obfs", sum);
-	File = std::fopen(Name, "rb");
+	File = platform::openFile(Name, "rb");
 	if (!File)
 		return 0;
 	const bool unpacked = decodeLzma();

@@ -2,6 +2,7 @@
 
 #include "game/app/Application.h"
 #include "game/memory/Logger.h"
+#include "platform/fs/PlatformFile.h"
 
 #include <cstring>
 
@@ -88,7 +89,7 @@ IFileStream* FileSystemRiruPre::open(const char* folder, const char* name, const
 	// a cut path would name another file
 	if (n < 0 || n >= (int)sizeof(path))
 		return nullptr;
-	FILE* file = std::fopen(path, mode);
+	FILE* file = platform::openFile(path, mode);
 	if (!file)
 		return nullptr;
 	return new _FileHandle(file, true, canWrite);

@@ -1,12 +1,13 @@
 #include "game/menu/SwfFileFunctions.h"
 
+#include "platform/fs/PlatformFile.h"
 #include "swf/base/SwfMemory.h"
 #include "swf/io/vq_file.h"
 #include "swf/playback/player.h"
 
 #include <cstdio>
 
-void* fs_open_func(const char* path, const char* mode) { return std::fopen(path, mode); }
+void* fs_open_func(const char* path, const char* mode) { return platform::openFile(path, mode); }
 
 int fs_read_func(void* dst, int bytes, void* handle)
 {
@@ -18,6 +19,8 @@ int fs_read_func(void* dst, int bytes, void* handle)
 int fs_write_func(const void* src, int bytes, void* handle)
 {
 	if (bytes <= 0)
+		return 0;
+	if (platform::isReadOnly(static_cast<FILE*>(handle)))
 		return 0;
 	return static_cast<int>(std::fwrite(src, 1, static_cast<size_t>(bytes), static_cast<FILE*>(handle)));
 }
@@ -35,7 +38,13 @@ int fs_tell_func(const void* handle) { return static_cast<int>(std::ftell(static
 
 bool fs_get_eof_func(void* handle) { return std::feof(static_cast<FILE*>(handle)) != 0; }
 
-int fs_close_func(void* handle) { return std::fclose(static_cast<FILE*>(handle)) == 0 ? 0 : -1; }
+// a write that failed on the way (a full disk) fails the close too, so that a save is never reported done
+int fs_close_func(void* handle)
+{
+	FILE* fp = static_cast<FILE*>(handle);
+	const bool failed = std::ferror(fp) != 0;
+	return std::fclose(fp) == 0 && !failed ? 0 : -1;
+}
 
 vqswf::vq_file* file_opener(const char* path) { return new (swf::SMH_DEFAULT) vqswf::vq_file(path, "rb"); }
 

@@ -12,6 +12,7 @@
 #include "game/objects/Gameplay.h"
 #include "game/sound/SoundManager.h"
 #include "game/text/StringMgr.h"
+#include "platform/fs/PlatformFile.h"
 
 #include <cstdio>
 #include <cstring>
@@ -126,7 +127,7 @@ bool GameSettings::LoadSettings()
 	LoadTrophiesData();
 
 	std::vector<unsigned char> bytes;
-	if (FILE* f = std::fopen(getDefaultSaveFile(), "rb"))
+	if (FILE* f = platform::openFile(getDefaultSaveFile(), "rb"))
 	{
 		unsigned char chunk[4096];
 		size_t n;
@@ -138,6 +139,10 @@ bool GameSettings::LoadSettings()
 	const int version = (int)probe.le32();
 	if (!probe.ok() || (version != SaveVersion && version != OldSaveVersion))
 	{
+		// no file is a first start; a file of another kind is refused
+		if (!bytes.empty())
+			logger::error("GameSettings: %s is no save file of this game; the settings start afresh\n",
+				getDefaultSaveFile());
 		const int device = Application::s_instance ? Application::s_instance->GetDeviceLanguage() : LANGUAGE_NONE;
 		if (device != LANGUAGE_NONE)
 			Language = device;
@@ -302,6 +307,8 @@ void GameSettings::LoadTrophiesData()
 			logger::error("GameSettings: the trophy data announces more trophies than it holds\n");
 		files->_Unload(data);
 	}
+	else if (files)
+		logger::error("GameSettings: no trophy data (resource %d)\n", TrophyResource);
 
 	int stored = 0;
 	const unsigned char* flags = CVido::LoadTrophyData(CVido::ReadTrophyAccount(), &stored);

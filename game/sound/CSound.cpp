@@ -3,6 +3,7 @@
 #include "game/app/Application.h"
 #include "game/io/FileManager.h"
 #include "game/sound/SoundManager.h"
+#include "platform/fs/PlatformFile.h"
 
 #include <SDL/SDL.h>
 #include <SDL/SDL_mixer.h>
@@ -65,7 +66,9 @@ void CSoundData::load(const char* failure)
 		return;
 	}
 	const char* path = Application::s_instance->GetResourcePath(listed);
-	if (MusicKind)
+	if (platform::isFolder(path))
+		std::fprintf(stderr, failure, "a folder is not a sound file");
+	else if (MusicKind)
 		Music = Mix_LoadMUS(path);
 	else if (SDL_RWops* rw = SDL_RWFromFile(path, "rb"))
 		Chunk = Mix_LoadWAV_RW(rw, 1);

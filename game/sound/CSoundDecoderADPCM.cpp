@@ -1,10 +1,11 @@
 #include "game/sound/CSoundDecoderADPCM.h"
 
 #include "engine/core/ruvByteReader.h"
+#include "platform/fs/PlatformFile.h"
 
 CSoundDecoderADPCM::CSoundDecoderADPCM(const char* path) : File(nullptr), NeedState(true)
 {
-	open(path ? std::fopen(path, "rb") : nullptr);
+	open(platform::openFile(path, "rb"));
 }
 
 CSoundDecoderADPCM::CSoundDecoderADPCM(FILE* file) : File(nullptr), NeedState(true)

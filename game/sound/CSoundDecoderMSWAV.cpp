@@ -3,10 +3,11 @@
 #include "game/sound/CSoundDecoderMSADPCM.h"
 #include "game/sound/CSoundDecoderPCM.h"
 #include "game/sound/WavHeaders.h"
+#include "platform/fs/PlatformFile.h"
 
 CSoundDecoderMSWAV::CSoundDecoderMSWAV(const char* path) : File(nullptr), Decoder(nullptr)
 {
-	open(path ? std::fopen(path, "rb") : nullptr);
+	open(platform::openFile(path, "rb"));
 }
 
 CSoundDecoderMSWAV::CSoundDecoderMSWAV(FILE* file) : File(nullptr), Decoder(nullptr)

@@ -36,9 +36,6 @@ std::string lower(const char* text, size_t max)
 		QuillonChat::ToLower(text, &out[0]);
 	return cut(out, max);
 }
-
-//! Peer texts reach the debug output bounded.
-std::string shown(const std::string& text) { return cut(text, 512); }
 } // namespace
 
 QuillonChat::QuillonChat()
@@ -226,7 +223,7 @@ bool QuillonChat::SendChatMessage(char* user, char* text)
 		return true;
 	m_connected = true;
 	std::string address = cut(std::string(user) + "@" + (m_domain ? m_domain : ""), kMaxAddress);
-	QL_DEBUG_OUT("[QuillonChat] Send [%s] to [%s]\n", shown(text).c_str(), address.c_str());
+	QL_DEBUG_OUT("[QuillonChat] Send [%s] to [%s]\n", QL_DEBUG_SHOWN(text).c_str(), address.c_str());
 	m_sessionHandler->SendChatMessage(&address[0], text);
 	m_lastActivity = QL_API_GET_TIME();
 	return true;
@@ -344,7 +341,7 @@ void QuillonChat::OnChatSessionCreated(char* jid)
 
 void QuillonChat::OnChatMessageArrived(char* from, char* body)
 {
-	QL_DEBUG_OUT("[QuillonChat] received [%s] from [%s]\n", shown(body ? body : "").c_str(), from);
+	QL_DEBUG_OUT("[QuillonChat] received [%s] from [%s]\n", QL_DEBUG_SHOWN(body ? body : "").c_str(), from);
 	if (m_chatObserver)
 		m_chatObserver->OnChatMessage(from, body);
 }
@@ -353,8 +350,8 @@ void QuillonChat::OnChatMUCInvitation(const gloox::JID& room, const gloox::JID& 
 	const std::string& body, const std::string& password, bool, const std::string& inviterName)
 {
 	QL_DEBUG_OUT("[QuillonChat] invitation room=%s form %s invitee=%s reason=%s body=%s password=%s\n",
-		shown(room.full()).c_str(), shown(inviterName).c_str(), shown(from.full()).c_str(), shown(reason).c_str(),
-		shown(body).c_str(), shown(password).c_str());
+		QL_DEBUG_SHOWN(room.full()).c_str(), QL_DEBUG_SHOWN(inviterName).c_str(), QL_DEBUG_SHOWN(from.full()).c_str(), QL_DEBUG_SHOWN(reason).c_str(),
+		QL_DEBUG_SHOWN(body).c_str(), QL_DEBUG_SHOWN(password).c_str());
 	if (m_roomObserver)
 		m_roomObserver->OnChatRoomInvitation(room.full().c_str(), from.full().c_str(), reason.c_str(),
 			password.c_str(), inviterName.c_str());
@@ -449,7 +446,7 @@ void QuillonChat::handleRosterPresence(const gloox::RosterItem& item, const std:
 {
 	const int value = QuillonPresenceValue(presence);
 	const std::string jid = item.jidJID().full();
-	QL_DEBUG_OUT("[QuillonChat] presence received: %s/%s -- %d\n", jid.c_str(), shown(resource).c_str(), value);
+	QL_DEBUG_OUT("[QuillonChat] presence received: %s/%s -- %d\n", jid.c_str(), QL_DEBUG_SHOWN(resource).c_str(), value);
 	if (!m_chatObserver)
 		return;
 	for (const std::string& group : item.groups())
@@ -460,7 +457,7 @@ void QuillonChat::handleSelfPresence(const gloox::RosterItem& item, const std::s
 	gloox::Presence::PresenceType presence, const std::string&)
 {
 	QL_DEBUG_OUT("[QuillonChat] self presence received: %s/%s -- %d\n", item.jidJID().full().c_str(),
-		shown(resource).c_str(), QuillonPresenceValue(presence));
+		QL_DEBUG_SHOWN(resource).c_str(), QuillonPresenceValue(presence));
 }
 
 bool QuillonChat::handleSubscriptionRequest(const gloox::JID& jid, const std::string& msg)
@@ -492,7 +489,7 @@ bool QuillonChat::handleUnsubscriptionRequest(const gloox::JID& jid, const std::
 void QuillonChat::handleNonrosterPresence(const gloox::Presence& presence)
 {
 	QL_DEBUG_OUT("[QuillonChat] received presence from entity not in the roster: %s\n",
-		shown(presence.from().full()).c_str());
+		QL_DEBUG_SHOWN(presence.from().full()).c_str());
 }
 
 void QuillonChat::handleRosterError(const gloox::IQ&) { QL_DEBUG_OUT("[QuillonChat] an roster-related error occured\n"); }

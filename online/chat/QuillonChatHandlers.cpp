@@ -15,12 +15,6 @@
 
 QUILLON_NAMESPACE_BEGIN
 
-namespace
-{
-//! Peer texts reach the debug output bounded.
-std::string shown(const std::string& text) { return text.size() > 512 ? text.substr(0, 512) : text; }
-} // namespace
-
 int QuillonPresenceValue(int libraryPresence)
 {
 	// the library counts from available (0) to unavailable (5); probes and errors are no presence
@@ -69,7 +63,7 @@ void QuillonChatSessionHandler::handleMessageSession(gloox::MessageSession* sess
 {
 	const gloox::JID& target = session->target();
 	std::string key = target.username() + "@" + target.server();
-	QL_DEBUG_OUT("[QuillonChatSessionHandler] handleMessageSession %s\n", shown(key).c_str());
+	QL_DEBUG_OUT("[QuillonChatSessionHandler] handleMessageSession %s\n", QL_DEBUG_SHOWN(key).c_str());
 	auto it = m_sessions.find(key);
 	if (it == m_sessions.end())
 	{
@@ -117,7 +111,7 @@ void QuillonChatMessageHandler::handleMessage(const gloox::Message& msg, gloox::
 	const std::string subject = msg.subject();
 	std::string body = msg.body();
 	QL_DEBUG_OUT("[QuillonChatMessageHandler] handleMessage type=%d subject=%s message=%s\n",
-		static_cast<int>(msg.subtype()), shown(subject).c_str(), shown(body).c_str());
+		static_cast<int>(msg.subtype()), QL_DEBUG_SHOWN(subject).c_str(), QL_DEBUG_SHOWN(body).c_str());
 	if (body.empty())
 		return;
 	std::string sender = msg.from().username() + "@" + msg.from().server();
@@ -128,13 +122,13 @@ void QuillonChatMessageHandler::handleMessage(const gloox::Message& msg, gloox::
 void QuillonChatEventHandler::handleMessageEvent(const gloox::JID& from, gloox::MessageEventType event)
 {
 	QL_DEBUG_OUT("[QuillonChatEventHandler] handleMessageEvent %d from %s\n", static_cast<int>(event),
-		shown(from.full()).c_str());
+		QL_DEBUG_SHOWN(from.full()).c_str());
 }
 
 void QuillonChatStateHandler::handleChatState(const gloox::JID& from, gloox::ChatStateType state)
 {
 	QL_DEBUG_OUT("[QuillonChatStateHandler] handleChatState %d from %s\n", static_cast<int>(state),
-		shown(from.full()).c_str());
+		QL_DEBUG_SHOWN(from.full()).c_str());
 }
 
 void QuillonChatDiscoverHandler::handleDiscoInfo(const gloox::JID&, const gloox::Disco::Info&, int)
@@ -173,7 +167,7 @@ void QuillonChatRoomHandler::handleMUCParticipantPresence(gloox::MUCRoom* room,
 	const gloox::MUCRoomParticipant participant, const gloox::Presence& presence)
 {
 	const int value = QuillonPresenceValue(presence.presence());
-	const std::string name = shown(participant.nick ? participant.nick->resource() : std::string());
+	const std::string name = QL_DEBUG_SHOWN(participant.nick ? participant.nick->resource() : std::string());
 	if (value == 1)
 		QL_DEBUG_OUT("[QuillonChatRoomHandler] handleMUCParticipantPresence ! %s is in the room, too\n", name.c_str());
 	else if (value == 6)
@@ -191,7 +185,7 @@ void QuillonChatRoomHandler::handleMUCMessage(gloox::MUCRoom* room, const gloox:
 	const gloox::DelayedDelivery* delay = msg.when();
 	const bool history = delay != nullptr;
 	QL_DEBUG_OUT("[QuillonChatRoomHandler] handleMUCMessage %s said: '%s' (history: %s, private: %s)\n",
-		shown(nick).c_str(), shown(text).c_str(), history ? "yes" : "no", priv ? "yes" : "no");
+		QL_DEBUG_SHOWN(nick).c_str(), QL_DEBUG_SHOWN(text).c_str(), history ? "yes" : "no", priv ? "yes" : "no");
 	if (m_chat)
 		m_chat->OnChatMUCMessage(room, nick, text, history, delay ? delay->stamp() : std::string(), priv);
 }
@@ -199,10 +193,10 @@ void QuillonChatRoomHandler::handleMUCMessage(gloox::MUCRoom* room, const gloox:
 void QuillonChatRoomHandler::handleMUCSubject(gloox::MUCRoom*, const std::string& nick, const std::string& subject)
 {
 	if (nick.empty())
-		QL_DEBUG_OUT("[QuillonChatRoomHandler] handleMUCSubject Subject: %s\n", shown(subject).c_str());
+		QL_DEBUG_OUT("[QuillonChatRoomHandler] handleMUCSubject Subject: %s\n", QL_DEBUG_SHOWN(subject).c_str());
 	else
 		QL_DEBUG_OUT("[QuillonChatRoomHandler] handleMUCSubject %s has set the subject to: '%s'\n",
-			shown(nick).c_str(), shown(subject).c_str());
+			QL_DEBUG_SHOWN(nick).c_str(), QL_DEBUG_SHOWN(subject).c_str());
 }
 
 void QuillonChatRoomHandler::handleMUCError(gloox::MUCRoom*, gloox::StanzaError error)
@@ -222,7 +216,7 @@ void QuillonChatRoomHandler::handleMUCInfo(gloox::MUCRoom*, int features, const 
 		delete tag;
 	}
 	QL_DEBUG_OUT("[QuillonChatRoomHandler] handleMUCInfo features: %d, name: %s, form xml: %s\n", features,
-		shown(name).c_str(), shown(xml).c_str());
+		QL_DEBUG_SHOWN(name).c_str(), QL_DEBUG_SHOWN(xml).c_str());
 }
 
 void QuillonChatRoomHandler::handleMUCItems(gloox::MUCRoom*, const gloox::Disco::ItemList& items)
@@ -230,14 +224,14 @@ void QuillonChatRoomHandler::handleMUCItems(gloox::MUCRoom*, const gloox::Disco:
 	for (const gloox::Disco::Item* item : items)
 		if (item)
 			QL_DEBUG_OUT("[QuillonChatRoomHandler] handleMUCItems %s -- %s is an item here\n",
-				shown(item->name()).c_str(), shown(item->jid().full()).c_str());
+				QL_DEBUG_SHOWN(item->name()).c_str(), QL_DEBUG_SHOWN(item->jid().full()).c_str());
 }
 
 void QuillonChatRoomHandler::handleMUCInviteDecline(gloox::MUCRoom* room, const gloox::JID& invitee,
 	const std::string& reason)
 {
 	QL_DEBUG_OUT("[QuillonChatRoomHandler] handleMUCInviteDecline Invitee %s declined invitation. reason given: %s\n",
-		shown(invitee.full()).c_str(), shown(reason).c_str());
+		QL_DEBUG_SHOWN(invitee.full()).c_str(), QL_DEBUG_SHOWN(reason).c_str());
 	if (m_chat)
 		m_chat->OnChatMUCInviteDecline(room, invitee, reason);
 }

@@ -185,7 +185,9 @@ DataPacket* Connection::getNextIncomingPacket()
 	return packet;
 }
 
-void Connection::sendData()
+void Connection::sendData() { sendQueued(true); }
+
+void Connection::sendQueued(bool lengthByte)
 {
 	while (m_outFirst)
 	{
@@ -200,12 +202,19 @@ void Connection::sendData()
 			QL_DEBUG_OUT("sendData: select error.");
 			return;
 		}
-		const int length = m_outFirst->getMessageLen();
-		const int n = length < kBufferSize - 1 ? length : kBufferSize - 1;
-		m_sendBuffer[0] = static_cast<char>(n & 0xFF);
-		if (n > 0)
-			QL_API_MEMCPY(m_sendBuffer + 1, m_outFirst->getMessageBody(), n);
-		if (m_socket->Send(m_sendBuffer, n + 1) < 0)
+		int result = 0;
+		if (lengthByte)
+		{
+			const int length = m_outFirst->getMessageLen();
+			const int n = length < kBufferSize - 1 ? length : kBufferSize - 1;
+			m_sendBuffer[0] = static_cast<char>(n & 0xFF);
+			if (n > 0)
+				QL_API_MEMCPY(m_sendBuffer + 1, m_outFirst->getMessageBody(), n);
+			result = m_socket->Send(m_sendBuffer, n + 1);
+		}
+		else
+			result = m_socket->Send(m_outFirst->getMessageBody(), m_outFirst->getMessageLen());
+		if (result < 0)
 		{
 			disconnect();
 			return;
@@ -252,7 +261,9 @@ void Connection::collectBody(int length)
 
 void Connection::receiveData(int length) { collectBody(length); }
 
-int Connection::receiveDataLen()
+int Connection::receiveDataLen() { return receiveFrame(1, false); }
+
+int Connection::receiveFrame(int lengthBytes, bool dropOnFailedRead)
 {
 	std::memset(m_recvBuffer, 0, 128);
 	if (!m_socket)
@@ -268,15 +279,19 @@ int Connection::receiveDataLen()
 		return selected;
 	if (!m_socket->IsReadyForRW())
 		return 0;
-	const int got = m_socket->Recv(m_recvBuffer, 1);
-	if (got == -1)
+	const int got = m_socket->Recv(m_recvBuffer, lengthBytes);
+	QL_DEBUG_PRINTF("Recv result: %d \n", got);
+	if (got == -1 && !dropOnFailedRead)
 		return 0;
-	if (got != 1)
+	if (got != lengthBytes)
 	{
 		disconnect();
 		return 0;
 	}
-	const int n = static_cast<unsigned char>(m_recvBuffer[0]);
+	int n = 0;
+	for (int i = 0; i < lengthBytes; ++i)
+		n = (n << 8) | static_cast<unsigned char>(m_recvBuffer[i]);
+	// an empty frame carries no message
 	if (n > 0)
 		receiveData(n);
 	return 0;
@@ -369,10 +384,11 @@ DataPacket* Connection::beginLetter(unsigned char letter)
 	return packet;
 }
 
-namespace
+int Connection::textLength(const char* text, int max)
 {
-int textLength(const char* text) { return text ? static_cast<int>(std::strlen(text)) : 0; }
-} // namespace
+	const size_t n = text ? std::strlen(text) : 0;
+	return n > static_cast<size_t>(max) ? max : static_cast<int>(n);
+}
 
 void Connection::sendLoginPackage(char* user)
 {

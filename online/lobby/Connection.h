@@ -86,6 +86,16 @@ protected:
 	//! Collects a body of the given length over as many polls as it takes and
 	//! queues it whole; false when the connection was closed meanwhile.
 	void collectBody(int length);
+	//! Sends the queued packets in order, each behind a one-byte length when
+	//! lengthByte (the base framing) or as its body stands (the lobby's packets
+	//! carry their own); a gone socket disconnects, one not ready waits.
+	void sendQueued(bool lengthByte);
+	//! Reads the next frame's length, lengthBytes big-endian bytes, and starts on
+	//! its body (or goes on with a body announced earlier); a failed read
+	//! disconnects when dropOnFailedRead, else waits for the next poll.
+	int receiveFrame(int lengthBytes, bool dropOnFailedRead);
+	//! A text's length, 0 for none, at most max (what its length field holds).
+	static int textLength(const char* text, int max = 0x7FFFFFFF);
 
 	int m_connectState;
 	unsigned m_baseRequestTime;

@@ -14,13 +14,6 @@ namespace
 {
 constexpr int kShortMax = 32767;
 
-//! A text's whole length, cut to what a 16-bit length field describes.
-short textLength(const char* text)
-{
-	const size_t n = text ? std::strlen(text) : 0;
-	return static_cast<short>(n > static_cast<size_t>(kShortMax) ? kShortMax : n);
-}
-
 //! Bytes without a length of their own, in pieces a 16-bit count can carry.
 void addBytes(DataPacket* packet, const char* bytes, int length)
 {
@@ -63,70 +56,11 @@ void ConnectionLobby::addText(DataPacket* packet, const char* text, int length)
 	packet->addShortLenString(text, static_cast<short>(length < 0 ? 0 : length));
 }
 
-void ConnectionLobby::sendData()
-{
-	while (m_outFirst)
-	{
-		if (!m_connected || !m_socket)
-		{
-			QL_DEBUG_OUT("sendData: PPP not open, disconnect.");
-			disconnect();
-			return;
-		}
-		if (m_socket->Select(QSOCKET_SELECT_WRITE) < 0)
-		{
-			QL_DEBUG_OUT("sendData: select error.");
-			return;
-		}
-		if (m_socket->Send(m_outFirst->getMessageBody(), m_outFirst->getMessageLen()) < 0)
-		{
-			disconnect();
-			return;
-		}
-		m_lastSendTime = QL_API_GET_TIME();
-		DataPacket* sent = m_outFirst;
-		m_outFirst = sent->getNextPacket();
-		if (!m_outFirst)
-			m_outLast = nullptr;
-		delete sent;
-	}
-}
+// the lobby's packets carry their own two-byte length
+void ConnectionLobby::sendData() { sendQueued(false); }
 
-int ConnectionLobby::receiveDataLen()
-{
-	std::memset(m_recvBuffer, 0, 128);
-	if (!m_socket)
-		return 0;
-	// a body announced in an earlier poll is completed before the next length
-	if (m_bodyLength > 0)
-	{
-		receiveData(m_bodyLength);
-		return 0;
-	}
-	const int selected = m_socket->Select(QSOCKET_SELECT_READ);
-	if (selected < 0)
-		return selected;
-	if (!m_socket->IsReadyForRW())
-		return 0;
-	const int got = m_socket->Recv(m_recvBuffer, 2);
-	QL_DEBUG_PRINTF("Recv result: %d \n", got);
-	if (got == -1)
-	{
-		QL_DEBUG_PRINTF("Disconnect ****");
-		disconnect();
-		return 0;
-	}
-	if (got != 2)
-	{
-		disconnect();
-		return 0;
-	}
-	const int n = (static_cast<unsigned char>(m_recvBuffer[0]) << 8) | static_cast<unsigned char>(m_recvBuffer[1]);
-	// an empty frame carries no message
-	if (n > 0)
-		receiveData(n);
-	return 0;
-}
+// a two-byte big-endian length; a failed read ends the connection
+int ConnectionLobby::receiveDataLen() { return receiveFrame(2, true); }
 
 void ConnectionLobby::receiveData(int length) { collectBody(length); }
 
@@ -230,7 +164,7 @@ void ConnectionLobby::sendJoinLobbyPackage(int lobby, unsigned char b, char* tex
 	DataPacket* packet = begin(15);
 	packet->addInt(lobby);
 	packet->addByte(b);
-	packet->addBlob(text, textLength(text));
+	packet->addBlob(text, static_cast<short>(textLength(text, kShortMax)));
 	finishRequest(packet, true);
 }
 
@@ -287,7 +221,7 @@ void ConnectionLobby::nameRequest(int type, char* name)
 	packet->addInt(0);
 	packet->addByte(0);
 	packet->addInt(0);
-	packet->addBlob(name, textLength(name));
+	packet->addBlob(name, static_cast<short>(textLength(name, kShortMax)));
 	finishRequest(packet, true);
 }
 
@@ -321,10 +255,10 @@ void ConnectionLobby::sendGetLobbyForFriendWithGameParam(int a, unsigned char b,
 void ConnectionLobby::sendAutoMatchPackage(char* text1, char* text2, short a, short b)
 {
 	DataPacket* packet = begin(56);
-	packet->addBlob(text1, textLength(text1));
+	packet->addBlob(text1, static_cast<short>(textLength(text1, kShortMax)));
 	packet->addShort(a);
 	packet->addShort(b);
-	packet->addBlob(text2, textLength(text2));
+	packet->addBlob(text2, static_cast<short>(textLength(text2, kShortMax)));
 	finishRequest(packet, true);
 }
 

@@ -112,6 +112,8 @@ int QL_DEBUG_OUT(const char* text)
 	return static_cast<int>(std::strlen(text));
 }
 
+std::string QL_DEBUG_SHOWN(const std::string& text) { return text.size() > 512 ? text.substr(0, 512) : text; }
+
 void QL_DEBUG_INIT() {}
 void QL_DEBUG_FINALIZE() {}
 

@@ -6,6 +6,7 @@
 
 #include "online/port/QuillonBuild.h"
 
+#include <string>
 #include <type_traits>
 
 QUILLON_NAMESPACE_BEGIN
@@ -24,6 +25,8 @@ int QL_DEBUG_OUT(const char* format, Args... args)
 		"QL_DEBUG_OUT takes ints and texts");
 	return QL_DEBUG_FORMAT(format, args...);
 }
+//! A peer's text as a trace line shows it: its first 512 bytes at most.
+std::string QL_DEBUG_SHOWN(const std::string& text);
 void QL_DEBUG_INIT();
 void QL_DEBUG_FINALIZE();
 

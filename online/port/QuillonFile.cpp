@@ -1,5 +1,7 @@
 #include "online/port/QuillonFile.h"
 
+#include "platform/fs/PlatformFile.h"
+
 #include <cstdio>
 
 QUILLON_NAMESPACE_BEGIN
@@ -21,7 +23,7 @@ int QL_API_FILE_OPEN(const char* path, const char* mode)
 	{
 		if (l_file_list[i])
 			continue;
-		l_file_list[i] = std::fopen(path, mode);
+		l_file_list[i] = platform::openFile(path, mode);
 		return l_file_list[i] ? i + 1 : 0;
 	}
 	return 0;

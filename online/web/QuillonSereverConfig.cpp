@@ -219,7 +219,8 @@ int QuillonSereverConfig::SaveServerConfig()
 	char line[255];
 	int n = std::snprintf(line, sizeof(line), "%s: %s\r\n%s: %d\r\n%s: %d-%d\r\n", "GameVer", s_GameVersion, "KGI",
 		static_cast<int>(GetKGI()), "Date", m_currentDate->year, m_currentDate->day);
-	QL_API_FILE_WRITE(line, 1, n, handle);
+	// the cache is saved only when every line and the close reached the file
+	bool written = n > 0 && n < static_cast<int>(sizeof(line)) && QL_API_FILE_WRITE(line, 1, n, handle) == n;
 	for (auto it = s_urlMap.rbegin(); it != s_urlMap.rend(); ++it)
 	{
 		n = std::snprintf(line, sizeof(line), "%s: %s\r\n", it->first.c_str(), it->second.c_str());
@@ -229,9 +230,15 @@ int QuillonSereverConfig::SaveServerConfig()
 			QL_DEBUG_OUT("[QuillonSereverConfig] %s does not fit a cache line, not saved\n", it->first.c_str());
 			continue;
 		}
-		QL_API_FILE_WRITE(line, 1, n, handle);
+		written = QL_API_FILE_WRITE(line, 1, n, handle) == n && written;
 	}
-	QL_API_FILE_CLOSE(handle);
+	if (QL_API_FILE_CLOSE(handle) != 0 || !written)
+	{
+		QL_DEBUG_OUT("SaveProfile(), Error writing file %s \n", kCacheFile);
+		// a cut cache would be read back as a complete one
+		std::remove(kCacheFile);
+		return 0;
+	}
 	return 1;
 }
 

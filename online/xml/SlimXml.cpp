@@ -1,5 +1,7 @@
 #include "online/xml/SlimXml.h"
 
+#include "platform/fs/PlatformFile.h"
+
 #include <cstring>
 #include <fstream>
 #include <memory>
@@ -188,7 +190,8 @@ bool XmlDocument::loadFromStream(std::istream& input)
 
 bool XmlDocument::loadFromFile(const char* path)
 {
-	if (!path)
+	// a folder opens as a stream whose end lies at 2^63: it is no document
+	if (!path || platform::isFolder(path))
 		return false;
 	std::ifstream input(path, std::ios::in | std::ios::binary);
 	if (!input)
@@ -206,7 +209,9 @@ bool XmlDocument::save(const char* path, Encode encode) const
 	String text = "<?xml version=\"1.0\" ?>\n";
 	writeChildNodes(text, 0);
 	output.write(text.data(), static_cast<std::streamsize>(text.size()));
-	return static_cast<bool>(output);
+	// saved means on disk: a full disk shows only when the last bytes are flushed
+	output.close();
+	return !output.fail();
 }
 
 bool XmlDocument::findLabel(const Char*& cursor, const Char* end, const Char*& label, size_t& length) const

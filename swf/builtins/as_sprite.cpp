@@ -310,8 +310,9 @@ void sprite_start_drag(const fn_call& fn)
 {
 	sprite_instance* clip = sprite_getptr(fn);
 	root* r = fn.get_root();
+	// the clip's centre follows the pointer; no bounds
 	if (clip && r)
-		r->start_drag(clip, false);
+		r->start_drag(clip, true);
 }
 
 void sprite_stop_drag(const fn_call& fn)

@@ -1,5 +1,6 @@
 #include "swf/io/vq_file.h"
 
+#include "platform/fs/PlatformFile.h"
 #include "swf/base/SwfMemory.h"
 #include "swf/io/membuf.h"
 
@@ -24,7 +25,7 @@ int std_read(void* dst, int bytes, void* data)
 
 int std_write(const void* src, int bytes, void* data)
 {
-	if (bytes <= 0)
+	if (bytes <= 0 || platform::isReadOnly(static_cast<FILE*>(data)))
 		return 0;
 	return static_cast<int>(std::fwrite(src, 1, static_cast<size_t>(bytes), static_cast<FILE*>(data)));
 }
@@ -43,7 +44,13 @@ int std_seek_to_end(void* data)
 
 int std_tell(const void* data) { return static_cast<int>(std::ftell(static_cast<FILE*>(const_cast<void*>(data)))); }
 bool std_get_eof(void* data) { return std::feof(static_cast<FILE*>(data)) != 0; }
-int std_close(void* data) { return std::fclose(static_cast<FILE*>(data)) == 0 ? VQ_FILE_NO_ERROR : VQ_FILE_CLOSE_ERROR; }
+// a write that failed on the way (a full disk) fails the close too, so that a save is never reported done
+int std_close(void* data)
+{
+	FILE* fp = static_cast<FILE*>(data);
+	const bool failed = std::ferror(fp) != 0;
+	return std::fclose(fp) == 0 && !failed ? VQ_FILE_NO_ERROR : VQ_FILE_CLOSE_ERROR;
+}
 
 // A by-path file whose open failed: reads nothing and is at its end, so that no
 // caller loops on it or calls through a missing function.
@@ -307,10 +314,14 @@ vq_file::vq_file(SDL_RWops*, bool autoclose)
 
 vq_file::~vq_file() { close(); }
 
-void vq_file::close()
+bool vq_file::close()
 {
-	if (m_close)
-		m_close(m_data);
+	bool ok = true;
+	if (m_close && m_close(m_data) != VQ_FILE_NO_ERROR)
+	{
+		ok = false;
+		m_error = VQ_FILE_CLOSE_ERROR;
+	}
 	m_data = nullptr;
 	m_read = nullptr;
 	m_write = nullptr;
@@ -319,6 +330,7 @@ void vq_file::close()
 	m_tell = nullptr;
 	m_get_eof = nullptr;
 	m_close = nullptr;
+	return ok;
 }
 
 void vq_file::read_fully(membuf* buf, int bytes)

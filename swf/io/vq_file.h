@@ -67,7 +67,10 @@ public:
 	vq_file(const vq_file&) = delete;
 	vq_file& operator=(const vq_file&) = delete;
 
-	void close();
+	//! False when closing failed (for a stdio file: a write failed on the way or the
+	//! last bytes did not reach the file), which also sets the error; true for a
+	//! file already closed.
+	bool close();
 
 	int get_error() const { return m_error; }
 	bool get_eof() { return m_get_eof ? m_get_eof(m_data) : true; }

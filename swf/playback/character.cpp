@@ -120,11 +120,21 @@ void character::update_world_matrix()
 	m_matrix_changed = false;
 }
 
+void character::update_world_cxform()
+{
+	if (!m_cxform_changed)
+		return;
+	m_world_cxform = get_world_cxform();
+	m_cxform_changed = false;
+}
+
 float character::get_pixel_scale() const
 {
 	const matrix m = get_world_matrix();
 	const float scale = std::sqrt(std::fabs(m.m_[0][0] * m.m_[1][1] - m.m_[0][1] * m.m_[1][0]));
-	return scale / 20.0f;
+	// the screen area the movie is shown in scales it further
+	const root* r = get_root();
+	return scale * (r ? r->get_pixel_scale() : 1.0f) / 20.0f;
 }
 
 character::custom* character::get_custom()

@@ -87,8 +87,10 @@ public:
 	//! Own matrix combined with the parents'.
 	matrix get_world_matrix() const;
 	cxform get_world_cxform() const;
-	//! Recomputes the cached world matrix when the matrix changed.
-	void update_world_matrix();
+	//! Recompute the cached world matrix and colour transform when their
+	//! own parts changed.
+	virtual void update_world_matrix();
+	virtual void update_world_cxform();
 	//! Pixels a twip of the object covers on the screen.
 	virtual float get_pixel_scale() const;
 
@@ -189,6 +191,7 @@ protected:
 	const effect* m_effect = nullptr;
 	const array<swf_event*>* m_events = nullptr;
 	matrix m_world_matrix;
+	cxform m_world_cxform;
 	custom* m_custom = nullptr;
 	float m_ratio = 0;
 	uint16_t m_depth = 0;

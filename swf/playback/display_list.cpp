@@ -51,6 +51,8 @@ void display_list::insert_sorted(character* ch)
 
 void display_list::erase_at(int index)
 {
+	// an object out of the list has no depth
+	m_entries[index].m_character->set_depth(0);
 	if (m_advancing > 0)
 	{
 		// the walk holds its own references; the slot goes when it ends
@@ -65,6 +67,8 @@ void display_list::add(character* ch)
 	if (!ch)
 		return;
 	const int at = find_depth(ch->get_depth());
+	if (at >= 0 && m_entries[at].m_character == ch)
+		return;
 	if (at >= 0)
 		erase_at(at);
 	insert_sorted(ch);
@@ -94,6 +98,9 @@ void display_list::remove(character* ch)
 
 void display_list::clear()
 {
+	for (entry& e : m_entries)
+		if (!e.m_removed)
+			e.m_character->set_depth(0);
 	if (m_advancing > 0)
 	{
 		for (entry& e : m_entries)

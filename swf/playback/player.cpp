@@ -1,6 +1,7 @@
 #include "swf/playback/player.h"
 
 #include "swf/base/vq_loadlib.h"
+#include "swf/base/vq_random.h"
 #include "swf/base/vq_timer.h"
 #include "swf/base/vqswf_log.h"
 #include "swf/builtins/as_builtins.h"
@@ -166,6 +167,11 @@ player::player(player_context* context)
 {
 	if (m_context)
 		m_context->m_players.push_back(this);
+	// nothing seeds the shared generator: skipping a number of values that
+	// depends on the clock makes script random numbers differ between runs
+	const int skipped = static_cast<int>(vq_timer::get_systime() & 0xFF);
+	for (int i = 0; i < skipped; ++i)
+		vq_random::next_random();
 	as_builtins_init();
 	m_global = new (swf::SMH_DEFAULT) as_object(this);
 	as_text_builtins_init();

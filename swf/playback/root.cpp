@@ -1,5 +1,6 @@
 #include "swf/playback/root.h"
 
+#include "swf/base/vq_random.h"
 #include "swf/movie/movie_def_impl.h"
 #include "swf/playback/player.h"
 #include "swf/playback/sprite_instance.h"
@@ -57,6 +58,8 @@ void root::advance(float delta_seconds, bool catch_up)
 	smart_ptr<root> keep = this;
 	if (!std::isfinite(delta_seconds) || delta_seconds < 0.0f)
 		delta_seconds = 0.0f;
+	// each step moves the shared sequence on, so runs differ by their timing
+	vq_random::next_random();
 
 	m_listener.advance(delta_seconds);
 
@@ -144,6 +147,55 @@ void root::get_display_viewport(int* x0, int* y0, int* width, int* height) const
 	*y0 = m_viewport_y0;
 	*width = m_viewport_width;
 	*height = m_viewport_height;
+}
+
+void root::get_display_bounds(int* x0, int* y0, int* width, int* height) const
+{
+	*x0 = m_bounds_x0;
+	*y0 = m_bounds_y0;
+	*width = m_bounds_width;
+	*height = m_bounds_height;
+}
+
+void root::get_stage_size(float* width, float* height) const
+{
+	*width = m_def ? m_def->get_width_pixels() : 0.0f;
+	*height = m_def ? m_def->get_height_pixels() : 0.0f;
+	const int orientation = s_render_handler ? s_render_handler->get_orientation() : 0;
+	if (orientation == 1 || orientation == 3)
+	{
+		const float w = *width;
+		*width = *height;
+		*height = w;
+	}
+}
+
+bool root::map_display_point(float x, float y, float* movie_x, float* movie_y) const
+{
+	*movie_x = 0.0f;
+	*movie_y = 0.0f;
+	float w = 0.0f;
+	float h = 0.0f;
+	get_stage_size(&w, &h);
+	if (m_bounds_width <= 0 || m_bounds_height <= 0 || !(w > 0.0f) || !(h > 0.0f))
+		return false;
+	const float mx = (x - static_cast<float>(m_bounds_x0)) * w / static_cast<float>(m_bounds_width);
+	const float my = (y - static_cast<float>(m_bounds_y0)) * h / static_cast<float>(m_bounds_height);
+	*movie_x = std::isfinite(mx) ? mx : 0.0f;
+	*movie_y = std::isfinite(my) ? my : 0.0f;
+	return true;
+}
+
+float root::get_pixel_scale() const
+{
+	float w = 0.0f;
+	float h = 0.0f;
+	get_stage_size(&w, &h);
+	if (m_bounds_width <= 0 || m_bounds_height <= 0 || !(w > 0.0f) || !(h > 0.0f))
+		return 1.0f;
+	const float sx = static_cast<float>(m_bounds_width) / w;
+	const float sy = static_cast<float>(m_bounds_height) / h;
+	return sx > sy ? sx : sy;
 }
 
 int root::get_current_frame() const

@@ -66,6 +66,14 @@ public:
 	//! Only the area the pointer is mapped through.
 	void set_display_bounds(int x0, int y0, int width, int height);
 	void get_display_viewport(int* x0, int* y0, int* width, int* height) const;
+	void get_display_bounds(int* x0, int* y0, int* width, int* height) const;
+	//! A point of the screen (pixels) in movie pixels, mapped from the bounds
+	//! onto the stage (its sides swapped when the picture is turned a quarter);
+	//! false, and (0, 0), while the bounds are empty.
+	bool map_display_point(float x, float y, float* movie_x, float* movie_y) const;
+	//! Screen pixels a movie pixel covers, from the bounds: the larger of the
+	//! two axes' scales; 1 while the bounds or the stage are empty.
+	float get_pixel_scale() const;
 
 	int get_current_frame() const;
 	void goto_frame(int frame);
@@ -106,6 +114,8 @@ public:
 
 private:
 	sprite_instance* get_movie_clip() const;
+	//! The stage in pixels as the screen shows it (turned with the picture).
+	void get_stage_size(float* width, float* height) const;
 
 	weak_ptr<player> m_player;
 	smart_ptr<movie_def_impl> m_def;

@@ -1,6 +1,12 @@
 #ifndef VQSWF_RENDER_RENDER_HANDLER_H_INCLUDED
 #define VQSWF_RENDER_RENDER_HANDLER_H_INCLUDED
 
+#include "swf/base/array.h"
+#include "swf/base/ref_counted.h"
+#include "swf/types/vqswf_types.h"
+
+#include <cstdint>
+
 namespace ruv
 {
 namespace video
@@ -15,21 +21,66 @@ namespace vqswf
 
 class bitmap_info;
 class character;
-struct matrix;
-struct cxform;
-struct rect;
-struct rgba;
+class render_handler;
 
-//! Recorded draw calls of a display object. Recording is not done here: a
-//! cache is never valid and every object draws itself.
+//! The draw calls of a display object, recorded while the object drew itself
+//! so that later frames can replay them instead.
 class render_cache
 {
 public:
-	void invalidate() { m_stamp[0] = m_stamp[1] = m_stamp[2] = m_stamp[3] = ~0u; }
-	bool is_valid(character* object) const { return false; }
+	render_cache();
+	~render_cache();
+	render_cache(const render_cache&) = delete;
+	render_cache& operator=(const render_cache&) = delete;
+
+	//! The next is_valid answers false.
+	void invalidate();
+	//! Whether the recorded calls may be replayed for the object as it now
+	//! stands: a whole recording made under the same world matrix and colour
+	//! transform, with the glyph textures unchanged since. When not, the
+	//! object's present state is taken as the one the next recording is for.
+	bool is_valid(character* object);
+	int get_entry_count() const { return m_entries.size(); }
+
+	// What a recording render handler calls; replay calls them back on a handler.
+	void begin_recording();
+	void end_recording();
+	void record_matrix(const matrix& m);
+	void record_cxform(const cxform& cx);
+	void record_fill_disable(int side);
+	void record_fill_color(int side, const rgba& color);
+	void record_fill_bitmap(int side, bitmap_info* bi, const matrix& tex, int wrap_mode);
+	void record_line_disable();
+	void record_line_color(const rgba& color);
+	void record_line_width(float width);
+	void record_mesh_strip(const float* coords, int vertex_count);
+	void record_triangle_list(const float* coords, int vertex_count);
+	void record_line_strip(const float* coords, int vertex_count);
+	void record_bitmap(const matrix& m, bitmap_info* bi, const rect& coords, const rect& uv, const rgba& color);
+	void replay(render_handler* rh) const;
 
 private:
-	unsigned m_stamp[4] = {~0u, ~0u, ~0u, ~0u};
+	struct entry
+	{
+		int op = 0;
+		//! A fill side, a wrap mode, or with a bitmap its index in m_bitmaps.
+		int arg = 0;
+		int bitmap = -1;
+		//! The call's numbers in m_floats.
+		int first = 0;
+		int count = 0;
+		rgba color;
+	};
+	entry& add(int op, const float* values, int count);
+
+	array<entry> m_entries;
+	array<float> m_floats;
+	array<smart_ptr<bitmap_info> > m_bitmaps;
+	//! What the recording was made under.
+	float m_world[6 + 8];
+	//! Eviction counts of the two glyph caches.
+	uint32_t m_glyph_stamps[2];
+	bool m_complete = false;
 };
 
 //! What the player draws through. Coordinates are twips under the current
@@ -90,8 +141,10 @@ public:
 	virtual void draw_bitmap(const matrix& m, bitmap_info* bi, const rect& coords, const rect& uv,
 	                         const rgba& color) = 0;
 
-	//! Starts recording into a cache; null stops. Nothing is recorded here.
+	//! Starts recording the calls that follow into a cache; null stops. A
+	//! handler that records nothing leaves every cache invalid.
 	virtual void set_render_cache(render_cache* cache) {}
+	//! Replays what a cache recorded.
 	virtual void draw(render_cache* cache) {}
 
 	//! Draws what is queued.

@@ -112,7 +112,11 @@ void render_handler_vezirari::begin_display(const rgba& background, int viewport
 		m_fill = fill();
 		m_fill.m_enabled = true;
 		m_fill.m_color = background;
+		// the frame's background belongs to no object's recording
+		render_cache* recording = m_recording;
+		m_recording = nullptr;
 		draw_triangle_list(quad, 6);
+		m_recording = recording;
 		m_fill = saved;
 	}
 }
@@ -130,14 +134,52 @@ float render_handler_vezirari::get_pixel_scale() const
 	return determinant_scale(m_matrix) * std::sqrt(std::fabs(m_scale_x * m_scale_y));
 }
 
+void render_handler_vezirari::set_matrix(const matrix& m)
+{
+	if (m_recording)
+		m_recording->record_matrix(m);
+	m_matrix = m;
+}
+
+void render_handler_vezirari::set_cxform(const cxform& cx)
+{
+	if (m_recording)
+		m_recording->record_cxform(cx);
+	m_cxform = cx;
+}
+
+void render_handler_vezirari::set_render_cache(render_cache* cache)
+{
+	if (m_recording)
+		m_recording->end_recording();
+	m_recording = cache;
+	if (m_recording)
+		m_recording->begin_recording();
+}
+
+void render_handler_vezirari::draw(render_cache* cache)
+{
+	if (!cache)
+		return;
+	// a replay is not recorded again
+	render_cache* recording = m_recording;
+	m_recording = nullptr;
+	cache->replay(this);
+	m_recording = recording;
+}
+
 void render_handler_vezirari::fill_style_disable(int side)
 {
+	if (m_recording)
+		m_recording->record_fill_disable(side);
 	if (side == LEFT_STYLE)
 		m_fill = fill();
 }
 
 void render_handler_vezirari::fill_style_color(int side, const rgba& color)
 {
+	if (m_recording)
+		m_recording->record_fill_color(side, color);
 	if (side != LEFT_STYLE)
 		return;
 	m_fill = fill();
@@ -147,6 +189,8 @@ void render_handler_vezirari::fill_style_color(int side, const rgba& color)
 
 void render_handler_vezirari::fill_style_bitmap(int side, bitmap_info* bi, const matrix& tex, bitmap_wrap_mode mode)
 {
+	if (m_recording)
+		m_recording->record_fill_bitmap(side, bi, tex, mode);
 	if (side != LEFT_STYLE)
 		return;
 	m_fill = fill();
@@ -156,8 +200,24 @@ void render_handler_vezirari::fill_style_bitmap(int side, bitmap_info* bi, const
 	m_fill.m_wrap = mode;
 }
 
+void render_handler_vezirari::line_style_disable()
+{
+	if (m_recording)
+		m_recording->record_line_disable();
+	m_line_enabled = false;
+}
+
+void render_handler_vezirari::line_style_width(float width)
+{
+	if (m_recording)
+		m_recording->record_line_width(width);
+	m_line_width = width;
+}
+
 void render_handler_vezirari::line_style_color(const rgba& color)
 {
+	if (m_recording)
+		m_recording->record_line_color(color);
 	m_line_enabled = true;
 	m_line_color = color;
 }
@@ -373,11 +433,15 @@ void render_handler_vezirari::fill_tiles(const float* coords, const uint16_t* or
 
 void render_handler_vezirari::draw_triangle_list(const float* coords, int vertex_count)
 {
+	if (m_recording)
+		m_recording->record_triangle_list(coords, vertex_count);
 	fill_triangles(coords, nullptr, vertex_count - vertex_count % 3, vertex_count);
 }
 
 void render_handler_vezirari::draw_mesh_strip(const float* coords, int vertex_count)
 {
+	if (m_recording)
+		m_recording->record_mesh_strip(coords, vertex_count);
 	if (vertex_count < 3)
 		return;
 	// a strip becomes triangles, each turned the same way
@@ -426,6 +490,8 @@ void render_handler_vezirari::stroke(const float* points, int count, float width
 
 void render_handler_vezirari::draw_line_strip(const float* coords, int vertex_count)
 {
+	if (m_recording)
+		m_recording->record_line_strip(coords, vertex_count);
 	if (!m_line_enabled || !coords || vertex_count < 2)
 		return;
 	m_points.resize(static_cast<size_t>(vertex_count) * 2);
@@ -441,6 +507,8 @@ void render_handler_vezirari::draw_line_strip(const float* coords, int vertex_co
 void render_handler_vezirari::draw_bitmap(const matrix& m, bitmap_info* bi, const rect& coords, const rect& uv,
                                           const rgba& color)
 {
+	if (m_recording)
+		m_recording->record_bitmap(m, bi, coords, uv, color);
 	if (!bi)
 		return;
 	bi->layout(m_driver);

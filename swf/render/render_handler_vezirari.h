@@ -28,22 +28,25 @@ public:
 	                   int viewport_height, float x0, float x1, float y0, float y1) override;
 	void end_display() override;
 
-	void set_matrix(const matrix& m) override { m_matrix = m; }
-	void set_cxform(const cxform& cx) override { m_cxform = cx; }
+	void set_matrix(const matrix& m) override;
+	void set_cxform(const cxform& cx) override;
 	float get_pixel_scale() const override;
 
 	void fill_style_disable(int side) override;
 	void fill_style_color(int side, const rgba& color) override;
 	void fill_style_bitmap(int side, bitmap_info* bi, const matrix& tex, bitmap_wrap_mode mode) override;
-	void line_style_disable() override { m_line_enabled = false; }
+	void line_style_disable() override;
 	void line_style_color(const rgba& color) override;
-	void line_style_width(float width) override { m_line_width = width; }
+	void line_style_width(float width) override;
 
 	void draw_mesh_strip(const float* coords, int vertex_count) override;
 	void draw_triangle_list(const float* coords, int vertex_count) override;
 	void draw_line_strip(const float* coords, int vertex_count) override;
 	void draw_bitmap(const matrix& m, bitmap_info* bi, const rect& coords, const rect& uv,
 	                 const rgba& color) override;
+
+	void set_render_cache(render_cache* cache) override;
+	void draw(render_cache* cache) override;
 
 	void flush() override;
 	bitmap_info* create_bitmap_info_texture(ruv::video::ITexture* texture) override;
@@ -74,6 +77,8 @@ private:
 	void stroke(const float* points, int count, float width_pixels, uint32_t color);
 
 	ruv::video::IVideoDriver* m_driver;
+	//! The cache the calls are recorded into, or null.
+	render_cache* m_recording = nullptr;
 	matrix m_matrix;
 	cxform m_cxform;
 	fill m_fill;

@@ -233,6 +233,27 @@ bitmap_info* fill_style::get_bitmap_info(const cxform& cx)
 	return m_transformed.get_ptr();
 }
 
+float fill_style::focal_ratio(float x, float y) const
+{
+	// the focal point lies on the x axis of the unit circle; a point's ratio
+	// is how far it lies from there along the ray to the circle
+	float f = std::isfinite(m_focal_point) ? m_focal_point : 0.0f;
+	f = f < -1.0f ? -1.0f : (f > 1.0f ? 1.0f : f);
+	const float dx = x - f;
+	const float dy = y;
+	const float dd = dx * dx + dy * dy;
+	if (!(dd > 0.0f))
+		return 0.0f;
+	// s > 0 with |focal + s (d)| = 1; the point lies at 1 / s of the way
+	const float fd = f * dx;
+	const float disc = fd * fd - dd * (f * f - 1.0f);
+	const float s = (-fd + std::sqrt(disc > 0.0f ? disc : 0.0f)) / dd;
+	if (!(s > 0.0f))
+		return 1.0f;
+	const float t = 1.0f / s;
+	return t < 1.0f ? t : 1.0f;
+}
+
 bitmap_info* fill_style::make_gradient_bitmap(const cxform* cx) const
 {
 	const auto put = [cx](image_rgba* image, int x, int y, rgba c) {
@@ -259,7 +280,8 @@ bitmap_info* fill_style::make_gradient_bitmap(const cxform* cx) const
 			{
 				const float dx = (x + 0.5f) / (kRadialSize / 2.0f) - 1.0f;
 				const float dy = (y + 0.5f) / (kRadialSize / 2.0f) - 1.0f;
-				int ratio = static_cast<int>(std::sqrt(dx * dx + dy * dy) * 255.0f + 0.5f);
+				const float t = m_type == FOCAL_GRADIENT ? focal_ratio(dx, dy) : std::sqrt(dx * dx + dy * dy);
+				int ratio = static_cast<int>(t * 255.0f + 0.5f);
 				ratio = ratio > 255 ? 255 : ratio;
 				put(image, x, y, sample_gradient(ratio));
 			}

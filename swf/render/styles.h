@@ -77,6 +77,8 @@ public:
 	int m_bitmap_id = -1;
 
 private:
+	//! A focal gradient's ratio (0 to 1) at a point of the unit circle.
+	float focal_ratio(float x, float y) const;
 	//! The gradient's texture, its colours put through cx when given.
 	bitmap_info* make_gradient_bitmap(const cxform* cx) const;
 

@@ -1,9 +1,13 @@
 #include "swf/render/texture_cache.h"
 
+#include "engine/video/ITexture.h"
+#include "engine/video/IVideoDriver.h"
+
 #include "swf/base/SwfMemory.h"
 #include "swf/image/image.h"
 #include "swf/playback/player.h"
 #include "swf/render/bitmap_info.h"
+#include "swf/render/render_handler.h"
 #include "swf/text/bitmap_glyph_provider.h"
 #include "swf/text/glyph_provider.h"
 
@@ -28,12 +32,42 @@ const uint8_t sqrt_table[256] = {
     236, 237, 237, 238, 238, 239, 240, 240, 241, 241, 242, 242, 243, 243, 244, 244, 245, 245, 246, 246, 247, 247,
     248, 248, 249, 249, 250, 250, 251, 251, 252, 252, 253, 253, 254, 255};
 
+namespace
+{
+language_callback s_language_callback = nullptr;
+// the language whose glyphs take the large alpha texture
+const int kLargeGlyphLanguage = 5;
+const int kLargeGlyphSide = 1024;
+} // namespace
+
+void register_language_callback(language_callback callback) { s_language_callback = callback; }
+
+int get_language_setting() { return s_language_callback ? s_language_callback() : -1; }
+
 texture_cache::texture_cache(int width, int height, int format, bool render_target)
     : m_bpp(format)
 {
 	if (format == 1)
 	{
-		m_bitmap_info = render::create_bitmap_info_alpha(width, height, nullptr);
+		m_textures[0] = render::create_bitmap_info_alpha(width, height, nullptr);
+		m_textures[1] = render::create_bitmap_info_alpha(kLargeGlyphSide, kLargeGlyphSide, nullptr);
+	}
+	else if (render_target)
+	{
+		ruv::video::IVideoDriver* driver = s_render_handler ? s_render_handler->get_driver() : nullptr;
+		ruv::video::ITexture* texture =
+		    driver && width > 0 && height > 0
+		        ? driver->addRenderTargetTexture(ruv::core::dimension2d<ruv::s32>(width, height))
+		        : nullptr;
+		if (texture)
+		{
+			m_textures[0] = render::create_bitmap_info_texture(texture);
+			// the creation reference is the cache's, and the driver lists the
+			// target until the cache gives it back
+			m_render_target = texture;
+			m_driver = driver;
+			m_driver->grab();
+		}
 	}
 	else
 	{
@@ -41,11 +75,12 @@ texture_cache::texture_cache(int width, int height, int format, bool render_targ
 		image_rgba* image = create_rgba(width, height);
 		if (image)
 		{
-			m_bitmap_info = render::create_bitmap_info_rgba(image);
+			m_textures[0] = render::create_bitmap_info_rgba(image);
 			delete image;
 		}
 		m_bpp = 4;
 	}
+	m_bitmap_info = m_textures[0];
 	reset();
 }
 
@@ -56,6 +91,14 @@ texture_cache::~texture_cache()
 	m_blocks.resize(0);
 	m_free.resize(0);
 	m_bitmap_info = nullptr;
+	m_textures[0] = nullptr;
+	m_textures[1] = nullptr;
+	if (m_render_target)
+	{
+		m_driver->removeTexture(m_render_target);
+		m_render_target->drop();
+		m_driver->drop();
+	}
 }
 
 int texture_cache::get_width() const { return m_bitmap_info ? m_bitmap_info->get_width() : 0; }
@@ -70,6 +113,13 @@ void texture_cache::get_region_size_requirement(int* width, int* height)
 
 void texture_cache::reset()
 {
+	if (m_bpp == 1 && m_textures[1])
+	{
+		// what was locked belongs to the texture being left
+		unlock();
+		m_bitmap_info = get_language_setting() == kLargeGlyphLanguage ? m_textures[1] : m_textures[0];
+	}
+	++m_generation;
 	m_keys.clear();
 	m_free.resize(0);
 	m_blocks_x = get_width() / 16;
@@ -165,6 +215,7 @@ texture_cache::region* texture_cache::find_used_region(int width, int height)
 	if (!found)
 		return nullptr;
 	m_keys.erase(best_key);
+	++m_generation;
 	split(best, wb, hb);
 	return &m_blocks[best];
 }

@@ -7,11 +7,26 @@
 
 #include <cstdint>
 
+namespace ruv
+{
+namespace video
+{
+class ITexture;
+class IVideoDriver;
+} // namespace video
+} // namespace ruv
+
 namespace vqswf
 {
 
 class bitmap_info;
 class player_context;
+
+//! The game's language setting, asked when an alpha cache resets: with 5 its
+//! glyphs go to the large texture. None registered answers -1.
+typedef int (*language_callback)();
+void register_language_callback(language_callback callback);
+int get_language_setting();
 
 //! Packs images into one texture in 16 by 16 texel blocks. Regions are taken
 //! from a free list, or back from the least recently stamped image when the
@@ -60,8 +75,10 @@ public:
 		bool is_free = false;
 	};
 
-	//! Format 1: alpha textures; another format: an RGBA texture made from a
-	//! zero-filled image of format bytes a pixel.
+	//! Format 1: two alpha textures, width by height and 1024 by 1024;
+	//! another format: an RGBA texture made from a zero-filled image of format
+	//! bytes a pixel, or with render_target a render-target texture of the
+	//! registered handler's driver (none without one).
 	texture_cache(int width, int height, int format, bool render_target);
 	virtual ~texture_cache();
 	texture_cache(const texture_cache&) = delete;
@@ -75,7 +92,9 @@ public:
 	//! The least recently stamped mapped region of at least that size, its key
 	//! dropped, split to exactly that size; null when none is large enough.
 	region* find_used_region(int width, int height);
-	//! Every region and key dropped: the whole texture is free again.
+	//! Every region and key dropped: the whole texture is free again. An
+	//! alpha cache first makes its large texture current when the language
+	//! setting is 5, else its first.
 	void reset();
 	//! Unlocks the glyph textures of both providers of the context.
 	static void unlock_all(player_context* context);
@@ -99,13 +118,21 @@ public:
 	//! Maps the key to the region (stamped with the use counter).
 	void set_region(const key& k, region* r);
 	int get_key_count() const { return m_keys.size(); }
+	//! Counts the times placed images were dropped (a reset, a region taken
+	//! back), after which what was drawn from the texture may be stale.
+	uint32_t get_generation() const { return m_generation; }
 
 protected:
 	void split(int index, int width, int height);
 
+	//! The current texture, one of m_textures.
 	smart_ptr<bitmap_info> m_bitmap_info;
+	smart_ptr<bitmap_info> m_textures[2];
+	ruv::video::ITexture* m_render_target = nullptr;
+	ruv::video::IVideoDriver* m_driver = nullptr;
 	int m_bpp = 1;
 	uint64_t m_timestamp = 0;
+	uint32_t m_generation = 0;
 	array<region> m_blocks;
 	array<int> m_free;
 	hash<key, int, key_hash> m_keys;

@@ -71,6 +71,16 @@ public:
 	void reset_bounding_box(float x, float y);
 	//! Marks the recorded draw calls stale (matrix or colour changed).
 	void invalidate_render_cache() { m_render_cache.invalidate(); }
+	void update_world_matrix() override
+	{
+		character::update_world_matrix();
+		invalidate_render_cache();
+	}
+	void update_world_cxform() override
+	{
+		character::update_world_cxform();
+		invalidate_render_cache();
+	}
 
 	// layout
 	void format_text(bool html);

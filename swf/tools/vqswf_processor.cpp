@@ -235,7 +235,8 @@ int main(int argc, char** argv)
 				quit(1);
 			}
 			movies[i].m_def->output_cached_data(&out, options);
-			if (out.get_error() != VQ_FILE_NO_ERROR)
+			// written is what reached the file: the close flushes the last of it
+			if (!out.close() || out.get_error() != VQ_FILE_NO_ERROR)
 				std::fprintf(stderr, "error: write failure to '%s'\n", cache_name.c_str());
 			else
 				std::printf("wrote '%s'\n", cache_name.c_str());

@@ -1,10 +1,14 @@
-// The game as a player's phone starts it: the program runs from its "Kelvara"
-// folder over a generated content folder, headless, until SIGTERM.
+// kelvara as the build lays it out and a player starts it: the program in its
+// folder with the content pack beside it (written by the pack's program, as
+// the build does), headless, until SIGTERM. Then the same with one file of the
+// pack cut short, missing or replaced by random bytes: the game refuses it
+// with a line that says so and goes on, or stops with a clear message; it
+// never crashes.
 
-#include "tests/fixtures/e2e/AppContent.h"
-#include "tools/writers/ArchiveWriter.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/GLTest.h"
+#include "tools/content/ContentPack.h"
+#include "tools/writers/ArchiveWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +16,10 @@
 
 #include <chrono>
 #include <csignal>
+#include <functional>
+#include <memory>
 #include <cstdio>
+#include <random>
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -23,45 +30,6 @@
 namespace
 {
 
-using kvtest::e2e::AppContent;
-
-// the device's window, portrait
-const int ScreenWidth = 320;
-const int ScreenHeight = 480;
-
-struct Picture
-{
-	int width = 0;
-	int height = 0;
-	//! RGB triples, top row first
-	std::vector<uint8_t> rgb;
-
-	AppContent::RGB at(int x, int y) const
-	{
-		const size_t i = ((size_t)y * width + x) * 3;
-		return {rgb[i], rgb[i + 1], rgb[i + 2]};
-	}
-};
-
-// read with libpng, not with the engine that wrote it
-bool readPng(const std::string& path, Picture& picture)
-{
-	png_image image{};
-	image.version = PNG_IMAGE_VERSION;
-	if (!png_image_begin_read_from_file(&image, path.c_str()))
-		return false;
-	image.format = PNG_FORMAT_RGB;
-	picture.width = (int)image.width;
-	picture.height = (int)image.height;
-	picture.rgb.resize(PNG_IMAGE_SIZE(image));
-	if (!png_image_finish_read(&image, nullptr, picture.rgb.data(), 0, nullptr))
-	{
-		png_image_free(&image);
-		return false;
-	}
-	return true;
-}
-
 size_t count(const std::string& text, const std::string& part)
 {
 	size_t n = 0;
@@ -70,10 +38,38 @@ size_t count(const std::string& text, const std::string& part)
 	return n;
 }
 
-std::string describe(const AppContent::RGB& c)
+// read with libpng, not with the engine that wrote it
+bool pngSize(const std::string& path, int& width, int& height)
 {
-	return "(" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) + ")";
+	png_image image{};
+	image.version = PNG_IMAGE_VERSION;
+	if (!png_image_begin_read_from_file(&image, path.c_str()))
+		return false;
+	width = (int)image.width;
+	height = (int)image.height;
+	png_image_free(&image);
+	return true;
 }
+
+const char* const FrontEndReached = "CIN: CIN_DeInit()\n";
+const char* const Sanitizers[] = {"AddressSanitizer", "LeakSanitizer", "runtime error:"};
+
+//! What the game does with a damaged file: stops with status 1, goes on to
+//! the front end, or goes on without an application flow (no state to show).
+enum Outcome
+{
+	Stops,
+	GoesOn,
+	GoesOnWithoutFlow
+};
+
+struct Damaged
+{
+	std::string path;
+	Outcome outcome;
+	//! what it says of the file on standard output or error; empty: nothing, it takes the file
+	std::string says;
+};
 
 class AppE2E : public ::testing::Test
 {
@@ -81,123 +77,228 @@ protected:
 	void SetUp() override
 	{
 		Dir = kvtest::makeTempDir();
-		mkdir((Dir + "/Kelvara").c_str(), 0755);
-		mkdir((Dir + "/content").c_str(), 0755);
-		AppContent::write(Dir + "/content");
-		Program = Dir + "/Kelvara/kelvara";
-		ASSERT_EQ(symlink(KV_KELVARA_PROGRAM, Program.c_str()), 0);
 		mkdir(KV_E2E_OUTPUT_DIR, 0755);
 	}
 	void TearDown() override { kvtest::removeTree(Dir); }
 
+	//! The program in folder/game with the pack beside it, as the build lays
+	//! them out; answers the program's path.
+	static std::string layOut(const std::string& folder)
+	{
+		mkdir(folder.c_str(), 0755);
+		mkdir((folder + "/game").c_str(), 0755);
+		const std::string program = folder + "/game/kelvara";
+		EXPECT_EQ(symlink(KV_KELVARA_PROGRAM, program.c_str()), 0);
+		return program;
+	}
+
+	struct Run
+	{
+		bool frontEnd = false;
+		int status = -1;
+		std::string out, err;
+	};
+
+	static std::vector<std::pair<std::string, std::string>> environment(const std::string& shot = std::string())
+	{
+		std::vector<std::pair<std::string, std::string>> env = {{"SDL_VIDEODRIVER", "dummy"}, {"SDL_AUDIODRIVER", "dummy"}};
+		if (!shot.empty())
+			env.push_back({"KELVARA_SCREENSHOT", shot});
+		return env;
+	}
+
+	//! Waits until the game reaches the front end, or says ready, or ends;
+	//! then a few frames, a frame grab when shot is set, and SIGTERM.
+	static Run finish(kvtest::ChildProcess& game, const std::string& ready = std::string(), bool shot = false)
+	{
+		Run r;
+		r.frontEnd = game.waitFor(
+			[&] {
+				const std::string out = game.output();
+				return out.find(FrontEndReached) != std::string::npos ||
+					(!ready.empty() && (out + game.errors()).find(ready) != std::string::npos);
+			},
+			120000);
+		r.frontEnd = game.output().find(FrontEndReached) != std::string::npos;
+		if (game.running())
+		{
+			std::this_thread::sleep_for(std::chrono::milliseconds(300));
+			if (shot)
+			{
+				EXPECT_TRUE(game.signal(SIGUSR1));
+				EXPECT_TRUE(game.waitForOutput("screenshot ", 30000)) << game.output();
+			}
+			EXPECT_TRUE(game.signal(SIGTERM));
+		}
+		EXPECT_TRUE(game.finish(60000)) << "ends by itself after SIGTERM";
+		r.status = game.status();
+		r.out = game.output();
+		r.err = game.errors();
+		return r;
+	}
+
+	//! Whether the run had no device (no OpenGL ES) and may be skipped.
+	static bool noDevice(const Run& r)
+	{
+		return WIFEXITED(r.status) && WEXITSTATUS(r.status) == 1 && r.out.find("device not created") != std::string::npos &&
+			!kvtest::glRequired();
+	}
+
+	//! One game for each damaged file, all at once, each on its own pack with
+	//! that one file spoiled: each ends as its case says, having said so, and
+	//! none crashes or has a sanitizer report.
+	void expectRefusals(const char* damage, const std::vector<Damaged>& cases,
+		const std::function<void(const std::string& path, const std::string& bytes)>& spoil)
+	{
+		const kvcontent::ContentPack pack;
+		std::vector<std::unique_ptr<kvtest::ChildProcess>> games;
+		for (size_t i = 0; i < cases.size(); ++i)
+		{
+			const std::string folder = Dir + "/" + std::to_string(i);
+			const std::string program = layOut(folder);
+			std::string error;
+			ASSERT_TRUE(pack.write(folder + "/game/content", &error)) << error;
+			const std::string* bytes = pack.find(cases[i].path);
+			ASSERT_NE(bytes, nullptr) << cases[i].path;
+			spoil(folder + "/game/content/" + cases[i].path, *bytes);
+			games.emplace_back(new kvtest::ChildProcess());
+			ASSERT_TRUE(games.back()->start(program, environment(), folder + "/out.txt", folder + "/err.txt"));
+		}
+		for (size_t i = 0; i < cases.size(); ++i)
+		{
+			const Damaged& c = cases[i];
+			SCOPED_TRACE(std::string(damage) + " " + c.path);
+			const Run r = finish(*games[i], c.outcome == GoesOnWithoutFlow ? c.says : std::string());
+			if (noDevice(r))
+				GTEST_SKIP() << "no OpenGL ES device";
+			ASSERT_TRUE(WIFEXITED(r.status)) << "ended by signal " << WTERMSIG(r.status) << "\n" << r.out << r.err;
+			for (const char* report : Sanitizers)
+				EXPECT_EQ(r.err.find(report), std::string::npos) << r.err;
+			EXPECT_EQ(WEXITSTATUS(r.status), c.outcome == Stops ? 1 : 0) << r.out << r.err;
+			EXPECT_EQ(r.frontEnd, c.outcome == GoesOn) << r.out;
+			if (!c.says.empty())
+			{
+				EXPECT_NE((r.out + r.err).find(c.says), std::string::npos) << "says " << c.says << "\n" << r.out << r.err;
+			}
+		}
+	}
+
 	std::string Dir;
-	std::string Program;
 };
 
-TEST_F(AppE2E, StartsInOrderShowsTheLogoPlaysTheFlowToTheMenuSavesAndQuitsOnSigterm)
+TEST_F(AppE2E, StartsOnThePackReachesTheFrontEndGrabsAFrameAndQuitsOnSigtermWithItsSaveIntact)
 {
-	const std::string shot = std::string(KV_E2E_OUTPUT_DIR) + "/app_preloading.png";
+	layOut(Dir);
+	const std::string content = Dir + "/game/content";
+	kvtest::ChildProcess generator;
+	ASSERT_TRUE(generator.start(KV_CONTENT_PROGRAM, {}, Dir + "/gen.txt", Dir + "/gen.txt", {content}));
+	ASSERT_TRUE(generator.finish(120000));
+	ASSERT_TRUE(WIFEXITED(generator.status()) && WEXITSTATUS(generator.status()) == 0) << generator.output();
+
+	// started by a path from the working folder, as ./run.sh does
+	const std::string shot = std::string(KV_E2E_OUTPUT_DIR) + "/app_frontend.png";
 	std::remove(shot.c_str());
-	const std::string save = Dir + "/content/SaveGame.bin";
-	const std::string movie = Dir + "/content/data/movies/intro.mp4";
-
+	char here[1024];
+	ASSERT_NE(getcwd(here, sizeof(here)), nullptr);
+	ASSERT_EQ(chdir(Dir.c_str()), 0);
 	kvtest::ChildProcess game;
-	ASSERT_TRUE(game.start(Program,
-		{{"SDL_VIDEODRIVER", "dummy"}, {"SDL_AUDIODRIVER", "dummy"}, {"KELVARA_SCREENSHOT", shot}}, Dir + "/out.txt",
-		Dir + "/err.txt"));
-
-	// the frame loop is about to start: the preloading state shows the logo from
-	// its first frame until two seconds after its preload (the stand-ins' own
-	// lines are not flushed, so the start-up's last line is the one to watch)
-	if (game.waitFor([&] { return count(game.output(), "Method : main : device created\n") == 2; }, 60000))
-	{
-		EXPECT_TRUE(game.signal(SIGUSR1));
-		EXPECT_TRUE(game.waitForOutput("screenshot ", 30000)) << game.output();
-		EXPECT_EQ(kvtest::readFileBytes(save), AppContent::saveBefore()) << "saved before any level was loaded";
-	}
-	// the loading state after the menu loads campaign level 0, which saves
-	const bool saved = game.waitFor([&] { return kvtest::readFileBytes(save) == AppContent::saveAfterLevel0(); }, 60000);
-	if (game.running())
-	{
-		// a few frames of the loading state, then the platform's way to end a program
-		std::this_thread::sleep_for(std::chrono::milliseconds(300));
-		EXPECT_TRUE(game.signal(SIGTERM));
-	}
-	game.finish(60000);
-	const std::string out = game.output();
-	ASSERT_TRUE(WIFEXITED(game.status())) << out << game.errors();
-	if (WEXITSTATUS(game.status()) == 1 && out.find("device not created") != std::string::npos && !kvtest::glRequired())
+	const bool started = game.start("./game/kelvara", environment(shot), Dir + "/out.txt", Dir + "/err.txt");
+	ASSERT_EQ(chdir(here), 0);
+	ASSERT_TRUE(started);
+	const Run r = finish(game, std::string(), true);
+	ASSERT_TRUE(WIFEXITED(r.status)) << r.out << r.err;
+	if (noDevice(r))
 		GTEST_SKIP() << "no OpenGL ES device";
-	EXPECT_EQ(WEXITSTATUS(game.status()), 0) << out << game.errors();
+	EXPECT_EQ(WEXITSTATUS(r.status), 0) << r.out << r.err;
+	EXPECT_TRUE(r.frontEnd) << r.out;
 
-	// start-up in its order, then the flow: the preloading state (its frame
-	// grabbed, then its preload, in which the movie player opens the intro), the
-	// movie, the menu and the loading (seen in the save file), and the end
+	// the content folder beside the program, named from the root, the logo's
+	// two seconds with the intro opened from the table, the intro, the front
+	// end's frame grab, the end
+	const std::string folder = content + "/";
 	const std::string expected[] = {
-		"PDK: PDL_SetFirewallPortStatus(7891, 1)\n",
-		"PDK: PDL_SetFirewallPortStatus(17893, 1)\n",
 		"Method : main : Application initialized fine\n",
-		"Recived String :" + Program + "\n",
-		"Temp String String :Kelvara/kelvara\n",
-		"Here is the Strings : " + Dir + "/content/\n",
-		"PDK: PDL_SetOrientation(",
+		"Recived String :./game/kelvara\n",
+		"content folder ./game/content/\n",
+		"Here is the Strings : " + folder + "\n",
 		"Method : main : device created\n",
-		"***No previous trophies status***\n",
 		"Method : main : device created\n",
-		"screenshot written: " + shot + "\n",
 		"CIN: CIN_Init()\n",
-		"CIN: CIN_LoadCIN(" + movie + ")\n",
+		"CIN: CIN_LoadCIN(" + folder + kvcontent::IntroMoviePath + ")\n",
 		"CIN: CIN_Play()\n",
-		"CIN: CIN_Stop()\n",
-		"CIN: CIN_DeInit()\n",
+		FrontEndReached,
+		"screenshot written: " + shot + "\n",
 		"Quit\n",
 	};
 	size_t at = 0;
 	for (const std::string& line : expected)
 	{
-		const size_t found = out.find(line, at);
-		EXPECT_NE(found, std::string::npos) << "missing in order: " << line << "\n" << out;
+		const size_t found = r.out.find(line, at);
+		EXPECT_NE(found, std::string::npos) << "missing in order: " << line << "\n" << r.out;
 		if (found != std::string::npos)
 			at = found + line.size();
 	}
-	EXPECT_EQ(out.find("CIN: CIN_Init()\n", out.find("CIN: CIN_LoadCIN(")), std::string::npos)
-		<< "the movie state plays the movie the preload opened\n" << out;
-	EXPECT_EQ(out.substr(out.size() < 5 ? 0 : out.size() - 5), "Quit\n") << "Quit ends the program\n" << out;
+	EXPECT_EQ(count(r.out, "CIN: CIN_Play()\n"), 1u) << r.out;
+	EXPECT_EQ(r.out.substr(r.out.size() < 5 ? 0 : r.out.size() - 5), "Quit\n") << "Quit ends the program\n" << r.out;
+	// the table read, the sounds loaded, nothing refused
+	EXPECT_EQ(r.err, "") << r.err;
 
-	// the resource table was read and the effect sound preloaded (the game's own
-	// log has no receiver in the program: the language file and the trophies
-	// are read without a trace)
-	const std::string errors = game.errors();
-	for (const char* complaint : {"FileManager:", "SDL_MixError"})
-		EXPECT_EQ(errors.find(complaint), std::string::npos) << errors;
+	int width = 0, height = 0;
+	ASSERT_TRUE(pngSize(shot, width, height)) << shot;
+	EXPECT_EQ(width, 320);
+	EXPECT_EQ(height, 480);
+	EXPECT_EQ(kvtest::readFileBytes(content + "/" + kvcontent::SaveFilePath), kvcontent::defaultSave())
+		<< "the save is intact";
+}
 
-	// the saved campaign was read (French, difficulty 1, level 2) and written back
-	// with level 0, everything else as it was
-	EXPECT_TRUE(saved) << "SaveGame.bin holds " << kvtest::readFileBytes(save).size() << " bytes\n" << out;
+// The files the game reads before and at its front end. A save file cut short
+// is taken as far as it goes, as an older one is; none at all is a first start.
 
-	// the preloading frame: opaque white, and the logo drawn at (0, 0) of the
-	// landscape 2D layer, which the unflipped screen turns by 270 degrees onto
-	// the portrait surface: logo pixel (x, y) lands on (width - 1 - y, x)
-	Picture picture;
-	ASSERT_TRUE(readPng(shot, picture)) << shot;
-	ASSERT_EQ(picture.width, ScreenWidth);
-	ASSERT_EQ(picture.height, ScreenHeight);
-	const AppContent::RGB white{255, 255, 255};
-	int wrong = 0;
-	std::string firstWrong;
-	for (int y = 0; y < ScreenHeight; ++y)
-		for (int x = 0; x < ScreenWidth; ++x)
-		{
-			const int lx = y, ly = ScreenWidth - 1 - x;
-			const bool onLogo = lx < AppContent::LogoWidth && ly < AppContent::LogoHeight;
-			const AppContent::RGB want = onLogo ? AppContent::logoPixel(lx, ly) : white;
-			if (picture.at(x, y) == want)
-				continue;
-			if (wrong++ == 0)
-				firstWrong = "at (" + std::to_string(x) + ", " + std::to_string(y) + "): " + describe(picture.at(x, y)) +
-					" instead of " + describe(want);
-		}
-	EXPECT_EQ(wrong, 0) << firstWrong;
+TEST_F(AppE2E, AFileCutShortIsRefusedOrStopsTheGameClearly)
+{
+	expectRefusals("cut",
+		{{kvcontent::ResourceTablePath, Stops, "cannot read the resource table"},
+			{kvcontent::FlowPath, GoesOnWithoutFlow, "state data 1619"},
+			{kvcontent::LogoPath, GoesOn, "Could not load texture: corvane_tga"},
+			{"data/text/text_en.lang", GoesOn, "the language file text_en_lang is damaged"},
+			{"data/trophies.bin", GoesOn, "the trophy data announces more trophies than it holds"},
+			{"data/audio/sfx/sfx_select.wav", GoesOn, "Unable to load WAV file"},
+			{kvcontent::SaveFilePath, GoesOn, ""}},
+		[](const std::string& path, const std::string& bytes) {
+			ASSERT_TRUE(kvtest::writeFileBytes(path, bytes.substr(0, bytes.size() / 2)));
+		});
+}
+
+TEST_F(AppE2E, AMissingFileIsRefusedOrStopsTheGameClearly)
+{
+	expectRefusals("missing",
+		{{kvcontent::ResourceTablePath, Stops, "cannot read the resource table"},
+			{kvcontent::FlowPath, GoesOnWithoutFlow, "no state data 1619"},
+			{kvcontent::LogoPath, GoesOn, "the resource corvane_tga has no file"},
+			{"data/text/text_en.lang", GoesOn, "no language file text_en_lang"},
+			{"data/trophies.bin", GoesOn, "no trophy data (resource 2638)"},
+			{"data/audio/sfx/sfx_select.wav", GoesOn, "Couldn't open"},
+			{kvcontent::SaveFilePath, GoesOn, ""}},
+		[](const std::string& path, const std::string&) { ASSERT_EQ(std::remove(path.c_str()), 0); });
+}
+
+TEST_F(AppE2E, AFileOfRandomBytesIsRefusedOrStopsTheGameClearly)
+{
+	std::mt19937 random(63);
+	expectRefusals("random",
+		{{kvcontent::ResourceTablePath, Stops, "cannot read the resource table"},
+			{kvcontent::FlowPath, GoesOnWithoutFlow, "state data 1619"},
+			{kvcontent::LogoPath, GoesOn, "Could not load texture: corvane_tga"},
+			{"data/text/text_en.lang", GoesOn, "the language file text_en_lang is damaged"},
+			{"data/trophies.bin", GoesOn, "the trophy data announces more trophies than it holds"},
+			{"data/audio/sfx/sfx_select.wav", GoesOn, "Unable to load WAV file"},
+			{kvcontent::SaveFilePath, GoesOn, "is no save file of this game"}},
+		[&random](const std::string& path, const std::string& bytes) {
+			std::string noise(bytes.size(), '\0');
+			for (char& c : noise)
+				c = (char)(random() & 0xFF);
+			ASSERT_TRUE(kvtest::writeFileBytes(path, noise));
+		});
 }
 
 } // namespace

@@ -1,8 +1,9 @@
-// The engine's scene layer end to end, on the generated content: a real device
-// with the GL ES driver (headless), the room asset file and the scene file loaded
-// into its scene manager together, the character on a blend of a clip from each
-// of the two asset files, and the first-person camera walking 60 frames of 33 ms
-// into a wall. Pixels are checked where projections computed from the content's
+// The engine's scene layer end to end, on the scene of the content pack's
+// first level (tools/content/SceneContent): a real device with the GL ES driver
+// (headless), the room asset file and the scene file loaded into its scene
+// manager together, the character on a blend of a clip from each of the two
+// asset files, and the first-person camera walking 60 frames of 33 ms into a
+// wall. Pixels are checked where projections computed from the content's
 // values put things; the frames 0, 30 and 59 are left as PNG pictures.
 #include "engine/animators/ISceneNodeAnimatorCameraFPS.h"
 #include "engine/batch/CBatchMesh.h"
@@ -32,7 +33,7 @@
 #include "engine/video/gl/GLFunctions.h"
 #include "platform/gl/GLContext.h"
 #include "platform/pdk/PDL.h"
-#include "tests/fixtures/e2e/SceneContent.h"
+#include "tools/content/SceneContent.h"
 #include "tools/writers/ArchiveWriter.h"
 #include "tests/support/GLTest.h"
 
@@ -49,7 +50,7 @@
 #include <vector>
 
 using namespace ruv;
-namespace content = kvtest::e2e::scene;
+namespace content = kvcontent::scene;
 using kvtest::RGBA;
 
 namespace

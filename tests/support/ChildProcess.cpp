@@ -26,7 +26,7 @@ ChildProcess::~ChildProcess()
 }
 
 bool ChildProcess::start(const std::string& program, const std::vector<std::pair<std::string, std::string>>& env,
-	const std::string& outFile, const std::string& errFile)
+	const std::string& outFile, const std::string& errFile, const std::vector<std::string>& args)
 {
 	if (Pid > 0)
 		return false;
@@ -49,8 +49,12 @@ bool ChildProcess::start(const std::string& program, const std::vector<std::pair
 	for (std::string& v : vars)
 		envp.push_back(&v[0]);
 	envp.push_back(nullptr);
-	std::string arg0 = program;
-	char* argv[] = {&arg0[0], nullptr};
+	std::vector<std::string> texts(1, program);
+	texts.insert(texts.end(), args.begin(), args.end());
+	std::vector<char*> argv;
+	for (std::string& t : texts)
+		argv.push_back(&t[0]);
+	argv.push_back(nullptr);
 
 	const int out = open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
 	const int err = open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
@@ -67,7 +71,7 @@ bool ChildProcess::start(const std::string& program, const std::vector<std::pair
 	{
 		if (dup2(out, 1) < 0 || dup2(err, 2) < 0)
 			_exit(99);
-		execve(program.c_str(), argv, envp.data());
+		execve(program.c_str(), argv.data(), envp.data());
 		_exit(98);
 	}
 	close(out);

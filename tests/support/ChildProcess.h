@@ -25,9 +25,11 @@ public:
 
 	//! Starts the program (argument 0 is its path) with the variables set in its
 	//! environment, standard output into outFile and standard error into errFile
-	//! ("/dev/null" to drop it); false when it could not be started.
+	//! ("/dev/null" to drop it) and args after argument 0; false when it could
+	//! not be started.
 	bool start(const std::string& program, const std::vector<std::pair<std::string, std::string>>& env,
-		const std::string& outFile, const std::string& errFile = "/dev/null");
+		const std::string& outFile, const std::string& errFile = "/dev/null",
+		const std::vector<std::string>& args = {});
 
 	//! Polls until done() holds, the child has ended or timeoutMs have passed;
 	//! true when done() held.

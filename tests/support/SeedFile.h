@@ -16,19 +16,28 @@ namespace kvtest
 
 //! fuzz/corpus/<target>/<name>, its folders made as needed; false (and a line on
 //! stderr) when the file cannot be written whole.
-inline bool writeSeedFile(const std::string& target, const std::string& name, const std::vector<uint8_t>& bytes)
+inline bool writeSeedFile(const std::string& target, const std::string& name, const void* bytes, size_t size)
 {
 	mkdir("fuzz/corpus", 0755);
 	const std::string folder = "fuzz/corpus/" + target;
 	mkdir(folder.c_str(), 0755);
 	const std::string path = folder + "/" + name;
 	FILE* f = std::fopen(path.c_str(), "wb");
-	const bool ok = f && std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-	if (f)
-		std::fclose(f);
+	bool ok = f && std::fwrite(bytes, 1, size, f) == size;
+	// the last bytes reach the file only at the close
+	if (f && std::fclose(f) != 0)
+		ok = false;
 	if (!ok)
-		std::fprintf(stderr, "cannot write %s\n", path.c_str());
+		std::fprintf(stderr, "cannot write %s (run from the repository root)\n", path.c_str());
 	return ok;
+}
+inline bool writeSeedFile(const std::string& target, const std::string& name, const std::vector<uint8_t>& bytes)
+{
+	return writeSeedFile(target, name, bytes.data(), bytes.size());
+}
+inline bool writeSeedFile(const std::string& target, const std::string& name, const std::string& bytes)
+{
+	return writeSeedFile(target, name, bytes.data(), bytes.size());
 }
 
 } // namespace kvtest

@@ -194,13 +194,13 @@ void removeTree(const std::string& path)
 		nftw(path.c_str(), removeOne, 16, FTW_DEPTH | FTW_PHYS);
 }
 
-void writeFileBytes(const std::string& path, const std::string& bytes)
+bool writeFileBytes(const std::string& path, const std::string& bytes)
 {
 	FILE* f = std::fopen(path.c_str(), "wb");
 	if (!f)
-		return;
-	std::fwrite(bytes.data(), 1, bytes.size(), f);
-	std::fclose(f);
+		return false;
+	const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+	return std::fclose(f) == 0 && written;
 }
 
 std::string readFileBytes(const std::string& path)

@@ -83,7 +83,8 @@ void putLE32(std::string& s, uint32_t v);
 //! A fresh empty folder below /tmp; removed with everything in it by removeTree.
 std::string makeTempDir();
 void removeTree(const std::string& path);
-void writeFileBytes(const std::string& path, const std::string& bytes);
+//! False when the file could not be written whole.
+bool writeFileBytes(const std::string& path, const std::string& bytes);
 //! The whole file; empty when it cannot be read.
 std::string readFileBytes(const std::string& path);
 

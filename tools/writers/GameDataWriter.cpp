@@ -1,5 +1,6 @@
 #include "tools/writers/GameDataWriter.h"
 
+#include "tools/writers/AdpcmTables.h"
 #include "tools/writers/ArchiveWriter.h"
 
 #include <lzma.h>
@@ -218,6 +219,116 @@ std::string wavFile(int rate, int channels, const std::vector<int16_t>& samples)
 	for (int16_t v : samples)
 		putLE16(s, (uint16_t)v);
 	return s;
+}
+
+namespace
+{
+struct ImaChannel
+{
+	int predicted = 0;
+	int index = 0;
+};
+
+// What a decoder makes of one code: the step added in shifts, as the format's
+// decoders do.
+void imaDecode(ImaChannel& c, int code)
+{
+	const int step = kAdpcmSteps[c.index];
+	int difference = step >> 3;
+	if (code & 4)
+		difference += step;
+	if (code & 2)
+		difference += step >> 1;
+	if (code & 1)
+		difference += step >> 2;
+	c.predicted += (code & 8) ? -difference : difference;
+	c.predicted = c.predicted < -32768 ? -32768 : (c.predicted > 32767 ? 32767 : c.predicted);
+	static const int update[8] = {-1, -1, -1, -1, 2, 4, 6, 8};
+	c.index += update[code & 7];
+	c.index = c.index < 0 ? 0 : (c.index > 88 ? 88 : c.index);
+}
+
+int imaEncode(ImaChannel& c, int target)
+{
+	int difference = target - c.predicted;
+	int code = 0;
+	if (difference < 0)
+	{
+		code = 8;
+		difference = -difference;
+	}
+	int step = kAdpcmSteps[c.index];
+	for (int bit = 4; bit; bit >>= 1, step >>= 1)
+		if (difference >= step)
+		{
+			code |= bit;
+			difference -= step;
+		}
+	imaDecode(c, code);
+	return code;
+}
+} // namespace
+
+std::string imaAdpcmWavFile(int rate, int channels, const std::vector<int16_t>& samples, int blockAlign,
+	std::vector<int16_t>* decoded)
+{
+	const size_t frames = samples.size() / channels;
+	// each channel's header holds the block's first sample; then 8 samples per 4 bytes
+	const int perBlock = (blockAlign - 4 * channels) * 2 / channels + 1;
+	const size_t blocks = (frames + perBlock - 1) / perBlock;
+	auto sampleAt = [&](size_t frame, int channel) {
+		return frames == 0 ? 0 : samples[(frame < frames ? frame : frames - 1) * channels + channel];
+	};
+	if (decoded)
+		decoded->assign(samples.size(), 0);
+	std::string data;
+	for (size_t b = 0; b < blocks; ++b)
+	{
+		const size_t first = b * perBlock;
+		std::vector<ImaChannel> state(channels);
+		for (int c = 0; c < channels; ++c)
+		{
+			state[c].predicted = sampleAt(first, c);
+			putLE16(data, (uint16_t)state[c].predicted);
+			data += (char)state[c].index;
+			data += '\0';
+			if (decoded && first < frames)
+				(*decoded)[first * channels + c] = (int16_t)state[c].predicted;
+		}
+		// per channel in turn, 8 samples in 4 bytes, the earlier sample in the low nibble
+		for (int group = 0; group < (perBlock - 1) / 8; ++group)
+			for (int c = 0; c < channels; ++c)
+				for (int k = 0; k < 8; k += 2)
+				{
+					int codes[2];
+					for (int h = 0; h < 2; ++h)
+					{
+						const size_t frame = first + 1 + group * 8 + k + h;
+						codes[h] = imaEncode(state[c], sampleAt(frame, c));
+						if (decoded && frame < frames)
+							(*decoded)[frame * channels + c] = (int16_t)state[c].predicted;
+					}
+					data += (char)(codes[0] | codes[1] << 4);
+				}
+	}
+	std::string s = "RIFF";
+	putLE32(s, (uint32_t)(4 + 28 + 12 + 8 + data.size()));
+	s += "WAVEfmt ";
+	putLE32(s, 20);
+	putLE16(s, 0x11);
+	putLE16(s, (uint16_t)channels);
+	putLE32(s, (uint32_t)rate);
+	putLE32(s, (uint32_t)((int64_t)rate * blockAlign / perBlock));
+	putLE16(s, (uint16_t)blockAlign);
+	putLE16(s, 4);
+	putLE16(s, 2);
+	putLE16(s, (uint16_t)perBlock);
+	s += "fact";
+	putLE32(s, 4);
+	putLE32(s, (uint32_t)frames);
+	s += "data";
+	putLE32(s, (uint32_t)data.size());
+	return s + data;
 }
 
 namespace

@@ -101,6 +101,13 @@ private:
 
 //! A RIFF WAVE file of 16-bit PCM samples (channels interleaved).
 std::string wavFile(int rate, int channels, const std::vector<int16_t>& samples);
+//! A RIFF WAVE file of IMA ADPCM (format 0x11) coding the 16-bit samples
+//! (channels interleaved) in blocks of blockAlign bytes (a multiple of 4 per
+//! channel), with a "fact" chunk of the sample count; the last block is padded
+//! with the last sample. decoded, when given, receives what a decoder of the
+//! file gives for the samples (without the padding).
+std::string imaAdpcmWavFile(int rate, int channels, const std::vector<int16_t>& samples, int blockAlign = 512,
+	std::vector<int16_t>* decoded = nullptr);
 
 //! A save file ("SaveGame.bin", little-endian). Version 14 ends after the best
 //! times; every other version is written with all fields.

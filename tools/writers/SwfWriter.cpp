@@ -1,6 +1,7 @@
 #include "tools/writers/SwfWriter.h"
 
 #include "tools/writers/AbcWriter.h"
+#include "tools/writers/AdpcmTables.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -169,17 +170,32 @@ std::string zlibCompress(const std::string& data)
 	return out;
 }
 
-std::string swfMovie(const std::string& tags, bool compressed, int version, int frame_count, unsigned rate_8_8,
-                     int64_t length_override)
+namespace
+{
+std::string movieOf(const std::string& tags, bool compressed, int version, int frame_count, unsigned rate_8_8,
+                    int width_twips, int height_twips, int64_t length_override)
 {
 	SwfBits body;
-	body.rect(0, 6400, 0, 4800).u16(rate_8_8).u16(static_cast<unsigned>(frame_count)).raw(tags);
+	body.rect(0, width_twips, 0, height_twips).u16(rate_8_8).u16(static_cast<unsigned>(frame_count)).raw(tags);
 	const std::string rest = body.bytes();
 	const uint32_t length =
 	    length_override >= 0 ? static_cast<uint32_t>(length_override) : static_cast<uint32_t>(8 + rest.size());
 	SwfBits header;
 	header.raw(compressed ? "CWS" : "FWS").u8(static_cast<unsigned>(version)).u32(length);
 	return header.bytes() + (compressed ? zlibCompress(rest) : rest);
+}
+} // namespace
+
+std::string swfMovie(const std::string& tags, bool compressed, int version, int frame_count, unsigned rate_8_8,
+                     int64_t length_override)
+{
+	return movieOf(tags, compressed, version, frame_count, rate_8_8, 6400, 4800, length_override);
+}
+
+std::string swfMovieSized(const std::string& tags, bool compressed, int version, int frame_count, unsigned rate_8_8,
+                          int width_twips, int height_twips)
+{
+	return movieOf(tags, compressed, version, frame_count, rate_8_8, width_twips, height_twips, -1);
 }
 
 } // namespace kvtest
@@ -317,6 +333,14 @@ SwfShape& SwfShape::gradientFill(int type, const std::string& matrix,
 	return *this;
 }
 
+SwfShape& SwfShape::focalGradientFill(const std::string& matrix, const std::vector<std::pair<int, SwfColor> >& stops,
+                                      int focal)
+{
+	gradientFill(0x13, matrix, stops);
+	Fills.back().back().focal = focal;
+	return *this;
+}
+
 SwfShape& SwfShape::bitmapFill(int type, int bitmap_id, const std::string& matrix)
 {
 	Fill f;
@@ -409,6 +433,8 @@ std::string SwfShape::styleBytes(size_t table) const
 				b.u8(static_cast<unsigned>(stop.first));
 				color(b, stop.second, alpha);
 			}
+			if (f.type == 0x13)
+				b.u16(static_cast<uint16_t>(f.focal));
 		}
 		else
 			b.u16(static_cast<unsigned>(f.bitmap)).raw(f.matrix);
@@ -813,13 +839,6 @@ std::string swfDefineSound(int id, int format, int rate_index, bool is_16bit, bo
 
 namespace
 {
-const int kAdpcmSteps[89] = {
-    7,     8,     9,     10,    11,    12,    13,    14,    16,    17,    19,    21,    23,    25,    28,
-    31,    34,    37,    41,    45,    50,    55,    60,    66,    73,    80,    88,    97,    107,   118,
-    130,   143,   157,   173,   190,   209,   230,   253,   279,   307,   337,   371,   408,   449,   494,
-    544,   598,   658,   724,   796,   876,   963,   1060,  1166,  1282,  1411,  1552,  1707,  1878,  2066,
-    2272,  2499,  2749,  3024,  3327,  3660,  4026,  4428,  4871,  5358,  5894,  6484,  7132,  7845,  8630,
-    9493,  10442, 11487, 12635, 13899, 15289, 16818, 18500, 20350, 22385, 24623, 27086, 29794, 32767};
 const int kAdpcmIndexUpdate[4][16] = {{-1, 2},
                                       {-1, -1, 2, 4},
                                       {-1, -1, -1, -1, 2, 4, 6, 8},
@@ -1057,5 +1076,356 @@ std::string swfDoInitAction(int sprite_id, const std::string& actions)
 {
 	return swfTag(59, SwfBits().u16(static_cast<unsigned>(sprite_id)).bytes() + actions);
 }
+
+namespace
+{
+const int kTwips = 20;
+
+// Builds the definitions of a menu movie, giving each its character id.
+class MenuBuilder
+{
+public:
+	explicit MenuBuilder(const SwfMenuMovie& movie)
+	    : Movie(movie)
+	{
+	}
+
+	std::string build()
+	{
+		SwfFont font = Movie.font;
+		font.id = next();
+		FontId = font.id;
+		Defs += swfDefineFont(font);
+		for (const SwfMenuBitmap& b : Movie.bitmaps)
+			BitmapIds.push_back(bitmap(b));
+		BitmapShapes.assign(Movie.bitmaps.size(), 0);
+
+		std::string main;
+		int depth = 1;
+		for (const SwfMenuPage& p : Movie.pages)
+			main += placed(page(p), depth++, p.name, 0, 0);
+		for (const SwfMenuClip& c : Movie.clips)
+			main += placed(clip(c), depth++, c.name, c.x, c.y);
+		const std::string tags = swfBackground(Movie.background.r, Movie.background.g, Movie.background.b) + Defs +
+		                         main + swfShowFrame() + swfTag(0, "");
+		return swfMovieSized(tags, Movie.compressed, 8, 1, static_cast<unsigned>(Movie.frameRate) << 8,
+		                     Movie.width * kTwips, Movie.height * kTwips);
+	}
+
+private:
+	// One animation of a timeline: its frames, the body shapes put at depth 1
+	// from given frames on, and the actions of its last frame.
+	struct Span
+	{
+		std::string label;
+		int frames = 1;
+		std::vector<std::pair<int, int> > bodies;
+		SwfAsm atEnd;
+	};
+
+	int next() { return NextId++; }
+
+	static std::string placed(int id, int depth, const std::string& name, int x, int y)
+	{
+		SwfPlace p;
+		p.depth = depth;
+		p.character_id = id;
+		p.matrix = swfTranslation(x * kTwips, y * kTwips);
+		p.has_name = !name.empty();
+		p.name = name;
+		return swfPlaceObject2(p);
+	}
+
+	int bitmap(const SwfMenuBitmap& b)
+	{
+		// DefineBitsLossless2 format 5: alpha, red, green, blue, alpha premultiplied
+		std::string argb;
+		argb.reserve(b.rgba.size());
+		for (size_t i = 0; i + 3 < b.rgba.size(); i += 4)
+		{
+			const unsigned a = b.rgba[i + 3];
+			argb += static_cast<char>(a);
+			for (int c = 0; c < 3; ++c)
+				argb += static_cast<char>(b.rgba[i + c] * a / 255);
+		}
+		const int id = next();
+		Defs += swfDefineBitsLossless(36, id, 5, b.width, b.height, argb);
+		return id;
+	}
+
+	int rectangle(int width, int height, SwfColor color)
+	{
+		SwfShape s(32);
+		s.solidFill(color).change(1, -1, -1).rectangle(0, 0, width * kTwips, height * kTwips);
+		const int id = next();
+		Defs += s.tag(id, 0, width * kTwips, 0, height * kTwips);
+		return id;
+	}
+
+	int picture(int index)
+	{
+		if (index < 0 || index >= static_cast<int>(BitmapIds.size()))
+			return 0;
+		if (!BitmapShapes[index])
+		{
+			const SwfMenuBitmap& b = Movie.bitmaps[index];
+			SwfShape s(32);
+			// a clipped bitmap fill scaled from pixels to twips
+			s.bitmapFill(0x41, BitmapIds[index], swfScaleTranslation(kTwips << 16, kTwips << 16, 0, 0));
+			s.change(1, -1, -1).rectangle(0, 0, b.width * kTwips, b.height * kTwips);
+			BitmapShapes[index] = next();
+			Defs += s.tag(BitmapShapes[index], 0, b.width * kTwips, 0, b.height * kTwips);
+		}
+		return BitmapShapes[index];
+	}
+
+	int text(const SwfMenuText& t)
+	{
+		SwfEditText e;
+		e.id = next();
+		e.x_min = 0;
+		e.x_max = t.width * kTwips;
+		e.y_min = 0;
+		e.y_max = t.height * kTwips;
+		e.has_text = true;
+		e.text = t.text;
+		e.readonly = e.no_select = true;
+		e.has_font = true;
+		e.font_id = FontId;
+		e.font_height = t.fontHeight * kTwips;
+		e.has_color = true;
+		e.color = t.color;
+		e.has_layout = true;
+		e.align = t.align;
+		e.html = t.html;
+		Defs += swfDefineEditText(e);
+		return e.id;
+	}
+
+	std::string nameOf(const SwfMenuText& t)
+	{
+		if (!t.name.empty() || t.id.empty())
+			return t.name;
+		return "txt" + std::to_string(++Unnamed);
+	}
+
+	// this.<child>.<member> = value
+	static void setChildMember(SwfAsm& a, const std::string& child, const std::string& member)
+	{
+		a.pushString("this").getVariable().pushString(child).getMember().pushString(member);
+	}
+
+	// Places the texts from depth on, and adds the actions that set their ids
+	// and hide the hidden ones.
+	std::string texts(const std::vector<SwfMenuText>& list, int& depth, SwfAsm& actions)
+	{
+		std::string tags;
+		for (const SwfMenuText& t : list)
+		{
+			const std::string name = nameOf(t);
+			tags += placed(text(t), depth++, name, t.x, t.y);
+			if (name.empty())
+				continue;
+			if (!t.id.empty())
+			{
+				setChildMember(actions, name, "ID");
+				actions.pushString(t.id).setMember();
+			}
+			if (!t.visible)
+			{
+				// the player takes only numbers for a clip's standard properties
+				setChildMember(actions, name, "_visible");
+				actions.pushDouble(0).setMember();
+			}
+		}
+		return tags;
+	}
+
+	static void command(SwfAsm& a, const SwfMenuCommand& c)
+	{
+		if (c.argumentField.empty())
+		{
+			a.getUrl("FSCommand:" + c.command, c.argument);
+			return;
+		}
+		a.pushString("FSCommand:" + c.command);
+		setChildMember(a, c.argumentField, "text");
+		a.getMember().getUrl2();
+	}
+
+	static void members(SwfAsm& a, const std::vector<SwfMenuMember>& list)
+	{
+		for (const SwfMenuMember& m : list)
+		{
+			a.pushString("this").getVariable().pushString(m.name);
+			if (m.isNumber)
+				a.pushDouble(m.number);
+			else
+				a.pushString(m.text);
+			a.setMember();
+		}
+	}
+
+	// A sprite: its first frame places the content and runs the actions; with
+	// animations, the second frame goes back to the first and stops there, and
+	// each animation then plays from its label and stops on its last frame.
+	// A clip runs its first frame's actions at its first advance, after its
+	// first step: a stop there would also stop an animation started before.
+	int sprite(const std::string& content, const SwfAsm& first, const std::vector<Span>& spans)
+	{
+		std::string tags = content;
+		if (first.size())
+			tags += swfDoAction(first.bytes());
+		tags += swfShowFrame();
+		int frames = 1;
+		if (!spans.empty())
+		{
+			tags += swfDoAction(SwfAsm().gotoFrame(0).op(0x07).bytes()) + swfShowFrame();
+			++frames;
+		}
+		for (const Span& s : spans)
+		{
+			for (int f = 0; f < s.frames; ++f)
+			{
+				if (f == 0)
+					tags += swfFrameLabel(s.label);
+				for (const auto& body : s.bodies)
+					if (body.first == f)
+					{
+						SwfPlace p;
+						p.move = true;
+						p.depth = 1;
+						p.character_id = body.second;
+						tags += swfPlaceObject2(p);
+					}
+				if (f == s.frames - 1)
+				{
+					SwfAsm end = s.atEnd;
+					end.op(0x07);
+					tags += swfDoAction(end.bytes());
+				}
+				tags += swfShowFrame();
+			}
+			frames += s.frames;
+		}
+		const int id = next();
+		Defs += swfDefineSprite(id, frames, tags + swfTag(0, ""));
+		return id;
+	}
+
+	std::vector<Span> labelSpans(const std::vector<SwfMenuLabel>& labels)
+	{
+		std::vector<Span> spans;
+		for (const SwfMenuLabel& l : labels)
+		{
+			Span s;
+			s.label = l.name;
+			s.frames = l.frames < 1 ? 1 : l.frames;
+			for (const SwfMenuCommand& c : l.atEnd)
+				command(s.atEnd, c);
+			spans.push_back(s);
+		}
+		return spans;
+	}
+
+	int button(const SwfMenuButton& b)
+	{
+		const int up = rectangle(b.width, b.height, b.up);
+		const int focus = rectangle(b.width, b.height, b.focus);
+		const int pressed = rectangle(b.width, b.height, b.pressed);
+		const int disabled = rectangle(b.width, b.height, b.disabled);
+		std::string content = placed(up, 1, "", 0, 0);
+		SwfAsm first;
+		int depth = 2;
+		SwfMenuText label = b.label;
+		if (label.name.empty())
+			label.name = "label";
+		if (label.width == SwfMenuText().width && label.height == SwfMenuText().height)
+		{
+			label.width = b.width;
+			label.height = b.height;
+		}
+		std::vector<SwfMenuText> all(1, label);
+		all.insert(all.end(), b.texts.begin(), b.texts.end());
+		content += texts(all, depth, first);
+		SwfAsm clicked;
+		for (const SwfMenuCommand& c : b.onClicked)
+			command(clicked, c);
+		first.pushString("this").getVariable().pushString("on_clicked").defineFunction("", {}, clicked).setMember();
+
+		const int click = b.clickFrames < 1 ? 1 : b.clickFrames;
+		std::vector<Span> spans(7);
+		const char* const names[7] = {"focus_in", "focus_out", "pressed", "released", "clicked", "activated", "disabled"};
+		const int looks[7] = {focus, up, pressed, pressed, pressed, up, disabled};
+		for (int i = 0; i < 7; ++i)
+		{
+			spans[i].label = names[i];
+			spans[i].bodies.push_back({0, looks[i]});
+			if (i == 3 || i == 4)
+			{
+				spans[i].frames = click;
+				spans[i].bodies.push_back({click - 1, focus});
+			}
+		}
+		return sprite(content, first, spans);
+	}
+
+	int clip(const SwfMenuClip& c)
+	{
+		std::string content;
+		int depth = 1;
+		if (c.color.a && c.width > 0 && c.height > 0)
+			content += placed(rectangle(c.width, c.height, c.color), depth++, "", 0, 0);
+		for (const SwfMenuPicture& p : c.pictures)
+			content += placed(picture(p.bitmap), depth++, "", p.x, p.y);
+		SwfAsm first;
+		content += texts(c.texts, depth, first);
+		for (const SwfMenuClip& child : c.clips)
+			content += placed(clip(child), depth++, child.name, child.x, child.y);
+		members(first, c.members);
+		return sprite(content, first, labelSpans(c.labels));
+	}
+
+	int page(const SwfMenuPage& p)
+	{
+		std::string content;
+		int depth = 1;
+		if (p.background.a && p.width > 0 && p.height > 0)
+			content += placed(rectangle(p.width, p.height, p.background), depth++, "", p.x, p.y);
+		for (const SwfMenuPicture& pic : p.pictures)
+			content += placed(picture(pic.bitmap), depth++, "", pic.x, pic.y);
+		SwfAsm first;
+		content += texts(p.texts, depth, first);
+		for (const SwfMenuButton& b : p.buttons)
+			content += placed(button(b), depth++, b.name, b.x, b.y);
+		for (const SwfMenuClip& c : p.clips)
+			content += placed(clip(c), depth++, c.name, c.x, c.y);
+
+		std::vector<Span> spans(4);
+		const char* const names[4] = {"show", "hide", "focus_in", "focus_out"};
+		for (int i = 0; i < 4; ++i)
+		{
+			spans[i].label = names[i];
+			spans[i].frames = p.animationFrames < 1 ? 1 : p.animationFrames;
+			if (i == 0 || i == 2)
+				for (const SwfMenuCommand& c : p.afterShow)
+					command(spans[i].atEnd, c);
+		}
+		const std::vector<Span> more = labelSpans(p.labels);
+		spans.insert(spans.end(), more.begin(), more.end());
+		return sprite(content, first, spans);
+	}
+
+	const SwfMenuMovie& Movie;
+	std::string Defs;
+	int NextId = 1;
+	int FontId = 0;
+	int Unnamed = 0;
+	std::vector<int> BitmapIds;
+	std::vector<int> BitmapShapes;
+};
+} // namespace
+
+std::string SwfMenuMovie::build() const { return MenuBuilder(*this).build(); }
 
 } // namespace kvtest

@@ -59,6 +59,9 @@ std::string swfTag(int type, const std::string& body, bool force_long = false);
 //! length field holds the uncompressed size unless length_override >= 0.
 std::string swfMovie(const std::string& tags, bool compressed, int version = 8, int frame_count = 1,
                      unsigned rate_8_8 = 0x1E00, int64_t length_override = -1);
+//! The same with a frame rectangle of width x height twips.
+std::string swfMovieSized(const std::string& tags, bool compressed, int version, int frame_count, unsigned rate_8_8,
+                          int width_twips, int height_twips);
 
 //! zlib's compress of data.
 std::string zlibCompress(const std::string& data);
@@ -128,6 +131,10 @@ public:
 	SwfShape& solidFill(SwfColor c);
 	//! type 0x10 linear or 0x12 radial; stops are (ratio, colour).
 	SwfShape& gradientFill(int type, const std::string& matrix, const std::vector<std::pair<int, SwfColor> >& stops);
+	//! A focal radial gradient (0x13); focal is the focal point's 8.8 fixed-point
+	//! place on the gradient circle's x axis, -256 to 256.
+	SwfShape& focalGradientFill(const std::string& matrix, const std::vector<std::pair<int, SwfColor> >& stops,
+	                            int focal);
 	//! type 0x40 to 0x43.
 	SwfShape& bitmapFill(int type, int bitmap_id, const std::string& matrix);
 	SwfShape& lineStyle(int width, SwfColor c);
@@ -155,6 +162,7 @@ public:
 		SwfColor color;
 		std::string matrix;
 		std::vector<std::pair<int, SwfColor> > stops;
+		int focal = 0;
 		int bitmap = 0;
 	};
 	struct Line
@@ -417,6 +425,143 @@ private:
 //! DoAction (12) of the actions; DoInitAction (59) for a sprite id.
 std::string swfDoAction(const std::string& actions);
 std::string swfDoInitAction(int sprite_id, const std::string& actions);
+
+// A menu movie as the game's menu layer reads it. Pages are sprites of the main
+// timeline whose names hold "menu_", with the labels "show", "hide",
+// "focus_in" and "focus_out"; buttons are sprites whose names hold "btn",
+// with the labels "focus_in", "focus_out", "pressed", "released", "clicked",
+// "activated" and "disabled", each showing the button's body in its colour
+// for that look; text fields carry their string key in the script member
+// "ID"; a button's script method "on_clicked" sends its script commands
+// (fscommand: GetURL "FSCommand:<command>" with the argument as target). Other
+// named clips ("SOUNDS", "keyboard", "DIALOG", "ACHIEVEMENTS", "flush_text"
+// markers) hold texts, clips and script members. A clip with animations rests
+// on its first frame (its second frame goes back there and stops); every
+// animation stops on its last frame. Positions and sizes are movie pixels in
+// the parent clip.
+
+//! A text field.
+struct SwfMenuText
+{
+	//! Instance name; a field with an id and no name is named "txt<n>".
+	std::string name;
+	//! The script member "ID": the key of its string in the string tables.
+	std::string id;
+	std::string text;
+	int x = 0, y = 0, width = 100, height = 20;
+	int fontHeight = 16;
+	SwfColor color{255, 255, 255, 255};
+	//! 0 left, 1 right, 2 centre.
+	int align = 2;
+	bool html = false;
+	bool visible = true;
+};
+
+//! A script command. With argumentField set, the argument is the current text
+//! of the button's text field of that name.
+struct SwfMenuCommand
+{
+	std::string command;
+	std::string argument;
+	std::string argumentField;
+};
+
+//! A named clip's script member: a string, or a number when isNumber.
+struct SwfMenuMember
+{
+	std::string name;
+	std::string text;
+	double number = 0;
+	bool isNumber = false;
+};
+
+//! A frame-label animation of a clip: its frames, the commands sent on its
+//! last frame (where it stops).
+struct SwfMenuLabel
+{
+	std::string name;
+	int frames = 1;
+	std::vector<SwfMenuCommand> atEnd;
+};
+
+struct SwfMenuButton
+{
+	std::string name;
+	int x = 0, y = 0, width = 120, height = 40;
+	SwfColor up{80, 80, 80, 255}, focus{120, 120, 120, 255}, pressed{200, 200, 200, 255},
+	    disabled{40, 40, 40, 255};
+	//! The label, over the body; named "label" when its name is empty.
+	SwfMenuText label;
+	std::vector<SwfMenuText> texts;
+	//! What "on_clicked" sends, in order.
+	std::vector<SwfMenuCommand> onClicked;
+	//! Frames of the "released" and "clicked" animations: the pressed colour,
+	//! then the focus colour on the last frame.
+	int clickFrames = 4;
+};
+
+//! A picture: the movie's bitmap of that index at (x, y), at its own size.
+struct SwfMenuPicture
+{
+	int bitmap = 0;
+	int x = 0, y = 0;
+};
+
+//! A named clip that is no page; a body rectangle of its size in its colour
+//! unless the colour is transparent. Without labels it has one frame.
+struct SwfMenuClip
+{
+	std::string name;
+	int x = 0, y = 0, width = 0, height = 0;
+	SwfColor color{0, 0, 0, 0};
+	std::vector<SwfMenuPicture> pictures;
+	std::vector<SwfMenuText> texts;
+	std::vector<SwfMenuClip> clips;
+	std::vector<SwfMenuMember> members;
+	std::vector<SwfMenuLabel> labels;
+};
+
+struct SwfMenuPage
+{
+	std::string name;
+	//! Frames of each of "show", "hide", "focus_in" and "focus_out".
+	int animationFrames = 4;
+	//! A rectangle over the page's area in this colour, unless transparent.
+	SwfColor background{0, 0, 0, 0};
+	int x = 0, y = 0, width = 480, height = 320;
+	std::vector<SwfMenuPicture> pictures;
+	std::vector<SwfMenuText> texts;
+	std::vector<SwfMenuButton> buttons;
+	std::vector<SwfMenuClip> clips;
+	//! Sent when "show" or "focus_in" has played to its end.
+	std::vector<SwfMenuCommand> afterShow;
+	//! Further animations (for example "Show" of a background).
+	std::vector<SwfMenuLabel> labels;
+};
+
+//! An RGBA picture, top row first.
+struct SwfMenuBitmap
+{
+	int width = 0, height = 0;
+	std::vector<uint8_t> rgba;
+};
+
+class SwfMenuMovie
+{
+public:
+	int width = 480, height = 320;
+	int frameRate = 30;
+	SwfColor background{0, 0, 0, 255};
+	//! The font of every text field (its id is the builder's).
+	SwfFont font;
+	std::vector<SwfMenuBitmap> bitmaps;
+	//! On the main timeline from depth 1 in this order: the pages, then the clips.
+	std::vector<SwfMenuPage> pages;
+	std::vector<SwfMenuClip> clips;
+	bool compressed = true;
+
+	std::string build() const;
+};
 
 } // namespace kvtest
 

@@ -196,6 +196,28 @@ TEST(CVidoGraphics, LinesAreClippedToTheRectangle)
 	EXPECT_TRUE(ClipLine(rect, line));
 	EXPECT_EQ(10, line[0]);
 	EXPECT_EQ(50, line[2]);
+
+	// end points at the far ends of int against a clip at the other end: the
+	// crossing products pass 2^63, and the result is still exact arithmetic's
+	const int hi = 2147483647, lo = -hi - 1;
+	const struct
+	{
+		int rect[4];
+		int in[4];
+		int out[4];
+	} far[] = {
+		{{hi - 100, hi - 100, 100, 100}, {lo, lo + 7, hi, hi - 3}, {hi - 98, hi - 100, hi - 1, hi - 3}},
+		{{lo, lo, 100, 100}, {hi, hi - 5, lo + 10, lo + 50}, {lo + 61, lo + 99, lo + 10, lo + 50}},
+		{{hi - 100, lo, 100, 100}, {lo, hi, hi - 50, lo + 20}, {hi - 100, lo + 70, hi - 50, lo + 20}},
+	};
+	for (const auto& c : far)
+	{
+		int r[4] = {c.rect[0], c.rect[1], c.rect[2], c.rect[3]};
+		int l[4] = {c.in[0], c.in[1], c.in[2], c.in[3]};
+		EXPECT_TRUE(ClipLine(r, l)) << c.rect[0] << "," << c.rect[1];
+		for (int i = 0; i < 4; ++i)
+			EXPECT_EQ(c.out[i], l[i]) << c.rect[0] << "," << c.rect[1] << " [" << i << "]";
+	}
 }
 
 TEST(CVidoGraphics, OutlinesDrawTheirEdgesAndCornersInsideBoxes)

@@ -205,7 +205,7 @@ TEST_F(CVidoResFileTest, StoredRecordsLargerThanTheRoomAreNotRead)
 	VidoResRecord* r = pack.FindRecord("s");
 	ASSERT_NE(nullptr, r);
 	char dest[6] = {'-', '-', '-', '-', '-', '-'};
-	EXPECT_EQ(0, pack.ReadRecord(r, dest, 5));
+	EXPECT_EQ(-1, pack.ReadRecord(r, dest, 5));
 	EXPECT_EQ(0, std::memcmp("------", dest, 6));
 	VidoResRecord foreign = *r;
 	EXPECT_EQ(-1, pack.ReadRecord(&foreign, dest, 6)); // not an entry of this pack
@@ -218,6 +218,49 @@ TEST_F(CVidoResFileTest, StoredRecordsLargerThanTheRoomAreNotRead)
 	ASSERT_NE(nullptr, r);
 	EXPECT_EQ(0, pack.ReadRecord(r, dest, 6));
 	EXPECT_EQ(0, std::memcmp("------", dest, 6));
+}
+
+TEST_F(CVidoResFileTest, RecordsWhoseSizeWordDisagreesWithTheirBytesGiveNothing)
+{
+	// the size word says how much the caller allocates; a record holding more or
+	// fewer bytes than that came out cut or zero-padded
+	const uint32_t h = CVidoResFile::ComputeHash("r");
+	const struct
+	{
+		const char* what;
+		std::string pack;
+	} cases[] = {
+		{"stored, fewer bytes", VidoPackWriter(0).addRaw(h, 9, "abc").build()},
+		{"stored, more bytes", VidoPackWriter(0).addRaw(h, 2, "abcdef").build()},
+		{"stored, no bytes", VidoPackWriter(0).addRaw(h, 4, "").build()},
+		{"zlib, fewer bytes", [] {
+			 std::string p = VidoPackWriter(1).add("r", "abc").build();
+			 kvtest::setLE32(p, VidoPackWriter::tableEntryOffset(2), 9); // the record's size word
+			 return p;
+		 }()},
+	};
+	for (const auto& c : cases)
+	{
+		write("r.pak", c.pack);
+		CVidoResFile pack;
+		ASSERT_TRUE(pack.Open("r.pak")) << c.what;
+		CVidoResourceManager m;
+		m.AddResFile(&pack);
+		std::unique_ptr<CVidoMemoryStream> s(m.GetResourceAsStream("r"));
+		ASSERT_NE(nullptr, s) << c.what;
+		EXPECT_EQ(0, s->GetLength()) << c.what;
+		EXPECT_EQ(nullptr, s->GetBuffer()) << c.what;
+	}
+	// agreeing records of both kinds still read whole
+	for (int method : {0, 1})
+	{
+		write("r.pak", VidoPackWriter(method).add("r", "abc").build());
+		CVidoResFile pack;
+		ASSERT_TRUE(pack.Open("r.pak"));
+		CVidoResourceManager m;
+		m.AddResFile(&pack);
+		EXPECT_EQ("abc", read(m, "r")) << method;
+	}
 }
 
 TEST_F(CVidoResFileTest, ManagerKeepsTwoSlotsAndPrefersTheFirst)

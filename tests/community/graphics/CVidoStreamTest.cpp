@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstring>
 #include <dirent.h>
+#include <sys/stat.h>
 #include <string>
 
 using namespace vido;
@@ -233,6 +234,25 @@ TEST_F(CVidoStreamTest, NamedStreamsReadPackRecordsBeforeFiles)
 	CVidoMemoryStream c("absent.bin");
 	EXPECT_EQ(0, c.GetLength());
 	GetResourceManager()->RemoveResFile(&pack);
+}
+
+TEST_F(CVidoStreamTest, AFolderIsNotAFile)
+{
+	// a folder opens under stdio and its end reports 2^63 - 1: taken for a length,
+	// that made a 2 GiB stream of zeros
+	ASSERT_EQ(0, mkdir("sub", 0700));
+	CVidoMemoryStream named("sub");
+	EXPECT_EQ(0, named.GetLength());
+	EXPECT_EQ(nullptr, named.GetBuffer());
+	CVidoRawFile raw;
+	EXPECT_FALSE(raw.Open("sub", VIDO_FILE_READ));
+	EXPECT_FALSE(raw.IsOpen());
+	CVidoFileStream file;
+	EXPECT_FALSE(file.Open("sub", VIDO_FILE_READ));
+	CVidoResFile pack;
+	EXPECT_FALSE(pack.Open("sub"));
+	CVidoResourceManager m;
+	EXPECT_EQ(nullptr, m.GetResourceAsStream("sub"));
 }
 
 } // namespace

@@ -6,7 +6,7 @@
 #include "engine/collada/CSceneNodeAnimatorBlender.h"
 #include "engine/collada/CSceneNodeAnimatorSet.h"
 #include "tests/engine/support/AssetGLTest.h"
-#include "tests/support/AssetAnimationFixtures.h"
+#include "tools/writers/AssetAnimationFixtures.h"
 #include "tools/writers/PngWriter.h"
 
 using namespace ruv;

@@ -11,7 +11,7 @@
 #include "engine/video/SMaterial.h"
 
 #include "tests/engine/support/AssetTestSupport.h"
-#include "tests/support/AssetSceneFixtures.h"
+#include "tools/writers/AssetSceneFixtures.h"
 
 using namespace ruv;
 using namespace ruv::collada;

@@ -11,10 +11,10 @@
 #include "engine/collada/CTimelineController.h"
 
 #include "tests/engine/support/AssetTestSupport.h"
-#include "tests/support/AssetAnimationFixtures.h"
-#include "tests/support/AssetParticleFixtures.h"
-#include "tests/support/AssetSceneFixtures.h"
-#include "tests/support/CharacterFixtures.h"
+#include "tools/writers/AssetAnimationFixtures.h"
+#include "tools/writers/AssetParticleFixtures.h"
+#include "tools/writers/AssetSceneFixtures.h"
+#include "tools/writers/CharacterFixtures.h"
 
 #include <string>
 #include <vector>

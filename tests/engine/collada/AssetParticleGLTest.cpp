@@ -5,8 +5,8 @@
 #include "engine/ps/IParticleSystem.h"
 #include "engine/video/gl/GLFunctions.h"
 #include "tests/engine/support/AssetGLTest.h"
-#include "tests/support/AssetAnimationFixtures.h"
-#include "tests/support/AssetParticleFixtures.h"
+#include "tools/writers/AssetAnimationFixtures.h"
+#include "tools/writers/AssetParticleFixtures.h"
 #include "tools/writers/PngWriter.h"
 
 #include <algorithm>

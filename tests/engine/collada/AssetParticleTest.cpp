@@ -13,8 +13,8 @@
 #include "engine/xml/CXMLWriter.h"
 #include "tests/engine/support/AssetTestSupport.h"
 #include "tests/engine/xml/XMLTestFiles.h"
-#include "tests/support/AssetAnimationFixtures.h"
-#include "tests/support/AssetParticleFixtures.h"
+#include "tools/writers/AssetAnimationFixtures.h"
+#include "tools/writers/AssetParticleFixtures.h"
 
 #include <cstring>
 

@@ -13,7 +13,7 @@
 #include "engine/video/CProcessBufferHeap.h"
 #include "engine/video/gl/GLFunctions.h"
 #include "tools/writers/ArchiveWriter.h"
-#include "tests/support/AssetSceneFixtures.h"
+#include "tools/writers/AssetSceneFixtures.h"
 #include "tools/writers/PngWriter.h"
 #include "tests/engine/support/SceneTestSupport.h"
 #include "tests/engine/support/AssetGLTest.h"

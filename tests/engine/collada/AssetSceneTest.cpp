@@ -15,7 +15,7 @@
 
 #include "tests/engine/support/AssetTestSupport.h"
 #include "tests/engine/support/CapturingLogger.h"
-#include "tests/support/AssetSceneFixtures.h"
+#include "tools/writers/AssetSceneFixtures.h"
 
 #include <cmath>
 

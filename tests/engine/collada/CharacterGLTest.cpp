@@ -6,7 +6,7 @@
 #include "engine/collada/CSkinnedMeshSceneNode.h"
 #include "engine/video/CProcessBufferHeap.h"
 #include "tests/engine/support/AssetGLTest.h"
-#include "tests/support/CharacterFixtures.h"
+#include "tools/writers/CharacterFixtures.h"
 
 using namespace ruv;
 using namespace ruv::collada;

@@ -14,7 +14,7 @@
 #include "engine/video/CProcessBufferHeap.h"
 #include "engine/xml/CAttributes.h"
 #include "tests/engine/support/ProcessBufferDriver.h"
-#include "tests/support/CharacterFixtures.h"
+#include "tools/writers/CharacterFixtures.h"
 
 #include <gtest/gtest.h>
 

@@ -4,6 +4,7 @@
 // every object's failure message, and hostile counts and indices.
 #include "engine/io/IReadFile.h"
 #include "engine/loaders/CXMeshFileLoader.h"
+#include "engine/loaders/MeshFileBytes.h"
 #include "engine/skinned/CSkinnedMesh.h"
 #include "engine/skinned/SSkinMeshBuffer.h"
 #include "engine/video/ITexture.h"
@@ -151,9 +152,9 @@ TEST_F(XMeshFileTest, TextTokensNumbersAndChecks)
 	openText(loader, "\"cut");
 	EXPECT_FALSE(loader.getNextTokenAsString(t));
 
-	EXPECT_STREQ(CXMeshFileLoader::stripPathFromString("a/b\\c.x", true).c_str(), "a/b\\");
-	EXPECT_STREQ(CXMeshFileLoader::stripPathFromString("a/b\\c.x", false).c_str(), "c.x");
-	EXPECT_STREQ(CXMeshFileLoader::stripPathFromString("c.x", true).c_str(), "");
+	EXPECT_STREQ(stripPathFromString("a/b\\c.x", true).c_str(), "a/b\\");
+	EXPECT_STREQ(stripPathFromString("a/b\\c.x", false).c_str(), "c.x");
+	EXPECT_STREQ(stripPathFromString("c.x", true).c_str(), "");
 }
 
 TEST_F(XMeshFileTest, BinaryTokensListsAndPayloadsPastTheEnd)

@@ -1,10 +1,14 @@
 #include "game/io/FileStream.h"
+#include "game/io/FileSystemRiruPre.h"
+#include "game/menu/SwfFileFunctions.h"
 #include "tests/game/support/GameContent.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
+
+#include <sys/stat.h>
 
 namespace
 {
@@ -189,6 +193,23 @@ TEST_F(FileStreamTest, LoadHandsOverTheWholeFile)
 	int size = 5;
 	EXPECT_EQ(FileStream::Load("missing.bin", &size), nullptr);
 	EXPECT_EQ(size, 0);
+}
+
+TEST_F(FileStreamTest, AFolderIsNotAFile)
+{
+	// stdio opens a folder for reading, and its end lies at 2^63 - 1: every
+	// opener of the game's files refuses it instead of taking that for a size
+	ASSERT_EQ(mkdir("sub", 0700), 0);
+	FileStream s;
+	EXPECT_EQ(s.Open("sub", 1), 0);
+	EXPECT_FALSE(FileStream::Exist("sub"));
+	int size = 5;
+	EXPECT_EQ(FileStream::Load("sub", &size), nullptr);
+	EXPECT_EQ(size, 0);
+
+	FileSystemRiruPre fs;
+	EXPECT_EQ(fs.openFile("sub"), nullptr);
+	EXPECT_EQ(fs_open_func("sub", "rb"), nullptr);
 }
 
 } // namespace

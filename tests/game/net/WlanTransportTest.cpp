@@ -74,8 +74,11 @@ class Wlan : public ::testing::Test
 protected:
 	void SetUp() override
 	{
-		if (!kvtest::LoopbackOnly())
-			GTEST_SKIP() << "needs a network namespace holding only lo (scripts/netns-run)";
+		if (kvtest::LoopbackOnly())
+			return;
+		if (kvtest::NetnsRequired())
+			FAIL() << "needs a network namespace holding only lo (scripts/netns-run), and REQUIRE_NETNS=1 is set";
+		GTEST_SKIP() << "needs a network namespace holding only lo (scripts/netns-run)";
 	}
 	std::unique_ptr<CWlanRiruPre> makeHost(const char* name = "Host")
 	{

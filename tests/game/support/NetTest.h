@@ -9,6 +9,7 @@
 
 #include <net/if.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -55,6 +56,15 @@ inline bool LoopbackOnly()
 		only = only && std::strcmp(n->if_name, "lo") == 0;
 	if_freenameindex(names);
 	return only && count == 1;
+}
+
+//! True when REQUIRE_NETNS=1 is set (./test.sh sets it): a test that needs a
+//! namespace holding only lo then fails without one instead of skipping, so that
+//! a run cannot pass without the transport's tests.
+inline bool NetnsRequired()
+{
+	const char* v = std::getenv("REQUIRE_NETNS");
+	return v && std::strcmp(v, "1") == 0;
 }
 
 } // namespace kvtest

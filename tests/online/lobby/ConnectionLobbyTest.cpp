@@ -18,24 +18,11 @@
 
 using kvtest::LobbyFrameWriter;
 using kvtest::LobbyTestServer;
+using QLT_NS::hex;
 using QLT_NS::pollUntil;
 
 namespace
 {
-std::string hex(const std::string& s)
-{
-	static const char digits[] = "0123456789ABCDEF";
-	std::string out;
-	for (unsigned char c : s)
-	{
-		if (!out.empty())
-			out += ' ';
-		out += digits[c >> 4];
-		out += digits[c & 15];
-	}
-	return out;
-}
-
 struct Link
 {
 	LobbyTestServer server;

@@ -8,23 +8,11 @@
 #include <memory>
 #include <string>
 
+using QLT_NS::hex;
+
 namespace
 {
 std::string bytesOf(DataPacket& p) { return std::string(p.getMessageBody(), static_cast<size_t>(p.getMessageLen())); }
-
-std::string hex(const std::string& s)
-{
-	static const char digits[] = "0123456789ABCDEF";
-	std::string out;
-	for (unsigned char c : s)
-	{
-		if (!out.empty())
-			out += ' ';
-		out += digits[c >> 4];
-		out += digits[c & 15];
-	}
-	return out;
-}
 
 //! A received packet holding the given message.
 std::unique_ptr<DataPacketLobby> received(const std::string& message)

@@ -26,6 +26,7 @@ using kvtest::LobbyFrameWriter;
 using kvtest::LobbyTestServer;
 using kvtest::OnlineReplyWriter;
 using QLT_NS::FrozenClock;
+using QLT_NS::hex;
 using QLT_NS::pollUntil;
 using QLT_NS::TempFolder;
 
@@ -165,20 +166,6 @@ public:
 	void OnMPAutoMatchRequeset(int code) override { add("automatch " + std::to_string(code)); }
 	void OnMPAutoMatchRequesetCancel() override { add("automatch cancelled"); }
 };
-
-std::string hex(const std::string& s)
-{
-	static const char digits[] = "0123456789ABCDEF";
-	std::string out;
-	for (unsigned char c : s)
-	{
-		if (!out.empty())
-			out += ' ';
-		out += digits[c >> 4];
-		out += digits[c & 15];
-	}
-	return out;
-}
 
 // Generous: the machines running the suite can be heavily loaded.
 constexpr int kPatience = 30000;

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+
 using namespace QLT_NS;
 
 namespace
@@ -185,6 +187,22 @@ QL_TEST(PortingLayer, FileTableHoldsEightFilesAndRefusesHandlesItDoesNotHold)
 		EXPECT_EQ(QL_API_FILE_GET_LENGTH(bad), 0);
 		EXPECT_EQ(QL_API_FILE_CLOSE(bad), -1);
 	}
+}
+
+QL_TEST(PortingLayer, AFolderIsNotAFile)
+{
+	// stdio opens a folder for reading, and its end lies at 2^63 - 1
+	TempFolder folder;
+	ASSERT_EQ(mkdir("sub", 0700), 0);
+	EXPECT_EQ(QL_API_FILE_OPEN("sub", "r"), 0);
+	EXPECT_EQ(QL_API_FILE_OPEN("sub", "rb"), 0);
+	EXPECT_EQ(QL_API_FILE_OPEN(nullptr, "r"), 0);
+	// the table stays free for real files
+	folder.write("data.txt", "x");
+	const int h = QL_API_FILE_OPEN("data.txt", "r");
+	EXPECT_EQ(h, 1);
+	EXPECT_EQ(QL_API_FILE_GET_LENGTH(h), 1);
+	QL_API_FILE_CLOSE(h);
 }
 
 QL_TEST(PortingLayer, ClockTakesATestOffsetAndCanBeFrozen)

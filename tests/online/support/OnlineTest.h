@@ -33,6 +33,21 @@ using namespace vido;
 namespace QLT_NS
 {
 
+//! Bytes as upper-case hexadecimal pairs split by spaces ("00 0A 01").
+inline std::string hex(const std::string& s)
+{
+	static const char digits[] = "0123456789ABCDEF";
+	std::string out;
+	for (unsigned char c : s)
+	{
+		if (!out.empty())
+			out += ' ';
+		out += digits[c >> 4];
+		out += digits[c & 15];
+	}
+	return out;
+}
+
 //! A fresh folder made the working directory for the test's life, for the
 //! client's bare-named files ("oconf.bar", "serverConfig.sav").
 class TempFolder

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 using namespace QLT_NS;
 using kvtest::HttpReply;
 using kvtest::HttpTestServer;
@@ -214,6 +216,19 @@ QL_TEST(ServerConfig, CacheLinesStayInsideTheirBuffer)
 	EXPECT_EQ(config.GetCachedDate().year, 1234567);
 	EXPECT_EQ(config.GetCachedDate().day, 9876543);
 	EXPECT_EQ(std::string(QuillonSereverConfig::GetQuillonURL()), std::string(255, 'w'));
+}
+
+QL_TEST(ServerConfig, ACacheThatDoesNotReachTheDiskIsNotSaved)
+{
+	ConfigRig rig;
+	rig.server.setDefault(HttpReply(kComplete));
+	QuillonSereverConfig config("1.1.0");
+	EXPECT_EQ(rig.request(config), Calls{"success 1 4 rest"});
+	ASSERT_EQ(config.SaveServerConfig(), 1);
+	// /dev/full takes the open and refuses the bytes ("no space") at the flush
+	ASSERT_EQ(std::remove("serverConfig.sav"), 0);
+	ASSERT_EQ(symlink("/dev/full", "serverConfig.sav"), 0);
+	EXPECT_EQ(config.SaveServerConfig(), 0);
 }
 
 #endif

@@ -212,6 +212,21 @@ TEST(SlimXml, FeedsThroughRealFiles)
 	EXPECT_FALSE(document.loadFromFile((folder.path() + "/bom.xml").c_str()));
 }
 
+TEST(SlimXml, AFolderIsNoDocumentAndAFullDiskNoSave)
+{
+	qltest::TempFolder folder;
+	XmlDocument document;
+	// a folder's stream ends at 2^63 - 1: taken for a size, the program stopped
+	EXPECT_FALSE(document.loadFromFile(folder.path().c_str()));
+	EXPECT_FALSE(document.loadFromFile((folder.path() + "/").c_str()));
+
+	// every write to /dev/full fails with "no space", but a small document
+	// reaches it only when the stream is flushed at its close
+	ASSERT_TRUE(load(document, "<a><b>x</b></a>"));
+	EXPECT_FALSE(document.save("/dev/full", slim::ANSI));
+	EXPECT_TRUE(document.save((folder.path() + "/a.xml").c_str(), slim::ANSI));
+}
+
 TEST(SlimXml, ReadsTheFeedRecords)
 {
 	XmlDocument document;

@@ -109,3 +109,21 @@ TEST(ClipScripts, StartDragHoldsTheClipUntilEndDrag)
 	m.Root->advance(kFrame, false);
 	EXPECT_EQ(m.Root->get_drag_character(), nullptr);
 }
+
+TEST(ClipScripts, AClipDraggedByItsStartDragMethodCentresOnThePointer)
+{
+	SwfAsm drag;
+	drag.pushInt(0).pushString("clip").getVariable().pushString("startDrag").callMethod().pop().op(0x07);
+	ScriptMovie m(std::vector<std::string>{drag.bytes()}, placedClip());
+	character* clip = m.movie()->get_character_at_depth(1);
+	ASSERT_NE(clip, nullptr);
+	ASSERT_EQ(m.Root->get_drag_character(), clip);
+	drag_state state;
+	m.Root->get_drag_state(&state);
+	EXPECT_TRUE(state.m_lock_center);
+	EXPECT_FALSE(state.m_bound);
+	m.Root->notify_mouse_state(30, 40, 0);
+	m.Root->advance(kFrame, false);
+	EXPECT_EQ(clip->get_matrix().m_[0][2], 600.0f);
+	EXPECT_EQ(clip->get_matrix().m_[1][2], 800.0f);
+}

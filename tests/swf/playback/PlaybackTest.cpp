@@ -1,3 +1,5 @@
+#include "swf/base/vq_random.h"
+#include "swf/base/vq_timer.h"
 #include "swf/movie/sprite_definition.h"
 #include "swf/playback/display_list.h"
 #include "swf/playback/player.h"
@@ -221,6 +223,71 @@ TEST(DisplayList, RemovalDuringItsAdvanceWaitsForTheWalkToEnd)
 	EXPECT_EQ(first->SizeDuringWalk, 2);
 	EXPECT_EQ(clip->get_display_list().size(), 0);
 	EXPECT_EQ(clip->get_character_at_depth(1), nullptr);
+}
+
+TEST(DisplayList, ObjectsTakenOutOfTheListHaveDepthZero)
+{
+	smart_ptr<player> p = new player(nullptr);
+	smart_ptr<sprite_definition> def = new sprite_definition(p.get_ptr(), nullptr);
+	smart_ptr<sprite_instance> clip = new sprite_instance(p.get_ptr(), def.get_ptr(), nullptr, nullptr, -1);
+	const struct
+	{
+		const char* how;
+		void (*remove)(sprite_instance* clip, character* child);
+	} cases[] = {
+	    {"by depth", [](sprite_instance* c, character*) { c->remove_display_object(7, -1); }},
+	    {"by depth and id", [](sprite_instance* c, character* ch) { c->remove_display_object(7, ch->get_id()); }},
+	    {"by object", [](sprite_instance* c, character* ch) { c->remove_display_object(ch); }},
+	    {"by clearing", [](sprite_instance* c, character*) { c->clear_display_objects(); }},
+	    {"by a new object at its depth", [](sprite_instance* c, character*) { c->add_empty_movieclip("new", 7); }},
+	};
+	for (const auto& c : cases)
+	{
+		smart_ptr<character> child = clip->add_empty_movieclip("child", 7);
+		clip->add_empty_movieclip("other", 9);
+		c.remove(clip.get_ptr(), child.get_ptr());
+		EXPECT_EQ(child->get_depth(), 0) << c.how;
+		EXPECT_NE(clip->get_character_at_depth(7), child.get_ptr()) << c.how;
+		clip->clear_display_objects();
+	}
+	// an id that does not match leaves the object in place and at its depth
+	smart_ptr<character> kept = clip->add_empty_movieclip("kept", 4);
+	clip->remove_display_object(4, kept->get_id() + 1);
+	EXPECT_EQ(kept->get_depth(), 4);
+	// adding the object that is already there keeps it there
+	clip->get_display_list().add(kept.get_ptr());
+	EXPECT_EQ(clip->get_character_at_depth(4), kept.get_ptr());
+	EXPECT_EQ(kept->get_depth(), 4);
+}
+
+TEST(Player, RandomNumbersMoveOnWithTheClockAndEveryAdvance)
+{
+	MovieFiles files;
+	smart_ptr<root> r = files.load("random.swf", framesMovie(2))->create_instance();
+	// a new player skips as many values as the clock's seconds give in their low byte
+	for (int attempt = 0; attempt < 3; ++attempt)
+	{
+		vq_random::seed_random(4242);
+		const int64_t before = vq_timer::get_systime();
+		smart_ptr<player> p = new player(nullptr);
+		if (vq_timer::get_systime() != before)
+			continue; // a second passed meanwhile: try again
+		vq_random::generator expected;
+		expected.seed_random(4242);
+		for (int64_t i = 0; i < (before & 0xFF); ++i)
+			expected.next_random();
+		EXPECT_EQ(vq_random::next_random(), expected.next_random());
+		break;
+	}
+	// the root draws one value a step, whether a frame passes or not
+	vq_random::seed_random(99);
+	r->advance(0.01f, false);
+	r->advance(0.2f, false);
+	vq_random::generator expected;
+	expected.seed_random(99);
+	expected.next_random();
+	expected.next_random();
+	EXPECT_EQ(vq_random::next_random(), expected.next_random());
 }
 
 TEST(Player, StandardMembersAndBuiltinTables)

@@ -2,6 +2,7 @@
 #include "swf/playback/player.h"
 #include "swf/playback/root.h"
 #include "swf/playback/sprite_instance.h"
+#include "swf/render/render_handler.h"
 #include "tools/writers/SwfWriter.h"
 #include "tests/swf/support/MovieTestSupport.h"
 
@@ -96,6 +97,56 @@ TEST(RootEvents, PointerMovesPressesAndFocusReachTheObjectsUnderIt)
 	    "b:onRoll_Over", "a:onKillFocus", "b:onSetFocus", "b:onPress", "b:onDrag_Out", "b:onRelease_Outside"};
 	EXPECT_EQ(s.log, expected);
 	EXPECT_EQ(s.r->get_active_entity(), nullptr);
+}
+
+TEST(RootEvents, TheBoundsMapScreenPointsOntoTheStageAndSetThePixelScale)
+{
+	Stage s;
+	float x = -1;
+	float y = -1;
+	// the viewport sets both areas: 640 by 480 pixels show the 320 by 240 stage
+	s.r->set_display_viewport(0, 0, 640, 480);
+	EXPECT_TRUE(s.r->map_display_point(100, 60, &x, &y));
+	EXPECT_FLOAT_EQ(x, 50);
+	EXPECT_FLOAT_EQ(y, 30);
+	EXPECT_FLOAT_EQ(s.r->get_pixel_scale(), 2.0f);
+	EXPECT_FLOAT_EQ(s.a->get_pixel_scale(), 2.0f / 20.0f);
+
+	// the bounds change only the pointer's area and the pixel scale
+	s.r->set_display_bounds(100, 40, 160, 120);
+	int vx = 0, vy = 0, vw = 0, vh = 0;
+	s.r->get_display_viewport(&vx, &vy, &vw, &vh);
+	EXPECT_EQ(std::vector<int>({vx, vy, vw, vh}), std::vector<int>({0, 0, 640, 480}));
+	s.r->get_display_bounds(&vx, &vy, &vw, &vh);
+	EXPECT_EQ(std::vector<int>({vx, vy, vw, vh}), std::vector<int>({100, 40, 160, 120}));
+	EXPECT_TRUE(s.r->map_display_point(180, 100, &x, &y));
+	EXPECT_FLOAT_EQ(x, 160);
+	EXPECT_FLOAT_EQ(y, 120);
+	EXPECT_FLOAT_EQ(s.a->get_pixel_scale(), 0.5f / 20.0f);
+
+	// a point mapped through the bounds reaches the object there: b from 200 pixels
+	EXPECT_TRUE(s.r->map_display_point(100 + 110, 40 + 25, &x, &y));
+	s.mouse(static_cast<int>(x), static_cast<int>(y), 1);
+	EXPECT_EQ(s.log, (std::vector<std::string>{"b:onRoll_Over", "b:onSetFocus", "b:onPress"}));
+
+	// a picture turned a quarter shows the stage's sides the other way round
+	struct Turned : render_handler
+	{
+		int get_orientation() const override { return 1; }
+		void draw_bitmap(const matrix&, bitmap_info*, const rect&, const rect&, const rgba&) override {}
+	} turned;
+	set_render_handler(&turned);
+	s.r->set_display_bounds(0, 0, 480, 640);
+	EXPECT_TRUE(s.r->map_display_point(48, 64, &x, &y));
+	set_render_handler(nullptr);
+	EXPECT_FLOAT_EQ(x, 24);
+	EXPECT_FLOAT_EQ(y, 32);
+
+	// empty bounds map nothing
+	s.r->set_display_bounds(0, 0, 0, 240);
+	EXPECT_FALSE(s.r->map_display_point(48, 64, &x, &y));
+	EXPECT_EQ(x, 0);
+	EXPECT_FLOAT_EQ(s.r->get_pixel_scale(), 1.0f);
 }
 
 TEST(RootEvents, KeyPressesGoToTheKeyListenersOnly)

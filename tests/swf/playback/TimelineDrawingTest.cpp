@@ -187,3 +187,21 @@ TEST_F(TimelineDrawing, AButtonRunsTheActionsOfItsConditionsInItsParent)
 	}
 	EXPECT_EQ(log(), "o**x");
 }
+
+TEST_F(TimelineDrawing, TheBoundsLeaveTheDrawingAreaAsTheViewportSetIt)
+{
+	root* r = play(stageMovie(square(1, SwfColor{255, 0, 0, 255}, 320) + place(1, 1, 0, 0)));
+	ASSERT_TRUE(r);
+	// the movie drawn into the right half of the surface, the pointer mapped elsewhere
+	r->set_display_viewport(160, 0, 160, 240);
+	r->set_display_bounds(0, 0, 40, 30);
+	draw(r);
+	EXPECT_EQ(at(80, 120), kBlack);
+	EXPECT_EQ(at(170, 10), kRedPixel);
+	EXPECT_EQ(at(310, 230), kRedPixel);
+	float x = 0;
+	float y = 0;
+	ASSERT_TRUE(r->map_display_point(20, 15, &x, &y));
+	EXPECT_FLOAT_EQ(x, 160);
+	EXPECT_FLOAT_EQ(y, 120);
+}

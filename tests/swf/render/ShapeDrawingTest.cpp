@@ -119,6 +119,39 @@ TEST_F(ShapeDrawing, GradientsShowTheirColoursAtKnownPoints)
 	EXPECT_TRUE(near(at(217, 120), RGBA{255, 0, 0, 255}, 24)) << at(217, 120);
 }
 
+TEST_F(ShapeDrawing, FocalGradientsStartAtTheirFocalPoint)
+{
+	// the gradient circle: radius 100 pixels about (120, 120); green at the
+	// focal point, red on the circle
+	const int scale = static_cast<int>(65536.0 * tw(200) / 32768.0);
+	const std::string m = swfScaleTranslation(scale, scale, tw(120), tw(120));
+	const struct
+	{
+		int focal; // 8.8 fixed point
+		int x;
+		RGBA expected;
+	} cases[] = {
+	    {128, 170, RGBA{0, 255, 0, 255}},   // the focal point, half way to the right
+	    {128, 120, RGBA{85, 170, 0, 255}},  // 50 of the 150 pixels from it to the circle
+	    {128, 210, RGBA{204, 51, 0, 255}},  // 40 of the 50 pixels the other way
+	    {-128, 70, RGBA{0, 255, 0, 255}},   // a focal point on the left
+	    {-128, 120, RGBA{85, 170, 0, 255}}, //
+	    {0, 120, RGBA{0, 255, 0, 255}},     // at the centre it is a radial gradient
+	    {0, 170, RGBA{128, 128, 0, 255}},
+	};
+	for (const auto& c : cases)
+	{
+		SwfShape focal(83);
+		focal.focalGradientFill(m, {{0, kGreen}, {255, kRed}}, c.focal)
+		    .change(1, -1, -1)
+		    .rectangle(tw(20), tw(20), tw(220), tw(220));
+		root* r = play(stageMovie(focal.tag(1, tw(20), tw(220), tw(20), tw(220)) + placeAt(1, 1)));
+		ASSERT_TRUE(r);
+		draw(r);
+		EXPECT_TRUE(near(at(c.x, 120), c.expected, 24)) << "focal " << c.focal << " at " << c.x << ": " << at(c.x, 120);
+	}
+}
+
 TEST_F(ShapeDrawing, BitmapsDrawWithTheirColourTransforms)
 {
 	// a 2 by 2 bitmap: red, green / blue, white (DefineBitsLossless2 rows of ARGB)

@@ -377,6 +377,41 @@ TEST(TextureCache, RegionsPackSplitAndComeBackOnReset)
 	EXPECT_NE(cache.find_available_region(64, 64), nullptr);
 }
 
+TEST(TextureCache, AnAlphaCacheTakesItsLargeTextureForLanguageFive)
+{
+	texture_cache cache(64, 32, 1, false);
+	EXPECT_EQ(get_language_setting(), -1);
+	EXPECT_EQ(cache.get_width(), 64);
+	EXPECT_EQ(cache.get_height(), 32);
+	bitmap_info* first = cache.get_bitmap_info();
+	const uint32_t generation = cache.get_generation();
+	const struct
+	{
+		int language;
+		int side;
+	} cases[] = {{5, 1024}, {6, 64}, {5, 1024}, {-1, 64}};
+	for (const auto& c : cases)
+	{
+		static int s_language;
+		s_language = c.language;
+		register_language_callback([]() { return s_language; });
+		// the texture changes only when the cache is emptied
+		cache.reset();
+		EXPECT_EQ(cache.get_width(), c.side) << c.language;
+		EXPECT_EQ(cache.get_bitmap_info() == first, c.side == 64) << c.language;
+		EXPECT_NE(cache.find_available_region(c.side, c.side == 64 ? 32 : 512), nullptr) << c.language;
+		// the small texture (64 by 32) is full now, the large one half empty
+		EXPECT_EQ(cache.find_available_region(16, 16) != nullptr, c.side == 1024) << c.language;
+	}
+	register_language_callback(nullptr);
+	EXPECT_GT(cache.get_generation(), generation);
+	// an image cache has one texture whatever the language
+	register_language_callback([]() { return 5; });
+	texture_cache rgba(32, 32, 4, false);
+	EXPECT_EQ(rgba.get_width(), 32);
+	register_language_callback(nullptr);
+}
+
 TEST(TextureCache, SqrtTableHoldsTheFlooredRoots)
 {
 	for (int i = 0; i < 256; ++i)

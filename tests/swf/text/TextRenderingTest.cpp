@@ -10,6 +10,7 @@
 #include "tests/swf/support/TextTestSupport.h"
 
 #include <algorithm>
+#include <vector>
 
 using namespace kvtest;
 using namespace vqswf;
@@ -230,4 +231,39 @@ TEST_F(TextRendering, InlineImagesSitOnTheBaseline)
 	EXPECT_NEAR(k.x1 - k.x0, 15, 1);
 	EXPECT_NEAR(k.y0, 50, 1);
 	EXPECT_NEAR(k.y1 - k.y0, 15, 1);
+}
+
+TEST_F(TextRendering, RecordedTextReplaysUntilItMovesOrItsGlyphTextureIsEmptied)
+{
+	TextPlayer->set_use_render_cache(true);
+	const std::string tags = fonts() + swfDefineEditText(fieldOf(3, 1, "W", SwfColor{255, 255, 255, 255})) +
+	                         swfDefineEditText(fieldOf(4, 1, "", SwfColor{255, 255, 255, 255})) +
+	                         place(4, 1, 20, 150, "g") + place(3, 2, 20, 20, "f");
+	root* r = playText(tags);
+	ASSERT_TRUE(r);
+	draw(r);
+	const Ink recorded = ink(0, 0, 320, 140, white);
+	ASSERT_TRUE(recorded.any());
+	draw(r);
+	const Ink replayed = ink(0, 0, 320, 140, white);
+	EXPECT_EQ(std::vector<int>({replayed.x0, replayed.x1, replayed.y0, replayed.y1}),
+	          std::vector<int>({recorded.x0, recorded.x1, recorded.y0, recorded.y1}));
+
+	// moved, the text is drawn where it now stands
+	edit_text_character* f = field("f");
+	ASSERT_NE(f, nullptr);
+	f->set_member("_x", as_value(120));
+	draw(r);
+	const Ink moved = ink(0, 0, 320, 140, white);
+	EXPECT_EQ(moved.x0, recorded.x0 + 100);
+	EXPECT_EQ(moved.x1, recorded.x1 + 100);
+
+	// the glyph texture emptied and its first region given to another glyph:
+	// the recorded calls would show that glyph's texels in place of the W
+	Context.m_glyph_provider->get_texture_cache()->reset();
+	field("g")->set_text_value("I", false);
+	draw(r);
+	const Ink again = ink(0, 0, 320, 140, white);
+	EXPECT_EQ(again.x1 - again.x0, recorded.x1 - recorded.x0);
+	EXPECT_TRUE(ink(0, 140, 320, 240, white).any());
 }

@@ -112,3 +112,18 @@ TEST(CopierTool, RefusesWhatIsNoMovieAndStopsAtAnEarlyEndTag)
 	EXPECT_NE(run.err.find("hit stream-end tag, but not at the end of the file yet"), std::string::npos);
 	EXPECT_EQ(readFileBytes(files.Dir.path() + "/out.swf"), swfMovie(shapeTags() + endTag(), false));
 }
+
+TEST(CopierTool, ACopyThatDoesNotReachTheDiskFailsAndAFolderIsNoMovie)
+{
+	MovieFiles files;
+	files.Dir.write("in.swf", swfMovie(shapeTags() + swfShowFrame() + endTag(), false));
+	// /dev/full takes the open and refuses the bytes ("no space") when the
+	// buffered stream is flushed at its close
+	const ToolRun full = runTool(KV_SWF_COPY_PROGRAM, {"in.swf", "/dev/full"}, files.Dir.path());
+	EXPECT_EQ(full.status, 1);
+	EXPECT_NE(full.err.find("write failure"), std::string::npos);
+
+	const ToolRun folder = runTool(KV_SWF_COPY_PROGRAM, {".", "out.swf"}, files.Dir.path());
+	EXPECT_EQ(folder.status, 1);
+	EXPECT_NE(folder.err.find("can't open '.'"), std::string::npos);
+}

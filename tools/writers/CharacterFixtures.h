@@ -5,7 +5,7 @@
 // share: skin and morph controllers over the squares of AssetSceneFixtures,
 // joints as scene nodes, and modular skins of several categories.
 
-#include "tests/support/AssetSceneFixtures.h"
+#include "tools/writers/AssetSceneFixtures.h"
 
 namespace kvtest
 {

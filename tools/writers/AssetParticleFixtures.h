@@ -5,7 +5,7 @@
 // benchmarks share: emitters of every shape and direction type, gravity, wind
 // and deflector nodes, and a material animated by a texture transform.
 
-#include "tests/support/AssetSceneFixtures.h"
+#include "tools/writers/AssetSceneFixtures.h"
 
 #include <cstring>
 

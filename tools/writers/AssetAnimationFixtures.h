@@ -4,8 +4,8 @@
 // Animated asset files that animation tests, fuzz seeds and benchmarks share:
 // channels of every kind over the palette scene, clips and timed events.
 
-#include "tests/support/AssetSceneFixtures.h"
-#include "tests/support/CharacterFixtures.h"
+#include "tools/writers/AssetSceneFixtures.h"
+#include "tools/writers/CharacterFixtures.h"
 
 #include <string>
 #include <vector>

@@ -1,0 +1,368 @@
+// The game's content pack as a whole: its program writes the same bytes run
+// after run (and tells its size and time), the build put the same beside
+// kelvara, the game's resource manager finds in it everything the game asks
+// for, its sounds decode alike in the game's decoder and in SDL's, and its
+// menu movie, read by the real SWF player, has the pages, labels, string
+// keys and button commands the menus drive.
+
+#include "game/app/Application.h"
+#include "game/io/FileManager.h"
+#include "game/menu/SwfFileFunctions.h"
+#include "game/sound/CSoundDecoderMSWAV.h"
+#include "swf/io/vq_file.h"
+#include "swf/playback/player.h"
+#include "swf/playback/root.h"
+#include "swf/playback/sprite_instance.h"
+#include "swf/script/as_function.h"
+#include "swf/script/as_value.h"
+#include "swf/text/edit_text_character.h"
+#include "tests/support/ChildProcess.h"
+#include "tools/content/ContentPack.h"
+#include "tools/content/MenuMovie.h"
+#include "tools/content/MenuStrings.h"
+#include "tools/writers/ArchiveWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <SDL/SDL.h>
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+using kvcontent::ContentPack;
+
+//! Every file below folder by its path from there, with its bytes.
+void listFiles(const std::string& folder, const std::string& prefix, std::map<std::string, std::string>& out)
+{
+	DIR* dir = opendir((folder + "/" + prefix).c_str());
+	if (!dir)
+		return;
+	while (dirent* e = readdir(dir))
+	{
+		const std::string name = e->d_name;
+		if (name == "." || name == "..")
+			continue;
+		const std::string path = prefix.empty() ? name : prefix + "/" + name;
+		struct stat info;
+		if (stat((folder + "/" + path).c_str(), &info) != 0)
+			continue;
+		if (S_ISDIR(info.st_mode))
+			listFiles(folder, path, out);
+		else
+			out[path] = kvtest::readFileBytes(folder + "/" + path);
+	}
+	closedir(dir);
+}
+
+TEST(ContentPack, ItsProgramWritesTheSameBytesEveryRunAndTellsItsSizeAndTime)
+{
+	const std::string dir = kvtest::makeTempDir();
+	std::map<std::string, std::string> runs[2];
+	for (int i = 0; i < 2; ++i)
+	{
+		const std::string out = dir + "/pack" + std::to_string(i);
+		kvtest::ChildProcess program;
+		ASSERT_TRUE(program.start(KV_CONTENT_PROGRAM, {}, dir + "/out.txt", dir + "/err.txt", {out}));
+		ASSERT_TRUE(program.finish(120000));
+		ASSERT_TRUE(WIFEXITED(program.status()) && WEXITSTATUS(program.status()) == 0) << program.errors();
+		size_t files = 0, bytes = 0;
+		long long ms = -1;
+		ASSERT_EQ(std::sscanf(program.output().c_str(), "kelvara-content: %zu files, %zu bytes in %lld ms", &files,
+					  &bytes, &ms),
+			3)
+			<< program.output();
+		std::printf("content pack: %zu files, %zu bytes, written in %lld ms\n", files, bytes, ms);
+		::testing::Test::RecordProperty("pack_files", (int)files);
+		::testing::Test::RecordProperty("pack_bytes", (int)bytes);
+		::testing::Test::RecordProperty("pack_ms_run" + std::to_string(i), (int)ms);
+		listFiles(out, "", runs[i]);
+		EXPECT_EQ(runs[i].size(), files);
+	}
+	ASSERT_FALSE(runs[0].empty());
+	EXPECT_TRUE(runs[0] == runs[1]) << "two runs wrote different files";
+
+	// the program writes what the library makes
+	const ContentPack pack;
+	EXPECT_EQ(runs[0].size(), pack.files().size());
+	for (const ContentPack::File& f : pack.files())
+		EXPECT_TRUE(runs[0].count(f.path) && runs[0][f.path] == f.bytes) << f.path;
+	kvtest::removeTree(dir);
+}
+
+TEST(ContentPack, TheBuildPutItBesideKelvara)
+{
+	std::string folder = KV_KELVARA_PROGRAM;
+	folder = folder.substr(0, folder.rfind('/')) + "/content/";
+	const ContentPack pack;
+	for (const ContentPack::File& f : pack.files())
+	{
+		const std::string there = kvtest::readFileBytes(folder + f.path);
+		// the game may have saved its own progress there since
+		if (f.path == kvcontent::SaveFilePath)
+			EXPECT_FALSE(there.empty()) << folder + f.path;
+		else
+			EXPECT_TRUE(there == f.bytes) << folder + f.path << " is not what the generator writes";
+	}
+}
+
+// The content folder as the game's working folder, with its file system.
+class PackOnDisk : public ::testing::Test
+{
+protected:
+	class Shell : public Application
+	{
+	public:
+		GameState* GetCurrentState() override { return nullptr; }
+	};
+
+	void SetUp() override
+	{
+		ASSERT_NE(getcwd(OldDir, sizeof(OldDir)), nullptr);
+		Dir = kvtest::makeTempDir();
+		std::string error;
+		ASSERT_TRUE(ContentPack().write(Dir, &error)) << error;
+		ASSERT_EQ(chdir(Dir.c_str()), 0);
+		std::snprintf(recieved_string, sizeof(recieved_string), "%s/", Dir.c_str());
+		App = new Shell();
+		App->InitRiruPre(nullptr, 0, 0, 320, 480);
+		FileManager::Init();
+	}
+
+	void TearDown() override
+	{
+		FileManager::Destroy();
+		delete App;
+		EXPECT_EQ(chdir(OldDir), 0);
+		kvtest::removeTree(Dir);
+	}
+
+	std::string Dir;
+	char OldDir[1024];
+	Shell* App = nullptr;
+};
+
+TEST_F(PackOnDisk, TheGameFindsEveryResourceItAsksForByIdAndByName)
+{
+	FileManager* files = FileManager::s_mgr;
+	ASSERT_NE(files, nullptr);
+	struct Fixed
+	{
+		int id;
+		const char* path;
+	};
+	for (const Fixed f : {Fixed{kvcontent::IntroMovieId, kvcontent::IntroMoviePath},
+			 Fixed{kvcontent::DefaultFontId, "data/fonts/font_menu.fnt"},
+			 Fixed{kvcontent::AsianFontId, "data/fonts/font_menu_asian.fnt"},
+			 Fixed{kvcontent::FlowId, kvcontent::FlowPath}, Fixed{kvcontent::TrophiesId, "data/trophies.bin"},
+			 Fixed{kvcontent::MenuMusicId, "data/audio/sfx/mus_menu.wav"},
+			 Fixed{kvcontent::MenuMovieId, kvcontent::MenuMoviePath}})
+		EXPECT_STREQ(files->_GetDvdName(f.id), f.path);
+	for (const char* name : {"corvane_tga", "text_en_lang", "text_fr_lang", "sfx_click_wav", "sfx_select_wav"})
+		EXPECT_GE(files->_GetId(name), 0) << name;
+
+	// the sounds, played by id from the folder's first, have consecutive ids
+	std::vector<int> sounds(files->_GetResIdsFromDvdFolder("data/audio/sfx", nullptr, 0));
+	ASSERT_EQ(files->_GetResIdsFromDvdFolder("data/audio/sfx", sounds.data(), (int)sounds.size()), 3);
+	std::sort(sounds.begin(), sounds.end());
+	EXPECT_EQ(sounds, (std::vector<int>{kvcontent::MenuMusicId, kvcontent::ClickSoundId, kvcontent::SelectSoundId}));
+
+	// every listed file but the fillers is in the pack, loaded through the game's streams
+	const ContentPack pack;
+	for (int id = 0; id < files->_GetNumMappings(); ++id)
+	{
+		const std::string path = files->_GetDvdName(id);
+		if (path.compare(0, 12, "data/filler/") == 0)
+			continue;
+		int size = -1;
+		void* block = files->_Load(id, &size);
+		EXPECT_NE(block, nullptr) << path;
+		const std::string* bytes = pack.find(path);
+		ASSERT_NE(bytes, nullptr) << path;
+		EXPECT_EQ(size, (int)bytes->size()) << path;
+		files->_Unload(block);
+	}
+}
+
+TEST_F(PackOnDisk, ItsSoundsDecodeAlikeInTheGamesDecoderAndInSdl)
+{
+	struct Sound
+	{
+		const char* path;
+		int format;
+	};
+	// 1 PCM, 0x11 IMA ADPCM
+	for (const Sound sound : {Sound{"data/audio/sfx/mus_menu.wav", 1}, Sound{"data/audio/sfx/sfx_click.wav", 1},
+			 Sound{"data/audio/sfx/sfx_select.wav", 0x11}})
+	{
+		const char* path = sound.path;
+		SCOPED_TRACE(path);
+		const std::string file = kvtest::readFileBytes(path);
+		ASSERT_GT(file.size(), 22u);
+		EXPECT_EQ((unsigned char)file[20] | (unsigned char)file[21] << 8, sound.format);
+		SDL_AudioSpec spec;
+		Uint8* buffer = nullptr;
+		Uint32 length = 0;
+		ASSERT_NE(SDL_LoadWAV(path, &spec, &buffer, &length), nullptr) << SDL_GetError();
+		EXPECT_EQ(spec.format, AUDIO_S16LSB);
+		EXPECT_EQ(spec.channels, 1);
+		const short* sdl = reinterpret_cast<const short*>(buffer);
+
+		CSoundDecoderMSWAV decoder(path);
+		ASSERT_TRUE(decoder.HasDecoder());
+		std::vector<short> game;
+		const int perCall = decoder.GetNumSamplesPerDecode(4096);
+		std::vector<short> chunk((size_t)perCall);
+		for (int n; (n = decoder.Decode(chunk.data(), perCall, false)) > 0;)
+			game.insert(game.end(), chunk.begin(), chunk.begin() + n);
+		// SDL decodes the padding of an ADPCM file's last block too
+		ASSERT_GE(length / 2, game.size());
+		EXPECT_EQ(decoder.GetNbEffectiveSamples(), (int)game.size());
+		EXPECT_TRUE(std::equal(game.begin(), game.end(), sdl));
+		SDL_FreeWAV(buffer);
+	}
+}
+
+// The menu movie of the pack in the real SWF player, its script commands recorded.
+class MenuMovie : public PackOnDisk
+{
+protected:
+	void SetUp() override
+	{
+		PackOnDisk::SetUp();
+		Commands().clear();
+		RegisterSwfFileFunctions();
+		vqswf::register_file_opener_callback([](const char* path) { return new vqswf::vq_file(path, "rb"); });
+		vqswf::register_fscommand_callback(
+			[](vqswf::character*, const char* command, const char* arg) { Commands().push_back({command, arg}); });
+		vqswf::standard_method_map_init();
+		Player = new vqswf::player(nullptr);
+		Root = Player->load_file(kvcontent::MenuMoviePath);
+		ASSERT_TRUE(Root);
+		// the first frame's actions run at the first advance
+		Root->advance(FramePeriod, false);
+	}
+
+	void TearDown() override
+	{
+		vqswf::register_fscommand_callback(nullptr);
+		Root = nullptr;
+		Player = nullptr;
+		PackOnDisk::TearDown();
+	}
+
+	typedef std::vector<std::pair<std::string, std::string>> CommandList;
+	static CommandList& Commands()
+	{
+		static CommandList list;
+		return list;
+	}
+
+	static vqswf::sprite_instance* sprite(vqswf::character* c) { return dynamic_cast<vqswf::sprite_instance*>(c); }
+
+	//! A named child of a clip, or of the main timeline.
+	vqswf::character* child(const char* name, vqswf::character* parent = nullptr) const
+	{
+		vqswf::sprite_instance* s = sprite(parent ? parent : Root->get_root_movie());
+		return s ? s->get_display_list().get_character_by_name(name) : nullptr;
+	}
+
+	CommandList click(vqswf::character* button)
+	{
+		Commands().clear();
+		vqswf::call_method(button->get_environment(), button, "on_clicked", nullptr, 0);
+		return Commands();
+	}
+
+	static std::string member(vqswf::character* c, const char* name)
+	{
+		vqswf::as_value v;
+		return c && c->get_member(vqswf::vq_stringi(name), &v) ? v.to_string() : std::string("(none)");
+	}
+
+	static constexpr float FramePeriod = 1.0f / 30;
+	vqswf::smart_ptr<vqswf::player> Player;
+	vqswf::smart_ptr<vqswf::root> Root;
+};
+
+TEST_F(MenuMovie, HasThePagesAndLabelsTheMenusDrive)
+{
+	namespace menu = kvcontent::menu;
+	for (const char* name : {menu::BackgroundPage, menu::LogoPage, menu::StartPage, menu::OptionsPage,
+			 menu::LanguagePage, menu::LanguageInitPage, menu::CreditPage, "SOUNDS", "keyboard", "flush_text"})
+		EXPECT_NE(child(name), nullptr) << name;
+	for (const char* name : {menu::LogoPage, menu::StartPage, menu::OptionsPage, menu::LanguagePage,
+			 menu::LanguageInitPage, menu::CreditPage})
+	{
+		vqswf::sprite_instance* page = sprite(child(name));
+		ASSERT_NE(page, nullptr) << name;
+		EXPECT_EQ(page->get_play_state(), vqswf::STOPPED) << name;
+		for (const char* label : {"show", "hide", "focus_in", "focus_out"})
+			EXPECT_TRUE(page->goto_labeled_frame(label)) << name << " " << label;
+	}
+	// played by the front end when it comes back from a level
+	for (const char* label : {"Show", "GoFullScreen"})
+		EXPECT_TRUE(child(menu::BackgroundPage)->goto_labeled_frame(label)) << label;
+
+	vqswf::character* start = child(menu::StartPage);
+	for (const menu::Button* b : {&menu::Play, &menu::Options, &menu::Language})
+	{
+		vqswf::character* button = child(b->name, start);
+		ASSERT_NE(button, nullptr) << b->name;
+		for (const char* label : {"focus_in", "focus_out", "pressed", "released", "clicked", "activated", "disabled"})
+			EXPECT_TRUE(button->goto_labeled_frame(label)) << b->name << " " << label;
+		EXPECT_EQ(member(child("label", button), "ID"), b->labelKey);
+	}
+	vqswf::character* area = child("keyboard", child("keyboard"));
+	EXPECT_EQ(member(area, "textControl"), "inputRiruPre");
+	EXPECT_EQ(member(area, "largeur"), "480");
+}
+
+TEST_F(MenuMovie, ButtonsSendTheirCommandsAndTheLanguageButtonTheOtherLanguage)
+{
+	namespace menu = kvcontent::menu;
+	vqswf::character* start = child(menu::StartPage);
+	EXPECT_EQ(click(child(menu::Play.name, start)),
+		(CommandList{{"PlaySound", "sfx_click_wav"}, {"StartGame", "NewGame"}}));
+	EXPECT_EQ(click(child(menu::Options.name, start)),
+		(CommandList{{"PlaySound", "sfx_click_wav"}, {"PushMenu", menu::OptionsPage}}));
+
+	// the hidden field holds the other language; the French strings say "English"
+	vqswf::character* language = child(menu::Language.name, start);
+	vqswf::character* next = child(menu::NextLanguageField, language);
+	ASSERT_NE(next, nullptr);
+	EXPECT_FALSE(next->get_visible());
+	EXPECT_EQ(click(language), (CommandList{{"PlaySound", "sfx_select_wav"}, {"ChangeLanguage", "French"}}));
+	static_cast<vqswf::edit_text_character*>(next)->set_text_value(kvcontent::menuText("STR_NEXT_LANGUAGE", 1).c_str(), true);
+	EXPECT_EQ(click(language).back(), (std::pair<std::string, std::string>{"ChangeLanguage", "English"}));
+
+	EXPECT_EQ(click(child("btn_french", child(menu::LanguagePage))),
+		(CommandList{{"PlaySound", "sfx_select_wav"}, {"ChangeLanguage", "French"}, {"PopMenu", ""}}));
+}
+
+TEST_F(MenuMovie, TheLogoPageSwitchesToTheStartMenuWhenItsShowEnds)
+{
+	vqswf::character* logo = child(kvcontent::menu::LogoPage);
+	ASSERT_TRUE(logo->goto_labeled_frame("show"));
+	logo->set_play_state(vqswf::PLAYING);
+	Commands().clear();
+	for (int i = 0; i < kvcontent::menu::LogoFrames - 2; ++i)
+		Root->advance(FramePeriod, false);
+	EXPECT_TRUE(Commands().empty());
+	for (int i = 0; i < 3; ++i)
+		Root->advance(FramePeriod, false);
+	EXPECT_EQ(Commands(), (CommandList{{"SwitchMenu", kvcontent::menu::StartPage}}));
+	EXPECT_EQ(logo->get_play_state(), vqswf::STOPPED);
+}
+
+} // namespace

@@ -1,0 +1,282 @@
+// The game in-process on its own content pack: the real application and its
+// states on a real device (SDL's dummy video, headless OpenGL ES), frames
+// stepped by the test (100 ms each), touches pushed as SDL mouse events
+// between frames. From the logo through the intro movie to the front end,
+// then, as the play button's command would, the loading of the first level
+// and the level itself. Each step is left as a PNG picture.
+
+#include "engine/device/DeviceGLContext.h"
+#include "engine/device/VezirariDevice.h"
+#include "engine/image/IImage.h"
+#include "engine/os/ITimer.h"
+#include "engine/video/EDriverTypes.h"
+#include "engine/video/IVideoDriver.h"
+#include "game/app/GameEngineFactory.h"
+#include "game/app/LoadingState.h"
+#include "game/app/PreloadingState.h"
+#include "game/app/Tarn.h"
+#include "game/hud/FlashMenu.h"
+#include "game/hud/Hud.h"
+#include "game/hud/MenuManager.h"
+#include "game/input/TouchScreenRiruPre.h"
+#include "game/objects/Gameplay.h"
+#include "game/world/World.h"
+#include "platform/cin/CIN.h"
+#include "platform/gl/GLContext.h"
+#include "tests/support/GLTest.h"
+#include "tools/content/ContentPack.h"
+#include "tools/content/MenuMovie.h"
+#include "tools/content/Pictures.h"
+#include "tools/writers/ArchiveWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <GLES/gl.h>
+#include <SDL/SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace
+{
+
+using kvcontent::Rgb;
+
+// the device's window, portrait; the game's screen is landscape
+const int WindowWidth = 320, WindowHeight = 480;
+
+class GameE2E : public ::testing::Test
+{
+protected:
+	void SetUp() override
+	{
+		platform::setCinPlayTime(50);
+		platform::clearCinCalls();
+		ASSERT_NE(getcwd(OldDir, sizeof(OldDir)), nullptr);
+		Dir = kvtest::makeTempDir();
+		std::string error;
+		ASSERT_TRUE(kvcontent::ContentPack().write(Dir, &error)) << error;
+		ASSERT_EQ(chdir(Dir.c_str()), 0);
+		std::snprintf(recieved_string, sizeof(recieved_string), "%s/", Dir.c_str());
+		mkdir(KV_E2E_OUTPUT_DIR, 0755);
+	}
+
+	void TearDown() override
+	{
+		if (Application::s_instance)
+		{
+			Application::s_instance->Quit();
+			delete Application::s_instance;
+		}
+		delete Factory;
+		ruv::CRuvFactory::s_instance = nullptr;
+		EXPECT_EQ(chdir(OldDir), 0);
+		kvtest::removeTree(Dir);
+	}
+
+	//! Starts the game on the pack; false (skipped) without GL.
+	bool start()
+	{
+		Factory = new GameEngineFactory();
+		Device = ruv::createDevice(ruv::video::EDT_OGLES1, ruv::core::dimension2d<ruv::s32>(WindowWidth, WindowHeight),
+			16, false, false, false, nullptr);
+		if (!Device || !ruv::getDeviceGLContext())
+		{
+			if (kvtest::glRequired())
+				ADD_FAILURE() << "no OpenGL ES device: " << platform::GLContext::lastError();
+			if (Device)
+				Device->drop();
+			Device = nullptr;
+			return false;
+		}
+		Game = new Tarn();
+		Game->InitRiruPre(Device, 0, 0, WindowWidth, WindowHeight);
+		return true;
+	}
+
+	//! One iteration of the frame loop, 100 ms after the last: events, then the frame.
+	void frame()
+	{
+		Device->run();
+		Game->SetLastFrameTime(Device->getTimer()->getRealTime() - 100);
+		Game->Update();
+	}
+
+	template <class T>
+	T* current() const
+	{
+		return dynamic_cast<T*>(Game->GetCurrentState());
+	}
+
+	//! Frames until the current state is a T; null when it is not within limit frames.
+	template <class T>
+	T* runUntil(int limit)
+	{
+		for (int i = 0; i < limit && !current<T>(); ++i)
+			frame();
+		return current<T>();
+	}
+
+	//! The frame just drawn, as the program's frame grab writes it.
+	void screenshot(const char* name)
+	{
+		ruv::video::IVideoDriver* driver = Device->getVideoDriver();
+		ruv::video::IImage* image = driver->createScreenShot();
+		ASSERT_NE(image, nullptr);
+		const std::string path = std::string(KV_E2E_OUTPUT_DIR) + "/" + name;
+		EXPECT_TRUE(driver->writeImageToFile(image, path.c_str())) << path;
+		image->drop();
+	}
+
+	//! A mouse button event on the portrait window where a finger on the
+	//! landscape screen's point (x, y) would be: the mouse stands for the finger.
+	static void mouse(Uint8 type, int x, int y)
+	{
+		SDL_Event e{};
+		e.type = type;
+		e.button.button = SDL_BUTTON_LEFT;
+		e.button.which = 1;
+		e.button.x = (Uint16)(WindowWidth - y);
+		e.button.y = (Uint16)x;
+		ASSERT_EQ(SDL_PushEvent(&e), 0);
+	}
+
+	//! The landscape screen's pixel (x, y), top row first, from the portrait surface.
+	static Rgb screenPixel(const std::vector<kvtest::RGBA>& surface, int x, int y)
+	{
+		// landscape (x, y) lies at portrait column width - 1 - y, row x from the top
+		const kvtest::RGBA p = surface[(size_t)(WindowHeight - 1 - x) * WindowWidth + (WindowWidth - 1 - y)];
+		return Rgb{p.r, p.g, p.b};
+	}
+
+	static std::vector<kvtest::RGBA> surface()
+	{
+		std::vector<kvtest::RGBA> out((size_t)WindowWidth * WindowHeight);
+		glReadPixels(0, 0, WindowWidth, WindowHeight, GL_RGBA, GL_UNSIGNED_BYTE, out.data());
+		return out;
+	}
+
+	std::string Dir;
+	char OldDir[1024];
+	GameEngineFactory* Factory = nullptr;
+	ruv::VezirariDevice* Device = nullptr;
+	Tarn* Game = nullptr;
+};
+
+bool near(const Rgb& a, const Rgb& b, int tolerance)
+{
+	return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
+}
+
+//! Whether a picture's pixel lies within distance of its border or of a pixel of another colour.
+bool nearEdge(Rgb (*picture)(int, int), int x, int y, int distance)
+{
+	if (x < distance || y < distance || x >= kvcontent::PictureWidth - distance ||
+		y >= kvcontent::PictureHeight - distance)
+		return true;
+	for (int dy = -distance; dy <= distance; ++dy)
+		for (int dx = -distance; dx <= distance; ++dx)
+			if (picture(x + dx, y + dy) != picture(x, y))
+				return true;
+	return false;
+}
+
+std::string describe(const Rgb& c)
+{
+	return "(" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) + ")";
+}
+
+TEST_F(GameE2E, RunsFromTheLogoThroughTheIntroAndTheFrontEndToTheFirstLevel)
+{
+	if (!start())
+		GTEST_SKIP() << "no OpenGL ES";
+
+	// the logo fills the landscape screen from the first frame: a 16-bit
+	// texture, stretched to a power of two and back, so its colours are near
+	// and its edges blurred
+	frame();
+	PreloadingState* preload = current<PreloadingState>();
+	ASSERT_NE(preload, nullptr);
+	screenshot("game_logo.png");
+	const std::vector<kvtest::RGBA> logo = surface();
+	int wrong = 0;
+	std::string first;
+	for (int y = 0; y < kvcontent::PictureHeight; ++y)
+		for (int x = 0; x < kvcontent::PictureWidth; ++x)
+		{
+			const Rgb want = kvcontent::logoPixel(x, y), got = screenPixel(logo, x, y);
+			if (near(got, want, 8) || nearEdge(kvcontent::logoPixel, x, y, 2))
+				continue;
+			if (wrong++ == 0)
+				first = "at (" + std::to_string(x) + ", " + std::to_string(y) + "): " + describe(got) + " instead of " +
+					describe(want);
+		}
+	EXPECT_EQ(wrong, 0) << first;
+
+	// the preload opens the intro from the table and loads the menus' movie
+	for (int i = 0; i < 3; ++i)
+		frame();
+	ASSERT_TRUE(preload->IsPreloaded());
+	ASSERT_GE(platform::cinCalls().size(), 2u);
+	EXPECT_EQ(platform::cinCalls()[1].arg, Dir + "/" + kvcontent::IntroMoviePath);
+	EXPECT_EQ(MenuManager::s_instance->LoadedSWF, kvcontent::MenuMovieId);
+
+	// two seconds of logo, then the intro, played to its end within the frame
+	// that enters it, and the front end
+	platform::clearCinCalls();
+	FlashMenu* menu = runUntil<FlashMenu>(30);
+	ASSERT_NE(menu, nullptr);
+	std::vector<std::string> played;
+	for (const platform::CinCall& c : platform::cinCalls())
+		played.push_back(c.name);
+	EXPECT_EQ(played, (std::vector<std::string>{"CIN_Play", "CIN_Stop", "CIN_DeInit"}));
+	EXPECT_EQ(menu->MovieId, kvcontent::MenuMovieId);
+	frame();
+	screenshot("game_frontend.png");
+
+	// a tap on the play button reaches the touch screen where the movie has it
+	const kvcontent::menu::Button& play = kvcontent::menu::Play;
+	const int px = play.x + play.width / 2, py = play.y + play.height / 2;
+	mouse(SDL_MOUSEBUTTONDOWN, px, py);
+	frame();
+	const TouchScreenBase::_TouchPointInfo* touch = Game->GetTouchScreen()->getTouchPointInfo(1);
+	ASSERT_NE(touch, nullptr);
+	EXPECT_TRUE(touch->pressed);
+	EXPECT_EQ(touch->x, px);
+	EXPECT_EQ(touch->y, py);
+	mouse(SDL_MOUSEBUTTONUP, px, py);
+	frame();
+	EXPECT_EQ(current<FlashMenu>(), menu) << "the front end stays until its pages are popped";
+
+	// the play button's "StartGame" pops every page: the first level loads
+	menu->Pop();
+	LoadingState* loading = runUntil<LoadingState>(2);
+	ASSERT_NE(loading, nullptr);
+	EXPECT_TRUE(loading->IsLoaded());
+	ASSERT_NE(Gameplay::s_instance, nullptr);
+	ASSERT_NE(Gameplay::s_instance->m_world, nullptr);
+	EXPECT_EQ(Gameplay::s_instance->WorldId, 0);
+	ASSERT_NE(Gameplay::s_instance->m_hud, nullptr);
+	EXPECT_TRUE(Gameplay::s_instance->m_hud->StartOffered) << "a campaign level waits for the player";
+	EXPECT_EQ(kvtest::readFileBytes(kvcontent::SaveFilePath), kvcontent::defaultSave())
+		<< "the settings read from the pack are saved back as they were";
+	frame();
+	EXPECT_EQ(current<LoadingState>(), loading);
+	screenshot("game_loading.png");
+
+	// the level's start command sets the loading state ready: the level runs
+	loading->SetReady();
+	Gameplay* level = runUntil<Gameplay>(2);
+	ASSERT_NE(level, nullptr);
+	EXPECT_TRUE(level->m_world->IsStarted());
+	for (int i = 0; i < 5; ++i)
+		frame();
+	EXPECT_TRUE(level->m_world->IsReallyStarted());
+	screenshot("game_level.png");
+}
+
+} // namespace

@@ -1,0 +1,262 @@
+#include "tools/content/ContentPack.h"
+
+#include "tools/content/MenuMovie.h"
+#include "tools/content/MenuStrings.h"
+#include "tools/content/Pictures.h"
+#include "tools/content/PixelFont.h"
+#include "tools/content/SceneContent.h"
+#include "tools/writers/ArchiveWriter.h"
+#include "tools/writers/BitmapFontWriter.h"
+#include "tools/writers/GameDataWriter.h"
+#include "tools/writers/TgaWriter.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <set>
+
+namespace kvcontent
+{
+
+using namespace kvtest;
+
+const char* const ResourceTablePath = "data/Res.array";
+const char* const SaveFilePath = "SaveGame.bin";
+const char* const LogoPath = "data/corvane.tga";
+const char* const IntroMoviePath = "data/movies/intro.mp4";
+const char* const FlowPath = "data/flow/app.bin";
+const char* const MenuMoviePath = "data/ui/menu.swf";
+const char* const FirstLevelFolder = "data/levels/level0";
+
+namespace
+{
+// a file of the table whose id is given when the pack is finished
+const int FreeId = -2;
+const int NoId = -1;
+
+const int SampleRate = 22050;
+//! samples of a mono IMA ADPCM block of 512 bytes: a sound of whole blocks has no padding
+const int ImaBlock = 1017;
+
+StateDataWriter::State state(int type, const char* name, std::vector<std::vector<int32_t>> transitions,
+	std::vector<int32_t> extra = {})
+{
+	StateDataWriter::State s;
+	s.type = type;
+	s.name = name;
+	s.transitions = std::move(transitions);
+	s.extra = std::move(extra);
+	return s;
+}
+
+// A triangle wave of the period (in samples) and height at sample i: integer
+// arithmetic, the same on every machine.
+int triangle(int i, int period, int height)
+{
+	const int phase = i % period;
+	const int half = period / 2;
+	const int rising = phase < half ? phase : period - phase;
+	return (4 * height * rising) / period - height;
+}
+
+std::string musicLoop()
+{
+	// two seconds of an arpeggio, four notes of half a second, each fading
+	const int periods[4] = {84, 67, 56, 42};
+	const int note = SampleRate / 2;
+	std::vector<int16_t> samples((size_t)4 * note);
+	for (size_t i = 0; i < samples.size(); ++i)
+	{
+		const int n = (int)(i / note), t = (int)(i % note);
+		const int fade = note - t;
+		samples[i] = (int16_t)(triangle((int)i, periods[n], 9000) * fade / note +
+			triangle((int)i, periods[0] * 2, 3000));
+	}
+	return wavFile(SampleRate, 1, samples);
+}
+
+//! A short decaying tone: length samples of a square (or triangle) wave.
+std::vector<int16_t> blip(int length, int period, bool square)
+{
+	std::vector<int16_t> samples((size_t)length);
+	for (int i = 0; i < length; ++i)
+	{
+		const int wave = square ? ((i / (period / 2)) % 2 ? 12000 : -12000) : triangle(i, period, 12000);
+		samples[(size_t)i] = (int16_t)(wave * (length - i) / length);
+	}
+	return samples;
+}
+} // namespace
+
+std::string defaultSave()
+{
+	SaveFileWriter s;
+	s.language = 0;
+	return s.build();
+}
+
+ContentPack::ContentPack()
+{
+	logo();
+	introMovie();
+	flow();
+	strings();
+	fonts();
+	sounds();
+	menuMovie();
+	trophies();
+	firstLevel();
+	saveFile();
+	finish();
+}
+
+// The preloading state's logo, which the game asks for by its name "corvane_tga".
+void ContentPack::logo()
+{
+	add(LogoPath, tgaFilePixels(PictureWidth, PictureHeight, pictureRgb(logoPixel)));
+}
+
+// The movie player of this machine opens the intro by its path and decodes
+// nothing: the file stands in for the movie.
+void ContentPack::introMovie() { at(IntroMovieId, IntroMoviePath, "Kelvara intro movie\n"); }
+
+// Logos (the preloading state), the intro movie, the front end (menu movie
+// 3151) until every page is popped by "StartGame", the level's loading, then
+// the level; the level goes back to the front end, or to loading for another
+// world or a restart.
+void ContentPack::flow()
+{
+	// condition tokens: -1 is the state's "finished"; 222 to 224 the level's requests
+	const int32_t Finished = -1, ToMenu = 222, ChangeWorld = 223, Restart = 224;
+	StateDataWriter w;
+	w.state(state(10, "preloading", {{Finished, IntroMovieState}}));
+	w.state(state(12, "intro", {{Finished, MainMenuState}}, {IntroMovieId}));
+	w.state(state(8, "frontend", {{Finished, LoadingState}}, {MenuMovieId}));
+	w.state(state(9, "loading", {{Finished, LevelState}}));
+	w.state(state(3, "level", {{ToMenu, MainMenuState}, {ChangeWorld, LoadingState}, {Restart, LoadingState}}));
+	at(FlowId, FlowPath, w.build());
+}
+
+// One language file a language, found by its name "text_<language>_lang".
+void ContentPack::strings()
+{
+	const char* const files[2] = {"data/text/text_en.lang", "data/text/text_fr.lang"};
+	for (int language = 0; language < 2; ++language)
+	{
+		LanguageFileWriter w;
+		w.table(MenuTable);
+		for (int i = 0; i < MenuStringCount; ++i)
+			w.string(MenuStrings[i].key, LanguageFileWriter::text8(menuText(MenuStrings[i].key, language)));
+		add(files[language], w.build());
+	}
+}
+
+// The fonts the menus' font lookup answers with: 412 for a font without a file
+// of its own, 413 for every font in Japanese or Russian. The pack has no text
+// in those languages, so 413 holds the same glyphs.
+void ContentPack::fonts()
+{
+	const std::string font = bitmapFontFile(bitmapPixelFont());
+	at(DefaultFontId, "data/fonts/font_menu.fnt", font);
+	at(AsianFontId, "data/fonts/font_menu_asian.fnt", font);
+}
+
+// The sound manager plays the files of "data/audio/sfx" by id, from the lowest
+// on, so the sounds keep consecutive ids; their names give their kind ("mus_"
+// music, "sfx_" effects) and format. The music and the click are PCM, the
+// select sound IMA ADPCM.
+void ContentPack::sounds()
+{
+	at(MenuMusicId, "data/audio/sfx/mus_menu.wav", musicLoop());
+	at(ClickSoundId, "data/audio/sfx/sfx_click.wav", wavFile(SampleRate, 1, blip(SampleRate / 20, 16, true)));
+	at(SelectSoundId, "data/audio/sfx/sfx_select.wav",
+		imaAdpcmWavFile(SampleRate, 1, blip(ImaBlock * 2, 24, false)));
+}
+
+void ContentPack::menuMovie() { at(MenuMovieId, MenuMoviePath, menu::movie().build()); }
+
+// Trophies: id, string id, value, unlocked.
+void ContentPack::trophies() { at(TrophiesId, "data/trophies.bin", trophyData({{1, 0, 0, 0}, {2, 1, 0, 0}})); }
+
+// The first level's geometry; its files find each other by name.
+void ContentPack::firstLevel()
+{
+	for (const auto& f : scene::sceneFiles())
+		add(std::string(FirstLevelFolder) + "/" + f.first, f.second);
+}
+
+// The save file lies beside the data, outside the table.
+void ContentPack::saveFile() { file(SaveFilePath, defaultSave()); }
+
+void ContentPack::add(const std::string& path, const std::string& bytes) { Files.push_back({path, bytes, FreeId}); }
+
+void ContentPack::at(int id, const std::string& path, const std::string& bytes) { Files.push_back({path, bytes, id}); }
+
+void ContentPack::file(const std::string& path, const std::string& bytes) { Files.push_back({path, bytes, NoId}); }
+
+void ContentPack::finish()
+{
+	std::set<int> taken;
+	for (const File& f : Files)
+		if (f.id >= 0 && !taken.insert(f.id).second)
+			Problem = "two files at resource id " + std::to_string(f.id);
+	int next = 0;
+	for (File& f : Files)
+		if (f.id == FreeId)
+		{
+			while (taken.count(next))
+				++next;
+			f.id = next;
+			taken.insert(next);
+		}
+
+	std::vector<File> listed, outside;
+	for (const File& f : Files)
+		(f.id >= 0 ? listed : outside).push_back(f);
+	std::stable_sort(listed.begin(), listed.end(), [](const File& a, const File& b) { return a.id < b.id; });
+	ResourceTableWriter table;
+	std::set<std::string> names;
+	for (const File& f : listed)
+	{
+		table.at(f.id, f.path);
+		if (!names.insert(ResourceTableWriter::shortNameOf(f.path)).second)
+			Problem = "two files with the short name " + ResourceTableWriter::shortNameOf(f.path);
+	}
+	Files.clear();
+	Files.push_back({ResourceTablePath, table.build(), NoId});
+	Files.insert(Files.end(), listed.begin(), listed.end());
+	Files.insert(Files.end(), outside.begin(), outside.end());
+}
+
+const std::string* ContentPack::find(const std::string& path) const
+{
+	for (const File& f : Files)
+		if (f.path == path)
+			return &f.bytes;
+	return nullptr;
+}
+
+bool ContentPack::write(const std::string& folder, std::string* error) const
+{
+	auto fail = [error](const std::string& why) {
+		if (error)
+			*error = why;
+		return false;
+	};
+	if (!Problem.empty())
+		return fail(Problem);
+	for (const File& f : Files)
+	{
+		const std::string path = folder + "/" + f.path;
+		for (size_t slash = path.find('/', 1); slash != std::string::npos; slash = path.find('/', slash + 1))
+			if (mkdir(path.substr(0, slash).c_str(), 0755) != 0 && errno != EEXIST)
+				return fail("cannot make the folder " + path.substr(0, slash) + ": " + std::strerror(errno));
+		if (!writeFileBytes(path, f.bytes))
+			return fail("cannot write " + path + ": " + std::strerror(errno));
+	}
+	return true;
+}
+
+} // namespace kvcontent

@@ -1,0 +1,222 @@
+#include "tools/content/MenuMovie.h"
+
+#include "tools/content/MenuStrings.h"
+#include "tools/content/PixelFont.h"
+
+namespace kvcontent
+{
+namespace menu
+{
+
+using namespace kvtest;
+
+const char* const BackgroundPage = "menu_Background";
+const char* const LogoPage = "menu_Logo";
+const char* const LanguageInitPage = "menu_languageInit";
+const char* const StartPage = "menu_StartMenu";
+const char* const OptionsPage = "menu_options";
+const char* const LanguagePage = "menu_language";
+const char* const CreditPage = "menu_credit";
+const char* const FontName = "Kelvara Pixel";
+const char* const NextLanguageField = "next_language";
+
+const Button Play{StartPage, "btn_play", 160, 120, 160, 40, {30, 110, 40}, {50, 150, 60}, {90, 210, 100}, "STR_PLAY"};
+const Button Options{
+	StartPage, "btn_options", 160, 175, 160, 40, {30, 50, 130}, {50, 80, 170}, {90, 130, 230}, "STR_OPTIONS"};
+const Button Language{
+	StartPage, "btn_language", 160, 230, 160, 40, {130, 80, 20}, {170, 110, 40}, {230, 160, 70}, "STR_LANGUAGE"};
+
+namespace
+{
+// the movie's bitmaps
+enum
+{
+	LogoPicture,
+	BackgroundPicture
+};
+
+const char* const ClickSound = "sfx_click_wav";
+const char* const SelectSound = "sfx_select_wav";
+
+SwfColor swf(Rgb c) { return SwfColor{c.r, c.g, c.b, 255}; }
+
+SwfMenuBitmap bitmap(Rgb (*pixel)(int, int))
+{
+	SwfMenuBitmap b;
+	b.width = PictureWidth;
+	b.height = PictureHeight;
+	const std::vector<uint8_t> rgb = pictureRgb(pixel);
+	for (size_t i = 0; i < rgb.size(); i += 3)
+		b.rgba.insert(b.rgba.end(), {rgb[i], rgb[i + 1], rgb[i + 2], 255});
+	return b;
+}
+
+//! A text in the movie's font, white, centred; with a key, its English text.
+SwfMenuText text(const char* key, const std::string& fixed, int x, int y, int width, int height, int size)
+{
+	SwfMenuText t;
+	t.id = key ? key : "";
+	t.text = key ? menuText(key, 0) : fixed;
+	t.x = x;
+	t.y = y;
+	t.width = width;
+	t.height = height;
+	t.fontHeight = size;
+	return t;
+}
+
+SwfMenuText title(const char* key) { return text(key, "", 0, 40, PictureWidth, 40, 24); }
+
+SwfMenuCommand command(const char* name, const std::string& argument = std::string())
+{
+	SwfMenuCommand c;
+	c.command = name;
+	c.argument = argument;
+	return c;
+}
+
+SwfMenuButton button(const Button& b, std::vector<SwfMenuCommand> commands)
+{
+	SwfMenuButton out;
+	out.name = b.name;
+	out.x = b.x;
+	out.y = b.y;
+	out.width = b.width;
+	out.height = b.height;
+	out.up = swf(b.up);
+	out.focus = swf(b.focus);
+	out.pressed = swf(b.pressed);
+	out.label = text(b.labelKey, "", 0, (b.height - 16) / 2, b.width, 20, 16);
+	out.onClicked = {command("PlaySound", ClickSound)};
+	out.onClicked.insert(out.onClicked.end(), commands.begin(), commands.end());
+	out.clickFrames = ClickFrames;
+	return out;
+}
+
+//! A grey button under a page's other buttons, at row 0 to 2.
+SwfMenuButton plainButton(const char* name, const char* key, const std::string& fixed, int row,
+	std::vector<SwfMenuCommand> commands)
+{
+	SwfMenuButton b = button(Button{"", name, 160, 120 + 55 * row, 160, 40, {70, 70, 70}, {100, 100, 100},
+								 {150, 150, 150}, key},
+		std::move(commands));
+	if (!key)
+		b.label.text = fixed;
+	return b;
+}
+
+//! The buttons that choose a language: its name in its own words, then the
+//! command, then what follows.
+std::vector<SwfMenuButton> languageButtons(const SwfMenuCommand& after)
+{
+	std::vector<SwfMenuButton> buttons;
+	const char* const names[2][3] = {{"btn_english", "ENGLISH", "English"}, {"btn_french", "FRANCAIS", "French"}};
+	for (int i = 0; i < 2; ++i)
+	{
+		SwfMenuButton b = plainButton(names[i][0], nullptr, names[i][1], i,
+			{command("ChangeLanguage", names[i][2]), after});
+		b.onClicked[0] = command("PlaySound", SelectSound);
+		buttons.push_back(b);
+	}
+	return buttons;
+}
+
+SwfMenuPage page(const char* name, int picture)
+{
+	SwfMenuPage p;
+	p.name = name;
+	p.animationFrames = PageFrames;
+	if (picture >= 0)
+		p.pictures.push_back(SwfMenuPicture{picture, 0, 0});
+	return p;
+}
+
+SwfMenuLabel label(const char* name)
+{
+	SwfMenuLabel l;
+	l.name = name;
+	return l;
+}
+} // namespace
+
+SwfMenuMovie movie()
+{
+	SwfMenuMovie m;
+	m.width = PictureWidth;
+	m.height = PictureHeight;
+	m.frameRate = 30;
+	m.background = SwfColor{0, 0, 0, 255};
+	m.font = swfPixelFont(FontName);
+	m.bitmaps = {bitmap(logoPixel), bitmap(menuBackgroundPixel)};
+
+	// drawn bottom first: the background, the logo, then the pages over them
+	SwfMenuPage background = page(BackgroundPage, BackgroundPicture);
+	// frame labels are found without letter case: "show" serves for "Show"
+	background.labels = {label("GoFullScreen")};
+	m.pages.push_back(background);
+
+	SwfMenuPage logo = page(LogoPage, LogoPicture);
+	logo.animationFrames = LogoFrames;
+	logo.afterShow = {command("SwitchMenu", StartPage)};
+	m.pages.push_back(logo);
+
+	SwfMenuPage start = page(StartPage, BackgroundPicture);
+	start.texts = {text(nullptr, "KELVARA", 0, 40, PictureWidth, 40, 32)};
+	SwfMenuButton language = button(Language, {});
+	SwfMenuCommand change = command("ChangeLanguage");
+	change.argumentField = NextLanguageField;
+	language.onClicked[0] = command("PlaySound", SelectSound);
+	language.onClicked.push_back(change);
+	SwfMenuText next = text("STR_NEXT_LANGUAGE", "", 0, 0, 10, 10, 8);
+	next.name = NextLanguageField;
+	next.visible = false;
+	language.texts = {next};
+	start.buttons = {button(Play, {command("StartGame", "NewGame")}),
+		button(Options, {command("PushMenu", OptionsPage)}), language};
+	m.pages.push_back(start);
+
+	SwfMenuPage options = page(OptionsPage, BackgroundPicture);
+	options.texts = {title("STR_OPTIONS")};
+	options.buttons = {plainButton("btn_back", "STR_BACK", "", 2, {command("PopMenu")})};
+	m.pages.push_back(options);
+
+	SwfMenuPage languages = page(LanguagePage, BackgroundPicture);
+	languages.texts = {title("STR_CHOOSE_LANGUAGE")};
+	languages.buttons = languageButtons(command("PopMenu"));
+	languages.buttons.push_back(plainButton("btn_back", "STR_BACK", "", 2, {command("PopMenu")}));
+	m.pages.push_back(languages);
+
+	// the first start without a language: the choice over the logo
+	SwfMenuPage first = page(LanguageInitPage, BackgroundPicture);
+	first.texts = {title("STR_CHOOSE_LANGUAGE")};
+	first.buttons = languageButtons(command("PopMenu"));
+	m.pages.push_back(first);
+
+	SwfMenuPage credit = page(CreditPage, BackgroundPicture);
+	credit.texts = {title("STR_CREDITS"), text("STR_VERSION", "", 0, 120, PictureWidth, 30, 16)};
+	credit.buttons = {plainButton("btn_back", "STR_BACK", "", 2, {command("PopMenu")})};
+	m.pages.push_back(credit);
+
+	// the pages the front-end state registers itself
+	SwfMenuClip sounds;
+	sounds.name = "SOUNDS";
+	SwfMenuClip keyboard;
+	keyboard.name = "keyboard";
+	keyboard.labels = {label("show"), label("hide"), label("focus_in"), label("focus_out")};
+	SwfMenuText input = text(nullptr, "", 0, 120, PictureWidth, 30, 16);
+	input.name = "inputRiruPre";
+	keyboard.texts = {input};
+	SwfMenuClip area;
+	area.name = "keyboard";
+	area.members = {{"xPosition", "", 0, true}, {"yPosition", "", 160, true}, {"largeur", "", PictureWidth, true},
+		{"hauteur", "", 160, true}, {"textControl", "inputRiruPre", 0, false}};
+	keyboard.clips = {area};
+	// queued texts are drawn where this marker is, over every page
+	SwfMenuClip flush;
+	flush.name = "flush_text";
+	m.clips = {sounds, keyboard, flush};
+	return m;
+}
+
+} // namespace menu
+} // namespace kvcontent

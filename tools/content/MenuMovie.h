@@ -1,0 +1,64 @@
+#ifndef KV_TOOLS_CONTENT_MENUMOVIE_H_INCLUDED
+#define KV_TOOLS_CONTENT_MENUMOVIE_H_INCLUDED
+
+// The front end's menu movie: the background and logo pages, the start menu
+// with its play, options and language buttons, the options, language and
+// credits pages, the pages the front-end state adds ("SOUNDS", "keyboard")
+// and a text flush marker. Every place, colour and command a test looks at
+// is a constant here.
+
+#include "tools/content/Pictures.h"
+#include "tools/writers/SwfWriter.h"
+
+namespace kvcontent
+{
+namespace menu
+{
+
+// page names
+extern const char* const BackgroundPage;
+extern const char* const LogoPage;
+extern const char* const LanguageInitPage;
+extern const char* const StartPage;
+extern const char* const OptionsPage;
+extern const char* const LanguagePage;
+extern const char* const CreditPage;
+
+//! The movie's font, drawn by the player from its outlines (the resource
+//! table's fonts 412 and 413 hold the same glyphs as bitmaps).
+extern const char* const FontName;
+
+//! The logo page shows the logo this many frames (30 a second), then switches
+//! to the start menu; each animation of the other pages takes PageFrames.
+constexpr int LogoFrames = 45;
+constexpr int PageFrames = 4;
+//! Frames of a button's click animation.
+constexpr int ClickFrames = 4;
+
+//! A button of a page: where it lies (movie pixels), its body's colour in
+//! each look, its label's string key, and the commands its "on_clicked" sends
+//! (the click sound first).
+struct Button
+{
+	const char* page;
+	const char* name;
+	int x, y, width, height;
+	Rgb up, focus, pressed;
+	const char* labelKey;
+};
+extern const Button Play;
+extern const Button Options;
+extern const Button Language;
+
+//! The start menu's language button sends "ChangeLanguage" with the text of
+//! its hidden field of this name, which each language's strings fill with the
+//! other language ("French" in English, "English" in French).
+extern const char* const NextLanguageField;
+
+//! The whole movie.
+kvtest::SwfMenuMovie movie();
+
+} // namespace menu
+} // namespace kvcontent
+
+#endif
