@@ -317,41 +317,42 @@ const core::aabbox3df& ISceneNode::getTransformedBoundingBox() const
 
 // --- per frame
 
-namespace
-{
+// Animators and children may remove this node, any animator or any sibling
+// while they run: the walks stand on held copies of the lists (and the node
+// holds itself), and skip what left the lists meanwhile.
 
-bool listHolds(const core::list<ISceneNodeAnimator*>& list, const ISceneNodeAnimator* animator)
+bool ISceneNode::hasAnimator(const ISceneNodeAnimator* animator) const
 {
-	for (core::list<ISceneNodeAnimator*>::ConstIterator it = list.begin(); it != list.end(); ++it)
+	for (core::list<ISceneNodeAnimator*>::ConstIterator it = Animators.begin(); it != Animators.end(); ++it)
 		if (*it == animator)
 			return true;
 	return false;
 }
 
-} // namespace
+void ISceneNode::animateAnimators(u32 timeMs)
+{
+	const core::HeldList<ISceneNodeAnimator> animators(Animators);
+	for (u32 i = 0; i < animators.size(); ++i)
+		if (hasAnimator(animators[i]))
+			animators[i]->animateNode(this, timeMs);
+}
 
-// Animators and children may remove this node, any animator or any sibling
-// while they run: the walks stand on held copies of the lists (and the node
-// holds itself), and skip what left the lists meanwhile.
+void ISceneNode::animateChildren(u32 timeMs)
+{
+	const core::HeldList<ISceneNode> children(Children);
+	for (u32 i = 0; i < children.size(); ++i)
+		if (children[i]->Parent == this)
+			children[i]->OnAnimate(timeMs);
+}
 
 void ISceneNode::OnAnimate(u32 timeMs)
 {
 	if (!Visible || (Options & EOPT_NO_ANIMATION))
 		return;
 	grab();
-	{
-		const core::HeldList<ISceneNodeAnimator> animators(Animators);
-		for (u32 i = 0; i < animators.size(); ++i)
-			if (listHolds(Animators, animators[i]))
-				animators[i]->animateNode(this, timeMs);
-	}
+	animateAnimators(timeMs);
 	updateAbsolutePosition(false);
-	{
-		const core::HeldList<ISceneNode> children(Children);
-		for (u32 i = 0; i < children.size(); ++i)
-			if (children[i]->Parent == this)
-				children[i]->OnAnimate(timeMs);
-	}
+	animateChildren(timeMs);
 	Flags &= ~(u32)ESNF_ABSOLUTE_CHANGED;
 	drop();
 }
@@ -364,7 +365,7 @@ void ISceneNode::OnUpdateTime(u32 timeMs)
 	{
 		const core::HeldList<ISceneNodeAnimator> animators(Animators);
 		for (u32 i = 0; i < animators.size(); ++i)
-			if (listHolds(Animators, animators[i]))
+			if (hasAnimator(animators[i]))
 				animators[i]->updateTime(timeMs);
 	}
 	{

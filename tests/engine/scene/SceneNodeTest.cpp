@@ -1,5 +1,8 @@
+#include "engine/animators/CCameraFPSSceneNode.h"
+#include "engine/scene/CCameraSceneNode.h"
 #include "engine/scene/ISceneNode.h"
 #include "engine/scene/ITriangleSelector.h"
+#include "engine/skinned/CBoneSceneNode.h"
 #include "engine/xml/CAttributes.h"
 #include "tests/engine/support/SceneTestSupport.h"
 
@@ -45,6 +48,12 @@ class CActionAnimator : public ISceneNodeAnimator
 public:
 	void animateNode(ISceneNode*, u32) override { step(); }
 	void updateTime(u32) override { step(); }
+	bool isEventReceiverEnabled() const override { return true; }
+	bool OnEvent(const SEvent&) override
+	{
+		step();
+		return false;
+	}
 	ISceneNodeAnimator* createClone() override { return nullptr; }
 	void step()
 	{
@@ -316,6 +325,48 @@ TEST(SceneNode, AnimationStepsSurviveAnAnimatorRemovingItsNodeASiblingOrAnotherA
 			next->drop();
 			onSecond->drop();
 			onThird->drop();
+			parent.removeAll();
+		}
+}
+
+TEST(SceneNode, CameraAndBoneWalksSurviveAnAnimatorRemovingTheirNodeOrAnAnimator)
+{
+	enum Node
+	{
+		FirstPerson,
+		Bone,
+		CameraEvent
+	};
+	for (const Node kind : {FirstPerson, Bone, CameraEvent})
+		for (const bool removeNode : {true, false})
+		{
+			SCOPED_TRACE(testing::Message() << "node " << kind << ", removes its node " << removeNode);
+			CTestNode parent(nullptr, nullptr);
+			ISceneNode* node = kind == FirstPerson ? (ISceneNode*)new (EMH_DEFAULT) CCameraFPSSceneNode(nullptr, nullptr, nullptr)
+				: kind == Bone                  ? (ISceneNode*)new (EMH_DEFAULT) CBoneSceneNode(nullptr, nullptr)
+												: (ISceneNode*)new (EMH_DEFAULT) CCameraSceneNode(-1);
+			parent.addChild(node);
+			node->drop(); // the parent holds the only reference
+			CActionAnimator* acting = new (EMH_DEFAULT) CActionAnimator();
+			CActionAnimator* next = new (EMH_DEFAULT) CActionAnimator();
+			node->addAnimator(acting);
+			node->addAnimator(next);
+			// the test keeps its creation references on both
+			if (removeNode)
+				acting->Action = [node] { node->remove(); };
+			else
+				acting->Action = [node, next] { node->removeAnimator(next); };
+			// called on the node itself: no walk above holds it
+			if (kind == CameraEvent)
+				static_cast<ICameraSceneNode*>(node)->OnEvent(SEvent{});
+			else
+				node->OnAnimate(7);
+			EXPECT_EQ(1, acting->Steps);
+			// an animator left on a removed node still runs this once; one taken away does not
+			EXPECT_EQ(removeNode ? 1 : 0, next->Steps);
+			EXPECT_EQ(removeNode ? 0u : 1u, parent.getChildren().size());
+			acting->drop();
+			next->drop();
 			parent.removeAll();
 		}
 }
