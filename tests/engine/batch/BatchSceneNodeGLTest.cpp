@@ -583,9 +583,9 @@ struct CCompileRecorder : public IBatchCompileCallback
 
 TEST_F(BatchMeshGLTest, DrawsLeftOutOfTheBatchGiveNoSegmentTheirCompileInformation)
 {
-	for (const int kind : {0, 1})
+	for (const int kind : {0, 1, 2})
 	{
-		SCOPED_TRACE(kind ? "32-bit indices" : "line list");
+		SCOPED_TRACE(kind == 2 ? "an index past its vertices" : kind ? "32-bit indices" : "line list");
 		SMeshBuffer* batched = gridBuffer(4, 1, SColor(255, 255, 0, 0), unlit());
 		CTypedBuffer* left = new (EMH_DEFAULT) CTypedBuffer();
 		SMeshBuffer* square = gridBuffer(4, 1, SColor(255, 0, 255, 0), unlit());
@@ -593,7 +593,9 @@ TEST_F(BatchMeshGLTest, DrawsLeftOutOfTheBatchGiveNoSegmentTheirCompileInformati
 		left->Indices = square->Indices;
 		left->Material = square->Material;
 		square->drop();
-		if (kind)
+		if (kind == 2)
+			left->Indices[0] = static_cast<u16>(left->Vertices.size());
+		else if (kind)
 			left->Index = EIT_32BIT;
 		else
 			left->Primitive = EPT_LINES;
