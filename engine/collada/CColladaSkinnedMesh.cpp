@@ -346,17 +346,20 @@ void CColladaSkinnedMesh::skin(u32 bufferIndex)
 {
 	if (bufferIndex >= Buffers.size())
 		return;
-	if (CacheDirty)
+	// a skin never bound (a module chosen after its root went) looks its joints up
+	// now: none is found, and each stands at the origin
+	if (CacheDirty || JointsUnresolved)
 		prepareSkeletonMtxCache();
 	const SBuffer& entry = Buffers[bufferIndex];
 	const video::S3DVertexComponentArrays* src = componentArraysOf(Source->getMeshBuffer(bufferIndex));
 	video::S3DVertexComponentArrays& dst = entry.Buffer->getArrays();
 	if (!dst.Position.Data)
 		return;
-	if (!src || !src->Position.Data)
+	if (!src || !src->Position.Data || JointsUnresolved)
 	{
-		// a source that was not prepared (a morph under a module) has no vertices:
-		// degenerate ones at the origin rather than memory never written
+		// a source that was not prepared (a morph under a module) has no vertices, and
+		// a skin switched off has no joint matrices: degenerate vertices at the origin
+		// rather than memory never written
 		const u32 start = entry.Buffer->getVertexIndexStart(), end = entry.Buffer->getVertexIndexEnd();
 		for (u32 v = start; v < end; ++v)
 		{

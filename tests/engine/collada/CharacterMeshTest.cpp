@@ -742,21 +742,30 @@ TEST_F(CharacterTest, ModularNodeWritesAndReadsOneEnumerationPerCategory)
 
 TEST_F(CharacterTest, ModularNodeAndMeshOutliveTheirRoot)
 {
-	CRootSceneNode* root = scene(characters::modularCharacter());
-	ASSERT_NE(nullptr, root);
-	CModularSkinnedMeshSceneNode* node = dynamic_cast<CModularSkinnedMeshSceneNode*>(
-		root->getSceneNodeFromType(scene::ESNT_COLLADA_MODULAR_SKIN));
-	ASSERT_NE(nullptr, node);
-	node->grab();
-	node->remove();
-	root->remove();
-	// modules chosen afterwards build their own materials, without the root's registry
-	node->setCategoryModule(2, 1);
-	EXPECT_EQ(2u, node->getMaterialCount());
-	node->setCategoryModule(0, 1);
-	Smgr->getRootSceneNode()->addChild(node);
-	node->drop();
-	frames(2);
+	// the root goes before the character was drawn, or after: then the modules chosen
+	// afterwards join buffers already skinned, and are never bound to the root's joints
+	for (const bool drawnFirst : {false, true})
+	{
+		SCOPED_TRACE(drawnFirst ? "drawn first" : "not drawn");
+		CRootSceneNode* root = scene(characters::modularCharacter());
+		ASSERT_NE(nullptr, root);
+		CModularSkinnedMeshSceneNode* node = dynamic_cast<CModularSkinnedMeshSceneNode*>(
+			root->getSceneNodeFromType(scene::ESNT_COLLADA_MODULAR_SKIN));
+		ASSERT_NE(nullptr, node);
+		if (drawnFirst)
+			frames(1);
+		node->grab();
+		node->remove();
+		root->remove();
+		// modules chosen afterwards build their own materials, without the root's registry
+		node->setCategoryModule(2, 1);
+		EXPECT_EQ(2u, node->getMaterialCount());
+		node->setCategoryModule(0, 1);
+		Smgr->getRootSceneNode()->addChild(node);
+		node->drop();
+		frames(2);
+		node->remove();
+	}
 }
 
 TEST_F(CharacterTest, CutAndOversizedCharacterFilesAreRefusedOrDrawnWhole)
