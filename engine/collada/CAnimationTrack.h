@@ -465,6 +465,7 @@ public:
 	const c8* getName() const override { return "CImageFileList"; }
 	const CAnimationTrackEx* getAnimationTrackEx() const override { return nullptr; }
 	using CAnimationTrack::applyValue;
+	using CAnimationTrack::getValue;
 	//! The key at the time modulo the period (no interpolation).
 	void getValue(s32 time, void* out);
 	void getValue(s32 time, void* out, s32& key);
