@@ -742,30 +742,44 @@ TEST_F(CharacterTest, ModularNodeWritesAndReadsOneEnumerationPerCategory)
 
 TEST_F(CharacterTest, ModularNodeAndMeshOutliveTheirRoot)
 {
-	// the root goes before the character was drawn, or after: then the modules chosen
-	// afterwards join buffers already skinned, and are never bound to the root's joints
-	for (const bool drawnFirst : {false, true})
-	{
-		SCOPED_TRACE(drawnFirst ? "drawn first" : "not drawn");
-		CRootSceneNode* root = scene(characters::modularCharacter());
-		ASSERT_NE(nullptr, root);
-		CModularSkinnedMeshSceneNode* node = dynamic_cast<CModularSkinnedMeshSceneNode*>(
-			root->getSceneNodeFromType(scene::ESNT_COLLADA_MODULAR_SKIN));
-		ASSERT_NE(nullptr, node);
-		if (drawnFirst)
-			frames(1);
-		node->grab();
-		node->remove();
-		root->remove();
-		// modules chosen afterwards build their own materials, without the root's registry
-		node->setCategoryModule(2, 1);
-		EXPECT_EQ(2u, node->getMaterialCount());
-		node->setCategoryModule(0, 1);
-		Smgr->getRootSceneNode()->addChild(node);
-		node->drop();
-		frames(2);
-		node->remove();
-	}
+	CRootSceneNode* root = scene(characters::modularCharacter());
+	ASSERT_NE(nullptr, root);
+	CModularSkinnedMeshSceneNode* node = dynamic_cast<CModularSkinnedMeshSceneNode*>(
+		root->getSceneNodeFromType(scene::ESNT_COLLADA_MODULAR_SKIN));
+	ASSERT_NE(nullptr, node);
+	node->grab();
+	node->remove();
+	root->remove();
+	// modules chosen afterwards build their own materials, without the root's registry
+	node->setCategoryModule(2, 1);
+	EXPECT_EQ(2u, node->getMaterialCount());
+	node->setCategoryModule(0, 1);
+	Smgr->getRootSceneNode()->addChild(node);
+	node->drop();
+	frames(2);
+}
+
+TEST_F(CharacterTest, SkinNeverBoundToARootSkinsWithItsJointsAtTheOrigin)
+{
+	// as a module chosen after its root went: built without a root, never attached
+	BdaeWriter w = assets::palette();
+	w.geometries = {characters::movedQuad("q", 0, 2, 0.5f)};
+	w.controllers = {characters::skin("skin", "#q", {"hip"})};
+	const CColladaDatabase& db = load(w);
+	IColladaMesh* source = db.constructGeometry("q", nullptr);
+	IColladaMesh* skin = db.constructController("skin", nullptr);
+	ASSERT_NE(nullptr, source);
+	ASSERT_NE(nullptr, skin);
+	const scene::IMeshBuffer* b = source->getMeshBuffer(0);
+	const auto* a = static_cast<const video::S3DVertexComponentArrays*>(b->getVertices());
+	const std::vector<vector3df> skinned = prepared(skin, 0);
+	ASSERT_EQ(b->getVertexIndexEnd() - b->getVertexIndexStart(), skinned.size());
+	for (u32 v = 0; v < skinned.size(); ++v)
+		expectNear(*reinterpret_cast<const vector3df*>(
+					   static_cast<const u8*>(a->Position.Data) + (b->getVertexIndexStart() + v) * a->Position.Stride),
+			skinned[v], "the source under identity joints");
+	skin->drop();
+	source->drop();
 }
 
 TEST_F(CharacterTest, CutAndOversizedCharacterFilesAreRefusedOrDrawnWhole)
