@@ -10,6 +10,9 @@ import subprocess
 import sys
 
 OUTSIDE = re.compile(r"^(?:[^:]*:)?(SDL_|Mix_|gl[A-Z]|egl[A-Z])")
+# GL entry points reached through the dispatch table have no name: their
+# objects tell them (and the renderer's generated code has no object at all)
+GL_OBJECT = re.compile(r"(libGLES|libglapi|_dri\.so|libgallium|libEGL|libGLX|libGL\.so|^\?\?\?$)")
 LINE = re.compile(r"^\s*([\d,]+)\s+(?:\([^)]*\)\s+)?([<*>])\s+(.*)$")
 
 
@@ -17,10 +20,17 @@ def name_of(text):
     return re.sub(r"\s*\(\d+x\)", "", text.split(" [")[0]).strip()
 
 
+def is_outside(text):
+    if OUTSIDE.match(name_of(text)):
+        return True
+    m = re.search(r"\[([^\]]*)\]\s*$", text)
+    return bool(m and GL_OBJECT.search(m.group(1)))
+
+
 def main():
     dump, operations = sys.argv[1], int(sys.argv[2])
     text = subprocess.run(["callgrind_annotate", "--inclusive=yes", "--tree=caller", "--threshold=100", dump],
-                          capture_output=True, text=True, check=True).stdout
+                          capture_output=True, encoding="utf-8", errors="replace", check=True).stdout
     total = None
     outside = 0
     callers = []
@@ -32,12 +42,12 @@ def main():
         if not m:
             callers = [] if not line.strip() else callers
             continue
-        cost, kind, rest = int(m.group(1).replace(",", "")), m.group(2), name_of(m.group(3))
+        cost, kind, rest = int(m.group(1).replace(",", "")), m.group(2), m.group(3)
         if kind == "<":
             callers.append((cost, rest))
         elif kind == "*":
-            if OUTSIDE.match(rest):
-                outside += sum(c for c, caller in callers if not OUTSIDE.match(caller))
+            if is_outside(rest):
+                outside += sum(c for c, caller in callers if not is_outside(caller))
             callers = []
     if total is None:
         sys.exit("no totals in " + dump)

@@ -1,10 +1,13 @@
-// Runs the input as one action block. The first byte picks how it arrives: a
-// DoAction tag, a DoInitAction tag (run as the frame's init actions) or the
-// body of a clip-event function; the rest is the block, read by the movie
-// loader through the stream in a tag of a small movie and run by a player
-// with a root movie and a small action budget. Every function the block
-// leaves on the root movie or the stack is then called with two arguments,
-// and every record of the block is listed into the (silenced) log.
+// Runs the input as action blocks of a small movie that places a clip, so
+// that functions defined in one clip run in another's environment. The first
+// byte picks where the block goes besides the root's first frame: the clip's
+// first frame, the clip's init actions (DoInitAction), or the clip's
+// enter-frame and load events (PlaceObject2). The movie is read by the
+// player's loader, played for three seconds of simulated time (the collector
+// runs after two), and every function the blocks left on the root, the clip
+// or the stack is then called with two arguments; every record of the blocks
+// is listed into the (silenced) log. A small action budget and memory bound
+// keep each input short.
 #include "swf/base/vqswf_log.h"
 #include "swf/io/vq_file.h"
 #include "swf/movie/movie_def_impl.h"
@@ -39,28 +42,64 @@ void u16(std::string& out, unsigned v)
 	out += static_cast<char>((v >> 8) & 0xFF);
 }
 
-void longTag(std::string& out, int type, const std::string& body)
+void u32(std::string& out, uint32_t v)
 {
-	u16(out, static_cast<unsigned>(type << 6 | 0x3F));
-	const uint32_t n = static_cast<uint32_t>(body.size());
-	u16(out, n & 0xFFFF);
-	u16(out, n >> 16);
-	out += body;
+	u16(out, v & 0xFFFF);
+	u16(out, v >> 16);
 }
 
-// a movie of one frame holding the tag, then ShowFrame and End
-std::string movieOf(int tag_type, const std::string& body)
+std::string longTag(int type, const std::string& body)
 {
-	std::string tags;
-	longTag(tags, tag_type, body);
-	tags += std::string("\x40\x00\x00\x00", 4);
+	std::string out;
+	u16(out, static_cast<unsigned>(type << 6 | 0x3F));
+	u32(out, static_cast<uint32_t>(body.size()));
+	return out + body;
+}
+
+const std::string kShowFrame("\x40\x00", 2);
+const std::string kEnd("\x00\x00", 2);
+
+// PlaceObject2 of sprite 2 at depth 1 as "clip", with the block as its load
+// and enter-frame handlers when asked
+std::string placeClip(const std::string* events)
+{
+	std::string body;
+	body += static_cast<char>(0x02 | 0x20 | (events ? 0x80 : 0));
+	u16(body, 1);
+	u16(body, 2);
+	body += std::string("clip\0", 5);
+	if (events)
+	{
+		u16(body, 0);
+		u32(body, 0x03);
+		u32(body, 0x03); // load and enter frame
+		u32(body, static_cast<uint32_t>(events->size()));
+		body += *events;
+		u32(body, 0);
+	}
+	return longTag(26, body);
+}
+
+// two frames at 12 a second: the clip with the block placed in the first
+std::string movieOf(int kind, const std::string& block)
+{
+	std::string sprite;
+	u16(sprite, 2);
+	u16(sprite, 1);
+	sprite += (kind == 0 ? longTag(12, block) : std::string()) + kShowFrame + kEnd;
+	std::string tags = longTag(39, sprite);
+	if (kind == 1)
+	{
+		std::string init;
+		u16(init, 2);
+		tags += longTag(59, init + block);
+	}
+	tags += placeClip(kind == 2 ? &block : nullptr) + longTag(12, block) + kShowFrame + kShowFrame + kEnd;
 	std::string header("FWS\x08", 4);
-	const uint32_t length = static_cast<uint32_t>(8 + 1 + 4 + tags.size());
-	u16(header, length & 0xFFFF);
-	u16(header, length >> 16);
-	header += '\0';    // an empty frame rectangle
+	u32(header, static_cast<uint32_t>(8 + 1 + 4 + tags.size()));
+	header += '\0';      // an empty frame rectangle
 	u16(header, 0x0C00); // 12 frames a second
-	u16(header, 1);
+	u16(header, 2);
 	return header + tags;
 }
 
@@ -79,13 +118,36 @@ void listRecords(const action_buffer& buffer)
 	}
 }
 
-void callFunctions(as_environment* env, array<as_value>& functions)
+void listBlocks(const array<execute_tag*>& tags)
+{
+	for (int i = 0; i < tags.size(); ++i)
+		if (tags[i]->is_action_tag())
+			listRecords(static_cast<do_action*>(tags[i])->get_action_buffer());
+}
+
+// the functions stored on an object, found by enumerating it
+void collectFunctions(as_environment* env, as_object* object, array<as_value>* functions)
+{
+	if (!object)
+		return;
+	const int base = env->get_stack_size();
+	object->enumerate(env);
+	for (int i = base; i < env->get_stack_size(); ++i)
+	{
+		as_value member;
+		if (object->get_member(vq_stringi(env->bottom(i).to_vq_string()), &member) && member.is_function())
+			functions->push_back(member);
+	}
+	env->set_stack_size(base);
+}
+
+void callFunctions(as_environment* env, as_object* self, const array<as_value>& functions)
 {
 	for (int i = 0; i < functions.size(); ++i)
 	{
 		env->push(as_value(2));
 		env->push(as_value("arg"));
-		call_method(functions[i], env, as_value(env->get_target()), 2, env->get_stack_size() - 1);
+		call_method(functions[i], env, as_value(self), 2, env->get_stack_size() - 1);
 		env->drop(2);
 	}
 }
@@ -99,66 +161,40 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 	register_file_opener_callback(openSameBytes);
 	register_fscommand_callback(ignoreCommand);
 	const int kind = data[0] % 3;
-	const std::string block(reinterpret_cast<const char*>(data + 1), size - 1);
-	s_bytes = kind == 1 ? movieOf(59, std::string("\x01\x00", 2) + block) : movieOf(12, block);
+	s_bytes = movieOf(kind, std::string(reinterpret_cast<const char*>(data + 1), size - 1));
 	{
 		smart_ptr<player> p = new player(nullptr);
-		p->set_action_budget(20000);
+		p->set_action_budget(5000);
+		p->set_script_memory_bound(16 << 20);
 		smart_ptr<movie_def_impl> m = p->create_movie("actions.swf");
 		if (!m)
 			return 0;
+		listBlocks(m->get_playlist(0));
 		smart_ptr<root> r = m->create_instance();
 		p->set_root(r.get_ptr());
 		sprite_instance* movie = static_cast<sprite_instance*>(r->get_root_movie());
 		as_environment* env = movie->get_environment();
-		const array<execute_tag*>& tags = m->get_playlist(0);
-		for (int i = 0; i < tags.size(); ++i)
-			if (tags[i]->is_action_tag())
-				listRecords(static_cast<do_action*>(tags[i])->get_action_buffer());
-		if (kind == 0)
-			movie->do_actions();
-		else if (kind == 1)
-		{
-			if (const array<execute_tag*>* init = m->get_init_actions(0))
-				for (int i = 0; i < init->size(); ++i)
-					(*init)[i]->execute(movie);
-			movie->do_actions();
-		}
-		else
-			for (int i = 0; i < tags.size(); ++i)
-				if (tags[i]->is_action_tag())
-				{
-					// a clip event's handler: the whole block as a function body
-					const action_buffer& buffer = static_cast<do_action*>(tags[i])->get_action_buffer();
-					smart_ptr<as_s_function> handler =
-					    new as_s_function(p.get_ptr(), &buffer, 0, array<with_stack_entry>());
-					handler->set_length(buffer.get_length());
-					array<as_value> functions;
-					functions.push_back(as_value(handler.get_ptr()));
-					callFunctions(env, functions);
-				}
+		movie->do_actions();
+		// past the collector's first pass, two seconds in
+		for (int i = 0; i < 6; ++i)
+			r->advance(0.5f, false);
 
 		array<as_value> functions;
 		for (int i = 0; i < env->get_stack_size(); ++i)
 			if (env->bottom(i).is_function())
 				functions.push_back(env->bottom(i));
-		// the functions stored on the root movie, found by enumerating it
-		const int base = env->get_stack_size();
-		movie->enumerate(env);
-		for (int i = base; i < env->get_stack_size(); ++i)
-		{
-			as_value member;
-			if (movie->get_member(vq_stringi(env->bottom(i).to_vq_string()), &member) && member.is_function())
-				functions.push_back(member);
-		}
-		env->set_stack_size(base);
-		callFunctions(env, functions);
+		collectFunctions(env, movie, &functions);
+		smart_ptr<character> clip = movie->get_character_at_depth(1);
+		if (clip)
+			collectFunctions(env, clip.get_ptr(), &functions);
+		callFunctions(env, movie, functions);
+		if (clip && clip->get_environment())
+			callFunctions(clip->get_environment(), clip.get_ptr(), functions);
+		r->advance(0.5f, false);
 		p->set_as_garbage();
 		movie->alive();
 		p->clear_garbage();
 	}
 	register_fscommand_callback(nullptr);
-	// the plug-in table keeps an entry per unknown class name
-	clear_shared_libs();
 	return 0;
 }

@@ -17,6 +17,7 @@
 #include <benchmark/benchmark.h>
 #include <duktape.h>
 
+#include <cstdint>
 #include <string>
 
 namespace kvbench
@@ -43,6 +44,8 @@ struct AsProgram
 		    kvtest::swfMovie(kvtest::swfDoAction(program.bytes()) + kvtest::swfShowFrame() + kvtest::swfTag(0, ""), false);
 		vqswf::register_file_opener_callback(openScriptMovie);
 		Player = new vqswf::player(nullptr);
+		// the programs run longer than a movie's scripts may
+		Player->set_action_budget(INT64_MAX);
 		vqswf::smart_ptr<vqswf::movie_def_impl> def = Player->create_movie("bench.swf");
 		Root = def->create_instance();
 		Player->set_root(Root.get_ptr());

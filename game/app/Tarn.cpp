@@ -17,6 +17,7 @@
 #include "game/objects/Gameplay.h"
 #include "game/settings/GameSettings.h"
 #include "game/sound/SoundManagerOpenAL.h"
+#include "swf/render/texture_cache.h"
 
 #include <new>
 
@@ -40,6 +41,8 @@ Structs::SA_State* readRecord(DataStream& in)
 	}
 	return record;
 }
+// the glyph caches size themselves for the language the player chose
+int languageSetting() { return GameSettings::GetInstance()->Language; }
 } // namespace
 
 Tarn::Tarn() : Machine(nullptr) {}
@@ -53,6 +56,7 @@ Tarn::~Tarn()
 		Machine = nullptr;
 	}
 	delete MenuManager::s_instance;
+	vqswf::register_language_callback(nullptr);
 	delete SoundManager::s_instance;
 	FileManager::Destroy();
 	FreeConstants();
@@ -66,6 +70,7 @@ void Tarn::Init(ruv::VezirariDevice* device)
 	if (!SoundManager::s_instance)
 		SoundManager::s_instance = new SoundManagerOpenAL();
 	GameSettings::GetInstance()->LoadSettings();
+	vqswf::register_language_callback(languageSetting);
 	if (!MenuManager::s_instance)
 		new MenuManager();
 	Machine = new StateAutomat(*this, nullptr);

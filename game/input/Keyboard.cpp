@@ -13,7 +13,7 @@ char* duplicate(const char* text, size_t length)
 }
 } // namespace
 
-Keyboard::Keyboard() : Text(nullptr), EditMode(false), Changed(false), Password(false), Unused{0, 0, 100, 60}, Mode(0)
+Keyboard::Keyboard() : Text(nullptr), EditMode(false), Changed(false), Password(false), X(0), Y(0), Width(100), Height(60), Mode(0)
 {
 }
 
@@ -28,7 +28,10 @@ Keyboard& Keyboard::operator=(const Keyboard& other)
 	EditMode = other.EditMode;
 	Changed = other.Changed;
 	Password = other.Password;
-	std::memcpy(Unused, other.Unused, sizeof(Unused));
+	X = other.X;
+	Y = other.Y;
+	Width = other.Width;
+	Height = other.Height;
 	Mode = other.Mode;
 	return *this;
 }

@@ -30,7 +30,11 @@ public:
 	bool EditMode;
 	bool Changed;
 	bool Password;
-	int Unused[4];
+	//! Where the menu page wants the keyboard, in pixels.
+	int X;
+	int Y;
+	int Width;
+	int Height;
 	int Mode;
 };
 

@@ -14,6 +14,8 @@ public:
 
 	int Elapsed = 0;
 	int KeepAlives = 0;
+	//! Set while an error box page is shown: the menus push no other page then.
+	bool ErrorBoxShown = false;
 
 	static QuillonManager* Singleton;
 };

@@ -2,6 +2,7 @@
 #define VQSWF_BASE_ARRAY_H_INCLUDED
 
 #include "swf/base/SwfMemory.h"
+#include "swf/base/storage_meter.h"
 
 #include <cstring>
 #include <new>
@@ -47,6 +48,7 @@ public:
 			return;
 		const int old = m_capacity;
 		m_capacity = n;
+		storage_changed((static_cast<int64_t>(n) - old) * static_cast<int64_t>(sizeof(T)));
 		if (n == 0)
 		{
 			SwfFree(m_buffer);

@@ -2,6 +2,7 @@
 #define VQSWF_BASE_HASH_H_INCLUDED
 
 #include "swf/base/SwfMemory.h"
+#include "swf/base/storage_meter.h"
 #include "swf/base/vq_string.h"
 
 #include <cmath>
@@ -214,6 +215,7 @@ public:
 			if (e.is_live())
 				e.clear();
 		}
+		storage_changed(-static_cast<int64_t>(block_size(capacity())));
 		SwfFree(m_table);
 		m_table = nullptr;
 	}
@@ -339,6 +341,8 @@ private:
 	void rebuild(int new_capacity)
 	{
 		table* old = m_table;
+		storage_changed(static_cast<int64_t>(block_size(new_capacity)) -
+		                static_cast<int64_t>(old ? block_size(old->size_mask + 1) : 0));
 		m_table = static_cast<table*>(SwfAlloc(static_cast<unsigned>(block_size(new_capacity)), swf::SMH_DEFAULT));
 		m_table->entry_count = 0;
 		m_table->size_mask = new_capacity - 1;

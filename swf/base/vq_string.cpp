@@ -1,6 +1,7 @@
 #include "swf/base/vq_string.h"
 
 #include "swf/base/SwfMemory.h"
+#include "swf/base/storage_meter.h"
 #include "swf/base/utf8.h"
 
 #include <cstdarg>
@@ -63,6 +64,13 @@ vq_string::vq_string(const char* text)
 		assign_text(text, static_cast<int>(std::strlen(text)));
 }
 
+vq_string::vq_string(const char* text, int length)
+    : vq_string()
+{
+	if (text && length > 0)
+		assign_text(text, length);
+}
+
 vq_string::vq_string(const vq_string& other)
     : vq_string()
 {
@@ -70,7 +78,11 @@ vq_string::vq_string(const vq_string& other)
 	m_hash = static_cast<int32_t>(other.get_hashi());
 }
 
-void vq_string::release_heap() { SwfFree(m_heap.m_buffer); }
+void vq_string::release_heap()
+{
+	storage_changed(-heapCapacity(m_heap.m_size - 1));
+	SwfFree(m_heap.m_buffer);
+}
 
 vq_string& vq_string::operator=(const vq_string& other)
 {
@@ -130,6 +142,7 @@ void vq_string::resize(int n)
 	else if (!onHeap)
 	{
 		const int capacity = heapCapacity(n);
+		storage_changed(capacity);
 		char* block = static_cast<char*>(SwfAlloc(static_cast<unsigned>(capacity), swf::SMH_DEFAULT));
 		std::memcpy(block, m_local.m_buffer, static_cast<size_t>(old));
 		m_heap.m_flag = -1;
@@ -140,6 +153,7 @@ void vq_string::resize(int n)
 	else if (n <= kMaxInline)
 	{
 		char* block = m_heap.m_buffer;
+		storage_changed(-heapCapacity(old));
 		m_local.m_size = static_cast<int8_t>(n + 1);
 		std::memcpy(m_local.m_buffer, block, sizeof(m_local.m_buffer));
 		m_local.m_buffer[n] = 0;
@@ -150,8 +164,11 @@ void vq_string::resize(int n)
 		const int oldCapacity = heapCapacity(old);
 		const int capacity = heapCapacity(n);
 		if (capacity != oldCapacity)
+		{
+			storage_changed(capacity - oldCapacity);
 			m_heap.m_buffer = static_cast<char*>(SwfRealloc(m_heap.m_buffer, static_cast<unsigned>(capacity),
 			                                                static_cast<unsigned>(oldCapacity), swf::SMH_DEFAULT));
+		}
 		m_heap.m_size = n + 1;
 		m_heap.m_buffer[n] = 0;
 	}

@@ -21,6 +21,8 @@ public:
 	}
 	//! Null is an empty text.
 	vq_string(const char* text);
+	//! The length bytes at text (zero bytes included); 0 or less is empty.
+	vq_string(const char* text, int length);
 	//! Carries the source's case-insensitive hash, computing it first if needed.
 	vq_string(const vq_string& other);
 	~vq_string()

@@ -4,6 +4,7 @@
 #include "swf/builtins/as_builtins.h"
 #include "swf/playback/player.h"
 #include "swf/script/as_environment.h"
+#include "swf/script/script_limits.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -23,7 +24,7 @@ vq_stringi index_name(int index)
 	return vq_stringi(buffer);
 }
 
-as_array* this_array(const fn_call& fn) { return static_cast<as_array*>(this_of_class(fn, 15)); }
+as_array* this_array(const fn_call& fn) { return static_cast<as_array*>(this_of_class(fn, CLASS_AS_ARRAY)); }
 
 // at most the array's element cap, with one log line when more were asked
 int capped_count(double wanted, int available)
@@ -54,6 +55,8 @@ int as_array::size() const
 	for (stringi_hash<as_value>::iterator it = m_members.begin(); it != m_members.end(); ++it)
 		if (!(it->second.get_flags() & as_value::DONT_ENUM))
 			++count;
+	// counting is a pass over the elements: a script pushing in a loop pays for it
+	script_run::spend(m_members.size() >> 4);
 	return count;
 }
 
@@ -85,13 +88,15 @@ const char* as_array::to_string()
 	std::string text;
 	for (size_t i = 0; i < values.size(); ++i)
 	{
+		const vq_string& element = values[i].to_vq_string();
+		// one element many times over can make a text far past the cap
+		if (!script_text_fits(static_cast<int64_t>(text.size()) + 1 + element.size()))
+			break;
 		if (i > 0)
 			text += ',';
-		text += values[i].to_string();
+		text += element.c_str();
 	}
-	m_text.resize(static_cast<int>(text.size()));
-	std::memcpy(m_text.get_buffer(), text.data(), text.size());
-	m_text.invalidate_hashes();
+	m_text = vq_string(text.data(), static_cast<int>(text.size()));
 	m_converting = false;
 	--s_conversion_depth;
 	return m_text.c_str();

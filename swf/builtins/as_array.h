@@ -11,12 +11,13 @@ namespace vqswf
 class as_array : public as_object
 {
 public:
-	//! Elements one constructor call makes at most.
-	static const int kMaxElements = 1048576;
+	//! Elements one constructor call makes at most: an array of them (some
+	//! 90 MB of member table) stays within the bound on script memory.
+	static const int kMaxElements = 262144;
 
 	explicit as_array(player* owner);
 
-	bool is(int class_id) const override { return class_id == 15 || as_object::is(class_id); }
+	bool is(int class_id) const override { return class_id == CLASS_AS_ARRAY || as_object::is(class_id); }
 	//! The elements' texts in the text order of their names, joined with ",".
 	const char* to_string() override;
 	bool get_member(const vq_stringi& name, as_value* value) override;

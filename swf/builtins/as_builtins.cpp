@@ -51,7 +51,7 @@ as_object* this_of_class(const fn_call& fn, int class_id)
 void as_global_trace(const fn_call& fn)
 {
 	// a missing argument reads as undefined
-	log_msg("%s\n", fn.arg(0).to_string());
+	log_msg("%s\n", fn.arg_text(0).c_str());
 }
 
 void as_global_boolean_ctor(const fn_call& fn)
@@ -71,7 +71,7 @@ void as_global_string_ctor(const fn_call& fn)
 	if (!fn.result)
 		return;
 	if (fn.nargs == 1)
-		fn.result->set_vq_string(fn.arg(0).to_vq_string());
+		fn.result->set_vq_string(fn.arg_text(0));
 	else
 		fn.result->set_string("");
 }

@@ -24,7 +24,7 @@ enum
 // the live target of a Color method's this, or null
 character* color_target(const fn_call& fn)
 {
-	as_object* self = this_of_class(fn, 16);
+	as_object* self = this_of_class(fn, CLASS_AS_COLOR);
 	return self ? static_cast<as_color*>(self)->get_target() : nullptr;
 }
 
@@ -61,11 +61,7 @@ uint8_t color_byte(float multiplier)
 	return static_cast<uint8_t>(static_cast<int64_t>(scaled) & 255);
 }
 
-float cxform_number(const as_value& value)
-{
-	const float f = static_cast<float>(value.to_number());
-	return std::isfinite(f) ? f : 0.0f;
-}
+float cxform_number(const as_value& value) { return finite_or_zero(value.to_number()); }
 
 as_color::as_color(player* owner, character* target)
     : as_object(owner), m_target(target)
@@ -86,7 +82,7 @@ void as_global_color_ctor(const fn_call& fn)
 	if (fn.nargs != 1 || !fn.result)
 		return;
 	as_object* target = fn.arg(0).to_object();
-	if (!target || !target->is(1))
+	if (!target || !target->is(CLASS_CHARACTER))
 		return;
 	smart_ptr<as_color> color =
 	    new (swf::SMH_DEFAULT) as_color(fn.get_player(), static_cast<character*>(target));
@@ -153,7 +149,7 @@ void as_color_settransform(const fn_call& fn)
 			m = saved.m_[channel][0] * (static_cast<float>(v.to_number()) / 100.0f);
 		else if (source->get_member(kNames[channel][1], &v))
 			m = static_cast<float>(v.to_number() / 255.0);
-		c.m_[channel][0] = std::isfinite(m) ? m : 0.0f;
+		c.m_[channel][0] = finite_or_zero(m);
 	}
 	// the getter may have run a script that removed the target
 	if (character* live = color_target(fn))
@@ -237,7 +233,7 @@ bool as_transform::set_member(const vq_stringi& name, const as_value& value)
 	case 1:
 	{
 		as_object* object = value.to_object();
-		if (!object || !object->is(26))
+		if (!object || !object->is(CLASS_AS_COLOR_TRANSFORM))
 		{
 			m_color_transform = nullptr;
 			return true;
@@ -264,7 +260,7 @@ void as_global_transform_ctor(const fn_call& fn)
 	if (fn.nargs != 1 || !fn.result)
 		return;
 	as_object* target = fn.arg(0).to_object();
-	if (!target || !target->is(1))
+	if (!target || !target->is(CLASS_CHARACTER))
 	{
 		fn.result->set_null();
 		return;

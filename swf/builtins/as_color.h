@@ -18,7 +18,7 @@ public:
 	as_color(player* owner, character* target);
 	~as_color() override;
 
-	bool is(int class_id) const override { return class_id == 16 || as_object::is(class_id); }
+	bool is(int class_id) const override { return class_id == CLASS_AS_COLOR || as_object::is(class_id); }
 	//! Null once the target has gone.
 	character* get_target() const { return m_target.get_ptr(); }
 	//! The target's transform when the Color was made: the base of setTransform.
@@ -38,7 +38,7 @@ public:
 	{
 	}
 
-	bool is(int class_id) const override { return class_id == 26 || as_object::is(class_id); }
+	bool is(int class_id) const override { return class_id == CLASS_AS_COLOR_TRANSFORM || as_object::is(class_id); }
 	bool get_member(const vq_stringi& name, as_value* value) override;
 	bool set_member(const vq_stringi& name, const as_value& value) override;
 
@@ -52,7 +52,7 @@ public:
 	as_transform(player* owner, character* target);
 	~as_transform() override;
 
-	bool is(int class_id) const override { return class_id == 25 || as_object::is(class_id); }
+	bool is(int class_id) const override { return class_id == CLASS_AS_TRANSFORM || as_object::is(class_id); }
 	bool get_member(const vq_stringi& name, as_value* value) override;
 	bool set_member(const vq_stringi& name, const as_value& value) override;
 	void release_members() override;

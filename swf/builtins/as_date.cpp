@@ -16,7 +16,7 @@ namespace
 // anything else, which gets no result
 bool local_time(const fn_call& fn, std::tm* out)
 {
-	const as_date* date = static_cast<as_date*>(this_of_class(fn, 29));
+	const as_date* date = static_cast<as_date*>(this_of_class(fn, CLASS_AS_DATE));
 	if (!date)
 		return false;
 	const std::time_t t = static_cast<std::time_t>(date->get_time());
@@ -67,13 +67,13 @@ void as_date_getyear(const fn_call& fn) { field_getter<&std::tm::tm_year, 0>(fn)
 
 void as_date_getmilli(const fn_call& fn)
 {
-	if (this_of_class(fn, 29) && fn.result)
+	if (this_of_class(fn, CLASS_AS_DATE) && fn.result)
 		fn.result->set_double(0);
 }
 
 void as_date_gettime(const fn_call& fn)
 {
-	const as_date* date = static_cast<as_date*>(this_of_class(fn, 29));
+	const as_date* date = static_cast<as_date*>(this_of_class(fn, CLASS_AS_DATE));
 	if (date && fn.result)
 		fn.result->set_double(static_cast<double>(date->get_time()) * 1000.0);
 }

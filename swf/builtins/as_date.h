@@ -14,7 +14,7 @@ class as_date : public as_object
 public:
 	explicit as_date(const fn_call& fn);
 
-	bool is(int class_id) const override { return class_id == 29 || as_object::is(class_id); }
+	bool is(int class_id) const override { return class_id == CLASS_AS_DATE || as_object::is(class_id); }
 	int64_t get_time() const { return m_time; }
 
 private:

@@ -12,16 +12,10 @@ namespace vqswf
 
 namespace
 {
-float finite_or_zero(double v)
-{
-	const float f = static_cast<float>(v);
-	return std::isfinite(f) ? f : 0.0f;
-}
-
 as_point* point_arg(const fn_call& fn)
 {
 	as_object* object = fn.arg(0).to_object();
-	return object && object->is(23) ? static_cast<as_point*>(object) : nullptr;
+	return object && object->is(CLASS_AS_POINT) ? static_cast<as_point*>(object) : nullptr;
 }
 
 void give_point(const fn_call& fn, float x, float y)
@@ -32,7 +26,7 @@ void give_point(const fn_call& fn, float x, float y)
 	fn.result->set_as_object(made.get_ptr());
 }
 
-as_matrix* matrix_this(const fn_call& fn) { return static_cast<as_matrix*>(this_of_class(fn, 24)); }
+as_matrix* matrix_this(const fn_call& fn) { return static_cast<as_matrix*>(this_of_class(fn, CLASS_AS_MATRIX)); }
 } // namespace
 
 as_point::as_point(player* owner, float x, float y)
@@ -77,7 +71,7 @@ void as_global_point_ctor(const fn_call& fn)
 
 void as_point_add(const fn_call& fn)
 {
-	as_object* self = this_of_class(fn, 23);
+	as_object* self = this_of_class(fn, CLASS_AS_POINT);
 	as_point* other = fn.nargs >= 1 ? point_arg(fn) : nullptr;
 	if (!self || !other)
 		return;
@@ -87,7 +81,7 @@ void as_point_add(const fn_call& fn)
 
 void as_point_subtract(const fn_call& fn)
 {
-	as_object* self = this_of_class(fn, 23);
+	as_object* self = this_of_class(fn, CLASS_AS_POINT);
 	as_point* other = fn.nargs >= 1 ? point_arg(fn) : nullptr;
 	if (!self || !other)
 		return;
@@ -97,7 +91,7 @@ void as_point_subtract(const fn_call& fn)
 
 void as_point_normalize(const fn_call& fn)
 {
-	as_object* self = this_of_class(fn, 23);
+	as_object* self = this_of_class(fn, CLASS_AS_POINT);
 	if (!self || fn.nargs < 1)
 		return;
 	const float n = static_cast<float>(fn.arg(0).to_number());
@@ -124,13 +118,7 @@ as_matrix::as_matrix(player* owner)
 
 void as_matrix::concatenate_after(const matrix& m)
 {
-	const matrix t = m_matrix;
-	m_matrix.m_[0][0] = finite_or_zero(m.m_[0][0] * t.m_[0][0] + m.m_[0][1] * t.m_[1][0]);
-	m_matrix.m_[0][1] = finite_or_zero(m.m_[0][0] * t.m_[0][1] + m.m_[0][1] * t.m_[1][1]);
-	m_matrix.m_[0][2] = finite_or_zero(m.m_[0][0] * t.m_[0][2] + m.m_[0][1] * t.m_[1][2] + m.m_[0][2]);
-	m_matrix.m_[1][0] = finite_or_zero(m.m_[1][0] * t.m_[0][0] + m.m_[1][1] * t.m_[1][0]);
-	m_matrix.m_[1][1] = finite_or_zero(m.m_[1][0] * t.m_[0][1] + m.m_[1][1] * t.m_[1][1]);
-	m_matrix.m_[1][2] = finite_or_zero(m.m_[1][0] * t.m_[0][2] + m.m_[1][1] * t.m_[1][2] + m.m_[1][2]);
+	m_matrix = concatenate(m, m_matrix);
 }
 
 void as_global_matrix_ctor(const fn_call& fn)
@@ -187,7 +175,7 @@ void as_matrix_concat(const fn_call& fn)
 	if (!self || fn.nargs < 1)
 		return;
 	as_object* other = fn.arg(0).to_object();
-	if (!other || !other->is(24))
+	if (!other || !other->is(CLASS_AS_MATRIX))
 		return;
 	// a copy: the argument may be this matrix
 	const matrix m = static_cast<as_matrix*>(other)->m_matrix;

@@ -15,7 +15,7 @@ class as_point : public as_object
 public:
 	as_point(player* owner, float x, float y);
 
-	bool is(int class_id) const override { return class_id == 23 || as_object::is(class_id); }
+	bool is(int class_id) const override { return class_id == CLASS_AS_POINT || as_object::is(class_id); }
 	bool get_member(const vq_stringi& name, as_value* value) override;
 	bool set_member(const vq_stringi& name, const as_value& value) override;
 
@@ -28,7 +28,7 @@ class as_matrix : public as_object
 public:
 	explicit as_matrix(player* owner);
 
-	bool is(int class_id) const override { return class_id == 24 || as_object::is(class_id); }
+	bool is(int class_id) const override { return class_id == CLASS_AS_MATRIX || as_object::is(class_id); }
 	//! This matrix becomes the one that maps first by itself, then by m;
 	//! elements that are not finite become 0.
 	void concatenate_after(const matrix& m);
@@ -44,7 +44,7 @@ public:
 	    : as_object(owner)
 	{
 	}
-	bool is(int class_id) const override { return class_id == 37 || as_object::is(class_id); }
+	bool is(int class_id) const override { return class_id == CLASS_AS_EVENT || as_object::is(class_id); }
 };
 
 //! flash.Events.MouseEvent: the event-name constant "CLICK".
@@ -56,7 +56,7 @@ public:
 	{
 	}
 	// not an Event itself
-	bool is(int class_id) const override { return class_id == 38 || as_object::is(class_id); }
+	bool is(int class_id) const override { return class_id == CLASS_AS_MOUSE_EVENT || as_object::is(class_id); }
 };
 
 //! The package object "flash" with its "geom" and "Events" members.

@@ -36,7 +36,7 @@ void as_global_setinterval(const fn_call& fn)
 	if (as_object* object = fn.arg(0).to_object())
 	{
 		smart_ptr<as_object> hold(object);
-		object->get_member(vq_stringi(fn.arg(1).to_vq_string()), &function);
+		object->get_member(vq_stringi(fn.arg_text(1)), &function);
 	}
 	else
 		function = fn.arg(0);
@@ -51,7 +51,7 @@ void as_global_clearinterval(const fn_call& fn)
 	if (fn.nargs != 1)
 		return;
 	as_object* object = fn.arg(0).to_object();
-	if (object && object->is(35))
+	if (object && object->is(CLASS_AS_TIMER))
 		static_cast<as_timer*>(object)->clear();
 }
 
@@ -103,7 +103,7 @@ void as_global_parse_int(const fn_call& fn)
 		log_error("parseInt: radix is not yet supported\n");
 	double result = std::nan("");
 	int number = 0;
-	if (fn.nargs >= 1 && string_to_number(&number, fn.arg(0).to_string()))
+	if (fn.nargs >= 1 && string_to_number(&number, fn.arg_text(0).c_str()))
 		result = number;
 	if (fn.result)
 		fn.result->set_double(result);
@@ -113,7 +113,7 @@ void as_global_parse_float(const fn_call& fn)
 {
 	double result = std::nan("");
 	double number = 0;
-	if (fn.nargs == 1 && string_to_number(&number, fn.arg(0).to_string()))
+	if (fn.nargs == 1 && string_to_number(&number, fn.arg_text(0).c_str()))
 		result = number;
 	if (fn.result)
 		fn.result->set_double(result);

@@ -14,7 +14,7 @@ const int kLastKeyCode = 222;
 
 bool valid_code(int code) { return static_cast<unsigned>(code) <= static_cast<unsigned>(kLastKeyCode); }
 
-as_key* this_key(const fn_call& fn) { return static_cast<as_key*>(this_of_class(fn, 14)); }
+as_key* this_key(const fn_call& fn) { return static_cast<as_key*>(this_of_class(fn, CLASS_AS_KEY)); }
 } // namespace
 
 as_key::as_key(player* owner)

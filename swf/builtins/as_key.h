@@ -16,7 +16,7 @@ class as_key : public as_object
 public:
 	explicit as_key(player* owner);
 
-	bool is(int class_id) const override { return class_id == 14 || as_object::is(class_id); }
+	bool is(int class_id) const override { return class_id == CLASS_AS_KEY || as_object::is(class_id); }
 
 	//! Codes outside 0 to 222 are ignored.
 	void set_key_down(int code);

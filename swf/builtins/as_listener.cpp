@@ -16,7 +16,7 @@ as_listener* listeners_of(const fn_call& fn)
 	if (!fn.this_ptr->get_member("_listeners", &member))
 		return nullptr;
 	as_object* object = member.to_object();
-	return object && object->is(28) ? static_cast<as_listener*>(object) : nullptr;
+	return object && object->is(CLASS_AS_LISTENER) ? static_cast<as_listener*>(object) : nullptr;
 }
 } // namespace
 

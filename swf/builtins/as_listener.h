@@ -17,7 +17,7 @@ public:
 	{
 	}
 
-	bool is(int class_id) const override { return class_id == 28 || as_object::is(class_id); }
+	bool is(int class_id) const override { return class_id == CLASS_AS_LISTENER || as_object::is(class_id); }
 	bool get_member(const vq_stringi& name, as_value* value) override;
 	void enumerate(as_environment* env) override;
 

@@ -6,6 +6,7 @@
 #include "swf/playback/root.h"
 #include "swf/script/as_environment.h"
 #include "swf/script/as_function.h"
+#include "swf/script/script_limits.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -17,7 +18,10 @@ namespace vqswf
 
 namespace
 {
-as_loadvars* this_loadvars(const fn_call& fn) { return static_cast<as_loadvars*>(this_of_class(fn, 36)); }
+as_loadvars* this_loadvars(const fn_call& fn)
+{
+	return static_cast<as_loadvars*>(this_of_class(fn, CLASS_AS_LOADVARS));
+}
 
 bool has_line_break(const vq_string& text) { return std::strpbrk(text.c_str(), "\r\n") != nullptr; }
 
@@ -28,14 +32,7 @@ vq_string encoded(const vq_string& text)
 	return out;
 }
 
-vq_string slice(const char* from, const char* to)
-{
-	vq_string out;
-	out.resize(static_cast<int>(to - from));
-	std::memcpy(out.get_buffer(), from, static_cast<size_t>(to - from));
-	out.invalidate_hashes();
-	return out;
-}
+vq_string slice(const char* from, const char* to) { return vq_string(from, static_cast<int>(to - from)); }
 
 // "name=value" pairs joined with "&", each part URL-encoded; built in one
 // growing buffer, as the player's string grows by copying
@@ -44,11 +41,17 @@ vq_string encode_pairs(const string_hash<vq_string>& table)
 	std::string out;
 	for (string_hash<vq_string>::iterator it = table.begin(); it != table.end(); ++it)
 	{
+		const vq_string name = encoded(it->first);
+		const vq_string value = encoded(it->second);
+		// encoding triples a text at most: many long members would make one
+		// text past the cap, outside the storage the memory bound sees
+		if (!script_text_fits(static_cast<int64_t>(out.size()) + 2 + name.size() + value.size()))
+			break;
 		if (!out.empty())
 			out += '&';
-		out += encoded(it->first).c_str();
+		out += name.c_str();
 		out += '=';
-		out += encoded(it->second).c_str();
+		out += value.c_str();
 	}
 	return slice(out.data(), out.data() + out.size());
 }
@@ -343,14 +346,14 @@ void as_loadvars_addrequestheader(const fn_call& fn)
 {
 	as_loadvars* vars = this_loadvars(fn);
 	if (vars && fn.nargs == 2 && fn.arg(0).is_string() && fn.arg(1).is_string())
-		vars->add_header(fn.arg(0).to_vq_string(), fn.arg(1).to_vq_string());
+		vars->add_header(fn.arg_text(0), fn.arg_text(1));
 }
 
 void as_loadvars_decode(const fn_call& fn)
 {
 	as_loadvars* vars = this_loadvars(fn);
 	if (vars && fn.nargs >= 1)
-		vars->decode(fn.arg(0).to_vq_string());
+		vars->decode(fn.arg_text(0));
 }
 
 void as_loadvars_tostring(const fn_call& fn)
@@ -369,7 +372,7 @@ void as_loadvars_load(const fn_call& fn)
 	as_loadvars* vars = this_loadvars(fn);
 	const bool ok = vars && fn.nargs >= 1 && !fn.arg(0).is_null();
 	if (ok)
-		vars->load(fn.arg(0).to_string());
+		vars->load(fn.arg_text(0).c_str());
 	if (fn.result)
 		fn.result->set_bool(ok);
 }
@@ -379,8 +382,8 @@ void as_loadvars_sendandload(const fn_call& fn)
 	as_loadvars* vars = this_loadvars(fn);
 	const bool ok = vars && fn.nargs >= 2;
 	if (ok)
-		vars->send_and_load(fn.arg(0).to_string(), fn.arg(1).to_object(),
-		                    fn.nargs == 3 ? fn.arg(2).to_vq_string() : vq_string("POST"));
+		vars->send_and_load(fn.arg_text(0).c_str(), fn.arg(1).to_object(),
+		                    fn.nargs == 3 ? fn.arg_text(2) : vq_string("POST"));
 	if (fn.result)
 		fn.result->set_bool(ok);
 }

@@ -37,7 +37,7 @@ public:
 	explicit as_loadvars(player* owner);
 	~as_loadvars() override;
 
-	bool is(int class_id) const override { return class_id == 36 || as_object::is(class_id); }
+	bool is(int class_id) const override { return class_id == CLASS_AS_LOADVARS || as_object::is(class_id); }
 	bool set_member(const vq_stringi& name, const as_value& value) override;
 	bool get_member(const vq_stringi& name, as_value* value) override;
 	void advance(float delta_seconds) override;

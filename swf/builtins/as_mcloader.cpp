@@ -15,7 +15,7 @@ namespace vqswf
 
 namespace
 {
-as_mcloader* loader_this(const fn_call& fn) { return static_cast<as_mcloader*>(this_of_class(fn, 34)); }
+as_mcloader* loader_this(const fn_call& fn) { return static_cast<as_mcloader*>(this_of_class(fn, CLASS_AS_MCLOADER)); }
 
 void set_result_bool(const fn_call& fn, bool value)
 {
@@ -126,7 +126,7 @@ void as_mcloader_loadclip(const fn_call& fn)
 	smart_ptr<as_mcloader> hold(self);
 	array<as_value> args;
 	args.push_back(as_value());
-	const vq_string url = get_full_url(p->get_workdir(), fn.arg(0).to_string());
+	const vq_string url = get_full_url(p->get_workdir(), fn.arg_text(0).c_str());
 	smart_ptr<movie_def_impl> def = p->create_movie(url.c_str());
 	if (!def)
 	{
@@ -137,7 +137,7 @@ void as_mcloader_loadclip(const fn_call& fn)
 	as_mcloader::loadable_movie entry;
 	entry.m_def = def;
 	as_object* target = fn.env ? fn.env->find_target(fn.arg(1)) : nullptr;
-	if (target && target->is(1))
+	if (target && target->is(CLASS_CHARACTER))
 		entry.m_target = static_cast<character*>(target);
 	self->m_lm.push_back(entry);
 	self->m_listeners.notify(event_id(event_id::LOAD_START, &args));
@@ -168,7 +168,7 @@ void as_mcloader_getprogress(const fn_call& fn)
 	if (!loader_this(fn) || fn.nargs != 1)
 		return;
 	as_object* object = fn.arg(0).to_object();
-	if (!object || !object->is(2))
+	if (!object || !object->is(CLASS_SPRITE_INSTANCE))
 		return;
 	sprite_instance* clip = static_cast<sprite_instance*>(object);
 	smart_ptr<as_object> progress = new (swf::SMH_DEFAULT) as_object(fn.get_player());

@@ -30,7 +30,7 @@ public:
 	explicit as_mcloader(player* owner);
 	~as_mcloader() override;
 
-	bool is(int class_id) const override { return class_id == 34 || as_object::is(class_id); }
+	bool is(int class_id) const override { return class_id == CLASS_AS_MCLOADER || as_object::is(class_id); }
 	void advance(float delta_seconds) override;
 
 	listener m_listeners;

@@ -12,7 +12,7 @@ class as_netconnection : public as_object
 public:
 	explicit as_netconnection(player* owner);
 
-	bool is(int class_id) const override { return class_id == 27 || as_object::is(class_id); }
+	bool is(int class_id) const override { return class_id == CLASS_AS_NETCONNECTION || as_object::is(class_id); }
 };
 
 void as_global_netconnection_ctor(const fn_call& fn);

@@ -10,10 +10,10 @@ namespace vqswf
 void as_selection_setfocus(const fn_call& fn)
 {
 	bool focused = false;
-	if (this_of_class(fn, 22) && fn.nargs >= 1 && fn.env)
+	if (this_of_class(fn, CLASS_AS_SELECTION) && fn.nargs >= 1 && fn.env)
 	{
 		as_object* target = fn.env->find_target(fn.arg(0));
-		if (target && target->is(1))
+		if (target && target->is(CLASS_CHARACTER))
 		{
 			smart_ptr<as_object> hold(target);
 			target->on_event(event_id(event_id::SETFOCUS));

@@ -15,7 +15,7 @@ public:
 	{
 	}
 
-	bool is(int class_id) const override { return class_id == 22 || as_object::is(class_id); }
+	bool is(int class_id) const override { return class_id == CLASS_AS_SELECTION || as_object::is(class_id); }
 };
 
 as_object* selection_init(player* p);

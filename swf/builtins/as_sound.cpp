@@ -13,7 +13,7 @@ namespace vqswf
 
 namespace
 {
-as_sound* sound_this(const fn_call& fn) { return static_cast<as_sound*>(this_of_class(fn, 17)); }
+as_sound* sound_this(const fn_call& fn) { return static_cast<as_sound*>(this_of_class(fn, CLASS_AS_SOUND)); }
 } // namespace
 
 as_sound::as_sound(player* owner)
@@ -51,7 +51,7 @@ void as_global_sound_ctor(const fn_call& fn)
 	if (fn.nargs >= 1 && fn.env)
 	{
 		as_object* target = fn.env->find_target(fn.arg(0));
-		if (target && target->is(1))
+		if (target && target->is(CLASS_CHARACTER))
 			made->m_target = static_cast<character*>(target);
 	}
 	fn.result->set_as_object(made.get_ptr());
@@ -72,10 +72,10 @@ void sound_attach(const fn_call& fn)
 		target = fn.env->get_target();
 	if (!target)
 		return;
-	character_def* res = target->find_exported_resource(fn.arg(0).to_vq_string());
+	character_def* res = target->find_exported_resource(fn.arg_text(0));
 	if (!res)
 		return;
-	if (!res->is(12))
+	if (!res->is(CLASS_SOUND_SAMPLE))
 	{
 		log_error("sound sample is NULL\n");
 		return;
@@ -130,7 +130,7 @@ void sound_load(const fn_call& fn)
 	player* p = fn.get_player();
 	if (!self || !handler || !p || fn.nargs < 2)
 		return;
-	const vq_string url = get_full_url(p->get_workdir(), fn.arg(0).to_string());
+	const vq_string url = get_full_url(p->get_workdir(), fn.arg_text(0).c_str());
 	const int id = handler->load_sound(url.c_str());
 	if (id < 0)
 		return;

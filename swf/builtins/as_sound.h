@@ -17,7 +17,7 @@ public:
 	explicit as_sound(player* owner);
 	~as_sound() override;
 
-	bool is(int class_id) const override { return class_id == 17 || as_object::is(class_id); }
+	bool is(int class_id) const override { return class_id == CLASS_AS_SOUND || as_object::is(class_id); }
 
 	int m_id = -1;
 	bool m_is_loaded_sound = false;

@@ -48,7 +48,7 @@ void goto_and(const fn_call& fn, int state, const char* message)
 		log_error("%s", message);
 		return;
 	}
-	const as_value& frame = fn.arg(0);
+	const as_value frame = fn.arg(0);
 	if (!is_frame_value(frame))
 		return;
 	smart_ptr<sprite_instance> hold(clip);
@@ -74,7 +74,7 @@ bool script_depth(const as_value& value, int* depth)
 
 sprite_instance* cast_to_sprite(as_object_interface* object)
 {
-	return object && object->is(2) ? static_cast<sprite_instance*>(object) : nullptr;
+	return object && object->is(CLASS_SPRITE_INSTANCE) ? static_cast<sprite_instance*>(object) : nullptr;
 }
 
 sprite_instance* sprite_getptr(const fn_call& fn)
@@ -155,7 +155,7 @@ void sprite_swap_depths(const fn_call& fn)
 		return;
 	}
 	smart_ptr<sprite_instance> hold(clip);
-	const as_value& arg = fn.arg(0);
+	const as_value arg = fn.arg(0);
 	sprite_instance* other = nullptr;
 	if (arg.get_type() == as_value::NUMBER)
 	{
@@ -222,7 +222,7 @@ void sprite_duplicate_movieclip(const fn_call& fn)
 		set_result_object(fn, nullptr);
 		return;
 	}
-	smart_ptr<character> copy = clip->clone_display_object(fn.arg(0).to_vq_string(), depth);
+	smart_ptr<character> copy = clip->clone_display_object(fn.arg_text(0), depth);
 	if (copy && fn.nargs == 3)
 		if (as_object* init = fn.arg(2).to_object())
 			init->copy_to(copy.get_ptr());
@@ -253,7 +253,7 @@ void sprite_create_empty_movieclip(const fn_call& fn)
 		set_result_object(fn, nullptr);
 		return;
 	}
-	set_result_object(fn, clip->add_empty_movieclip(fn.arg(0).to_string(), depth));
+	set_result_object(fn, clip->add_empty_movieclip(fn.arg_text(0).c_str(), depth));
 }
 
 void sprite_remove_movieclip(const fn_call& fn)
@@ -284,7 +284,7 @@ void sprite_hit_test(const fn_call& fn)
 	if (fn.nargs == 1)
 	{
 		as_object* target = fn.env ? fn.env->find_target(fn.arg(0)) : nullptr;
-		if (!target || !target->is(1))
+		if (!target || !target->is(CLASS_CHARACTER))
 		{
 			log_error("hitTest: can't find target\n");
 			return;
@@ -297,7 +297,7 @@ void sprite_hit_test(const fn_call& fn)
 	float coords[2] = {0, 0};
 	for (int i = 0; i < 2; ++i)
 	{
-		const as_value& v = fn.arg(i);
+		const as_value v = fn.arg(i);
 		if (v.get_type() == as_value::NUMBER && !std::isnan(v.to_number()))
 			coords[i] = static_cast<float>(v.to_number() * 20.0);
 	}
@@ -341,7 +341,7 @@ void sprite_loadmovie(const fn_call& fn)
 {
 	if (fn.nargs < 1)
 		return;
-	const vq_string url = fn.arg(0).to_vq_string();
+	const vq_string url = fn.arg_text(0);
 	load_into_this(fn, url.c_str());
 }
 
@@ -384,7 +384,7 @@ void sprite_create_text_field(const fn_call& fn)
 	int box[4];
 	for (int i = 0; i < 4; ++i)
 		box[i] = truncate_to_int(fn.arg(2 + i).to_number());
-	set_result_object(fn, clip->create_text_field(fn.arg(0).to_string(), depth, box[0], box[1], box[2], box[3]));
+	set_result_object(fn, clip->create_text_field(fn.arg_text(0).c_str(), depth, box[0], box[1], box[2], box[3]));
 }
 
 void sprite_attach_movie(const fn_call& fn)
@@ -404,8 +404,8 @@ void sprite_attach_movie(const fn_call& fn)
 		set_result_object(fn, nullptr);
 		return;
 	}
-	const vq_string symbol = fn.arg(0).to_vq_string();
-	const vq_string name = fn.arg(1).to_vq_string();
+	const vq_string symbol = fn.arg_text(0);
+	const vq_string name = fn.arg_text(1);
 	smart_ptr<character> made = clip->attach_movie(symbol.c_str(), name.c_str(), depth);
 	if (made && fn.nargs >= 4)
 		if (as_object* init = fn.arg(3).to_object())

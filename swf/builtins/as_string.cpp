@@ -5,10 +5,13 @@
 #include "swf/builtins/as_builtins.h"
 #include "swf/playback/player.h"
 #include "swf/script/as_environment.h"
+#include "swf/script/script_limits.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 namespace vqswf
 {
@@ -41,6 +44,24 @@ void set_result(const fn_call& fn, double number)
 {
 	if (fn.result)
 		fn.result->set_double(number);
+}
+
+// The last place of search in the text at begin: the first place in the two
+// texts reversed, which the C library finds in linear time. Searching on from
+// each place found costs the lengths' product, which a script's long texts
+// make hours.
+const char* find_last(const char* begin, const char* search)
+{
+	const size_t n = std::strlen(begin);
+	const size_t m = std::strlen(search);
+	if (m > n)
+		return nullptr;
+	std::string reversed_text(begin, n);
+	std::reverse(reversed_text.begin(), reversed_text.end());
+	std::string reversed_search(search, m);
+	std::reverse(reversed_search.begin(), reversed_search.end());
+	const char* at = std::strstr(reversed_text.c_str(), reversed_search.c_str());
+	return at ? begin + (n - static_cast<size_t>(at - reversed_text.c_str()) - m) : nullptr;
 }
 
 // the byte offset a search starts at: negative counts as 0, -1 past the end
@@ -96,7 +117,12 @@ void string_concat(const fn_call& fn)
 {
 	vq_string text = self_text(fn);
 	for (int i = 0; i < fn.nargs; ++i)
-		text += fn.arg(i).to_vq_string();
+	{
+		const vq_string piece = fn.arg_text(i);
+		if (!script_text_fits(static_cast<int64_t>(text.size()) + piece.size()))
+			break;
+		text += piece;
+	}
 	set_result(fn, text);
 }
 
@@ -112,7 +138,7 @@ void string_index_of(const fn_call& fn)
 		return;
 	}
 	const vq_string text = self_text(fn);
-	const vq_string search = fn.arg(0).to_vq_string();
+	const vq_string search = fn.arg_text(0);
 	const int from = search_start(fn, text);
 	const char* found = from < 0 ? nullptr : std::strstr(text.c_str() + from, search.c_str());
 	if (!found)
@@ -130,7 +156,7 @@ void string_last_index_of(const fn_call& fn)
 		return;
 	}
 	const vq_string text = self_text(fn);
-	const vq_string search = fn.arg(0).to_vq_string();
+	const vq_string search = fn.arg_text(0);
 	// an empty text is found everywhere; its last place is the end
 	if (search.size() == 0)
 	{
@@ -138,10 +164,7 @@ void string_last_index_of(const fn_call& fn)
 		return;
 	}
 	const int from = search_start(fn, text);
-	const char* last = nullptr;
-	if (from >= 0)
-		for (const char* p = std::strstr(text.c_str() + from, search.c_str()); p; p = std::strstr(p + 1, search.c_str()))
-			last = p;
+	const char* last = from >= 0 ? find_last(text.c_str() + from, search.c_str()) : nullptr;
 	if (!last)
 		set_result(fn, -1.0);
 	else
@@ -209,16 +232,13 @@ void string_split(const fn_call& fn)
 	if (fn.result)
 		fn.result->set_as_object(pieces.get_ptr());
 	const vq_string text = self_text(fn);
-	const vq_string delimiter = fn.nargs >= 1 ? fn.arg(0).to_vq_string() : vq_string();
+	const vq_string delimiter = fn.nargs >= 1 ? fn.arg_text(0) : vq_string();
 	const int limit = fn.nargs >= 2 ? int_arg(fn, 1) : char_count(text);
 	const char* const begin = text.c_str();
 	const char* const end = begin + text.size();
 	int count = 0;
 	auto store = [&](const char* from, const char* to) {
-		vq_string piece;
-		piece.resize(static_cast<int>(to - from));
-		std::memcpy(piece.get_buffer(), from, static_cast<size_t>(to - from));
-		piece.invalidate_hashes();
+		const vq_string piece(from, static_cast<int>(to - from));
 		char name[16];
 		std::snprintf(name, sizeof(name), "%d", count++);
 		pieces->set_member(vq_stringi(name), as_value(piece));

@@ -16,7 +16,7 @@ public:
 	    : as_object(owner)
 	{
 	}
-	bool is(int class_id) const override { return class_id == 33 || as_object::is(class_id); }
+	bool is(int class_id) const override { return class_id == CLASS_AS_TEXTFORMAT || as_object::is(class_id); }
 };
 
 //! Makes a TextFormat with its members from the call's arguments, in the

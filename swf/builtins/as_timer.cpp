@@ -16,6 +16,13 @@ as_timer::as_timer(const as_value& function, double interval_ms, const fn_call& 
 		r->get_listener().add(this);
 }
 
+as_timer::~as_timer()
+{
+	// timers holding each other as arguments can link a long list
+	release_values(&m_function, 1);
+	release_values(m_arguments.data(), m_arguments.size());
+}
+
 void as_timer::clear()
 {
 	if (root* r = get_root())

@@ -13,8 +13,9 @@ class as_timer : public as_object
 {
 public:
 	as_timer(const as_value& function, double interval_ms, const fn_call& fn);
+	~as_timer() override;
 
-	bool is(int class_id) const override { return class_id == 35 || as_object::is(class_id); }
+	bool is(int class_id) const override { return class_id == CLASS_AS_TIMER || as_object::is(class_id); }
 	void advance(float) override {}
 	//! Leaves the per-frame list of its root.
 	void clear();

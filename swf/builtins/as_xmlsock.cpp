@@ -11,7 +11,7 @@ namespace vqswf
 
 namespace
 {
-as_xmlsock* this_socket(const fn_call& fn) { return static_cast<as_xmlsock*>(this_of_class(fn, 32)); }
+as_xmlsock* this_socket(const fn_call& fn) { return static_cast<as_xmlsock*>(this_of_class(fn, CLASS_AS_XMLSOCK)); }
 } // namespace
 
 as_xmlsock::as_xmlsock(player* owner)
@@ -109,7 +109,7 @@ void as_xmlsock_connect(const fn_call& fn)
 	if (socket && fn.nargs == 2)
 	{
 		smart_ptr<as_object> hold(socket);
-		const vq_string host = fn.arg(0).to_vq_string();
+		const vq_string host = fn.arg_text(0);
 		connected = socket->connect(host.c_str(), truncate_to_int(fn.arg(1).to_number()));
 	}
 	if (fn.result)

@@ -20,7 +20,7 @@ public:
 	explicit as_xmlsock(player* owner);
 	~as_xmlsock() override;
 
-	bool is(int class_id) const override { return class_id == 32 || as_object::is(class_id); }
+	bool is(int class_id) const override { return class_id == CLASS_AS_XMLSOCK || as_object::is(class_id); }
 	void advance(float delta_seconds) override;
 
 	//! Takes the provider that connect goes through (owned).

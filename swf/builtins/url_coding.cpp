@@ -25,10 +25,7 @@ int hex_value(char c)
 
 void assign(vq_string* text, const std::string& bytes)
 {
-	text->resize(static_cast<int>(bytes.size()));
-	if (!bytes.empty())
-		std::memcpy(text->get_buffer(), bytes.data(), bytes.size());
-	text->invalidate_hashes();
+	*text = vq_string(bytes.data(), static_cast<int>(bytes.size()));
 }
 } // namespace
 

@@ -287,6 +287,20 @@ int stream::read_rest_of_tag(membuf* out)
 	return out->size() - start;
 }
 
+int stream::bytes_left()
+{
+	const int64_t left = static_cast<int64_t>(get_tag_end_position()) - get_position();
+	return left > 0 ? static_cast<int>(left) : 0;
+}
+
+int stream::bytes_left_in_data()
+{
+	const int64_t left = static_cast<int64_t>(m_data_end) - get_position();
+	return left > 0 ? static_cast<int>(left) : 0;
+}
+
+bool stream::past_tag() { return m_at_end || get_position() > get_tag_end_position(); }
+
 int stream::get_tag_end_position()
 {
 	if (m_tag_stack.size() == 0)

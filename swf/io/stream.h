@@ -60,6 +60,13 @@ public:
 	//! The innermost tag's end, or the current position without an open tag.
 	int get_tag_end_position();
 
+	//! Bytes from the position to the innermost tag's end; 0 at or past it.
+	int bytes_left();
+	//! Bytes from the position to where the SWF data ends; 0 at or past it.
+	int bytes_left_in_data();
+	//! Whether a read came up short or the position passed the innermost tag's end.
+	bool past_tag();
+
 	//! Where the SWF data ends (INT_MAX when the caller did not say).
 	int get_data_end() const { return m_data_end; }
 

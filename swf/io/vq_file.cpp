@@ -396,6 +396,19 @@ int vq_file::copy_bytes(vq_file* src, int count)
 	return count;
 }
 
+int vq_file::write_u16(unsigned v)
+{
+	const unsigned char b[2] = {static_cast<unsigned char>(v), static_cast<unsigned char>(v >> 8)};
+	return write_bytes(b, 2);
+}
+
+int vq_file::write_u32(uint32_t v)
+{
+	const unsigned char b[4] = {static_cast<unsigned char>(v), static_cast<unsigned char>(v >> 8),
+	                            static_cast<unsigned char>(v >> 16), static_cast<unsigned char>(v >> 24)};
+	return write_bytes(b, 4);
+}
+
 void vq_file::write_string(const char* s)
 {
 	for (;; ++s)

@@ -1,6 +1,7 @@
 #ifndef VQSWF_IO_VQ_FILE_H_INCLUDED
 #define VQSWF_IO_VQ_FILE_H_INCLUDED
 
+#include <cstdint>
 #include <cstdio>
 
 struct SDL_RWops;
@@ -104,6 +105,9 @@ public:
 		return b;
 	}
 	int write_byte(unsigned char b) { return write_bytes(&b, 1); }
+	//! Little-endian; answers the bytes written.
+	int write_u16(unsigned v);
+	int write_u32(uint32_t v);
 
 	// The function table, in this order; the data pointer comes first.
 	void* m_data = nullptr;

@@ -1,8 +1,10 @@
 #include "swf/io/zlib_adapter.h"
 
 #include "swf/base/SwfMemory.h"
+#include "swf/base/vqswf_log.h"
 #include "swf/io/vq_file.h"
 
+#include <cstdint>
 #include <cstring>
 #include <zlib.h>
 
@@ -20,6 +22,14 @@ const int kHistorySize = 65536;
 const int kHistoryMask = kHistorySize - 1;
 // Output is inflated ahead in steps of at most this many bytes.
 const int kStep = 16384;
+// A seek back past the kept output inflates the stream again from its start.
+// A reader that does it again and again (the glyph offsets of a hostile font,
+// each pointing back) would inflate a movie once for every seek: the inflater
+// gives up once it has inflated this many times what the stream has given at
+// most, plus a little, so that the work stays bounded by the bytes that
+// really inflate.
+const int64_t kMaxRework = 4;
+const int64_t kReworkSlack = 1 << 20;
 
 struct inflater
 {
@@ -29,6 +39,9 @@ struct inflater
 	// the reading position, and how far the inflater has produced output
 	int logical_pos = 0;
 	int produced = 0;
+	// every byte inflated, again after restarts, and the furthest output reached
+	int64_t inflated = 0;
+	int high_water = 0;
 	bool at_stream_end = false;
 	bool error = false;
 	unsigned char input[kInputSize];
@@ -74,6 +87,9 @@ int produce(inflater* z)
 		return 0;
 	}
 	z->produced += made;
+	z->inflated += made;
+	if (z->produced > z->high_water)
+		z->high_water = z->produced;
 	return made;
 }
 
@@ -163,6 +179,12 @@ int inflate_seek(int position, void* data)
 		{
 			z->logical_pos = position;
 			return position;
+		}
+		if (z->inflated + position > kMaxRework * z->high_water + kReworkSlack)
+		{
+			log_error("error: inflater: the stream is read back from its start too often; the rest is not read\n");
+			z->error = true;
+			return z->logical_pos;
 		}
 		if (!restart(z))
 			return z->logical_pos;

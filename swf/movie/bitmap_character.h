@@ -27,7 +27,7 @@ public:
 	bitmap_character(player* owner, bitmap_info* bi);
 	~bitmap_character() override;
 
-	bool is(int type) const override { return type == 31 || bitmap_character_def::is(type); }
+	bool is(int type) const override { return type == CLASS_BITMAP_CHARACTER || bitmap_character_def::is(type); }
 	//! Draws the bitmap through the render handler, when one is registered.
 	void display(character* instance) override;
 	//! Edges included.

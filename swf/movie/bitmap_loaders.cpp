@@ -29,12 +29,6 @@ void register_bitmap(movie_definition_sub* m, int id, bitmap_info* bi)
 
 void register_placeholder(movie_definition_sub* m, int id) { register_bitmap(m, id, render::create_bitmap_info_empty()); }
 
-int64_t bytes_left(stream* in)
-{
-	const int64_t left = static_cast<int64_t>(in->get_tag_end_position()) - in->get_position();
-	return left > 0 ? left : 0;
-}
-
 void expand_colormapped(image_base* image, const uint8_t* scratch, int table_size, int channels)
 {
 	const int width = image->m_width;
@@ -259,7 +253,7 @@ void define_bits_lossless_2_loader(stream* in, int tag_type, movie_definition_su
 		register_placeholder(m, id);
 		return;
 	}
-	if (!inflated.ok() || inflated.value() > static_cast<uint64_t>(bytes_left(in)) * ruv::limits::MaxDeflateRatio)
+	if (!inflated.ok() || inflated.value() > static_cast<uint64_t>(in->bytes_left()) * ruv::limits::MaxDeflateRatio)
 	{
 		log_error("define_bits_lossless_2_loader: bitmap %d claims more pixels than its tag can hold\n", id);
 		register_placeholder(m, id);
@@ -311,7 +305,7 @@ void define_native_image_loader(stream* in, int tag_type, movie_definition_sub* 
 	const bool compressed = in->read_u8() != 0;
 	const uint32_t length = in->read_u32();
 	const int end = in->get_tag_end_position();
-	const int64_t left = bytes_left(in);
+	const int64_t left = in->bytes_left();
 	const uint64_t most = compressed ? static_cast<uint64_t>(left) * ruv::limits::MaxDeflateRatio : left;
 	if (length > ruv::limits::MaxImageBytes || length > most)
 	{

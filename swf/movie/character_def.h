@@ -28,7 +28,7 @@ public:
 	explicit character_def(player* owner);
 	~character_def() override;
 
-	bool is(int type) const override { return type == 9; }
+	bool is(int type) const override { return type == CLASS_CHARACTER_DEF; }
 	virtual void display(character* instance) {}
 	virtual bool point_test_local(float x, float y) { return false; }
 	//! Leaves the rectangle as it is.

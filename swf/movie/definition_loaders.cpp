@@ -292,9 +292,9 @@ void import_loader(stream* in, int tag_type, movie_definition_sub* m)
 		character_def* res = source->get_exported_resource(symbol);
 		if (!res)
 			continue;
-		if (res->is(18))
+		if (res->is(CLASS_FONT))
 			m->add_font(id, static_cast<font*>(res));
-		else if (res->is(9))
+		else if (res->is(CLASS_CHARACTER_DEF))
 			m->add_character(id, res);
 	}
 }

@@ -25,7 +25,7 @@ public:
 	movie_def_impl(player* owner, create_bitmaps_flag cbf, create_font_shapes_flag cfs);
 	~movie_def_impl() override;
 
-	bool is(int type) const override { return type == 7 || movie_definition_sub::is(type); }
+	bool is(int type) const override { return type == CLASS_MOVIE_DEF_IMPL || movie_definition_sub::is(type); }
 	void output_cached_data(vq_file* out, const cache_options& options) override;
 	void input_cached_data(vq_file* in) override;
 	as_function* instanciate_class(character* instance) const override;

@@ -74,7 +74,7 @@ public:
 	explicit movie_definition_sub(player* owner);
 	~movie_definition_sub() override;
 
-	bool is(int type) const override { return type == 8 || character_def::is(type); }
+	bool is(int type) const override { return type == CLASS_MOVIE_DEFINITION_SUB || character_def::is(type); }
 	int get_frame_count() const override { return m_frame_count; }
 
 	//! A frame's execute tags; frames that never received one share an empty list.

@@ -17,7 +17,8 @@ class movie_definition_sub;
 class sound_handler
 {
 public:
-	enum format_type
+	// any 4-bit format of a tag is a value of the type, known or not
+	enum format_type : int
 	{
 		FORMAT_RAW = 0,
 		FORMAT_ADPCM = 1,
@@ -59,7 +60,7 @@ class sound_sample : public character_def
 public:
 	sound_sample(player* owner, int sound_id);
 	~sound_sample() override;
-	bool is(int type) const override { return type == 12 || character_def::is(type); }
+	bool is(int type) const override { return type == CLASS_SOUND_SAMPLE || character_def::is(type); }
 	int get_sound_id() const { return m_sound_id; }
 
 private:

@@ -16,7 +16,7 @@ public:
 	sprite_definition(player* owner, movie_definition_sub* movie);
 	~sprite_definition() override;
 
-	bool is(int type) const override { return type == 10 || movie_definition_sub::is(type); }
+	bool is(int type) const override { return type == CLASS_SPRITE_DEFINITION || movie_definition_sub::is(type); }
 	void output_cached_data(vq_file* out, const cache_options& options) override {}
 	void input_cached_data(vq_file* in) override {}
 	character* create_character_instance(character* parent, int id) override;

@@ -89,7 +89,7 @@ void button_character_definition::read(stream* in, int tag_type, movie_definitio
 			if (flags & 32)
 				in->read_u8(); // blend mode
 		}
-		if (in->at_end() || in->get_position() > in->get_tag_end_position())
+		if (in->past_tag())
 		{
 			log_error("button: the records run past their tag\n");
 			return;

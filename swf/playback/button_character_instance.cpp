@@ -26,7 +26,7 @@ button_character_instance::button_character_instance(player* owner, button_chara
 				ch->set_matrix_ptr(&r.m_matrix);
 				ch->set_cxform_ptr(&r.m_cxform);
 				ch->set_depth(r.m_depth);
-				if (ch->is(2))
+				if (ch->is(CLASS_SPRITE_INSTANCE))
 					static_cast<sprite_instance*>(ch.get_ptr())->execute_frame_tags(0, false);
 			}
 		}

@@ -13,22 +13,6 @@ namespace vqswf
 
 namespace
 {
-// outer applied after inner
-matrix concatenate(const matrix& outer, const matrix& inner)
-{
-	matrix r;
-	for (int row = 0; row < 2; ++row)
-	{
-		r.m_[row][0] = outer.m_[row][0] * inner.m_[0][0] + outer.m_[row][1] * inner.m_[1][0];
-		r.m_[row][1] = outer.m_[row][0] * inner.m_[0][1] + outer.m_[row][1] * inner.m_[1][1];
-		r.m_[row][2] = outer.m_[row][0] * inner.m_[0][2] + outer.m_[row][1] * inner.m_[1][2] + outer.m_[row][2];
-	}
-	return r;
-}
-
-float finite_or_zero(float v) { return std::isfinite(v) ? v : 0.0f; }
-float finite_or_zero(double v) { return std::isfinite(v) ? static_cast<float>(v) : 0.0f; }
-
 const float kRadiansToDegrees = 57.29577951308232f;
 
 float y_scale(const matrix& m) { return std::sqrt(m.m_[1][1] * m.m_[1][1] + m.m_[1][0] * m.m_[1][0]); }
@@ -435,7 +419,7 @@ character_def* character::find_exported_resource(const vq_string& name)
 	for (character* ch = this; ch; ch = ch->get_parent())
 	{
 		character_def* def = ch->get_character_def();
-		if (def && def->is(8))
+		if (def && def->is(CLASS_MOVIE_DEFINITION_SUB))
 			return static_cast<movie_definition_sub*>(def)->get_exported_resource(name);
 	}
 	return nullptr;

@@ -41,7 +41,7 @@ public:
 	character(player* owner, character* parent, int id);
 	~character() override;
 
-	bool is(int type) const override { return type == 1 || as_object::is(type); }
+	bool is(int type) const override { return type == CLASS_CHARACTER || as_object::is(type); }
 
 	int get_id() const { return m_id; }
 	//! Null when the parent is gone (the link is then cleared).
@@ -79,6 +79,7 @@ public:
 	void set_matrix(const matrix& m);
 	bool has_own_matrix() const { return m_custom && m_matrix == &m_custom->m_matrix; }
 	const cxform& get_cxform() const { return *m_cxform; }
+	bool has_own_cxform() const { return m_custom && m_cxform == &m_custom->m_cxform; }
 	void set_cxform_ptr(const cxform* c);
 	//! Gives the object its own color transform (in its custom record).
 	void set_cxform(const cxform& c);

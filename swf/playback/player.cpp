@@ -27,6 +27,8 @@ file_opener_callback s_opener = nullptr;
 fscommand_callback s_fscommand = nullptr;
 sprite_mouse_event_callback s_sprite_mouse_callback = nullptr;
 bool s_use_cache_files = false;
+// players alive: the last one to go empties the process-wide tables it filled
+int s_player_count = 0;
 
 const int kBuiltinKinds = 8;
 
@@ -165,6 +167,7 @@ const char* get_vqswf_version() { return "LINUX"; }
 player::player(player_context* context)
     : m_context(context), m_start_time(vq_timer::get_ticks())
 {
+	++s_player_count;
 	if (m_context)
 		m_context->m_players.push_back(this);
 	// nothing seeds the shared generator: skipping a number of values that
@@ -201,6 +204,9 @@ player::~player()
 	m_function_prototype.set_undefined();
 	m_movieclip_ctor.set_undefined();
 	m_heap.resize(0);
+	// a new of an unknown class adds a library record; nothing else empties the table
+	if (--s_player_count == 0)
+		clear_shared_libs();
 }
 
 root* player::load_file(const char* path)
@@ -221,7 +227,7 @@ void player::notify_key_object(int key_code, bool down)
 {
 	as_value key;
 	as_object* global = get_global();
-	if (!global || !global->get_member("Key", &key) || !key.to_object() || !key.to_object()->is(14))
+	if (!global || !global->get_member("Key", &key) || !key.to_object() || !key.to_object()->is(CLASS_AS_KEY))
 	{
 		log_error("vqswf::notify_key_event(): no Key built-in\n");
 		return;
@@ -277,7 +283,7 @@ bool player::is_reading_movie(const char* path) const
 movie_def_impl* player::create_movie(const char* path)
 {
 	smart_ptr<character_def> held;
-	if (m_chardef_library.get(path, &held) && held && held->is(9))
+	if (m_chardef_library.get(path, &held) && held && held->is(CLASS_CHARACTER_DEF))
 		return static_cast<movie_def_impl*>(held.get_ptr());
 
 	if (!s_opener)

@@ -77,7 +77,8 @@ void add_builtin(int kind, const vq_stringi& name, const as_value& value);
 //! Copies the entry into value (when given); false for an unknown name or kind.
 bool get_builtin(int kind, const vq_stringi& name, as_value* value);
 
-//! The player-wide table of plug-in libraries, by name with letter case.
+//! The player-wide table of plug-in libraries, by name with letter case;
+//! emptied when the last player goes.
 hash<vq_string, vq_loadlib*>& get_shared_libs();
 void clear_shared_libs();
 
@@ -121,11 +122,19 @@ public:
 	void set_use_render_cache(bool use) { m_use_render_cache = use; }
 	bool get_use_render_cache() const { return m_use_render_cache; }
 
-	//! Actions one outermost run of byte code may perform: a movie that loops
-	//! without end is stopped there.
-	static const int64_t kDefaultActionBudget = 50000000;
+	//! Actions one outermost run of byte code may perform, in both machines
+	//! together, work within an action counted in actions' worth
+	//! (script_limits.h): a movie that loops without end is stopped there,
+	//! well within a second on this machine.
+	static const int64_t kDefaultActionBudget = 5000000;
 	void set_action_budget(int64_t budget) { m_action_budget = budget; }
 	int64_t get_action_budget() const { return m_action_budget; }
+	//! The player storage in use (storage_meter.h) past which runs of byte
+	//! code are stopped: a movie that grows without end is stopped there.
+	//! The largest array a script can make (as_array::kMaxElements) fits.
+	static const int64_t kDefaultScriptMemoryBound = 256 << 20;
+	void set_script_memory_bound(int64_t bytes) { m_script_memory_bound = bytes; }
+	int64_t get_script_memory_bound() const { return m_script_memory_bound; }
 
 	//! Fills the global object with the built-in classes, objects and functions.
 	void action_init();
@@ -156,6 +165,7 @@ private:
 	void* m_userdata = nullptr;
 	bool m_use_render_cache = false;
 	int64_t m_action_budget = kDefaultActionBudget;
+	int64_t m_script_memory_bound = kDefaultScriptMemoryBound;
 };
 
 } // namespace vqswf

@@ -29,7 +29,7 @@ const int kLowestDynamicDepth = 16384;
 // a new clip shows its first frame at once
 void start_timeline(character* ch)
 {
-	if (ch && ch->is(2))
+	if (ch && ch->is(CLASS_SPRITE_INSTANCE))
 		static_cast<sprite_instance*>(ch)->execute_frame_tags(0, false);
 }
 } // namespace
@@ -341,10 +341,16 @@ void sprite_instance::replace_display_object(uint16_t character_id, const vq_str
 		m_display_list.replace(ch.get_ptr());
 		return;
 	}
+	// a color transform of the old object's own (a script's _alpha) dies with it too
+	const bool copy_cxform = old && color_transform == &old->get_cxform() && old->has_own_cxform();
+	const cxform own_cxform = copy_cxform ? old->get_cxform() : cxform::identity;
 	smart_ptr<character> ch = place(def, character_id, name.length() > 0 || !old ? name : old->get_name(), depth,
-	                                color_transform, mat, eff, ratio, clip_depth);
-	if (ch)
-		m_display_list.replace(ch.get_ptr());
+	                                copy_cxform ? nullptr : color_transform, mat, eff, ratio, clip_depth);
+	if (!ch)
+		return;
+	if (copy_cxform)
+		ch->set_cxform(own_cxform);
+	m_display_list.replace(ch.get_ptr());
 }
 
 void sprite_instance::remove_display_object(int depth, int character_id)
@@ -565,7 +571,7 @@ character* sprite_instance::clone_display_object(const vq_string& name, int dept
 
 character* sprite_instance::replace_me(movie_definition* movie)
 {
-	if (!movie || !movie->is(8))
+	if (!movie || !movie->is(CLASS_MOVIE_DEFINITION_SUB))
 		return nullptr;
 	movie_definition_sub* def = static_cast<movie_definition_sub*>(movie);
 	sprite_instance* parent = dynamic_cast<sprite_instance*>(get_parent());
@@ -606,12 +612,12 @@ as_function* sprite_instance::get_script(int frame) const
 
 int sprite_instance::get_loaded_bytes() const
 {
-	return m_def && m_def->is(7) ? static_cast<movie_def_impl*>(m_def.get_ptr())->get_loaded_bytes() : 0;
+	return m_def && m_def->is(CLASS_MOVIE_DEF_IMPL) ? static_cast<movie_def_impl*>(m_def.get_ptr())->get_loaded_bytes() : 0;
 }
 
 int sprite_instance::get_file_bytes() const
 {
-	return m_def && m_def->is(7) ? static_cast<movie_def_impl*>(m_def.get_ptr())->get_file_bytes() : 0;
+	return m_def && m_def->is(CLASS_MOVIE_DEF_IMPL) ? static_cast<movie_def_impl*>(m_def.get_ptr())->get_file_bytes() : 0;
 }
 
 void sprite_instance::set_fps(float rate)

@@ -21,7 +21,7 @@ public:
 	sprite_instance(player* owner, movie_definition_sub* def, root* r, character* parent, int id);
 	~sprite_instance() override;
 
-	bool is(int type) const override { return type == 2 || character::is(type); }
+	bool is(int type) const override { return type == CLASS_SPRITE_INSTANCE || character::is(type); }
 	character_def* get_character_def() override;
 	movie_definition_sub* get_definition() const { return m_def.get_ptr(); }
 

@@ -1,5 +1,7 @@
 #include "swf/render/canvas.h"
 
+#include "swf/base/storage_meter.h"
+
 namespace vqswf
 {
 
@@ -8,7 +10,13 @@ canvas::canvas(player* owner)
 {
 }
 
-canvas::~canvas() {}
+canvas::~canvas() { storage_changed(-m_counted); }
+
+void canvas::count(int64_t bytes)
+{
+	storage_changed(bytes);
+	m_counted += bytes;
+}
 
 void canvas::add_point(float x, float y)
 {
@@ -33,6 +41,7 @@ void canvas::add_path(bool fill)
 	p.m_ax = m_pen_x;
 	p.m_ay = m_pen_y;
 	m_paths.push_back(p);
+	count(sizeof(path));
 	clear_meshes();
 }
 
@@ -72,6 +81,7 @@ void canvas::line_to(float x, float y)
 	add_point(m_pen_x, m_pen_y);
 	add_point(x, y);
 	m_paths.back().m_edges.push_back(edge(x, y, x, y));
+	count(sizeof(edge));
 	m_pen_x = x;
 	m_pen_y = y;
 	clear_meshes();
@@ -85,6 +95,7 @@ void canvas::curve_to(float cx, float cy, float ax, float ay)
 	add_point(cx, cy);
 	add_point(ax, ay);
 	m_paths.back().m_edges.push_back(edge(cx, cy, ax, ay));
+	count(sizeof(edge));
 	m_pen_x = ax;
 	m_pen_y = ay;
 	clear_meshes();

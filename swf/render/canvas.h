@@ -16,7 +16,7 @@ public:
 	explicit canvas(player* owner);
 	~canvas() override;
 
-	bool is(int type) const override { return type == 19 || shape_character_def::is(type); }
+	bool is(int type) const override { return type == CLASS_CANVAS || shape_character_def::is(type); }
 
 	//! Starts a new path at the pen with the current styles (fill flag: with
 	//! the current fill, else none).
@@ -39,10 +39,14 @@ public:
 
 private:
 	void add_point(float x, float y);
+	// what the paths hold counts against the bound on script memory: a
+	// script that draws in a loop grows them
+	void count(int64_t bytes);
 
 	float m_pen_x = 0;
 	float m_pen_y = 0;
 	bool m_has_points = false;
+	int64_t m_counted = 0;
 };
 
 } // namespace vqswf

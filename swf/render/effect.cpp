@@ -10,12 +10,6 @@ namespace
 {
 float read_fixed8(stream* in) { return static_cast<float>(in->read_s16()) / 256.0f; }
 
-int bytes_left(stream* in)
-{
-	const int left = in->get_tag_end_position() - in->get_position();
-	return left > 0 ? left : 0;
-}
-
 // The fields that the shadow, glow, bevel and gradient filters share, from
 // the blur on; bevels carry an on-top flag and four bits of passes.
 void read_blur_tail(stream* in, filter* f, bool with_angle, bool bevel)
@@ -40,7 +34,7 @@ bool read_gradient(stream* in, filter* f)
 {
 	const int count = in->read_u8();
 	// five bytes a colour stop, then 19 more bytes
-	if (count * 5 + 19 > bytes_left(in))
+	if (count * 5 + 19 > in->bytes_left())
 		return false;
 	f->m_gradient_colors.resize(count);
 	f->m_gradient_ratios.resize(count);
@@ -86,7 +80,7 @@ bool read_filter(stream* in, filter* f)
 		f->m_bias = in->read_float();
 		const int values = f->m_matrix_x * f->m_matrix_y;
 		// the kernel's size comes from the file: it must fit in the tag
-		if (values * 4 + 5 > bytes_left(in))
+		if (values * 4 + 5 > in->bytes_left())
 			return false;
 		f->m_matrix.resize(values);
 		for (int i = 0; i < values; ++i)
@@ -124,7 +118,7 @@ void read_filter_list(stream* in, effect& e)
 			log_error("read_filter_list: unknown filter %d\n", f.m_id);
 			return;
 		}
-		if (!read_filter(in, &f) || in->at_end() || in->get_position() > in->get_tag_end_position())
+		if (!read_filter(in, &f) || in->past_tag())
 		{
 			log_error("read_filter_list: the list runs past its tag\n");
 			return;

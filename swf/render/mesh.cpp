@@ -26,16 +26,9 @@ struct segment
 	float x_at(float y) const { return x0 + (x1 - x0) * ((y - y0) / (y1 - y0)); }
 };
 
-void write_u32(vq_file* out, uint32_t v)
-{
-	const unsigned char b[4] = {static_cast<unsigned char>(v), static_cast<unsigned char>(v >> 8),
-	                            static_cast<unsigned char>(v >> 16), static_cast<unsigned char>(v >> 24)};
-	out->write_bytes(b, 4);
-}
-
 void write_floats(vq_file* out, const std::vector<float>& v)
 {
-	write_u32(out, static_cast<uint32_t>(v.size()));
+	out->write_u32(static_cast<uint32_t>(v.size()));
 	std::vector<unsigned char> bytes(v.size() * 4);
 	for (size_t i = 0; i < v.size(); ++i)
 	{
@@ -131,8 +124,9 @@ void flatten_curve(std::vector<float>* out, float x0, float y0, const edge& e, f
 	const float ddy = y0 - 2.0f * e.m_cy + e.m_ay;
 	// a chord of parameter step h strays at most |p0 - 2c + p1| h^2 / 4
 	const float steps = std::ceil(std::sqrt(std::sqrt(ddx * ddx + ddy * ddy) / (4.0f * tolerance)));
-	const int n = std::isfinite(steps) ? std::max(1, std::min(kMaxCurveSegments, static_cast<int>(steps)))
-	                                   : kMaxCurveSegments;
+	// bounded as a float: a far control point asks for more than an int holds
+	const int n = steps < static_cast<float>(kMaxCurveSegments) ? std::max(1, static_cast<int>(steps))
+	                                                              : kMaxCurveSegments;
 	for (int i = 1; i <= n; ++i)
 	{
 		const float t = static_cast<float>(i) / static_cast<float>(n);
@@ -297,17 +291,17 @@ void mesh_set::output_cached_data(vq_file* out) const
 {
 	uint32_t bits = 0;
 	std::memcpy(&bits, &m_tolerance, 4);
-	write_u32(out, bits);
-	write_u32(out, static_cast<uint32_t>(m_meshes.size()));
+	out->write_u32(bits);
+	out->write_u32(static_cast<uint32_t>(m_meshes.size()));
 	for (const mesh& m : m_meshes)
 	{
-		write_u32(out, static_cast<uint32_t>(m.m_style));
+		out->write_u32(static_cast<uint32_t>(m.m_style));
 		write_floats(out, m.m_triangles);
 	}
-	write_u32(out, static_cast<uint32_t>(m_line_strips.size()));
+	out->write_u32(static_cast<uint32_t>(m_line_strips.size()));
 	for (const line_strip& l : m_line_strips)
 	{
-		write_u32(out, static_cast<uint32_t>(l.m_style));
+		out->write_u32(static_cast<uint32_t>(l.m_style));
 		write_floats(out, l.m_coords);
 	}
 }

@@ -112,7 +112,8 @@ public:
 	virtual void set_wire_frame(bool enable) {}
 
 	//! Starts a frame: the stage rectangle x0..x1, y0..y1 (twips) is drawn into
-	//! the viewport (pixels), cleared to the background when it is not clear.
+	//! the viewport (pixels), cleared to the background when it is not clear;
+	//! turned a quarter (orientation 1 or 3) it fills the viewport turned.
 	virtual void begin_display(const rgba& background, int viewport_x0, int viewport_y0, int viewport_width,
 	                           int viewport_height, float x0, float x1, float y0, float y1) {}
 	virtual void end_display() {}

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 namespace vqswf
 {
@@ -95,11 +96,47 @@ void render_handler_vezirari::begin_display(const rgba& background, int viewport
 {
 	const float w = x1 - x0;
 	const float h = y1 - y0;
+	// The driver may turn its 2D space already (its ortho orientation): the
+	// viewport is given on the screen, the drawing goes to the driver's space,
+	// and only the rest of the turn is the handler's own.
+	const ruv::core::dimension2d<ruv::s32>& target = m_driver->getCurrentRenderTargetSize();
+	const float sw = static_cast<float>(target.width);
+	const float sh = static_cast<float>(target.height);
+	float vx = static_cast<float>(viewport_x0), vy = static_cast<float>(viewport_y0);
+	float vw = static_cast<float>(viewport_width), vh = static_cast<float>(viewport_height);
+	int driver_turn = 0;
+	switch (m_driver->getOrthoOrientation())
+	{
+	case ruv::video::EOO_270:
+		driver_turn = 1;
+		vx = static_cast<float>(viewport_y0);
+		vy = sw - static_cast<float>(viewport_x0 + viewport_width);
+		std::swap(vw, vh);
+		break;
+	case ruv::video::EOO_180:
+		driver_turn = 2;
+		vx = sw - static_cast<float>(viewport_x0 + viewport_width);
+		vy = sh - static_cast<float>(viewport_y0 + viewport_height);
+		break;
+	case ruv::video::EOO_90:
+		driver_turn = 3;
+		vx = sh - static_cast<float>(viewport_y0 + viewport_height);
+		vy = static_cast<float>(viewport_x0);
+		std::swap(vw, vh);
+		break;
+	default:
+		break;
+	}
+	m_turn = (m_orientation - driver_turn + 4) % 4;
+	m_space_width = driver_turn % 2 ? sh : sw;
+	m_space_height = driver_turn % 2 ? sw : sh;
+	// turned a quarter, the stage's width runs along the viewport's height
+	const bool turned = m_turn == 1 || m_turn == 3;
 	// an empty stage draws nothing rather than dividing by zero
-	m_scale_x = std::fabs(w) > 0.0f ? static_cast<float>(viewport_width) / w : 0.0f;
-	m_scale_y = std::fabs(h) > 0.0f ? static_cast<float>(viewport_height) / h : 0.0f;
-	m_offset_x = static_cast<float>(viewport_x0) - x0 * m_scale_x;
-	m_offset_y = static_cast<float>(viewport_y0) - y0 * m_scale_y;
+	m_scale_x = std::fabs(w) > 0.0f ? (turned ? vh : vw) / w : 0.0f;
+	m_scale_y = std::fabs(h) > 0.0f ? (turned ? vw : vh) / h : 0.0f;
+	m_offset_x = (turned ? vy : vx) - x0 * m_scale_x;
+	m_offset_y = (turned ? vx : vy) - y0 * m_scale_y;
 	m_driver->beginScene2D();
 	m_in_display = true;
 	m_repeat_tiles = 0;
@@ -226,17 +263,14 @@ void render_handler_vezirari::stage_to_screen(float x, float y, float* sx, float
 {
 	const float px = x * m_scale_x + m_offset_x;
 	const float py = y * m_scale_y + m_offset_y;
-	if (m_orientation == 0)
+	const float w = m_space_width;
+	const float h = m_space_height;
+	switch (m_turn)
 	{
+	case 0:
 		*sx = px;
 		*sy = py;
-		return;
-	}
-	const ruv::core::dimension2d<ruv::s32>& screen = m_driver->getCurrentRenderTargetSize();
-	const float w = static_cast<float>(screen.width);
-	const float h = static_cast<float>(screen.height);
-	switch (m_orientation)
-	{
+		break;
 	case 1:
 		*sx = w - py;
 		*sy = px;

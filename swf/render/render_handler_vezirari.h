@@ -91,6 +91,10 @@ private:
 	// tiles cut for repeated bitmaps this frame
 	int64_t m_repeat_tiles = 0;
 	int m_orientation = 0;
+	// quarter turns of this display in the driver's 2D space, and that space's size
+	int m_turn = 0;
+	float m_space_width = 0;
+	float m_space_height = 0;
 	// stage twips to viewport pixels
 	float m_scale_x = 1.0f / 20.0f;
 	float m_scale_y = 1.0f / 20.0f;

@@ -17,14 +17,6 @@ namespace
 const size_t kMaxMeshSets = 4;
 const float kHitTolerance = 20.0f;
 
-bool past_tag(stream* in) { return in->at_end() || in->get_position() > in->get_tag_end_position(); }
-
-int bytes_left(stream* in)
-{
-	const int left = in->get_tag_end_position() - in->get_position();
-	return left > 0 ? left : 0;
-}
-
 int read_style_count(stream* in, int tag_type)
 {
 	int count = in->read_u8();
@@ -37,7 +29,7 @@ bool read_fill_styles(stream* in, int tag_type, movie_definition_sub* m, array<f
 {
 	const int count = read_style_count(in, tag_type);
 	// each style takes at least a byte of the tag
-	if (count > bytes_left(in))
+	if (count > in->bytes_left())
 	{
 		log_error("shape: %d fill styles do not fit in the tag\n", count);
 		return false;
@@ -55,7 +47,7 @@ bool read_fill_styles(stream* in, int tag_type, movie_definition_sub* m, array<f
 bool read_line_styles(stream* in, int tag_type, movie_definition_sub* m, array<line_style>* lines)
 {
 	const int count = read_style_count(in, tag_type);
-	if (count * 3 > bytes_left(in))
+	if (count * 3 > in->bytes_left())
 	{
 		log_error("shape: %d line styles do not fit in the tag\n", count);
 		return false;
@@ -126,7 +118,7 @@ bool read_shape_records(stream* in, int tag_type, bool with_style, movie_definit
 	};
 	for (;;)
 	{
-		if (past_tag(in))
+		if (in->past_tag())
 		{
 			log_error("shape: the records run past their tag\n");
 			finish();
@@ -303,10 +295,7 @@ bool shape_character_def::point_test_local(float x, float y)
 
 void shape_character_def::output_cached_data(vq_file* out, const cache_options& options)
 {
-	const uint32_t n = static_cast<uint32_t>(m_cached_meshes.size());
-	const unsigned char b[4] = {static_cast<unsigned char>(n), static_cast<unsigned char>(n >> 8),
-	                            static_cast<unsigned char>(n >> 16), static_cast<unsigned char>(n >> 24)};
-	out->write_bytes(b, 4);
+	out->write_u32(static_cast<uint32_t>(m_cached_meshes.size()));
 	for (const std::unique_ptr<mesh_set>& ms : m_cached_meshes)
 		ms->output_cached_data(out);
 }
@@ -366,7 +355,7 @@ void morph2_character_def::read(stream* in, int tag_type, bool with_style, movie
 	}
 	in->read_u32(); // offset of the end edges
 	int count = read_style_count(in, 32);
-	if (count * 2 > bytes_left(in))
+	if (count * 2 > in->bytes_left())
 	{
 		log_error("morph: %d fill styles do not fit in the tag\n", count);
 		return;
@@ -381,7 +370,7 @@ void morph2_character_def::read(stream* in, int tag_type, bool with_style, movie
 		m_fills_end.push_back(b);
 	}
 	count = read_style_count(in, 32);
-	if (count * 4 > bytes_left(in))
+	if (count * 4 > in->bytes_left())
 	{
 		log_error("morph: %d line styles do not fit in the tag\n", count);
 		return;

@@ -15,14 +15,6 @@ namespace vqswf
 
 namespace
 {
-bool past_tag(stream* in) { return in->at_end() || in->get_position() > in->get_tag_end_position(); }
-
-int bytes_left(stream* in)
-{
-	const int left = in->get_tag_end_position() - in->get_position();
-	return left > 0 ? left : 0;
-}
-
 bitmap_info* find_bitmap(movie_definition_sub* m, int id)
 {
 	if (!m || id == 0xFFFF)
@@ -80,7 +72,7 @@ bool fill_style::read(stream* in, int tag_type, movie_definition_sub* m)
 		in->align();
 		const int count = in->read_u8() & 15;
 		// a ratio and a colour a record
-		if (count * 4 > bytes_left(in))
+		if (count * 4 > in->bytes_left())
 			return false;
 		m_gradients.resize(count);
 		for (int i = 0; i < count; ++i)
@@ -109,7 +101,7 @@ bool fill_style::read(stream* in, int tag_type, movie_definition_sub* m)
 		log_error("fill_style::read: unknown fill style 0x%X\n", m_type);
 		return false;
 	}
-	return !past_tag(in);
+	return !in->past_tag();
 }
 
 bool fill_style::read_morph(stream* in, movie_definition_sub* m, fill_style* start, fill_style* end)
@@ -127,7 +119,7 @@ bool fill_style::read_morph(stream* in, movie_definition_sub* m, fill_style* sta
 		end->m_matrix.read(in);
 		in->align();
 		const int count = in->read_u8() & 15;
-		if (count * 10 > bytes_left(in))
+		if (count * 10 > in->bytes_left())
 			return false;
 		start->m_gradients.resize(count);
 		end->m_gradients.resize(count);
@@ -156,7 +148,7 @@ bool fill_style::read_morph(stream* in, movie_definition_sub* m, fill_style* sta
 		log_error("fill_style::read_morph: unknown fill style 0x%X\n", type);
 		return false;
 	}
-	return !past_tag(in);
+	return !in->past_tag();
 }
 
 void fill_style::set_lerp(const fill_style& a, const fill_style& b, float t)
@@ -342,7 +334,7 @@ bool line_style::read(stream* in, int tag_type, movie_definition_sub* m)
 	}
 	else
 		m_color.read(in, tag_type);
-	return !past_tag(in);
+	return !in->past_tag();
 }
 
 bool line_style::read_morph(stream* in, int tag_type, movie_definition_sub* m, line_style* start, line_style* end)
@@ -373,7 +365,7 @@ bool line_style::read_morph(stream* in, int tag_type, movie_definition_sub* m, l
 	}
 	start->m_color.read_rgba(in);
 	end->m_color.read_rgba(in);
-	return !past_tag(in);
+	return !in->past_tag();
 }
 
 void line_style::set_lerp(const line_style& a, const line_style& b, float t)

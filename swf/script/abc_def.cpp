@@ -116,12 +116,6 @@ int abc_def::read_count(stream* in)
 	return n > 0 && !in->at_end() ? n : 0;
 }
 
-int abc_def::bytes_left(stream* in)
-{
-	const int left = in->get_data_end() - in->get_position();
-	return left > 0 ? left : 0;
-}
-
 void abc_def::read_traits(stream* in, abc_def* abc, array<smart_ptr<traits_info> >* traits)
 {
 	read_list(in, abc, traits);
@@ -239,7 +233,7 @@ void abc_def::read_cpool(stream* in)
 	read_pool(in, &m_string, [in] {
 		vq_string s;
 		const uint32_t length = in->read_vu32();
-		if (!in->at_end() && length > static_cast<uint32_t>(bytes_left(in)))
+		if (!in->at_end() && length > static_cast<uint32_t>(in->bytes_left_in_data()))
 		{
 			// a string that runs past the file: the file ends here
 			in->set_position(in->get_data_end());

@@ -154,8 +154,6 @@ public:
 
 	//! A count of the file: zero, and 2^31 or more, mean no elements.
 	static int read_count(stream* in);
-	//! Bytes between the stream's position and the file's end.
-	static int bytes_left(stream* in);
 	//! A list of traits, grown as each is read whole.
 	static void read_traits(stream* in, abc_def* abc, array<smart_ptr<traits_info> >* traits);
 

@@ -4,17 +4,12 @@
 #include "swf/base/vqswf_log.h"
 #include "swf/io/stream.h"
 #include "swf/playback/player.h"
+#include "swf/script/action_codes.h"
 #include "swf/script/as_environment.h"
 #include "swf/script/as_object.h"
 
 namespace vqswf
 {
-
-namespace
-{
-const uint8_t kActionEnd = 0x00;
-const uint8_t kActionConstantPool = 0x88;
-} // namespace
 
 action_buffer::action_buffer()
     : m_code(new (swf::SMH_DEFAULT) shared_code_block())
@@ -54,14 +49,14 @@ void action_buffer::read(stream* in)
 		if (at_data_end())
 		{
 			log_error("error: action block runs past the end of the movie data\n");
-			bytes.append(kActionEnd);
+			bytes.append(ACTION_END);
 			break;
 		}
 		const uint8_t code = in->read_u8();
-		if (m_action_offset == 0 && code != kActionConstantPool)
+		if (m_action_offset == 0 && code != ACTION_CONSTANT_POOL)
 			m_action_offset = in->get_position() - 1;
 		bytes.append(code);
-		if (code & 0x80)
+		if (code >= ACTION_FIRST_LONG)
 		{
 			const uint16_t length = in->read_u16();
 			bytes.append(static_cast<unsigned char>(length & 0xFF));
@@ -70,7 +65,7 @@ void action_buffer::read(stream* in)
 				bytes.append(in->read_u8());
 			continue;
 		}
-		if (code == kActionEnd)
+		if (code == ACTION_END)
 			break;
 	}
 }

@@ -6,6 +6,7 @@
 #include "swf/playback/character.h"
 #include "swf/playback/player.h"
 #include "swf/script/as_environment.h"
+#include "swf/script/script_limits.h"
 
 namespace vqswf
 {
@@ -14,13 +15,6 @@ namespace
 {
 const uint8_t METHOD_HAS_OPTIONAL = 0x08;
 const uint8_t METHOD_HAS_PARAM_NAMES = 0x80;
-
-// Runs nest through callpropvoid; the outermost one sets the instructions
-// that all of them may execute, so that methods calling each other several
-// times a body cannot run without end.
-int s_run_depth = 0;
-int64_t s_instructions_left = 0;
-bool s_budget_logged = false;
 
 as_value pop(array<as_value>& stack)
 {
@@ -95,7 +89,7 @@ void as_3_function::read_body(stream* in)
 		return;
 	// the code is what the file holds of it: a length past the file's end
 	// reads to the end and ends the file there
-	const int left = abc_def::bytes_left(in);
+	const int left = in->bytes_left_in_data();
 	const int n = length > static_cast<uint32_t>(left) ? left : static_cast<int>(length);
 	in->align();
 	if (n > 0 && m_code.resize(n))
@@ -172,29 +166,15 @@ void as_3_function::execute(array<as_value>& lregister, array<as_value>& stack, 
 	const int size = m_code.size();
 
 	player* owner = get_player();
-	if (s_run_depth == 0)
-	{
-		s_instructions_left = owner ? owner->get_action_budget() : player::kDefaultActionBudget;
-		s_budget_logged = false;
-	}
-	struct depth_guard
-	{
-		depth_guard() { ++s_run_depth; }
-		~depth_guard() { --s_run_depth; }
-	} guard;
+	// one budget with the runs of the other machine that this one calls
+	// into, or that called it
+	script_run run(owner);
 
 	int pc = 0;
 	while (pc < size)
 	{
-		if (--s_instructions_left < 0)
-		{
-			if (!s_budget_logged)
-			{
-				log_error("error: ActionScript 3 instruction budget exceeded; run ended\n");
-				s_budget_logged = true;
-			}
+		if (!script_run::step())
 			return;
-		}
 		const int opcode = code[pc++];
 		// the one operand most instructions take; an operand past the code
 		// ends the run like an unknown instruction

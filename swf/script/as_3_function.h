@@ -19,7 +19,7 @@ public:
 	as_3_function(abc_def* abc, int method, player* owner);
 	~as_3_function() override;
 
-	bool is(int class_id) const override { return class_id == 6 || as_function::is(class_id); }
+	bool is(int class_id) const override { return class_id == CLASS_AS_3_FUNCTION || as_function::is(class_id); }
 	void operator()(const fn_call& fn) override;
 
 	//! The method record: signature, name, flags and optional values.

@@ -6,6 +6,7 @@
 #include "swf/playback/player.h"
 #include "swf/playback/root.h"
 #include "swf/script/as_object.h"
+#include "swf/script/script_limits.h"
 
 #include <cstring>
 #include <strings.h>
@@ -26,11 +27,18 @@ as_environment::as_environment(player* owner)
 as_environment::~as_environment()
 {
 	m_player = nullptr;
+	// the values are released one object at a time: clips whose environments
+	// hold each other can link a long list
+	for (int i = 0; i < m_local_frames.size(); ++i)
+		as_object::release_values(&m_local_frames[i].m_value, 1);
 	m_local_frames.release_buffer();
+	as_value target(m_target.get_ptr());
 	m_target = nullptr;
+	as_object::release_values(&target, 1);
+	as_object::release_values(m_local_register.data(), m_local_register.size());
 	m_local_register.release_buffer();
-	for (int i = 0; i < 4; ++i)
-		m_global_register[i].set_undefined();
+	as_object::release_values(m_global_register, 4);
+	as_object::release_values(m_stack.data(), m_stack.size());
 	m_stack.release_buffer();
 }
 
@@ -61,6 +69,17 @@ as_value& as_environment::bottom(int index)
 
 
 void as_environment::set_stack_size(int n) { m_stack.resize(n > 0 ? n : 0); }
+
+void as_environment::cut_stack(int n)
+{
+	if (n < 0)
+		n = 0;
+	if (n >= m_stack.size())
+		return;
+	m_stack.resize(n);
+	if (m_stack.capacity() > n + (n >> 1))
+		m_stack.reserve(n + (n >> 1));
+}
 
 as_value* as_environment::get_register(int r)
 {
@@ -101,7 +120,7 @@ void as_environment::close_register_window(int count, int previous_window)
 character* as_environment::get_target() const
 {
 	as_object* target = m_target_is_owner ? m_owner.get_ptr() : m_target.get_ptr();
-	return target && target->is(1) ? static_cast<character*>(target) : nullptr;
+	return target && target->is(CLASS_CHARACTER) ? static_cast<character*>(target) : nullptr;
 }
 
 void as_environment::set_target(character* target)
@@ -129,7 +148,7 @@ void as_environment::set_target(as_value& target_value, character* entry_target)
 		if (!target)
 			return;
 		as_object* t = target->find_target(target_value);
-		if (t && t->is(1))
+		if (t && t->is(CLASS_CHARACTER))
 			set_target(static_cast<character*>(t));
 	}
 	else if (target_value.to_object())
@@ -138,7 +157,7 @@ void as_environment::set_target(as_value& target_value, character* entry_target)
 		if (!target)
 			return;
 		as_object* t = target->find_target(target_value);
-		if (t && t->is(1))
+		if (t && t->is(CLASS_CHARACTER))
 			set_target(static_cast<character*>(t));
 	}
 }
@@ -171,15 +190,22 @@ root* as_environment::get_root() const
 
 int as_environment::find_local(const vq_string& name, bool ignore_barrier) const
 {
-	for (int i = m_local_frames.size() - 1; i >= 0; --i)
+	int found = -1;
+	int i = m_local_frames.size() - 1;
+	for (; i >= 0; --i)
 	{
 		const frame_slot& slot = m_local_frames[i];
 		if (slot.m_name.size() == 0 && !ignore_barrier)
-			return -1;
+			break;
 		if (slot.m_name == name)
-			return i;
+		{
+			found = i;
+			break;
+		}
 	}
-	return -1;
+	// a script can declare locals without end: the lookups it pays for
+	script_run::spend((m_local_frames.size() - i) >> 4);
+	return found;
 }
 
 void as_environment::add_local(const vq_string& name, const as_value& value)
@@ -219,11 +245,7 @@ bool as_environment::parse_path(const vq_string& var_path, vq_string* path, vq_s
 	int length = static_cast<int>(split - text);
 	if (colon && length > 1 && text[length - 1] == '/')
 		--length;
-	vq_string head;
-	head.resize(length);
-	std::memcpy(head.get_buffer(), text, static_cast<size_t>(length));
-	head.invalidate_hashes();
-	*path = head;
+	*path = vq_string(text, length);
 	return true;
 }
 
@@ -304,7 +326,7 @@ void as_environment::set_variable(const vq_string& varname, const as_value& valu
 		return;
 	}
 	as_object* target = find_target(as_value(path));
-	if (target && target->is(1))
+	if (target && target->is(CLASS_CHARACTER))
 	{
 		smart_ptr<as_object> hold(target);
 		target->set_member(vq_stringi(var), value);
@@ -369,7 +391,7 @@ void as_environment::clear_refs(hash<as_object*, bool>* visited, as_object* this
 character* as_environment::load_file(const char* url, const as_value& target_value)
 {
 	as_object* found = find_target(target_value);
-	if (!found || !found->is(1))
+	if (!found || !found->is(CLASS_CHARACTER))
 		return nullptr;
 	smart_ptr<character> t = static_cast<character*>(found);
 	if (!url[0])
@@ -400,6 +422,12 @@ character* as_environment::load_file(const char* url, const as_value& target_val
 	default:
 		return nullptr;
 	}
+}
+
+vq_string fn_call::arg_text(int k) const
+{
+	const as_value v = arg(k);
+	return v.to_vq_string();
 }
 
 as_value& fn_call::arg(int k) const

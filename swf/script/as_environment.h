@@ -49,7 +49,24 @@ public:
 
 	// The operand stack. Reads below the bottom give an undefined value and
 	// the stack never shrinks below empty: byte code decides how much it pops.
-	void push(const as_value& value) { m_stack.push_back(value); }
+	//
+	// top() and bottom() answer references into the stack's storage, which
+	// moves whenever the stack grows: any call that can run a script (a
+	// function, a getter or setter, a watch, an object's conversion to text
+	// or number, which for an array reads its elements' getters) can grow this
+	// very stack. Copy a value out (as_value v = env->top(k)) before such a
+	// call, and keep no reference, text pointer or as_value& of it across one.
+	void push(const as_value& value)
+	{
+		// a property is read before the stack grows: its getter may push too
+		if (value.is_property())
+		{
+			const as_value plain = value;
+			m_stack.push_back(plain);
+			return;
+		}
+		m_stack.push_back(value);
+	}
 	as_value pop();
 	as_value& top(int n)
 	{
@@ -65,6 +82,8 @@ public:
 	int get_stack_size() const { return m_stack.size(); }
 	//! Cuts the stack to n values, or fills it up to n with undefined.
 	void set_stack_size(int n);
+	//! Cuts the stack to n values and gives back the storage beyond them.
+	void cut_stack(int n);
 
 	// registers of the newest DefineFunction2 call: r counts from the window's end
 	as_value* get_register(int r);
@@ -135,6 +154,11 @@ private:
 
 //! The record every callable receives; argument k lies at stack index
 //! first_arg_bottom_index - k of env.
+//!
+//! arg() answers a reference into that stack, which a script call can move
+//! (as_environment::top): a native copies an argument (as_value v =
+//! fn.arg(k), or arg_text(k)) before anything that can run a script, and
+//! keeps no reference, text pointer or as_value& of it across such a call.
 struct fn_call
 {
 	fn_call(as_value* res, as_object* this_object, const as_value* this_val, as_environment* environment,
@@ -146,6 +170,8 @@ struct fn_call
 
 	//! Argument k; undefined when it lies outside the caller's stack.
 	as_value& arg(int k) const;
+	//! Argument k's text, taken from a copy of it.
+	vq_string arg_text(int k) const;
 	player* get_player() const;
 	root* get_root() const;
 

@@ -5,6 +5,7 @@
 #include "swf/playback/character.h"
 #include "swf/playback/player.h"
 #include "swf/playback/root.h"
+#include "swf/script/script_limits.h"
 
 #include <cstdio>
 #include <cstring>
@@ -53,7 +54,15 @@ as_s_function::as_s_function(player* owner, const action_buffer* actions, int st
 		builtin_member("prototype", owner->get_function_prototype());
 }
 
-as_s_function::~as_s_function() {}
+as_s_function::~as_s_function()
+{
+	// functions defined inside With blocks over each other can link a long list
+	array<as_value> held;
+	for (int i = 0; i < m_with_stack.size(); ++i)
+		held.push_back(as_value(m_with_stack[i].m_object.get_ptr()));
+	m_with_stack.resize(0);
+	release_values(held.data(), held.size());
+}
 
 void as_s_function::add_arg(int reg, const vq_string& name)
 {
@@ -87,13 +96,15 @@ void as_s_function::operator()(const fn_call& fn)
 		this_ptr = instance;
 	smart_ptr<as_object> hold_this(this_ptr);
 
-	if (target && target->is(1) && static_cast<character*>(target.get_ptr())->get_depth() != 0)
+	if (target && target->is(CLASS_CHARACTER) && static_cast<character*>(target.get_ptr())->get_depth() != 0)
 		if (as_environment* own = target->get_environment())
 			env = own;
 	if (!env)
 		return;
 
 	const int local_count = env->get_local_frame_count();
+	// the arguments are copied into locals, registers and "arguments"
+	script_run::spend(fn.nargs > 0 ? fn.nargs : 0);
 	env->add_local(vq_string(), as_value());
 
 	const int nparams = m_args.size();

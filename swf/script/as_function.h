@@ -17,7 +17,7 @@ class as_function : public as_object
 public:
 	explicit as_function(player* owner);
 
-	bool is(int class_id) const override { return class_id == 3 || as_object::is(class_id); }
+	bool is(int class_id) const override { return class_id == CLASS_AS_FUNCTION || as_object::is(class_id); }
 	const char* to_string() override;
 	const char* _typeof() override { return "function"; }
 	virtual void operator()(const fn_call& fn) = 0;
@@ -29,7 +29,7 @@ class as_c_function : public as_function
 public:
 	as_c_function(player* owner, as_c_function_ptr func);
 
-	bool is(int class_id) const override { return class_id == 4 || as_function::is(class_id); }
+	bool is(int class_id) const override { return class_id == CLASS_AS_C_FUNCTION || as_function::is(class_id); }
 	void operator()(const fn_call& fn) override;
 
 	as_c_function_ptr m_func;
@@ -48,7 +48,7 @@ public:
 	as_s_function(player* owner, const action_buffer* actions, int start, const array<with_stack_entry>& with_stack);
 	~as_s_function() override;
 
-	bool is(int class_id) const override { return class_id == 5 || as_function::is(class_id); }
+	bool is(int class_id) const override { return class_id == CLASS_AS_S_FUNCTION || as_function::is(class_id); }
 	bool get_member(const vq_stringi& name, as_value* value) override;
 	void operator()(const fn_call& fn) override;
 

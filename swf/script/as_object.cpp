@@ -1,5 +1,6 @@
 #include "swf/script/as_object.h"
 
+#include "swf/base/storage_meter.h"
 #include "swf/base/vqswf_log.h"
 #include "swf/movie/character_def.h"
 #include "swf/playback/character.h"
@@ -7,6 +8,7 @@
 #include "swf/playback/root.h"
 #include "swf/script/as_environment.h"
 #include "swf/script/as_function.h"
+#include "swf/script/script_limits.h"
 #include "swf/script/swf_event.h"
 
 #include <cstdio>
@@ -43,6 +45,37 @@ void defer_release(as_value& value)
 	}
 }
 
+// A teardown: what it defers is released by the outermost one, one object at
+// a time, so that freeing a long list of objects does not recurse per link.
+struct teardown_scope
+{
+	teardown_scope()
+	    : outermost(s_teardown_depth == 0)
+	{
+		if (outermost)
+			s_teardown_pending = &pending;
+		++s_teardown_depth;
+	}
+	~teardown_scope()
+	{
+		if (outermost)
+		{
+			while (pending.size() > 0)
+			{
+				as_value last = pending.back();
+				pending.pop_back();
+			}
+			s_teardown_pending = nullptr;
+		}
+		--s_teardown_depth;
+	}
+	teardown_scope(const teardown_scope&) = delete;
+	teardown_scope& operator=(const teardown_scope&) = delete;
+
+	const bool outermost;
+	array<as_value> pending;
+};
+
 // the last n entries of the work list in reverse, so that they are taken in
 // the order they were added
 void reverse_tail(array<as_object*>& work, int from)
@@ -59,12 +92,15 @@ void reverse_tail(array<as_object*>& work, int from)
 as_object::as_object(player* owner)
     : m_player(owner)
 {
+	// what each object costs counts against the bound on script memory
+	storage_changed(sizeof(as_object));
 	if (owner)
 		owner->register_object(this);
 }
 
 as_object::~as_object()
 {
+	storage_changed(-static_cast<int64_t>(sizeof(as_object)));
 	m_player = nullptr;
 	release_members_now();
 }
@@ -73,16 +109,15 @@ void as_object::release_members() { release_members_now(); }
 
 void as_object::release_members_now()
 {
-	delete m_watch;
-	m_watch = nullptr;
-
-	const bool outermost = s_teardown_depth == 0;
-	array<as_value> pending;
-	if (outermost)
-		s_teardown_pending = &pending;
-	++s_teardown_depth;
-	// what this object holds is released by the outermost teardown, one
-	// object at a time
+	teardown_scope scope;
+	// watch data as well as members can link a long list
+	if (m_watch)
+	{
+		for (stringi_hash<as_watch>::iterator it = m_watch->begin(); it != m_watch->end(); ++it)
+			defer_release(it->second.m_user_data);
+		delete m_watch;
+		m_watch = nullptr;
+	}
 	{
 		as_value proto(m_proto.get_ptr());
 		m_proto = nullptr;
@@ -94,16 +129,13 @@ void as_object::release_members_now()
 	for (stringi_hash<as_value>::iterator it = m_members.begin(); it != m_members.end(); ++it)
 		defer_release(it->second);
 	m_members.clear();
-	if (outermost)
-	{
-		while (pending.size() > 0)
-		{
-			as_value last = pending.back();
-			pending.pop_back();
-		}
-		s_teardown_pending = nullptr;
-	}
-	--s_teardown_depth;
+}
+
+void as_object::release_values(as_value* values, int count)
+{
+	teardown_scope scope;
+	for (int i = 0; i < count; ++i)
+		defer_release(values[i]);
 }
 
 double as_object::to_number()
@@ -276,12 +308,16 @@ as_object* as_object::find_target(const as_value& value)
 {
 	if (!value.is_string())
 		return value.to_object();
-	vq_string path = value.to_vq_string();
+	const vq_string path = value.to_vq_string();
+	const char* text = path.c_str();
+	// Segments end at '/' up to the last one, at '.' after it. The walk moves
+	// along the one copy of the path: copying the rest at each step would make
+	// a long path (a script can build one) cost its length squared.
+	const char* const last_slash = std::strrchr(text, '/');
 	as_object* object = this;
 	smart_ptr<as_object> hold;
 	for (;;)
 	{
-		const char* text = path.c_str();
 		if (text[0] == 0)
 			return object;
 		if (text[0] == '/')
@@ -293,10 +329,10 @@ as_object* as_object::find_target(const as_value& value)
 				return nullptr;
 			object = movie;
 			hold = object;
-			path = vq_string(text + 1);
+			++text;
 			continue;
 		}
-		const char* split = std::strchr(text, '/');
+		const char* split = last_slash && text < last_slash ? std::strchr(text, '/') : nullptr;
 		if (!split)
 		{
 			split = std::strchr(text, '.');
@@ -312,12 +348,8 @@ as_object* as_object::find_target(const as_value& value)
 			log_error("can't find target %s\n", text);
 			return nullptr;
 		}
-		vq_string head;
-		head.resize(static_cast<int>(split - text));
-		std::memcpy(head.get_buffer(), text, static_cast<size_t>(split - text));
-		head.invalidate_hashes();
 		as_value member;
-		object->get_member(vq_stringi(head), &member);
+		object->get_member(vq_stringi(vq_string(text, static_cast<int>(split - text))), &member);
 		as_object* next = member.to_object();
 		if (!next)
 		{
@@ -326,7 +358,8 @@ as_object* as_object::find_target(const as_value& value)
 		}
 		object = next;
 		hold = object;
-		path = vq_string(split + 1);
+		text = split + 1;
+		script_run::spend(1);
 	}
 }
 
@@ -371,9 +404,9 @@ bool as_object::is_instance_of(const as_function* ctor)
 		if (!c.is_function())
 			c.set_as_c_function(as_global_object_ctor);
 		as_function* f = c.to_function();
-		if (ctor && ctor->is(5) && f == ctor)
+		if (ctor && ctor->is(CLASS_AS_S_FUNCTION) && f == ctor)
 			return true;
-		if (ctor && ctor->is(4) && f->is(4) &&
+		if (ctor && ctor->is(CLASS_AS_C_FUNCTION) && f->is(CLASS_AS_C_FUNCTION) &&
 		    static_cast<const as_c_function*>(ctor)->m_func == static_cast<as_c_function*>(f)->m_func)
 			return true;
 		object = object->get_proto();
@@ -413,7 +446,9 @@ void as_object::dump(vq_string& prefix)
 			const char* name = it->first.c_str();
 			if (as_function* f = v.to_function())
 			{
-				const char* kind = f->is(5) ? "as_s_function" : f->is(6) ? "as_3_function" : "as_c_function";
+				const char* kind = f->is(CLASS_AS_S_FUNCTION)   ? "as_s_function"
+				                   : f->is(CLASS_AS_3_FUNCTION) ? "as_3_function"
+				                                                : "as_c_function";
 				std::printf("%s%s: <%s 0x%p>\n", p, name, kind, static_cast<void*>(f));
 			}
 			else if (v.is_object())
@@ -527,7 +562,7 @@ void as_object_addproperty(const fn_call& fn)
 	}
 	as_value property(fn.arg(1), fn.arg(2));
 	property.set_flags(as_value::DONT_ENUM);
-	fn.this_ptr->set_member(vq_stringi(fn.arg(0).to_vq_string()), property);
+	fn.this_ptr->set_member(vq_stringi(fn.arg_text(0)), property);
 	fn.result->set_bool(true);
 }
 
@@ -538,7 +573,7 @@ void as_object_registerclass(const fn_call& fn)
 	if (fn.nargs != 2 || !fn.env)
 		return;
 	character* target = fn.env->get_target();
-	const vq_string name = fn.arg(0).to_vq_string();
+	const vq_string name = fn.arg_text(0);
 	character_def* def = target ? target->find_exported_resource(name) : nullptr;
 	if (!def)
 	{
@@ -558,7 +593,7 @@ void as_object_hasownproperty(const fn_call& fn)
 	if (!fn.result)
 		return;
 	fn.result->set_bool(fn.nargs == 1 && fn.this_ptr &&
-	                    fn.this_ptr->has_own_member(vq_stringi(fn.arg(0).to_vq_string())));
+	                    fn.this_ptr->has_own_member(vq_stringi(fn.arg_text(0))));
 }
 
 void as_object_watch(const fn_call& fn)
@@ -567,7 +602,7 @@ void as_object_watch(const fn_call& fn)
 	if (fn.nargs >= 2 && fn.this_ptr)
 	{
 		const as_value user_data = fn.nargs > 2 ? fn.arg(2) : as_value();
-		result = fn.this_ptr->watch(vq_stringi(fn.arg(0).to_vq_string()), fn.arg(1).to_function(), user_data);
+		result = fn.this_ptr->watch(vq_stringi(fn.arg_text(0)), fn.arg(1).to_function(), user_data);
 	}
 	if (fn.result)
 		fn.result->set_bool(result);
@@ -577,7 +612,7 @@ void as_object_unwatch(const fn_call& fn)
 {
 	bool result = false;
 	if (fn.nargs == 1 && fn.this_ptr)
-		result = fn.this_ptr->unwatch(vq_stringi(fn.arg(0).to_vq_string()));
+		result = fn.this_ptr->unwatch(vq_stringi(fn.arg_text(0)));
 	if (fn.result)
 		fn.result->set_bool(result);
 }

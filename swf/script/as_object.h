@@ -32,7 +32,7 @@ public:
 	explicit as_object(player* owner);
 	~as_object() override;
 
-	bool is(int class_id) const override { return class_id == 0; }
+	bool is(int class_id) const override { return class_id == CLASS_AS_OBJECT; }
 	virtual const char* to_string() { return "[object Object]"; }
 	virtual double to_number();
 	virtual bool to_bool() { return true; }
@@ -59,6 +59,11 @@ public:
 	//! that scripts left (a class's prototype holding its methods) this way
 	//! when it goes.
 	virtual void release_members();
+	//! Releases values as members are released: by the outermost teardown in
+	//! progress, one object at a time. Holders of values outside the member
+	//! table (environments, functions, timers) free theirs through it, so that
+	//! a list linked through them is not freed by one recursion per link.
+	static void release_values(as_value* values, int count);
 
 	//! Stores the member so that enumeration skips it.
 	void builtin_member(const vq_stringi& name, as_value value);

@@ -179,7 +179,7 @@ bool as_value::is_number() const { return m_type == NUMBER && !std::isnan(m_numb
 
 as_function* as_value::to_function() const
 {
-	if (m_type == OBJECT && m_object && m_object->is(3))
+	if (m_type == OBJECT && m_object && m_object->is(CLASS_AS_FUNCTION))
 		return static_cast<as_function*>(m_object);
 	return nullptr;
 }
@@ -315,7 +315,7 @@ bool as_value::is_instance_of(const as_function* ctor) const
 	case STRING:
 	case CONST_STRING:
 	{
-		if (!ctor || !ctor->is(4))
+		if (!ctor || !ctor->is(CLASS_AS_C_FUNCTION))
 			return false;
 		const as_c_function_ptr f = static_cast<const as_c_function*>(ctor)->m_func;
 		if (f == as_global_object_ctor)

@@ -123,6 +123,9 @@ public:
 	bitmap_font_entity* get_font_entity(const vq_string& name, bool bold, bool italic);
 	virtual bitmap_font_entity* get_font_entity_impl(const vq_string& path) = 0;
 
+	//! Forgets every font: the next request asks the font-file hook again.
+	void clear_fonts() { m_fonts.clear(); }
+
 	bool get_preload_images() const { return m_preload_images; }
 	bitmap_glyph_texture_cache* get_texture_cache() const { return m_texture_cache; }
 

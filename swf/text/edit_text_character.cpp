@@ -71,7 +71,7 @@ edit_text_character::edit_text_character(player* owner, character* parent, edit_
 	m_color = def->m_color;
 	m_text_height = def->m_text_height;
 	m_font = def->m_font;
-	m_alignment = def->m_alignment;
+	m_alignment = edit_text_character_def::alignment_of(def->m_alignment);
 	m_left_margin = def->m_left_margin;
 	m_right_margin = def->m_right_margin;
 	m_indent = def->m_indent;
@@ -422,7 +422,7 @@ void edit_text_character::reset_format(as_object* format)
 	if (!(italic == current_italic && bold == current_bold && name == current))
 	{
 		character_def* exported = find_exported_resource(name);
-		if (exported && exported->is(18))
+		if (exported && exported->is(CLASS_FONT))
 			m_font = static_cast<font*>(exported);
 		else
 			m_font = new (swf::SMH_DEFAULT) font(get_player());
@@ -686,7 +686,7 @@ void edit_text_character::append_image(const vq_string& name, int width, int hei
 {
 	smart_ptr<bitmap_info> bitmap;
 	character_def* exported = find_exported_resource(name);
-	if (exported && exported->is(31))
+	if (exported && exported->is(CLASS_BITMAP_CHARACTER))
 	{
 		bitmap = static_cast<bitmap_character_def*>(exported)->get_bitmap_info();
 	}
@@ -863,10 +863,10 @@ void as_global_textfield_ctor(const fn_call& fn)
 
 void set_textformat(const fn_call& fn)
 {
-	if (!fn.this_ptr || !fn.this_ptr->is(30) || fn.nargs != 1)
+	if (!fn.this_ptr || !fn.this_ptr->is(CLASS_EDIT_TEXT_CHARACTER) || fn.nargs != 1)
 		return;
 	as_object* format = fn.arg(0).to_object();
-	if (!format || !format->is(33))
+	if (!format || !format->is(CLASS_AS_TEXTFORMAT))
 		return;
 	static_cast<edit_text_character*>(fn.this_ptr)->reset_format(format);
 }
@@ -874,7 +874,7 @@ void set_textformat(const fn_call& fn)
 void get_textformat(const fn_call& fn)
 {
 	// only a text field has a format to give
-	if (!fn.this_ptr || !fn.this_ptr->is(30) || !fn.result)
+	if (!fn.this_ptr || !fn.this_ptr->is(CLASS_EDIT_TEXT_CHARACTER) || !fn.result)
 		return;
 	edit_text_character* field = static_cast<edit_text_character*>(fn.this_ptr);
 	as_global_textformat_ctor(fn);

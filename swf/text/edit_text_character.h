@@ -47,7 +47,7 @@ public:
 	edit_text_character(player* owner, character* parent, edit_text_character_def* def, int id);
 	~edit_text_character() override;
 
-	bool is(int type) const override { return type == 30 || character::is(type); }
+	bool is(int type) const override { return type == CLASS_EDIT_TEXT_CHARACTER || character::is(type); }
 	const char* to_string() override;
 	bool get_member(const vq_stringi& name, as_value* value) override;
 	bool set_member(const vq_stringi& name, const as_value& value) override;

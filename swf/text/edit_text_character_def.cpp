@@ -102,7 +102,7 @@ void edit_text_character_def::read(stream* in, int tag_type, movie_definition_su
 	{
 		if (!in_tag(in, 9))
 			return;
-		m_alignment = static_cast<alignment>(in->read_u8());
+		m_alignment = in->read_u8();
 		m_left_margin = in->read_u16();
 		m_right_margin = in->read_u16();
 		m_indent = in->read_s16();

@@ -24,6 +24,12 @@ public:
 		ALIGN_JUSTIFY = 3
 	};
 
+	//! How an alignment byte lays out: a value outside the enumeration as left.
+	static alignment alignment_of(int byte)
+	{
+		return byte >= ALIGN_LEFT && byte <= ALIGN_JUSTIFY ? static_cast<alignment>(byte) : ALIGN_LEFT;
+	}
+
 	edit_text_character_def(player* owner, movie_definition_sub* m);
 	//! A run-time field of width by height pixels with a new font of its own.
 	edit_text_character_def(player* owner, int width, int height);
@@ -55,7 +61,8 @@ public:
 	float m_text_height = 240.0f;
 	rgba m_color = rgba(0, 0, 0, 255);
 	int m_max_length = 0;
-	alignment m_alignment = ALIGN_LEFT;
+	//! The byte as the tag gives it; alignment_of() says how it lays out.
+	uint8_t m_alignment = ALIGN_LEFT;
 	float m_left_margin = 0;
 	float m_right_margin = 0;
 	float m_indent = 0;

@@ -75,7 +75,7 @@ void font::read(stream* in, int tag_type, movie_definition_sub* m)
 		int count = first / 2;
 		// every offset needs two bytes of the tag
 		if (!fits(in, static_cast<int64_t>(count > 0 ? count - 1 : 0) * 2))
-			count = static_cast<int>((in->get_tag_end_position() - in->get_position()) / 2) + 1;
+			count = in->bytes_left() / 2 + 1;
 		array<int> offsets;
 		if (count > 0)
 		{

@@ -77,7 +77,7 @@ public:
 	explicit font(player* owner);
 	~font() override;
 
-	bool is(int type) const override { return type == 18 || character_def::is(type); }
+	bool is(int type) const override { return type == CLASS_FONT || character_def::is(type); }
 
 	//! Reads DefineFont, DefineFont2 or DefineFont3 after the id; m becomes
 	//! the owning movie. Reads stop at the tag's end; what was read stays.

@@ -116,6 +116,13 @@ glyph_provider::~glyph_provider()
 		std::fprintf(stderr, "can't close FreeType!  error = %d\n", error);
 }
 
+void glyph_provider::clear_faces()
+{
+	m_last_valid = false;
+	m_last_face = nullptr;
+	m_face_entities.clear();
+}
+
 face_entity* glyph_provider::get_face_entity(const vq_string& name, bool bold, bool italic)
 {
 	if (m_last_valid && m_last_bold == bold && m_last_italic == italic && m_last_name == name)

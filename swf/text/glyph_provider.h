@@ -132,6 +132,10 @@ public:
 
 	glyph_texture_cache* get_texture_cache() const { return m_texture_cache; }
 	FT_Library get_library() const { return m_lib; }
+	//! Forgets every face (and the last one answered): the next request asks
+	//! the font-file hook again. Texts laid out with the old faces must be
+	//! laid out again, and the texture cache emptied.
+	void clear_faces();
 
 private:
 	FT_Library m_lib = nullptr;

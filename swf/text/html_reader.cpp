@@ -21,14 +21,7 @@ int64_t read_decimal(const char* text)
 	return static_cast<int64_t>(v > cap ? cap : (v < -cap ? -cap : v));
 }
 
-vq_string slice(const char* text, int length)
-{
-	vq_string out;
-	out.resize(length);
-	std::memcpy(out.get_buffer(), text, static_cast<size_t>(length));
-	out.invalidate_hashes();
-	return out;
-}
+vq_string slice(const char* text, int length) { return vq_string(text, length); }
 
 int64_t clamp64(int64_t v) { return v < 0 ? 0 : (v > kMaxTwips ? kMaxTwips : v); }
 

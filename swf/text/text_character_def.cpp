@@ -22,22 +22,6 @@ namespace
 {
 const float s_empty_char_box[5 * 2] = {32, 32, 480, 32, 480, -656, 32, -656, 32, 32};
 
-float finite_or_zero(float v) { return std::isfinite(v) ? v : 0.0f; }
-
-// outer applied after inner; a component that is not finite becomes 0
-matrix concatenate(const matrix& outer, const matrix& inner)
-{
-	matrix r;
-	for (int row = 0; row < 2; ++row)
-	{
-		r.m_[row][0] = finite_or_zero(outer.m_[row][0] * inner.m_[0][0] + outer.m_[row][1] * inner.m_[1][0]);
-		r.m_[row][1] = finite_or_zero(outer.m_[row][0] * inner.m_[0][1] + outer.m_[row][1] * inner.m_[1][1]);
-		r.m_[row][2] = finite_or_zero(outer.m_[row][0] * inner.m_[0][2] + outer.m_[row][1] * inner.m_[1][2] +
-		                              outer.m_[row][2]);
-	}
-	return r;
-}
-
 bool in_tag(stream* in, int64_t bytes)
 {
 	return static_cast<int64_t>(in->get_position()) + bytes <= in->get_tag_end_position();

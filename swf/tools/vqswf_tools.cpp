@@ -16,19 +16,6 @@ namespace tools
 
 namespace
 {
-void write_u16(vq_file* out, unsigned v)
-{
-	const unsigned char b[2] = {static_cast<unsigned char>(v), static_cast<unsigned char>(v >> 8)};
-	out->write_bytes(b, 2);
-}
-
-void write_u32(vq_file* out, uint32_t v)
-{
-	const unsigned char b[4] = {static_cast<unsigned char>(v), static_cast<unsigned char>(v >> 8),
-	                            static_cast<unsigned char>(v >> 16), static_cast<unsigned char>(v >> 24)};
-	out->write_bytes(b, 4);
-}
-
 // Copies the input's bytes from start to its current position; false when the
 // span is empty or not all of it could be copied.
 bool copy_helper(vq_file* out, vq_file* in, int start)
@@ -49,20 +36,20 @@ bool is_bitmap_tag(int type) { return type == 6 || type == 20 || type == 21 || t
 
 void write_placeholder_bitmap(vq_file* out, unsigned short character_id)
 {
-	write_u16(out, (20 << 6) | 0x3F);
+	out->write_u16((20 << 6) | 0x3F);
 	const int length_at = out->get_position();
-	write_u32(out, 0);
+	out->write_u32(0);
 	const int body_start = out->get_position();
-	write_u16(out, character_id);
+	out->write_u16(character_id);
 	out->write_byte(4);
-	write_u16(out, 2);
-	write_u16(out, 1);
+	out->write_u16(2);
+	out->write_u16(1);
 	// zlib's stream of four zero bytes: two black pixels of 15 bits
 	static const unsigned char kPixels[12] = {0x78, 0x9C, 0x63, 0x60, 0x60, 0x60, 0x00, 0x00, 0x00, 0x04, 0x00, 0x01};
 	out->write_bytes(kPixels, sizeof(kPixels));
 	const int body_end = out->get_position();
 	out->set_position(length_at);
-	write_u32(out, static_cast<uint32_t>(body_end - body_start));
+	out->write_u32(static_cast<uint32_t>(body_end - body_start));
 	out->set_position(body_end);
 }
 
@@ -103,7 +90,7 @@ int process_swf(vq_file* out, vq_file* in, const process_options& options)
 	const unsigned char out_header[4] = {'F', 'W', 'S', header[3]};
 	out->write_bytes(out_header, 4);
 	const int length_at = out->get_position();
-	write_u32(out, 0);
+	out->write_u32(0);
 
 	int result = 0;
 	const int header_start = str.get_position();
@@ -133,9 +120,17 @@ int process_swf(vq_file* out, vq_file* in, const process_options& options)
 			write_placeholder_bitmap(out, static_cast<unsigned short>(id));
 			continue;
 		}
+		// copied forward from the tag's start: skipping to its end and seeking
+		// back would inflate a long tag twice, and a compressed movie again from
+		// its start for every such tag; only the header lies behind
+		const int tag_end = str.get_tag_end_position();
+		source->set_position(tag_start);
+		const int wanted = tag_end - tag_start;
+		const int copied = wanted > 0 ? out->copy_bytes(source, wanted) : 0;
 		str.close_tag();
 		str.align();
-		if (!copy_helper(out, source, tag_start))
+		// a tag cut by the end of the data is copied as far as it goes
+		if (copied <= 0 || (copied < wanted && !source->get_eof()))
 		{
 			log_error("vqswf::tools::process_swf() -- error copying tag!\n");
 			result = 1;
@@ -155,7 +150,7 @@ int process_swf(vq_file* out, vq_file* in, const process_options& options)
 
 	const int out_end = out->get_position();
 	out->set_position(length_at);
-	write_u32(out, static_cast<uint32_t>(out_end - out_start));
+	out->write_u32(static_cast<uint32_t>(out_end - out_start));
 	out->set_position(out_end);
 	return 0;
 }

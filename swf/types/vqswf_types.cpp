@@ -3,6 +3,7 @@
 #include "swf/base/vqswf_log.h"
 #include "swf/io/stream.h"
 
+#include <cfloat>
 #include <cmath>
 #include <cstring>
 
@@ -11,9 +12,6 @@ namespace vqswf
 
 namespace
 {
-// Every matrix and color transform result passes through this guard.
-inline float infinite_to_zero(float x) { return std::isfinite(x) ? x : 0.0f; }
-
 inline float lerp(float a, float b, float t) { return a + t * (b - a); }
 
 inline void widen(rect* r, const point& p)
@@ -211,7 +209,7 @@ void matrix::set_lerp(const matrix& a, const matrix& b, float t)
 {
 	for (int row = 0; row < 2; ++row)
 		for (int col = 0; col < 3; ++col)
-			m_[row][col] = infinite_to_zero(lerp(a.m_[row][col], b.m_[row][col], t));
+			m_[row][col] = finite_or_zero(lerp(a.m_[row][col], b.m_[row][col], t));
 }
 
 bool matrix::does_flip() const { return m_[0][0] * m_[1][1] - m_[0][1] * m_[1][0] < 0.0f; }
@@ -229,12 +227,12 @@ void matrix::set_inverse(const matrix& source)
 		return;
 	}
 	const float inv = 1.0f / det;
-	m_[0][0] = infinite_to_zero(m.m_[1][1] * inv);
-	m_[1][1] = infinite_to_zero(m.m_[0][0] * inv);
-	m_[0][1] = infinite_to_zero(-(m.m_[0][1] * inv));
-	m_[1][0] = infinite_to_zero(-(m.m_[1][0] * inv));
-	m_[0][2] = infinite_to_zero(-(m_[0][0] * m.m_[0][2] + m_[0][1] * m.m_[1][2]));
-	m_[1][2] = infinite_to_zero(-(m_[1][0] * m.m_[0][2] + m_[1][1] * m.m_[1][2]));
+	m_[0][0] = finite_or_zero(m.m_[1][1] * inv);
+	m_[1][1] = finite_or_zero(m.m_[0][0] * inv);
+	m_[0][1] = finite_or_zero(-(m.m_[0][1] * inv));
+	m_[1][0] = finite_or_zero(-(m.m_[1][0] * inv));
+	m_[0][2] = finite_or_zero(-(m_[0][0] * m.m_[0][2] + m_[0][1] * m.m_[1][2]));
+	m_[1][2] = finite_or_zero(-(m_[1][0] * m.m_[0][2] + m_[1][1] * m.m_[1][2]));
 }
 
 float matrix::get_rotation() const
@@ -248,10 +246,10 @@ void matrix::set_scale_rotation(float x_scale, float y_scale, float angle)
 {
 	const float c = std::cos(angle);
 	const float s = std::sin(angle);
-	m_[0][0] = infinite_to_zero(x_scale * c);
-	m_[0][1] = infinite_to_zero(-y_scale * s);
-	m_[1][0] = infinite_to_zero(x_scale * s);
-	m_[1][1] = infinite_to_zero(y_scale * c);
+	m_[0][0] = finite_or_zero(x_scale * c);
+	m_[0][1] = finite_or_zero(-y_scale * s);
+	m_[1][0] = finite_or_zero(x_scale * s);
+	m_[1][1] = finite_or_zero(y_scale * c);
 }
 
 float matrix::get_x_scale() const
@@ -262,8 +260,23 @@ float matrix::get_x_scale() const
 
 void matrix::concatenate_translation(float tx, float ty)
 {
-	m_[0][2] = infinite_to_zero(m_[0][0] * tx + m_[0][1] * ty + m_[0][2]);
-	m_[1][2] = infinite_to_zero(m_[1][0] * tx + m_[1][1] * ty + m_[1][2]);
+	m_[0][2] = finite_or_zero(m_[0][0] * tx + m_[0][1] * ty + m_[0][2]);
+	m_[1][2] = finite_or_zero(m_[1][0] * tx + m_[1][1] * ty + m_[1][2]);
+}
+
+float finite_or_zero(double v) { return std::fabs(v) <= FLT_MAX ? static_cast<float>(v) : 0.0f; }
+
+matrix concatenate(const matrix& outer, const matrix& inner)
+{
+	matrix r;
+	for (int row = 0; row < 2; ++row)
+	{
+		r.m_[row][0] = finite_or_zero(outer.m_[row][0] * inner.m_[0][0] + outer.m_[row][1] * inner.m_[1][0]);
+		r.m_[row][1] = finite_or_zero(outer.m_[row][0] * inner.m_[0][1] + outer.m_[row][1] * inner.m_[1][1]);
+		r.m_[row][2] = finite_or_zero(outer.m_[row][0] * inner.m_[0][2] + outer.m_[row][1] * inner.m_[1][2] +
+		                              outer.m_[row][2]);
+	}
+	return r;
 }
 
 // cxform -----------------------------------------------------------------
@@ -320,8 +333,8 @@ void cxform::concatenate(const cxform& c)
 {
 	for (int k = 0; k < 4; ++k)
 	{
-		m_[k][1] = infinite_to_zero(m_[k][1] + m_[k][0] * c.m_[k][1]);
-		m_[k][0] = infinite_to_zero(m_[k][0] * c.m_[k][0]);
+		m_[k][1] = finite_or_zero(m_[k][1] + m_[k][0] * c.m_[k][1]);
+		m_[k][0] = finite_or_zero(m_[k][0] * c.m_[k][0]);
 	}
 }
 

@@ -87,6 +87,13 @@ struct matrix
 	float m_[2][3];
 };
 
+//! v as a float; 0 when it is not finite or lies beyond a float's range, so
+//! that no transform carries an infinity or NaN on.
+float finite_or_zero(double v);
+
+//! outer applied after inner; a component that comes out not finite is 0.
+matrix concatenate(const matrix& outer, const matrix& inner);
+
 //! A color transform: each channel v maps to v * multiply + add, clamped.
 struct cxform
 {

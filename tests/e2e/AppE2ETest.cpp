@@ -8,6 +8,7 @@
 #include "tests/support/ChildProcess.h"
 #include "tests/support/GLTest.h"
 #include "tools/content/ContentPack.h"
+#include "tools/content/MenuMovie.h"
 #include "tools/writers/ArchiveWriter.h"
 
 #include <gtest/gtest.h>
@@ -19,6 +20,7 @@
 #include <functional>
 #include <memory>
 #include <cstdio>
+#include <cstdlib>
 #include <random>
 #include <string>
 #include <sys/stat.h>
@@ -48,6 +50,25 @@ bool pngSize(const std::string& path, int& width, int& height)
 	width = (int)image.width;
 	height = (int)image.height;
 	png_image_free(&image);
+	return true;
+}
+
+//! The colour of a portrait frame grab where the landscape screen's point
+//! (x, y) lies: column width - 1 - y, row x from the top.
+bool pngPixel(const std::string& path, int x, int y, kvcontent::Rgb& colour)
+{
+	png_image image{};
+	image.version = PNG_IMAGE_VERSION;
+	if (!png_image_begin_read_from_file(&image, path.c_str()))
+		return false;
+	image.format = PNG_FORMAT_RGB;
+	std::vector<unsigned char> rgb(PNG_IMAGE_SIZE(image));
+	const bool read = png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr) != 0;
+	const int column = (int)image.width - 1 - y, row = x;
+	if (!read || column < 0 || row < 0 || column >= (int)image.width || row >= (int)image.height)
+		return false;
+	const unsigned char* p = &rgb[((size_t)row * image.width + (size_t)column) * 3];
+	colour = kvcontent::Rgb{p[0], p[1], p[2]};
 	return true;
 }
 
@@ -108,8 +129,10 @@ protected:
 	}
 
 	//! Waits until the game reaches the front end, or says ready, or ends;
-	//! then a few frames, a frame grab when shot is set, and SIGTERM.
-	static Run finish(kvtest::ChildProcess& game, const std::string& ready = std::string(), bool shot = false)
+	//! then a few frames, a frame grab when shot is set (again, half a second
+	//! apart, until drawn accepts it, for at most 30 s), and SIGTERM.
+	static Run finish(kvtest::ChildProcess& game, const std::string& ready = std::string(), bool shot = false,
+		const std::function<bool()>& drawn = nullptr)
 	{
 		Run r;
 		r.frontEnd = game.waitFor(
@@ -123,10 +146,15 @@ protected:
 		if (game.running())
 		{
 			std::this_thread::sleep_for(std::chrono::milliseconds(300));
-			if (shot)
+			for (size_t grabs = 1; shot && grabs <= 60; ++grabs)
 			{
 				EXPECT_TRUE(game.signal(SIGUSR1));
-				EXPECT_TRUE(game.waitForOutput("screenshot ", 30000)) << game.output();
+				const bool written =
+					game.waitFor([&] { return count(game.output(), "screenshot ") >= grabs; }, 30000);
+				EXPECT_TRUE(written) << game.output();
+				if (!written || !drawn || drawn())
+					break;
+				std::this_thread::sleep_for(std::chrono::milliseconds(500));
 			}
 			EXPECT_TRUE(game.signal(SIGTERM));
 		}
@@ -205,7 +233,14 @@ TEST_F(AppE2E, StartsOnThePackReachesTheFrontEndGrabsAFrameAndQuitsOnSigtermWith
 	const bool started = game.start("./game/kelvara", environment(shot), Dir + "/out.txt", Dir + "/err.txt");
 	ASSERT_EQ(chdir(here), 0);
 	ASSERT_TRUE(started);
-	const Run r = finish(game, std::string(), true);
+	// grabbed until the start page shows its play button where the movie has it
+	const kvcontent::menu::Button& play = kvcontent::menu::Play;
+	kvcontent::Rgb seen{0, 0, 0};
+	auto playShown = [&] {
+		return pngPixel(shot, play.x + 6, play.y + 4, seen) && std::abs(seen.r - play.up.r) <= 8 &&
+			std::abs(seen.g - play.up.g) <= 8 && std::abs(seen.b - play.up.b) <= 8;
+	};
+	const Run r = finish(game, std::string(), true, playShown);
 	ASSERT_TRUE(WIFEXITED(r.status)) << r.out << r.err;
 	if (noDevice(r))
 		GTEST_SKIP() << "no OpenGL ES device";
@@ -240,6 +275,8 @@ TEST_F(AppE2E, StartsOnThePackReachesTheFrontEndGrabsAFrameAndQuitsOnSigtermWith
 	}
 	EXPECT_EQ(count(r.out, "CIN: CIN_Play()\n"), 1u) << r.out;
 	EXPECT_EQ(r.out.substr(r.out.size() < 5 ? 0 : r.out.size() - 5), "Quit\n") << "Quit ends the program\n" << r.out;
+	EXPECT_TRUE(playShown()) << "the menu is drawn: the play button at (" << play.x + 6 << ", " << play.y + 4
+							 << ") is (" << (int)seen.r << ", " << (int)seen.g << ", " << (int)seen.b << ")";
 	// the table read, the sounds loaded, nothing refused
 	EXPECT_EQ(r.err, "") << r.err;
 

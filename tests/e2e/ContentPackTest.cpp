@@ -328,7 +328,7 @@ TEST_F(MenuMovie, HasThePagesAndLabelsTheMenusDrive)
 	EXPECT_EQ(member(area, "largeur"), "480");
 }
 
-TEST_F(MenuMovie, ButtonsSendTheirCommandsAndTheLanguageButtonTheOtherLanguage)
+TEST_F(MenuMovie, ButtonsSendTheirCommands)
 {
 	namespace menu = kvcontent::menu;
 	vqswf::character* start = child(menu::StartPage);
@@ -337,15 +337,8 @@ TEST_F(MenuMovie, ButtonsSendTheirCommandsAndTheLanguageButtonTheOtherLanguage)
 	EXPECT_EQ(click(child(menu::Options.name, start)),
 		(CommandList{{"PlaySound", "sfx_click_wav"}, {"PushMenu", menu::OptionsPage}}));
 
-	// the hidden field holds the other language; the French strings say "English"
-	vqswf::character* language = child(menu::Language.name, start);
-	vqswf::character* next = child(menu::NextLanguageField, language);
-	ASSERT_NE(next, nullptr);
-	EXPECT_FALSE(next->get_visible());
-	EXPECT_EQ(click(language), (CommandList{{"PlaySound", "sfx_select_wav"}, {"ChangeLanguage", "French"}}));
-	static_cast<vqswf::edit_text_character*>(next)->set_text_value(kvcontent::menuText("STR_NEXT_LANGUAGE", 1).c_str(), true);
-	EXPECT_EQ(click(language).back(), (std::pair<std::string, std::string>{"ChangeLanguage", "English"}));
-
+	EXPECT_EQ(click(child(menu::Language.name, start)),
+		(CommandList{{"PlaySound", "sfx_select_wav"}, {"PushMenu", menu::LanguagePage}}));
 	EXPECT_EQ(click(child("btn_french", child(menu::LanguagePage))),
 		(CommandList{{"PlaySound", "sfx_select_wav"}, {"ChangeLanguage", "French"}, {"PopMenu", ""}}));
 }

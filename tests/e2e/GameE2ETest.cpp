@@ -2,8 +2,8 @@
 // states on a real device (SDL's dummy video, headless OpenGL ES), frames
 // stepped by the test (100 ms each), touches pushed as SDL mouse events
 // between frames. From the logo through the intro movie to the front end,
-// then, as the play button's command would, the loading of the first level
-// and the level itself. Each step is left as a PNG picture.
+// where taps change the language and start the game: the loading of the first
+// level and the level itself. Each step is left as a PNG picture.
 
 #include "engine/device/DeviceGLContext.h"
 #include "engine/device/VezirariDevice.h"
@@ -18,8 +18,10 @@
 #include "game/hud/FlashMenu.h"
 #include "game/hud/Hud.h"
 #include "game/hud/MenuManager.h"
+#include "game/menu/MenuFX.h"
 #include "game/input/TouchScreenRiruPre.h"
 #include "game/objects/Gameplay.h"
+#include "game/text/StringMgr.h"
 #include "game/world/World.h"
 #include "platform/cin/CIN.h"
 #include "platform/gl/GLContext.h"
@@ -28,6 +30,7 @@
 #include "tools/content/MenuMovie.h"
 #include "tools/content/Pictures.h"
 #include "tools/writers/ArchiveWriter.h"
+#include "tools/writers/GameDataWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -153,6 +156,57 @@ protected:
 		return Rgb{p.r, p.g, p.b};
 	}
 
+	//! A finger down and up again, a frame each, on the middle of a button.
+	void tap(const kvcontent::menu::Button& b)
+	{
+		mouse(SDL_MOUSEBUTTONDOWN, b.x + b.width / 2, b.y + b.height / 2);
+		frame();
+		mouse(SDL_MOUSEBUTTONUP, b.x + b.width / 2, b.y + b.height / 2);
+		frame();
+	}
+
+	//! A tap on the start menu's language button, then on the language page's button.
+	void chooseLanguage(const kvcontent::menu::Button& choice)
+	{
+		tap(kvcontent::menu::Language);
+		for (int i = 0; i < 20 && !topPageIs(kvcontent::menu::LanguagePage); ++i)
+			frame();
+		ASSERT_TRUE(topPageIs(kvcontent::menu::LanguagePage)) << "on top: " << topPage();
+		for (int i = 0; i < 3; ++i)
+			frame();
+		tap(choice);
+	}
+
+	static std::string topPage()
+	{
+		MenuFX::State* top = MenuManager::s_instance->GetMenuFX()->GetCurrentState();
+		return top ? top->GetName() : "no page";
+	}
+
+	static bool topPageIs(const char* name) { return topPage() == name; }
+
+	//! The text a button's label shows, without its markup.
+	static std::string label(const kvcontent::menu::Button& b)
+	{
+		return text(std::string(b.page) + "." + b.name + ".label");
+	}
+
+	//! The text of the field at a path, without its markup.
+	static std::string text(const std::string& path)
+	{
+		const char* html = MenuManager::s_instance->GetMenuFX()->GetText(path.c_str());
+		std::string plain;
+		bool inTag = false;
+		for (const char* c = html ? html : ""; *c; ++c)
+			if (*c == '<')
+				inTag = true;
+			else if (*c == '>')
+				inTag = false;
+			else if (!inTag)
+				plain += *c;
+		return plain;
+	}
+
 	static std::vector<kvtest::RGBA> surface()
 	{
 		std::vector<kvtest::RGBA> out((size_t)WindowWidth * WindowHeight);
@@ -223,7 +277,7 @@ TEST_F(GameE2E, RunsFromTheLogoThroughTheIntroAndTheFrontEndToTheFirstLevel)
 	ASSERT_TRUE(preload->IsPreloaded());
 	ASSERT_GE(platform::cinCalls().size(), 2u);
 	EXPECT_EQ(platform::cinCalls()[1].arg, Dir + "/" + kvcontent::IntroMoviePath);
-	EXPECT_EQ(MenuManager::s_instance->LoadedSWF, kvcontent::MenuMovieId);
+	EXPECT_EQ(MenuManager::s_instance->GetSwfId(), kvcontent::MenuMovieId);
 
 	// two seconds of logo, then the intro, played to its end within the frame
 	// that enters it, and the front end
@@ -235,8 +289,49 @@ TEST_F(GameE2E, RunsFromTheLogoThroughTheIntroAndTheFrontEndToTheFirstLevel)
 		played.push_back(c.name);
 	EXPECT_EQ(played, (std::vector<std::string>{"CIN_Play", "CIN_Stop", "CIN_DeInit"}));
 	EXPECT_EQ(menu->MovieId, kvcontent::MenuMovieId);
-	frame();
+
+	// the logo page gives way to the start menu, in the pack's saved language
+	MenuFX* movie = MenuManager::s_instance->GetMenuFX();
+	ASSERT_NE(movie, nullptr);
+	for (int i = 0; i < 120 && !topPageIs(kvcontent::menu::StartPage); ++i)
+		frame();
+	ASSERT_TRUE(topPageIs(kvcontent::menu::StartPage)) << "on top: " << topPage();
+	for (int i = 0; i < 3; ++i)
+		frame();
+	// the saved language's strings are loaded
+	EXPECT_EQ(Game->GetStringMgr()->getCurrentLanguage(), 0);
+	EXPECT_EQ(label(kvcontent::menu::Play), "PLAY");
 	screenshot("game_frontend.png");
+	const std::vector<kvtest::RGBA> front = surface();
+	for (const kvcontent::menu::Button* b : {&kvcontent::menu::Play, &kvcontent::menu::Options,
+			 &kvcontent::menu::Language})
+	{
+		// a corner of the body, clear of the centred label
+		const Rgb got = screenPixel(front, b->x + 6, b->y + 4);
+		EXPECT_TRUE(near(got, b->up, 8)) << b->name << ": " << describe(got) << " instead of " << describe(b->up);
+	}
+
+	// the language button opens the language page; a language chosen there
+	// closes it, and the start menu speaks that language
+	chooseLanguage(kvcontent::menu::French);
+	for (int i = 0; i < 20 && label(kvcontent::menu::Play) != "JOUER"; ++i)
+		frame();
+	EXPECT_EQ(label(kvcontent::menu::Play), "JOUER");
+	EXPECT_EQ(label(kvcontent::menu::Language), "LANGUE");
+	EXPECT_EQ(text(std::string(kvcontent::menu::StartPage) + ".title"), "KELVARA") << "every text is set again";
+	EXPECT_EQ(Game->GetStringMgr()->getCurrentLanguage(), 1);
+	frame();
+	screenshot("game_frontend_french.png");
+	chooseLanguage(kvcontent::menu::English);
+	for (int i = 0; i < 20 && label(kvcontent::menu::Play) != "PLAY"; ++i)
+		frame();
+	EXPECT_EQ(label(kvcontent::menu::Play), "PLAY");
+	EXPECT_EQ(Game->GetStringMgr()->getCurrentLanguage(), 0);
+	for (int i = 0; i < 20 && !topPageIs(kvcontent::menu::StartPage); ++i)
+		frame();
+	ASSERT_TRUE(topPageIs(kvcontent::menu::StartPage)) << "on top: " << topPage();
+	for (int i = 0; i < 3; ++i)
+		frame();
 
 	// a tap on the play button reaches the touch screen where the movie has it
 	const kvcontent::menu::Button& play = kvcontent::menu::Play;
@@ -248,13 +343,12 @@ TEST_F(GameE2E, RunsFromTheLogoThroughTheIntroAndTheFrontEndToTheFirstLevel)
 	EXPECT_TRUE(touch->pressed);
 	EXPECT_EQ(touch->x, px);
 	EXPECT_EQ(touch->y, py);
+	const Rgb pressed = screenPixel(surface(), play.x + 6, play.y + 4);
+	EXPECT_TRUE(near(pressed, play.pressed, 8)) << describe(pressed) << " instead of " << describe(play.pressed);
 	mouse(SDL_MOUSEBUTTONUP, px, py);
-	frame();
-	EXPECT_EQ(current<FlashMenu>(), menu) << "the front end stays until its pages are popped";
 
-	// the play button's "StartGame" pops every page: the first level loads
-	menu->Pop();
-	LoadingState* loading = runUntil<LoadingState>(2);
+	// its "StartGame" pops every page: once they have hidden, the first level loads
+	LoadingState* loading = runUntil<LoadingState>(20);
 	ASSERT_NE(loading, nullptr);
 	EXPECT_TRUE(loading->IsLoaded());
 	ASSERT_NE(Gameplay::s_instance, nullptr);
@@ -262,8 +356,13 @@ TEST_F(GameE2E, RunsFromTheLogoThroughTheIntroAndTheFrontEndToTheFirstLevel)
 	EXPECT_EQ(Gameplay::s_instance->WorldId, 0);
 	ASSERT_NE(Gameplay::s_instance->m_hud, nullptr);
 	EXPECT_TRUE(Gameplay::s_instance->m_hud->StartOffered) << "a campaign level waits for the player";
-	EXPECT_EQ(kvtest::readFileBytes(kvcontent::SaveFilePath), kvcontent::defaultSave())
-		<< "the settings read from the pack are saved back as they were";
+	// the pack's settings saved back, with the new game at the chosen
+	// difficulty from the first chapter
+	kvtest::SaveFileWriter started;
+	started.language = 0;
+	started.savedLevel = 0;
+	started.difficulty = 0;
+	EXPECT_EQ(kvtest::readFileBytes(kvcontent::SaveFilePath), started.build());
 	frame();
 	EXPECT_EQ(current<LoadingState>(), loading);
 	screenshot("game_loading.png");

@@ -18,13 +18,16 @@ const char* const OptionsPage = "menu_options";
 const char* const LanguagePage = "menu_language";
 const char* const CreditPage = "menu_credit";
 const char* const FontName = "Kelvara Pixel";
-const char* const NextLanguageField = "next_language";
 
 const Button Play{StartPage, "btn_play", 160, 120, 160, 40, {30, 110, 40}, {50, 150, 60}, {90, 210, 100}, "STR_PLAY"};
 const Button Options{
 	StartPage, "btn_options", 160, 175, 160, 40, {30, 50, 130}, {50, 80, 170}, {90, 130, 230}, "STR_OPTIONS"};
 const Button Language{
 	StartPage, "btn_language", 160, 230, 160, 40, {130, 80, 20}, {170, 110, 40}, {230, 160, 70}, "STR_LANGUAGE"};
+const Button English{
+	LanguagePage, "btn_english", 160, 120, 160, 40, {70, 70, 70}, {100, 100, 100}, {150, 150, 150}, nullptr};
+const Button French{
+	LanguagePage, "btn_french", 160, 175, 160, 40, {70, 70, 70}, {100, 100, 100}, {150, 150, 150}, nullptr};
 
 namespace
 {
@@ -110,11 +113,12 @@ SwfMenuButton plainButton(const char* name, const char* key, const std::string& 
 std::vector<SwfMenuButton> languageButtons(const SwfMenuCommand& after)
 {
 	std::vector<SwfMenuButton> buttons;
-	const char* const names[2][3] = {{"btn_english", "ENGLISH", "English"}, {"btn_french", "FRANCAIS", "French"}};
+	const Button* const choices[2] = {&English, &French};
+	const char* const words[2][2] = {{"ENGLISH", "English"}, {"FRANCAIS", "French"}};
 	for (int i = 0; i < 2; ++i)
 	{
-		SwfMenuButton b = plainButton(names[i][0], nullptr, names[i][1], i,
-			{command("ChangeLanguage", names[i][2]), after});
+		SwfMenuButton b = button(*choices[i], {command("ChangeLanguage", words[i][1]), after});
+		b.label.text = words[i][0];
 		b.onClicked[0] = command("PlaySound", SelectSound);
 		buttons.push_back(b);
 	}
@@ -161,16 +165,12 @@ SwfMenuMovie movie()
 	m.pages.push_back(logo);
 
 	SwfMenuPage start = page(StartPage, BackgroundPicture);
-	start.texts = {text(nullptr, "KELVARA", 0, 40, PictureWidth, 40, 32)};
-	SwfMenuButton language = button(Language, {});
-	SwfMenuCommand change = command("ChangeLanguage");
-	change.argumentField = NextLanguageField;
+	// keyed, as every text the menus show: a language change empties them all
+	SwfMenuText name = text("STR_TITLE", "", 0, 40, PictureWidth, 40, 32);
+	name.name = "title";
+	start.texts = {name};
+	SwfMenuButton language = button(Language, {command("PushMenu", LanguagePage)});
 	language.onClicked[0] = command("PlaySound", SelectSound);
-	language.onClicked.push_back(change);
-	SwfMenuText next = text("STR_NEXT_LANGUAGE", "", 0, 0, 10, 10, 8);
-	next.name = NextLanguageField;
-	next.visible = false;
-	language.texts = {next};
 	start.buttons = {button(Play, {command("StartGame", "NewGame")}),
 		button(Options, {command("PushMenu", OptionsPage)}), language};
 	m.pages.push_back(start);

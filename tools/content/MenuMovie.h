@@ -2,7 +2,8 @@
 #define KV_TOOLS_CONTENT_MENUMOVIE_H_INCLUDED
 
 // The front end's menu movie: the background and logo pages, the start menu
-// with its play, options and language buttons, the options, language and
+// with its play, options and language buttons (the last opens the language
+// page, whose buttons choose a language and go back), the options, language and
 // credits pages, the pages the front-end state adds ("SOUNDS", "keyboard")
 // and a text flush marker. Every place, colour and command a test looks at
 // is a constant here.
@@ -49,11 +50,10 @@ struct Button
 extern const Button Play;
 extern const Button Options;
 extern const Button Language;
-
-//! The start menu's language button sends "ChangeLanguage" with the text of
-//! its hidden field of this name, which each language's strings fill with the
-//! other language ("French" in English, "English" in French).
-extern const char* const NextLanguageField;
+//! The language page's buttons, each named in its own language (the first
+//! start's language page has the same ones).
+extern const Button English;
+extern const Button French;
 
 //! The whole movie.
 kvtest::SwfMenuMovie movie();

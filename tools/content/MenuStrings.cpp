@@ -3,15 +3,15 @@
 namespace kvcontent
 {
 
-const char* const MenuTable = "str_Menu";
+// the menus ask for "str_Menu": the prefix names a table, the file holds its name
+const char* const MenuTable = "Menu";
 
-// the next language is a script command's argument, never shown
 const MenuString MenuStrings[] = {
+	{"STR_TITLE", "KELVARA", "KELVARA"},
 	{"STR_PLAY", "PLAY", "JOUER"},
 	{"STR_OPTIONS", "OPTIONS", "OPTIONS"},
 	{"STR_LANGUAGE", "LANGUAGE", "LANGUE"},
 	{"STR_BACK", "BACK", "RETOUR"},
-	{"STR_NEXT_LANGUAGE", "French", "English"},
 	{"STR_CHOOSE_LANGUAGE", "CHOOSE A LANGUAGE", "CHOISIR UNE LANGUE"},
 	{"STR_CREDITS", "MADE BY THE KELVARA PROJECT", "FAIT PAR LE PROJET KELVARA"},
 	{"STR_VERSION", "VERSION %v", "VERSION %v"},

@@ -243,8 +243,7 @@ void imaDecode(ImaChannel& c, int code)
 		difference += step >> 2;
 	c.predicted += (code & 8) ? -difference : difference;
 	c.predicted = c.predicted < -32768 ? -32768 : (c.predicted > 32767 ? 32767 : c.predicted);
-	static const int update[8] = {-1, -1, -1, -1, 2, 4, 6, 8};
-	c.index += update[code & 7];
+	c.index += kAdpcmIndexUpdate[2][code & 7];
 	c.index = c.index < 0 ? 0 : (c.index > 88 ? 88 : c.index);
 }
 

@@ -839,11 +839,6 @@ std::string swfDefineSound(int id, int format, int rate_index, bool is_16bit, bo
 
 namespace
 {
-const int kAdpcmIndexUpdate[4][16] = {{-1, 2},
-                                      {-1, -1, 2, 4},
-                                      {-1, -1, -1, -1, 2, 4, 6, 8},
-                                      {-1, -1, -1, -1, -1, -1, -1, -1, 1, 2, 4, 6, 8, 10, 13, 16}};
-
 struct AdpcmChannel
 {
 	int sample = 0;
@@ -1352,20 +1347,26 @@ private:
 		for (const SwfMenuCommand& c : b.onClicked)
 			command(clicked, c);
 		first.pushString("this").getVariable().pushString("on_clicked").defineFunction("", {}, clicked).setMember();
+		first.raw(b.actions);
 
 		const int click = b.clickFrames < 1 ? 1 : b.clickFrames;
-		std::vector<Span> spans(7);
+		std::vector<Span> spans;
 		const char* const names[7] = {"focus_in", "focus_out", "pressed", "released", "clicked", "activated", "disabled"};
 		const int looks[7] = {focus, up, pressed, pressed, pressed, up, disabled};
 		for (int i = 0; i < 7; ++i)
 		{
-			spans[i].label = names[i];
-			spans[i].bodies.push_back({0, looks[i]});
-			if (i == 3 || i == 4)
+			const bool click_animation = i == 3 || i == 4;
+			if (click_animation && !b.clickAnimations)
+				continue;
+			Span span;
+			span.label = names[i];
+			span.bodies.push_back({0, looks[i]});
+			if (click_animation)
 			{
-				spans[i].frames = click;
-				spans[i].bodies.push_back({click - 1, focus});
+				span.frames = click;
+				span.bodies.push_back({click - 1, focus});
 			}
+			spans.push_back(span);
 		}
 		return sprite(content, first, spans);
 	}
@@ -1401,15 +1402,23 @@ private:
 		for (const SwfMenuClip& c : p.clips)
 			content += placed(clip(c), depth++, c.name, c.x, c.y);
 
-		std::vector<Span> spans(4);
+		members(first, p.members);
+		first.raw(p.actions);
+
+		std::vector<Span> spans;
 		const char* const names[4] = {"show", "hide", "focus_in", "focus_out"};
+		const bool present[4] = {p.showAnimation, p.hideAnimation, p.focusInAnimation, p.focusOutAnimation};
 		for (int i = 0; i < 4; ++i)
 		{
-			spans[i].label = names[i];
-			spans[i].frames = p.animationFrames < 1 ? 1 : p.animationFrames;
+			if (!present[i])
+				continue;
+			Span span;
+			span.label = names[i];
+			span.frames = p.animationFrames < 1 ? 1 : p.animationFrames;
 			if (i == 0 || i == 2)
 				for (const SwfMenuCommand& c : p.afterShow)
-					command(spans[i].atEnd, c);
+					command(span.atEnd, c);
+			spans.push_back(span);
 		}
 		const std::vector<Span> more = labelSpans(p.labels);
 		spans.insert(spans.end(), more.begin(), more.end());

@@ -498,6 +498,11 @@ struct SwfMenuButton
 	//! Frames of the "released" and "clicked" animations: the pressed colour,
 	//! then the focus colour on the last frame.
 	int clickFrames = 4;
+	//! Without them the click is reported at the release itself.
+	bool clickAnimations = true;
+	//! Action records (no end code) of the button's first frame, "this" being
+	//! the button: script methods of its own, say.
+	std::string actions;
 };
 
 //! A picture: the movie's bitmap of that index at (x, y), at its own size.
@@ -537,6 +542,11 @@ struct SwfMenuPage
 	std::vector<SwfMenuCommand> afterShow;
 	//! Further animations (for example "Show" of a background).
 	std::vector<SwfMenuLabel> labels;
+	//! Which of the four page animations the page has.
+	bool showAnimation = true, hideAnimation = true, focusInAnimation = true, focusOutAnimation = true;
+	std::vector<SwfMenuMember> members;
+	//! Action records (no end code) of the page's first frame, "this" being the page.
+	std::string actions;
 };
 
 //! An RGBA picture, top row first.

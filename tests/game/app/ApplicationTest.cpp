@@ -12,7 +12,6 @@
 #include "game/app/Tarn.h"
 #include "game/hud/Hud.h"
 #include "game/hud/MenuEngine.h"
-#include "game/hud/MenuKeyboard.h"
 #include "game/hud/MenuManager.h"
 #include "game/input/Keyboard.h"
 #include "game/input/TouchScreenRiruPre.h"
@@ -24,9 +23,11 @@
 #include "platform/cin/CIN.h"
 #include "platform/gl/GLContext.h"
 #include "platform/pdk/PDL.h"
+#include "swf/render/texture_cache.h"
 #include "tools/writers/ArchiveWriter.h"
 #include "tests/support/GLTest.h"
 #include "tools/writers/GameDataWriter.h"
+#include "tools/writers/SwfWriter.h"
 #include "tools/writers/TgaWriter.h"
 
 #include <gtest/gtest.h>
@@ -107,7 +108,13 @@ protected:
 		table.add("data/corvane.tga");
 		table.at(344, "data/movies/intro.mp4");
 		table.at(1619, "data/flow.bin");
+		table.at(3151, "data/menus/front.swf");
 		kvtest::writeFileBytes("data/Res.array", table.build());
+		// the menus' movie: all green, so that a frame it is drawn in shows
+		kvtest::SwfMenuMovie menus;
+		menus.background = kvtest::SwfColor{0, 255, 0, 255};
+		mkdir("data/menus", 0755);
+		kvtest::writeFileBytes("data/menus/front.swf", menus.build());
 		kvtest::writeFileBytes("data/corvane.tga", kvtest::tgaFile(16, 16, 255, 0, 0));
 		kvtest::writeFileBytes("data/flow.bin", flow.build());
 
@@ -203,7 +210,7 @@ TEST_F(App, PreloadingShowsTheLogoTwiceThenPreloadsAndLeavesAfterTwoSeconds)
 	EXPECT_EQ(platform::cinCalls()[1].name, "CIN_LoadCIN");
 	EXPECT_EQ(platform::cinCalls()[1].arg, Dir + "/data/movies/intro.mp4");
 	EXPECT_TRUE(isMovieLoaded);
-	EXPECT_EQ(MenuManager::s_instance->LoadedSWF, 3151);
+	EXPECT_EQ(MenuManager::s_instance->GetSwfId(), 3151);
 
 	// steps of 100 ms: the flow leaves at the first update that sees more than 2000
 	for (int i = 0; i < 40 && current<PreloadingState>(); ++i)
@@ -290,6 +297,23 @@ TEST_F(App, FlowThatEndsInNoStateDrawsWithoutStateHooks)
 	EXPECT_EQ(Game->Steps.size(), 3u);
 }
 
+TEST_F(App, GlyphCachesAskTheGamesLanguageWhileItRuns)
+{
+	StateDataWriter flow;
+	flow.state(state(7, {{250, -1}}, {-1}));
+	if (!start(flow))
+		GTEST_SKIP() << "no OpenGL ES";
+	for (int language : {0, 5, 7})
+	{
+		GameSettings::GetInstance()->Language = language;
+		EXPECT_EQ(vqswf::get_language_setting(), language);
+	}
+	Game->Quit();
+	delete Game;
+	Game = nullptr;
+	EXPECT_EQ(vqswf::get_language_setting(), -1) << "no game, no language";
+}
+
 TEST_F(App, MenuStateWithoutMenuIsFinishedAndConditionsFollowTheGame)
 {
 	StateDataWriter flow;
@@ -345,22 +369,27 @@ TEST_F(App, FreshLevelDrawsNothingForThreeFramesAndNoSceneWhilePaused)
 	EXPECT_TRUE(static_cast<LoadingState*>(Game->GetMachine()->GetState(0))->IsReady());
 	EXPECT_TRUE(play->m_world->AmbientMusicStarted);
 
-	// the world started with the level's focus; its first updates draw nothing
-	// (the menu overlay counts the frames drawn)
+	// the world started with the level's focus; its first updates draw nothing:
+	// the menus' green movie, drawn over every frame that is drawn, leaves a
+	// colour put on the screen before such a frame
+	MenuManager::s_instance->LoadSWF(3151);
+	const kvtest::RGBA Marker{255, 0, 255, 255};
+	auto markedFrame = [&]() {
+		glClearColor(1.0f, 0.0f, 1.0f, 1.0f);
+		glClear(GL_COLOR_BUFFER_BIT);
+		frame();
+		return count(Marker) == 320 * 480;
+	};
 	for (unsigned counter = play->m_world->FrameCounter; counter <= 3; counter = play->m_world->FrameCounter)
 	{
-		const int drawn = MenuManager::s_instance->Draws;
-		frame();
-		EXPECT_EQ(MenuManager::s_instance->Draws, drawn) << "world update " << play->m_world->FrameCounter;
+		EXPECT_TRUE(markedFrame()) << "world update " << play->m_world->FrameCounter;
 		if (play->m_world->FrameCounter == 3)
 			break;
 	}
 	EXPECT_EQ(current<Gameplay>(), play);
 	EXPECT_FALSE(play->m_hud->LoadingShown) << "the loading state hid it when it left";
-	int drawn = MenuManager::s_instance->Draws;
-	frame();
+	EXPECT_FALSE(markedFrame());
 	EXPECT_EQ(play->m_world->FrameCounter, 4u);
-	EXPECT_EQ(MenuManager::s_instance->Draws, drawn + 1);
 	EXPECT_TRUE(play->m_world->IsReallyStarted());
 
 	Game->Pause();
@@ -368,9 +397,7 @@ TEST_F(App, FreshLevelDrawsNothingForThreeFramesAndNoSceneWhilePaused)
 	frame();
 	EXPECT_FALSE(Game->IsPauseRequested());
 	EXPECT_TRUE(play->m_hud->IsPaused());
-	drawn = MenuManager::s_instance->Draws;
-	frame();
-	EXPECT_EQ(MenuManager::s_instance->Draws, drawn + 1) << "the 2D layers still draw";
+	EXPECT_FALSE(markedFrame()) << "the 2D layers still draw";
 }
 
 TEST_F(App, TouchesFromTheEventPumpFollowFrameByFrame)
@@ -415,15 +442,17 @@ TEST_F(App, TypedKeysReachTheHiddenEditBoxAndTheKeyboardText)
 	EXPECT_FALSE(box->isVisible());
 	EXPECT_FALSE(box->isEnabled());
 
-	MenuKeyboard page;
-	page.StartEntry("password");
-	EXPECT_EQ(Game->GetKeyboard()->GetMaxTextLength(), 15);
+	Keyboard* keyboard = Game->GetKeyboard();
+	keyboard->Mode = Keyboard::MODE_PASSWORD;
+	keyboard->Password = true;
+	keyboard->ShowKeyboard();
+	EXPECT_EQ(keyboard->GetMaxTextLength(), 15);
 	frame();
 	EXPECT_TRUE(box->isEnabled());
 	EXPECT_FALSE(box->isVisible());
 	EXPECT_TRUE(box->isPasswordBox());
 	EXPECT_EQ(Device->getGUIEnvironment()->getFocus(), box);
-	EXPECT_FALSE(Game->GetKeyboard()->Changed);
+	EXPECT_FALSE(keyboard->Changed);
 
 	for (char c : std::string("ab1"))
 	{
@@ -434,9 +463,7 @@ TEST_F(App, TypedKeysReachTheHiddenEditBoxAndTheKeyboardText)
 		push(key);
 	}
 	frame();
-	page.Update();
-	EXPECT_STREQ(page.Field, "ab1");
-	EXPECT_STREQ(Game->GetKeyboard()->GetKeyboardText(), "ab1");
+	EXPECT_EQ(std::wstring(box->getText()), L"ab1");
 
 	SDL_Event enter{};
 	enter.type = SDL_KEYDOWN;
@@ -445,10 +472,9 @@ TEST_F(App, TypedKeysReachTheHiddenEditBoxAndTheKeyboardText)
 	frame();
 	EXPECT_FALSE(Game->IsKeyboardInEditMode());
 	EXPECT_FALSE(box->isEnabled());
-	EXPECT_FALSE(Game->GetKeyboard()->Password);
-	page.EndEntry();
+	EXPECT_FALSE(keyboard->Password);
+	Game->RemoveKeyboard();
 	EXPECT_FALSE(Game->IsKeyboardInEditMode());
-	EXPECT_STREQ(page.Field, "");
 }
 
 TEST_F(App, CommunityUiOwnsTheFramesUntilItFinishes)
@@ -492,12 +518,14 @@ TEST_F(App, LoadingRefreshRunsAtMostEvery50Ms)
 	if (!start(flow))
 		GTEST_SKIP() << "no OpenGL ES";
 	frame();
-	const int before = MenuManager::s_instance->Updates;
+	// the menus' clock shows the steps the refresh gave them
+	const int before = MenuManager::s_instance->GetTimeSinceMenuChange();
 	Game->SetLastFrameTime(Device->getTimer()->getRealTime() - 60);
 	Application::LoadingRefreshCallback();
-	EXPECT_EQ(MenuManager::s_instance->Updates, before + 1);
+	const int after = MenuManager::s_instance->GetTimeSinceMenuChange();
+	EXPECT_GE(after, before + 60);
 	Application::LoadingRefreshCallback();
-	EXPECT_EQ(MenuManager::s_instance->Updates, before + 1);
+	EXPECT_EQ(MenuManager::s_instance->GetTimeSinceMenuChange(), after);
 }
 
 TEST_F(App, NetworkStartsAndStops)

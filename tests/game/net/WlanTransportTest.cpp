@@ -341,7 +341,11 @@ TEST_F(Wlan, BroadcastDiscoveryReachesTheHost)
 	auto host = makeHost();
 	auto a = makeClient("127.0.0.2", "a");
 	if (!a->DiscoverServers())
+	{
+		if (kvtest::NetnsRequired())
+			FAIL() << "no route for 255.255.255.255 in this namespace, and REQUIRE_NETNS=1 is set";
 		GTEST_SKIP() << "no route for 255.255.255.255 in this namespace";
+	}
 	frames(*host, {a.get()});
 	EXPECT_EQ(a->GetDevicesNo(), 1u);
 }

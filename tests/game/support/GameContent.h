@@ -11,6 +11,7 @@
 #include "game/io/FileStream.h"
 #include "game/memory/Logger.h"
 #include "tools/writers/ArchiveWriter.h"
+#include "tools/writers/BitmapFontWriter.h"
 #include "tools/writers/GameDataWriter.h"
 
 #include <gtest/gtest.h>
@@ -84,6 +85,39 @@ protected:
 		write("data/Res.array", table.build());
 		FileManager::Init();
 	}
+
+	//! The menus' resources: the front-end movie at 3151, DejaVu Sans as the
+	//! default font 412 and, under another name, as the Japanese and Russian
+	//! font 413, the ".fnt" bitmap font "Pixel" ("pixel_ttf", the letters A to
+	//! C), and the given entries between the fonts and the movie. The table
+	//! goes on with the caller's entries.
+	static void writeMenuResources(ResourceTableWriter& table, const std::string& movie,
+		const std::vector<std::pair<int, std::string>>& between = {})
+	{
+		table.at(MenuFontId, "data/fonts/dejavu.ttf").at(LanguageFontId, "data/fonts/dejavu_lang.ttf");
+		table.add("data/fonts/pixel.fnt", "pixel_ttf");
+		for (const auto& entry : between)
+			table.at(entry.first, entry.second);
+		table.at(MenuMovieId, "data/menus/front.swf");
+		write("data/menus/front.swf", movie);
+		mkdir("data/fonts", 0755);
+		EXPECT_EQ(symlink(DejaVuSans, "data/fonts/dejavu.ttf"), 0);
+		EXPECT_EQ(symlink(DejaVuSans, "data/fonts/dejavu_lang.ttf"), 0);
+		BitmapFont pixel;
+		for (int i = 0; i < 3; ++i)
+		{
+			BitmapFontGlyph g;
+			g.right = 8;
+			g.pixels.assign(64, 0xFFFFFFFFu);
+			pixel.glyphs.push_back(g);
+		}
+		write("data/fonts/pixel.fnt", bitmapFontFile(pixel));
+	}
+
+	static constexpr int MenuFontId = 412;
+	static constexpr int LanguageFontId = 413;
+	static constexpr int MenuMovieId = 3151;
+	static constexpr const char* DejaVuSans = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
 	static bool loggedContaining(const std::string& part)
 	{

@@ -6,6 +6,7 @@
 #include "swf/builtins/url_coding.h"
 #include "swf/playback/player.h"
 #include "swf/script/as_function.h"
+#include "swf/script/script_limits.h"
 #include "tests/support/LineTestServer.h"
 #include "tests/swf/support/PosixSockets.h"
 #include "tests/swf/support/ScriptExpr.h"
@@ -148,6 +149,21 @@ TEST(ScriptLoadVars, DecodingAssignmentAndMethods)
 	lv->set_member("onload", m.var("h_load"));
 	ASSERT_TRUE(lv->get_member("onLoad", &handler));
 	EXPECT_TRUE(handler.is_function());
+}
+
+TEST(ScriptLoadVars, TheTextOfManyLongValuesStopsAtTheStringCap)
+{
+	// each space encodes as three bytes: two values of 300,000 spaces make
+	// one text of 1.8 MB
+	ScriptMovie m(program(kHandlers));
+	smart_ptr<vqswf::as_loadvars> lv = loadVars(m);
+	const std::string spaces(300000, ' ');
+	lv->decode(("a=" + spaces + "&b=" + spaces).c_str());
+	ASSERT_EQ(lv->get_received_values().size(), 2);
+	const vq_string all = lv->override_to_string();
+	EXPECT_LE(all.size(), vqswf::kMaxScriptString);
+	EXPECT_EQ(all.size(), 2 + 3 * 300000);
+	EXPECT_EQ(m.Log.countContaining("passes the cap"), 1);
 }
 
 TEST(ScriptLoadVars, ScriptMethodsCheckTheirArguments)

@@ -85,7 +85,7 @@ TEST(ScriptArray, HugeCountsAreCapped)
 {
 	ScriptMovie m(program(trace(member(make("Array", {num(1e20)}), "length")) +
 	                      trace(member(make("Array", {num(-1e20)}), "length"))));
-	EXPECT_EQ(m.traces(), (std::vector<std::string>{"1048576", "0"}));
+	EXPECT_EQ(m.traces(), (std::vector<std::string>{"262144", "0"}));
 	EXPECT_EQ(m.Log.countContaining("Array: "), 1);
 }
 

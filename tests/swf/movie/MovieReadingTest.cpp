@@ -6,6 +6,7 @@
 #include "swf/playback/root.h"
 #include "tests/support/SwfFixtures.h"
 #include "tools/writers/SwfWriter.h"
+#include "tests/swf/support/CountingFile.h"
 #include "tests/swf/support/MovieTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -20,6 +21,7 @@ namespace
 std::string showFrame() { return swfTag(1, ""); }
 std::string endTag() { return swfTag(0, ""); }
 const char* kEndWarning = "warning: hit stream-end tag, but not at the end of the file yet; stopping for safety\n";
+CountingFile* s_counting = nullptr;
 } // namespace
 
 TEST(MovieReading, ReadsPlainAndCompressedMoviesToTheirEnd)
@@ -260,4 +262,35 @@ TEST(MovieReading, CutAndDamagedMoviesEndCleanly)
 			files.Player = new player(nullptr);
 		}
 	}
+}
+
+TEST(MovieReading, GlyphOffsetsPointingBackInACompressedMovieEndWithinBoundedWork)
+{
+	// DefineFont2 with wide offsets: glyphs alternate between one right after
+	// the table and one 200 KB further on, past what the inflater keeps for a
+	// seek back; the movie declares a length of 1 GB
+	const int count = 2000;
+	const uint32_t table = 4 * count + 4;
+	const std::string glyph("\x10\x00", 2);
+	const std::string filler(200000, '\0');
+	SwfBits body;
+	body.u16(1).u8(0x08).u8(0).u8(0).u16(count);
+	for (int i = 0; i < count; ++i)
+		body.u32(i % 2 ? table : table + 2 + static_cast<uint32_t>(filler.size()));
+	body.u32(table + 4 + static_cast<uint32_t>(filler.size()));
+	body.raw(glyph + filler + glyph + std::string(count, 'a'));
+	std::string movie = swfMovie(swfTag(48, body.bytes(), true) + showFrame() + endTag(), true);
+	movie = movie.substr(0, 4) + SwfBits().u32(1u << 30).bytes() + movie.substr(8);
+
+	SwfLog log;
+	CountingFile file(movie);
+	register_file_opener_callback([](const char*) -> vq_file* { return s_counting->open(); });
+	s_counting = &file;
+	smart_ptr<player> p = new player(nullptr);
+	smart_ptr<movie_def_impl> m = p->create_movie("font.swf");
+	register_file_opener_callback(nullptr);
+	ASSERT_TRUE(m);
+	// the compressed bytes are read a few times over, not once for every glyph
+	EXPECT_LT(file.BytesRead, 20 * static_cast<int64_t>(movie.size()));
+	EXPECT_EQ(log.countContaining("read back from its start too often"), 1);
 }

@@ -1,5 +1,6 @@
 #include "swf/movie/movie_def_impl.h"
 #include "swf/playback/root.h"
+#include "swf/playback/sprite_instance.h"
 #include "swf/script/abc_def.h"
 #include "swf/script/as_3_function.h"
 #include "tools/writers/AbcWriter.h"
@@ -255,6 +256,36 @@ TEST(As3Function, CallpropvoidPassesArgumentsInOrderAndDropsTheResult)
 	t.run(abc, missing, self.get_ptr());
 	EXPECT_TRUE(s_args.empty());
 	EXPECT_EQ(t.Stack.size(), 1);
+}
+
+TEST(As3Function, CallsIntoActionScript2ShareTheRunsActionBudget)
+{
+	// f counts n up for ever; the method calls it ten times
+	SwfAsm forever;
+	forever.label("top").pushString("n").pushString("n").getVariable().op(0x50).setVariable().jump("top");
+	SwfAsm define;
+	define.pushString("n").pushInt(0).setVariable().defineFunction("f", {}, forever);
+	As3 t;
+	AbcFile f;
+	const int name = f.name("f");
+	std::string code;
+	for (int i = 0; i < 10; ++i)
+		code += "\xD0" + abcOp(0x4F, {static_cast<uint32_t>(name), 0});
+	const int method = f.method(code + "\x47");
+	abc_def* abc = t.load(f, swfDoAction(define.bytes()));
+	ASSERT_TRUE(abc);
+	t.Files.Player->set_action_budget(6000);
+	smart_ptr<root> r = t.Movie->create_instance();
+	t.Files.Player->set_root(r.get_ptr());
+	sprite_instance* movie = static_cast<sprite_instance*>(r->get_root_movie());
+	movie->do_actions();
+
+	t.run(abc, method, movie);
+	// six actions a round: one budget gives at most a thousand rounds in all
+	const double n = movie->get_environment()->get_variable("n", array<with_stack_entry>()).to_number();
+	EXPECT_GT(n, 100);
+	EXPECT_LE(n, 1000);
+	EXPECT_EQ(t.Log.countContaining("budget"), 1);
 }
 
 TEST(As3Function, IsAnActionScript3FunctionAndAFunctionAndAnObject)

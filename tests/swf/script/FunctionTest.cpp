@@ -167,3 +167,19 @@ TEST(ScriptCommand, GetUrlCommandsReachTheCallbackWithTheRootMovie)
 	ScriptMovie quiet(SwfAsm().pushString("FSCommand:x").pushString("y").getUrl2().bytes());
 	EXPECT_EQ(quiet.env()->get_stack_size(), 0);
 }
+
+TEST(ScriptPlugins, TheLibraryTableEmptiesWhenTheLastPlayerGoes)
+{
+	const std::string unknown =
+	    SwfAsm().pushString("o").pushInt(0).pushString("NoSuchClass").newObject().setVariable().bytes();
+	{
+		ScriptMovie m(unknown);
+		EXPECT_EQ(m.Log.countContaining("can't create object with unknown class 'NoSuchClass'"), 1);
+		EXPECT_EQ(get_shared_libs().size(), 1);
+		{
+			smart_ptr<player> other = new player(nullptr);
+		}
+		EXPECT_EQ(get_shared_libs().size(), 1) << "a player is left";
+	}
+	EXPECT_EQ(get_shared_libs().size(), 0);
+}

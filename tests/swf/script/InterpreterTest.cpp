@@ -97,6 +97,26 @@ TEST(Interpreter, ConstantPoolsAreReadOnceAndBadIndexesPushZero)
 	EXPECT_EQ(m.Log.countContaining("dict_lookup(5) is out of bounds"), 1);
 }
 
+TEST(Interpreter, ConstantsKeepTheirTextWhenAFunctionRefillsThePool)
+{
+	// f is defined before the block reads its pool, so f's copy of the block
+	// has not seen it: running f fills the shared dictionary again, with more
+	// strings than it held
+	std::vector<std::string> many;
+	for (int i = 0; i < 64; ++i)
+		many.push_back("p" + std::to_string(i));
+	SwfAsm s;
+	s.defineFunction("f", {}, SwfAsm().constantPool(many));
+	s.constantPool({"name", "value", "kept"});
+	s.pushConst(0).pushConst(1).setVariable();
+	s.pushString("after").pushConst(2); // on the stack across the call
+	s.pushInt(0).pushString("f").callFunction().pop();
+	s.setVariable();
+	ScriptMovie m(s.bytes());
+	EXPECT_EQ(m.text("name"), "value");
+	EXPECT_EQ(m.text("after"), "kept");
+}
+
 TEST(Interpreter, JumpsBranchesAndLoopsFollowLabels)
 {
 	// i = 0; do { i++ } while (i < 10)

@@ -1,3 +1,4 @@
+#include "swf/builtins/as_timer.h"
 #include "swf/playback/player.h"
 #include "swf/script/as_function.h"
 #include "swf/script/as_object.h"
@@ -76,6 +77,52 @@ TEST(ScriptObject, AWatchOnAFreedCallbackIsInert)
 	as_value v;
 	o->get_member("x", &v);
 	EXPECT_EQ(v.to_number(), 2);
+}
+
+TEST(ScriptObject, ChainsLinkedOutsideTheMembersAreFreedOneLinkAtATime)
+{
+	smart_ptr<as_function> f = new as_c_function(nullptr, [](const fn_call&) {});
+	// each makes an object that holds the one before
+	struct Case
+	{
+		const char* name;
+		smart_ptr<as_object> (*link)(as_function* f, as_object* before);
+	} cases[] = {
+	    {"watch data",
+	     [](as_function* f, as_object* before) {
+		     smart_ptr<as_object> o = new as_object(nullptr);
+		     o->watch("x", f, as_value(before));
+		     return o;
+	     }},
+	    {"the With scope of a function",
+	     [](as_function*, as_object* before) {
+		     array<with_stack_entry> scope;
+		     scope.push_back(with_stack_entry(before, 0));
+		     return smart_ptr<as_object>(new as_s_function(nullptr, nullptr, 0, scope));
+	     }},
+	    {"a timer's arguments",
+	     [](as_function* f, as_object* before) {
+		     as_environment env(nullptr);
+		     env.push(as_value(before));
+		     env.push(as_value(1));
+		     env.push(as_value(1));
+		     env.push(as_value(f));
+		     fn_call fn(nullptr, nullptr, nullptr, &env, 4, env.get_stack_size() - 1);
+		     return smart_ptr<as_object>(new as_timer(as_value(f), 10, fn));
+	     }},
+	};
+	for (const Case& c : cases)
+	{
+		weak_ptr<as_object> first;
+		{
+			smart_ptr<as_object> link = new as_object(nullptr);
+			first = link.get_ptr();
+			for (int i = 1; i < 200000; ++i)
+				link = c.link(f.get_ptr(), link.get_ptr());
+			EXPECT_TRUE(first.get_ptr()) << c.name;
+		}
+		EXPECT_FALSE(first.get_ptr()) << c.name;
+	}
 }
 
 TEST(ScriptObject, PropertiesRunWithTheObjectWhereTheLookupBegan)

@@ -75,6 +75,19 @@ struct FieldMovie
 	std::vector<smart_ptr<edit_text_character> > fields;
 };
 
+// The field as DefineEditText 3 with its text in the layout font, placed at depth 2.
+std::string placedField(SwfEditText e)
+{
+	e.id = 3;
+	e.has_font = true;
+	e.font_id = 1;
+	e.has_text = true;
+	SwfPlace p;
+	p.character_id = 3;
+	p.depth = 2;
+	return swfDefineEditText(e) + swfPlaceObject2(p);
+}
+
 std::string codes(const text_glyph_record& r)
 {
 	std::string s;
@@ -164,6 +177,31 @@ TEST(TextLayout, AlignmentShiftsEveryLineByWhatIsLeft)
 		{
 			EXPECT_FLOAT_EQ(recs[recs.size() - 1].style.x_offset, 4000 - 80 - 300);
 		}
+	}
+}
+
+TEST(TextLayout, AnAlignmentByteOutsideTheKnownOnesIsKeptAndLaysOutLeft)
+{
+	for (int align : {4, 7, 255})
+	{
+		SwfEditText e;
+		e.font_height = 1024;
+		e.text = "aa";
+		e.x_max = 4000;
+		e.y_max = 4000;
+		e.has_layout = true;
+		e.align = align;
+		FieldMovie m(placedField(e));
+		ASSERT_TRUE(m.r);
+		character_def* def = m.def->get_character_def(3);
+		ASSERT_TRUE(def);
+		EXPECT_EQ(static_cast<edit_text_character_def*>(def)->m_alignment, align);
+		m.r->advance(0.0f, false);
+		character* ch = static_cast<sprite_instance*>(m.r->get_root_movie())->get_character_at_depth(2);
+		ASSERT_TRUE(ch && ch->is(CLASS_EDIT_TEXT_CHARACTER));
+		array<text_glyph_record>& recs = static_cast<edit_text_character*>(ch)->get_records();
+		ASSERT_GE(recs.size(), 1);
+		EXPECT_FLOAT_EQ(recs[0].style.x_offset, 0) << align;
 	}
 }
 
@@ -374,18 +412,11 @@ TEST(TextEditing, ReadOnlyAndOrphanFieldsIgnoreFocus)
 TEST(TextEditing, MouseDownGivesTheFocus)
 {
 	SwfEditText e;
-	e.id = 3;
-	e.has_font = true;
-	e.font_id = 1;
 	e.font_height = 240;
-	e.has_text = true;
 	e.text = "ab";
 	e.x_max = 2000;
 	e.y_max = 400;
-	SwfPlace p;
-	p.character_id = 3;
-	p.depth = 2;
-	FieldMovie m(swfDefineEditText(e) + swfPlaceObject2(p));
+	FieldMovie m(placedField(e));
 	ASSERT_TRUE(m.r);
 	m.r->advance(0.0f, false);
 	m.r->notify_mouse_state(10, 10, 1);

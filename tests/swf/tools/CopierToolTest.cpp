@@ -2,12 +2,17 @@
 #include "swf/movie/bitmap_character.h"
 #include "swf/movie/movie_def_impl.h"
 #include "swf/render/bitmap_info.h"
+#include "swf/tools/vqswf_parser.h"
+#include "swf/tools/vqswf_tools.h"
 #include "tools/writers/ArchiveWriter.h"
 #include "tools/writers/SwfWriter.h"
+#include "tests/swf/support/CountingFile.h"
 #include "tests/swf/support/MovieTestSupport.h"
 #include "tests/swf/support/ToolRun.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdio>
 
 using namespace kvtest;
 using namespace vqswf;
@@ -111,6 +116,34 @@ TEST(CopierTool, RefusesWhatIsNoMovieAndStopsAtAnEarlyEndTag)
 	EXPECT_EQ(run.status, 0);
 	EXPECT_NE(run.err.find("hit stream-end tag, but not at the end of the file yet"), std::string::npos);
 	EXPECT_EQ(readFileBytes(files.Dir.path() + "/out.swf"), swfMovie(shapeTags() + endTag(), false));
+}
+
+TEST(CopierTool, ACompressedMovieOfLongTagsIsReadOnceAndTheDumpToo)
+{
+	// tags longer than what the inflater keeps for a seek back, in a movie
+	// that declares a length of 1 GB
+	std::string tags;
+	for (int i = 0; i < 60; ++i)
+		tags += swfTag(1000, std::string(100000, static_cast<char>('a' + i % 26)), true);
+	tags += endTag();
+	std::string movie = swfMovie(tags, true, 8, 1);
+	movie = movie.substr(0, 4) + SwfBits().u32(1u << 30).bytes() + movie.substr(8);
+
+	SwfLog log;
+	CountingFile file(movie);
+	vq_file* in = file.open();
+	// a file: a memory file grows in steps of 256 bytes, copying itself each time
+	vq_file out(std::tmpfile(), true);
+	EXPECT_EQ(tools::process_swf(&out, in, tools::process_options()), 0);
+	delete in;
+	EXPECT_LT(file.BytesRead, 2 * static_cast<int64_t>(movie.size()));
+	EXPECT_EQ(out.get_position(), static_cast<int>(swfMovie(tags, false, 8, 1).size()));
+
+	file.BytesRead = 0;
+	in = file.open();
+	EXPECT_TRUE(parser::dump_swf(in));
+	delete in;
+	EXPECT_LT(file.BytesRead, 2 * static_cast<int64_t>(movie.size()));
 }
 
 TEST(CopierTool, ACopyThatDoesNotReachTheDiskFailsAndAFolderIsNoMovie)

@@ -1,0 +1,250 @@
+// Actions on variables and members: reading and writing them, locals,
+// deleting, object and array literals, inheritance, type tests and
+// enumeration.
+
+#include "swf/builtins/as_array.h"
+#include "swf/script/action_buffer.h"
+#include "swf/script/action_context.h"
+#include "swf/script/as_function.h"
+#include "swf/script/as_object.h"
+#include "swf/script/script_limits.h"
+
+namespace vqswf
+{
+
+namespace
+{
+// the names pushed are as many actions' work
+void enumerate(as_environment* env, as_object* object)
+{
+	const int before = env->get_stack_size();
+	action_buffer::enumerate(env, object);
+	script_run::spend(env->get_stack_size() - before);
+}
+
+void get_variable(action_context& cx)
+{
+	need(cx.env, 1);
+	const vq_string name = operand_text(cx.env, 0);
+	set_operand(cx.env, 0, cx.env->get_variable(name, *cx.with_stack));
+}
+
+void set_variable(action_context& cx)
+{
+	need(cx.env, 2);
+	const vq_string name = operand_text(cx.env, 1);
+	const as_value value = operand(cx.env, 0);
+	cx.env->set_variable(name, value, *cx.with_stack);
+	cx.env->drop(2);
+}
+
+void define_local(action_context& cx)
+{
+	need(cx.env, 2);
+	const vq_string name = operand_text(cx.env, 1);
+	const as_value value = operand(cx.env, 0);
+	cx.env->set_local(name, value);
+	cx.env->drop(2);
+}
+
+void declare_local(action_context& cx)
+{
+	need(cx.env, 1);
+	cx.env->declare_local(operand_text(cx.env, 0));
+	cx.env->drop(1);
+}
+
+void delete_member(action_context& cx)
+{
+	need(cx.env, 2);
+	const vq_stringi name(operand_text(cx.env, 0));
+	const as_value object_value = operand(cx.env, 1);
+	as_object* object = object_value.to_object();
+	bool deleted = false;
+	as_value present;
+	if (object && object->get_member(name, &present))
+	{
+		object->set_member(name, as_value());
+		deleted = true;
+	}
+	cx.env->drop(1);
+	cx.env->top(0).set_bool(deleted);
+}
+
+void delete_variable(action_context& cx)
+{
+	need(cx.env, 1);
+	as_environment* env = cx.env;
+	const vq_string name = operand_text(env, 0);
+	bool deleted = false;
+	if (!env->get_variable_raw(name, *cx.with_stack).is_undefined())
+	{
+		const int local = env->find_local(name, true);
+		as_value present;
+		if (local >= 0)
+		{
+			env->local_value(local).set_undefined();
+			deleted = true;
+		}
+		else if (env->get_member(vq_stringi(name), &present))
+		{
+			env->set_member(vq_stringi(name), as_value());
+			deleted = true;
+		}
+	}
+	env->top(0).set_bool(deleted);
+}
+
+void get_member(action_context& cx)
+{
+	need(cx.env, 2);
+	as_environment* env = cx.env;
+	const as_value name_value = operand(env, 0);
+	const vq_stringi name(operand_text(env, 0));
+	const as_value subject = operand(env, 1);
+	as_value result;
+	if (as_object* object = subject.to_object())
+	{
+		if (!object->get_member(name, &result))
+		{
+			as_value resolve;
+			if (object->get_member("__resolve", &resolve) && resolve.is_function())
+			{
+				env->push(name_value);
+				result = call_method(resolve, env, subject, 1, env->get_stack_size() - 1);
+				env->drop(1);
+			}
+		}
+	}
+	else if (subject.get_member(name, &result) && result.is_property())
+	{
+		as_value read;
+		result.get_property(subject, &read);
+		result = read;
+	}
+	set_operand(env, 1, result);
+	env->drop(1);
+}
+
+void set_member(action_context& cx)
+{
+	need(cx.env, 3);
+	const as_value object_value = operand(cx.env, 2);
+	if (as_object* object = object_value.to_object())
+	{
+		const as_value value = operand(cx.env, 0);
+		object->set_member(vq_stringi(operand_text(cx.env, 1)), value);
+	}
+	cx.env->drop(3);
+}
+
+void init_object(action_context& cx)
+{
+	need(cx.env, 1);
+	as_environment* env = cx.env;
+	const int count = clamp_count(env, operand_number(env, 0));
+	env->drop(1);
+	script_run::spend(count);
+	smart_ptr<as_object> object = new (swf::SMH_DEFAULT) as_object(cx.owner);
+	for (int i = 0; i < count && env->get_stack_size() > 0; ++i)
+	{
+		need(env, 2);
+		const as_value value = operand(env, 0);
+		object->builtin_member(vq_stringi(operand_text(env, 1)), value);
+		env->drop(2);
+	}
+	env->push(as_value(object.get_ptr()));
+}
+
+void init_array(action_context& cx)
+{
+	as_value result;
+	const as_value this_value(false);
+	// with these counts the constructor takes its elements off the stack
+	const int before = cx.env->get_stack_size();
+	fn_call fn(&result, nullptr, &this_value, cx.env, -1, -1);
+	as_global_array_ctor(fn);
+	script_run::spend(before - cx.env->get_stack_size());
+	cx.env->push(result);
+}
+
+void extends(action_context& cx)
+{
+	need(cx.env, 2);
+	const as_value super_value = operand(cx.env, 0);
+	const as_value sub_value = operand(cx.env, 1);
+	as_object* super_object = super_value.to_object();
+	as_object* sub_object = sub_value.to_object();
+	// without both objects there is nothing to link
+	if (super_object && sub_object)
+	{
+		as_value prototype;
+		super_object->get_member("prototype", &prototype);
+		smart_ptr<as_object> proto = new (swf::SMH_DEFAULT) as_object(cx.owner);
+		proto->set_proto(prototype.to_object());
+		proto->set_ctor(super_value);
+		sub_object->set_member("prototype", as_value(proto.get_ptr()));
+	}
+	cx.env->drop(2);
+}
+
+void instance_of(action_context& cx)
+{
+	need(cx.env, 2);
+	const as_value t = operand(cx.env, 0);
+	const as_value s = operand(cx.env, 1);
+	const bool r = s.is_instance_of(t.to_function());
+	cx.env->top(1).set_bool(r);
+	cx.env->drop(1);
+}
+
+void cast_op(action_context& cx)
+{
+	need(cx.env, 2);
+	const as_value t = operand(cx.env, 0);
+	const as_value s = operand(cx.env, 1);
+	as_object* object = t.to_object();
+	if (object && object->is_instance_of(s.to_function()))
+		cx.env->top(1) = t;
+	else
+		cx.env->top(1).set_null();
+	cx.env->drop(1);
+}
+
+void enumerate_variable(action_context& cx)
+{
+	need(cx.env, 1);
+	const vq_string name = operand_text(cx.env, 0);
+	cx.env->drop(1);
+	const as_value variable = cx.env->get_variable(name, *cx.with_stack);
+	enumerate(cx.env, variable.to_object());
+}
+
+void enumerate_object(action_context& cx)
+{
+	need(cx.env, 1);
+	const as_value object = cx.env->pop();
+	enumerate(cx.env, object.to_object());
+}
+} // namespace
+
+void add_variable_actions(action_handler* table)
+{
+	table[ACTION_GET_VARIABLE] = get_variable;
+	table[ACTION_SET_VARIABLE] = set_variable;
+	table[ACTION_DEFINE_LOCAL] = define_local;
+	table[ACTION_DEFINE_LOCAL2] = declare_local;
+	table[ACTION_DELETE] = delete_member;
+	table[ACTION_DELETE2] = delete_variable;
+	table[ACTION_GET_MEMBER] = get_member;
+	table[ACTION_SET_MEMBER] = set_member;
+	table[ACTION_INIT_OBJECT] = init_object;
+	table[ACTION_INIT_ARRAY] = init_array;
+	table[ACTION_EXTENDS] = extends;
+	table[ACTION_INSTANCE_OF] = instance_of;
+	table[ACTION_CAST_OP] = cast_op;
+	table[ACTION_ENUMERATE] = enumerate_variable;
+	table[ACTION_ENUMERATE2] = enumerate_object;
+}
+
+} // namespace vqswf

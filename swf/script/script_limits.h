@@ -1,0 +1,49 @@
+#ifndef VQSWF_SCRIPT_SCRIPT_LIMITS_H_INCLUDED
+#define VQSWF_SCRIPT_SCRIPT_LIMITS_H_INCLUDED
+
+#include <cstdint>
+
+namespace vqswf
+{
+
+class player;
+
+//! The longest text a script may build: making a longer one stops the scripts.
+const int kMaxScriptString = 1 << 20;
+
+//! One run of byte code of either machine. Runs nest (calls, frame calls,
+//! getters, calls from one machine into the other); the outermost takes its
+//! player's action budget and bound on script memory, and every nested run
+//! spends from them. When a limit is reached (the budget, the memory bound or
+//! the cap on a text's length) every run in progress ends, the first reason
+//! is logged, and the next outermost run starts afresh: the movie plays on.
+class script_run
+{
+public:
+	explicit script_run(player* owner);
+	~script_run();
+	script_run(const script_run&) = delete;
+	script_run& operator=(const script_run&) = delete;
+
+	//! Counts one action or instruction; false once the scripts are stopped.
+	static bool step();
+	//! Counts work an action does beyond itself, in actions' worth (the
+	//! items of a push, the locals a lookup passes, the text a conversion
+	//! copies), so that the budget bounds time; false once stopped.
+	static bool spend(int64_t actions);
+	//! Whether a limit ended the runs in progress.
+	static bool stopped();
+	//! Runs in progress, of both machines.
+	static int depth();
+};
+
+//! Ends every run in progress; the first reason of an outermost run is logged
+//! (printf form).
+void stop_scripts(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+//! Whether a script may make a text of that many bytes; a longer one stops
+//! the scripts and answers false.
+bool script_text_fits(int64_t length);
+
+} // namespace vqswf
+
+#endif
