@@ -3,17 +3,21 @@
 
 // What the asset fuzz targets share: a file system, a null driver that reads
 // every index and every vertex element a draw names (so that the sanitizers
-// see any stray read), and an asset cache over them.
+// see any stray read) and checks that every index lies in the vertex range the
+// draw gives, and an asset cache over them; and the walks that pick nodes of a
+// scene for the targets to remove or keep.
 
 #include "engine/collada/CColladaDatabase.h"
 #include "engine/collada/CResFileManager.h"
 #include "engine/io/CFileSystem.h"
 #include "engine/io/IReadFile.h"
 #include "engine/mesh/IMeshBuffer.h"
+#include "engine/scene/ISceneNode.h"
 #include "engine/video/CNullDriver.h"
 #include "tests/engine/support/ProcessBufferDriver.h"
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -33,6 +37,10 @@ public:
 			return;
 		const auto* a = static_cast<const ruv::video::S3DVertexComponentArrays*>(mb->getVertices());
 		const ruv::u16* indices = mb->getIndices();
+		// the asset buffers refuse indices outside their vertex range
+		for (ruv::u32 i = 0; indices && i < mb->getIndexCount(); ++i)
+			if (indices[i] < mb->getVertexIndexStart() || indices[i] >= mb->getVertexIndexEnd())
+				std::abort();
 		for (ruv::u32 i = 0; indices && i < mb->getIndexCount(); ++i)
 			readVertex(*a, indices[i]);
 		for (ruv::u32 v = mb->getVertexIndexStart(); v < mb->getVertexIndexEnd(); ++v)
@@ -51,6 +59,9 @@ public:
 			return;
 		const auto* a = static_cast<const ruv::video::S3DVertexComponentArrays*>(vertices);
 		const ruv::u16* indices = static_cast<const ruv::u16*>(indexList);
+		for (ruv::u32 i = 0; indices && i < primitiveCount * 3; ++i)
+			if (indices[i] < vertexStart || indices[i] >= vertexEnd)
+				std::abort();
 		for (ruv::u32 i = 0; indices && i < primitiveCount * 3; ++i)
 			readVertex(*a, indices[i]);
 		for (ruv::u32 v = vertexStart; v < vertexEnd; ++v)
@@ -131,6 +142,29 @@ struct AssetServices
 	ruv::collada::CResFileManager* Cache;
 	std::vector<uint32_t> Block;
 };
+
+//! Every node below node, parents before children, each grabbed (the caller drops them).
+inline void grabDescendants(ruv::scene::ISceneNode* node, std::vector<ruv::scene::ISceneNode*>& out)
+{
+	for (auto it = node->getChildren().begin(); it != node->getChildren().end(); ++it)
+	{
+		(*it)->grab();
+		out.push_back(*it);
+		grabDescendants(*it, out);
+	}
+}
+
+//! Removes from their parents the nodes whose bit of picks is set (picks cycles),
+//! and drops the grabs of all: a removed node nobody else holds goes at once.
+inline void removePicked(std::vector<ruv::scene::ISceneNode*>& nodes, const uint8_t* picks, size_t pickCount)
+{
+	for (size_t i = 0; i < nodes.size() && pickCount; ++i)
+		if (picks[(i / 8) % pickCount] & (1u << (i % 8)))
+			nodes[i]->remove();
+	for (ruv::scene::ISceneNode* n : nodes)
+		n->drop();
+	nodes.clear();
+}
 
 } // namespace kvfuzz
 

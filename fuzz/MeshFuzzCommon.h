@@ -2,13 +2,15 @@
 #define KV_FUZZ_MESH_FUZZ_COMMON_H_INCLUDED
 
 // What every mesh file target checks of a result: no buffer beyond what 16-bit
-// indices address and every index below its buffer's vertex count.
+// indices address and every index below its buffer's vertex count; and, for the
+// readers that make positions from integers, every position finite.
 
 #include "engine/io/CFileSystem.h"
 #include "engine/mesh/IAnimatedMesh.h"
 #include "engine/mesh/IMesh.h"
 #include "engine/mesh/IMeshBuffer.h"
 
+#include <cmath>
 #include <cstdlib>
 
 namespace kvfuzz
@@ -43,14 +45,31 @@ public:
 	bool existFile(const ruv::c8* filename) const override { return false; }
 };
 
+//! Every vertex position of the buffer is a finite number.
+inline void checkFinitePositions(const ruv::scene::IMeshBuffer* buffer)
+{
+	for (ruv::u32 v = 0; buffer && v < buffer->getVertexCount(); ++v)
+	{
+		const ruv::core::vector3df* p = buffer->getPosition(v);
+		if (p && !(std::isfinite(p->X) && std::isfinite(p->Y) && std::isfinite(p->Z)))
+			std::abort();
+	}
+}
+
+inline void checkFinitePositions(ruv::scene::IMesh* mesh)
+{
+	for (ruv::u32 b = 0; mesh && b < mesh->getMeshBufferCount(); ++b)
+		checkFinitePositions(mesh->getMeshBuffer(b));
+}
+
 inline ruv::scene::IMesh* frame(ruv::scene::IAnimatedMesh* mesh)
 {
 	return mesh ? mesh->getMesh(0) : nullptr;
 }
 
 //! Asks an animated mesh for frames inside, at and past its ends under several
-//! loops, checking every mesh it gives.
-inline void checkFrames(ruv::scene::IAnimatedMesh* mesh, ruv::u32 maxVertices = 65536)
+//! loops, checking every mesh it gives (and its positions, when finitePositions).
+inline void checkFrames(ruv::scene::IAnimatedMesh* mesh, ruv::u32 maxVertices = 65536, bool finitePositions = false)
 {
 	if (!mesh)
 		return;
@@ -62,7 +81,12 @@ inline void checkFrames(ruv::scene::IAnimatedMesh* mesh, ruv::u32 maxVertices = 
 	const ruv::s32 loops[][2] = {{-1, -1}, {0, count}, {3, 3}, {-9, 4}, {count, count}, {5, 1}};
 	for (ruv::s32 f : frames)
 		for (const auto& loop : loops)
-			checkMesh(mesh->getMesh(f, 255, loop[0], loop[1]), maxVertices, true);
+		{
+			ruv::scene::IMesh* m = mesh->getMesh(f, 255, loop[0], loop[1]);
+			checkMesh(m, maxVertices, true);
+			if (finitePositions)
+				checkFinitePositions(m);
+		}
 }
 
 } // namespace kvfuzz

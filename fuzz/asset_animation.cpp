@@ -2,7 +2,9 @@
 // with the file's own animator, animation sets of the file (compiled under both
 // mismatch behaviours), set animators and a two-child blender bound to the
 // scene, sampled at times taken from the input (negative, huge, backward) while
-// timed events fire.
+// timed events fire; an event switches the set animator to its next animation
+// from inside the callback. Between the file animator's two plays, nodes picked
+// by input bytes leave the scene (and go, nobody else holding them).
 #include "engine/collada/CAnimationSet.h"
 #include "engine/collada/CDynamicAnimationSet.h"
 #include "engine/collada/CRootSceneNode.h"
@@ -22,6 +24,16 @@ namespace
 volatile u32 s_Heard = 0;
 
 void hear(const collada::STriggeredEvent& e, void*) { s_Heard += e.Name ? static_cast<u32>(e.Name[0]) : 1u; }
+
+//! Hears the event, then plays the animator's next animation, from inside the delivery.
+void switchAnimation(const collada::STriggeredEvent& e, void* animator)
+{
+	hear(e, nullptr);
+	collada::CSceneNodeAnimatorSet* a = static_cast<collada::CSceneNodeAnimatorSet*>(animator);
+	const s32 count = a->getAnimationCount();
+	if (count > 0)
+		a->setCurrentAnimation((a->getCurrentAnimation() + 1) % count);
+}
 
 //! Sample times from the input's tail, then fixed awkward ones.
 std::vector<u32> times(const uint8_t* data, size_t size)
@@ -66,6 +78,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 				a->setEventsCallback(hear, nullptr);
 				root->addAnimator(a);
 				play(a, t);
+				std::vector<scene::ISceneNode*> nodes;
+				kvfuzz::grabDescendants(root, nodes);
+				// the picks lie just before the sample times
+				kvfuzz::removePicked(nodes, data + (size > 40 ? size - 40 : 0), size < 8 ? size : 8);
 				a->Weight = 0.5f;
 				play(a, t);
 				root->removeAnimator(a);
@@ -81,7 +97,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 				set->compile();
 				collada::CSceneNodeAnimatorSet* first = new (EMH_DEFAULT) collada::CSceneNodeAnimatorSet(set);
 				collada::CSceneNodeAnimatorSet* second = new (EMH_DEFAULT) collada::CSceneNodeAnimatorSet(set);
-				first->setEventsCallback(hear, nullptr);
+				first->setEventsCallback(switchAnimation, first);
 				second->setCurrentAnimation(1);
 				collada::CSceneNodeAnimatorBlender* blender = new (EMH_DEFAULT) collada::CSceneNodeAnimatorBlender();
 				blender->addAnimator(first);

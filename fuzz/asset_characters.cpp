@@ -3,7 +3,9 @@
 // null driver that hands out process buffers and reads every vertex drawn.
 // Every category of every modular node gets module indices -1 to count + 1
 // and the file's module names, then attributes made from the input's tail;
-// every controller of the file is also built and prepared on its own.
+// every controller of the file is also built and prepared on its own. The
+// root then goes first, while the nodes below it are still held and run on
+// their own for two more frames.
 #include "engine/collada/CColladaModularSkinnedMesh.h"
 #include "engine/collada/CRootSceneNode.h"
 #include "engine/collada/CSkinnedMeshSceneNode.h"
@@ -131,7 +133,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 				smgr->update(static_cast<f32>(16 * frame * frame));
 				smgr->drawAll();
 			}
+			std::vector<scene::ISceneNode*> held;
+			kvfuzz::grabDescendants(root, held);
+			root->remove();
 			root->drop();
+			for (u32 t : {100u, 5000u})
+				for (scene::ISceneNode* n : held)
+				{
+					n->OnAnimate(t);
+					if (collada::CSkinnedMeshSceneNode* s = dynamic_cast<collada::CSkinnedMeshSceneNode*>(n))
+					{
+						if (collada::CModularSkinnedMeshSceneNode* m = dynamic_cast<collada::CModularSkinnedMeshSceneNode*>(n))
+							m->setCategoryModule(0, 0);
+						s->render(reinterpret_cast<void*>(static_cast<uintptr_t>(1)));
+					}
+				}
+			for (scene::ISceneNode* n : held)
+				n->drop();
 			smgr->drop();
 		}
 		if (db.getResFile())

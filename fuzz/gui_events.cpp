@@ -1,8 +1,8 @@
-// Turns bytes into pointer presses, releases and moves, wheel turns (NaN and
-// huge ones included), keys with characters and focus changes, and drives them
-// into a fixed tree holding every widget (an open drop-down, context menus with
-// sub menus, a modal message box, both dialogs over a temporary directory),
-// drawing between events.
+// Turns bytes into pointer presses, releases and moves (at positions over the
+// whole int range), wheel turns (NaN and huge ones included), keys with
+// characters and focus changes, and drives them into a fixed tree holding every
+// widget (an open drop-down, context menus with sub menus, a modal message box,
+// both dialogs over a temporary directory), drawing between events.
 #include "engine/io/CFileSystem.h"
 #include "engine/os/os.h"
 #include "fuzz/GUIFuzzCommon.h"
@@ -159,13 +159,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 			SEvent e{};
 			switch (kind % 6)
 			{
-			case 0: // pointer
+			case 0: // pointer, around the screen or anywhere in the whole int range
+			{
 				e.EventType = EET_MOUSE_INPUT_EVENT;
-				e.MouseInput.X = static_cast<s16>(value & 0xFFFF) % 600;
-				e.MouseInput.Y = static_cast<s16>(value >> 16) % 400;
+				const s32 nearX = static_cast<s16>(value & 0xFFFF) % 600;
+				const s32 nearY = static_cast<s16>(value >> 16) % 400;
+				const u32 range = (sel / 3) % 4;
+				e.MouseInput.X = range == 1 || range == 3 ? value : nearX;
+				e.MouseInput.Y = range == 2 ? value : range == 3 ? ~value : nearY;
 				e.MouseInput.Event = sel % 3 == 0 ? 0 : sel % 3 == 1 ? 3 : 6;
 				env->postEventFromUser(e);
 				break;
+			}
 			case 1: // wheel
 			{
 				e.EventType = EET_MOUSE_INPUT_EVENT;

@@ -1,6 +1,7 @@
 // Reads arbitrary bytes as an MD3 model and asks it for frames and tags in and out
 // of its range under several shifts and loop modes; every frame keeps its indices
-// inside its buffers and every tag list its size.
+// inside its buffers and its positions finite (they are 16-bit integers scaled),
+// and every tag list its size.
 #include "engine/io/CMemoryReadFile.h"
 #include "engine/loaders/CAnimatedMeshMD3.h"
 #include "engine/loaders/CMD3MeshFileLoader.h"
@@ -31,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 	for (const auto& mode : modes)
 	{
 		md3->setInterpolationShift(mode[0], mode[1]);
-		kvfuzz::checkFrames(mesh, anyVertices);
+		kvfuzz::checkFrames(mesh, anyVertices, true);
 		for (s32 f : {0, 3, -1, 0x7FFFFFFF})
 		{
 			scene::SMD3QuaterionTagList* list = md3->getTagList(f, 255, -1, f);

@@ -2,17 +2,38 @@
 // file of 8-, 16- or 32-bit samples or an image (by its content), the rest is the
 // file. The terrain is loaded on a node over the null driver, then given one level
 // and index pass through a camera, one fixed-level mesh and the indices of a patch.
+// Every index lies inside its buffer; heights made from integer samples or image
+// pixels give finite positions.
 #include "engine/io/CFileSystem.h"
 #include "engine/io/CMemoryReadFile.h"
 #include "engine/mesh/CDynamicMeshBuffer.h"
 #include "engine/nodes/CTerrainSceneNode.h"
 #include "engine/scene/CSceneManager.h"
 #include "engine/video/CNullDriver.h"
+#include "fuzz/MeshFuzzCommon.h"
 
 #include <cstdint>
+#include <cstdlib>
 
 using namespace ruv;
 using namespace ruv::scene;
+
+namespace
+{
+
+//! Every index of a buffer in either index width lies below its vertex count.
+void checkBuffer(const IMeshBuffer& b)
+{
+	for (u32 i = 0; i < b.getIndexCount(); ++i)
+	{
+		const u32 index = b.getIndexType() == video::EIT_32BIT ? reinterpret_cast<const u32*>(b.getIndices())[i]
+																 : b.getIndices()[i];
+		if (index >= b.getVertexCount())
+			std::abort();
+	}
+}
+
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -41,6 +62,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 		core::array<u32> indices;
 		node->getIndicesForPatch(indices, 0, 0, -1);
 		node->getHeight(3.5f, 2.25f);
+		checkBuffer(mb);
+		checkBuffer(*node->getRenderBuffer());
+		for (u32 i = 0; i < indices.size(); ++i)
+			if (indices[i] >= node->getRenderBuffer()->getVertexCount())
+				std::abort();
+		// 32-bit samples are floats of the file's
+		if (kind != 2)
+		{
+			kvfuzz::checkFinitePositions(&mb);
+			kvfuzz::checkFinitePositions(node->getRenderBuffer());
+		}
 	}
 	node->drop();
 	smgr->drop();

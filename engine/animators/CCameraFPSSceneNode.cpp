@@ -132,24 +132,15 @@ void CCameraFPSSceneNode::animate(u32 timeMs)
 
 void CCameraFPSSceneNode::OnAnimate(u32 timeMs)
 {
+	// an animator or a child may remove the camera while it animates
+	grab();
 	animate(timeMs);
-	for (core::list<ISceneNodeAnimator*>::Iterator it = Animators.begin(); it != Animators.end();)
-	{
-		ISceneNodeAnimator* a = *it;
-		++it;
-		a->grab();
-		a->animateNode(this, timeMs);
-		a->drop();
-	}
+	animateAnimators(timeMs);
 	updateAbsolutePosition(false);
 	Target = getPosition() + TargetVector;
-	for (core::list<ISceneNode*>::Iterator it = Children.begin(); it != Children.end();)
-	{
-		ISceneNode* child = *it;
-		++it;
-		child->OnAnimate(timeMs);
-	}
+	animateChildren(timeMs);
 	Flags &= ~(u32)ESNF_ABSOLUTE_CHANGED;
+	drop();
 }
 
 void CCameraFPSSceneNode::setTarget(const core::vector3df& target)

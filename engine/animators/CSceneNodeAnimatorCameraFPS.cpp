@@ -53,8 +53,9 @@ bool CSceneNodeAnimatorCameraFPS::OnEvent(const SEvent& event)
 		if (CursorControl)
 			CursorPos = CursorControl->getRelativePosition();
 		else
-			CursorPos = core::position2d<f32>((f32)(event.MouseInput.X - 320) / 640.f + 0.5f,
-				(f32)(event.MouseInput.Y - 240) / 480.f + 0.5f);
+			// an event may carry any 32-bit position: the offset from the centre is taken wide
+			CursorPos = core::position2d<f32>((f32)(s64(event.MouseInput.X) - 320) / 640.f + 0.5f,
+				(f32)(s64(event.MouseInput.Y) - 240) / 480.f + 0.5f);
 		return true;
 	}
 	if (event.EventType == EET_KEY_INPUT_EVENT)

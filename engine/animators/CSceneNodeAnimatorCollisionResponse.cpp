@@ -78,7 +78,12 @@ void CSceneNodeAnimatorCollisionResponse::animateNode(ISceneNode* node, u32 time
 
 	// the product of two millisecond spans outgrows 32 bits within a minute of falling
 	const f32 factor = Falling ? (f32)((u64)diff * (u64)elapsedSince(timeMs, FallStartTime)) : 1.f;
-	const core::vector3df g = Gravity * factor;
+	// a gravity or a translation that is not finite (from a file, or grown so) would leave the
+	// node at NaN for good: it counts as none, as an unusable radius does
+	const core::vector3df zero(0.f, 0.f, 0.f);
+	const core::vector3df scaled = Gravity * factor;
+	const core::vector3df g = isFinite(scaled) ? scaled : zero;
+	const core::vector3df translation = isFinite(Translation) ? Translation : zero;
 
 	if (!isNearlyZero(vel + g))
 	{
@@ -87,9 +92,9 @@ void CSceneNodeAnimatorCollisionResponse::animateNode(ISceneNode* node, u32 time
 		{
 			core::triangle3df triangle = RefTriangle;
 			bool f = false;
-			core::vector3df newPos = collision->getCollisionResultPosition(World, LastPosition - Translation, Radius,
+			core::vector3df newPos = collision->getCollisionResultPosition(World, LastPosition - translation, Radius,
 				vel, triangle, f, SlidingSpeed, g);
-			newPos += Translation;
+			newPos += translation;
 
 			if (f)
 			{
@@ -99,7 +104,8 @@ void CSceneNodeAnimatorCollisionResponse::animateNode(ISceneNode* node, u32 time
 			}
 			else
 				Falling = false;
-			Object->setPosition(newPos);
+			if (isFinite(newPos))
+				Object->setPosition(newPos);
 		}
 	}
 

@@ -1,6 +1,7 @@
 #include "engine/batch/CBatchMesh.h"
 
 #include "engine/batch/CProcessBufferBlock.h"
+#include "engine/core/ruvMath.h"
 #include "engine/os/os.h"
 #include "engine/video/CBatchBuffer.h"
 #include "engine/video/IMaterialRenderer.h"
@@ -15,6 +16,16 @@ namespace scene
 namespace
 {
 const core::aabbox3d<f32> UnitBox(-1.f, -1.f, -1.f, 1.f, 1.f, 1.f);
+
+// Rebased indices outside the source's vertex range would name a neighbour's
+// vertices, or vertices past the batch buffer.
+bool indicesInside(const u16* indices, u32 count, u32 first, u32 end)
+{
+	for (u32 i = 0; i < count; ++i)
+		if (indices[i] < first || indices[i] >= end)
+			return false;
+	return true;
+}
 
 } // namespace
 
@@ -522,7 +533,11 @@ void CBatchMesh<T>::updateSegmentContent(u32 batch, u32 segment, const IMeshBuff
 		os::Printer::log("Segment content does not fit its batch, not updated", ELL_WARNING);
 		return;
 	}
-	if (updateIndices && (n > r.CompiledIndexEnd - r.IndexStart || (n && !source->getIndices())))
+	// the segment's vertices after this update: the source's range when it is written, else those it holds
+	const u32 held = attributeMask ? ve - vs : (u32)(u16)(r.VertexEnd - r.VertexStart);
+	const u32 indexEnd = ve < vs ? vs : vs + core::min_(ve - vs, held);
+	if (updateIndices && (n > r.CompiledIndexEnd - r.IndexStart || (n && !source->getIndices()) ||
+							 (n && !indicesInside(source->getIndices(), n, vs, indexEnd))))
 	{
 		os::Printer::log("Segment indices do not fit their batch, not updated", ELL_WARNING);
 		return;

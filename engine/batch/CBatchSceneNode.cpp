@@ -8,6 +8,8 @@
 #include "engine/video/CBatchBuffer.h"
 #include "engine/video/IVideoDriver.h"
 
+#include <functional>
+
 namespace ruv
 {
 namespace scene
@@ -154,10 +156,34 @@ void CBatchSceneNode<T>::OnRegisterSceneNode()
 }
 
 template <class T>
+CBatchSceneNode<T>::~CBatchSceneNode()
+{
+	// the batch mesh may outlive the node
+	releaseOwnBoxes();
+}
+
+template <class T>
+void CBatchSceneNode<T>::releaseOwnBoxes()
+{
+	const u32 n = BatchMesh ? BatchMesh->getBatchCount() : 0;
+	const core::aabbox3d<f32>* first = OwnBoxes.const_pointer();
+	const core::aabbox3d<f32>* end = first + OwnBoxes.size();
+	for (u32 b = 0; first && b < n; ++b)
+		for (u32 s = 0; s < BatchMesh->getSegmentCount(b); ++s)
+		{
+			T& r = *static_cast<T*>(BatchMesh->getSegmentData(b, s));
+			if (std::less_equal<const void*>()(first, r.SegmentBox) && std::less<const void*>()(r.SegmentBox, end))
+				r.SegmentBox = nullptr;
+		}
+	OwnBoxes.clear();
+}
+
+template <class T>
 void CBatchSceneNode<T>::postCompile()
 {
 	IBatchSceneNode::postCompile();
-	OwnBoxes.clear();
+	// records still pointing into the boxes of an earlier postCompile get new ones
+	releaseOwnBoxes();
 	const u32 n = BatchMesh ? BatchMesh->getBatchCount() : 0;
 	u32 missing = 0;
 	for (u32 b = 0; b < n; ++b)

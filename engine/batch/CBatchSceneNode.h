@@ -20,7 +20,7 @@ public:
 		: IBatchSceneNode(id, mesh, registerSolidBatchesOnce)
 	{
 	}
-	~CBatchSceneNode() override {}
+	~CBatchSceneNode() override;
 
 	void OnRegisterSceneNode() override;
 	ESCENE_NODE_TYPE getType() const override { return ESNT_BATCH; }
@@ -31,6 +31,9 @@ public:
 	u32 getOwnBoxCount() const { return OwnBoxes.size(); }
 
 protected:
+	//! Clears the records' links into OwnBoxes, then the boxes.
+	void releaseOwnBoxes();
+
 	core::array<core::aabbox3d<f32> > OwnBoxes;
 };
 

@@ -801,6 +801,18 @@ public:
 	}
 };
 
+// Ten words per key that nothing interprets: only copied out whole.
+class KSrt : public IValueKind
+{
+public:
+	s32 getValueSize() const override { return 40; }
+	u32 getKeyBytes() const override { return 40; }
+	void getBlendedValue(const void*, const f32*, s32, void*) const override {}
+	void getKeyBasedValue(const SKeys&, const void*, s32, s32, f32, void*) const override {}
+	void getKeyBasedValue(const SKeys&, const void*, s32, void*) const override {}
+	void applyValue(const void* value, void* target) const override { std::memcpy(target, value, 40); }
+};
+
 // The image list samples by itself; its kind gives the size only.
 class KImageList : public IValueKind
 {
@@ -823,6 +835,7 @@ const KLightColor s_LightColor;
 const KTransparency s_Transparency;
 const KTextureTransform s_TextureTransform;
 const KImageList s_ImageList;
+const KSrt s_Srt;
 
 const KMaterialColor& colorKind(u32 group, u32 component)
 {
@@ -862,6 +875,24 @@ void CAnimationTrackEx::getKeyBasedValue(const CResImage& img, const SAnimation&
 	const void* def;
 	if (keysOf(img, a, k, def) && k.holds(key))
 		Kind.getKeyBasedValue(k, def, key, out);
+}
+
+void CAnimationTrackEx::getKeyBasedValue(
+	const CResImage& img, const SAnimation& a, s32 key0, s32 key1, f32 fraction, void* out, f32 weight) const
+{
+	SKeys k;
+	const void* def;
+	if (keysOf(img, a, k, def) && k.holds(key0) && k.holds(key1))
+		Kind.getKeyBasedValue(k, def, key0, key1, fraction, out, weight);
+}
+
+void CAnimationTrackEx::getKeyBasedValue(
+	const CResImage& img, const SAnimation& a, s32 key, void* out, f32 weight) const
+{
+	SKeys k;
+	const void* def;
+	if (keysOf(img, a, k, def) && k.holds(key))
+		Kind.getKeyBasedValue(k, def, key, out, weight);
 }
 
 void CAnimationTrackEx::applyKeyBasedValue(
@@ -958,16 +989,44 @@ RUV_KIND_BODIES(CVector3d, s_Vector)
 
 #undef RUV_KIND_BODIES
 
-void CQuaternionAngle::getValue(s32 time, void* out, s32& key, f32 weight, bool interpolate)
+void CQuaternionAngle::getBlendedValue(void* values, f32* weights, s32 count, void* out, f32 weight) const
 {
-	if (!Valid)
-		return;
-	const SSample s = locate(Keys, time, interpolate);
-	f32 angle = keyFloat(Keys, s.Key0);
-	if (!s.Single)
-		angle += s.Fraction * (keyFloat(Keys, s.Key1) - angle);
+	s_Quaternion.getBlendedValue(values, weights, count, out, weight);
+}
+
+namespace
+{
+void mixAboutY(f32 angle, void* out, f32 weight)
+{
 	mixQuat(core::quaternion(0, std::sin(angle / 2), 0, std::cos(angle / 2)), out, weight);
-	key = s.Key0;
+}
+} // namespace
+
+void CQuaternionAngle::getKeyBasedValue(s32 key0, s32 key1, f32 fraction, void* out, f32 weight) const
+{
+	if (Valid && Keys.holds(key0) && Keys.holds(key1))
+	{
+		const f32 a = keyFloat(Keys, key0);
+		mixAboutY(a + fraction * (keyFloat(Keys, key1) - a), out, weight);
+	}
+}
+
+void CQuaternionAngle::getKeyBasedValue(s32 key, void* out, f32 weight) const
+{
+	if (Valid && Keys.holds(key))
+		mixAboutY(keyFloat(Keys, key), out, weight);
+}
+
+// ---- ten-word keys
+
+CSrt::CSrt(const CResImage& img, const SAnimation& animation) : CAnimationTrack(img, animation, s_Srt) {}
+
+void CSrt::GetKeyBasedValue(s32 key0, s32, f32, void* out) { GetKeyBasedValue(key0, out); }
+
+void CSrt::GetKeyBasedValue(s32 key, void* out)
+{
+	if (Valid && Keys.holds(key))
+		std::memcpy(out, Keys.Values + static_cast<size_t>(key) * 40, 40);
 }
 
 // ---- texture transform
@@ -1161,15 +1220,27 @@ void CAnimationTrack::applyValue(s32 time, void* target, s32& key, bool interpol
 	key = s.Key0;
 }
 
+void CAnimationTrack::getKeyBasedValue(s32 key0, s32 key1, f32 fraction, void* out, f32 weight) const
+{
+	if (Valid && Keys.holds(key0) && Keys.holds(key1))
+		Kind.getKeyBasedValue(Keys, Default, key0, key1, fraction, out, weight);
+}
+
+void CAnimationTrack::getKeyBasedValue(s32 key, void* out, f32 weight) const
+{
+	if (Valid && Keys.holds(key))
+		Kind.getKeyBasedValue(Keys, Default, key, out, weight);
+}
+
 void CAnimationTrack::getValue(s32 time, void* out, s32& key, f32 weight, bool interpolate)
 {
 	if (!Valid)
 		return;
 	const SSample s = locate(Keys, time, interpolate);
 	if (s.Single)
-		Kind.getKeyBasedValue(Keys, Default, s.Key0, out, weight);
+		getKeyBasedValue(s.Key0, out, weight);
 	else
-		Kind.getKeyBasedValue(Keys, Default, s.Key0, s.Key1, s.Fraction, out, weight);
+		getKeyBasedValue(s.Key0, s.Key1, s.Fraction, out, weight);
 	key = s.Key0;
 }
 

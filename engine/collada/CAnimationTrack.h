@@ -188,6 +188,7 @@ public:
 	{
 		Kind.applyBlendedValue(values, weights, count, target);
 	}
+	//! The blend mixed into out by weight (kinds without weighting leave it).
 	void getBlendedValue(void* values, f32* weights, s32 count, void* out, f32 weight) const
 	{
 		Kind.getBlendedValue(values, weights, count, out, weight);
@@ -195,9 +196,18 @@ public:
 	void getKeyBasedValue(const collada::CResImage& img, const collada::SAnimation& a, s32 key0, s32 key1,
 		f32 fraction, void* out) const;
 	void getKeyBasedValue(const collada::CResImage& img, const collada::SAnimation& a, s32 key, void* out) const;
+	//! The key value mixed into out by weight (kinds without weighting leave it).
+	void getKeyBasedValue(const collada::CResImage& img, const collada::SAnimation& a, s32 key0, s32 key1,
+		f32 fraction, void* out, f32 weight) const;
+	void getKeyBasedValue(
+		const collada::CResImage& img, const collada::SAnimation& a, s32 key, void* out, f32 weight) const;
 	void applyKeyBasedValue(const collada::CResImage& img, const collada::SAnimation& a, s32 key0, s32 key1,
 		f32 fraction, void* target) const;
 	void applyKeyBasedValue(const collada::CResImage& img, const collada::SAnimation& a, s32 key, void* target) const;
+	// Weighted applying changes nothing.
+	void applyBlendedValue(void*, f32*, s32, void*, f32) const {}
+	void applyKeyBasedValue(const collada::CResImage&, const collada::SAnimation&, s32, s32, f32, void*, f32) const {}
+	void applyKeyBasedValue(const collada::CResImage&, const collada::SAnimation&, s32, void*, f32) const {}
 
 	// Sampling by time (milliseconds); key receives the key found.
 	virtual void getValue(const collada::CResImage& img, const collada::SAnimation& a, s32 time, void* out,
@@ -219,8 +229,15 @@ public:
 	//! Mixes the sampled value into out by weight (kinds without weighting leave it).
 	virtual void getValue(const collada::CResImage& img, const collada::SAnimation& a, s32 time, void* out,
 		s32& key, f32 weight, bool interpolate) const;
+	void getValue(const collada::CResImage& img, const collada::SAnimation& a, s32 time, void* out, f32 weight,
+		bool interpolate) const
+	{
+		s32 key = 0;
+		getValue(img, a, time, out, key, weight, interpolate);
+	}
 	//! Weighted applying changes nothing.
 	void applyValue(const collada::CResImage&, const collada::SAnimation&, s32, void*, s32&, f32, bool) const {}
+	void applyValue(const collada::CResImage&, const collada::SAnimation&, s32, void*, f32, bool) const {}
 
 	void applyValue(const void* value, void* target) const { Kind.applyValue(value, target); }
 	void retrieveValue(void* target, void* out) const { Kind.retrieveValue(target, out); }
@@ -285,6 +302,21 @@ public:
 	void getKeyBasedValue(s32 key, void* out) const;
 	void applyKeyBasedValue(s32 key0, s32 key1, f32 fraction, void* target) const;
 	void applyKeyBasedValue(s32 key, void* target) const;
+	//! The blend mixed into out by weight (kinds without weighting leave it).
+	virtual void getBlendedValue(void* values, f32* weights, s32 count, void* out, f32 weight) const
+	{
+		Kind.getBlendedValue(values, weights, count, out, weight);
+	}
+	void applyBlendedValue(void* values, f32* weights, s32 count, void* target, f32 weight) const
+	{
+		getBlendedValue(values, weights, count, target, weight);
+	}
+	//! The key value mixed into out by weight (kinds without weighting leave it).
+	virtual void getKeyBasedValue(s32 key0, s32 key1, f32 fraction, void* out, f32 weight) const;
+	virtual void getKeyBasedValue(s32 key, void* out, f32 weight) const;
+	// Weighted applying of keys changes nothing.
+	void applyKeyBasedValue(s32, s32, f32, void*, f32) const {}
+	void applyKeyBasedValue(s32, void*, f32) const {}
 	//! The handler of the same kind (null for kinds without one).
 	virtual const CAnimationTrackEx* getAnimationTrackEx() const = 0;
 
@@ -366,9 +398,25 @@ public:
 	CQuaternionAngle(const collada::CResImage& img, const collada::SAnimation& animation);
 	const c8* getName() const override { return "CQuaternionAngle"; }
 	const CAnimationTrackEx* getAnimationTrackEx() const override { return CQuaternionAngleEx::getInstance(); }
-	using CAnimationTrack::getValue;
-	//! The track's own weighting: a rotation about y mixed in.
-	void getValue(s32 time, void* out, s32& key, f32 weight, bool interpolate) override;
+	using CAnimationTrack::getBlendedValue;
+	using CAnimationTrack::getKeyBasedValue;
+	//! The track weights as a rotation does, where its handler does not.
+	void getBlendedValue(void* values, f32* weights, s32 count, void* out, f32 weight) const override;
+	//! The track's own weighting: a rotation about y mixed in, whatever the output holds.
+	void getKeyBasedValue(s32 key0, s32 key1, f32 fraction, void* out, f32 weight) const override;
+	void getKeyBasedValue(s32 key, void* out, f32 weight) const override;
+};
+
+//! A track of ten 32-bit words per key, named for scale, rotation and translation;
+//! nothing interprets the words. Abstract: a holder gives it a name and a handler.
+class CSrt : public CAnimationTrack
+{
+public:
+	CSrt(const collada::CResImage& img, const collada::SAnimation& animation);
+	//! The ten words of key0 (key1 and the fraction are not used).
+	void GetKeyBasedValue(s32 key0, s32 key1, f32 fraction, void* out);
+	//! The ten words of the key.
+	void GetKeyBasedValue(s32 key, void* out);
 };
 
 //! A texture matrix from offset, rotation (degrees) and scale, one channel and
@@ -417,6 +465,7 @@ public:
 	const c8* getName() const override { return "CImageFileList"; }
 	const CAnimationTrackEx* getAnimationTrackEx() const override { return nullptr; }
 	using CAnimationTrack::applyValue;
+	using CAnimationTrack::getValue;
 	//! The key at the time modulo the period (no interpolation).
 	void getValue(s32 time, void* out);
 	void getValue(s32 time, void* out, s32& key);

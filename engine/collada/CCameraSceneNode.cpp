@@ -1,5 +1,7 @@
 #include "engine/collada/CCameraSceneNode.h"
 
+#include "engine/collada/CRootSceneNode.h"
+
 #include <cmath>
 
 namespace ruv
@@ -34,7 +36,13 @@ CCameraSceneNode::CCameraSceneNode(const CColladaDatabase& db, SCamera& camera)
 	}
 }
 
-CCameraSceneNode::~CCameraSceneNode() { setTargetNode(nullptr); }
+CCameraSceneNode::~CCameraSceneNode()
+{
+	setTargetNode(nullptr);
+	// a later post-load must not find the camera in the root's list
+	if (RootEntry)
+		IRootSceneNode::forget(RootEntry->Cameras, this);
+}
 
 const c8* CCameraSceneNode::getTargetReference() const { return Camera ? Database.image().text(Camera->Target) : nullptr; }
 

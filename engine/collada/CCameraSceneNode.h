@@ -1,6 +1,7 @@
 #ifndef RUV_COLLADA_CCAMERASCENENODE_H_INCLUDED
 #define RUV_COLLADA_CCAMERASCENENODE_H_INCLUDED
 
+#include "engine/collada/CRootLink.h"
 #include "engine/collada/IObject.h"
 #include "engine/scene/CCameraSceneNode.h"
 
@@ -30,6 +31,9 @@ public:
 	const c8* getTargetReference() const;
 	//! Holds one reference on the new target and releases the old one.
 	void setTargetNode(scene::ISceneNode* node);
+
+	//! The root whose camera list holds the node (IRootSceneNode::addCamera).
+	CRootLink RootEntry;
 
 private:
 	scene::ISceneNode* TargetNode;

@@ -395,7 +395,7 @@ IColladaMesh* CColladaDatabase::constructMorph(SController* controller, IRootSce
 	IColladaMesh* mesh = Factory->createMorph(*this, controller);
 	if (root && mesh)
 		if (CColladaMorphingMesh* morph = dynamic_cast<CColladaMorphingMesh*>(mesh))
-			root->MorphingMeshes.push_back(morph);
+			root->addMorphingMesh(morph);
 	return mesh;
 }
 
@@ -455,7 +455,7 @@ scene::ISceneNode* CColladaDatabase::constructCamera(SCamera* camera, IRootScene
 	scene::ISceneNode* node = Factory->createCameraNode(*this, camera);
 	if (root && node)
 		if (CCameraSceneNode* c = dynamic_cast<CCameraSceneNode*>(node))
-			root->Cameras.push_back(c);
+			root->addCamera(c);
 	return node;
 }
 
@@ -478,7 +478,7 @@ scene::ISceneNode* CColladaDatabase::constructLight(SLight* light, IRootSceneNod
 	scene::ISceneNode* node = Factory->createLight(*this, light);
 	if (root && node)
 		if (CLightSceneNode* l = dynamic_cast<CLightSceneNode*>(node))
-			root->Lights.push_back(l);
+			root->addLight(l);
 	return node;
 }
 

@@ -2,6 +2,7 @@
 #define RUV_COLLADA_CCOLLADAMESHSCENENODE_H_INCLUDED
 
 #include "engine/collada/CColladaMesh.h"
+#include "engine/collada/CRootLink.h"
 #include "engine/scene/IMeshSceneNode.h"
 
 namespace ruv
@@ -63,7 +64,8 @@ protected:
 
 	collada::SNode* Node;
 	IColladaMesh* Mesh;
-	collada::IRootSceneNode* Root;
+	//! Cleared when the root goes first.
+	collada::CRootLink Root;
 	bool ReadOnlyMaterials;
 	bool MaterialsChanged;
 	u32 TransparentCount;

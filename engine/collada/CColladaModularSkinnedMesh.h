@@ -1,6 +1,7 @@
 #ifndef RUV_COLLADA_CCOLLADAMODULARSKINNEDMESH_H_INCLUDED
 #define RUV_COLLADA_CCOLLADAMODULARSKINNEDMESH_H_INCLUDED
 
+#include "engine/collada/CRootLink.h"
 #include "engine/collada/IColladaSkinnedMesh.h"
 #include "engine/video/SMaterial.h"
 
@@ -96,7 +97,8 @@ private:
 	bool buildMergedBuffer(u32 b, bool positionsFromProcessBuffer);
 
 	collada::SInstanceModularSkin* Instance;
-	collada::IRootSceneNode* RootNode;
+	//! Cleared when the root goes first.
+	collada::CRootLink RootNode;
 	//! The category table when it lies in the image, and its size.
 	const collada::SModularSkinCategory* Categories;
 	s32 CategoryCount;

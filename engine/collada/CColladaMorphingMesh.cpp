@@ -1,6 +1,7 @@
 #include "engine/collada/CColladaMorphingMesh.h"
 
 #include "engine/collada/CColladaMeshBuffer.h"
+#include "engine/collada/CRootSceneNode.h"
 #include "engine/collada/SkinningMath.h"
 #include "engine/core/ruvMemory.h"
 #include "engine/os/os.h"
@@ -40,6 +41,9 @@ CColladaMorphingMesh::CColladaMorphingMesh(
 
 CColladaMorphingMesh::~CColladaMorphingMesh()
 {
+	// a later bind must not find the mesh in the root's list
+	if (RootEntry)
+		collada::IRootSceneNode::forget(RootEntry->MorphingMeshes, this);
 	for (u32 i = 0; i < Buffers.size(); ++i)
 		Buffers[i]->drop();
 	for (u32 i = 0; i < Targets.size(); ++i)

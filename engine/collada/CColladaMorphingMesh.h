@@ -2,6 +2,7 @@
 #define RUV_COLLADA_CCOLLADAMORPHINGMESH_H_INCLUDED
 
 #include "engine/collada/CColladaMesh.h"
+#include "engine/collada/CRootLink.h"
 
 namespace ruv
 {
@@ -49,6 +50,9 @@ public:
 	f32* getTargetWeight(u32 k) { return k + 1 < Targets.size() ? &Targets[k + 1].Weight : nullptr; }
 	//! True for the normalized method.
 	bool isNormalized() const;
+
+	//! The root whose morphing-mesh list holds the mesh (IRootSceneNode::addMorphingMesh).
+	collada::CRootLink RootEntry;
 
 private:
 	bool instanciateMesh();

@@ -84,18 +84,8 @@ void CColladaSkinnedMesh::forgetInRoot(IRootSceneNode* root, IColladaMesh* mesh)
 {
 	if (!root || !mesh || mesh->getReferenceCount() != 1)
 		return;
-	for (auto it = root->SkinnedMeshes.begin(); it != root->SkinnedMeshes.end(); ++it)
-		if (*it == mesh)
-		{
-			root->SkinnedMeshes.erase(it);
-			break;
-		}
-	for (auto it = root->MorphingMeshes.begin(); it != root->MorphingMeshes.end(); ++it)
-		if (*it == mesh)
-		{
-			root->MorphingMeshes.erase(it);
-			break;
-		}
+	IRootSceneNode::forget<CColladaSkinnedMesh>(root->SkinnedMeshes, dynamic_cast<CColladaSkinnedMesh*>(mesh));
+	IRootSceneNode::forget<CColladaMorphingMesh>(root->MorphingMeshes, dynamic_cast<CColladaMorphingMesh*>(mesh));
 	// what the mesh built for itself goes with it
 	if (CColladaSkinnedMesh* skin = dynamic_cast<CColladaSkinnedMesh*>(mesh))
 		forgetInRoot(root, skin->getSourceMesh());
@@ -103,6 +93,9 @@ void CColladaSkinnedMesh::forgetInRoot(IRootSceneNode* root, IColladaMesh* mesh)
 
 CColladaSkinnedMesh::~CColladaSkinnedMesh()
 {
+	// a later post-load must not find the mesh in the root's list
+	if (RootEntry)
+		IRootSceneNode::forget<CColladaSkinnedMesh>(RootEntry->SkinnedMeshes, this);
 	for (u32 i = 0; i < Buffers.size(); ++i)
 		Buffers[i].Buffer->drop();
 	if (Source)
@@ -353,17 +346,20 @@ void CColladaSkinnedMesh::skin(u32 bufferIndex)
 {
 	if (bufferIndex >= Buffers.size())
 		return;
-	if (CacheDirty)
+	// a skin never bound (a module chosen after its root went) looks its joints up
+	// now: none is found, and each stands at the origin
+	if (CacheDirty || JointsUnresolved)
 		prepareSkeletonMtxCache();
 	const SBuffer& entry = Buffers[bufferIndex];
 	const video::S3DVertexComponentArrays* src = componentArraysOf(Source->getMeshBuffer(bufferIndex));
 	video::S3DVertexComponentArrays& dst = entry.Buffer->getArrays();
 	if (!dst.Position.Data)
 		return;
-	if (!src || !src->Position.Data)
+	if (!src || !src->Position.Data || JointsUnresolved)
 	{
-		// a source that was not prepared (a morph under a module) has no vertices:
-		// degenerate ones at the origin rather than memory never written
+		// a source that was not prepared (a morph under a module) has no vertices, and
+		// a skin switched off has no joint matrices: degenerate vertices at the origin
+		// rather than memory never written
 		const u32 start = entry.Buffer->getVertexIndexStart(), end = entry.Buffer->getVertexIndexEnd();
 		for (u32 v = start; v < end; ++v)
 		{
@@ -402,7 +398,11 @@ u32 CColladaSkinnedMesh::onPrepareBufferForRendering(E_PREPARE_BUFFER_STEP step,
 	const u32 r = Source->onPrepareBufferForRendering(step, driver, i);
 	SourcePrepared = step == EPBS_RENDERING && (r & 4);
 	if (!SkinningEnabled)
+	{
+		// unskinned, the source is drawn as it is now: a morph's arrays exist only while it is prepared
+		showSourceArrays(i, true);
 		return r;
+	}
 	CMeshBufferProxy* proxy = Buffers[i].Buffer;
 	video::S3DVertexComponentArrays& a = proxy->getArrays();
 	const u32 mask = componentMask(proxy);
@@ -443,21 +443,24 @@ void CColladaSkinnedMesh::setIsSkinningEnabled(bool enabled)
 		CacheDirty = false;
 	if (!Prepared)
 		for (u32 i = 0; i < Buffers.size(); ++i)
-		{
-			video::S3DVertexComponentArrays& a = Buffers[i].Buffer->getArrays();
-			const video::S3DVertexComponentArrays* s = componentArraysOf(Source->getMeshBuffer(i));
-			if (enabled || !s)
-			{
-				a.Position.Data = nullptr;
-				a.Normal.Data = nullptr;
-				continue;
-			}
-			a.Position.Data = s->Position.Data;
-			a.Position.Stride = s->Position.Stride;
-			a.Normal.Data = s->Normal.Data;
-			a.Normal.Stride = s->Normal.Stride;
-		}
+			showSourceArrays(i, !enabled);
 	IColladaSkinnedMesh::setIsSkinningEnabled(enabled);
+}
+
+void CColladaSkinnedMesh::showSourceArrays(u32 i, bool show)
+{
+	video::S3DVertexComponentArrays& a = Buffers[i].Buffer->getArrays();
+	const video::S3DVertexComponentArrays* s = componentArraysOf(Source->getMeshBuffer(i));
+	if (!show || !s)
+	{
+		a.Position.Data = nullptr;
+		a.Normal.Data = nullptr;
+		return;
+	}
+	a.Position.Data = s->Position.Data;
+	a.Position.Stride = s->Position.Stride;
+	a.Normal.Data = s->Normal.Data;
+	a.Normal.Stride = s->Normal.Stride;
 }
 
 } // namespace ruv

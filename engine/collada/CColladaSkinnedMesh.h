@@ -1,6 +1,7 @@
 #ifndef RUV_COLLADA_CCOLLADASKINNEDMESH_H_INCLUDED
 #define RUV_COLLADA_CCOLLADASKINNEDMESH_H_INCLUDED
 
+#include "engine/collada/CRootLink.h"
 #include "engine/collada/IColladaSkinnedMesh.h"
 #include "engine/core/CMatrix4.h"
 
@@ -42,6 +43,8 @@ public:
 	virtual void attach(scene::ISceneNode* node);
 	//! How often it was bound.
 	u32 getAttachCount() const { return AttachCount; }
+	//! The node below which the joints were looked up, or null.
+	scene::ISceneNode* getAttachNode() const { return AttachNode; }
 	//! Takes a mesh about to go (its last reference) out of the root's lists of
 	//! skinned and morphing meshes, which hold no reference of their own.
 	static void forgetInRoot(collada::IRootSceneNode* root, IColladaMesh* mesh);
@@ -52,6 +55,9 @@ public:
 	//! The joint's current skinning matrix.
 	const core::matrix4& getSkinningMatrix(u32 joint) const { return Cache[joint].Matrix; }
 	u32 getJointCount() const { return Cache.size(); }
+
+	//! The root whose skinned-mesh list holds the mesh (IRootSceneNode::addSkinnedMesh).
+	collada::CRootLink RootEntry;
 
 private:
 	struct SMatrixCacheEntry
@@ -68,6 +74,8 @@ private:
 	};
 
 	bool instanciateMesh(collada::IRootSceneNode* root);
+	//! Points buffer i's proxy at the source buffer's current positions and normals, or at none.
+	void showSourceArrays(u32 i, bool show);
 	//! Checks every span and index the skinning will read; logs and answers false.
 	bool checkSkin();
 	void prepareSkinBuffers(bool perFrameBuffers, video::IVideoDriver* driver);

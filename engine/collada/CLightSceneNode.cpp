@@ -1,5 +1,7 @@
 #include "engine/collada/CLightSceneNode.h"
 
+#include "engine/collada/CRootSceneNode.h"
+
 namespace ruv
 {
 namespace collada
@@ -51,6 +53,13 @@ CLightSceneNode::CLightSceneNode(const CColladaDatabase& db, SLight& light)
 	}
 	setLightData(data);
 	doLightRecalc();
+}
+
+CLightSceneNode::~CLightSceneNode()
+{
+	// a later bind must not find the light in the root's list
+	if (RootEntry)
+		IRootSceneNode::forget(RootEntry->Lights, this);
 }
 
 const c8* CLightSceneNode::getUID() const

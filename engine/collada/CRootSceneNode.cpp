@@ -1,8 +1,10 @@
 #include "engine/collada/CRootSceneNode.h"
 
 #include "engine/collada/CCameraSceneNode.h"
+#include "engine/collada/CColladaMorphingMesh.h"
 #include "engine/collada/CColladaSkinnedMesh.h"
 #include "engine/collada/CImage.h"
+#include "engine/collada/CLightSceneNode.h"
 #include "engine/collada/CMaterial.h"
 #include "engine/collada/CParticleSystemSceneNode.h"
 #include "engine/collada/CResFile.h"
@@ -14,9 +16,32 @@ namespace ruv
 namespace collada
 {
 
+void CRootLink::set(IRootSceneNode* root)
+{
+	if (Root == root)
+		return;
+	if (Root)
+	{
+		(Prev ? Prev->Next : Root->Links) = Next;
+		if (Next)
+			Next->Prev = Prev;
+		Prev = Next = nullptr;
+	}
+	Root = root;
+	if (Root)
+	{
+		Next = Root->Links;
+		if (Next)
+			Next->Prev = this;
+		Root->Links = this;
+	}
+}
+
 IRootSceneNode::~IRootSceneNode()
 {
-	// particle nodes that outlive the root must not reach back into it
+	// objects and particle nodes that outlive the root must not reach back into it
+	while (Links)
+		Links->set(nullptr);
 	for (auto it = ParticleSystems.begin(); it != ParticleSystems.end(); ++it)
 		(*it)->clearRoot();
 	for (auto it = Materials.begin(); it != Materials.end(); ++it)
@@ -32,7 +57,30 @@ IRootSceneNode::~IRootSceneNode()
 	ParticleSystems.clear();
 }
 
-void IRootSceneNode::addSkinnedMesh(CColladaSkinnedMesh* mesh) { SkinnedMeshes.push_back(mesh); }
+void IRootSceneNode::addSkinnedMesh(CColladaSkinnedMesh* mesh)
+{
+	SkinnedMeshes.push_back(mesh);
+	if (mesh)
+		mesh->RootEntry.set(this);
+}
+
+void IRootSceneNode::addCamera(CCameraSceneNode* camera)
+{
+	Cameras.push_back(camera);
+	camera->RootEntry.set(this);
+}
+
+void IRootSceneNode::addLight(CLightSceneNode* light)
+{
+	Lights.push_back(light);
+	light->RootEntry.set(this);
+}
+
+void IRootSceneNode::addMorphingMesh(CColladaMorphingMesh* mesh)
+{
+	MorphingMeshes.push_back(mesh);
+	mesh->RootEntry.set(this);
+}
 
 CMaterial* IRootSceneNode::findMaterial(const c8* id) const
 {
@@ -83,6 +131,10 @@ scene::ISceneNode* findBelow(scene::ISceneNode* root, const c8* uid)
 
 CRootSceneNode::~CRootSceneNode()
 {
+	// skins that outlive the tree must not read the joints that go with it
+	for (auto it = SkinnedMeshes.begin(); it != SkinnedMeshes.end(); ++it)
+		if (*it && (*it)->getAttachNode() == this)
+			(*it)->attach(nullptr);
 	releaseCameraTargets(this);
 	// the nodes go before the shared materials and images they use
 	removeAll();

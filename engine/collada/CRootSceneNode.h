@@ -1,6 +1,7 @@
 #ifndef RUV_COLLADA_CROOTSCENENODE_H_INCLUDED
 #define RUV_COLLADA_CROOTSCENENODE_H_INCLUDED
 
+#include "engine/collada/CRootLink.h"
 #include "engine/collada/CSceneNode.h"
 #include "engine/core/ruvList.h"
 
@@ -24,7 +25,7 @@ class CParticleSystemSceneNode;
 class IRootSceneNode : public IObject
 {
 public:
-	explicit IRootSceneNode(const CColladaDatabase& db) : IObject(db) {}
+	explicit IRootSceneNode(const CColladaDatabase& db) : IObject(db), Links(nullptr) {}
 	virtual ~IRootSceneNode();
 
 	virtual void addSkinnedMesh(CColladaSkinnedMesh* mesh);
@@ -36,14 +37,38 @@ public:
 	CImage* findImage(const c8* id) const;
 
 	core::list<CParticleSystemSceneNode*> ParticleSystems;
+	//! Each entry of these four lists leaves it when it goes.
 	core::list<CColladaSkinnedMesh*> SkinnedMeshes;
 	core::list<CColladaMorphingMesh*> MorphingMeshes;
 	core::list<CCameraSceneNode*> Cameras;
+	core::list<CLightSceneNode*> Lights;
 	//! One reference per entry.
 	core::list<CMaterial*> Materials;
 	//! One reference per entry.
 	core::list<CImage*> Images;
-	core::list<CLightSceneNode*> Lights;
+
+	//! Takes the first occurrence of entry out of list.
+	template <class T>
+	static void forget(core::list<T*>& list, const T* entry)
+	{
+		for (typename core::list<T*>::Iterator it = list.begin(); it != list.end(); ++it)
+			if (*it == entry)
+			{
+				list.erase(it);
+				return;
+			}
+	}
+
+	//! Enter the object in its list and link it to this root.
+	void addCamera(CCameraSceneNode* camera);
+	void addLight(CLightSceneNode* light);
+	void addMorphingMesh(CColladaMorphingMesh* mesh);
+
+private:
+	friend class CRootLink;
+
+	//! The chain of links to this root, cleared when it goes.
+	CRootLink* Links;
 };
 
 //! The root of a scene built from an asset file (type "daer").

@@ -30,30 +30,37 @@ CEventsManager::CEventsManager(
 {
 }
 
-void CEventsManager::deliver(s32 from, s32 to, s32 base) const
+bool CEventsManager::deliver(s32 from, s32 to, s32 base, const ISceneNodeAnimator* owner) const
 {
 	const CResImage& img = Database.image();
 	if (!Table || !Callback)
-		return;
+		return true;
 	const s32* times = img.array<s32>(Table->Times, Table->Count);
 	const SEventGroup* groups = img.array<SEventGroup>(Table->Groups, Table->Count);
 	if (!times || !groups)
-		return;
-	for (u32 i = 0; i < Table->Count; ++i)
+		return true;
+	// a callback may switch the owner's animation, which lets this manager go:
+	// it stays alive for the loop, and the loop ends there
+	grab();
+	bool current = true;
+	for (u32 i = 0; current && i < Table->Count; ++i)
 	{
 		if (times[i] < from)
 			continue;
 		if (times[i] > to)
 			break;
 		const Ref* names = img.array<Ref>(groups[i].Names, groups[i].Count);
-		for (u32 k = 0; names && k < groups[i].Count; ++k)
+		for (u32 k = 0; current && names && k < groups[i].Count; ++k)
 		{
 			STriggeredEvent e;
 			e.Elapsed = static_cast<s32>(static_cast<s64>(base) - times[i]);
 			e.Name = img.text(names[k]);
 			Callback(e, UserData);
+			current = !owner || owner->getEventsManager() == this;
 		}
 	}
+	drop();
+	return current;
 }
 
 ISceneNodeAnimator::ISceneNodeAnimator()
@@ -62,7 +69,13 @@ ISceneNodeAnimator::ISceneNodeAnimator()
 {
 }
 
-ISceneNodeAnimator::~ISceneNodeAnimator() { setEventsManager(nullptr); }
+ISceneNodeAnimator::~ISceneNodeAnimator()
+{
+	setEventsManager(nullptr);
+	for (u32 i = 0; i < TargetHolds.size(); ++i)
+		if (TargetHolds[i])
+			TargetHolds[i]->drop();
+}
 
 void ISceneNodeAnimator::setEventsManager(CEventsManager* manager)
 {
@@ -110,15 +123,15 @@ void ISceneNodeAnimator::updateTime(u32 timeMs)
 	const s32 end = ctrl->getCurrentClipEnd();
 	if (prev == cur || !EventsManager->Callback)
 		return;
+	// a callback may drop this animator (remove its node, switch what the node plays)
+	grab();
+	CEventsManager* events = EventsManager;
 	if (prev < cur)
-	{
-		EventsManager->deliver(prev, cur, cur);
-		return;
-	}
+		events->deliver(prev, cur, cur, this);
 	// taken as one wrap of a looping clip
-	const s64 wrapped = static_cast<s64>(end) + cur - start;
-	EventsManager->deliver(prev, end, static_cast<s32>(wrapped));
-	EventsManager->deliver(start, cur, cur);
+	else if (events->deliver(prev, end, static_cast<s32>(static_cast<s64>(end) + cur - start), this))
+		events->deliver(start, cur, cur, this);
+	drop();
 }
 
 void ISceneNodeAnimator::onBind(scene::ISceneNode* node)
@@ -135,7 +148,14 @@ void ISceneNodeAnimator::onUnbind(scene::ISceneNode* node)
 	const c8* uid = node ? node->getUID() : nullptr;
 	for (s32 i = 0; uid && i < getTargetCount(); ++i)
 		if (sameText(getBindURI(i), uid))
+		{
 			setTarget(i, nullptr);
+			holdTarget(i, nullptr);
+		}
+	// no reference is held on the bound node, whose tree holds what the targets write
+	// into: once it lets the animator go, all of it may go
+	if (node && node == BoundNode)
+		forceUnbindAll();
 }
 
 namespace
@@ -157,8 +177,9 @@ bool isObjectKind(u32 t) { return t == 20 || (isMaterialType(t) && t != 26); }
 
 } // namespace
 
-void* ISceneNodeAnimator::bindTarget(const c8* uri, u32 type, const SChannel& channel)
+void* ISceneNodeAnimator::bindTarget(const c8* uri, u32 type, const SChannel& channel, IReferenceCounted*& holder)
 {
+	holder = nullptr;
 	if (!uri)
 		return nullptr;
 	if ((type >= 1 && type <= 5) || (type >= 9 && type <= 13) || type == 20)
@@ -192,25 +213,35 @@ void* ISceneNodeAnimator::bindTarget(const c8* uri, u32 type, const SChannel& ch
 	{
 		for (CColladaMorphingMesh* m : root->MorphingMeshes)
 			if (sameText(m->UID, uri))
+			{
+				holder = m;
 				return m->getTargetWeight(channel.Sub);
+			}
 		return nullptr;
 	}
 	if (type == SChannel::IMAGE_SEQUENCE)
 	{
 		for (CImage* im : root->Images)
 			if (sameText(im->UID, uri))
+			{
+				holder = im;
 				return &im->CurrentTexture;
+			}
 		CImage* im = root->Database.constructImage(uri, root);
 		if (!im)
 			return nullptr;
 		root->Images.push_back(im);
+		holder = im;
 		return &im->CurrentTexture;
 	}
 	if (type == SChannel::LIGHT_COLOR)
 	{
 		for (CLightSceneNode* l : root->Lights)
 			if (sameText(l->Database.image().text(l->getLightID()), uri))
+			{
+				holder = l;
 				return &l->getLightData().DiffuseColor;
+			}
 		return nullptr;
 	}
 	if (isMaterialType(type))
@@ -226,6 +257,7 @@ void* ISceneNodeAnimator::bindTarget(const c8* uri, u32 type, const SChannel& ch
 			if (CImage* im = m->getImage())
 				if (im->CurrentTexture != material.getTexture(0))
 					material.setTexture(0, im->CurrentTexture);
+			holder = m;
 			return &material;
 		}
 		return nullptr;
@@ -234,8 +266,11 @@ void* ISceneNodeAnimator::bindTarget(const c8* uri, u32 type, const SChannel& ch
 	{
 		for (CParticleSystemSceneNode* p : root->ParticleSystems)
 			if (sameNoCase(p->getUID(), uri))
+			{
+				holder = p;
 				return p->getParticleSystem() ? p->getParticleSystem()->getParameter(ParticleParameters[type - 28])
 											  : nullptr;
+			}
 		return nullptr;
 	}
 	return nullptr;
@@ -250,12 +285,14 @@ void ISceneNodeAnimator::forceBind()
 	{
 		const SChannel* channel = getAnimationTrack(i);
 		void* target = nullptr;
+		IReferenceCounted* holder = nullptr;
 		if (channel && canBind(i))
-			target = bindTarget(getBindURI(i), channel->ChannelType, *channel);
+			target = bindTarget(getBindURI(i), channel->ChannelType, *channel, holder);
 		else if (channel)
 			os::Printer::log("Animation keys do not fit the asset file; channel left unbound", getBindURI(i),
 				ELL_WARNING);
 		setTarget(i, target);
+		holdTarget(i, target ? holder : nullptr);
 		markObject(i, target && isObjectKind(channel ? channel->ChannelType : 0));
 	}
 }
@@ -269,9 +306,23 @@ void ISceneNodeAnimator::markObject(s32 index, bool object)
 	ObjectTargets[index] = object;
 }
 
+void ISceneNodeAnimator::holdTarget(s32 index, IReferenceCounted* object)
+{
+	if (index < 0 || (!object && static_cast<u32>(index) >= TargetHolds.size()))
+		return;
+	while (TargetHolds.size() <= static_cast<u32>(index))
+		TargetHolds.push_back(nullptr);
+	if (object)
+		object->grab();
+	if (TargetHolds[index])
+		TargetHolds[index]->drop();
+	TargetHolds[index] = object;
+}
+
 void ISceneNodeAnimator::setSlotTarget(s32 index, void* target)
 {
 	setTarget(index, target);
+	holdTarget(index, nullptr);
 	if (static_cast<u32>(index) < ObjectTargets.size())
 		ObjectTargets[index] = false;
 }
@@ -280,21 +331,27 @@ void ISceneNodeAnimator::forceUnbind(const c8* uri)
 {
 	for (s32 i = 0; i < getTargetCount(); ++i)
 		if (sameText(getBindURI(i), uri))
+		{
 			setTarget(i, nullptr);
+			holdTarget(i, nullptr);
+		}
 }
 
 void ISceneNodeAnimator::forceUnbindAll()
 {
-	if (!BoundNode)
+	scene::ISceneNode* bound = BoundNode;
+	if (!bound)
 		return;
+	// forgotten first: a target may name the bound node itself, whose unbinding calls back
+	BoundNode = nullptr;
 	for (s32 i = 0; i < getTargetCount(); ++i)
 	{
 		const c8* uri = getBindURI(i);
-		if (scene::ISceneNode* node = uri ? BoundNode->getSceneNodeFromUID(uri) : nullptr)
+		if (scene::ISceneNode* node = uri ? bound->getSceneNodeFromUID(uri) : nullptr)
 			node->removeBindedAnimator(this);
 		setTarget(i, nullptr);
+		holdTarget(i, nullptr);
 	}
-	BoundNode = nullptr;
 }
 
 s32 ISceneNodeAnimator::findCompatibleTarget(const SChannel& channel, const c8* uri)
@@ -330,6 +387,7 @@ void ISceneNodeAnimator::setTarget(const c8* uri, void* target)
 		if (sameText(getBindURI(i), uri))
 		{
 			setTarget(i, target);
+			holdTarget(i, nullptr);
 			return;
 		}
 }

@@ -30,14 +30,17 @@ typedef void (*EventsCallback)(const STriggeredEvent& event, void* userData);
 void FxEchoNotHandledEvents(const STriggeredEvent& event, void* userData);
 
 //! The timed events of one asset file with the callback that hears them.
+class ISceneNodeAnimator;
+
 class CEventsManager : public IReferenceCounted
 {
 public:
 	CEventsManager(const CColladaDatabase& db, const STimedEvents* table, EventsCallback callback, void* userData);
 
 	//! Delivers the events whose times lie in [from, to], ascending, each with
-	//! Elapsed = base - time.
-	void deliver(s32 from, s32 to, s32 base) const;
+	//! Elapsed = base - time. Stops, answering false, once a callback left
+	//! owner (when given) without this manager.
+	bool deliver(s32 from, s32 to, s32 base, const ISceneNodeAnimator* owner = nullptr) const;
 
 	CColladaDatabase Database;
 	const STimedEvents* Table;
@@ -114,9 +117,17 @@ protected:
 
 private:
 	void markObject(s32 index, bool object);
+	//! Keeps one reference on what target index writes into (null for none),
+	//! releasing the one kept before.
+	void holdTarget(s32 index, IReferenceCounted* object);
 
 	core::array<bool> ObjectTargets;
-	void* bindTarget(const c8* uri, u32 type, const SChannel& channel);
+	//! Per target: the object holding the value it writes (a light, a morphing
+	//! mesh, a particle node, a material, an image), so that it cannot go while
+	//! bound. Nodes written as nodes unbind through their bound-animator list.
+	core::array<IReferenceCounted*> TargetHolds;
+	//! holder receives the object to keep for the target, or null.
+	void* bindTarget(const c8* uri, u32 type, const SChannel& channel, IReferenceCounted*& holder);
 	s32 findCompatibleTarget(const SChannel& channel, const c8* uri);
 };
 

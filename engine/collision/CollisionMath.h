@@ -16,6 +16,8 @@ namespace scene
 //! a lies within ±0.000001 of b.
 inline bool isWithinRoundingOf(f32 a, f32 b) { return a <= b + 0.000001f && a >= b - 0.000001f; }
 
+inline bool isFinite(const core::vector3df& v) { return std::isfinite(v.X) && std::isfinite(v.Y) && std::isfinite(v.Z); }
+
 inline bool isNearlyZero(const core::vector3df& v)
 {
 	return isWithinRoundingOf(v.X, 0.f) && isWithinRoundingOf(v.Y, 0.f) && isWithinRoundingOf(v.Z, 0.f);

@@ -85,6 +85,13 @@ inline s32 floor32(f32 x) { return (s32)std::floor(x); }
 inline s32 ceil32(f32 x) { return (s32)std::ceil(x); }
 inline s32 round32(f32 x) { return (s32)std::floor(x + 0.5f); }
 
+//! v clamped into the range of s32: sums and differences of outside values are
+//! formed in 64 bits and clamped once.
+inline s32 clampToS32(s64 v)
+{
+	return v > 2147483647 ? 2147483647 : v < (-2147483647 - 1) ? (-2147483647 - 1) : static_cast<s32>(v);
+}
+
 //! Truncation toward zero for numbers that came from outside: a plain cast is
 //! undefined for NaN and out of range, so NaN gives 0 and values beyond s32 saturate.
 inline s32 truncToS32(f64 x)

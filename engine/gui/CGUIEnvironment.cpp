@@ -856,7 +856,7 @@ bool CGUIEnvironment::saveGUI(const c8* filename, IGUIElement* start)
 	io::IWriteFile* file = FileSystem ? FileSystem->createAndWriteFile(filename, false) : nullptr;
 	if (!file)
 		return false;
-	const bool ok = saveGUI(file, start);
+	const bool ok = saveGUI(file, start) && io::flushWriteFile(file);
 	file->drop();
 	return ok;
 }
@@ -870,8 +870,10 @@ bool CGUIEnvironment::saveGUI(io::IWriteFile* file, IGUIElement* start)
 		return false;
 	writer->writeXMLHeader();
 	writeGUIElement(writer, start ? start : getRootGUIElement());
+	// a short or failed write is not a saved GUI
+	const bool written = !writer->hasError();
 	writer->drop();
-	return true;
+	return written;
 }
 
 bool CGUIEnvironment::loadGUI(const c8* filename, IGUIElement* parent)

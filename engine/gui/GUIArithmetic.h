@@ -2,6 +2,7 @@
 #define RUV_GUI_GUIARITHMETIC_H_INCLUDED
 
 #include "engine/core/EngineLimits.h"
+#include "engine/core/ruvMath.h"
 
 namespace ruv
 {
@@ -12,10 +13,7 @@ namespace gui
 // 32-bit value: sums of them are formed in 64 bits and clamped into the result.
 
 //! v clamped into the range of s32.
-inline s32 clampToS32(s64 v)
-{
-	return v > 0x7FFFFFFF ? 0x7FFFFFFF : v < -s64(0x80000000) ? static_cast<s32>(-s64(0x80000000)) : static_cast<s32>(v);
-}
+using core::clampToS32;
 
 //! v toward zero, saturated into the range of s32; NaN gives 0.
 inline s32 saturateToS32(f64 v)

@@ -1,5 +1,6 @@
 #include "engine/gui/IGUIElement.h"
 
+#include "engine/core/ruvHeldList.h"
 #include "engine/gui/GUIArithmetic.h"
 #include "engine/xml/IAttributes.h"
 
@@ -178,6 +179,10 @@ void IGUIElement::addChild(IGUIElement* child)
 {
 	if (!child)
 		return;
+	// the element itself or one of its ancestors would close a cycle every walk follows
+	for (const IGUIElement* e = this; e; e = e->Parent)
+		if (e == child)
+			return;
 	child->grab();
 	child->remove();
 	child->LastParentRect = getAbsolutePosition();
@@ -205,20 +210,27 @@ void IGUIElement::remove()
 		Parent->removeChild(this);
 }
 
+// A child may report from inside draw or OnPostRender (a scroll bar's track
+// step), and the receiver may drop it or its siblings: the walk stands on a
+// held copy of the list and skips what left it.
 void IGUIElement::draw()
 {
 	if (!isVisible())
 		return;
-	for (core::list<IGUIElement*>::Iterator it = Children.begin(); it != Children.end(); ++it)
-		(*it)->draw();
+	const core::HeldList<IGUIElement> children(Children);
+	for (u32 i = 0; i < children.size(); ++i)
+		if (children[i]->Parent == this)
+			children[i]->draw();
 }
 
 void IGUIElement::OnPostRender(u32 timeMs)
 {
 	if (!isVisible())
 		return;
-	for (core::list<IGUIElement*>::Iterator it = Children.begin(); it != Children.end(); ++it)
-		(*it)->OnPostRender(timeMs);
+	const core::HeldList<IGUIElement> children(Children);
+	for (u32 i = 0; i < children.size(); ++i)
+		if (children[i]->Parent == this)
+			children[i]->OnPostRender(timeMs);
 }
 
 void IGUIElement::move(core::position2d<s32> offset) { setRelativePosition(clampedRect(RequestedRect, offset)); }

@@ -44,6 +44,8 @@ const c8* CWriteFile::getFileName() const
 	return Filename.c_str();
 }
 
+bool CWriteFile::flush() { return File && fflush(File) == 0 && !ferror(File); }
+
 void CWriteFile::openFile(bool append)
 {
 	if (Filename.size() == 0)
@@ -70,6 +72,12 @@ IWriteFile* createWriteFile(const c8* fileName, bool append)
 	if (file)
 		file->drop();
 	return nullptr;
+}
+
+bool flushWriteFile(IWriteFile* file)
+{
+	CWriteFile* stdioFile = dynamic_cast<CWriteFile*>(file);
+	return !stdioFile || stdioFile->flush();
 }
 
 } // namespace io

@@ -24,6 +24,8 @@ public:
 	const c8* getFileName() const override;
 
 	bool isOpen() const { return File != nullptr; }
+	//! Hands the buffered bytes over; false when that, or an earlier write, failed.
+	bool flush();
 
 private:
 	void openFile(bool append);

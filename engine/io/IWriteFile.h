@@ -25,6 +25,11 @@ public:
 //! An open stdio file (appending, or emptied), or null.
 IWriteFile* createWriteFile(const c8* fileName, bool append);
 
+//! Whether what was written to file has reached it: a stdio file hands over
+//! the bytes it still buffers, whose failure (a full disk) would otherwise only
+//! show when it is closed; other files answer true.
+bool flushWriteFile(IWriteFile* file);
+
 } // namespace io
 } // namespace ruv
 

@@ -405,7 +405,11 @@ void C3DSMeshFileLoader::composeObject(io::IReadFile* file, const core::stringc&
 		for (u16 i = 0; i < CountFaces; ++i)
 			group.faces[i] = i;
 		MaterialGroups.push_back(group);
-		if (Materials.size() == 0)
+		// the faces take the default material, also beside the file's named ones
+		bool unnamed = false;
+		for (u32 i = 0; i < Materials.size(); ++i)
+			unnamed = unnamed || Materials[i].Name.size() == 0;
+		if (!unnamed)
 		{
 			SCurrentMaterial m;
 			Materials.push_back(m);

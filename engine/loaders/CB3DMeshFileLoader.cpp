@@ -215,8 +215,9 @@ bool CB3DMeshFileLoader::readChunkBRUS()
 	const s32 slots = (s32)In->le32();
 	const SB3dChunk& chunk = ChunkStack.back();
 	const size_t end = chunk.startPosition + (size_t)chunk.length;
-	// every brush carries that many ids: more than the chunk holds is damage
-	if (!In->ok() || slots < 0 || (u64)slots * 4 > end - In->pos())
+	// every brush carries that many ids: more than the chunk holds is damage,
+	// but a chunk that ends after its slot count holds no brush at all
+	if (!In->ok() || slots < 0 || (In->pos() < end && (u64)slots * 4 > end - In->pos()))
 	{
 		os::Printer::log("tex_coord_sets or tex_coord_set_size too big", File->getFileName(), ELL_ERROR);
 		return false;

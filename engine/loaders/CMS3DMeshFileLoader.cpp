@@ -34,13 +34,12 @@ struct SMS3DTriangle
 	core::vector3d<f32> Normal[3];
 	f32 U[3];
 	f32 V[3];
-	u8 Group;
 };
 
 struct SGroup
 {
 	core::stringc Name;
-	u32 TriangleCount;
+	std::vector<u16> TriangleIndices;
 	u16 MaterialIndex;
 };
 
@@ -242,8 +241,8 @@ bool CMS3DMeshFileLoader::load(io::IReadFile* file)
 			u = in.f32();
 		for (f32& v : t.V)
 			v = in.f32();
-		in.skip(1);
-		t.Group = in.u8();
+		// the smoothing group and the triangle's own group byte: each group lists its triangles
+		in.skip(2);
 		for (u16 v : t.Vertex)
 			if (v >= vertexCount)
 				return corrupted();
@@ -252,29 +251,27 @@ bool CMS3DMeshFileLoader::load(io::IReadFile* file)
 	const u16 groupCount = in.le16();
 	if (!in.ok())
 		return corrupted();
-	std::vector<SGroup> groups;
-	groups.reserve(groupCount);
-	u64 groupedTriangles = 0;
-	for (u32 g = 0; g < groupCount; ++g)
+	std::vector<SGroup> groups(groupCount);
+	for (SGroup& group : groups)
 	{
-		SGroup group;
 		in.skip(1);
 		group.Name = fieldText(in, 32);
-		group.TriangleCount = in.le16();
-		in.skip((size_t)group.TriangleCount * 2);
+		const u16 count = in.le16();
+		if (!in.ok() || in.left() < (size_t)count * 2)
+			return corrupted();
+		group.TriangleIndices.resize(count);
+		for (u16& t : group.TriangleIndices)
+		{
+			t = in.le16();
+			// a group names triangles the file has
+			if (t >= triangleCount)
+				return corrupted();
+		}
 		const u8 material = in.u8();
 		if (!in.ok())
 			return corrupted();
 		group.MaterialIndex = material == 255 ? 0 : material;
-		groupedTriangles += group.TriangleCount;
-		groups.push_back(group);
 	}
-	// the groups take the triangles in file order: together no more than there are
-	if (groupedTriangles > triangleCount)
-		return corrupted();
-	for (const SMS3DTriangle& t : triangles)
-		if (t.Group >= groupCount)
-			return corrupted();
 
 	const u16 materialCount = in.le16();
 	if (!in.ok())
@@ -428,95 +425,88 @@ bool CMS3DMeshFileLoader::load(io::IReadFile* file)
 	{
 		// sized once for every corner a buffer may get, rather than rehashed as it grows
 		std::vector<size_t> cornersPerBuffer(buffers.size(), 0);
-		for (const SMS3DTriangle& t : triangles)
-			cornersPerBuffer[groups[t.Group].MaterialIndex] += 3;
+		for (const SGroup& g : groups)
+			cornersPerBuffer[g.MaterialIndex] += g.TriangleIndices.size() * 3;
 		for (size_t b = 0; b < lookup.size(); ++b)
 			lookup[b].reserve(cornersPerBuffer[b]);
 	}
-	std::vector<u32> corners;
-	corners.reserve((size_t)triangleCount * 3);
 	bool warnedCut = false;
 	const auto validJoint = [&joints](s32 j) { return j >= 0 && (u32)j < joints.size(); };
-	for (const SMS3DTriangle& t : triangles)
+	// each group's buffer from the group's own triangles: files need not store them group by group
+	for (const SGroup& group : groups)
 	{
-		const SGroup& group = groups[t.Group];
 		SSkinMeshBuffer* buffer = buffers[group.MaterialIndex];
-		for (s32 k = 2; k >= 0; --k)
+		for (u16 triangle : group.TriangleIndices)
 		{
-			const u16 vi = t.Vertex[k];
-			const video::S3DVertex v(vertices[vi].Pos, t.Normal[k], buffer->Material.getDiffuseColor(),
-				core::vector2d<f32>(t.U[k], t.V[k]));
-			std::vector<u32>& bucket = lookup[group.MaterialIndex][vertexKey(v)];
-			u32 index = buffer->StandardVertices.size();
-			bool found = false;
-			for (u32 candidate : bucket)
+			const SMS3DTriangle& t = triangles[triangle];
+			for (s32 k = 2; k >= 0; --k)
 			{
-				if (sameVertex(buffer->StandardVertices[candidate], v))
+				const u16 vi = t.Vertex[k];
+				const video::S3DVertex v(vertices[vi].Pos, t.Normal[k], buffer->Material.getDiffuseColor(),
+					core::vector2d<f32>(t.U[k], t.V[k]));
+				std::vector<u32>& bucket = lookup[group.MaterialIndex][vertexKey(v)];
+				u32 index = buffer->StandardVertices.size();
+				bool found = false;
+				for (u32 candidate : bucket)
 				{
-					index = candidate;
-					found = true;
-					break;
+					if (sameVertex(buffer->StandardVertices[candidate], v))
+					{
+						index = candidate;
+						found = true;
+						break;
+					}
 				}
+				if (!found)
+				{
+					bucket.push_back(index);
+					const s32 b = vertices[vi].Joint;
+					const auto weigh = [&](s32 joint, f32 strength) {
+						SSkinWeight* w = AnimatedMesh->createWeight(joints[joint]);
+						w->BufferIndex = group.MaterialIndex;
+						w->VertexIndex = index;
+						w->Strength = strength;
+					};
+					if (extraWeights.empty())
+					{
+						if (validJoint(b))
+							weigh(b, 1.f);
+					}
+					else
+					{
+						const MS3DVertexWeights& e = extraWeights[vi];
+						f32 rest = 1.f;
+						if (validJoint(b) && e.weights[0])
+						{
+							weigh(b, e.weights[0] / 100.f);
+							rest = 1.f - e.weights[0] / 100.f;
+						}
+						if (validJoint(e.boneIds[0]) && e.weights[1])
+						{
+							weigh(e.boneIds[0], e.weights[1] / 100.f);
+							rest -= e.weights[1] / 100.f;
+						}
+						if (validJoint(e.boneIds[1]) && e.weights[2])
+						{
+							weigh(e.boneIds[1], e.weights[2] / 100.f);
+							rest -= e.weights[2] / 100.f;
+						}
+						if (validJoint(e.boneIds[2]) && rest > 0.f)
+							weigh(e.boneIds[2], rest);
+						if (rest == 1.f && validJoint(b))
+							weigh(b, 1.f);
+					}
+					buffer->StandardVertices.push_back(v);
+					if (index >= 65536 && !warnedCut)
+					{
+						// the index list is 16-bit: kept as the format always stored it
+						os::Printer::log("MS3D Loader: more than 65536 vertices in one buffer, indices cut to 16 bits",
+							file->getFileName(), ELL_WARNING);
+						warnedCut = true;
+					}
+				}
+				buffer->Indices.push_back((u16)index);
 			}
-			if (!found)
-			{
-				bucket.push_back(index);
-				const s32 b = vertices[vi].Joint;
-				const auto weigh = [&](s32 joint, f32 strength) {
-					SSkinWeight* w = AnimatedMesh->createWeight(joints[joint]);
-					w->BufferIndex = group.MaterialIndex;
-					w->VertexIndex = index;
-					w->Strength = strength;
-				};
-				if (extraWeights.empty())
-				{
-					if (validJoint(b))
-						weigh(b, 1.f);
-				}
-				else
-				{
-					const MS3DVertexWeights& e = extraWeights[vi];
-					f32 rest = 1.f;
-					if (validJoint(b) && e.weights[0])
-					{
-						weigh(b, e.weights[0] / 100.f);
-						rest = 1.f - e.weights[0] / 100.f;
-					}
-					if (validJoint(e.boneIds[0]) && e.weights[1])
-					{
-						weigh(e.boneIds[0], e.weights[1] / 100.f);
-						rest -= e.weights[1] / 100.f;
-					}
-					if (validJoint(e.boneIds[1]) && e.weights[2])
-					{
-						weigh(e.boneIds[1], e.weights[2] / 100.f);
-						rest -= e.weights[2] / 100.f;
-					}
-					if (validJoint(e.boneIds[2]) && rest > 0.f)
-						weigh(e.boneIds[2], rest);
-					if (rest == 1.f && validJoint(b))
-						weigh(b, 1.f);
-				}
-				buffer->StandardVertices.push_back(v);
-				if (index >= 65536 && !warnedCut)
-				{
-					// the index list is 16-bit: kept as the format always stored it
-					os::Printer::log("MS3D Loader: more than 65536 vertices in one buffer, indices cut to 16 bits",
-						file->getFileName(), ELL_WARNING);
-					warnedCut = true;
-				}
-			}
-			corners.push_back(index);
 		}
-	}
-
-	size_t next = 0;
-	for (const SGroup& g : groups)
-	{
-		SSkinMeshBuffer* buffer = buffers[g.MaterialIndex];
-		for (u32 t = 0; t < g.TriangleCount; ++t)
-			for (u32 k = 0; k < 3; ++k)
-				buffer->Indices.push_back((u16)corners[next++]);
 	}
 	return true;
 }

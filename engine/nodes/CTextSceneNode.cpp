@@ -1,5 +1,6 @@
 #include "engine/nodes/CTextSceneNode.h"
 
+#include "engine/core/ruvMath.h"
 #include "engine/gui/IGUIFont.h"
 #include "engine/scene/ISceneCollisionManager.h"
 #include "engine/scene/ISceneManager.h"
@@ -44,7 +45,10 @@ void CTextSceneNode::render(void*)
 	video::IVideoDriver* driver = SceneManager ? SceneManager->getVideoDriver() : nullptr;
 	if (driver)
 		driver->beginScene2D();
-	Font->draw(Text.c_str(), core::rect<s32>(p.X, p.Y, p.X + 1, p.Y + 1), Color, true, true, nullptr);
+	// a projection clamps far points to the edges of s32: the box's far corner stays inside too
+	Font->draw(Text.c_str(),
+		core::rect<s32>(p.X, p.Y, core::clampToS32(s64(p.X) + 1), core::clampToS32(s64(p.Y) + 1)), Color, true,
+		true, nullptr);
 	if (driver)
 		driver->endScene2D();
 }

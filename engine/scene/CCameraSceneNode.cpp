@@ -1,5 +1,6 @@
 #include "engine/scene/CCameraSceneNode.h"
 
+#include "engine/core/ruvHeldList.h"
 #include "engine/scene/ISceneManager.h"
 #include "engine/scene/ISceneNodeAnimator.h"
 #include "engine/video/IVideoDriver.h"
@@ -161,20 +162,18 @@ bool CCameraSceneNode::OnEvent(const SEvent& event)
 {
 	if (!InputReceiverEnabled)
 		return false;
-	// an animator may remove itself while it handles the event: step past it first and keep it alive
-	for (core::list<ISceneNodeAnimator*>::Iterator it = Animators.begin(); it != Animators.end();)
+	// an animator may remove itself, another animator or the camera while it
+	// handles the event: the walk stands on a held copy and skips what left
+	grab();
+	bool absorbed = false;
 	{
-		ISceneNodeAnimator* a = *it;
-		++it;
-		if (!a->isEventReceiverEnabled())
-			continue;
-		a->grab();
-		const bool absorbed = a->OnEvent(event);
-		a->drop();
-		if (absorbed)
-			return true;
+		const core::HeldList<ISceneNodeAnimator> animators(Animators);
+		for (u32 i = 0; i < animators.size() && !absorbed; ++i)
+			if (hasAnimator(animators[i]) && animators[i]->isEventReceiverEnabled())
+				absorbed = animators[i]->OnEvent(event);
 	}
-	return false;
+	drop();
+	return absorbed;
 }
 
 f32 CCameraSceneNode::getRenderTargetAspect() const

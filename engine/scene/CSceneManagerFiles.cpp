@@ -216,7 +216,7 @@ bool CSceneManager::saveScene(const c8* filename, ISceneUserDataSerializer* user
 	io::IWriteFile* file = (FileSystem && filename) ? FileSystem->createAndWriteFile(filename, false) : nullptr;
 	if (!file)
 		return false;
-	const bool result = saveScene(file, userDataSerializer);
+	const bool result = saveScene(file, userDataSerializer) && io::flushWriteFile(file);
 	file->drop();
 	return result;
 }

@@ -1,5 +1,6 @@
 #include "engine/scene/ISceneNode.h"
 
+#include "engine/core/ruvHeldList.h"
 #include "engine/os/os.h"
 #include "engine/scene/ISceneNodeAnimator.h"
 #include "engine/scene/ITriangleSelector.h"
@@ -316,55 +317,75 @@ const core::aabbox3df& ISceneNode::getTransformedBoundingBox() const
 
 // --- per frame
 
+// Animators and children may remove this node, any animator or any sibling
+// while they run: the walks stand on held copies of the lists (and the node
+// holds itself), and skip what left the lists meanwhile.
+
+bool ISceneNode::hasAnimator(const ISceneNodeAnimator* animator) const
+{
+	for (core::list<ISceneNodeAnimator*>::ConstIterator it = Animators.begin(); it != Animators.end(); ++it)
+		if (*it == animator)
+			return true;
+	return false;
+}
+
+void ISceneNode::animateAnimators(u32 timeMs)
+{
+	const core::HeldList<ISceneNodeAnimator> animators(Animators);
+	for (u32 i = 0; i < animators.size(); ++i)
+		if (hasAnimator(animators[i]))
+			animators[i]->animateNode(this, timeMs);
+}
+
+void ISceneNode::animateChildren(u32 timeMs)
+{
+	const core::HeldList<ISceneNode> children(Children);
+	for (u32 i = 0; i < children.size(); ++i)
+		if (children[i]->Parent == this)
+			children[i]->OnAnimate(timeMs);
+}
+
 void ISceneNode::OnAnimate(u32 timeMs)
 {
 	if (!Visible || (Options & EOPT_NO_ANIMATION))
 		return;
-	// an animator may remove itself while it runs: step past it first and keep it alive
-	for (core::list<ISceneNodeAnimator*>::Iterator it = Animators.begin(); it != Animators.end();)
-	{
-		ISceneNodeAnimator* a = *it;
-		++it;
-		a->grab();
-		a->animateNode(this, timeMs);
-		a->drop();
-	}
+	grab();
+	animateAnimators(timeMs);
 	updateAbsolutePosition(false);
-	for (core::list<ISceneNode*>::Iterator it = Children.begin(); it != Children.end();)
-	{
-		ISceneNode* child = *it;
-		++it;
-		child->OnAnimate(timeMs);
-	}
+	animateChildren(timeMs);
 	Flags &= ~(u32)ESNF_ABSOLUTE_CHANGED;
+	drop();
 }
 
 void ISceneNode::OnUpdateTime(u32 timeMs)
 {
 	if (!Visible || (Options & EOPT_NO_ANIMATION))
 		return;
-	for (core::list<ISceneNodeAnimator*>::Iterator it = Animators.begin(); it != Animators.end();)
+	grab();
 	{
-		ISceneNodeAnimator* a = *it;
-		++it;
-		a->grab();
-		a->updateTime(timeMs);
-		a->drop();
+		const core::HeldList<ISceneNodeAnimator> animators(Animators);
+		for (u32 i = 0; i < animators.size(); ++i)
+			if (hasAnimator(animators[i]))
+				animators[i]->updateTime(timeMs);
 	}
-	for (core::list<ISceneNode*>::Iterator it = Children.begin(); it != Children.end();)
 	{
-		ISceneNode* child = *it;
-		++it;
-		child->OnUpdateTime(timeMs);
+		const core::HeldList<ISceneNode> children(Children);
+		for (u32 i = 0; i < children.size(); ++i)
+			if (children[i]->Parent == this)
+				children[i]->OnUpdateTime(timeMs);
 	}
+	drop();
 }
 
 void ISceneNode::OnRegisterSceneNode()
 {
 	if (!Visible)
 		return;
-	for (core::list<ISceneNode*>::Iterator it = Children.begin(); it != Children.end(); ++it)
-		(*it)->OnRegisterSceneNode();
+	// a child may animate while it registers (an asset root that animates only when seen)
+	const core::HeldList<ISceneNode> children(Children);
+	for (u32 i = 0; i < children.size(); ++i)
+		if (children[i]->Parent == this)
+			children[i]->OnRegisterSceneNode();
 }
 
 // --- tree

@@ -217,6 +217,14 @@ public:
 	void LogTree(s32 depth);
 
 protected:
+	//! Runs every animator, then animates every child. Either may remove this
+	//! node, any animator or any sibling meanwhile: the walks stand on held
+	//! copies of the lists and skip what left them; the caller holds the node.
+	void animateAnimators(u32 timeMs);
+	void animateChildren(u32 timeMs);
+	//! Whether the animator is still one of this node's.
+	bool hasAnimator(const ISceneNodeAnimator* animator) const;
+
 	//! The rotation of a matrix taken as given (a scaled matrix is not divided by its scale first).
 	static core::quaternion getRotationFromMatrix(const core::matrix4& m);
 	static core::vector3df getScaleFromMatrix(const core::matrix4& m);

@@ -59,20 +59,11 @@ void CBoneSceneNode::OnAnimate(u32 timeMs)
 {
 	if (!isVisible())
 		return;
-	for (core::list<ISceneNodeAnimator*>::Iterator it = Animators.begin(); it != Animators.end();)
-	{
-		ISceneNodeAnimator* a = *it;
-		++it;
-		a->grab();
-		a->animateNode(this, timeMs);
-		a->drop();
-	}
-	for (core::list<ISceneNode*>::Iterator it = Children.begin(); it != Children.end();)
-	{
-		ISceneNode* child = *it;
-		++it;
-		child->OnAnimate(timeMs);
-	}
+	// an animator or a child may remove the bone while it animates
+	grab();
+	animateAnimators(timeMs);
+	animateChildren(timeMs);
+	drop();
 }
 
 void CBoneSceneNode::updateAbsolutePositionOfAllChildren()

@@ -667,8 +667,9 @@ bool CNullDriver::writeImageToFile(IImage* image, const c8* filename, u32 param)
 		bool written = false;
 		if (io::IWriteFile* file = FileSystem->createAndWriteFile(filename, false))
 		{
-			written = encoded->getSize() == 0 ||
-				file->write(encoded->getData(), encoded->getSize()) == (s32)encoded->getSize();
+			written = (encoded->getSize() == 0 ||
+						  file->write(encoded->getData(), encoded->getSize()) == (s32)encoded->getSize()) &&
+				io::flushWriteFile(file);
 			file->drop();
 		}
 		encoded->drop();

@@ -1,6 +1,8 @@
 // Screen orientation transforms and 2D clipping of the null driver.
 #include "engine/video/CNullDriver.h"
 
+#include "engine/core/ruvMath.h"
+
 #include <cmath>
 
 namespace ruv
@@ -41,24 +43,27 @@ void CNullDriver::Orientation3DViewTransform(f32* m, E_ORTHO_ORIENTATION o)
 			m[r] = -m[r];
 }
 
+// Positions come from events and projections clamped to the edges of s32:
+// the mirrored coordinates are formed in 64 bits and clamped again.
+
 void CNullDriver::Orientation3D_ScreenPos2Internal(s32& x, s32& y)
 {
-	const s32 w = ViewPort.getWidth();
-	const s32 h = ViewPort.getHeight();
+	const s64 w = ViewPort.getWidth();
+	const s64 h = ViewPort.getHeight();
 	const s32 ox = x;
 	const s32 oy = y;
 	switch (getOrientation3D())
 	{
 	case EOO_90:
 		x = oy;
-		y = h - ox;
+		y = core::clampToS32(h - ox);
 		break;
 	case EOO_180:
-		x = w - ox;
-		y = h - oy;
+		x = core::clampToS32(w - ox);
+		y = core::clampToS32(h - oy);
 		break;
 	case EOO_270:
-		x = w - oy;
+		x = core::clampToS32(w - oy);
 		y = ox;
 		break;
 	default:
@@ -68,23 +73,23 @@ void CNullDriver::Orientation3D_ScreenPos2Internal(s32& x, s32& y)
 
 void CNullDriver::Orientation3D_Internal2ScreenPos(s32& x, s32& y)
 {
-	const s32 w = ViewPort.getWidth();
-	const s32 h = ViewPort.getHeight();
+	const s64 w = ViewPort.getWidth();
+	const s64 h = ViewPort.getHeight();
 	const s32 ox = x;
 	const s32 oy = y;
 	switch (getOrientation3D())
 	{
 	case EOO_90:
-		x = h - oy;
+		x = core::clampToS32(h - oy);
 		y = ox;
 		break;
 	case EOO_180:
-		x = w - ox;
-		y = h - oy;
+		x = core::clampToS32(w - ox);
+		y = core::clampToS32(h - oy);
 		break;
 	case EOO_270:
 		x = oy;
-		y = w - ox;
+		y = core::clampToS32(w - ox);
 		break;
 	default:
 		break;
@@ -103,9 +108,10 @@ bool CNullDriver::clip(core::rect<s32>& dest, core::rect<f32>& source, const cor
 	if (dl.X > cr.X || dl.Y > cr.Y || dr.X < cl.X || dr.Y < cl.Y)
 		return false;
 
+	// corners may lie anywhere in s32: their differences are taken in 64 bits
 	if (cr.X < dr.X)
 	{
-		const f32 f = (f32)(dr.X - cr.X) / (f32)(dr.X - dl.X);
+		const f32 f = (f32)(s64(dr.X) - cr.X) / (f32)(s64(dr.X) - dl.X);
 		sr.X += f * (sl.X - sr.X);
 		if (colors)
 		{
@@ -116,7 +122,7 @@ bool CNullDriver::clip(core::rect<s32>& dest, core::rect<f32>& source, const cor
 	}
 	if (cr.Y < dr.Y)
 	{
-		const f32 f = (f32)(dr.Y - cr.Y) / (f32)(dr.Y - dl.Y);
+		const f32 f = (f32)(s64(dr.Y) - cr.Y) / (f32)(s64(dr.Y) - dl.Y);
 		sr.Y += f * (sl.Y - sr.Y);
 		if (colors)
 		{
@@ -127,7 +133,7 @@ bool CNullDriver::clip(core::rect<s32>& dest, core::rect<f32>& source, const cor
 	}
 	if (cl.X > dl.X)
 	{
-		const f32 f = (f32)(cl.X - dl.X) / (f32)(dr.X - dl.X);
+		const f32 f = (f32)(s64(cl.X) - dl.X) / (f32)(s64(dr.X) - dl.X);
 		sl.X += f * (sr.X - sl.X);
 		if (colors)
 		{
@@ -138,7 +144,7 @@ bool CNullDriver::clip(core::rect<s32>& dest, core::rect<f32>& source, const cor
 	}
 	if (cl.Y > dl.Y)
 	{
-		const f32 f = (f32)(cl.Y - dl.Y) / (f32)(dr.Y - dl.Y);
+		const f32 f = (f32)(s64(cl.Y) - dl.Y) / (f32)(s64(dr.Y) - dl.Y);
 		sl.Y += f * (sr.Y - sl.Y);
 		if (colors)
 		{

@@ -1,6 +1,7 @@
 #include "engine/widgets/CGUIButton.h"
 
 #include "engine/gui/EGUIEventTypes.h"
+#include "engine/gui/GUIArithmetic.h"
 #include "engine/gui/IGUIEnvironment.h"
 #include "engine/gui/IGUIFont.h"
 #include "engine/gui/IGUISpriteBank.h"
@@ -238,13 +239,12 @@ void CGUIButton::draw()
 	}
 	if (image && driver)
 	{
-		core::position2d<s32> pos(centre.X - source.getWidth() / 2, centre.Y - source.getHeight() / 2);
+		// a GUI file's image rectangle may span any 32-bit values: the placement is formed wide
 		// the same picture pressed moves one pixel down and right
-		if (Pressed && Image == PressedImage && ImageRect == PressedImageRect)
-		{
-			pos.X += 1;
-			pos.Y += 1;
-		}
+		const s64 shift = Pressed && Image == PressedImage && ImageRect == PressedImageRect ? 1 : 0;
+		const core::position2d<s32> pos(
+			clampToS32(centre.X - (s64(source.bottomRight.X) - source.topLeft.X) / 2 + shift),
+			clampToS32(centre.Y - (s64(source.bottomRight.Y) - source.topLeft.Y) / 2 + shift));
 		driver->draw2DImage(image, pos, source, &AbsoluteClipRect, video::SColor(0xFFFFFFFFu), UseAlphaChannel);
 	}
 	const ButtonSprite& sprite = ButtonSprites[Pressed ? EGBS_BUTTON_DOWN : EGBS_BUTTON_UP];

@@ -136,7 +136,11 @@ void CGUIEditBox::setMax(u32 max)
 {
 	Max = max;
 	if (Max && Text.size() > Max)
+	{
 		Text = Text.subString(0, static_cast<s32>(Max));
+		// the drawn lines were broken from the longer text
+		breakText();
+	}
 }
 
 u32 CGUIEditBox::getMax() const { return Max; }

@@ -69,7 +69,9 @@ void CGUIModalScreen::updateAbsolutePosition() { IGUIElement::updateAbsolutePosi
 void CGUIModalScreen::addChild(IGUIElement* child)
 {
 	IGUIElement::addChild(child);
-	Environment->setFocus(child);
+	// a refused child (the screen itself or an ancestor) takes no focus
+	if (child && child->getParent() == this)
+		Environment->setFocus(child);
 }
 
 void CGUIModalScreen::removeChild(IGUIElement* child)

@@ -104,7 +104,8 @@ bool dragDialog(IGUIElement* dialog, const SEvent& event, core::position2d<s32>&
 			if (p.X <= r.topLeft.X || p.Y <= r.topLeft.Y || p.X >= r.bottomRight.X || p.Y >= r.bottomRight.Y)
 				return true;
 		}
-		dialog->move(core::position2d<s32>(p.X - dragStart.X, p.Y - dragStart.Y));
+		// a press and a move far apart give an offset beyond s32: formed wide, clamped
+		dialog->move(core::position2d<s32>(clampToS32(s64(p.X) - dragStart.X), clampToS32(s64(p.Y) - dragStart.Y)));
 		dragStart = p;
 		return true;
 	default:

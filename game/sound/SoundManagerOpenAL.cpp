@@ -178,10 +178,12 @@ int SoundManagerOpenAL::PlayEx(int resId, const Vector* position, bool loop, flo
 	int priority = 0;
 	if (position && !noDistance)
 	{
-		const int distance = (int)((*position - Listener[0]) * 0.01f).getLength();
-		if (distance * 100 > 5000)
+		// out of hearing from 51 whole units on; the test comes before the integer, so that a
+		// far (or undefined) distance neither overflows nor slips through
+		const float length = ((*position - Listener[0]) * 0.01f).getLength();
+		if (!(length < 51.f))
 			return -1;
-		priority = distance + 1;
+		priority = (int)length + 1;
 	}
 	if (SoundFlags[index] & FLAG_STREAMING)
 		priority = -1;

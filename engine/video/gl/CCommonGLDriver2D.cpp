@@ -2,6 +2,7 @@
 #include "engine/video/gl/CommonGLDriverTables.h"
 
 #include "engine/batch/IBatchList.h"
+#include "engine/core/ruvMath.h"
 #include "engine/image/IImage.h"
 #include "engine/mesh/IMeshBuffer.h"
 #include "engine/os/os.h"
@@ -26,6 +27,21 @@ namespace video
 
 using namespace scene;
 using namespace gldriver;
+
+namespace
+{
+
+// Source rectangles come from GUI files, fonts and sprite banks with any 32-bit
+// corners: the size and the far corner are formed in 64 bits and clamped.
+core::rect<s32> placedAt(s64 x, s64 y, const core::rect<s32>& source)
+{
+	const s64 w = s64(source.bottomRight.X) - source.topLeft.X;
+	const s64 h = s64(source.bottomRight.Y) - source.topLeft.Y;
+	return core::rect<s32>(core::clampToS32(x), core::clampToS32(y), core::clampToS32(x + (w < 0 ? -w : w)),
+		core::clampToS32(y + (h < 0 ? -h : h)));
+}
+
+} // namespace
 
 // ---------------------------------------------------------------------------
 // 2D
@@ -158,10 +174,8 @@ void CCommonGLDriver::draw2DImage(const ITexture* texture, const core::position2
 	const core::rect<s32>& sourceRect, const core::rect<s32>* clipRect, SColor color, bool useAlpha)
 {
 	set2DTexture(texture, useAlpha);
-	const core::rect<s32> dest(destPos.X, destPos.Y, destPos.X + std::abs(sourceRect.getWidth()),
-		destPos.Y + std::abs(sourceRect.getHeight()));
 	const SColor colors[4] = {color, color, color, color};
-	draw2DRectangle(dest, sourceRect, colors, clipRect);
+	draw2DRectangle(placedAt(destPos.X, destPos.Y, sourceRect), sourceRect, colors, clipRect);
 }
 
 void CCommonGLDriver::draw2DImage(const ITexture* texture, const core::rect<s32>& destRect,
@@ -182,7 +196,7 @@ void CCommonGLDriver::draw2DImage(const ITexture* texture, const core::position2
 		return;
 	set2DTexture(texture, useAlpha);
 	const SColor colors[4] = {color, color, color, color};
-	s32 x = pos.X;
+	s64 x = pos.X;
 	for (u32 i = 0; i < indices.size(); ++i)
 	{
 		// an index outside the rectangles ends the row like an inverted rectangle
@@ -191,9 +205,9 @@ void CCommonGLDriver::draw2DImage(const ITexture* texture, const core::position2
 		const core::rect<s32>& src = sourceRects[indices[i]];
 		if (src.topLeft.X > src.bottomRight.X || src.topLeft.Y > src.bottomRight.Y)
 			return;
-		const s32 w = std::abs(src.getWidth()), h = std::abs(src.getHeight());
-		draw2DRectangle(core::rect<s32>(x, pos.Y, x + w, pos.Y + h), src, colors, clipRect);
-		x += w;
+		const core::rect<s32> dest = placedAt(x, pos.Y, src);
+		draw2DRectangle(dest, src, colors, clipRect);
+		x += s64(src.bottomRight.X) - src.topLeft.X;
 	}
 }
 

@@ -440,15 +440,36 @@ void CCommonGLDriver::drawVertexPrimitiveList(const void* vertices, const void* 
 	drawBatchedOrDirect(vertices, indexList, vertexStart, vertexEnd, primitiveCount, vType, pType, iType, binding);
 }
 
+namespace
+{
+
+// whether every index of a batched triangle draw names one of its own vertices: the batch
+// rebases the indices onto the vertices it copies, where one outside the range would name
+// another segment's vertex, or one past the batch
+bool batchIndicesInside(const u16* indices, u32 primitiveCount, E_PRIMITIVE_TYPE type, u32 start, u32 end)
+{
+	const u32 n = type == EPT_TRIANGLES ? 3 * primitiveCount : primitiveCount + 2;
+	for (u32 i = 0; i < n; ++i)
+		if (indices[i] < start || indices[i] >= end)
+			return false;
+	return true;
+}
+
+} // namespace
+
 void CCommonGLDriver::drawBatchedOrDirect(const void* vertices, const void* indexList, u32 vertexStart,
 	u32 vertexEnd, u32 primitiveCount, E_VERTEX_TYPE vType, E_PRIMITIVE_TYPE pType, E_INDEX_TYPE iType,
 	IDriverBinding** binding)
 {
 	const bool batching = getOption(EDO_BATCHING);
+	// a draw that adds no segment must not hand its buffer's compile information to the last one
+	if (CompileData)
+		CompileSegment = 0xFFFFFFFFu;
 	// a list without indices is never batched: the batch holds indexed triangles only
 	if (batching && indexList && vertices && primitiveCount &&
 		(pType == EPT_TRIANGLE_STRIP || pType == EPT_TRIANGLE_FAN || pType == EPT_TRIANGLES) && iType == EIT_16BIT &&
-		vertexEnd > vertexStart && vertexEnd - vertexStart < CurrentSegmentLimit && vertexEnd <= 0x10000)
+		vertexEnd > vertexStart && vertexEnd - vertexStart < CurrentSegmentLimit && vertexEnd <= 0x10000 &&
+		batchIndicesInside(static_cast<const u16*>(indexList), primitiveCount, pType, vertexStart, vertexEnd))
 	{
 		CBatchBuffer::CBuffers& b = DynamicBatch->Buffers;
 		const u32 stride = DynamicBatch->getComponentArrays().Position.Stride;

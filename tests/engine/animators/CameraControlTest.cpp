@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <cstring>
 
@@ -161,6 +162,14 @@ TEST_F(CameraControlTest, FirstPersonWithoutCursorControlDriftsUntilThePointerIs
 	frame(&fps, 30);
 	frame(&fps, 40);
 	expectNear(viewDir(), before);
+
+	// a pointer at the far corner of the integers turns the view, within the limits, and nothing wraps
+	EXPECT_TRUE(fps.OnEvent(mouseAction(ECME_MOVED, INT_MIN, INT_MAX)));
+	frame(&fps, 50);
+	frame(&fps, 60);
+	const vector3df turned = viewDir();
+	EXPECT_TRUE(std::isfinite(turned.X) && std::isfinite(turned.Y) && std::isfinite(turned.Z));
+	EXPECT_LE(std::fabs(turned.Y), std::sin(88.f * core::DEGTORAD) + 1e-4f);
 }
 
 TEST_F(CameraControlTest, FirstPersonWithoutVerticalMovementWalksLevelButStillJumps)

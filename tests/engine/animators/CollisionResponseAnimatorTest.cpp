@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <string>
 
 using namespace ruv;
@@ -119,6 +121,49 @@ TEST_F(CollisionResponseAnimatorTest, LongFallKeepsAcceleratingPastTheThirtyTwoB
 	const f32 drop = y0 - node->getPosition().Y;
 	EXPECT_NEAR(drop, 0.001f * 70000.f * 140000.f, 1e5f);
 	node->drop();
+}
+
+TEST_F(CollisionResponseAnimatorTest, GravityOrTranslationThatIsNotFiniteLeavesTheNodeWhereItCanMoveOn)
+{
+	const f32 inf = std::numeric_limits<f32>::infinity(), nan = std::numeric_limits<f32>::quiet_NaN();
+	struct Case
+	{
+		const char* name;
+		vector3df value;
+		vector3df sound;
+	};
+	const Case cases[] = {{"Gravity", vector3df(0, -inf, 0), vector3df(0, -0.01f, 0)},
+		{"Gravity", vector3df(nan, nan, nan), vector3df(0, -0.01f, 0)},
+		{"Translation", vector3df(inf, 0, -inf), vector3df(0, 0, 0)},
+		{"Translation", vector3df(0, nan, 0), vector3df(0, 0, 0)}};
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(testing::Message() << c.name << " " << c.value.X << " " << c.value.Y);
+		kvtest::CTestNode* node =
+			new (EMH_DEFAULT) kvtest::CTestNode(Smgr->getRootSceneNode(), Smgr, "", vector3df(0, 30, 0));
+		ISceneNodeAnimator* anim = Smgr->createCollisionResponseAnimator(World, node, vector3df(5, 10, 5),
+			vector3df(0, -10, 0), vector3df(0, 0, 0), 0.0005f);
+		// as a scene file would give it
+		io::CAttributes* a = new (EMH_DEFAULT) io::CAttributes();
+		anim->serializeAttributes(a);
+		a->setAttribute(c.name, c.value);
+		anim->deserializeAttributes(a);
+		node->addAnimator(anim);
+		for (int i = 0; i < 5; ++i)
+			Smgr->update(10);
+		const vector3df p = node->getPosition();
+		EXPECT_TRUE(std::isfinite(p.X) && std::isfinite(p.Y) && std::isfinite(p.Z));
+		// a sound value again: the node falls and lands
+		a->setAttribute(c.name, c.sound);
+		anim->deserializeAttributes(a);
+		for (int i = 0; i < 400 && node->getPosition().Y > 10.01f; ++i)
+			Smgr->update(10);
+		EXPECT_NEAR(node->getPosition().Y, 10.f, 0.01f);
+		a->drop();
+		anim->drop();
+		node->remove();
+		node->drop();
+	}
 }
 
 TEST_F(CollisionResponseAnimatorTest, SettingsCloneRebindingAndWorldReferences)

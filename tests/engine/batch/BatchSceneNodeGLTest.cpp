@@ -437,6 +437,15 @@ TEST_F(BatchSceneNodeGLTest, SegmentCullingFollowsTheSavedTestAndTheFrustum)
 			expectSameFrame(all, readPixels(), c.name);
 	}
 
+	// compiled information built again: the segments' boxes are made anew, not left on the old ones
+	const u32 boxes = batch->getOwnBoxCount();
+	ASSERT_NE(0u, boxes);
+	batch->postCompile();
+	EXPECT_EQ(boxes, batch->getOwnBoxCount());
+	batch->setSegmentAutomaticCulling(EAC_FRUSTUM_BOX);
+	frame();
+	expectSameFrame(all, readPixels(), "after a second postCompile");
+
 	// looking away, the plane test leaves nothing of the scene
 	batch->setSegmentAutomaticCulling(EAC_FRUSTUM_BOX);
 	batch->setBatchAutomaticCulling(EAC_OFF);
@@ -535,10 +544,79 @@ TEST_F(BatchMeshGLTest, SegmentContentIsRewrittenInTheBatchLayoutOrRefusedWhenIt
 	ASSERT_EQ(2u, recorder.Calls.size());
 	EXPECT_EQ((std::vector<u32>{0, 1, 0, 0}), recorder.Calls[1]);
 
+	// a source index past the source's vertices would name the next segment's vertex once rebased
+	const std::vector<u16> before(idx, idx + mesh->getBuffer(0)->getIndexCount());
+	triSource->Buffers.IndexBegin[1] = 4;
+	mesh->updateSegmentContent(0, 0, triSource, 0xFFFFFFFFu, true, false);
+	mesh->updateSegmentContent(0, 0, triSource, 0, true, false);
+	EXPECT_EQ(2u, recorder.Calls.size());
+	EXPECT_EQ(before, std::vector<u16>(idx, idx + mesh->getBuffer(0)->getIndexCount()));
+
 	for (IMesh* m : {(IMesh*)mesh, (IMesh*)triMesh, (IMesh*)nineMesh})
 		m->drop();
 	for (SMeshBuffer* b : {quad, next, tri, nine})
 		b->drop();
+}
+
+//! A square whose primitive and index types say what the test needs.
+struct CTypedBuffer : public SMeshBuffer
+{
+	E_PRIMITIVE_TYPE getPrimitiveType() const override { return Primitive; }
+	E_INDEX_TYPE getIndexType() const override { return Index; }
+	E_PRIMITIVE_TYPE Primitive = EPT_TRIANGLES;
+	E_INDEX_TYPE Index = EIT_16BIT;
+};
+
+struct CCompileRecorder : public IBatchCompileCallback
+{
+	void operator()(IBatchList*, u32 batch, u32 segment, const SCompileInfo& info) override
+	{
+		Calls.push_back({batch, segment, info.MeshBuffer});
+	}
+	struct Call
+	{
+		u32 Batch, Segment;
+		const IMeshBuffer* Buffer;
+	};
+	std::vector<Call> Calls;
+};
+
+TEST_F(BatchMeshGLTest, DrawsLeftOutOfTheBatchGiveNoSegmentTheirCompileInformation)
+{
+	for (const int kind : {0, 1, 2})
+	{
+		SCOPED_TRACE(kind == 2 ? "an index past its vertices" : kind ? "32-bit indices" : "line list");
+		SMeshBuffer* batched = gridBuffer(4, 1, SColor(255, 255, 0, 0), unlit());
+		CTypedBuffer* left = new (EMH_DEFAULT) CTypedBuffer();
+		SMeshBuffer* square = gridBuffer(4, 1, SColor(255, 0, 255, 0), unlit());
+		left->Vertices = square->Vertices;
+		left->Indices = square->Indices;
+		left->Material = square->Material;
+		square->drop();
+		if (kind == 2)
+			left->Indices[0] = static_cast<u16>(left->Vertices.size());
+		else if (kind)
+			left->Index = EIT_32BIT;
+		else
+			left->Primitive = EPT_LINES;
+		CBatchMesh<SBoundedSegment>* mesh = new (EMH_DEFAULT) CBatchMesh<SBoundedSegment>();
+		CCompileRecorder recorder;
+		mesh->setCompileCallback(&recorder);
+		CBatchListCompileData data(mesh, 65536, 8192);
+		Driver->beginCompile(&data);
+		for (IMeshBuffer* b : {(IMeshBuffer*)batched, (IMeshBuffer*)left})
+		{
+			Driver->setMaterial(b->getMaterial());
+			Driver->drawMeshBuffer(b);
+		}
+		Driver->endCompile();
+		EXPECT_EQ(1u, mesh->getSegmentCount(0));
+		ASSERT_EQ(1u, recorder.Calls.size());
+		EXPECT_EQ(batched, recorder.Calls[0].Buffer);
+		mesh->drop();
+		batched->drop();
+		left->drop();
+	}
 }
 
 TEST(BatchMesh, RefusesSegmentsPastSixteenBitRecordsAndKeepsItsBoxesWhenEmpty)

@@ -432,3 +432,220 @@ TEST_F(AssetAnimationTrackTest, ImageListsLoopOnTheirLastKeyTime)
 }
 
 } // namespace
+
+namespace
+{
+
+//! The ten-word track is abstract: a holder names it.
+class TenWordTrack : public CSrt
+{
+public:
+	using CSrt::CSrt;
+	const c8* getName() const override { return "TenWordTrack"; }
+	const CAnimationTrackEx* getAnimationTrackEx() const override { return nullptr; }
+};
+
+std::vector<f32> floatsOf(const void* p, size_t n)
+{
+	const f32* f = static_cast<const f32*>(p);
+	return std::vector<f32>(f, f + n);
+}
+
+} // namespace
+
+TEST_F(AssetAnimationTrackTest, WeightedKeyOperationsMixIntoTheOutput)
+{
+	const CColladaDatabase& db = open({anim(1, Src::times({0, 1000}), Src::floats({0, 0, 0, 10, 20, 30})),
+		anim(5, Src::times({0, 100}), Src::floats({0, 0, 0, 1, 0, 1, 0, 0})),
+		anim(9, Src::times({0, 100}), Src::floats({3.14159265f, 0})), anim(28, Src::times({0}), Src::floats({4}))});
+	const SAnimation& move = *db.getAnimation(0);
+	const SAnimation& turn = *db.getAnimation(1);
+	const SAnimation& angle = *db.getAnimation(2);
+
+	// the handler: vectors mix component by component, rotations by slerp
+	V3 out{{1, 1, 1}};
+	CPositionEx::getInstance()->getKeyBasedValue(db.image(), move, 0, 1, 0.25f, &out, 0.5f);
+	EXPECT_EQ((std::vector<f32>{1.75f, 3, 4.25f}), floatsOf(&out, 3));
+	CPositionEx::getInstance()->getKeyBasedValue(db.image(), move, 1, &out, 0.f);
+	EXPECT_EQ((std::vector<f32>{1.75f, 3, 4.25f}), floatsOf(&out, 3));
+	CPositionEx::getInstance()->getKeyBasedValue(db.image(), move, 1, &out, 1.f);
+	EXPECT_EQ((std::vector<f32>{10, 20, 30}), floatsOf(&out, 3));
+	// a key past the keys names nothing
+	CPositionEx::getInstance()->getKeyBasedValue(db.image(), move, 2, &out, 1.f);
+	CPositionEx::getInstance()->getKeyBasedValue(db.image(), move, 0, 2, 0.5f, &out, 1.f);
+	EXPECT_EQ((std::vector<f32>{10, 20, 30}), floatsOf(&out, 3));
+	core::quaternion q(0, 0, 0, 1), half;
+	half.slerp(core::quaternion(0, 0, 0, 1), core::quaternion(0, 1, 0, 0), 0.5f);
+	CQuaternionEx::getInstance()->getKeyBasedValue(db.image(), turn, 1, &q, 0.5f);
+	EXPECT_NEAR(half.Y, q.Y, 1e-5f);
+	EXPECT_NEAR(half.W, q.W, 1e-5f);
+	// kinds without weighting leave the output: the angle handler and the scalars
+	q = core::quaternion(0, 0, 0, 1);
+	CQuaternionAngleEx::getInstance()->getKeyBasedValue(db.image(), angle, 0, &q, 1.f);
+	CQuaternionAngleEx::getInstance()->getKeyBasedValue(db.image(), angle, 0, 1, 0.5f, &q, 1.f);
+	EXPECT_EQ(core::quaternion(0, 0, 0, 1), q);
+	f32 scalar = -1;
+	CFloatEx::getInstance()->getKeyBasedValue(db.image(), *db.getAnimation(3), 0, &scalar, 1.f);
+	CFloatEx::getInstance()->getValue(db.image(), *db.getAnimation(3), 0, &scalar, 1.f, true);
+	EXPECT_EQ(-1.f, scalar);
+
+	// the per-animation tracks give the same, and the angle track weights a rotation
+	// about y whatever the output holds, where its handler does nothing
+	CAnimationTrack* position = db.constructAnimation(0);
+	CAnimationTrack* byAngle = db.constructAnimation(2);
+	ASSERT_NE(nullptr, position);
+	ASSERT_NE(nullptr, byAngle);
+	out = V3{{1, 1, 1}};
+	position->getKeyBasedValue(0, 1, 0.25f, &out, 0.5f);
+	EXPECT_EQ((std::vector<f32>{1.75f, 3, 4.25f}), floatsOf(&out, 3));
+	q = core::quaternion(0.7071f, 0, 0, 0.7071f);
+	byAngle->getKeyBasedValue(0, &q, 1.f);
+	EXPECT_NEAR(1.f, q.Y, 1e-5f);
+	EXPECT_NEAR(0.f, q.X, 1e-5f);
+	q = core::quaternion(0.7071f, 0, 0, 0.7071f);
+	byAngle->getValue(50, &q, 1.f, true);
+	EXPECT_NEAR(std::sin(3.14159265f / 4), q.Y, 1e-5f);
+	EXPECT_NEAR(0.f, q.X, 1e-5f);
+	q = core::quaternion(0, 0, 0, 1);
+	CQuaternionAngleEx::getInstance()->getValue(db.image(), angle, 50, &q, 1.f, true);
+	EXPECT_EQ(core::quaternion(0, 0, 0, 1), q);
+	position->drop();
+	byAngle->drop();
+}
+
+TEST_F(AssetAnimationTrackTest, WeightedBlendsOfTracksMixTheBlendIntoTheOutput)
+{
+	const CColladaDatabase& db = open({anim(1, Src::times({0}), Src::floats({0, 0, 0})),
+		anim(9, Src::times({0}), Src::floats({0})), anim(28, Src::times({0}), Src::floats({0}))});
+	CAnimationTrack* position = db.constructAnimation(0);
+	CAnimationTrack* byAngle = db.constructAnimation(1);
+	CAnimationTrack* scalar = db.constructAnimation(2);
+	ASSERT_NE(nullptr, position);
+	ASSERT_NE(nullptr, byAngle);
+	ASSERT_NE(nullptr, scalar);
+
+	f32 vectors[] = {0, 0, 0, 10, 0, 0};
+	f32 even[] = {1, 1};
+	struct Case
+	{
+		s32 count;
+		f32 weight;
+		std::vector<f32> expected;
+	};
+	// blend (5, 0, 0); no values blend to (0, 0, 0) before the mixing
+	for (const Case& c : {Case{2, 0.5f, {4.5f, 2, 2}}, Case{2, 0.f, {4, 4, 4}}, Case{2, 1.f, {5, 0, 0}},
+			 Case{0, 0.5f, {2, 2, 2}}})
+	{
+		V3 out{{4, 4, 4}};
+		position->getBlendedValue(vectors, even, c.count, &out, c.weight);
+		EXPECT_EQ(c.expected, floatsOf(&out, 3)) << c.count << " " << c.weight;
+		V3 viaHandler{{4, 4, 4}};
+		CPositionEx::getInstance()->getBlendedValue(vectors, even, c.count, &viaHandler, c.weight);
+		EXPECT_EQ(c.expected, floatsOf(&viaHandler, 3));
+		// a track applies its weighted blend; the handler's weighted apply changes nothing
+		V3 applied{{4, 4, 4}};
+		position->applyBlendedValue(vectors, even, c.count, &applied, c.weight);
+		EXPECT_EQ(c.expected, floatsOf(&applied, 3));
+		CPositionEx::getInstance()->applyBlendedValue(vectors, even, c.count, &applied, 0.5f);
+		EXPECT_EQ(c.expected, floatsOf(&applied, 3));
+	}
+
+	// rotations: the angle track blends as a rotation; its handler leaves the output
+	const core::quaternion rotations[] = {core::quaternion(0, 0, 0, 1), core::quaternion(0, 1, 0, 0)};
+	core::quaternion half;
+	half.slerp(rotations[0], rotations[1], 0.5f);
+	f32 halves[] = {0.5f, 0.5f};
+	core::quaternion q(1, 0, 0, 0);
+	byAngle->getBlendedValue(const_cast<core::quaternion*>(rotations), halves, 2, &q, 1.f);
+	EXPECT_NEAR(half.Y, q.Y, 1e-5f);
+	EXPECT_NEAR(half.W, q.W, 1e-5f);
+	q = core::quaternion(1, 0, 0, 0);
+	CQuaternionAngleEx::getInstance()->getBlendedValue(const_cast<core::quaternion*>(rotations), halves, 2, &q, 1.f);
+	EXPECT_EQ(core::quaternion(1, 0, 0, 0), q);
+	// no rotations: the identity, mixed in
+	q = core::quaternion(1, 0, 0, 0);
+	byAngle->getBlendedValue(nullptr, nullptr, 0, &q, 1.f);
+	EXPECT_EQ(core::quaternion(0, 0, 0, 1), q);
+
+	f32 kept = 3;
+	scalar->getBlendedValue(vectors, even, 2, &kept, 1.f);
+	EXPECT_EQ(3.f, kept);
+	position->drop();
+	byAngle->drop();
+	scalar->drop();
+}
+
+TEST_F(AssetAnimationTrackTest, WeightedApplyingOfKeysChangesNoTargetOfAnyKind)
+{
+	// every code with a track, on keys long enough for any kind's values
+	std::vector<BdaeWriter::Animation> animations;
+	std::vector<f32> values(20);
+	for (size_t i = 0; i < values.size(); ++i)
+		values[i] = 0.25f * static_cast<f32>(i + 1);
+	for (u32 type = 1; type <= 61; ++type)
+		animations.push_back(anim(type, Src::times({0, 100}), Src::floats(values)));
+	const CColladaDatabase& db = open(animations);
+	u8 before[sizeof(video::SMaterial) + 64];
+	for (size_t i = 0; i < sizeof(before); ++i)
+		before[i] = static_cast<u8>(i * 7 + 1);
+	f32 weights[] = {1, 1};
+	u32 tracks = 0;
+	for (s32 i = 0; i < static_cast<s32>(animations.size()); ++i)
+	{
+		CAnimationTrack* t = db.constructAnimation(i);
+		if (!t)
+			continue;
+		++tracks;
+		ASSERT_TRUE(t->isValid()) << t->getName();
+		u8 target[sizeof(before)];
+		std::memcpy(target, before, sizeof(before));
+		s32 key = 0;
+		for (f32 w : {0.f, 0.5f, 1.f})
+		{
+			t->applyValue(50, target, w, true);
+			t->applyValue(100, target, key, w, true);
+			t->applyKeyBasedValue(0, 1, 0.5f, target, w);
+			t->applyKeyBasedValue(1, target, w);
+			if (const CAnimationTrackEx* h = t->getAnimationTrackEx())
+			{
+				const SAnimation& a = *db.getAnimation(i);
+				h->applyValue(db.image(), a, 50, target, w, true);
+				h->applyValue(db.image(), a, 100, target, key, w, true);
+				h->applyKeyBasedValue(db.image(), a, 0, 1, 0.5f, target, w);
+				h->applyKeyBasedValue(db.image(), a, 1, target, w);
+				h->applyBlendedValue(values.data(), weights, 2, target, w);
+			}
+		}
+		EXPECT_EQ(0, std::memcmp(before, target, sizeof(before))) << t->getName() << " " << i + 1;
+		t->drop();
+	}
+	EXPECT_GT(tracks, 50u);
+}
+
+TEST_F(AssetAnimationTrackTest, TenWordKeysAreCopiedWhole)
+{
+	std::vector<f32> words(20);
+	for (size_t i = 0; i < words.size(); ++i)
+		words[i] = static_cast<f32>(i);
+	const CColladaDatabase& db = open({anim(1, Src::times({0, 100}), Src::floats(words)),
+		anim(1, Src::times({0, 100}), Src::floats({1, 2, 3}))});
+	TenWordTrack* track = new (EMH_DEFAULT) TenWordTrack(db.image(), *db.getAnimation(0));
+	f32 out[10];
+	track->GetKeyBasedValue(1, out);
+	EXPECT_EQ(std::vector<f32>(words.begin() + 10, words.end()), floatsOf(out, 10));
+	// the two-key form takes the first key whole, whatever the second and the fraction
+	track->GetKeyBasedValue(0, 1, 0.75f, out);
+	EXPECT_EQ(std::vector<f32>(words.begin(), words.begin() + 10), floatsOf(out, 10));
+	track->GetKeyBasedValue(1, 0, 0.25f, out);
+	EXPECT_EQ(std::vector<f32>(words.begin() + 10, words.end()), floatsOf(out, 10));
+	// keys that are not there, and keys shorter than ten words, give nothing
+	track->GetKeyBasedValue(2, out);
+	track->GetKeyBasedValue(-1, 0, 0.f, out);
+	EXPECT_EQ(std::vector<f32>(words.begin() + 10, words.end()), floatsOf(out, 10));
+	track->drop();
+	TenWordTrack* shortKeys = new (EMH_DEFAULT) TenWordTrack(db.image(), *db.getAnimation(1));
+	EXPECT_FALSE(shortKeys->isValid());
+	shortKeys->GetKeyBasedValue(0, out);
+	EXPECT_EQ(10.f, out[0]);
+	shortKeys->drop();
+}

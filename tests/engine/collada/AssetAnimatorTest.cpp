@@ -12,6 +12,7 @@
 
 #include "tests/engine/support/AssetTestSupport.h"
 #include "tools/writers/AssetAnimationFixtures.h"
+#include "tools/writers/AssetParticleFixtures.h"
 #include "tools/writers/AssetSceneFixtures.h"
 #include "tools/writers/CharacterFixtures.h"
 
@@ -52,6 +53,17 @@ BdaeWriter scene()
 	w.withScene({node("mover", {geometryInstance("#flat", {RED_SOLID})}), node("other"),
 		node("morphed", {kvtest::characters::controllerInstance("#blend", WHITE_LIT)}),
 		node("lamp", {BdaeWriter::Instance{4, "#spot"}})});
+	return w;
+}
+
+//! One clip of 0 to 1000 ms with events at 0, 500 (two) and 1000.
+BdaeWriter timedEvents()
+{
+	BdaeWriter w = scene();
+	w.animations = {anim("mover", 1, 0, {0, 1000})};
+	w.clips = {{"all", 0, 1000}};
+	w.hasEvents = true;
+	w.events = {{0, "start"}, {500, "half"}, {500, "half2"}, {1000, "end"}};
 	return w;
 }
 
@@ -146,12 +158,7 @@ TEST_F(AssetAnimatorTest, AnimatorsBoundToAnInstanceNodeBindNodesOnly)
 
 TEST_F(AssetAnimatorTest, EventsFireOncePerPassAndAcrossTheWrap)
 {
-	BdaeWriter w = scene();
-	w.animations = {anim("mover", 1, 0, {0, 1000})};
-	w.clips = {{"all", 0, 1000}};
-	w.hasEvents = true;
-	w.events = {{0, "start"}, {500, "half"}, {500, "half2"}, {1000, "end"}};
-	CRootSceneNode* root = build(w);
+	CRootSceneNode* root = build(timedEvents());
 	CSceneNodeAnimator* a = static_cast<IRootSceneNode*>(root)->Database.constructAnimator();
 	Heard heard;
 	a->setEventsCallback(Heard::callback, &heard);
@@ -168,6 +175,104 @@ TEST_F(AssetAnimatorTest, EventsFireOncePerPassAndAcrossTheWrap)
 	EXPECT_EQ((std::vector<std::pair<std::string, s32>>{{"half", 0}, {"half2", 0}, {"half", 125}, {"half2", 125}}),
 		heard.Events);
 	a->drop();
+	root->drop();
+}
+
+TEST_F(AssetAnimatorTest, WhatChannelsWriteIntoLivesWhileBoundAndLeavesTheRootsListsWhenItGoes)
+{
+	using namespace kvtest::assets;
+	BdaeWriter w = scene();
+	w.emitters = {"puff"};
+	w.visualScenes[0].nodes.push_back(node("smoke", {emitterInstance("#puff", {RED_SOLID})}));
+	// a morph weight, a light colour, a particle parameter
+	w.animations = {anim("blend", 14), anim("spot", 16), anim("puff", 28)};
+	CRootSceneNode* root = build(w);
+	ASSERT_NE(nullptr, root);
+	CSceneNodeAnimator* a = static_cast<IRootSceneNode*>(root)->Database.constructAnimator();
+	ASSERT_EQ(3u, a->getTrackCount());
+	root->addAnimator(a);
+	for (u32 i = 0; i < 3; ++i)
+		ASSERT_NE(nullptr, a->getTarget(i)) << i;
+
+	// the nodes holding the morph, the light and the emitter go while the animator plays
+	for (const c8* uid : {"morphed", "lamp", "smoke"})
+		root->getSceneNodeFromUID(uid)->remove();
+	root->OnAnimate(500);
+	// once nothing binds them they leave the root's lists: a new bind finds nothing
+	root->removeAnimator(a);
+	a->drop();
+	EXPECT_TRUE(root->MorphingMeshes.empty());
+	EXPECT_TRUE(root->Lights.empty());
+	EXPECT_TRUE(root->ParticleSystems.empty());
+	CSceneNodeAnimator* again = static_cast<IRootSceneNode*>(root)->Database.constructAnimator();
+	root->addAnimator(again);
+	for (u32 i = 0; i < 3; ++i)
+		EXPECT_EQ(nullptr, again->getTarget(i)) << i;
+	again->drop();
+	root->drop();
+}
+
+TEST_F(AssetAnimatorTest, AnimatorThatOutlivesItsRootForgetsIt)
+{
+	BdaeWriter w = scene();
+	w.animations = {anim("mover", 1), anim("red", 21), anim("spot", 16)};
+	CRootSceneNode* root = build(w);
+	CSceneNodeAnimator* a = static_cast<IRootSceneNode*>(root)->Database.constructAnimator();
+	root->addAnimator(a);
+	ASSERT_EQ(root, a->getBoundNode());
+	root->drop();
+	EXPECT_EQ(nullptr, a->getBoundNode());
+	for (u32 i = 0; i < 3; ++i)
+		EXPECT_EQ(nullptr, a->getTarget(i)) << i;
+	a->applyAnimationValues(250);
+	a->forceBind();
+	a->forceUnbindAll();
+	a->drop();
+
+	// a light driven both as a node (it holds the animator) and by its colour (held by the
+	// animator): the root's end still lets both go
+	w.animations = {anim("spot", 1), anim("spot", 16)};
+	root = build(w, "both.bdae");
+	a = static_cast<IRootSceneNode*>(root)->Database.constructAnimator();
+	root->addAnimator(a);
+	ASSERT_NE(nullptr, a->getTarget(0));
+	ASSERT_NE(nullptr, a->getTarget(1));
+	a->drop();
+	root->drop();
+}
+
+TEST_F(AssetAnimatorTest, EventCallbackThatSwitchesTheAnimationEndsTheDelivery)
+{
+	CRootSceneNode* root = build(timedEvents());
+	for (const char* switchOn : {"half", "end"})
+	{
+		SCOPED_TRACE(switchOn);
+		CSceneNodeAnimator* a = static_cast<IRootSceneNode*>(root)->Database.constructAnimator();
+		struct Switcher
+		{
+			CSceneNodeAnimator* Animator;
+			const char* On;
+			std::vector<std::string> Heard;
+			static void callback(const STriggeredEvent& e, void* data)
+			{
+				Switcher* s = static_cast<Switcher*>(data);
+				s->Heard.push_back(e.Name ? e.Name : "");
+				// a new animation: the manager of the old one goes
+				if (s->Heard.back() == s->On)
+					s->Animator->makeEventsManager(s->Animator->Database);
+			}
+		} switcher{a, switchOn, {}};
+		a->setEventsCallback(Switcher::callback, &switcher);
+		a->getTimelineCtrl()->setLoop(true);
+		const bool half = std::string(switchOn) == "half";
+		a->updateTime(0);
+		a->updateTime(half ? 400 : 900);
+		switcher.Heard.clear();
+		// passing both events at 500, or wrapping past "end" to "start"
+		a->updateTime(half ? 600 : 1100);
+		EXPECT_EQ(std::vector<std::string>{switchOn}, switcher.Heard);
+		a->drop();
+	}
 	root->drop();
 }
 

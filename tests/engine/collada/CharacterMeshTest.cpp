@@ -342,6 +342,29 @@ TEST_F(CharacterTest, EveryScratchBlockGoesBackAlsoForASkinOverAMorph)
 	EXPECT_EQ(free, getProcessBufferHeapAvailableMemory());
 }
 
+TEST_F(CharacterTest, UnskinnedSkinOverAMorphShowsTheMorphedSource)
+{
+	ASSERT_EQ(0, setProcessBufferHeapSize(1 << 16));
+	BdaeWriter w = assets::palette();
+	w.geometries = {assets::quad("base"), characters::movedQuad("target", 4)};
+	w.controllers = {characters::morph("morph", "#base", {1}, {0.5f}), characters::skin("skin", "#morph", {"hip"})};
+	w.withScene({characters::joint("hip"), assets::node("a", {characters::controllerInstance("#skin", 0)})});
+	ASSERT_NE(nullptr, scene(w));
+	CColladaSkinnedMesh* skin = meshOf<CColladaSkinnedMesh>(scene::ESNT_COLLADA_SKIN_MESH);
+	ASSERT_NE(nullptr, skin);
+	const std::vector<vector3df> morphed = prepared(skin->getSourceMesh(), 0);
+	ASSERT_EQ(4u, morphed.size());
+	skin->setIsSkinningEnabled(false);
+	Driver->Taken = Driver->Released = 0;
+	const std::vector<vector3df> shown = prepared(skin, 0);
+	ASSERT_EQ(morphed.size(), shown.size());
+	for (size_t v = 0; v < shown.size(); ++v)
+		expectNear(morphed[v], shown[v], "the morphed source");
+	// the morph's block goes back once, through the morph
+	EXPECT_EQ(1u, Driver->Taken);
+	EXPECT_EQ(1u, Driver->Released);
+}
+
 TEST_F(CharacterTest, SkinnedNodeOfAnotherMeshBehavesAsTheMeshNode)
 {
 	BdaeWriter w = assets::palette();
@@ -715,6 +738,48 @@ TEST_F(CharacterTest, ModularNodeWritesAndReadsOneEnumerationPerCategory)
 	EXPECT_EQ(0, m->getCurrentModuleId(0));
 	EXPECT_EQ(0, m->getCurrentModuleId(1));
 	in->drop();
+}
+
+TEST_F(CharacterTest, ModularNodeAndMeshOutliveTheirRoot)
+{
+	CRootSceneNode* root = scene(characters::modularCharacter());
+	ASSERT_NE(nullptr, root);
+	CModularSkinnedMeshSceneNode* node = dynamic_cast<CModularSkinnedMeshSceneNode*>(
+		root->getSceneNodeFromType(scene::ESNT_COLLADA_MODULAR_SKIN));
+	ASSERT_NE(nullptr, node);
+	node->grab();
+	node->remove();
+	root->remove();
+	// modules chosen afterwards build their own materials, without the root's registry
+	node->setCategoryModule(2, 1);
+	EXPECT_EQ(2u, node->getMaterialCount());
+	node->setCategoryModule(0, 1);
+	Smgr->getRootSceneNode()->addChild(node);
+	node->drop();
+	frames(2);
+}
+
+TEST_F(CharacterTest, SkinNeverBoundToARootSkinsWithItsJointsAtTheOrigin)
+{
+	// as a module chosen after its root went: built without a root, never attached
+	BdaeWriter w = assets::palette();
+	w.geometries = {characters::movedQuad("q", 0, 2, 0.5f)};
+	w.controllers = {characters::skin("skin", "#q", {"hip"})};
+	const CColladaDatabase& db = load(w);
+	IColladaMesh* source = db.constructGeometry("q", nullptr);
+	IColladaMesh* skin = db.constructController("skin", nullptr);
+	ASSERT_NE(nullptr, source);
+	ASSERT_NE(nullptr, skin);
+	const scene::IMeshBuffer* b = source->getMeshBuffer(0);
+	const auto* a = static_cast<const video::S3DVertexComponentArrays*>(b->getVertices());
+	const std::vector<vector3df> skinned = prepared(skin, 0);
+	ASSERT_EQ(b->getVertexIndexEnd() - b->getVertexIndexStart(), skinned.size());
+	for (u32 v = 0; v < skinned.size(); ++v)
+		expectNear(*reinterpret_cast<const vector3df*>(
+					   static_cast<const u8*>(a->Position.Data) + (b->getVertexIndexStart() + v) * a->Position.Stride),
+			skinned[v], "the source under identity joints");
+	skin->drop();
+	source->drop();
 }
 
 TEST_F(CharacterTest, CutAndOversizedCharacterFilesAreRefusedOrDrawnWhole)

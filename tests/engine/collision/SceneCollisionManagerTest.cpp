@@ -202,6 +202,52 @@ TEST_F(SceneCollisionManagerTest, ProjectionHandlesTheCentreBehindAndOutOfRangeP
 	}
 }
 
+TEST(ScreenOrientation, TurnedScreensMirrorExtremePositionsWithoutWrapping)
+{
+	// a 480 x 320 view turned as the case says
+	struct CTurnedDriver : public kvtest::CFrameDriver
+	{
+		video::E_ORTHO_ORIENTATION getOrientation3D() override { return Turn; }
+		video::E_ORTHO_ORIENTATION Turn = video::EOO_0;
+	};
+	struct Case
+	{
+		video::E_ORTHO_ORIENTATION turn;
+		core::position2d<s32> internal, screen;
+	};
+	const s32 lo = INT_MIN, hi = INT_MAX;
+	// from (INT_MIN, INT_MAX) each way
+	const Case cases[] = {
+		{video::EOO_90, {hi, hi}, {320 - hi, lo}},
+		{video::EOO_180, {hi, 320 - hi}, {hi, 320 - hi}},
+		{video::EOO_270, {480 - hi, lo}, {hi, hi}},
+	};
+	CTurnedDriver* driver = new (EMH_DEFAULT) CTurnedDriver();
+	for (const Case& c : cases)
+	{
+		driver->Turn = c.turn;
+		core::position2d<s32> in(lo, hi), out(lo, hi);
+		driver->Orientation3D_ScreenPos2Internal(in.X, in.Y);
+		driver->Orientation3D_Internal2ScreenPos(out.X, out.Y);
+		EXPECT_EQ(c.internal, in) << c.turn;
+		EXPECT_EQ(c.screen, out) << c.turn;
+	}
+	// points beside the camera plane project to the clamped edges, which the turn mirrors
+	driver->Turn = video::EOO_180;
+	CSceneManager* smgr = new (EMH_DEFAULT) CSceneManager(driver, nullptr, nullptr);
+	ICameraSceneNode* cam = smgr->addCameraSceneNode(nullptr, vector3df(0, 0, 0), vector3df(0, 0, 100));
+	cam->updateAbsolutePosition();
+	cam->OnRegisterSceneNode();
+	ISceneCollisionManager* coll = smgr->getSceneCollisionManager();
+	const s32 mirrored[2] = {coll->getScreenCoordinatesFrom3DPosition(vector3df(1e30f, 0, 1e-30f)).X,
+		coll->getScreenCoordinatesFrom3DPosition(vector3df(-1e30f, 0, 1e-30f)).X};
+	EXPECT_TRUE((mirrored[0] == hi && mirrored[1] == 480 - hi) || (mirrored[0] == 480 - hi && mirrored[1] == hi))
+		<< mirrored[0] << " " << mirrored[1];
+	coll->getRayFromScreenCoordinates(core::position2d<s32>(lo, lo));
+	smgr->drop();
+	driver->drop();
+}
+
 TEST_F(SceneCollisionManagerTest, NodePickingTakesTheNearestFarthestCornerAndHonoursVisibilityMasksAndDebug)
 {
 	ISceneNode* root = Smgr->getRootSceneNode();

@@ -176,6 +176,22 @@ TEST(GUIElement, AddChildMovesAnElementBetweenParents)
 	child->drop();
 }
 
+TEST(GUIElement, AddChildRefusesTheElementItselfAndItsAncestors)
+{
+	Tree t;
+	IGUIElement* child = element(t.Parent, R(0, 0, 10, 10));
+	IGUIElement* grandChild = element(child, R(0, 0, 5, 5));
+	for (IGUIElement* refused : {grandChild, child, t.Parent})
+	{
+		grandChild->addChild(refused);
+		EXPECT_TRUE(grandChild->getChildren().empty());
+	}
+	EXPECT_EQ(t.Parent->getParent(), nullptr);
+	EXPECT_EQ(child->getParent(), t.Parent);
+	EXPECT_EQ(grandChild->getParent(), child);
+	EXPECT_EQ(grandChild->getReferenceCount(), 1);
+}
+
 TEST(GUIElement, ElementFromIdSearchesChildrenOnlyWhenAsked)
 {
 	Tree t;

@@ -4,6 +4,7 @@
 #include "engine/gui/GUIWidgetInterfaces.h"
 #include "engine/gui/IGUIElementFactory.h"
 #include "engine/io/IReadFile.h"
+#include "engine/io/IWriteFile.h"
 
 #include <fstream>
 #include <sstream>
@@ -230,6 +231,21 @@ TEST_F(GUIFileTest, FailuresAreReported)
 	EXPECT_TRUE(Log.contains("Unable to open GUI file", ELL_ERROR));
 	EXPECT_FALSE(Env->saveGUI("no/such/dir/gui.xml"));
 	EXPECT_FALSE(Env->saveGUI(static_cast<io::IWriteFile*>(nullptr)));
+
+	// a file that takes nothing holds no saved GUI
+	struct CFullDisk : public io::IWriteFile
+	{
+		s32 write(const void*, u32) override { return 0; }
+		bool seek(long, bool) override { return true; }
+		long getPos() const override { return 0; }
+		const c8* getFileName() const override { return "full"; }
+	};
+	Env->addButton(R(0, 0, 10, 10));
+	io::IWriteFile* full = new (EMH_DEFAULT) CFullDisk();
+	EXPECT_FALSE(Env->saveGUI(full));
+	full->drop();
+	// nor one that fails only when the stream hands its buffered bytes over
+	EXPECT_FALSE(Env->saveGUI("/dev/full"));
 }
 
 TEST_F(GUIFileTest, LoadingTheRootResetsItToTheUnturnedScreen)

@@ -118,8 +118,10 @@ TEST_F(B3DMeshFileTest, BrushesChooseMaterialsAndTexturesFromTheModelFolder)
 	brush.fx = 1 | 16;
 	brush.textures = {-1, 0}; // the gap closes: entry 0 comes first
 	kvtest::B3dBrush past;
+	// a chunk of a slot count and no brush, as modellers write for a model without
+	// brushes, holds none: the brush ids after it are unchanged
 	const std::string bytes = kvtest::writeB3d({kvtest::texsChunk({{"C:\\art/models\\wood.png", 2 | 16, 2, 2, 4}}),
-		kvtest::brusChunk(2, {brush}), kvtest::brusChunk(0, {past}), [] {
+		kvtest::brusChunk(1, {}), kvtest::brusChunk(2, {brush}), kvtest::brusChunk(0, {past}), [] {
 			B3dNode n;
 			n.meshes = {triangleMesh(0), triangleMesh(7)};
 			n.meshes[0].tris[0].brush = 0;

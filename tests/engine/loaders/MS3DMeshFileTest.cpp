@@ -159,6 +159,35 @@ TEST_F(MS3DMeshFileTest, CornersShareBufferVerticesOnlyWhenAllEqual)
 	}
 }
 
+TEST_F(MS3DMeshFileTest, GroupsBuildTheirBuffersFromTheTrianglesTheyList)
+{
+	// the two groups' triangles interleaved in the file, the first group's listed out of
+	// order; the triangles' own group bytes say nothing
+	Ms3dModel m = model({triangle(0, 1, 2), triangle(1, 2, 3, 1), triangle(0, 2, 3, 7)}, 2);
+	m.groups[0].triangles = {2, 0};
+	kvtest::Ms3dGroup second;
+	second.material = 1;
+	second.triangles = {1};
+	m.groups.push_back(second);
+	CSkinnedMesh* mesh = load(m);
+	ASSERT_NE(mesh, nullptr);
+	auto& buffers = mesh->getMeshBuffers();
+	ASSERT_EQ(buffers.size(), 2u);
+	// the file's vertex i lies at x = i: each corner's x names its vertex, corners 2, 1, 0
+	const auto cornerVertices = [](const SSkinMeshBuffer* b) {
+		std::vector<f32> xs;
+		for (u32 k = 0; k < b->Indices.size(); ++k)
+		{
+			const u16 i = b->Indices[k];
+			xs.push_back(i < b->StandardVertices.size() ? b->StandardVertices[i].Pos.X : -1.f);
+		}
+		return xs;
+	};
+	EXPECT_EQ(cornerVertices(buffers[0]), (std::vector<f32>{3, 2, 0, 2, 1, 0}));
+	EXPECT_EQ(cornerVertices(buffers[1]), (std::vector<f32>{3, 2, 1}));
+	mesh->drop();
+}
+
 TEST_F(MS3DMeshFileTest, MaterialsTexturesAndBufferFallbacks)
 {
 	const std::string png = kvtest::writePng(2, 2, 2, std::vector<uint8_t>(12, 200));
@@ -325,8 +354,7 @@ TEST_F(MS3DMeshFileTest, RefusesCorruptedFiles)
 		{"version 5", [](Ms3dModel& m) { m.version = 5; },
 			"Only Milkshape3D version 3 and 4 (1.3 to 1.8) is supported. Loading failed"},
 		{"corner past the vertices", [](Ms3dModel& m) { m.triangles[1].vertices[2] = 4; }, nullptr},
-		{"group index past the groups", [](Ms3dModel& m) { m.triangles[0].group = 1; }, nullptr},
-		{"groups hold more triangles than there are", [](Ms3dModel& m) { m.groups[0].triangles.push_back(0); }, nullptr},
+		{"group naming a triangle past the triangles", [](Ms3dModel& m) { m.groups[0].triangles.push_back(2); }, nullptr},
 		{"negative comment length", [](Ms3dModel& m) { m.commentLists[1][0].length = -8; }, nullptr},
 		{"comment past the file", [](Ms3dModel& m) { m.commentLists[1][0].length = 1000; }, nullptr},
 	};

@@ -3,7 +3,9 @@
 // and on what our STL writer writes (and we on what they write), pugixml on what
 // the XML static mesh writer writes, assimp on MD2, MD3, 3DS, B3D and Milkshape
 // files, assimp on X files in both encodings (and we on what it writes as X),
-// lib3ds on 3DS files, and assimp on LightWave objects and Ogre meshes.
+// lib3ds on 3DS files, and assimp on LightWave objects and Ogre meshes. Our generated
+// models are also written as X, 3DS, STL and OBJ by the assimp command-line tool,
+// whose output we read beside assimp's own reader.
 #include "engine/io/CReadFile.h"
 #include "engine/io/CWriteFile.h"
 #include "engine/loaders/C3DSMeshFileLoader.h"
@@ -39,6 +41,13 @@
 #include <lib3ds/mesh.h>
 #include <pugixml.hpp>
 #include <tiny_obj_loader.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+extern char** environ;
 
 using namespace ruv;
 using namespace ruv::scene;
@@ -95,6 +104,48 @@ core::aabbox3df vertexBox(IMesh* mesh)
 		}
 	}
 	return box;
+}
+
+//! Runs "assimp export in out [-fformat]", its output discarded; true when it wrote out.
+bool assimpToolExport(const std::string& in, const std::string& out, const std::string& format)
+{
+	std::vector<std::string> args = {"assimp", "export", in, out};
+	if (!format.empty())
+		args.push_back("-f" + format);
+	std::vector<char*> argv;
+	for (std::string& a : args)
+		argv.push_back(&a[0]);
+	argv.push_back(nullptr);
+	posix_spawn_file_actions_t quiet;
+	posix_spawn_file_actions_init(&quiet);
+	posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
+	posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
+	pid_t pid;
+	const int spawned = posix_spawnp(&pid, "assimp", &quiet, nullptr, argv.data(), environ);
+	posix_spawn_file_actions_destroy(&quiet);
+	if (spawned != 0)
+	{
+		ADD_FAILURE() << "the assimp tool did not start: scripts/install-deps installs assimp-utils";
+		return false;
+	}
+	int status = 0;
+	waitpid(pid, &status, 0);
+	struct stat st;
+	return WIFEXITED(status) && WEXITSTATUS(status) == 0 && stat(out.c_str(), &st) == 0 && st.st_size > 0;
+}
+
+//! Whether every object of a 3DS file has the identity as its local coordinate system.
+bool localSystemsAreIdentity(const std::string& path)
+{
+	Lib3dsFile* file = lib3ds_file_load(path.c_str());
+	bool identity = file != nullptr;
+	for (Lib3dsMesh* m = file ? file->meshes : nullptr; m; m = m->next)
+		for (int r = 0; r < 4; ++r)
+			for (int c = 0; c < 4; ++c)
+				identity = identity && std::fabs(m->matrix[r][c] - (r == c ? 1.f : 0.f)) < 1e-6f;
+	if (file)
+		lib3ds_file_free(file);
+	return identity;
 }
 
 int admeshTriangles(const std::string& path)
@@ -311,10 +362,11 @@ TEST_F(MeshPeerCrossCheckTest, ThreeDSFaceCountsAgreeWithLib3ds)
 	m.name = "m";
 	kvtest::ThreeDSObject ungrouped = kvtest::strip3ds(4, "", 9);
 	ungrouped.groups.clear();
-	// grouped faces of a material; and faces in no group, which take a default material
-	// only where the file has no materials
+	// grouped faces of a material; and faces in no group, which take a default material,
+	// with and without materials in the file
 	const std::string files[] = {kvtest::write3ds({m}, {kvtest::strip3ds(7, "m"), kvtest::strip3ds(1, "m", 3)}),
-		kvtest::write3ds({}, {ungrouped, kvtest::strip3ds(2, "", 1)}, false)};
+		kvtest::write3ds({}, {ungrouped, kvtest::strip3ds(2, "", 1)}, false),
+		kvtest::write3ds({m}, {ungrouped, kvtest::strip3ds(2, "m", 1)}, false)};
 	for (const std::string& bytes : files)
 	{
 		const std::string path = put("faces.3ds", bytes);
@@ -418,5 +470,107 @@ TEST_F(MeshPeerCrossCheckTest, LightWaveObjectsReadAlikeByAssimp)
 		const core::aabbox3df box = vertexBox(mesh->getMesh(0));
 		EXPECT_EQ(box, peerBox);
 		mesh->drop();
+	}
+}
+
+TEST_F(MeshPeerCrossCheckTest, ModelsWrittenByTheAssimpToolReadAlike)
+{
+	// our generated models, each written by the tool in every format below
+	kvtest::XMesh xMesh;
+	xMesh.vertices = {{0, 0, 0}, {2, 0, 0}, {2, 3, 0}, {0, 3, 0}, {-1, 2, -4}, {5, 1, 1}};
+	xMesh.faces = {{0, 1, 2, 3}, {0, 3, 4}, {1, 5, 2}};
+	kvtest::XModel xModel;
+	xModel.templates = true;
+	xModel.meshes = {xMesh};
+	kvtest::ThreeDSMaterial red;
+	red.name = "red";
+	// as assimp reads them: a command list in the MD2 file, version 4 and keys in the Milkshape one
+	kvtest::Md2Model md2 = kvtest::makeMd2(12, 10, 1);
+	md2.glCommandList = true;
+	kvtest::Ms3dModel ms3d = kvtest::makeMs3dGrid(4, 3);
+	ms3d.version = 4;
+	ms3d.joints[0].positionKeys.push_back({1.f, {0, 0, 0}});
+	ms3d.joints[0].rotationKeys.push_back({1.f, {0, 0, 0}});
+	kvtest::ObjWriter obj;
+	obj.v(0, 0, 0).v(2, 0, 0).v(2, 1, 0).v(0, 1, 3).v(5, 5, -5).f({"1", "2", "3", "4"}).f({"1", "3", "5"});
+	const struct
+	{
+		const char* file;
+		std::string bytes;
+	} models[] = {
+		{"grid.b3d", kvtest::writeB3d({kvtest::nodeChunk(kvtest::b3dGrid(3, 4))})},
+		{"grid.ms3d", kvtest::writeMs3d(ms3d)},
+		{"strips.3ds", kvtest::write3ds({red}, {kvtest::strip3ds(5, "red"), kvtest::strip3ds(2, "red", -2)})},
+		{"model.md2", kvtest::writeMd2(md2)},
+		{"model.x", kvtest::writeXText(xModel)},
+		{"model.obj", obj.text()},
+	};
+
+	CXMeshFileLoader xLoader(Smgr, FileSystem);
+	C3DSMeshFileLoader threeDSLoader(Smgr, FileSystem);
+	CSTLMeshFileLoader stlLoader;
+	COBJMeshFileLoader objLoader(Smgr, FileSystem);
+	// Where our reader's rule differs from assimp's reading of the same file: the box
+	// assimp gives, turned into ours.
+	const struct
+	{
+		const char* extension;
+		const char* format;
+		IMeshLoader* loader;
+		void (*toOurs)(core::aabbox3df&);
+	} formats[] = {
+		// assimp turns the file's left-handed coordinates right-handed: z negated
+		{"x", "", &xLoader, [](core::aabbox3df& b) {
+			 const f32 minZ = b.minCorner.Z;
+			 b.minCorner.Z = -b.maxCorner.Z;
+			 b.maxCorner.Z = -minZ;
+		 }},
+		// we exchange the file's second and third axes, as for every 3DS file
+		{"3ds", "", &threeDSLoader, [](core::aabbox3df& b) {
+			 std::swap(b.minCorner.Y, b.minCorner.Z);
+			 std::swap(b.maxCorner.Y, b.maxCorner.Z);
+		 }},
+		{"stl", "", &stlLoader, [](core::aabbox3df&) {}},
+		{"stl", "stlb", &stlLoader, [](core::aabbox3df&) {}},
+		// we mirror the file's x, as for every OBJ file
+		{"obj", "", &objLoader, [](core::aabbox3df& b) {
+			 const f32 minX = b.minCorner.X;
+			 b.minCorner.X = -b.maxCorner.X;
+			 b.maxCorner.X = -minX;
+		 }},
+	};
+	for (const auto& m : models)
+	{
+		const std::string source = put(m.file, m.bytes);
+		for (const auto& f : formats)
+		{
+			const std::string out = Folder + "/" + m.file + (*f.format ? "." + std::string(f.format) : "") + "." +
+				f.extension;
+			SCOPED_TRACE(out);
+			ASSERT_TRUE(assimpToolExport(source, out, f.format));
+			IAnimatedMesh* mesh = loadFile(f.loader, out);
+			ASSERT_NE(mesh, nullptr);
+			// both sides in each mesh's own frame: neither applies the scene's node transforms
+			core::aabbox3df theirs;
+			const u32 theirTriangles = assimpTriangles(out, &theirs);
+			EXPECT_GT(theirTriangles, 1u);
+			EXPECT_EQ(triangles(mesh), theirTriangles);
+			f.toOurs(theirs);
+			if (f.loader == &threeDSLoader && !localSystemsAreIdentity(out))
+			{
+				// we keep a 3DS object's vertices as stored; assimp takes them through the
+				// inverse of the object's local coordinate system: only the counts compare
+				mesh->drop();
+				continue;
+			}
+			const core::aabbox3df ours = vertexBox(mesh->getMesh(0));
+			EXPECT_TRUE(ours.minCorner.equals(theirs.minCorner, 1e-4f)) << ours.minCorner.X << " " << ours.minCorner.Y
+				<< " " << ours.minCorner.Z << " / " << theirs.minCorner.X << " " << theirs.minCorner.Y << " "
+				<< theirs.minCorner.Z;
+			EXPECT_TRUE(ours.maxCorner.equals(theirs.maxCorner, 1e-4f)) << ours.maxCorner.X << " " << ours.maxCorner.Y
+				<< " " << ours.maxCorner.Z << " / " << theirs.maxCorner.X << " " << theirs.maxCorner.Y << " "
+				<< theirs.maxCorner.Z;
+			mesh->drop();
+		}
 	}
 }

@@ -219,8 +219,18 @@ TEST_F(ThreeDSMeshFileTest, ObjectsFindTheirMaterialsByName)
 	EXPECT_EQ(buffer(plain)->getMaterial(), video::SMaterial());
 	plain->drop();
 
-	// no groups beside named materials: the faces are lost, with a warning
-	IAnimatedMesh* lost = load({material("a")}, {oneFace("")});
+	// no groups beside named materials: the faces still take the default material,
+	// one buffer for every such object
+	IAnimatedMesh* beside = load({material("a")}, {oneFace(""), oneFace("a"), oneFace("")});
+	ASSERT_NE(beside, nullptr);
+	ASSERT_EQ(beside->getMesh(0)->getMeshBufferCount(), 2u);
+	EXPECT_EQ(beside->getMesh(0)->getMeshBuffer(0)->getIndexCount(), 3u);
+	EXPECT_EQ(beside->getMesh(0)->getMeshBuffer(1)->getIndexCount(), 6u);
+	EXPECT_EQ(beside->getMesh(0)->getMeshBuffer(1)->getMaterial(), video::SMaterial());
+	EXPECT_FALSE(logged("Found no matching material for Group in 3ds file.", ELL_WARNING));
+	beside->drop();
+	// a group naming no material still loses its faces, with a warning
+	IAnimatedMesh* lost = load({material("a")}, {oneFace("b")});
 	ASSERT_NE(lost, nullptr);
 	EXPECT_EQ(lost->getMesh(0)->getMeshBufferCount(), 0u);
 	EXPECT_TRUE(logged("Found no matching material for Group in 3ds file.", ELL_WARNING));

@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 
 using namespace ruv;
@@ -270,6 +271,24 @@ TEST_F(SceneNodeTypesTest, TextNodeDrawsCentredOnTheProjectedPoint)
 	t->setVisible(false);
 	Smgr->drawAll();
 	EXPECT_EQ(font->Drawn.size(), 1u);
+}
+
+TEST_F(SceneNodeTypesTest, TextNodeProjectedToTheClampedScreenEdgeStaysThere)
+{
+	camera(core::vector3df(0, 0, 0), core::vector3df(0, 0, 100));
+	gui::CGUISpriteBank* sb = bank({}, {});
+	kvtest::CTestBitmapFont* font = new kvtest::CTestBitmapFont(sb);
+	sb->drop();
+	// beside the camera plane, far to the side: the projection clamps to the edge of the integers
+	const core::vector3df beside(-1e30f, 0, 1e-30f);
+	Smgr->addTextSceneNode(font, L"far", WHITE, nullptr, beside);
+	font->drop();
+	Smgr->update(0);
+	Smgr->drawAll();
+	ASSERT_EQ(font->Drawn.size(), 1u);
+	const core::position2d<s32> p = Smgr->getSceneCollisionManager()->getScreenCoordinatesFrom3DPosition(beside);
+	ASSERT_EQ(INT_MAX, p.X);
+	EXPECT_EQ(font->Drawn[0].rect, core::rect<s32>(INT_MAX, p.Y, INT_MAX, p.Y + 1));
 }
 
 TEST_F(SceneNodeTypesTest, SkyBoxFacesMaterialsAndCopy)

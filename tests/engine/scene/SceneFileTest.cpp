@@ -305,6 +305,8 @@ TEST_F(SceneFileTest, FailuresAreReportedAndTheInstancesParameterIsRestored)
 	CFullDisk* full = new (EMH_DEFAULT) CFullDisk();
 	EXPECT_FALSE(Smgr->saveScene(full));
 	full->drop();
+	// nor one that fails only when the stream hands its buffered bytes over
+	EXPECT_FALSE(Smgr->saveScene("/dev/full"));
 
 	Smgr->getParameters()->setAttribute("COLLADA_CreateSceneInstances", true);
 	SceneFileWriter w;

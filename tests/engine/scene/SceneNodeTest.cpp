@@ -1,5 +1,8 @@
+#include "engine/animators/CCameraFPSSceneNode.h"
+#include "engine/scene/CCameraSceneNode.h"
 #include "engine/scene/ISceneNode.h"
 #include "engine/scene/ITriangleSelector.h"
+#include "engine/skinned/CBoneSceneNode.h"
 #include "engine/xml/CAttributes.h"
 #include "tests/engine/support/SceneTestSupport.h"
 
@@ -7,6 +10,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <string>
 
 using namespace ruv;
@@ -36,6 +40,29 @@ public:
 		Order(order) {}
 	void onChangedSceneManager() override { *Order += getName(); }
 	std::string* Order;
+};
+
+// Counts its steps and runs an action inside each.
+class CActionAnimator : public ISceneNodeAnimator
+{
+public:
+	void animateNode(ISceneNode*, u32) override { step(); }
+	void updateTime(u32) override { step(); }
+	bool isEventReceiverEnabled() const override { return true; }
+	bool OnEvent(const SEvent&) override
+	{
+		step();
+		return false;
+	}
+	ISceneNodeAnimator* createClone() override { return nullptr; }
+	void step()
+	{
+		++Steps;
+		if (Action)
+			Action();
+	}
+	std::function<void()> Action;
+	int Steps = 0;
 };
 
 } // namespace
@@ -247,6 +274,101 @@ TEST(SceneNode, AnimatorThatRemovesItselfWhileItRunsLeavesTheOthersRunning)
 	EXPECT_EQ(n.getAnimators().size(), 1u);
 	second->drop();
 	n.removeAnimators(); // a node on the stack is never dropped
+}
+
+TEST(SceneNode, AnimationStepsSurviveAnAnimatorRemovingItsNodeASiblingOrAnotherAnimator)
+{
+	enum Removal
+	{
+		OwnNode,
+		NextSibling,
+		NextAnimator
+	};
+	for (const bool timeOnly : {false, true})
+		for (const Removal removal : {OwnNode, NextSibling, NextAnimator})
+		{
+			SCOPED_TRACE(testing::Message() << "time only " << timeOnly << ", removal " << removal);
+			CTestNode parent(nullptr, nullptr);
+			// the parent holds the only reference of each child
+			CTestNode* first = new (EMH_DEFAULT) CTestNode(&parent, nullptr, "first");
+			CTestNode* second = new (EMH_DEFAULT) CTestNode(&parent, nullptr, "second");
+			CTestNode* third = new (EMH_DEFAULT) CTestNode(&parent, nullptr, "third");
+			first->drop();
+			second->drop();
+			third->drop();
+			CActionAnimator* acting = new (EMH_DEFAULT) CActionAnimator();
+			CActionAnimator* next = new (EMH_DEFAULT) CActionAnimator();
+			CActionAnimator* onSecond = new (EMH_DEFAULT) CActionAnimator();
+			CActionAnimator* onThird = new (EMH_DEFAULT) CActionAnimator();
+			first->addAnimator(acting);
+			first->addAnimator(next);
+			second->addAnimator(onSecond);
+			third->addAnimator(onThird);
+			// the test keeps its creation references on the three that it counts
+			if (removal == OwnNode)
+				acting->Action = [first] { first->remove(); };
+			else if (removal == NextSibling)
+				acting->Action = [second] { second->remove(); };
+			else
+				acting->Action = [first, next] { first->removeAnimator(next); };
+			acting->drop();
+
+			if (timeOnly)
+				parent.OnUpdateTime(7);
+			else
+				parent.OnAnimate(7);
+			// what was removed before its turn does not run; everything else does
+			EXPECT_EQ(removal == NextAnimator ? 0 : 1, next->Steps);
+			EXPECT_EQ(removal == NextSibling ? 0 : 1, onSecond->Steps);
+			EXPECT_EQ(1, onThird->Steps);
+			EXPECT_EQ(removal == OwnNode ? 2u : removal == NextSibling ? 2u : 3u, parent.getChildren().size());
+			next->drop();
+			onSecond->drop();
+			onThird->drop();
+			parent.removeAll();
+		}
+}
+
+TEST(SceneNode, CameraAndBoneWalksSurviveAnAnimatorRemovingTheirNodeOrAnAnimator)
+{
+	enum Node
+	{
+		FirstPerson,
+		Bone,
+		CameraEvent
+	};
+	for (const Node kind : {FirstPerson, Bone, CameraEvent})
+		for (const bool removeNode : {true, false})
+		{
+			SCOPED_TRACE(testing::Message() << "node " << kind << ", removes its node " << removeNode);
+			CTestNode parent(nullptr, nullptr);
+			ISceneNode* node = kind == FirstPerson ? (ISceneNode*)new (EMH_DEFAULT) CCameraFPSSceneNode(nullptr, nullptr, nullptr)
+				: kind == Bone                  ? (ISceneNode*)new (EMH_DEFAULT) CBoneSceneNode(nullptr, nullptr)
+												: (ISceneNode*)new (EMH_DEFAULT) CCameraSceneNode(-1);
+			parent.addChild(node);
+			node->drop(); // the parent holds the only reference
+			CActionAnimator* acting = new (EMH_DEFAULT) CActionAnimator();
+			CActionAnimator* next = new (EMH_DEFAULT) CActionAnimator();
+			node->addAnimator(acting);
+			node->addAnimator(next);
+			// the test keeps its creation references on both
+			if (removeNode)
+				acting->Action = [node] { node->remove(); };
+			else
+				acting->Action = [node, next] { node->removeAnimator(next); };
+			// called on the node itself: no walk above holds it
+			if (kind == CameraEvent)
+				static_cast<ICameraSceneNode*>(node)->OnEvent(SEvent{});
+			else
+				node->OnAnimate(7);
+			EXPECT_EQ(1, acting->Steps);
+			// an animator left on a removed node still runs this once; one taken away does not
+			EXPECT_EQ(removeNode ? 1 : 0, next->Steps);
+			EXPECT_EQ(removeNode ? 0u : 1u, parent.getChildren().size());
+			acting->drop();
+			next->drop();
+			parent.removeAll();
+		}
 }
 
 TEST(SceneNode, InvisibleOrOptionedNodesLeaveTheirSubtreeUnanimated)

@@ -417,6 +417,12 @@ TEST(NullDriver, ImagesByExtensionThenContent)
 		EXPECT_STREQ(buf, "keep");
 	}
 	std::remove(pcx.c_str());
+
+	// a disk that fills while the file closes: the bytes the stream still held never arrived
+	const std::string full = std::string(dir) + "/full.bmp";
+	ASSERT_EQ(symlink("/dev/full", full.c_str()), 0);
+	EXPECT_FALSE(d->writeImageToFile(img, full.c_str()));
+	std::remove(full.c_str());
 	img->drop();
 
 	// a BMP behind a .png name: the PNG loader refuses it, the content pass finds BMP

@@ -5,6 +5,8 @@
 #include "engine/gui/IGUIButton.h"
 #include "engine/gui/IGUICheckBox.h"
 
+#include <climits>
+
 using namespace ruv;
 using namespace ruv::gui;
 
@@ -124,6 +126,24 @@ TEST_F(ButtonTest, PanesCaptionAndPressedImage)
 	Driver->clearRecords();
 	Env->drawAll();
 	EXPECT_EQ(Driver->Images.back().color, skin->getColor(EGDC_GRAY_TEXT));
+}
+
+TEST_F(ButtonTest, ImageRectangleSpanningTheIntegersIsPlacedWithoutWrapping)
+{
+	video::ITexture* tex = Driver->addTexture(core::dimension2d<s32>(8, 6), "pic");
+	ASSERT_NE(tex, nullptr);
+	// as a GUI file may give it: its width and height do not fit in 32 bits
+	Button->setImage(tex, R(INT_MIN, INT_MIN, INT_MAX, INT_MAX));
+	Button->setPressedImage(tex, R(INT_MIN, INT_MIN, INT_MAX, INT_MAX));
+	const s32 half = INT_MAX; // (2^32 - 1) / 2
+	for (const bool pressed : {false, true})
+	{
+		Button->setPressed(pressed);
+		Driver->clearRecords();
+		Env->drawAll();
+		ASSERT_FALSE(Driver->Images.empty());
+		EXPECT_EQ(Driver->Images[0].pos, core::position2d<s32>(60 - half + pressed, 25 - half + pressed)) << pressed;
+	}
 }
 
 TEST_F(ButtonTest, SpritesNeedABankAndAStateInRange)

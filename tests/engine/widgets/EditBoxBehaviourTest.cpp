@@ -285,6 +285,24 @@ TEST_F(EditBoxBehaviourTest, MultiLineBreaksAndNavigatesLines)
 	EXPECT_EQ(b->getMarkEnd(), 3);
 }
 
+TEST_F(EditBoxBehaviourTest, MultiLineBoxCutByItsMaximumDrawsTheCutText)
+{
+	CGUIEditBox* b = box(L"", R(0, 0, 200, 100));
+	b->setMultiLine(true);
+	b->setText(L"one\rtwo\rthree");
+	Env->removeFocus(b);
+	b->setMax(5);
+	Driver->clearRecords();
+	Env->drawAll();
+	const std::wstring cut = drawnText();
+	// drawn as the same text given whole
+	b->setMax(0);
+	b->setText(L"one\rt");
+	Driver->clearRecords();
+	Env->drawAll();
+	EXPECT_EQ(drawnText(), cut);
+}
+
 TEST_F(EditBoxBehaviourTest, CursorBlinksInPhasesOf350Milliseconds)
 {
 	CGUIEditBox* b = box(L"");

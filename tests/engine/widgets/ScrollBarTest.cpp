@@ -123,6 +123,30 @@ TEST_F(ScrollBarTest, TrackPressStepsAtDrawsEvery200Milliseconds)
 	Env->postEventFromUser(mouseEvent(85, 5, 3));
 }
 
+TEST_F(ScrollBarTest, ParentMayDropTheBarWhenItReportsFromInsideDraw)
+{
+	Bar->setMax(1000);
+	Bar->setLargeStep(30);
+	IGUIElement* sibling = Env->addScrollBar(true, R(0, 20, 100, 30), Parent);
+	Env->drawAll();
+	Env->setFocus(Bar);
+	Env->postEventFromUser(mouseEvent(85, 5, 0));
+	// the parent lets the bar go on its report
+	Parent->Hook = [this](const SEvent& e) {
+		if (e.EventType == EET_GUI_EVENT && e.GUIEvent.EventType == EGET_SCROLL_BAR_CHANGED)
+			Parent->removeChild(Bar);
+	};
+	Driver->clearRecords();
+	Env->drawAll();
+	ASSERT_EQ(changes(), 1);
+	ASSERT_EQ(Parent->getChildren().size(), 1u);
+	// the walk goes on to the sibling after the dropped bar
+	bool siblingDrawn = false;
+	for (const RecordingDriver::Rect2D& r : Driver->Rects)
+		siblingDrawn |= r.pos == sibling->getAbsolutePosition();
+	EXPECT_TRUE(siblingDrawn);
+}
+
 TEST_F(ScrollBarTest, HostileRangesStayInside)
 {
 	Bar->setMax(0x7FFFFFFF);

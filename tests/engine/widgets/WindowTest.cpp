@@ -2,12 +2,16 @@
 #include "tests/engine/support/GUITestSupport.h"
 
 #include "engine/gui/EGUIEventTypes.h"
+#include "engine/core/EngineLimits.h"
 #include "engine/gui/IGUIButton.h"
+#include "engine/gui/IGUIColorSelectDialog.h"
 #include "engine/gui/IGUIStaticText.h"
 #include "engine/gui/IGUITab.h"
 #include "engine/gui/IGUIWindow.h"
 #include "engine/widgets/CGUIMessageBox.h"
 #include "engine/xml/IAttributes.h"
+
+#include <climits>
 
 using namespace ruv;
 using namespace ruv::gui;
@@ -85,6 +89,20 @@ TEST_F(WindowTest, DraggingStaysInsideTheParent)
 	EXPECT_EQ(builtInFontText(Env, *Driver).substr(0, 5), L"Title"); // then the close button's icon
 	Env->setSkin(nullptr);
 	Env->drawAll(); // only the children then
+}
+
+TEST_F(WindowTest, DragFromAFarPressMovesByAClampedOffset)
+{
+	IGUIElement* window = Env->addWindow(R(10, 10, 200, 150), false, L"Title", Parent);
+	IGUIElement* dialog = Env->addColorSelectDialog(L"Pick", false, Parent);
+	for (IGUIElement* e : {window, dialog})
+	{
+		// the press as far as an event can put it, the move inside the parent
+		e->OnEvent(mouseEvent(INT_MIN, INT_MIN, 0));
+		e->OnEvent(mouseEvent(60, 25, 6));
+		EXPECT_EQ(limits::MaxGUICoordinate, e->getRelativePosition().topLeft.X) << e->getTypeName();
+		EXPECT_EQ(limits::MaxGUICoordinate, e->getRelativePosition().topLeft.Y) << e->getTypeName();
+	}
 }
 
 TEST_F(WindowTest, FocusInsideBringsTheWindowToTheFront)

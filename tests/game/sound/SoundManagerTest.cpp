@@ -225,8 +225,10 @@ TEST_F(Sound, DistanceDecidesPriorityAndWhetherItPlays)
 		int result;
 		int priority;
 	};
+	// far beyond the integers, or no distance at all, is out of hearing too
 	for (const Case c : {Case{5090, false, 0, 51}, Case{5100, false, -1, 0}, Case{99999, true, 0, 0},
-			 Case{0, false, 0, 1}})
+			 Case{0, false, 0, 1}, Case{3e9f, false, -1, 0}, Case{-1e30f, false, -1, 0}, Case{INFINITY, false, -1, 0},
+			 Case{NAN, false, -1, 0}})
 	{
 		Manager.reset();
 		make();

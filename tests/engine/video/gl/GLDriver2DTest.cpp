@@ -2,6 +2,8 @@
 
 #include <GLES/gl.h>
 
+#include <climits>
+
 using namespace ruv;
 using namespace ruv::video;
 using namespace ruv::scene;
@@ -155,6 +157,28 @@ TEST_F(GLDriver2DTest, ClippingDropsTexturedImagesOutsideButSubmitsEmptyRectangl
 	Driver->endScene();
 	EXPECT_EQ(RGBA({0, 255, 0, 255}), topPixel(190, 155));
 	EXPECT_EQ(RGBA({0, 0, 0, 0}), topPixel(210, 155));
+}
+
+TEST_F(GLDriver2DTest, SourceRectanglesSpanningTheIntegersAreClippedNotWrapped)
+{
+	// rectangles of any 32-bit corners, as GUI files and sprite banks hold them
+	const core::rect<s32> huge(INT_MIN, INT_MIN, INT_MAX, INT_MAX);
+	const core::rect<s32> screen(0, 0, 320, 480);
+	core::array<core::rect<s32> > rects;
+	rects.push_back(core::rect<s32>(0, 0, INT_MAX, 4));
+	core::array<s32> idx;
+	idx.push_back(0);
+	idx.push_back(0);
+	Driver->beginScene();
+	Driver->beginScene2D();
+	Driver->draw2DImage(TexA, core::position2d<s32>(INT_MAX - 10, 0), huge, &screen, SColor(0xFFFFFFFF), false);
+	EXPECT_EQ(0u, Driver->getDynamicBatch()->getIndexCount()) << "starts right of the screen";
+	Driver->draw2DImage(TexA, core::position2d<s32>(-10, -10), huge, &screen, SColor(0xFFFFFFFF), false);
+	EXPECT_EQ(6u, Driver->getDynamicBatch()->getIndexCount()) << "covers the screen";
+	Driver->draw2DImage(TexA, core::position2d<s32>(10, 10), rects, idx, &screen, SColor(0xFFFFFFFF), false);
+	Driver->endScene2D();
+	Driver->endScene();
+	expectNoGLError("huge source rectangles");
 }
 
 TEST_F(GLDriver2DTest, BeginScene2DLoadsThePixelProjectionAndA2DMaterial)
