@@ -10,6 +10,7 @@
 #include "swf/render/render_handler.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace vqswf
@@ -273,7 +274,9 @@ bool default_bitmap_font_entity::get_char_image(bitmap_glyph_data* data, uint16_
 		metrics->width = w;
 		metrics->height = h;
 		const float units = static_cast<float>(static_cast<int64_t>(header(H_SPACING)) + 1 + right - left);
-		metrics->advance = static_cast<int>(units * (1024.0f / (static_cast<float>(size) * 20.0f)));
+		// the spacing and the size come from the font file: a far advance is clamped, not wrapped
+		const double advance = static_cast<double>(units) * (1024.0 / (static_cast<double>(size) * 20.0));
+		metrics->advance = std::isfinite(advance) ? static_cast<int>(std::clamp(advance, -1e9, 1e9)) : 0;
 	}
 	return true;
 }

@@ -169,7 +169,8 @@ inline bool decodeCollisionCase(const void* data, size_t size, CollisionCase& c)
 	ruv::core::ByteReader r(data, size);
 	c.layout = r.u8();
 	c.indices32 = r.u8() != 0;
-	c.primitive = r.u8();
+	// a byte outside the enumeration would be undefined as its type
+	c.primitive = r.u8() % (ruv::scene::EPT_POINT_SPRITES + 1);
 	c.octreeMinimum = r.u8();
 	const ruv::u32 vertexCount = r.le16();
 	const ruv::u32 indexCount = r.le16();
