@@ -20,8 +20,6 @@ int fs_write_func(const void* src, int bytes, void* handle)
 {
 	if (bytes <= 0)
 		return 0;
-	if (platform::isReadOnly(static_cast<FILE*>(handle)))
-		return 0;
 	return static_cast<int>(std::fwrite(src, 1, static_cast<size_t>(bytes), static_cast<FILE*>(handle)));
 }
 
@@ -42,7 +40,7 @@ bool fs_get_eof_func(void* handle) { return std::feof(static_cast<FILE*>(handle)
 int fs_close_func(void* handle)
 {
 	FILE* fp = static_cast<FILE*>(handle);
-	const bool failed = std::ferror(fp) != 0;
+	const bool failed = std::ferror(fp) != 0 && !platform::isReadOnly(fp);
 	return std::fclose(fp) == 0 && !failed ? 0 : -1;
 }
 

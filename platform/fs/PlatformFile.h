@@ -37,8 +37,8 @@ inline std::FILE* openFile(const char* path, const char* mode)
 	return f;
 }
 
-//! True when the stream takes no writes. Writing to it anyway sets its error
-//! flag, which would fail its close though nothing written was lost.
+//! True when the stream takes no writes: its error flag (a refused write, a
+//! failed read) then loses nothing written, so its close need not fail.
 inline bool isReadOnly(std::FILE* fp)
 {
 	const int flags = fcntl(fileno(fp), F_GETFL);

@@ -25,7 +25,7 @@ int std_read(void* dst, int bytes, void* data)
 
 int std_write(const void* src, int bytes, void* data)
 {
-	if (bytes <= 0 || platform::isReadOnly(static_cast<FILE*>(data)))
+	if (bytes <= 0)
 		return 0;
 	return static_cast<int>(std::fwrite(src, 1, static_cast<size_t>(bytes), static_cast<FILE*>(data)));
 }
@@ -48,7 +48,7 @@ bool std_get_eof(void* data) { return std::feof(static_cast<FILE*>(data)) != 0; 
 int std_close(void* data)
 {
 	FILE* fp = static_cast<FILE*>(data);
-	const bool failed = std::ferror(fp) != 0;
+	const bool failed = std::ferror(fp) != 0 && !platform::isReadOnly(fp);
 	return std::fclose(fp) == 0 && !failed ? VQ_FILE_NO_ERROR : VQ_FILE_CLOSE_ERROR;
 }
 
