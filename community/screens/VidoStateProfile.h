@@ -5,6 +5,7 @@
 // screen (screen 9) as the other screens open them.
 
 #include "community/screens/VidoState.h"
+#include "community/screens/VidoStateMessage.h"
 
 class VidoStateProfile : public VidoState
 {
@@ -13,20 +14,6 @@ public:
 	int State() override { return STATE_PROFILE; }
 	bool IsProcess() override { return false; }
 	void SwitchState() override {}
-};
-
-class VidoStateMessage : public VidoState
-{
-public:
-	//! recipient null from the main menu; kept as a copy (15 characters at most).
-	VidoStateMessage(VidoStateHandler* handler, char* recipient);
-	int State() override { return STATE_MESSAGE; }
-	bool IsProcess() override { return false; }
-	void SwitchState() override {}
-	const char* GetRecipient() const { return m_recipient; }
-
-private:
-	char m_recipient[16];
 };
 
 #endif

@@ -1,0 +1,78 @@
+#ifndef KV_TESTS_COMMUNITY_VIDOSCREENTEST_H_INCLUDED
+#define KV_TESTS_COMMUNITY_VIDOSCREENTEST_H_INCLUDED
+
+// The community root on headless GL with its web service on a loopback HTTP
+// test server: the Login screen made the shared components; screens under test
+// are pushed over it and driven frame by frame, with touches in UI points.
+
+#include "online/port/QuillonDebug.h"
+#include "online/web/QuillonLogin.h"
+#include "tests/community/support/VidoRootTest.h"
+#include "tests/support/HttpTestServer.h"
+
+#include <chrono>
+#include <string>
+
+namespace kvtest
+{
+
+class VidoScreenTest : public VidoRootTest
+{
+protected:
+	void SetUp() override
+	{
+		vido::QL_DEBUG_SET_ENABLED(false);
+		VidoState::m_iKeepFailedCount = 0;
+		Language = 0;
+		VidoRootTest::SetUp();
+		if (!R)
+			return;
+		Dir->write("oconf.bar", "KGI: 77\nQuillonURL: " + Http.url("/service") + "\nQLPHPVerNo: 3\n" + Chat);
+		R->Update();
+		ASSERT_NE(VidoState::m_gl_login, nullptr);
+		VidoState::m_gl_login->SetUID("42");
+	}
+
+	//! Frames of the root until done() holds; false after timeoutMs.
+	template <class Done> bool frames(Done done, int timeoutMs = 20000)
+	{
+		const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+		while (!done())
+		{
+			if (std::chrono::steady_clock::now() > end)
+				return false;
+			R->Update();
+		}
+		return true;
+	}
+	void frames(int n)
+	{
+		for (int i = 0; i < n; ++i)
+			R->Update();
+	}
+	//! A finger at the UI point (x, y) of the landscape page (the panel is portrait).
+	void finger(int x, int y, bool down) { R->handleTouch(static_cast<float>(320 - y), static_cast<float>(x), down); }
+	//! Press and release at one point, one frame each.
+	void tap(int x, int y)
+	{
+		finger(x, y, true);
+		R->Update();
+		finger(x, y, false);
+		R->Update();
+	}
+	//! The decoded request texts from index from on.
+	std::string requestsFrom(size_t from) const
+	{
+		std::string all;
+		for (size_t i = from; i < Http.requestCount(); ++i)
+			all += Http.decoded(i) + "\n";
+		return all;
+	}
+
+	HttpTestServer Http;
+	std::string Chat;
+};
+
+} // namespace kvtest
+
+#endif
