@@ -548,8 +548,7 @@ void VidoStateProfile::LoadAvatarListFromLocal()
 	m_avatarImages = new vido::CGLImage*[static_cast<size_t>(m_avatarCount > 0 ? m_avatarCount : 1)]();
 	for (int i = 0; i < m_avatarCount; ++i)
 	{
-		const char* id = m_gl_user->getUserAvatarId(i);
-		m_avatarImages[i] = id && *id ? LoadPicFromLocal(id) : nullptr;
+		m_avatarImages[i] = LoadPicFromLocal(m_gl_user->getUserAvatarId(i));
 	}
 }
 
@@ -558,14 +557,7 @@ bool VidoStateProfile::CheckAvatarList()
 	for (int i = 0; i < m_avatarCount; ++i)
 		if (!m_avatarImages[i])
 		{
-			const char* id = m_gl_user->getUserAvatarId(i);
-			if (!IsLocalName(id))
-			{
-				// an id the cache cannot name is shown empty, not fetched again and again
-				m_avatarImages[i] = LoadPicFromLocal(nullptr);
-				continue;
-			}
-			m_gl_user->sendDownloadAvatar(id);
+			m_gl_user->sendDownloadAvatar(m_gl_user->getUserAvatarId(i));
 			m_downloadIndex = i;
 			return false;
 		}
@@ -610,7 +602,7 @@ bool VidoStateProfile::HandleEventSelAvatar(vido::_event e)
 			m_touchX = e.x;
 			m_dragging = true;
 			const int dy = e.y - m_listY, dx = e.x - m_listX;
-			if (dy >= 0 && dx >= 0 && dy % (m_cellSize + 5) <= m_cellSize && dx % (m_cellSize + m_cellGap) <= m_cellSize)
+			if (dy % (m_cellSize + 5) <= m_cellSize && dx % (m_cellSize + m_cellGap) <= m_cellSize)
 			{
 				m_tapArmed = true;
 				m_holdFrames = 0;
