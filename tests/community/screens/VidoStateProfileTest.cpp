@@ -99,13 +99,12 @@ protected:
 		}
 		return ids;
 	}
-	//! The avatar list reply: "id^time^state" entries.
 	static std::string avatarList(const std::vector<std::pair<std::string, int>>& avatars)
 	{
-		std::string s;
+		std::vector<OnlineReplyWriter::Avatar> list;
 		for (const auto& a : avatars)
-			s += a.first + "^t^" + std::to_string(a.second) + "|";
-		return OnlineReplyWriter::success(103, s);
+			list.push_back(OnlineReplyWriter::Avatar{a.first, "t", a.second});
+		return OnlineReplyWriter::success(103, OnlineReplyWriter::avatarList(list));
 	}
 
 	VidoStateProfile* S = nullptr;
