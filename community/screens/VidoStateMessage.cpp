@@ -70,7 +70,7 @@ VidoStateMessage::VidoStateMessage(VidoStateHandler* handler, char* name)
 	  m_deletePending(false), m_sentPending(false), m_readAfterReload(false), m_readingSent(false), m_bodyLines(0),
 	  m_linkStart(-1), m_linkEnd(-1), m_linkRect{0, 0, 0, 0}, m_linkPressed(false)
 {
-	m_recipient[0] = m_title[0] = m_body[0] = m_display[0] = '\0';
+	m_recipient[0] = m_pickedName[0] = m_title[0] = m_body[0] = m_display[0] = '\0';
 	if (!m_messageBox)
 		m_messageBox = new CVidoMessageBox(nullptr, nullptr);
 	if (name)
@@ -138,6 +138,15 @@ void VidoStateMessage::SetRecipient(const char* name)
 		return;
 	}
 	std::strcpy(m_recipient, name);
+}
+
+void VidoStateMessage::SwitchState()
+{
+	if (!m_pickedName[0])
+		return;
+	m_pickedName[PICKED_NAME_SIZE - 1] = '\0';
+	SetRecipient(m_pickedName);
+	m_pickedName[0] = '\0';
 }
 
 const char* VidoStateMessage::ReadSender()
@@ -611,8 +620,9 @@ void VidoStateMessage::OnRequestSuccess(int fid, char* data, int length)
 		{
 			m_state = SUB_WRITE;
 			ScrollTo0();
+			m_pickedName[0] = '\0';
 			if (s_newFriends)
-				if (VidoState* friends = s_newFriends(m_handler, m_recipient))
+				if (VidoState* friends = s_newFriends(m_handler, m_pickedName))
 					if (!m_handler->PushVidoState(friends))
 						delete friends;
 		}

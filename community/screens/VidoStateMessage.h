@@ -38,7 +38,9 @@ public:
 		LIST_TOP = 50,
 		LIST_HEIGHT = 184,
 		TEXT_LINES = 7,
-		SCROLL_RANGE = 154
+		SCROLL_RANGE = 154,
+		//! Room for a friend's name as the service gives it.
+		PICKED_NAME_SIZE = 128
 	};
 	//! Opens a text entry screen over a buffer (title string, buffer, masked, most characters).
 	typedef VidoState* (*EditFactory)(VidoStateHandler*, const char*, char*, bool, int);
@@ -56,7 +58,8 @@ public:
 	void OnRequestSuccess(int fid, char* data, int length) override;
 	void OnRequestFailure(int fid, int error) override;
 	bool HandleEvent(vido::_event event) override;
-	void SwitchState() override {}
+	//! Back on top: a friend picked on the friends screen becomes the recipient.
+	void SwitchState() override;
 	void Paint() override;
 	void UpdateAnimation() override;
 	int State() override { return STATE_MESSAGE; }
@@ -117,6 +120,8 @@ private:
 	int m_prevState;
 	int m_selected;
 	char m_recipient[RECIPIENT_SIZE];
+	//! The friends screen writes here, not into the recipient: a name is checked before it is taken.
+	char m_pickedName[PICKED_NAME_SIZE];
 	char* m_initialName;
 	char m_title[TITLE_SIZE];
 	char m_body[BODY_SIZE];

@@ -1,5 +1,6 @@
 #include "community/screens/VidoStateMessage.h"
 
+#include "community/graphics/CVidoFont.h"
 #include "community/graphics/StringManager.h"
 #include "community/screens/CVidoMessageBox.h"
 #include "community/screens/VidoMenu.h"
@@ -153,7 +154,7 @@ VidoState* typing(VidoStateHandler* handler, const char*, char* buffer, bool, in
 std::string g_picked;
 VidoState* picking(VidoStateHandler*, char* buffer)
 {
-	std::snprintf(buffer, 16, "%s", g_picked.c_str());
+	std::snprintf(buffer, VidoStateMessage::PICKED_NAME_SIZE, "%s", g_picked.c_str());
 	return nullptr;
 }
 
@@ -249,15 +250,25 @@ TEST_F(Messages, SendChecksAndLongNames)
 	// reply to a sender whose name is longer than the recipient holds
 	S->OnMenuItemClicked(VidoStateMessage::ID_REPLY);
 	EXPECT_STREQ(S->GetRecipient(), "") << "not cut";
-	// a picked friend with such a name is refused the same way
-	g_picked = "friend";
+	// a picked friend's name is taken when it fits, refused when it does not
 	VidoStateMessage::s_newFriends = picking;
-	OnlineReplyWriter::Friend f;
-	f.name = "friend";
-	Http.push(kvtest::HttpReply(OnlineReplyWriter::success(61, OnlineReplyWriter::friendList({f}))));
+	for (const std::string& name : {std::string("friend"), std::string(40, 'f')})
+	{
+		g_picked = name;
+		OnlineReplyWriter::Friend f;
+		f.name = name;
+		Http.push(kvtest::HttpReply(OnlineReplyWriter::success(61, OnlineReplyWriter::friendList({f}))));
+		S->OnMenuItemClicked(VidoStateMessage::ID_PICK_RECIPIENT);
+		ASSERT_TRUE(settle());
+		EXPECT_EQ(S->GetSubState(), VidoStateMessage::SUB_WRITE);
+		S->SwitchState(); // the friends screen popped
+	}
+	EXPECT_STREQ(S->GetRecipient(), "") << "the long name is not cut";
+	g_picked = "friend";
+	Http.push(kvtest::HttpReply(OnlineReplyWriter::success(61, OnlineReplyWriter::friendList({}))));
 	S->OnMenuItemClicked(VidoStateMessage::ID_PICK_RECIPIENT);
 	ASSERT_TRUE(settle());
-	EXPECT_EQ(S->GetSubState(), VidoStateMessage::SUB_WRITE);
+	S->SwitchState();
 	EXPECT_STREQ(S->GetRecipient(), "friend");
 }
 
@@ -374,6 +385,22 @@ TEST_F(Messages, InertiaSettlesOnWholeRows)
 	finger(200, 150, false);
 	R->Update();
 	EXPECT_EQ(S->GetSelectedRow(), 0);
+
+	// a text of 12 lines scrolls within its font's range; a font whose spacing
+	// leaves no range scrolls nothing
+	S->OnMenuItemClicked(VidoStateMessage::ID_WRITE);
+	std::strcpy(S->GetBody(), "1\n2\n3\n4\n5\n6\n7\n8\n9\n10\n11\n12");
+	R->Update();
+	ASSERT_GT(S->GetBodyLines(), 7);
+	S->ChangeOffset(1000);
+	const int lh = R->GetFont(6)->GetLineHeight(), sp = R->GetFont(6)->GetLineSpacing();
+	EXPECT_EQ(S->GetScrollOffset(), lh * (S->GetBodyLines() - 7) - sp);
+	EXPECT_EQ(S->GetThumbPos(), 154);
+	R->GetFont(6)->SetLineSpacing(-lh - 20);
+	S->ChangeOffset(30);
+	EXPECT_EQ(S->GetScrollOffset(), 0);
+	EXPECT_EQ(S->GetThumbPos(), 0);
+	R->GetFont(6)->SetLineSpacing(sp);
 }
 
 // Sub-states drawn: the list with its arrows, the notice over the list, the
