@@ -95,24 +95,7 @@ OnlineReplyWriter::Header header(int id, int type, const std::string& title, con
 	return h;
 }
 
-std::string b64(const std::string& s)
-{
-	static const char* a = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-	std::string out;
-	for (size_t i = 0; i < s.size(); i += 3)
-	{
-		unsigned v = static_cast<unsigned char>(s[i]) << 16;
-		if (i + 1 < s.size())
-			v |= static_cast<unsigned char>(s[i + 1]) << 8;
-		if (i + 2 < s.size())
-			v |= static_cast<unsigned char>(s[i + 2]);
-		out += a[(v >> 18) & 63];
-		out += a[(v >> 12) & 63];
-		out += i + 1 < s.size() ? a[(v >> 6) & 63] : '=';
-		out += i + 2 < s.size() ? a[v & 63] : '=';
-	}
-	return out;
-}
+using kvtest::b64;
 
 class Messages : public kvtest::VidoScreenTest
 {

@@ -9,13 +9,12 @@
 #include "online/web/QuillonUser.h"
 #include "tests/community/support/VidoScreenTest.h"
 #include "tests/support/XmppTestServer.h"
+#include "tools/writers/ArchiveWriter.h"
 #include "tools/writers/OnlineReplyWriter.h"
 #include "tools/writers/PngWriter.h"
 
 #include <cstring>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <sys/stat.h>
 #include <vector>
@@ -25,32 +24,8 @@ using kvtest::OnlineReplyWriter;
 namespace
 {
 
-std::string b64(const std::string& s)
-{
-	static const char* a = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-	std::string out;
-	for (size_t i = 0; i < s.size(); i += 3)
-	{
-		unsigned v = static_cast<unsigned char>(s[i]) << 16;
-		if (i + 1 < s.size())
-			v |= static_cast<unsigned char>(s[i + 1]) << 8;
-		if (i + 2 < s.size())
-			v |= static_cast<unsigned char>(s[i + 2]);
-		out += a[(v >> 18) & 63];
-		out += a[(v >> 12) & 63];
-		out += i + 1 < s.size() ? a[(v >> 6) & 63] : '=';
-		out += i + 2 < s.size() ? a[v & 63] : '=';
-	}
-	return out;
-}
+using kvtest::b64;
 
-std::string readFile(const std::string& name)
-{
-	std::ifstream in(name, std::ios::binary);
-	std::stringstream s;
-	s << in.rdbuf();
-	return in ? s.str() : std::string("<missing>");
-}
 
 std::string avatarPng(uint8_t grey) { return kvtest::writePng(64, 64, 2, std::vector<uint8_t>(64 * 64 * 3, grey)); }
 
@@ -88,17 +63,6 @@ protected:
 	bool settle() { return frames([&] { return S->GetView() != VidoStateProfile::VIEW_WAIT; }); }
 	bool popped() const { return R->GetCurState() != S; }
 	//! Requests of function fid among those from index from on.
-	std::vector<int> functions(size_t from) const
-	{
-		std::vector<int> ids;
-		for (size_t i = from; i < Http.requestCount(); ++i)
-		{
-			const std::string text = Http.decoded(i);
-			if (text.compare(0, 2, "f|") == 0)
-				ids.push_back(std::atoi(text.c_str() + 2));
-		}
-		return ids;
-	}
 	static std::string avatarList(const std::vector<std::pair<std::string, int>>& avatars)
 	{
 		std::vector<OnlineReplyWriter::Avatar> list;
@@ -125,7 +89,7 @@ TEST_F(Profile, GoWithNothingChangedOnlyRereadsAndLeaves)
 	S->OnMenuItemClicked(VidoState::ID_GO);
 	EXPECT_TRUE(S->IsProcess());
 	ASSERT_TRUE(frames([&] { return popped(); }));
-	EXPECT_EQ(functions(from), std::vector<int>{81});
+	EXPECT_EQ(functionIds(from), std::vector<int>{81});
 }
 
 TEST_F(Profile, ChecksBeforeSaving)
@@ -218,7 +182,7 @@ TEST_F(Profile, PasswordView)
 	S->OnMenuItemClicked(VidoStateProfile::ID_CHANGE_PASSWORD);
 	ASSERT_TRUE(settle());
 	EXPECT_STREQ(VidoState::m_gl_user->getPassword(), "pw2");
-	EXPECT_EQ(functions(from), std::vector<int>{50});
+	EXPECT_EQ(functionIds(from), std::vector<int>{50});
 }
 
 // A failure in the middle of the chain shows its error; the screen stays open.
@@ -236,7 +200,7 @@ TEST_F(Profile, FailedStepStopsTheChain)
 	S->OnMenuItemClicked(VidoState::ID_GO);
 	ASSERT_TRUE(frames([&] { return S->GetView() == VidoStateProfile::VIEW_MESSAGE; }));
 	EXPECT_STREQ(S->GetMessageBox()->GetText(), VidoState::GetErrorString(60));
-	EXPECT_EQ((functions(from)), (std::vector<int>{14, 82}));
+	EXPECT_EQ((functionIds(from)), (std::vector<int>{14, 82}));
 	tap(240, 160);
 	EXPECT_EQ(S->GetView(), VidoStateProfile::VIEW_MAIN);
 	EXPECT_FALSE(popped());
@@ -257,7 +221,7 @@ TEST_F(Profile, LongValuesAreCutAndNeverSentUntouched)
 	Http.push(kvtest::HttpReply(userInfo("alice", mail, 1, "FR", "a1")));
 	S->OnMenuItemClicked(VidoState::ID_GO);
 	ASSERT_TRUE(frames([&] { return popped(); }));
-	EXPECT_EQ(functions(from), std::vector<int>{81}) << "the cut e-mail is no change";
+	EXPECT_EQ(functionIds(from), std::vector<int>{81}) << "the cut e-mail is no change";
 }
 
 TEST_F(Profile, RenameMovesTheUserRecord)
@@ -283,11 +247,11 @@ TEST_F(Profile, RenameMovesTheUserRecord)
 		ASSERT_TRUE(frames([&] { return Http.requestCount() >= from + 2 && !VidoState::m_gl_user->IsBusy(); }));
 		if (c.moved)
 		{
-			EXPECT_EQ(readFile("Vido_Data/gcTime_" + c.newName), c.oldContent);
-			EXPECT_EQ(readFile("Vido_Data/gcTime_" + c.oldName), c.oldContent.substr(0, 1));
+			EXPECT_EQ(kvtest::readFileBytes("Vido_Data/gcTime_" + c.newName), c.oldContent);
+			EXPECT_EQ(kvtest::readFileBytes("Vido_Data/gcTime_" + c.oldName), c.oldContent.substr(0, 1));
 		}
 		else
-			EXPECT_EQ(readFile("Vido_Data/gcTime_" + c.newName), "<missing>") << c.newName;
+			EXPECT_FALSE(exists("Vido_Data/gcTime_" + c.newName)) << c.newName;
 		R->PopVidoState(false);
 		R->Update();
 	}
@@ -333,7 +297,7 @@ TEST_F(ProfileChat, SaveChainRenamesChangesInfoAndAvatarThenLogsTheChatInAgain)
 	ASSERT_EQ(S->GetView(), VidoStateProfile::VIEW_AVATAR);
 	EXPECT_EQ(S->GetAvatarIndex(), 0);
 	frames(2);
-	EXPECT_EQ(functions(from), std::vector<int>{103}) << "cached pictures are not requested";
+	EXPECT_EQ(functionIds(from), std::vector<int>{103}) << "cached pictures are not requested";
 	tap(60 + 10, 101 + 56 + 5 + 10); // position 2: second row, first column
 	frames(6);
 	EXPECT_STREQ(S->GetPickedAvatarId(), "a2");
@@ -353,7 +317,7 @@ TEST_F(ProfileChat, SaveChainRenamesChangesInfoAndAvatarThenLogsTheChatInAgain)
 	Http.push(kvtest::HttpReply(userInfo("bob", "a@b.c", 0, "FR", "a2")));
 	S->OnMenuItemClicked(VidoState::ID_GO);
 	ASSERT_TRUE(frames([&] { return popped(); })) << Server->log();
-	EXPECT_EQ((functions(from)), (std::vector<int>{14, 82, 71, 81}));
+	EXPECT_EQ((functionIds(from)), (std::vector<int>{14, 82, 71, 81}));
 	const std::string info = Http.decoded(from + 1);
 	EXPECT_NE(info.find("|FR|"), std::string::npos) << info;
 	EXPECT_NE(Http.decoded(from + 2).find("a2"), std::string::npos);
@@ -392,8 +356,8 @@ TEST_F(Profile, AvatarDownloadsAndTheRulesOfATap)
 		S->HandleEvent(vido::_event{kind == vido::_event::PRESS, kind, 70, 111});
 	EXPECT_FALSE(S->IsFlying());
 	ASSERT_TRUE(frames([&] { return S->GetAvatarImage(3) != nullptr; }));
-	EXPECT_EQ((functions(from)), (std::vector<int>{103, 101, 101, 101, 101}));
-	EXPECT_EQ(readFile("Vido_Data/d1.png"), png);
+	EXPECT_EQ((functionIds(from)), (std::vector<int>{103, 101, 101, 101, 101}));
+	EXPECT_EQ(kvtest::readFileBytes("Vido_Data/d1.png"), png);
 	EXPECT_FALSE(S->GetAvatarImage(0)->IsNull());
 	EXPECT_TRUE(S->GetAvatarImage(1)->IsNull()) << "a cut PNG is an empty picture";
 	EXPECT_TRUE(S->GetAvatarImage(2)->IsNull()) << "no data";

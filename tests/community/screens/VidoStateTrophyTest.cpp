@@ -3,13 +3,12 @@
 #include "community/graphics/CGLImage.h"
 #include "online/web/QuillonUser.h"
 #include "tests/community/support/VidoScreenTest.h"
+#include "tools/writers/ArchiveWriter.h"
 #include "tools/writers/OnlineReplyWriter.h"
 #include "tools/writers/PngWriter.h"
 
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <sys/stat.h>
 #include <vector>
@@ -65,32 +64,8 @@ TEST(TrophyList, RecordsAndFieldsWithinTheirBounds)
 namespace
 {
 
-std::string b64(const std::string& s)
-{
-	static const char* a = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-	std::string out;
-	for (size_t i = 0; i < s.size(); i += 3)
-	{
-		unsigned v = static_cast<unsigned char>(s[i]) << 16;
-		if (i + 1 < s.size())
-			v |= static_cast<unsigned char>(s[i + 1]) << 8;
-		if (i + 2 < s.size())
-			v |= static_cast<unsigned char>(s[i + 2]);
-		out += a[(v >> 18) & 63];
-		out += a[(v >> 12) & 63];
-		out += i + 1 < s.size() ? a[(v >> 6) & 63] : '=';
-		out += i + 2 < s.size() ? a[v & 63] : '=';
-	}
-	return out;
-}
+using kvtest::b64;
 
-std::string readFile(const std::string& name)
-{
-	std::ifstream in(name, std::ios::binary);
-	std::stringstream s;
-	s << in.rdbuf();
-	return in ? s.str() : std::string("<missing>");
-}
 
 std::vector<OnlineReplyWriter::Trophy> trophies(int first, int n)
 {
@@ -122,17 +97,6 @@ protected:
 	{
 		S = new VidoStateTrophy(R.get());
 		ASSERT_TRUE(R->PushVidoState(S));
-	}
-	std::vector<int> functions(size_t from) const
-	{
-		std::vector<int> ids;
-		for (size_t i = from; i < Http.requestCount(); ++i)
-		{
-			const std::string text = Http.decoded(i);
-			if (text.compare(0, 2, "f|") == 0)
-				ids.push_back(std::atoi(text.c_str() + 2));
-		}
-		return ids;
 	}
 	void swipe(int dx)
 	{
@@ -175,17 +139,17 @@ TEST_F(Trophies, LoadingChainFetchesOnceAndThenUsesTheCache)
 	EXPECT_EQ(std::strlen(S->GetUserGame(1)->name), 63u) << "names cut at 63";
 	ASSERT_TRUE(frames([&] { return Http.requestCount() >= from + 8 && !VidoState::m_gl_user->IsBusy(); }));
 	frames(2);
-	EXPECT_EQ((functions(from)), (std::vector<int>{90, 87, 87, 86, 86, 84, 84, 84}));
+	EXPECT_EQ((functionIds(from)), (std::vector<int>{90, 87, 87, 86, 86, 84, 84, 84}));
 	ASSERT_NE(S->GetUserGame(0)->icon, nullptr);
 	ASSERT_NE(S->GetUserGame(1)->icon, nullptr);
 	EXPECT_FALSE(S->GetUserGame(1)->icon->IsNull());
-	EXPECT_EQ(readFile("Vido_Data/Game-22.png"), Png);
+	EXPECT_EQ(kvtest::readFileBytes("Vido_Data/Game-22.png"), Png);
 	EXPECT_EQ(S->GetGameTrophies(0)->trophyCount, 9);
 	EXPECT_EQ(S->GetUserGame(0)->trophyCount, 2);
 	EXPECT_NE(S->GetUserGame(0)->trophies[0].icon, nullptr);
 	EXPECT_EQ(S->GetUserGame(0)->trophies[1].icon, nullptr) << "a failed icon keeps waiting";
-	EXPECT_EQ(readFile("Vido_Data/Trophy-100.png"), Png);
-	EXPECT_EQ(readFile("Vido_Data/Trophy-101.png"), "<missing>");
+	EXPECT_EQ(kvtest::readFileBytes("Vido_Data/Trophy-100.png"), Png);
+	EXPECT_FALSE(exists("Vido_Data/Trophy-101.png"));
 	EXPECT_EQ(S->GetSelectedTrophy(0), 0) << "the first trophy of every game";
 	EXPECT_EQ(S->GetSelectedTrophy(1), 0);
 	R->PopVidoState(false);
@@ -199,7 +163,7 @@ TEST_F(Trophies, LoadingChainFetchesOnceAndThenUsesTheCache)
 	open();
 	ASSERT_TRUE(frames([&] { return Http.requestCount() >= again + 4 && !VidoState::m_gl_user->IsBusy(); }));
 	frames(3);
-	EXPECT_EQ((functions(again)), (std::vector<int>{87, 87, 86, 86})) << "every icon from the cache";
+	EXPECT_EQ((functionIds(again)), (std::vector<int>{87, 87, 86, 86})) << "every icon from the cache";
 	EXPECT_NE(S->GetUserGame(1)->trophies[0].icon, nullptr);
 }
 
@@ -218,7 +182,7 @@ TEST_F(Trophies, BadIconRepliesAndAFailedListStopTheRightThings)
 	open();
 	ASSERT_TRUE(frames([&] { return Http.requestCount() >= from + 4 && !VidoState::m_gl_user->IsBusy(); }));
 	frames(5);
-	EXPECT_EQ((functions(from)), (std::vector<int>{90, 90, 90, 87}));
+	EXPECT_EQ((functionIds(from)), (std::vector<int>{90, 90, 90, 87}));
 	for (int i = 0; i < 3; ++i)
 		EXPECT_EQ(S->GetUserGame(i)->icon, nullptr) << i;
 }

@@ -5,16 +5,31 @@
 // test server: the Login screen made the shared components; screens under test
 // are pushed over it and driven frame by frame, with touches in UI points.
 
+#include "community/graphics/Base64.h"
 #include "online/port/QuillonDebug.h"
 #include "online/web/QuillonLogin.h"
 #include "tests/community/support/VidoRootTest.h"
 #include "tests/support/HttpTestServer.h"
 
 #include <chrono>
+#include <cstdlib>
 #include <string>
+#include <sys/stat.h>
+#include <vector>
 
 namespace kvtest
 {
+
+//! Base64 of bytes, as the service sends pictures and message texts.
+inline std::string b64(const std::string& bytes)
+{
+	char* out = nullptr;
+	int length = 0;
+	vido::base64_encode(bytes.data(), static_cast<int>(bytes.size()), out, length);
+	std::string text(out ? out : "", out && length > 0 ? static_cast<size_t>(length) : 0);
+	delete[] out;
+	return text;
+}
 
 class VidoScreenTest : public VidoRootTest
 {
@@ -67,6 +82,24 @@ protected:
 		for (size_t i = from; i < Http.requestCount(); ++i)
 			all += Http.decoded(i) + "\n";
 		return all;
+	}
+
+	//! The function ids of the requests from index from on, in order.
+	std::vector<int> functionIds(size_t from) const
+	{
+		std::vector<int> ids;
+		for (size_t i = from; i < Http.requestCount(); ++i)
+		{
+			const std::string text = Http.decoded(i);
+			if (text.compare(0, 2, "f|") == 0)
+				ids.push_back(std::atoi(text.c_str() + 2));
+		}
+		return ids;
+	}
+	static bool exists(const std::string& path)
+	{
+		struct stat st;
+		return stat(path.c_str(), &st) == 0;
 	}
 
 	HttpTestServer Http;
