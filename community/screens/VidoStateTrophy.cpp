@@ -14,6 +14,7 @@
 
 #include <GLES/gl.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -125,33 +126,45 @@ TrophyInfo* VidoStateTrophy::processTrophyList(char* data, int size, int& count)
 	const size_t length = strnlen(data, static_cast<size_t>(size));
 	if (length == 0)
 		return nullptr;
-	const std::string reply(data, length);
+	const char* const end = data + length;
 	int records = 1;
-	for (char c : reply)
-		if (c == '|')
+	for (const char* c = data; c < end; ++c)
+		if (*c == '|')
 			++records;
 	TrophyInfo* list = new (std::nothrow) TrophyInfo[static_cast<size_t>(records)];
 	if (!list)
 		return nullptr;
-	size_t start = 0;
+	const char* record = data;
 	for (int i = 0; i < records; ++i)
 	{
-		size_t end = reply.find('|', start);
-		if (end == std::string::npos)
-			end = reply.size();
-		const std::string record = reply.substr(start, std::min(end - start, static_cast<size_t>(MAX_RECORD)));
-		char field[MAX_FIELD + 1];
-		vido::getValue(record.c_str(), field, sizeof(field), 0, '^');
-		list[i].id = vido::QL_API_ATOI(field);
-		vido::getValue(record.c_str(), field, sizeof(field), 1, '^');
-		list[i].name = vido::QL_API_STRNEW(field);
-		vido::getValue(record.c_str(), field, sizeof(field), 2, '^');
-		list[i].description = vido::QL_API_STRNEW(field);
-		vido::getValue(record.c_str(), field, sizeof(field), 3, '^');
-		list[i].points = vido::QL_API_ATOI(field);
-		vido::getValue(record.c_str(), field, sizeof(field), 4, '^');
-		list[i].extra = vido::QL_API_STRNEW(field);
-		start = end + 1;
+		const char* next = static_cast<const char*>(std::memchr(record, '|', static_cast<size_t>(end - record)));
+		if (!next)
+			next = end;
+		// a record is read to 255 characters, each of its fields to 127
+		const char* const stop = next - record > MAX_RECORD ? record + MAX_RECORD : next;
+		char fields[5][MAX_FIELD + 1];
+		const char* field = record;
+		for (char* out : fields)
+		{
+			if (field > stop)
+			{
+				out[0] = '\0';
+				continue;
+			}
+			const char* fieldEnd = static_cast<const char*>(std::memchr(field, '^', static_cast<size_t>(stop - field)));
+			if (!fieldEnd)
+				fieldEnd = stop;
+			const size_t n = std::min(static_cast<size_t>(fieldEnd - field), static_cast<size_t>(MAX_FIELD));
+			std::memcpy(out, field, n);
+			out[n] = '\0';
+			field = fieldEnd + 1;
+		}
+		list[i].id = vido::QL_API_ATOI(fields[0]);
+		list[i].name = vido::QL_API_STRNEW(fields[1]);
+		list[i].description = vido::QL_API_STRNEW(fields[2]);
+		list[i].points = vido::QL_API_ATOI(fields[3]);
+		list[i].extra = vido::QL_API_STRNEW(fields[4]);
+		record = next < end ? next + 1 : end;
 	}
 	count = records;
 	return list;
