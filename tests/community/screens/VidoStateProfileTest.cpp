@@ -498,3 +498,30 @@ TEST_F(Profile, CountryPickerPagesFliesAndPaints)
 	EXPECT_EQ(S->GetCountry(), 9);
 	EXPECT_EQ(S->GetView(), VidoStateProfile::VIEW_MAIN);
 }
+
+// The avatar picker's pages count the position 0 that is never drawn: nine
+// avatars fill one page, ten need two. Cached pictures are not fetched.
+TEST_F(Profile, AvatarPagesCountTheEmptyPosition)
+{
+	if (!R)
+		GTEST_SKIP();
+	loadUser();
+	open();
+	for (int n : {9, 10})
+	{
+		std::vector<std::pair<std::string, int>> list;
+		for (int i = 0; i < n; ++i)
+		{
+			const std::string id = "c" + std::to_string(i);
+			Dir->write("Vido_Data/" + id + ".png", avatarPng(static_cast<uint8_t>(i * 20)));
+			list.push_back({id, 0});
+		}
+		Http.push(kvtest::HttpReply(avatarList(list)));
+		const size_t from = Http.requestCount();
+		S->OnMenuItemClicked(VidoStateProfile::ID_AVATAR);
+		ASSERT_TRUE(settle());
+		EXPECT_EQ(S->GetPageCount(), n == 9 ? 1 : 2) << n;
+		EXPECT_EQ(functionIds(from), std::vector<int>{103});
+		S->OnMenuItemClicked(VidoState::ID_BACK);
+	}
+}
