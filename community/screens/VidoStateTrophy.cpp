@@ -82,7 +82,7 @@ vido::CGLImage* decodeAndKeep(const char* text, int length, const std::string& n
 } // namespace
 
 VidoStateTrophy::VidoStateTrophy(VidoStateHandler* handler)
-	: VidoState(handler, true), m_chainStopped(false), m_touchX(0), m_swiping(false), m_swipeOffset(0), m_position(0),
+	: VidoState(handler, true), m_touchX(0), m_swiping(false), m_swipeOffset(0), m_position(0),
 	  m_thumbDragging(false), m_touchY(0), m_gridDragging(false), m_gridScroll(nullptr), m_currentGame(0),
 	  m_selectedTrophy(nullptr), m_pressed(false), m_userGames(nullptr), m_gameTrophies(nullptr), m_listLoadGame(0),
 	  m_iconLoadGame(0), m_iconLoadTrophy(0), m_loadingStarted(false), m_games(0)
@@ -331,8 +331,8 @@ void VidoStateTrophy::OnRequestFailure(int fid, int error)
 	switch (fid)
 	{
 	case 87:
+		// no next request: the chain ends here
 		vido::QL_DEBUG_OUT("[VidoStateTrophy] Get user game trophy list fail!\n");
-		m_chainStopped = true;
 		break;
 	case 90:
 		vido::QL_DEBUG_OUT("[VidoStateTrophy] Get game icon fail!\n");

@@ -93,7 +93,6 @@ private:
 	void ScrollWithin(int game);
 	int ThumbTop(int game) const;
 	void StartUserLists();
-	bool m_chainStopped;
 
 	int m_touchX;
 	bool m_swiping;
