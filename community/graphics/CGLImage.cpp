@@ -116,6 +116,8 @@ CGLImage::CGLImage(char* png, int length) : m_texture(0), m_isNull(false)
 {
 	int w = 0, h = 0;
 	m_texture = GenTextureFromPNGBuf(png, length, w, h);
+	// a cut, foreign or oversized picture is an empty one
+	m_isNull = m_texture == 0;
 	SetSize(w, h, 4 * w);
 }
 

@@ -326,6 +326,12 @@ void CVidoGraphicsGL::BeginScale(float sx, float sy, int cx, int cy)
 	glTranslatef(static_cast<float>(tx), static_cast<float>(ty), 0);
 	glScalef(sx, sy, 1);
 	SaveClip();
+	// a scale of 0 (a picture popping in starts there) shows nothing: no clip to divide out
+	if (sx == 0 || sy == 0)
+	{
+		SetClip(0, 0, 0, 0);
+		return;
+	}
 	SetClip(static_cast<int>((m_clipLeft - tx) / sx), static_cast<int>((m_clipTop - ty) / sy),
 		static_cast<int>((m_clipRight - m_clipLeft) / sx), static_cast<int>((m_clipBottom - m_clipTop) / sy));
 }

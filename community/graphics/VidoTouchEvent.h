@@ -19,6 +19,8 @@ struct _TouchRect
 	short y;
 	short width;
 	short height;
+	//! Carried along by copies; nothing reads it.
+	int extra = 0;
 
 	void Set(short nx, short ny, short nw, short nh)
 	{

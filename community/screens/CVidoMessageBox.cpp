@@ -1,50 +1,51 @@
 #include "community/screens/CVidoMessageBox.h"
 
+#include "community/graphics/CVidoASprite.h"
 #include "community/graphics/CVidoFont.h"
 #include "community/graphics/CVidoGraphics.h"
 #include "community/screens/VidoMenu.h"
 #include "community/screens/VidoStateHandler.h"
 #include "online/port/QuillonPort.h"
 
-namespace
+CVidoMessageBox::CVidoMessageBox(const char* title, const char* text) : m_text(nullptr), m_title(nullptr), m_type(false)
 {
-char* copyOf(const char* text) { return text ? vido::QL_API_STRNEW(text) : nullptr; }
-} // namespace
-
-CVidoMessageBox::CVidoMessageBox(const char* title, const char* text)
-	: m_title(copyOf(title)), m_text(copyOf(text)), m_type(0)
-{
+	SetTitle(title);
+	SetText(text);
 }
 
 CVidoMessageBox::~CVidoMessageBox()
 {
-	delete[] m_title;
 	delete[] m_text;
+	delete[] m_title;
 }
 
 void CVidoMessageBox::SetTitle(const char* title)
 {
-	char* copy = copyOf(title);
+	if (!title)
+		return;
+	char* copy = vido::QL_API_STRNEW(title);
 	delete[] m_title;
 	m_title = copy;
 }
 
 void CVidoMessageBox::SetText(const char* text)
 {
-	char* copy = copyOf(text);
-	delete[] m_text;
-	m_text = copy;
-	m_type = 0;
+	if (text)
+	{
+		char* copy = vido::QL_API_STRNEW(text);
+		delete[] m_text;
+		m_text = copy;
+	}
+	SetButtonType(0);
 }
 
-vido::_TouchRect CVidoMessageBox::GetBox() const
+void CVidoMessageBox::SetButtonType(int type)
 {
-	vido::_TouchRect r;
-	if (m_type == 1)
-		r.Set(99, 75, 280, 165);
+	m_type = type != 0;
+	if (m_type)
+		m_rect.Set(99, 75, 280, 165);
 	else
-		r.Set(99, 85, 280, 150);
-	return r;
+		m_rect.Set(99, 85, 280, 150);
 }
 
 void CVidoMessageBox::Repaint(VidoStateHandler* handler)
@@ -52,24 +53,26 @@ void CVidoMessageBox::Repaint(VidoStateHandler* handler)
 	vido::CVidoGraphics* g = handler ? handler->GetGraphics() : nullptr;
 	if (!g)
 		return;
-	g->SetARGBColor(0x88000000u);
-	g->FillRect(0, 0, 480, 320);
-	const vido::_TouchRect box = GetBox();
-	g->SetARGBColor(0xEE202838u);
-	g->FillRect(box.x, box.y, box.width, box.height);
-	g->SetARGBColor(0xFFF08008u);
-	g->DrawRect(box.x, box.y, box.width - 1, box.height - 1);
-	if (CVidoFont* font = handler->GetFont(3))
-		if (m_title)
-			font->DrawString(g, m_title, box.x + box.width / 2, box.y + 8, CVidoFont::ANCHOR_HCENTER | CVidoFont::ANCHOR_TOP,
-				box.width - 16);
-	if (CVidoFont* font = handler->GetFont(1))
-		if (m_text)
-		{
-			font->InitPage(m_text, box.width - 24);
-			font->DrawPage(g, m_text, box.x + box.width / 2, box.y + 30, CVidoFont::ANCHOR_HCENTER | CVidoFont::ANCHOR_TOP,
-				m_type == 1 ? 5 : 7);
-		}
+	CVidoFont* titleFont = handler->GetFont(1);
+	CVidoFont* textFont = handler->GetFont(3);
+	CVidoASprite* sprite = handler->GetASprite(0);
+	g->EndDraw2D();
+	g->BeginDraw2D(320, 480);
+	// the page under the box is dimmed by the background frame in half-alpha black
+	g->EnableTextureBlend(true);
+	g->SetARGBColor(0x80000000u);
+	if (sprite)
+		sprite->PaintFrame(g, 0, 0, 0, 0);
+	g->EnableTextureBlend(false);
+	if (sprite)
+		sprite->PaintFrame(g, m_type ? 132 : 20, 0, 0, 0);
+	if (m_title && titleFont)
+		titleFont->DrawString(g, m_title, m_rect.x + 40, m_rect.y + 14, 20);
+	if (m_text && textFont)
+	{
+		textFont->InitPage(m_text, m_rect.width - 32);
+		textFont->DrawPage(g, m_text, 240, m_rect.y + (m_type ? 75 : 90), 3, 0);
+	}
 }
 
 VidoMenu* CVidoMessageBox::GenerateConfirmMenu(vido::QuillonObserver* observer)

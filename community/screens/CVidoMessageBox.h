@@ -27,14 +27,15 @@ public:
 	virtual ~CVidoMessageBox();
 
 	void SetTitle(const char* title);
-	//! Also selects the plain layout 0.
+	//! Null keeps the text; either way the box becomes a plain box.
 	void SetText(const char* text);
-	//! 1: the box with room for the confirm buttons; 0: the plain box.
-	void SetButtonType(int type) { m_type = type; }
-	int GetButtonType() const { return m_type; }
+	//! Non-zero: the taller box of a yes/no question; 0: the plain box.
+	void SetButtonType(int type);
+	int GetButtonType() const { return m_type ? 1 : 0; }
+	bool IsOn(vido::_TouchPoint p) const { return m_rect.Contain(p); }
 	const char* GetTitle() const { return m_title; }
 	const char* GetText() const { return m_text; }
-	vido::_TouchRect GetBox() const;
+	vido::_TouchRect GetBox() const { return m_rect; }
 	virtual void Repaint(VidoStateHandler* handler);
 
 	//! A new menu (owned by the caller) with the decline and accept items.
@@ -43,9 +44,10 @@ public:
 private:
 	CVidoMessageBox(const CVidoMessageBox&) = delete;
 	CVidoMessageBox& operator=(const CVidoMessageBox&) = delete;
-	char* m_title;
 	char* m_text;
-	int m_type;
+	char* m_title;
+	bool m_type;
+	vido::_TouchRect m_rect;
 };
 
 #endif

@@ -5,19 +5,52 @@
 #include "community/screens/VidoStateHandler.h"
 #include "online/port/QuillonPort.h"
 
-VidoMenuItem::VidoMenuItem(vido::QuillonObserver* observer, int id, const char* caption, const vido::_TouchRect& rect)
-	: m_observer(observer), m_id(id), m_title(nullptr), m_rect(rect), m_pic{0, -1, 0, 0}, m_selPic{0, -1, 0, 0},
-	  m_font(0), m_lineSpacing(-1), m_titleX(0), m_titleY(0), m_titleAnchor(0), m_titleWidth(0), m_enabled(true),
-	  m_visible(true)
+VidoMenuItem::VidoMenuItem(vido::QuillonObserver* observer, int id, const vido::_TouchRect& rect, const char* title)
+	: m_rect(rect), m_observer(observer), m_title(nullptr), m_titleX(rect.width / 2), m_titleY(rect.height / 2),
+	  m_titleAnchor(3), m_titleWidth(rect.width + 2), m_selected(false), m_enabled(true), m_visible(true), m_id(id),
+	  m_font(2), m_lineSpacing(-1), m_pic(nullptr), m_selPic(nullptr)
 {
-	SetTitle(caption);
+	SetTitle(title);
 }
 
-VidoMenuItem::~VidoMenuItem() { delete[] m_title; }
+VidoMenuItem::~VidoMenuItem()
+{
+	delete[] m_title;
+	delete m_pic;
+	delete m_selPic;
+}
 
-void VidoMenuItem::SetPic(int sprite, int frame, int x, int y) { m_pic = Picture{sprite, frame, x, y}; }
+void VidoMenuItem::OnClicked()
+{
+	if (m_observer)
+		m_observer->OnMenuItemClicked(m_id);
+}
 
-void VidoMenuItem::SetSelPic(int sprite, int frame, int x, int y) { m_selPic = Picture{sprite, frame, x, y}; }
+void VidoMenuItem::SetRect(const vido::_TouchRect& rect)
+{
+	m_rect.x = rect.x;
+	m_rect.y = rect.y;
+	m_rect.width = rect.width;
+	m_rect.height = rect.height;
+}
+
+void VidoMenuItem::SetTitle(const char* title)
+{
+	if (!title)
+		return;
+	char* copy = vido::QL_API_STRNEW(title);
+	delete[] m_title;
+	m_title = copy;
+}
+
+void VidoMenuItem::SetTitlePos(int dx, int dy, int anchor, int width)
+{
+	m_titleX = dx;
+	m_titleY = dy;
+	m_titleAnchor = anchor;
+	if (width > 0)
+		m_titleWidth = width;
+}
 
 void VidoMenuItem::SetFont(int font, int lineSpacing)
 {
@@ -27,67 +60,62 @@ void VidoMenuItem::SetFont(int font, int lineSpacing)
 	m_lineSpacing = lineSpacing;
 }
 
-void VidoMenuItem::SetTitlePos(int x, int y, int anchor, int width)
+void VidoMenuItem::SetPic(int sprite, int frame, int x, int y)
 {
-	m_titleX = x;
-	m_titleY = y;
-	m_titleAnchor = anchor;
-	m_titleWidth = width;
+	if (!m_pic)
+		m_pic = new ButtonPic();
+	*m_pic = ButtonPic{sprite, frame, x, y};
 }
 
-void VidoMenuItem::SetTitle(const char* caption)
+void VidoMenuItem::SetSelPic(int sprite, int frame, int x, int y)
 {
-	delete[] m_title;
-	m_title = caption ? vido::QL_API_STRNEW(caption) : nullptr;
+	if (!m_selPic)
+		m_selPic = new ButtonPic();
+	*m_selPic = ButtonPic{sprite, frame, x, y};
 }
 
-void VidoMenuItem::Paint(VidoStateHandler* handler, bool selected)
+void VidoMenuItem::Repaint(VidoStateHandler* handler)
 {
+	if (!handler || !m_visible)
+		return;
+	CVidoFont* font = handler->GetFont(m_font);
 	vido::CVidoGraphics* g = handler->GetGraphics();
-	const Picture& pic = selected ? m_selPic : m_pic;
-	if (pic.frame >= 0)
-		if (CVidoASprite* sprite = handler->GetASprite(pic.sprite))
-			sprite->PaintFrame(g, pic.frame, m_rect.x + pic.x, m_rect.y + pic.y, 0);
-	CVidoFont* font = m_title ? handler->GetFont(m_font) : nullptr;
-	if (!font)
+	const ButtonPic* pic = nullptr;
+	if (m_selected && m_selPic && m_selPic->CanShow())
+		pic = m_selPic;
+	else if (m_pic && m_pic->CanShow())
+		pic = m_pic;
+	if (pic)
+		if (CVidoASprite* sprite = handler->GetASprite(pic->sprite))
+			sprite->PaintFrame(g, pic->frame, pic->x, pic->y, 0);
+	if (!m_title || !font)
 		return;
 	const int spacing = font->GetLineSpacing();
 	if (m_lineSpacing >= 0)
 		font->SetLineSpacing(m_lineSpacing);
-	const int x = m_rect.x + m_titleX, y = m_rect.y + m_titleY;
-	if (m_titleWidth > 0)
-	{
-		font->InitPage(m_title, m_titleWidth);
-		font->DrawPage(g, m_title, x, y, m_titleAnchor, -1);
-	}
-	else
-		font->DrawString(g, m_title, x, y, m_titleAnchor);
-	font->SetLineSpacing(spacing);
+	font->InitPage(m_title, m_titleWidth);
+	font->DrawPage(g, m_title, m_rect.x + m_titleX, m_rect.y + m_titleY, m_titleAnchor, 0);
+	if (m_lineSpacing >= 0)
+		font->SetLineSpacing(spacing);
 }
 
-VidoMenu::VidoMenu(int x, int y)
-	: m_x(x), m_y(y), m_count(0), m_selected(-1), m_pending(-1), m_frames(0), m_sinceClick(CLICK_FRAMES),
-	  m_fingerDown(false)
+VidoMenu::VidoMenu(int x, int y) : m_frames(-1), m_x(x), m_y(y), m_count(0), m_selected(-1), m_pressed(false)
 {
 	for (VidoMenuItem*& item : m_items)
 		item = nullptr;
 }
 
-VidoMenu::~VidoMenu()
-{
-	for (VidoMenuItem* item : m_items)
-		delete item;
-}
+VidoMenu::~VidoMenu() { RemoveAll(); }
 
-VidoMenuItem* VidoMenu::AddMenuItem(vido::QuillonObserver* observer, int id, const char* caption,
+VidoMenuItem* VidoMenu::AddMenuItem(vido::QuillonObserver* observer, int id, const char* title,
 	const vido::_TouchRect& rect)
 {
-	if (m_count >= MAX_ITEMS)
+	if (m_count + 1 > MAX_ITEMS)
 		return nullptr;
 	vido::_TouchRect placed = rect;
 	placed.x = static_cast<short>(placed.x + m_x);
 	placed.y = static_cast<short>(placed.y + m_y);
-	m_items[m_count] = new VidoMenuItem(observer, id, caption, placed);
+	m_items[m_count] = new VidoMenuItem(observer, id, placed, title);
 	return m_items[m_count++];
 }
 
@@ -95,57 +123,69 @@ VidoMenuItem* VidoMenu::GetItem(int index) const { return index >= 0 && index < 
 
 VidoMenuItem* VidoMenu::GetItemById(int id) const
 {
-	for (int i = 0; i < m_count; ++i)
-		if (m_items[i]->GetId() == id)
-			return m_items[i];
+	for (VidoMenuItem* item : m_items)
+		if (item && item->GetId() == id)
+			return item;
 	return nullptr;
 }
 
-int VidoMenu::ItemAt(int x, int y) const
+void VidoMenu::SetAllVisible(bool on)
 {
-	const vido::_TouchPoint p{x, y};
-	for (int i = 0; i < m_count; ++i)
-		if (m_items[i]->IsEnabled() && m_items[i]->GetRect().Contain(p))
-			return i;
-	return -1;
+	for (VidoMenuItem* item : m_items)
+		if (item)
+			item->SetVisible(on);
 }
 
-void VidoMenu::Click(int index)
+void VidoMenu::RemoveAll()
 {
+	for (VidoMenuItem*& item : m_items)
+	{
+		delete item;
+		item = nullptr;
+	}
+	m_count = 0;
 	m_selected = -1;
-	m_pending = -1;
-	m_frames = 0;
-	m_sinceClick = 0;
-	VidoMenuItem* item = m_items[index];
-	if (item->GetObserver())
-		item->GetObserver()->OnMenuItemClicked(item->GetId());
+}
+
+void VidoMenu::Click()
+{
+	VidoMenuItem* item = m_items[m_selected];
+	item->SetSelected(false);
+	m_selected = -1;
+	m_frames = -1;
+	// nothing of the menu is touched after this: the observer may delete it
+	item->OnClicked();
 }
 
 bool VidoMenu::HandleEvent(vido::_event event)
 {
+	const vido::_TouchPoint p{event.x, event.y};
 	if (event.kind == vido::_event::PRESS || event.kind == vido::_event::HOLD)
 	{
-		m_fingerDown = true;
-		const int index = ItemAt(event.x, event.y);
-		if (index < 0)
-			return false;
-		if (index != m_selected)
-			m_frames = 0;
-		m_selected = index;
-		return true;
+		m_selected = -1;
+		for (int i = 0; i < SLOTS; ++i)
+		{
+			VidoMenuItem* item = m_items[i];
+			if (!item)
+				continue;
+			item->SetSelected(false);
+			if (item->GetRect().Contain(p) && item->IsEnable())
+			{
+				m_pressed = true;
+				m_selected = i;
+				item->SetSelected(true);
+			}
+		}
+		return m_selected >= 0;
 	}
 	if (event.kind == vido::_event::RELEASE)
 	{
-		m_fingerDown = false;
-		if (m_selected < 0 || ItemAt(event.x, event.y) != m_selected)
-		{
-			m_selected = -1;
+		m_pressed = false;
+		if (m_selected < 0 || !m_items[m_selected] || !m_items[m_selected]->GetRect().Contain(p))
 			return false;
-		}
-		if (m_sinceClick >= CLICK_FRAMES)
-			Click(m_selected);
-		else
-			m_pending = m_selected;
+		if (m_frames <= CLICK_FRAMES)
+			return true;
+		Click();
 		return true;
 	}
 	return false;
@@ -153,23 +193,18 @@ bool VidoMenu::HandleEvent(vido::_event event)
 
 bool VidoMenu::Update()
 {
-	if (m_sinceClick < CLICK_FRAMES)
-		++m_sinceClick;
-	if (m_selected >= 0)
-		++m_frames;
-	if (m_pending >= 0 && !m_fingerDown && m_frames >= CLICK_FRAMES)
-	{
-		Click(m_pending);
-		return true;
-	}
-	return false;
+	if (m_selected < 0 || !m_items[m_selected])
+		return false;
+	++m_frames;
+	if (m_pressed || m_frames <= CLICK_FRAMES)
+		return false;
+	Click();
+	return true;
 }
 
 void VidoMenu::Repaint(VidoStateHandler* handler)
 {
-	if (!handler)
-		return;
 	for (int i = 0; i < m_count; ++i)
-		if (m_items[i]->IsVisible())
-			m_items[i]->Paint(handler, i == m_selected);
+		if (m_items[i])
+			m_items[i]->Repaint(handler);
 }

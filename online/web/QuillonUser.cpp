@@ -647,6 +647,8 @@ int QuillonUser::getUserNumber() const { return m_userNumber ? QL_API_ATOI(m_use
 
 void QuillonUser::setUserNumber(const char* number) { m_userNumber = QlKeepWhole(number); }
 
+void QuillonUser::setAvatarId(const char* id) { m_avatarId = QlKeepWhole(id); }
+
 const char* QuillonUser::getUserAvatarId(int index) const
 {
 	return index >= 0 && index < getNumberAvatarList() ? m_avatars[static_cast<size_t>(index)].key.get() : nullptr;

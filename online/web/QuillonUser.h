@@ -140,6 +140,8 @@ public:
 	void setUserNumber(const char* number);
 	void setTotalTrophy(int total) { m_totalTrophy = total; }
 	const char* getAvatarId() const { return m_avatarId.get(); }
+	//! The current avatar id after a change the service accepted.
+	void setAvatarId(const char* id);
 	const char* getAvatarUpdateTime() const { return m_avatarTime.get(); }
 	const char* getOtherUserAvatar() const { return m_otherAvatar.get(); }
 	const char* getOtherUserAvatarTime() const { return m_otherAvatarTime.get(); }

@@ -99,4 +99,35 @@ std::string OnlineReplyWriter::rankAround(const std::vector<Rank>& ranks)
 	return s;
 }
 
+std::string OnlineReplyWriter::avatarList(const std::vector<Avatar>& avatars)
+{
+	std::vector<std::string> records;
+	for (const Avatar& a : avatars)
+		records.push_back(a.id + "^" + a.time + "^" + std::to_string(a.state));
+	return join(records);
+}
+
+std::string OnlineReplyWriter::trophyList(const std::vector<Trophy>& trophies)
+{
+	std::vector<std::string> records;
+	for (const Trophy& t : trophies)
+		records.push_back(
+			join({std::to_string(t.id), t.name, t.description, std::to_string(t.points), t.extra}, '^'));
+	return join(records);
+}
+
+std::string OnlineReplyWriter::gameList(const std::vector<std::pair<int, std::string>>& games, const std::vector<int>& trophies)
+{
+	std::vector<std::string> records;
+	for (size_t i = 0; i < games.size(); ++i)
+		records.push_back(std::to_string(games[i].first) + "^" + games[i].second + "^" +
+			std::to_string(i < trophies.size() ? trophies[i] : 0));
+	return join(records);
+}
+
+std::string OnlineReplyWriter::gameIcon(const std::string& base64, const std::string& tail)
+{
+	return "i|" + base64 + "|t|" + tail;
+}
+
 } // namespace kvtest

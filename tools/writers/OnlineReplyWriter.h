@@ -74,6 +74,30 @@ public:
 		const std::string& ownCountry = std::string(), int ownScore = 0);
 	//! Ranks around the player: "position|name|score|" per entry.
 	static std::string rankAround(const std::vector<Rank>& ranks);
+
+	struct Avatar
+	{
+		std::string id;
+		std::string time;
+		int state = 0;
+	};
+	//! The community UI's avatar list payload: "id^time^state" records joined by '|'.
+	static std::string avatarList(const std::vector<Avatar>& avatars);
+
+	struct Trophy
+	{
+		int id = 0;
+		std::string name;
+		std::string description;
+		int points = 0;
+		std::string extra;
+	};
+	//! A trophy list payload: "id^name^description^points^extra" records joined by '|'.
+	static std::string trophyList(const std::vector<Trophy>& trophies);
+	//! A user game list payload: "pid^name^trophies" records joined by '|'.
+	static std::string gameList(const std::vector<std::pair<int, std::string>>& games, const std::vector<int>& trophies);
+	//! A game icon payload: "i|" + the Base64 picture + "|t|" + the fourth field.
+	static std::string gameIcon(const std::string& base64, const std::string& tail = "png");
 };
 
 } // namespace kvtest

@@ -343,14 +343,21 @@ std::string vidoStringText(int slot, int id)
 
 uint32_t vidoMenuColour(int frame)
 {
+	// red alone tells frames 0 to 199 apart; blue moves by 100 for the next 200
 	return 0xFF000000u | static_cast<uint32_t>((frame * 53) % 200 + 40) << 16 |
-		static_cast<uint32_t>((frame * 97) % 200 + 40) << 8 | static_cast<uint32_t>((frame * 29) % 200 + 40);
+		static_cast<uint32_t>((frame * 97) % 200 + 40) << 8 |
+		static_cast<uint32_t>((frame * 29 + (frame / 200) * 100) % 200 + 40);
 }
 
 void vidoMenuFrameSize(int frame, int& w, int& h)
 {
 	w = h = 16;
-	if (frame >= 8 && frame <= 11)
+	if (frame == 0)
+	{
+		w = 480;
+		h = 320;
+	}
+	else if (frame >= 8 && frame <= 11)
 	{
 		w = 60;
 		h = 45;
@@ -362,11 +369,57 @@ void vidoMenuFrameSize(int frame, int& w, int& h)
 	}
 }
 
-std::string vidoMenuSprite() { return cellSprite(240, vidoMenuFrameSize); }
+bool vidoMenuFramePlace(int frame, int& x, int& y)
+{
+	struct Place
+	{
+		int first, last, x, y;
+	};
+	// frames that the screens draw at 0, 0 and that carry their place on the page
+	static const Place places[] = {{8, 9, 12, 251}, {10, 11, 406, 251}, {20, 20, 99, 85}, {77, 78, 408, 35},
+		{86, 87, 408, 250}, {88, 89, 408, 180}, {128, 129, 408, 35}, {130, 130, 107, 65}, {131, 131, 105, 250},
+		{132, 132, 99, 75}, {133, 134, 276, 182}, {135, 136, 141, 182}, {156, 157, 255, 250}, {158, 159, 332, 250},
+		{160, 161, 408, 250}, {162, 163, 408, 20}};
+	for (const Place& p : places)
+		if (frame >= p.first && frame <= p.last)
+		{
+			x = p.x;
+			y = p.y;
+			return true;
+		}
+	x = y = 0;
+	return false;
+}
+
+std::string vidoMenuSprite()
+{
+	VidoSpriteWriter w;
+	for (int f = 0; f < kVidoMenuFrames; ++f)
+		w.module(static_cast<int16_t>((f % 16) * 16), static_cast<int16_t>((f / 16) * 16), 16, 16);
+	// the full-page background is four quarters of one solid block below the cells
+	const int quarter = w.module(0, 320, 240, 160);
+	for (int f = 0; f < kVidoMenuFrames; ++f)
+	{
+		int fw, fh, x, y;
+		vidoMenuFrameSize(f, fw, fh);
+		vidoMenuFramePlace(f, x, y);
+		if (f == 0)
+			w.frame({{quarter, 0, 0, 0}, {quarter, 240, 0, 0}, {quarter, 0, 160, 0}, {quarter, 240, 160, 0}}, 0, 0,
+				static_cast<int16_t>(fw), static_cast<int16_t>(fh));
+		else
+			w.frame({{f, static_cast<int16_t>(x), static_cast<int16_t>(y), 0}}, 0, 0, static_cast<int16_t>(fw),
+				static_cast<int16_t>(fh));
+	}
+	return w.build();
+}
 
 std::string vidoMenuImage()
 {
-	return rgbaImage(256, 256, [](int x, int y) { return rgbaOf(vidoMenuColour((y / 16) * 16 + x / 16)); });
+	return rgbaImage(256, 512, [](int x, int y) {
+		if (y >= 320)
+			return rgbaOf(y < 480 && x < 240 ? vidoMenuColour(0) : 0u);
+		return rgbaOf(vidoMenuColour((y / 16) * 16 + x / 16));
+	});
 }
 
 std::map<std::string, std::string> vidoCommunityPacks()

@@ -144,12 +144,18 @@ VidoStringTable vidoStringTable(const std::vector<std::string>& strings);
 //! letters in a few of them.
 std::string vidoStringText(int slot, int id);
 
-//! The sprites "menu" and "flag": frame f of "menu" is a solid block of colour
-//! vidoMenuColour(f), sized as the screens need (back and go buttons, loading frames).
+//! The sprites "menu" and "flag": frame f of "menu" (0 to kVidoMenuFrames - 1)
+//! is a 16 x 16 block of its own colour vidoMenuColour(f), at the place
+//! vidoMenuFramePlace gives (frames that screens draw at 0, 0 and that carry
+//! their place on the page), with the frame size vidoMenuFrameSize gives;
+//! frame 0 is the whole 480 x 320 page in its colour.
+constexpr int kVidoMenuFrames = 320;
 std::string vidoMenuSprite();
 std::string vidoMenuImage();
 uint32_t vidoMenuColour(int frame);
 void vidoMenuFrameSize(int frame, int& w, int& h);
+//! False (and 0, 0) for a frame drawn where the screen puts it.
+bool vidoMenuFramePlace(int frame, int& x, int& y);
 
 //! The three packs of the community UI by file name: "kvo_font.pak" (fonts
 //! "font1" to "font14" and the image "font"), "kvo_res.pak" (sprites "menu" and
