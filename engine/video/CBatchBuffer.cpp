@@ -268,12 +268,25 @@ CBatchBuffer::CBatchBuffer(const CBatchBuffer* other) : CBatchBuffer(other->Driv
 {
 	Material = other->Material;
 	BoundingBox = other->BoundingBox;
-	const u32 mask = getBatchMask(Driver, Material);
+	// a packed batch keeps its own layout: laid out as floats its bytes would be misread
+	const bool packed = !other->isFloatLayout();
+	const u32 mask = packed ? other->Mask : getBatchMask(Driver, Material);
 	if (mask != EVA_POSITION)
 		commitMaterialChanges(mask);
 
-	const u32 w = other->writtenVertexBytes();
+	// memory handed to a buffer object is no longer here to copy
+	const u32 w = other->Buffers.VertexBegin ? other->writtenVertexBytes() : 0;
 	setVertexBuffer(0, w, true, false);
+	if (packed)
+	{
+		Arrays = other->Arrays;
+		const intptr_t shift = (intptr_t)(addr(Buffers.VertexBegin) - addr(other->Buffers.VertexBegin));
+		S3DVertexComponentArrays::SComponent* const components[] = {&Arrays.Position, &Arrays.Normal,
+			&Arrays.TexCoord[0], &Arrays.TexCoord[1], &Arrays.Color0, &Arrays.Color1};
+		for (S3DVertexComponentArrays::SComponent* c : components)
+			if (c->Data)
+				c->Data = w ? movePtr((u8*)c->Data, shift) : 0;
+	}
 	if (w && Buffers.VertexBegin)
 	{
 		std::memcpy(Buffers.VertexBegin, other->Buffers.VertexBegin, w);
@@ -284,7 +297,7 @@ CBatchBuffer::CBatchBuffer(const CBatchBuffer* other) : CBatchBuffer(other->Driv
 		Buffers.VertexEnd = Buffers.VertexBegin + bytes;
 	}
 
-	const u32 wi = other->writtenIndexBytes() & ~1u;
+	const u32 wi = other->Buffers.IndexBegin ? other->writtenIndexBytes() & ~1u : 0;
 	setIndexBuffer(0, wi, true, false);
 	if (wi && Buffers.IndexBegin)
 	{
@@ -751,8 +764,27 @@ void CBatchBuffer::append(const scene::IMeshBuffer* const other)
 
 // --- quantisation
 
+bool CBatchBuffer::isFloatLayout() const
+{
+	if (Arrays.Position.Type != ECT_FLOAT || Arrays.Position.Stride != SFloatLayout(Mask).stride)
+		return false;
+	if ((Mask & EVA_NORMAL) && Arrays.Normal.Type != ECT_FLOAT)
+		return false;
+	for (u32 k = 0; k < 2; ++k)
+		if ((Mask & (EVA_TEXCOORD0 << k)) && Arrays.TexCoord[k].Type != ECT_FLOAT)
+			return false;
+	return true;
+}
+
 void CBatchBuffer::quantizeComponents(bool shortNormals, bool quantizePositions)
 {
+	// the packing reads floats at the float layout's offsets: a batch packed before (or whose
+	// memory went to a buffer object) would be read past its end
+	if (!isFloatLayout() || (!Buffers.VertexBegin && Buffers.VertexEnd))
+	{
+		os::Printer::log("Batch is not in the float layout: left as it is", ELL_WARNING);
+		return;
+	}
 	const u32 count = getVertexCount();
 	const bool hasNormal = (Mask & EVA_NORMAL) != 0;
 	const bool hasColor = (Mask & EVA_COLOR0) && Arrays.Color0.Data;

@@ -81,7 +81,8 @@ public:
 	void append(const void* vertices, u32 numVertices, const u16* indices, u32 numIndices) override;
 	void append(const scene::IMeshBuffer* const other) override;
 
-	//! Packs the whole float batch into 16-bit (and 8-bit) components with scales and offsets.
+	//! Packs the whole float batch into 16-bit (and 8-bit) components with scales and offsets;
+	//! a batch already packed is left as it is.
 	void quantizeComponents(bool shortNormals, bool quantizePositions);
 
 	void getBoundingBox(u32 first, u32 end, core::aabbox3d<f32>& box) const;
@@ -131,6 +132,8 @@ public:
 
 private:
 	void applyFloatLayout(u8* base, u32 mask, bool movePosition);
+	//! Every component as the float layout of the mask places it (not yet packed).
+	bool isFloatLayout() const;
 	u32 writtenVertexBytes() const;
 	u32 writtenIndexBytes() const;
 	bool hasVertexRoom(u32 count) const;

@@ -111,20 +111,32 @@ CustomOctTreeTriangleSelector::~CustomOctTreeTriangleSelector()
 	delete Root;
 }
 
+core::triangle3df CustomOctTreeTriangleSelector::deref(TriangleId id, SSegmentView& view) const
+{
+	if (view.entry != id.entry)
+	{
+		const BatchSegmentId& s = SegmentGroup->ids[id.entry];
+		const video::CBatchBuffer* b = BatchMesh->getBuffer(s.batch);
+		video::S3DVertexComponentArrays::SVector3fAccessor a;
+		positions(b, a);
+		u32 start = 0, end = 0;
+		BatchMesh->getSegmentIndexRange(s.batch, s.segment, start, end);
+		view.entry = id.entry;
+		view.positions = static_cast<const u8*>(a.Data);
+		view.stride = a.Stride;
+		view.indices = b->getIndices() + start;
+	}
+	const u16* idx = view.indices + 3 * (u32)id.triangle;
+	const auto at = [&view](u16 i) {
+		return *reinterpret_cast<const core::vector3df*>(view.positions + (size_t)i * view.stride);
+	};
+	return core::triangle3df(at(idx[2]), at(idx[1]), at(idx[0]));
+}
+
 core::triangle3df CustomOctTreeTriangleSelector::derefTriangle(TriangleId id) const
 {
-	const BatchSegmentId& s = SegmentGroup->ids[id.entry];
-	const video::CBatchBuffer* b = BatchMesh->getBuffer(s.batch);
-	video::S3DVertexComponentArrays::SVector3fAccessor a;
-	positions(b, a);
-	u32 start = 0, end = 0;
-	BatchMesh->getSegmentIndexRange(s.batch, s.segment, start, end);
-	const u32 first = start + 3 * (u32)id.triangle;
-	const u16* idx = b->getIndices();
-	const core::vector3df& p0 = *reinterpret_cast<const core::vector3df*>(a.get(idx[first]));
-	const core::vector3df& p1 = *reinterpret_cast<const core::vector3df*>(a.get(idx[first + 1]));
-	const core::vector3df& p2 = *reinterpret_cast<const core::vector3df*>(a.get(idx[first + 2]));
-	return core::triangle3df(p2, p1, p0);
+	SSegmentView view;
+	return deref(id, view);
 }
 
 void CustomOctTreeTriangleSelector::constructOctTree(SOctTreeNode* node)
@@ -133,13 +145,12 @@ void CustomOctTreeTriangleSelector::constructOctTree(SOctTreeNode* node)
 	const u32 count = node->Triangles.size();
 	if (count == 0)
 		return;
-	{
-		const core::triangle3df t = derefTriangle(node->Triangles[0]);
-		node->Box.reset(t.cornerA);
-	}
+	// triangles of one segment lie side by side: its batch data is looked up once a run
+	SSegmentView view;
+	node->Box.reset(deref(node->Triangles[0], view).cornerA);
 	for (u32 i = 0; i < count; ++i)
 	{
-		const core::triangle3df t = derefTriangle(node->Triangles[i]);
+		const core::triangle3df t = deref(node->Triangles[i], view);
 		node->Box.addInternalPoint(t.cornerA);
 		node->Box.addInternalPoint(t.cornerB);
 		node->Box.addInternalPoint(t.cornerC);
@@ -160,7 +171,7 @@ void CustomOctTreeTriangleSelector::constructOctTree(SOctTreeNode* node)
 		core::array<TriangleId> keep;
 		for (u32 i = 0; i < node->Triangles.size(); ++i)
 		{
-			const core::triangle3df t = derefTriangle(node->Triangles[i]);
+			const core::triangle3df t = deref(node->Triangles[i], view);
 			if (box.isPointInside(t.cornerA) && box.isPointInside(t.cornerB) && box.isPointInside(t.cornerC))
 				child->Triangles.push_back(node->Triangles[i]);
 			else
@@ -193,8 +204,9 @@ void CustomOctTreeTriangleSelector::write(const SOctTreeNode* node, core::triang
 	if (!node)
 		return;
 	const s32 take = std::min((s32)node->Triangles.size(), arraySize - written);
+	SSegmentView view;
 	for (s32 i = 0; i < take; ++i)
-		out[written++] = transformed(derefTriangle(node->Triangles[i]), mat);
+		out[written++] = transformed(deref(node->Triangles[i], view), mat);
 	for (const SOctTreeNode* c : node->Children)
 		write(c, out, arraySize, written, mat);
 }
@@ -213,8 +225,9 @@ void CustomOctTreeTriangleSelector::writeBox(const SOctTreeNode* node, core::tri
 	if (!node || !boxesMeet(node->Box, box))
 		return;
 	const s32 take = std::min((s32)node->Triangles.size(), arraySize - written);
+	SSegmentView view;
 	for (s32 i = 0; i < take; ++i)
-		out[written++] = transformed(derefTriangle(node->Triangles[i]), mat);
+		out[written++] = transformed(deref(node->Triangles[i], view), mat);
 	for (const SOctTreeNode* c : node->Children)
 		writeBox(c, out, arraySize, written, box, mat);
 }
@@ -259,9 +272,10 @@ void CustomOctTreeTriangleSelector::writeLine(const SOctTreeNode* node, core::tr
 	const s32 take = std::min((s32)node->Triangles.size(), arraySize - written);
 	const core::vector3df& lo = lineBox.minCorner;
 	const core::vector3df& hi = lineBox.maxCorner;
+	SSegmentView view;
 	for (s32 i = 0; i < take; ++i)
 	{
-		const core::triangle3df t = derefTriangle(node->Triangles[i]);
+		const core::triangle3df t = deref(node->Triangles[i], view);
 		const core::vector3df& a = t.cornerA;
 		const core::vector3df& b = t.cornerB;
 		const core::vector3df& c = t.cornerC;

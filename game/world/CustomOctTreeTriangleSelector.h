@@ -57,6 +57,15 @@ public:
 	static constexpr ruv::u32 MaxIds = 65536;
 
 private:
+	//! One segment's batch data, looked up once for a run of its triangles.
+	struct SSegmentView
+	{
+		ruv::u32 entry = 0xFFFFFFFFu;
+		const ruv::u8* positions = nullptr;
+		ruv::u32 stride = 0;
+		const ruv::u16* indices = nullptr;
+	};
+	ruv::core::triangle3df deref(TriangleId id, SSegmentView& view) const;
 	//! The triangles a segment holds, 0 for one the batch cannot back.
 	ruv::u32 countTriangles(ruv::u32 batch, ruv::u32 segment) const;
 	void constructOctTree(SOctTreeNode* node);

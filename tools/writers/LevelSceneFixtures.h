@@ -5,7 +5,8 @@
 // the content pack: a grid of square rooms "room_<k>" (k = column + row × columns),
 // each a floor and a ceiling in its own flat colour under "room_<k>_PIVOT"; a portal
 // "portal_<k>_<m>" (a thin hidden box) on every shared side; optional multi-room
-// objects "multi_<k>_..." and level-of-detail twins in a second scene.
+// objects "multi_<k>_..." and level-of-detail twins in a second scene; a model of the
+// level's pool with detail levels and a muzzle flash.
 
 #include "tools/writers/AssetSceneFixtures.h"
 #include "tools/writers/BdaeWriter.h"
@@ -197,6 +198,31 @@ inline BdaeWriter lodScene(const Grid& grid)
 			BdaeWriter::Node mesh = assets::node("lodmesh_" + std::to_string(k), {assets::geometryInstance("#" + id, {m})});
 			nodes.push_back(assets::node(roomName(k), {}, {mesh}));
 		}
+	w.withScene(nodes);
+	return w;
+}
+
+//! A model of the level's pool: detail levels "l0_prop" (a quad of side 8) and "l1_prop" (side
+//! 2), a muzzle flash "muzzle_flash" and a "prop_muzzle", each a quad in its own colour.
+inline BdaeWriter pooledModel()
+{
+	BdaeWriter w;
+	std::vector<BdaeWriter::Node> nodes;
+	const struct
+	{
+		const char* name;
+		float half, z;
+		uint32_t color;
+	} parts[] = {{"l0_prop", 4, 0, rgba(200, 60, 60)}, {"l1_prop", 1, 0, rgba(60, 200, 60)},
+		{"muzzle_flash", 2, -1, rgba(250, 250, 60)}, {"prop_muzzle", 1, -2, rgba(60, 60, 250)}};
+	for (const auto& p : parts)
+	{
+		const std::string name = p.name;
+		const uint32_t m = flatMaterial(w, "mat_" + name, p.color);
+		const float h = p.half;
+		w.geometries.push_back(quads("geo_" + name, {{-h, -h, p.z, h, -h, p.z, h, h, p.z, -h, h, p.z}}));
+		nodes.push_back(assets::node(name, {assets::geometryInstance("#geo_" + name, {m})}));
+	}
 	w.withScene(nodes);
 	return w;
 }

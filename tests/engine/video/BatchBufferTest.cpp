@@ -393,6 +393,59 @@ TEST_F(BatchFixture, QuantisationPacksComponents)
 	}
 }
 
+TEST_F(BatchFixture, PackedBatchIsPackedOnceAndCopiedInItsOwnLayout)
+{
+	// a compiled level batch is packed when compiled; a second packing read it as floats
+	// past its end
+	struct Case
+	{
+		bool firstPositions, secondPositions;
+	};
+	const Case cases[] = {{false, true}, {true, true}, {true, false}, {false, false}};
+	for (const Case& c : cases)
+	{
+		CBatchBuffer b(&driver);
+		b.setVertexBuffer(0, 36 * 8, true, false);
+		b.commitMaterialChanges(0x17);
+		std::vector<S3DVertex> v = triangle();
+		S3DVertexComponentArrays a = describe(v);
+		b.append(a, 0, 3);
+		b.quantizeComponents(false, c.firstPositions);
+		const u32 stride = b.getVertexStride();
+		const std::vector<u8> packed(b.Buffers.VertexBegin, b.Buffers.VertexBegin + 3 * stride);
+		b.quantizeComponents(true, c.secondPositions);
+		EXPECT_EQ(stride, b.getVertexStride()) << c.firstPositions << c.secondPositions;
+		ASSERT_EQ(3u, b.getVertexCount());
+		EXPECT_EQ(packed, std::vector<u8>(b.Buffers.VertexBegin, b.Buffers.VertexBegin + 3 * stride));
+
+		// a copy keeps the packed layout: the same box, the same bytes
+		CBatchBuffer copy(&b);
+		EXPECT_EQ(stride, copy.getVertexStride());
+		ASSERT_EQ(3u, copy.getVertexCount());
+		EXPECT_EQ(packed, std::vector<u8>(copy.Buffers.VertexBegin, copy.Buffers.VertexBegin + 3 * stride));
+		core::aabbox3d<f32> box, copied;
+		b.getBoundingBox(0, 3, box);
+		copy.getBoundingBox(0, 3, copied);
+		EXPECT_EQ(box, copied);
+		EXPECT_NEAR(7.f, copied.maxCorner.X, 0.001f);
+		const S3DVertexComponentArrays& q = copy.getComponentArrays();
+		// the last component, the texture set, points into the copy's own memory
+		EXPECT_EQ(copy.Buffers.VertexBegin + stride - 4, (const u8*)q.TexCoord[0].Data);
+	}
+
+	// memory handed to a buffer object: only offsets are left, nothing to pack or copy
+	batch.commitMaterialChanges(0x17);
+	std::vector<S3DVertex> v = triangle();
+	S3DVertexComponentArrays a = describe(v);
+	batch.append(a, 0, 3);
+	batch.setVertexBuffer(0, 3 * batch.getVertexStride(), false, true);
+	ASSERT_EQ(nullptr, batch.Buffers.VertexBegin);
+	batch.quantizeComponents(false, true);
+	EXPECT_EQ(36u, batch.getVertexStride());
+	CBatchBuffer copy(&batch);
+	EXPECT_EQ(0u, copy.getVertexCount());
+}
+
 TEST_F(BatchFixture, CopyOwnsExactlyTheWrittenContents)
 {
 	ruvtest::MaskRenderer* r = new ruvtest::MaskRenderer(0x15);

@@ -16,10 +16,12 @@
 #include "game/world/CustomCameraSceneNode.h"
 #include "game/world/CustomSceneManager.h"
 #include "game/world/ManualBatchSceneNode.h"
+#include "game/world/SceneObject.h"
 #include "game/world/SceneRoom.h"
 #include "game/world/SceneRoomMap.h"
 #include "tests/support/GLTest.h"
 #include "tools/writers/ArchiveWriter.h"
+#include "tools/writers/AssetParticleFixtures.h"
 #include "tools/writers/LevelSceneFixtures.h"
 #include "tools/writers/RoomMapWriter.h"
 
@@ -31,6 +33,8 @@
 using namespace ruv;
 using namespace ruv::scene;
 namespace level = kvtest::level;
+namespace assets = kvtest::assets;
+using kvtest::BdaeWriter;
 
 namespace
 {
@@ -80,14 +84,14 @@ protected:
 
 	//! Writes the scene and builds it under the root; its visual scene's node, whose children
 	//! are the file's top nodes.
-	ISceneNode* load(const kvtest::BdaeWriter& w, const char* name)
+	ISceneNode* load(const kvtest::BdaeWriter& w, const char* name, CustomSceneManager* into = nullptr)
 	{
 		const std::vector<uint8_t> bytes = w.build();
 		kvtest::writeFileBytes(Dir + "/" + name, std::string(bytes.begin(), bytes.end()));
 		ISceneNode* root = collada::CColladaDatabase::constructScene(name, false, &collada::CColladaDatabase::DefaultFactory);
 		if (!root)
 			return nullptr;
-		Smgr->getRootSceneNode()->addChild(root);
+		(into ? into : Smgr)->getRootSceneNode()->addChild(root);
 		root->drop();
 		root->updateAbsolutePosition(true);
 		if (root->getChildren().empty())
@@ -114,7 +118,20 @@ protected:
 		ISceneNode* root = load(level::levelScene(Grid, extras), "level.bdae");
 		ASSERT_NE(nullptr, root);
 		Smgr->CreateRoomsAndPortals(root);
-		ASSERT_EQ(9 + (int)extras.multis.size(), Smgr->GetNumRooms());
+		ASSERT_EQ(rooms() + (int)extras.multis.size(), Smgr->GetNumRooms());
+	}
+	int rooms() const { return Grid.columns * Grid.rows; }
+	//! A game camera of its own under a manager's root.
+	static CustomCameraSceneNode* newCamera(CustomSceneManager* m, const core::vector3df& at,
+		const core::vector3df& target, float fov)
+	{
+		CustomCameraSceneNode* c = new CustomCameraSceneNode(-1, at, target);
+		m->getRootSceneNode()->addChild(c);
+		c->drop();
+		c->EnableProjectionCorrection();
+		c->setFOV(fov);
+		c->updateAbsolutePosition(false);
+		return c;
 	}
 	//! The game's camera, its picture turned for the landscape screen: the view's top and
 	//! bottom are the world's sides, as portal culling expects.
@@ -135,30 +152,49 @@ protected:
 		Smgr->setActiveCamera(Cam);
 		return Cam;
 	}
-	void frame()
+	//! One frame, the scene clock advanced by step ms.
+	void frame(u32 step = 0, CustomSceneManager* m = nullptr)
 	{
+		m = m ? m : Smgr;
 		Driver->setClearColor(video::SColor(255, 0, 0, 0));
 		Driver->beginScene();
 		Driver->clearBuffers(video::ECBF_COLOR | video::ECBF_DEPTH);
 		os::Timer::tick();
-		Smgr->update(0);
-		Smgr->drawAll();
+		m->update((f32)step);
+		m->drawAll();
 		Driver->endScene();
+		DrawCalls = Driver->getDrawCallCount();
 		expectNoGLError("frame");
 	}
-	//! How many pixels show each room's colour.
-	std::map<int, int> roomsSeen() const
+	//! How many pixels show each room's colour (or its detail level's).
+	std::map<int, int> roomsSeen(void (*colorOf)(int, uint8_t&, uint8_t&, uint8_t&) = level::roomColor) const
 	{
 		std::map<int, int> seen;
 		for (const kvtest::RGBA& p : readPixels())
-			for (int k = 0; k < 9; ++k)
+			for (int k = 0; k < rooms(); ++k)
 			{
 				uint8_t r, g, b;
-				level::roomColor(k, r, g, b);
+				colorOf(k, r, g, b);
 				if (kvtest::near(p, kvtest::RGBA{r, g, b, 255}, 2))
 					++seen[k];
 			}
 		return seen;
+	}
+	//! The pixels that differ between two read-backs.
+	static int differing(const std::vector<kvtest::RGBA>& a, const std::vector<kvtest::RGBA>& b)
+	{
+		int n = 0;
+		for (size_t i = 0; i < a.size() && i < b.size(); ++i)
+			n += a[i] == b[i] ? 0 : 1;
+		return n;
+	}
+	//! The rooms the walk reached in the last frame.
+	int roomsRendered() const
+	{
+		int n = 0;
+		for (int i = 0; i < Smgr->GetNumRooms(); ++i)
+			n += Smgr->GetRooms()[i]->WasRendered((int)Smgr->GetFrameId()) ? 1 : 0;
+		return n;
 	}
 	std::set<int> roomSet() const
 	{
@@ -184,6 +220,7 @@ protected:
 	collada::CResFileManager* Cache = nullptr;
 	CustomSceneManager* Smgr = nullptr;
 	ICameraSceneNode* Cam = nullptr;
+	u32 DrawCalls = 0;
 };
 
 TEST_F(LevelGLTest, OnlyRoomsReachedThroughOpenPortalsAreDrawn)
@@ -244,19 +281,13 @@ TEST_F(LevelGLTest, CompiledLevelDrawsTheSameFromItsSegmentsAndCollides)
 		EXPECT_NE(nullptr, r->GetCollisionNode()) << k;
 	}
 	frame();
-	const auto differing = [&nodes](const std::vector<kvtest::RGBA>& now) {
-		int n = 0;
-		for (size_t i = 0; i < now.size(); ++i)
-			n += now[i] == nodes[i] ? 0 : 1;
-		return n;
-	};
-	EXPECT_EQ(0, differing(readPixels())) << "segments before freeing the nodes";
+	EXPECT_EQ(0, differing(nodes, readPixels())) << "segments before freeing the nodes";
 	Smgr->FreeRoomSceneNodes();
 	EXPECT_EQ(nullptr, room(0));
 	SceneRoom* r0 = Smgr->GetRooms()[0];
 	EXPECT_EQ(nullptr, r0->GetSceneNode());
 	frame();
-	EXPECT_EQ(0, differing(readPixels())) << "segments after freeing the nodes";
+	EXPECT_EQ(0, differing(nodes, readPixels())) << "segments after freeing the nodes";
 
 	// rays hit the batched floor and ceiling through each room's selector
 	float distance = 0;
@@ -409,6 +440,252 @@ TEST_F(LevelGLTest, SelectorOverBatchesCountsOnlyWhatTheBatchBacks)
 	s = CustomSceneManager::CreateOctTreeTriangleSelector(mesh, &empty, nullptr, 32);
 	EXPECT_EQ(0, s->getTriangleCount());
 	s->drop();
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F(LevelGLTest, SkyIsDrawnAtTheFarEndBehindEveryRoom)
+{
+	level();
+	camera(core::vector3df(10, 30, 50), core::vector3df(300, 30, 50));
+	frame();
+	const std::map<int, int> without = roomsSeen();
+	ASSERT_FALSE(without.empty());
+	EXPECT_EQ((kvtest::RGBA{0, 0, 0, 255}), pixel(48, 32)) << "nothing lies far ahead";
+
+	// a box of 20 around the camera: nearer than every room, yet drawn behind them
+	BdaeWriter w;
+	const uint32_t m = level::flatMaterial(w, "sky", level::rgba(20, 200, 220));
+	// drawn unlit: its colour is its diffuse one
+	w.effects.back().diffuse = assets::color(level::rgba(20, 200, 220));
+	const float h = 20;
+	w.geometries.push_back(level::quads("skygeo",
+		{{-h, -h, -h, h, -h, -h, h, h, -h, -h, h, -h}, {-h, -h, h, h, -h, h, h, h, h, -h, h, h},
+			{-h, -h, -h, -h, h, -h, -h, h, h, -h, -h, h}, {h, -h, -h, h, h, -h, h, h, h, h, -h, h},
+			{-h, -h, -h, h, -h, -h, h, -h, h, -h, -h, h}, {-h, h, -h, h, h, -h, h, h, h, -h, h, h}}));
+	w.withScene({assets::node("skymesh", {assets::geometryInstance("#skygeo", {m})})});
+	ISceneNode* sky = load(w, "sky.bdae");
+	ASSERT_NE(nullptr, sky);
+	Smgr->AddSkyBox(sky->getParent(), nullptr);
+	frame(); // the first frame registers the box where it stands
+	frame();
+	EXPECT_TRUE(kvtest::near(pixel(48, 32), kvtest::RGBA{20, 200, 220, 255}, 2)) << pixel(48, 32);
+	EXPECT_EQ(without, roomsSeen()) << "every room pixel stays in front of the sky";
+	// the box follows the camera
+	camera(core::vector3df(150, 30, 250), core::vector3df(150, 30, 0));
+	Smgr->ResetCameraRoom();
+	frame();
+	EXPECT_EQ(core::vector3df(150, 30, 250), sky->getParent()->getAbsolutePosition());
+	EXPECT_TRUE(kvtest::near(pixel(48, 32), kvtest::RGBA{20, 200, 220, 255}, 2)) << pixel(48, 32);
+}
+
+TEST_F(LevelGLTest, RoomsSeenFarThroughAPortalSwapToTheirDetailLevelCompiledOrNot)
+{
+	level();
+	ISceneNode* lod = load(level::lodScene(Grid), "lod.bdae");
+	ASSERT_NE(nullptr, lod);
+	// the portal into room 1 lies 90 away, the one into room 2 190 away: past 150 only room 2 swaps
+	Smgr->CreateRoomsLOD(lod, 150);
+	for (int k = 0; k < 9; ++k)
+		EXPECT_NE(nullptr, room(k)->GetLODSceneNode()) << k;
+	camera(core::vector3df(10, 30, 50), core::vector3df(300, 30, 50));
+	frame();
+	std::map<int, int> full = roomsSeen(), detail = roomsSeen(level::lodColor);
+	EXPECT_TRUE(full.count(1) && !detail.count(1));
+	EXPECT_TRUE(detail.count(2) && !full.count(2));
+	const std::vector<kvtest::RGBA> nodes = readPixels();
+
+	// compiled, the swap goes on from the recorded detail-level segments
+	Smgr->CompileBatch(nullptr);
+	Smgr->EnableFogOnBatch(false);
+	Smgr->FreeRoomSceneNodes();
+	EXPECT_EQ(nullptr, Smgr->GetRooms()[0]->GetLODSceneNode());
+	EXPECT_NE(nullptr, Smgr->GetRooms()[0]->GetLODSegmentGroup());
+	frame();
+	EXPECT_EQ(0, differing(nodes, readPixels()));
+
+	// nearer than 150 to every portal on the way: no swap
+	camera(core::vector3df(150, 30, 50), core::vector3df(300, 30, 50));
+	frame();
+	full = roomsSeen();
+	detail = roomsSeen(level::lodColor);
+	EXPECT_TRUE(full.count(2) && !detail.count(2));
+}
+
+TEST_F(LevelGLTest, ManyRoomsShowThroughTheirPortalsWhatTheWholeLevelShows)
+{
+	Grid.columns = 20;
+	Grid.rows = 10;
+	level();
+	// the same level drawn whole, every node tested against the view, by a manager without rooms
+	CustomSceneManager* whole = new CustomSceneManager(Driver, FileSystem, nullptr, nullptr, nullptr);
+	whole->Init(nullptr, nullptr);
+	ISceneNode* wholeLevel = load(level::levelScene(Grid), "whole.bdae", whole);
+	ASSERT_NE(nullptr, wholeLevel);
+	SceneObject::CallRecursively(SceneObject::_CallDisableAutomaticCulling, nullptr, wholeLevel->getParent());
+	// portals are never drawn: their quads would wall every room in
+	for (ISceneNode* n : wholeLevel->getChildren())
+		if (CustomSceneManager::IsPortal(n))
+			n->setVisible(false);
+	// down a row or a column each room has one way in: the walk shows all the level shows. Across
+	// the grid the first way into a room wins and narrows what lies behind it, so rooms seen only
+	// past another way can be missed; what the walk draws is still exactly what the level shows.
+	const struct
+	{
+		core::vector3df at, target;
+		float fov;
+		bool all;
+	} views[] = {
+		{{50, 30, 950}, {2000, 30, 950}, 0.5f, true}, // down the last row
+		{{1990, 30, 20}, {1990, 30, 1000}, 0.8f, true}, // up the last column
+		{{10, 30, 10}, {2000, 30, 1000}, 1.2f, false}, // across the level from a corner
+		{{1050, 30, 550}, {1050, 30, 0}, 1.2f, false}, // from the middle to an edge
+	};
+	const auto check = [&](const char* what) {
+		for (const auto& v : views)
+		{
+			camera(v.at, v.target)->setFOV(v.fov);
+			Smgr->ResetCameraRoom();
+			frame();
+			const std::vector<kvtest::RGBA> walked = readPixels();
+			const int reached = roomsRendered();
+			ICameraSceneNode* c = newCamera(whole, v.at, v.target, v.fov);
+			whole->setActiveCamera(c);
+			frame(0, whole);
+			c->remove();
+			const std::vector<kvtest::RGBA> all = readPixels();
+			int wrong = 0, missed = 0;
+			for (size_t i = 0; i < all.size(); ++i)
+				if (!(walked[i] == all[i]))
+					++(walked[i] == (kvtest::RGBA{0, 0, 0, 255}) ? missed : wrong);
+			const std::string at = std::string(what) + " from " + std::to_string((int)v.at.X) + "," +
+				std::to_string((int)v.at.Z);
+			EXPECT_EQ(0, wrong) << at;
+			if (v.all)
+			{
+				EXPECT_EQ(0, missed) << at;
+				EXPECT_GE(reached, (int)roomsSeen().size()) << at;
+			}
+			EXPECT_LT(reached, 100) << at << ": the walk stays in the rooms it sees";
+		}
+	};
+	check("nodes");
+	Smgr->CompileBatch(nullptr);
+	Smgr->EnableFogOnBatch(false);
+	Smgr->FreeRoomSceneNodes();
+	check("segments");
+	whole->drop();
+}
+
+TEST_F(LevelGLTest, BlendedCameraDrawsAndProjectsAsACameraAtTheBlendedPlace)
+{
+	level();
+	// in room 7, two cameras looking along their own -z axis, the second turned
+	CustomCameraSceneNode* a = newCamera(Smgr, core::vector3df(150, 30, 290), core::vector3df(150, 30, 190), 0.9f);
+	CustomCameraSceneNode* b = newCamera(Smgr, core::vector3df(120, 40, 260), core::vector3df(0, 0, 0), 1.3f);
+	b->setRotation(core::quaternion(0, 0.4f, 0));
+	b->updateAbsolutePosition(false);
+	core::vector3df lookB(0, 0, -100);
+	b->getAbsoluteTransformation().transformVect(lookB);
+	b->setTarget(lookB);
+	Smgr->setActiveCamera(a);
+	frame();
+
+	// an overlay marker on the floor ahead, found in the picture and by GetScreenPosition
+	const core::vector3df q(140, 0, 150);
+	ISceneNode* marker = Smgr->addCubeSceneNode(6, Smgr->GetAlwaysRenderNode(), -1, q);
+	marker->setMaterialFlag(video::EMF_LIGHTING, false);
+	marker->setGameData(reinterpret_cast<void*>((uintptr_t)16));
+	Smgr->setActiveCameraWithInterpolation(b, 400);
+	frame(100);
+	ASSERT_FALSE(Smgr->IsInterpolationComplete());
+	const std::vector<kvtest::RGBA> blended = readPixels();
+	core::vector2df screen;
+	ASSERT_TRUE(Smgr->GetScreenPosition(q, screen));
+	double sx = 0, sy = 0;
+	int white = 0;
+	for (int y = 0; y < surfaceHeight(); ++y)
+		for (int x = 0; x < surfaceWidth(); ++x)
+			if (blended[(size_t)(y * surfaceWidth() + x)] == (kvtest::RGBA{255, 255, 255, 255}))
+			{
+				sx += x;
+				sy += surfaceHeight() - 1 - y; // rows from the top, as the screen counts them
+				++white;
+			}
+	ASSERT_GT(white, 0);
+	// the result is turned for the phone's screen: (row, 80 - column + half height)
+	EXPECT_NEAR(sx / white + 0.5, 80 + surfaceHeight() / 2 - screen.Y, 1.5);
+	EXPECT_NEAR(sy / white + 0.5, screen.X, 1.5);
+
+	// the blend ends on the target camera
+	frame(300);
+	EXPECT_TRUE(Smgr->IsInterpolationComplete());
+	EXPECT_EQ(b, Smgr->getActiveCamera());
+
+	// a camera placed where the blend stood at a quarter draws the same picture
+	core::vector3df lookA(0, 0, -100);
+	a->getAbsoluteTransformation().transformVect(lookA);
+	const float t = 0.25f;
+	CustomCameraSceneNode* c = newCamera(Smgr, a->getAbsolutePosition() + (b->getAbsolutePosition() - a->getAbsolutePosition()) * t,
+		lookA + (lookB - lookA) * t, 0.9f + t * (1.3f - 0.9f));
+	Smgr->setActiveCamera(c);
+	frame();
+	EXPECT_LE(differing(blended, readPixels()), 2);
+}
+
+TEST_F(LevelGLTest, ParticleSystemsOfOneMaterialInARowShareOneDraw)
+{
+	// no rooms: every child of the root is registered, particles in the transparent pass
+	const auto still = [](const char* id) {
+		BdaeWriter::Emitter e(id);
+		e.shape = {0, 0, 0};
+		e.birthRate = 1000;
+		e.maxParticles = 1;
+		e.life = 1000;
+		e.targetSize = 2;
+		e.directionType = 1;
+		e.direction = {0, 1, 0, 0};
+		return e;
+	};
+	const struct
+	{
+		uint32_t far, middle, nearest;
+		u32 draws;
+	} cases[] = {
+		{assets::WHITE_LIT, assets::WHITE_LIT, assets::WHITE_LIT, 1},
+		{assets::WHITE_LIT, assets::WHITE_LIT, assets::GREEN_ADD, 2}, // flushed before the other
+		{assets::WHITE_LIT, assets::GREEN_ADD, assets::WHITE_LIT, 3},
+		{assets::GREEN_ADD, assets::WHITE_LIT, assets::WHITE_LIT, 2},
+	};
+	int n = 0;
+	for (const auto& c : cases)
+	{
+		BdaeWriter w = assets::palette();
+		w.emitters = {still("em")};
+		std::vector<BdaeWriter::Node> nodes;
+		const uint32_t materials[] = {c.far, c.middle, c.nearest};
+		for (int i = 0; i < 3; ++i)
+		{
+			BdaeWriter::Node p = assets::node("p" + std::to_string(i), {assets::emitterInstance("#em", {materials[i]})});
+			p.translation[0] = (float)(i - 1) * 3;
+			p.translation[2] = 30.f - (float)i * 4;
+			nodes.push_back(p);
+		}
+		w.withScene(nodes);
+		const std::string name = "particles" + std::to_string(n++) + ".bdae";
+		ISceneNode* top = load(w, name.c_str());
+		ASSERT_NE(nullptr, top);
+		camera(core::vector3df(0, 0, 0), core::vector3df(0, 0, 100));
+		Driver->setOption(video::EDO_BATCHING, false);
+		frame(16);
+		frame(16);
+		EXPECT_EQ(c.draws, DrawCalls) << c.far << c.middle << c.nearest;
+		EXPECT_FALSE(Driver->getOption(video::EDO_BATCHING)) << "set back as it was";
+		top->getParent()->remove();
+	}
 }
 
 } // namespace

@@ -1,0 +1,310 @@
+// One frame of a compiled 200-room level (20 × 10 rooms joined by portals, each a floor and a
+// ceiling, compiled into batches as the game does), the camera moving on a fixed path through
+// the rooms: update, then drawAll through the GL ES driver whose GL calls are counted and not
+// executed. Beside it OpenSceneGraph runs the same rooms, as a flat scene of 200 geometries,
+// through its update and cull visitors with the same camera. After the run the program prints
+// the time ratio.
+//
+// Instructions per frame of the portal walk and registration under callgrind: run the engine
+// alone and collect only the walk, for example
+//   valgrind --tool=callgrind --toggle-collect='CustomSceneManager::OnRegisterSceneNode*' \
+//     ./bench_portal_visibility --callgrind 200
+// Ir divided by the frames (200) is the figure; the program prints the rooms reached per frame.
+
+#include "bench/support/RatioReporter.h"
+#include "engine/collada/CColladaDatabase.h"
+#include "engine/collada/CResFileManager.h"
+#include "engine/io/CFileSystem.h"
+#include "engine/io/IReadFile.h"
+#include "engine/video/CProcessBufferHeap.h"
+#include "engine/video/SVezirariCreationParameters.h"
+#include "engine/video/gl/COpenGLESDriver.h"
+#include "engine/video/gl/GLFunctions.h"
+#include "game/world/CustomCameraSceneNode.h"
+#include "game/world/CustomSceneManager.h"
+#include "game/world/ManualBatchSceneNode.h"
+#include "game/world/SceneObject.h"
+#include "game/world/SceneRoom.h"
+#include "tools/writers/LevelSceneFixtures.h"
+
+#include <osg/Geode>
+#include <osg/Geometry>
+#include <osg/Viewport>
+#include <osgUtil/CullVisitor>
+#include <osgUtil/RenderStage>
+#include <osgUtil/StateGraph>
+#include <osgUtil/UpdateVisitor>
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+using namespace ruv;
+namespace level = kvtest::level;
+
+namespace
+{
+
+level::Grid levelGrid()
+{
+	level::Grid g;
+	g.columns = 20;
+	g.rows = 10;
+	return g;
+}
+
+const f32 Fov = 1.0f;
+const f32 Near = 7.f, Far = 3000.f;
+
+//! The camera on frame f: along the level and back, weaving across the rows, looking ahead.
+struct SPlace
+{
+	core::vector3df At, Target;
+};
+
+SPlace place(int f)
+{
+	const int span = 1900;
+	const int step = (f * 7) % (2 * span);
+	const f32 x = 50.f + (f32)(step < span ? step : 2 * span - step);
+	const f32 dir = step < span ? 1.f : -1.f;
+	const f32 z = 550.f + 350.f * std::sin((f32)f * 0.013f);
+	const core::vector3df at(x, 30, z);
+	SPlace p;
+	p.At = at;
+	p.Target = at + core::vector3df(100.f * dir, 0, 70.f * std::sin((f32)f * 0.05f));
+	return p;
+}
+
+// ---- the engine's side
+
+struct SLevelScene
+{
+	SLevelScene() : Counter(false)
+	{
+		setProcessBufferHeapSize(262144);
+		SVezirariCreationParameters p;
+		p.WindowSize = core::dimension2d<s32>(480, 320);
+		FileSystem = io::createFileSystem();
+		Driver = new video::COpenGLESDriver(p, FileSystem);
+		Driver->initDriver(p.WindowSize, false, false);
+		Cache = new collada::CResFileManager(nullptr);
+		Cache->setServices(FileSystem, Driver);
+		Smgr = new CustomSceneManager(Driver, FileSystem, nullptr, nullptr, nullptr);
+		Smgr->Init(nullptr, nullptr);
+
+		Bytes = level::levelScene(levelGrid()).build();
+		Bytes.resize(Bytes.size() + 16);
+		io::IReadFile* file = io::createMemoryReadFile(Bytes.data(), (long)(Bytes.size() - 16), "level.bdae", false);
+		scene::ISceneNode* root =
+			collada::CColladaDatabase::constructScene(file, false, true, &collada::CColladaDatabase::DefaultFactory);
+		file->drop();
+		if (!root || root->getChildren().empty())
+		{
+			std::fprintf(stderr, "the level file built no scene\n");
+			std::abort();
+		}
+		Smgr->getRootSceneNode()->addChild(root);
+		root->drop();
+		scene::ISceneNode* levelRoot = *root->getChildren().begin();
+		SceneObject::ComputeBoundingBox(root);
+		Smgr->CreateRoomsAndPortals(levelRoot);
+		if (Smgr->GetNumRooms() != 200)
+		{
+			std::fprintf(stderr, "the level holds %d rooms\n", Smgr->GetNumRooms());
+			std::abort();
+		}
+		const SPlace at = place(0);
+		Camera = new CustomCameraSceneNode(-1, at.At, at.Target);
+		Smgr->getRootSceneNode()->addChild(Camera);
+		Camera->drop();
+		Camera->EnableProjectionCorrection();
+		Camera->setFOV(Fov);
+		Camera->setNearValue(Near);
+		Camera->setFarValue(Far);
+		Smgr->setActiveCamera(Camera);
+		Smgr->CompileBatch(nullptr);
+		Smgr->EnableFogOnBatch(true);
+		Smgr->FreeRoomSceneNodes();
+
+	}
+	~SLevelScene()
+	{
+		Smgr->drop();
+		Cache->drop();
+		Driver->drop();
+		FileSystem->drop();
+		setProcessBufferHeapSize(0);
+	}
+	//! Places the camera for frame f; a jump is no walk through a portal.
+	void move(int f)
+	{
+		const SPlace p = place(f);
+		if (p.At.getDistanceFrom(Camera->getAbsolutePosition()) > 50.f)
+			Smgr->ResetCameraRoom();
+		Camera->setPosition(p.At);
+		Camera->setTarget(p.Target);
+		Camera->updateAbsolutePosition(false);
+	}
+	int reached() const
+	{
+		int n = 0;
+		for (int i = 0; i < Smgr->GetNumRooms(); ++i)
+			n += Smgr->GetRooms()[i]->WasRendered((int)Smgr->GetFrameId());
+		return n;
+	}
+
+	video::CGLCallCounter Counter;
+	io::IFileSystem* FileSystem;
+	video::COpenGLESDriver* Driver;
+	collada::CResFileManager* Cache;
+	CustomSceneManager* Smgr;
+	CustomCameraSceneNode* Camera;
+	std::vector<uint8_t> Bytes;
+	int Frame = 0;
+};
+
+__attribute__((noinline)) void measuredFrameEngine(SLevelScene& s)
+{
+	s.move(++s.Frame);
+	s.Smgr->update(16.f);
+	s.Driver->beginScene();
+	s.Smgr->drawAll();
+	s.Driver->endScene();
+}
+
+// ---- OpenSceneGraph's side: the same rooms, a floor and a ceiling each, in one flat group
+
+struct SOsgScene
+{
+	SOsgScene()
+	{
+		const level::Grid g = levelGrid();
+		Root = new osg::Group;
+		for (int r = 0; r < g.rows; ++r)
+			for (int c = 0; c < g.columns; ++c)
+			{
+				const f32 x0 = c * g.side, z0 = r * g.side, x1 = x0 + g.side, z1 = z0 + g.side, h = g.height;
+				osg::ref_ptr<osg::Vec3Array> v = new osg::Vec3Array;
+				for (const osg::Vec3& p : {osg::Vec3(x0, 0, z0), osg::Vec3(x1, 0, z0), osg::Vec3(x1, 0, z1),
+						 osg::Vec3(x0, 0, z1), osg::Vec3(x0, h, z0), osg::Vec3(x0, h, z1), osg::Vec3(x1, h, z1),
+						 osg::Vec3(x1, h, z0)})
+					v->push_back(p);
+				osg::ref_ptr<osg::Geometry> geo = new osg::Geometry;
+				geo->setVertexArray(v.get());
+				geo->addPrimitiveSet(new osg::DrawArrays(GL_QUADS, 0, 8));
+				osg::ref_ptr<osg::Geode> room = new osg::Geode;
+				room->addDrawable(geo.get());
+				Root->addChild(room.get());
+			}
+		Update = new osgUtil::UpdateVisitor;
+		Cull = new osgUtil::CullVisitor;
+		Graph = new osgUtil::StateGraph;
+		Stage = new osgUtil::RenderStage;
+		Stamp = new osg::FrameStamp;
+		Viewport = new osg::Viewport(0, 0, 480, 320);
+		// the engine turns its picture for the landscape screen: the vertical field is fov / aspect
+		Projection = new osg::RefMatrix(osg::Matrix::perspective(Fov / 1.5 * 180.0 / M_PI, 1.5, Near, Far));
+		View = new osg::RefMatrix;
+		Update->setFrameStamp(Stamp.get());
+		Cull->setFrameStamp(Stamp.get());
+	}
+
+	osg::ref_ptr<osg::Group> Root;
+	osg::ref_ptr<osgUtil::UpdateVisitor> Update;
+	osg::ref_ptr<osgUtil::CullVisitor> Cull;
+	osg::ref_ptr<osgUtil::StateGraph> Graph;
+	osg::ref_ptr<osgUtil::RenderStage> Stage;
+	osg::ref_ptr<osg::FrameStamp> Stamp;
+	osg::ref_ptr<osg::Viewport> Viewport;
+	osg::ref_ptr<osg::RefMatrix> Projection;
+	osg::ref_ptr<osg::RefMatrix> View;
+	int Frame = 0;
+};
+
+__attribute__((noinline)) void measuredFrameOsg(SOsgScene& s)
+{
+	++s.Frame;
+	const SPlace p = place(s.Frame);
+	s.View->set(osg::Matrix::lookAt(osg::Vec3(p.At.X, p.At.Y, p.At.Z), osg::Vec3(p.Target.X, p.Target.Y, p.Target.Z),
+		osg::Vec3(0, 1, 0)));
+	s.Stamp->setFrameNumber(s.Frame);
+	s.Stamp->setSimulationTime(s.Frame * 0.016);
+	s.Update->setTraversalNumber(s.Frame);
+	s.Root->accept(*s.Update);
+
+	osgUtil::CullVisitor& cv = *s.Cull;
+	cv.reset();
+	cv.setTraversalNumber(s.Frame);
+	cv.setStateGraph(s.Graph.get());
+	cv.setRenderStage(s.Stage.get());
+	s.Stage->reset();
+	s.Graph->clean();
+	s.Stage->setViewport(s.Viewport.get());
+	cv.pushViewport(s.Viewport.get());
+	cv.pushProjectionMatrix(s.Projection.get());
+	cv.pushModelViewMatrix(s.View.get(), osg::Transform::ABSOLUTE_RF);
+	s.Root->accept(cv);
+	cv.popModelViewMatrix();
+	cv.popProjectionMatrix();
+	cv.popViewport();
+	s.Stage->sort();
+	s.Graph->prune();
+}
+
+// ---- runs
+
+void BM_Engine(benchmark::State& st)
+{
+	SLevelScene s;
+	long reached = 0;
+	for (auto _ : st)
+	{
+		measuredFrameEngine(s);
+		reached += s.reached();
+	}
+	st.counters["rooms"] = benchmark::Counter((double)reached / (double)st.iterations());
+	st.counters["calls"] = benchmark::Counter((double)s.Counter.total() / (double)st.iterations());
+}
+
+void BM_Osg(benchmark::State& st)
+{
+	SOsgScene s;
+	for (auto _ : st)
+		measuredFrameOsg(s);
+}
+
+int runCallgrind(int frames)
+{
+	SLevelScene s;
+	long reached = 0;
+	for (int f = 0; f < frames; ++f)
+	{
+		measuredFrameEngine(s);
+		reached += s.reached();
+	}
+	const scene::IBatchMesh* mesh = s.Smgr->GetRoomBatch()->getBatchMesh();
+	u32 segments = 0;
+	for (u32 b = 0; b < mesh->getBatchCount(); ++b)
+		segments += mesh->getSegmentCount(b);
+	std::printf("%d frames: %.1f rooms reached, %.1f GL calls and %.1f draws a frame; the level's batch: %u batches, "
+				"%u segments\n",
+		frames, (double)reached / frames, (double)s.Counter.total() / frames, (double)s.Counter.drawCalls() / frames,
+		mesh->getBatchCount(), segments);
+	return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+	if (argc == 3 && std::strcmp(argv[1], "--callgrind") == 0)
+		return runCallgrind(std::atoi(argv[2]));
+	benchmark::RegisterBenchmark("frame/engine", BM_Engine)->Unit(benchmark::kMicrosecond);
+	benchmark::RegisterBenchmark("frame/osg", BM_Osg)->Unit(benchmark::kMicrosecond);
+	return kvbench::runWithRatios(argc, argv, "engine");
+}
