@@ -68,9 +68,6 @@ CVido::CVido(void* arg1, void* arg2, void* arg3, int language, char* deviceText,
 	std::memset(m_imageNames, 0, sizeof(m_imageNames));
 	for (vido::CVidoImage*& image : m_images)
 		image = nullptr;
-	// an empty manager finds nothing, as none would: streams read plain files
-	// until the packs are registered
-	m_resourceManager = new vido::CVidoResourceManager();
 	g_pVidoInstance = this;
 	InitVidoStateStack();
 	vido::CRiruSocket::Startup();
@@ -342,6 +339,7 @@ void CVido::CreateDisplay()
 
 void CVido::OpenFontPack()
 {
+	// made by the start-up: until then streams find no manager and read plain files
 	if (!m_resourceManager)
 		m_resourceManager = new vido::CVidoResourceManager();
 	delete m_pack;

@@ -2,6 +2,7 @@
 
 #include "swf/base/vq_string.h"
 #include "swf/playback/character.h"
+#include "swf/playback/sprite_instance.h"
 
 #include <algorithm>
 
@@ -171,7 +172,7 @@ void display_list::purge_removed()
 	    m_entries.end());
 }
 
-void display_list::advance(float delta_seconds)
+template <typename Visit> void display_list::walk_active(Visit visit)
 {
 	// a copy: objects may be added or removed by what the walk runs
 	std::vector<smart_ptr<character> > walk;
@@ -187,10 +188,23 @@ void display_list::advance(float delta_seconds)
 			if (e.m_character == ch && !e.m_removed)
 				still_here = true;
 		if (still_here && ch->get_active())
-			ch->advance(delta_seconds);
+			visit(ch.get_ptr());
 	}
 	if (--m_advancing == 0)
 		purge_removed();
+}
+
+void display_list::advance(float delta_seconds)
+{
+	walk_active([delta_seconds](character* ch) { ch->advance(delta_seconds); });
+}
+
+void display_list::run_first_frames()
+{
+	walk_active([](character* ch) {
+		if (ch->is(CLASS_SPRITE_INSTANCE))
+			static_cast<sprite_instance*>(ch)->run_first_frame();
+	});
 }
 
 void display_list::display()

@@ -43,6 +43,9 @@ public:
 
 	//! Advances the active objects, in depth order.
 	void advance(float delta_seconds);
+	//! Runs the first frame of the active clips, in depth order (see
+	//! sprite_instance::run_first_frame).
+	void run_first_frames();
 	//! Draws the visible objects, deepest last; masks are not drawn.
 	void display();
 	//! The topmost object under the point (twips of the clip) that takes pointer events.
@@ -58,6 +61,8 @@ private:
 	void erase_at(int index);
 	void insert_sorted(character* ch);
 	void purge_removed();
+	//! Calls visit on each active object still present when its turn comes.
+	template <typename Visit> void walk_active(Visit visit);
 
 	std::vector<entry> m_entries;
 	int m_advancing = 0;

@@ -76,6 +76,14 @@ void root::advance(float delta_seconds, bool catch_up)
 		}
 	}
 
+	// the first display shows what the first frame's scripts made, even when
+	// this step is too short for a frame; the pointer then finds loaded clips
+	if (!m_started)
+	{
+		m_started = true;
+		if (sprite_instance* movie = get_movie_clip())
+			movie->run_first_frame();
+	}
 	generate_mouse_button_events();
 	if (!m_movie || !(m_frame_period > 0.0f))
 		return;

@@ -123,6 +123,7 @@ private:
 	float m_time_remainder = 0.0f;
 	float m_frame_period = 0.0f;
 	float m_time_since_collect = 0.0f;
+	bool m_started = false;
 	listener m_listener;
 	listener m_key_listener;
 	int m_viewport_x0 = 0;

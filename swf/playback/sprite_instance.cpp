@@ -72,12 +72,7 @@ void sprite_instance::advance(float delta_seconds)
 {
 	smart_ptr<sprite_instance> keep = this;
 	if (m_on_first_advance)
-	{
-		m_on_first_advance = false;
-		if (m_def)
-			m_def->instanciate_registered_class(this);
-		on_event(event_id(event_id::LOAD));
-	}
+		start();
 	do_mouse_drag();
 	const int frames = get_frame_count();
 	const bool moves = m_play_state == PLAYING && frames > 1;
@@ -110,6 +105,23 @@ void sprite_instance::advance(float delta_seconds)
 		run_frame_script(m_current_frame);
 	on_event(event_id(event_id::ENTER_FRAME));
 	m_display_list.advance(delta_seconds);
+	do_actions();
+}
+
+void sprite_instance::start()
+{
+	m_on_first_advance = false;
+	if (m_def)
+		m_def->instanciate_registered_class(this);
+	on_event(event_id(event_id::LOAD));
+}
+
+void sprite_instance::run_first_frame()
+{
+	smart_ptr<sprite_instance> keep = this;
+	if (m_on_first_advance)
+		start();
+	m_display_list.run_first_frames();
 	do_actions();
 }
 

@@ -114,6 +114,10 @@ public:
 	void add_action_buffer(action_buffer* block) override;
 	//! Runs the queued action blocks and empties the queue.
 	void do_actions();
+	//! What the first display of the clip needs without moving any timeline:
+	//! the load event of a clip that never advanced, then the actions its
+	//! children's and its own current frames queued.
+	void run_first_frame();
 	int get_queued_action_count() const { return m_action_list.size(); }
 
 private:
@@ -122,6 +126,8 @@ private:
 	                 uint16_t clip_depth);
 	bool frame_is_loaded(int frame) const;
 	character_def* find_definition(int character_id) const;
+	//! The registered class and the load event, once, before anything else runs.
+	void start();
 	//! Queues the frame's init actions the first time the frame runs.
 	void queue_init_actions(int frame);
 

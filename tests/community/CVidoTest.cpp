@@ -28,7 +28,9 @@ TEST_F(Root, TheFirstFrameLoadsEverythingAndShowsTheLoginScreen)
 {
 	EXPECT_EQ(R->GetGraphics(), nullptr) << "nothing is loaded before the first frame";
 	EXPECT_EQ(R->GetFont(0), nullptr);
+	EXPECT_EQ(R->GetResourceManager(), nullptr);
 	EXPECT_EQ(R->Update(), 0);
+	EXPECT_NE(R->GetResourceManager(), nullptr);
 	ASSERT_NE(R->GetCurState(), nullptr);
 	EXPECT_EQ(R->GetCurState()->State(), VidoState::STATE_LOGIN);
 	EXPECT_EQ(R->GetTopIndex(), 1);

@@ -273,6 +273,41 @@ TEST_F(CVidoASpriteGL, DrawsFramesFromOneSharedImage)
 	delete image;
 }
 
+// The animation's timer counts paints: each frame shows for its duration,
+// then the next; a looping animation starts again, one that does not stays.
+TEST_F(CVidoASpriteGL, AnimationFramesShowForTheirDurations)
+{
+	CVido root(nullptr, nullptr, nullptr, 0, nullptr, false);
+	vido::CGLImage* image = gradient();
+	ASSERT_TRUE(root.RegisterImage("grad.gtx", image));
+	VidoSpriteWriter w;
+	w.module(0, 0, 4, 4);
+	w.module(8, 4, 4, 4);
+	w.frame({{0, 0, 0, 0}});
+	w.frame({{1, 0, 0, 0}});
+	w.animation({{0, 3, 0, 0, 0}, {1, 2, 0, 0, 0}});
+	const std::string bytes = w.build();
+	for (bool loop : {false, true})
+	{
+		CVidoASprite s(bytes.data(), static_cast<int>(bytes.size()), 0);
+		s.LoadImage("grad", 1, false);
+		s.SetCurrentAnimation(0, loop);
+		std::string shown;
+		for (int call = 0; call < 7; ++call)
+		{
+			clear(0, 0, 0);
+			G->BeginDraw2D(320, 480);
+			G->ResetClip();
+			s.PaintAndUpdateCurrentAnimation(G.get(), 100, 100, 0, 0, 0);
+			G->EndDraw2D();
+			const kvtest::RGBA at = ui(101, 101);
+			shown += at == gradientTexel(1, 1) ? '0' : at == gradientTexel(9, 5) ? '1' : '?';
+		}
+		EXPECT_EQ(shown, loop ? "0001100" : "0001111") << loop;
+	}
+	delete image;
+}
+
 TEST(CVidoASprite, DecodesPalettedModulePixels)
 {
 	const int colours[2] = {0x00FF0000, 0x0000FF00};

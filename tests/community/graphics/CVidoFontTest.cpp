@@ -10,7 +10,9 @@
 
 #include <algorithm>
 #include <climits>
+#include <memory>
 #include <string>
+#include <vector>
 
 using kvtest::RecordingGraphics;
 
@@ -332,4 +334,117 @@ TEST_F(CVidoFontGL, GlyphsReadBackInTheirColours)
 	EXPECT_EQ(ui(300 - 4 + 1, 200), (kvtest::RGBA{0, 0, 0, 255}));
 	// "1,000": the comma glyph after the first digit (1 is 4 wide, 2 spacing)
 	EXPECT_EQ(ui(200 + 2 + 4 + 2, 150), colour(12));
+}
+
+namespace
+{
+//! The test font loaded through a root of that language, spacing 1, and the
+//! colour a glyph code reads back in.
+class CVidoFontPages : public kvtest::VidoGLTest
+{
+protected:
+	void start(int language)
+	{
+		Dir.write("font1.bsprite", kvtest::vidoFontSprite());
+		Dir.write("font.gtx", kvtest::vidoFontImage());
+		Font.reset();
+		Root.reset(new CVido(nullptr, nullptr, nullptr, language, nullptr, false));
+		Font.reset(new CVidoFont());
+		Font->Load("font1", "font");
+		Font->SetCharSpacing(1);
+	}
+	void TearDown() override
+	{
+		Font.reset();
+		Root.reset();
+		VidoGLTest::TearDown();
+	}
+
+	static kvtest::RGBA colour(char c)
+	{
+		const uint32_t v = kvtest::vidoGlyph(c - 32).rgba;
+		return kvtest::RGBA{static_cast<uint8_t>(v & 0xFF), static_cast<uint8_t>((v >> 8) & 0xFF),
+			static_cast<uint8_t>((v >> 16) & 0xFF), 255};
+	}
+	//! Each glyph of text read back at the left column of its place (x[i], y),
+	//! mid-height.
+	void expectGlyphs(const char* text, const std::vector<int>& x, int y)
+	{
+		for (size_t i = 0; i < x.size(); ++i)
+			EXPECT_EQ(ui(x[i], y + 4), colour(text[i])) << text << " glyph " << i;
+	}
+
+	kvtest::ScopedWorkDir Dir;
+	std::unique_ptr<CVido> Root;
+	std::unique_ptr<CVidoFont> Font;
+};
+} // namespace
+
+// What the cuts and the pages put in place of what does not fit reads back as
+// dots; numbers show their language's separator. Each glyph is its width plus
+// a spacing of 1 from the next.
+TEST_F(CVidoFontPages, CutsPagesAndSeparatorsReadBack)
+{
+	start(2);
+	char* end = Font->CutEnd("ABCDEFGH", 30);
+	char* front = Font->CutStart("ABCDEFGH", 30);
+	ASSERT_STREQ(end, "ABC..");
+	ASSERT_STREQ(front, "..FGH");
+	const char* page = "A\nB\nC\nD\nE";
+	ASSERT_EQ(Font->InitPage(page, 100), 5);
+	const int h = Font->GetLineHeight();
+	clear(0, 0, 0);
+	G->BeginDraw2D(320, 480);
+	G->ResetClip();
+	Font->DrawString(G.get(), end, 100, 20, 0);
+	Font->DrawString(G.get(), front, 100, 40, 0);
+	Font->DrawPage(G.get(), page, 300, 20, 0, 3);
+	Font->DrawNumber(G.get(), 1234, 200, 150, 0);
+	G->EndDraw2D();
+	expectGlyphs("ABC..", {100, 106, 113, 116, 123}, 20);
+	EXPECT_EQ(ui(130, 24), (kvtest::RGBA{0, 0, 0, 255})) << "nothing after the dots";
+	expectGlyphs("..FGH", {100, 107, 114, 120, 127}, 40);
+	// two lines of five, then the dots on the third
+	expectGlyphs("A", {300}, 20);
+	expectGlyphs("B", {300}, 20 + h);
+	expectGlyphs("...", {300, 307, 314}, 20 + 2 * h);
+	EXPECT_EQ(ui(300, 20 + 3 * h + 4), (kvtest::RGBA{0, 0, 0, 255})) << "no fourth line";
+	expectGlyphs("1.234", {200, 205, 212, 218, 225}, 150);
+	delete[] end;
+	delete[] front;
+
+	start(4);
+	clear(0, 0, 0);
+	G->BeginDraw2D(320, 480);
+	G->ResetClip();
+	Font->DrawNumber(G.get(), 1234, 200, 150, 0);
+	G->EndDraw2D();
+	expectGlyphs("1 234", {200, 205, 209, 215, 222}, 150);
+}
+
+// The scroll string moves one pixel a call through a box of the width, and
+// nothing of it shows outside the box.
+TEST_F(CVidoFontPages, ScrollStringShowsOnlyInsideItsBox)
+{
+	start(0);
+	// the offset starts again past the measured text and half the box
+	Font->UpdateStringSizeEN("AB");
+	const kvtest::RGBA black{0, 0, 0, 255};
+	for (int call = 1; call <= 15; ++call)
+	{
+		clear(0, 0, 0);
+		G->BeginDraw2D(320, 480);
+		G->ResetClip();
+		Font->DrawScrollString(G.get(), "AB", 100, 60, 20);
+		G->EndDraw2D();
+		if (call == 1)
+		{
+			// A from 100 + 10 - 1; B from 115 to 120, its last column outside
+			expectGlyphs("AB", {109, 115}, 60);
+			EXPECT_EQ(ui(120, 64), black);
+		}
+	}
+	// fifteen pixels on: A from 95 is cut away left of the box, B from 101 shows
+	EXPECT_EQ(ui(99, 64), black);
+	expectGlyphs("B", {101}, 60);
 }

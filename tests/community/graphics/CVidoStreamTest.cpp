@@ -221,8 +221,14 @@ TEST_F(CVidoStreamTest, NamedStreamsReadPackRecordsBeforeFiles)
 	EXPECT_EQ(13, beforeRoot.GetLength()); // no root: only files
 
 	CVido root(nullptr, nullptr, nullptr, 0, nullptr, false);
+	CVidoMemoryStream beforeStartUp("menu.gtx");
+	EXPECT_EQ(13, beforeStartUp.GetLength()); // no manager before the start-up
+	// the staged start-up's first two steps: the display, then the manager
+	root.Loading();
+	root.Loading();
 	CVidoResFile pack;
 	ASSERT_TRUE(pack.Open("kvo_test.pak"));
+	ASSERT_NE(GetResourceManager(), nullptr);
 	GetResourceManager()->AddResFile(&pack);
 
 	CVidoMemoryStream a("MENU.GTX");

@@ -47,6 +47,9 @@ TEST_F(StringManagerFiles, LoadsEverySlotFromTheRegisteredPack)
 {
 	write("kvo_str.pak", kvtest::vidoCommunityPacks()["kvo_str.pak"]);
 	CVido root(nullptr, nullptr, nullptr, 2, nullptr, false);
+	// the staged start-up's first two steps: the display, then the manager
+	root.Loading();
+	root.Loading();
 	CVidoResFile pack;
 	ASSERT_TRUE(pack.Open("kvo_str.pak"));
 	StringManager strings;

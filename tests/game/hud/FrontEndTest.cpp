@@ -72,7 +72,10 @@ SwfMenuMovie frontEnd()
 	                kvtest::menuText("plain", 0, 40, "v%v and %v!")};
 	SwfMenuPage background = page("menu_Background");
 	background.labels = {label("GoFullScreen")};
-	m.pages = {page("menu_Logo"), page("menu_languageInit"), page("menu_StartMenu"), credit, background};
+	// its "ID" is set by the page's first-frame script
+	SwfMenuPage logo = page("menu_Logo");
+	logo.texts = {kvtest::menuText("title", 0, 0, "Logo", "TITLE")};
+	m.pages = {logo, page("menu_languageInit"), page("menu_StartMenu"), credit, background};
 	m.clips = {namedClip("SOUNDS"), keyboardClip(0, 0, 480, 160, "")};
 	return m;
 }
@@ -105,6 +108,10 @@ protected:
 		for (size_t i = 0; i < tone.size(); ++i)
 			tone[i] = (int16_t)(6000 * std::sin((double)(i / 2) * 0.1));
 		write("data/audio/sfx/mus_menu.wav", kvtest::wavFile(22050, 2, tone));
+		table.add("data/text_en_lang");
+		kvtest::LanguageFileWriter english;
+		english.table("Menu").string("TITLE", kvtest::LanguageFileWriter::text8("Welcome"));
+		write("data/text_en_lang", english.build());
 		write("data/Res.array", table.build());
 		Game = new Tarn();
 		Game->InitRiruPre(nullptr, 0, 0, 320, 480);
@@ -156,6 +163,15 @@ TEST_F(FrontEnd, FirstFocusShowsTheLogoAndTheLanguageChoiceAndPlaysTheMusic)
 	Game->_Update(34);
 	EXPECT_EQ(Game->GetCurrentState()->GetType(), 1);
 	EXPECT_EQ(menus()->GetSwfId(), -1) << "the movie goes with the focus";
+}
+
+TEST_F(FrontEnd, FirstFocusWithALanguageShowsTheLogoLocalised)
+{
+	GameSettings::GetInstance()->Language = LANGUAGE_EN;
+	StringMgr::Get()->SetLanguage(LANGUAGE_EN);
+	Game->_Update(34);
+	ASSERT_EQ(top(), "menu_Logo");
+	EXPECT_STREQ(DudodeZU::GetText(menus()->GetMenuFX()->Find("menu_Logo.title")), "<font size='100%'>Welcome</font>");
 }
 
 TEST_F(FrontEnd, LaterFocusShowsTheStartMenuOrAfterTheLastWorldTheCredits)

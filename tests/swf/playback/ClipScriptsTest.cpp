@@ -127,3 +127,38 @@ TEST(ClipScripts, AClipDraggedByItsStartDragMethodCentresOnThePointer)
 	EXPECT_EQ(clip->get_matrix().m_[0][2], 600.0f);
 	EXPECT_EQ(clip->get_matrix().m_[1][2], 800.0f);
 }
+
+TEST(ClipScripts, TheFirstDisplayRunsTheFirstFrameScriptsWithoutMovingOn)
+{
+	// the clip's first frame starts the text, the root's first frame and its
+	// second each append a letter
+	SwfAsm child;
+	child.pushString("_root").getVariable().pushString("order").pushString("c").setMember();
+	SwfPlace place;
+	place.character_id = 2;
+	place.depth = 1;
+	place.has_name = true;
+	place.name = "clip";
+	const std::string tags = swfDefineSprite(2, 2, swfDoAction(child.bytes()) + swfShowFrame() + swfShowFrame() +
+	                                                   swfTag(0, "")) +
+	                         swfPlaceObject2(place);
+	MovieFiles files;
+	movie_def_impl* def = files.load(
+	    "first.swf", scriptMovie(std::vector<std::string>{append("order", "r").bytes(), append("order", "s").bytes()}, tags));
+	ASSERT_TRUE(def);
+	smart_ptr<root> r = def->create_instance();
+	files.Player->set_root(r.get_ptr());
+	sprite_instance* movie = static_cast<sprite_instance*>(r->get_root_movie());
+	auto order = [&] {
+		return std::string(movie->get_environment()->get_variable("order", array<with_stack_entry>()).to_string());
+	};
+
+	r->advance(0.0f, false);
+	EXPECT_EQ(order(), "cr") << "the clip's, then the root's";
+	EXPECT_EQ(r->get_current_frame(), 0);
+	r->advance(0.0f, false);
+	EXPECT_EQ(order(), "cr") << "once";
+	r->advance(kFrame, false);
+	EXPECT_EQ(order(), "crs");
+	EXPECT_EQ(r->get_current_frame(), 1);
+}

@@ -92,7 +92,8 @@ TEST(RootEvents, PointerMovesPressesAndFocusReachTheObjectsUnderIt)
 	s.mouse(250, 50, 1);
 	s.mouse(400, 50, 1); // dragged off while held
 	s.mouse(400, 50, 0);
-	const std::vector<std::string> expected = {
+	// the first display loads the clips before the pointer reaches them
+	const std::vector<std::string> expected = {"a:onLoad", "b:onLoad",
 	    "a:onRoll_Over", "a:onSetFocus", "a:onPress",   "a:onRelease",     "a:onRoll_Out",
 	    "b:onRoll_Over", "a:onKillFocus", "b:onSetFocus", "b:onPress", "b:onDrag_Out", "b:onRelease_Outside"};
 	EXPECT_EQ(s.log, expected);
@@ -127,7 +128,7 @@ TEST(RootEvents, TheBoundsMapScreenPointsOntoTheStageAndSetThePixelScale)
 	// a point mapped through the bounds reaches the object there: b from 200 pixels
 	EXPECT_TRUE(s.r->map_display_point(100 + 110, 40 + 25, &x, &y));
 	s.mouse(static_cast<int>(x), static_cast<int>(y), 1);
-	EXPECT_EQ(s.log, (std::vector<std::string>{"b:onRoll_Over", "b:onSetFocus", "b:onPress"}));
+	EXPECT_EQ(s.log, (std::vector<std::string>{"a:onLoad", "b:onLoad", "b:onRoll_Over", "b:onSetFocus", "b:onPress"}));
 
 	// a picture turned a quarter shows the stage's sides the other way round
 	struct Turned : render_handler
