@@ -19,7 +19,7 @@ Character::~Character()
 
 bool Character::ReadCharacter(DataStream& in, Structs::GameObjectBasic& basic)
 {
-	if (!basic.Read(in))
+	if (!basic.Read(in) || in.Remaining() < 3 * 4)
 		return false;
 	Faction = in.ReadInt();
 	Health = in.ReadInt();

@@ -22,32 +22,50 @@ bool skipInts(DataStream& in)
 	return true;
 }
 
-void skipString(DataStream& in) { CustomFree(in.ReadAndAllocateString()); }
+//! A text: its length, then its bytes; false when the length runs past the data. Kept in out
+//! when given (null for length 0), else freed.
+bool readText(DataStream& in, char** out = nullptr)
+{
+	const int length = in.ReadInt();
+	if (length < 0 || length > in.Remaining())
+		return false;
+	if (length == 0)
+		return true;
+	char* text = (char*)CustomAlloc((unsigned)length + 1);
+	if (!text)
+		return false;
+	in.Read(text, length);
+	text[length] = 0;
+	if (out)
+		*out = text;
+	else
+		CustomFree(text);
+	return true;
+}
 
 } // namespace
 
 bool Structs::GameObjectBasic::Read(DataStream& in)
 {
 	std::memset(this, 0, sizeof(*this));
+	// the fixed part alone takes 33 integers: a shorter rest is a cut record
+	if (in.Remaining() < 33 * 4)
+		return false;
 	type = in.ReadInt();
-	name = in.ReadAndAllocateString();
-	if (!skipInts(in))
+	if (!readText(in, &name) || !skipInts(in))
 		return false;
 	altModelId = in.ReadInt();
-	skipString(in);
-	skipString(in);
-	if (!skipInts(in))
+	if (!readText(in) || !readText(in) || !skipInts(in) || !readText(in))
 		return false;
-	skipString(in);
 	damage = in.ReadInt();
 	flags = in.ReadInt();
-	skipString(in);
-	if (!skipInts(in))
+	if (!readText(in) || !skipInts(in))
 		return false;
 	for (int i = 0; i < 4; ++i)
 		in.ReadInt();
 	modelId = in.ReadInt();
-	skipString(in);
+	if (!readText(in))
+		return false;
 	in.ReadInt();
 	for (int& v : position)
 		v = in.ReadInt();
@@ -56,7 +74,8 @@ bool Structs::GameObjectBasic::Read(DataStream& in)
 	for (int& v : scale)
 		v = in.ReadInt();
 	in.ReadInt();
-	skipString(in);
+	if (!readText(in))
+		return false;
 	markerKind = in.ReadInt();
 	return true;
 }

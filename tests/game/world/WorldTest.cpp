@@ -4,6 +4,7 @@
 #include "game/objects/CoverZone.h"
 #include "game/objects/GameObjectManager.h"
 #include "game/settings/GameSettings.h"
+#include "game/sound/SoundManagerOpenAL.h"
 #include "game/world/CustomSceneManager.h"
 #include "game/world/PathFinding.h"
 #include "game/world/SceneRoom.h"
@@ -11,6 +12,7 @@
 #include "game/world/WorldDescriptor.h"
 #include "tests/game/support/LevelContent.h"
 
+#include <cstdlib>
 #include <memory>
 
 namespace
@@ -411,6 +413,74 @@ TEST_F(WorldStatsTest, TrophiesUnlockAtExactCounts)
 	s.shotsFired = 3;
 	s.shotsHit = 2;
 	EXPECT_EQ(s.GetAccuracy(), 66);
+}
+
+// The level's music through the sound manager on SDL_mixer's disk driver.
+class WorldMusicTest : public WorldTest
+{
+protected:
+	static constexpr int Music = 40, AltMusic = 41;
+	void SetUp() override
+	{
+		setenv("SDL_AUDIODRIVER", "disk", 1);
+		setenv("SDL_DISKAUDIOFILE", "/dev/null", 1);
+		setenv("SDL_DISKAUDIODELAY", "5", 1);
+		kvtest::LevelDescriptorWriter d = lf::descriptor(Ids);
+		d.ambientMusic = Music;
+		d.altAmbientMusic = AltMusic;
+		Extra.push_back({30, "data/levels/music/music.world", d.build()});
+		const std::vector<int16_t> tone(22050 * 2 * 3, 3000);
+		Extra.push_back({Music, "data/audio/sfx/mus_level.wav", kvtest::wavFile(22050, 2, tone)});
+		Extra.push_back({AltMusic, "data/audio/sfx/mus_alt.wav", kvtest::wavFile(22050, 2, tone)});
+		WorldTest::SetUp();
+		Sound.reset(new SoundManagerOpenAL());
+		SoundManager::s_instance = Sound.get();
+	}
+	void TearDown() override
+	{
+		Level.reset();
+		SoundManager::s_instance = nullptr;
+		Sound.reset();
+		WorldTest::TearDown();
+	}
+	std::unique_ptr<SoundManagerOpenAL> Sound;
+};
+
+TEST_F(WorldMusicTest, PlaysTheWantedMusicOnce)
+{
+	World& w = load(-1, 30);
+	ASSERT_TRUE(w.IsLoaded());
+	w.Start();
+	w.Update(33);
+	EXPECT_EQ(w.playingAmbientMusic, Music);
+	EXPECT_TRUE(Sound->IsPlaying(Music, false));
+	// the alternate music replaces it
+	w.altAmbientMusicSelected = true;
+	w.Update(33);
+	EXPECT_EQ(w.playingAmbientMusic, AltMusic);
+	EXPECT_TRUE(Sound->IsPlaying(AltMusic, false));
+	// the wanted music already started: nothing is done, even once it has stopped
+	Sound->Stop(AltMusic, 0);
+	for (int i = 0; i < 3; ++i)
+		Sound->Update(30);
+	w.Update(33);
+	EXPECT_FALSE(Sound->IsPlaying(AltMusic, false));
+	EXPECT_EQ(w.playingAmbientMusic, AltMusic);
+	// no music playing: a stop changes nothing; a start plays it again
+	w.StopAmbientMusic(0);
+	EXPECT_EQ(w.playingAmbientMusic, AltMusic);
+	w.StartAmbientMusic();
+	EXPECT_TRUE(Sound->IsPlaying(AltMusic, false));
+	w.StopAmbientMusic(0);
+	EXPECT_EQ(w.playingAmbientMusic, -1);
+	// no music wanted: nothing starts
+	w.altAmbientMusic = -1;
+	w.Update(33);
+	EXPECT_EQ(w.playingAmbientMusic, -1);
+	w.SetSpeedFactor(0.5f);
+	EXPECT_FLOAT_EQ(Sound->GetMasterPitch(), 0.5f);
+	Level.reset();
+	EXPECT_FLOAT_EQ(Sound->GetMasterPitch(), 1.0f) << "the level gives the pitch back";
 }
 
 } // namespace
