@@ -55,46 +55,6 @@ int idAfterPrefix(int resourceId, const char* suffix)
 	return FileManager::s_mgr->_GetId((prefix + suffix).c_str());
 }
 
-class ConditionType : public IterationCondition
-{
-public:
-	explicit ConditionType(int type) : Type(type) {}
-	bool IsRespected(GameObject& o, int) override { return o.GetType() == Type; }
-
-private:
-	int Type;
-};
-
-class ConditionFaction : public IterationCondition
-{
-public:
-	explicit ConditionFaction(int faction) : Faction(faction) {}
-	bool IsRespected(GameObject& o, int) override
-	{
-		return o.GetType() == GameObject::TYPE_CHARACTER && static_cast<Character&>(o).Faction == Faction;
-	}
-
-private:
-	int Faction;
-};
-
-class ConditionMetatypes : public IterationCondition
-{
-public:
-	ConditionMetatypes(const int* list, int count) : List(list), Count(count) {}
-	bool IsRespected(GameObject& o, int) override
-	{
-		for (int i = 0; i < Count; ++i)
-			if (o.Metatype == List[i])
-				return true;
-		return false;
-	}
-
-private:
-	const int* List;
-	int Count;
-};
-
 } // namespace
 
 World::World(WorldDescriptor& d, int checkpoint)
@@ -272,7 +232,7 @@ void World::Load(WorldDescriptor& d)
 	if (coverZoneCount > 0)
 	{
 		coverZones = new CoverZone*[coverZoneCount];
-		ConditionType isCover(GameObject::TYPE_COVER_ZONE);
+		IterationConditionType isCover(GameObject::TYPE_COVER_ZONE);
 		int n = 0;
 		objects->FillList(&isCover, coverZoneCount, reinterpret_cast<GameObject**>(coverZones), n, false);
 		coverZoneCount = n < coverZoneCount ? n : coverZoneCount;
@@ -443,7 +403,7 @@ void World::StartMP()
 {
 	if (objects)
 	{
-		ConditionType isPickup(GameObject::TYPE_PICKABLE);
+		IterationConditionType isPickup(GameObject::TYPE_PICKABLE);
 		GameObject* pickups[32];
 		int n = 0;
 		objects->FillList(&isPickup, 32, pickups, n, false);

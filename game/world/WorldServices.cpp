@@ -23,36 +23,15 @@ using namespace ruv;
 namespace
 {
 
-class ConditionMetatype : public IterationCondition
+//! A condition that leaves one object out.
+class Without : public IterationCondition
 {
 public:
-	ConditionMetatype(const int* list, int count) : List(list), Count(count) {}
-	bool IsRespected(GameObject& o, int) override
-	{
-		for (int i = 0; i < Count; ++i)
-			if (o.Metatype == List[i])
-				return true;
-		return false;
-	}
+	Without(IterationCondition& condition, GameObject* leaving) : Condition(condition), Leaving(leaving) {}
+	bool IsRespected(GameObject& o, int data) override { return &o != Leaving && Condition.IsRespected(o, data); }
 
 private:
-	const int* List;
-	int Count;
-};
-
-//! Characters of one faction, the one leaving left out.
-class ConditionFaction : public IterationCondition
-{
-public:
-	ConditionFaction(int faction, GameObject* leaving) : Faction(faction), Leaving(leaving) {}
-	bool IsRespected(GameObject& o, int) override
-	{
-		return &o != Leaving && o.GetType() == GameObject::TYPE_CHARACTER &&
-			(Faction == 0 || static_cast<Character&>(o).Faction == Faction);
-	}
-
-private:
-	int Faction;
+	IterationCondition& Condition;
 	GameObject* Leaving;
 };
 
@@ -83,13 +62,15 @@ void World::CacheAllCharacters(GameObject* leaving)
 	characterCount = 0;
 	if (!objects)
 		return;
-	ConditionFaction all(0, leaving);
+	IterationConditionFaction anyFaction(0);
+	Without all(anyFaction, leaving);
 	int total = 0;
 	objects->FillList(&all, 0, nullptr, total, true);
 	// zeroed: a character of a faction outside 1 to 3 stands in no run and leaves no slot unfilled
 	characters = new GameObject*[total > 0 ? total : 1]();
-	ConditionFaction good(Character::FACTION_GOOD, leaving), neutral(Character::FACTION_NEUTRAL, leaving),
-		bad(Character::FACTION_BAD, leaving);
+	IterationConditionFaction goodFaction(Character::FACTION_GOOD), neutralFaction(Character::FACTION_NEUTRAL),
+		badFaction(Character::FACTION_BAD);
+	Without good(goodFaction, leaving), neutral(neutralFaction, leaving), bad(badFaction, leaving);
 	int n1 = 0, n3 = 0, n2 = 0;
 	objects->FillList(&good, total, characters, n1, true);
 	n1 = n1 < total ? n1 : total;
@@ -267,13 +248,13 @@ GameObject* World::GetAvailableObject(IterationCondition& condition)
 
 GameObject* World::GetAvailableObject(int metatype)
 {
-	ConditionMetatype c(&metatype, 1);
+	IterationConditionMetatype c(metatype);
 	return GetAvailableObject(c);
 }
 
 GameObject* World::GetAvailableObject(int* metatypes, int count)
 {
-	ConditionMetatype c(metatypes, count);
+	IterationConditionMetatypes c(metatypes, count);
 	return GetAvailableObject(c);
 }
 
@@ -297,13 +278,13 @@ GameObject* World::GetOldestObject(IterationCondition& condition)
 
 GameObject* World::GetOldestObject(int metatype)
 {
-	ConditionMetatype c(&metatype, 1);
+	IterationConditionMetatype c(metatype);
 	return GetOldestObject(c);
 }
 
 GameObject* World::GetOldestObject(int* metatypes, int count)
 {
-	ConditionMetatype c(metatypes, count);
+	IterationConditionMetatypes c(metatypes, count);
 	return GetOldestObject(c);
 }
 
@@ -335,13 +316,13 @@ GameObject* World::GetFarthestBehindObject(IterationCondition& condition)
 
 GameObject* World::GetFarthestBehindObject(int metatype)
 {
-	ConditionMetatype c(&metatype, 1);
+	IterationConditionMetatype c(metatype);
 	return GetFarthestBehindObject(c);
 }
 
 GameObject* World::GetFarthestBehindObject(int* metatypes, int count)
 {
-	ConditionMetatype c(metatypes, count);
+	IterationConditionMetatypes c(metatypes, count);
 	return GetFarthestBehindObject(c);
 }
 
