@@ -93,7 +93,10 @@ int PathFindingGrid::ToTile(long long q, int tileSize)
 		return -1;
 	if (q < 0)
 		q -= tileSize;
-	return clampToInt(q / tileSize);
+	// far outside any grid, with room left for the neighbour steps taken from it
+	const long long far = 1LL << 30;
+	q /= tileSize;
+	return (int)(q < -far ? -far : q > far ? far : q);
 }
 
 void PathFindingGrid::WorldToTilePosition(int x, int z, int& column, int& row) const
