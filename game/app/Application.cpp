@@ -241,7 +241,7 @@ void Application::_Draw(int dt)
 	ParticleSystemManager::GetParticleSystemManager()->Update((float)dt);
 
 	World* world = runningWorld();
-	if (world && world->IsStarted() && world->FrameCounter <= 3)
+	if (world && world->IsStarted() && world->GetFrameCount() <= 3)
 		return;
 
 	ruv::video::IVideoDriver* driver = Device->getVideoDriver();

@@ -21,6 +21,29 @@ public:
 	bool DetectEvent(int id, bool consume);
 	// No grenade slots yet: nothing is ever near.
 	bool HasGrenadeInProximity() const { return false; }
+
+	// What the level asks of the HUD each frame and at its turning points; the HUD counts them
+	// until its controls and overlays are built.
+	void RefreshOverlays(int) { ++OverlayRefreshes; }
+	void UpdateControls(int, bool ignoreTouch) { ++ControlUpdates; IgnoringTouch = ignoreTouch; }
+	void UpdateMPControlsFromDeadState(int) { ++DeadControlUpdates; }
+	void PreloadGameplayGlyphs() { GlyphsPreloaded = true; }
+	void StartTimer(int ms) { TimerMs = ms; }
+	void DeactivateActionButtons() { ++ActionButtonsHidden; }
+	void OnMCRespawn() { ++Respawns; }
+	//! Copies its checkpoint values (restored by OnMCRespawn).
+	void SaveCheckPoint() { ++CheckPointsSaved; }
+	bool IsInCutscene() const { return InCutscene; }
+	int OverlayRefreshes = 0;
+	int ControlUpdates = 0;
+	int DeadControlUpdates = 0;
+	bool IgnoringTouch = false;
+	bool GlyphsPreloaded = false;
+	int TimerMs = -1;
+	int ActionButtonsHidden = 0;
+	int Respawns = 0;
+	int CheckPointsSaved = 0;
+	bool InCutscene = false;
 	bool HasFragGrenadeInProximity() const { return false; }
 	bool HasFlashGrenadeInProximity() const { return false; }
 

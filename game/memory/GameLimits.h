@@ -21,6 +21,17 @@ const int MaxConditionDepth = 64;
 //! wider than any 16-bit size.
 const int MaxRoomMapDepth = 32;
 
+//! The most tiles a walk grid may hold (16 MiB of tile words); a "_pf" resource asking for more
+//! loads as an empty grid.
+const long long MaxWalkGridTiles = 1LL << 22;
+
+//! The most tiles a straight walk on a walk grid runs beyond the grid's edges: a walk from farther
+//! out is refused rather than stepped tile by tile.
+const int MaxWalkBeyondGrid = 4096;
+
+//! The most nodes one path search holds.
+const int MaxPathNodes = 10240;
+
 } // namespace gamelimits
 
 #endif

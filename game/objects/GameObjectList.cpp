@@ -1,8 +1,24 @@
 #include "game/objects/GameObjectList.h"
 
-#include "game/objects/GameObject.h"
+#include "game/objects/Character.h"
 
 bool IterationConditionFlag::IsRespected(GameObject& object, int) { return (object.Flags & Mask) != 0; }
+
+bool IterationConditionType::IsRespected(GameObject& object, int) { return object.GetType() == Type; }
+
+bool IterationConditionFaction::IsRespected(GameObject& object, int)
+{
+	return object.GetType() == GameObject::TYPE_CHARACTER &&
+		(Faction == 0 || static_cast<Character&>(object).Faction == Faction);
+}
+
+bool IterationConditionMetatypes::IsRespected(GameObject& object, int)
+{
+	for (int i = 0; i < Count; ++i)
+		if (object.Metatype == Metatypes[i])
+			return true;
+	return false;
+}
 
 void GameObjectList::Add(GameObject* object, bool)
 {

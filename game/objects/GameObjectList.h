@@ -22,6 +22,50 @@ private:
 	unsigned Mask;
 };
 
+//! The objects of one type code.
+class IterationConditionType : public IterationCondition
+{
+public:
+	explicit IterationConditionType(int type) : Type(type) {}
+	bool IsRespected(GameObject& object, int data) override;
+
+private:
+	int Type;
+};
+
+//! The characters of one faction; faction 0 takes every character.
+class IterationConditionFaction : public IterationCondition
+{
+public:
+	explicit IterationConditionFaction(int faction) : Faction(faction) {}
+	bool IsRespected(GameObject& object, int data) override;
+
+private:
+	int Faction;
+};
+
+//! The objects whose metatype is one of a list of count (the list is not copied).
+class IterationConditionMetatypes : public IterationCondition
+{
+public:
+	IterationConditionMetatypes(const int* metatypes, int count) : Metatypes(metatypes), Count(count) {}
+	bool IsRespected(GameObject& object, int data) override;
+
+private:
+	const int* Metatypes;
+	int Count;
+};
+
+//! The objects of one metatype.
+class IterationConditionMetatype : public IterationConditionMetatypes
+{
+public:
+	explicit IterationConditionMetatype(int metatype) : IterationConditionMetatypes(&Metatype, 1), Metatype(metatype) {}
+
+private:
+	int Metatype;
+};
+
 //! A doubly linked list threaded through the objects' own links; it owns nothing.
 class GameObjectList
 {

@@ -4,7 +4,12 @@
 #include "game/hud/Hud.h"
 #include "game/net/WorldSynchronizer.h"
 #include "game/settings/GameSettings.h"
+#include "game/io/FileManager.h"
+#include "game/memory/Logger.h"
 #include "game/world/World.h"
+#include "game/world/WorldDescriptor.h"
+
+#include <cstdio>
 
 Gameplay* Gameplay::s_instance = nullptr;
 
@@ -39,6 +44,30 @@ void Gameplay::Update(int dt)
 		m_world->Update(dt);
 }
 
+void Gameplay::PrepareRender()
+{
+	if (m_world)
+		m_world->PrepareRender();
+}
+
+void Gameplay::ChangeWorld(int worldId)
+{
+	const int next = worldId == 0 ? WorldId + 1 : worldId;
+	if (worldId == 0 && next >= LevelCount)
+		return;
+	WorldToLoad = next;
+	PendingRequest = REQUEST_CHANGE_WORLD;
+}
+
+int Gameplay::GetWorldResourceId(int worldId)
+{
+	if (!FileManager::s_mgr)
+		return -1;
+	char name[32];
+	std::snprintf(name, sizeof(name), "level%d_world", worldId);
+	return FileManager::s_mgr->_GetId(name);
+}
+
 void Gameplay::LoadWorld()
 {
 	GameSettings* settings = GameSettings::GetInstance();
@@ -50,7 +79,18 @@ void Gameplay::LoadWorld()
 		m_hud = new Hud();
 	for (int step = 0; step < 3; ++step)
 		Application::LoadingRefreshCallback();
-	m_world = new World(WorldId);
+	WorldResourceId = GetWorldResourceId(WorldId);
+	WorldDescriptor descriptor(WorldResourceId);
+	m_world = new World(descriptor, StartingPoint);
+	StartingPoint = -1;
+	if (!m_world->IsLoaded())
+	{
+		logger::error("Gameplay: level %d could not be built\n", WorldId);
+		delete m_world;
+		m_world = nullptr;
+	}
+	else
+		m_world->UpdateCheckPointObjects(false);
 	if (GetChapterIndexForWorld(WorldId) >= 0)
 		settings->UpdateSavedContext(GetChapterIndexForWorld(WorldId));
 	settings->SetMultiplayerClass(settings->MultiplayerClass);
@@ -68,5 +108,5 @@ int Gameplay::GetChapterIndexForWorld(int worldId) { return worldId >= 0 && worl
 
 Character* Gameplay::GetPlayer()
 {
-	return s_instance && s_instance->m_world ? s_instance->m_world->Player : nullptr;
+	return s_instance && s_instance->m_world ? s_instance->m_world->GetMainCharacter() : nullptr;
 }

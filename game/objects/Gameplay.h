@@ -25,10 +25,18 @@ public:
 
 	void FocusGain() override;
 	void Update(int dt) override;
+	//! Brings the level's models up to date before drawing.
+	void PrepareRender() override;
 
-	//! Loads the world to play (the match settings' world), keeping the screen
-	//! alive through the loading refresh.
+	//! Loads the world to play (the match settings' world) from its descriptor, keeping the
+	//! screen alive through the loading refresh; a level whose descriptor is missing or damaged
+	//! is not built (m_world stays null, logged).
 	void LoadWorld();
+	//! Records the next level and asks for the change: 0 the level after the running one; after
+	//! the last level nothing is asked.
+	void ChangeWorld(int worldId);
+	//! The resource id of a level's descriptor ("level<n>_world"); -1 when the table has none.
+	static int GetWorldResourceId(int worldId);
 	bool IsInClassSelectionScreen() const { return ClassSelection; }
 	//! Plays the level's briefing sound once.
 	void StartBriefingSound();
@@ -55,6 +63,8 @@ public:
 	int RestartRequests = 0;
 	int WorldToLoad = -1;
 	int StartingPoint = -1;
+	//! the running level's descriptor resource id; -1 without one
+	int WorldResourceId = -1;
 
 	static Gameplay* s_instance;
 };

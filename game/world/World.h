@@ -1,35 +1,230 @@
 #ifndef GAME_WORLD_WORLD_H_INCLUDED
 #define GAME_WORLD_WORLD_H_INCLUDED
 
-class Character;
+#include "engine/core/vector2d.h"
+#include "engine/core/vector3d.h"
+#include "engine/video/SColor.h"
+#include "game/world/GraphicalPool.h"
+#include "game/world/LevelStats.h"
+#include "game/world/PhysicalMap.h"
 
-//! The running level, as far as the application shell looks at it.
+namespace ruv
+{
+namespace scene
+{
+class ICameraSceneNode;
+class ISceneNode;
+} // namespace scene
+} // namespace ruv
+
+class BulletTraceManager;
+class Character;
+class CoverZone;
+class CustomSceneManager;
+class GameObject;
+class GameObjectManager;
+class IterationCondition;
+class PathFinding;
+class PathFindingGrid;
+class SceneObject;
+class SceneRoom;
+class WorldDescriptor;
+struct GameObjectPool;
+
+//! A multiplayer spawn point as the level keeps it.
+typedef GameObject SpawnPointMP;
+
+//! One loaded level: it builds everything of the level from its descriptor, owns it, runs it
+//! frame by frame and serves its objects (time, caches, pools, shared models, rays, checkpoints).
 class World
 {
 public:
-	explicit World(int worldId);
-	virtual ~World();
+	static constexpr int MaxScalingObjects = 64;
+	static constexpr int MaxForceActivateObjects = 64;
+	static constexpr int MaxMPSpawnPoints = 12;
+	//! the largest height difference a path may step across
+	static constexpr int MaxStepHeight = 65;
+	// resource ids and metatypes the level asks for by number
+	static constexpr int MetatypeTable = 2646;
+	static constexpr int MPMatchObject = 2328;
+	static constexpr int ObjectivePointerModel = 1368;
+	static constexpr int GrenadeMarker = 66;
+	static constexpr int HeadObject = 2357;
+	static constexpr int NetworkCharacter = 2371;
+	static constexpr int FailSound = 3121;
+	static constexpr int DebriefingSound = 3134;
 
-	//! The level has an active camera.
-	bool IsStarted() const { return Started; }
-	//! Started, and the HUD is past its start-up phases.
-	bool IsReallyStarted() const { return ReallyStarted; }
-	void Start() { Started = true; }
-	//! One world update.
-	void Update(int dt);
-	void StartAmbientMusic();
+	//! Builds the level; the descriptor's lists are freed while it does. A descriptor that was not
+	//! read whole or names no model builds nothing (IsLoaded false, logged).
+	World(WorldDescriptor& descriptor, int checkpointIndex);
+	virtual ~World();
+	World(const World&) = delete;
+	World& operator=(const World&) = delete;
+
+	virtual void Update(int dt);
+	virtual void PrepareRender();
 	//! Places what follows the final camera (arms, weapon in hand, objective pointer); the scene
 	//! manager calls it once the camera is final, before it registers the rooms.
-	virtual void PrepareRenderForCameraDependentObjects() {}
+	virtual void PrepareRenderForCameraDependentObjects();
 
-	int WorldId;
-	bool Started;
-	bool ReallyStarted;
-	//! updates since the world was made
-	unsigned FrameCounter;
-	bool AmbientMusicStarted;
-	//! the player's character; null when none
-	Character* Player;
+	bool IsLoaded() const { return Loaded; }
+	void AddSkyBox(int modelId, int angleDegrees);
+	void Start();
+	void StartMP();
+	bool IsStarted() const;
+	bool IsReallyStarted() const;
+	void ChangeWorld(int worldId);
+	void CollectGameObjectPool(GameObjectPool& pool);
+	void SpawnGameObjectPool(const GameObjectPool& pool);
+
+	// frame
+	void UpdateControls(int step);
+	void UpdateObjectivePointer();
+	void AddObjectivePointer(int modelId);
+	void UpdateAmbientMusic();
+	void StartAmbientMusic();
+	void StopAmbientMusic(int value);
+	void SetSpeedFactor(float factor);
+	void FailMission(bool failed, int textIndex);
+	void SetFailTextId(int textIndex) { failText = textIndex; }
+	void SetCutscene(int id, GameObject* object);
+
+	// checkpoints
+	void UpdateCheckPointObjects(bool flag);
+	void OnMCRespawn();
+	void SavePortalState();
+	void ResetPortalState();
+
+	// caches
+	void CacheAllCharacters();
+	GameObject** GetAllCharacters(int& n);
+	GameObject** GetGoodCharacters(int& n);
+	GameObject** GetNeutralCharacters(int& n);
+	GameObject** GetBadCharacters(int& n);
+	GameObject** GetCharacterAllies(Character* c, int& n);
+	GameObject** GetCharacterEnemies(Character* c, int& n);
+	void CacheForceActivateRoomObjs();
+	GameObject** GetForceActivateRoomObjs(int& n);
+	CoverZone** GetCoverZones(int& n);
+	void CacheScalingObjects();
+	void OnObjectCreated(GameObject* o);
+	//! The object manager is about to free o: every field equal to it is cleared, the caches are
+	//! rebuilt without it and the scene manager lets go of it.
+	void OnObjectDeleted(GameObject* o);
+
+	// object queries
+	void GetGameObjectByName(GameObject** out, int& count, const char* name);
+	GameObject* GetAvailableObject(IterationCondition& condition);
+	GameObject* GetAvailableObject(int metatype);
+	GameObject* GetAvailableObject(int* metatypes, int count);
+	GameObject* GetAvailableRocket(int metatype) { return GetAvailableObject(metatype); }
+	GameObject* GetAvailableGrenade(int metatype) { return GetAvailableObject(metatype); }
+	int CountAvailableObject(int metatype);
+	GameObject* GetOldestObject(IterationCondition& condition);
+	GameObject* GetOldestObject(int metatype);
+	GameObject* GetOldestObject(int* metatypes, int count);
+	GameObject* GetFarthestBehindObject(IterationCondition& condition);
+	GameObject* GetFarthestBehindObject(int metatype);
+	GameObject* GetFarthestBehindObject(int* metatypes, int count);
+
+	// shared models
+	SceneObject* GetShared3DObject(int modelId, GameObject* requester, GameObject** previousUser);
+	SceneObject* Add3DObject(int modelId, GameObject* object);
+
+	// grenade marker
+	void ActivateGrenadeDest(bool on);
+	void UpdateGrenadeDestPos(int x, int y);
+
+	// multiplayer
+	//! False (logged) when the 12 places are taken.
+	bool MP_AddSpawnPoint(SpawnPointMP* p);
+	GameObject* MP_GetRandomSpawnPoint(Character* who);
+	Character* MP_SpawnNetworkObject(int kind, const char* name, bool withHeadObject, bool isLocal);
+
+	// rays
+	PhysicalMap::CollisionResult CollideRay(GameObject* from, const ruv::core::vector3df& start,
+		const ruv::core::vector3df& dir, IterationCondition* condition);
+	PhysicalMap::CollisionResult CollideRayRooms(SceneRoom* room, const ruv::core::vector3df& start,
+		const ruv::core::vector3df& dir, IterationCondition* condition);
+	void GetPickRay(ruv::scene::ICameraSceneNode* camera, ruv::core::vector2df& screen, ruv::core::vector3df& origin,
+		ruv::core::vector3df& direction);
+
+	// accessors
+	int GetTime() const { return time; }
+	int GetPreviousTime() const { return previousTime; }
+	int GetFrameCount() const { return frameCount; }
+	GameObjectManager* GetObjects() const { return objects; }
+	Character* GetMainCharacter() const { return mainCharacter; }
+	CustomSceneManager* GetSceneManager() const { return sceneManager; }
+	PhysicalMap* GetPhysicalMap() const { return physicalMap; }
+	PathFinding* GetPathFinding() const { return pathFinding; }
+	LevelStats& GetStats() { return stats; }
+
+	int flags;
+	ruv::video::SColor fogColor;
+	GameObjectManager* objects;
+	CustomSceneManager* sceneManager;
+	BulletTraceManager* bulletTraces;
+	SceneObject* levelModel;
+	SceneObject* lodModel;
+	SceneObject* lightModel;
+	PhysicalMap* physicalMap;
+	PathFinding* pathFinding;
+	PathFindingGrid** walkGrids;
+	int walkGridCount;
+	Character* mainCharacter;
+	GameObject** characters;
+	int characterCount;
+	GameObject** neutralCharacters;
+	GameObject** badCharacters;
+	GameObject* scalingObjects[MaxScalingObjects];
+	int scalingObjectCount;
+	GameObject* forceActivateRoomObjects[MaxForceActivateObjects];
+	int forceActivateRoomObjectCount;
+	int coverZoneCount;
+	CoverZone** coverZones;
+	GameObject* cutsceneObject;
+	SceneObject* skyBoxModel;
+	ruv::scene::ISceneNode* sunGlow;
+	SceneObject* objectivePointer;
+	int checkpointIndex;
+	int cutsceneId;
+	int ambientMusic;
+	int altAmbientMusic;
+	int playingAmbientMusic;
+	bool altAmbientMusicSelected;
+	int briefingTitle, briefingObjectives, briefingSituation, briefingEngagement;
+	GameObject* grenadeMarker;
+	float grenadeMarkerX, grenadeMarkerY;
+	SpawnPointMP* mpSpawnPoints[MaxMPSpawnPoints];
+	int mpSpawnPointCount;
+	int time;
+	int previousTime;
+	int frameCount;
+	int respawnFrameCount;
+	GraphicalPool graphicalPool;
+	int rayStamp;
+	float speedFactor;
+	bool cutsceneSkip;
+	LevelStats stats;
+	bool challengeFlags[5];
+	bool missionFailed;
+	int failTextCount;
+	int* failTexts;
+	int failText;
+	int checkpointFailText;
+	bool Loaded;
+
+private:
+	void Load(WorldDescriptor& d);
+	//! A new model under the scene root; lighting off, fog unless the level has none.
+	SceneObject* AddLevelModel(int modelId);
+	//! Creates the pool's objects unspawned, out of the level's placement.
+	void SpawnPool(const GameObjectPool& pool);
+	//! Rebuilds the character cache leaving one object out (the one being deleted).
+	void CacheAllCharacters(GameObject* leaving);
+	void CacheForceActivateRoomObjs(GameObject* leaving);
+	bool IsMultiplayer() const;
 };
 
 #endif

@@ -11,6 +11,7 @@
 #include "tools/writers/BitmapFontWriter.h"
 #include "tools/writers/VidoResourceWriter.h"
 #include "tools/writers/GameDataWriter.h"
+#include "tools/writers/LevelFixtures.h"
 #include "tools/writers/LevelSceneFixtures.h"
 #include "tools/writers/ModelFixtures.h"
 #include "tools/writers/RoomMapWriter.h"
@@ -198,18 +199,8 @@ void ContentPack::firstLevel()
 	const std::string folder = FirstLevelFolder;
 	for (const auto& f : scene::sceneFiles())
 		add(folder + "/" + f.first, f.second);
-	const level::Grid grid;
-	const std::vector<uint8_t> rooms = level::levelScene(grid).build();
-	add(folder + "/level0.bdae", std::string(rooms.begin(), rooms.end()));
-	RoomMapWriter map;
-	map.Width = grid.columns * 4;
-	map.Height = grid.rows * 4;
-	map.TileSize = (int32_t)(grid.side / 4);
-	std::vector<int> order;
-	for (int k = 0; k < grid.columns * grid.rows; ++k)
-		order.push_back(k);
-	map.Cells = level::roomCells(grid, 4, order);
-	add(folder + "/level0.room", map.build());
+	for (const levelfiles::LevelFile& f : levelfiles::levelFiles(FirstLevelIds(), folder, "level0"))
+		at(f.id, f.path, f.bytes);
 }
 
 // The game's character model, its animation files (one folder: the folder is

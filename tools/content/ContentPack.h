@@ -10,6 +10,8 @@
 // record is a line in the function of its kind, adding a kind one function
 // called from the constructor.
 
+#include "tools/writers/LevelFixtures.h"
+
 #include <string>
 #include <vector>
 
@@ -37,6 +39,26 @@ constexpr int MenuMusicId = 3131;
 constexpr int ClickSoundId = 3132;
 constexpr int SelectSoundId = 3133;
 constexpr int MenuMovieId = 3151;
+
+//! The first level's resources: the level's own files at fixed ids (its descriptor names them),
+//! the metatype table and the objective pointer where the game asks for them.
+inline kvtest::levelfiles::LevelIds FirstLevelIds()
+{
+	kvtest::levelfiles::LevelIds ids;
+	ids.descriptor = 2700;
+	ids.level = 2701;
+	ids.roomMap = 2702;
+	ids.light = 2703;
+	ids.floor0 = 2704;
+	ids.floor1 = 2705;
+	ids.grid0 = 2706;
+	ids.grid1 = 2707;
+	ids.objects = 2708;
+	ids.crate = 2709;
+	ids.sky = 2710;
+	ids.sun = 2711;
+	return ids;
+}
 
 //! The application flow's states, in order.
 enum FlowState

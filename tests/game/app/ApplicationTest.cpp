@@ -20,6 +20,7 @@
 #include "game/objects/Gameplay.h"
 #include "game/settings/GameSettings.h"
 #include "game/world/World.h"
+#include "tools/writers/LevelFixtures.h"
 #include "platform/cin/CIN.h"
 #include "platform/gl/GLContext.h"
 #include "platform/pdk/PDL.h"
@@ -36,6 +37,7 @@
 #include <GLES/gl.h>
 #include <SDL/SDL.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <sys/stat.h>
@@ -107,9 +109,30 @@ protected:
 	{
 		kvtest::ResourceTableWriter table;
 		table.add("data/corvane.tga");
-		table.at(344, "data/movies/intro.mp4");
-		table.at(1619, "data/flow.bin");
-		table.at(3151, "data/menus/front.swf");
+		// the multiplayer map 105: the written test level
+		// (its ids past the fillers that other tests write as menus)
+		kvtest::levelfiles::LevelIds ids;
+		int* const fields[] = {&ids.descriptor, &ids.level, &ids.roomMap, &ids.light, &ids.floor0, &ids.floor1,
+			&ids.grid0, &ids.grid1, &ids.objects, &ids.crate, &ids.sky, &ids.sun};
+		for (int* f : fields)
+			*f += 100;
+		std::vector<kvtest::levelfiles::LevelFile> files =
+			kvtest::levelfiles::levelFiles(ids, "data/levels/level105", "level105");
+		files.push_back({344, "data/movies/intro.mp4", ""});
+		files.push_back({1619, "data/flow.bin", ""});
+		files.push_back({3151, "data/menus/front.swf", ""});
+		std::sort(files.begin(), files.end(),
+			[](const kvtest::levelfiles::LevelFile& a, const kvtest::levelfiles::LevelFile& b) { return a.id < b.id; });
+		for (const kvtest::levelfiles::LevelFile& f : files)
+		{
+			table.at(f.id, f.path);
+			if (!f.bytes.empty())
+			{
+				for (size_t slash = f.path.find('/'); slash != std::string::npos; slash = f.path.find('/', slash + 1))
+					mkdir(f.path.substr(0, slash).c_str(), 0755);
+				kvtest::writeFileBytes(f.path, f.bytes);
+			}
+		}
 		kvtest::writeFileBytes("data/Res.array", table.build());
 		// the menus' movie: all green, so that a frame it is drawn in shows
 		kvtest::SwfMenuMovie menus;
@@ -379,7 +402,8 @@ TEST_F(App, FreshLevelDrawsNothingForThreeFramesAndNoSceneWhilePaused)
 	ASSERT_NE(play, nullptr);
 	ASSERT_NE(play->m_world, nullptr) << "loaded by the loading state";
 	EXPECT_TRUE(static_cast<LoadingState*>(Game->GetMachine()->GetState(0))->IsReady());
-	EXPECT_TRUE(play->m_world->AmbientMusicStarted);
+	EXPECT_TRUE(play->m_world->IsLoaded());
+	EXPECT_NE(play->m_world->GetMainCharacter(), nullptr);
 
 	// the world started with the level's focus; its first updates draw nothing:
 	// the menus' green movie, drawn over every frame that is drawn, leaves a
@@ -392,16 +416,16 @@ TEST_F(App, FreshLevelDrawsNothingForThreeFramesAndNoSceneWhilePaused)
 		frame();
 		return count(Marker) == 320 * 480;
 	};
-	for (unsigned counter = play->m_world->FrameCounter; counter <= 3; counter = play->m_world->FrameCounter)
+	for (int counter = play->m_world->GetFrameCount(); counter <= 3; counter = play->m_world->GetFrameCount())
 	{
-		EXPECT_TRUE(markedFrame()) << "world update " << play->m_world->FrameCounter;
-		if (play->m_world->FrameCounter == 3)
+		EXPECT_TRUE(markedFrame()) << "world update " << play->m_world->GetFrameCount();
+		if (play->m_world->GetFrameCount() == 3)
 			break;
 	}
 	EXPECT_EQ(current<Gameplay>(), play);
 	EXPECT_FALSE(play->m_hud->LoadingShown) << "the loading state hid it when it left";
 	EXPECT_FALSE(markedFrame());
-	EXPECT_EQ(play->m_world->FrameCounter, 4u);
+	EXPECT_EQ(play->m_world->GetFrameCount(), 4);
 	EXPECT_TRUE(play->m_world->IsReallyStarted());
 
 	Game->Pause();

@@ -1,0 +1,10 @@
+#include "game/objects/CoverZone.h"
+
+#include "game/world/World.h"
+
+void CoverZone::Load(Structs::GameObjectBasic& record)
+{
+	GameObject::Load(record);
+	if (TheWorld)
+		++TheWorld->coverZoneCount;
+}

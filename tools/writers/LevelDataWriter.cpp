@@ -1,0 +1,183 @@
+#include "tools/writers/LevelDataWriter.h"
+
+#include "tools/writers/GameDataWriter.h"
+
+namespace kvtest
+{
+
+namespace
+{
+
+void put(std::string& s, int32_t v) { putBE32(s, (uint32_t)v); }
+
+template <typename T>
+void putList(std::string& s, const std::vector<T>& list, bool overridden, int32_t count)
+{
+	put(s, overridden ? count : (int32_t)list.size());
+	for (const T& v : list)
+		put(s, (int32_t)v);
+}
+
+} // namespace
+
+std::string LevelDescriptorWriter::build() const
+{
+	std::string s;
+	for (int32_t v : {ambientA, ambientB, ambientG, ambientR})
+		put(s, v);
+	putList(s, failTexts, overrideList == FAIL_TEXTS, countOverride);
+	for (int32_t v : {fogA, fogR, fogDensity, fogEnd, fogG, fogLinear, fogB, fogStart, briefingSound,
+			 briefingEngagement, briefingTitle, briefingObjectives, briefingSituation, altAmbientMusic, ambientMusic,
+			 polygonOffsetFactor, polygonOffsetUnits, skyBoxModel, skyBoxAngle, sunTexture, sunX, sunY, sunZ, flags})
+		put(s, v);
+	putList(s, objects, overrideList == OBJECTS, countOverride);
+	putList(s, objectPool, overrideList == OBJECT_POOL, countOverride);
+	putList(s, models, overrideList == MODELS, countOverride);
+	put(s, lodModel);
+	put(s, lodDistance);
+	putList(s, graphicalPool, overrideList == GRAPHICAL_POOL, countOverride);
+	put(s, multiplayer);
+	put(s, objectives);
+	putList(s, collisionModels, overrideList == COLLISION_MODELS, countOverride);
+	put(s, reserved);
+	put(s, overrideList == CHECKPOINTS ? countOverride : (int32_t)checkpointNames.size());
+	for (const std::string& name : checkpointNames)
+	{
+		put(s, (int32_t)name.size());
+		s += name;
+	}
+	return s;
+}
+
+uint32_t WalkGridWriter::tile(bool walkable, int height, int connection, int slope, int obstruction)
+{
+	return (walkable ? 1u : 0u) | ((uint32_t)connection & 15u) << 2 | ((uint32_t)slope & 7u) << 6 |
+		((uint32_t)obstruction & 127u) << 9 | ((uint32_t)(uint16_t)(int16_t)height) << 16;
+}
+
+WalkGridWriter WalkGridWriter::open(int width, int height, int tileSize, int originX, int originZ)
+{
+	WalkGridWriter g;
+	g.width = width;
+	g.height = height;
+	g.tileSize = tileSize;
+	g.originX = originX;
+	g.originZ = originZ;
+	g.tiles.assign((size_t)width * (size_t)height, tile(true));
+	return g;
+}
+
+std::string WalkGridWriter::build() const
+{
+	std::string s;
+	for (int32_t v : {0, width, height, tileSize, originX, originY, originZ})
+		put(s, v);
+	for (uint32_t t : tiles)
+		putBE32(s, t);
+	return s;
+}
+
+namespace
+{
+
+void putText(std::string& s, const std::string& text)
+{
+	put(s, (int32_t)text.size());
+	s += text;
+}
+
+} // namespace
+
+LevelObjectWriter& LevelObjectWriter::add(int32_t type, const std::string& name, int32_t x, int32_t y, int32_t z,
+	int32_t flags)
+{
+	Object o;
+	o.type = type;
+	o.name = name;
+	o.flags = flags;
+	o.position[0] = x;
+	o.position[1] = y;
+	o.position[2] = z;
+	objects.push_back(o);
+	return *this;
+}
+
+LevelObjectWriter& LevelObjectWriter::character(const std::string& name, int32_t faction, int32_t x, int32_t y,
+	int32_t z, bool player, int32_t flags)
+{
+	add(6, name, x, y, z, flags);
+	objects.back().faction = faction;
+	objects.back().player = player ? 1 : 0;
+	return *this;
+}
+
+std::string LevelObjectWriter::build() const
+{
+	std::string s;
+	put(s, countOverride != -1 ? countOverride : (int32_t)objects.size());
+	for (const Object& o : objects)
+	{
+		put(s, o.type);
+		putText(s, o.name);
+		put(s, 0); // level-of-detail distances
+		put(s, -1); // alternate model
+		putText(s, ""); // animation prefix
+		putText(s, ""); // attach node
+		put(s, 0); // state data
+		putText(s, ""); // animation list
+		put(s, 0); // damage
+		put(s, o.flags);
+		putText(s, ""); // follow object
+		put(s, 0); // level-of-detail distances
+		put(s, 0); // loop flag
+		for (int i = 0; i < 3; ++i)
+			put(s, -1); // parameters
+		put(s, o.modelId);
+		putText(s, ""); // motion node
+		put(s, 0);
+		for (int32_t v : o.position)
+			put(s, v);
+		for (int i = 0; i < 3; ++i)
+			put(s, 0); // rotation
+		for (int i = 0; i < 3; ++i)
+			put(s, 100); // scale
+		put(s, 0);
+		putText(s, ""); // initial target
+		put(s, 0); // marker kind
+		if (o.type == 6)
+		{
+			put(s, o.faction);
+			put(s, o.health);
+			put(s, o.player);
+		}
+	}
+	return s;
+}
+
+MetatypeTableWriter MetatypeTableWriter::numbered(int count, const std::vector<std::pair<int, int32_t>>& types)
+{
+	MetatypeTableWriter w;
+	for (int i = 0; i < count; ++i)
+	{
+		int32_t type = 0;
+		for (const auto& t : types)
+			if (t.first == i)
+				type = t.second;
+		w.entries.push_back({"mt" + std::to_string(i), type});
+	}
+	return w;
+}
+
+std::string MetatypeTableWriter::build() const
+{
+	std::string s;
+	put(s, (int32_t)entries.size());
+	for (const auto& e : entries)
+	{
+		putText(s, e.first);
+		put(s, e.second);
+	}
+	return s;
+}
+
+} // namespace kvtest

@@ -1,0 +1,197 @@
+#ifndef KV_TESTS_LEVELFIXTURES_H_INCLUDED
+#define KV_TESTS_LEVELFIXTURES_H_INCLUDED
+
+// A whole level as the game loads it from its descriptor, shared by the level's tests, the
+// fuzz seed generators and the content pack: the 3 × 3 room level of LevelSceneFixtures
+// with its room tile map and light model, two collision floors (the ground at y 0 over
+// the whole level and a platform at y 100 over x 200..300, z 0..100) with their walk
+// grids joined by a staircase, a pool model, a sky box, a sun texture and the objects
+// (the player, allies, an enemy, a neutral character, checkpoints, a cover zone). The
+// files find each other by name; the descriptor names them by id (LevelIds).
+
+#include "tools/writers/LevelDataWriter.h"
+#include "tools/writers/LevelSceneFixtures.h"
+#include "tools/writers/PngWriter.h"
+#include "tools/writers/RoomMapWriter.h"
+
+#include <string>
+#include <vector>
+
+namespace kvtest
+{
+namespace levelfiles
+{
+
+struct LevelIds
+{
+	int descriptor = 10, level = 11, roomMap = 12, light = 13, floor0 = 14, floor1 = 15, grid0 = 16, grid1 = 17,
+		objects = 18, crate = 19, sky = 20, sun = 21;
+	// fixed by the game
+	int metatypes = 2646, pointer = 1368;
+};
+
+struct LevelFile
+{
+	int id;
+	std::string path;
+	std::string bytes;
+};
+
+// what the tests look at
+constexpr int TileSize = 20;
+//! the ground grid: 15 × 15 tiles from (10, 10), not walkable under the platform; the stairs
+//! climb row StairRow at columns 7, 8, 9 to heights 20, 40, 60
+constexpr int StairRow = 2;
+//! the platform grid: 5 × 5 tiles from (210, 10) at height 100
+constexpr int PlatformY = 100;
+constexpr int PlayerX = 50, PlayerZ = 50;
+constexpr int UpperX = 250, UpperZ = 50;
+//! metatypes of the pools: the grenade marker (3 made), a network character (1)
+constexpr int MarkerMetatype = 66, NetworkMetatype = 2371;
+constexpr int CratesInPool = 2;
+constexpr int MusicId = 3131;
+
+//! Gives every vertex of the geometry the colour (bytes red, green, blue, alpha in the word's
+//! order): a model drawn without lighting shows it, as the game draws its level.
+inline void colourVertices(BdaeWriter::Geometry& g, uint32_t color)
+{
+	BdaeWriter::VertexSource colour;
+	colour.type = 1;
+	colour.components = 4;
+	const size_t vertices = g.sources[0].values.size() / 3;
+	for (size_t i = 0; i < vertices; ++i)
+		for (int k = 0; k < 4; ++k)
+			colour.values.push_back((float)((color >> (8 * k)) & 0xFF));
+	g.sources.push_back(colour);
+	for (BdaeWriter::MeshBuffer& b : g.meshBuffers)
+		b.color0 = (int8_t)(g.sources.size() - 1);
+}
+
+//! The level scene of LevelSceneFixtures with its rooms' colours on their vertices.
+inline BdaeWriter colouredLevelScene(const level::Grid& grid)
+{
+	BdaeWriter w = level::levelScene(grid);
+	for (BdaeWriter::Geometry& g : w.geometries)
+		if (g.id.rfind("geo_", 0) == 0)
+		{
+			uint8_t r, gr, b;
+			level::roomColor(std::stoi(g.id.substr(4)), r, gr, b);
+			colourVertices(g, level::rgba(r, gr, b));
+		}
+	return w;
+}
+
+//! A flat model: one quad of colour at height y over [x0, x1] × [z0, z1].
+inline std::string flatModel(const std::string& id, float x0, float z0, float x1, float z1, float y, uint32_t color)
+{
+	BdaeWriter w;
+	const uint32_t m = level::flatMaterial(w, "mat_" + id, color);
+	w.geometries.push_back(level::quads("geo_" + id, {{x0, y, z0, x0, y, z1, x1, y, z1, x1, y, z0}}));
+	colourVertices(w.geometries.back(), color);
+	w.withScene({assets::node(id, {}, {assets::node("mesh_" + id, {assets::geometryInstance("#geo_" + id, {m})})})});
+	const std::vector<uint8_t> bytes = w.build();
+	return std::string(bytes.begin(), bytes.end());
+}
+
+inline WalkGridWriter groundGrid()
+{
+	WalkGridWriter g = WalkGridWriter::open(15, 15, TileSize, 10, 10);
+	// under the platform (x 200..300, z 0..100) there is no room to stand
+	for (int r = 0; r < 5; ++r)
+		for (int c = 10; c < 15; ++c)
+			g.at(c, r) = WalkGridWriter::tile(false);
+	g.at(7, StairRow) = WalkGridWriter::tile(true, 20);
+	g.at(8, StairRow) = WalkGridWriter::tile(true, 40);
+	g.at(9, StairRow) = WalkGridWriter::tile(true, 60);
+	return g;
+}
+
+inline WalkGridWriter platformGrid()
+{
+	WalkGridWriter g = WalkGridWriter::open(5, 5, TileSize, 210, 10);
+	g.originY = PlatformY;
+	return g;
+}
+
+inline LevelDescriptorWriter descriptor(const LevelIds& ids)
+{
+	LevelDescriptorWriter d;
+	d.ambientA = d.ambientR = d.ambientG = d.ambientB = 255;
+	d.failTexts = {500, 501};
+	d.fogA = 255;
+	d.fogR = 10;
+	d.fogG = 20;
+	d.fogB = 30;
+	d.fogDensity = 10000;
+	d.fogStart = 2000;
+	d.fogEnd = 5000;
+	d.briefingTitle = 600;
+	d.ambientMusic = MusicId;
+	d.skyBoxModel = ids.sky;
+	d.skyBoxAngle = 90;
+	d.sunTexture = ids.sun;
+	// high up behind the player's first view
+	d.sunX = 0;
+	d.sunY = 3000;
+	d.sunZ = -3000;
+	d.objects = {ids.objects};
+	d.objectPool = {2, MarkerMetatype, 3, MarkerMetatype, 1, NetworkMetatype};
+	d.models = {ids.level, ids.level};
+	d.graphicalPool = {CratesInPool, ids.crate, 0, ids.sky};
+	d.collisionModels = {ids.floor0, ids.floor1};
+	d.checkpointNames = {"cp_start", "cp_upper"};
+	return d;
+}
+
+inline LevelObjectWriter objects()
+{
+	LevelObjectWriter o;
+	o.character("player", 1, PlayerX, 0, PlayerZ, true, 0x8000);
+	o.add(0, "cp_start", PlayerX, 0, PlayerZ);
+	o.add(0, "cp_upper", UpperX, PlatformY, UpperZ);
+	o.character("ally", 1, 150, 0, 50);
+	o.character("guard", 2, 250, 0, 250);
+	o.character("civilian", 3, 50, 0, 250);
+	o.add(3, "cover_a", 150, 0, 150);
+	o.add(0, "activator", 50, 0, 150, 0x200);
+	return o;
+}
+
+//! Every file of the level below folder, named "<name>..." (the level's prefix).
+inline std::vector<LevelFile> levelFiles(const LevelIds& ids, const std::string& folder, const std::string& name)
+{
+	std::vector<LevelFile> files;
+	const std::string at = folder + "/" + name;
+	const level::Grid grid;
+	const std::vector<uint8_t> rooms = colouredLevelScene(grid).build();
+	files.push_back({ids.level, at + ".bdae", std::string(rooms.begin(), rooms.end())});
+	RoomMapWriter map;
+	map.Width = grid.columns * 4;
+	map.Height = grid.rows * 4;
+	map.TileSize = (int32_t)(grid.side / 4);
+	std::vector<int> order;
+	for (int k = 0; k < grid.columns * grid.rows; ++k)
+		order.push_back(k);
+	map.Cells = level::roomCells(grid, 4, order);
+	files.push_back({ids.roomMap, at + ".room", map.build()});
+	files.push_back({ids.light, at + "_light.bdae", flatModel("light", 0, 0, 1, 1, -50, 0xFF000000u)});
+	files.push_back({ids.floor0, at + "_floor0.bdae", flatModel("ground", 0, 0, 300, 300, 0, 0xFF808080u)});
+	files.push_back({ids.floor1, at + "_floor1.bdae", flatModel("platform", 200, 0, 300, 100, PlatformY, 0xFF808080u)});
+	files.push_back({ids.grid0, at + "_floor0.pf", groundGrid().build()});
+	files.push_back({ids.grid1, at + "_floor1.pf", platformGrid().build()});
+	files.push_back({ids.objects, at + "_objects.bin", objects().build()});
+	files.push_back({ids.crate, at + "_crate.bdae", flatModel("crate", -5, -5, 5, 5, 0, 0xFF2080FFu)});
+	files.push_back({ids.sky, at + "_sky.bdae", flatModel("sky", -500, -500, 500, 500, 400, 0xFFE0A060u)});
+	files.push_back({ids.sun, at + "_sun.png", writePng(2, 2, 6, std::vector<uint8_t>(16, 0xFF))});
+	files.push_back({ids.descriptor, at + ".world", descriptor(ids).build()});
+	files.push_back({ids.metatypes, folder + "/metatypes.bin",
+		MetatypeTableWriter::numbered(NetworkMetatype + 4, {{NetworkMetatype, 6}, {NetworkMetatype + 1, 6},
+			{NetworkMetatype + 2, 6}, {NetworkMetatype + 3, 6}}).build()});
+	files.push_back({ids.pointer, folder + "/pointer.bdae", flatModel("pointer", -2, -2, 2, 2, 0, 0xFF00FF00u)});
+	return files;
+}
+
+} // namespace levelfiles
+} // namespace kvtest
+
+#endif
