@@ -26,6 +26,14 @@ if(KV_FUZZ)
   target_link_options(kv_options INTERFACE -fsanitize=address,undefined)
 endif()
 
+# lld links the sanitized programs in a third of the CPU time of the default
+# linker (scripts/install-deps installs it); without it the default one serves.
+include(CheckLinkerFlag)
+check_linker_flag(CXX -fuse-ld=lld KV_HAVE_LLD)
+if(KV_HAVE_LLD)
+  target_link_options(kv_options INTERFACE -fuse-ld=lld)
+endif()
+
 # kv_add_body(<target> <folder>): one static library from every source below <folder>.
 # New files are picked up at the next build (CONFIGURE_DEPENDS), so adding a unit
 # never needs an edit here.
@@ -61,4 +69,10 @@ endfunction()
 function(kv_add_program target)
   add_executable(${target} ${ARGN})
   target_link_libraries(${target} PRIVATE kv_memory kv_options)
+  if(KV_SANITIZE)
+    # every test runs in a process of its own: a position-dependent program
+    # starts without relocating its large image first, a second sooner for the
+    # engine's tests (the sanitized build only ever runs here)
+    target_link_options(${target} PRIVATE -no-pie)
+  endif()
 endfunction()
