@@ -106,8 +106,8 @@ TEST_F(PoolBatchGLTest, FlaggedModelsGoIntoTheBatchAtTheirLargestDetailWithoutMu
 	SceneObject* skipped = model(0);
 	SceneObject* b = model(20);
 	GraphicalPool pool;
-	pool.Instances[PropId] = {GraphicalPoolInstance{a, true}, GraphicalPoolInstance{skipped, false},
-		GraphicalPoolInstance{b, true}};
+	pool.Instances[PropId] = {GraphicalPoolInstance{a, nullptr, 0, true}, GraphicalPoolInstance{skipped, nullptr, 0, false},
+		GraphicalPoolInstance{b, nullptr, 0, true}};
 	Smgr->CompileBatch(&pool);
 	ASSERT_NE(nullptr, Smgr->GetRoomBatch());
 	const scene::IBatchMesh* mesh = Smgr->GetRoomBatch()->getBatchMesh();
