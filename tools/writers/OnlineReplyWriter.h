@@ -74,6 +74,50 @@ public:
 		const std::string& ownCountry = std::string(), int ownScore = 0);
 	//! Ranks around the player: "position|name|score|" per entry.
 	static std::string rankAround(const std::vector<Rank>& ranks);
+
+	// The community UI's replies.
+	//! A login reply: user id and time stamp, then "gct" and "un" tokens where given.
+	static std::string login(const std::string& uid, int timeStamp, const std::string& conditionsTime = std::string(),
+		const std::string& userNumber = std::string());
+	//! The general conditions: "d|<text>|t|<time stamp>|".
+	static std::string conditions(const std::string& text, const std::string& timeStamp);
+	//! The user's own profile ("key|value" pairs in the service's order).
+	static std::string userInfo(const std::string& number, const std::string& name, const std::string& avatarId,
+		int reputation, int totalTrophy);
+	//! Another user's avatar id for the name.
+	static std::string userPhoto(const std::string& name, const std::string& avatarId);
+	//! A picture reply: one character, then the PNG in Base64.
+	static std::string picture(int fid, const std::string& png);
+	//! A game icon: "d|<Base64>|png|4|" (token 3 the length the reader subtracts).
+	static std::string gameIcon(const std::string& png);
+	//! A trophy icon: the whole reply is the PNG in Base64.
+	static std::string trophyIcon(const std::string& png);
+
+	struct Trophy
+	{
+		int id = 0;
+		std::string name;
+		std::string description;
+		int points = 0;
+		std::string extra;
+	};
+	//! '|'-separated "id^name^description^points^extra" records.
+	static std::string trophyList(int fid, const std::vector<Trophy>& trophies);
+
+	struct Game
+	{
+		int productId = 0;
+		std::string name;
+		int trophies = 0;
+	};
+	//! A game list: "pid^name^trophies" records, after "n|<name>|" when a name is given.
+	static std::string gameList(const std::vector<Game>& games, const std::string& name = std::string());
+	//! A reputation: "<reputation>,<bad>,<good>".
+	static std::string reputation(double value, int bad, int good, const std::string& name = std::string());
+	//! The advertisement feed (an RssWriter document).
+	static std::string advertisement(int items = 1);
+	//! Standard Base64 with '=' padding.
+	static std::string base64(const std::string& bytes);
 };
 
 } // namespace kvtest

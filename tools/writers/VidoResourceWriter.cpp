@@ -338,11 +338,36 @@ std::string vidoStringText(int slot, int id)
 		s += "|line two";
 	if (id % 10 == 2)
 		s += " \xC3\xA9t\xC3\xA9 \xE2\x82\xAC";
+	// the texts the screens use as formats carry their conversions
+	switch (id)
+	{
+	case 24:
+	case 162:
+		s += " %d";
+		break;
+	case 30:
+	case 160:
+	case 172:
+	case 202:
+		s += " %s";
+		break;
+	case 196:
+	case 197:
+		s += " %s %s";
+		break;
+	default:
+		break;
+	}
 	return s;
 }
 
 uint32_t vidoMenuColour(int frame)
 {
+	// from frame 200 on, blue 250 (outside the first formula's 40 to 239) and a
+	// red of their own keep every frame's colour distinct
+	if (frame >= 200)
+		return 0xFF000000u | static_cast<uint32_t>(40 + (frame - 200) * 2) << 16 |
+			static_cast<uint32_t>(60 + (frame * 37) % 180) << 8 | 250u;
 	return 0xFF000000u | static_cast<uint32_t>((frame * 53) % 200 + 40) << 16 |
 		static_cast<uint32_t>((frame * 97) % 200 + 40) << 8 | static_cast<uint32_t>((frame * 29) % 200 + 40);
 }
@@ -362,11 +387,11 @@ void vidoMenuFrameSize(int frame, int& w, int& h)
 	}
 }
 
-std::string vidoMenuSprite() { return cellSprite(240, vidoMenuFrameSize); }
+std::string vidoMenuSprite() { return cellSprite(kVidoMenuFrames, vidoMenuFrameSize); }
 
 std::string vidoMenuImage()
 {
-	return rgbaImage(256, 256, [](int x, int y) { return rgbaOf(vidoMenuColour((y / 16) * 16 + x / 16)); });
+	return rgbaImage(256, 512, [](int x, int y) { return rgbaOf(vidoMenuColour((y / 16) * 16 + x / 16)); });
 }
 
 std::map<std::string, std::string> vidoCommunityPacks()

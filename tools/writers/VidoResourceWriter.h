@@ -147,6 +147,8 @@ std::string vidoStringText(int slot, int id);
 //! The sprites "menu" and "flag": frame f of "menu" is a solid block of colour
 //! vidoMenuColour(f), sized as the screens need (back and go buttons, loading frames).
 std::string vidoMenuSprite();
+//! The frames of "menu" (the screens draw frames up to 299).
+constexpr int kVidoMenuFrames = 304;
 std::string vidoMenuImage();
 uint32_t vidoMenuColour(int frame);
 void vidoMenuFrameSize(int frame, int& w, int& h);
