@@ -294,7 +294,9 @@ TEST_F(Edit, PollsNothingWhileShown)
 	frames(30);
 	EXPECT_TRUE(VidoState::m_gl_user->IsBusy());
 	EXPECT_EQ(Http.requestCount(), 0u) << "the request is not even driven out";
+	// the screen below cancels what is still pending when it becomes top again
 	R->PopVidoState(true);
-	ASSERT_TRUE(frames([] { return !VidoState::m_gl_user->IsBusy(); }));
-	EXPECT_STREQ(VidoState::m_gl_user->getUserName(), "alice");
+	EXPECT_FALSE(VidoState::m_gl_user->IsBusy());
+	frames(10);
+	EXPECT_EQ(Http.requestCount(), 0u);
 }
