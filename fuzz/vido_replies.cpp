@@ -212,7 +212,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 		}
 		handler.deletePopped();
 	}
-	// whatever the screens cached stayed in the folder
+	// whatever the screens cached stayed in the data folder: nothing else appears
+	if (DIR* d = opendir("."))
+	{
+		while (dirent* e = readdir(d))
+			if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0 &&
+				std::strcmp(e->d_name, "Vido_Data") != 0)
+				__builtin_trap();
+		closedir(d);
+	}
 	clearFolder(folder() + "/Vido_Data");
 	return 0;
 }

@@ -9,6 +9,7 @@
 #include "community/graphics/StringManager.h"
 #include "community/screens/CVidoMessageBox.h"
 #include "community/screens/VidoMenu.h"
+#include "community/screens/VidoScreenKit.h"
 #include "community/screens/VidoStateEdit.h"
 #include "community/screens/VidoStateFriends.h"
 #include "community/screens/VidoStateHandler.h"
@@ -35,9 +36,9 @@ namespace
 {
 const char* const kSystem = "Corvane";
 
-char* text(int id) { return vido::GetString(id, -1); }
+using vido::SameName;
 
-bool sameName(const char* a, const char* b) { return a && b && vido::QL_API_STRICMP(a, b, -1) == 0; }
+char* text(int id) { return vido::UiText(id); }
 
 int now() { return static_cast<int>(vido::QL_API_GET_TIME()); }
 
@@ -171,13 +172,13 @@ bool VidoStateChat::IsExist(const char* name) const
 	return false;
 }
 
-bool VidoStateChat::IsUser(const char* name) const { return m_gl_user && sameName(name, m_gl_user->getUserName()); }
+bool VidoStateChat::IsUser(const char* name) const { return m_gl_user && SameName(name, m_gl_user->getUserName()); }
 
 bool VidoStateChat::IsFriend(const char* name) const
 {
 	const int n = m_gl_userFriend ? m_gl_userFriend->GetFriendsCount() : 0;
 	for (int i = 0; i < n; ++i)
-		if (sameName(m_gl_userFriend->GetName(i), name))
+		if (SameName(m_gl_userFriend->GetName(i), name))
 			return true;
 	return false;
 }
@@ -295,7 +296,7 @@ void VidoStateChat::CheckShowAvatar(vido::QuillonChatRoom* room, const char*)
 		const char* a = room->GetParticipant(0) ? room->GetParticipant(0)->name : nullptr;
 		const char* b = room->GetParticipant(1) ? room->GetParticipant(1)->name : nullptr;
 		record->showAvatar = std::all_of(record->history.begin(), record->history.end(), [&](const MsgRecord& m) {
-			return m.talker == kSystem || sameName(m.talker.c_str(), a) || sameName(m.talker.c_str(), b);
+			return m.talker == kSystem || SameName(m.talker.c_str(), a) || SameName(m.talker.c_str(), b);
 		});
 	}
 }
@@ -420,20 +421,7 @@ void VidoStateChat::OnRequestSuccess(int fid, char* data, int length)
 	case 101:
 	{
 		vido::QL_DEBUG_OUT("[VidoStateChat] Get friend avatar OK!\n");
-		vido::CGLImage* picture = nullptr;
-		if (length > 1)
-		{
-			char* png = nullptr;
-			int size = 0;
-			vido::base64_decode(data + 1, length - 1, png, size);
-			if (png && size > 0)
-			{
-				picture = new vido::CGLImage(png, size);
-				SavePicToLocal(m_gl_user->getOtherUserAvatar(), png, size);
-			}
-			delete[] png;
-		}
-		TakeAvatar(picture ? picture : new vido::CGLImage());
+		TakeAvatar(vido::DecodeAvatarReply(data, length, m_gl_user->getOtherUserAvatar()));
 		return;
 	}
 	case 77:

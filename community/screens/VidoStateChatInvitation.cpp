@@ -2,7 +2,6 @@
 
 #include "community/CVido.h"
 #include "community/VidoGameHook.h"
-#include "community/graphics/Base64.h"
 #include "community/graphics/CGLImage.h"
 #include "community/graphics/CVidoASprite.h"
 #include "community/graphics/CVidoFont.h"
@@ -10,6 +9,7 @@
 #include "community/graphics/StringManager.h"
 #include "community/screens/CVidoMessageBox.h"
 #include "community/screens/VidoMenu.h"
+#include "community/screens/VidoScreenKit.h"
 #include "community/screens/VidoStateChat.h"
 #include "community/screens/VidoStateHandler.h"
 #include "online/chat/QuillonChat.h"
@@ -26,7 +26,7 @@ namespace
 {
 char* copyOf(const char* text) { return vido::QL_API_STRNEW(text ? text : ""); }
 
-char* text(int id) { return vido::GetString(id, -1); }
+char* text(int id) { return vido::UiText(id); }
 } // namespace
 
 VidoStateChatInvitation::InvitorInfo::~InvitorInfo()
@@ -160,21 +160,7 @@ void VidoStateChatInvitation::OnRequestSuccess(int fid, char* data, int length)
 	{
 		vido::QL_DEBUG_OUT("[VidoStateChatInvitation] Get friend avatar OK!\n");
 		delete m_picture;
-		m_picture = nullptr;
-		if (length > 1)
-		{
-			char* png = nullptr;
-			int size = 0;
-			vido::base64_decode(data + 1, length - 1, png, size);
-			if (png && size > 0)
-			{
-				m_picture = new vido::CGLImage(png, size);
-				SavePicToLocal(m_gl_user->getOtherUserAvatar(), png, size);
-			}
-			delete[] png;
-		}
-		if (!m_picture)
-			m_picture = new vido::CGLImage();
+		m_picture = vido::DecodeAvatarReply(data, length, m_gl_user->getOtherUserAvatar());
 		m_inFlight = false;
 		return;
 	}

@@ -11,6 +11,7 @@
 #include "community/screens/CVidoMessageBox.h"
 #include "community/screens/VidoGameInfo.h"
 #include "community/screens/VidoMenu.h"
+#include "community/screens/VidoScreenKit.h"
 #include "community/screens/VidoStateChat.h"
 #include "community/screens/VidoStateEdit.h"
 #include "community/screens/VidoStateHandler.h"
@@ -34,17 +35,13 @@
 
 namespace
 {
-char* text(int id) { return vido::GetString(id, -1); }
+using vido::SameName;
+
+char* text(int id) { return vido::UiText(id); }
 
 const char* orEmpty(const char* s) { return s ? s : ""; }
 
-bool sameName(const char* a, const char* b) { return a && b && vido::QL_API_STRICMP(a, b, -1) == 0; }
-
-void pushScreen(VidoStateHandler* handler, VidoState* screen)
-{
-	if (handler && !handler->PushVidoState(screen))
-		delete screen;
-}
+void pushScreen(VidoStateHandler* handler, VidoState* screen) { vido::PushOrDelete(handler, screen); }
 
 VidoMenuItem* addItem(VidoMenu* menu, vido::QuillonObserver* observer, int id, const char* caption, short x, short y,
 	short w, short h, int pic, int sel, int picX = 0, int picY = 0)
@@ -69,22 +66,6 @@ vido::CGLImage* cachedPicture(const char* name)
 		return nullptr;
 	vido::CGLImage* image = new vido::CGLImage(data, size);
 	delete[] data;
-	return image;
-}
-
-//! Decodes Base64 into a new image and stores the PNG bytes under the name.
-vido::CGLImage* decodeAndCache(const char* base64, int length, const char* name)
-{
-	char* bytes = nullptr;
-	int size = 0;
-	vido::base64_decode(base64, length, bytes, size);
-	vido::CGLImage* image = nullptr;
-	if (bytes && size > 0)
-	{
-		image = new vido::CGLImage(bytes, size);
-		VidoState::SaveFileToLocal(const_cast<char*>(name), bytes, size);
-	}
-	delete[] bytes;
 	return image;
 }
 
@@ -180,7 +161,7 @@ int VidoStateFriends::FindFriend(const char* name) const
 {
 	const int n = m_gl_userFriend ? m_gl_userFriend->GetFriendsCount() : 0;
 	for (int i = 0; i < n; ++i)
-		if (sameName(m_gl_userFriend->GetName(i), name))
+		if (SameName(m_gl_userFriend->GetName(i), name))
 			return i;
 	return -1;
 }
@@ -291,7 +272,7 @@ void VidoStateFriends::UpdateAnimationList(FriendScroll which)
 	if (!m_addName[0])
 		return;
 	const char* own = m_gl_user ? m_gl_user->getUserName() : nullptr;
-	if (sameName(m_addName, own))
+	if (SameName(m_addName, own))
 		ShowMessage(22, text(175), FRIENDS_LIST);
 	else if (!CheckInput(m_addName))
 		ShowMessage(22, GetErrorString(67), FRIENDS_LIST);
@@ -716,21 +697,7 @@ void VidoStateFriends::OnRequestSuccess(int fid, char* data, int length)
 	case 101:
 	{
 		vido::QL_DEBUG_OUT("[VidoStateFriends] Get user avatar OK!\n");
-		vido::CGLImage* image = nullptr;
-		if (length > 1)
-		{
-			int size = 0;
-			char* png = nullptr;
-			vido::base64_decode(data + 1, length - 1, png, size);
-			if (png && size > 0)
-			{
-				image = new vido::CGLImage(png, size);
-				SavePicToLocal(m_gl_userFriend->GetAvatarId(m_downloading), png, size);
-			}
-			delete[] png;
-		}
-		if (!image)
-			image = new vido::CGLImage();
+		vido::CGLImage* image = vido::DecodeAvatarReply(data, length, m_gl_userFriend->GetAvatarId(m_downloading));
 		// a reply for a list that was replaced since the request may point past it
 		if (m_downloading >= 0 && m_downloading < m_avatarCount && !m_avatars[m_downloading])
 			m_avatars[m_downloading] = image;
@@ -1013,7 +980,7 @@ void VidoStateFriends::ReadGameIcon(const char* data, int length)
 		{
 			char name[32];
 			std::snprintf(name, sizeof(name), "Game-%d.png", m_commonIds[m_loading]);
-			if (vido::CGLImage* icon = decodeAndCache(data + 2, span, name))
+			if (vido::CGLImage* icon = vido::DecodePicture(data + 2, span, name))
 			{
 				delete m_commonGames[m_loading].icon;
 				m_commonGames[m_loading].icon = icon;
@@ -1072,7 +1039,7 @@ void VidoStateFriends::ReadTrophyIcon(const char* data, int length)
 	{
 		char name[32];
 		std::snprintf(name, sizeof(name), "Trophy-%d.png", record->id);
-		if (vido::CGLImage* icon = decodeAndCache(data, length, name))
+		if (vido::CGLImage* icon = vido::DecodePicture(data, length, name))
 		{
 			delete record->icon;
 			record->icon = icon;

@@ -1,7 +1,6 @@
 #include "community/screens/VidoStateLogin.h"
 
 #include "community/CVido.h"
-#include "community/graphics/Base64.h"
 #include "community/graphics/CGLImage.h"
 #include "community/graphics/CVidoASprite.h"
 #include "community/graphics/CVidoFont.h"
@@ -9,6 +8,7 @@
 #include "community/graphics/StringManager.h"
 #include "community/screens/CVidoMessageBox.h"
 #include "community/screens/VidoMenu.h"
+#include "community/screens/VidoScreenKit.h"
 #include "community/screens/VidoStateEdit.h"
 #include "community/screens/VidoStateHandler.h"
 #include "community/screens/VidoStateMenu.h"
@@ -44,7 +44,7 @@ int languageIndex()
 
 int uiLang() { return g_pVidoInstance ? g_pVidoInstance->getLang() : 0; }
 
-char* text(int id) { return vido::GetString(id, -1); }
+char* text(int id) { return vido::UiText(id); }
 
 //! An item with the login pages' look: a text field, a check box or a button.
 VidoMenuItem* addItem(VidoMenu* menu, vido::QuillonObserver* observer, int id, int caption, short x, short y, short w,
@@ -85,22 +85,6 @@ void button(VidoMenuItem* item, int pic, int picX, int font, int titleX, int tit
 	item->SetTitlePos(titleX, titleY, anchor, width);
 }
 
-//! The reply after its first character, decoded: new PNG bytes (delete[]) or null.
-char* decodePicture(const char* data, int length, int& size)
-{
-	size = 0;
-	if (!data || length <= 1)
-		return nullptr;
-	char* bytes = nullptr;
-	vido::base64_decode(data + 1, length - 1, bytes, size);
-	if (!bytes || size <= 0)
-	{
-		delete[] bytes;
-		size = 0;
-		return nullptr;
-	}
-	return bytes;
-}
 } // namespace
 
 int getLangIndexFromServer(const char* code)
@@ -718,17 +702,7 @@ void VidoStateLogin::OnRequestSuccess(int fid, char* data, int length)
 	{
 		vido::QL_DEBUG_OUT("[VidoStateLogin] Download user avatar OK!\n");
 		delete g_pAvatarImage;
-		g_pAvatarImage = nullptr;
-		int size = 0;
-		char* png = decodePicture(data, length, size);
-		if (png)
-		{
-			g_pAvatarImage = new vido::CGLImage(png, size);
-			SavePicToLocal(m_gl_user->getAvatarId(), png, size);
-			delete[] png;
-		}
-		else
-			g_pAvatarImage = LoadPicFromLocal(nullptr);
+		g_pAvatarImage = vido::DecodeAvatarReply(data, length, m_gl_user->getAvatarId());
 		m_gl_user->sendGetAdvRSS(-1);
 		return;
 	}
@@ -742,18 +716,13 @@ void VidoStateLogin::OnRequestSuccess(int fid, char* data, int length)
 		if (length > 0 && g_pVidoInstance)
 		{
 			CVido::Advertisement& ad = g_pVidoInstance->GetAdvertisement();
-			char* bytes = nullptr;
-			int size = 0;
-			vido::base64_decode(data, length, bytes, size);
-			if (bytes && size > 0)
+			char name[48];
+			std::snprintf(name, sizeof(name), "AD-%d.%s", ad.attachmentId, ad.fileType);
+			if (vido::CGLImage* picture = vido::DecodePicture(data, length, name))
 			{
 				delete ad.picture;
-				ad.picture = new vido::CGLImage(bytes, size);
-				char name[48];
-				std::snprintf(name, sizeof(name), "AD-%d.%s", ad.attachmentId, ad.fileType);
-				SaveFileToLocal(name, bytes, size);
+				ad.picture = picture;
 			}
-			delete[] bytes;
 		}
 		ConnectChat();
 		return;

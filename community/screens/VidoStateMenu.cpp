@@ -10,6 +10,7 @@
 #include "community/graphics/StringManager.h"
 #include "community/screens/CVidoMessageBox.h"
 #include "community/screens/VidoMenu.h"
+#include "community/screens/VidoScreenKit.h"
 #include "community/screens/VidoStateChat.h"
 #include "community/screens/VidoStateFriends.h"
 #include "community/screens/VidoStateHandler.h"
@@ -32,7 +33,7 @@ void changeIconBadgeNumber(int) {}
 
 namespace
 {
-char* text(int id) { return vido::GetString(id, -1); }
+char* text(int id) { return vido::UiText(id); }
 
 struct Button
 {
@@ -44,11 +45,7 @@ const Button kButtons[] = {{1024, 224, 326, 10, 69, 71, 116}, {1028, 221, 252, 1
 	{1027, 2, 400, 10, 69, 71, 117}, {1026, 25, 400, 96, 69, 71, 120}, {1025, 223, 252, 96, 69, 71, 118},
 	{1029, 240, 326, 96, 69, 71, 119}, {1030, 218, 285, 281, 244, 28, 231}};
 
-void pushScreen(VidoStateHandler* handler, VidoState* screen)
-{
-	if (handler && !handler->PushVidoState(screen))
-		delete screen;
-}
+void pushScreen(VidoStateHandler* handler, VidoState* screen) { vido::PushOrDelete(handler, screen); }
 } // namespace
 
 VidoStateMenu::VidoStateMenu(VidoStateHandler* handler)
