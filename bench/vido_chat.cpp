@@ -9,13 +9,10 @@
 // dumps "vido_chat_<lines>_x100" for 100 frames each; bench/app_frame_outside.py
 // takes out the cost inside GL and EGL.
 #define QUILLON_VIDO 1
-#include "community/CVido.h"
+#include "bench/support/VidoUi.h"
 #include "community/screens/VidoStateChat.h"
 #include "online/chat/QuillonChatRoom.h"
 #include "online/port/QuillonDebug.h"
-#include "platform/gl/GLContext.h"
-#include "tools/writers/ArchiveWriter.h"
-#include "tools/writers/VidoResourceWriter.h"
 
 #include <benchmark/benchmark.h>
 #include <valgrind/callgrind.h>
@@ -35,32 +32,16 @@ vido::QuillonChatRoom* room(int n)
 	return new vido::QuillonChatRoom(VidoState::m_gl_chat, address, name, nick);
 }
 
-struct Ui
+struct Ui : kvbench::VidoUi
 {
-	std::unique_ptr<platform::GLContext> context;
-	std::string folder;
-	char oldDir[1024] = {};
-	std::unique_ptr<CVido> root;
 	VidoStateChat* chat = nullptr;
 	int lines = 0;
 
 	bool open()
 	{
 		vido::QL_DEBUG_SET_ENABLED(false);
-		platform::GLContextConfig c;
-		c.width = 320;
-		c.height = 480;
-		c.redBits = c.greenBits = c.blueBits = c.alphaBits = 8;
-		context.reset(platform::GLContext::createHeadless(c));
-		if (!context || !getcwd(oldDir, sizeof(oldDir)))
+		if (!VidoUi::open())
 			return false;
-		folder = kvtest::makeTempDir();
-		for (const auto& pack : kvtest::vidoCommunityPacks())
-			kvtest::writeFileBytes(folder + "/" + pack.first, pack.second);
-		if (chdir(folder.c_str()) != 0)
-			return false;
-		root.reset(new CVido(nullptr, nullptr, nullptr, 0, nullptr, false));
-		root->Update(); // start-up
 		chat = new VidoStateChat(root.get(), room(1));
 		if (!root->PushVidoState(chat))
 			return false;
@@ -80,14 +61,6 @@ struct Ui
 				text += " and some more words to wrap onto a further row of the bubble";
 			chat->OnChatRoomMessage(chat->GetRoom()->GetJid(), talkers[lines % 3], text.c_str());
 		}
-	}
-	~Ui()
-	{
-		root.reset();
-		if (oldDir[0] && chdir(oldDir) != 0)
-			std::perror("chdir");
-		if (!folder.empty())
-			kvtest::removeTree(folder);
 	}
 };
 
