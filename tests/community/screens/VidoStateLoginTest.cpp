@@ -310,3 +310,18 @@ TEST_F(Login, TrophyUploadReadsOnlyTheStoredFlags)
 	EXPECT_EQ(VidoStateLogin::UploadTrophyData(list, count), -1);
 	EXPECT_EQ(list, nullptr);
 }
+
+// The conditions are shown once per time stamp: a login whose stamp the user's
+// "gcTime_" file holds goes straight on.
+TEST_F(Login, ConditionsAlreadyAcceptedAreNotShownAgain)
+{
+	ASSERT_TRUE(kvtest::writeFileBytes("Vido_Data/gcTime_erin", "g5"));
+	fill("erin", "pw");
+	reply(OnlineReplyWriter::login("u1", 5, "g5", "9"));
+	reply(OnlineReplyWriter::success(99, ""));
+	login()->OnMenuItemClicked(256);
+	ASSERT_TRUE(frames([&] { return request("f|99|") != ""; }));
+	EXPECT_EQ(request("f|98|"), "");
+	EXPECT_FALSE(login()->IsConditionsPending());
+	EXPECT_EQ(VidoState::m_gl_user->getUserNumber(), 9) << "the \"un\" token";
+}
