@@ -781,7 +781,7 @@ bool VidoStateChat::HandleEventSetColor(vido::_event event)
 	const int col = (event.x - 135) / 56, row = (event.y - 132) / 56;
 	const int rx = (event.x - 135) % 56, ry = (event.y - 132) % 56;
 	const int cell = row * 4 + col;
-	const bool onCell = rx <= 34 && ry <= 34 && event.x >= 135 && event.y >= 132 && col < 4 && cell >= 0 && cell < 8;
+	const bool onCell = rx <= 34 && ry <= 34 && cell >= 0 && cell < 8;
 	switch (event.kind)
 	{
 	case vido::_event::PRESS:
