@@ -300,3 +300,20 @@ TEST_F(Edit, PollsNothingWhileShown)
 	frames(10);
 	EXPECT_EQ(Http.requestCount(), 0u);
 }
+
+TEST(GameHook, CallsReachTheGameOnlyWhenItRegistered)
+{
+	static std::string seen;
+	seen.clear();
+	vido::SetGameHook(nullptr);
+	vido::AutoStartGame(1, "bob");
+	vido::EnterLeaderBoard();
+	EXPECT_EQ(seen, "") << "skipped without a hook";
+	static const vido::GameHook hook = {[](int kind, const char* name) { seen += std::to_string(kind) + name; },
+		[] { seen += "|board"; }};
+	vido::SetGameHook(&hook);
+	vido::AutoStartGame(3, "bob");
+	vido::EnterLeaderBoard();
+	vido::SetGameHook(nullptr);
+	EXPECT_EQ(seen, "3bob|board");
+}
