@@ -230,14 +230,18 @@ void VidoStateChatInvitation::Accept()
 	{
 		vido::QuillonChatRoom* room = m_gl_chat->AcceptRoomInvitation(shown->room, user);
 		PopInvitation();
+		// without a chat connection nothing was joined: the screen goes on as after a refusal
+		if (!room)
+		{
+			if (m_top == -1)
+				m_handler->PopVidoState(true);
+			return;
+		}
 		if (m_top < 0)
 		{
-			if (room)
-			{
-				auto* screen = new VidoStateChat(m_handler, room);
-				if (!m_handler->PushVidoState(screen))
-					delete screen;
-			}
+			auto* screen = new VidoStateChat(m_handler, room);
+			if (!m_handler->PushVidoState(screen))
+				delete screen;
 			if (g_pVidoInstance && g_pVidoInstance->GetPendingInvitation() == this)
 				g_pVidoInstance->SetPendingInvitation(nullptr);
 			return;
@@ -253,12 +257,9 @@ void VidoStateChatInvitation::Accept()
 		// the fresh screen is the one that waits for further invitations now
 		if (g_pVidoInstance && g_pVidoInstance->GetPendingInvitation() == this)
 			g_pVidoInstance->SetPendingInvitation(fresh);
-		if (room)
-		{
-			auto* screen = new VidoStateChat(m_handler, room);
-			if (!m_handler->PushVidoState(screen))
-				delete screen;
-		}
+		auto* screen = new VidoStateChat(m_handler, room);
+		if (!m_handler->PushVidoState(screen))
+			delete screen;
 		if (!m_handler->PushVidoState(fresh))
 		{
 			if (g_pVidoInstance && g_pVidoInstance->GetPendingInvitation() == fresh)

@@ -474,3 +474,18 @@ TEST_F(Invitation, AFullChatScreenDeclinesWithANotice)
 	EXPECT_EQ(R->GetCurState(), chat) << "one press removes the last invitation and pops";
 	release();
 }
+
+// Without a chat connection an accepted room invitation joins nothing: the
+// screen goes on as after a refusal.
+TEST_F(Invitation, AcceptingWithoutAConnectionJoinsNothing)
+{
+	VidoState::m_gl_chat->Logout();
+	R->GetCurState()->OnChatRoomInvitation("r1@conference.test.local", "bob@test.local", "", "", "Bob");
+	VidoStateChatInvitation* screen = R->GetPendingInvitation();
+	ASSERT_NE(screen, nullptr);
+	R->Update();
+	ASSERT_EQ(R->GetCurState(), screen);
+	screen->OnMenuItemClicked(VidoStateChatInvitation::ID_ACCEPT);
+	EXPECT_EQ(R->GetCurState(), Menu);
+	EXPECT_EQ(R->GetChatState(), nullptr);
+}
