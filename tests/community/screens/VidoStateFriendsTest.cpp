@@ -349,3 +349,42 @@ TEST_F(Friends, MalformedAndStaleIconRepliesAreDropped)
 	s->OnRequestSuccess(87, list, 7);
 	s->OnRequestSuccess(84, list, 7);
 }
+
+// Deleting asks first and refreshes the list; a chat invitation to a friend who
+// is not online goes as a message, written in the friend's language.
+TEST_F(Friends, DeleteAndTheOfflineChatInvitation)
+{
+	loggedIn({person("bob", 1), person("carol", 2)});
+	VidoStateFriends* s = openQuiet(2);
+	tap(200, 70);
+	ASSERT_EQ(s->GetSubState(), VidoStateFriends::FRIENDS_DETAIL);
+
+	reply(OnlineReplyWriter::success(61, OnlineReplyWriter::friendList({person("bob", 1), person("carol", 2)})));
+	reply(OnlineReplyWriter::success(77, ""));
+	reply(OnlineReplyWriter::success(101, "")); // the refreshed list's avatars
+	reply(OnlineReplyWriter::success(101, ""));
+	s->OnMenuItemClicked(1538);
+	EXPECT_EQ(s->GetSubState(), VidoStateFriends::FRIENDS_WAIT);
+	ASSERT_TRUE(frames([&] { return request("f|77|") != "" && idle(); }));
+	const std::string message = request("f|77|");
+	EXPECT_NE(message.find("|" + OnlineReplyWriter::base64("FR 166") + "|"), std::string::npos) << message;
+	EXPECT_NE(message.find("|" + OnlineReplyWriter::base64("FR 159") + "|"), std::string::npos);
+	EXPECT_NE(message.find("|n|bob|"), std::string::npos);
+	ASSERT_TRUE(frames([&] { return allAvatars(s, 2) && idle(); }));
+	EXPECT_EQ(s->GetSubState(), VidoStateFriends::FRIENDS_DETAIL);
+
+	s->OnMenuItemClicked(1536);
+	ASSERT_EQ(s->GetSubState(), VidoStateFriends::FRIENDS_DELETE);
+	EXPECT_STREQ(s->GetMessageBox()->GetText(), "EN 37");
+	R->Update();
+	s->OnMenuItemClicked(CVidoMessageBox::ID_DECLINE);
+	EXPECT_EQ(s->GetSubState(), VidoStateFriends::FRIENDS_DETAIL);
+	s->OnMenuItemClicked(1536);
+	reply(OnlineReplyWriter::success(60, ""));
+	reply(OnlineReplyWriter::success(61, OnlineReplyWriter::friendList({person("carol", 2)})));
+	s->OnMenuItemClicked(CVidoMessageBox::ID_ACCEPT);
+	ASSERT_TRUE(settled(s));
+	EXPECT_NE(request("f|60|").find("bob"), std::string::npos);
+	EXPECT_EQ(s->GetSubState(), VidoStateFriends::FRIENDS_LIST);
+	EXPECT_EQ(s->GetList(VidoStateFriends::SCROLL_FRIENDS).count, 1);
+}
