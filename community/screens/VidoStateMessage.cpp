@@ -8,6 +8,8 @@
 #include "community/graphics/StringManager.h"
 #include "community/screens/CVidoMessageBox.h"
 #include "community/screens/VidoMenu.h"
+#include "community/screens/VidoStateEdit.h"
+#include "community/screens/VidoStateFriends.h"
 #include "community/screens/VidoStateHandler.h"
 #include "online/port/QuillonDebug.h"
 #include "online/port/QuillonPort.h"
@@ -19,8 +21,17 @@
 #include <cstdlib>
 #include <cstring>
 
-VidoStateMessage::EditFactory VidoStateMessage::s_newEdit = nullptr;
-VidoStateMessage::FriendsFactory VidoStateMessage::s_newFriends = nullptr;
+namespace
+{
+VidoState* newEdit(VidoStateHandler* handler, const char* title, char* text, bool masked, int max)
+{
+	return new VidoStateEdit(handler, const_cast<char*>(title), text, masked, max > 0 ? static_cast<unsigned>(max) : 0u, false);
+}
+VidoState* newFriends(VidoStateHandler* handler, char* target) { return new VidoStateFriends(handler, target); }
+} // namespace
+
+VidoStateMessage::EditFactory VidoStateMessage::s_newEdit = newEdit;
+VidoStateMessage::FriendsFactory VidoStateMessage::s_newFriends = newFriends;
 
 namespace
 {

@@ -338,6 +338,26 @@ std::string vidoStringText(int slot, int id)
 		s += "|line two";
 	if (id % 10 == 2)
 		s += " \xC3\xA9t\xC3\xA9 \xE2\x82\xAC";
+	// the texts the screens use as formats carry their conversions
+	switch (id)
+	{
+	case 24:
+	case 162:
+		s += " %d";
+		break;
+	case 30:
+	case 160:
+	case 172:
+	case 202:
+		s += " %s";
+		break;
+	case 196:
+	case 197:
+		s += " %s %s";
+		break;
+	default:
+		break;
+	}
 	return s;
 }
 
