@@ -63,14 +63,20 @@ void textField(VidoMenuItem* item)
 	item->SetTitlePos(8, 5, 20, 0);
 }
 
+//! The box's picture, drawn at the item's own place on the page.
+void setCheck(VidoMenuItem* item, bool on)
+{
+	if (item)
+		item->SetPic(0, on ? 16 : 17, item->GetRect().x, item->GetRect().y);
+}
+
 void checkBox(VidoMenuItem* item, bool on)
 {
 	if (!item)
 		return;
-	// the menu draws an item's pictures from the item's corner
 	const vido::_TouchRect& r = item->GetRect();
-	item->SetPic(0, on ? 16 : 17, 0, 0);
-	item->SetSelPic(0, 18, -5, -5);
+	setCheck(item, on);
+	item->SetSelPic(0, 18, r.x - 5, r.y - 5);
 	item->SetFont(3, 0);
 	item->SetTitlePos(30, r.height / 2, 6, 0);
 }
@@ -224,8 +230,7 @@ void VidoStateLogin::SetAcceptButton()
 {
 	if (!m_protocolMenu)
 		return;
-	if (VidoMenuItem* box = m_protocolMenu->GetItemById(518))
-		box->SetPic(0, m_conditionsAccepted ? 16 : 17, 0, 0);
+	setCheck(m_protocolMenu->GetItemById(518), m_conditionsAccepted);
 	if (VidoMenuItem* accept = m_protocolMenu->GetItemById(519))
 	{
 		accept->SetPic(0, (m_conditionsAccepted ? 209 : 211) + 3 * uiLang(), 0, 0);
@@ -301,8 +306,7 @@ void VidoStateLogin::SetSubState(int s)
 void VidoStateLogin::SetRememberMe(bool on)
 {
 	if (m_loginMenu)
-		if (VidoMenuItem* box = m_loginMenu->GetItemById(261))
-			box->SetPic(0, on ? 16 : 17, 0, 0);
+		setCheck(m_loginMenu->GetItemById(261), on);
 	m_bAutoLogin = on;
 }
 
@@ -312,8 +316,7 @@ void VidoStateLogin::SetEmailFlag(bool on)
 		return;
 	m_emailFlag = on;
 	if (m_registerMenu)
-		if (VidoMenuItem* box = m_registerMenu->GetItemById(517))
-			box->SetPic(0, on ? 16 : 17, 0, 0);
+		setCheck(m_registerMenu->GetItemById(517), on);
 }
 
 void VidoStateLogin::SaveProfile() { CVido::SaveUserInfo(m_bAutoLogin, m_userName, m_password, m_timeStamp); }

@@ -3,6 +3,7 @@
 #include "community/CVido.h"
 #include "community/screens/CVidoMessageBox.h"
 #include "community/screens/VidoMenu.h"
+#include "community/screens/VidoInputBox.h"
 #include "community/screens/VidoStateEdit.h"
 #include "community/screens/VidoText.h"
 #include "tests/community/support/ScreenTest.h"
@@ -282,6 +283,35 @@ TEST_F(Edit, MasksAllButTheLastCharacterForTwentyOneFrames)
 	VidoState::m_frameCount = 21;
 	e->GetShownText(shown, sizeof(shown));
 	EXPECT_STREQ(shown, "***");
+}
+
+// Typing on the real keyboard into a 15-character field: the 16th key is
+// refused and the keyboard is set back to the working text, without restarting
+// the reveal of the last character; the OK button writes the text back.
+TEST_F(Edit, TheKeyboardTypesUpToTheMaximumAndRefusesTheNextKey)
+{
+	char buffer[16] = "";
+	VidoStateEdit* e = edit(buffer, false, 15);
+	const vido::_TouchRect r = e->GetInputBox()->GetKeyRect(0);
+	const int x = r.x + r.width / 2, y = r.y + r.height / 2;
+	for (int i = 0; i < 15; ++i)
+	{
+		VidoState::m_frameCount = 100;
+		key(x, y);
+		EXPECT_EQ(VidoState::m_frameCount, 0) << "each accepted key restarts the reveal";
+	}
+	const std::string typed = e->GetText();
+	ASSERT_EQ(typed.size(), 15u);
+	EXPECT_EQ(typed, std::string(15, typed[0]));
+	VidoState::m_frameCount = 100;
+	key(x, y);
+	EXPECT_EQ(e->GetText(), typed);
+	EXPECT_EQ(std::string(e->GetInputBox()->getInputBoxString()), typed) << "the keyboard is set back";
+	EXPECT_GT(VidoState::m_frameCount, 100);
+	EXPECT_STREQ(buffer, "") << "nothing reaches the caller before OK";
+	tap(406 + 10, 90 + 10);
+	EXPECT_EQ(R->GetCurState(), caller);
+	EXPECT_EQ(std::string(buffer), typed);
 }
 
 // Nothing of the service is polled while the keyboard is up.

@@ -7,6 +7,7 @@
 // UI's landscape coordinates, one frame each.
 
 #include "community/VidoGameHook.h"
+#include "community/screens/VidoMenu.h"
 #include "community/screens/VidoState.h"
 #include "online/port/QuillonDebug.h"
 #include "online/web/QuillonLogin.h"
@@ -123,12 +124,22 @@ protected:
 		R->handleTouch(0, 0, false);
 		R->Update();
 	}
-	//! A press and a release, after enough frames for the menus to take a click.
+	//! A press and a release on one point, one frame each: a keyboard key types
+	//! at its release.
+	void key(int x, int y)
+	{
+		press(x, y);
+		R->handleTouch(static_cast<float>(320 - y), static_cast<float>(x), false);
+		R->Update();
+	}
+	//! A press and a release, then the frames a menu takes to deliver the click:
+	//! the root updates a screen before it hands it the frame's touch, so the
+	//! click comes at the 7th update after the one that saw the press.
 	void tap(int x, int y)
 	{
-		frames(7);
 		press(x, y);
 		release();
+		frames(VidoMenu::CLICK_FRAMES + 1);
 	}
 
 	static std::string png(int side = 64, uint8_t level = 0x7F)
