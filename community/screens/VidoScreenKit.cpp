@@ -16,10 +16,16 @@ char* UiText(int id) { return GetString(id, -1); }
 
 bool SameName(const char* a, const char* b) { return a && b && QL_API_STRICMP(a, b, -1) == 0; }
 
-void PushOrDelete(VidoStateHandler* handler, VidoState* screen)
+bool PushOrDelete(VidoStateHandler* handler, VidoState* screen)
 {
-	if (!handler || !handler->PushVidoState(screen))
-		delete screen;
+	if (handler && handler->PushVidoState(screen))
+		return true;
+	delete screen;
+	// the screen registered itself with the shared services when it was made:
+	// the current screen takes them back, or their next reply reaches freed memory
+	if (VidoState* current = handler ? handler->GetCurState() : nullptr)
+		current->RegisterOnlineObject();
+	return false;
 }
 
 CGLImage* DecodePicture(const char* base64, int length, const char* fileName)

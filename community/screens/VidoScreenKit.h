@@ -17,7 +17,7 @@ char* UiText(int id);
 //! User names are compared without regard to case; null never matches.
 bool SameName(const char* a, const char* b);
 //! Pushes the screen; a screen the stack refuses is deleted.
-void PushOrDelete(VidoStateHandler* handler, VidoState* screen);
+bool PushOrDelete(VidoStateHandler* handler, VidoState* screen);
 //! Decodes Base64 PNG bytes into a new picture and stores them under the local
 //! file name; null when nothing decodes.
 CGLImage* DecodePicture(const char* base64, int length, const char* fileName);

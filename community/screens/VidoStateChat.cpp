@@ -394,8 +394,7 @@ void VidoStateChat::OnRequestSuccess(int fid, char* data, int length)
 			m_inviteName = new char[NAME_SIZE]();
 			m_mode = MODE_CHAT;
 			auto* friends = new VidoStateFriends(m_handler, m_inviteName);
-			if (!m_handler->PushVidoState(friends))
-				delete friends;
+			vido::PushOrDelete(m_handler, friends);
 			m_avatarRecord = nullptr;
 			m_avatarInFlight = false;
 		}
@@ -592,8 +591,7 @@ void VidoStateChat::OnMenuItemClicked(int id)
 		if (m_handler)
 		{
 			auto* edit = new VidoStateEdit(m_handler, const_cast<char*>("Message"), m_typed, false, TEXT_SIZE - 1, false);
-			if (!m_handler->PushVidoState(edit))
-				delete edit;
+			vido::PushOrDelete(m_handler, edit);
 		}
 		return;
 	case 3075:

@@ -240,8 +240,7 @@ void VidoStateChatInvitation::Accept()
 		if (m_top < 0)
 		{
 			auto* screen = new VidoStateChat(m_handler, room);
-			if (!m_handler->PushVidoState(screen))
-				delete screen;
+			vido::PushOrDelete(m_handler, screen);
 			if (g_pVidoInstance && g_pVidoInstance->GetPendingInvitation() == this)
 				g_pVidoInstance->SetPendingInvitation(nullptr);
 			return;
@@ -258,8 +257,7 @@ void VidoStateChatInvitation::Accept()
 		if (g_pVidoInstance && g_pVidoInstance->GetPendingInvitation() == this)
 			g_pVidoInstance->SetPendingInvitation(fresh);
 		auto* screen = new VidoStateChat(m_handler, room);
-		if (!m_handler->PushVidoState(screen))
-			delete screen;
+		vido::PushOrDelete(m_handler, screen);
 		if (!m_handler->PushVidoState(fresh))
 		{
 			if (g_pVidoInstance && g_pVidoInstance->GetPendingInvitation() == fresh)

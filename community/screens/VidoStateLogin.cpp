@@ -358,8 +358,7 @@ void VidoStateLogin::PushEdit(int title, char* buffer, bool masked, unsigned max
 	if (!m_handler)
 		return;
 	auto* edit = new VidoStateEdit(m_handler, text(title), buffer, masked, maxLength, false);
-	if (!m_handler->PushVidoState(edit))
-		delete edit;
+	vido::PushOrDelete(m_handler, edit);
 }
 
 void VidoStateLogin::SaveConditionsTime()
@@ -805,13 +804,10 @@ void VidoStateLogin::OnChatConnected()
 	if (m_handler)
 	{
 		auto* menu = new VidoStateMenu(m_handler);
-		if (!m_handler->PushVidoState(menu))
-			delete menu;
-		else if (m_prevSubState == SUBSTATE_REGISTER)
+		if (vido::PushOrDelete(m_handler, menu) && m_prevSubState == SUBSTATE_REGISTER)
 		{
 			auto* profile = new VidoStateProfile(m_handler);
-			if (!m_handler->PushVidoState(profile))
-				delete profile;
+			vido::PushOrDelete(m_handler, profile);
 		}
 	}
 	SetSubState(SUBSTATE_LOGIN);

@@ -4,6 +4,7 @@
 #include "community/screens/CVidoMessageBox.h"
 #include "community/screens/VidoMenu.h"
 #include "community/screens/VidoInputBox.h"
+#include "community/screens/VidoScreenKit.h"
 #include "community/screens/VidoStateEdit.h"
 #include "community/screens/VidoText.h"
 #include "tests/community/support/ScreenTest.h"
@@ -312,6 +313,23 @@ TEST_F(Edit, TheKeyboardTypesUpToTheMaximumAndRefusesTheNextKey)
 	tap(406 + 10, 90 + 10);
 	EXPECT_EQ(R->GetCurState(), caller);
 	EXPECT_EQ(std::string(buffer), typed);
+}
+
+// A screen that the full stack refuses is dropped, and the screen on top gets
+// the services back: the dropped one had registered itself when it was made.
+TEST_F(Edit, ARefusedScreenHandsTheServicesBackToTheTopScreen)
+{
+	kvtest::TestScreen* top = caller;
+	for (auto* next = new kvtest::TestScreen(R.get(), VidoState::STATE_MENU); vido::PushOrDelete(R.get(), next);
+		 next = new kvtest::TestScreen(R.get(), VidoState::STATE_MENU))
+		top = next;
+	ASSERT_EQ(R->GetCurState(), top);
+	char buffer[16] = "";
+	EXPECT_FALSE(vido::PushOrDelete(R.get(), new VidoStateEdit(R.get(), const_cast<char*>("Title"), buffer, false, 15, false)));
+	reply(OnlineReplyWriter::userInfo("7", "alice", "", 3, 42));
+	VidoState::m_gl_user->sendGetUserInfo(nullptr);
+	ASSERT_TRUE(served(1)) << "the reply is delivered to the top screen, not to the dropped one";
+	EXPECT_EQ(R->GetCurState(), top);
 }
 
 // Nothing of the service is polled while the keyboard is up.
