@@ -5,10 +5,7 @@
 //   LP_NUM_THREADS=0 valgrind --tool=callgrind --instr-atstart=no ./bench_vido_frame --instructions
 // The dump "vido_frame_x100" holds 100 frames; bench/app_frame_outside.py takes
 // out the cost inside GL and EGL.
-#include "community/CVido.h"
-#include "platform/gl/GLContext.h"
-#include "tools/writers/ArchiveWriter.h"
-#include "tools/writers/VidoResourceWriter.h"
+#include "bench/support/VidoUi.h"
 
 #include <benchmark/benchmark.h>
 #include <valgrind/callgrind.h>
@@ -22,40 +19,7 @@
 namespace
 {
 
-struct Ui
-{
-	std::unique_ptr<platform::GLContext> context;
-	std::string folder;
-	char oldDir[1024] = {};
-	std::unique_ptr<CVido> root;
-
-	bool open()
-	{
-		platform::GLContextConfig c;
-		c.width = 320;
-		c.height = 480;
-		c.redBits = c.greenBits = c.blueBits = c.alphaBits = 8;
-		context.reset(platform::GLContext::createHeadless(c));
-		if (!context || !getcwd(oldDir, sizeof(oldDir)))
-			return false;
-		folder = kvtest::makeTempDir();
-		for (const auto& pack : kvtest::vidoCommunityPacks())
-			kvtest::writeFileBytes(folder + "/" + pack.first, pack.second);
-		if (chdir(folder.c_str()) != 0)
-			return false;
-		root.reset(new CVido(nullptr, nullptr, nullptr, 0, nullptr, false));
-		root->Update(); // start-up
-		return root->GetCurStateId() == 4;
-	}
-	~Ui()
-	{
-		root.reset();
-		if (oldDir[0] && chdir(oldDir) != 0)
-			std::perror("chdir");
-		if (!folder.empty())
-			kvtest::removeTree(folder);
-	}
-};
+using Ui = kvbench::VidoUi;
 
 Ui& ui()
 {

@@ -73,8 +73,12 @@ class Root : public VidoStateHandler
 public:
 	bool PushVidoState(VidoState* screen) override
 	{
-		// text entry and friends screens are not made here
+		// text entry and friends screens are not shown here; the screen made
+		// registered itself with the services, so the current one takes them
+		// back, as it does when a pushed screen leaves
 		delete screen;
+		if (current)
+			current->RegisterOnlineObject();
 		return true;
 	}
 	bool PopVidoState(bool) override

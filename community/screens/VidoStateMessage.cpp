@@ -8,6 +8,9 @@
 #include "community/graphics/StringManager.h"
 #include "community/screens/CVidoMessageBox.h"
 #include "community/screens/VidoMenu.h"
+#include "community/screens/VidoScreenKit.h"
+#include "community/screens/VidoStateEdit.h"
+#include "community/screens/VidoStateFriends.h"
 #include "community/screens/VidoStateHandler.h"
 #include "online/port/QuillonDebug.h"
 #include "online/port/QuillonPort.h"
@@ -19,8 +22,17 @@
 #include <cstdlib>
 #include <cstring>
 
-VidoStateMessage::EditFactory VidoStateMessage::s_newEdit = nullptr;
-VidoStateMessage::FriendsFactory VidoStateMessage::s_newFriends = nullptr;
+namespace
+{
+VidoState* newEdit(VidoStateHandler* handler, const char* title, char* text, bool masked, int max)
+{
+	return new VidoStateEdit(handler, const_cast<char*>(title), text, masked, max > 0 ? static_cast<unsigned>(max) : 0u, false);
+}
+VidoState* newFriends(VidoStateHandler* handler, char* target) { return new VidoStateFriends(handler, target); }
+} // namespace
+
+VidoStateMessage::EditFactory VidoStateMessage::s_newEdit = newEdit;
+VidoStateMessage::FriendsFactory VidoStateMessage::s_newFriends = newFriends;
 
 namespace
 {
@@ -395,8 +407,7 @@ bool VidoStateMessage::HandleEvent(vido::_event e)
 			field.Set(80, 100, 320, 160);
 			if (field.Contain({e.x, e.y}) && s_newEdit)
 				if (VidoState* edit = s_newEdit(m_handler, vido::GetString(26, -1), m_body, false, BODY_SIZE - 1))
-					if (!m_handler->PushVidoState(edit))
-						delete edit;
+					vido::PushOrDelete(m_handler, edit);
 			return true;
 		}
 		if (release)
@@ -408,8 +419,7 @@ bool VidoStateMessage::HandleEvent(vido::_event e)
 				if (s_newEdit)
 					if (VidoState* edit = s_newEdit(m_handler, vido::GetString(150, -1), m_recipient, false,
 							RECIPIENT_SIZE - 1))
-						if (!m_handler->PushVidoState(edit))
-							delete edit;
+						vido::PushOrDelete(m_handler, edit);
 				return true;
 			}
 		}
@@ -623,8 +633,7 @@ void VidoStateMessage::OnRequestSuccess(int fid, char* data, int length)
 			m_pickedName[0] = '\0';
 			if (s_newFriends)
 				if (VidoState* friends = s_newFriends(m_handler, m_pickedName))
-					if (!m_handler->PushVidoState(friends))
-						delete friends;
+					vido::PushOrDelete(m_handler, friends);
 		}
 		else if (m_prevState == SUB_INBOX)
 		{

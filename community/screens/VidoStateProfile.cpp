@@ -9,6 +9,7 @@
 #include "community/graphics/StringManager.h"
 #include "community/screens/CVidoMessageBox.h"
 #include "community/screens/VidoMenu.h"
+#include "community/screens/VidoScreenKit.h"
 #include "community/screens/VidoStateHandler.h"
 #include "online/chat/QuillonChat.h"
 #include "online/port/QuillonDebug.h"
@@ -164,8 +165,7 @@ void VidoStateProfile::PushEdit(int titleId, char* buffer, bool masked, int max)
 	if (!VidoStateMessage::s_newEdit)
 		return;
 	if (VidoState* edit = VidoStateMessage::s_newEdit(m_handler, vido::GetString(titleId, -1), buffer, masked, max))
-		if (!m_handler->PushVidoState(edit))
-			delete edit;
+		vido::PushOrDelete(m_handler, edit);
 }
 
 bool VidoStateProfile::CheckProfile()

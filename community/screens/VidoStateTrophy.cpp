@@ -29,17 +29,6 @@ TrophyInfo::~TrophyInfo()
 	delete[] extra;
 }
 
-VidoGameInfo::VidoGameInfo() : productId(0), trophyScore(0), icon(nullptr), trophies(nullptr), trophyCount(0)
-{
-	name[0] = '\0';
-}
-
-VidoGameInfo::~VidoGameInfo()
-{
-	delete icon;
-	delete[] trophies;
-}
-
 namespace
 {
 //! "Game-%d.png" and "Trophy-%d.png" without the extension: room for any int.
@@ -105,7 +94,7 @@ VidoStateTrophy::VidoStateTrophy(VidoStateHandler* handler)
 		// names are cut at 63 characters
 		std::snprintf(m_userGames[i].name, sizeof(m_userGames[i].name), "%s", m_gl_user->getUserGameName(i) ? m_gl_user->getUserGameName(i) : "");
 		m_userGames[i].productId = vido::QL_API_ATOI(m_gl_user->getUserGamePID(i));
-		m_userGames[i].trophyScore = m_gl_user->getUserGameTrophy(i);
+		m_userGames[i].trophyFigure = m_gl_user->getUserGameTrophy(i);
 	}
 }
 

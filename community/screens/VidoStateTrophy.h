@@ -7,6 +7,7 @@
 // trophy. Icons and lists are fetched one request at a time and the icons kept
 // in "Vido_Data" as "Game-%d.png" and "Trophy-%d.png".
 
+#include "community/screens/VidoGameInfo.h"
 #include "community/screens/VidoState.h"
 
 struct TrophyInfo
@@ -22,22 +23,6 @@ struct TrophyInfo
 	~TrophyInfo();
 	TrophyInfo(const TrophyInfo&) = delete;
 	TrophyInfo& operator=(const TrophyInfo&) = delete;
-};
-
-//! One game of the user's game list with its trophy list.
-struct VidoGameInfo
-{
-	char name[64];
-	int productId;
-	int trophyScore;
-	vido::CGLImage* icon;
-	TrophyInfo* trophies;
-	int trophyCount;
-
-	VidoGameInfo();
-	~VidoGameInfo();
-	VidoGameInfo(const VidoGameInfo&) = delete;
-	VidoGameInfo& operator=(const VidoGameInfo&) = delete;
 };
 
 class VidoStateTrophy : public VidoState

@@ -1,6 +1,7 @@
 #include "game/app/Application.h"
 
 #include "community/CVido.h"
+#include "community/VidoGameHook.h"
 #include "engine/device/VezirariDevice.h"
 #include "engine/gui/IGUIEditBox.h"
 #include "engine/gui/IGUIEnvironment.h"
@@ -121,6 +122,9 @@ void Application::Init(ruv::VezirariDevice* device)
 	GameSettings::GetInstance();
 	if (!AutoStart)
 		AutoStart = new char[AutoStartTextSize]();
+	// the community UI hands match partners and the leaderboard back through these
+	static const vido::GameHook hook = {&autoStartGame, &enterLeaderBoard};
+	vido::SetGameHook(&hook);
 	LastFrameTime = realTime();
 	std::srand(LastFrameTime);
 	ruv::gui::IGUIEnvironment* gui = Device ? Device->getGUIEnvironment() : nullptr;

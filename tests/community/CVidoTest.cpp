@@ -53,10 +53,11 @@ TEST_F(Root, TheFirstFrameLoadsEverythingAndShowsTheLoginScreen)
 	EXPECT_STREQ(vido::GetString(0, -1), "DE 0") << "the German strings of language 2";
 	EXPECT_STREQ(vido::GetString(5, 0), "EN 5");
 	EXPECT_EQ(R->getLang(), 1);
-	// painted: the cleared page and the back button's picture (frame 8 of "menu")
-	EXPECT_EQ(ui(5, 5), colour(0xFF000000u));
+	// painted: the login page's frames and the back button's picture (frame 8 of
+	// "menu"); the go item is hidden under the forgotten-password button
+	EXPECT_EQ(ui(5, 5), colour(kvtest::vidoMenuColour(108)));
 	EXPECT_EQ(ui(12 + 3, 251 + 3), colour(kvtest::vidoMenuColour(8)));
-	EXPECT_EQ(ui(406 + 3, 251 + 3), colour(kvtest::vidoMenuColour(10)));
+	EXPECT_EQ(ui(406 + 3, 251 + 3), colour(kvtest::vidoMenuColour(29)));
 }
 
 TEST_F(Root, TheStagedLoaderEndsOnTheLoginScreen)

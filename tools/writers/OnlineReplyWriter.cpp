@@ -1,5 +1,9 @@
 #include "tools/writers/OnlineReplyWriter.h"
 
+#include "tools/writers/RssWriter.h"
+
+#include <cstdio>
+
 namespace kvtest
 {
 
@@ -116,18 +120,97 @@ std::string OnlineReplyWriter::trophyList(const std::vector<Trophy>& trophies)
 	return join(records);
 }
 
-std::string OnlineReplyWriter::gameList(const std::vector<std::pair<int, std::string>>& games, const std::vector<int>& trophies)
+std::string OnlineReplyWriter::login(const std::string& uid, int timeStamp, const std::string& conditionsTime,
+	const std::string& userNumber)
 {
-	std::vector<std::string> records;
-	for (size_t i = 0; i < games.size(); ++i)
-		records.push_back(std::to_string(games[i].first) + "^" + games[i].second + "^" +
-			std::to_string(i < trophies.size() ? trophies[i] : 0));
-	return join(records);
+	std::string payload = "u|" + uid + "|t|" + std::to_string(timeStamp) + "|";
+	if (!conditionsTime.empty())
+		payload += "gct|" + conditionsTime + "|";
+	if (!userNumber.empty())
+		payload += "un|" + userNumber + "|";
+	return success(15, payload);
 }
 
-std::string OnlineReplyWriter::gameIcon(const std::string& base64, const std::string& tail)
+std::string OnlineReplyWriter::conditions(const std::string& text, const std::string& timeStamp)
 {
-	return "i|" + base64 + "|t|" + tail;
+	return success(98, "d|" + text + "|t|" + timeStamp + "|");
+}
+
+std::string OnlineReplyWriter::userInfo(const std::string& number, const std::string& name,
+	const std::string& avatarId, int reputation, int totalTrophy)
+{
+	return success(81, join({"un", number, "n", name, "e", name + "@mail.test", "ef", "0", "c", "US", "a", avatarId,
+						   "at", "1", "r", std::to_string(reputation), "fn", "F", "ln", "L", "s", "0", "b", "2000",
+						   "o", "5", "tt", std::to_string(totalTrophy)}) +
+			"|");
+}
+
+std::string OnlineReplyWriter::userPhoto(const std::string& name, const std::string& avatarId)
+{
+	return success(70, "n|" + name + "|a|" + avatarId + "|t|1|");
+}
+
+std::string OnlineReplyWriter::picture(int fid, const std::string& png) { return success(fid, "d" + base64(png)); }
+
+
+std::string OnlineReplyWriter::trophyIcon(const std::string& png) { return success(84, base64(png)); }
+
+std::string OnlineReplyWriter::trophyList(int fid, const std::vector<Trophy>& trophies)
+{
+	return success(fid, trophyList(trophies));
+}
+
+std::string OnlineReplyWriter::gameIcon(const std::string& base64, const std::string& field3)
+{
+	return "d|" + base64 + "|t|" + field3;
+}
+
+std::string OnlineReplyWriter::gameList(const std::vector<Game>& games, const std::string& name)
+{
+	std::vector<std::string> records;
+	for (const Game& g : games)
+		records.push_back(join({std::to_string(g.productId), g.name, std::to_string(g.trophies)}, '^'));
+	return success(63, (name.empty() ? std::string() : "n|" + name + "|") + join(records));
+}
+
+std::string OnlineReplyWriter::reputation(double value, int bad, int good, const std::string& name)
+{
+	char number[32];
+	std::snprintf(number, sizeof(number), "%g", value);
+	return success(67, (name.empty() ? std::string() : "n|" + name + "|") + number + "," + std::to_string(bad) + "," +
+			std::to_string(good) + "|");
+}
+
+std::string OnlineReplyWriter::advertisement(int items)
+{
+	RssWriter feed;
+	feed.items = items;
+	return success(88, feed.build());
+}
+
+std::string OnlineReplyWriter::base64(const std::string& bytes)
+{
+	static const char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+	std::string out;
+	size_t i = 0;
+	for (; i + 2 < bytes.size(); i += 3)
+	{
+		const unsigned v = static_cast<unsigned char>(bytes[i]) << 16 | static_cast<unsigned char>(bytes[i + 1]) << 8 |
+			static_cast<unsigned char>(bytes[i + 2]);
+		for (int k = 3; k >= 0; --k)
+			out += alphabet[(v >> (6 * k)) & 63];
+	}
+	if (i < bytes.size())
+	{
+		unsigned v = static_cast<unsigned char>(bytes[i]) << 16;
+		if (i + 1 < bytes.size())
+			v |= static_cast<unsigned char>(bytes[i + 1]) << 8;
+		out += alphabet[(v >> 18) & 63];
+		out += alphabet[(v >> 12) & 63];
+		out += i + 1 < bytes.size() ? alphabet[(v >> 6) & 63] : '=';
+		out += '=';
+	}
+	return out;
 }
 
 } // namespace kvtest

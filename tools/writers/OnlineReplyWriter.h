@@ -83,6 +83,21 @@ public:
 	};
 	//! The community UI's avatar list payload: "id^time^state" records joined by '|'.
 	static std::string avatarList(const std::vector<Avatar>& avatars);
+	// The community UI's replies.
+	//! A login reply: user id and time stamp, then "gct" and "un" tokens where given.
+	static std::string login(const std::string& uid, int timeStamp, const std::string& conditionsTime = std::string(),
+		const std::string& userNumber = std::string());
+	//! The general conditions: "d|<text>|t|<time stamp>|".
+	static std::string conditions(const std::string& text, const std::string& timeStamp);
+	//! The user's own profile ("key|value" pairs in the service's order).
+	static std::string userInfo(const std::string& number, const std::string& name, const std::string& avatarId,
+		int reputation, int totalTrophy);
+	//! Another user's avatar id for the name.
+	static std::string userPhoto(const std::string& name, const std::string& avatarId);
+	//! A picture reply: one character, then the PNG in Base64.
+	static std::string picture(int fid, const std::string& png);
+	//! A trophy icon: the whole reply is the PNG in Base64.
+	static std::string trophyIcon(const std::string& png);
 
 	struct Trophy
 	{
@@ -94,10 +109,27 @@ public:
 	};
 	//! A trophy list payload: "id^name^description^points^extra" records joined by '|'.
 	static std::string trophyList(const std::vector<Trophy>& trophies);
-	//! A user game list payload: "pid^name^trophies" records joined by '|'.
-	static std::string gameList(const std::vector<std::pair<int, std::string>>& games, const std::vector<int>& trophies);
-	//! A game icon payload: "i|" + the Base64 picture + "|t|" + the fourth field.
-	static std::string gameIcon(const std::string& base64, const std::string& tail = "png");
+	//! The same list as the whole reply of function fid.
+	static std::string trophyList(int fid, const std::vector<Trophy>& trophies);
+	/*! A game icon payload: "d|" + the Base64 picture + "|t|" + field 3. The
+	screens find the picture's length from field 3 two ways (its value, its
+	length): the default "1" satisfies both. */
+	static std::string gameIcon(const std::string& base64, const std::string& field3 = "1");
+
+	struct Game
+	{
+		int productId = 0;
+		std::string name;
+		int trophies = 0;
+	};
+	//! A game list: "pid^name^trophies" records, after "n|<name>|" when a name is given.
+	static std::string gameList(const std::vector<Game>& games, const std::string& name = std::string());
+	//! A reputation: "<reputation>,<bad>,<good>".
+	static std::string reputation(double value, int bad, int good, const std::string& name = std::string());
+	//! The advertisement feed (an RssWriter document).
+	static std::string advertisement(int items = 1);
+	//! Standard Base64 with '=' padding.
+	static std::string base64(const std::string& bytes);
 };
 
 } // namespace kvtest

@@ -338,6 +338,26 @@ std::string vidoStringText(int slot, int id)
 		s += "|line two";
 	if (id % 10 == 2)
 		s += " \xC3\xA9t\xC3\xA9 \xE2\x82\xAC";
+	// the texts the screens use as formats carry their conversions
+	switch (id)
+	{
+	case 24:
+	case 162:
+		s += " %d";
+		break;
+	case 30:
+	case 160:
+	case 172:
+	case 202:
+		s += " %s";
+		break;
+	case 196:
+	case 197:
+		s += " %s %s";
+		break;
+	default:
+		break;
+	}
 	return s;
 }
 
@@ -379,7 +399,18 @@ bool vidoMenuFramePlace(int frame, int& x, int& y)
 	static const Place places[] = {{8, 9, 12, 251}, {10, 11, 406, 251}, {20, 20, 99, 85}, {77, 78, 408, 35},
 		{86, 87, 408, 250}, {88, 89, 408, 180}, {128, 129, 408, 35}, {130, 130, 107, 65}, {131, 131, 105, 250},
 		{132, 132, 99, 75}, {133, 134, 276, 182}, {135, 136, 141, 182}, {156, 157, 255, 250}, {158, 159, 332, 250},
-		{160, 161, 408, 250}, {162, 163, 408, 20}};
+		{160, 161, 408, 250}, {162, 163, 408, 20}, {25, 26, 174, 250}, {27, 30, 406, 249}, {104, 105, 107, 223},
+		{106, 107, 314, 223}, {209, 223, 355, 276}, {295, 296, 12, 90}, {297, 298, 406, 90},
+		{273, 274, 78, 187}, {275, 276, 244, 187}, {178, 178, 64, 277},
+		{166, 167, 9, 275}, {169, 170, 12, 88}, {171, 172, 12, 135}, {173, 174, 12, 182}, {175, 176, 12, 228}};
+	// the friend detail page's four buttons: eight frames a language from 37 on
+	if (frame >= 37 && frame <= 76)
+	{
+		static const int corners[4][2] = {{105, 175}, {277, 175}, {105, 242}, {277, 242}};
+		x = corners[(frame - 37) % 4][0];
+		y = corners[(frame - 37) % 4][1];
+		return true;
+	}
 	for (const Place& p : places)
 		if (frame >= p.first && frame <= p.last)
 		{

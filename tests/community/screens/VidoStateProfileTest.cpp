@@ -7,6 +7,7 @@
 #include "community/screens/VidoMenu.h"
 #include "online/chat/QuillonChat.h"
 #include "online/web/QuillonUser.h"
+#include "tests/community/support/TestScreen.h"
 #include "tests/community/support/VidoScreenTest.h"
 #include "tests/support/XmppTestServer.h"
 #include "tools/writers/ArchiveWriter.h"
@@ -55,8 +56,11 @@ protected:
 		ASSERT_TRUE(frames([&] { return !VidoState::m_gl_user->IsBusy(); }));
 		VidoState::m_gl_user->setPassword(const_cast<char*>("pw"));
 	}
+	//! Opened from the main menu, as the user does: were the login page right
+	//! under it, that page would save its own (cleared) login on becoming top.
 	void open()
 	{
+		ASSERT_TRUE(R->PushVidoState(new kvtest::TestScreen(R.get(), VidoState::STATE_MENU)));
 		S = new VidoStateProfile(R.get());
 		ASSERT_TRUE(R->PushVidoState(S));
 	}

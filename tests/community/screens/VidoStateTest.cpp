@@ -363,14 +363,14 @@ TEST_F(ChatBase, InvitationsWaitAndRoomTrafficReachesTheChatScreenBelow)
 	ASSERT_TRUE(R->PushVidoState(above));
 	ASSERT_TRUE(frames([&] {
 		Bob->Update();
-		return chat->GetPresenceCount() > 0 && lounge->GetParticipantCount() >= 2;
+		return chat->GetRoom()->GetParticipantCount() >= 2 && lounge->GetParticipantCount() >= 2;
 	}));
 	lounge->SendChatMessage(const_cast<char*>("hello alice"));
 	ASSERT_TRUE(frames([&] {
 		Bob->Update();
-		return chat->GetLastMessage().find("hello alice") != std::string::npos;
+		return chat->GetRecord("lounge@conference.test.local")->history.back().text == "hello alice";
 	}));
-	EXPECT_EQ(chat->GetLastMessage(), "lounge@conference.test.local bob: hello alice");
+	EXPECT_EQ(chat->GetRecord("lounge@conference.test.local")->history.back().talker, "bob");
 	EXPECT_EQ(R->GetCurState(), above);
 }
 

@@ -88,8 +88,10 @@ protected:
 	}
 	void games(const std::vector<std::pair<int, std::string>>& list)
 	{
-		Http.push(kvtest::HttpReply(
-			OnlineReplyWriter::success(63, OnlineReplyWriter::gameList(list, std::vector<int>(list.size(), 120)))));
+		std::vector<OnlineReplyWriter::Game> games;
+		for (const auto& g : list)
+			games.push_back({g.first, g.second, 120});
+		Http.push(kvtest::HttpReply(OnlineReplyWriter::gameList(games)));
 		ASSERT_GT(VidoState::m_gl_user->sendGetUserGameList(const_cast<char*>("alice"), 0, 0), 0);
 		ASSERT_TRUE(frames([&] { return !VidoState::m_gl_user->IsBusy(); }));
 	}

@@ -1,0 +1,30 @@
+#ifndef VIDO_SCREENS_VIDO_SCREEN_KIT_H_INCLUDED
+#define VIDO_SCREENS_VIDO_SCREEN_KIT_H_INCLUDED
+
+// Small services the community screens share: their UI texts, user names
+// compared as the service compares them, a push that frees a screen the stack
+// refused, and pictures from Base64 replies into the picture cache.
+
+class VidoState;
+class VidoStateHandler;
+
+namespace vido
+{
+class CGLImage;
+
+//! The text of a string id in the UI language.
+char* UiText(int id);
+//! User names are compared without regard to case; null never matches.
+bool SameName(const char* a, const char* b);
+//! Pushes the screen; a screen the stack refuses is deleted.
+bool PushOrDelete(VidoStateHandler* handler, VidoState* screen);
+//! Decodes Base64 PNG bytes into a new picture and stores them under the local
+//! file name; null when nothing decodes.
+CGLImage* DecodePicture(const char* base64, int length, const char* fileName);
+//! An avatar reply (one character, then the Base64 PNG) as a picture cached
+//! under "<avatar id>.png"; an empty picture when the reply holds none.
+CGLImage* DecodeAvatarReply(const char* data, int length, const char* avatarId);
+
+} // namespace vido
+
+#endif
