@@ -116,8 +116,8 @@ struct Ui
 
 	VidoStateTrophy* trophies()
 	{
-		user->feed(OnlineReplyWriter::success(63, OnlineReplyWriter::gameList({{1, "First game"}, {2, "Second game"},
-			{3, "Third game"}, {4, "Fourth game"}, {5, "Fifth game"}}, {100, 200, 300, 400, 500})));
+		user->feed(OnlineReplyWriter::gameList({{1, "First game", 100}, {2, "Second game", 200}, {3, "Third game", 300},
+			{4, "Fourth game", 400}, {5, "Fifth game", 500}}));
 		auto* screen = new VidoStateTrophy(root.get());
 		root->PushVidoState(screen);
 		root->Update(); // the chain starts; its replies are handed over below
