@@ -4,6 +4,7 @@
 #include "community/graphics/CVidoFont.h"
 #include "community/graphics/CVidoGraphics.h"
 #include "community/screens/VidoMenu.h"
+#include "community/screens/VidoScreenKit.h"
 #include "community/screens/VidoStateHandler.h"
 #include "online/port/QuillonPort.h"
 
@@ -56,14 +57,7 @@ void CVidoMessageBox::Repaint(VidoStateHandler* handler)
 	CVidoFont* titleFont = handler->GetFont(1);
 	CVidoFont* textFont = handler->GetFont(3);
 	CVidoASprite* sprite = handler->GetASprite(0);
-	g->EndDraw2D();
-	g->BeginDraw2D(320, 480);
-	// the page under the box is dimmed by the background frame in half-alpha black
-	g->EnableTextureBlend(true);
-	g->SetARGBColor(0x80000000u);
-	if (sprite)
-		sprite->PaintFrame(g, 0, 0, 0, 0);
-	g->EnableTextureBlend(false);
+	vido::DimPage(g, sprite);
 	if (sprite)
 		sprite->PaintFrame(g, m_type ? 132 : 20, 0, 0, 0);
 	if (m_title && titleFont)

@@ -2,6 +2,8 @@
 
 #include "community/graphics/Base64.h"
 #include "community/graphics/CGLImage.h"
+#include "community/graphics/CVidoASprite.h"
+#include "community/graphics/CVidoGraphics.h"
 #include "community/graphics/StringManager.h"
 #include "community/screens/VidoState.h"
 #include "community/screens/VidoStateHandler.h"
@@ -51,6 +53,17 @@ CGLImage* DecodeAvatarReply(const char* data, int length, const char* avatarId)
 	std::snprintf(name, sizeof(name), "%s.png", avatarId ? avatarId : "");
 	CGLImage* image = data && length > 1 ? DecodePicture(data + 1, length - 1, name) : nullptr;
 	return image ? image : new CGLImage();
+}
+
+void DimPage(CVidoGraphics* g, ::CVidoASprite* sprite)
+{
+	g->EndDraw2D();
+	g->BeginDraw2D(320, 480);
+	g->EnableTextureBlend(true);
+	g->SetARGBColor(0x80000000u);
+	if (sprite)
+		sprite->PaintFrame(g, 0, 0, 0, 0);
+	g->EnableTextureBlend(false);
 }
 
 } // namespace vido

@@ -5,12 +5,14 @@
 // compared as the service compares them, a push that frees a screen the stack
 // refused, and pictures from Base64 replies into the picture cache.
 
+class CVidoASprite;
 class VidoState;
 class VidoStateHandler;
 
 namespace vido
 {
 class CGLImage;
+class CVidoGraphics;
 
 //! The text of a string id in the UI language.
 char* UiText(int id);
@@ -24,6 +26,10 @@ CGLImage* DecodePicture(const char* base64, int length, const char* fileName);
 //! An avatar reply (one character, then the Base64 PNG) as a picture cached
 //! under "<avatar id>.png"; an empty picture when the reply holds none.
 CGLImage* DecodeAvatarReply(const char* data, int length, const char* avatarId);
+
+//! Starts a new 2D pass over the page drawn so far and dims it with the
+//! background frame (frame 0) in half-alpha black, for a panel drawn on top.
+void DimPage(CVidoGraphics* g, ::CVidoASprite* sprite);
 
 } // namespace vido
 

@@ -1009,12 +1009,7 @@ void VidoStateChat::PaintSetColor()
 	CVidoASprite* s = m_handler->GetASprite(0);
 	if (!g || !s)
 		return;
-	g->EndDraw2D();
-	g->BeginDraw2D(320, 480);
-	g->EnableTextureBlend(true);
-	g->SetARGBColor(0x80000000u);
-	s->PaintFrame(g, 0, 0, 0, 0);
-	g->EnableTextureBlend(false);
+	vido::DimPage(g, s);
 	s->PaintFrame(g, 284, 0, 0, 0);
 	if (CVidoFont* f = m_handler->GetFont(2))
 		f->DrawString(g, text(239), 190, 83, 3);

@@ -340,12 +340,7 @@ void VidoStateChatInvitation::Paint()
 	CVidoASprite* s = m_handler->GetASprite(0);
 	if (!g || !s)
 		return;
-	g->EndDraw2D();
-	g->BeginDraw2D(320, 480);
-	g->EnableTextureBlend(true);
-	g->SetARGBColor(0x80000000u);
-	s->PaintFrame(g, 0, 0, 0, 0);
-	g->EnableTextureBlend(false);
+	vido::DimPage(g, s);
 	if (m_leaving)
 	{
 		PaintLoading();

@@ -1221,12 +1221,7 @@ void VidoStateFriends::PaintEvaluate()
 	CVidoASprite* s = m_handler->GetASprite(0);
 	if (!g || !s)
 		return;
-	g->EndDraw2D();
-	g->BeginDraw2D(320, 480);
-	g->EnableTextureBlend(true);
-	g->SetARGBColor(0x80000000u);
-	s->PaintFrame(g, 0, 0, 0, 0);
-	g->EnableTextureBlend(false);
+	vido::DimPage(g, s);
 	for (int f : {32, 33, 34})
 		s->PaintFrame(g, f, 0, 0, 0);
 	if (CVidoFont* f = m_handler->GetFont(1))
@@ -1249,12 +1244,7 @@ void VidoStateFriends::PaintGameSet()
 	CVidoASprite* s = m_handler->GetASprite(0);
 	if (!g || !s)
 		return;
-	g->EndDraw2D();
-	g->BeginDraw2D(320, 480);
-	g->EnableTextureBlend(true);
-	g->SetARGBColor(0x80000000u);
-	s->PaintFrame(g, 0, 0, 0, 0);
-	g->EnableTextureBlend(false);
+	vido::DimPage(g, s);
 	s->PaintFrame(g, 272, 0, 0, 0);
 	if (CVidoFont* f = m_handler->GetFont(2))
 		f->DrawString(g, text(201), 195, 100, 3);

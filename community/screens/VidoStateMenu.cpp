@@ -555,12 +555,7 @@ void VidoStateMenu::PaintNotify()
 	CVidoASprite* s = m_handler->GetASprite(0);
 	if (!g || !s)
 		return;
-	g->EndDraw2D();
-	g->BeginDraw2D(320, 480);
-	g->EnableTextureBlend(true);
-	g->SetARGBColor(0x80000000u);
-	s->PaintFrame(g, 0, 0, 0, 0);
-	g->EnableTextureBlend(false);
+	vido::DimPage(g, s);
 	s->PaintFrame(g, 122, 0, 0, 0);
 	s->PaintFrame(g, 121, 0, 0, 0);
 	if (CVidoFont* f = m_handler->GetFont(2))
@@ -578,12 +573,7 @@ void VidoStateMenu::PaintReputationDetail()
 	CVidoASprite* s = m_handler->GetASprite(0);
 	if (!g || !s)
 		return;
-	g->EndDraw2D();
-	g->BeginDraw2D(320, 480);
-	g->EnableTextureBlend(true);
-	g->SetARGBColor(0x80000000u);
-	s->PaintFrame(g, 0, 0, 0, 0);
-	g->EnableTextureBlend(false);
+	vido::DimPage(g, s);
 	for (int f : {32, 33, 34})
 		s->PaintFrame(g, f, 0, 0, 0);
 	if (CVidoFont* f = m_handler->GetFont(2))
