@@ -34,6 +34,40 @@ if(KV_HAVE_LLD)
   target_link_options(kv_options INTERFACE -fuse-ld=lld)
 endif()
 
+# Unity builds (the ci preset): a target's units compile in batches of
+# KV_UNITY_BATCH, in folder order, so that most of the time spent parsing shared
+# headers is spent once a batch. Units whose file-local names clash with a
+# neighbour's are listed in cmake/UnitySkip.cmake and compile alone;
+# scripts/check-unity-overloads finds the clash that does not fail to compile.
+set(KV_UNITY_BATCH 8 CACHE STRING "Units per unity batch")
+if(CMAKE_UNITY_BUILD)
+  set(CMAKE_UNITY_BUILD_BATCH_SIZE ${KV_UNITY_BATCH})
+  # a test fixture in an anonymous namespace, used by a class of another unit
+  # of the same batch, is only "subobject linkage" there
+  target_compile_options(kv_options INTERFACE $<$<COMPILE_LANGUAGE:CXX>:-Wno-subobject-linkage>
+    # file-local functions stay in the object even where inlined, for the check
+    -fkeep-static-functions)
+endif()
+include(${CMAKE_CURRENT_LIST_DIR}/UnitySkip.cmake)
+
+# kv_unity_skips(): the units of the skip list build alone, in whichever folder's
+# targets list them; called once, after every folder is added.
+function(kv_unity_skips)
+  if(NOT CMAKE_UNITY_BUILD OR NOT KV_UNITY_SKIP)
+    return()
+  endif()
+  set(dirs ${PROJECT_SOURCE_DIR})
+  set(all "")
+  while(dirs)
+    list(POP_FRONT dirs dir)
+    list(APPEND all ${dir})
+    get_property(subs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+    list(APPEND dirs ${subs})
+  endwhile()
+  list(TRANSFORM KV_UNITY_SKIP PREPEND ${PROJECT_SOURCE_DIR}/ OUTPUT_VARIABLE skips)
+  set_source_files_properties(${skips} DIRECTORY ${all} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+endfunction()
+
 # kv_add_body(<target> <folder>): one static library from every source below <folder>.
 # New files are picked up at the next build (CONFIGURE_DEPENDS), so adding a unit
 # never needs an edit here.
