@@ -36,14 +36,14 @@ endif()
 
 # Unity builds (the ci preset): a target's units compile in batches of
 # KV_UNITY_BATCH, in folder order, so that most of the time spent parsing shared
-# headers is spent once a batch. Units whose file-local names clash with a
-# neighbour's are listed in cmake/UnitySkip.cmake and compile alone;
+# headers is spent once a batch. Units whose file-local names or using-directives
+# clash with a neighbour's are listed in cmake/UnitySkip.cmake and compile alone;
 # scripts/check-unity-overloads finds the clash that does not fail to compile.
 set(KV_UNITY_BATCH 8 CACHE STRING "Units per unity batch")
 if(CMAKE_UNITY_BUILD)
   set(CMAKE_UNITY_BUILD_BATCH_SIZE ${KV_UNITY_BATCH})
-  # a test fixture in an anonymous namespace, used by a class of another unit
-  # of the same batch, is only "subobject linkage" there
+  # in a batch every unit is an included file, where a test class derived from
+  # a fixture in an anonymous namespace draws a warning meant for headers
   target_compile_options(kv_options INTERFACE $<$<COMPILE_LANGUAGE:CXX>:-Wno-subobject-linkage>
     # file-local functions stay in the object even where inlined, for the check
     -fkeep-static-functions)
