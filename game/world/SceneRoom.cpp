@@ -528,13 +528,9 @@ bool ScenePortal::IntersectViewFrustum(SPortalViewFrustum& frustum, ScenePortal*
 	if (DistanceSq > 42250000.f)
 		return false;
 
-	ICameraSceneNode* cam = Manager ? Manager->getActiveCamera() : nullptr;
+	// the camera's product is needed only for corners behind the first plane: most portals have none
 	core::matrix4 M;
-	if (cam)
-	{
-		M = cam->getProjectionMatrix();
-		M *= cam->getViewMatrix();
-	}
+	bool haveM = false;
 	int codes[4];
 	float projectedY[4] = {};
 	int first = -1;
@@ -558,6 +554,9 @@ bool ScenePortal::IntersectViewFrustum(SPortalViewFrustum& frustum, ScenePortal*
 		else
 		{
 			code = 2;
+			if (!haveM && Manager)
+				M = Manager->GetCameraViewProjection();
+			haveM = true;
 			f32 h[4];
 			M.transformVect(h, p);
 			projectedY[i] = h[3] != 0 ? h[1] / h[3] : h[1];
