@@ -528,7 +528,7 @@ bool ScenePortal::IntersectViewFrustum(SPortalViewFrustum& frustum, ScenePortal*
 	if (DistanceSq > 42250000.f)
 		return false;
 
-	// the camera's product is needed only for corners behind the first plane: most portals have none
+	// the camera's product serves only corners outside all three planes; the walk reads it once
 	core::matrix4 M;
 	bool haveM = false;
 	int codes[4];
