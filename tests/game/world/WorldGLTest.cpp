@@ -27,8 +27,9 @@ protected:
 		if (!start(ruv::video::EDT_OGLES1))
 			GTEST_SKIP() << "no OpenGL ES device";
 	}
-	//! Pixels of each room's colour in the last frame (the room colours lie 40 apart); -1
-	//! counts what was drawn in no room's colour.
+	//! Pixels of each room's colour in the last frame (the room colours lie 40 apart, and the
+	//! device's 16-bit surface moves a channel by up to 6); -1 counts what was drawn in no
+	//! room's colour.
 	std::map<int, int> roomsSeen()
 	{
 		std::map<int, int> seen;
