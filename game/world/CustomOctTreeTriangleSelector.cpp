@@ -308,21 +308,34 @@ void CustomOctTreeTriangleSelector::writeLine(const SOctTreeNode* node, core::tr
 	const TriangleId* ids = node->Triangles.const_pointer();
 	SSegmentView view;
 	s32 i = 0;
+	// a segment wholly past one face of the line's box holds no triangle the test below keeps
+	const auto past = [this, &lo, &hi](u32 entry) {
+		const core::aabbox3df& sb = SegmentBoxes[entry];
+		return sb.maxCorner.X < lo.X || sb.minCorner.X > hi.X || sb.maxCorner.Y < lo.Y || sb.minCorner.Y > hi.Y ||
+			sb.maxCorner.Z < lo.Z || sb.minCorner.Z > hi.Z;
+	};
 	while (i < take)
 	{
 		// a node lists its triangles in the group's order: one segment's run lies together
 		const u16 entry = ids[i].entry;
+		if (past(entry))
+		{
+			// over this segment and every following one that is past the box as well, to where
+			// the first that is not begins
+			const u32 last = ids[take - 1].entry;
+			u32 next = (u32)entry + 1;
+			while (next <= last && past(next))
+				++next;
+			if (next > last)
+				break;
+			i = (s32)(std::lower_bound(ids + i, ids + take, next,
+						  [](const TriangleId& id, u32 e) { return id.entry < e; }) -
+				ids);
+			continue;
+		}
 		const s32 runEnd = (s32)(std::upper_bound(ids + i, ids + take, entry,
 									 [](u16 e, const TriangleId& id) { return e < id.entry; }) -
 			ids);
-		// a segment wholly past one face of the line's box holds no triangle the test below keeps
-		const core::aabbox3df& sb = SegmentBoxes[entry];
-		if (sb.maxCorner.X < lo.X || sb.minCorner.X > hi.X || sb.maxCorner.Y < lo.Y || sb.minCorner.Y > hi.Y ||
-			sb.maxCorner.Z < lo.Z || sb.minCorner.Z > hi.Z)
-		{
-			i = runEnd;
-			continue;
-		}
 		look(entry, view);
 		const u8* const base = view.positions;
 		const u32 stride = view.stride;
