@@ -139,7 +139,8 @@ TEST_F(WorldGLTest, CompiledRoomsShowFromThePlayersEye)
 		room0->GetPortals()[i]->Close();
 	frame();
 	seen = roomsSeen();
-	EXPECT_EQ((std::map<int, int>{{0, seen[0]}}), seen);
+	EXPECT_GT(seen.count(0) ? seen.at(0) : 0, 0);
+	EXPECT_EQ(1u, seen.size()) << "only room 0 drawn";
 }
 
 } // namespace
