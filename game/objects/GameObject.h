@@ -17,6 +17,8 @@ class ISceneNode;
 
 class AnimScript;
 class DataStream;
+class GameObjectState;
+class Weapon;
 class SceneObject;
 class SceneRoom;
 class ScenePortal;
@@ -153,6 +155,14 @@ public:
 	GameObject(const GameObject&) = delete;
 	GameObject& operator=(const GameObject&) = delete;
 
+	// state machine hooks
+	Structs::SA_State* SA_CreateStateData(int type, DataStream& in) override;
+	StateAutomat::State* SA_CreateState(StateAutomat& machine, const Structs::SA_State& record) override;
+	int SA_CheckCondition(const StateAutomat::State& state, int code) override;
+	void SA_OnFocusGain(StateAutomat::State& state, bool entering) override;
+	void SA_OnUpdate(StateAutomat::State& state, int dt) override;
+	void SA_OnFocusLost(StateAutomat::State&) override {}
+
 	// lifecycle
 	//! Takes the record's values; its texts pass to the object, its lists are freed.
 	virtual void Load(Structs::GameObjectBasic& record);
@@ -262,6 +272,11 @@ public:
 	void ScaleNode(float f);
 
 	// animation
+	//! Sub-machines nested deeper are not resolved (they may name one another).
+	static constexpr int MaxStateDepth = 16;
+	//! The animation a state plays now; weights for a blended movement.
+	int GetStateAnim(GameObjectState& state, Weapon* weapon, float& weightA, float& weightB);
+	void ResolveStateAnimsR(StateAutomat* machine, int depth);
 	void SetAnimPrefix(const char* prefix);
 	void AppendAnimPrefix(const char* prefix);
 	const char* GetAnimPrefix() const { return AnimPrefix; }

@@ -28,12 +28,6 @@ void GameObject::AppendAnimPrefix(const char* prefix)
 	AnimPrefix[used + take] = 0;
 }
 
-void GameObject::ResolveStateAnims()
-{
-	// states resolve their names when the behaviour states are built; a machine without them
-	// has nothing to resolve
-}
-
 int GameObject::GetDopeFileId() const
 {
 	FileManager* files = FileManager::s_mgr;

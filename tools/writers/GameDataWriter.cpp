@@ -108,7 +108,29 @@ std::string StateDataWriter::build() const
 			for (int32_t v : st.extraTail)
 				putBE32(s, (uint32_t)v);
 		}
+		s += st.raw;
 	}
+	return s;
+}
+
+std::string ObjectStateRecord::build(const ObjectStateRecord& r, int type)
+{
+	std::string s;
+	putBEText(s, r.animNames);
+	for (int32_t v : {r.speedPercent, r.blendTime, r.instructionArg, r.instructionCode})
+		putBE32(s, (uint32_t)v);
+	putBEText(s, r.crouchAnimNames);
+	putBEText(s, r.targetName);
+	if (type >= 17 && type <= 19)
+	{
+		putBE32(s, (uint32_t)r.turnStep);
+		putBEText(s, r.backwardNames);
+		putBEText(s, r.leftNames);
+		putBEText(s, r.rightNames);
+		putBE32(s, (uint32_t)r.blended);
+	}
+	else if (type == 21)
+		putBEText(s, r.weaponAnimNames);
 	return s;
 }
 
