@@ -24,6 +24,7 @@ public:
 		FACTION_NEUTRAL = 3
 	};
 
+	Character(GameObject* owner, World& world);
 	explicit Character(World* world = nullptr);
 	~Character() override;
 
@@ -44,6 +45,7 @@ public:
 	void SetCharacterName(const char* name) { SetName(name); }
 	void MPFirstSpawn() { Respawn(); }
 	int GetFaction() const { return Faction; }
+	bool HasHead() const override { return HeadNode; }
 	int GetHealth() const { return Health; }
 
 	//! the class whose weapons it was given last; -1 none
@@ -58,6 +60,11 @@ public:
 	GameObject* CheckPointObject = nullptr;
 	int CheckPointsSaved = 0;
 	ruv::scene::ICameraSceneNode* FirstPersonCamera = nullptr;
+	//! the enemy it aims at and the object its grenades aim at
+	GameObject* EnemyTarget = nullptr;
+	GameObject* GrenadeTarget = nullptr;
+	//! its model has a head node
+	bool HeadNode = false;
 };
 
 #endif

@@ -236,18 +236,7 @@ void SceneRoom::AddObject(GameObject* obj)
 	}
 	obj->Room = this;
 	if (GameObject* f = FirstObject)
-	{
-		if (f == obj)
-			return;
-		list.Remove(obj);
-		obj->Next = f->Next;
-		if (f->Next)
-			f->Next->Previous = obj;
-		else
-			list.Last = obj;
-		f->Next = obj;
-		obj->Previous = f;
-	}
+		list.InsertAfter(obj, f);
 	else
 		FirstObject = obj;
 }

@@ -1,6 +1,7 @@
 #include "tools/writers/LevelDataWriter.h"
 
 #include "tools/writers/GameDataWriter.h"
+#include "tools/writers/ObjectRecordWriter.h"
 
 namespace kvtest
 {
@@ -77,27 +78,17 @@ std::string WalkGridWriter::build() const
 	return s;
 }
 
-namespace
-{
-
-void putText(std::string& s, const std::string& text)
-{
-	put(s, (int32_t)text.size());
-	s += text;
-}
-
-} // namespace
 
 LevelObjectWriter& LevelObjectWriter::add(int32_t type, const std::string& name, int32_t x, int32_t y, int32_t z,
 	int32_t flags)
 {
 	Object o;
-	o.type = type;
-	o.name = name;
-	o.flags = flags;
-	o.position[0] = x;
-	o.position[1] = y;
-	o.position[2] = z;
+	o.record.type = type;
+	o.record.name = name;
+	o.record.flags = flags;
+	o.record.position[0] = x;
+	o.record.position[1] = y;
+	o.record.position[2] = z;
 	objects.push_back(o);
 	return *this;
 }
@@ -117,34 +108,8 @@ std::string LevelObjectWriter::build() const
 	put(s, countOverride != -1 ? countOverride : (int32_t)objects.size());
 	for (const Object& o : objects)
 	{
-		put(s, o.type);
-		putText(s, o.name);
-		put(s, 0); // level-of-detail distances
-		put(s, -1); // alternate model
-		putText(s, ""); // animation prefix
-		putText(s, ""); // attach node
-		put(s, 0); // state data
-		putText(s, ""); // animation list
-		put(s, 0); // damage
-		put(s, o.flags);
-		putText(s, ""); // follow object
-		put(s, 0); // level-of-detail distances
-		put(s, 0); // loop flag
-		for (int i = 0; i < 3; ++i)
-			put(s, -1); // parameters
-		put(s, o.modelId);
-		putText(s, ""); // motion node
-		put(s, 0);
-		for (int32_t v : o.position)
-			put(s, v);
-		for (int i = 0; i < 3; ++i)
-			put(s, 0); // rotation
-		for (int i = 0; i < 3; ++i)
-			put(s, 100); // scale
-		put(s, 0);
-		putText(s, ""); // initial target
-		put(s, 0); // marker kind
-		if (o.type == 6)
+		ObjectRecordWriter::basic(s, o.record);
+		if (o.record.type == 6)
 		{
 			put(s, o.faction);
 			put(s, o.health);
@@ -174,7 +139,7 @@ std::string MetatypeTableWriter::build() const
 	put(s, (int32_t)entries.size());
 	for (const auto& e : entries)
 	{
-		putText(s, e.first);
+		putBEText(s, e.first);
 		put(s, e.second);
 	}
 	return s;

@@ -9,6 +9,8 @@
 //    then width × height tile words, row 0 first.
 // Counts are written as given (countOverride) so that damaged records can be made.
 
+#include "tools/writers/ObjectRecordWriter.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -76,20 +78,22 @@ struct WalkGridWriter
 	std::string build() const;
 };
 
-//! A level's object data: a count, then per object the base record (type, name, level-of-
-//! detail and state lists empty, flags, model, position, rotation, scale) and, for a character
+//! A level's object data: a count, then per object its basic record and, for a character
 //! (type 6), its faction, health and player flag.
 struct LevelObjectWriter
 {
 	struct Object
 	{
-		int32_t type = 0;
-		std::string name;
-		int32_t flags = 0;
-		int32_t modelId = -1;
-		int32_t position[3] = {0, 0, 0};
+		BasicObjectRecord record;
 		int32_t faction = 1, health = 100, player = 0;
 	};
+	//! Appends an object of a full basic record.
+	LevelObjectWriter& add(const BasicObjectRecord& record)
+	{
+		objects.push_back(Object());
+		objects.back().record = record;
+		return *this;
+	}
 	std::vector<Object> objects;
 	//! written instead of the number of objects when not -1 (for damaged data)
 	int32_t countOverride = -1;
