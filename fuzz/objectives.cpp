@@ -105,9 +105,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 	const bool read = Gameplay::ReadChapterList(chapters, list, count);
 	if (count < 0 || (long long)count * 4 > (long long)size || (read && count > 0 && !list) || (!read && list))
 		std::abort();
-	volatile int sink = 0;
+	volatile unsigned sink = 0;
 	for (int i = 0; i < count; ++i)
-		sink = sink + list[i];
+		sink = sink + (unsigned)list[i];
 	CustomFree(list);
 	return 0;
 }
