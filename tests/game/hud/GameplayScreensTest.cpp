@@ -2,6 +2,7 @@
 // filled by the level flow, read back from their text fields (texts, HTML, colours, visibility),
 // with the trophies and best times they keep in the settings, and the match paths (the end of a
 // match, the class countdown, a lost connection).
+#include "engine/video/SColor.h"
 #include "game/hud/DudodeZU.h"
 #include "game/hud/Hud.h"
 #include "game/hud/MenuManager.h"
@@ -337,6 +338,27 @@ TEST_F(Screens, TheEndingPausesAndAnUnknownLevelEndsThere)
 	EXPECT_EQ(Play->WorldToLoad, 2515);
 	Play->EndLevel(0);
 	EXPECT_TRUE(on("menu_DEBRIEFING")) << "a later chapter shows its statistics";
+}
+
+TEST_F(Screens, TheLevelsClearColourIsLeftOutUnderASkyBox)
+{
+	struct Case
+	{
+		int flags;
+		bool cleared;
+	};
+	Play->m_world->fogColor = ruv::video::SColor(255, 10, 20, 30);
+	for (const Case c : {Case{0, true}, Case{8, false}, Case{4, false}, Case{12, false}, Case{2, true}})
+	{
+		Play->m_world->flags = c.flags;
+		ruv::video::SColor colour(0);
+		EXPECT_EQ(Play->GetClearColor(colour), c.cleared) << c.flags;
+		EXPECT_EQ(colour, c.cleared ? Play->m_world->fogColor : ruv::video::SColor(0)) << c.flags;
+	}
+	delete Play->m_world;
+	Play->m_world = nullptr;
+	ruv::video::SColor colour(0);
+	EXPECT_FALSE(Play->GetClearColor(colour)) << "no level";
 }
 
 } // namespace
