@@ -145,4 +145,13 @@ std::string MetatypeTableWriter::build() const
 	return s;
 }
 
+std::string chapterList(const std::vector<int32_t>& worlds, int32_t countOverride)
+{
+	std::string s;
+	put(s, countOverride != -1 ? countOverride : (int32_t)worlds.size());
+	for (int32_t w : worlds)
+		put(s, w);
+	return s;
+}
+
 } // namespace kvtest

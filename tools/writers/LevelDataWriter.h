@@ -113,6 +113,10 @@ struct MetatypeTableWriter
 	std::string build() const;
 };
 
+//! The campaign's chapter list: a count, then the world resource ids in chapter order (the count
+//! written as countOverride when that is not -1).
+std::string chapterList(const std::vector<int32_t>& worlds, int32_t countOverride = -1);
+
 } // namespace kvtest
 
 #endif

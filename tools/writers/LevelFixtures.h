@@ -10,6 +10,7 @@
 // files find each other by name; the descriptor names them by id (LevelIds).
 
 #include "tools/writers/LevelDataWriter.h"
+#include "tools/writers/ObjectiveTreeWriter.h"
 #include "tools/writers/LevelSceneFixtures.h"
 #include "tools/writers/PngWriter.h"
 #include "tools/writers/RoomMapWriter.h"
@@ -25,7 +26,7 @@ namespace levelfiles
 struct LevelIds
 {
 	int descriptor = 10, level = 11, roomMap = 12, light = 13, floor0 = 14, floor1 = 15, grid0 = 16, grid1 = 17,
-		objects = 18, crate = 19, sky = 20, sun = 21;
+		objects = 18, crate = 19, sky = 20, sun = 21, objectiveTree = 22;
 	// fixed by the game
 	int metatypes = 2646, pointer = 1368;
 };
@@ -50,6 +51,8 @@ constexpr int UpperX = 250, UpperZ = 50;
 constexpr int MarkerMetatype = 66, NetworkMetatype = 2371;
 constexpr int CratesInPool = 2;
 constexpr int MusicId = 3131;
+//! the objectives' HUD texts: the guard first, then the activator
+constexpr int GuardObjectiveText = 610, ActivatorObjectiveText = 611;
 
 //! Gives every vertex of the geometry the colour (bytes red, green, blue, alpha in the word's
 //! order): a model drawn without lighting shows it, as the game draws its level.
@@ -140,6 +143,7 @@ inline LevelDescriptorWriter descriptor(const LevelIds& ids)
 	d.graphicalPool = {CratesInPool, ids.crate, 0, ids.sky};
 	d.collisionModels = {ids.floor0, ids.floor1};
 	d.checkpointNames = {"cp_start", "cp_upper"};
+	d.objectives = ids.objectiveTree;
 	return d;
 }
 
@@ -155,6 +159,13 @@ inline LevelObjectWriter objects()
 	o.add(3, "cover_a", 150, 0, 150);
 	o.add(0, "activator", 50, 0, 150, 0x200);
 	return o;
+}
+
+//! The mission: the guard's death (the upper checkpoint marks it), then the activator's trigger.
+inline ObjectiveRecord objectiveTree()
+{
+	return ObjectiveRecord::list({ObjectiveRecord::objective("guard", 0, {"cp_upper"}, GuardObjectiveText),
+		ObjectiveRecord::objective("activator", 1, {}, ActivatorObjectiveText)});
 }
 
 //! Every file of the level below folder, named "<name>..." (the level's prefix).
@@ -184,6 +195,7 @@ inline std::vector<LevelFile> levelFiles(const LevelIds& ids, const std::string&
 	files.push_back({ids.sky, at + "_sky.bdae", flatModel("sky", -500, -500, 500, 500, 400, 0xFFE0A060u)});
 	files.push_back({ids.sun, at + "_sun.png", writePng(2, 2, 6, std::vector<uint8_t>(16, 0xFF))});
 	files.push_back({ids.descriptor, at + ".world", descriptor(ids).build()});
+	files.push_back({ids.objectiveTree, at + "_objectives.bin", objectiveTree().build()});
 	files.push_back({ids.metatypes, folder + "/metatypes.bin",
 		MetatypeTableWriter::numbered(NetworkMetatype + 4, {{NetworkMetatype, 6}, {NetworkMetatype + 1, 6},
 			{NetworkMetatype + 2, 6}, {NetworkMetatype + 3, 6}}).build()});
