@@ -145,6 +145,20 @@ bool vq_string::operator==(const char* text) const
 
 void vq_string::assign_text(const char* text, int length)
 {
+	if (m_local.m_size == -1 && length > kMaxInline && heapCapacity(length) != heapCapacity(size()) &&
+	    (reinterpret_cast<uintptr_t>(text) < reinterpret_cast<uintptr_t>(m_heap.m_buffer) ||
+	     reinterpret_cast<uintptr_t>(text) > reinterpret_cast<uintptr_t>(m_heap.m_buffer + size())))
+	{
+		// the old text goes whole: a new block, without copying the old text into it first
+		const int capacity = heapCapacity(length);
+		storage_changed(capacity - heapCapacity(size()));
+		SwfFree(m_heap.m_buffer);
+		m_heap.m_buffer = static_cast<char*>(SwfAlloc(static_cast<unsigned>(capacity), swf::SMH_DEFAULT));
+		m_heap.m_size = length + 1;
+		std::memcpy(m_heap.m_buffer, text, static_cast<size_t>(length));
+		m_heap.m_buffer[length] = 0;
+		return;
+	}
 	resize(length);
 	std::memmove(get_buffer(), text, static_cast<size_t>(length));
 }

@@ -109,6 +109,7 @@ render_handler_vezirari::~render_handler_vezirari()
 {
 	if (s_render_handler == this)
 		s_render_handler = nullptr;
+	hold_batch_texture(nullptr);
 	m_driver->drop();
 }
 
@@ -189,6 +190,7 @@ void render_handler_vezirari::begin_display(const rgba& background, int viewport
 void render_handler_vezirari::end_display()
 {
 	flush();
+	hold_batch_texture(nullptr);
 	if (m_in_display)
 		m_driver->endScene2D();
 	m_in_display = false;
@@ -294,8 +296,20 @@ void render_handler_vezirari::use_batch(ruv::video::ITexture* texture, bool repe
 	if (texture != m_batch_texture || repeat != m_batch_repeat ||
 	    m_vertices.size() + vertices_to_come > kMaxBatchVertices)
 		submit();
-	m_batch_texture = texture;
+	if (texture != m_batch_texture)
+		hold_batch_texture(texture);
 	m_batch_repeat = repeat;
+}
+
+void render_handler_vezirari::hold_batch_texture(ruv::video::ITexture* texture)
+{
+	// held while gathered vertices may name it: a texture freed meanwhile would
+	// be drawn, or another made at its address taken for it
+	if (texture)
+		texture->grab();
+	if (m_batch_texture)
+		m_batch_texture->drop();
+	m_batch_texture = texture;
 }
 
 void render_handler_vezirari::submit()

@@ -95,6 +95,8 @@ private:
 	//! gathered, sending what it holds when they differ; and sends it when the
 	//! vertices to come do not fit beside what it holds.
 	void use_batch(ruv::video::ITexture* texture, bool repeat, size_t vertices_to_come);
+	//! The batch's texture becomes this one, with a reference held (null drops it).
+	void hold_batch_texture(ruv::video::ITexture* texture);
 	inline void add_vertex(float x, float y, uint32_t color, float u, float v);
 	inline void add_fill_vertex(const float* coords, int at, ruv::video::ITexture* texture, uint32_t color,
 	                            float u_scale, float v_scale);
@@ -139,7 +141,7 @@ private:
 	std::vector<vertex> m_vertices;
 	// what the gathered vertices are drawn with: consecutive shapes of one texture
 	// and wrap share a draw call
-	ruv::video::ITexture* m_batch_texture = nullptr;
+	ruv::video::ITexture* m_batch_texture = nullptr; // one reference held
 	bool m_batch_repeat = false;
 	std::vector<uint16_t> m_indices;
 	std::vector<float> m_points;
