@@ -294,7 +294,6 @@ TEST_F(Objectives, AnObjectTheLevelFreesIsDroppedFromTargetsProtectedObjectsAndM
 	Objective* first = root()->GetChild(0);
 	ASSERT_EQ(first->GetProtectedObject(), object("b"));
 	for (const char* name : {"a", "b", "m1"})
-	{
 		object(name)->RequestDelete();
 	// the manager's notice reaches the engine, a listener from its construction
 	Level.objects->DeleteRequestedObjects();
