@@ -15,6 +15,8 @@ namespace kvtest
 //! Appends big-endian fields to a byte string.
 void putBE16(std::string& s, uint16_t v);
 void putBE32(std::string& s, uint32_t v);
+//! A signed 32-bit value, big-endian.
+inline void putBEInt(std::string& s, int32_t v) { putBE32(s, (uint32_t)v); }
 //! A 32-bit big-endian byte count, then the bytes.
 void putBEText(std::string& s, const std::string& text);
 

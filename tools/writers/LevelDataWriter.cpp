@@ -9,14 +9,13 @@ namespace kvtest
 namespace
 {
 
-void put(std::string& s, int32_t v) { putBE32(s, (uint32_t)v); }
 
 template <typename T>
 void putList(std::string& s, const std::vector<T>& list, bool overridden, int32_t count)
 {
-	put(s, overridden ? count : (int32_t)list.size());
+	putBEInt(s, overridden ? count : (int32_t)list.size());
 	for (const T& v : list)
-		put(s, (int32_t)v);
+		putBEInt(s, (int32_t)v);
 }
 
 } // namespace
@@ -25,26 +24,26 @@ std::string LevelDescriptorWriter::build() const
 {
 	std::string s;
 	for (int32_t v : {ambientA, ambientB, ambientG, ambientR})
-		put(s, v);
+		putBEInt(s, v);
 	putList(s, failTexts, overrideList == FAIL_TEXTS, countOverride);
 	for (int32_t v : {fogA, fogR, fogDensity, fogEnd, fogG, fogLinear, fogB, fogStart, briefingSound,
 			 briefingEngagement, briefingTitle, briefingObjectives, briefingSituation, altAmbientMusic, ambientMusic,
 			 polygonOffsetFactor, polygonOffsetUnits, skyBoxModel, skyBoxAngle, sunTexture, sunX, sunY, sunZ, flags})
-		put(s, v);
+		putBEInt(s, v);
 	putList(s, objects, overrideList == OBJECTS, countOverride);
 	putList(s, objectPool, overrideList == OBJECT_POOL, countOverride);
 	putList(s, models, overrideList == MODELS, countOverride);
-	put(s, lodModel);
-	put(s, lodDistance);
+	putBEInt(s, lodModel);
+	putBEInt(s, lodDistance);
 	putList(s, graphicalPool, overrideList == GRAPHICAL_POOL, countOverride);
-	put(s, multiplayer);
-	put(s, objectives);
+	putBEInt(s, multiplayer);
+	putBEInt(s, objectives);
 	putList(s, collisionModels, overrideList == COLLISION_MODELS, countOverride);
-	put(s, reserved);
-	put(s, overrideList == CHECKPOINTS ? countOverride : (int32_t)checkpointNames.size());
+	putBEInt(s, reserved);
+	putBEInt(s, overrideList == CHECKPOINTS ? countOverride : (int32_t)checkpointNames.size());
 	for (const std::string& name : checkpointNames)
 	{
-		put(s, (int32_t)name.size());
+		putBEInt(s, (int32_t)name.size());
 		s += name;
 	}
 	return s;
@@ -72,7 +71,7 @@ std::string WalkGridWriter::build() const
 {
 	std::string s;
 	for (int32_t v : {0, width, height, tileSize, originX, originY, originZ})
-		put(s, v);
+		putBEInt(s, v);
 	for (uint32_t t : tiles)
 		putBE32(s, t);
 	return s;
@@ -105,15 +104,15 @@ LevelObjectWriter& LevelObjectWriter::character(const std::string& name, int32_t
 std::string LevelObjectWriter::build() const
 {
 	std::string s;
-	put(s, countOverride != -1 ? countOverride : (int32_t)objects.size());
+	putBEInt(s, countOverride != -1 ? countOverride : (int32_t)objects.size());
 	for (const Object& o : objects)
 	{
 		ObjectRecordWriter::basic(s, o.record);
 		if (o.record.type == 6)
 		{
-			put(s, o.faction);
-			put(s, o.health);
-			put(s, o.player);
+			putBEInt(s, o.faction);
+			putBEInt(s, o.health);
+			putBEInt(s, o.player);
 		}
 	}
 	return s;
@@ -136,11 +135,11 @@ MetatypeTableWriter MetatypeTableWriter::numbered(int count, const std::vector<s
 std::string MetatypeTableWriter::build() const
 {
 	std::string s;
-	put(s, (int32_t)entries.size());
+	putBEInt(s, (int32_t)entries.size());
 	for (const auto& e : entries)
 	{
 		putBEText(s, e.first);
-		put(s, e.second);
+		putBEInt(s, e.second);
 	}
 	return s;
 }
@@ -148,9 +147,9 @@ std::string MetatypeTableWriter::build() const
 std::string chapterList(const std::vector<int32_t>& worlds, int32_t countOverride)
 {
 	std::string s;
-	put(s, countOverride != -1 ? countOverride : (int32_t)worlds.size());
+	putBEInt(s, countOverride != -1 ? countOverride : (int32_t)worlds.size());
 	for (int32_t w : worlds)
-		put(s, w);
+		putBEInt(s, w);
 	return s;
 }
 

@@ -10,49 +10,48 @@ namespace kvtest
 namespace
 {
 
-void put(std::string& s, int32_t v) { putBE32(s, (uint32_t)v); }
 
 void putFixed(std::string& s, const std::vector<float>& list, int32_t countOverride)
 {
-	put(s, countOverride != -1 ? countOverride : (int32_t)list.size());
+	putBEInt(s, countOverride != -1 ? countOverride : (int32_t)list.size());
 	for (float v : list)
-		put(s, (int32_t)std::lround(v * 65536.0));
+		putBEInt(s, (int32_t)std::lround(v * 65536.0));
 }
 
 } // namespace
 
 void ObjectRecordWriter::basic(std::string& s, const BasicObjectRecord& r)
 {
-	put(s, r.type);
+	putBEInt(s, r.type);
 	putBEText(s, r.name);
 	putFixed(s, r.lodDistancesA, r.lodCountAOverride);
-	put(s, r.altModelId);
+	putBEInt(s, r.altModelId);
 	putBEText(s, r.animPrefix);
 	putBEText(s, r.attachDummyName);
-	put(s, r.stateDataCountOverride != -1 ? r.stateDataCountOverride : (int32_t)r.stateData.size());
+	putBEInt(s, r.stateDataCountOverride != -1 ? r.stateDataCountOverride : (int32_t)r.stateData.size());
 	for (int32_t id : r.stateData)
-		put(s, id);
+		putBEInt(s, id);
 	putBEText(s, r.animList);
-	put(s, r.damage);
-	put(s, r.flags);
+	putBEInt(s, r.damage);
+	putBEInt(s, r.flags);
 	putBEText(s, r.followObjectName);
 	putFixed(s, r.lodDistancesB, r.lodCountBOverride);
-	put(s, r.loopTargetList);
-	put(s, r.param3);
-	put(s, r.param2);
-	put(s, r.param1);
-	put(s, r.modelId);
+	putBEInt(s, r.loopTargetList);
+	putBEInt(s, r.param3);
+	putBEInt(s, r.param2);
+	putBEInt(s, r.param1);
+	putBEInt(s, r.modelId);
 	putBEText(s, r.motionNodeName);
-	put(s, 0);
+	putBEInt(s, 0);
 	for (int32_t v : r.position)
-		put(s, v);
+		putBEInt(s, v);
 	for (int32_t v : r.rotation)
-		put(s, v);
+		putBEInt(s, v);
 	for (int32_t v : r.scale)
-		put(s, v);
-	put(s, 0);
+		putBEInt(s, v);
+	putBEInt(s, 0);
 	putBEText(s, r.initialTargetName);
-	put(s, r.markerKind);
+	putBEInt(s, r.markerKind);
 }
 
 } // namespace kvtest

@@ -8,36 +8,30 @@ namespace kvtest
 namespace
 {
 
-void put(std::string& s, int32_t v) { putBE32(s, (uint32_t)v); }
 
-void putText(std::string& s, const std::string& text)
-{
-	put(s, (int32_t)text.size());
-	s += text;
-}
 
 void putRecord(std::string& s, const ObjectiveRecord& r)
 {
-	put(s, r.kind);
+	putBEInt(s, r.kind);
 	const std::vector<std::string> markers = r.markers.empty() ? std::vector<std::string>{""} : r.markers;
-	put(s, r.markerCountOverride != -1 ? r.markerCountOverride : (int32_t)markers.size());
+	putBEInt(s, r.markerCountOverride != -1 ? r.markerCountOverride : (int32_t)markers.size());
 	for (const std::string& m : markers)
-		putText(s, m);
-	put(s, r.valueA);
-	put(s, r.completionKind);
-	put(s, r.textA);
-	putText(s, r.protectedName);
-	put(s, r.hudSprite);
-	put(s, r.flag);
-	put(s, r.startSound);
-	putText(s, r.targetName);
-	put(s, r.textB);
+		putBEText(s, m);
+	putBEInt(s, r.valueA);
+	putBEInt(s, r.completionKind);
+	putBEInt(s, r.textA);
+	putBEText(s, r.protectedName);
+	putBEInt(s, r.hudSprite);
+	putBEInt(s, r.flag);
+	putBEInt(s, r.startSound);
+	putBEText(s, r.targetName);
+	putBEInt(s, r.textB);
 	if (r.kind != 1)
 		return;
-	put(s, r.childCountOverride != -1 ? r.childCountOverride : (int32_t)r.children.size());
+	putBEInt(s, r.childCountOverride != -1 ? r.childCountOverride : (int32_t)r.children.size());
 	for (const ObjectiveRecord& c : r.children)
 		putRecord(s, c);
-	put(s, r.restrictionCountOverride != -1 ? r.restrictionCountOverride : (int32_t)r.restrictions.size());
+	putBEInt(s, r.restrictionCountOverride != -1 ? r.restrictionCountOverride : (int32_t)r.restrictions.size());
 	for (const ObjectiveRecord& c : r.restrictions)
 		putRecord(s, c);
 }
