@@ -1,10 +1,17 @@
 #include "game/objects/GameObject.h"
 
+#include "engine/core/quaternion.h"
+#include "engine/scene/ISceneNode.h"
 #include "game/io/DataStream.h"
 #include "game/memory/MemoryHooks.h"
 #include "game/objects/GameObjectManager.h"
+#include "game/sound/SoundManager.h"
+#include "game/world/SceneObject.h"
+#include "game/world/SceneRoom.h"
 #include "game/world/World.h"
 
+#include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <utility>
 
@@ -14,6 +21,8 @@ namespace
 //! Reads past a list of count integers; false when it cannot be in the data.
 bool skipInts(DataStream& in)
 {
+	if (in.Remaining() < 4)
+		return false;
 	const int count = in.ReadInt();
 	if (count < 0 || (long long)count * 4 > in.Remaining())
 		return false;
@@ -26,6 +35,8 @@ bool skipInts(DataStream& in)
 //! when given (null for length 0), else freed.
 bool readText(DataStream& in, char** out = nullptr)
 {
+	if (in.Remaining() < 4)
+		return false;
 	const int length = in.ReadInt();
 	if (length < 0 || length > in.Remaining())
 		return false;
@@ -48,23 +59,26 @@ bool readText(DataStream& in, char** out = nullptr)
 bool Structs::GameObjectBasic::Read(DataStream& in)
 {
 	std::memset(this, 0, sizeof(*this));
-	// the fixed part alone takes 33 integers: a shorter rest is a cut record
-	if (in.Remaining() < 33 * 4)
+	// the fixed part alone takes 31 integers (text lengths and list counts included): a shorter
+	// rest is a cut record
+	if (in.Remaining() < 31 * 4)
 		return false;
+	// texts and lists move what follows them: each run of integers after one is checked again
+	auto fits = [&in](int ints) { return in.Remaining() >= ints * 4; };
 	type = in.ReadInt();
-	if (!readText(in, &name) || !skipInts(in))
+	if (!readText(in, &name) || !skipInts(in) || !fits(1))
 		return false;
 	altModelId = in.ReadInt();
-	if (!readText(in) || !readText(in) || !skipInts(in) || !readText(in))
+	if (!readText(in) || !readText(in) || !skipInts(in) || !readText(in) || !fits(2))
 		return false;
 	damage = in.ReadInt();
 	flags = in.ReadInt();
-	if (!readText(in) || !skipInts(in))
+	if (!readText(in) || !skipInts(in) || !fits(5))
 		return false;
 	for (int i = 0; i < 4; ++i)
 		in.ReadInt();
 	modelId = in.ReadInt();
-	if (!readText(in))
+	if (!readText(in) || !fits(11))
 		return false;
 	in.ReadInt();
 	for (int& v : position)
@@ -74,7 +88,7 @@ bool Structs::GameObjectBasic::Read(DataStream& in)
 	for (int& v : scale)
 		v = in.ReadInt();
 	in.ReadInt();
-	if (!readText(in))
+	if (!readText(in) || !fits(1))
 		return false;
 	markerKind = in.ReadInt();
 	return true;
@@ -86,7 +100,7 @@ GameObject::GameObject(int type, World* world)
 	: Previous(nullptr), Next(nullptr), Room(nullptr), Portal(nullptr), Model(nullptr), AttachedTo(nullptr),
 	  Flags(0), State(0), NeedsSync(false), Type(type), Metatype(-1), Name(nullptr), DataFlags(0), TheWorld(world),
 	  Owner(nullptr), Position(0, 0, 0), HalfSize(10, 10, 10), Visible(true), PlacedInLevel(true), SpawnTime(0),
-	  LastUpdateTime(-1), ModelId(-1)
+	  LastUpdateTime(-1), ModelId(-1), Target(nullptr), User(nullptr), Rotation(0, 0, 0), LoopSound(-1)
 {
 }
 
@@ -102,6 +116,9 @@ void GameObject::Load(Structs::GameObjectBasic& record)
 	Flags = DataFlags;
 	ModelId = record.modelId;
 	Position = ruv::core::vector3df((float)record.position[0], (float)record.position[1], (float)record.position[2]);
+	// the record's degrees, turned with the float value of pi
+	Rotation = ruv::core::vector3df((float)record.rotation[0], (float)record.rotation[1], (float)record.rotation[2]) *
+		3.1415927f / 180.0f;
 }
 
 void GameObject::SetName(const char* name)
@@ -114,6 +131,31 @@ void GameObject::SetName(const char* name)
 	Name = (char*)CustomAlloc((unsigned)n + 1);
 	if (Name)
 		std::memcpy(Name, name, n + 1);
+}
+
+void GameObject::Synchronize3dObject()
+{
+	ruv::scene::ISceneNode* root = Model ? Model->root : nullptr;
+	if (root)
+	{
+		root->setVisible(Visible);
+		if (!AttachedTo)
+		{
+			// R = qx (qz qy), each half-angle quaternion normalised when it is not exactly unit
+			auto axis = [](float angle, int which) {
+				const float s = (float)std::sin((double)angle / 2), c = (float)std::cos((double)angle / 2);
+				ruv::core::quaternion q(which == 0 ? s : 0, which == 1 ? s : 0, which == 2 ? s : 0, c);
+				if (q.X * q.X + q.Y * q.Y + q.Z * q.Z + q.W * q.W != 1.0f)
+					q.normalize();
+				return q;
+			};
+			const ruv::core::quaternion r = axis(Rotation.X, 0) * (axis(Rotation.Z, 2) * axis(Rotation.Y, 1));
+			root->setPosition(Position);
+			root->setRotation(r);
+			root->updateAbsolutePosition(false);
+		}
+	}
+	State &= ~STATE_NEEDS_SYNC3D;
 }
 
 void GameObject::Update(int)
@@ -141,6 +183,88 @@ void GameObject::OnObjectDeleted(GameObject* object)
 		AttachedTo = nullptr;
 	if (Owner == object)
 		Owner = nullptr;
+	if (Target == object)
+		Target = nullptr;
+	if (User == object)
+		User = nullptr;
+}
+
+void GameObject::Activate(GameObject* user, bool on)
+{
+	if (on != ((Flags & FLAG_ACTIVE) != 0))
+	{
+		MarkForSync();
+		if (Room)
+			Room->Activate(this);
+	}
+	if (on)
+		Flags |= FLAG_ACTIVE;
+	else
+		Flags &= ~FLAG_ACTIVE;
+	User = user;
+}
+
+void GameObject::ProcessScriptInstruction(int, int) {}
+
+bool GameObject::IsOrIsOwnedByMainCharacter() const
+{
+	// owner chains are short; the bound keeps a damaged one from turning forever
+	int steps = 0;
+	for (const GameObject* o = this; o && steps < 64; o = o->Owner, ++steps)
+		if (o->IsMainCharacter())
+			return true;
+	return false;
+}
+
+GameObject* GameObject::GetTargetByName(const char* name)
+{
+	if (!name || !name[0] || name[0] == '0')
+		return nullptr;
+	if (std::strcmp(name, "owner") == 0)
+		return Owner;
+	if (std::strcmp(name, "user") == 0)
+		return User;
+	return TheWorld && TheWorld->GetObjects() ? TheWorld->GetObjects()->GetGameObjectByName(name) : nullptr;
+}
+
+void GameObject::SetTargetByName(const char* name)
+{
+	if (name && name[0])
+		Target = GetTargetByName(name);
+}
+
+void GameObject::PlaySound(int id, bool loop, bool anyDistance)
+{
+	SoundManager* sound = SoundManager::s_instance;
+	if (!sound || (TheWorld && TheWorld->cutsceneSkip))
+		return;
+	if ((Flags & FLAG_SOUND_2D) || IsOrIsOwnedByMainCharacter())
+		sound->PlayEx(id, nullptr, loop, 1.0f, 1.0f, 0, false);
+	else
+		sound->PlayEx(id, &Position, loop, 1.0f, 1.0f, 0, anyDistance);
+	if (loop)
+		LoopSound = id;
+}
+
+void GameObject::StopSound(int id)
+{
+	if (SoundManager::s_instance)
+		SoundManager::s_instance->Stop(id, 0);
+	if (LoopSound == id)
+		LoopSound = -1;
+}
+
+void GameObject::PlayStepSound()
+{
+	// local objects make no step sound; the other players' characters do
+	if (!(Flags & FLAG_REMOTE))
+		return;
+	SoundManager* sound = SoundManager::s_instance;
+	if (!sound || (TheWorld && TheWorld->cutsceneSkip))
+		return;
+	const int id = FirstStepSound + std::rand() % 4;
+	const bool flat = (Flags & FLAG_SOUND_2D) || IsOrIsOwnedByMainCharacter();
+	sound->PlayEx(id, flat ? nullptr : &Position, false, 1.0f, 1.0f, 0, false);
 }
 
 void GameObject::DetachOwnedObjects()

@@ -56,21 +56,31 @@ public:
 	enum
 	{
 		TYPE_OBJECT = 0,
+		TYPE_GAME_CAMERA = 1,
 		TYPE_TRIGGER_ZONE = 2,
 		TYPE_COVER_ZONE = 3,
 		TYPE_SPAWN_POINT = 4,
 		TYPE_CHARACTER = 6,
+		TYPE_FP_ARMS = 7,
+		TYPE_EFFECT_OBJECT = 8,
+		TYPE_WEAPON = 9,
+		TYPE_TURRET = 10,
 		TYPE_SPAWN_POINT_MP = 15,
 		TYPE_PICKABLE = 16
 	};
 	// flag bits the level reads
 	enum
 	{
+		FLAG_ACTIVE = 0x1,
+		FLAG_SOUND_2D = 0x80,
 		FLAG_FORCE_ACTIVATE_ROOMS = 0x200,
 		FLAG_NO_RAY = 0x4000,
 		FLAG_SHOOTABLE = 0x8000,
-		FLAG_CHECKPOINT_RESTORED = 0x400000
+		FLAG_CHECKPOINT_RESTORED = 0x400000,
+		FLAG_REMOTE = 0x1000000
 	};
+	//! the first of the four footsteps of the other players
+	static constexpr int FirstStepSound = 3099;
 
 	GameObject();
 	explicit GameObject(int type, World* world = nullptr);
@@ -82,7 +92,8 @@ public:
 	virtual void Load(Structs::GameObjectBasic& record);
 	virtual void Initialize() { State |= STATE_INITIALIZED; }
 	virtual void Update(int dt);
-	virtual void Synchronize3dObject() { State &= ~STATE_NEEDS_SYNC3D; }
+	//! The model's root takes the object's visibility and, unless attached, its place and turn.
+	virtual void Synchronize3dObject();
 	virtual void Unspawn();
 	virtual void Respawn();
 	virtual void OnMCRespawn() {}
@@ -98,8 +109,29 @@ public:
 	virtual bool CollideSelf(const ruv::core::vector3df& start, const ruv::core::vector3df& dir, float& distance,
 		ruv::core::vector3df& point) const;
 
+	//! Switches flag 0x1; the user is remembered.
+	virtual void Activate(GameObject* user, bool on);
+	//! One script instruction with its argument.
+	virtual void ProcessScriptInstruction(int code, int arg);
+
 	//! A character whose player flag is set.
 	virtual bool IsMainCharacter() const { return false; }
+	//! This object, or one on its owner chain, is the main character.
+	bool IsOrIsOwnedByMainCharacter() const;
+
+	// targets
+	GameObject* GetTarget() const { return Target; }
+	void SetTarget(GameObject* target) { Target = target; }
+	//! "owner", "user", else the object in play of that name; null for a null or empty name.
+	GameObject* GetTargetByName(const char* name);
+	//! A null or empty name keeps the target.
+	void SetTargetByName(const char* name);
+
+	// sounds of the object: 2D with flag 0x80 or on the player, else at its position
+	void PlaySound(int id, bool loop, bool anyDistance);
+	void StopSound(int id);
+	//! A random footstep, heard only from the other players' characters of a match.
+	void PlayStepSound();
 	int GetType() const { return Type; }
 	const char* GetName() const { return Name; }
 	void SetName(const char* name);
@@ -158,6 +190,13 @@ public:
 	int SpawnTime;
 	int LastUpdateTime;
 	int ModelId;
+	GameObject* Target;
+	//! the last object that activated this one
+	GameObject* User;
+	//! Euler angles, radians
+	ruv::core::vector3df Rotation;
+	//! the looping sound playing, -1 none
+	int LoopSound;
 };
 
 #endif

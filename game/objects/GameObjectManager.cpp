@@ -7,6 +7,8 @@
 #include "game/memory/MemoryHooks.h"
 #include "game/objects/Character.h"
 #include "game/objects/CoverZone.h"
+#include "game/objects/EffectObject.h"
+#include "game/objects/GameCamera.h"
 #include "game/objects/GameObjectPool.h"
 #include "game/world/World.h"
 
@@ -123,6 +125,10 @@ GameObject* GameObjectManager::Create(int type)
 		return new Character(&TheWorld);
 	if (type == GameObject::TYPE_COVER_ZONE)
 		return new CoverZone(&TheWorld);
+	if (type == GameObject::TYPE_GAME_CAMERA)
+		return new GameCamera(&TheWorld);
+	if (type == GameObject::TYPE_EFFECT_OBJECT)
+		return new EffectObject(&TheWorld);
 	return new GameObject(type, &TheWorld);
 }
 
@@ -134,8 +140,15 @@ GameObject* GameObjectManager::LoadGameObject(DataStream& in, GameObject* owner)
 	in.Seek(at, 0);
 	Structs::GameObjectBasic basic;
 	GameObject* o = Create(type);
-	const bool ok = type == GameObject::TYPE_CHARACTER ? static_cast<Character*>(o)->ReadCharacter(in, basic)
-													   : basic.Read(in);
+	bool ok;
+	if (type == GameObject::TYPE_CHARACTER)
+		ok = static_cast<Character*>(o)->ReadCharacter(in, basic);
+	else if (type == GameObject::TYPE_GAME_CAMERA)
+		ok = static_cast<GameCamera*>(o)->ReadGameCamera(in, basic);
+	else if (type == GameObject::TYPE_EFFECT_OBJECT)
+		ok = static_cast<EffectObject*>(o)->ReadEffect(in, basic);
+	else
+		ok = basic.Read(in);
 	if (!ok)
 	{
 		CustomFree(basic.name);

@@ -15,6 +15,8 @@ namespace kvtest
 //! Appends big-endian fields to a byte string.
 void putBE16(std::string& s, uint16_t v);
 void putBE32(std::string& s, uint32_t v);
+//! A text as the game's data files hold it: its 32-bit length, then its bytes.
+void putBEText(std::string& s, const std::string& text);
 
 //! A resource table ("data/Res.array"): per entry a path and a short name, the
 //! entry's index being its resource id.

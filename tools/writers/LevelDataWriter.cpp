@@ -111,6 +111,12 @@ LevelObjectWriter& LevelObjectWriter::character(const std::string& name, int32_t
 	return *this;
 }
 
+LevelObjectWriter& LevelObjectWriter::add(const Object& object)
+{
+	objects.push_back(object);
+	return *this;
+}
+
 std::string LevelObjectWriter::build() const
 {
 	std::string s;
@@ -137,8 +143,8 @@ std::string LevelObjectWriter::build() const
 		put(s, 0);
 		for (int32_t v : o.position)
 			put(s, v);
-		for (int i = 0; i < 3; ++i)
-			put(s, 0); // rotation
+		for (int32_t v : o.rotation)
+			put(s, v);
 		for (int i = 0; i < 3; ++i)
 			put(s, 100); // scale
 		put(s, 0);
@@ -150,6 +156,8 @@ std::string LevelObjectWriter::build() const
 			put(s, o.health);
 			put(s, o.player);
 		}
+		for (int32_t v : o.tail)
+			put(s, v);
 	}
 	return s;
 }

@@ -77,8 +77,8 @@ struct WalkGridWriter
 };
 
 //! A level's object data: a count, then per object the base record (type, name, level-of-
-//! detail and state lists empty, flags, model, position, rotation, scale) and, for a character
-//! (type 6), its faction, health and player flag.
+//! detail and state lists empty, flags, model, position, rotation, scale), for a character
+//! (type 6) its faction, health and player flag, and the fields of its kind (tail).
 struct LevelObjectWriter
 {
 	struct Object
@@ -88,7 +88,11 @@ struct LevelObjectWriter
 		int32_t flags = 0;
 		int32_t modelId = -1;
 		int32_t position[3] = {0, 0, 0};
+		//! degrees
+		int32_t rotation[3] = {0, 0, 0};
 		int32_t faction = 1, health = 100, player = 0;
+		//! the kind's own fields after the base record (ObjectRecordWriter)
+		std::vector<int32_t> tail;
 	};
 	std::vector<Object> objects;
 	//! written instead of the number of objects when not -1 (for damaged data)
@@ -97,6 +101,7 @@ struct LevelObjectWriter
 	LevelObjectWriter& add(int32_t type, const std::string& name, int32_t x, int32_t y, int32_t z, int32_t flags = 0);
 	LevelObjectWriter& character(const std::string& name, int32_t faction, int32_t x, int32_t y, int32_t z,
 		bool player = false, int32_t flags = 0);
+	LevelObjectWriter& add(const Object& object);
 	std::string build() const;
 };
 
