@@ -66,7 +66,7 @@ struct ScriptContent
 		App->Init(Device);
 		Model = new SceneObject(ModelId);
 		// the model's set is found through an animation's name
-		if (!Model->root || Model->FindAnim("char_walk_bdae") != 1)
+		if (!Model->root || Model->FindAnim("char_walk_bdae") < 1)
 			std::abort();
 	}
 

@@ -208,9 +208,7 @@ void GameObject::ProcessScriptInstruction(int, int) {}
 
 bool GameObject::IsOrIsOwnedByMainCharacter() const
 {
-	// owner chains are short; the bound keeps a damaged one from turning forever
-	int steps = 0;
-	for (const GameObject* o = this; o && steps < 64; o = o->Owner, ++steps)
+	for (const GameObject* o = this; o; o = o->Owner)
 		if (o->IsMainCharacter())
 			return true;
 	return false;
