@@ -1,6 +1,5 @@
 #include "game/objects/EffectObject.h"
 
-#include "engine/core/quaternion.h"
 #include "game/io/DataStream.h"
 #include "game/io/FileManager.h"
 #include "game/world/CustomSceneManager.h"
