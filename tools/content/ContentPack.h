@@ -57,6 +57,8 @@ inline kvtest::levelfiles::LevelIds FirstLevelIds()
 	ids.crate = 2709;
 	ids.sky = 2710;
 	ids.sun = 2711;
+	ids.cameraRig = 2712;
+	ids.effect = 2713;
 	return ids;
 }
 

@@ -102,6 +102,12 @@ LevelObjectWriter& LevelObjectWriter::character(const std::string& name, int32_t
 	return *this;
 }
 
+LevelObjectWriter& LevelObjectWriter::add(const Object& object)
+{
+	objects.push_back(object);
+	return *this;
+}
+
 std::string LevelObjectWriter::build() const
 {
 	std::string s;
@@ -115,6 +121,8 @@ std::string LevelObjectWriter::build() const
 			put(s, o.health);
 			put(s, o.player);
 		}
+		for (int32_t v : o.tail)
+			put(s, v);
 	}
 	return s;
 }

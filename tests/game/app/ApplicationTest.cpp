@@ -113,7 +113,7 @@ protected:
 		// (its ids past the fillers that other tests write as menus)
 		kvtest::levelfiles::LevelIds ids;
 		int* const fields[] = {&ids.descriptor, &ids.level, &ids.roomMap, &ids.light, &ids.floor0, &ids.floor1,
-			&ids.grid0, &ids.grid1, &ids.objects, &ids.crate, &ids.sky, &ids.sun};
+			&ids.grid0, &ids.grid1, &ids.objects, &ids.crate, &ids.sky, &ids.sun, &ids.cameraRig, &ids.effect};
 		for (int* f : fields)
 			*f += 100;
 		std::vector<kvtest::levelfiles::LevelFile> files =
