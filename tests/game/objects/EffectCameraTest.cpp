@@ -35,7 +35,7 @@ TEST(ObjectRecords, CameraAndEffectRecordsCarryTheirOwnFields)
 {
 	kvtest::LevelObjectWriter w;
 	kvtest::LevelObjectWriter::Object fx = records::effect("fx", 77, 1500, 1, 2, 3, 0x2);
-	fx.rotation[1] = 90;
+	fx.record.rotation[1] = 90;
 	w.add(records::camera("cam", -1, 10, 20, 30, 42)).add(fx).add(0, "after", 0, 0, 0);
 	const std::string bytes = w.build();
 
