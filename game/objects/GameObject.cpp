@@ -6,7 +6,7 @@
 #include "game/io/DataStream.h"
 #include "game/memory/Logger.h"
 #include "game/memory/MemoryHooks.h"
-#include "game/objects/AnimScriptLink.h"
+#include "game/objects/AnimScript.h"
 #include "game/objects/Character.h"
 #include "game/objects/GameObjectManager.h"
 #include "game/world/CustomSceneManager.h"
@@ -19,8 +19,6 @@
 #include <cstring>
 
 using namespace ruv;
-
-AnimScriptLink AnimScriptLink::s_link = {};
 
 namespace
 {
@@ -173,16 +171,13 @@ GameObject::~GameObject()
 	// a portal may outlive its objects (the level frees its objects before its rooms)
 	if (Portal)
 		Portal->RemoveObject(this);
-	const AnimScriptLink& link = AnimScriptLink::s_link;
 	for (int i = 0; i < MaxModels; ++i)
 	{
 		if ((State & STATE_OWNS_MODELS) && Models[i])
 			delete Models[i];
-		if (AnimScripts[i] && link.destroy)
-			link.destroy(AnimScripts[i]);
+		delete AnimScripts[i];
 	}
-	if (BackgroundAnimScript && link.destroy)
-		link.destroy(BackgroundAnimScript);
+	delete BackgroundAnimScript;
 	CustomFree(SyncState);
 	for (char** text :
 		{&Name, &InitialTargetName, &AnimPrefixSource, &AnimList, &AttachDummyName, &FollowObjectName, &MotionNodeName})
@@ -553,9 +548,9 @@ void GameObject::Initialize()
 				"Bip01_R_Clavicle", "Bip01_R_UpperArm", "Bip01_R_Forearm", "Bip01_R_Hand", "HandGunHold"};
 			m->CompileFilter(upperBody, 14);
 			m->InitBackgroundAnimators(true, true);
-			const AnimScriptLink& link = AnimScriptLink::s_link;
-			if (!BackgroundAnimScript && link.create)
-				BackgroundAnimScript = link.create(GetDopeFileId(), *this);
+			const int dope = GetDopeFileId();
+			if (!BackgroundAnimScript && dope != -1)
+				BackgroundAnimScript = new AnimScript(dope, *this);
 		}
 	}
 	if (!IsUnspawned())
@@ -579,8 +574,8 @@ void GameObject::Initialize()
 	if (!Automat && Model && Model->fileAnimator)
 	{
 		Model->SwitchAnim(0, 0, true);
-		if (CurrentAnimScript && AnimScriptLink::s_link.advanceTo)
-			AnimScriptLink::s_link.advanceTo(*CurrentAnimScript, 0, -1, false);
+		if (CurrentAnimScript)
+			CurrentAnimScript->AdvanceTo(0, -1, false);
 	}
 	if (GetMetatype() == 2333 && Model)
 		if (scene::ISceneNode* muzzle = Model->FindNodeByPrefix("muzzle_"))
@@ -713,8 +708,8 @@ void GameObject::On3dObjectChanged()
 		if (!Model->backgroundTreeSelector)
 		{
 			Model->SwitchAnim(-1, 0, true);
-			if (CurrentAnimScript && AnimScriptLink::s_link.advanceTo)
-				AnimScriptLink::s_link.advanceTo(*CurrentAnimScript, -1, -1, false);
+			if (CurrentAnimScript)
+				CurrentAnimScript->AdvanceTo(-1, -1, false);
 		}
 		if (Model->motionNode)
 			Model->ResetMotion();
@@ -757,8 +752,8 @@ void GameObject::Unspawn()
 	if ((State & STATE_OWNS_MODELS) && Model && !Model->backgroundTreeSelector)
 	{
 		Model->SwitchAnim(-1, 0, true);
-		if (CurrentAnimScript && AnimScriptLink::s_link.advanceTo)
-			AnimScriptLink::s_link.advanceTo(*CurrentAnimScript, -1, -1, false);
+		if (CurrentAnimScript)
+			CurrentAnimScript->AdvanceTo(-1, -1, false);
 	}
 	Detach(true);
 	UpdateObstruction();

@@ -146,6 +146,8 @@ public:
 		FLAG_TEMPORARY_OWNED = 0x800000,
 		FLAG_REMOTE = 0x1000000
 	};
+	//! the first of the four footsteps of the other players
+	static constexpr int FirstStepSound = 3099;
 
 	GameObject();
 	GameObject(int type, GameObject* owner, World& world);

@@ -1,7 +1,7 @@
 // An object's animation: the name prefix, the dope resource of its animation scripts and the
 // switches that keep model and script together.
 #include "game/io/FileManager.h"
-#include "game/objects/AnimScriptLink.h"
+#include "game/objects/AnimScript.h"
 #include "game/objects/GameObject.h"
 #include "game/world/SceneObject.h"
 
@@ -55,7 +55,6 @@ int GameObject::GetDopeFileId() const
 
 void GameObject::InitAnimScripts()
 {
-	const AnimScriptLink& link = AnimScriptLink::s_link;
 	const int dope = GetDopeFileId();
 	const int index = ModelIndex;
 	SceneObject* current = Model;
@@ -67,9 +66,8 @@ void GameObject::InitAnimScripts()
 		// the script reads the owner's current model
 		ModelIndex = i;
 		Model = Models[i];
-		if (AnimScripts[i] && link.destroy)
-			link.destroy(AnimScripts[i]);
-		AnimScripts[i] = dope != -1 && link.create ? link.create(dope, *this) : nullptr;
+		delete AnimScripts[i];
+		AnimScripts[i] = dope != -1 ? new AnimScript(dope, *this) : nullptr;
 	}
 	ModelIndex = index;
 	Model = current;
@@ -84,9 +82,9 @@ int GameObject::AnimFrame(int time, int length)
 
 void GameObject::AdvanceAnimScript(bool looped)
 {
-	if (!CurrentAnimScript || !Model || !AnimScriptLink::s_link.advanceTo)
+	if (!CurrentAnimScript || !Model)
 		return;
-	AnimScriptLink::s_link.advanceTo(*CurrentAnimScript, Model->currentAnimation,
+	CurrentAnimScript->AdvanceTo(Model->currentAnimation,
 		AnimFrame(Model->animationTime, Model->GetAnimLength()), looped);
 }
 
@@ -95,6 +93,6 @@ void GameObject::SwitchAnim(int anim, int blend, bool restart)
 	if (!Model || (anim == -1 && Model->backgroundTreeSelector))
 		return;
 	Model->SwitchAnim(anim, blend, restart);
-	if (CurrentAnimScript && AnimScriptLink::s_link.advanceTo)
-		AnimScriptLink::s_link.advanceTo(*CurrentAnimScript, anim, -1, false);
+	if (CurrentAnimScript)
+		CurrentAnimScript->AdvanceTo(anim, -1, false);
 }

@@ -7,7 +7,9 @@
 #include "game/memory/MemoryHooks.h"
 #include "game/objects/Character.h"
 #include "game/objects/CoverZone.h"
+#include "game/objects/EffectObject.h"
 #include "game/objects/FPArms.h"
+#include "game/objects/GameCamera.h"
 #include "game/objects/GameObjectPool.h"
 #include "game/world/World.h"
 
@@ -123,11 +125,11 @@ bool GameObjectManager::Load(DataStream& in)
 
 GameObject* GameObjectManager::Create(int type, GameObject* owner)
 {
-	// cameras (1) and effect objects (8) are plain objects of their type code until their classes
-	// are linked in here
 	switch (type)
 	{
+	case GameObject::TYPE_CAMERA: return new GameCamera(owner, TheWorld);
 	case GameObject::TYPE_CHARACTER: return new Character(owner, TheWorld);
+	case GameObject::TYPE_EFFECT: return new EffectObject(owner, TheWorld);
 	case GameObject::TYPE_COVER_ZONE: return new CoverZone(owner, TheWorld);
 	case GameObject::TYPE_FP_ARMS: return new FPArms(owner, TheWorld);
 	default: return new GameObject(type, owner, TheWorld);
@@ -142,8 +144,14 @@ GameObject* GameObjectManager::LoadGameObject(DataStream& in, GameObject* owner)
 	in.Seek(at, 0);
 	Structs::GameObjectBasic basic;
 	GameObject* o = Create(type, owner);
-	const bool ok = type == GameObject::TYPE_CHARACTER ? static_cast<Character*>(o)->ReadCharacter(in, basic)
-													   : basic.Read(in);
+	bool ok;
+	switch (type)
+	{
+	case GameObject::TYPE_CHARACTER: ok = static_cast<Character*>(o)->ReadCharacter(in, basic); break;
+	case GameObject::TYPE_CAMERA: ok = static_cast<GameCamera*>(o)->ReadGameCamera(in, basic); break;
+	case GameObject::TYPE_EFFECT: ok = static_cast<EffectObject*>(o)->ReadEffect(in, basic); break;
+	default: ok = basic.Read(in);
+	}
 	if (!ok)
 	{
 		delete o;

@@ -4,7 +4,7 @@
 #include "game/io/DataStream.h"
 #include "game/memory/Logger.h"
 #include "game/memory/MemoryHooks.h"
-#include "game/objects/AnimScriptLink.h"
+#include "game/objects/AnimScript.h"
 #include "game/objects/Character.h"
 #include "game/objects/CharacterWeaponState.h"
 #include "game/objects/GameObject.h"
@@ -218,8 +218,8 @@ void GameObject::SA_OnFocusGain(StateAutomat::State& state, bool entering)
 		if (StateAnim != -1 && StateAnim != current)
 		{
 			Model->SwitchAnim(StateAnim, (int)(r.blendTime * r.speedPercent * 0.01), true);
-			if (CurrentAnimScript && AnimScriptLink::s_link.advanceTo)
-				AnimScriptLink::s_link.advanceTo(*CurrentAnimScript, StateAnim, -1, false);
+			if (CurrentAnimScript)
+				CurrentAnimScript->AdvanceTo(StateAnim, -1, false);
 			AnimSpeed = r.speedPercent * 0.01f;
 			MotionScale = 1;
 			if (Model->IsInMixedAnim())

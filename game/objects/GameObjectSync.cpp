@@ -1,6 +1,6 @@
 // An object's checkpoint copy and its state in a multiplayer match.
 #include "game/memory/MemoryHooks.h"
-#include "game/objects/AnimScriptLink.h"
+#include "game/objects/AnimScript.h"
 #include "game/objects/GameObject.h"
 #include "game/sound/SoundManager.h"
 #include "game/world/SceneObject.h"
@@ -16,8 +16,8 @@ void GameObject::SaveStateOnCheckPoint()
 	{
 		SavedAnimTime = Model->animationTime;
 		SavedAnimFrame = AnimFrame(Model->animationTime, Model->GetAnimLength());
-		if (CurrentAnimScript && AnimScriptLink::s_link.position)
-			SavedAnimScriptRow = AnimScriptLink::s_link.position(*CurrentAnimScript);
+		if (CurrentAnimScript)
+			SavedAnimScriptRow = CurrentAnimScript->GetNextEvent();
 		SavedAnim = Model->currentAnimation;
 	}
 	SavedPosition = Position;
@@ -76,8 +76,8 @@ void GameObject::OnMCRespawn()
 		Model->SwitchAnim(SavedAnim, 0, true);
 		if (SavedAnimTime >= 0)
 			Model->animationTime = SavedAnimTime;
-		if (CurrentAnimScript && SavedAnimFrame >= 0 && SavedAnimScriptRow >= 0 && AnimScriptLink::s_link.resetTo)
-			AnimScriptLink::s_link.resetTo(*CurrentAnimScript, SavedAnim, SavedAnimFrame, SavedAnimScriptRow);
+		if (CurrentAnimScript && SavedAnimFrame >= 0 && SavedAnimScriptRow >= 0)
+			CurrentAnimScript->ResetTo(SavedAnim, SavedAnimFrame, SavedAnimScriptRow);
 		Model->Update(0);
 	}
 	if (LoopSound != -1)

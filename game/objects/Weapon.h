@@ -16,10 +16,16 @@ public:
 	//! 0 to 15, -1 none: selects the weapon's animations in weapon states.
 	int GetWeaponId() const { return WeaponId; }
 
-	float ConeRadius = 0;
 	int WeaponId = -1;
 	//! appended to animation prefixes; names of the weapon's animations contain it
 	const char* AnimSuffix = nullptr;
+	//! Plays the shoot animation once (recorded until the weapon's model lands).
+	void SwitchToShootAnim() { ++ShootAnimsStarted; }
+
+	float ConeRadius = 0;
+	//! rounds in the magazine
+	int Ammo = 0;
+	int ShootAnimsStarted = 0;
 };
 
 #endif

@@ -60,6 +60,8 @@ inline kvtest::levelfiles::LevelIds FirstLevelIds()
 	ids.sky = 2710;
 	ids.sun = 2711;
 	ids.objectiveTree = 2712;
+	ids.cameraRig = 2713;
+	ids.effect = 2714;
 	return ids;
 }
 

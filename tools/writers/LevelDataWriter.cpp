@@ -101,6 +101,12 @@ LevelObjectWriter& LevelObjectWriter::character(const std::string& name, int32_t
 	return *this;
 }
 
+LevelObjectWriter& LevelObjectWriter::add(const Object& object)
+{
+	objects.push_back(object);
+	return *this;
+}
+
 std::string LevelObjectWriter::build() const
 {
 	std::string s;
@@ -114,6 +120,8 @@ std::string LevelObjectWriter::build() const
 			putBEInt(s, o.health);
 			putBEInt(s, o.player);
 		}
+		for (int32_t v : o.tail)
+			put(s, v);
 	}
 	return s;
 }

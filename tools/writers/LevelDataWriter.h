@@ -78,15 +78,11 @@ struct WalkGridWriter
 	std::string build() const;
 };
 
-//! A level's object data: a count, then per object its basic record and, for a character
-//! (type 6), its faction, health and player flag.
+//! A level's object data: a count, then per object its basic record, for a character (type 6)
+//! its faction, health and player flag, and the fields of its kind (tail).
 struct LevelObjectWriter
 {
-	struct Object
-	{
-		BasicObjectRecord record;
-		int32_t faction = 1, health = 100, player = 0;
-	};
+	using Object = LevelObjectRecord;
 	//! Appends an object of a full basic record.
 	LevelObjectWriter& add(const BasicObjectRecord& record)
 	{
@@ -101,6 +97,7 @@ struct LevelObjectWriter
 	LevelObjectWriter& add(int32_t type, const std::string& name, int32_t x, int32_t y, int32_t z, int32_t flags = 0);
 	LevelObjectWriter& character(const std::string& name, int32_t faction, int32_t x, int32_t y, int32_t z,
 		bool player = false, int32_t flags = 0);
+	LevelObjectWriter& add(const Object& object);
 	std::string build() const;
 };
 

@@ -54,4 +54,43 @@ void ObjectRecordWriter::basic(std::string& s, const BasicObjectRecord& r)
 	putBEInt(s, r.markerKind);
 }
 
+namespace objectrecords
+{
+
+namespace
+{
+
+LevelObjectRecord placed(int32_t type, const std::string& name, int32_t x, int32_t y, int32_t z)
+{
+	LevelObjectRecord o;
+	o.record.type = type;
+	o.record.name = name;
+	o.record.position[0] = x;
+	o.record.position[1] = y;
+	o.record.position[2] = z;
+	return o;
+}
+
+} // namespace
+
+// ---- game cameras and effect objects
+
+LevelObjectRecord camera(const std::string& name, int32_t modelId, int32_t x, int32_t y, int32_t z, int32_t value)
+{
+	LevelObjectRecord o = placed(1, name, x, y, z);
+	o.record.modelId = modelId;
+	o.tail = {value};
+	return o;
+}
+
+LevelObjectRecord effect(const std::string& name, int32_t particleResource, int32_t timeToLive, int32_t x, int32_t y,
+	int32_t z, int32_t flags)
+{
+	LevelObjectRecord o = placed(8, name, x, y, z);
+	o.record.flags = flags;
+	o.tail = {particleResource, timeToLive};
+	return o;
+}
+
+} // namespace objectrecords
 } // namespace kvtest

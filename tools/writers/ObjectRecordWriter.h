@@ -42,11 +42,36 @@ struct BasicObjectRecord
 	int32_t lodCountAOverride = -1, stateDataCountOverride = -1, lodCountBOverride = -1;
 };
 
+//! An object of a level's object data: its basic record, a character's faction, health and
+//! player flag (type 6 only), then the fields of its kind.
+struct LevelObjectRecord
+{
+	BasicObjectRecord record;
+	int32_t faction = 1, health = 100, player = 0;
+	std::vector<int32_t> tail;
+};
+
 struct ObjectRecordWriter
 {
 	//! Appends the basic record.
 	static void basic(std::string& s, const BasicObjectRecord& r);
 };
+
+namespace objectrecords
+{
+
+// ---- game cameras and effect objects
+
+//! A game camera (type 1) wearing a model with an asset camera node: the basic record, then
+//! one integer kept for others.
+LevelObjectRecord camera(const std::string& name, int32_t modelId, int32_t x, int32_t y, int32_t z,
+	int32_t value = 0);
+//! An effect object (type 8): the basic record, then the effect file's resource id and the
+//! effect's time to live (ms).
+LevelObjectRecord effect(const std::string& name, int32_t particleResource, int32_t timeToLive, int32_t x,
+	int32_t y, int32_t z, int32_t flags = 0);
+
+} // namespace objectrecords
 
 } // namespace kvtest
 

@@ -104,7 +104,8 @@ protected:
 		// (its ids past the fillers that other tests write as menus)
 		levelfiles::LevelIds ids;
 		int* const fields[] = {&ids.descriptor, &ids.level, &ids.roomMap, &ids.light, &ids.floor0, &ids.floor1,
-			&ids.grid0, &ids.grid1, &ids.objects, &ids.crate, &ids.sky, &ids.sun, &ids.objectiveTree};
+			&ids.grid0, &ids.grid1, &ids.objects, &ids.crate, &ids.sky, &ids.sun, &ids.objectiveTree, &ids.cameraRig,
+			&ids.effect};
 		for (int* f : fields)
 			*f += 100;
 		std::vector<levelfiles::LevelFile> files =
