@@ -121,7 +121,7 @@ std::string LevelObjectWriter::build() const
 			putBEInt(s, o.player);
 		}
 		for (int32_t v : o.tail)
-			put(s, v);
+			putBEInt(s, v);
 	}
 	return s;
 }
