@@ -154,6 +154,8 @@ GameObject* GameObjectManager::LoadGameObject(DataStream& in, GameObject* owner)
 	}
 	if (!ok)
 	{
+		// a kind's own fields may be cut after a whole basic record: its texts go too
+		basic.Free();
 		delete o;
 		return nullptr;
 	}
