@@ -102,6 +102,12 @@ void HttpTestServer::setDefault(HttpReply reply)
 	m_default = std::move(reply);
 }
 
+void HttpTestServer::pushFor(const std::string& prefix, HttpReply reply)
+{
+	std::lock_guard<std::mutex> lock(m_mutex);
+	m_keyed.emplace_back(prefix, std::move(reply));
+}
+
 std::vector<std::string> HttpTestServer::requests() const
 {
 	std::lock_guard<std::mutex> lock(m_mutex);
@@ -142,7 +148,11 @@ std::string HttpTestServer::parameter(const std::string& form, const std::string
 
 std::string HttpTestServer::decoded(size_t i) const
 {
-	const std::string request = requests().at(i);
+	return decodedRequest(requests().at(i));
+}
+
+std::string HttpTestServer::decodedRequest(const std::string& request)
+{
 	const size_t headerEnd = request.find("\r\n\r\n");
 	std::string form;
 	if (request.compare(0, 5, "POST ") == 0 && headerEnd != std::string::npos)
@@ -222,6 +232,7 @@ bool HttpTestServer::readRequest(int fd, std::string& request)
 void HttpTestServer::handle(int fd)
 {
 	HttpReply reply;
+	bool scripted = false;
 	{
 		std::lock_guard<std::mutex> lock(m_mutex);
 		++m_connections;
@@ -231,6 +242,7 @@ void HttpTestServer::handle(int fd)
 		{
 			reply = std::move(m_script.front());
 			m_script.pop_front();
+			scripted = true;
 		}
 	}
 	if (reply.fault == HttpReply::CloseAtOnce)
@@ -243,6 +255,21 @@ void HttpTestServer::handle(int fd)
 	{
 		std::lock_guard<std::mutex> lock(m_mutex);
 		m_requests.push_back(request);
+		if (whole && !m_keyed.empty())
+		{
+			// connections are served one at a time, so the scripted reply taken
+			// above can go back to the front unseen
+			const std::string text = decodedRequest(request);
+			for (auto it = m_keyed.begin(); it != m_keyed.end(); ++it)
+				if (text.rfind(it->first, 0) == 0)
+				{
+					if (scripted)
+						m_script.push_front(std::move(reply));
+					reply = std::move(it->second);
+					m_keyed.erase(it);
+					break;
+				}
+		}
 	}
 	m_changed.notify_all();
 	if (!whole)

@@ -57,6 +57,9 @@ public:
 	//! Scripted replies, answered in order; after them, the default reply.
 	void push(HttpReply reply);
 	void setDefault(HttpReply reply);
+	//! A reply for the first request whose decoded text begins with prefix, ahead
+	//! of the scripted ones: for requests that two clients send at once.
+	void pushFor(const std::string& prefix, HttpReply reply);
 
 	//! Every request read so far, raw (header and body), in order.
 	std::vector<std::string> requests() const;
@@ -72,6 +75,8 @@ public:
 	static std::string parameter(const std::string& form, const std::string& name);
 	//! The web service's decoding of an encoded request text.
 	static std::string decode(const std::string& blob);
+	//! The decoded "b=" parameter of a raw request.
+	static std::string decodedRequest(const std::string& request);
 
 	HttpTestServer(const HttpTestServer&) = delete;
 	HttpTestServer& operator=(const HttpTestServer&) = delete;
@@ -88,6 +93,7 @@ private:
 	mutable std::mutex m_mutex;
 	mutable std::condition_variable m_changed;
 	std::deque<HttpReply> m_script;
+	std::vector<std::pair<std::string, HttpReply>> m_keyed;
 	HttpReply m_default;
 	std::vector<std::string> m_requests;
 	std::vector<int> m_parked;

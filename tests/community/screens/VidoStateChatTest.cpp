@@ -310,7 +310,7 @@ TEST_F(Chat, InvitingAFriendFromThePicker)
 	EXPECT_EQ(chat->InviteName(), nullptr);
 
 	reply(OnlineReplyWriter::success(61, OnlineReplyWriter::friendList({person("bob", 2), person("dan", 1)})));
-	reply(OnlineReplyWriter::success(77, ""));
+	Http.pushFor("f|77|", kvtest::HttpReply(OnlineReplyWriter::success(77, "")));
 	chat->OnMenuItemClicked(3075);
 	ASSERT_TRUE(frames([&] { return R->GetCurState()->State() == VidoState::STATE_FRIENDS && idle(); }));
 	std::strcpy(chat->InviteName(), "dan");

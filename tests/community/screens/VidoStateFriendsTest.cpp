@@ -360,7 +360,8 @@ TEST_F(Friends, DeleteAndTheOfflineChatInvitation)
 	ASSERT_EQ(s->GetSubState(), VidoStateFriends::FRIENDS_DETAIL);
 
 	reply(OnlineReplyWriter::success(61, OnlineReplyWriter::friendList({person("bob", 1), person("carol", 2)})));
-	reply(OnlineReplyWriter::success(77, ""));
+	// the message and the refreshed list's first avatar are asked for at once
+	Http.pushFor("f|77|", kvtest::HttpReply(OnlineReplyWriter::success(77, "")));
 	reply(OnlineReplyWriter::success(101, "")); // the refreshed list's avatars
 	reply(OnlineReplyWriter::success(101, ""));
 	s->OnMenuItemClicked(1538);
