@@ -31,6 +31,21 @@ const char* const WidgetNames[] = {"button", "checkBox", "editBox", "inOutFader"
 	"modalScreen", "scrollBar", "spinBox", "staticText", "window", "contextMenu", "menu", "toolBar", "listBox",
 	"comboBox", "tabControl", "tab", "table", "colorSelectDialog", "fileOpenDialog", "meshViewer"};
 
+//! A memory file that takes at most Cap bytes: lists read up to their caps save to
+//! hundreds of megabytes, which the reload needs none of to be tried.
+class CappedWriteFile : public io::CMemoryWriteFile
+{
+public:
+	static const u32 Cap = 1u << 20;
+	using CMemoryWriteFile::CMemoryWriteFile;
+	s32 write(const void* buffer, u32 sizeToWrite) override
+	{
+		if (sizeToWrite > Cap || static_cast<u64>(getPos()) + sizeToWrite > Cap)
+			return 0;
+		return CMemoryWriteFile::write(buffer, sizeToWrite);
+	}
+};
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -59,7 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 		for (const char* name : WidgetNames)
 			gui.Env->addGUIElement(name);
 
-		io::CMemoryWriteFile* out = new (EMH_DEFAULT) io::CMemoryWriteFile("saved.xml");
+		io::CMemoryWriteFile* out = new (EMH_DEFAULT) CappedWriteFile("saved.xml");
 		gui.Env->saveGUI(out);
 		io::IReadFile* again = kvfuzz::memoryFile(out->getData(), out->getSize(), "saved.xml");
 		gui.Env->loadGUI(again);
