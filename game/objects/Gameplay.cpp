@@ -71,27 +71,10 @@ Gameplay::~Gameplay()
 
 bool Gameplay::ReadChapterList(DataStream& in, int*& list, int& count)
 {
-	list = nullptr;
-	const bool counted = in.Remaining() >= 4;
-	count = in.ReadInt();
-	// the count sizes the list: it must fit the bytes that follow
-	if (!counted || count < 0 || (long long)count * 4 > in.Remaining())
-	{
-		logger::error("Gameplay: chapter count %d does not fit the chapter list\n", count);
-		count = 0;
-		return false;
-	}
-	if (count == 0)
+	if (in.ReadAndAllocateIntList(count, list))
 		return true;
-	list = (int*)CustomAlloc((unsigned)count * 4u);
-	if (!list)
-	{
-		count = 0;
-		return false;
-	}
-	for (int i = 0; i < count; ++i)
-		list[i] = in.ReadInt();
-	return true;
+	logger::error("Gameplay: the chapter count does not fit the chapter list\n");
+	return false;
 }
 
 void Gameplay::PublishWorldToLoad()
