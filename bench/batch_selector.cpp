@@ -5,8 +5,8 @@
 // quads in four batch buffers, one batch segment per row of quads, as a compiled level holds it.
 // The hits of both sides are compared before anything is timed; then the memory of each side's
 // search structure is printed in bytes per triangle (the selector keeps 4-byte ids and reads
-// the vertices from the batch buffers the level draws anyway; Bullet keeps its tree beside its
-// own copy of the triangles).
+// the vertices from the batch buffers the level draws anyway, and a box a segment; Bullet keeps
+// its tree beside its own copy of the triangles).
 //
 // With --pick=N the program instead picks N random points through the room tile map of a
 // 200-room level; callgrind gives the instructions per pick:
@@ -308,8 +308,10 @@ int main(int argc, char** argv)
 								: 0;
 	const double meshBytes = (double)F->TM->getIndexedMeshArray()[0].m_numVertices * 16 +
 		(double)F->TM->getIndexedMeshArray()[0].m_numTriangles * 12;
+	const double selectorBytes = (double)treeBytes(F->Selector->getRoot()) +
+		(double)F->Selector->getSegmentBoxCount() * sizeof(core::aabbox3df);
 	std::printf("bytes per triangle: selector %.2f; Bullet tree %.2f, its triangle copy %.2f more\n",
-		(double)treeBytes(F->Selector->getRoot()) / triangles, bvhBytes / triangles, meshBytes / triangles);
+		selectorBytes / triangles, bvhBytes / triangles, meshBytes / triangles);
 
 	benchmark::RegisterBenchmark("segment/ours", BM_SegmentOurs);
 	benchmark::RegisterBenchmark("segment/bullet", BM_SegmentBullet);

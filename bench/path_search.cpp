@@ -1,7 +1,8 @@
 // The path search on a 100 × 100 walk grid with 30 % walls, 1,000 start and goal pairs, beside
 // Boost.Graph's A* search over the same tiles: straight steps cost 10, diagonal ones 14, the
 // heuristic is the search's own estimate (Manhattan distance × 10). Reported: the time of each
-// and the nodes each expanded; the ratio of times is what to compare.
+// and the nodes each expanded, then the ratio of times (ours / Boost).
+#include "bench/support/RatioReporter.h"
 #include "game/io/BufferStream.h"
 #include "game/world/PathFinding.h"
 #include "game/world/World.h"
@@ -96,7 +97,6 @@ void BM_ComputePath(benchmark::State& state)
 	state.counters["expanded"] = (double)expanded;
 	state.counters["reached"] = (double)reached / (double)state.iterations();
 }
-BENCHMARK(BM_ComputePath)->Unit(benchmark::kMillisecond);
 
 // ---- Boost.Graph
 
@@ -186,8 +186,12 @@ void BM_BoostAStar(benchmark::State& state)
 	state.counters["expanded"] = (double)expanded;
 	state.counters["reached"] = (double)reached / (double)state.iterations();
 }
-BENCHMARK(BM_BoostAStar)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+	benchmark::RegisterBenchmark("search/ours", BM_ComputePath)->Unit(benchmark::kMillisecond);
+	benchmark::RegisterBenchmark("search/boost", BM_BoostAStar)->Unit(benchmark::kMillisecond);
+	return kvbench::runWithRatios(argc, argv, "ours");
+}

@@ -16,6 +16,7 @@
 #include "engine/collada/CResFileManager.h"
 #include "engine/io/CFileSystem.h"
 #include "engine/io/IReadFile.h"
+#include "engine/os/os.h"
 #include "engine/video/CProcessBufferHeap.h"
 #include "engine/video/SVezirariCreationParameters.h"
 #include "engine/video/gl/COpenGLESDriver.h"
@@ -170,6 +171,8 @@ struct SLevelScene
 
 __attribute__((noinline)) void measuredFrameEngine(SLevelScene& s)
 {
+	// the frame counter the batches stamp their segments with, as the device's run moves it
+	os::Timer::tick();
 	s.move(++s.Frame);
 	s.Smgr->update(16.f);
 	s.Driver->beginScene();

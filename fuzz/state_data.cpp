@@ -1,9 +1,10 @@
 // Loads the input as state data (every resource of the table holds it, so
 // sub-machines load it too; the application's record types through the game
-// application's reader), then runs frames whose conditions and steps come from
+// application's reader, a level object's records through a level object's reader), then runs frames whose conditions and steps come from
 // the input, with checkpoints.
 #include "fuzz/GameContentFuzz.h"
 #include "game/app/Tarn.h"
+#include "game/objects/GameObject.h"
 #include "game/state/StateAutomat.h"
 
 #include <cstddef>
@@ -17,7 +18,15 @@ public:
 	Owner(const uint8_t* data, size_t size) : Data(data), Size(size) {}
 	Structs::SA_State* SA_CreateStateData(int type, DataStream& in) override
 	{
+		if (isObjectState(type))
+			return Object.SA_CreateStateData(type, in);
 		return Tarn::IsStateType(type) ? Tarn::ReadStateRecord(type, in) : Interface::SA_CreateStateData(type, in);
+	}
+	//! An object's records make its own states, which release their parts.
+	StateAutomat::State* SA_CreateState(StateAutomat& machine, const Structs::SA_State& record) override
+	{
+		return isObjectState(record.type) ? Object.SA_CreateState(machine, record)
+										  : Interface::SA_CreateState(machine, record);
 	}
 	int SA_CheckCondition(const StateAutomat::State&, int id) override
 	{
@@ -32,6 +41,9 @@ public:
 	StateAutomat* Machine = nullptr;
 
 private:
+	static bool isObjectState(int type) { return type == 13 || (type >= 17 && type <= 21); }
+
+	GameObject Object;
 	const uint8_t* Data;
 	size_t Size;
 	size_t Calls = 0;

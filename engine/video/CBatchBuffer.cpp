@@ -153,7 +153,19 @@ v4f column(const f32* w)
 void transformPositions(const u8* s, u32 sourceStride, u8* d, u32 stride, u32 n, const f32* w)
 {
 	const v4f c0 = column(w), c1 = column(w + 4), c2 = column(w + 8), c3 = column(w + 12);
-	for (u32 i = 0; i < n; ++i, s += sourceStride, d += stride)
+	u32 i = 0;
+	// two vertices a round: the loop's own steps are a good part of a vertex's cost
+	for (; i + 2 <= n; i += 2, s += 2 * sourceStride, d += 2 * stride)
+	{
+		f32 p[3], q[3];
+		readFloat3(s, p);
+		readFloat3(s + sourceStride, q);
+		const v4f r = c0 * p[0] + c1 * p[1] + c2 * p[2] + c3;
+		const v4f t = c0 * q[0] + c1 * q[1] + c2 * q[2] + c3;
+		std::memcpy(d, &r, 12);
+		std::memcpy(d + stride, &t, 12);
+	}
+	if (i < n)
 	{
 		f32 p[3];
 		readFloat3(s, p);
@@ -668,7 +680,16 @@ void CBatchBuffer::overwrite(const S3DVertexComponentArrays& src, u16 first, u16
 		else
 		{
 			const u8* s = (const u8*)src.Color0.Data + (size_t)first * src.Color0.Stride;
-			for (u32 i = 0; i < n; ++i, s += src.Color0.Stride, d += stride)
+			const u32 ss = src.Color0.Stride;
+			u32 i = 0;
+			for (; i + 4 <= n; i += 4, s += 4 * ss, d += 4 * stride)
+			{
+				std::memcpy(d, s, 4);
+				std::memcpy(d + stride, s + ss, 4);
+				std::memcpy(d + 2 * stride, s + 2 * ss, 4);
+				std::memcpy(d + 3 * stride, s + 3 * ss, 4);
+			}
+			for (; i < n; ++i, s += ss, d += stride)
 				std::memcpy(d, s, 4);
 		}
 	}

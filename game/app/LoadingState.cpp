@@ -26,7 +26,7 @@ void LoadingState::LoadingProcess()
 	if (play)
 		play->LoadWorld();
 	Loaded = true;
-	if (!play || Gameplay::GetChapterIndexForWorld(play->WorldId) < 0)
+	if (!play || play->GetChapterIndexForWorld(play->WorldToLoad) < 0)
 	{
 		Ready = true;
 		if (play && play->m_world)

@@ -176,7 +176,7 @@ int Tarn::SA_CheckCondition(const StateAutomat::State& base, int id)
 {
 	GameState& state = const_cast<GameState&>(static_cast<const GameState&>(base));
 	const int type = state.GetType();
-	const int request = Gameplay::s_instance ? Gameplay::s_instance->PendingRequest : Gameplay::REQUEST_NONE;
+	const int request = Gameplay::s_instance ? Gameplay::s_instance->QuitResult : Gameplay::REQUEST_NONE;
 	switch (id)
 	{
 	case 221:
@@ -188,7 +188,8 @@ int Tarn::SA_CheckCondition(const StateAutomat::State& base, int id)
 	case 224:
 		return request == Gameplay::REQUEST_RESTART;
 	case 225:
-		return Gameplay::s_instance && Gameplay::GetChapterIndexForWorld(Gameplay::s_instance->WorldId) == 1;
+		return Gameplay::s_instance &&
+			Gameplay::s_instance->GetChapterIndexForWorld(Gameplay::s_instance->WorldToLoad) == 1;
 	case 226:
 		return GameSettings::GetInstance()->FlipScreenSetting ? 1 : 0;
 	case -1:

@@ -69,7 +69,7 @@ void FlashMenu::FocusGain()
 		if (!languageSet())
 			m_menuManager->PushMenu(m_menuManager->GetMenuByName("menu_languageInit"));
 	}
-	else if (Gameplay::s_instance && Gameplay::s_instance->WorldId == kCreditsWorld)
+	else if (Gameplay::s_instance && Gameplay::s_instance->WorldToLoad == kCreditsWorld)
 	{
 		m_menuManager->PushMenu(m_menuManager->GetMenuByName("menu_Logo"));
 		m_menuManager->PlayAnim("menu_Background", "GoFullScreen");

@@ -1,6 +1,7 @@
 #include "game/hud/Hud.h"
 
 #include "game/app/Application.h"
+#include "game/objects/Objective.h"
 
 void Hud::Update(int)
 {
@@ -25,4 +26,11 @@ bool Hud::DetectEvent(int id, bool consume)
 	if (consume)
 		Events[id] = 0;
 	return true;
+}
+
+void Hud::SwitchObjective(Objective* objective)
+{
+	++ObjectiveSwitches;
+	ObjectiveTextA = objective ? objective->GetTextA() : -1;
+	ObjectiveTextB = objective ? objective->GetTextB() : -1;
 }

@@ -1,11 +1,27 @@
 #ifndef GAME_HUD_HUD_H_INCLUDED
 #define GAME_HUD_HUD_H_INCLUDED
 
-//! The level's HUD, as far as the application shell and the settings use it.
+class Objective;
+class World;
+
+//! The level's HUD, as far as the application shell, the settings and the level flow use it.
 class Hud
 {
 public:
 	bool IsPaused() const { return Paused; }
+	// What the level flow asks of the HUD; recorded until the HUD's pages are built.
+	void LoadBeforeWorld(bool multiplayer) { ++LoadsBeforeWorld; Multiplayer = multiplayer; }
+	void LoadAfterWorld(World&) { ++LoadsAfterWorld; }
+	void Pause(bool) { Paused = true; ++Pauses; }
+	void UnPause(bool) { Paused = false; ++UnPauses; }
+	void Render() { ++Renders; }
+	void ClearKillMessages() { ++KillMessagesCleared; }
+	void ClearMatchObjective() { ++MatchObjectivesCleared; }
+	void StopTimer() { TimerMs = -1; }
+	//! The countdown's milliseconds left; -1 when stopped.
+	int GetTimerRemaining() const { return TimerMs; }
+	//! Shows the objective's texts (none for null).
+	void SwitchObjective(Objective* objective);
 	//! Acts on the application's pause request: clears it and pauses.
 	void Update(int dt);
 	void ChangeHUD(int scheme) { Scheme = scheme; }
@@ -50,6 +66,17 @@ public:
 	unsigned char Events[EventCount] = {};
 
 	bool Paused = false;
+	int LoadsBeforeWorld = 0;
+	int LoadsAfterWorld = 0;
+	bool Multiplayer = false;
+	int Pauses = 0;
+	int UnPauses = 0;
+	int Renders = 0;
+	int KillMessagesCleared = 0;
+	int MatchObjectivesCleared = 0;
+	int ObjectiveSwitches = 0;
+	//! the texts of the objective shown last; -1 none
+	int ObjectiveTextA = -1, ObjectiveTextB = -1;
 	int Scheme = 0;
 	int LastTrophyText = -1;
 	bool LoadingShown = true;

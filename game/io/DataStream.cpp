@@ -180,6 +180,30 @@ char* DataStream::ReadUTF(char* buffer, int capacity)
 	return readCountedText(buffer, capacity, (short)readValue(2));
 }
 
+bool DataStream::ReadAndAllocateIntList(int& count, int*& list)
+{
+	list = nullptr;
+	const bool counted = Remaining() >= 4;
+	count = ReadInt();
+	// the count sizes the list: it must fit the bytes that follow
+	if (!counted || count < 0 || (long long)count * 4 > Remaining())
+	{
+		count = 0;
+		return false;
+	}
+	if (count == 0)
+		return true;
+	list = (int*)CustomAlloc((unsigned)count * 4u);
+	if (!list)
+	{
+		count = 0;
+		return false;
+	}
+	for (int i = 0; i < count; ++i)
+		list[i] = ReadInt();
+	return true;
+}
+
 char* DataStream::ReadAndAllocateString()
 {
 	const unsigned length = readValue(4);

@@ -53,6 +53,10 @@ public:
 	//! A 32-bit length and that many bytes, in a new block from CustomAlloc (the
 	//! caller frees it). Null for length 0, and for a length beyond the stream's end.
 	char* ReadAndAllocateString();
+	//! A 32-bit count and that many 32-bit values, in a new block from CustomAlloc (the caller
+	//! frees it; null for count 0). False, with count 0 and no list, when the count is negative,
+	//! missing or larger than the bytes left.
+	bool ReadAndAllocateIntList(int& count, int*& list);
 	//! As ReadString, with a signed 16-bit length.
 	char* ReadUTF(char* buffer, int capacity);
 	//! The low 16 bits of the text's length, then its bytes without the terminator.

@@ -203,7 +203,7 @@ void MenuBase::CacheLevelSpecificGlyphs(vqswf::character* field, const char* kin
 	if (!field || !kind || !files || !strings || !Gameplay::s_instance)
 		return;
 	const int language = strings->getCurrentLanguage();
-	const char* world = files->_GetName(Gameplay::s_instance->WorldId);
+	const char* world = files->_GetName(Gameplay::s_instance->WorldToLoad);
 	const char* array = world ? std::strstr(world, "array") : nullptr;
 	// a world named otherwise has no glyph resources
 	if (!array || language < 0 || language >= LANGUAGE_NONE)

@@ -9,7 +9,11 @@
 #include "game/hud/MenuManager.h"
 #include "game/input/TouchScreenRiruPre.h"
 #include "game/io/FileManager.h"
+#include "game/hud/Hud.h"
 #include "game/net/QuillonManager.h"
+#include "game/net/WorldSynchronizer.h"
+#include "game/objects/Character.h"
+#include "game/objects/Gameplay.h"
 #include "game/settings/GameSettings.h"
 #include "game/sound/SoundManager.h"
 #include "game/text/TypeLanguage.h"
@@ -89,8 +93,10 @@ const Command kMenuStackCommands[] = {
      }},
 };
 
-// The front end's flow: the language and the start of a game. The level flow
-// chooses the world to load; the pages only go.
+Gameplay* level() { return Gameplay::s_instance; }
+
+// The front end's flow: the language and the start of a game, and the level
+// flow's choices of the world to load, restarts and the way back.
 const Command kGameFlowCommands[] = {
     {"ChangeLanguage",
      [](MenuBase&, MenuFX&, const char* argument) {
@@ -113,7 +119,69 @@ const Command kGameFlowCommands[] = {
 	     movie.PopAll();
 	     GameSettings* settings = GameSettings::GetInstance();
 	     if (std::strcmp(argument, "NewGame") == 0)
+	     {
 		     settings->Difficulty = settings->SelectedDifficulty;
+		     if (level())
+			     level()->SetWorldToLoadByChapter(0);
+	     }
+	     else if (std::strcmp(argument, "Continue") == 0 && level())
+		     level()->SetWorldToLoadByChapter(settings->SavedLevel);
+     }},
+    {"LoadLevel",
+     [](MenuBase&, MenuFX& movie, const char* argument) {
+	     movie.PopAll();
+	     if (level())
+		     level()->SetWorldToLoad(argument);
+     }},
+    {"Continue",
+     [](MenuBase&, MenuFX&, const char*) {
+	     if (level())
+		     level()->SetWorldToLoadByChapter(GameSettings::GetInstance()->SavedLevel);
+     }},
+    {"NewGame",
+     [](MenuBase&, MenuFX&, const char*) {
+	     if (level())
+		     level()->SetWorldToLoadByChapter(0);
+     }},
+    {"RestartCheckPoint",
+     [](MenuBase&, MenuFX&, const char*) {
+	     Gameplay* play = level();
+	     if (!play)
+		     return;
+	     if (play->GetChapterIndexForWorld(play->WorldToLoad) == 0)
+	     {
+		     play->RestartWorld();
+		     return;
+	     }
+	     if (Character* player = Gameplay::GetPlayer())
+		     player->GoToCheckPoint();
+	     if (play->m_hud)
+		     play->m_hud->UnPause(false);
+     }},
+    {"RestartLevel",
+     [](MenuBase&, MenuFX&, const char*) {
+	     if (level())
+		     level()->RestartWorld();
+     }},
+    {"QuitToMenu",
+     [](MenuBase&, MenuFX&, const char*) {
+	     if (level())
+		     level()->QuitToMenu();
+     }},
+    {"GoToNextLevel",
+     [](MenuBase&, MenuFX&, const char*) {
+	     Gameplay* play = level();
+	     if (!play)
+		     return;
+	     if (play->m_sync)
+	     {
+		     if (play->m_sync->IsMatchHost())
+			     play->m_sync->StartNextMatch();
+		     return;
+	     }
+	     if (play->m_hud)
+		     play->m_hud->UnPause(false);
+	     play->ChangeWorld(play->WorldAfterStats);
      }},
 };
 

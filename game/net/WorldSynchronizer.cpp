@@ -18,3 +18,11 @@ int WorldSynchronizer::MapIndexToWorldId(int mapIndex)
 	// the index comes from a match text: one past the last world is no world
 	return mapIndex < 0 || mapIndex > 0x7FFFFFFF - FirstMapWorld ? -1 : mapIndex + FirstMapWorld;
 }
+
+const char* WorldSynchronizer::GetTeamName(int team) const
+{
+	for (const Team& t : Result.teams)
+		if (t.id == team)
+			return t.name.c_str();
+	return "";
+}

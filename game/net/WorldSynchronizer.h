@@ -1,10 +1,67 @@
 #ifndef GAME_NET_WORLDSYNCHRONIZER_H_INCLUDED
 #define GAME_NET_WORLDSYNCHRONIZER_H_INCLUDED
 
-//! The match synchroniser of a running multiplayer level.
+#include <string>
+#include <vector>
+
+class World;
+
+//! The match synchroniser of a running multiplayer level. What the level flow asks of it is
+//! recorded here (counts and set answers) until the match's own synchronisation is built.
 class WorldSynchronizer
 {
 public:
+	//! One player's statistics in a match.
+	struct PlayerStats
+	{
+		int team = 0;
+		int kills = 0;
+		int deaths = 0;
+		//! what GetPlayerPoints and GetMatchPoints answer for this player
+		int points = 0;
+		int matchPoints = 0;
+	};
+	struct PlayerEntry
+	{
+		std::string name;
+		PlayerStats stats;
+	};
+	struct Team
+	{
+		int id = 0;
+		int score = 0;
+		std::string name;
+	};
+	//! A match's outcome: the players in result order, the local player's entry, the winner.
+	struct MatchResult
+	{
+		std::vector<PlayerEntry> players;
+		int localPlayer = -1;
+		std::string winnerName;
+		int winningTeam = -1;
+		std::vector<Team> teams;
+	};
+
+	WorldSynchronizer() : TheWorld(nullptr) {}
+	explicit WorldSynchronizer(World& world) : TheWorld(&world) {}
+
+	void Init() { ++Inits; }
+	void UpdateIncoming(int ms) { IncomingMs += ms; }
+	void SendWorldState(int ms) { WorldStateMs += ms; }
+	bool IsMatchFinished() { return MatchFinished; }
+	bool IsServer() const { return Server; }
+	bool IsMatchHost() { return Server; }
+	void SendMatchState() { ++MatchStatesSent; }
+	void SendOnlineScore() { ++OnlineScoresSent; }
+	void StartNextMatch() { ++NextMatchesStarted; }
+	void RequestNextMatch() { ++NextMatchesRequested; }
+	bool WasMatchAlreadyFinishedAfterJoining() const { return FinishedBeforeJoining; }
+	const MatchResult& GetMatchResult() const { return Result; }
+	int GetPlayerPoints(const PlayerStats& stats) const { return stats.points; }
+	int GetMatchPoints(const PlayerStats& stats) const { return stats.matchPoints; }
+	//! The team's name; empty for a team the result does not list.
+	const char* GetTeamName(int team) const;
+
 	void SendDisconnect() { ++DisconnectsSent; }
 	//! Processes the match-settings messages while connected; the match state
 	//! becomes -1 when not. True when the match state is 0 or more.
@@ -14,7 +71,20 @@ public:
 	static int MapIndexToWorldId(int mapIndex);
 
 	static constexpr int FirstMapWorld = 100;
+
+	World* TheWorld;
 	int DisconnectsSent = 0;
+	int Inits = 0;
+	int IncomingMs = 0;
+	int WorldStateMs = 0;
+	int MatchStatesSent = 0;
+	int OnlineScoresSent = 0;
+	int NextMatchesStarted = 0;
+	int NextMatchesRequested = 0;
+	bool MatchFinished = false;
+	bool Server = false;
+	bool FinishedBeforeJoining = false;
+	MatchResult Result;
 };
 
 #endif

@@ -6,6 +6,8 @@
 #include "game/world/CustomCameraSceneNode.h"
 #include "game/world/SceneObject.h"
 
+Character::Character(GameObject* owner, World& world) : GameObject(TYPE_CHARACTER, owner, world) {}
+
 Character::Character(World* world) : GameObject(TYPE_CHARACTER, world) {}
 
 Character::~Character()
@@ -19,8 +21,13 @@ Character::~Character()
 
 bool Character::ReadCharacter(DataStream& in, Structs::GameObjectBasic& basic)
 {
-	if (!basic.Read(in) || in.Remaining() < 3 * 4)
+	if (!basic.Read(in))
 		return false;
+	if (in.Remaining() < 3 * 4)
+	{
+		basic.Free();
+		return false;
+	}
 	Faction = in.ReadInt();
 	Health = in.ReadInt();
 	PlayerFlag = in.ReadInt() != 0;
@@ -67,6 +74,7 @@ void Character::GoToCheckPoint()
 void Character::OnObjectDeleted(GameObject* object)
 {
 	GameObject::OnObjectDeleted(object);
-	if (CheckPointObject == object)
-		CheckPointObject = nullptr;
+	for (GameObject** field : {&CheckPointObject, &EnemyTarget, &GrenadeTarget})
+		if (*field == object)
+			*field = nullptr;
 }

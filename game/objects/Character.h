@@ -11,6 +11,8 @@ class ICameraSceneNode;
 }
 } // namespace ruv
 
+class Weapon;
+
 //! A character of a level: the player or another, with its faction, health and the first-person
 //! camera the player sees through.
 class Character : public GameObject
@@ -24,6 +26,7 @@ public:
 		FACTION_NEUTRAL = 3
 	};
 
+	Character(GameObject* owner, World& world);
 	explicit Character(World* world = nullptr);
 	~Character() override;
 
@@ -44,7 +47,23 @@ public:
 	void SetCharacterName(const char* name) { SetName(name); }
 	void MPFirstSpawn() { Respawn(); }
 	int GetFaction() const { return Faction; }
+	bool HasHead() const override { return HeadNode; }
 	int GetHealth() const { return Health; }
+
+	// The actions that animation events time, recorded until the character's actions land.
+	//! The weapon in hand, null without one.
+	Weapon* GetWeaponInHand() const { return WeaponInHand; }
+	void PerformAction_Shoot() { ++ShotsPerformed; }
+	void PerformAction_ThrowGrenade(int) { ++GrenadesThrown; }
+	void PerformAction_GrabGrenade() { ++GrenadesGrabbed; }
+	bool HasRocketInHand() const { return RocketInHand; }
+	void TakeRocket()
+	{
+		RocketInHand = true;
+		++RocketsTaken;
+	}
+	void LoadRocket() { ++RocketsLoaded; }
+	void StartBlood(bool) { ++BloodStarts; }
 
 	//! the class whose weapons it was given last; -1 none
 	int WeaponsClass = -1;
@@ -58,6 +77,15 @@ public:
 	GameObject* CheckPointObject = nullptr;
 	int CheckPointsSaved = 0;
 	ruv::scene::ICameraSceneNode* FirstPersonCamera = nullptr;
+	//! the enemy it aims at and the object its grenades aim at
+	GameObject* EnemyTarget = nullptr;
+	GameObject* GrenadeTarget = nullptr;
+	//! its model has a head node
+	bool HeadNode = false;
+	Weapon* WeaponInHand = nullptr;
+	bool RocketInHand = false;
+	int ShotsPerformed = 0, GrenadesThrown = 0, GrenadesGrabbed = 0, RocketsTaken = 0, RocketsLoaded = 0,
+		BloodStarts = 0;
 };
 
 #endif

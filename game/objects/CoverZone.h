@@ -7,7 +7,7 @@
 class CoverZone : public GameObject
 {
 public:
-	explicit CoverZone(World* world) : GameObject(TYPE_COVER_ZONE, world) {}
+	CoverZone(GameObject* owner, World& world) : GameObject(TYPE_COVER_ZONE, owner, world) {}
 	void Load(Structs::GameObjectBasic& record) override;
 };
 

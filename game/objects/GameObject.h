@@ -4,8 +4,21 @@
 #include "engine/core/aabbox3d.h"
 #include "engine/core/triangle3d.h"
 #include "engine/core/vector3d.h"
+#include "game/state/StateAutomat.h"
+#include "game/world/PhysicalMap.h"
 
+namespace ruv
+{
+namespace scene
+{
+class ISceneNode;
+}
+} // namespace ruv
+
+class AnimScript;
 class DataStream;
+class GameObjectState;
+class Weapon;
 class SceneObject;
 class SceneRoom;
 class ScenePortal;
@@ -15,149 +28,409 @@ struct GameObjectPool;
 namespace Structs
 {
 
-//! The record every level object starts with, as read from the level's object data.
+//! The record every level object starts with, as read from the level's object data. Texts and
+//! lists come from CustomAlloc; `Load` takes the texts and frees the lists, `Free` releases what
+//! is left when the record is not loaded.
 struct GameObjectBasic
 {
+	//! The most level-of-detail distances and state data ids a record may list.
+	static constexpr int MaxListLength = 64;
+
 	int type;
 	char* name;
+	int lodCountA;
+	float* lodDistancesA;
 	int altModelId;
+	char* animPrefix;
+	char* attachDummyName;
+	int stateDataCount;
+	int* stateData;
+	char* animList;
 	int damage;
 	int flags;
+	char* followObjectName;
+	int lodCountB;
+	float* lodDistancesB;
+	int loopTargetList;
+	int param3;
+	int param2;
+	int param1;
 	int modelId;
+	char* motionNodeName;
 	int position[3];
 	int rotation[3];
+	//! x, z, y in percent, as stored
 	int scale[3];
+	char* initialTargetName;
 	int markerKind;
 
-	//! Reads the record; false when a list or text runs past the data. Only the name is kept
-	//! (handed to the object); the other texts and lists are read past and freed.
+	//! Reads the record; false (everything released) when a list or text runs past the data or
+	//! a list is longer than MaxListLength.
 	bool Read(DataStream& in);
+	void Free();
 };
 
 } // namespace Structs
 
-//! A level object: its links in the object list, its room and the portal it straddles, its
-//! model and its flag and lifecycle words, and the lifecycle the level and its pools drive.
-class GameObject
+//! A level object: its record, place, models, state machine, relations and lifecycle. The level's
+//! object manager owns it; it never frees another object and drops every pointer to one when
+//! `OnObjectDeleted` names it.
+class GameObject : public StateAutomat::Interface
 {
 public:
+	static constexpr int MaxModels = 8;
+	static constexpr int AnimPrefixSize = 32;
+	//! The most entries a prefix target list collects.
+	static constexpr int MaxPrefixTargets = 128;
+	//! The most owned objects a respawn repositions.
+	static constexpr int MaxOwnedRespawns = 32;
+
 	// lifecycle bits of the state word
 	enum
 	{
 		STATE_UNSPAWNED = 0x1,
 		STATE_INITIALIZED = 0x2,
+		STATE_OWNS_MODELS = 0x4,
 		STATE_SHARED_MODEL_LOST = 0x8,
 		STATE_NEEDS_SYNC3D = 0x10,
 		STATE_RESPAWN_REQUESTED = 0x20,
 		STATE_UNSPAWN_REQUESTED = 0x40,
-		STATE_DELETE_REQUESTED = 0x80
+		STATE_DELETE_REQUESTED = 0x80,
+		STATE_FORCE_MP_SYNC = 0x100
 	};
 	// object type codes
 	enum
 	{
 		TYPE_OBJECT = 0,
+		TYPE_CAMERA = 1,
 		TYPE_TRIGGER_ZONE = 2,
 		TYPE_COVER_ZONE = 3,
 		TYPE_SPAWN_POINT = 4,
+		TYPE_SPAWN_GROUP = 5,
 		TYPE_CHARACTER = 6,
+		TYPE_FP_ARMS = 7,
+		TYPE_EFFECT = 8,
+		TYPE_WEAPON = 9,
+		TYPE_TURRET = 10,
+		TYPE_GRENADE = 11,
+		TYPE_GRENADE_LAST = 13,
+		TYPE_ROCKET = 14,
 		TYPE_SPAWN_POINT_MP = 15,
 		TYPE_PICKABLE = 16
 	};
-	// flag bits the level reads
+	// object flag bits
 	enum
 	{
+		FLAG_ACTIVE = 0x1,
+		FLAG_VISIBLE = 0x2,
+		FLAG_OBSTRUCTS = 0x4,
+		FLAG_NO_LIGHTING = 0x8,
+		FLAG_FACES_CAMERA = 0x10,
+		FLAG_OVERLAY = 0x20,
+		FLAG_UNROOMED = 0x40,
+		FLAG_SOUND_2D = 0x80,
+		FLAG_MOBILE = 0x100,
 		FLAG_FORCE_ACTIVATE_ROOMS = 0x200,
+		FLAG_CULLING = 0x400,
+		FLAG_RESPAWNS = 0x800,
+		FLAG_KEPT = 0x1000,
+		FLAG_NO_FOG = 0x2000,
 		FLAG_NO_RAY = 0x4000,
 		FLAG_SHOOTABLE = 0x8000,
-		FLAG_CHECKPOINT_RESTORED = 0x400000
+		FLAG_MELEEABLE = 0x10000,
+		FLAG_ANIMATORS = 0x20000,
+		FLAG_ANIMATORS_TRANSITION = 0x40000,
+		FLAG_INTERPOLATION = 0x80000,
+		FLAG_SNAPS_ON_FLOOR = 0x200000,
+		FLAG_CHECKPOINT_RESTORED = 0x400000,
+		FLAG_TEMPORARY_OWNED = 0x800000,
+		FLAG_REMOTE = 0x1000000
 	};
+	//! the first of the four footsteps of the other players
+	static constexpr int FirstStepSound = 3099;
 
 	GameObject();
+	GameObject(int type, GameObject* owner, World& world);
+	//! An object outside any level (lists, tests of the list); it takes no model.
 	explicit GameObject(int type, World* world = nullptr);
-	virtual ~GameObject();
+	~GameObject() override;
 	GameObject(const GameObject&) = delete;
 	GameObject& operator=(const GameObject&) = delete;
 
-	//! Takes the record's values; the record's name passes to the object.
+	// state machine hooks
+	Structs::SA_State* SA_CreateStateData(int type, DataStream& in) override;
+	StateAutomat::State* SA_CreateState(StateAutomat& machine, const Structs::SA_State& record) override;
+	int SA_CheckCondition(const StateAutomat::State& state, int code) override;
+	void SA_OnFocusGain(StateAutomat::State& state, bool entering) override;
+	void SA_OnUpdate(StateAutomat::State& state, int dt) override;
+	void SA_OnFocusLost(StateAutomat::State&) override {}
+
+	// lifecycle
+	//! Takes the record's values; its texts pass to the object, its lists are freed.
 	virtual void Load(Structs::GameObjectBasic& record);
-	virtual void Initialize() { State |= STATE_INITIALIZED; }
-	virtual void Update(int dt);
-	virtual void Synchronize3dObject() { State &= ~STATE_NEEDS_SYNC3D; }
-	virtual void Unspawn();
-	virtual void Respawn();
-	virtual void OnMCRespawn() {}
-	virtual void SaveStateOnCheckPoint() {}
+	virtual void Initialize();
+	virtual void SaveStateOnCheckPoint();
+	virtual void RestoreStateToCheckPoint();
 	//! Adds the objects it will spawn during play to the level's pool.
 	virtual void CollectGameObjectPool(GameObjectPool&) {}
+	virtual void ResolveStateAnims();
+	virtual void GetDependencies(GameObject** out, int& count);
+	virtual void Activate(GameObject* user, bool on);
 	virtual void OnObjectCreated(GameObject*) {}
-	//! Called on every object before the manager frees another: drop what points to it.
+	//! Called on every object before the manager frees another: every field equal to it is cleared.
 	virtual void OnObjectDeleted(GameObject* object);
+	virtual void Trigger(GameObject* user, int bit, GameObject* triggerer);
 	//! The object's box in world space.
 	virtual void GetBoundingVolume(ruv::core::aabbox3df& box) const;
-	//! A ray against the object's own box: floor 0 and the distance on a hit, floor -1 otherwise.
-	virtual bool CollideSelf(const ruv::core::vector3df& start, const ruv::core::vector3df& dir, float& distance,
-		ruv::core::vector3df& point) const;
+	virtual void GetObstructBox(ruv::core::aabbox3df& box) const;
+	virtual void Update(int dt);
+	virtual void Synchronize3dObject();
+	virtual void On3dObjectChanged();
+	virtual void ProcessScriptInstruction(int code, int arg);
+	virtual void Unspawn();
+	virtual void Respawn();
+	virtual void OnMCRespawn();
 
+	//! The screen rectangle of the bounding volume.
+	struct ScreenBox
+	{
+		float left, top, right, bottom;
+		bool valid;
+	};
+	virtual ScreenBox CalculateScreenBoundingBox();
+	virtual unsigned char* MP_CreateSyncState(int& size);
+	virtual void MP_SyncStateTo(unsigned char* out) const;
+	virtual void MP_SyncStateFrom(const unsigned char* in);
+
+	// queries of the type and the player
 	//! A character whose player flag is set.
 	virtual bool IsMainCharacter() const { return false; }
+	bool IsAPlayerCharacter() const;
+	bool IsEnemyCharacter() const;
+	bool IsAllyCharacter() const;
+	//! Whether the character's model has a head node; false for other objects.
+	virtual bool HasHead() const { return false; }
 	int GetType() const { return Type; }
-	const char* GetName() const { return Name; }
-	void SetName(const char* name);
-	GameObject* GetOwner() const { return Owner; }
-	void SetOwner(GameObject* owner) { Owner = owner; }
+	bool IsGrenade() const { return Type >= TYPE_GRENADE && Type <= TYPE_GRENADE_LAST; }
 
-	//! Attached to another object (its model hangs under that object's model).
-	bool IsAttached() const { return AttachedTo != nullptr; }
-	void Detach(bool) { AttachedTo = nullptr; }
-	//! Detaches every object attached to this one.
-	void DetachOwnedObjects();
-	//! Waits for its first state from a multiplayer match.
-	bool IsInNeedOfSync() const { return NeedsSync; }
+	// flag and state queries
+	bool IsActive() const { return (Flags & FLAG_ACTIVE) != 0; }
+	bool IsVisible() const { return (Flags & FLAG_VISIBLE) != 0; }
+	bool IsShootable() const { return (Flags & FLAG_SHOOTABLE) != 0; }
+	bool IsMeleeable() const { return (Flags & FLAG_MELEEABLE) != 0; }
+	bool CanSnapOnFloor() const { return (Flags & FLAG_SNAPS_ON_FLOOR) != 0; }
 	bool IsUnspawned() const { return (State & STATE_UNSPAWNED) != 0; }
+	bool IsInitialized() const { return (State & STATE_INITIALIZED) != 0; }
+	bool IsInNeedOfSync() const { return (State & STATE_NEEDS_SYNC3D) != 0; }
+	bool IsInNeedOfUnspawn() const { return (State & STATE_UNSPAWN_REQUESTED) != 0; }
 	bool IsInNeedOfDelete() const { return (State & STATE_DELETE_REQUESTED) != 0; }
+	bool IsRemote() const { return (Flags & FLAG_REMOTE) && SyncState; }
+
+	// requests
+	//! Marks the object for synchronisation with its model.
+	void NeedsSync();
+	void NeedsRespawn() { State |= STATE_RESPAWN_REQUESTED; }
+	void NeedsUnspawn() { State |= STATE_UNSPAWN_REQUESTED; }
 	//! Asks the manager to free it at the end of the frame.
 	void RequestDelete() { State |= STATE_DELETE_REQUESTED | STATE_UNSPAWN_REQUESTED; }
-	void MarkForSync() { State |= STATE_NEEDS_SYNC3D; }
 
-	// level time
+	// setters
+	void SetVisible(bool on);
+	void SetObstruct(bool on);
+	void SetPosition(const ruv::core::vector3df& p) { Position = p; }
+	void SetRotation(const ruv::core::vector3df& r) { Rotation = r; }
+	void SetScale(const ruv::core::vector3df& s) { Scale = s; }
+	void Rename(const char* name);
+	void SetName(const char* name) { Rename(name); }
+	void SetOwner(GameObject* owner) { Owner = owner; }
+
+	// getters
+	const char* GetName() const { return Name; }
+	const ruv::core::vector3df& GetPosition() const { return Position; }
+	const ruv::core::vector3df& GetInitialPosition() const { return InitialPosition; }
+	const ruv::core::vector3df& GetRotation() const { return Rotation; }
+	const ruv::core::vector3df& GetInitialRotation() const { return InitialRotation; }
+	const ruv::core::vector3df& GetScale() const { return Scale; }
+	const PhysicalMap::CollisionResult& GetFloor() const { return FloorResult; }
+	SceneRoom* GetRoom() const { return Room; }
+	World* GetWorld() const { return TheWorld; }
+	GameObject* GetOwner() const { return Owner; }
+	GameObject* GetTarget() const { return Target; }
+	ruv::core::vector3df GetPositionDelta() const { return Position - LastPosition; }
+	ruv::core::vector3df GetSize() const;
+	virtual float GetDegreesPerSeconds() const { return 0; }
 	int GetLifeTime() const;
 	int GetTimeSinceLastUpdate() const;
 	bool WasUpdatedLastFrame() const;
 
-	const ruv::core::vector3df& GetPosition() const { return Position; }
-	void SetPosition(const ruv::core::vector3df& p) { Position = p; }
-	void SetVisible(bool on) { Visible = on; }
-	bool IsVisible() const { return Visible; }
+	// models
+	SceneObject* GetModel() const { return Model; }
+	void SetModel(int i);
+	void SwitchModel();
+	//! Appends a model of the resource; returned only when freshly set up. Null when all eight
+	//! places are taken.
+	SceneObject* CreateAndAddMesh(int resId);
+	SceneObject* Validate3DObject();
+	void ScaleNode(float f);
 
+	// animation
+	//! Sub-machines nested deeper are not resolved (they may name one another).
+	static constexpr int MaxStateDepth = 16;
+	//! The animation a state plays now; weights for a blended movement.
+	int GetStateAnim(GameObjectState& state, Weapon* weapon, float& weightA, float& weightB);
+	void ResolveStateAnimsR(StateAutomat* machine, int depth);
+	void SetAnimPrefix(const char* prefix);
+	void AppendAnimPrefix(const char* prefix);
+	const char* GetAnimPrefix() const { return AnimPrefix; }
+	int GetDopeFileId() const;
+	void InitAnimScripts();
+	void AdvanceAnimScript(bool looped);
+	void SwitchAnim(int anim, int blend, bool restart);
+	//! The animation frame of a model time, -1 for a model whose animation has no length.
+	static int AnimFrame(int time, int length);
+
+	// placement
+	void InitFloor();
+	void UpdateFloor(bool retest);
+	PhysicalMap::CollisionResult CollideSafeFloor(const ruv::core::vector3df& p, PhysicalMap::CollisionResult* previous,
+		int floor);
+	PhysicalMap::CollisionResult CollideGridFloor(const ruv::core::vector3df& p, unsigned& tileOut, int floor);
+	bool SnapOnFloor();
+	void InitRoom();
+	void UpdateRoom(bool followOwner);
+	void AttachTo(ruv::scene::ISceneNode* node, ruv::scene::ISceneNode* ownNode, bool keep);
+	bool AttachTo(GameObject* obj, const char* nodeName, const char* ownNodeName, bool keep);
+	void Detach(bool keep);
+	//! Detaches every object in play owned by this one.
+	void DetachOwnedObjects();
+	bool IsAttached() const { return AttachNode != nullptr; }
+	ruv::scene::ISceneNode* FindDummy(const char* name) const;
+	bool MoveFromAnimationMotion();
+	bool MoveFromAnimationMotion(const ruv::core::vector3df& delta);
+	void UpdateObstruction();
+	//! The segment from start along dir (10000 units) against the bounding volume.
+	PhysicalMap::CollisionResult CollideSelf(const ruv::core::vector3df& start, const ruv::core::vector3df& dir) const;
+	ruv::core::vector3df GetLocalPosition(const ruv::core::vector3df& p) const;
+	ruv::core::vector3df GetAbsolutePosition(const ruv::core::vector3df& p) const;
+
+	// relations
+	GameObject* GetTargetByName(const char* name);
+	void SetTargetByName(const char* name);
+	void SetTarget(GameObject* target) { Target = target; }
+	void CopyTargetList(GameObject** list, int n);
+	void SetUser(GameObject* user);
+	bool Triggered(int bit);
+	bool TriggeredAny();
+	void ClearTriggers() { TriggerBits = 0; }
+	void SetFollowObject(GameObject* f);
+	bool IsOrIsOwnedByMainCharacter() const;
+	int GetMetatype();
+	ruv::core::vector3df GetDirection() const;
+	void PlaySound(int id, bool loop, bool anyDistance);
+	void StopSound(int id);
+	void PlayStepSound();
+
+	// list links, kept by the object lists
 	GameObject* Previous;
 	GameObject* Next;
-	SceneRoom* Room;
-	ScenePortal* Portal;
-	//! The model; not owned here (the level's model cache lends it).
-	SceneObject* Model;
-	GameObject* AttachedTo;
-	//! The current object flag word.
-	unsigned Flags;
-	//! The lifecycle bits.
-	unsigned State;
-	bool NeedsSync;
 
 	int Type;
-	int Metatype;
 	char* Name;
-	//! flags as loaded: the reference for respawns
 	unsigned DataFlags;
+	unsigned Flags;
+	unsigned SavedFlags;
+	unsigned State;
+	unsigned TriggerBits;
+	unsigned SavedTriggerBits;
+	char* InitialTargetName;
+	char* MotionNodeName;
+	ruv::core::aabbox3df LocalBox;
 	World* TheWorld;
+	SceneRoom* Room;
+	ScenePortal* Portal;
+	int Metatype;
+	//! the current model; models are lent by the level's cache unless STATE_OWNS_MODELS
+	SceneObject* Model;
+	int ModelCount;
+	int ModelIndex;
+	int SavedModelIndex;
+	SceneObject* Models[MaxModels];
+	int ModelId;
+	int AltModelId;
+	char* AnimPrefixSource;
+	char AnimPrefix[AnimPrefixSize];
+	char* AnimList;
+	ruv::scene::ISceneNode* AttachNode;
+	GameObject* AttachedTo;
+	ruv::scene::ISceneNode* OwnAttachNode;
+	ruv::scene::ISceneNode* OwnAttachNodeParent;
+	bool Mounted;
+	StateAutomat* Automat;
 	GameObject* Owner;
+	GameObject* Target;
+	GameObject* SavedTarget;
+	GameObject** TargetList;
+	int TargetListCount;
+	int TargetListIndex;
+	int SavedTargetListIndex;
+	bool LoopTargetList;
+	GameObject* User;
+	GameObject* Triggerer;
 	ruv::core::vector3df Position;
-	//! half size of the object's own box around its position
-	ruv::core::vector3df HalfSize;
-	bool Visible;
-	//! placed by the level data (cleared for pooled objects and for the dead at checkpoints)
-	bool PlacedInLevel;
+	ruv::core::vector3df SavedPosition;
+	ruv::core::vector3df InitialPosition;
+	ruv::core::vector3df LastPosition;
+	ruv::core::vector3df Rotation;
+	ruv::core::vector3df SavedRotation;
+	ruv::core::vector3df InitialRotation;
+	ruv::core::vector3df Scale;
+	PhysicalMap::CollisionResult FloorResult;
 	int SpawnTime;
 	int LastUpdateTime;
-	int ModelId;
+	bool Obstructing;
+	ruv::core::aabbox3df ObstructedBox;
+	int ObstructedFloor;
+	AnimScript* CurrentAnimScript;
+	AnimScript* BackgroundAnimScript;
+	AnimScript* AnimScripts[MaxModels];
+	ruv::scene::ISceneNode* ScaledNode;
+	bool ScaledUp;
+	float AnimSpeed;
+	float MotionScale;
+	bool MotionBlocked;
+	bool Moved;
+	int Damage;
+	int StateAnim;
+	int SavedAnimTime;
+	int SavedAnimFrame;
+	int SavedAnimScriptRow;
+	int SavedAnim;
+	char* AttachDummyName;
+	GameObject* FollowObject;
+	GameObject* InitialFollowObject;
+	char* FollowObjectName;
+	int Param1, Param2, Param3;
+	int DialogId;
+	int MarkerKind;
+	//! placed by the level data; objects spawned during play are removed at checkpoint restarts
+	bool PlacedInLevel;
+	int LoopSound;
+	int SavedLoopSound;
+	int LastDt;
+	unsigned char* SyncState;
+	float NetInterpolation;
+
+protected:
+	//! Appends a model: lent by the level's cache, else a private one. Sets fresh when the model
+	//! had no user before. False when all places are taken.
+	bool AddModel(int resId, bool& fresh);
+	//! Takes a model again after the cache lent model 0 to another object.
+	void ReacquireSharedModel();
+	//! Floor, room and portal from the current position, as at initialisation and respawns.
+	void PlaceOnFloorAndInRoom();
+	//! The default box around the origin for scale and rotation.
+	void MakeDefaultBox();
+	void FreeTargetList();
 };
 
 #endif

@@ -7,6 +7,9 @@
 #include "game/memory/MemoryHooks.h"
 #include "game/objects/Character.h"
 #include "game/objects/CoverZone.h"
+#include "game/objects/EffectObject.h"
+#include "game/objects/FPArms.h"
+#include "game/objects/GameCamera.h"
 #include "game/objects/GameObjectPool.h"
 #include "game/world/World.h"
 
@@ -33,7 +36,10 @@ bool GameObjectPool::Add(int count, int metatype)
 	return true;
 }
 
-GameObjectManager::GameObjectManager(World& world) : TheWorld(world), Metatypes(nullptr), MetatypeCount(0) {}
+GameObjectManager::GameObjectManager(World& world)
+	: TheWorld(world), Metatypes(nullptr), MetatypeCount(0), Listeners(), ListenerCount(0)
+{
+}
 
 GameObjectManager::~GameObjectManager()
 {
@@ -117,13 +123,17 @@ bool GameObjectManager::Load(DataStream& in)
 	return true;
 }
 
-GameObject* GameObjectManager::Create(int type)
+GameObject* GameObjectManager::Create(int type, GameObject* owner)
 {
-	if (type == GameObject::TYPE_CHARACTER)
-		return new Character(&TheWorld);
-	if (type == GameObject::TYPE_COVER_ZONE)
-		return new CoverZone(&TheWorld);
-	return new GameObject(type, &TheWorld);
+	switch (type)
+	{
+	case GameObject::TYPE_CAMERA: return new GameCamera(owner, TheWorld);
+	case GameObject::TYPE_CHARACTER: return new Character(owner, TheWorld);
+	case GameObject::TYPE_EFFECT: return new EffectObject(owner, TheWorld);
+	case GameObject::TYPE_COVER_ZONE: return new CoverZone(owner, TheWorld);
+	case GameObject::TYPE_FP_ARMS: return new FPArms(owner, TheWorld);
+	default: return new GameObject(type, owner, TheWorld);
+	}
 }
 
 GameObject* GameObjectManager::LoadGameObject(DataStream& in, GameObject* owner)
@@ -133,27 +143,37 @@ GameObject* GameObjectManager::LoadGameObject(DataStream& in, GameObject* owner)
 	const int type = in.ReadInt();
 	in.Seek(at, 0);
 	Structs::GameObjectBasic basic;
-	GameObject* o = Create(type);
-	const bool ok = type == GameObject::TYPE_CHARACTER ? static_cast<Character*>(o)->ReadCharacter(in, basic)
-													   : basic.Read(in);
+	GameObject* o = Create(type, owner);
+	bool ok;
+	switch (type)
+	{
+	case GameObject::TYPE_CHARACTER: ok = static_cast<Character*>(o)->ReadCharacter(in, basic); break;
+	case GameObject::TYPE_CAMERA: ok = static_cast<GameCamera*>(o)->ReadGameCamera(in, basic); break;
+	case GameObject::TYPE_EFFECT: ok = static_cast<EffectObject*>(o)->ReadEffect(in, basic); break;
+	default: ok = basic.Read(in);
+	}
 	if (!ok)
 	{
-		CustomFree(basic.name);
+		// a kind's own fields may be cut after a whole basic record: its texts go too
+		basic.Free();
 		delete o;
 		return nullptr;
 	}
 	o->Load(basic);
-	CustomFree(basic.name);
-	o->SetOwner(owner);
+	basic.Free();
 	Add(o);
 	return o;
 }
 
 GameObject* GameObjectManager::SpawnGameObject(int metatype, GameObject* owner)
 {
-	GameObject* o = Create(GetMetatypeType(metatype));
+	GameObject* o = Create(GetMetatypeType(metatype), owner);
 	o->Metatype = metatype;
-	o->SetOwner(owner);
+	// as a loaded object: kept after unspawn and restored at checkpoints unless its owner makes
+	// temporary objects
+	if (!owner || !(owner->DataFlags & GameObject::FLAG_TEMPORARY_OWNED))
+		o->DataFlags |= GameObject::FLAG_CHECKPOINT_RESTORED | GameObject::FLAG_KEPT;
+	o->Flags = o->SavedFlags = o->DataFlags;
 	o->SpawnTime = TheWorld.GetTime();
 	Add(o);
 	OnObjectCreated(o);
@@ -189,18 +209,48 @@ void GameObjectManager::DeleteRequestedObjects()
 {
 	for (GameObject* o = Head; o;)
 	{
-		GameObject* next = o->Next;
-		if (o->IsInNeedOfDelete())
+		if (!o->IsInNeedOfDelete())
 		{
-			if (!o->IsUnspawned())
-				o->Unspawn();
-			// out of the list first: holders that rebuild from the list must not find it again
-			Remove(o);
-			OnObjectDeleted(o);
-			delete o;
+			o = o->Next;
+			continue;
 		}
-		o = next;
+		if (!o->IsUnspawned())
+			o->Unspawn();
+		// out of the list first: holders that rebuild from the list must not find it again; the
+		// notice may unlink others, so the walk starts over from the head
+		Remove(o);
+		OnObjectDeleted(o);
+		delete o;
+		o = Head;
 	}
+}
+
+bool GameObjectManager::AddListener(GameObjectListener* listener)
+{
+	if (!listener)
+		return false;
+	for (int i = 0; i < ListenerCount; ++i)
+		if (Listeners[i] == listener)
+			return true;
+	if (ListenerCount >= MaxListeners)
+	{
+		logger::error("GameObjectManager: more than %d listeners; one is left out\n", MaxListeners);
+		return false;
+	}
+	Listeners[ListenerCount++] = listener;
+	return true;
+}
+
+void GameObjectManager::RemoveListener(GameObjectListener* listener)
+{
+	for (int i = 0; i < ListenerCount; ++i)
+		if (Listeners[i] == listener)
+		{
+			for (int k = i + 1; k < ListenerCount; ++k)
+				Listeners[k - 1] = Listeners[k];
+			Listeners[--ListenerCount] = nullptr;
+			return;
+		}
 }
 
 void GameObjectManager::Synchronize3dObjects()
@@ -220,18 +270,19 @@ void GameObjectManager::OnObjectCreated(GameObject* object)
 
 void GameObjectManager::OnObjectDeleted(GameObject* object)
 {
-	for (GameObject* o = Head; o; o = o->Next)
+	for (GameObject* o = Head; o;)
+	{
+		GameObject* next = o->Next;
 		if (o != object)
 			o->OnObjectDeleted(object);
-	TheWorld.OnObjectDeleted(object);
-}
-
-GameObject* GameObjectManager::GetGameObjectByName(const char* name) const
-{
-	if (!name)
-		return nullptr;
-	for (GameObject* o = Head; o; o = o->Next)
-		if (!o->IsUnspawned() && o->GetName() && std::strcmp(o->GetName(), name) == 0)
-			return o;
-	return nullptr;
+		o = next;
+	}
+	// a listener may unregister itself while told
+	for (int i = 0; i < ListenerCount;)
+	{
+		GameObjectListener* l = Listeners[i];
+		l->OnObjectDeleted(object);
+		if (i < ListenerCount && Listeners[i] == l)
+			++i;
+	}
 }

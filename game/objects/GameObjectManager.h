@@ -2,12 +2,14 @@
 #define GAME_OBJECTS_GAMEOBJECTMANAGER_H_INCLUDED
 
 #include "game/objects/GameObjectList.h"
+#include "game/objects/GameObjectListener.h"
 
 class DataStream;
 class World;
 
 //! The level's objects: it creates them from the level data and the metatype table, owns them,
-//! runs their frame and frees the ones asked to go, after telling every object and the level.
+//! runs their frame and frees the ones asked to go at the end of its update pass, after telling
+//! every listed object and every registered listener. Nothing else frees an object.
 class GameObjectManager : public GameObjectList
 {
 public:
@@ -15,6 +17,8 @@ public:
 	static constexpr int MaxObjectsPerResource = 4096;
 	//! The most metatypes a table may hold.
 	static constexpr int MaxMetatypes = 4096;
+	//! The most listeners the manager tells.
+	static constexpr int MaxListeners = 16;
 
 	explicit GameObjectManager(World& world);
 	~GameObjectManager() override;
@@ -36,15 +40,17 @@ public:
 	void UpdateGameObjects(int step);
 	void Synchronize3dObjects();
 	void OnObjectCreated(GameObject* object);
-	//! Tells every object and the level that object goes.
+	//! Tells every listed object and every listener that object goes.
 	void OnObjectDeleted(GameObject* object);
 	//! Frees the objects whose delete bit is set, each after the notice.
 	void DeleteRequestedObjects();
+	//! False (logged) when the listener places are taken; a listener registered twice is told once.
+	bool AddListener(GameObjectListener* listener);
+	void RemoveListener(GameObjectListener* listener);
 
-	GameObject* GetGameObjectByName(const char* name) const;
 
 private:
-	GameObject* Create(int type);
+	GameObject* Create(int type, GameObject* owner);
 
 	World& TheWorld;
 	struct Metatype
@@ -54,6 +60,8 @@ private:
 	};
 	Metatype* Metatypes;
 	int MetatypeCount;
+	GameObjectListener* Listeners[MaxListeners];
+	int ListenerCount;
 };
 
 #endif

@@ -3,14 +3,26 @@
 
 #include "game/app/GameState.h"
 
+class DataStream;
 class Hud;
+class MenuBase;
+class ObjectiveEngine;
 class World;
+class WorldDescriptor;
 class WorldSynchronizer;
 
-//! The level-play application state.
+namespace vqswf
+{
+class character;
+}
+
+//! The application state that runs a level: it builds the level when it gains the focus, drives
+//! it every frame, tears it down when it loses the focus, and answers the flow data's questions
+//! (back to the menus, on to another world, or a restart). It holds the campaign's chapters.
 class Gameplay : public GameState
 {
 public:
+	//! The quit result: what the flow data is asked to do next.
 	enum Request
 	{
 		REQUEST_NONE = -1,
@@ -18,55 +30,97 @@ public:
 		REQUEST_CHANGE_WORLD = 1,
 		REQUEST_RESTART = 2
 	};
+	//! The campaign's chapter list.
+	static constexpr int ChapterListResource = 2637;
+	//! The chapter count the settings use while no level flow exists.
+	static constexpr int LevelCount = 16;
 
-	//! Becomes s_instance.
+	//! Becomes s_instance; reads the chapter list.
 	Gameplay(StateAutomat& machine, const Structs::Gameplay& record);
 	~Gameplay() override;
 
 	void FocusGain() override;
-	void Update(int dt) override;
-	//! Brings the level's models up to date before drawing.
+	void FocusLost() override;
+	void Update(int ms) override;
 	void PrepareRender() override;
+	void Draw2D() override;
+	bool GetClearColor(ruv::video::SColor& color) override;
+	virtual bool HasFocus() const { return Focused; }
 
-	//! Loads the world to play (the match settings' world) from its descriptor, keeping the
-	//! screen alive through the loading refresh; a level whose descriptor is missing or damaged
-	//! is not built (m_world stays null, logged).
+	//! Builds the world to load with its HUD, objectives and (in a match) synchroniser. A world
+	//! whose descriptor is missing or damaged is not built (m_world stays null, logged).
 	void LoadWorld();
-	//! Records the next level and asks for the change: 0 the level after the running one; after
-	//! the last level nothing is asked.
+	void SetWorldToLoad(int worldId);
+	//! By resource name; an unknown name keeps the world to load (logged).
+	void SetWorldToLoad(const char* name);
+	//! By chapter index; an index outside the chapter list keeps the world to load (logged).
+	void SetWorldToLoadByChapter(int chapter);
+	void SetStartingPoint(int point) { StartingPoint = point; }
+	//! 0: the next chapter (the menus after the last, or for a world outside the chapters).
 	void ChangeWorld(int worldId);
-	//! The resource id of a level's descriptor ("level<n>_world"); -1 when the table has none.
-	static int GetWorldResourceId(int worldId);
-	bool IsInClassSelectionScreen() const { return ClassSelection; }
-	//! Plays the level's briefing sound once.
+	void RestartWorld();
+	void QuitToMenu() { QuitResult = REQUEST_MENU; }
+	bool HasQuitResult() const { return QuitResult != REQUEST_NONE; }
+	//! The first chapter index holding the world; -1 when none.
+	int GetChapterIndexForWorld(int worldId) const;
+	int GetChapterIndexForWorld(const char* name) const;
+	//! Plays the briefing sound of the world being loaded, once.
 	void StartBriefingSound();
-	void QuitToMenu() { PendingRequest = REQUEST_MENU; }
-	// Recorded for the level flow that acts on them.
-	void RestartWorld() { ++RestartRequests; }
-	void SetWorldToLoad(int worldId) { WorldToLoad = worldId; }
-	void SetStartingPoint(int checkpoint) { StartingPoint = checkpoint; }
-	//! The chapter of a story world; negative for other worlds.
-	static int GetChapterIndexForWorld(int worldId);
-	//! Whether a world exists and its player character, or null.
+	void StopTestingMultiplayerMatchFinish() { MatchFinishTimer = -1; }
+	bool ShouldRefreshMultiplayerInGameStats() const { return MatchFinishTimer != -1; }
+	//! In a match, whether the class-selection page is the current menu.
+	bool IsInClassSelectionScreen() const;
+	//! The level ends (object script instruction 92): the next world, the statistics or the end.
+	void EndLevel(int worldId);
+
+	// the screens
+	void PushLoadingScreen(const WorldDescriptor& descriptor);
+	void PushStatsScreen(int worldAfter);
+	void PushEndingScreen();
+	void PushMultiplayerStatsScreen();
+	void FillMultiplayerStatsScreen(vqswf::character* clip);
+	void UpdateMultiplayerClassScreen();
+	//! The message box telling of a lost connection, with its error code.
+	void PushConnectionLostScreen(int code);
+
+	//! Reads a chapter list: a count, then the world ids. False (logged, list null) when the
+	//! count is negative or more than the bytes hold.
+	static bool ReadChapterList(DataStream& in, int*& list, int& count);
+	//! The running world's player character, or null.
 	static class Character* GetPlayer();
 
-	static constexpr int LevelCount = 16;
-
+	int* ChapterList;
+	int ChapterCount;
+	int StartingPoint;
 	Hud* m_hud;
+	int QuitResult;
+	WorldDescriptor* Descriptor;
+	int BriefingSound;
+	int WorldToLoad;
+	int WorldAfterStats;
 	World* m_world;
+	ObjectiveEngine* m_objectives;
+	int TouchResetFrames;
 	WorldSynchronizer* m_sync;
-	int PendingRequest;
-	int WorldId;
-	int LevelCountValue;
-	bool ClassSelection;
-	int BriefingPlays;
-	int RestartRequests = 0;
-	int WorldToLoad = -1;
-	int StartingPoint = -1;
-	//! the running level's descriptor resource id; -1 without one
-	int WorldResourceId = -1;
+	int MatchFinishTimer;
+	MenuBase* ClassSelectionMenu;
+	bool ClassChosen;
+	bool Focused;
+	bool ConnectionLostShown;
+	//! milliseconds the player has been dead in this match (the class countdown's clock)
+	int DeadStateMs = 0;
+	//! the guarded object whose health the level-2515 rule reads
+	static constexpr const char* GuardedObjectName = "vip";
 
 	static Gameplay* s_instance;
+
+private:
+	//! Copies the world to load into the match settings when this device hosts a match.
+	void PublishWorldToLoad();
+	bool IsMultiplayerMatch() const { return m_sync != nullptr; }
+	//! The per-frame objective step the world asks for: the HUD is told of a new current objective.
+	void UpdateObjectives(int ms);
+	void UnlockTrophyOnce(int trophy);
 };
 
 #endif

@@ -26,7 +26,7 @@ bool matchRunning() { return Gameplay::s_instance && Gameplay::s_instance->m_syn
 
 Hud* currentHud() { return Gameplay::s_instance ? Gameplay::s_instance->m_hud : nullptr; }
 
-int levelCount() { return Gameplay::s_instance ? Gameplay::s_instance->LevelCountValue : Gameplay::LevelCount; }
+int levelCount() { return Gameplay::s_instance ? Gameplay::s_instance->ChapterCount : Gameplay::LevelCount; }
 
 void copyText(char* to, int capacity, const char* from, size_t length)
 {

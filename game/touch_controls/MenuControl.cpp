@@ -30,16 +30,16 @@ char* copyText(const char* s)
 
 int clampAlpha(int a) { return a < 0 ? 0 : (a > 255 ? 255 : a); }
 
-const Structs::MenuControlState& recordOf(const StateAutomat::State& state)
+} // namespace
+
+const Structs::MenuControlState& MenuControlState::RecordOf(const StateAutomat::State& state)
 {
-	// only SA_CreateState makes the states of a control's machine, from kind-14 records
 	return *static_cast<const Structs::MenuControlState*>(state.Record);
 }
-} // namespace
 
 void MenuControlState::FreeData()
 {
-	Structs::MenuControlState* record = const_cast<Structs::MenuControlState*>(&recordOf(*this));
+	Structs::MenuControlState* record = const_cast<Structs::MenuControlState*>(&MenuControlState::RecordOf(*this));
 	record->FreeAll();
 }
 

@@ -32,6 +32,9 @@ public:
 	MenuControlState(StateAutomat& machine, const Structs::SA_State& record) : State(machine, record) {}
 	//! Also releases the record's script text.
 	void FreeData() override;
+	//! The record of a state of a control's machine: only SA_CreateState makes those states, from
+	//! kind-14 records.
+	static const Structs::MenuControlState& RecordOf(const StateAutomat::State& state);
 };
 
 //! One node of a touch-control tree: a box placed relative to its parent,

@@ -12,11 +12,6 @@
 
 namespace
 {
-const Structs::MenuControlState& recordOf(const StateAutomat::State& state)
-{
-	return *static_cast<const Structs::MenuControlState*>(state.Record);
-}
-
 Hud* runningHud() { return Gameplay::s_instance ? Gameplay::s_instance->m_hud : nullptr; }
 
 int animationOver(const MenuControl& c, const Structs::MenuControlState& s)
@@ -29,7 +24,7 @@ int animationOver(const MenuControl& c, const Structs::MenuControlState& s)
 
 int MenuControl::SA_CheckCondition(const StateAutomat::State& state, int code)
 {
-	const Structs::MenuControlState& s = recordOf(state);
+	const Structs::MenuControlState& s = MenuControlState::RecordOf(state);
 	Hud* hud = runningHud();
 	switch (code)
 	{
@@ -82,7 +77,7 @@ int MenuControl::SA_CheckCondition(const StateAutomat::State& state, int code)
 
 void MenuControl::SA_OnFocusGain(StateAutomat::State& state, bool)
 {
-	const Structs::MenuControlState& s = recordOf(state);
+	const Structs::MenuControlState& s = MenuControlState::RecordOf(state);
 	SetAnim(s.animation, s.loop);
 	if (s.enterOp != -1)
 		ProcessScriptInstruction(s.enterOp, s.enterArg, s.scriptText);
@@ -90,14 +85,14 @@ void MenuControl::SA_OnFocusGain(StateAutomat::State& state, bool)
 
 void MenuControl::SA_OnUpdate(StateAutomat::State& state, int)
 {
-	const Structs::MenuControlState& s = recordOf(state);
+	const Structs::MenuControlState& s = MenuControlState::RecordOf(state);
 	if (s.updateOp != -1)
 		ProcessScriptInstruction(s.updateOp, s.updateArg, s.scriptText);
 }
 
 void MenuControl::SA_OnFocusLost(StateAutomat::State& state)
 {
-	const Structs::MenuControlState& s = recordOf(state);
+	const Structs::MenuControlState& s = MenuControlState::RecordOf(state);
 	if (s.leaveOp != -1)
 		ProcessScriptInstruction(s.leaveOp, s.leaveArg, s.scriptText);
 }

@@ -7,6 +7,7 @@
 #include "game/world/ManualBatchSceneNode.h"
 #include "game/world/SceneRoom.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -99,6 +100,7 @@ CustomOctTreeTriangleSelector::CustomOctTreeTriangleSelector(const IBatchMesh* m
 	if (cut)
 		os::Printer::log("OctTreeTriangleSelector: triangles past 65536 segments or 65536 triangles a segment left out",
 			ELL_WARNING);
+	computeSegmentBoxes();
 	constructOctTree(Root);
 	char text[128];
 	std::snprintf(text, sizeof(text), "Needed %ums to create OctTreeTriangleSelector.(%d nodes, %u polys)",
@@ -111,21 +113,24 @@ CustomOctTreeTriangleSelector::~CustomOctTreeTriangleSelector()
 	delete Root;
 }
 
+void CustomOctTreeTriangleSelector::look(u16 entry, SSegmentView& view) const
+{
+	const BatchSegmentId& s = SegmentGroup->ids[entry];
+	const video::CBatchBuffer* b = BatchMesh->getBuffer(s.batch);
+	video::S3DVertexComponentArrays::SVector3fAccessor a;
+	positions(b, a);
+	u32 start = 0, end = 0;
+	BatchMesh->getSegmentIndexRange(s.batch, s.segment, start, end);
+	view.entry = entry;
+	view.positions = static_cast<const u8*>(a.Data);
+	view.stride = a.Stride;
+	view.indices = b->getIndices() + start;
+}
+
 core::triangle3df CustomOctTreeTriangleSelector::deref(TriangleId id, SSegmentView& view) const
 {
 	if (view.entry != id.entry)
-	{
-		const BatchSegmentId& s = SegmentGroup->ids[id.entry];
-		const video::CBatchBuffer* b = BatchMesh->getBuffer(s.batch);
-		video::S3DVertexComponentArrays::SVector3fAccessor a;
-		positions(b, a);
-		u32 start = 0, end = 0;
-		BatchMesh->getSegmentIndexRange(s.batch, s.segment, start, end);
-		view.entry = id.entry;
-		view.positions = static_cast<const u8*>(a.Data);
-		view.stride = a.Stride;
-		view.indices = b->getIndices() + start;
-	}
+		look(id.entry, view);
 	const u16* idx = view.indices + 3 * (u32)id.triangle;
 	const auto at = [&view](u16 i) {
 		return *reinterpret_cast<const core::vector3df*>(view.positions + (size_t)i * view.stride);
@@ -137,6 +142,34 @@ core::triangle3df CustomOctTreeTriangleSelector::derefTriangle(TriangleId id) co
 {
 	SSegmentView view;
 	return deref(id, view);
+}
+
+void CustomOctTreeTriangleSelector::computeSegmentBoxes()
+{
+	SegmentBoxes.set_used(SegmentGroup->ids.size() < MaxIds ? SegmentGroup->ids.size() : MaxIds);
+	const core::vector3df far(INFINITY, INFINITY, INFINITY);
+	for (u32 p = 0; p < SegmentBoxes.size(); ++p)
+		SegmentBoxes[p] = core::aabbox3df(far, -far);
+	// the root holds every triangle, in the group's order
+	SSegmentView view;
+	for (u32 i = 0; i < Root->Triangles.size(); ++i)
+	{
+		const TriangleId id = Root->Triangles[i];
+		const core::triangle3df t = deref(id, view);
+		core::aabbox3df& box = SegmentBoxes[id.entry];
+		for (const core::vector3df* c : {&t.cornerA, &t.cornerB, &t.cornerC})
+		{
+			if (!std::isfinite(c->X) || !std::isfinite(c->Y) || !std::isfinite(c->Z))
+			{
+				box = core::aabbox3df(-far, far);
+				break;
+			}
+			box.minCorner.set(std::min(box.minCorner.X, c->X), std::min(box.minCorner.Y, c->Y),
+				std::min(box.minCorner.Z, c->Z));
+			box.maxCorner.set(std::max(box.maxCorner.X, c->X), std::max(box.maxCorner.Y, c->Y),
+				std::max(box.maxCorner.Z, c->Z));
+		}
+	}
 }
 
 void CustomOctTreeTriangleSelector::constructOctTree(SOctTreeNode* node)
@@ -272,19 +305,54 @@ void CustomOctTreeTriangleSelector::writeLine(const SOctTreeNode* node, core::tr
 	const s32 take = std::min((s32)node->Triangles.size(), arraySize - written);
 	const core::vector3df& lo = lineBox.minCorner;
 	const core::vector3df& hi = lineBox.maxCorner;
+	const TriangleId* ids = node->Triangles.const_pointer();
 	SSegmentView view;
-	for (s32 i = 0; i < take; ++i)
+	s32 i = 0;
+	// a segment wholly past one face of the line's box holds no triangle the test below keeps
+	const auto past = [this, &lo, &hi](u32 entry) {
+		const core::aabbox3df& sb = SegmentBoxes[entry];
+		return sb.maxCorner.X < lo.X || sb.minCorner.X > hi.X || sb.maxCorner.Y < lo.Y || sb.minCorner.Y > hi.Y ||
+			sb.maxCorner.Z < lo.Z || sb.minCorner.Z > hi.Z;
+	};
+	while (i < take)
 	{
-		const core::triangle3df t = deref(node->Triangles[i], view);
-		const core::vector3df& a = t.cornerA;
-		const core::vector3df& b = t.cornerB;
-		const core::vector3df& c = t.cornerC;
-		// wholly past one face of the line's box
-		if ((a.X < lo.X && b.X < lo.X && c.X < lo.X) || (a.X > hi.X && b.X > hi.X && c.X > hi.X) ||
-			(a.Y < lo.Y && b.Y < lo.Y && c.Y < lo.Y) || (a.Y > hi.Y && b.Y > hi.Y && c.Y > hi.Y) ||
-			(a.Z < lo.Z && b.Z < lo.Z && c.Z < lo.Z) || (a.Z > hi.Z && b.Z > hi.Z && c.Z > hi.Z))
+		// a node lists its triangles in the group's order: one segment's run lies together
+		const u16 entry = ids[i].entry;
+		if (past(entry))
+		{
+			// over this segment and every following one that is past the box as well, to where
+			// the first that is not begins
+			const u32 last = ids[take - 1].entry;
+			u32 next = (u32)entry + 1;
+			while (next <= last && past(next))
+				++next;
+			if (next > last)
+				break;
+			i = (s32)(std::lower_bound(ids + i, ids + take, next,
+						  [](const TriangleId& id, u32 e) { return id.entry < e; }) -
+				ids);
 			continue;
-		out[written++] = transformed(t, mat);
+		}
+		const s32 runEnd = (s32)(std::upper_bound(ids + i, ids + take, entry,
+									 [](u16 e, const TriangleId& id) { return e < id.entry; }) -
+			ids);
+		look(entry, view);
+		const u8* const base = view.positions;
+		const u32 stride = view.stride;
+		for (; i < runEnd; ++i)
+		{
+			// the corners in reverse index order, read where they lie, as deref reads them
+			const u16* idx = view.indices + 3 * (u32)ids[i].triangle;
+			const core::vector3df& a = *reinterpret_cast<const core::vector3df*>(base + (size_t)idx[2] * stride);
+			const core::vector3df& b = *reinterpret_cast<const core::vector3df*>(base + (size_t)idx[1] * stride);
+			const core::vector3df& c = *reinterpret_cast<const core::vector3df*>(base + (size_t)idx[0] * stride);
+			// wholly past one face of the line's box
+			if ((a.X < lo.X && b.X < lo.X && c.X < lo.X) || (a.X > hi.X && b.X > hi.X && c.X > hi.X) ||
+				(a.Y < lo.Y && b.Y < lo.Y && c.Y < lo.Y) || (a.Y > hi.Y && b.Y > hi.Y && c.Y > hi.Y) ||
+				(a.Z < lo.Z && b.Z < lo.Z && c.Z < lo.Z) || (a.Z > hi.Z && b.Z > hi.Z && c.Z > hi.Z))
+				continue;
+			out[written++] = transformed(core::triangle3df(a, b, c), mat);
+		}
 	}
 	for (const SOctTreeNode* ch : node->Children)
 		writeLine(ch, out, arraySize, written, line, lineBox, mat);

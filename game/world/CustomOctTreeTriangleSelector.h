@@ -52,6 +52,8 @@ public:
 	ruv::core::triangle3df derefTriangle(TriangleId id) const;
 	int getNodeCount() const { return NodeCount; }
 	const SOctTreeNode* getRoot() const { return Root; }
+	//! Boxes kept beside the octree, one a segment of the group.
+	ruv::u32 getSegmentBoxCount() const { return SegmentBoxes.size(); }
 
 	//! Ids are 16 bits each.
 	static constexpr ruv::u32 MaxIds = 65536;
@@ -66,8 +68,11 @@ private:
 		const ruv::u16* indices = nullptr;
 	};
 	ruv::core::triangle3df deref(TriangleId id, SSegmentView& view) const;
+	//! Looks up the batch data of a segment of the group.
+	void look(ruv::u16 entry, SSegmentView& view) const;
 	//! The triangles a segment holds, 0 for one the batch cannot back.
 	ruv::u32 countTriangles(ruv::u32 batch, ruv::u32 segment) const;
+	void computeSegmentBoxes();
 	void constructOctTree(SOctTreeNode* node);
 	ruv::core::matrix4 queryTransform(const ruv::core::matrix4* transform) const;
 	void write(const SOctTreeNode* node, ruv::core::triangle3df* out, ruv::s32 arraySize, ruv::s32& written,
@@ -77,6 +82,10 @@ private:
 	void writeLine(const SOctTreeNode* node, ruv::core::triangle3df* out, ruv::s32 arraySize, ruv::s32& written,
 		const ruv::core::line3df& line, const ruv::core::aabbox3df& lineBox, const ruv::core::matrix4& mat) const;
 
+	//! The box of every segment of the group (in the group's order), so that a line query
+	//! passes over a node's run of one segment's triangles at once when none can meet it;
+	//! a segment with a coordinate that is not finite gets an endless box.
+	ruv::core::array<ruv::core::aabbox3df> SegmentBoxes;
 	SOctTreeNode* Root;
 	const ruv::scene::ISceneNode* SceneNode;
 	const ruv::scene::IBatchMesh* BatchMesh;

@@ -20,6 +20,7 @@
 #include "game/world/SunGlowSceneNode.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <string>
 
@@ -321,7 +322,7 @@ void CustomSceneManager::CreateUnroomedObjectsList(const GameObjectList& objects
 	NumUnroomedObjects = 0;
 	IterationConditionFlag condition(0x40);
 	int count = 0;
-	objects.FillList(&condition, 0, nullptr, count, true);
+	objects.FillList(&condition, INT_MAX, nullptr, count, true);
 	if (count <= 0)
 		return;
 	UnroomedObjects = new GameObject*[count];

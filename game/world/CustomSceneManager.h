@@ -117,6 +117,9 @@ public:
 	//! Counted unsigned: it wraps instead of overflowing.
 	ruv::u32 GetNewFrameId() { return ++FrameId; }
 	ruv::u32 GetFrameId() const { return FrameId; }
+	//! The active camera's projection × view matrix; read once in a portal walk, during which
+	//! the camera holds still.
+	ruv::core::matrix4 GetCameraViewProjection();
 	void OnRegisterSkyBoxSceneNode();
 	ruv::scene::ISceneNode* GetCameraRig() const { return CameraRig; }
 
@@ -205,6 +208,10 @@ private:
 	GameObjectList OwnObjects;
 	//! The portal walk's steps, kept between frames.
 	std::vector<WalkStep> WalkStack;
+	//! The camera's product for the walk under way (valid while Walking is set).
+	ruv::core::matrix4 WalkViewProjection;
+	bool WalkViewProjectionRead = false;
+	bool Walking = false;
 };
 
 #endif

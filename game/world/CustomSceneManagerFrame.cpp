@@ -456,6 +456,12 @@ void CustomSceneManager::ManuallyRegisterSceneRoom(SceneRoom* room, ScenePortal*
 	// must not exhaust the call stack
 	std::vector<WalkStep>& stack = WalkStack;
 	const size_t base = stack.size();
+	const bool outermost = !Walking;
+	if (outermost)
+	{
+		Walking = true;
+		WalkViewProjectionRead = false;
+	}
 	RegisterRoomContent(room, via, frustum, flags);
 	stack.push_back(WalkStep{room, via, frustum, 0});
 	while (stack.size() > base)
@@ -477,6 +483,26 @@ void CustomSceneManager::ManuallyRegisterSceneRoom(SceneRoom* room, ScenePortal*
 		// top may move with the push
 		stack.push_back(WalkStep{behind, p, copy, 0});
 	}
+	if (outermost)
+		Walking = false;
+}
+
+core::matrix4 CustomSceneManager::GetCameraViewProjection()
+{
+	if (Walking && WalkViewProjectionRead)
+		return WalkViewProjection;
+	core::matrix4 m;
+	if (ICameraSceneNode* cam = getActiveCamera())
+	{
+		m = cam->getProjectionMatrix();
+		m *= cam->getViewMatrix();
+	}
+	if (Walking)
+	{
+		WalkViewProjection = m;
+		WalkViewProjectionRead = true;
+	}
+	return m;
 }
 
 void CustomSceneManager::ManuallyRegisterSegmentGroup(const BatchSegmentGroup* group,

@@ -10,12 +10,12 @@ void LevelStats::UnlockTrophy(int n)
 		settings->UnlockTrophy(n);
 }
 
-int LevelStats::CurrentLevel() { return Gameplay::s_instance ? Gameplay::s_instance->WorldResourceId : -1; }
+int LevelStats::CurrentLevel() { return Gameplay::s_instance ? Gameplay::s_instance->WorldToLoad : -1; }
 
 void LevelStats::IncKills()
 {
 	++kills;
-	if (Gameplay::s_instance && Gameplay::GetChapterIndexForWorld(Gameplay::s_instance->WorldId) == 0)
+	if (Gameplay::s_instance && Gameplay::s_instance->GetChapterIndexForWorld(Gameplay::s_instance->WorldToLoad) == 0)
 	{
 		if (kills == 33)
 			UnlockTrophy(13);

@@ -296,16 +296,36 @@ PhysicalMap::CollisionResult PhysicalMap::CollideHighestFloor(const core::vector
 	return r;
 }
 
+namespace
+{
+
+//! The downward line through p against the triangle, as the general line test answers it: the
+//! line keeps p's x and z, so its point on the plane and the distance to it need none of that
+//! test's products with the direction's zero components (this is the per-frame path of every
+//! standing object).
+bool verticalHit(const core::triangle3df& tri, const core::vector3df& p, core::vector3df& hit, float& distance)
+{
+	const core::vector3df normal = tri.getNormal().normalize();
+	// normal · (0, -1, 0)
+	const f32 t2 = -normal.Y;
+	if (core::iszero(t2))
+		return false;
+	const f32 t = -(normal.dotProduct(p) - tri.cornerA.dotProduct(normal)) / t2;
+	const core::vector3df point(p.X, p.Y - t, p.Z);
+	if (!tri.isPointInside(point))
+		return false;
+	hit = point;
+	distance = std::fabs(point.Y - p.Y);
+	return true;
+}
+
+} // namespace
+
 PhysicalMap::CollisionResult PhysicalMap::RetestFloor(const core::vector3df& p, const CollisionResult& previous)
 {
 	CollisionResult r = previous;
-	core::vector3df hit;
-	if (previous.triangle.getIntersectionWithLine(p, core::vector3df(0, -1, 0), hit))
-	{
-		r.position = hit;
-		r.distance = hit.getDistanceFrom(p);
+	if (verticalHit(previous.triangle, p, r.position, r.distance))
 		return r;
-	}
 	if (previous.floor < 0 || previous.floor >= NumFloors)
 	{
 		r.floor = -1;

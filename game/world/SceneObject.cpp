@@ -747,3 +747,11 @@ bool SceneObject::_CallFindNodeByPrefix(ISceneNode* n, void* data)
 	}
 	return true;
 }
+
+void SceneObject::ForceStopIteration(ISceneNode* node, bool on)
+{
+	if (!node)
+		return;
+	const uintptr_t word = (uintptr_t)node->getGameData();
+	node->setGameData((void*)(on ? word | 0x20u : word & ~(uintptr_t)0x20u));
+}

@@ -49,6 +49,9 @@ public:
 		GAMEDATA_OVERLAY = 16
 	};
 
+	//! Milliseconds of one frame of the animation export rate (30 frames a second).
+	static constexpr float k_animExportDT = 33.333332f;
+
 	explicit SceneObject(int resourceId);
 	virtual ~SceneObject();
 
@@ -129,6 +132,8 @@ public:
 	static void ResetContentCache(ruv::scene::ISceneNode* node);
 	//! The last node in visiting order whose name begins with prefix, or null.
 	ruv::scene::ISceneNode* FindNodeByPrefix(const char* prefix) const;
+	//! Sets or clears bit 0x20 of the node's game data: batching takes it as a subtree of its own.
+	static void ForceStopIteration(ruv::scene::ISceneNode* node, bool on);
 	static void AttachNodeTo(ruv::scene::ISceneNode* node, ruv::scene::ISceneNode* parent, bool recomputeBounds);
 	static void DetachNodeFrom(ruv::scene::ISceneNode* node, ruv::scene::ISceneNode* parent, bool recomputeBounds);
 

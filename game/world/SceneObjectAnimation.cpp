@@ -299,5 +299,5 @@ int SceneObject::GetCurrentBackgroundAnimFrame() const
 	collada::ISceneNodeAnimator* top = backgroundTreeSelector->GetAnimator();
 	const int length = top ? top->getLength() : 0;
 	const int t = backgroundAnimationTime % (length + 1);
-	return (int)((float)t / 33.333332f);
+	return (int)((float)t / k_animExportDT);
 }

@@ -236,18 +236,7 @@ void SceneRoom::AddObject(GameObject* obj)
 	}
 	obj->Room = this;
 	if (GameObject* f = FirstObject)
-	{
-		if (f == obj)
-			return;
-		list.Remove(obj);
-		obj->Next = f->Next;
-		if (f->Next)
-			f->Next->Previous = obj;
-		else
-			list.Last = obj;
-		f->Next = obj;
-		obj->Previous = f;
-	}
+		list.InsertAfter(obj, f);
 	else
 		FirstObject = obj;
 }
@@ -528,13 +517,9 @@ bool ScenePortal::IntersectViewFrustum(SPortalViewFrustum& frustum, ScenePortal*
 	if (DistanceSq > 42250000.f)
 		return false;
 
-	ICameraSceneNode* cam = Manager ? Manager->getActiveCamera() : nullptr;
+	// the camera's product serves only corners outside all three planes; the walk reads it once
 	core::matrix4 M;
-	if (cam)
-	{
-		M = cam->getProjectionMatrix();
-		M *= cam->getViewMatrix();
-	}
+	bool haveM = false;
 	int codes[4];
 	float projectedY[4] = {};
 	int first = -1;
@@ -558,6 +543,9 @@ bool ScenePortal::IntersectViewFrustum(SPortalViewFrustum& frustum, ScenePortal*
 		else
 		{
 			code = 2;
+			if (!haveM && Manager)
+				M = Manager->GetCameraViewProjection();
+			haveM = true;
 			f32 h[4];
 			M.transformVect(h, p);
 			projectedY[i] = h[3] != 0 ? h[1] / h[3] : h[1];

@@ -189,6 +189,7 @@ void World::Load(WorldDescriptor& d)
 	refresh();
 
 	objects = new GameObjectManager(*this);
+	objects->AddListener(this);
 	if (sceneManager)
 		sceneManager->SetObjectList(objects);
 	objects->LoadMetatypes(MetatypeTable);

@@ -4,6 +4,7 @@
 #include "engine/core/vector2d.h"
 #include "engine/core/vector3d.h"
 #include "engine/video/SColor.h"
+#include "game/objects/GameObjectListener.h"
 #include "game/world/GraphicalPool.h"
 #include "game/world/LevelStats.h"
 #include "game/world/PhysicalMap.h"
@@ -36,7 +37,7 @@ typedef GameObject SpawnPointMP;
 
 //! One loaded level: it builds everything of the level from its descriptor, owns it, runs it
 //! frame by frame and serves its objects (time, caches, pools, shared models, rays, checkpoints).
-class World
+class World : public GameObjectListener
 {
 public:
 	static constexpr int MaxScalingObjects = 64;
@@ -110,7 +111,7 @@ public:
 	void OnObjectCreated(GameObject* o);
 	//! The object manager is about to free o: every field equal to it is cleared, the caches are
 	//! rebuilt without it and the scene manager lets go of it.
-	void OnObjectDeleted(GameObject* o);
+	void OnObjectDeleted(GameObject* o) override;
 
 	// object queries
 	void GetGameObjectByName(GameObject** out, int& count, const char* name);

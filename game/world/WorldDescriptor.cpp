@@ -14,25 +14,10 @@ namespace
 //! (a hostile record would otherwise ask for gigabytes or read past its end).
 bool readList(DataStream& in, int& count, int*& list, const char* what)
 {
-	count = in.ReadInt();
-	list = nullptr;
-	if (count < 0 || (long long)count * 4 > in.Remaining())
-	{
-		logger::error("WorldDescriptor: %s count %d does not fit the record\n", what, count);
-		count = 0;
-		return false;
-	}
-	if (count == 0)
+	if (in.ReadAndAllocateIntList(count, list))
 		return true;
-	list = (int*)CustomAlloc((unsigned)count * 4u);
-	if (!list)
-	{
-		count = 0;
-		return false;
-	}
-	for (int i = 0; i < count; ++i)
-		list[i] = in.ReadInt();
-	return true;
+	logger::error("WorldDescriptor: the %s count does not fit the record\n", what);
+	return false;
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include "game/world/SceneObject.h"
 #include "game/world/SceneRoom.h"
 
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -28,7 +29,10 @@ class Without : public IterationCondition
 {
 public:
 	Without(IterationCondition& condition, GameObject* leaving) : Condition(condition), Leaving(leaving) {}
-	bool IsRespected(GameObject& o, int data) override { return &o != Leaving && Condition.IsRespected(o, data); }
+	bool IsRespected(GameObject& o, int data) const override
+	{
+		return &o != Leaving && Condition.IsRespected(o, data);
+	}
 
 private:
 	IterationCondition& Condition;
@@ -65,7 +69,7 @@ void World::CacheAllCharacters(GameObject* leaving)
 	IterationConditionFaction anyFaction(0);
 	Without all(anyFaction, leaving);
 	int total = 0;
-	objects->FillList(&all, 0, nullptr, total, true);
+	objects->FillList(&all, INT_MAX, nullptr, total, true);
 	// zeroed: a character of a faction outside 1 to 3 stands in no run and leaves no slot unfilled
 	characters = new GameObject*[total > 0 ? total : 1]();
 	IterationConditionFaction goodFaction(Character::FACTION_GOOD), neutralFaction(Character::FACTION_NEUTRAL),
@@ -262,7 +266,7 @@ int World::CountAvailableObject(int metatype)
 {
 	int n = 0;
 	for (GameObject* o = objects ? objects->GetHead() : nullptr; o; o = o->Next)
-		if (o->Metatype == metatype && o->IsUnspawned() && !o->GetOwner())
+		if (o->GetMetatype() == metatype && o->IsUnspawned() && !o->GetOwner())
 			++n;
 	return n;
 }
@@ -362,7 +366,7 @@ SceneObject* World::GetShared3DObject(int modelId, GameObject* requester, GameOb
 		u->DetachOwnedObjects();
 		u->Detach(true);
 		u->State |= GameObject::STATE_SHARED_MODEL_LOST;
-		u->MarkForSync();
+		u->NeedsSync();
 		if (time > 0 && !u->IsUnspawned() && chosen->stamp == time && requester &&
 			requester->GetLifeTime() < u->GetLifeTime())
 		{
@@ -560,18 +564,14 @@ PhysicalMap::CollisionResult World::CollideRayRooms(SceneRoom* room, const core:
 			if (o->IsUnspawned() || (o->Flags & GameObject::FLAG_NO_RAY) ||
 				(o->State & GameObject::STATE_SHARED_MODEL_LOST) || !o->Model || !condition->IsRespected(*o, 0))
 				continue;
-			float distance;
-			core::vector3df point;
-			if (!o->CollideSelf(start, dir, distance, point))
+			const PhysicalMap::CollisionResult hit = o->CollideSelf(start, dir);
+			if (hit.floor == -1)
 				continue;
-			if (r.distance < 0 || distance < r.distance)
+			if (r.distance < 0 || hit.distance < r.distance)
 			{
-				r.floor = 0;
-				r.distance = distance;
-				r.position = point;
-				r.object = o;
+				r = hit;
 				reach = dir;
-				reach.setLength(distance);
+				reach.setLength(hit.distance);
 				if (reach.X == 0)
 					return r;
 			}

@@ -87,6 +87,15 @@ public:
 
 	void pop_back() { resize(m_size - 1); }
 
+	//! Drops the last n elements (0 < n <= size): resize without its growing half,
+	//! for the script machine's stack, which pops after nearly every action.
+	void drop_back(int n)
+	{
+		for (int i = m_size - n; i < m_size; ++i)
+			m_buffer[i].~T();
+		m_size -= n;
+	}
+
 	void insert(int index, const T& value)
 	{
 		if (holds(&value))

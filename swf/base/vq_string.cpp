@@ -18,16 +18,37 @@ const int kMaxInline = 14;
 
 inline int heapCapacity(int length) { return (length + 16) & ~15; }
 
-inline uint32_t hashBytes(const char* text, int length, bool fold)
+// Bytes as the case-insensitive hash sees them: A to Z folded to lower case.
+struct FoldTable
 {
+	unsigned char Byte[256];
+};
+// constant: strings are hashed during static initialisation too
+constexpr FoldTable makeFoldTable()
+{
+	FoldTable t{};
+	for (int b = 0; b < 256; ++b)
+		t.Byte[b] = static_cast<unsigned char>(b >= 'A' && b <= 'Z' ? b + 32 : b);
+	return t;
+}
+constexpr FoldTable kFold = makeFoldTable();
+
+// four bytes a round: texts built by scripts are hashed whole when copied
+template <bool Fold>
+inline uint32_t hashBytes(const char* text, int length)
+{
+	const unsigned char* p = reinterpret_cast<const unsigned char*>(text);
 	uint32_t h = 5381;
-	for (int k = length - 1; k >= 0; --k)
+	int k = length - 1;
+	for (; k >= 3; k -= 4)
 	{
-		unsigned b = static_cast<unsigned char>(text[k]);
-		if (fold && b >= 'A' && b <= 'Z')
-			b += 32;
-		h = (h * 33) ^ b;
+		h = (h * 33) ^ (Fold ? kFold.Byte[p[k]] : p[k]);
+		h = (h * 33) ^ (Fold ? kFold.Byte[p[k - 1]] : p[k - 1]);
+		h = (h * 33) ^ (Fold ? kFold.Byte[p[k - 2]] : p[k - 2]);
+		h = (h * 33) ^ (Fold ? kFold.Byte[p[k - 3]] : p[k - 3]);
 	}
+	for (; k >= 0; --k)
+		h = (h * 33) ^ (Fold ? kFold.Byte[p[k]] : p[k]);
 	return h;
 }
 
@@ -124,6 +145,20 @@ bool vq_string::operator==(const char* text) const
 
 void vq_string::assign_text(const char* text, int length)
 {
+	if (m_local.m_size == -1 && length > kMaxInline && heapCapacity(length) != heapCapacity(size()) &&
+	    (reinterpret_cast<uintptr_t>(text) < reinterpret_cast<uintptr_t>(m_heap.m_buffer) ||
+	     reinterpret_cast<uintptr_t>(text) > reinterpret_cast<uintptr_t>(m_heap.m_buffer + size())))
+	{
+		// the old text goes whole: a new block, without copying the old text into it first
+		const int capacity = heapCapacity(length);
+		storage_changed(capacity - heapCapacity(size()));
+		SwfFree(m_heap.m_buffer);
+		m_heap.m_buffer = static_cast<char*>(SwfAlloc(static_cast<unsigned>(capacity), swf::SMH_DEFAULT));
+		m_heap.m_size = length + 1;
+		std::memcpy(m_heap.m_buffer, text, static_cast<size_t>(length));
+		m_heap.m_buffer[length] = 0;
+		return;
+	}
 	resize(length);
 	std::memmove(get_buffer(), text, static_cast<size_t>(length));
 }
@@ -178,12 +213,12 @@ uint32_t vq_string::get_hashi() const
 {
 	if (m_hash != -1)
 		return static_cast<uint32_t>(m_hash);
-	const uint32_t h = hashBytes(c_str(), size(), true);
+	const uint32_t h = hashBytes<true>(c_str(), size());
 	m_hash = static_cast<int32_t>(h);
 	return h;
 }
 
-uint32_t vq_string::get_hash() const { return hashBytes(c_str(), size(), false); }
+uint32_t vq_string::get_hash() const { return hashBytes<false>(c_str(), size()); }
 
 int vq_string::stricmp(const char* a, const char* b) { return strcasecmp(a, b); }
 

@@ -20,9 +20,28 @@ character* display_list::get_character(int index) const
 
 int display_list::find_depth(int depth) const
 {
+	// a timeline places and moves its objects in depth order, often asking for
+	// one twice, and a rewind undoes them in reverse: the last slot found and its
+	// neighbours are tried first. Live
+	// objects never share a depth (add takes the place of the one there), so a
+	// hit there is the one the search finds.
+	for (int k = -1; k < 2; ++k)
+	{
+		const int hint = m_depth_hint + k;
+		if (hint < 0)
+			continue;
+		if (hint < size() && !m_entries[hint].m_removed && m_entries[hint].m_character->get_depth() == depth)
+		{
+			m_depth_hint = hint;
+			return hint;
+		}
+	}
 	for (int i = 0; i < size(); ++i)
 		if (!m_entries[i].m_removed && m_entries[i].m_character->get_depth() == depth)
+		{
+			m_depth_hint = i;
 			return i;
+		}
 	return -1;
 }
 
@@ -176,16 +195,25 @@ template <typename Visit> void display_list::walk_active(Visit visit)
 {
 	// a copy: objects may be added or removed by what the walk runs
 	std::vector<smart_ptr<character> > walk;
+	std::vector<size_t> slot;
 	walk.reserve(m_entries.size());
-	for (const entry& e : m_entries)
-		if (!e.m_removed)
-			walk.push_back(e.m_character);
+	slot.reserve(m_entries.size());
+	for (size_t i = 0; i < m_entries.size(); ++i)
+		if (!m_entries[i].m_removed)
+		{
+			walk.push_back(m_entries[i].m_character);
+			slot.push_back(i);
+		}
 	++m_advancing;
-	for (smart_ptr<character>& ch : walk)
+	for (size_t k = 0; k < walk.size(); ++k)
 	{
-		bool still_here = false;
-		for (const entry& e : m_entries)
-			if (e.m_character == ch && !e.m_removed)
+		const smart_ptr<character>& ch = walk[k];
+		// the slot it had is checked first: a list the walk left alone is not
+		// searched once per object
+		bool still_here = slot[k] < m_entries.size() && m_entries[slot[k]].m_character == ch &&
+		                  !m_entries[slot[k]].m_removed;
+		for (size_t i = 0; !still_here && i < m_entries.size(); ++i)
+			if (m_entries[i].m_character == ch && !m_entries[i].m_removed)
 				still_here = true;
 		if (still_here && ch->get_active())
 			visit(ch.get_ptr());

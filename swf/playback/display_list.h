@@ -66,6 +66,8 @@ private:
 
 	std::vector<entry> m_entries;
 	int m_advancing = 0;
+	//! Where find_depth looks first.
+	mutable int m_depth_hint = 0;
 };
 
 } // namespace vqswf

@@ -64,6 +64,34 @@ int clip_polygon(const tex_point* in, int n, tex_point* out, bool along_t, float
 }
 } // namespace
 
+// every vertex goes through here: defined before its callers so that it is inlined
+inline void render_handler_vezirari::add_vertex(float x, float y, uint32_t color, float u, float v)
+{
+	m_vertices.push_back(vertex{{x, y, 0.0f}, {u, v}, ruv::video::SColor::fromARGB(color).color});
+}
+
+// point at of a fill's shape, placed on the screen, with its bitmap coordinates
+inline void render_handler_vezirari::add_fill_vertex(const float* coords, int at, ruv::video::ITexture* texture,
+                                                     uint32_t color, float u_scale, float v_scale)
+{
+	const point local(coords[at * 2], coords[at * 2 + 1]);
+	point p;
+	m_matrix.transform(&p, local);
+	float sx = 0;
+	float sy = 0;
+	stage_to_screen(p.x, p.y, &sx, &sy);
+	float u = 0;
+	float v = 0;
+	if (texture)
+	{
+		point t;
+		m_fill.m_texture_matrix.transform(&t, local);
+		u = t.x * u_scale;
+		v = t.y * v_scale;
+	}
+	add_vertex(sx, sy, color, u, v);
+}
+
 render_handler* create_render_handler_vezirari(ruv::video::IVideoDriver* driver)
 {
 	if (!driver)
@@ -81,6 +109,7 @@ render_handler_vezirari::~render_handler_vezirari()
 {
 	if (s_render_handler == this)
 		s_render_handler = nullptr;
+	hold_batch_texture(nullptr);
 	m_driver->drop();
 }
 
@@ -161,6 +190,7 @@ void render_handler_vezirari::begin_display(const rgba& background, int viewport
 void render_handler_vezirari::end_display()
 {
 	flush();
+	hold_batch_texture(nullptr);
 	if (m_in_display)
 		m_driver->endScene2D();
 	m_in_display = false;
@@ -259,44 +289,35 @@ void render_handler_vezirari::line_style_color(const rgba& color)
 	m_line_color = color;
 }
 
-void render_handler_vezirari::stage_to_screen(float x, float y, float* sx, float* sy) const
+void render_handler_vezirari::use_batch(ruv::video::ITexture* texture, bool repeat, size_t vertices_to_come)
 {
-	const float px = x * m_scale_x + m_offset_x;
-	const float py = y * m_scale_y + m_offset_y;
-	const float w = m_space_width;
-	const float h = m_space_height;
-	switch (m_turn)
-	{
-	case 0:
-		*sx = px;
-		*sy = py;
-		break;
-	case 1:
-		*sx = w - py;
-		*sy = px;
-		break;
-	case 2:
-		*sx = w - px;
-		*sy = h - py;
-		break;
-	default:
-		*sx = py;
-		*sy = h - px;
-		break;
-	}
+	// without a texture the wrap means nothing
+	repeat = repeat && texture;
+	if (texture != m_batch_texture || repeat != m_batch_repeat ||
+	    m_vertices.size() + vertices_to_come > kMaxBatchVertices)
+		submit();
+	if (texture != m_batch_texture)
+		hold_batch_texture(texture);
+	m_batch_repeat = repeat;
 }
 
-void render_handler_vezirari::add_vertex(float x, float y, uint32_t color, float u, float v)
+void render_handler_vezirari::hold_batch_texture(ruv::video::ITexture* texture)
 {
-	const ruv::video::SColor c(color >> 24, (color >> 16) & 0xFF, (color >> 8) & 0xFF, color & 0xFF);
-	vertex out = {{x, y, 0.0f}, {u, v}, c.color};
-	m_vertices.push_back(out);
+	// held while gathered vertices may name it: a texture freed meanwhile would
+	// be drawn, or another made at its address taken for it
+	if (texture)
+		texture->grab();
+	if (m_batch_texture)
+		m_batch_texture->drop();
+	m_batch_texture = texture;
 }
 
-void render_handler_vezirari::submit(ruv::video::ITexture* texture, bool repeat)
+void render_handler_vezirari::submit()
 {
 	if (m_vertices.empty())
 		return;
+	ruv::video::ITexture* const texture = m_batch_texture;
+	const bool repeat = m_batch_repeat;
 	m_driver->set2DTexture(texture, texture != nullptr);
 	if (texture)
 		m_driver->set2DTextureWrap(repeat ? ruv::video::ETW_REPEAT : ruv::video::ETW_CLAMP_TO_EDGE);
@@ -363,33 +384,32 @@ void render_handler_vezirari::fill_triangles(const float* coords, const uint16_t
 		return;
 	}
 
+	// the triangles of a shape share its points: each point is transformed once
+	// and the triangles index the batch
+	if (order && vertex_count <= static_cast<int>(kMaxBatchVertices) &&
+	    std::all_of(order, order + index_count, [vertex_count](uint16_t i) { return i < vertex_count; }))
+	{
+		use_batch(texture, m_fill.m_wrap == WRAP_REPEAT, static_cast<size_t>(vertex_count));
+		const size_t base = m_vertices.size();
+		for (int at = 0; at < vertex_count; ++at)
+			add_fill_vertex(coords, at, texture, color, u_scale, v_scale);
+		const int count = index_count - index_count % 3;
+		for (int i = 0; i < count; ++i)
+			m_indices.push_back(static_cast<uint16_t>(base + order[i]));
+		return;
+	}
+
 	for (int start = 0; start + 2 < index_count; start += static_cast<int>(kMaxBatchVertices))
 	{
 		const int end = start + static_cast<int>(kMaxBatchVertices) < index_count
 		                    ? start + static_cast<int>(kMaxBatchVertices)
 		                    : index_count - index_count % 3;
+		use_batch(texture, m_fill.m_wrap == WRAP_REPEAT, static_cast<size_t>(end - start));
 		for (int i = start; i < end; ++i)
 		{
-			const int at = order ? order[i] : i;
-			const point local(coords[at * 2], coords[at * 2 + 1]);
-			point p;
-			m_matrix.transform(&p, local);
-			float sx = 0;
-			float sy = 0;
-			stage_to_screen(p.x, p.y, &sx, &sy);
-			float u = 0;
-			float v = 0;
-			if (texture)
-			{
-				point t;
-				m_fill.m_texture_matrix.transform(&t, local);
-				u = t.x * u_scale;
-				v = t.y * v_scale;
-			}
 			m_indices.push_back(static_cast<uint16_t>(m_vertices.size()));
-			add_vertex(sx, sy, color, u, v);
+			add_fill_vertex(coords, order ? order[i] : i, texture, color, u_scale, v_scale);
 		}
-		submit(texture, m_fill.m_wrap == WRAP_REPEAT);
 	}
 }
 
@@ -421,8 +441,6 @@ void render_handler_vezirari::fill_tiles(const float* coords, const uint16_t* or
 		m_repeat_tiles += static_cast<int64_t>(std::max(1, i1 - i0)) * std::max(1, j1 - j0);
 		const bool cut = bounded && m_repeat_tiles <= kMaxRepeatTiles;
 		// beyond the budget a triangle repeats the padded texture whole, padding and all
-		if (!cut)
-			submit(texture, false);
 		const int ci_end = cut ? std::max(i1, i0 + 1) : 1;
 		const int cj_end = cut ? std::max(j1, j0 + 1) : 1;
 		for (int ci = cut ? i0 : 0; ci < ci_end; ++ci)
@@ -441,8 +459,7 @@ void render_handler_vezirari::fill_tiles(const float* coords, const uint16_t* or
 				}
 				if (n < 3)
 					continue;
-				if (m_vertices.size() + static_cast<size_t>(3 * (n - 2)) > kMaxBatchVertices)
-					submit(texture, !cut);
+				use_batch(texture, !cut, static_cast<size_t>(3 * (n - 2)));
 				for (int k = 1; k + 1 < n; ++k)
 				{
 					const tex_point* fan[3] = {&a[0], &a[k], &a[k + 1]};
@@ -458,11 +475,8 @@ void render_handler_vezirari::fill_tiles(const float* coords, const uint16_t* or
 						           (p->t - static_cast<float>(cj)) * v_scale);
 					}
 				}
-				if (!cut)
-					submit(texture, true);
 			}
 	}
-	submit(texture, false);
 }
 
 void render_handler_vezirari::draw_triangle_list(const float* coords, int vertex_count)
@@ -508,8 +522,7 @@ void render_handler_vezirari::stroke(const float* points, int count, float width
 		// square ends close the gaps where segments meet
 		const float nx = -dy;
 		const float ny = dx;
-		if (m_vertices.size() + 4 > kMaxBatchVertices)
-			submit(nullptr);
+		use_batch(nullptr, false, 4);
 		const uint16_t base = static_cast<uint16_t>(m_vertices.size());
 		add_vertex(ax - dx + nx, ay - dy + ny, color, 0, 0);
 		add_vertex(bx + dx + nx, by + dy + ny, color, 0, 0);
@@ -519,7 +532,6 @@ void render_handler_vezirari::stroke(const float* points, int count, float width
 		for (int k = 0; k < 6; ++k)
 			m_indices.push_back(static_cast<uint16_t>(base + quad[k]));
 	}
-	submit(nullptr);
 }
 
 void render_handler_vezirari::draw_line_strip(const float* coords, int vertex_count)
@@ -554,6 +566,7 @@ void render_handler_vezirari::draw_bitmap(const matrix& m, bitmap_info* bi, cons
 	                             {coords.x_max, coords.y_max, uv.x_max, uv.y_max},
 	                             {coords.x_min, coords.y_max, uv.x_min, uv.y_max}};
 	const uint32_t c = pack(color);
+	use_batch(texture, false, 4);
 	const uint16_t base = static_cast<uint16_t>(m_vertices.size());
 	for (int i = 0; i < 4; ++i)
 	{
@@ -567,13 +580,9 @@ void render_handler_vezirari::draw_bitmap(const matrix& m, bitmap_info* bi, cons
 	const uint16_t quad[6] = {0, 1, 2, 0, 2, 3};
 	for (int k = 0; k < 6; ++k)
 		m_indices.push_back(static_cast<uint16_t>(base + quad[k]));
-	submit(texture);
 }
 
-void render_handler_vezirari::flush()
-{
-	submit(nullptr);
-}
+void render_handler_vezirari::flush() { submit(); }
 
 bitmap_info* render_handler_vezirari::create_bitmap_info_texture(ruv::video::ITexture* texture)
 {

@@ -53,7 +53,30 @@ public:
 	ruv::video::IVideoDriver* get_driver() const override { return m_driver; }
 
 	//! Twips of the stage to screen pixels (orientation applied).
-	void stage_to_screen(float x, float y, float* sx, float* sy) const;
+	void stage_to_screen(float x, float y, float* sx, float* sy) const
+	{
+		const float px = x * m_scale_x + m_offset_x;
+		const float py = y * m_scale_y + m_offset_y;
+		switch (m_turn)
+		{
+		case 0:
+			*sx = px;
+			*sy = py;
+			break;
+		case 1:
+			*sx = m_space_width - py;
+			*sy = px;
+			break;
+		case 2:
+			*sx = m_space_width - px;
+			*sy = m_space_height - py;
+			break;
+		default:
+			*sx = py;
+			*sy = m_space_height - px;
+			break;
+		}
+	}
 
 private:
 	struct fill
@@ -65,10 +88,18 @@ private:
 		bitmap_wrap_mode m_wrap = WRAP_CLAMP;
 	};
 
-	//! Sends the gathered vertices as triangles with the texture (or none),
-	//! repeated outside 0..1 or clamped to its edge.
-	void submit(ruv::video::ITexture* texture, bool repeat = false);
-	void add_vertex(float x, float y, uint32_t color, float u, float v);
+	//! Sends the gathered vertices as triangles with the batch's texture (or
+	//! none), repeated outside 0..1 or clamped to its edge.
+	void submit();
+	//! Makes the batch draw with this texture and wrap before more vertices are
+	//! gathered, sending what it holds when they differ; and sends it when the
+	//! vertices to come do not fit beside what it holds.
+	void use_batch(ruv::video::ITexture* texture, bool repeat, size_t vertices_to_come);
+	//! The batch's texture becomes this one, with a reference held (null drops it).
+	void hold_batch_texture(ruv::video::ITexture* texture);
+	inline void add_vertex(float x, float y, uint32_t color, float u, float v);
+	inline void add_fill_vertex(const float* coords, int at, ruv::video::ITexture* texture, uint32_t color,
+	                            float u_scale, float v_scale);
 	void fill_triangles(const float* coords, const uint16_t* order, int index_count, int vertex_count);
 	//! A repeated bitmap of a padded texture: each triangle cut at the bitmap's
 	//! edges into tiles of one bitmap each.
@@ -108,6 +139,10 @@ private:
 		uint32_t m_color;
 	};
 	std::vector<vertex> m_vertices;
+	// what the gathered vertices are drawn with: consecutive shapes of one texture
+	// and wrap share a draw call
+	ruv::video::ITexture* m_batch_texture = nullptr; // one reference held
+	bool m_batch_repeat = false;
 	std::vector<uint16_t> m_indices;
 	std::vector<float> m_points;
 };

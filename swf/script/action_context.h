@@ -79,9 +79,15 @@ inline int read_s16(const unsigned char* p)
 	return static_cast<int16_t>(static_cast<uint16_t>(p[0] | (p[1] << 8)));
 }
 
+//! Fills the stack from the bottom with undefined up to n values.
+void fill_stack_to(as_environment* env, int n);
 //! Missing operands read as undefined: the stack is filled from the bottom
 //! up to n values, so that an action never reaches below it.
-void need(as_environment* env, int n);
+inline void need(as_environment* env, int n)
+{
+	if (env->get_stack_size() < n)
+		fill_stack_to(env, n);
+}
 //! A count taken from the stack: never negative, never more than it holds
 //! above the reserved values.
 int clamp_count(as_environment* env, double wanted, int reserved = 0);
@@ -94,8 +100,19 @@ int string_in(const unsigned char* p, const unsigned char* end);
 // grows this very stack and moves its storage. Only values that are no object
 // are converted in place.
 inline as_value operand(as_environment* env, int k) { return env->top(k); }
-double operand_number(as_environment* env, int k);
-bool operand_bool(as_environment* env, int k);
+double operand_number_other(as_environment* env, int k);
+bool operand_bool_other(as_environment* env, int k);
+// numbers and booleans, by far the most common operands, are read in place
+inline double operand_number(as_environment* env, int k)
+{
+	const as_value& v = env->top(k);
+	return v.get_type() == as_value::NUMBER ? v.to_number() : operand_number_other(env, k);
+}
+inline bool operand_bool(as_environment* env, int k)
+{
+	const as_value& v = env->top(k);
+	return v.get_type() == as_value::BOOLEAN ? v.to_bool() : operand_bool_other(env, k);
+}
 vq_string operand_text(as_environment* env, int k);
 //! Writes a result over stack value k; a property is read into a local first.
 void set_operand(as_environment* env, int k, const as_value& value);

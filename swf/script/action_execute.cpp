@@ -41,7 +41,7 @@ const action_handler* action_table()
 }
 } // namespace
 
-void need(as_environment* env, int n)
+void fill_stack_to(as_environment* env, int n)
 {
 	const int size = env->get_stack_size();
 	if (size >= n)
@@ -67,7 +67,7 @@ int string_in(const unsigned char* p, const unsigned char* end)
 	return zero ? static_cast<int>(static_cast<const unsigned char*>(zero) - p) : -1;
 }
 
-double operand_number(as_environment* env, int k)
+double operand_number_other(as_environment* env, int k)
 {
 	const as_value& v = env->top(k);
 	// reading a number out of a long text is work of its own
@@ -79,7 +79,7 @@ double operand_number(as_environment* env, int k)
 	return held.to_number();
 }
 
-bool operand_bool(as_environment* env, int k)
+bool operand_bool_other(as_environment* env, int k)
 {
 	const as_value& v = env->top(k);
 	if (!v.is_object() && !v.is_property())

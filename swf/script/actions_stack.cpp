@@ -42,6 +42,20 @@ int compare_texts(as_environment* env)
 // and leaves S as it was.
 void concatenate_texts(as_environment* env)
 {
+	as_value& s = env->top(1);
+	const as_value& t = env->top(0);
+	if (s.get_type() == as_value::STRING && !t.is_object() && !t.is_property())
+	{
+		// S's own text grows in place: no script can run here, and copying S out
+		// and back is the whole cost of a loop building a long text
+		const vq_string& tail = t.to_vq_string();
+		script_run::spend(s.to_vq_string().size() >> 8);
+		script_run::spend(tail.size() >> 8);
+		if (script_text_fits(static_cast<int64_t>(s.to_vq_string().size()) + tail.size()))
+			s.append_text(tail);
+		env->drop(1);
+		return;
+	}
 	vq_string text = operand_text(env, 1);
 	const vq_string tail = operand_text(env, 0);
 	if (script_text_fits(static_cast<int64_t>(text.size()) + tail.size()))
@@ -85,6 +99,25 @@ void modulo(action_context& cx)
 void add2(action_context& cx)
 {
 	need(cx.env, 2);
+	// the types are read in place: copying a long text only to look at its type is the
+	// bulk of a concatenation loop (a property, read by copying, keeps the copies)
+	const as_value& t0 = cx.env->top(0);
+	const as_value& s0 = cx.env->top(1);
+	if (!t0.is_property() && !s0.is_property())
+	{
+		if (t0.is_string() || s0.is_string())
+		{
+			concatenate_texts(cx.env);
+			return;
+		}
+		if (!t0.is_object() && !s0.is_object())
+		{
+			const double left = s0.to_number();
+			cx.env->top(1).set_double(left + t0.to_number());
+			cx.env->drop(1);
+			return;
+		}
+	}
 	const as_value t = operand(cx.env, 0);
 	const as_value s = operand(cx.env, 1);
 	if (t.is_string() || s.is_string())
@@ -313,6 +346,19 @@ void store_register(action_context& cx)
 		return;
 	const int reg = cx.data[0];
 	need(cx.env, 1);
+	const as_value& top = cx.env->top(0);
+	if (!top.is_object() && !top.is_property())
+	{
+		// a plain value is written straight from the stack: a register lies outside it,
+		// and writing one runs no script
+		as_value* target = cx.is_function2 ? (cx.env->register_in_window(reg) ? cx.env->get_register(reg) : nullptr)
+		                                   : (reg < 4 ? &cx.env->m_global_register[reg] : nullptr);
+		if (target && !target->is_object() && !target->is_property())
+		{
+			*target = top;
+			return;
+		}
+	}
 	const as_value value = operand(cx.env, 0);
 	if (cx.is_function2)
 		cx.env->set_register(reg, value);
@@ -322,22 +368,34 @@ void store_register(action_context& cx)
 		log_error("store_register[%d] -- register out of bounds!", reg);
 }
 
+// A register's value onto the stack: registers lie outside it, so a plain value is
+// pushed without a copy; a property is copied first, as its getter may move them.
+void push_plain(as_environment* env, const as_value& value)
+{
+	if (!value.is_property())
+	{
+		env->push(value);
+		return;
+	}
+	const as_value copy = value;
+	env->push(copy);
+}
+
 void push_register(action_context& cx, int reg)
 {
 	as_environment* env = cx.env;
 	if (cx.is_function2)
 	{
+		// registers lie outside the stack, and push reads a property before it grows
 		if (env->register_in_window(reg))
 		{
-			const as_value value = *env->get_register(reg);
-			env->push(value);
+			push_plain(env, *env->get_register(reg));
 			return;
 		}
 	}
 	else if (reg < 4)
 	{
-		const as_value value = env->m_global_register[reg];
-		env->push(value);
+		push_plain(env, env->m_global_register[reg]);
 		return;
 	}
 	log_error("push register[%d] -- register out of bounds!\n", reg);

@@ -77,7 +77,7 @@ public:
 	void drop(int n)
 	{
 		if (n > 0)
-			m_stack.resize(n < m_stack.size() ? m_stack.size() - n : 0);
+			m_stack.drop_back(n < m_stack.size() ? n : m_stack.size());
 	}
 	int get_stack_size() const { return m_stack.size(); }
 	//! Cuts the stack to n values, or fills it up to n with undefined.

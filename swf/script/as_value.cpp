@@ -333,13 +333,6 @@ bool as_value::is_instance_of(const as_function* ctor) const
 	}
 }
 
-void as_value::set_bool(bool value)
-{
-	drop_refs();
-	m_type = BOOLEAN;
-	m_bool = value;
-}
-
 void as_value::set_string(const char* text)
 {
 	drop_refs();
@@ -350,9 +343,17 @@ void as_value::set_string(const char* text)
 
 void as_value::set_vq_string(const vq_string& text)
 {
+	const bool own = &text == &m_string;
+	if (!own && m_type != OBJECT && m_type != PROPERTY)
+	{
+		// holding no reference, dropping frees nothing the text may live in
+		text.get_hashi();
+		m_type = STRING;
+		static_cast<vq_string&>(m_string) = text;
+		return;
+	}
 	// the text may live in an object this value holds
 	vq_string copy;
-	const bool own = &text == &m_string;
 	if (!own)
 	{
 		text.get_hashi();

@@ -124,7 +124,13 @@ public:
 	as_object* get_property_target() const { return m_type == PROPERTY ? m_object : nullptr; }
 	bool is_instance_of(const as_function* ctor) const;
 
-	void set_bool(bool value);
+	void set_bool(bool value)
+	{
+		if (m_type == OBJECT || m_type == PROPERTY)
+			drop_refs();
+		m_type = BOOLEAN;
+		m_bool = value;
+	}
 	void set_double(double number)
 	{
 		if (m_type == OBJECT || m_type == PROPERTY)
@@ -136,6 +142,8 @@ public:
 	void set_string(const char* text);
 	void set_vq_string(const vq_string& text);
 	void set_vq_string_ptr(const vq_stringi* text);
+	//! A STRING value's text followed by tail (which must not be its own text).
+	void append_text(const vq_string& tail) { m_string += tail; }
 	void set_as_object(as_object* object);
 	void set_as_c_function(as_c_function_ptr function);
 	void set_undefined();

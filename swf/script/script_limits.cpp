@@ -14,10 +14,11 @@ namespace
 {
 int s_depth = 0;
 int64_t s_budget = 0;
-int64_t s_actions_left = 0;
-int64_t s_memory_bound = 0;
-bool s_stopped = false;
 } // namespace
+
+bool script_run::s_stopped = false;
+int64_t script_run::s_actions_left = 0;
+int64_t script_run::s_memory_bound = 0;
 
 script_run::script_run(player* owner)
 {
@@ -31,11 +32,12 @@ script_run::script_run(player* owner)
 
 script_run::~script_run() { --s_depth; }
 
-bool script_run::step()
+bool script_run::step_stops()
 {
+	// step() counted the action already, unless the scripts were stopped
 	if (s_stopped)
 		return false;
-	if (--s_actions_left < 0)
+	if (s_actions_left < 0)
 	{
 		stop_scripts("error: action budget of %lld exceeded; run ended\n", static_cast<long long>(s_budget));
 		return false;
@@ -66,15 +68,15 @@ bool script_run::spend(int64_t actions)
 	return true;
 }
 
-bool script_run::stopped() { return s_stopped; }
+bool script_run::stopped() { return script_run::s_stopped; }
 
 int script_run::depth() { return s_depth; }
 
 void stop_scripts(const char* fmt, ...)
 {
-	if (s_stopped)
+	if (script_run::s_stopped)
 		return;
-	s_stopped = true;
+	script_run::s_stopped = true;
 	char text[200];
 	va_list args;
 	va_start(args, fmt);

@@ -1,6 +1,8 @@
 #ifndef VQSWF_SCRIPT_SCRIPT_LIMITS_H_INCLUDED
 #define VQSWF_SCRIPT_SCRIPT_LIMITS_H_INCLUDED
 
+#include "swf/base/storage_meter.h"
+
 #include <cstdint>
 
 namespace vqswf
@@ -26,7 +28,13 @@ public:
 	script_run& operator=(const script_run&) = delete;
 
 	//! Counts one action or instruction; false once the scripts are stopped.
-	static bool step();
+	static bool step()
+	{
+		// inline: it runs once per action
+		if (!s_stopped && --s_actions_left >= 0 && storage_in_use() <= s_memory_bound)
+			return true;
+		return step_stops();
+	}
 	//! Counts work an action does beyond itself, in actions' worth (the
 	//! items of a push, the locals a lookup passes, the text a conversion
 	//! copies), so that the budget bounds time; false once stopped.
@@ -35,6 +43,16 @@ public:
 	static bool stopped();
 	//! Runs in progress, of both machines.
 	static int depth();
+
+private:
+	friend void stop_scripts(const char* fmt, ...);
+
+	//! The rare end of step(): a limit was met, or the scripts were stopped.
+	static bool step_stops();
+
+	static bool s_stopped;
+	static int64_t s_actions_left;
+	static int64_t s_memory_bound;
 };
 
 //! Ends every run in progress; the first reason of an outermost run is logged

@@ -189,13 +189,6 @@ void matrix::print() const
 	log_msg("| %4.4f %4.4f %4.4f |\n", m_[1][0], m_[1][1], m_[1][2] / 20.0);
 }
 
-void matrix::transform(point* result, const point& p) const
-{
-	const point in = p;
-	result->x = m_[0][0] * in.x + m_[0][1] * in.y + m_[0][2];
-	result->y = m_[1][0] * in.x + m_[1][1] * in.y + m_[1][2];
-}
-
 void matrix::transform(rect* r) const { *r = transformed_bounds(*this, *r); }
 
 void matrix::transform_by_inverse(point* result, const point& p) const

@@ -71,7 +71,13 @@ struct matrix
 	void set_identity();
 	void read(stream* in);
 	void print() const;
-	void transform(point* result, const point& p) const;
+	// inline: the render handler runs it for every vertex it draws
+	void transform(point* result, const point& p) const
+	{
+		const point in = p;
+		result->x = m_[0][0] * in.x + m_[0][1] * in.y + m_[0][2];
+		result->y = m_[1][0] * in.x + m_[1][1] * in.y + m_[1][2];
+	}
 	//! r becomes the bounding box of its corners transformed by this matrix.
 	void transform(rect* r) const;
 	void transform_by_inverse(point* result, const point& p) const;

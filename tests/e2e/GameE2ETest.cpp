@@ -353,7 +353,7 @@ TEST_F(GameE2E, RunsFromTheLogoThroughTheIntroAndTheFrontEndToTheFirstLevel)
 	EXPECT_TRUE(loading->IsLoaded());
 	ASSERT_NE(Gameplay::s_instance, nullptr);
 	ASSERT_NE(Gameplay::s_instance->m_world, nullptr);
-	EXPECT_EQ(Gameplay::s_instance->WorldId, 0);
+	EXPECT_EQ(Gameplay::s_instance->WorldToLoad, kvcontent::FirstLevelIds().descriptor) << "the first chapter";
 	ASSERT_NE(Gameplay::s_instance->m_hud, nullptr);
 	EXPECT_TRUE(Gameplay::s_instance->m_hud->StartOffered) << "a campaign level waits for the player";
 	// the pack's settings saved back, with the new game at the chosen

@@ -201,6 +201,7 @@ void ContentPack::firstLevel()
 		add(folder + "/" + f.first, f.second);
 	for (const levelfiles::LevelFile& f : levelfiles::levelFiles(FirstLevelIds(), folder, "level0"))
 		at(f.id, f.path, f.bytes);
+	at(ChaptersId, "data/levels/chapters.bin", chapterList({FirstLevelIds().descriptor}));
 }
 
 // The game's character model, its animation files (one folder: the folder is

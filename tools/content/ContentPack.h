@@ -25,6 +25,8 @@ constexpr int DefaultFontId = 412;
 constexpr int AsianFontId = 413;
 constexpr int FlowId = 1619;
 constexpr int TrophiesId = 2638;
+//! the campaign's chapters: the first level alone
+constexpr int ChaptersId = 2637;
 //! the HUD's control trees (normal and left-handed) and its buttons' states
 constexpr int HudControlsId = 2640;
 constexpr int HudControlsLeftId = 2641;
@@ -57,6 +59,9 @@ inline kvtest::levelfiles::LevelIds FirstLevelIds()
 	ids.crate = 2709;
 	ids.sky = 2710;
 	ids.sun = 2711;
+	ids.objectiveTree = 2712;
+	ids.cameraRig = 2713;
+	ids.effect = 2714;
 	return ids;
 }
 

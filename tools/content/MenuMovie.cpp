@@ -2,6 +2,7 @@
 
 #include "tools/content/MenuStrings.h"
 #include "tools/content/PixelFont.h"
+#include "tools/writers/GameplayMenuFixtures.h"
 
 namespace kvcontent
 {
@@ -196,6 +197,9 @@ SwfMenuMovie movie()
 	credit.texts = {title("STR_CREDITS"), text("STR_VERSION", "", 0, 120, PictureWidth, 30, 16)};
 	credit.buttons = {plainButton("btn_back", "STR_BACK", "", 2, {command("PopMenu")})};
 	m.pages.push_back(credit);
+	// a running level's screens
+	for (const SwfMenuPage& p : gameplaymenus::pages())
+		m.pages.push_back(p);
 
 	// the pages the front-end state registers itself
 	SwfMenuClip sounds;

@@ -3,17 +3,6 @@
 namespace kvtest
 {
 
-namespace
-{
-void putInt(std::string& s, int32_t v) { putBE32(s, (uint32_t)v); }
-
-void putText(std::string& s, const std::string& t)
-{
-	putInt(s, (int32_t)t.size());
-	s += t;
-}
-} // namespace
-
 ControlRecord ControlRecord::ofType(int32_t type)
 {
 	ControlRecord c;
@@ -62,51 +51,51 @@ ControlRecord ControlRecord::reticle(int32_t scale)
 std::string controlRecordBytes(const ControlRecord& c)
 {
 	std::string s;
-	putInt(s, c.type);
-	putInt(s, (int32_t)c.rows.size());
+	putBEInt(s, c.type);
+	putBEInt(s, (int32_t)c.rows.size());
 	for (const auto& r : c.rows)
-		putText(s, r.second);
-	putInt(s, (int32_t)c.rows.size());
+		putBEText(s, r.second);
+	putBEInt(s, (int32_t)c.rows.size());
 	for (const auto& r : c.rows)
-		putText(s, r.first);
+		putBEText(s, r.first);
 	for (int list = 0; list < 4; ++list)
 	{
-		putInt(s, (int32_t)c.rows.size());
+		putBEInt(s, (int32_t)c.rows.size());
 		for (const auto& r : c.rows)
-			putInt(s, list == 0 ? r.distance : list == 1 ? r.speed : list == 2 ? r.extra : r.kind);
+			putBEInt(s, list == 0 ? r.distance : list == 1 ? r.speed : list == 2 ? r.extra : r.kind);
 	}
-	putText(s, c.linkedName);
+	putBEText(s, c.linkedName);
 	for (int32_t v : {c.startsActive, c.alpha, c.anchorFlags, c.snapBack, c.touchEnabled, c.blinkPeriod, c.imageId,
 			 0, c.canActivate, c.canShow, c.acceptsTouch, c.canStealTouch, c.defaultAnim, 0, 0, c.valueD, c.valueA,
 			 c.valueC, c.valueB, c.followTouch, (int32_t)c.fontColor, (int32_t)c.fontColorPreset2,
 			 (int32_t)c.fontColorPreset1, c.fontSize, c.automatonId})
-		putInt(s, v);
-	putText(s, c.name);
-	putInt(s, c.percent);
-	putInt(s, (int32_t)c.scripts.size());
+		putBEInt(s, v);
+	putBEText(s, c.name);
+	putBEInt(s, c.percent);
+	putBEInt(s, (int32_t)c.scripts.size());
 	for (const auto& op : c.scripts)
-		putInt(s, op.second);
-	putInt(s, (int32_t)c.scripts.size());
+		putBEInt(s, op.second);
+	putBEInt(s, (int32_t)c.scripts.size());
 	for (const auto& op : c.scripts)
-		putInt(s, op.first);
+		putBEInt(s, op.first);
 	for (int32_t v : {c.zoneShape, c.width, c.height, c.spriteId, c.lazySprite, c.touchStealOn, c.textId,
 			 c.zoneWidth, c.zoneHeight})
-		putInt(s, v);
-	putText(s, c.touchSourceName);
-	putInt(s, c.startsVisible);
-	putInt(s, c.x);
-	putInt(s, c.y);
+		putBEInt(s, v);
+	putBEText(s, c.touchSourceName);
+	putBEInt(s, c.startsVisible);
+	putBEInt(s, c.x);
+	putBEInt(s, c.y);
 	if (c.type >= 5 && c.type <= 7)
-		putText(s, c.extText);
+		putBEText(s, c.extText);
 	for (int32_t v : c.extInts)
-		putInt(s, v);
+		putBEInt(s, v);
 	return s;
 }
 
 std::string controlTree(const ControlRecord& root)
 {
 	std::string s = controlRecordBytes(root);
-	putInt(s, (int32_t)root.children.size());
+	putBEInt(s, (int32_t)root.children.size());
 	for (const ControlRecord& c : root.children)
 		s += controlTree(c);
 	return s;
@@ -115,12 +104,12 @@ std::string controlTree(const ControlRecord& root)
 std::string controlSchemeTable(const std::vector<int32_t>& normal, const std::vector<int32_t>& leftHanded)
 {
 	std::string s;
-	putInt(s, (int32_t)normal.size());
+	putBEInt(s, (int32_t)normal.size());
 	for (int32_t id : normal)
-		putInt(s, id);
-	putInt(s, (int32_t)leftHanded.size());
+		putBEInt(s, id);
+	putBEInt(s, (int32_t)leftHanded.size());
 	for (int32_t id : leftHanded)
-		putInt(s, id);
+		putBEInt(s, id);
 	return s;
 }
 

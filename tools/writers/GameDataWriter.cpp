@@ -22,14 +22,11 @@ void putBE32(std::string& s, uint32_t v)
 	putBE16(s, (uint16_t)v);
 }
 
-namespace
-{
-void putText(std::string& s, const std::string& text)
+void putBEText(std::string& s, const std::string& text)
 {
 	putBE32(s, (uint32_t)text.size());
 	s += text;
 }
-} // namespace
 
 std::string ResourceTableWriter::shortNameOf(const std::string& path)
 {
@@ -66,8 +63,8 @@ std::string ResourceTableWriter::build() const
 	putBE32(s, (uint32_t)Entries.size());
 	for (const auto& e : Entries)
 	{
-		putText(s, e.first);
-		putText(s, e.second);
+		putBEText(s, e.first);
+		putBEText(s, e.second);
 	}
 	return s;
 }
@@ -95,7 +92,7 @@ std::string StateDataWriter::build() const
 	{
 		putBE32(s, (uint32_t)st.type);
 		putBE32(s, (uint32_t)st.subAutomat);
-		putText(s, st.name);
+		putBEText(s, st.name);
 		putBE32(s, (uint32_t)st.transitions.size());
 		for (const auto& t : st.transitions)
 		{
@@ -107,11 +104,33 @@ std::string StateDataWriter::build() const
 			putBE32(s, (uint32_t)v);
 		if (st.hasExtraText)
 		{
-			putText(s, st.extraText);
+			putBEText(s, st.extraText);
 			for (int32_t v : st.extraTail)
 				putBE32(s, (uint32_t)v);
 		}
+		s += st.raw;
 	}
+	return s;
+}
+
+std::string ObjectStateRecord::build(const ObjectStateRecord& r, int type)
+{
+	std::string s;
+	putBEText(s, r.animNames);
+	for (int32_t v : {r.speedPercent, r.blendTime, r.instructionArg, r.instructionCode})
+		putBE32(s, (uint32_t)v);
+	putBEText(s, r.crouchAnimNames);
+	putBEText(s, r.targetName);
+	if (type >= 17 && type <= 19)
+	{
+		putBE32(s, (uint32_t)r.turnStep);
+		putBEText(s, r.backwardNames);
+		putBEText(s, r.leftNames);
+		putBEText(s, r.rightNames);
+		putBE32(s, (uint32_t)r.blended);
+	}
+	else if (type == 21)
+		putBEText(s, r.weaponAnimNames);
 	return s;
 }
 

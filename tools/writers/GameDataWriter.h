@@ -15,6 +15,10 @@ namespace kvtest
 //! Appends big-endian fields to a byte string.
 void putBE16(std::string& s, uint16_t v);
 void putBE32(std::string& s, uint32_t v);
+//! A signed 32-bit value, big-endian.
+inline void putBEInt(std::string& s, int32_t v) { putBE32(s, (uint32_t)v); }
+//! A 32-bit big-endian byte count, then the bytes.
+void putBEText(std::string& s, const std::string& text);
 
 //! A resource table ("data/Res.array"): per entry a path and a short name, the
 //! entry's index being its resource id.
@@ -54,6 +58,8 @@ public:
 		bool hasExtraText = false;
 		std::string extraText;
 		std::vector<int32_t> extraTail;
+		//! then these bytes as they stand (an object state's part, ObjectStateRecord::build)
+		std::string raw;
 	};
 
 	StateDataWriter& state(const State& s);
@@ -64,6 +70,26 @@ public:
 
 private:
 	std::vector<State> States;
+};
+
+//! The part of a level object's state record after the state-machine part: types 13 and 20
+//! (a state with animations and an entry instruction), 17 to 19 (moving, with direction
+//! animations) and 21 (with weapon animations).
+struct ObjectStateRecord
+{
+	std::string animNames;
+	int32_t speedPercent = 100, blendTime = 0, instructionArg = 0, instructionCode = -1;
+	std::string crouchAnimNames;
+	std::string targetName;
+	// moving states
+	int32_t turnStep = 0;
+	std::string backwardNames, leftNames, rightNames;
+	int32_t blended = 0;
+	// weapon states
+	std::string weaponAnimNames;
+
+	//! The bytes of the record's part for a state of that type.
+	static std::string build(const ObjectStateRecord& r, int type);
 };
 
 //! A language file ("text_<lang>_lang", little-endian): tables of keyed strings.

@@ -1,25 +1,17 @@
 #include "tools/writers/GridResourceWriter.h"
 
+#include "tools/writers/GameDataWriter.h"
+
 namespace kvtest
 {
-
-namespace
-{
-void putInt(std::string& s, int32_t v)
-{
-	const uint32_t u = (uint32_t)v;
-	for (int shift = 24; shift >= 0; shift -= 8)
-		s.push_back((char)(u >> shift));
-}
-} // namespace
 
 std::string GridResourceWriter::build() const
 {
 	std::string s;
 	for (int32_t v : {OriginX, OriginY, TileSize, Columns, Rows})
-		putInt(s, v);
+		putBEInt(s, v);
 	for (int32_t id : Ids)
-		putInt(s, id);
+		putBEInt(s, id);
 	return s;
 }
 

@@ -1,6 +1,7 @@
 #include "tools/writers/LevelDataWriter.h"
 
 #include "tools/writers/GameDataWriter.h"
+#include "tools/writers/ObjectRecordWriter.h"
 
 namespace kvtest
 {
@@ -8,14 +9,13 @@ namespace kvtest
 namespace
 {
 
-void put(std::string& s, int32_t v) { putBE32(s, (uint32_t)v); }
 
 template <typename T>
 void putList(std::string& s, const std::vector<T>& list, bool overridden, int32_t count)
 {
-	put(s, overridden ? count : (int32_t)list.size());
+	putBEInt(s, overridden ? count : (int32_t)list.size());
 	for (const T& v : list)
-		put(s, (int32_t)v);
+		putBEInt(s, (int32_t)v);
 }
 
 } // namespace
@@ -24,26 +24,26 @@ std::string LevelDescriptorWriter::build() const
 {
 	std::string s;
 	for (int32_t v : {ambientA, ambientB, ambientG, ambientR})
-		put(s, v);
+		putBEInt(s, v);
 	putList(s, failTexts, overrideList == FAIL_TEXTS, countOverride);
 	for (int32_t v : {fogA, fogR, fogDensity, fogEnd, fogG, fogLinear, fogB, fogStart, briefingSound,
 			 briefingEngagement, briefingTitle, briefingObjectives, briefingSituation, altAmbientMusic, ambientMusic,
 			 polygonOffsetFactor, polygonOffsetUnits, skyBoxModel, skyBoxAngle, sunTexture, sunX, sunY, sunZ, flags})
-		put(s, v);
+		putBEInt(s, v);
 	putList(s, objects, overrideList == OBJECTS, countOverride);
 	putList(s, objectPool, overrideList == OBJECT_POOL, countOverride);
 	putList(s, models, overrideList == MODELS, countOverride);
-	put(s, lodModel);
-	put(s, lodDistance);
+	putBEInt(s, lodModel);
+	putBEInt(s, lodDistance);
 	putList(s, graphicalPool, overrideList == GRAPHICAL_POOL, countOverride);
-	put(s, multiplayer);
-	put(s, objectives);
+	putBEInt(s, multiplayer);
+	putBEInt(s, objectives);
 	putList(s, collisionModels, overrideList == COLLISION_MODELS, countOverride);
-	put(s, reserved);
-	put(s, overrideList == CHECKPOINTS ? countOverride : (int32_t)checkpointNames.size());
+	putBEInt(s, reserved);
+	putBEInt(s, overrideList == CHECKPOINTS ? countOverride : (int32_t)checkpointNames.size());
 	for (const std::string& name : checkpointNames)
 	{
-		put(s, (int32_t)name.size());
+		putBEInt(s, (int32_t)name.size());
 		s += name;
 	}
 	return s;
@@ -71,33 +71,23 @@ std::string WalkGridWriter::build() const
 {
 	std::string s;
 	for (int32_t v : {0, width, height, tileSize, originX, originY, originZ})
-		put(s, v);
+		putBEInt(s, v);
 	for (uint32_t t : tiles)
 		putBE32(s, t);
 	return s;
 }
 
-namespace
-{
-
-void putText(std::string& s, const std::string& text)
-{
-	put(s, (int32_t)text.size());
-	s += text;
-}
-
-} // namespace
 
 LevelObjectWriter& LevelObjectWriter::add(int32_t type, const std::string& name, int32_t x, int32_t y, int32_t z,
 	int32_t flags)
 {
 	Object o;
-	o.type = type;
-	o.name = name;
-	o.flags = flags;
-	o.position[0] = x;
-	o.position[1] = y;
-	o.position[2] = z;
+	o.record.type = type;
+	o.record.name = name;
+	o.record.flags = flags;
+	o.record.position[0] = x;
+	o.record.position[1] = y;
+	o.record.position[2] = z;
 	objects.push_back(o);
 	return *this;
 }
@@ -111,45 +101,27 @@ LevelObjectWriter& LevelObjectWriter::character(const std::string& name, int32_t
 	return *this;
 }
 
+LevelObjectWriter& LevelObjectWriter::add(const Object& object)
+{
+	objects.push_back(object);
+	return *this;
+}
+
 std::string LevelObjectWriter::build() const
 {
 	std::string s;
-	put(s, countOverride != -1 ? countOverride : (int32_t)objects.size());
+	putBEInt(s, countOverride != -1 ? countOverride : (int32_t)objects.size());
 	for (const Object& o : objects)
 	{
-		put(s, o.type);
-		putText(s, o.name);
-		put(s, 0); // level-of-detail distances
-		put(s, -1); // alternate model
-		putText(s, ""); // animation prefix
-		putText(s, ""); // attach node
-		put(s, 0); // state data
-		putText(s, ""); // animation list
-		put(s, 0); // damage
-		put(s, o.flags);
-		putText(s, ""); // follow object
-		put(s, 0); // level-of-detail distances
-		put(s, 0); // loop flag
-		for (int i = 0; i < 3; ++i)
-			put(s, -1); // parameters
-		put(s, o.modelId);
-		putText(s, ""); // motion node
-		put(s, 0);
-		for (int32_t v : o.position)
-			put(s, v);
-		for (int i = 0; i < 3; ++i)
-			put(s, 0); // rotation
-		for (int i = 0; i < 3; ++i)
-			put(s, 100); // scale
-		put(s, 0);
-		putText(s, ""); // initial target
-		put(s, 0); // marker kind
-		if (o.type == 6)
+		ObjectRecordWriter::basic(s, o.record);
+		if (o.record.type == 6)
 		{
-			put(s, o.faction);
-			put(s, o.health);
-			put(s, o.player);
+			putBEInt(s, o.faction);
+			putBEInt(s, o.health);
+			putBEInt(s, o.player);
 		}
+		for (int32_t v : o.tail)
+			putBEInt(s, v);
 	}
 	return s;
 }
@@ -171,12 +143,21 @@ MetatypeTableWriter MetatypeTableWriter::numbered(int count, const std::vector<s
 std::string MetatypeTableWriter::build() const
 {
 	std::string s;
-	put(s, (int32_t)entries.size());
+	putBEInt(s, (int32_t)entries.size());
 	for (const auto& e : entries)
 	{
-		putText(s, e.first);
-		put(s, e.second);
+		putBEText(s, e.first);
+		putBEInt(s, e.second);
 	}
+	return s;
+}
+
+std::string chapterList(const std::vector<int32_t>& worlds, int32_t countOverride)
+{
+	std::string s;
+	putBEInt(s, countOverride != -1 ? countOverride : (int32_t)worlds.size());
+	for (int32_t w : worlds)
+		putBEInt(s, w);
 	return s;
 }
 

@@ -9,6 +9,8 @@
 //    then width × height tile words, row 0 first.
 // Counts are written as given (countOverride) so that damaged records can be made.
 
+#include "tools/writers/ObjectRecordWriter.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -76,20 +78,18 @@ struct WalkGridWriter
 	std::string build() const;
 };
 
-//! A level's object data: a count, then per object the base record (type, name, level-of-
-//! detail and state lists empty, flags, model, position, rotation, scale) and, for a character
-//! (type 6), its faction, health and player flag.
+//! A level's object data: a count, then per object its basic record, for a character (type 6)
+//! its faction, health and player flag, and the fields of its kind (tail).
 struct LevelObjectWriter
 {
-	struct Object
+	using Object = LevelObjectRecord;
+	//! Appends an object of a full basic record.
+	LevelObjectWriter& add(const BasicObjectRecord& record)
 	{
-		int32_t type = 0;
-		std::string name;
-		int32_t flags = 0;
-		int32_t modelId = -1;
-		int32_t position[3] = {0, 0, 0};
-		int32_t faction = 1, health = 100, player = 0;
-	};
+		objects.push_back(Object());
+		objects.back().record = record;
+		return *this;
+	}
 	std::vector<Object> objects;
 	//! written instead of the number of objects when not -1 (for damaged data)
 	int32_t countOverride = -1;
@@ -97,6 +97,7 @@ struct LevelObjectWriter
 	LevelObjectWriter& add(int32_t type, const std::string& name, int32_t x, int32_t y, int32_t z, int32_t flags = 0);
 	LevelObjectWriter& character(const std::string& name, int32_t faction, int32_t x, int32_t y, int32_t z,
 		bool player = false, int32_t flags = 0);
+	LevelObjectWriter& add(const Object& object);
 	std::string build() const;
 };
 
@@ -108,6 +109,10 @@ struct MetatypeTableWriter
 	static MetatypeTableWriter numbered(int count, const std::vector<std::pair<int, int32_t>>& types);
 	std::string build() const;
 };
+
+//! The campaign's chapter list: a count, then the world resource ids in chapter order (the count
+//! written as countOverride when that is not -1).
+std::string chapterList(const std::vector<int32_t>& worlds, int32_t countOverride = -1);
 
 } // namespace kvtest
 

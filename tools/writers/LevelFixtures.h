@@ -6,11 +6,15 @@
 // with its room tile map and light model, two collision floors (the ground at y 0 over
 // the whole level and a platform at y 100 over x 200..300, z 0..100) with their walk
 // grids joined by a staircase, a pool model, a sky box, a sun texture and the objects
-// (the player, allies, an enemy, a neutral character, checkpoints, a cover zone). The
+// (the player, allies, an enemy, a neutral character, checkpoints, a cover zone, a game camera
+// on a camera rig looking along -z, an effect object playing the spark effect). The
 // files find each other by name; the descriptor names them by id (LevelIds).
 
 #include "tools/writers/LevelDataWriter.h"
+#include "tools/writers/ObjectiveTreeWriter.h"
 #include "tools/writers/LevelSceneFixtures.h"
+#include "tools/writers/ModelFixtures.h"
+#include "tools/writers/ObjectRecordWriter.h"
 #include "tools/writers/PngWriter.h"
 #include "tools/writers/RoomMapWriter.h"
 
@@ -25,7 +29,7 @@ namespace levelfiles
 struct LevelIds
 {
 	int descriptor = 10, level = 11, roomMap = 12, light = 13, floor0 = 14, floor1 = 15, grid0 = 16, grid1 = 17,
-		objects = 18, crate = 19, sky = 20, sun = 21;
+		objects = 18, crate = 19, sky = 20, sun = 21, objectiveTree = 22, cameraRig = 23, effect = 24;
 	// fixed by the game
 	int metatypes = 2646, pointer = 1368;
 };
@@ -50,6 +54,13 @@ constexpr int UpperX = 250, UpperZ = 50;
 constexpr int MarkerMetatype = 66, NetworkMetatype = 2371;
 constexpr int CratesInPool = 2;
 constexpr int MusicId = 3131;
+//! the objectives' HUD texts: the guard first, then the activator
+constexpr int GuardObjectiveText = 610, ActivatorObjectiveText = 611;
+//! the game camera, at eye height in the middle of the far rooms, and the effect object in front
+//! of the player
+constexpr int CameraX = 150, CameraY = 50, CameraZ = 250;
+constexpr int EffectX = PlayerX, EffectY = 50, EffectZ = 120;
+constexpr int EffectLifeMs = 2000;
 
 //! Gives every vertex of the geometry the colour (bytes red, green, blue, alpha in the word's
 //! order): a model drawn without lighting shows it, as the game draws its level.
@@ -140,10 +151,23 @@ inline LevelDescriptorWriter descriptor(const LevelIds& ids)
 	d.graphicalPool = {CratesInPool, ids.crate, 0, ids.sky};
 	d.collisionModels = {ids.floor0, ids.floor1};
 	d.checkpointNames = {"cp_start", "cp_upper"};
+	d.objectives = ids.objectiveTree;
 	return d;
 }
 
-inline LevelObjectWriter objects()
+//! A camera rig: the node "rig" holding "lens", an asset camera (60 degrees, square) looking along
+//! its negative z axis.
+inline std::string cameraRig()
+{
+	BdaeWriter w;
+	w.cameras = {BdaeWriter::Camera{"lens", ""}};
+	w.cameras[0].xfovOrMag = 60;
+	w.withScene({assets::node("rig", {}, {assets::node("lens", {BdaeWriter::Instance{1, "#lens"}})})});
+	const std::vector<uint8_t> bytes = w.build();
+	return std::string(bytes.begin(), bytes.end());
+}
+
+inline LevelObjectWriter objects(const LevelIds& ids)
 {
 	LevelObjectWriter o;
 	o.character("player", 1, PlayerX, 0, PlayerZ, true, 0x8000);
@@ -154,7 +178,16 @@ inline LevelObjectWriter objects()
 	o.character("civilian", 3, 50, 0, 250);
 	o.add(3, "cover_a", 150, 0, 150);
 	o.add(0, "activator", 50, 0, 150, 0x200);
+	o.add(objectrecords::camera("cam_overview", ids.cameraRig, CameraX, CameraY, CameraZ));
+	o.add(objectrecords::effect("fx_sparks", ids.effect, EffectLifeMs, EffectX, EffectY, EffectZ));
 	return o;
+}
+
+//! The mission: the guard's death (the upper checkpoint marks it), then the activator's trigger.
+inline ObjectiveRecord objectiveTree()
+{
+	return ObjectiveRecord::list({ObjectiveRecord::objective("guard", 0, {"cp_upper"}, GuardObjectiveText),
+		ObjectiveRecord::objective("activator", 1, {}, ActivatorObjectiveText)});
 }
 
 //! Every file of the level below folder, named "<name>..." (the level's prefix).
@@ -179,11 +212,14 @@ inline std::vector<LevelFile> levelFiles(const LevelIds& ids, const std::string&
 	files.push_back({ids.floor1, at + "_floor1.bdae", flatModel("platform", 200, 0, 300, 100, PlatformY, 0xFF808080u)});
 	files.push_back({ids.grid0, at + "_floor0.pf", groundGrid().build()});
 	files.push_back({ids.grid1, at + "_floor1.pf", platformGrid().build()});
-	files.push_back({ids.objects, at + "_objects.bin", objects().build()});
+	files.push_back({ids.objects, at + "_objects.bin", objects(ids).build()});
 	files.push_back({ids.crate, at + "_crate.bdae", flatModel("crate", -5, -5, 5, 5, 0, 0xFF2080FFu)});
 	files.push_back({ids.sky, at + "_sky.bdae", flatModel("sky", -500, -500, 500, 500, 400, 0xFFE0A060u)});
 	files.push_back({ids.sun, at + "_sun.png", writePng(2, 2, 6, std::vector<uint8_t>(16, 0xFF))});
+	files.push_back({ids.cameraRig, at + "_camera.bdae", cameraRig()});
+	files.push_back({ids.effect, at + "_sparks.xml", models::effectFile(20, 40, 300)});
 	files.push_back({ids.descriptor, at + ".world", descriptor(ids).build()});
+	files.push_back({ids.objectiveTree, at + "_objectives.bin", objectiveTree().build()});
 	files.push_back({ids.metatypes, folder + "/metatypes.bin",
 		MetatypeTableWriter::numbered(NetworkMetatype + 4, {{NetworkMetatype, 6}, {NetworkMetatype + 1, 6},
 			{NetworkMetatype + 2, 6}, {NetworkMetatype + 3, 6}}).build()});

@@ -449,10 +449,36 @@ namespace
 bool batchIndicesInside(const u16* indices, u32 primitiveCount, E_PRIMITIVE_TYPE type, u32 start, u32 end)
 {
 	const u32 n = type == EPT_TRIANGLES ? 3 * primitiveCount : primitiveCount + 2;
-	for (u32 i = 0; i < n; ++i)
-		if (indices[i] < start || indices[i] >= end)
-			return false;
-	return true;
+	if (n == 0)
+		return true;
+	// the smallest and largest index, eight at a time: every batched draw checks
+	// all its indices
+	typedef u16 v8u16 __attribute__((vector_size(16)));
+	v8u16 low8 = {0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF};
+	v8u16 high8 = {0, 0, 0, 0, 0, 0, 0, 0};
+	u32 i = 0;
+	for (; i + 8 <= n; i += 8)
+	{
+		v8u16 v;
+		std::memcpy(&v, indices + i, sizeof(v));
+		// lane masks, which every compiler of these vectors takes
+		const v8u16 below = (v8u16)(v < low8);
+		const v8u16 above = (v8u16)(v > high8);
+		low8 = (v & below) | (low8 & ~below);
+		high8 = (v & above) | (high8 & ~above);
+	}
+	u16 low = 0xFFFF, high = 0;
+	for (u32 k = 0; k < 8; ++k)
+	{
+		low = low8[k] < low ? low8[k] : low;
+		high = high8[k] > high ? high8[k] : high;
+	}
+	for (; i < n; ++i)
+	{
+		low = indices[i] < low ? indices[i] : low;
+		high = indices[i] > high ? indices[i] : high;
+	}
+	return low >= start && high < end;
 }
 
 } // namespace

@@ -27,6 +27,7 @@
 #include "swf/render/texture_cache.h"
 #include "tools/writers/ArchiveWriter.h"
 #include "tests/support/GLTest.h"
+#include "tests/game/support/AppContent.h"
 #include "tools/writers/ControlTreeWriter.h"
 #include "tools/writers/GameDataWriter.h"
 #include "tools/writers/SwfWriter.h"
@@ -49,158 +50,10 @@ namespace
 
 using kvtest::StateDataWriter;
 
-typedef StateDataWriter::State S;
+using kvtest::flowState;
 
-S state(int type, std::vector<std::vector<int32_t>> transitions, std::vector<int32_t> extra = {})
+class App : public kvtest::AppContent
 {
-	S s;
-	s.type = type;
-	s.transitions = std::move(transitions);
-	s.extra = std::move(extra);
-	return s;
-}
-
-// The game application whose frame steps are recorded.
-class RecordingTarn : public Tarn
-{
-public:
-	void _Update(int dt) override
-	{
-		Steps.push_back(dt);
-		Tarn::_Update(dt);
-	}
-	std::vector<int> Steps;
-};
-
-// A content folder with the application flow at 1619, the intro movie at 344 and
-// the logo, and the game application on a real device (SDL dummy video,
-// headless OpenGL ES).
-class App : public ::testing::Test
-{
-protected:
-	void SetUp() override
-	{
-		platform::setPdkLogging(false);
-		platform::setCinLogging(false);
-		platform::setCinPlayTime(40);
-		platform::clearCinCalls();
-		ASSERT_NE(getcwd(OldDir, sizeof(OldDir)), nullptr);
-		Dir = kvtest::makeTempDir();
-		ASSERT_EQ(chdir(Dir.c_str()), 0);
-		std::snprintf(recieved_string, sizeof(recieved_string), "%s/", Dir.c_str());
-		mkdir("data", 0755);
-	}
-
-	void TearDown() override
-	{
-		if (Application::s_instance)
-		{
-			Application::s_instance->Quit();
-			delete Application::s_instance;
-		}
-		delete Factory;
-		ruv::CRuvFactory::s_instance = nullptr;
-		EXPECT_EQ(chdir(OldDir), 0);
-		kvtest::removeTree(Dir);
-	}
-
-	//! Writes the content and starts the application on it; false (skipped) without GL.
-	bool start(const StateDataWriter& flow)
-	{
-		kvtest::ResourceTableWriter table;
-		table.add("data/corvane.tga");
-		// the multiplayer map 105: the written test level
-		// (its ids past the fillers that other tests write as menus)
-		kvtest::levelfiles::LevelIds ids;
-		int* const fields[] = {&ids.descriptor, &ids.level, &ids.roomMap, &ids.light, &ids.floor0, &ids.floor1,
-			&ids.grid0, &ids.grid1, &ids.objects, &ids.crate, &ids.sky, &ids.sun};
-		for (int* f : fields)
-			*f += 100;
-		std::vector<kvtest::levelfiles::LevelFile> files =
-			kvtest::levelfiles::levelFiles(ids, "data/levels/level105", "level105");
-		files.push_back({344, "data/movies/intro.mp4", ""});
-		files.push_back({1619, "data/flow.bin", ""});
-		files.push_back({3151, "data/menus/front.swf", ""});
-		std::sort(files.begin(), files.end(),
-			[](const kvtest::levelfiles::LevelFile& a, const kvtest::levelfiles::LevelFile& b) { return a.id < b.id; });
-		for (const kvtest::levelfiles::LevelFile& f : files)
-		{
-			table.at(f.id, f.path);
-			if (!f.bytes.empty())
-			{
-				for (size_t slash = f.path.find('/'); slash != std::string::npos; slash = f.path.find('/', slash + 1))
-					mkdir(f.path.substr(0, slash).c_str(), 0755);
-				kvtest::writeFileBytes(f.path, f.bytes);
-			}
-		}
-		kvtest::writeFileBytes("data/Res.array", table.build());
-		// the menus' movie: all green, so that a frame it is drawn in shows
-		kvtest::SwfMenuMovie menus;
-		menus.background = kvtest::SwfColor{0, 255, 0, 255};
-		mkdir("data/menus", 0755);
-		kvtest::writeFileBytes("data/menus/front.swf", menus.build());
-		kvtest::writeFileBytes("data/corvane.tga", kvtest::tgaFile(16, 16, 255, 0, 0));
-		kvtest::writeFileBytes("data/flow.bin", flow.build());
-
-		Factory = new CustomRuvFactory();
-		Device = ruv::createDevice(ruv::video::EDT_OGLES1, ruv::core::dimension2d<ruv::s32>(320, 480), 16, false,
-			false, false, nullptr);
-		if (!Device || !ruv::getDeviceGLContext())
-		{
-			if (kvtest::glRequired())
-				ADD_FAILURE() << "no OpenGL ES device: " << platform::GLContext::lastError();
-			if (Device)
-				Device->drop();
-			Device = nullptr;
-			return false;
-		}
-		Game = new RecordingTarn();
-		Game->InitRiruPre(Device, 0, 0, 320, 480);
-		return true;
-	}
-
-	//! One iteration of the frame loop: events, then the frame.
-	void frame()
-	{
-		Device->run();
-		Game->Update();
-	}
-
-	//! A frame whose step is about ms (the last frame time set back).
-	void frameAfter(unsigned ms)
-	{
-		Game->SetLastFrameTime(Device->getTimer()->getRealTime() - ms);
-		Game->Update();
-	}
-
-	std::vector<kvtest::RGBA> pixels() const
-	{
-		std::vector<kvtest::RGBA> out(320 * 480);
-		glReadPixels(0, 0, 320, 480, GL_RGBA, GL_UNSIGNED_BYTE, out.data());
-		return out;
-	}
-
-	int count(const kvtest::RGBA& colour) const
-	{
-		int n = 0;
-		for (const kvtest::RGBA& p : pixels())
-			n += p == colour;
-		return n;
-	}
-
-	template <class T>
-	T* current() const
-	{
-		return dynamic_cast<T*>(Game->GetCurrentState());
-	}
-
-	static void push(SDL_Event ev) { ASSERT_EQ(SDL_PushEvent(&ev), 0); }
-
-	std::string Dir;
-	char OldDir[1024];
-	CustomRuvFactory* Factory = nullptr;
-	ruv::VezirariDevice* Device = nullptr;
-	RecordingTarn* Game = nullptr;
 };
 
 const kvtest::RGBA White{255, 255, 255, 255};
@@ -209,7 +62,7 @@ const kvtest::RGBA Red{255, 0, 0, 255};
 TEST_F(App, PreloadingShowsTheLogoTwiceThenPreloadsAndLeavesAfterTwoSeconds)
 {
 	StateDataWriter flow;
-	flow.state(state(10, {{-1, 1}})).state(state(7, {}, {-1}));
+	flow.state(flowState(10, {{-1, 1}})).state(flowState(7, {}, {-1}));
 	if (!start(flow))
 		GTEST_SKIP() << "no OpenGL ES";
 	EXPECT_EQ(Game->GetCurrentState(), nullptr) << "entered at the first frame";
@@ -248,7 +101,7 @@ TEST_F(App, PreloadingShowsTheLogoTwiceThenPreloadsAndLeavesAfterTwoSeconds)
 TEST_F(App, RealTimerPacesTheSteps)
 {
 	StateDataWriter flow;
-	flow.state(state(1, {}));
+	flow.state(flowState(1, {}));
 	if (!start(flow))
 		GTEST_SKIP() << "no OpenGL ES";
 	struct Case
@@ -276,7 +129,7 @@ TEST_F(App, RealTimerPacesTheSteps)
 TEST_F(App, MovieStateTurnsAlphaOffAndPlaysUntilTheEndEvent)
 {
 	StateDataWriter flow;
-	flow.state(state(12, {{-1, 1}}, {344})).state(state(1, {}));
+	flow.state(flowState(12, {{-1, 1}}, {344})).state(flowState(1, {}));
 	if (!start(flow))
 		GTEST_SKIP() << "no OpenGL ES";
 	frame();
@@ -300,7 +153,7 @@ TEST_F(App, MovieThatCannotOpenIsFinishedAtOnce)
 {
 	platform::setCinFailure("CIN_LoadCIN");
 	StateDataWriter flow;
-	flow.state(state(12, {{-1, 1}}, {344})).state(state(1, {}));
+	flow.state(flowState(12, {{-1, 1}}, {344})).state(flowState(1, {}));
 	if (!start(flow))
 		GTEST_SKIP() << "no OpenGL ES";
 	frame();
@@ -312,7 +165,7 @@ TEST_F(App, MovieThatCannotOpenIsFinishedAtOnce)
 TEST_F(App, FlowThatEndsInNoStateDrawsWithoutStateHooks)
 {
 	StateDataWriter flow;
-	flow.state(state(7, {{250, -1}}, {-1}));
+	flow.state(flowState(7, {{250, -1}}, {-1}));
 	if (!start(flow))
 		GTEST_SKIP() << "no OpenGL ES";
 	for (int i = 0; i < 3; ++i)
@@ -324,7 +177,7 @@ TEST_F(App, FlowThatEndsInNoStateDrawsWithoutStateHooks)
 TEST_F(App, GlyphCachesAskTheGamesLanguageWhileItRuns)
 {
 	StateDataWriter flow;
-	flow.state(state(7, {{250, -1}}, {-1}));
+	flow.state(flowState(7, {{250, -1}}, {-1}));
 	if (!start(flow))
 		GTEST_SKIP() << "no OpenGL ES";
 	for (int language : {0, 5, 7})
@@ -341,8 +194,8 @@ TEST_F(App, GlyphCachesAskTheGamesLanguageWhileItRuns)
 TEST_F(App, MenuStateWithoutMenuIsFinishedAndConditionsFollowTheGame)
 {
 	StateDataWriter flow;
-	flow.state(state(7, {{-1, 1}}, {-1})).state(state(7, {{221, 2}}, {12})).state(state(3, {}));
-	if (!start(flow))
+	flow.state(flowState(7, {{-1, 1}}, {-1})).state(flowState(7, {{221, 2}}, {12})).state(flowState(3, {}));
+	if (!start(flow, {50, 60}))
 		GTEST_SKIP() << "no OpenGL ES";
 	// the menu at 12 (a filler entry of the table): one control whose machine
 	// asks for its own tree's pop once it has been shown for 300 ms
@@ -376,7 +229,7 @@ TEST_F(App, MenuStateWithoutMenuIsFinishedAndConditionsFollowTheGame)
 	};
 	for (const Case c : {Case{0, 222}, Case{1, 223}, Case{2, 224}})
 	{
-		play->PendingRequest = c.request;
+		play->QuitResult = c.request;
 		for (int id : {222, 223, 224})
 			EXPECT_EQ(Game->SA_CheckCondition(*play, id), id == c.holds) << id;
 	}
@@ -385,18 +238,21 @@ TEST_F(App, MenuStateWithoutMenuIsFinishedAndConditionsFollowTheGame)
 	EXPECT_EQ(Game->SA_CheckCondition(*play, 226), 1);
 	EXPECT_EQ(Game->SA_CheckCondition(*play, 227), 0);
 	EXPECT_EQ(Game->SA_CheckCondition(*play, 221), 0);
-	play->WorldId = 1;
-	EXPECT_EQ(Game->SA_CheckCondition(*play, 225), 1);
+	play->SetWorldToLoad(60);
+	EXPECT_EQ(Game->SA_CheckCondition(*play, 225), 1) << "the second chapter";
+	play->SetWorldToLoad(50);
+	EXPECT_EQ(Game->SA_CheckCondition(*play, 225), 0);
 }
 
 TEST_F(App, FreshLevelDrawsNothingForThreeFramesAndNoSceneWhilePaused)
 {
 	StateDataWriter flow;
-	flow.state(state(9, {{-1, 1}})).state(state(3, {}));
-	// a multiplayer map: no chapter, so the level is ready once loaded
-	GameSettings::GetInstance()->MatchSettings.worldId = 105;
+	flow.state(flowState(9, {{-1, 1}})).state(flowState(3, {}));
+	// no chapter, so the level is ready once loaded
 	if (!start(flow))
 		GTEST_SKIP() << "no OpenGL ES";
+	ASSERT_NE(Gameplay::s_instance, nullptr) << "made with the flow";
+	Gameplay::s_instance->SetWorldToLoad(LevelWorld);
 	frame();
 	Gameplay* play = Gameplay::s_instance;
 	ASSERT_NE(play, nullptr);
@@ -439,7 +295,7 @@ TEST_F(App, FreshLevelDrawsNothingForThreeFramesAndNoSceneWhilePaused)
 TEST_F(App, TouchesFromTheEventPumpFollowFrameByFrame)
 {
 	StateDataWriter flow;
-	flow.state(state(1, {}));
+	flow.state(flowState(1, {}));
 	if (!start(flow))
 		GTEST_SKIP() << "no OpenGL ES";
 	SDL_Event down{};
@@ -470,7 +326,7 @@ TEST_F(App, TouchesFromTheEventPumpFollowFrameByFrame)
 TEST_F(App, TypedKeysReachTheHiddenEditBoxAndTheKeyboardText)
 {
 	StateDataWriter flow;
-	flow.state(state(1, {}));
+	flow.state(flowState(1, {}));
 	if (!start(flow))
 		GTEST_SKIP() << "no OpenGL ES";
 	ruv::gui::IGUIEditBox* box = Game->GetEditBox();
@@ -516,7 +372,7 @@ TEST_F(App, TypedKeysReachTheHiddenEditBoxAndTheKeyboardText)
 TEST_F(App, CommunityUiOwnsTheFramesUntilItFinishes)
 {
 	StateDataWriter flow;
-	flow.state(state(1, {}));
+	flow.state(flowState(1, {}));
 	if (!start(flow))
 		GTEST_SKIP() << "no OpenGL ES";
 	frame();
@@ -556,7 +412,7 @@ TEST_F(App, CommunityUiOwnsTheFramesUntilItFinishes)
 TEST_F(App, LoadingRefreshRunsAtMostEvery50Ms)
 {
 	StateDataWriter flow;
-	flow.state(state(1, {}));
+	flow.state(flowState(1, {}));
 	if (!start(flow))
 		GTEST_SKIP() << "no OpenGL ES";
 	frame();
@@ -573,7 +429,7 @@ TEST_F(App, LoadingRefreshRunsAtMostEvery50Ms)
 TEST_F(App, NetworkStartsAndStops)
 {
 	StateDataWriter flow;
-	flow.state(state(1, {}));
+	flow.state(flowState(1, {}));
 	if (!start(flow))
 		GTEST_SKIP() << "no OpenGL ES";
 	Game->StartNetCommunication(2, false, "127.0.0.1", 7891);
@@ -595,7 +451,7 @@ TEST_F(App, NetworkStartsAndStops)
 TEST_F(App, MatchTextFitsTheAutoStartBuffer)
 {
 	StateDataWriter flow;
-	flow.state(state(1, {}));
+	flow.state(flowState(1, {}));
 	if (!start(flow))
 		GTEST_SKIP() << "no OpenGL ES";
 	const std::string longest = "-2147483648|-2147483648|-2147483648|-2147483648|-2147483648|-2147483648|-2147483648";
@@ -612,7 +468,7 @@ TEST(AppLanguage, DeviceLanguageByItsFirstTwoLetters)
 		const char* platform;
 		int language;
 	};
-	RecordingTarn game;
+	kvtest::RecordingTarn game;
 	platform::setPdkLogging(false);
 	for (const Case c : {Case{"en_us", 0}, Case{"fr", 1}, Case{"de_de", 2}, Case{"es_es", 3}, Case{"it_it", 4},
 			 Case{"ja_jp", 5}, Case{"ru_ru", 6}, Case{"pt_br", 7}, Case{"", 7}, Case{"e", 7}})

@@ -194,7 +194,7 @@ TEST_F(FrontEnd, LaterFocusShowsTheStartMenuOrAfterTheLastWorldTheCredits)
 	Structs::Gameplay record{};
 	record.subAutomat = -1;
 	Gameplay play(machine, record);
-	play.WorldId = FlashMenu::kCreditsWorld;
+	play.WorldToLoad = FlashMenu::kCreditsWorld;
 	front->FocusGain();
 	EXPECT_EQ(top(), "menu_credit");
 	EXPECT_EQ(menus()->GetMenuFX()->GetStackSize(), 2);

@@ -181,7 +181,7 @@ TEST_F(Page, LevelGlyphTextComesFromTheWorldsNamedResource)
 	MenuBase* main = Menus->GetMenuByName("menu_main");
 	character* title = clip("menu_main.title");
 
-	play.WorldId = world;
+	play.WorldToLoad = world;
 	main->CacheLevelSpecificGlyphs(title, "dialog", nullptr);
 	EXPECT_EQ(std::string(DudodeZU::GetText(title)), std::string(2047, 'g')) << "at most 2,047 bytes";
 	main->CacheLevelSpecificGlyphs(title, "objective", "<font size=\"12\">%s</font>");
@@ -189,7 +189,7 @@ TEST_F(Page, LevelGlyphTextComesFromTheWorldsNamedResource)
 	main->CacheLevelSpecificGlyphs(title, "briefing", nullptr);
 	EXPECT_STREQ(DudodeZU::GetText(title), "") << "no such resource: an empty text";
 	DudodeZU::SetText(title, "kept", false);
-	play.WorldId = world + 2;
+	play.WorldToLoad = world + 2;
 	main->CacheLevelSpecificGlyphs(title, "dialog", nullptr);
 	EXPECT_STREQ(DudodeZU::GetText(title), "kept") << "a world named without \"array\" has none";
 }

@@ -7,6 +7,7 @@
 #include "game/world/CustomCameraSceneNode.h"
 #include "game/world/CustomSceneManager.h"
 #include "game/world/SceneRoom.h"
+#include "tests/game/objects/ObjectFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -550,6 +551,55 @@ TEST_F(CustomSceneManagerTest, InitTwiceAndClearLeaveOneFreshCameraAndAlwaysRend
 	EXPECT_NE(nullptr, Smgr->GetInterpolationCamera());
 	EXPECT_FLOAT_EQ(7.0f, Smgr->GetInterpolationCamera()->getNearValue());
 	EXPECT_FLOAT_EQ(6500.0f, Smgr->GetInterpolationCamera()->getFarValue());
+}
+
+TEST_F(CustomSceneManagerTest, ADoorIsListedInTheRoomOnTheCamerasSide)
+{
+	row(2);
+	wall("portal_0_1", 0);
+	Smgr->CreateRoomsAndPortals(Level);
+	SceneRoom* a = room("room_0");
+	SceneRoom* b = room("room_1");
+	kvtest::ObjectLevel level;
+	level.Level.sceneManager = Smgr;
+	Smgr->SetObjectList(level.Level.objects);
+	kvtest::BasicObjectRecord r;
+	r.name = "door";
+	r.position[0] = 100;
+	r.position[1] = 30;
+	r.position[2] = 50;
+	GameObject* door = level.load(r);
+	GameObject* crate = level.add("crate");
+	crate->SetPosition(core::vector3df(10, 30, 50));
+	door->Initialize();
+	crate->Initialize();
+	ASSERT_NE(door->Portal, nullptr) << "placed in the doorway at its first placement";
+	EXPECT_EQ(crate->Portal, nullptr);
+	EXPECT_EQ(crate->GetRoom(), a);
+	ICameraSceneNode* eye = camera(core::vector3df(150, 30, 50), core::vector3df(0, 30, 50));
+	Smgr->setActiveCamera(eye);
+	for (SceneRoom* side : {b, a, b})
+	{
+		const float x = side == a ? 50.f : 150.f;
+		eye->setPosition(core::vector3df(x, 30, 50));
+		eye->setTarget(core::vector3df(200 - x, 30, 50));
+		eye->updateAbsolutePosition(false);
+		door->UpdateRoom(false);
+		EXPECT_EQ(door->GetRoom(), side) << "camera at x " << x;
+		ASSERT_NE(door->Portal, nullptr);
+		EXPECT_EQ(door->Portal->GetRoom() == side, false) << "listed with the portal of its room";
+	}
+	// a respawned plain object is not put in a doorway again
+	door->Portal->RemoveObject(door);
+	door->Unspawn();
+	level.Level.time = 100;
+	door->Respawn();
+	EXPECT_EQ(door->Portal, nullptr);
+	Smgr->setActiveCamera(nullptr);
+	Smgr->SetObjectList(nullptr);
+	level.Level.sceneManager = nullptr;
+	for (GameObject* o : {door, crate})
+		Smgr->OnObjectDeleted(o);
 }
 
 } // namespace

@@ -31,9 +31,7 @@ struct Manager
 	}
 	int count() const
 	{
-		int n = 0;
-		Objects.FillList(nullptr, 0, nullptr, n, true);
-		return n;
+		return Objects.Size();
 	}
 	WorldDescriptor None;
 	World Level{None, -1};
@@ -49,7 +47,8 @@ TEST(GameObjectManager, ReadsObjectsAndTheirCharacterFields)
 	ASSERT_EQ(m.count(), 2);
 	GameObject* door = m.Objects.GetHead();
 	EXPECT_STREQ(door->GetName(), "door");
-	EXPECT_EQ(door->Flags, 0x200u);
+	EXPECT_EQ(door->Flags, 0x200u | GameObject::FLAG_CHECKPOINT_RESTORED | GameObject::FLAG_KEPT)
+		<< "an object without owner is kept and restored at checkpoints";
 	EXPECT_EQ(door->GetPosition(), ruv::core::vector3df(10, 20, 30));
 	ASSERT_EQ(door->Next->GetType(), GameObject::TYPE_CHARACTER);
 	Character* hero = static_cast<Character*>(door->Next);

@@ -89,7 +89,7 @@ TEST_F(PhysicalMapTest, OwnedMeshesAnswerOnlyInsideTheirOwnersBounds)
 	at.setTranslation(vector3df(50, 40, 50));
 	GameObject owner;
 	owner.SetPosition(vector3df(50, 40, 50));
-	owner.HalfSize = vector3df(2, 2, 2);
+	owner.LocalBox = ruv::core::aabbox3df(-2, -2, -2, 2, 2, 2);
 	const int index = Map->AddMesh(&crate, &at, &owner);
 	ASSERT_EQ(index, 1);
 	// a vertical probe at (51, 52) lies inside the owner's box: the crate top is hit

@@ -5,11 +5,13 @@
 #include "game/objects/Character.h"
 #include "game/world/CustomSceneManager.h"
 #include "game/world/ManualBatchSceneNode.h"
+#include "game/world/SceneRoom.h"
 #include "game/world/World.h"
 #include "game/world/WorldDescriptor.h"
 #include "tests/game/support/LevelContent.h"
 
 #include <map>
+#include <vector>
 
 namespace
 {
@@ -25,7 +27,9 @@ protected:
 		if (!start(ruv::video::EDT_OGLES1))
 			GTEST_SKIP() << "no OpenGL ES device";
 	}
-	//! Pixels of each room's colour in the last frame.
+	//! Pixels of each room's colour in the last frame (the room colours lie 40 apart, and the
+	//! device's 16-bit surface moves a channel by up to 6); -1 counts what was drawn in no
+	//! room's colour.
 	std::map<int, int> roomsSeen()
 	{
 		std::map<int, int> seen;
@@ -33,19 +37,26 @@ protected:
 			for (int x = 0; x < Side; ++x)
 			{
 				const kvtest::RGBA p = pixel(x, y);
+				if (p == kvtest::RGBA{255, 0, 255, 255})
+					continue;
+				int room = -1;
 				for (int k = 0; k < 9; ++k)
 				{
 					uint8_t r, g, b;
 					level::roomColor(k, r, g, b);
-					if (kvtest::near(p, kvtest::RGBA{r, g, b, 255}, 3))
-						++seen[k];
+					if (kvtest::near(p, kvtest::RGBA{r, g, b, 255}, 8))
+						room = k;
 				}
+				++seen[room];
 			}
 		return seen;
 	}
-	//! A frame cleared to magenta; the pixels showing something else.
+	//! A frame cleared to magenta, the device's turn first as in the game's loop (its timer's
+	//! tick moves the frame counter the batches stamp their segments with); the pixels
+	//! showing something else.
 	int frame()
 	{
+		Device->run();
 		Driver->setClearColor(ruv::video::SColor(255, 255, 0, 255));
 		Driver->beginScene();
 		Driver->clearBuffers(ruv::video::ECBF_COLOR | ruv::video::ECBF_DEPTH);
@@ -99,9 +110,7 @@ TEST_F(WorldGLTest, CompilesItsRoomsAndStartsOnThePlayersCamera)
 	EXPECT_EQ(Driver->getTextureCount(), 0u);
 }
 
-// Compiled batches of a level loaded as a model do not show yet (its room nodes, drawn
-// uncompiled, do): kept to follow the batch path of the scene manager.
-TEST_F(WorldGLTest, DISABLED_CompiledRoomsShowFromThePlayersEye)
+TEST_F(WorldGLTest, CompiledRoomsShowFromThePlayersEye)
 {
 	WorldDescriptor d(Ids.descriptor);
 	World w(d, -1);
@@ -112,9 +121,26 @@ TEST_F(WorldGLTest, DISABLED_CompiledRoomsShowFromThePlayersEye)
 		w.Update(33);
 		frame();
 	}
-	const std::map<int, int> seen = roomsSeen();
+	// from (50, 50, 50) looking along +z: room 0's ceiling overhead, the floors of the rooms
+	// ahead and to the right through the portals; rooms 1, 2 and 5 lie outside the view
+	std::map<int, int> seen = roomsSeen();
+	EXPECT_EQ(0, seen[-1]) << "pixels drawn in no room's colour";
+	seen.erase(-1);
+	std::vector<int> rooms;
+	for (const auto& e : seen)
+		rooms.push_back(e.first);
+	EXPECT_EQ((std::vector<int>{0, 3, 4, 6, 7, 8}), rooms);
+	EXPECT_GT(seen[0], Side * Side / 4) << "the ceiling right overhead fills much of the view";
+
+	// a closed portal hides what lies behind it, compiled as well
+	SceneRoom* room0 = w.GetSceneManager()->PickRoom(ruv::core::vector3df(50, 30, 50));
+	ASSERT_NE(room0, nullptr);
+	for (int i = 0; i < room0->GetNumPortals(); ++i)
+		room0->GetPortals()[i]->Close();
+	frame();
+	seen = roomsSeen();
 	EXPECT_GT(seen.count(0) ? seen.at(0) : 0, 0);
-	EXPECT_EQ(seen.count(1) + seen.count(2), 0u);
+	EXPECT_EQ(1u, seen.size()) << "only room 0 drawn";
 }
 
 } // namespace

@@ -185,6 +185,33 @@ TEST_F(GLDriverDrawTest, ListsThatCannotBeBatchedAreDrawnDirectlyAfterAFlush)
 	EXPECT_EQ(2u, counter.drawCalls());
 }
 
+TEST_F(GLDriverDrawTest, ListsWithAnIndexOutsideTheirVerticesAreDrawnDirectly)
+{
+	// four triangles over vertices 1 to 4; the bad index lies in the first eight or after them
+	struct Case
+	{
+		int at;
+		u16 value;
+		bool batched;
+	};
+	const Case cases[] = {{-1, 0, true}, {2, 5, false}, {10, 5, false}, {7, 0, false}, {11, 0, false}};
+	for (const Case& c : cases)
+	{
+		Driver->setOption(EDO_BATCHING, true);
+		Driver->beginScene();
+		Driver->setMaterial(flatMaterial());
+		// a sixth vertex, so that the direct draw reads inside the array
+		const std::vector<S3DVertex> v = listVertices(6, 0, 0, 10, SColor(0xFFFFFFFF));
+		u16 idx[12] = {1, 2, 3, 1, 3, 4, 1, 2, 3, 1, 3, 4};
+		if (c.at >= 0)
+			idx[c.at] = c.value;
+		CGLCallCounter counter;
+		Driver->drawVertexPrimitiveList(v.data(), idx, 1, 5, 4, EVT_STANDARD, EPT_TRIANGLES, EIT_16BIT, nullptr);
+		EXPECT_EQ(c.batched ? 0u : 1u, counter.drawCalls()) << c.at;
+		Driver->endScene();
+	}
+}
+
 TEST_F(GLDriverDrawTest, TheBatchIsFlushedBeforeItWouldPassSixtyFiveThousandFiveHundredThirtyFiveVertices)
 {
 	Driver->setDynamicBatchCapatity(65535 * 16, 0x4000);

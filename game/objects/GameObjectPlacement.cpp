@@ -1,0 +1,457 @@
+// Where an object stands: floors, rooms and portals, attachment, animation motion, obstruction
+// of walk tiles and the geometric queries.
+#include "engine/core/CMatrix4.h"
+#include "engine/scene/ISceneManager.h"
+#include "engine/scene/ISceneNode.h"
+#include "game/objects/Character.h"
+#include "game/objects/GameObject.h"
+#include "game/objects/GameObjectManager.h"
+#include "game/world/CustomSceneManager.h"
+#include "game/world/PathFinding.h"
+#include "game/world/SceneObject.h"
+#include "game/world/SceneRoom.h"
+#include "game/world/World.h"
+
+#include <cmath>
+#include <cstdlib>
+
+using namespace ruv;
+
+namespace
+{
+
+const core::vector3df Lift(0, 50, 0);
+
+} // namespace
+
+// ---- floors
+
+PhysicalMap::CollisionResult GameObject::CollideGridFloor(const core::vector3df& p, unsigned& tileOut, int floor)
+{
+	PhysicalMap::CollisionResult r;
+	r.floor = -1;
+	r.position = p;
+	r.distance = 0;
+	PathFinding* paths = TheWorld ? TheWorld->GetPathFinding() : nullptr;
+	if (!paths)
+		return r;
+	const int x = (int)p.X, z = (int)p.Z;
+	const int first = floor == -1 ? 0 : floor, last = floor == -1 ? paths->GetNumGrids() - 1 : floor;
+	for (int g = first; g <= last && g < paths->GetNumGrids(); ++g)
+	{
+		if (g < 0)
+			continue;
+		const PathFindingGrid::Tile* tile = paths->GetTile(g, x, z);
+		if (!tile || !tile->HasGround())
+			continue;
+		const float y = (float)paths->GetTileY(g, x, z);
+		if (floor == -1 && (p.Y < y || (r.floor != -1 && y <= r.position.Y)))
+			continue;
+		tileOut = tile->word;
+		r.floor = g;
+		r.position.Y = y;
+		r.distance = p.Y - y;
+	}
+	return r;
+}
+
+PhysicalMap::CollisionResult GameObject::CollideSafeFloor(const core::vector3df& p,
+	PhysicalMap::CollisionResult* previous, int floor)
+{
+	PhysicalMap* map = TheWorld ? TheWorld->GetPhysicalMap() : nullptr;
+	unsigned tile = 0;
+	if (!map)
+		return CollideGridFloor(p, tile, floor);
+	if (previous && previous->floor != -1)
+	{
+		const PhysicalMap::CollisionResult r = map->RetestFloor(p, *previous);
+		if (r.floor != -1)
+		{
+			if (floor == -1 && std::fabs(r.position.Y - previous->position.Y) < 65)
+				return r;
+			if (floor != -1 && r.floor == floor)
+				return r;
+		}
+	}
+	const PhysicalMap::CollisionResult r = map->CollideFloor(p, floor);
+	const auto fromGrid = [&](int f) {
+		PhysicalMap::CollisionResult g = CollideGridFloor(p, tile, f);
+		if (g.floor == -1)
+			return r;
+		PhysicalMap::CollisionResult out;
+		out.floor = g.floor;
+		out.position = core::vector3df(p.X, g.position.Y, p.Z);
+		out.distance = p.Y - g.position.Y;
+		return out;
+	};
+	if (r.floor == -1)
+		return fromGrid(floor);
+	if (floor == -1 && previous && previous->floor != -1 && previous->position.Y - r.position.Y > 65)
+		return fromGrid(-1);
+	return r;
+}
+
+void GameObject::InitFloor()
+{
+	FloorResult = CollideSafeFloor(Position + Lift, nullptr, -1);
+	if (FloorResult.floor == -1 && TheWorld && TheWorld->GetPhysicalMap())
+		FloorResult = TheWorld->GetPhysicalMap()->CollideHighestFloor(Position + Lift);
+}
+
+void GameObject::UpdateFloor(bool retest)
+{
+	if (Type != TYPE_CHARACTER && Type != TYPE_FP_ARMS)
+		return;
+	if (!retest)
+	{
+		FloorResult = CollideSafeFloor(Position + Lift, nullptr, -1);
+		return;
+	}
+	int f = -1;
+	if (IsRemote())
+	{
+		// the received floor is a byte of the network: one outside the level's floors is none
+		f = (signed char)SyncState[6];
+		PathFinding* paths = TheWorld ? TheWorld->GetPathFinding() : nullptr;
+		PhysicalMap* map = TheWorld ? TheWorld->GetPhysicalMap() : nullptr;
+		const int floors = map ? map->GetNumFloors() : 0;
+		const int grids = paths ? paths->GetNumGrids() : 0;
+		if (f < 0 || f >= (floors > grids ? floors : grids))
+			f = -1;
+	}
+	PhysicalMap::CollisionResult previous = FloorResult;
+	FloorResult = CollideSafeFloor(Position + Lift, &previous, f);
+}
+
+bool GameObject::SnapOnFloor()
+{
+	if (FollowObject || !(Flags & FLAG_SNAPS_ON_FLOOR) || FloorResult.floor == -1)
+		return false;
+	Position.Y = FloorResult.position.Y;
+	if (Model)
+		Position.Y += Model->GetMotionNodePosition().Y;
+	return true;
+}
+
+// ---- rooms
+
+void GameObject::InitRoom()
+{
+	CustomSceneManager* smgr = TheWorld ? TheWorld->GetSceneManager() : nullptr;
+	if ((Flags & FLAG_UNROOMED) || !smgr)
+		return;
+	SceneRoom* room = smgr->PickRoom(Position);
+	if (!room)
+		return;
+	if (room != Room)
+		room->AddObject(this);
+	if ((Type == TYPE_OBJECT || Type == TYPE_TRIGGER_ZONE) && SpawnTime == 0)
+		if (ScenePortal* portal = room->PickPortal(Position))
+			if (portal != Portal)
+				portal->AddObject(this);
+}
+
+void GameObject::UpdateRoom(bool followOwner)
+{
+	CustomSceneManager* smgr = TheWorld ? TheWorld->GetSceneManager() : nullptr;
+	if ((Flags & FLAG_UNROOMED) || !smgr)
+		return;
+	if (followOwner || Type == TYPE_FP_ARMS || Type == TYPE_WEAPON || Type == TYPE_TURRET)
+	{
+		if (Owner && Owner->Room && Owner->Room != Room)
+			Owner->Room->AddObject(this);
+		return;
+	}
+	if (Type == TYPE_CHARACTER || (Flags & FLAG_MOBILE))
+	{
+		SceneRoom* room = smgr->UpdateRoom(Position, Room);
+		if (room && room != Room)
+			room->AddObject(this);
+		return;
+	}
+	ScenePortal* portal = Portal;
+	if (!portal)
+		return;
+	const core::aabbox3df& box = portal->GetBox();
+	if (!box.isPointInside(Position))
+	{
+		portal->RemoveObject(this);
+		return;
+	}
+	if (portal->IsFacingCamera())
+		return;
+	// a door is listed in the room on the camera's side of its doorway
+	if (portal->GetRoom() && portal->GetRoom() != Room)
+	{
+		if (ScenePortal* linked = portal->GetLinked())
+		{
+			portal->RemoveObject(this);
+			linked->AddObject(this);
+		}
+		portal->GetRoom()->AddObject(this);
+	}
+}
+
+// ---- attachment
+
+void GameObject::AttachTo(scene::ISceneNode* node, scene::ISceneNode* ownNode, bool keep)
+{
+	if (!node || node == AttachNode)
+		return;
+	AttachNode = node;
+	if (ownNode)
+	{
+		ownNode->setPosition(core::vector3df(0, 0, 0));
+		ownNode->setRotation(core::quaternion());
+		OwnAttachNode = ownNode;
+		OwnAttachNodeParent = ownNode->getParent();
+		SceneObject::AttachNodeTo(ownNode, node, keep);
+		return;
+	}
+	OwnAttachNode = nullptr;
+	scene::ISceneNode* root = Model ? Model->root : nullptr;
+	if (!root)
+		return;
+	root->setPosition(core::vector3df(0, 0, 0));
+	root->setRotation(core::quaternion());
+	SceneObject::AttachNodeTo(root, node, keep);
+	if (Model->segmentGroup)
+		SceneObject::ForceStopIteration(root, true);
+}
+
+bool GameObject::AttachTo(GameObject* obj, const char* nodeName, const char* ownNodeName, bool keep)
+{
+	scene::ISceneNode* node = obj ? obj->FindDummy(nodeName) : nullptr;
+	if (!node)
+		return false;
+	scene::ISceneNode* own = ownNodeName ? FindDummy(ownNodeName) : nullptr;
+	AttachedTo = obj;
+	AttachTo(node, own, keep);
+	return true;
+}
+
+void GameObject::Detach(bool keep)
+{
+	if (!AttachNode)
+	{
+		AttachedTo = nullptr;
+		return;
+	}
+	if (OwnAttachNode)
+	{
+		scene::ISceneNode* own = OwnAttachNode;
+		scene::ISceneNode* parent = OwnAttachNodeParent;
+		SceneObject::DetachNodeFrom(own, AttachNode, keep);
+		if (parent)
+			SceneObject::AttachNodeTo(own, parent, keep);
+		OwnAttachNode = OwnAttachNodeParent = nullptr;
+	}
+	else if (scene::ISceneNode* root = Model ? Model->root : nullptr)
+	{
+		SceneObject::DetachNodeFrom(root, AttachNode, keep);
+		root->setRotation(core::quaternion());
+		root->setPosition(core::vector3df(0, 0, 0));
+		if (Model->segmentGroup)
+			SceneObject::ForceStopIteration(root, false);
+	}
+	AttachedTo = nullptr;
+	AttachNode = nullptr;
+}
+
+void GameObject::DetachOwnedObjects()
+{
+	if (!TheWorld || !TheWorld->GetObjects())
+		return;
+	for (GameObject* o = TheWorld->GetObjects()->GetHead(); o; o = o->Next)
+		if (o->Owner == this && !o->IsUnspawned())
+			o->Detach(true);
+}
+
+scene::ISceneNode* GameObject::FindDummy(const char* name) const
+{
+	scene::ISceneManager* smgr = SceneObject::GetSceneManager();
+	if (!name || !Model || !Model->root || !smgr)
+		return nullptr;
+	return smgr->getSceneNodeFromName(name, Model->root);
+}
+
+// ---- motion
+
+bool GameObject::MoveFromAnimationMotion()
+{
+	if (!Model || IsRemote())
+		return false;
+	const float s = MotionScale, h = Rotation.Y;
+	const core::vector3df m = Model->motionDelta;
+	const core::vector3df d(s * m.X * std::cos(h) - s * m.Z * std::sin(h), s * m.Y,
+		s * m.X * std::sin(h) + s * m.Z * std::cos(h));
+	const bool accepted = MoveFromAnimationMotion(d);
+	if (accepted)
+		MotionBlocked = false;
+	else
+	{
+		// slide along the larger component first
+		const core::vector3df alongX(d.X, d.Y, 0), alongZ(0, d.Y, d.Z);
+		if (d.X > d.Z)
+		{
+			if (!MoveFromAnimationMotion(alongX))
+				MoveFromAnimationMotion(alongZ);
+		}
+		else if (!MoveFromAnimationMotion(alongZ))
+			MoveFromAnimationMotion(alongX);
+		MotionBlocked = true;
+	}
+	Rotation.Y += Model->yawDelta;
+	return accepted;
+}
+
+bool GameObject::MoveFromAnimationMotion(const core::vector3df& delta)
+{
+	if (delta.X == 0 && delta.Y == 0 && delta.Z == 0)
+		return true;
+	if (Type == TYPE_CHARACTER)
+	{
+		if (FollowObject && FollowObject->Type != TYPE_TRIGGER_ZONE)
+		{
+			Position += delta;
+			return true;
+		}
+		unsigned tile = 0;
+		const PhysicalMap::CollisionResult q = CollideGridFloor(Position + delta, tile, -1);
+		if (q.floor == -1 || !(tile & 1u) || std::fabs(q.distance) > 150)
+			return false;
+	}
+	Position += delta;
+	return true;
+}
+
+// ---- obstruction
+
+void GameObject::UpdateObstruction()
+{
+	if (!Obstructing && !(Flags & FLAG_OBSTRUCTS))
+		return;
+	core::aabbox3df b;
+	GetObstructBox(b);
+	const bool wants = (Flags & FLAG_OBSTRUCTS) && b.minCorner.Y <= FloorResult.position.Y + 170;
+	PathFinding* paths = TheWorld ? TheWorld->GetPathFinding() : nullptr;
+	if (Obstructing)
+	{
+		const core::vector3df moved = (b.minCorner - ObstructedBox.minCorner) + (b.maxCorner - ObstructedBox.maxCorner);
+		if (wants && moved.getLengthSQ() <= 0.1f)
+			return;
+		if (ObstructedFloor != -1 && paths)
+			paths->SetZoneObstructed((int)ObstructedBox.minCorner.X, (int)ObstructedBox.minCorner.Z,
+				(int)ObstructedBox.maxCorner.X, (int)ObstructedBox.maxCorner.Z, ObstructedFloor, false);
+		Obstructing = false;
+	}
+	if (!wants)
+		return;
+	if (FloorResult.floor != -1 && paths)
+		paths->SetZoneObstructed((int)b.minCorner.X, (int)b.minCorner.Z, (int)b.maxCorner.X, (int)b.maxCorner.Z,
+			FloorResult.floor, true);
+	ObstructedFloor = FloorResult.floor;
+	Obstructing = true;
+	ObstructedBox = b;
+}
+
+void GameObject::GetObstructBox(core::aabbox3df& box) const
+{
+	// a door blocks its whole doorway
+	if (Portal)
+		box = Portal->GetBox();
+	else
+		GetBoundingVolume(box);
+}
+
+void GameObject::GetBoundingVolume(core::aabbox3df& box) const
+{
+	if (!Model || !Model->root)
+	{
+		box = core::aabbox3df(Position + LocalBox.minCorner, Position + LocalBox.maxCorner);
+		return;
+	}
+	if (IsMainCharacter())
+	{
+		const core::vector3df half = LocalBox.getExtent() * 0.5f;
+		box = core::aabbox3df(Position - half, Position + half);
+		return;
+	}
+	box = Model->GetBoundingBox();
+}
+
+GameObject::ScreenBox GameObject::CalculateScreenBoundingBox()
+{
+	ScreenBox r = {0, 0, 0, 0, false};
+	CustomSceneManager* smgr = TheWorld ? TheWorld->GetSceneManager() : nullptr;
+	if (!smgr)
+		return r;
+	core::aabbox3df box;
+	GetBoundingVolume(box);
+	core::vector3df corners[8];
+	box.getEdges(corners);
+	int projected = 0;
+	for (const core::vector3df& c : corners)
+	{
+		core::vector2df s;
+		if (!smgr->GetScreenPosition(c, s))
+			continue;
+		if (projected++ == 0)
+		{
+			r.left = r.right = s.X;
+			r.top = r.bottom = s.Y;
+			continue;
+		}
+		r.left = s.X < r.left ? s.X : r.left;
+		r.top = s.Y < r.top ? s.Y : r.top;
+		r.right = s.X > r.right ? s.X : r.right;
+		r.bottom = s.Y > r.bottom ? s.Y : r.bottom;
+	}
+	if (projected < 2)
+		return ScreenBox{0, 0, 0, 0, false};
+	r.valid = true;
+	return r;
+}
+
+PhysicalMap::CollisionResult GameObject::CollideSelf(const core::vector3df& start, const core::vector3df& dir) const
+{
+	PhysicalMap::CollisionResult r;
+	r.floor = -1;
+	r.position = start;
+	r.distance = 0;
+	core::vector3df u = dir;
+	if (u.getLength() != 0)
+		u.normalize();
+	core::aabbox3df box;
+	GetBoundingVolume(box);
+	const float halfLength = 5000.0f;
+	if (!SegmentTouchesBox(start + u * halfLength, u, halfLength, box.getCenter(), box.getExtent() * 0.5f))
+		return r;
+	r.floor = 0;
+	r.position = Position;
+	r.distance = (Position - start).getLength();
+	r.object = const_cast<GameObject*>(this);
+	r.triangle = core::triangle3df(Position, Position, Position);
+	return r;
+}
+
+core::vector3df GameObject::GetAbsolutePosition(const core::vector3df& p) const
+{
+	if (!Model || !Model->root)
+		return p;
+	const core::matrix4& m = Model->root->getAbsoluteTransformation();
+	return core::vector3df(p.X * m[0] + p.Y * m[4] + p.Z * m[8] + m[12], p.X * m[1] + p.Y * m[5] + p.Z * m[9] + m[13],
+		p.X * m[2] + p.Y * m[6] + p.Z * m[10] + m[14]);
+}
+
+core::vector3df GameObject::GetLocalPosition(const core::vector3df& p) const
+{
+	if (!Model || !Model->root)
+		return p;
+	core::matrix4 inverse;
+	if (!Model->root->getAbsoluteTransformation().getInverse(inverse))
+		inverse.makeIdentity();
+	const core::matrix4& m = inverse;
+	return core::vector3df(p.X * m[0] + p.Y * m[4] + p.Z * m[8] + m[12], p.X * m[1] + p.Y * m[5] + p.Z * m[9] + m[13],
+		p.X * m[2] + p.Y * m[6] + p.Z * m[10] + m[14]);
+}

@@ -1,0 +1,169 @@
+// The script instructions every object understands.
+#include "game/objects/GameObject.h"
+#include "game/objects/GameObjectManager.h"
+#include "game/world/SceneObject.h"
+#include "game/world/SceneRoom.h"
+#include "game/world/World.h"
+
+namespace
+{
+
+void setFlags(GameObject& o, unsigned bits, bool on)
+{
+	// culling and overlay are states of the model's nodes as well
+	if (o.Model && o.Model->root)
+	{
+		if (bits == GameObject::FLAG_CULLING)
+			SceneObject::EnableAutomaticCullingFrustum(o.Model->root, on);
+		else if (bits == GameObject::FLAG_OVERLAY)
+			SceneObject::EnableDrawOverlay(o.Model->root, on);
+	}
+	if (on)
+		o.Flags |= bits;
+	else
+		o.Flags &= ~bits;
+	if (bits == GameObject::FLAG_FORCE_ACTIVATE_ROOMS && o.TheWorld)
+		o.TheWorld->CacheForceActivateRoomObjs();
+}
+
+} // namespace
+
+void GameObject::ProcessScriptInstruction(int code, int arg)
+{
+	GameObject* target = Target;
+	switch (code)
+	{
+	case 31:
+		if (TheWorld)
+			TheWorld->SetFailTextId(arg);
+		return;
+	case 52:
+	case 53: Activate(this, code == 52); return;
+	case 54:
+	case 55: SetVisible(code == 54); return;
+	case 56: SwitchModel(); return;
+	case 57: SetModel(arg); return;
+	case 58:
+		if (target)
+			target->SwitchModel();
+		return;
+	case 59:
+	case 60: SetObstruct(code == 59); return;
+	case 63:
+	case 64:
+		if (Portal)
+		{
+			if (code == 63)
+				Portal->Open();
+			else
+				Portal->Close();
+		}
+		return;
+	case 65:
+	case 66:
+		if (target)
+			target->Activate(this, code == 65);
+		return;
+	case 67:
+	case 68:
+		for (int i = 0; i < TargetListCount; ++i)
+			if (TargetList[i])
+				TargetList[i]->Activate(this, code == 67);
+		return;
+	case 81: Unspawn(); return;
+	case 82:
+		if (target)
+			target->Unspawn();
+		return;
+	case 83:
+		Unspawn();
+		State |= STATE_RESPAWN_REQUESTED;
+		return;
+	case 84:
+	case 86:
+	{
+		GameObject* at = code == 84 ? this : target;
+		if (!at || !TheWorld)
+			return;
+		if (GameObject* o = TheWorld->GetAvailableObject(arg))
+		{
+			o->Position = at->Position;
+			o->Respawn();
+			if (code == 86)
+				o->PlacedInLevel = false;
+			return;
+		}
+		// a metatype that makes nothing spawns nothing
+		GameObject* o = TheWorld->GetObjects() ? TheWorld->GetObjects()->SpawnGameObject(arg, this) : nullptr;
+		if (!o)
+			return;
+		o->Position = at->Position;
+		o->Initialize();
+		return;
+	}
+	case 88: PlaySound(arg, true, false); return;
+	case 89: PlaySound(arg, false, true); return;
+	case 90: StopSound(arg); return;
+	case 113:
+		for (int i = 0; i < TargetListCount; ++i)
+			if (TargetList[i])
+				TargetList[i]->Trigger(this, 1, nullptr);
+		return;
+	case 114: TriggerBits = 0; return;
+	case 115: Target = nullptr; return;
+	case 116: TargetListCount = 0; return;
+	case 119:
+	case 120: setFlags(*this, (unsigned)arg, code == 119); return;
+	case 121:
+		if ((DataFlags & (unsigned)arg) && !(Flags & (unsigned)arg))
+			ProcessScriptInstruction(119, arg);
+		else if (!(DataFlags & (unsigned)arg) && (Flags & (unsigned)arg))
+			ProcessScriptInstruction(120, arg);
+		return;
+	case 122:
+		if (target)
+			target->Flags |= (unsigned)arg;
+		return;
+	case 123:
+		if (target)
+			target->Flags &= ~(unsigned)arg;
+		return;
+	case 135:
+		if (!target)
+			return;
+		Position = target->Position;
+		Rotation = target->Rotation;
+		UpdateRoom(false);
+		return;
+	case 137:
+		Position = InitialPosition;
+		Rotation = InitialRotation;
+		SnapOnFloor();
+		return;
+	case 139:
+		if (arg > 0 && TheWorld)
+			TheWorld->SetCutscene(arg, this);
+		return;
+	case 140:
+		if (TheWorld)
+			TheWorld->SetCutscene(0, nullptr);
+		return;
+	case 147:
+	case 148:
+		if (Owner)
+			Owner->Mounted = code == 147;
+		return;
+	case 152: FollowObject = nullptr; return;
+	case 153: SetFollowObject(target); return;
+	case 154:
+		Flags |= FLAG_SNAPS_ON_FLOOR;
+		InitFloor();
+		return;
+	case 265: PlaySound(arg, false, false); return;
+	default: break;
+	}
+	if (code >= 95 && code <= 103)
+		Trigger(this, code <= 96 ? 0 : code - 96, nullptr);
+	else if (code >= 104 && code <= 112 && target)
+		target->Trigger(this, code <= 105 ? 0 : code - 105, nullptr);
+}

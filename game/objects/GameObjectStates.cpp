@@ -1,0 +1,293 @@
+// An object as its state machine's owner: the state records and states it makes, its conditions
+// and the start of a state's animation.
+#include "game/hud/Hud.h"
+#include "game/io/DataStream.h"
+#include "game/memory/Logger.h"
+#include "game/memory/MemoryHooks.h"
+#include "game/objects/AnimScript.h"
+#include "game/objects/Character.h"
+#include "game/objects/CharacterWeaponState.h"
+#include "game/objects/GameObject.h"
+#include "game/objects/Gameplay.h"
+#include "game/objects/MoveState.h"
+#include "game/objects/Weapon.h"
+#include "game/world/SceneObject.h"
+#include "game/world/World.h"
+
+#include <cstdlib>
+#include <new>
+
+namespace
+{
+
+//! A zero-filled record of the state's class from CustomAlloc, its state-machine part read.
+template <class T>
+T* readCommon(DataStream& in)
+{
+	T* record = Structs::NewRecord<T>();
+	if (!record)
+		return nullptr;
+	if (!record->SA_State::Read(in))
+	{
+		CustomFree(record);
+		return nullptr;
+	}
+	return record;
+}
+
+template <class T>
+T* fail(T* record)
+{
+	record->FreeParts();
+	CustomFree(record);
+	return nullptr;
+}
+
+//! Whether the model's animation has come to its end.
+bool animationEnded(const SceneObject& m)
+{
+	return !m.loop && m.animationTime >= m.GetAnimLength() - 1;
+}
+
+} // namespace
+
+Structs::SA_State* GameObject::SA_CreateStateData(int type, DataStream& in)
+{
+	switch (type)
+	{
+	case 13:
+	case 20:
+	{
+		Structs::GameObjectState* r = readCommon<Structs::GameObjectState>(in);
+		if (r && !r->ReadObjectPart(in))
+			return fail(r);
+		return r;
+	}
+	case 17:
+	case 18:
+	case 19:
+	{
+		Structs::MoveState* r = readCommon<Structs::MoveState>(in);
+		if (!r)
+			return nullptr;
+		if (!r->ReadObjectPart(in))
+			return fail(r);
+		if (!r->ReadMovePart(in))
+		{
+			r->FreeObjectPart();
+			return fail(r);
+		}
+		return r;
+	}
+	case 21:
+	{
+		Structs::CharacterWeaponState* r = readCommon<Structs::CharacterWeaponState>(in);
+		if (!r)
+			return nullptr;
+		if (!r->ReadObjectPart(in))
+			return fail(r);
+		if (!ReadStateText(in, r->weaponAnimNames))
+		{
+			r->FreeObjectPart();
+			return fail(r);
+		}
+		return r;
+	}
+	default: return nullptr;
+	}
+}
+
+StateAutomat::State* GameObject::SA_CreateState(StateAutomat& machine, const Structs::SA_State& r)
+{
+	switch (r.type)
+	{
+	case 13:
+	case 20: return new GameObjectState(machine, static_cast<const Structs::GameObjectState&>(r), *this);
+	case 17:
+	case 18:
+	case 19: return new MoveState(machine, static_cast<const Structs::MoveState&>(r), *this);
+	case 21: return new CharacterWeaponState(machine, static_cast<const Structs::CharacterWeaponState&>(r), *this);
+	default: return nullptr;
+	}
+}
+
+int GameObject::SA_CheckCondition(const StateAutomat::State& state, int code)
+{
+	Character* player = TheWorld ? TheWorld->GetMainCharacter() : nullptr;
+	Character* targetCharacter = Target && Target->Type == TYPE_CHARACTER ? static_cast<Character*>(Target) : nullptr;
+	Hud* hud = Gameplay::s_instance ? Gameplay::s_instance->m_hud : nullptr;
+	const auto stateHasAnim = [&] {
+		const int t = state.Record ? state.Record->type : -1;
+		return (t == 13 || (t >= 17 && t <= 21)) && static_cast<const GameObjectState&>(state).HasAnim();
+	};
+	switch (code)
+	{
+	case -1:
+	case 17:
+		if (!stateHasAnim())
+			return 1;
+		if (!Model)
+			return 0;
+		Model->SetAnimLoopEnabled(false);
+		return Model->animationTime >= Model->GetAnimLength() - 1;
+	case 18: return Target && Target->Model && animationEnded(*Target->Model);
+	case 21: return 1;
+	case 22: return IsActive();
+	case 35: return TriggeredAny();
+	case 44: return TheWorld ? TheWorld->cutsceneId : 0;
+	case 45: return Gameplay::s_instance && Gameplay::s_instance->m_sync;
+	case 47: return TargetListCount;
+	case 71: return Target != nullptr;
+	case 86: return targetCharacter ? targetCharacter->GetHealth() : 0;
+	case 87: return player ? player->GetHealth() : 0;
+	case 159: return player && player->GetHealth() <= 0;
+	case 201: return TheWorld && TheWorld->missionFailed;
+	case 212: return hud ? hud->TimerMs : -1;
+	case 242: return Target && Target->IsActive();
+	case 245: return hud && hud->HasGrenadeInProximity();
+	default: break;
+	}
+	if (code >= 36 && code <= 43)
+		return Triggered(code - 36);
+	return 0;
+}
+
+int GameObject::GetStateAnim(GameObjectState& st, Weapon* weapon, float& weightA, float& weightB)
+{
+	const int type = st.Record->type;
+	const bool crouched = false;
+	if (type == 21)
+	{
+		if (!weapon)
+			return -1;
+		CharacterWeaponState& w = static_cast<CharacterWeaponState&>(st);
+		if (crouched && w.GetSecAnimIdFromWeapon(*weapon) >= 0)
+			return w.GetSecAnimIdFromWeapon(*weapon);
+		return w.GetAnimIdFromWeapon(*weapon);
+	}
+	if (type == 18 || type == 19)
+	{
+		MoveState& m = static_cast<MoveState&>(st);
+		float f = 1.0f;
+		ruv::core::vector3df d;
+		if (type == 18)
+		{
+			if (!Target)
+				d = ruv::core::vector3df((std::rand() & 1) ? 1.0f : -1.0f, 0, 0);
+			else
+			{
+				// a step sideways away from the target, or now and then forward or back
+				ruv::core::vector3df away = Position - Target->Position;
+				away.Y = 0;
+				if (away.getLength() != 0)
+					away.normalize();
+				if ((std::rand() & 1) && m.Main.GetCount() > 0 && m.HasBackAnims())
+					d = ruv::core::vector3df(0, 0, (std::rand() & 1) ? 1.0f : -1.0f);
+				else
+				{
+					const float h = Rotation.Y;
+					const float localX = -(away.X * std::cos(h) + away.Z * std::sin(h));
+					d = ruv::core::vector3df(localX >= 0 ? 1.0f : -1.0f, 0, 0);
+				}
+			}
+		}
+		else
+			d = Rotation;
+		return m.GetAnimFromDir(d, f, weightA, weightB);
+	}
+	if (crouched && st.GetSecAnimId() >= 0)
+		return st.GetSecAnimId();
+	return st.GetAnimId();
+}
+
+void GameObject::SA_OnFocusGain(StateAutomat::State& state, bool entering)
+{
+	const int type = state.Record ? state.Record->type : -1;
+	const bool objectState = type == 13 || (type >= 17 && type <= 21);
+	if (!objectState)
+		return;
+	GameObjectState& st = static_cast<GameObjectState&>(state);
+	const Structs::GameObjectState& r = st.GetRecord();
+	if (r.targetName && *r.targetName)
+		Target = GetTargetByName(r.targetName);
+	if (Model && st.HasAnim())
+	{
+		const int current = animationEnded(*Model) ? -1 : Model->currentAnimation;
+		float wA = 0, wB = 0;
+		StateAnim = GetStateAnim(st, nullptr, wA, wB);
+		if (StateAnim != -1 && StateAnim != current)
+		{
+			Model->SwitchAnim(StateAnim, (int)(r.blendTime * r.speedPercent * 0.01), true);
+			if (CurrentAnimScript)
+				CurrentAnimScript->AdvanceTo(StateAnim, -1, false);
+			AnimSpeed = r.speedPercent * 0.01f;
+			MotionScale = 1;
+			if (Model->IsInMixedAnim())
+				Model->SetMixedAnimWeight(StateAnim, wA, wB);
+			if (SavedAnim == -1)
+			{
+				SavedAnim = StateAnim;
+				SavedAnimTime = SavedAnimFrame = SavedAnimScriptRow = 0;
+			}
+		}
+	}
+	else if (IsRemote() && StateAnim != -1)
+	{
+		StateAnim = -1;
+		if (Model && !Model->backgroundTreeSelector)
+			SwitchAnim(-1, 0, true);
+	}
+	if (entering && r.instructionCode != -1)
+		ProcessScriptInstruction(r.instructionCode, r.instructionArg);
+}
+
+void GameObject::SA_OnUpdate(StateAutomat::State& state, int dt)
+{
+	if (!Model)
+		return;
+	const int type = state.Record ? state.Record->type : -1;
+	const bool objectState = type == 13 || (type >= 17 && type <= 21);
+	if (objectState && static_cast<GameObjectState&>(state).HasAnim())
+	{
+		const bool looped = Model->Update((int)(dt * AnimSpeed));
+		if (Model->motionNode)
+			MoveFromAnimationMotion();
+		AdvanceAnimScript(looped);
+	}
+	else if (Model->backgroundTreeSelector)
+		Model->Update(0);
+	NeedsSync();
+}
+
+void GameObject::ResolveStateAnims()
+{
+	if (Automat)
+		ResolveStateAnimsR(Automat, 0);
+}
+
+void GameObject::ResolveStateAnimsR(StateAutomat* machine, int depth)
+{
+	// sub-machines may name one another: the walk stops at a depth no real data reaches
+	if (!machine || depth >= MaxStateDepth)
+		return;
+	const int index = ModelIndex;
+	SceneObject* current = Model;
+	for (int i = 0; i < (ModelCount > 0 ? ModelCount : 1); ++i)
+	{
+		ModelIndex = ModelCount > 0 ? i : 0;
+		Model = ModelCount > 0 ? Models[i] : nullptr;
+		for (int s = 0; s < machine->GetStateCount(); ++s)
+		{
+			StateAutomat::State* st = machine->GetState(s);
+			if (!st || !st->Record)
+				continue;
+			const int type = st->Record->type;
+			if (type == 13 || (type >= 17 && type <= 21))
+				static_cast<GameObjectState*>(st)->ResolveAnims(*this);
+			if (st->SubAutomat && st->SubAutomat != machine)
+				ResolveStateAnimsR(st->SubAutomat, depth + 1);
+		}
+	}
+	ModelIndex = index;
+	Model = current;
+}
