@@ -9,13 +9,17 @@ set(KV_UNITY_SKIP
   community/screens/VidoStateMenu.cpp # pushScreen, text
   community/screens/VidoStateMessage.cpp # orEmpty
   community/screens/VidoStateProfile.cpp # orEmpty
+  engine/image/CImageLoaderPNG.cpp # decode (an overload)
+  engine/loaders/CQ3LevelMesh.cpp # readName (an overload)
   engine/loaders/CXMeshFileLoader.cpp # isSpace, isSeparator
   engine/mesh/CMeshManipulator.cpp # vec3
   engine/nodes/COctTreeSceneNode.cpp # isTransparent
   engine/skinned/CSkinnedMesh2.cpp # copyBuffer
+  game/objects/AnimScript.cpp # readInts (an overload)
   online/web/QuillonUserFriend.cpp # nameKey
   platform/pdk/PDL.cpp # record
   swf/movie/sprite_definition.cpp # empty_frame
+  swf/text/text_character_def.cpp # in_tag (an overload)
   tests/community/screens/VidoStateFriendsTest.cpp # person
   tests/engine/collada/AssetParticleGLTest.cpp # BLACK
   tests/engine/collada/AssetSceneGLTest.cpp # BLACK, RED
@@ -37,6 +41,7 @@ set(KV_UNITY_SKIP
   tests/engine/io/ZipReaderTest.cpp # Mounted, readAll
   tests/engine/loaders/MD3MeshFileTest.cpp # vertexOneX
   tests/engine/loaders/MY3DMeshFileTest.cpp # rgb
+  tests/engine/loaders/RuvMeshFileTest.cpp # triangle (an overload)
   tests/engine/loaders/STLMeshFileTest.cpp # verticesOf
   tests/engine/mesh/MeshManipulatorTest.cpp # expectVec, makeMesh
   tests/engine/nodes/ParticleSystemNodeTest.cpp # BLACK
