@@ -163,6 +163,7 @@ void Character::AddEnemyInRange(Character* c, CollisionResult* results)
 					InRangeResults[i][k] = results[k];
 			return;
 		}
+	// a full list takes nobody more
 	for (int i = MaxPerceived - 1; i >= 0; --i)
 		if (!InRange[i])
 		{

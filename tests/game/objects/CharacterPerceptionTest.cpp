@@ -288,6 +288,23 @@ TEST_F(PerceptionTest, VisiblePassStopsAtAnUnspawnedCharacterAndTestsTheSecondTa
 	EXPECT_EQ(later.InRangeTimers[15], 0);
 }
 
+TEST_F(PerceptionTest, SamplePointsWithoutDummiesOrCamera)
+{
+	Character& me = make(10, 20);
+	kvtest::ObjectLevel level;
+	FPArms arms(&me, level.Level);
+	me.Arms = &arms;
+	// arms but no camera to look through: the head rule, and without a head dummy 15 up
+	EXPECT_EQ(me.GetHeadPosition(), vector3df(10, 15, 20));
+	EXPECT_EQ(me.GetBellyPosition(), vector3df(10, 20, 20));
+	EXPECT_EQ(me.GetTorsoPosition(), vector3df(10, 40, 20));
+	EXPECT_FALSE(me.HasTorso());
+	// a prop without a head is seen at the centre of its box
+	me.HeadNode = false;
+	me.LocalBox = ruv::core::aabbox3df(-4, 0, -4, 4, 30, 4);
+	EXPECT_EQ(me.GetBellyPosition(), vector3df(10, 15, 20));
+}
+
 TEST_F(PerceptionTest, EnemyChoiceOverBothLists)
 {
 	Character& me = make(0, 0);
