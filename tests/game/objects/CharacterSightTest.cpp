@@ -2,9 +2,13 @@
 // through open and closed portals, a low shootable obstacle that hides the belly but not the eye,
 // the quick re-test against the wall that stopped the last ray, the reverse sighting, failed
 // re-tests, and the awareness manager's levels, room alarms and one AI per frame.
+#include "game/hud/Hud.h"
+#include "game/net/WorldSynchronizer.h"
 #include "game/objects/AwarenessManager.h"
 #include "game/objects/Character.h"
+#include "game/objects/FPArms.h"
 #include "game/objects/GameObjectManager.h"
+#include "game/objects/Gameplay.h"
 #include "game/objects/Weapon.h"
 #include "game/world/CustomSceneManager.h"
 #include "game/world/SceneObject.h"
@@ -410,6 +414,56 @@ TEST_F(AwarenessTest, FramesOfTheLevelDriveTheTimers)
 	Level->Update(33);
 	Level->Update(33);
 	EXPECT_EQ(guard.AwarenessLevel, 2) << "the level's frames ran its timer out";
+}
+
+TEST_F(AwarenessTest, LevelFlowMatchAndHud)
+{
+	StateAutomat::Interface owner;
+	StateAutomat machine{owner, nullptr};
+	Structs::Gameplay record{};
+	record.subAutomat = -1;
+	std::unique_ptr<Gameplay> play(new Gameplay(machine, record));
+	play->m_hud = new Hud();
+	Body& me = body("me", Character::FACTION_BAD, 250, 250, FacingX);
+	Body& mate = body("mate", Character::FACTION_BAD, 260, 260, FacingX);
+	Body& far = body("far", Character::FACTION_GOOD, 50, 150, FacingX);
+
+	// the HUD: its lock target is aimed by the player; a hit on the player raises the overlay
+	EXPECT_FALSE(far.IsAimedByMC());
+	play->m_hud->LockTarget = &far;
+	EXPECT_TRUE(far.IsAimedByMC());
+	far.PlayerFlag = true;
+	EXPECT_FALSE(far.IsAimedByMC()) << "never the player";
+	FPArms* arms = new FPArms(&far, *Level);
+	Level->GetObjects()->Add(arms);
+	far.Arms = arms;
+	Weapon gun;
+	gun.Accuracy = 100;
+	me.WeaponInHand = &gun;
+	me.SetShootTarget(&far);
+	EXPECT_TRUE(me.IsTargetHit());
+	EXPECT_EQ(play->m_hud->DamageOverlayHits, 1);
+	EXPECT_EQ(arms->Shakes, 1);
+	far.PlayerFlag = false;
+	me.WeaponInHand = nullptr;
+	play->m_hud->LockTarget = nullptr;
+
+	// a match: every enemy is near, the alarm stays with the character, no melee
+	EXPECT_EQ(me.CheckEnemiesInRange(10000), 10000 * 10000) << "not in a nearby room";
+	play->m_sync = new WorldSynchronizer(*Level);
+	EXPECT_EQ(me.CheckEnemiesInRange(10000), 200 * 200 + 100 * 100);
+	EXPECT_TRUE(me.IsInClose(&far));
+	awareness().UpdateRoomAwareness(&me, 3);
+	EXPECT_EQ(me.AwarenessLevel, 3);
+	EXPECT_EQ(mate.AwarenessLevel, 0);
+	me.OwnAttackRange = 1000;
+	far.Flags |= GameObject::FLAG_MELEEABLE;
+	me.Rotation.Y = 3.1415927f;
+	me.AddVisibleCharacter(&far, 2);
+	EXPECT_EQ(me.CheckMelee(false, false), nullptr);
+	me.AddAttacker(&far);
+	awareness().Update(33);
+	EXPECT_EQ(me.GetNumAttackers(), 1) << "only the player's attackers are cleared in a match";
 }
 
 } // namespace
