@@ -19,21 +19,17 @@ namespace
 bool stillBlocks(const ruv::core::triangle3df& t, const vector3df& origin, const vector3df& ray)
 {
 	const vector3df end = origin + ray;
-	const float lo[3] = {std::fmin(origin.X, end.X), std::fmin(origin.Y, end.Y), std::fmin(origin.Z, end.Z)};
-	const float hi[3] = {std::fmax(origin.X, end.X), std::fmax(origin.Y, end.Y), std::fmax(origin.Z, end.Z)};
-	const vector3df* corners[3] = {&t.cornerA, &t.cornerB, &t.cornerC};
-	for (int axis = 0; axis < 3; ++axis)
-	{
-		const auto at = [axis](const vector3df& v) { return axis == 0 ? v.X : axis == 1 ? v.Y : v.Z; };
-		bool below = true, above = true;
-		for (const vector3df* c : corners)
-		{
-			below = below && at(*c) < lo[axis];
-			above = above && at(*c) > hi[axis];
-		}
-		if (below || above)
-			return false;
-	}
+	const vector3df& a = t.cornerA;
+	const vector3df& b = t.cornerB;
+	const vector3df& c = t.cornerC;
+	// all three corners beyond the segment's span along an axis: the triangle cannot block
+	const auto outside = [](float p, float q, float u, float v, float w) {
+		const float lo = p < q ? p : q, hi = p < q ? q : p;
+		return (u < lo && v < lo && w < lo) || (u > hi && v > hi && w > hi);
+	};
+	if (outside(origin.X, end.X, a.X, b.X, c.X) || outside(origin.Y, end.Y, a.Y, b.Y, c.Y) ||
+		outside(origin.Z, end.Z, a.Z, b.Z, c.Z))
+		return false;
 	vector3df n = (t.cornerC - t.cornerA).crossProduct(t.cornerB - t.cornerA);
 	n.normalize();
 	vector3df u = ray;
