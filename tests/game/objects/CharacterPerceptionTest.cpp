@@ -2,6 +2,7 @@
 // slot choice, visibility levels, the alarm source, full lists, removals, the aim time, the hit
 // roll, the push away from crowding characters and the melee check; the deletion notice in a
 // level's object manager.
+#include "game/objects/AwarenessManager.h"
 #include "game/objects/Character.h"
 #include "game/objects/CoverZone.h"
 #include "game/objects/FPArms.h"
@@ -519,6 +520,20 @@ TEST_F(PerceptionLevelTest, FreedCharacterLeavesEveryPerceptionField)
 	me->TestForVisibleCharacters();
 	me->UpdateVisibles();
 	me->RemoveFromProximityLists();
+}
+
+TEST_F(PerceptionLevelTest, AwarenessRunsWithoutAPlayer)
+{
+	Character* a = character("a", Character::FACTION_BAD);
+	Character* b = character("b", Character::FACTION_GOOD);
+	ASSERT_TRUE(a && b);
+	L.Level.CacheAllCharacters();
+	ASSERT_EQ(L.Level.GetMainCharacter(), nullptr);
+	a->AddAttacker(b);
+	AwarenessManager awareness(L.Level);
+	awareness.Update(33);
+	EXPECT_EQ(a->GetNumAttackers(), 0);
+	EXPECT_EQ((a->AwarenessTimer > 0) + (b->AwarenessTimer > 0), 1) << "one AI in a frame";
 }
 
 } // namespace
