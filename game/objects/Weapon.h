@@ -26,6 +26,15 @@ public:
 	//! rounds in the magazine
 	int Ammo = 0;
 	int ShootAnimsStarted = 0;
+
+	// what its holder's aim and hit roll read
+	//! ms its holder aims before its shots count
+	int AimTime = 0;
+	//! the largest distance of its accuracy table
+	int Range = 0;
+	//! hit chance in percent
+	float GetAccuracy() const { return Accuracy; }
+	float Accuracy = 0;
 };
 
 #endif

@@ -10,6 +10,7 @@
 #include "game/io/FileManager.h"
 #include "game/memory/Logger.h"
 #include "game/memory/MemoryHooks.h"
+#include "game/objects/AwarenessManager.h"
 #include "game/objects/Character.h"
 #include "game/objects/CoverZone.h"
 #include "game/objects/GameObjectManager.h"
@@ -190,6 +191,7 @@ void World::Load(WorldDescriptor& d)
 
 	objects = new GameObjectManager(*this);
 	objects->AddListener(this);
+	awarenessManager = new AwarenessManager(*this);
 	if (sceneManager)
 		sceneManager->SetObjectList(objects);
 	objects->LoadMetatypes(MetatypeTable);
@@ -334,6 +336,8 @@ World::~World()
 		sceneManager->SetObjectList(nullptr);
 	delete objects;
 	objects = nullptr;
+	delete awarenessManager;
+	awarenessManager = nullptr;
 	mainCharacter = nullptr;
 	delete[] characters;
 	delete[] coverZones;

@@ -18,6 +18,7 @@ class ISceneNode;
 } // namespace scene
 } // namespace ruv
 
+class AwarenessManager;
 class BulletTraceManager;
 class Character;
 class CoverZone;
@@ -160,6 +161,7 @@ public:
 	PhysicalMap* GetPhysicalMap() const { return physicalMap; }
 	PathFinding* GetPathFinding() const { return pathFinding; }
 	LevelStats& GetStats() { return stats; }
+	AwarenessManager* GetAwarenessManager() const { return awarenessManager; }
 
 	int flags;
 	ruv::video::SColor fogColor;
@@ -215,6 +217,8 @@ public:
 	int failText;
 	int checkpointFailText;
 	bool Loaded;
+	//! runs first in the frame, before the objects
+	AwarenessManager* awarenessManager = nullptr;
 
 private:
 	void Load(WorldDescriptor& d);

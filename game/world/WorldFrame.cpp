@@ -4,6 +4,7 @@
 #include "engine/core/quaternion.h"
 #include "engine/scene/ICameraSceneNode.h"
 #include "game/hud/Hud.h"
+#include "game/objects/AwarenessManager.h"
 #include "game/objects/Character.h"
 #include "game/objects/GameObjectManager.h"
 #include "game/objects/Gameplay.h"
@@ -51,6 +52,8 @@ void World::Update(int dt)
 	if (cutsceneSkip)
 		step *= 16;
 	UpdateControls(step);
+	if (awarenessManager)
+		awarenessManager->Update(step);
 	if (objects)
 		objects->UpdateGameObjects(step);
 	UpdateAmbientMusic();
