@@ -92,6 +92,8 @@ public:
 		BloodStarts = 0;
 
 	// Perception, sight and awareness
+	//! A distance from a record's integers, squared without overflowing int.
+	static float Squared(int v) { return (float)((long long)v * v); }
 	static constexpr int MaxPerceived = 16;
 	static constexpr int MaxAttackers = 10;
 	typedef PhysicalMap::CollisionResult CollisionResult;

@@ -26,8 +26,6 @@ void markEmpty(PhysicalMap::CollisionResult* results)
 }
 
 //! An integer square as a float; 64 bits so that no record value overflows it.
-float squared(int v) { return (float)((int64_t)v * v); }
-
 } // namespace
 
 bool Character::IsMatchRunning() { return Gameplay::s_instance && Gameplay::s_instance->m_sync; }
@@ -66,7 +64,7 @@ void Character::SetAwarenessTimer(int ms) { AwarenessTimer = IsMainCharacter() ?
 void Character::CheckForCloseShootEnemy()
 {
 	CloseEnemyPresent = false;
-	const float limit = squared(CloseShootDistance);
+	const float limit = Squared(CloseShootDistance);
 	for (Character* v : Visibles)
 		if (v && Position.getDistanceFromSQ(v->Position) <= limit)
 		{
@@ -265,7 +263,7 @@ int Character::CheckEnemiesInRange(int range)
 	for (Character*& r : InRange)
 		if (r && r->IsUnspawned())
 			r = nullptr;
-	const float limit = squared(range);
+	const float limit = Squared(range);
 	int best = (int)std::fmin(limit, 2147483520.0f);
 	if (!TheWorld)
 		return best;

@@ -26,8 +26,6 @@ float angleToward(const vector3df& from, const vector3df& to)
 	return (float)(std::atan2((double)(to.Z - from.Z), (double)(to.X - from.X)) - 1.5707963705062866);
 }
 
-float squared(int v) { return (float)((int64_t)v * v); }
-
 } // namespace
 
 GameObject* Character::GetClosestEnemy(float maxDist)
@@ -90,9 +88,9 @@ bool Character::IsPositionInRange(const vector3df& p, int minRange, int maxRange
 {
 	const float dx = p.X - Position.X, dz = p.Z - Position.Z;
 	const float h = dx * dx + dz * dz;
-	if (squared(minRange) > h)
+	if (Squared(minRange) > h)
 		return false;
-	return maxRange == -1 || h <= squared(maxRange);
+	return maxRange == -1 || h <= Squared(maxRange);
 }
 
 bool Character::IsTargetInRange(int minRange, int maxRange) const
@@ -213,7 +211,7 @@ Character* Character::CheckMelee(bool front, bool back)
 	if (IsAttached() || IsMatchRunning())
 		return nullptr;
 	const float pi8 = 0.3926991f;
-	const float reach = squared(OwnAttackRange);
+	const float reach = Squared(OwnAttackRange);
 	Character* found = nullptr;
 	for (Character* c : Visibles)
 	{
