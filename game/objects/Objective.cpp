@@ -21,9 +21,6 @@ bool readText(DataStream& in, char*& out)
 	return length == 0 || out;
 }
 
-//! Triggers are recorded by the object base; until it keeps them no target counts as triggered.
-bool triggeredByAnyone(const GameObject&) { return false; }
-
 } // namespace
 
 Structs::ObjectivePure::ObjectivePure()
@@ -178,7 +175,7 @@ void Objective::Update(int)
 	}
 	else if (CompletionKind == COMPLETE_ON_TRIGGER)
 	{
-		if (triggeredByAnyone(*Target))
+		if (Target->TriggeredAny())
 			OnObjectiveComplete();
 	}
 }
