@@ -80,15 +80,15 @@ void CharacterWeaponState::SortByWeaponIds(const GameObjectStateAnimId::AnimName
 
 void CharacterWeaponState::ResolveAnims(GameObject& object)
 {
-	Weapon* weapons[MaxWeapons + 1];
 	GameObject* character = GetCharacter(object);
-	const int count = character ? GetCharacterWeapons(*character, weapons, MaxWeapons + 1) : 0;
-	const Structs::CharacterWeaponState& r = GetWeaponRecord();
-	GameObjectStateAnimId::AnimNames resolved;
-	GameObjectStateAnimId::AnimNames sorted;
 	// any other object keeps its sets empty
 	if (!character)
 		return;
+	Weapon* weapons[MaxWeapons + 1];
+	const int count = GetCharacterWeapons(*character, weapons, MaxWeapons + 1);
+	const Structs::CharacterWeaponState& r = GetWeaponRecord();
+	GameObjectStateAnimId::AnimNames resolved;
+	GameObjectStateAnimId::AnimNames sorted;
 	GameObjectStateAnimId* sets[] = {&Main, &Secondary};
 	const char* texts[] = {r.animNames, r.crouchAnimNames};
 	for (int k = 0; k < 2; ++k)
