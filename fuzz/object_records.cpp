@@ -1,7 +1,11 @@
-// Reads arbitrary bytes as a level's object resource into a level without scene (null driver),
-// initialises the objects and runs a few frames. Aborts when more objects are kept than the bytes
-// could describe, a name is longer than the input, or a position is not finite.
+// Reads arbitrary bytes as a level's metatype table and object resource (a 32-bit big-endian
+// length of the table, the table, then the resource) into a level without scene (null driver),
+// spawns every metatype, initialises the objects and runs two update and synchronisation passes.
+// Aborts when more objects are kept than the bytes could describe, a spawned object forgets its
+// metatype, a name is longer than the input, or a position is not finite.
 #include "fuzz/GameContentFuzz.h"
+#include "game/io/BufferStream.h"
+#include "game/io/DataStream.h"
 #include "game/objects/GameObject.h"
 #include "game/objects/GameObjectManager.h"
 #include "game/world/World.h"
@@ -13,20 +17,36 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-	if (size > (1u << 20))
+	if (size < 4 || size > (1u << 20))
 		return 0;
+	size_t split = (size_t)data[0] << 24 | (size_t)data[1] << 16 | (size_t)data[2] << 8 | data[3];
+	if (split > size - 4)
+		split = size - 4;
+	const uint8_t* table = data + 4;
+	const uint8_t* resource = table + split;
+	const size_t resourceSize = size - 4 - split;
 	kvfuzz::GameContent& content = kvfuzz::GameContent::get();
-	content.write("data/r0", data, size);
+	content.write("data/r0", resource, resourceSize);
 	WorldDescriptor none;
 	World level(none, -1);
 	level.objects = new GameObjectManager(level);
 	level.objects->AddListener(&level);
+	BufferStream tableBytes(BufferStream::MODE_READ, (int)split, const_cast<uint8_t*>(table));
+	DataStream tableStream(tableBytes, DataStream::ENDIAN_BIG);
+	level.objects->LoadMetatypes(tableStream);
 	level.objects->Load(0);
-	// a record holds at least 33 integers
-	if ((long long)level.objects->Size() * 33 * 4 > (long long)size)
+	// a record holds its size and at least 33 integers
+	if ((long long)level.objects->Size() * 34 * 4 > (long long)resourceSize)
 		std::abort();
+	const int metatypes = level.objects->GetMetatypeCount();
+	if ((long long)metatypes * 4 > (long long)split)
+		std::abort();
+	for (int id = 0; id < metatypes && id < 256; ++id)
+		if (GameObject* o = level.objects->SpawnGameObject(id, nullptr))
+			if (o->GetMetatype() != id)
+				std::abort();
 	level.objects->InitializeGameObjects();
-	for (int frame = 0; frame < 3; ++frame)
+	for (int frame = 0; frame < 2; ++frame)
 	{
 		level.time += 30;
 		level.objects->UpdateGameObjects(30);

@@ -10,14 +10,6 @@
 
 #include <cstring>
 
-namespace
-{
-
-//! Triggers are recorded by the object base; until it keeps them no target counts as triggered.
-bool triggeredByAnyone(const GameObject&) { return false; }
-
-} // namespace
-
 Structs::ObjectivePure::ObjectivePure()
 {
 	std::memset(this, 0, sizeof(*this));
@@ -170,7 +162,7 @@ void Objective::Update(int)
 	}
 	else if (CompletionKind == COMPLETE_ON_TRIGGER)
 	{
-		if (triggeredByAnyone(*Target))
+		if (Target->TriggeredAny())
 			OnObjectiveComplete();
 	}
 }

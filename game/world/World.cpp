@@ -227,8 +227,6 @@ void World::Load(WorldDescriptor& d)
 	SceneAnimationSet::CompileAnimationSets();
 	refresh();
 	objects->InitializeGameObjects();
-	if (sceneManager)
-		sceneManager->CreateUnroomedObjectsList(*objects);
 	CacheAllCharacters();
 	CacheForceActivateRoomObjs();
 
@@ -305,6 +303,9 @@ void World::SpawnPool(const GameObjectPool& pool)
 		for (int k = 0; k < pool.entries[i].count; ++k)
 		{
 			GameObject* o = objects->SpawnGameObject(pool.entries[i].metatype, nullptr);
+			// a metatype that makes nothing leaves a place empty
+			if (!o)
+				continue;
 			o->Unspawn();
 			o->PlacedInLevel = false;
 		}

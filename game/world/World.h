@@ -81,6 +81,8 @@ public:
 
 	// frame
 	void UpdateControls(int step);
+	//! The mission's objectives advance, the HUD told first of a new current objective.
+	void UpdateObjectives(int dt);
 	void UpdateObjectivePointer();
 	void AddObjectivePointer(int modelId);
 	void UpdateAmbientMusic();

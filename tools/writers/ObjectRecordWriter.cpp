@@ -79,6 +79,9 @@ LevelObjectRecord camera(const std::string& name, int32_t modelId, int32_t x, in
 {
 	LevelObjectRecord o = placed(1, name, x, y, z);
 	o.record.modelId = modelId;
+	// a free camera stands outside the rooms: it is updated and synchronised with the unroomed
+	// objects wherever the player is
+	o.record.flags = 0x40;
 	o.tail = {value};
 	return o;
 }

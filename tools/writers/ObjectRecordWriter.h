@@ -49,6 +49,8 @@ struct LevelObjectRecord
 	BasicObjectRecord record;
 	int32_t faction = 1, health = 100, player = 0;
 	std::vector<int32_t> tail;
+	//! written instead of the record's byte size when not -1 (for damaged data)
+	int32_t sizeOverride = -1;
 };
 
 struct ObjectRecordWriter
@@ -62,8 +64,8 @@ namespace objectrecords
 
 // ---- game cameras and effect objects
 
-//! A game camera (type 1) wearing a model with an asset camera node: the basic record, then
-//! one integer kept for others.
+//! A game camera (type 1) wearing a model with an asset camera node, outside the rooms (flag
+//! 0x40): the basic record, then one integer kept for others.
 LevelObjectRecord camera(const std::string& name, int32_t modelId, int32_t x, int32_t y, int32_t z,
 	int32_t value = 0);
 //! An effect object (type 8): the basic record, then the effect file's resource id and the
