@@ -68,6 +68,7 @@ set(KV_UNITY_SKIP
   tests/engine/xml/XMLReaderTest.cpp # Reader
   tests/game/hud/MenuDrawingTest.cpp # Red
   tests/game/menu/MenuStackTest.cpp # Lines, Page
+  tests/game/objects/CharacterSightTest.cpp # FacingX
   tests/game/world/PathFindingGridTest.cpp # load
   tests/online/web/MessageTest.cpp # orNone
   tests/online/web/ServerConfigTest.cpp # Calls
