@@ -8,6 +8,9 @@
 #include "game/io/DataStream.h"
 #include "game/objects/GameObject.h"
 #include "game/objects/GameObjectManager.h"
+#include "game/objects/Grenade.h"
+#include "game/objects/Rocket.h"
+#include "game/objects/Turret.h"
 #include "game/world/World.h"
 #include "game/world/WorldDescriptor.h"
 
@@ -50,6 +53,41 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 	{
 		level.time += 30;
 		level.objects->UpdateGameObjects(30);
+		level.objects->Synchronize3dObjects();
+	}
+	// the fighting objects fire, turn and fly: no value from a record may divide by zero, index
+	// out of a list or overflow
+	GameObject* first = level.objects->GetHead();
+	for (GameObject* o = first; o; o = o->Next)
+	{
+		const int type = o->GetType();
+		if (type == GameObject::TYPE_WEAPON || type == GameObject::TYPE_TURRET)
+		{
+			Weapon* w = static_cast<Weapon*>(o);
+			w->Shoot();
+			w->UpdateConeRadius(33);
+			const float accuracy = w->GetAccuracy();
+			const ruv::core::vector2df kick = w->GetRecoil(false);
+			if (!std::isfinite(accuracy) || !std::isfinite(kick.X) || !std::isfinite(kick.Y) || w->BandCount < 0 ||
+				w->BandCount > Weapon::MaxBands)
+				std::abort();
+			w->GetDamage();
+			w->GetMCDamageMultiplierFromDistance(first);
+			w->ShouldNextBulletTrace();
+			w->ShouldNextBulletImpact();
+			w->PlayBulletTrace(ruv::core::vector3df(100, 0, 0));
+			if (type == GameObject::TYPE_TURRET)
+				static_cast<Turret*>(w)->RotateTurret(ruv::core::vector3df(0.5f, -0.5f, 0), 33);
+		}
+		else if (o->IsGrenade())
+			static_cast<Grenade*>(o)->Throw(first, ruv::core::vector3df(100, 50, 0), 0);
+		else if (type == GameObject::TYPE_ROCKET)
+			static_cast<Rocket*>(o)->Throw(first, ruv::core::vector3df(0, 0, 1));
+	}
+	for (int frame = 0; frame < 30; ++frame)
+	{
+		level.time += 33;
+		level.objects->UpdateGameObjects(33);
 		level.objects->Synchronize3dObjects();
 	}
 	for (GameObject* o = level.objects->GetHead(); o; o = o->Next)

@@ -81,7 +81,7 @@ GameObject* Character::GetRandomVisibleEnemy(float maxDist)
 float Character::GetAttackRange() const
 {
 	const Weapon* weapon = GetWeaponInHand();
-	return (float)(weapon ? weapon->Range : OwnAttackRange);
+	return (float)(weapon ? weapon->MaxBandDistance : OwnAttackRange);
 }
 
 bool Character::IsPositionInRange(const vector3df& p, int minRange, int maxRange) const
@@ -133,7 +133,7 @@ void Character::AimEnemy()
 	const Weapon* weapon = GetWeaponInHand();
 	if (!TargetChanged || !weapon)
 		return;
-	AimTime = (int)((float)weapon->AimTime * AimPrecision);
+	AimTime = (int)((float)weapon->OwnerValueG * AimPrecision);
 	TargetChanged = false;
 }
 

@@ -14,6 +14,10 @@
 #include "game/io/FileManager.h"
 #include "game/world/CustomSceneManager.h"
 #include "game/world/SceneRoom.h"
+#include "game/objects/Grenade.h"
+#include "game/objects/Rocket.h"
+#include "game/objects/Turret.h"
+#include "game/objects/Weapon.h"
 #include "game/world/World.h"
 #include "engine/scene/ICameraSceneNode.h"
 
@@ -273,6 +277,12 @@ GameObject* GameObjectManager::Create(int type, GameObject* owner)
 	case GameObject::TYPE_COVER_ZONE: return new CoverZone(owner, TheWorld);
 	case GameObject::TYPE_CHARACTER: return new Character(owner, TheWorld);
 	case GameObject::TYPE_FP_ARMS: return new FPArms(owner, TheWorld);
+	case GameObject::TYPE_WEAPON: return new Weapon(owner, TheWorld);
+	case GameObject::TYPE_TURRET: return new Turret(owner, TheWorld);
+	case GameObject::TYPE_GRENADE:
+	case GameObject::TYPE_GRENADE + 1:
+	case GameObject::TYPE_GRENADE_LAST: return new Grenade(type, owner, TheWorld);
+	case GameObject::TYPE_ROCKET: return new Rocket(owner, TheWorld);
 	case GameObject::TYPE_EFFECT: return new EffectObject(owner, TheWorld);
 	default: return nullptr;
 	}
@@ -296,6 +306,12 @@ GameObject* GameObjectManager::LoadGameObject(DataStream& in, GameObject* owner)
 	case GameObject::TYPE_CHARACTER: ok = static_cast<Character*>(o)->ReadCharacter(in, basic); break;
 	case GameObject::TYPE_CAMERA: ok = static_cast<GameCamera*>(o)->ReadGameCamera(in, basic); break;
 	case GameObject::TYPE_EFFECT: ok = static_cast<EffectObject*>(o)->ReadEffect(in, basic); break;
+	case GameObject::TYPE_WEAPON: ok = static_cast<Weapon*>(o)->ReadWeapon(in, basic); break;
+	case GameObject::TYPE_TURRET: ok = static_cast<Turret*>(o)->ReadTurret(in, basic); break;
+	case GameObject::TYPE_GRENADE:
+	case GameObject::TYPE_GRENADE + 1:
+	case GameObject::TYPE_GRENADE_LAST: ok = static_cast<Grenade*>(o)->ReadGrenade(in, basic); break;
+	case GameObject::TYPE_ROCKET: ok = static_cast<Rocket*>(o)->ReadRocket(in, basic); break;
 	default: ok = basic.Read(in);
 	}
 	if (!ok)

@@ -128,6 +128,7 @@ std::string objectRecord(const LevelObjectRecord& o)
 	}
 	for (int32_t v : o.tail)
 		putBEInt(s, v);
+	s += o.tailBytes;
 	return s;
 }
 

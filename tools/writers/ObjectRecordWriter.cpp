@@ -18,7 +18,46 @@ void putFixed(std::string& s, const std::vector<float>& list, int32_t countOverr
 		putBEInt(s, (int32_t)std::lround(v * 65536.0));
 }
 
+void putList(std::string& s, const std::vector<int32_t>& list)
+{
+	putBEInt(s, (int32_t)list.size());
+	for (int32_t v : list)
+		putBEInt(s, v);
+}
+
 } // namespace
+
+void ObjectRecordWriter::weapon(std::string& s, const WeaponPartRecord& r)
+{
+	putList(s, r.accuracy);
+	putList(s, r.modifiers);
+	putList(s, r.thresholds);
+	for (int32_t v : {r.ownerValueG, r.ammoType, r.giftType})
+		putBEInt(s, v);
+	putBEText(s, r.holderName);
+	for (int32_t v : {r.autoAim, r.traceLength, r.traceWidth, 0, 0})
+		putBEInt(s, v);
+	putList(s, r.damage);
+	for (int32_t v : {r.ownerValueE, r.ownerValueD, r.headHitPercent, r.headHitRange, r.headHitRangeSight, r.impactCycle,
+			 r.ironSightBonus})
+		putBEInt(s, v);
+	// stored in the order crouched, crouched through the sight, standing, standing through the sight
+	for (int k : {0, 2, 1, 3})
+		putList(s, r.stance[k]);
+	for (int32_t v : {r.playerDamage, r.falloffStart, r.falloffEnd, r.pellets, r.magazine, r.shootRange, r.recoilX,
+			 r.recoilY, r.ownerValueF, 0, r.rateOfFire, r.movementPenaltyPercent, r.traceCycle, r.headHitFlag,
+			 r.weaponId})
+		putBEInt(s, v);
+	putBEText(s, r.animSuffix);
+}
+
+void ObjectRecordWriter::turretLimits(std::string& s, const std::vector<int32_t>& down, const std::vector<int32_t>& yaw,
+	const std::vector<int32_t>& up)
+{
+	putList(s, down);
+	putList(s, yaw);
+	putList(s, up);
+}
 
 void ObjectRecordWriter::basic(std::string& s, const BasicObjectRecord& r)
 {
@@ -92,6 +131,48 @@ LevelObjectRecord effect(const std::string& name, int32_t particleResource, int3
 	LevelObjectRecord o = placed(8, name, x, y, z);
 	o.record.flags = flags;
 	o.tail = {particleResource, timeToLive};
+	return o;
+}
+
+// ---- weapons, turrets, grenades and rockets
+
+LevelObjectRecord weapon(const std::string& name, int32_t modelId, const WeaponPartRecord& part)
+{
+	LevelObjectRecord o = placed(9, name, 0, 0, 0);
+	o.record.modelId = o.record.altModelId = modelId;
+	o.record.flags = 0x3;
+	ObjectRecordWriter::weapon(o.tailBytes, part);
+	return o;
+}
+
+LevelObjectRecord turret(const std::string& name, int32_t modelId, const WeaponPartRecord& part,
+	const std::vector<int32_t>& down, const std::vector<int32_t>& yaw, const std::vector<int32_t>& up, int32_t x,
+	int32_t y, int32_t z)
+{
+	LevelObjectRecord o = placed(10, name, x, y, z);
+	o.record.modelId = o.record.altModelId = modelId;
+	o.record.flags = 0x3;
+	ObjectRecordWriter::weapon(o.tailBytes, part);
+	ObjectRecordWriter::turretLimits(o.tailBytes, down, yaw, up);
+	return o;
+}
+
+LevelObjectRecord grenade(const std::string& name, int32_t size, int32_t explodeMs, int32_t gravity,
+	int32_t restSpeed, int32_t type)
+{
+	LevelObjectRecord o = placed(type, name, 0, 0, 0);
+	// pooled: visible, activated by its thrower
+	o.record.flags = 0x2;
+	o.tail = {size, explodeMs, gravity, restSpeed};
+	return o;
+}
+
+LevelObjectRecord rocket(const std::string& name, int32_t modelId, int32_t speed)
+{
+	LevelObjectRecord o = placed(14, name, 0, 0, 0);
+	o.record.modelId = modelId;
+	o.record.flags = 0x2;
+	o.tail = {speed};
 	return o;
 }
 

@@ -51,12 +51,42 @@ struct LevelObjectRecord
 	std::vector<int32_t> tail;
 	//! written instead of the record's byte size when not -1 (for damaged data)
 	int32_t sizeOverride = -1;
+	//! written after tail: the fields of kinds whose records hold texts and lists
+	std::string tailBytes;
+};
+
+//! The weapon part of a weapon or turret record, in stream order of its meanings. The defaults
+//! make a plain gun: one band, no falloff, a tracer every shot.
+struct WeaponPartRecord
+{
+	std::vector<int32_t> accuracy = {80};
+	//! walking, crouched or in cover, running
+	std::vector<int32_t> modifiers = {100, 100, 100};
+	std::vector<int32_t> thresholds = {1000};
+	int32_t ownerValueG = 0, ammoType = 0, giftType = -1;
+	std::string holderName;
+	int32_t autoAim = 1, traceLength = 1, traceWidth = 1;
+	std::vector<int32_t> damage = {10};
+	int32_t ownerValueE = 0, ownerValueD = 0, headHitPercent = 200, headHitRange = 1000, headHitRangeSight = 2000,
+			impactCycle = 1, ironSightBonus = 0;
+	//! by stance: crouched, standing, crouched through the sight, standing through the sight
+	std::vector<int32_t> stance[4] = {{10, 20, 30, 40, 5, 100}, {10, 20, 30, 40, 5, 100}, {10, 20, 30, 40, 5, 100},
+		{10, 20, 30, 40, 5, 100}};
+	int32_t playerDamage = 25, falloffStart = -1, falloffEnd = -1, pellets = 1, magazine = 30, shootRange = 3000,
+			recoilX = 10, recoilY = 10, ownerValueF = 0, rateOfFire = 600, movementPenaltyPercent = 0, traceCycle = 1,
+			headHitFlag = 1, weaponId = 0;
+	std::string animSuffix;
 };
 
 struct ObjectRecordWriter
 {
 	//! Appends the basic record.
 	static void basic(std::string& s, const BasicObjectRecord& r);
+	//! Appends the weapon part (after the basic record of a weapon or turret).
+	static void weapon(std::string& s, const WeaponPartRecord& r);
+	//! Appends the turret's limit lists (degrees, inner then outer): down, yaw, up.
+	static void turretLimits(std::string& s, const std::vector<int32_t>& down, const std::vector<int32_t>& yaw,
+		const std::vector<int32_t>& up);
 };
 
 namespace objectrecords
@@ -72,6 +102,21 @@ LevelObjectRecord camera(const std::string& name, int32_t modelId, int32_t x, in
 //! effect's time to live (ms).
 LevelObjectRecord effect(const std::string& name, int32_t particleResource, int32_t timeToLive, int32_t x,
 	int32_t y, int32_t z, int32_t flags = 0);
+
+// ---- weapons, turrets, grenades and rockets
+
+//! A weapon (type 9) wearing the model (its first model for the player's weapons, the second for
+//! others') with the weapon part.
+LevelObjectRecord weapon(const std::string& name, int32_t modelId, const WeaponPartRecord& part);
+//! A turret (type 10): the weapon record, then its limits (inner, outer; degrees).
+LevelObjectRecord turret(const std::string& name, int32_t modelId, const WeaponPartRecord& part,
+	const std::vector<int32_t>& down, const std::vector<int32_t>& yaw, const std::vector<int32_t>& up, int32_t x,
+	int32_t y, int32_t z);
+//! A grenade (type 11, 12 or 13): size, default explosion time (ms), gravity, rest speed.
+LevelObjectRecord grenade(const std::string& name, int32_t size, int32_t explodeMs, int32_t gravity,
+	int32_t restSpeed, int32_t type = 11);
+//! A rocket (type 14) of the speed (units per second).
+LevelObjectRecord rocket(const std::string& name, int32_t modelId, int32_t speed);
 
 } // namespace objectrecords
 
