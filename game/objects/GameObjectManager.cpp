@@ -11,6 +11,11 @@
 #include "game/objects/FPArms.h"
 #include "game/objects/GameCamera.h"
 #include "game/objects/GameObjectPool.h"
+#include "game/objects/PickableObject.h"
+#include "game/objects/SpawnGroup.h"
+#include "game/objects/SpawnPoint.h"
+#include "game/objects/SpawnPointMP.h"
+#include "game/objects/TriggerZone.h"
 #include "game/world/World.h"
 
 #include <cstring>
@@ -132,6 +137,11 @@ GameObject* GameObjectManager::Create(int type, GameObject* owner)
 	case GameObject::TYPE_EFFECT: return new EffectObject(owner, TheWorld);
 	case GameObject::TYPE_COVER_ZONE: return new CoverZone(owner, TheWorld);
 	case GameObject::TYPE_FP_ARMS: return new FPArms(owner, TheWorld);
+	case GameObject::TYPE_TRIGGER_ZONE: return new TriggerZone(owner, TheWorld);
+	case GameObject::TYPE_PICKABLE: return new PickableObject(owner, TheWorld);
+	case GameObject::TYPE_SPAWN_POINT: return new SpawnPoint(owner, TheWorld);
+	case GameObject::TYPE_SPAWN_GROUP: return new SpawnGroup(owner, TheWorld);
+	case GameObject::TYPE_SPAWN_POINT_MP: return new SpawnPointMP(owner, TheWorld);
 	default: return new GameObject(type, owner, TheWorld);
 	}
 }
@@ -150,6 +160,11 @@ GameObject* GameObjectManager::LoadGameObject(DataStream& in, GameObject* owner)
 	case GameObject::TYPE_CHARACTER: ok = static_cast<Character*>(o)->ReadCharacter(in, basic); break;
 	case GameObject::TYPE_CAMERA: ok = static_cast<GameCamera*>(o)->ReadGameCamera(in, basic); break;
 	case GameObject::TYPE_EFFECT: ok = static_cast<EffectObject*>(o)->ReadEffect(in, basic); break;
+	case GameObject::TYPE_TRIGGER_ZONE: ok = static_cast<TriggerZone*>(o)->ReadTriggerZone(in, basic); break;
+	case GameObject::TYPE_PICKABLE: ok = static_cast<PickableObject*>(o)->ReadPickableObject(in, basic); break;
+	case GameObject::TYPE_SPAWN_POINT: ok = static_cast<SpawnPoint*>(o)->ReadSpawnPoint(in, basic); break;
+	case GameObject::TYPE_SPAWN_GROUP: ok = static_cast<SpawnGroup*>(o)->ReadSpawnGroup(in, basic); break;
+	case GameObject::TYPE_SPAWN_POINT_MP: ok = static_cast<SpawnPointMP*>(o)->ReadSpawnPointMP(in, basic); break;
 	default: ok = basic.Read(in);
 	}
 	if (!ok)
@@ -159,10 +174,33 @@ GameObject* GameObjectManager::LoadGameObject(DataStream& in, GameObject* owner)
 		delete o;
 		return nullptr;
 	}
+	if (type == GameObject::TYPE_TRIGGER_ZONE && MergeTriggerZone(basic))
+	{
+		basic.Free();
+		delete o;
+		return nullptr;
+	}
 	o->Load(basic);
 	basic.Free();
 	Add(o);
 	return o;
+}
+
+bool GameObjectManager::MergeTriggerZone(const Structs::GameObjectBasic& r)
+{
+	if (!r.name || GetMetatypeFromName(r.name) == TriggerZone::UnmergedMetatype)
+		return false;
+	for (GameObject* o = Head; o; o = o->Next)
+		if (o->GetType() == GameObject::TYPE_TRIGGER_ZONE && !o->IsUnspawned() && o->GetName() &&
+			!std::strcmp(o->GetName(), r.name))
+		{
+			const int h = r.scale[0] / 2;
+			const float x = (float)r.position[0], y = (float)r.position[1], z = (float)r.position[2];
+			static_cast<TriggerZone*>(o)->AddZone(ruv::core::aabbox3df(x - (float)h, z - (float)h, -y - (float)h,
+				x + (float)h, z + (float)h, -y + (float)h));
+			return true;
+		}
+	return false;
 }
 
 GameObject* GameObjectManager::SpawnGameObject(int metatype, GameObject* owner)
@@ -199,7 +237,11 @@ void GameObjectManager::UpdateGameObjects(int step)
 		if (o->State & GameObject::STATE_UNSPAWN_REQUESTED)
 			o->Unspawn();
 		else if (!o->IsUnspawned())
+		{
 			o->Update(step);
+			if (o->IsEnemyCharacter() && TheWorld.characterManager)
+				TheWorld.characterManager->OnCharacterUpdated(static_cast<Character*>(o));
+		}
 		o = next;
 	}
 	DeleteRequestedObjects();

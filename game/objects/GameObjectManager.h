@@ -5,6 +5,10 @@
 #include "game/objects/GameObjectListener.h"
 
 class DataStream;
+namespace Structs
+{
+struct GameObjectBasic;
+}
 class World;
 
 //! The level's objects: it creates them from the level data and the metatype table, owns them,
@@ -51,6 +55,8 @@ public:
 
 private:
 	GameObject* Create(int type, GameObject* owner);
+	//! A trigger-zone record naming a zone in play adds its box to that zone; true when it did.
+	bool MergeTriggerZone(const Structs::GameObjectBasic& record);
 
 	World& TheWorld;
 	struct Metatype

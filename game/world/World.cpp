@@ -334,6 +334,8 @@ World::~World()
 		sceneManager->SetObjectList(nullptr);
 	delete objects;
 	objects = nullptr;
+	delete characterManager;
+	characterManager = nullptr;
 	mainCharacter = nullptr;
 	delete[] characters;
 	delete[] coverZones;

@@ -53,6 +53,8 @@ void World::Update(int dt)
 	UpdateControls(step);
 	if (objects)
 		objects->UpdateGameObjects(step);
+	if (characterManager)
+		characterManager->Update(step);
 	UpdateAmbientMusic();
 	scene::ICameraSceneNode* camera = sceneManager ? sceneManager->getActiveCamera() : nullptr;
 	if (camera && SoundManager::s_instance)

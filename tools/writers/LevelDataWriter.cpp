@@ -122,6 +122,7 @@ std::string LevelObjectWriter::build() const
 		}
 		for (int32_t v : o.tail)
 			putBEInt(s, v);
+		s += o.tailBytes;
 	}
 	return s;
 }
