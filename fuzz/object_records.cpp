@@ -54,7 +54,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 		if (o->GetType() == GameObject::TYPE_SPAWN_POINT)
 		{
 			const SpawnPoint* p = static_cast<const SpawnPoint*>(o);
-			if (p->GetReadyCount() + p->GetAliveCount() > SpawnPoint::MaxObjects || p->GetMaxAlive() > SpawnPoint::MaxObjects)
+			if (p->GetReadyCount() + p->GetAliveCount() > SpawnPoint::MaxObjects ||
+				p->GetMaxAlive() > SpawnPoint::MaxObjects)
 				std::abort();
 		}
 	}

@@ -674,6 +674,15 @@ void TriggerZone::ProcessScriptInstruction(int op, int arg)
 		if (User)
 			User->SetFollowObject(this);
 		return;
+	case 250:
+	{
+		// a slot without a weapon offers no swap
+		const int weapon = GetWeaponIdFromButton(arg);
+		Character* player = TheWorld ? TheWorld->GetMainCharacter() : nullptr;
+		if (weapon >= 0 && player)
+			ZoneServices::Get().StartWeaponSwap(*player, *this, weapon);
+		return;
+	}
 	default: GameObject::ProcessScriptInstruction(op, arg);
 	}
 }

@@ -4,6 +4,7 @@
 #include "game/objects/GameObject.h"
 
 class Character;
+class TriggerZone;
 
 namespace Structs
 {
@@ -62,6 +63,8 @@ public:
 	virtual void ActivateActionButton(int /*code*/, int /*slot*/, int /*x*/) {}
 	virtual void UpdateActionButton(int /*code*/, int /*slot*/, int /*x*/) {}
 	virtual void DeactivateActionButton(int /*slot*/) {}
+	//! The zone becomes the player's weapon zone and the player starts swapping for the weapon.
+	virtual void StartWeaponSwap(Character&, TriggerZone&, int /*weaponId*/) {}
 	// the character's weapon slots and reserves, for pickups
 	virtual int GetWeaponSlotCount(Character&) { return 0; }
 	//! The ammunition type of the weapon in the slot; -1 for an empty slot.

@@ -28,6 +28,7 @@ struct Services : ZoneServices
 	void ActivateActionButton(int code, int slot, int x) override { shown.push_back({code, slot, x}); }
 	void UpdateActionButton(int code, int slot, int x) override { updated.push_back({code, slot, x}); }
 	void DeactivateActionButton(int slot) override { hidden.push_back(slot); }
+	void StartWeaponSwap(Character&, TriggerZone&, int weaponId) override { swaps.push_back(weaponId); }
 	int GetWeaponSlotCount(Character&) override { return (int)slotAmmoTypes.size(); }
 	int GetWeaponAmmoType(Character&, int slot) override { return slotAmmoTypes[slot]; }
 	bool IsIdWeaponUnlocked(Character&, int) override { return true; }
@@ -43,6 +44,7 @@ struct Services : ZoneServices
 	int unlocked = -1;
 	std::vector<Button> shown, updated;
 	std::vector<int> hidden;
+	std::vector<int> swaps;
 	std::vector<int> slotAmmoTypes;
 	int ammo[4] = {};
 	int frags = 0, flashes = 0;
@@ -349,7 +351,13 @@ TEST(TriggerZone, ActionButtonsOfferTheWeaponsLyingInTheZone)
 		int slot, weapon;
 	};
 	for (const Slot& c : {Slot{0, 1}, Slot{1, 2}, Slot{3, -1}, Slot{4, -1}, Slot{-1, -1}})
+	{
 		EXPECT_EQ(z->GetWeaponIdFromButton(c.slot), c.weapon) << c.slot;
+		// the swap instruction starts only for a weapon's slot
+		s.swaps.clear();
+		z->ProcessScriptInstruction(250, c.slot);
+		EXPECT_EQ(s.swaps, c.weapon < 0 ? std::vector<int>{} : std::vector<int>{c.weapon}) << c.slot;
+	}
 
 	// dropped = taken: the weapon's button turns even and hands over its rounds
 	EXPECT_EQ(z->SwitchButtonFromWeapons(1, 1, 0, false), 30);
