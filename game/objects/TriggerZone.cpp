@@ -344,7 +344,8 @@ bool TriggerZone::TestFacing(GameObject* object) const
 
 bool TriggerZone::TestFilter(GameObject* object) const
 {
-	return object && ZoneCondition(FilterNames, FilterCount, MarkerFilter, !HasFilter(), nullptr).IsRespected(*object, 0);
+	return object &&
+		ZoneCondition(FilterNames, FilterCount, MarkerFilter, !HasFilter(), nullptr).IsRespected(*object, 0);
 }
 
 bool TriggerZone::TestTrigger(GameObject* object) const
