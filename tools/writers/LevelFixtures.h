@@ -185,7 +185,9 @@ inline LevelObjectWriter objects(const LevelIds& ids)
 	TriggerZoneRecord door;
 	door.filters = {"player"};
 	door.targets = {"door"};
-	o.add(objectrecords::triggerZone("zone_door", DoorZoneX, 0, DoorZoneZ, door, 40, 40, 200));
+	// active, and kept through checkpoint restarts
+	const int32_t zoneFlags = 0x1 | 0x400000;
+	o.add(objectrecords::triggerZone("zone_door", DoorZoneX, 0, DoorZoneZ, door, 40, 40, 200, zoneFlags));
 	o.add(0, "door", DoorZoneX + 40, 0, DoorZoneZ);
 	TriggerZoneRecord pickupZone;
 	pickupZone.filters = {"player"};
@@ -193,13 +195,13 @@ inline LevelObjectWriter objects(const LevelIds& ids)
 	items.kinds = {5, 0};
 	items.amounts = {2, 30};
 	items.halfWidth = 20;
-	o.add(objectrecords::pickup("pickup_frag", PickupX, 0, PickupZ, pickupZone, items));
+	o.add(objectrecords::pickup("pickup_frag", PickupX, 0, PickupZ, pickupZone, items, zoneFlags));
 	TriggerZoneRecord swap;
 	swap.filters = {"player"};
 	// weapon 1 with rounds stored, weapon 2 without
 	swap.buttons = {5, 7};
 	swap.storedAmmo = {24, 0};
-	o.add(objectrecords::triggerZone("zone_swap", SwapZoneX, 0, SwapZoneZ, swap, 40, 40, 200));
+	o.add(objectrecords::triggerZone("zone_swap", SwapZoneX, 0, SwapZoneZ, swap, 40, 40, 200, zoneFlags));
 	return o;
 }
 

@@ -99,6 +99,12 @@ TEST_F(LevelZones, PlayerWalksThroughTheDoorZoneThePickupAndTheSwapZone)
 	EXPECT_EQ(swap->GetButton(0), 6);
 	swap->ProcessScriptInstruction(250, 5);
 	EXPECT_EQ(services.rounds, 24) << "a slot without a weapon";
+
+	// a restart at the checkpoint keeps the zones in play
+	Level->OnMCRespawn();
+	EXPECT_FALSE(door->IsUnspawned());
+	EXPECT_FALSE(swap->IsUnspawned());
+	EXPECT_FALSE(pickup->IsUnspawned());
 }
 
 } // namespace
