@@ -11,6 +11,8 @@
 #include "game/objects/Grenade.h"
 #include "game/objects/Rocket.h"
 #include "game/objects/Turret.h"
+#include "game/objects/SpawnPoint.h"
+#include "game/objects/TriggerZone.h"
 #include "game/world/World.h"
 #include "game/world/WorldDescriptor.h"
 
@@ -99,6 +101,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 			std::abort();
 		if (std::strlen(o->AnimPrefix) >= GameObject::AnimPrefixSize)
 			std::abort();
+		// zones and spawn points keep their lists inside their capacities
+		if (o->GetType() == GameObject::TYPE_TRIGGER_ZONE || o->GetType() == GameObject::TYPE_PICKABLE)
+		{
+			const TriggerZone* z = static_cast<const TriggerZone*>(o);
+			if (z->GetZoneCount() > TriggerZone::MaxBoxes || z->GetButtonCount() > TriggerZone::MaxButtons ||
+				z->GetNumObjectsInZone() < 0 || z->GetNumObjectsInZone() > z->GetWatchedCount())
+				std::abort();
+		}
+		if (o->GetType() == GameObject::TYPE_SPAWN_POINT)
+		{
+			const SpawnPoint* p = static_cast<const SpawnPoint*>(o);
+			if (p->GetReadyCount() + p->GetAliveCount() > SpawnPoint::MaxObjects ||
+				p->GetMaxAlive() > SpawnPoint::MaxObjects)
+				std::abort();
+		}
 	}
+	if (level.characterManager->GetOpenCount() > CharacterManager::MaxOpenSpawnPoints)
+		std::abort();
 	return 0;
 }

@@ -18,6 +18,11 @@
 #include "game/objects/Rocket.h"
 #include "game/objects/Turret.h"
 #include "game/objects/Weapon.h"
+#include "game/objects/PickableObject.h"
+#include "game/objects/SpawnGroup.h"
+#include "game/objects/SpawnPoint.h"
+#include "game/objects/SpawnPointMP.h"
+#include "game/objects/TriggerZone.h"
 #include "game/world/World.h"
 #include "engine/scene/ICameraSceneNode.h"
 
@@ -283,6 +288,11 @@ GameObject* GameObjectManager::Create(int type, GameObject* owner)
 	case GameObject::TYPE_GRENADE + 1:
 	case GameObject::TYPE_GRENADE_LAST: return new Grenade(type, owner, TheWorld);
 	case GameObject::TYPE_ROCKET: return new Rocket(owner, TheWorld);
+	case GameObject::TYPE_TRIGGER_ZONE: return new TriggerZone(owner, TheWorld);
+	case GameObject::TYPE_PICKABLE: return new PickableObject(owner, TheWorld);
+	case GameObject::TYPE_SPAWN_POINT: return new SpawnPoint(owner, TheWorld);
+	case GameObject::TYPE_SPAWN_GROUP: return new SpawnGroup(owner, TheWorld);
+	case GameObject::TYPE_SPAWN_POINT_MP: return new SpawnPointMP(owner, TheWorld);
 	case GameObject::TYPE_EFFECT: return new EffectObject(owner, TheWorld);
 	default: return nullptr;
 	}
@@ -312,6 +322,11 @@ GameObject* GameObjectManager::LoadGameObject(DataStream& in, GameObject* owner)
 	case GameObject::TYPE_GRENADE + 1:
 	case GameObject::TYPE_GRENADE_LAST: ok = static_cast<Grenade*>(o)->ReadGrenade(in, basic); break;
 	case GameObject::TYPE_ROCKET: ok = static_cast<Rocket*>(o)->ReadRocket(in, basic); break;
+	case GameObject::TYPE_TRIGGER_ZONE: ok = static_cast<TriggerZone*>(o)->ReadTriggerZone(in, basic); break;
+	case GameObject::TYPE_PICKABLE: ok = static_cast<PickableObject*>(o)->ReadPickableObject(in, basic); break;
+	case GameObject::TYPE_SPAWN_POINT: ok = static_cast<SpawnPoint*>(o)->ReadSpawnPoint(in, basic); break;
+	case GameObject::TYPE_SPAWN_GROUP: ok = static_cast<SpawnGroup*>(o)->ReadSpawnGroup(in, basic); break;
+	case GameObject::TYPE_SPAWN_POINT_MP: ok = static_cast<SpawnPointMP*>(o)->ReadSpawnPointMP(in, basic); break;
 	default: ok = basic.Read(in);
 	}
 	if (!ok)
@@ -322,9 +337,32 @@ GameObject* GameObjectManager::LoadGameObject(DataStream& in, GameObject* owner)
 		delete o;
 		return nullptr;
 	}
+	if (type == GameObject::TYPE_TRIGGER_ZONE && MergeTriggerZone(basic))
+	{
+		basic.Free();
+		delete o;
+		return nullptr;
+	}
 	o->Load(basic);
 	basic.Free();
 	return o;
+}
+
+bool GameObjectManager::MergeTriggerZone(const Structs::GameObjectBasic& r)
+{
+	if (!r.name || GetMetatypeFromName(r.name) == TriggerZone::UnmergedMetatype)
+		return false;
+	for (GameObject* o = Head; o; o = o->Next)
+		if (o->GetType() == GameObject::TYPE_TRIGGER_ZONE && !o->IsUnspawned() && o->GetName() &&
+			!std::strcmp(o->GetName(), r.name))
+		{
+			const int h = r.scale[0] / 2;
+			const float x = (float)r.position[0], y = (float)r.position[1], z = (float)r.position[2];
+			static_cast<TriggerZone*>(o)->AddZone(ruv::core::aabbox3df(x - (float)h, z - (float)h, -y - (float)h,
+				x + (float)h, z + (float)h, -y + (float)h));
+			return true;
+		}
+	return false;
 }
 
 // ---- initialisation
@@ -398,6 +436,8 @@ void GameObjectManager::UpdateObject(GameObject* o, int step)
 		return;
 	o->Update(step);
 	++ObjectsUpdated;
+	if (o->IsEnemyCharacter() && TheWorld.characterManager)
+		TheWorld.characterManager->OnCharacterUpdated(static_cast<Character*>(o));
 }
 
 void GameObjectManager::UpdateGameObjects(int step)

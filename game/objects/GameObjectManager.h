@@ -9,6 +9,10 @@
 class DataStream;
 class SceneRoom;
 class ScenePortal;
+namespace Structs
+{
+struct GameObjectBasic;
+}
 class World;
 struct SPortalViewFrustum;
 
@@ -90,6 +94,8 @@ private:
 	void InitializeWithDependencies(GameObject& object, int depth);
 	int NewFrameId();
 	void UpdateObject(GameObject* o, int step);
+	//! A trigger-zone record naming a zone in play adds its box to that zone; true when it did.
+	bool MergeTriggerZone(const Structs::GameObjectBasic& record);
 
 	World& TheWorld;
 	int FrameId;

@@ -339,6 +339,8 @@ World::~World()
 	objects = nullptr;
 	delete awarenessManager;
 	awarenessManager = nullptr;
+	delete characterManager;
+	characterManager = nullptr;
 	mainCharacter = nullptr;
 	delete[] characters;
 	delete[] coverZones;

@@ -4,6 +4,7 @@
 #include "engine/core/vector2d.h"
 #include "engine/core/vector3d.h"
 #include "engine/video/SColor.h"
+#include "game/objects/CharacterManager.h"
 #include "game/objects/GameObjectListener.h"
 #include "game/world/GraphicalPool.h"
 #include "game/world/LevelStats.h"
@@ -32,9 +33,6 @@ class SceneObject;
 class SceneRoom;
 class WorldDescriptor;
 struct GameObjectPool;
-
-//! A multiplayer spawn point as the level keeps it.
-typedef GameObject SpawnPointMP;
 
 //! One loaded level: it builds everything of the level from its descriptor, owns it, runs it
 //! frame by frame and serves its objects (time, caches, pools, shared models, rays, checkpoints).
@@ -141,7 +139,7 @@ public:
 
 	// multiplayer
 	//! False (logged) when the 12 places are taken.
-	bool MP_AddSpawnPoint(SpawnPointMP* p);
+	bool MP_AddSpawnPoint(GameObject* p);
 	GameObject* MP_GetRandomSpawnPoint(Character* who);
 	Character* MP_SpawnNetworkObject(int kind, const char* name, bool withHeadObject, bool isLocal);
 
@@ -201,7 +199,7 @@ public:
 	int briefingTitle, briefingObjectives, briefingSituation, briefingEngagement;
 	GameObject* grenadeMarker;
 	float grenadeMarkerX, grenadeMarkerY;
-	SpawnPointMP* mpSpawnPoints[MaxMPSpawnPoints];
+	GameObject* mpSpawnPoints[MaxMPSpawnPoints];
 	int mpSpawnPointCount;
 	int time;
 	int previousTime;
@@ -221,6 +219,8 @@ public:
 	bool Loaded;
 	//! runs first in the frame, before the objects
 	AwarenessManager* awarenessManager = nullptr;
+	//! counts the enemies and serves the open spawn points; updated after the objects
+	CharacterManager* characterManager = new CharacterManager(*this);
 
 private:
 	void Load(WorldDescriptor& d);

@@ -65,6 +65,8 @@ void World::Update(int dt)
 		awarenessManager->Update(step);
 	if (objects)
 		objects->UpdateGameObjects(step);
+	if (characterManager)
+		characterManager->Update(step);
 	UpdateAmbientMusic();
 	scene::ICameraSceneNode* camera = sceneManager ? sceneManager->getActiveCamera() : nullptr;
 	if (camera && SoundManager::s_instance)

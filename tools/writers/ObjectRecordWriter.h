@@ -78,6 +78,39 @@ struct WeaponPartRecord
 	std::string animSuffix;
 };
 
+//! The fields of a trigger zone after its basic record (type 2; a pickup's first part).
+struct TriggerZoneRecord
+{
+	std::vector<int32_t> storedAmmo;
+	std::vector<int32_t> buttons;
+	std::vector<std::string> filters;
+	std::string markerFilter;
+	int32_t turretFlag = 0, unused6 = 0;
+	int32_t facing = 0, propagate = 1, triggerId = -1, triggerBack = 0, allInside = 0;
+	std::vector<std::string> targets;
+	//! Written instead of a list's length when not -1 (damaged records): buttons, filters, targets.
+	int32_t buttonCountOverride = -1, filterCountOverride = -1, targetCountOverride = -1;
+};
+
+//! A pickup's fields after its trigger-zone fields (type 16).
+struct PickupRecord
+{
+	int32_t value = 0;
+	std::vector<int32_t> kinds;
+	std::vector<int32_t> amounts;
+	int32_t halfWidth = 40;
+};
+
+//! A spawn point's fields after its basic record (type 4).
+struct SpawnPointRecord
+{
+	std::string group;
+	int32_t maxConcurrent = 5, maxAlive = 2, totalLimit = -1, threshold = 1, weight = 1;
+	int32_t delayMax = 0, delayMin = 0;
+	std::vector<int32_t> metatypes;
+	int32_t waitForEmpty = 0;
+};
+
 struct ObjectRecordWriter
 {
 	//! Appends the basic record.
@@ -87,6 +120,10 @@ struct ObjectRecordWriter
 	//! Appends the turret's limit lists (degrees, inner then outer): down, yaw, up.
 	static void turretLimits(std::string& s, const std::vector<int32_t>& down, const std::vector<int32_t>& yaw,
 		const std::vector<int32_t>& up);
+	//! Append the fields after the basic record.
+	static void triggerZone(std::string& s, const TriggerZoneRecord& r);
+	static void pickup(std::string& s, const TriggerZoneRecord& zone, const PickupRecord& r);
+	static void spawnPoint(std::string& s, const SpawnPointRecord& r);
 };
 
 namespace objectrecords
@@ -117,6 +154,22 @@ LevelObjectRecord grenade(const std::string& name, int32_t size, int32_t explode
 	int32_t restSpeed, int32_t type = 11);
 //! A rocket (type 14) of the speed (units per second).
 LevelObjectRecord rocket(const std::string& name, int32_t modelId, int32_t speed);
+
+// ---- zones, pickups and spawn points
+
+//! A trigger zone (type 2) at a place; its box from the size fields when width and depth are given.
+LevelObjectRecord triggerZone(const std::string& name, int32_t x, int32_t y, int32_t z, const TriggerZoneRecord& zone,
+	int32_t width = -1, int32_t depth = -1, int32_t height = -1, int32_t flags = 0x1);
+//! A pickup (type 16) lying at a place.
+LevelObjectRecord pickup(const std::string& name, int32_t x, int32_t y, int32_t z, const TriggerZoneRecord& zone,
+	const PickupRecord& pickup, int32_t flags = 0x1);
+//! A spawn point (type 4).
+LevelObjectRecord spawnPoint(const std::string& name, int32_t x, int32_t y, int32_t z, const SpawnPointRecord& point,
+	int32_t flags = 0x1);
+//! A spawn group (type 5) with its maximum concurrent.
+LevelObjectRecord spawnGroup(const std::string& name, int32_t maxConcurrent);
+//! A multiplayer spawn point (type 15) with its one value.
+LevelObjectRecord spawnPointMP(const std::string& name, int32_t x, int32_t y, int32_t z, int32_t value = 3);
 
 } // namespace objectrecords
 
