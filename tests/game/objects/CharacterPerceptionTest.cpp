@@ -9,6 +9,7 @@
 #include "game/objects/GameObjectManager.h"
 #include "game/objects/Weapon.h"
 #include "tests/game/objects/ObjectFixture.h"
+#include "tests/game/support/HeldGun.h"
 
 #include <gtest/gtest.h>
 
@@ -361,8 +362,8 @@ TEST_F(PerceptionTest, AimTimeStartsOncePerTargetChange)
 {
 	Character& me = make(0, 0);
 	Weapon gun;
-	gun.AimTime = 1000;
-	gun.Range = 800;
+	gun.OwnerValueG = 1000;
+	gun.MaxBandDistance = 800;
 	me.OwnAttackRange = 40;
 	EXPECT_EQ(me.GetAttackRange(), 40);
 	me.AimEnemy();
@@ -399,8 +400,8 @@ TEST_F(PerceptionTest, HitRollUsesAccuracyOrTwentyInCover)
 	EXPECT_FALSE(me.IsTargetHit()) << "an ally";
 	me.SetShootTarget(&t);
 	EXPECT_TRUE(me.IsTargetHit()) << "without a weapon";
-	Weapon gun;
-	gun.Accuracy = 55.5f;
+	kvtest::HeldGun held(me, 55);
+	Weapon& gun = held.gun;
 	me.WeaponInHand = &gun;
 	kvtest::ObjectLevel level;
 	CoverZone cover(nullptr, level.Level);
@@ -421,7 +422,7 @@ TEST_F(PerceptionTest, HitRollUsesAccuracyOrTwentyInCover)
 	t.CurrentCoverZone = nullptr;
 	FPArms arms(&t, level.Level);
 	t.Arms = &arms;
-	gun.Accuracy = 100;
+	gun.Accuracy[0] = 100;
 	EXPECT_TRUE(me.IsTargetHit());
 	EXPECT_EQ(arms.Shakes, 1);
 	EXPECT_EQ(arms.LastShake, 0);

@@ -15,6 +15,7 @@
 #include "game/world/SceneRoom.h"
 #include "game/world/World.h"
 #include "game/world/WorldDescriptor.h"
+#include "tests/game/support/HeldGun.h"
 #include "tests/game/support/LevelContent.h"
 
 #include <gtest/gtest.h>
@@ -437,9 +438,8 @@ TEST_F(AwarenessTest, LevelFlowMatchAndHud)
 	FPArms* arms = new FPArms(&far, *Level);
 	Level->GetObjects()->Add(arms);
 	far.Arms = arms;
-	Weapon gun;
-	gun.Accuracy = 100;
-	me.WeaponInHand = &gun;
+	kvtest::HeldGun held(me, 100);
+	me.WeaponInHand = &held.gun;
 	me.SetShootTarget(&far);
 	EXPECT_TRUE(me.IsTargetHit());
 	EXPECT_EQ(play->m_hud->DamageOverlayHits, 1);

@@ -3,6 +3,7 @@
 #include "game/objects/CharacterWeaponState.h"
 #include "game/objects/GameObject.h"
 #include "game/objects/MoveState.h"
+#include "game/memory/MemoryHooks.h"
 #include "game/objects/Weapon.h"
 #include "game/state/StateAutomat.h"
 #include "tests/game/objects/ObjectFixture.h"
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <set>
 #include <string>
@@ -129,15 +131,23 @@ TEST_F(StateAnims, SetsPickAtRandomAndReuseTheirArrays)
 	EXPECT_EQ(seen, std::set<int>{0});
 }
 
+//! A text in a block of the game's heap, as the weapon frees its suffix.
+static char* ownedText(const char* text)
+{
+	char* copy = (char*)CustomAlloc((unsigned)std::strlen(text) + 1);
+	std::strcpy(copy, text);
+	return copy;
+}
+
 TEST_F(StateAnims, WeaponStatesSortNamesByWeaponId)
 {
 	Weapon smg(nullptr, Level->Level), pistol(nullptr, Level->Level), odd(nullptr, Level->Level);
 	smg.WeaponId = 3;
-	smg.AnimSuffix = "smg";
+	smg.AnimSuffix = ownedText("smg");
 	pistol.WeaponId = 0;
-	pistol.AnimSuffix = "pistol";
+	pistol.AnimSuffix = ownedText("pistol");
 	odd.WeaponId = 20;
-	odd.AnimSuffix = "idle";
+	odd.AnimSuffix = ownedText("idle");
 	Names resolved, sorted;
 	ASSERT_TRUE(GameObjectStateAnimId::ResolveAnimNames("idle_*", *Object, resolved));
 	Weapon* weapons[] = {&smg, &odd, nullptr, &pistol};

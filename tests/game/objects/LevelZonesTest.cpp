@@ -4,6 +4,8 @@
 #include "game/objects/GameObjectManager.h"
 #include "game/objects/PickableObject.h"
 #include "game/objects/TriggerZone.h"
+#include "game/world/CustomSceneManager.h"
+#include "game/world/SceneRoom.h"
 #include "game/world/World.h"
 #include "game/world/WorldDescriptor.h"
 #include "tests/game/support/LevelContent.h"
@@ -53,11 +55,17 @@ protected:
 	{
 		return static_cast<T*>(Level->GetObjects()->GetGameObjectByName(name));
 	}
-	//! Puts the player at (x, z) and runs a frame.
+	//! Puts the player at (x, z), in the room there, and runs a frame with every room awake, as
+	//! if all were in view (the update pass starts in the player's room and spreads into the
+	//! rooms that drawing woke; no frame is drawn here).
 	void walkTo(int x, int z)
 	{
 		Character* p = Level->GetMainCharacter();
 		p->SetPosition(vector3df((float)x, p->GetPosition().Y, (float)z));
+		p->UpdateRoom(false);
+		CustomSceneManager* scene = Level->GetSceneManager();
+		for (int i = 0; i < scene->GetNumRooms(); ++i)
+			scene->GetRooms()[i]->Activate(nullptr);
 		Level->Update(33);
 	}
 

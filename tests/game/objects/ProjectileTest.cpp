@@ -40,7 +40,10 @@ GameObject* loadInto(GameObjectManager& objects, const kvtest::LevelObjectRecord
 	std::string b = bytes(o);
 	BufferStream stream(BufferStream::MODE_READ, (int)b.size(), &b[0]);
 	DataStream in(stream, DataStream::ENDIAN_BIG);
-	return objects.LoadGameObject(in, owner);
+	GameObject* object = objects.LoadGameObject(in, owner);
+	if (object)
+		objects.Add(object);
+	return object;
 }
 
 TEST(ProjectileRecords, GrenadesAndRocketsReadTheirValuesAndRefuseCutRecords)
