@@ -911,3 +911,53 @@ TEST_F(SettingsDrawing, TimeLimitReachesTheMovieThroughItsRootVariable)
 }
 
 } // namespace
+
+#include "game/net/CWlanRiruPre.h"
+
+namespace
+{
+
+TEST_F(Commands, LocalSearchFindsARealHostOnLoopbackAndJoinsIt)
+{
+	if (!kvtest::LoopbackOnly())
+	{
+		if (kvtest::NetnsRequired())
+			FAIL() << "needs a network namespace holding only lo (scripts/netns-run), and REQUIRE_NETNS=1 is set";
+		GTEST_SKIP() << "needs a network namespace holding only lo (scripts/netns-run)";
+	}
+	startMenu();
+	show("menu_multiplayerlist");
+	kvtest::ManualTimer hostClock;
+	CWlanRiruPre host(false);
+	host.m_clock = &hostClock;
+	host.SetLocalDeviceName(const_cast<char*>("Host"));
+	ASSERT_TRUE(host.StartServer(true));
+
+	send("MPWFSearch");
+	Comms* phone = App->GetComms();
+	ASSERT_NE(phone, nullptr) << "the search starts the local transport as a client";
+	phone->m_clock = &Clock;
+	EXPECT_EQ(MenuBase::s_counter, 15);
+	for (int frame = 0; frame < 40 && std::string(textOf("srv01.lbl")) != "Host"; ++frame)
+	{
+		host.update();
+		phone->update();
+		Clock.Time += 250;
+		send("MPWFFindServer", "srv");
+	}
+	EXPECT_STREQ(textOf("srv01.lbl"), "Host") << "the host answered the search";
+	EXPECT_EQ(member("srv01", "validServer"), "true");
+	EXPECT_EQ(member("srv02", "validServer"), "false");
+
+	send("MPWFJoin", "srv01");
+	EXPECT_EQ(MenuBase::s_subMenuState, 1);
+	EXPECT_TRUE(phone->m_established) << "the join request went to the host found";
+	send("MPWFClientWaiting");
+	EXPECT_EQ(MenuBase::s_subMenuState, 1) << "still waiting for the host's start";
+	const int probes = phone->m_lastDiscoveryTime;
+	Clock.Time += 5000;
+	send("MPWFFindServer", "srv");
+	EXPECT_EQ((int)phone->m_lastDiscoveryTime, probes) << "no search while connected";
+}
+
+} // namespace
