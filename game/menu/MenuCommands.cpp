@@ -26,6 +26,7 @@
 
 #include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -68,6 +69,13 @@ int MenuCommands::EntryIndex(const char* argument, int count)
 		return -1;
 	const int number = (tens - '0') * 10 + (ones - '0');
 	return number >= 1 && number <= count ? number - 1 : -1;
+}
+
+std::string MenuCommands::EntryPath(const char* prefix, int number, const char* child)
+{
+	char digits[16];
+	std::snprintf(digits, sizeof(digits), "%02d", number);
+	return std::string(prefix) + digits + child;
 }
 
 void MenuCommands::PlaySoundOnce(int id)

@@ -7,6 +7,7 @@
 #include "game/menu/MenuBase.h"
 
 #include <cstddef>
+#include <string>
 
 class Comms;
 namespace vqswf
@@ -48,6 +49,8 @@ struct MenuCommands
 	//! The entry number in the argument's last two characters, less one: -1
 	//! unless both are digits and the number is 1..count.
 	static int EntryIndex(const char* argument, int count);
+	//! A list entry's clip path: the prefix, the number in two digits, then the child path.
+	static std::string EntryPath(const char* prefix, int number, const char* child = "");
 	//! Plays a sound resource once at full volume and pitch.
 	static void PlaySoundOnce(int id);
 	//! A clip under the page's own clip; null without one.

@@ -32,14 +32,6 @@ enum
 	HOST_READY = 7
 };
 
-//! The entry's clip path: prefix, two digits, then the child (with its dot).
-std::string entryPath(const char* prefix, int number, const char* child = "")
-{
-	char digits[8];
-	std::snprintf(digits, sizeof(digits), "%02d", number);
-	return std::string(prefix) + digits + child;
-}
-
 //! Milliseconds since a stamp; a stamp in the future counts as none passed.
 int elapsedSince(unsigned stamp)
 {
@@ -89,7 +81,7 @@ void hostWaitingPoll(MenuBase& page, MenuFX& movie, Comms* transport, const char
 	}
 	for (int i = 0; i < 4; ++i)
 	{
-		const std::string entry = entryPath(prefix, i + 1);
+		const std::string entry = MenuCommands::EntryPath(prefix, i + 1);
 		const char* name = deviceName(transport, i);
 		if (name && name[0])
 		{
@@ -188,7 +180,7 @@ void MenuBase::UpdateServerList(const char* prefix, bool)
 		const char* name = deviceName(transport, slot);
 		if (!name)
 			continue;
-		const std::string entry = entryPath(prefix, ++shown);
+		const std::string entry = MenuCommands::EntryPath(prefix, ++shown);
 		movie.SetMember(entry.c_str(), "validServer", "true");
 		movie.SetText((entry + ".lbl").c_str(), SetEntryText(name), false);
 		movie.SetVisible((entry + ".lbl_message").c_str(), false);
@@ -196,7 +188,7 @@ void MenuBase::UpdateServerList(const char* prefix, bool)
 	}
 	for (int n = shown + 1; n <= kListEntries; ++n)
 	{
-		const std::string entry = entryPath(prefix, n);
+		const std::string entry = MenuCommands::EntryPath(prefix, n);
 		movie.SetMember(entry.c_str(), "validServer", "false");
 		movie.SetVisible((entry + ".mc_bluetoothhost").c_str(), false);
 		movie.SetText((entry + ".lbl").c_str(), "", false);

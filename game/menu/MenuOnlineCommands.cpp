@@ -68,13 +68,6 @@ std::string lower(std::string s)
 
 bool sameNoCase(const char* a, const char* b) { return a && b && lower(a) == lower(b); }
 
-std::string entryPath(const char* prefix, int number, const char* child = "")
-{
-	char digits[8];
-	std::snprintf(digits, sizeof(digits), "%02d", number);
-	return std::string(prefix) + digits + child;
-}
-
 //! Whether a format takes at most two texts and nothing else: a string table's
 //! text is data, and any other conversion would read what was never passed.
 bool takesAtMostTwoTexts(const char* format)
@@ -122,7 +115,7 @@ void requestFriends(QuillonManager* q)
 void showRoom(MenuBase& page, MenuFX& movie, const char* prefix, int n, const _LOBBY* room,
               const MultiplayerMatchSettings* settings)
 {
-	const std::string entry = entryPath(prefix, n);
+	const std::string entry = MenuCommands::EntryPath(prefix, n);
 	movie.SetMember(entry.c_str(), "validServer", room ? "true" : "false");
 	movie.SetVisible((entry + ".mc_serverInfos").c_str(), room != nullptr);
 	movie.SetVisible((entry + ".lbl_message").c_str(), room == nullptr);
@@ -213,7 +206,7 @@ void refreshFriends(MenuBase& page, MenuFX& movie, const char* argument, int& fr
 	{
 		const int index = kFriendsPerPage * friendsPage + i - 1;
 		const char* name = friends && index < count ? friends->GetName(index) : nullptr;
-		movie.SetText(entryPath("btn_friend", i, ".lbl").c_str(), name ? page.SetEntryText(name) : "", false);
+		movie.SetText(MenuCommands::EntryPath("btn_friend", i, ".lbl").c_str(), name ? page.SetEntryText(name) : "", false);
 	}
 }
 
