@@ -34,6 +34,94 @@ if(KV_HAVE_LLD)
   target_link_options(kv_options INTERFACE -fuse-ld=lld)
 endif()
 
+# Unity builds (the ci preset): a target's units compile in batches, so that most
+# of the time spent parsing shared headers is spent once a batch. A unit's batch
+# is fixed by its own file name (a hash of it, within its folder), not by its
+# place in the folder: adding a unit changes only the batch it joins, so a name
+# clash a new unit brings shows up with that unit. Units whose file-local names
+# or using-directives clash with a batch neighbour's are listed in
+# cmake/UnitySkip.cmake and compile alone; scripts/check-unity-overloads finds
+# the clash that does not fail to compile.
+set(KV_UNITY_BATCH 12 CACHE STRING "Most units per unity batch, on average")
+if(CMAKE_UNITY_BUILD)
+  # in a batch every unit is an included file, where a test class derived from
+  # a fixture in an anonymous namespace draws a warning meant for headers
+  target_compile_options(kv_options INTERFACE $<$<COMPILE_LANGUAGE:CXX>:-Wno-subobject-linkage>
+    # file-local functions stay in the object even where inlined, for the check
+    -fkeep-static-functions)
+endif()
+include(${CMAKE_CURRENT_LIST_DIR}/UnitySkip.cmake)
+
+# kv_unity_batches(): sorts the units of every target into their batches; called
+# once, after every folder is added. A folder of n units has the smallest power
+# of two of buckets that gives at most KV_UNITY_BATCH units a bucket on average,
+# so buckets change only when a folder doubles.
+function(kv_unity_batches)
+  if(NOT CMAKE_UNITY_BUILD)
+    return()
+  endif()
+  set(dirs ${PROJECT_SOURCE_DIR})
+  set(targets "")
+  while(dirs)
+    list(POP_FRONT dirs dir)
+    get_property(subs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+    list(APPEND dirs ${subs})
+    get_property(tgts DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+    list(APPEND targets ${tgts})
+  endwhile()
+
+  list(TRANSFORM KV_UNITY_SKIP PREPEND ${PROJECT_SOURCE_DIR}/ OUTPUT_VARIABLE skips)
+  foreach(tgt ${targets})
+    get_target_property(type ${tgt} TYPE)
+    if(NOT type MATCHES "^(STATIC_LIBRARY|OBJECT_LIBRARY|EXECUTABLE|SHARED_LIBRARY)$")
+      continue()
+    endif()
+    get_target_property(unity ${tgt} UNITY_BUILD)
+    get_target_property(own ${tgt} KV_OWN_BATCHES)
+    if(NOT unity OR own)
+      continue()  # not batched, or batched its own way
+    endif()
+    get_target_property(srcs ${tgt} SOURCES)
+    get_target_property(base ${tgt} SOURCE_DIR)
+    set(folders "")
+    set(units "")
+    foreach(src ${srcs})
+      if(NOT src MATCHES "\\.(cpp|c)$" OR src MATCHES "^\\$<")
+        continue()
+      endif()
+      get_filename_component(abs ${src} ABSOLUTE BASE_DIR ${base})
+      if(abs IN_LIST skips)
+        continue()
+      endif()
+      get_filename_component(folder ${abs} DIRECTORY)
+      string(MAKE_C_IDENTIFIER "${folder}" key)
+      list(APPEND units ${abs})
+      list(APPEND folders ${key})
+      math(EXPR count_${key} "${count_${key}}+1")
+    endforeach()
+    set(i 0)
+    foreach(abs ${units})
+      list(GET folders ${i} key)
+      math(EXPR i "${i}+1")
+      set(buckets 1)
+      math(EXPR most "${KV_UNITY_BATCH}")
+      while(buckets LESS 64 AND count_${key} GREATER most)
+        math(EXPR buckets "${buckets}*2")
+        math(EXPR most "${buckets}*${KV_UNITY_BATCH}")
+      endwhile()
+      get_filename_component(name ${abs} NAME)
+      string(MD5 hash "${name}")
+      string(SUBSTRING "${hash}" 0 6 hash)
+      math(EXPR bucket "0x${hash} % ${buckets}")
+      string(REGEX REPLACE "^${PROJECT_SOURCE_DIR}/?" "" rel "${abs}")
+      get_filename_component(rel "${rel}" DIRECTORY)
+      string(MAKE_C_IDENTIFIER "${rel}_${bucket}" group)
+      set_source_files_properties(${abs} TARGET_DIRECTORY ${tgt} PROPERTIES UNITY_GROUP ${group})
+    endforeach()
+    set_target_properties(${tgt} PROPERTIES UNITY_BUILD_MODE GROUP)
+  endforeach()
+endfunction()
+
 # kv_add_body(<target> <folder>): one static library from every source below <folder>.
 # New files are picked up at the next build (CONFIGURE_DEPENDS), so adding a unit
 # never needs an edit here.

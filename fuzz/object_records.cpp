@@ -1,9 +1,18 @@
-// Reads arbitrary bytes as a level's object resource into a level without scene (null driver),
-// initialises the objects and runs a few frames. Aborts when more objects are kept than the bytes
-// could describe, a name is longer than the input, or a position is not finite.
+// Reads arbitrary bytes as a level's metatype table and object resource (a 32-bit big-endian
+// length of the table, the table, then the resource) into a level without scene (null driver),
+// spawns every metatype, initialises the objects and runs two update and synchronisation passes.
+// Aborts when more objects are kept than the bytes could describe, a spawned object forgets its
+// metatype, a name is longer than the input, or a position is not finite.
 #include "fuzz/GameContentFuzz.h"
+#include "game/io/BufferStream.h"
+#include "game/io/DataStream.h"
 #include "game/objects/GameObject.h"
 #include "game/objects/GameObjectManager.h"
+#include "game/objects/Grenade.h"
+#include "game/objects/Rocket.h"
+#include "game/objects/Turret.h"
+#include "game/objects/SpawnPoint.h"
+#include "game/objects/TriggerZone.h"
 #include "game/world/World.h"
 #include "game/world/WorldDescriptor.h"
 
@@ -13,23 +22,74 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-	if (size > (1u << 20))
+	if (size < 4 || size > (1u << 20))
 		return 0;
+	size_t split = (size_t)data[0] << 24 | (size_t)data[1] << 16 | (size_t)data[2] << 8 | data[3];
+	if (split > size - 4)
+		split = size - 4;
+	const uint8_t* table = data + 4;
+	const uint8_t* resource = table + split;
+	const size_t resourceSize = size - 4 - split;
 	kvfuzz::GameContent& content = kvfuzz::GameContent::get();
-	content.write("data/r0", data, size);
+	content.write("data/r0", resource, resourceSize);
 	WorldDescriptor none;
 	World level(none, -1);
 	level.objects = new GameObjectManager(level);
 	level.objects->AddListener(&level);
+	BufferStream tableBytes(BufferStream::MODE_READ, (int)split, const_cast<uint8_t*>(table));
+	DataStream tableStream(tableBytes, DataStream::ENDIAN_BIG);
+	level.objects->LoadMetatypes(tableStream);
 	level.objects->Load(0);
-	// a record holds at least 33 integers
-	if ((long long)level.objects->Size() * 33 * 4 > (long long)size)
+	// a record holds its size and at least 33 integers
+	if ((long long)level.objects->Size() * 34 * 4 > (long long)resourceSize)
 		std::abort();
+	const int metatypes = level.objects->GetMetatypeCount();
+	if ((long long)metatypes * 4 > (long long)split)
+		std::abort();
+	for (int id = 0; id < metatypes && id < 256; ++id)
+		if (GameObject* o = level.objects->SpawnGameObject(id, nullptr))
+			if (o->GetMetatype() != id)
+				std::abort();
 	level.objects->InitializeGameObjects();
-	for (int frame = 0; frame < 3; ++frame)
+	for (int frame = 0; frame < 2; ++frame)
 	{
 		level.time += 30;
 		level.objects->UpdateGameObjects(30);
+		level.objects->Synchronize3dObjects();
+	}
+	// the fighting objects fire, turn and fly: no value from a record may divide by zero, index
+	// out of a list or overflow
+	GameObject* first = level.objects->GetHead();
+	for (GameObject* o = first; o; o = o->Next)
+	{
+		const int type = o->GetType();
+		if (type == GameObject::TYPE_WEAPON || type == GameObject::TYPE_TURRET)
+		{
+			Weapon* w = static_cast<Weapon*>(o);
+			w->Shoot();
+			w->UpdateConeRadius(33);
+			const float accuracy = w->GetAccuracy();
+			const ruv::core::vector2df kick = w->GetRecoil(false);
+			if (!std::isfinite(accuracy) || !std::isfinite(kick.X) || !std::isfinite(kick.Y) || w->BandCount < 0 ||
+				w->BandCount > Weapon::MaxBands)
+				std::abort();
+			w->GetDamage();
+			w->GetMCDamageMultiplierFromDistance(first);
+			w->ShouldNextBulletTrace();
+			w->ShouldNextBulletImpact();
+			w->PlayBulletTrace(ruv::core::vector3df(100, 0, 0));
+			if (type == GameObject::TYPE_TURRET)
+				static_cast<Turret*>(w)->RotateTurret(ruv::core::vector3df(0.5f, -0.5f, 0), 33);
+		}
+		else if (o->IsGrenade())
+			static_cast<Grenade*>(o)->Throw(first, ruv::core::vector3df(100, 50, 0), 0);
+		else if (type == GameObject::TYPE_ROCKET)
+			static_cast<Rocket*>(o)->Throw(first, ruv::core::vector3df(0, 0, 1));
+	}
+	for (int frame = 0; frame < 30; ++frame)
+	{
+		level.time += 33;
+		level.objects->UpdateGameObjects(33);
 		level.objects->Synchronize3dObjects();
 	}
 	for (GameObject* o = level.objects->GetHead(); o; o = o->Next)
@@ -41,6 +101,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 			std::abort();
 		if (std::strlen(o->AnimPrefix) >= GameObject::AnimPrefixSize)
 			std::abort();
+		// zones and spawn points keep their lists inside their capacities
+		if (o->GetType() == GameObject::TYPE_TRIGGER_ZONE || o->GetType() == GameObject::TYPE_PICKABLE)
+		{
+			const TriggerZone* z = static_cast<const TriggerZone*>(o);
+			if (z->GetZoneCount() > TriggerZone::MaxBoxes || z->GetButtonCount() > TriggerZone::MaxButtons ||
+				z->GetNumObjectsInZone() < 0 || z->GetNumObjectsInZone() > z->GetWatchedCount())
+				std::abort();
+		}
+		if (o->GetType() == GameObject::TYPE_SPAWN_POINT)
+		{
+			const SpawnPoint* p = static_cast<const SpawnPoint*>(o);
+			if (p->GetReadyCount() + p->GetAliveCount() > SpawnPoint::MaxObjects ||
+				p->GetMaxAlive() > SpawnPoint::MaxObjects)
+				std::abort();
+		}
 	}
+	if (level.characterManager->GetOpenCount() > CharacterManager::MaxOpenSpawnPoints)
+		std::abort();
 	return 0;
 }

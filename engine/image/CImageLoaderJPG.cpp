@@ -1,6 +1,7 @@
 #include "engine/image/CImageLoaderJPG.h"
 
 #include "engine/core/ruvMemory.h"
+#include "engine/image/CodecErrors.h"
 #include "engine/image/CImage.h"
 #include "engine/image/ImageLimits.h"
 #include "engine/io/IReadFile.h"
@@ -19,25 +20,6 @@ namespace video
 
 namespace
 {
-struct JpegErrorMgr
-{
-	jpeg_error_mgr pub;
-	jmp_buf setjmpBuffer;
-};
-
-void output_message(j_common_ptr cinfo)
-{
-	c8 text[JMSG_LENGTH_MAX];
-	(*cinfo->err->format_message)(cinfo, text);
-	os::Printer::log("JPEG FATAL ERROR", text, ELL_ERROR);
-}
-
-void error_exit(j_common_ptr cinfo)
-{
-	(*cinfo->err->output_message)(cinfo);
-	longjmp(((JpegErrorMgr*)cinfo->err)->setjmpBuffer, 1);
-}
-
 // Decodes into a new block of height rows of width * 3 bytes. The frame of
 // setjmp holds only plain values; what changes after it is volatile.
 u8* decode(const u8* input, unsigned long inputSize, s32& width, s32& height)
@@ -47,9 +29,7 @@ u8* decode(const u8* input, unsigned long inputSize, s32& width, s32& height)
 	u8* volatile output = 0;
 	JSAMPROW* volatile rows = 0;
 
-	cinfo.err = jpeg_std_error(&jerr.pub);
-	jerr.pub.error_exit = error_exit;
-	jerr.pub.output_message = output_message;
+	cinfo.err = jpegErrors(jerr);
 
 	if (setjmp(jerr.setjmpBuffer))
 	{

@@ -1,6 +1,7 @@
 #include "engine/image/CImageLoaderPNG.h"
 
 #include "engine/core/ruvMemory.h"
+#include "engine/image/CodecErrors.h"
 #include "engine/image/CImage.h"
 #include "engine/image/ImageLimits.h"
 #include "engine/io/IReadFile.h"
@@ -17,17 +18,6 @@ namespace video
 
 namespace
 {
-void png_cpexcept_error(png_structp png, png_const_charp message)
-{
-	os::Printer::log("PNG FATAL ERROR", message, ELL_ERROR);
-	png_longjmp(png, 1);
-}
-
-void png_cpexcept_warning(png_structp, png_const_charp message)
-{
-	os::Printer::log("PNG WARNING", message, ELL_WARNING);
-}
-
 void user_read_data_fcn(png_structp png, png_bytep data, png_size_t length)
 {
 	io::IReadFile* file = (io::IReadFile*)png_get_io_ptr(png);
@@ -151,7 +141,7 @@ IImage* CImageLoaderPng::loadImage(io::IReadFile* file) const
 		os::Printer::log("LOAD PNG: not really a png\n", name, ELL_ERROR);
 		return 0;
 	}
-	png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, 0, png_cpexcept_error, png_cpexcept_warning);
+	png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, 0, pngError, pngWarning);
 	if (!png)
 	{
 		os::Printer::log("LOAD PNG: Internal PNG create read struct failure\n", name, ELL_ERROR);

@@ -1,6 +1,7 @@
 #include "engine/image/CImageWriterJPG.h"
 
 #include "engine/core/ruvMemory.h"
+#include "engine/image/CodecErrors.h"
 #include "engine/image/CColorConverter.h"
 #include "engine/image/IImage.h"
 #include "engine/io/IWriteFile.h"
@@ -27,12 +28,6 @@ struct mem_destination_mgr
 	jpeg_destination_mgr pub;
 	io::IWriteFile* file;
 	JOCTET buffer[OUTPUT_BUF_SIZE];
-};
-
-struct JpegErrorMgr
-{
-	jpeg_error_mgr pub;
-	jmp_buf setjmpBuffer;
 };
 
 void jpeg_init_destination(j_compress_ptr cinfo)
@@ -72,20 +67,6 @@ void jpeg_file_dest(j_compress_ptr cinfo, io::IWriteFile* file)
 	dest->file = file;
 }
 
-void output_message(j_common_ptr cinfo)
-{
-	c8 text[JMSG_LENGTH_MAX];
-	(*cinfo->err->format_message)(cinfo, text);
-	os::Printer::log("JPEG FATAL ERROR", text, ELL_ERROR);
-}
-
-// The library's own error exit ends the program; this one returns to the writer.
-void error_exit(j_common_ptr cinfo)
-{
-	(*cinfo->err->output_message)(cinfo);
-	longjmp(((JpegErrorMgr*)cinfo->err)->setjmpBuffer, 1);
-}
-
 // No object with a destructor in this frame; what changes after setjmp is volatile.
 bool writeJPEGFile(io::IWriteFile* file, IImage* image, u32 quality)
 {
@@ -108,9 +89,7 @@ bool writeJPEGFile(io::IWriteFile* file, IImage* image, u32 quality)
 	u8* volatile row = 0;
 	volatile bool locked = false;
 
-	cinfo.err = jpeg_std_error(&jerr.pub);
-	jerr.pub.error_exit = error_exit;
-	jerr.pub.output_message = output_message;
+	cinfo.err = jpegErrors(jerr);
 	if (setjmp(jerr.setjmpBuffer))
 	{
 		if (locked)

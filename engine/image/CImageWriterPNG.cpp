@@ -1,6 +1,7 @@
 #include "engine/image/CImageWriterPNG.h"
 
 #include "engine/core/ruvMemory.h"
+#include "engine/image/CodecErrors.h"
 #include "engine/image/CColorConverter.h"
 #include "engine/image/IImage.h"
 #include "engine/image/ImageFileUtil.h"
@@ -21,17 +22,6 @@ bool CImageWriterPNG::isAWriteableFileExtension(const c8* fileName) const
 
 namespace
 {
-void png_cpexcept_error(png_structp png, png_const_charp message)
-{
-	os::Printer::log("PNG FATAL ERROR", message, ELL_ERROR);
-	png_longjmp(png, 1);
-}
-
-void png_cpexcept_warning(png_structp, png_const_charp message)
-{
-	os::Printer::log("PNG WARNING", message, ELL_WARNING);
-}
-
 void user_write_data_fcn(png_structp png, png_bytep data, png_size_t length)
 {
 	io::IWriteFile* file = (io::IWriteFile*)png_get_io_ptr(png);
@@ -120,7 +110,7 @@ bool CImageWriterPNG::writeImage(io::IWriteFile* file, IImage* image, u32) const
 	if (!file || !image)
 		return false;
 	const c8* name = file->getFileName();
-	png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, 0, png_cpexcept_error, png_cpexcept_warning);
+	png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, 0, pngError, pngWarning);
 	if (!png)
 	{
 		os::Printer::log("PNGWriter: Internal PNG create write struct failure\n", name, ELL_ERROR);

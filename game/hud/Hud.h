@@ -1,6 +1,7 @@
 #ifndef GAME_HUD_HUD_H_INCLUDED
 #define GAME_HUD_HUD_H_INCLUDED
 
+class GameObject;
 class Objective;
 class World;
 
@@ -81,6 +82,14 @@ public:
 	int LastTrophyText = -1;
 	bool LoadingShown = true;
 	bool StartOffered = false;
+
+	//! Raises the red damage overlay (counted until the overlays are built).
+	void DamageOverlay_Hit() { ++DamageOverlayHits; }
+	int DamageOverlayHits = 0;
+	//! The object the auto-aim is locked on; null when none.
+	GameObject* GetLockTarget() const { return LockTarget; }
+	bool HasLockTarget() const { return LockTarget != nullptr; }
+	GameObject* LockTarget = nullptr;
 };
 
 #endif

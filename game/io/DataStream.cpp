@@ -223,6 +223,18 @@ char* DataStream::ReadAndAllocateString()
 	return text;
 }
 
+bool DataStream::ReadAndAllocateText(char*& text)
+{
+	text = nullptr;
+	if (Remaining() < 4)
+		return false;
+	const int length = Peek4();
+	if (length < 0 || length > Remaining() - 4)
+		return false;
+	text = ReadAndAllocateString();
+	return length == 0 || text;
+}
+
 void DataStream::WriteUTF(const char* text)
 {
 	const int length = text ? (int)std::strlen(text) : 0;

@@ -53,6 +53,9 @@ public:
 	//! A 32-bit length and that many bytes, in a new block from CustomAlloc (the
 	//! caller frees it). Null for length 0, and for a length beyond the stream's end.
 	char* ReadAndAllocateString();
+	//! As ReadAndAllocateString, for a text a record must hold: false, with text null, when the
+	//! length is missing, negative or runs past the data (or the block cannot be had).
+	bool ReadAndAllocateText(char*& text);
 	//! A 32-bit count and that many 32-bit values, in a new block from CustomAlloc (the caller
 	//! frees it; null for count 0). False, with count 0 and no list, when the count is negative,
 	//! missing or larger than the bytes left.

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+class GameObject;
 class World;
 
 //! The match synchroniser of a running multiplayer level. What the level flow asks of it is
@@ -77,6 +78,16 @@ public:
 	int Inits = 0;
 	int IncomingMs = 0;
 	int WorldStateMs = 0;
+	//! A grenade throw or a rocket shot of the local player, for the other players to replay.
+	void RequestThrowGrenade(GameObject*, GameObject*, int explodeMs)
+	{
+		LastExplodeMs = explodeMs;
+		++GrenadeThrowsRequested;
+	}
+	void RequestThrowRocket(GameObject*, GameObject*) { ++RocketShotsRequested; }
+	int GrenadeThrowsRequested = 0;
+	int RocketShotsRequested = 0;
+	int LastExplodeMs = 0;
 	int MatchStatesSent = 0;
 	int OnlineScoresSent = 0;
 	int NextMatchesStarted = 0;

@@ -22,20 +22,6 @@ namespace
 const int NameCapacity = 128;
 const char* const AnimSuffix = "_bdae";
 
-//! A text of the record: length and bytes, in a new block (null for length 0); false when the
-//! length runs past the data.
-bool readText(DataStream& in, char*& out)
-{
-	out = nullptr;
-	if (in.Remaining() < 4)
-		return false;
-	const int length = in.Peek4();
-	if (length < 0 || length > in.Remaining() - 4)
-		return false;
-	out = in.ReadAndAllocateString();
-	return true;
-}
-
 bool readInts(DataStream& in, int* a, int* b = nullptr, int* c = nullptr)
 {
 	int* fields[3] = {a, b, c};
@@ -196,7 +182,7 @@ bool AnimScript::ReadAnimDope(DataStream& in, Structs::AnimDope& out)
 	switch (type)
 	{
 	case EVENT_SOUND:
-		ok = readInts(in, &out.type) && readText(in, out.name) && readInts(in, &out.looping, &out.play);
+		ok = readInts(in, &out.type) && in.ReadAndAllocateText(out.name) && readInts(in, &out.looping, &out.play);
 		if (ok)
 		{
 			out.soundId = FileManager::s_mgr && out.name ? FileManager::s_mgr->_GetId(out.name) : -1;
@@ -212,10 +198,10 @@ bool AnimScript::ReadAnimDope(DataStream& in, Structs::AnimDope& out)
 		ok = readInts(in, &out.type);
 		break;
 	case EVENT_TEXTS:
-		ok = readInts(in, &out.type) && readText(in, out.name) && readText(in, out.second);
+		ok = readInts(in, &out.type) && in.ReadAndAllocateText(out.name) && in.ReadAndAllocateText(out.second);
 		break;
 	case EVENT_INSTRUCTION:
-		ok = readInts(in, &out.type) && readText(in, out.name) && readInts(in, &out.instruction, &out.argument);
+		ok = readInts(in, &out.type) && in.ReadAndAllocateText(out.name) && readInts(in, &out.instruction, &out.argument);
 		break;
 	default:
 		// no layout is known for it: nothing after it can be read

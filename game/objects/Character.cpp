@@ -74,6 +74,7 @@ void Character::GoToCheckPoint()
 void Character::OnObjectDeleted(GameObject* object)
 {
 	GameObject::OnObjectDeleted(object);
+	DropFromPerception(object);
 	for (GameObject** field : {&CheckPointObject, &EnemyTarget, &GrenadeTarget})
 		if (*field == object)
 			*field = nullptr;

@@ -35,6 +35,19 @@ public:
 	int GetSecAnimIdFromWeapon(const Weapon& weapon) const;
 	int GetWeaponAnimIdFromWeapon(const Weapon& weapon) const;
 
+	//! The character whose weapons choose the animations: the object itself, or the owner of
+	//! first-person arms; null for any other object.
+	static GameObject* GetCharacter(GameObject& object);
+	//! The character's weapons in the order they were spawned (its owned weapon objects of the
+	//! level), at most capacity of them.
+	static int GetCharacterWeapons(GameObject& character, Weapon** out, int capacity);
+	//! Per weapon, the shortest resolved name holding its animation suffix goes to the position of
+	//! its id; out has MaxWeapons positions, the rest empty.
+	static void SortByWeaponIds(const GameObjectStateAnimId::AnimNames& resolved, Weapon* const* weapons, int count,
+		GameObjectStateAnimId::AnimNames& out);
+	static void AddSortedWeapon(const GameObjectStateAnimId::AnimNames& resolved, const Weapon& weapon,
+		GameObjectStateAnimId::AnimNames& out);
+
 	GameObjectStateAnimId WeaponAnims[MaxWeapons];
 };
 

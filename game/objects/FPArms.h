@@ -13,6 +13,14 @@ public:
 	void SetFollowFloorY() { FollowingFloor = true; }
 	void UpdateFollowFloorY(float dy) { FollowFloorY += dy; }
 
+	//! Shakes the arms (recorded until the arms' animations land).
+	void Shake(int kind)
+	{
+		++Shakes;
+		LastShake = kind;
+	}
+	int Shakes = 0, LastShake = -1;
+
 	bool FollowingFloor = false;
 	float FollowFloorY = 0;
 };

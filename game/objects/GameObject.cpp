@@ -60,20 +60,6 @@ bool readFixed(DataStream& in, int& count, float*& out)
 	return true;
 }
 
-//! A text: its length, then its bytes (null for length 0); false when it runs past the data.
-bool readText(DataStream& in, char*& out)
-{
-	const int at = in.Tell();
-	const int length = in.ReadInt();
-	if (length < 0 || length > in.Remaining())
-		return false;
-	if (length == 0)
-		return true;
-	in.Seek(at, 0);
-	out = in.ReadAndAllocateString();
-	return out != nullptr;
-}
-
 void lowerInPlace(char* text)
 {
 	for (char* c = text; c && *c; ++c)
@@ -93,22 +79,22 @@ bool Structs::GameObjectBasic::Read(DataStream& in)
 	std::memset(this, 0, sizeof(*this));
 	const bool ok = [&] {
 		type = in.ReadInt();
-		if (!readText(in, name) || !readFixed(in, lodCountA, lodDistancesA))
+		if (!in.ReadAndAllocateText(name) || !readFixed(in, lodCountA, lodDistancesA))
 			return false;
 		altModelId = in.ReadInt();
-		if (!readText(in, animPrefix) || !readText(in, attachDummyName) || !readInts(in, stateDataCount, stateData) ||
-			!readText(in, animList))
+		if (!in.ReadAndAllocateText(animPrefix) || !in.ReadAndAllocateText(attachDummyName) || !readInts(in, stateDataCount, stateData) ||
+			!in.ReadAndAllocateText(animList))
 			return false;
 		damage = in.ReadInt();
 		flags = in.ReadInt();
-		if (!readText(in, followObjectName) || !readFixed(in, lodCountB, lodDistancesB))
+		if (!in.ReadAndAllocateText(followObjectName) || !readFixed(in, lodCountB, lodDistancesB))
 			return false;
 		loopTargetList = in.ReadInt();
 		param3 = in.ReadInt();
 		param2 = in.ReadInt();
 		param1 = in.ReadInt();
 		modelId = in.ReadInt();
-		if (!readText(in, motionNodeName))
+		if (!in.ReadAndAllocateText(motionNodeName))
 			return false;
 		in.ReadInt();
 		for (int& v : position)
@@ -118,7 +104,7 @@ bool Structs::GameObjectBasic::Read(DataStream& in)
 		for (int& v : scale)
 			v = in.ReadInt();
 		in.ReadInt();
-		if (!readText(in, initialTargetName) || in.Remaining() < 4)
+		if (!in.ReadAndAllocateText(initialTargetName) || in.Remaining() < 4)
 			return false;
 		markerKind = in.ReadInt();
 		return true;

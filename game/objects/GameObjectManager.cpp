@@ -2,7 +2,6 @@
 
 #include "game/app/Application.h"
 #include "game/io/DataStream.h"
-#include "game/io/ResStream.h"
 #include "game/memory/Logger.h"
 #include "game/memory/MemoryHooks.h"
 #include "game/objects/Character.h"
@@ -11,10 +10,24 @@
 #include "game/objects/FPArms.h"
 #include "game/objects/GameCamera.h"
 #include "game/objects/GameObjectPool.h"
+#include "game/io/BufferStream.h"
+#include "game/io/FileManager.h"
+#include "game/world/CustomSceneManager.h"
+#include "game/world/SceneRoom.h"
+#include "game/objects/Grenade.h"
+#include "game/objects/Rocket.h"
+#include "game/objects/Turret.h"
+#include "game/objects/Weapon.h"
+#include "game/objects/PickableObject.h"
+#include "game/objects/SpawnGroup.h"
+#include "game/objects/SpawnPoint.h"
+#include "game/objects/SpawnPointMP.h"
+#include "game/objects/TriggerZone.h"
 #include "game/world/World.h"
+#include "engine/scene/ICameraSceneNode.h"
 
+#include <algorithm>
 #include <cstring>
-#include <strings.h>
 
 bool GameObjectPool::Add(int count, int metatype)
 {
@@ -37,49 +50,114 @@ bool GameObjectPool::Add(int count, int metatype)
 }
 
 GameObjectManager::GameObjectManager(World& world)
-	: TheWorld(world), Metatypes(nullptr), MetatypeCount(0), Listeners(), ListenerCount(0)
+	: TheWorld(world), FrameId(0), RoomsVisited(0), ObjectsUpdated(0), ObjectsSynchronized(0),
+	  MetatypeData(nullptr), MetatypeDataSize(0), MetatypeDataShared(false), MetatypeCount(0),
+	  MetatypeStarts(nullptr), MetatypeSizes(nullptr), Listeners(), ListenerCount(0)
 {
 }
 
 GameObjectManager::~GameObjectManager()
 {
+	UnloadMetatypes();
 	// the level goes with its objects: nobody is left to be told
 	while (GameObject* o = Head)
 	{
 		Remove(o);
 		delete o;
 	}
-	for (int i = 0; i < MetatypeCount; ++i)
-		CustomFree(Metatypes[i].name);
-	CustomFree(Metatypes);
+}
+
+// ---- the metatype table
+
+void GameObjectManager::UnloadMetatypes()
+{
+	CustomFree(MetatypeStarts);
+	CustomFree(MetatypeSizes);
+	MetatypeStarts = MetatypeSizes = nullptr;
+	MetatypeCount = 0;
+	if (MetatypeDataShared && FileManager::s_mgr)
+		FileManager::s_mgr->_Unload(MetatypeData);
+	else if (!MetatypeDataShared)
+		CustomFree(MetatypeData);
+	MetatypeData = nullptr;
+	MetatypeDataSize = 0;
+	MetatypeDataShared = false;
 }
 
 void GameObjectManager::LoadMetatypes(int resourceId)
 {
-	ResStream res(resourceId);
-	DataStream in(res, DataStream::ENDIAN_BIG);
-	LoadMetatypes(in);
+	UnloadMetatypes();
+	if (!FileManager::s_mgr)
+		return;
+	int size = 0;
+	MetatypeData = (unsigned char*)FileManager::s_mgr->_Load(resourceId, &size);
+	MetatypeDataShared = MetatypeData != nullptr;
+	MetatypeDataSize = MetatypeData ? size : 0;
+	IndexMetatypes();
 }
 
 void GameObjectManager::LoadMetatypes(DataStream& in)
 {
+	UnloadMetatypes();
+	const int size = in.Remaining();
+	if (size <= 0)
+		return;
+	MetatypeData = (unsigned char*)CustomAlloc((unsigned)size);
+	if (!MetatypeData)
+		return;
+	MetatypeDataSize = in.Read(MetatypeData, size);
+	IndexMetatypes();
+}
+
+void GameObjectManager::IndexMetatypes()
+{
+	BufferStream data(BufferStream::MODE_READ, MetatypeDataSize, MetatypeData);
+	DataStream in(data, DataStream::ENDIAN_BIG);
 	const int count = in.ReadInt();
-	// each entry takes at least its text length and its type
-	if (count <= 0 || count > MaxMetatypes || (long long)count * 8 > in.Remaining())
+	// every entry holds at least its size
+	if (count < 0 || (long long)count * 4 > in.Remaining())
 	{
-		if (count != 0)
-			logger::error("GameObjectManager: metatype count %d does not fit its table\n", count);
+		logger::error("GameObjectManager: metatype count %d does not fit its table\n", count);
 		return;
 	}
-	Metatypes = (Metatype*)CustomAlloc((unsigned)(count * sizeof(Metatype)));
-	if (!Metatypes)
+	if (count == 0)
+		return;
+	MetatypeStarts = (int*)CustomAlloc((unsigned)count * 4u);
+	MetatypeSizes = (int*)CustomAlloc((unsigned)count * 4u);
+	if (!MetatypeStarts || !MetatypeSizes)
 		return;
 	for (int i = 0; i < count; ++i)
 	{
-		Metatypes[i].name = in.ReadAndAllocateString();
-		Metatypes[i].type = in.ReadInt();
+		const bool sized = in.Remaining() >= 4;
+		const int size = in.ReadInt();
+		if (!sized || size < 0 || size > in.Remaining())
+		{
+			logger::error("GameObjectManager: metatype %d of size %d runs past its table; the rest is left out\n", i,
+				size);
+			return;
+		}
+		MetatypeStarts[i] = in.Tell();
+		MetatypeSizes[i] = size;
 		++MetatypeCount;
+		in.Skip(size);
 	}
+}
+
+bool GameObjectManager::MetatypeHeader(int metatype, int& type, const char*& name, int& nameLength) const
+{
+	if (metatype < 0 || metatype >= MetatypeCount || MetatypeSizes[metatype] < 8)
+		return false;
+	const unsigned char* p = MetatypeData + MetatypeStarts[metatype];
+	auto be = [](const unsigned char* b) {
+		return (int)((unsigned)b[0] << 24 | (unsigned)b[1] << 16 | (unsigned)b[2] << 8 | (unsigned)b[3]);
+	};
+	type = be(p);
+	nameLength = be(p + 4);
+	// a name running past its entry is no name
+	if (nameLength < 0 || nameLength > MetatypeSizes[metatype] - 8)
+		return false;
+	name = (const char*)p + 8;
+	return true;
 }
 
 int GameObjectManager::GetMetatypeFromName(const char* name) const
@@ -87,39 +165,111 @@ int GameObjectManager::GetMetatypeFromName(const char* name) const
 	if (!name)
 		return -1;
 	const char* cut = std::strchr(name, '_');
-	const size_t n = cut ? (size_t)(cut - name) : std::strlen(name);
+	const int n = (int)(cut ? (size_t)(cut - name) : std::strlen(name));
 	for (int i = 0; i < MetatypeCount; ++i)
-		if (Metatypes[i].name && std::strncmp(Metatypes[i].name, name, n) == 0)
+	{
+		int type = 0, length = 0;
+		const char* entryName = nullptr;
+		if (!MetatypeHeader(i, type, entryName, length) || type == -1)
+			continue;
+		if (length >= n && std::memcmp(entryName, name, (size_t)n) == 0)
 			return i;
+	}
 	return -1;
 }
 
-int GameObjectManager::GetMetatypeType(int metatype) const
+const char* GameObjectManager::GetMetatypeName(int metatype) const
 {
-	return metatype >= 0 && metatype < MetatypeCount ? Metatypes[metatype].type : GameObject::TYPE_OBJECT;
+	int type = 0, length = 0;
+	const char* name = nullptr;
+	return MetatypeHeader(metatype, type, name, length) ? name : nullptr;
 }
+
+GameObject* GameObjectManager::CreateGameObjectFromMetatype(int metatype, GameObject* owner)
+{
+	if (metatype < 0 || metatype >= MetatypeCount)
+	{
+		logger::error("GameObjectManager: no metatype %d in a table of %d\n", metatype, MetatypeCount);
+		return nullptr;
+	}
+	BufferStream entry(BufferStream::MODE_READ, MetatypeSizes[metatype], MetatypeData + MetatypeStarts[metatype]);
+	DataStream in(entry, DataStream::ENDIAN_BIG);
+	GameObject* o = LoadGameObject(in, owner);
+	if (o)
+		o->Metatype = metatype;
+	else
+		logger::error("GameObjectManager: metatype %d makes no object\n", metatype);
+	return o;
+}
+
+GameObject* GameObjectManager::SpawnGameObject(int metatype, GameObject* owner)
+{
+	GameObject* o = CreateGameObjectFromMetatype(metatype, owner);
+	if (!o)
+		return nullptr;
+	o->SpawnTime = TheWorld.GetTime();
+	Add(o);
+	OnObjectCreated(o);
+	return o;
+}
+
+// ---- object resources
 
 bool GameObjectManager::Load(int resourceId)
 {
-	ResStream res(resourceId);
-	DataStream in(res, DataStream::ENDIAN_BIG);
-	return Load(in);
+	if (!FileManager::s_mgr)
+		return false;
+	int size = 0;
+	void* data = FileManager::s_mgr->_Load(resourceId, &size);
+	if (!data)
+	{
+		logger::error("GameObjectManager: object resource %d cannot be read\n", resourceId);
+		return false;
+	}
+	const bool ok = LoadRecords((const unsigned char*)data, size);
+	FileManager::s_mgr->_Unload(data);
+	return ok;
 }
 
 bool GameObjectManager::Load(DataStream& in)
 {
+	const int size = in.Remaining();
+	unsigned char* data = size > 0 ? (unsigned char*)CustomAlloc((unsigned)size) : nullptr;
+	const bool ok = LoadRecords(data, data ? in.Read(data, size) : 0);
+	CustomFree(data);
+	return ok;
+}
+
+bool GameObjectManager::LoadRecords(const unsigned char* data, int size)
+{
+	BufferStream whole(BufferStream::MODE_READ, size, const_cast<unsigned char*>(data));
+	DataStream in(whole, DataStream::ENDIAN_BIG);
 	const int count = in.ReadInt();
-	if (count < 0 || count > MaxObjectsPerResource || (long long)count * 4 > in.Remaining())
+	// every record holds at least its size
+	if (count < 0 || (long long)count * 4 > in.Remaining())
 	{
 		logger::error("GameObjectManager: object count %d does not fit its data\n", count);
 		return false;
 	}
 	for (int i = 0; i < count; ++i)
-		if (!LoadGameObject(in, nullptr))
+	{
+		const bool sized = in.Remaining() >= 4;
+		const int recordSize = in.ReadInt();
+		if (!sized || recordSize < 0 || recordSize > in.Remaining())
 		{
-			logger::error("GameObjectManager: object record %d is damaged; the rest is left out\n", i);
+			logger::error("GameObjectManager: object record %d of size %d runs past its data; the rest is left out\n",
+				i, recordSize);
 			return false;
 		}
+		// each record is read inside its own bytes, and the next one starts after them whatever
+		// the reader took
+		const int at = in.Tell();
+		BufferStream recordBytes(BufferStream::MODE_READ, recordSize, const_cast<unsigned char*>(data) + at);
+		DataStream record(recordBytes, DataStream::ENDIAN_BIG);
+		if (GameObject* o = LoadGameObject(record, nullptr))
+			Add(o, o->GetType() != GameObject::TYPE_CHARACTER);
+		in.Seek(at + recordSize, 0);
+	}
 	return true;
 }
 
@@ -127,82 +277,302 @@ GameObject* GameObjectManager::Create(int type, GameObject* owner)
 {
 	switch (type)
 	{
+	case GameObject::TYPE_OBJECT: return new GameObject(type, owner, TheWorld);
 	case GameObject::TYPE_CAMERA: return new GameCamera(owner, TheWorld);
-	case GameObject::TYPE_CHARACTER: return new Character(owner, TheWorld);
-	case GameObject::TYPE_EFFECT: return new EffectObject(owner, TheWorld);
 	case GameObject::TYPE_COVER_ZONE: return new CoverZone(owner, TheWorld);
+	case GameObject::TYPE_CHARACTER: return new Character(owner, TheWorld);
 	case GameObject::TYPE_FP_ARMS: return new FPArms(owner, TheWorld);
-	default: return new GameObject(type, owner, TheWorld);
+	case GameObject::TYPE_WEAPON: return new Weapon(owner, TheWorld);
+	case GameObject::TYPE_TURRET: return new Turret(owner, TheWorld);
+	case GameObject::TYPE_GRENADE:
+	case GameObject::TYPE_GRENADE + 1:
+	case GameObject::TYPE_GRENADE_LAST: return new Grenade(type, owner, TheWorld);
+	case GameObject::TYPE_ROCKET: return new Rocket(owner, TheWorld);
+	case GameObject::TYPE_TRIGGER_ZONE: return new TriggerZone(owner, TheWorld);
+	case GameObject::TYPE_PICKABLE: return new PickableObject(owner, TheWorld);
+	case GameObject::TYPE_SPAWN_POINT: return new SpawnPoint(owner, TheWorld);
+	case GameObject::TYPE_SPAWN_GROUP: return new SpawnGroup(owner, TheWorld);
+	case GameObject::TYPE_SPAWN_POINT_MP: return new SpawnPointMP(owner, TheWorld);
+	case GameObject::TYPE_EFFECT: return new EffectObject(owner, TheWorld);
+	default: return nullptr;
 	}
 }
 
 GameObject* GameObjectManager::LoadGameObject(DataStream& in, GameObject* owner)
 {
+	Application::LoadingRefreshCallback();
 	// the type code leads the record: peek at it to choose the class
-	const int at = in.Tell();
-	const int type = in.ReadInt();
-	in.Seek(at, 0);
-	Structs::GameObjectBasic basic;
+	const int type = in.Peek4();
 	GameObject* o = Create(type, owner);
+	if (!o)
+	{
+		logger::error("GameObjectManager: object type %d makes no object\n", type);
+		return nullptr;
+	}
+	Structs::GameObjectBasic basic;
 	bool ok;
 	switch (type)
 	{
 	case GameObject::TYPE_CHARACTER: ok = static_cast<Character*>(o)->ReadCharacter(in, basic); break;
 	case GameObject::TYPE_CAMERA: ok = static_cast<GameCamera*>(o)->ReadGameCamera(in, basic); break;
 	case GameObject::TYPE_EFFECT: ok = static_cast<EffectObject*>(o)->ReadEffect(in, basic); break;
+	case GameObject::TYPE_WEAPON: ok = static_cast<Weapon*>(o)->ReadWeapon(in, basic); break;
+	case GameObject::TYPE_TURRET: ok = static_cast<Turret*>(o)->ReadTurret(in, basic); break;
+	case GameObject::TYPE_GRENADE:
+	case GameObject::TYPE_GRENADE + 1:
+	case GameObject::TYPE_GRENADE_LAST: ok = static_cast<Grenade*>(o)->ReadGrenade(in, basic); break;
+	case GameObject::TYPE_ROCKET: ok = static_cast<Rocket*>(o)->ReadRocket(in, basic); break;
+	case GameObject::TYPE_TRIGGER_ZONE: ok = static_cast<TriggerZone*>(o)->ReadTriggerZone(in, basic); break;
+	case GameObject::TYPE_PICKABLE: ok = static_cast<PickableObject*>(o)->ReadPickableObject(in, basic); break;
+	case GameObject::TYPE_SPAWN_POINT: ok = static_cast<SpawnPoint*>(o)->ReadSpawnPoint(in, basic); break;
+	case GameObject::TYPE_SPAWN_GROUP: ok = static_cast<SpawnGroup*>(o)->ReadSpawnGroup(in, basic); break;
+	case GameObject::TYPE_SPAWN_POINT_MP: ok = static_cast<SpawnPointMP*>(o)->ReadSpawnPointMP(in, basic); break;
 	default: ok = basic.Read(in);
 	}
 	if (!ok)
 	{
 		// a kind's own fields may be cut after a whole basic record: its texts go too
+		logger::error("GameObjectManager: a record of type %d does not fit its data\n", type);
+		basic.Free();
+		delete o;
+		return nullptr;
+	}
+	if (type == GameObject::TYPE_TRIGGER_ZONE && MergeTriggerZone(basic))
+	{
 		basic.Free();
 		delete o;
 		return nullptr;
 	}
 	o->Load(basic);
 	basic.Free();
-	Add(o);
 	return o;
 }
 
-GameObject* GameObjectManager::SpawnGameObject(int metatype, GameObject* owner)
+bool GameObjectManager::MergeTriggerZone(const Structs::GameObjectBasic& r)
 {
-	GameObject* o = Create(GetMetatypeType(metatype), owner);
-	o->Metatype = metatype;
-	// as a loaded object: kept after unspawn and restored at checkpoints unless its owner makes
-	// temporary objects
-	if (!owner || !(owner->DataFlags & GameObject::FLAG_TEMPORARY_OWNED))
-		o->DataFlags |= GameObject::FLAG_CHECKPOINT_RESTORED | GameObject::FLAG_KEPT;
-	o->Flags = o->SavedFlags = o->DataFlags;
-	o->SpawnTime = TheWorld.GetTime();
-	Add(o);
-	OnObjectCreated(o);
-	return o;
+	if (!r.name || GetMetatypeFromName(r.name) == TriggerZone::UnmergedMetatype)
+		return false;
+	for (GameObject* o = Head; o; o = o->Next)
+		if (o->GetType() == GameObject::TYPE_TRIGGER_ZONE && !o->IsUnspawned() && o->GetName() &&
+			!std::strcmp(o->GetName(), r.name))
+		{
+			const int h = r.scale[0] / 2;
+			const float x = (float)r.position[0], y = (float)r.position[1], z = (float)r.position[2];
+			static_cast<TriggerZone*>(o)->AddZone(ruv::core::aabbox3df(x - (float)h, z - (float)h, -y - (float)h,
+				x + (float)h, z + (float)h, -y + (float)h));
+			return true;
+		}
+	return false;
 }
+
+// ---- initialisation
 
 void GameObjectManager::InitializeGameObjects()
 {
 	for (GameObject* o = Head; o; o = o->Next)
-		if (!(o->State & GameObject::STATE_INITIALIZED))
+		if (!o->IsInitialized())
+			InitializeGameObjectWithDependencies(*o);
+	if (CustomSceneManager* scene = TheWorld.GetSceneManager())
+		scene->CreateUnroomedObjectsList(*this);
+}
+
+void GameObjectManager::InitializeGameObjectWithDependencies(GameObject& object)
+{
+	InProgress.clear();
+	InitializeWithDependencies(object, 0);
+}
+
+void GameObjectManager::InitializeWithDependencies(GameObject& object, int depth)
+{
+	if (object.IsInitialized())
+		return;
+	if (depth >= MaxDependencyDepth)
+	{
+		logger::error("GameObjectManager: dependencies of \"%s\" nest deeper than %d; they are cut\n",
+			object.GetName() ? object.GetName() : "", MaxDependencyDepth);
+		return;
+	}
+	GameObject* dependencies[MaxDependencies] = {};
+	int count = MaxDependencies;
+	object.GetDependencies(dependencies, count);
+	// an object reports at most the room it was given
+	count = count < 0 ? 0 : count > MaxDependencies ? MaxDependencies : count;
+	InProgress.push_back(&object);
+	for (int i = 0; i < count; ++i)
+	{
+		GameObject* d = dependencies[i];
+		if (!d)
+			continue;
+		if (std::find(InProgress.begin(), InProgress.end(), d) != InProgress.end())
 		{
-			Application::LoadingRefreshCallback();
-			o->Initialize();
+			// a cycle would recurse for ever: the object waiting on this one is left as it is
+			logger::error("GameObjectManager: \"%s\" depends on itself through \"%s\"; that dependency is skipped\n",
+				object.GetName() ? object.GetName() : "", d->GetName() ? d->GetName() : "");
+			continue;
 		}
+		InitializeWithDependencies(*d, depth + 1);
+	}
+	InProgress.pop_back();
+	if (object.IsInitialized())
+		return;
+	Application::LoadingRefreshCallback();
+	object.Initialize();
+}
+
+// ---- the room passes
+
+int GameObjectManager::NewFrameId()
+{
+	CustomSceneManager* scene = TheWorld.GetSceneManager();
+	FrameId = scene ? (int)scene->GetNewFrameId() : FrameId + 1;
+	return FrameId;
+}
+
+void GameObjectManager::UpdateObject(GameObject* o, int step)
+{
+	if (o->IsInNeedOfUnspawn())
+		o->Unspawn();
+	if (o->IsUnspawned())
+		return;
+	o->Update(step);
+	++ObjectsUpdated;
+	if (o->IsEnemyCharacter() && TheWorld.characterManager)
+		TheWorld.characterManager->OnCharacterUpdated(static_cast<Character*>(o));
 }
 
 void GameObjectManager::UpdateGameObjects(int step)
 {
-	for (GameObject* o = Head; o;)
+	RoomsVisited = ObjectsUpdated = 0;
+	ObjectsSynchronized = 0;
+	NewFrameId();
+	CustomSceneManager* scene = TheWorld.GetSceneManager();
+	if (!scene)
 	{
-		// an update may ask for this object's end; the next link is held first
+		// a level without rooms: every object stands outside them
+		for (GameObject* o = Head; o;)
+		{
+			// an update may move or end this object; the next link is held first
+			GameObject* next = o->Next;
+			UpdateObject(o, step);
+			o = next;
+		}
+		DeleteRequestedObjects();
+		return;
+	}
+	Character* player = TheWorld.GetMainCharacter();
+	if (SceneRoom* room = player ? player->GetRoom() : nullptr)
+		UpdateGameObjects(room, step);
+	int n = 0;
+	GameObject** forced = TheWorld.GetForceActivateRoomObjs(n);
+	SceneRoom* rooms[World::MaxForceActivateObjects];
+	int roomCount = 0;
+	for (int i = 0; forced && i < n && roomCount < World::MaxForceActivateObjects; ++i)
+		if (forced[i] && forced[i]->IsActive() && forced[i]->GetRoom())
+			rooms[roomCount++] = forced[i]->GetRoom();
+	for (int i = 0; i < roomCount; ++i)
+		if (!rooms[i]->WasRendered(FrameId))
+			UpdateGameObjects(rooms[i], step);
+	GameObject** unroomed = scene->GetUnroomedObjects();
+	for (int i = 0; unroomed && i < scene->GetNumUnroomedObjects(); ++i)
+		if (GameObject* o = unroomed[i])
+			UpdateObject(o, step);
+	DeleteRequestedObjects();
+}
+
+void GameObjectManager::UpdateGameObjects(SceneRoom* room, int step)
+{
+	room->FlagAsRendered(FrameId);
+	room->Desactivate();
+	++RoomsVisited;
+	for (GameObject* o = room->GetFirst(); o && o->GetRoom() == room;)
+	{
+		// an update may move this object out of the run: the next link is held first
 		GameObject* next = o->Next;
-		if (o->State & GameObject::STATE_UNSPAWN_REQUESTED)
-			o->Unspawn();
-		else if (!o->IsUnspawned())
-			o->Update(step);
+		UpdateObject(o, step);
+		if (o->IsUnspawned())
+		{
+			// out of play: out of the room and its opening; freed, if asked, at the pass's end
+			room->RemoveObject(o);
+			if (ScenePortal* p = o->Portal)
+				p->RemoveObject(o);
+		}
 		o = next;
 	}
-	DeleteRequestedObjects();
+	for (int i = 0; i < room->GetNumPortals(); ++i)
+	{
+		ScenePortal* portal = room->GetPortals()[i];
+		SceneRoom* other = portal->GetRoom();
+		if (!other)
+			continue;
+		if (other->IsActive())
+		{
+			if (!other->WasRendered(FrameId))
+				UpdateGameObjects(other, step);
+			continue;
+		}
+		// objects crossing into a room that sleeps must not stay behind in it
+		ScenePortal* paired = portal->GetLinked();
+		if (!paired)
+			continue;
+		GameObject* crossing[ScenePortal::MaxBorderObjects];
+		const int count = paired->GetNumBorderObjects();
+		for (int k = 0; k < count; ++k)
+			crossing[k] = paired->GetBorderObjects()[k];
+		for (int k = 0; k < count; ++k)
+			crossing[k]->UpdateRoom(false);
+	}
+}
+
+void GameObjectManager::Synchronize3dObjects()
+{
+	ObjectsSynchronized = 0;
+	NewFrameId();
+	CustomSceneManager* scene = TheWorld.GetSceneManager();
+	if (!scene)
+	{
+		for (GameObject* o = Head; o; o = o->Next)
+			if (o->IsInNeedOfSync())
+			{
+				o->Synchronize3dObject();
+				++ObjectsSynchronized;
+			}
+		return;
+	}
+	ruv::scene::ICameraSceneNode* camera = scene->getActiveCamera();
+	if (!camera || !camera->getViewFrustum())
+		return;
+	Character* player = TheWorld.GetMainCharacter();
+	if (SceneRoom* room = player ? player->GetRoom() : nullptr)
+		Synchronize3dObjects(room, nullptr, SPortalViewFrustum(*camera->getViewFrustum()));
+	GameObject** unroomed = scene->GetUnroomedObjects();
+	for (int i = 0; unroomed && i < scene->GetNumUnroomedObjects(); ++i)
+		if (GameObject* o = unroomed[i])
+			if (o->IsInNeedOfSync())
+			{
+				o->Synchronize3dObject();
+				++ObjectsSynchronized;
+			}
+}
+
+void GameObjectManager::Synchronize3dObjects(SceneRoom* room, ScenePortal* via, const SPortalViewFrustum& frustum)
+{
+	room->FlagAsRendered(FrameId);
+	for (GameObject* o = room->GetFirst(); o && o->GetRoom() == room; o = o->Next)
+		if (o->IsInNeedOfSync())
+		{
+			o->Synchronize3dObject();
+			++ObjectsSynchronized;
+		}
+	for (int i = 0; i < room->GetNumPortals(); ++i)
+	{
+		ScenePortal* portal = room->GetPortals()[i];
+		SceneRoom* other = portal->GetRoom();
+		if (!portal->IsOpen() || !other || other->WasRendered(FrameId))
+			continue;
+		SPortalViewFrustum narrowed = frustum;
+		if (portal->IntersectViewFrustum(narrowed, via))
+			Synchronize3dObjects(other, portal, narrowed);
+	}
 }
 
 void GameObjectManager::DeleteRequestedObjects()
@@ -253,18 +623,15 @@ void GameObjectManager::RemoveListener(GameObjectListener* listener)
 		}
 }
 
-void GameObjectManager::Synchronize3dObjects()
-{
-	for (GameObject* o = Head; o; o = o->Next)
-		if (o->State & GameObject::STATE_NEEDS_SYNC3D)
-			o->Synchronize3dObject();
-}
-
 void GameObjectManager::OnObjectCreated(GameObject* object)
 {
-	for (GameObject* o = Head; o; o = o->Next)
-		if (o != object)
-			o->OnObjectCreated(object);
+	// the new object hears of itself too
+	for (GameObject* o = Head; o;)
+	{
+		GameObject* next = o->Next;
+		o->OnObjectCreated(object);
+		o = next;
+	}
 	TheWorld.OnObjectCreated(object);
 }
 

@@ -4,41 +4,70 @@
 #include "game/objects/GameObjectList.h"
 #include "game/objects/GameObjectListener.h"
 
+#include <vector>
+
 class DataStream;
+class SceneRoom;
+class ScenePortal;
+namespace Structs
+{
+struct GameObjectBasic;
+}
 class World;
+struct SPortalViewFrustum;
 
 //! The level's objects: it creates them from the level data and the metatype table, owns them,
-//! runs their frame and frees the ones asked to go at the end of its update pass, after telling
-//! every listed object and every registered listener. Nothing else frees an object.
+//! runs their frame room by room from the player's room and frees the ones asked to go at the end
+//! of its update pass, after telling every listed object and every registered listener. Nothing
+//! else frees an object.
 class GameObjectManager : public GameObjectList
 {
 public:
-	//! The most objects one object-data resource may hold.
-	static constexpr int MaxObjectsPerResource = 4096;
-	//! The most metatypes a table may hold.
-	static constexpr int MaxMetatypes = 4096;
 	//! The most listeners the manager tells.
 	static constexpr int MaxListeners = 16;
+	//! The most dependencies an object may report.
+	static constexpr int MaxDependencies = 16;
+	//! Dependency chains deeper than this are cut (logged): the stack stays bounded.
+	static constexpr int MaxDependencyDepth = 256;
 
 	explicit GameObjectManager(World& world);
 	~GameObjectManager() override;
 
-	//! The metatype table: a count, then per metatype a name and the type code of its objects.
+	//! The metatype table: a count, then per entry its byte size and one object record, held
+	//! loaded and read in place when an object is made from it.
 	void LoadMetatypes(int resourceId);
+	//! The same from the rest of a stream.
 	void LoadMetatypes(DataStream& in);
-	//! The first metatype whose name begins with name's part before its first "_"; -1 when none.
+	//! The first non-empty entry whose record name begins with name's part before its first "_";
+	//! -1 when none.
 	int GetMetatypeFromName(const char* name) const;
-	int GetMetatypeType(int metatype) const;
-	//! One object-data resource: a count, then the records; false (logged) on damaged data.
+	//! The name bytes inside the entry's record (not terminated); null for an id outside the table
+	//! or an entry too short to hold its name.
+	const char* GetMetatypeName(int metatype) const;
+	int GetMetatypeCount() const { return MetatypeCount; }
+	//! One object resource: a count, then per record its byte size and the record. False (logged)
+	//! when a count or size does not fit the data; the objects read before stay.
 	bool Load(int resourceId);
 	bool Load(DataStream& in);
+	//! Reads one record; the object made from it with the owner (not added), or null for a code
+	//! that makes none or a record that does not fit its data.
 	GameObject* LoadGameObject(DataStream& in, GameObject* owner);
-	//! A new object of the metatype, added to the list; every object and the level are told.
+	//! An object made from the entry with the metatype id recorded (not added); null when the id
+	//! is outside the table or the entry makes nothing.
+	GameObject* CreateGameObjectFromMetatype(int metatype, GameObject* owner);
+	//! A new object of the metatype, added to the list; every object (the new one too) and the
+	//! level are told. Null, with nothing added or told, when the metatype makes nothing.
 	GameObject* SpawnGameObject(int metatype, GameObject* owner);
+	//! Initialises every object not yet initialised, each after the objects it depends on.
 	void InitializeGameObjects();
-	//! One frame of the objects; the ones asked to go are freed at its end.
+	void InitializeGameObjectWithDependencies(GameObject& object);
+	//! One frame of the objects, spreading from the player's room through active rooms; the ones
+	//! asked to go are freed at its end.
 	void UpdateGameObjects(int step);
+	void UpdateGameObjects(SceneRoom* room, int step);
+	//! Brings the models of the objects seen from the player's room through open portals up to date.
 	void Synchronize3dObjects();
+	void Synchronize3dObjects(SceneRoom* room, ScenePortal* via, const SPortalViewFrustum& frustum);
 	void OnObjectCreated(GameObject* object);
 	//! Tells every listed object and every listener that object goes.
 	void OnObjectDeleted(GameObject* object);
@@ -48,20 +77,42 @@ public:
 	bool AddListener(GameObjectListener* listener);
 	void RemoveListener(GameObjectListener* listener);
 
+	// statistics of the last passes
+	int GetRoomsVisited() const { return RoomsVisited; }
+	int GetObjectsUpdated() const { return ObjectsUpdated; }
+	int GetObjectsSynchronized() const { return ObjectsSynchronized; }
 
 private:
 	GameObject* Create(int type, GameObject* owner);
+	//! Reads the records of an object resource held in memory.
+	bool LoadRecords(const unsigned char* data, int size);
+	//! Parses the held metatype data into entry starts and sizes.
+	void IndexMetatypes();
+	void UnloadMetatypes();
+	//! Whether the entry's record holds its type and name; out: the type and the name's place.
+	bool MetatypeHeader(int metatype, int& type, const char*& name, int& nameLength) const;
+	void InitializeWithDependencies(GameObject& object, int depth);
+	int NewFrameId();
+	void UpdateObject(GameObject* o, int step);
+	//! A trigger-zone record naming a zone in play adds its box to that zone; true when it did.
+	bool MergeTriggerZone(const Structs::GameObjectBasic& record);
 
 	World& TheWorld;
-	struct Metatype
-	{
-		char* name;
-		int type;
-	};
-	Metatype* Metatypes;
+	int FrameId;
+	int RoomsVisited;
+	int ObjectsUpdated;
+	int ObjectsSynchronized;
+	unsigned char* MetatypeData;
+	int MetatypeDataSize;
+	//! whether MetatypeData came from the file manager (else from CustomAlloc)
+	bool MetatypeDataShared;
 	int MetatypeCount;
+	int* MetatypeStarts;
+	int* MetatypeSizes;
 	GameObjectListener* Listeners[MaxListeners];
 	int ListenerCount;
+	//! objects whose dependencies are being initialised: a cycle back to one of them is cut
+	std::vector<GameObject*> InProgress;
 };
 
 #endif

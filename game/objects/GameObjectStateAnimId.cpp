@@ -1,6 +1,7 @@
 #include "game/objects/GameObjectStateAnimId.h"
 
 #include "game/io/FileManager.h"
+#include "game/memory/Logger.h"
 #include "game/memory/MemoryHooks.h"
 #include "game/objects/GameObject.h"
 #include "game/world/SceneObject.h"
@@ -20,6 +21,21 @@ int GameObjectStateAnimId::GetAnimId() const
 }
 
 int GameObjectStateAnimId::GetAnimId(int index) const { return index >= 0 && index < Count ? Ids[index] : -1; }
+
+namespace
+{
+
+//! A name cut to its slot would name another animation: it gives none.
+bool fits(int written, const char* name)
+{
+	if (written >= 0 && written < GameObjectStateAnimId::MaxNameLength)
+		return true;
+	logger::error("GameObjectStateAnimId: animation name \"%.32s...\" is longer than %d bytes; it names none\n",
+		name, GameObjectStateAnimId::MaxNameLength - 1);
+	return false;
+}
+
+} // namespace
 
 bool GameObjectStateAnimId::ResolveAnimNames(const char* text, GameObject& object, AnimNames& out)
 {
@@ -43,12 +59,14 @@ bool GameObjectStateAnimId::ResolveAnimNames(const char* text, GameObject& objec
 			put("self");
 		else
 		{
-			std::snprintf(name, sizeof(name), "%s%s_bdae", object.AnimPrefix, object.AnimList);
+			if (!fits(std::snprintf(name, sizeof(name), "%s%s_bdae", object.AnimPrefix, object.AnimList), name))
+				return false;
 			put(name);
 		}
 		return true;
 	}
-	std::snprintf(name, sizeof(name), "%s%s", object.AnimPrefix, text);
+	if (!fits(std::snprintf(name, sizeof(name), "%s%s", object.AnimPrefix, text), name))
+		return false;
 	for (char* c = name; *c; ++c)
 		*c = (char)std::tolower((unsigned char)*c);
 	if (char* star = std::strchr(name, '*'))
@@ -71,7 +89,7 @@ bool GameObjectStateAnimId::ResolveAnimNames(const char* text, GameObject& objec
 		return out.count > 0;
 	}
 	// the suffix is kept whole: a name that leaves it no room is no animation name
-	if (std::strlen(name) + 5 >= sizeof(name))
+	if (!fits((int)std::strlen(name) + 5, name))
 		return false;
 	std::strcat(name, "_bdae");
 	put(name);

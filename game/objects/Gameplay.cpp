@@ -189,7 +189,6 @@ void Gameplay::LoadWorld()
 	if (m_world)
 	{
 		m_world->UpdateCheckPointObjects(false);
-		m_objectives->CheckPoint(false);
 		if (multiplayer)
 		{
 			m_sync = new WorldSynchronizer(*m_world);
@@ -240,15 +239,6 @@ void Gameplay::FocusLost()
 	m_hud = nullptr;
 }
 
-void Gameplay::UpdateObjectives(int ms)
-{
-	if (!m_objectives || !m_objectives->GetRoot())
-		return;
-	if (m_objectives->HasCurrentObjectiveChanged() && m_hud)
-		m_hud->SwitchObjective(m_objectives->GetCurrentObjective());
-	m_objectives->Update(ms);
-}
-
 void Gameplay::Update(int ms)
 {
 	bool paused = false;
@@ -261,20 +251,14 @@ void Gameplay::Update(int ms)
 	{
 		m_sync->UpdateIncoming(ms);
 		if (m_world)
-		{
-			UpdateObjectives(ms);
 			m_world->Update(ms);
-		}
 	}
 	else if (m_world)
 	{
 		if (paused)
 			m_world->UpdateAmbientMusic();
 		else
-		{
-			UpdateObjectives(ms);
 			m_world->Update(ms);
-		}
 	}
 	Application* app = Application::s_instance;
 	if (TouchResetFrames > 0)

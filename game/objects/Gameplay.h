@@ -118,8 +118,6 @@ private:
 	//! Copies the world to load into the match settings when this device hosts a match.
 	void PublishWorldToLoad();
 	bool IsMultiplayerMatch() const { return m_sync != nullptr; }
-	//! The per-frame objective step the world asks for: the HUD is told of a new current objective.
-	void UpdateObjectives(int ms);
 	void UnlockTrophyOnce(int trophy);
 };
 

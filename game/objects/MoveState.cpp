@@ -78,11 +78,17 @@ int MoveState::GetAnimFromDir(const ruv::core::vector3df& d, float& factor, floa
 		}
 		return d.Z < 0 && Backward.GetCount() > 0 ? Backward.GetAnimId() : Main.GetAnimId();
 	}
-	const int anim = d.Z > 0 ? (d.X > 0 ? Blended[0] : Blended[1]) : (d.X > 0 ? Blended[2] : Blended[3]);
 	const float sum = ax + az;
-	// no direction at all: straight ahead
-	weightA = sum > 0 ? az / sum : 1.0f;
-	weightB = sum > 0 ? ax / sum : 0.0f;
+	if (sum <= 0)
+	{
+		// no direction at all would divide 0 by 0: straight ahead on the forward-left blend
+		weightA = 1.0f;
+		weightB = 0.0f;
+		factor = 1.0f;
+		return Blended[1];
+	}
+	weightA = az / sum;
+	weightB = ax / sum;
 	factor = 1.0f / std::sqrt(weightA * weightA + weightB * weightB);
-	return anim;
+	return d.Z > 0 ? (d.X > 0 ? Blended[0] : Blended[1]) : (d.X > 0 ? Blended[2] : Blended[3]);
 }

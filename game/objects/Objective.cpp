@@ -10,22 +10,6 @@
 
 #include <cstring>
 
-namespace
-{
-
-//! A counted text; false when its length runs past the data (out stays null then).
-bool readText(DataStream& in, char*& out)
-{
-	const int length = in.Peek4();
-	out = in.ReadAndAllocateString();
-	return length == 0 || out;
-}
-
-//! Triggers are recorded by the object base; until it keeps them no target counts as triggered.
-bool triggeredByAnyone(const GameObject&) { return false; }
-
-} // namespace
-
 Structs::ObjectivePure::ObjectivePure()
 {
 	std::memset(this, 0, sizeof(*this));
@@ -62,7 +46,7 @@ bool Structs::ObjectivePure::Read(DataStream& in)
 	for (int i = 0; i < count; ++i)
 	{
 		char* name = nullptr;
-		if (!readText(in, name))
+		if (!in.ReadAndAllocateText(name))
 		{
 			logger::error("Objective: a marker name runs past the record\n");
 			return false;
@@ -75,11 +59,11 @@ bool Structs::ObjectivePure::Read(DataStream& in)
 	valueA = in.ReadInt();
 	completionKind = in.ReadInt();
 	textA = in.ReadInt();
-	bool whole = readText(in, protectedName);
+	bool whole = in.ReadAndAllocateText(protectedName);
 	hudSprite = in.ReadInt();
 	flag = in.ReadInt();
 	startSound = in.ReadInt();
-	whole = whole && readText(in, targetName) && in.Remaining() >= 4;
+	whole = whole && in.ReadAndAllocateText(targetName) && in.Remaining() >= 4;
 	textB = in.ReadInt();
 	if (!whole)
 	{
@@ -178,7 +162,7 @@ void Objective::Update(int)
 	}
 	else if (CompletionKind == COMPLETE_ON_TRIGGER)
 	{
-		if (triggeredByAnyone(*Target))
+		if (Target->TriggeredAny())
 			OnObjectiveComplete();
 	}
 }

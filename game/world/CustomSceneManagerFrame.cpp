@@ -24,7 +24,6 @@ using namespace ruv::scene;
 namespace
 {
 
-const float Eps = 0.000001f;
 const float FarPortalDistanceSq = 42250000.f;
 
 uintptr_t gameData(const ISceneNode* node)
@@ -71,7 +70,7 @@ bool CustomSceneManager::TestCulling(const core::aabbox3df& box, const SPortalVi
 		const core::vector3df& n = plane.normal;
 		const core::vector3df p(n.X < 0 ? box.maxCorner.X : box.minCorner.X,
 			n.Y < 0 ? box.maxCorner.Y : box.minCorner.Y, n.Z < 0 ? box.maxCorner.Z : box.minCorner.Z);
-		if (n.dotProduct(p) + plane.d > Eps)
+		if (n.dotProduct(p) + plane.d > core::ROUNDING_ERROR_f32)
 			return true;
 	}
 	return false;

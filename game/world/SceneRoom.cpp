@@ -18,7 +18,6 @@ using namespace ruv::scene;
 namespace
 {
 
-const float Eps = 0.000001f;
 
 bool flipped()
 {
@@ -33,7 +32,7 @@ bool inBox(const core::aabbox3df& b, const core::vector3df& p)
 
 bool inFront(const core::plane3df& plane, const core::vector3df& p)
 {
-	return plane.normal.dotProduct(p) + plane.d > Eps;
+	return plane.normal.dotProduct(p) + plane.d > core::ROUNDING_ERROR_f32;
 }
 
 } // namespace
@@ -393,7 +392,7 @@ bool hitTriangle(const core::vector3df& a, const core::vector3df& b, const core:
 	dir.normalize();
 	const core::vector3df n = (b - a).crossProduct(c - a);
 	const float den = n.dotProduct(dir);
-	if (std::fabs(den) <= Eps)
+	if (std::fabs(den) <= core::ROUNDING_ERROR_f32)
 		return false;
 	const float t = n.dotProduct(a - line.start) / den;
 	const core::vector3df p = line.start + dir * t;

@@ -10,6 +10,7 @@
 #include "game/io/FileManager.h"
 #include "game/memory/Logger.h"
 #include "game/memory/MemoryHooks.h"
+#include "game/objects/AwarenessManager.h"
 #include "game/objects/Character.h"
 #include "game/objects/CoverZone.h"
 #include "game/objects/GameObjectManager.h"
@@ -190,6 +191,7 @@ void World::Load(WorldDescriptor& d)
 
 	objects = new GameObjectManager(*this);
 	objects->AddListener(this);
+	awarenessManager = new AwarenessManager(*this);
 	if (sceneManager)
 		sceneManager->SetObjectList(objects);
 	objects->LoadMetatypes(MetatypeTable);
@@ -225,8 +227,6 @@ void World::Load(WorldDescriptor& d)
 	SceneAnimationSet::CompileAnimationSets();
 	refresh();
 	objects->InitializeGameObjects();
-	if (sceneManager)
-		sceneManager->CreateUnroomedObjectsList(*objects);
 	CacheAllCharacters();
 	CacheForceActivateRoomObjs();
 
@@ -303,6 +303,9 @@ void World::SpawnPool(const GameObjectPool& pool)
 		for (int k = 0; k < pool.entries[i].count; ++k)
 		{
 			GameObject* o = objects->SpawnGameObject(pool.entries[i].metatype, nullptr);
+			// a metatype that makes nothing leaves a place empty
+			if (!o)
+				continue;
 			o->Unspawn();
 			o->PlacedInLevel = false;
 		}
@@ -334,6 +337,10 @@ World::~World()
 		sceneManager->SetObjectList(nullptr);
 	delete objects;
 	objects = nullptr;
+	delete awarenessManager;
+	awarenessManager = nullptr;
+	delete characterManager;
+	characterManager = nullptr;
 	mainCharacter = nullptr;
 	delete[] characters;
 	delete[] coverZones;

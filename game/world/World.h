@@ -4,6 +4,7 @@
 #include "engine/core/vector2d.h"
 #include "engine/core/vector3d.h"
 #include "engine/video/SColor.h"
+#include "game/objects/CharacterManager.h"
 #include "game/objects/GameObjectListener.h"
 #include "game/world/GraphicalPool.h"
 #include "game/world/LevelStats.h"
@@ -18,6 +19,7 @@ class ISceneNode;
 } // namespace scene
 } // namespace ruv
 
+class AwarenessManager;
 class BulletTraceManager;
 class Character;
 class CoverZone;
@@ -31,9 +33,6 @@ class SceneObject;
 class SceneRoom;
 class WorldDescriptor;
 struct GameObjectPool;
-
-//! A multiplayer spawn point as the level keeps it.
-typedef GameObject SpawnPointMP;
 
 //! One loaded level: it builds everything of the level from its descriptor, owns it, runs it
 //! frame by frame and serves its objects (time, caches, pools, shared models, rays, checkpoints).
@@ -80,6 +79,8 @@ public:
 
 	// frame
 	void UpdateControls(int step);
+	//! The mission's objectives advance, the HUD told first of a new current objective.
+	void UpdateObjectives(int dt);
 	void UpdateObjectivePointer();
 	void AddObjectivePointer(int modelId);
 	void UpdateAmbientMusic();
@@ -138,7 +139,7 @@ public:
 
 	// multiplayer
 	//! False (logged) when the 12 places are taken.
-	bool MP_AddSpawnPoint(SpawnPointMP* p);
+	bool MP_AddSpawnPoint(GameObject* p);
 	GameObject* MP_GetRandomSpawnPoint(Character* who);
 	Character* MP_SpawnNetworkObject(int kind, const char* name, bool withHeadObject, bool isLocal);
 
@@ -160,6 +161,7 @@ public:
 	PhysicalMap* GetPhysicalMap() const { return physicalMap; }
 	PathFinding* GetPathFinding() const { return pathFinding; }
 	LevelStats& GetStats() { return stats; }
+	AwarenessManager* GetAwarenessManager() const { return awarenessManager; }
 
 	int flags;
 	ruv::video::SColor fogColor;
@@ -197,7 +199,7 @@ public:
 	int briefingTitle, briefingObjectives, briefingSituation, briefingEngagement;
 	GameObject* grenadeMarker;
 	float grenadeMarkerX, grenadeMarkerY;
-	SpawnPointMP* mpSpawnPoints[MaxMPSpawnPoints];
+	GameObject* mpSpawnPoints[MaxMPSpawnPoints];
 	int mpSpawnPointCount;
 	int time;
 	int previousTime;
@@ -215,6 +217,10 @@ public:
 	int failText;
 	int checkpointFailText;
 	bool Loaded;
+	//! runs first in the frame, before the objects
+	AwarenessManager* awarenessManager = nullptr;
+	//! counts the enemies and serves the open spawn points; updated after the objects
+	CharacterManager* characterManager = new CharacterManager(*this);
 
 private:
 	void Load(WorldDescriptor& d);

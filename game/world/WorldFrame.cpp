@@ -4,9 +4,11 @@
 #include "engine/core/quaternion.h"
 #include "engine/scene/ICameraSceneNode.h"
 #include "game/hud/Hud.h"
+#include "game/objects/AwarenessManager.h"
 #include "game/objects/Character.h"
 #include "game/objects/GameObjectManager.h"
 #include "game/objects/Gameplay.h"
+#include "game/objects/ObjectiveEngine.h"
 #include "game/settings/GameSettings.h"
 #include "game/sound/SoundManager.h"
 #include "game/world/CustomSceneManager.h"
@@ -21,6 +23,13 @@ namespace
 {
 
 Hud* hud() { return Gameplay::s_instance ? Gameplay::s_instance->m_hud : nullptr; }
+
+//! The mission's objectives of this level, null without.
+ObjectiveEngine* objectivesOf(World& world)
+{
+	ObjectiveEngine* e = Gameplay::s_instance ? Gameplay::s_instance->m_objectives : nullptr;
+	return e && &e->GetWorld() == &world ? e : nullptr;
+}
 
 //! The shortest rotation turning unit vector from onto unit vector to.
 core::quaternion rotationFromTo(const core::vector3df& from, const core::vector3df& to)
@@ -51,8 +60,13 @@ void World::Update(int dt)
 	if (cutsceneSkip)
 		step *= 16;
 	UpdateControls(step);
+	UpdateObjectives(dt);
+	if (awarenessManager)
+		awarenessManager->Update(step);
 	if (objects)
 		objects->UpdateGameObjects(step);
+	if (characterManager)
+		characterManager->Update(step);
 	UpdateAmbientMusic();
 	scene::ICameraSceneNode* camera = sceneManager ? sceneManager->getActiveCamera() : nullptr;
 	if (camera && SoundManager::s_instance)
@@ -70,6 +84,17 @@ void World::Update(int dt)
 	time += step;
 	++frameCount;
 	stats.elapsedSeconds += step / 1000.0f;
+}
+
+void World::UpdateObjectives(int dt)
+{
+	ObjectiveEngine* e = objectivesOf(*this);
+	if (!e || !e->GetRoot())
+		return;
+	if (e->HasCurrentObjectiveChanged())
+		if (Hud* h = hud())
+			h->SwitchObjective(e->GetCurrentObjective());
+	e->Update(dt);
 }
 
 void World::UpdateControls(int step)
@@ -225,6 +250,8 @@ void World::UpdateCheckPointObjects(bool flag)
 		if (o->Flags & GameObject::FLAG_CHECKPOINT_RESTORED)
 			o->SaveStateOnCheckPoint();
 	}
+	if (ObjectiveEngine* e = objectivesOf(*this))
+		e->CheckPoint(flag);
 	checkpointFailText = failText;
 	if (Hud* h = hud())
 		h->SaveCheckPoint();
@@ -252,6 +279,8 @@ void World::OnMCRespawn()
 					o->OnMCRespawn();
 			}
 	}
+	if (ObjectiveEngine* e = objectivesOf(*this))
+		e->ResetToCheckPoint();
 	if (SoundManager::s_instance)
 		SoundManager::s_instance->SetMasterPitch(1.0f);
 	speedFactor = 1.0f;

@@ -215,6 +215,8 @@ void World::OnObjectDeleted(GameObject* o)
 	if (coverZones)
 		coverZoneCount = dropFrom(coverZones, coverZoneCount, o);
 	mpSpawnPointCount = dropFrom(mpSpawnPoints, mpSpawnPointCount, o);
+	if (characterManager)
+		characterManager->OnObjectDeleted(o);
 	for (auto& entry : graphicalPool.Instances)
 		for (GraphicalPoolInstance& instance : entry.second)
 			if (instance.user == o)
@@ -454,7 +456,7 @@ void World::UpdateGrenadeDestPos(int x, int y)
 
 // ---- multiplayer
 
-bool World::MP_AddSpawnPoint(SpawnPointMP* p)
+bool World::MP_AddSpawnPoint(GameObject* p)
 {
 	if (mpSpawnPointCount >= MaxMPSpawnPoints)
 	{

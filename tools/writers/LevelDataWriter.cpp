@@ -112,18 +112,37 @@ std::string LevelObjectWriter::build() const
 	std::string s;
 	putBEInt(s, countOverride != -1 ? countOverride : (int32_t)objects.size());
 	for (const Object& o : objects)
-	{
-		ObjectRecordWriter::basic(s, o.record);
-		if (o.record.type == 6)
-		{
-			putBEInt(s, o.faction);
-			putBEInt(s, o.health);
-			putBEInt(s, o.player);
-		}
-		for (int32_t v : o.tail)
-			putBEInt(s, v);
-	}
+		putSizedRecord(s, o);
 	return s;
+}
+
+std::string objectRecord(const LevelObjectRecord& o)
+{
+	std::string s;
+	ObjectRecordWriter::basic(s, o.record);
+	if (o.record.type == 6)
+	{
+		putBEInt(s, o.faction);
+		putBEInt(s, o.health);
+		putBEInt(s, o.player);
+	}
+	for (int32_t v : o.tail)
+		putBEInt(s, v);
+	s += o.tailBytes;
+	return s;
+}
+
+void putSizedRecord(std::string& s, const LevelObjectRecord& o)
+{
+	const std::string record = objectRecord(o);
+	putBEInt(s, o.sizeOverride != -1 ? o.sizeOverride : (int32_t)record.size());
+	s += record;
+}
+
+MetatypeTableWriter::Entry::Entry(const std::string& name, int32_t type)
+{
+	record.type = type;
+	record.name = name;
 }
 
 MetatypeTableWriter MetatypeTableWriter::numbered(int count, const std::vector<std::pair<int, int32_t>>& types)
@@ -135,7 +154,7 @@ MetatypeTableWriter MetatypeTableWriter::numbered(int count, const std::vector<s
 		for (const auto& t : types)
 			if (t.first == i)
 				type = t.second;
-		w.entries.push_back({"mt" + std::to_string(i), type});
+		w.entries.push_back(Entry("mt" + std::to_string(i), type));
 	}
 	return w;
 }
@@ -143,12 +162,9 @@ MetatypeTableWriter MetatypeTableWriter::numbered(int count, const std::vector<s
 std::string MetatypeTableWriter::build() const
 {
 	std::string s;
-	putBEInt(s, (int32_t)entries.size());
-	for (const auto& e : entries)
-	{
-		putBEText(s, e.first);
-		putBEInt(s, e.second);
-	}
+	putBEInt(s, countOverride != -1 ? countOverride : (int32_t)entries.size());
+	for (const Entry& e : entries)
+		putSizedRecord(s, e);
 	return s;
 }
 

@@ -78,8 +78,9 @@ struct WalkGridWriter
 	std::string build() const;
 };
 
-//! A level's object data: a count, then per object its basic record, for a character (type 6)
-//! its faction, health and player flag, and the fields of its kind (tail).
+//! A level's object data: a count, then per object its byte size and its record: the basic
+//! record, for a character (type 6) its faction, health and player flag, and the fields of its
+//! kind (tail).
 struct LevelObjectWriter
 {
 	using Object = LevelObjectRecord;
@@ -101,14 +102,28 @@ struct LevelObjectWriter
 	std::string build() const;
 };
 
-//! The metatype table: a count, then per metatype its name and its objects' type code.
+//! The metatype table: a count, then per metatype its byte size and one object record (type -1:
+//! an empty entry).
 struct MetatypeTableWriter
 {
-	std::vector<std::pair<std::string, int32_t>> entries;
+	struct Entry : LevelObjectRecord
+	{
+		Entry(const LevelObjectRecord& r) : LevelObjectRecord(r) {}
+		//! A record of only its basic part.
+		Entry(const std::string& name, int32_t type);
+	};
+	std::vector<Entry> entries;
+	//! written instead of the number of entries when not -1 (for damaged tables)
+	int32_t countOverride = -1;
 	//! Entries 0 to count - 1 named "mt<index>", of type 0 unless listed in types.
 	static MetatypeTableWriter numbered(int count, const std::vector<std::pair<int, int32_t>>& types);
 	std::string build() const;
 };
+
+//! One object record as an object resource or a metatype entry holds it (without its size).
+std::string objectRecord(const LevelObjectRecord& record);
+//! The record's byte size (sizeOverride when not -1), then the record.
+void putSizedRecord(std::string& s, const LevelObjectRecord& record);
 
 //! The campaign's chapter list: a count, then the world resource ids in chapter order (the count
 //! written as countOverride when that is not -1).

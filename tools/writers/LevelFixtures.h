@@ -61,6 +61,8 @@ constexpr int GuardObjectiveText = 610, ActivatorObjectiveText = 611;
 constexpr int CameraX = 150, CameraY = 50, CameraZ = 250;
 constexpr int EffectX = PlayerX, EffectY = 50, EffectZ = 120;
 constexpr int EffectLifeMs = 2000;
+//! the zones of the level: a door zone, a pickup and a weapon-swap zone, away from the player
+constexpr int DoorZoneX = 250, DoorZoneZ = 150, PickupX = 150, PickupZ = 250, SwapZoneX = 200, SwapZoneZ = 250;
 
 //! Gives every vertex of the geometry the colour (bytes red, green, blue, alpha in the word's
 //! order): a model drawn without lighting shows it, as the game draws its level.
@@ -180,6 +182,26 @@ inline LevelObjectWriter objects(const LevelIds& ids)
 	o.add(0, "activator", 50, 0, 150, 0x200);
 	o.add(objectrecords::camera("cam_overview", ids.cameraRig, CameraX, CameraY, CameraZ));
 	o.add(objectrecords::effect("fx_sparks", ids.effect, EffectLifeMs, EffectX, EffectY, EffectZ));
+	TriggerZoneRecord door;
+	door.filters = {"player"};
+	door.targets = {"door"};
+	// active, and kept through checkpoint restarts
+	const int32_t zoneFlags = 0x1 | 0x400000;
+	o.add(objectrecords::triggerZone("zone_door", DoorZoneX, 0, DoorZoneZ, door, 40, 40, 200, zoneFlags));
+	o.add(0, "door", DoorZoneX + 40, 0, DoorZoneZ);
+	TriggerZoneRecord pickupZone;
+	pickupZone.filters = {"player"};
+	PickupRecord items;
+	items.kinds = {5, 0};
+	items.amounts = {2, 30};
+	items.halfWidth = 20;
+	o.add(objectrecords::pickup("pickup_frag", PickupX, 0, PickupZ, pickupZone, items, zoneFlags));
+	TriggerZoneRecord swap;
+	swap.filters = {"player"};
+	// weapon 1 with rounds stored, weapon 2 without
+	swap.buttons = {5, 7};
+	swap.storedAmmo = {24, 0};
+	o.add(objectrecords::triggerZone("zone_swap", SwapZoneX, 0, SwapZoneZ, swap, 40, 40, 200, zoneFlags));
 	return o;
 }
 

@@ -84,6 +84,39 @@ inline BdaeWriter character()
 	return w;
 }
 
+//! A gun: "gun" holding the muzzle flash "muzzle_flash" (a green additive quad of half size 2 at
+//! z 5, drawn unlit in its material's colour), a
+//! second flash node "muzzle_spare" after it, the sight camera "sight" (an asset camera) and
+//! "UpVector" 10 units above the camera.
+inline BdaeWriter gun()
+{
+	BdaeWriter w = assets::palette();
+	w.geometries = {assets::quad("flash", false, 2)};
+	w.cameras = {BdaeWriter::Camera{"sight", ""}};
+	w.cameras[0].xfovOrMag = 40;
+	BdaeWriter::Node flash = part("muzzle_flash", {assets::geometryInstance("#flash", {assets::GREEN_ADD})});
+	flash.translation[2] = 5;
+	BdaeWriter::Node sight = part("sight", {BdaeWriter::Instance{1, "#sight"}});
+	sight.translation[2] = -2;
+	BdaeWriter::Node up = part("UpVector");
+	up.translation[1] = 10;
+	up.translation[2] = -2;
+	w.withScene({part("gun", {}, {flash, part("muzzle_spare"), sight, up})});
+	return w;
+}
+
+//! A turret: "MasterTurret" (the outer stage) holding "TurretRotateB" (the inner stage), which
+//! holds the barrel, a red quad of half size 4 at z 10.
+inline BdaeWriter turret()
+{
+	BdaeWriter w = assets::palette();
+	w.geometries = {assets::quad("barrel", false, 4)};
+	BdaeWriter::Node barrel = part("barrel", {assets::geometryInstance("#barrel", {assets::RED_SOLID})});
+	barrel.translation[2] = 10;
+	w.withScene({part("MasterTurret", {}, {part("TurretRotateB", {}, {barrel})})});
+	return w;
+}
+
 //! An animation file of the character: "Bip01" moves from (0, 0, 0) to
 //! (0, 0, bipTravel) and "Spine" from (0, 0, 0) to (spineX, 0, 0) over length ms.
 inline BdaeWriter animation(int32_t length, float bipTravel, float spineX)

@@ -18,7 +18,82 @@ void putFixed(std::string& s, const std::vector<float>& list, int32_t countOverr
 		putBEInt(s, (int32_t)std::lround(v * 65536.0));
 }
 
+void putInts(std::string& s, const std::vector<int32_t>& list, int32_t countOverride = -1)
+{
+	putBEInt(s, countOverride != -1 ? countOverride : (int32_t)list.size());
+	for (int32_t v : list)
+		putBEInt(s, v);
+}
+
+void putTexts(std::string& s, const std::vector<std::string>& list, int32_t countOverride)
+{
+	putBEInt(s, countOverride != -1 ? countOverride : (int32_t)list.size());
+	for (const std::string& t : list)
+		putBEText(s, t);
+}
+
 } // namespace
+
+void ObjectRecordWriter::triggerZone(std::string& s, const TriggerZoneRecord& r)
+{
+	putInts(s, r.storedAmmo);
+	putInts(s, r.buttons, r.buttonCountOverride);
+	putTexts(s, r.filters, r.filterCountOverride);
+	putBEText(s, r.markerFilter);
+	for (int32_t v : {r.turretFlag, r.unused6, r.facing, r.propagate, r.triggerId, r.triggerBack, r.allInside})
+		putBEInt(s, v);
+	putTexts(s, r.targets, r.targetCountOverride);
+}
+
+void ObjectRecordWriter::pickup(std::string& s, const TriggerZoneRecord& zone, const PickupRecord& r)
+{
+	triggerZone(s, zone);
+	putBEInt(s, r.value);
+	putInts(s, r.kinds);
+	putInts(s, r.amounts);
+	putBEInt(s, r.halfWidth);
+}
+
+void ObjectRecordWriter::spawnPoint(std::string& s, const SpawnPointRecord& r)
+{
+	putBEText(s, r.group);
+	for (int32_t v : {r.maxConcurrent, r.maxAlive, r.totalLimit, r.threshold, r.weight, r.delayMax, r.delayMin})
+		putBEInt(s, v);
+	putInts(s, r.metatypes);
+	putBEInt(s, r.waitForEmpty);
+}
+
+void ObjectRecordWriter::weapon(std::string& s, const WeaponPartRecord& r)
+{
+	putInts(s, r.accuracy);
+	putInts(s, r.modifiers);
+	putInts(s, r.thresholds);
+	for (int32_t v : {r.ownerValueG, r.ammoType, r.giftType})
+		putBEInt(s, v);
+	putBEText(s, r.holderName);
+	for (int32_t v : {r.autoAim, r.traceLength, r.traceWidth, 0, 0})
+		putBEInt(s, v);
+	putInts(s, r.damage);
+	for (int32_t v : {r.ownerValueE, r.ownerValueD, r.headHitPercent, r.headHitRange, r.headHitRangeSight, r.impactCycle,
+			 r.ironSightBonus})
+		putBEInt(s, v);
+	// stored in the order crouched, crouched through the sight, standing, standing through the sight
+	for (int k : {0, 2, 1, 3})
+		putInts(s, r.stance[k]);
+	for (int32_t v : {r.playerDamage, r.falloffStart, r.falloffEnd, r.pellets, r.magazine, r.shootRange, r.recoilX,
+			 r.recoilY, r.ownerValueF, 0, r.rateOfFire, r.movementPenaltyPercent, r.traceCycle, r.headHitFlag,
+			 r.weaponId})
+		putBEInt(s, v);
+	putBEText(s, r.animSuffix);
+}
+
+void ObjectRecordWriter::turretLimits(std::string& s, const std::vector<int32_t>& down, const std::vector<int32_t>& yaw,
+	const std::vector<int32_t>& up)
+{
+	putInts(s, down);
+	putInts(s, yaw);
+	putInts(s, up);
+}
 
 void ObjectRecordWriter::basic(std::string& s, const BasicObjectRecord& r)
 {
@@ -79,6 +154,9 @@ LevelObjectRecord camera(const std::string& name, int32_t modelId, int32_t x, in
 {
 	LevelObjectRecord o = placed(1, name, x, y, z);
 	o.record.modelId = modelId;
+	// a free camera stands outside the rooms: it is updated and synchronised with the unroomed
+	// objects wherever the player is
+	o.record.flags = 0x40;
 	o.tail = {value};
 	return o;
 }
@@ -89,6 +167,94 @@ LevelObjectRecord effect(const std::string& name, int32_t particleResource, int3
 	LevelObjectRecord o = placed(8, name, x, y, z);
 	o.record.flags = flags;
 	o.tail = {particleResource, timeToLive};
+	return o;
+}
+
+// ---- weapons, turrets, grenades and rockets
+
+LevelObjectRecord weapon(const std::string& name, int32_t modelId, const WeaponPartRecord& part)
+{
+	LevelObjectRecord o = placed(9, name, 0, 0, 0);
+	o.record.modelId = o.record.altModelId = modelId;
+	o.record.flags = 0x3;
+	ObjectRecordWriter::weapon(o.tailBytes, part);
+	return o;
+}
+
+LevelObjectRecord turret(const std::string& name, int32_t modelId, const WeaponPartRecord& part,
+	const std::vector<int32_t>& down, const std::vector<int32_t>& yaw, const std::vector<int32_t>& up, int32_t x,
+	int32_t y, int32_t z)
+{
+	LevelObjectRecord o = placed(10, name, x, y, z);
+	o.record.modelId = o.record.altModelId = modelId;
+	o.record.flags = 0x3;
+	ObjectRecordWriter::weapon(o.tailBytes, part);
+	ObjectRecordWriter::turretLimits(o.tailBytes, down, yaw, up);
+	return o;
+}
+
+LevelObjectRecord grenade(const std::string& name, int32_t size, int32_t explodeMs, int32_t gravity,
+	int32_t restSpeed, int32_t type)
+{
+	LevelObjectRecord o = placed(type, name, 0, 0, 0);
+	// pooled: visible, activated by its thrower
+	o.record.flags = 0x2;
+	o.tail = {size, explodeMs, gravity, restSpeed};
+	return o;
+}
+
+LevelObjectRecord rocket(const std::string& name, int32_t modelId, int32_t speed)
+{
+	LevelObjectRecord o = placed(14, name, 0, 0, 0);
+	o.record.modelId = modelId;
+	o.record.flags = 0x2;
+	o.tail = {speed};
+	return o;
+}
+
+// ---- zones, pickups and spawn points
+
+LevelObjectRecord triggerZone(const std::string& name, int32_t x, int32_t y, int32_t z, const TriggerZoneRecord& zone,
+	int32_t width, int32_t depth, int32_t height, int32_t flags)
+{
+	LevelObjectRecord o = placed(2, name, x, y, z);
+	o.record.param1 = width;
+	o.record.param2 = depth;
+	o.record.param3 = height;
+	o.record.flags = flags;
+	ObjectRecordWriter::triggerZone(o.tailBytes, zone);
+	return o;
+}
+
+LevelObjectRecord pickup(const std::string& name, int32_t x, int32_t y, int32_t z, const TriggerZoneRecord& zone,
+	const PickupRecord& pickup, int32_t flags)
+{
+	LevelObjectRecord o = placed(16, name, x, y, z);
+	o.record.flags = flags;
+	ObjectRecordWriter::pickup(o.tailBytes, zone, pickup);
+	return o;
+}
+
+LevelObjectRecord spawnPoint(const std::string& name, int32_t x, int32_t y, int32_t z, const SpawnPointRecord& point,
+	int32_t flags)
+{
+	LevelObjectRecord o = placed(4, name, x, y, z);
+	o.record.flags = flags;
+	ObjectRecordWriter::spawnPoint(o.tailBytes, point);
+	return o;
+}
+
+LevelObjectRecord spawnGroup(const std::string& name, int32_t maxConcurrent)
+{
+	LevelObjectRecord o = placed(5, name, 0, 0, 0);
+	o.tail = {maxConcurrent};
+	return o;
+}
+
+LevelObjectRecord spawnPointMP(const std::string& name, int32_t x, int32_t y, int32_t z, int32_t value)
+{
+	LevelObjectRecord o = placed(15, name, x, y, z);
+	o.tail = {value};
 	return o;
 }
 

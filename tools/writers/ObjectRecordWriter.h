@@ -49,12 +49,81 @@ struct LevelObjectRecord
 	BasicObjectRecord record;
 	int32_t faction = 1, health = 100, player = 0;
 	std::vector<int32_t> tail;
+	//! written instead of the record's byte size when not -1 (for damaged data)
+	int32_t sizeOverride = -1;
+	//! written after tail: the fields of kinds whose records hold texts and lists
+	std::string tailBytes;
+};
+
+//! The weapon part of a weapon or turret record, in stream order of its meanings. The defaults
+//! make a plain gun: one band, no falloff, a tracer every shot.
+struct WeaponPartRecord
+{
+	std::vector<int32_t> accuracy = {80};
+	//! walking, crouched or in cover, running
+	std::vector<int32_t> modifiers = {100, 100, 100};
+	std::vector<int32_t> thresholds = {1000};
+	int32_t ownerValueG = 0, ammoType = 0, giftType = -1;
+	std::string holderName;
+	int32_t autoAim = 1, traceLength = 1, traceWidth = 1;
+	std::vector<int32_t> damage = {10};
+	int32_t ownerValueE = 0, ownerValueD = 0, headHitPercent = 200, headHitRange = 1000, headHitRangeSight = 2000,
+			impactCycle = 1, ironSightBonus = 0;
+	//! by stance: crouched, standing, crouched through the sight, standing through the sight
+	std::vector<int32_t> stance[4] = {{10, 20, 30, 40, 5, 100}, {10, 20, 30, 40, 5, 100}, {10, 20, 30, 40, 5, 100},
+		{10, 20, 30, 40, 5, 100}};
+	int32_t playerDamage = 25, falloffStart = -1, falloffEnd = -1, pellets = 1, magazine = 30, shootRange = 3000,
+			recoilX = 10, recoilY = 10, ownerValueF = 0, rateOfFire = 600, movementPenaltyPercent = 0, traceCycle = 1,
+			headHitFlag = 1, weaponId = 0;
+	std::string animSuffix;
+};
+
+//! The fields of a trigger zone after its basic record (type 2; a pickup's first part).
+struct TriggerZoneRecord
+{
+	std::vector<int32_t> storedAmmo;
+	std::vector<int32_t> buttons;
+	std::vector<std::string> filters;
+	std::string markerFilter;
+	int32_t turretFlag = 0, unused6 = 0;
+	int32_t facing = 0, propagate = 1, triggerId = -1, triggerBack = 0, allInside = 0;
+	std::vector<std::string> targets;
+	//! Written instead of a list's length when not -1 (damaged records): buttons, filters, targets.
+	int32_t buttonCountOverride = -1, filterCountOverride = -1, targetCountOverride = -1;
+};
+
+//! A pickup's fields after its trigger-zone fields (type 16).
+struct PickupRecord
+{
+	int32_t value = 0;
+	std::vector<int32_t> kinds;
+	std::vector<int32_t> amounts;
+	int32_t halfWidth = 40;
+};
+
+//! A spawn point's fields after its basic record (type 4).
+struct SpawnPointRecord
+{
+	std::string group;
+	int32_t maxConcurrent = 5, maxAlive = 2, totalLimit = -1, threshold = 1, weight = 1;
+	int32_t delayMax = 0, delayMin = 0;
+	std::vector<int32_t> metatypes;
+	int32_t waitForEmpty = 0;
 };
 
 struct ObjectRecordWriter
 {
 	//! Appends the basic record.
 	static void basic(std::string& s, const BasicObjectRecord& r);
+	//! Appends the weapon part (after the basic record of a weapon or turret).
+	static void weapon(std::string& s, const WeaponPartRecord& r);
+	//! Appends the turret's limit lists (degrees, inner then outer): down, yaw, up.
+	static void turretLimits(std::string& s, const std::vector<int32_t>& down, const std::vector<int32_t>& yaw,
+		const std::vector<int32_t>& up);
+	//! Append the fields after the basic record.
+	static void triggerZone(std::string& s, const TriggerZoneRecord& r);
+	static void pickup(std::string& s, const TriggerZoneRecord& zone, const PickupRecord& r);
+	static void spawnPoint(std::string& s, const SpawnPointRecord& r);
 };
 
 namespace objectrecords
@@ -62,14 +131,45 @@ namespace objectrecords
 
 // ---- game cameras and effect objects
 
-//! A game camera (type 1) wearing a model with an asset camera node: the basic record, then
-//! one integer kept for others.
+//! A game camera (type 1) wearing a model with an asset camera node, outside the rooms (flag
+//! 0x40): the basic record, then one integer kept for others.
 LevelObjectRecord camera(const std::string& name, int32_t modelId, int32_t x, int32_t y, int32_t z,
 	int32_t value = 0);
 //! An effect object (type 8): the basic record, then the effect file's resource id and the
 //! effect's time to live (ms).
 LevelObjectRecord effect(const std::string& name, int32_t particleResource, int32_t timeToLive, int32_t x,
 	int32_t y, int32_t z, int32_t flags = 0);
+
+// ---- weapons, turrets, grenades and rockets
+
+//! A weapon (type 9) wearing the model (its first model for the player's weapons, the second for
+//! others') with the weapon part.
+LevelObjectRecord weapon(const std::string& name, int32_t modelId, const WeaponPartRecord& part);
+//! A turret (type 10): the weapon record, then its limits (inner, outer; degrees).
+LevelObjectRecord turret(const std::string& name, int32_t modelId, const WeaponPartRecord& part,
+	const std::vector<int32_t>& down, const std::vector<int32_t>& yaw, const std::vector<int32_t>& up, int32_t x,
+	int32_t y, int32_t z);
+//! A grenade (type 11, 12 or 13): size, default explosion time (ms), gravity, rest speed.
+LevelObjectRecord grenade(const std::string& name, int32_t size, int32_t explodeMs, int32_t gravity,
+	int32_t restSpeed, int32_t type = 11);
+//! A rocket (type 14) of the speed (units per second).
+LevelObjectRecord rocket(const std::string& name, int32_t modelId, int32_t speed);
+
+// ---- zones, pickups and spawn points
+
+//! A trigger zone (type 2) at a place; its box from the size fields when width and depth are given.
+LevelObjectRecord triggerZone(const std::string& name, int32_t x, int32_t y, int32_t z, const TriggerZoneRecord& zone,
+	int32_t width = -1, int32_t depth = -1, int32_t height = -1, int32_t flags = 0x1);
+//! A pickup (type 16) lying at a place.
+LevelObjectRecord pickup(const std::string& name, int32_t x, int32_t y, int32_t z, const TriggerZoneRecord& zone,
+	const PickupRecord& pickup, int32_t flags = 0x1);
+//! A spawn point (type 4).
+LevelObjectRecord spawnPoint(const std::string& name, int32_t x, int32_t y, int32_t z, const SpawnPointRecord& point,
+	int32_t flags = 0x1);
+//! A spawn group (type 5) with its maximum concurrent.
+LevelObjectRecord spawnGroup(const std::string& name, int32_t maxConcurrent);
+//! A multiplayer spawn point (type 15) with its one value.
+LevelObjectRecord spawnPointMP(const std::string& name, int32_t x, int32_t y, int32_t z, int32_t value = 3);
 
 } // namespace objectrecords
 

@@ -121,6 +121,17 @@ TEST_F(LevelFlow, BuildsTheChapterLevelRunsItsObjectivesAndFollowsRestartChangeA
 	EXPECT_EQ(mission->GetCurrentIndex(), 1);
 	EXPECT_EQ(play->m_hud->ObjectiveTextA, kvtest::levelfiles::ActivatorObjectiveText);
 	EXPECT_FALSE(marker->IsVisible());
+	// the level's checkpoint keeps the objective; the activator's trigger ends it, a respawn at
+	// the checkpoint runs it again
+	play->m_world->UpdateCheckPointObjects(false);
+	GameObject* activator = play->m_world->GetObjects()->GetGameObjectByName("activator");
+	ASSERT_NE(activator, nullptr);
+	activator->Trigger(nullptr, 0, nullptr);
+	frame();
+	EXPECT_EQ(mission->GetChild(1)->GetState(), Objective::STATE_COMPLETE);
+	play->m_world->OnMCRespawn();
+	EXPECT_EQ(mission->GetCurrentIndex(), 1);
+	EXPECT_EQ(mission->GetChild(1)->GetState(), Objective::STATE_RUNNING);
 	for (int id : {222, 223, 224, 225})
 		EXPECT_EQ(Game->SA_CheckCondition(*play, id), 0) << id;
 

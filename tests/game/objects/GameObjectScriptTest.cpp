@@ -2,6 +2,7 @@
 // target, its list and its owner.
 #include "game/objects/GameObject.h"
 #include "tests/game/objects/ObjectFixture.h"
+#include "tools/writers/LevelDataWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -145,6 +146,7 @@ TEST(GameObjectScript, InstructionsThatNeedAnObjectDoNothingWithout)
 TEST(GameObjectScript, SpawningTakesAPooledObjectOrMakesAnOwnedOne)
 {
 	kvtest::ObjectLevel level;
+	level.metatypes(kvtest::MetatypeTableWriter::numbered(8, {}).build());
 	GameObject* spawner = level.add("spawner");
 	spawner->Initialize();
 	spawner->SetPosition(vector3df(30, 0, 40));

@@ -40,7 +40,17 @@ struct ObjectLevel
 	{
 		BufferStream stream(BufferStream::MODE_READ, (int)bytes.size(), bytes.empty() ? nullptr : &bytes[0]);
 		DataStream in(stream, DataStream::ENDIAN_BIG);
-		return objects().LoadGameObject(in, owner);
+		GameObject* o = objects().LoadGameObject(in, owner);
+		if (o)
+			objects().Add(o);
+		return o;
+	}
+	//! The level's metatype table from its bytes.
+	void metatypes(std::string bytes)
+	{
+		BufferStream stream(BufferStream::MODE_READ, (int)bytes.size(), bytes.empty() ? nullptr : &bytes[0]);
+		DataStream in(stream, DataStream::ENDIAN_BIG);
+		objects().LoadMetatypes(in);
 	}
 	//! A plain object named so, in play, listed.
 	GameObject* add(const std::string& name, int type = 0)

@@ -130,6 +130,18 @@ TEST_F(Objectives, OnlyADeadCharacterOrATriggeredTargetCompletesAnObjective)
 	EXPECT_EQ(root()->GetChild(2)->GetTarget(), nullptr);
 }
 
+TEST_F(Objectives, ATriggeredTargetCompletesItsObjective)
+{
+	loadTree(ObjectiveRecord::list({ObjectiveRecord::objective("door", 1), ObjectiveRecord::objective("m1", 1)}).build());
+	Engine.Update(30);
+	EXPECT_EQ(root()->GetCurrentIndex(), 0) << "nothing triggered the door yet";
+	object("door")->Trigger(nullptr, 4, nullptr);
+	Engine.Update(30);
+	EXPECT_EQ(root()->GetChild(0)->GetState(), Objective::STATE_COMPLETE);
+	EXPECT_EQ(root()->GetCurrentIndex(), 1);
+	EXPECT_EQ(object("door")->TriggerBits, 0u) << "the trigger was taken";
+}
+
 TEST_F(Objectives, ACheckpointResetRunsAgainFromTheSavedObjective)
 {
 	struct Case

@@ -1,16 +1,25 @@
-// The level's object data and metatype table read from written records, whole, cut and with
-// counts past their data; objects created, listed and freed after their notice.
+// The level's object resources and metatype table read from written records, whole, cut and with
+// counts and sizes past their data; objects spawned from templates, initialised after what they
+// depend on, updated and synchronised room by room from the player's room, freed after their notice.
+#include "engine/scene/ICameraSceneNode.h"
+#include "engine/video/CNullDriver.h"
 #include "game/io/BufferStream.h"
 #include "game/io/DataStream.h"
 #include "game/objects/Character.h"
 #include "game/objects/GameObjectManager.h"
+#include "game/world/CustomSceneManager.h"
+#include "game/world/SceneRoom.h"
 #include "game/world/World.h"
 #include "game/world/WorldDescriptor.h"
+#include "tools/writers/GameDataWriter.h"
 #include "tools/writers/LevelDataWriter.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
+
+using namespace ruv;
 
 namespace
 {
@@ -29,13 +38,54 @@ struct Manager
 		DataStream in(stream, DataStream::ENDIAN_BIG);
 		Objects.LoadMetatypes(in);
 	}
-	int count() const
+	int count() const { return Objects.Size(); }
+	std::vector<std::string> names() const
 	{
-		return Objects.Size();
+		std::vector<std::string> out;
+		for (GameObject* o = Objects.GetHead(); o; o = o->Next)
+			out.push_back(o->GetName() ? o->GetName() : "");
+		return out;
 	}
 	WorldDescriptor None;
 	World Level{None, -1};
 	GameObjectManager Objects{Level};
+};
+
+//! An object that records what the manager asks of it.
+struct Probe : GameObject
+{
+	Probe(World& w, const char* name, std::vector<Probe*>* order = nullptr)
+		: GameObject(TYPE_OBJECT, nullptr, w), Order(order)
+	{
+		Rename(name);
+		Flags = FLAG_ACTIVE;
+	}
+	void GetDependencies(GameObject** out, int& count) override
+	{
+		for (size_t i = 0; i < Dependencies.size(); ++i)
+			out[i] = Dependencies[i];
+		count = ReportedCount >= 0 || ReportedCount < -1 ? ReportedCount : (int)Dependencies.size();
+	}
+	void Initialize() override
+	{
+		State |= STATE_INITIALIZED;
+		if (Order)
+			Order->push_back(this);
+	}
+	void Update(int) override { ++Updates; }
+	void Synchronize3dObject() override
+	{
+		++Syncs;
+		State &= ~STATE_NEEDS_SYNC3D;
+	}
+	void OnObjectCreated(GameObject* o) override { Created.push_back(o); }
+
+	std::vector<Probe*>* Order;
+	std::vector<GameObject*> Dependencies;
+	int ReportedCount = -1;
+	int Updates = 0;
+	int Syncs = 0;
+	std::vector<GameObject*> Created;
 };
 
 TEST(GameObjectManager, ReadsObjectsAndTheirCharacterFields)
@@ -49,7 +99,7 @@ TEST(GameObjectManager, ReadsObjectsAndTheirCharacterFields)
 	EXPECT_STREQ(door->GetName(), "door");
 	EXPECT_EQ(door->Flags, 0x200u | GameObject::FLAG_CHECKPOINT_RESTORED | GameObject::FLAG_KEPT)
 		<< "an object without owner is kept and restored at checkpoints";
-	EXPECT_EQ(door->GetPosition(), ruv::core::vector3df(10, 20, 30));
+	EXPECT_EQ(door->GetPosition(), core::vector3df(10, 20, 30));
 	ASSERT_EQ(door->Next->GetType(), GameObject::TYPE_CHARACTER);
 	Character* hero = static_cast<Character*>(door->Next);
 	EXPECT_EQ(hero->Faction, 3);
@@ -57,7 +107,28 @@ TEST(GameObjectManager, ReadsObjectsAndTheirCharacterFields)
 	EXPECT_EQ(m.Objects.GetGameObjectByName("hero"), hero);
 }
 
-TEST(GameObjectManager, DamagedDataStopsTheRead)
+TEST(GameObjectManager, EachRecordIsReadInsideItsOwnBytes)
+{
+	kvtest::LevelObjectWriter w;
+	w.add(0, "a", 0, 0, 0);
+	// a reader that stops short of its record
+	w.add(0, "tailed", 0, 0, 0);
+	w.objects.back().tail = {1, 2, 3, 4};
+	// a code that makes nothing
+	w.add(99, "unknown", 0, 0, 0);
+	// a list count past the record (though not past the resource) makes nothing
+	kvtest::BasicObjectRecord longList;
+	longList.name = "longlist";
+	longList.lodDistancesB = {1};
+	longList.lodCountBOverride = 20;
+	w.add(longList);
+	w.add(0, "z", 0, 0, 0);
+	Manager m;
+	ASSERT_TRUE(m.load(w.build()));
+	EXPECT_EQ(m.names(), (std::vector<std::string>{"a", "tailed", "z"}));
+}
+
+TEST(GameObjectManager, DamagedCountsAndSizesStopTheRead)
 {
 	kvtest::LevelObjectWriter w;
 	w.add(0, "a", 0, 0, 0).add(0, "b", 0, 0, 0).character("c", 1, 0, 0, 0);
@@ -70,12 +141,14 @@ TEST(GameObjectManager, DamagedDataStopsTheRead)
 		EXPECT_FALSE(m.load(big.build())) << count;
 		EXPECT_LE(m.count(), 3) << count;
 	}
-	// a name whose length runs past the data
-	std::string longName = whole;
-	longName[8] = 0x7F;
-	Manager named;
-	EXPECT_FALSE(named.load(longName));
-	EXPECT_EQ(named.count(), 0);
+	for (int32_t size : {-4, 0x7FFFFFFF, 100000})
+	{
+		kvtest::LevelObjectWriter bad = w;
+		bad.objects[1].sizeOverride = size;
+		Manager m;
+		EXPECT_FALSE(m.load(bad.build())) << size;
+		EXPECT_EQ(m.names(), std::vector<std::string>{"a"}) << "what was read before stays";
+	}
 	// cut anywhere: what is read is kept, nothing is read past the end
 	for (size_t n = 0; n < whole.size(); n += 7)
 	{
@@ -85,31 +158,295 @@ TEST(GameObjectManager, DamagedDataStopsTheRead)
 	}
 }
 
-TEST(GameObjectManager, MetatypesGiveTheClassOfSpawnedObjects)
+//! A table of entries: an entry too short for its name, an empty one named guard, guardian
+//! (a character), guard, and one whose name length runs past it.
+std::string guardTable()
+{
+	std::string s;
+	kvtest::putBEInt(s, 5);
+	kvtest::putBEInt(s, 6);
+	s.append(6, '\0');
+	kvtest::putSizedRecord(s, kvtest::MetatypeTableWriter::Entry("guard", -1));
+	kvtest::putSizedRecord(s, kvtest::MetatypeTableWriter::Entry("guardian", GameObject::TYPE_CHARACTER));
+	kvtest::putSizedRecord(s, kvtest::MetatypeTableWriter::Entry("guard", 0));
+	kvtest::putBEInt(s, 12);
+	kvtest::putBEInt(s, 0);
+	kvtest::putBEInt(s, 40);
+	s += "bad_";
+	return s;
+}
+
+TEST(GameObjectManager, MetatypesAreFoundByTheirNamesPrefix)
 {
 	Manager m;
-	kvtest::MetatypeTableWriter t = kvtest::MetatypeTableWriter::numbered(4, {{2, GameObject::TYPE_CHARACTER}});
-	t.entries[3].first = "crate";
-	m.metatypes(t.build());
-	EXPECT_EQ(m.Objects.GetMetatypeFromName("crate_big"), 3) << "the part before the first _";
-	EXPECT_EQ(m.Objects.GetMetatypeFromName("nothing"), -1);
-	GameObject* c = m.Objects.SpawnGameObject(2, nullptr);
-	EXPECT_EQ(c->GetType(), GameObject::TYPE_CHARACTER);
-	EXPECT_EQ(m.Objects.SpawnGameObject(99, nullptr)->GetType(), GameObject::TYPE_OBJECT);
-	// a deleted object leaves the list before the others hear of it
-	GameObject* other = m.Objects.SpawnGameObject(0, c);
-	c->RequestDelete();
-	m.Objects.DeleteRequestedObjects();
-	EXPECT_EQ(m.count(), 2);
-	EXPECT_EQ(other->GetOwner(), nullptr) << "the owner's notice cleared the link";
-	// tables that cannot be read leave no metatype
-	for (const std::string& bytes : {std::string("\x7f\xff\xff\xff", 4), std::string("\xff\xff\xff\xfe", 4),
-			 t.build().substr(0, 9)})
+	m.metatypes(guardTable());
+	ASSERT_EQ(m.Objects.GetMetatypeCount(), 5);
+	EXPECT_EQ(m.Objects.GetMetatypeFromName("guard_12"), 2) << "the empty entry is never matched";
+	EXPECT_EQ(m.Objects.GetMetatypeFromName("guardian"), 2);
+	EXPECT_EQ(m.Objects.GetMetatypeFromName("guards"), -1);
+	EXPECT_EQ(m.Objects.GetMetatypeFromName("bad_x"), -1) << "a name past its entry never matches";
+	EXPECT_EQ(m.Objects.GetMetatypeFromName(nullptr), -1);
+	EXPECT_EQ(std::string(m.Objects.GetMetatypeName(3), 5), "guard");
+	EXPECT_EQ(m.Objects.GetMetatypeName(0), nullptr);
+	EXPECT_EQ(m.Objects.GetMetatypeName(5), nullptr);
+	// a table read again replaces the first
+	m.metatypes(kvtest::MetatypeTableWriter::numbered(2, {}).build());
+	EXPECT_EQ(m.Objects.GetMetatypeFromName("guard"), -1);
+	EXPECT_EQ(m.Objects.GetMetatypeFromName("mt1"), 1);
+}
+
+TEST(GameObjectManager, SpawnsFromTemplatesOrNothing)
+{
+	Manager m;
+	m.metatypes(guardTable());
+	Probe& listed = *new Probe(m.Level, "listed");
+	m.Objects.Add(&listed);
+	GameObject* guardian = m.Objects.SpawnGameObject(2, nullptr);
+	ASSERT_NE(guardian, nullptr);
+	EXPECT_EQ(guardian->GetType(), GameObject::TYPE_CHARACTER);
+	EXPECT_EQ(guardian->GetMetatype(), 2);
+	EXPECT_STREQ(guardian->GetName(), "guardian");
+	EXPECT_EQ(m.Objects.GetLast(), guardian);
+	EXPECT_EQ(listed.Created, std::vector<GameObject*>{guardian});
+	// outside the table, empty, too short or cut: no object, nothing added or told
+	for (int id : {-1, 0, 1, 4, 5, 100000})
 	{
-		Manager damaged;
-		damaged.metatypes(bytes);
-		EXPECT_EQ(damaged.Objects.GetMetatypeFromName("mt0"), -1);
+		EXPECT_EQ(m.Objects.SpawnGameObject(id, nullptr), nullptr) << id;
+		EXPECT_EQ(m.count(), 2) << id;
 	}
+	EXPECT_EQ(listed.Created.size(), 1u);
+}
+
+TEST(GameObjectManager, DamagedMetatypeTablesKeepWhatFits)
+{
+	const std::string whole = kvtest::MetatypeTableWriter::numbered(3, {}).build();
+	for (int32_t count : {-2, 0x7FFFFFFF, 4})
+	{
+		kvtest::MetatypeTableWriter t = kvtest::MetatypeTableWriter::numbered(3, {});
+		t.countOverride = count;
+		Manager m;
+		m.metatypes(t.build());
+		EXPECT_EQ(m.Objects.GetMetatypeCount(), count == 4 ? 3 : 0) << count;
+	}
+	kvtest::MetatypeTableWriter sized = kvtest::MetatypeTableWriter::numbered(3, {});
+	sized.entries[1].sizeOverride = 0x7FFFFFF0;
+	Manager m;
+	m.metatypes(sized.build());
+	EXPECT_EQ(m.Objects.GetMetatypeCount(), 1);
+	for (size_t n = 0; n < whole.size(); n += 5)
+	{
+		Manager cut;
+		cut.metatypes(whole.substr(0, n));
+		for (int id = 0; id < cut.Objects.GetMetatypeCount(); ++id)
+			if (GameObject* o = cut.Objects.SpawnGameObject(id, nullptr))
+			{
+				EXPECT_EQ(o->GetMetatype(), id);
+			}
+	}
+}
+
+TEST(GameObjectManager, InitialisesDependenciesFirstOnceAndCutsCycles)
+{
+	Manager m;
+	std::vector<Probe*> order;
+	// listed, the manager frees them
+	Probe& a = *new Probe(m.Level, "a", &order);
+	Probe& b = *new Probe(m.Level, "b", &order);
+	Probe& c = *new Probe(m.Level, "c", &order);
+	Probe& d = *new Probe(m.Level, "d", &order);
+	Probe& e = *new Probe(m.Level, "e", &order);
+	for (Probe* p : {&a, &b, &c, &d, &e})
+		m.Objects.Add(p);
+	a.Dependencies = {&b};
+	b.Dependencies = {&c, &d};
+	c.Dependencies = {&a};
+	// counts outside 0..16 are clamped
+	d.Dependencies = {&e};
+	d.ReportedCount = -5;
+	e.ReportedCount = 400;
+	m.Objects.InitializeGameObjects();
+	EXPECT_EQ(order, (std::vector<Probe*>{&c, &d, &b, &a, &e}));
+	order.clear();
+	m.Objects.InitializeGameObjects();
+	EXPECT_TRUE(order.empty()) << "once only";
+}
+
+//! Four rooms in a row along x with a portal between neighbours, a player in the first room and
+//! a probe in each, over the null driver.
+class RoomPasses : public ::testing::Test
+{
+protected:
+	void SetUp() override
+	{
+		Driver = video::createNullDriver(nullptr, core::dimension2d<s32>(480, 320));
+		Scene = new CustomSceneManager(Driver, nullptr, nullptr, nullptr, nullptr);
+		Scene->Init(nullptr, nullptr);
+		scene::ISceneNode* level = Scene->addEmptySceneNode();
+		auto box = [&](const std::string& name, core::vector3df centre, core::vector3df size) {
+			scene::ISceneNode* n = Scene->addCubeSceneNode(1.f, level, -1, centre, core::vector3df(0, 0, 0), size);
+			n->setName(name.c_str());
+			n->updateAbsolutePosition(false);
+		};
+		for (int k = 0; k < 4; ++k)
+			box("room_" + std::to_string(k), core::vector3df(50.f + 100.f * k, 30, 50), core::vector3df(100, 60, 100));
+		for (int k = 0; k < 3; ++k)
+			box("portal_" + std::to_string(k) + "_" + std::to_string(k + 1), core::vector3df(100.f * (k + 1), 30, 50),
+				core::vector3df(2, 60, 40));
+		Scene->CreateRoomsAndPortals(level);
+		ASSERT_EQ(Scene->GetNumRooms(), 4);
+		Level.sceneManager = Scene;
+		Level.objects = &Objects;
+		Scene->SetObjectList(&Objects);
+		Objects.AddListener(&Level);
+		kvtest::LevelObjectWriter w;
+		w.character("hero", 1, 10, 30, 50, true);
+		std::string bytes = w.build();
+		BufferStream stream(BufferStream::MODE_READ, (int)bytes.size(), &bytes[0]);
+		DataStream in(stream, DataStream::ENDIAN_BIG);
+		ASSERT_TRUE(Objects.Load(in));
+		Player = static_cast<Character*>(Objects.GetHead());
+		Level.mainCharacter = Player;
+		room(0)->AddObject(Player);
+		for (int k = 0; k < 4; ++k)
+		{
+			Probes.push_back(new Probe(Level, ("probe" + std::to_string(k)).c_str()));
+			Objects.Add(Probes.back());
+			room(k)->AddObject(Probes.back());
+		}
+		Outside = new Probe(Level, "outside");
+		Outside->Flags |= GameObject::FLAG_UNROOMED;
+		Objects.Add(Outside);
+		Scene->CreateUnroomedObjectsList(Objects);
+	}
+	void TearDown() override
+	{
+		// as the level goes: the rooms let go of the list, then the objects go, then the scene
+		Scene->SetObjectList(nullptr);
+		while (GameObject* o = Objects.GetHead())
+		{
+			Objects.Remove(o);
+			delete o;
+		}
+		Level.sceneManager = nullptr;
+		Level.objects = nullptr;
+		Level.mainCharacter = nullptr;
+		Scene->drop();
+		Driver->drop();
+	}
+	SceneRoom* room(int k) { return Scene->PickRoomByName(("room_" + std::to_string(k)).c_str()); }
+	std::vector<int> updates() const
+	{
+		std::vector<int> out;
+		for (Probe* p : Probes)
+			out.push_back(p->Updates);
+		return out;
+	}
+	std::vector<int> syncs() const
+	{
+		std::vector<int> out;
+		for (Probe* p : Probes)
+			out.push_back(p->Syncs);
+		return out;
+	}
+
+	video::IVideoDriver* Driver = nullptr;
+	CustomSceneManager* Scene = nullptr;
+	WorldDescriptor None;
+	World Level{None, -1};
+	GameObjectManager Objects{Level};
+	Character* Player = nullptr;
+	std::vector<Probe*> Probes;
+	Probe* Outside = nullptr;
+};
+
+TEST_F(RoomPasses, UpdateSpreadsFromThePlayersRoomThroughActiveRooms)
+{
+	Objects.UpdateGameObjects(30);
+	EXPECT_EQ(updates(), (std::vector<int>{1, 0, 0, 0}));
+	EXPECT_EQ(Outside->Updates, 1);
+	EXPECT_EQ(Objects.GetRoomsVisited(), 1);
+	EXPECT_EQ(Objects.GetObjectsUpdated(), 3) << "the player, probe0 and the unroomed probe";
+	// room 3 is active but only reached through room 2, which sleeps
+	room(1)->Activate(nullptr);
+	room(3)->Activate(nullptr);
+	Objects.UpdateGameObjects(30);
+	EXPECT_EQ(updates(), (std::vector<int>{2, 1, 0, 0}));
+	EXPECT_FALSE(room(1)->IsActive()) << "a visited room sleeps until something wakes it again";
+	EXPECT_TRUE(room(3)->IsActive());
+	// an active object that keeps its room awake
+	Probes[3]->Flags |= GameObject::FLAG_FORCE_ACTIVATE_ROOMS;
+	Level.CacheForceActivateRoomObjs();
+	Objects.UpdateGameObjects(30);
+	EXPECT_EQ(updates(), (std::vector<int>{3, 1, 0, 1}));
+	EXPECT_EQ(Objects.GetRoomsVisited(), 2);
+}
+
+TEST_F(RoomPasses, ObjectsOutOfPlayLeaveTheirRoomAndAreFreedAtThePassEnd)
+{
+	Probe* kept = Probes[1];
+	Probe* gone = new Probe(Level, "gone");
+	Objects.Add(gone);
+	room(1)->AddObject(gone);
+	kept->DataFlags |= GameObject::FLAG_KEPT;
+	kept->NeedsUnspawn();
+	gone->RequestDelete();
+	room(1)->Activate(nullptr);
+	Objects.UpdateGameObjects(30);
+	std::vector<std::string> listed;
+	for (GameObject* o = Objects.GetHead(); o; o = o->Next)
+		listed.push_back(o->GetName());
+	EXPECT_EQ(listed, (std::vector<std::string>{"hero", "probe0", "probe1", "probe2", "probe3", "outside"}))
+		<< "gone is freed, the kept object stays listed";
+	EXPECT_EQ(kept->GetRoom(), nullptr);
+	EXPECT_EQ(kept->Updates, 0);
+	EXPECT_EQ(room(1)->GetFirst(), nullptr);
+	// the runs of the other rooms are whole
+	EXPECT_EQ(room(0)->GetFirst()->Next, Probes[0]);
+	EXPECT_EQ(room(0)->GetFirst(), Player);
+}
+
+TEST_F(RoomPasses, NoPlayerRoomSkipsTheRoomPassOnly)
+{
+	Level.mainCharacter = nullptr;
+	Objects.UpdateGameObjects(30);
+	Objects.Synchronize3dObjects();
+	EXPECT_EQ(updates(), (std::vector<int>{0, 0, 0, 0}));
+	EXPECT_EQ(Outside->Updates, 1);
+}
+
+TEST_F(RoomPasses, SynchronisesRoomsSeenThroughOpenPortals)
+{
+	scene::ICameraSceneNode* camera =
+		Scene->addCameraSceneNode(nullptr, core::vector3df(10, 30, 50), core::vector3df(400, 30, 50));
+	camera->setUpVector(core::vector3df(0, 0, -1));
+	camera->updateAbsolutePosition(false);
+	Scene->setActiveCamera(camera);
+	camera->OnRegisterSceneNode();
+	for (Probe* p : Probes)
+		p->NeedsSync();
+	Outside->NeedsSync();
+	// the far side of a closed portal stays as it was
+	room(1)->GetPortals()[1]->Close();
+	Objects.Synchronize3dObjects();
+	EXPECT_EQ(syncs(), (std::vector<int>{1, 1, 0, 0}));
+	EXPECT_EQ(Outside->Syncs, 1);
+	room(1)->GetPortals()[1]->Open();
+	for (Probe* p : Probes)
+		p->NeedsSync();
+	Objects.Synchronize3dObjects();
+	EXPECT_EQ(syncs(), (std::vector<int>{2, 2, 1, 1}));
+	// behind the camera nothing is seen through the portal
+	camera->setTarget(core::vector3df(-400, 30, 50));
+	camera->OnRegisterSceneNode();
+	for (Probe* p : Probes)
+		p->NeedsSync();
+	Objects.Synchronize3dObjects();
+	EXPECT_EQ(syncs(), (std::vector<int>{3, 2, 1, 1}));
+	// without an active camera nothing is synchronised
+	Scene->setActiveCamera(nullptr);
+	Probes[0]->NeedsSync();
+	Objects.Synchronize3dObjects();
+	EXPECT_EQ(Probes[0]->Syncs, 3);
 }
 
 } // namespace

@@ -1,0 +1,113 @@
+# Units that compile alone in a unity build (see cmake/Project.cmake), from the
+# top of the tree, each with the name it would clash on in a batch ("using X":
+# its using-directive would make the names of the units after it ambiguous).
+set(KV_UNITY_SKIP
+  community/graphics/CVidoGraphicsGL.cpp # kOne
+  community/screens/VidoStateChatInvitation.cpp # text
+  community/screens/VidoStateFriends.cpp # text
+  community/screens/VidoStateLogin.cpp # addItem, text
+  community/screens/VidoStateMenu.cpp # pushScreen, text
+  community/screens/VidoStateMessage.cpp # orEmpty
+  community/screens/VidoStateProfile.cpp # orEmpty
+  engine/image/CImageLoaderPNG.cpp # decode (an overload)
+  engine/loaders/CQ3LevelMesh.cpp # readName (an overload)
+  engine/loaders/CXMeshFileLoader.cpp # isSpace, isSeparator
+  engine/mesh/CMeshManipulator.cpp # vec3
+  engine/nodes/COctTreeSceneNode.cpp # isTransparent
+  engine/skinned/CSkinnedMesh2.cpp # copyBuffer
+  game/objects/AnimScript.cpp # readInts (an overload)
+  online/web/QuillonUserFriend.cpp # nameKey
+  platform/pdk/PDL.cpp # record
+  swf/movie/sprite_definition.cpp # empty_frame
+  swf/text/text_character_def.cpp # in_tag (an overload)
+  tests/community/screens/VidoStateFriendsTest.cpp # person
+  tests/engine/collada/AssetParticleGLTest.cpp # BLACK
+  tests/engine/collada/AssetSceneGLTest.cpp # BLACK, RED
+  tests/engine/collada/AssetTimelineTest.cpp # using collada
+  tests/engine/collada/CharacterGLTest.cpp # BLACK, RED
+  tests/engine/collada/CharacterMeshTest.cpp # using collada
+  tests/engine/collada/ColladaConstructTest.cpp # using collada
+  tests/engine/collada/ColladaDatabaseTest.cpp # using collada
+  tests/engine/collada/ColladaMeshWriterTest.cpp # using scene
+  tests/engine/collada/ResFileManagerTest.cpp # using collada
+  tests/engine/collada/ResFileTest.cpp # rd, wr
+  tests/engine/gui/GUIEnvironmentTest.cpp # R
+  tests/engine/gui/GUIFileTest.cpp # R
+  tests/engine/gui/GUIFontTest.cpp # R
+  tests/engine/gui/GUIRenderTest.cpp # R
+  tests/engine/gui/GUISkinTest.cpp # R
+  tests/engine/gui/GUISpriteBankTest.cpp # R
+  tests/engine/image/ImageTest.cpp # px16, px32
+  tests/engine/io/ZipReaderTest.cpp # Mounted, readAll
+  tests/engine/loaders/MD3MeshFileTest.cpp # vertexOneX
+  tests/engine/loaders/MY3DMeshFileTest.cpp # rgb
+  tests/engine/loaders/RuvMeshFileTest.cpp # triangle (an overload)
+  tests/engine/loaders/STLMeshFileTest.cpp # verticesOf
+  tests/engine/mesh/MeshManipulatorTest.cpp # expectVec, makeMesh
+  tests/engine/nodes/ParticleSystemNodeTest.cpp # BLACK
+  tests/engine/nodes/SceneNodeTypesTest.cpp # WHITE
+  tests/engine/nodes/ShadowVolumeTest.cpp # meshOf
+  tests/engine/ps/ParticleForceTest.cpp # expectVec
+  tests/engine/skinned/SkinnedMeshAnimationTest.cpp # v3
+  tests/engine/skinned/SkinnedMeshFinalizeTest.cpp # SJoint
+  tests/engine/video/gl/GLDriverDrawTest.cpp # QuadIdx
+  tests/engine/video/gl/GLDriverMaterialTest.cpp # QuadIdx
+  tests/engine/widgets/DialogTest.cpp # R
+  tests/engine/widgets/EditBoxBehaviourTest.cpp # R
+  tests/engine/widgets/EditBoxTest.cpp # R
+  tests/engine/widgets/ImageFaderTest.cpp # R
+  tests/engine/widgets/ListBoxTest.cpp # R
+  tests/engine/widgets/MenuTest.cpp # R
+  tests/engine/widgets/ScrollBarTest.cpp # R
+  tests/engine/widgets/SpinBoxTest.cpp # R
+  tests/engine/widgets/StaticTextTest.cpp # R
+  tests/engine/widgets/TabTableTest.cpp # R
+  tests/engine/widgets/WidgetFileTest.cpp # R
+  tests/engine/widgets/WidgetsGLTest.cpp # R
+  tests/engine/widgets/WindowTest.cpp # R
+  tests/engine/xml/XMLReaderTest.cpp # Reader
+  tests/game/hud/MenuDrawingTest.cpp # Red
+  tests/game/menu/MenuStackTest.cpp # Lines, Page
+  tests/game/objects/CharacterSightTest.cpp # FacingX
+  tests/game/world/PathFindingGridTest.cpp # load
+  tests/online/web/MessageTest.cpp # orNone
+  tests/online/web/ServerConfigTest.cpp # Calls
+  tests/online/web/UserTest.cpp # text
+  tests/online/web/WebComponentTest.cpp # Calls
+  tests/swf/base/RefCountedTest.cpp # Alive
+  tests/swf/builtins/ColorAndGeometryTest.cpp # using kvtest::expr: array
+  tests/swf/builtins/DisplayBuiltinsDrawingTest.cpp # geom
+  tests/swf/builtins/GlobalFunctionsTest.cpp # call, using kvtest::expr: array
+  tests/swf/builtins/KeyAndBroadcasterTest.cpp # using kvtest::expr: array
+  tests/swf/builtins/MovieClipMethodsTest.cpp # call, using kvtest::expr: array
+  tests/swf/builtins/MovieLoadingTest.cpp # using kvtest::expr: array
+  tests/swf/builtins/NetworkObjectsTest.cpp # using kvtest::expr: array
+  tests/swf/builtins/ScriptValuesTest.cpp # using kvtest::expr: array
+  tests/swf/builtins/SoundAndTextFormatTest.cpp # using kvtest::expr: array
+  tests/swf/io/FileTest.cpp # text
+  tests/swf/io/MembufTest.cpp # text
+  tests/swf/io/StreamTest.cpp # text
+  tests/swf/movie/CharacterDefTest.cpp # endTag, showFrame
+  tests/swf/movie/DefinitionLoadersTest.cpp # endTag, showFrame
+  tests/swf/movie/DictionaryTest.cpp # endTag, showFrame
+  tests/swf/movie/ExecuteTagsTest.cpp # endTag, showFrame
+  tests/swf/movie/MovieReadingTest.cpp # endTag, showFrame
+  tests/swf/movie/SoundTest.cpp # endTag, showFrame
+  tests/swf/movie/SpriteDefinitionTest.cpp # endTag, showFrame
+  tests/swf/playback/TimelineDrawingTest.cpp # place
+  tests/swf/render/ShapeDrawingTest.cpp # kRed, tw
+  tests/swf/render/ShapeReadingTest.cpp # redSquare
+  tests/swf/tools/PreprocessorToolTest.cpp # endTag, shapeTags, tw
+  tests/swf/tools/TagDumpToolTest.cpp # endTag
+  tools/writers/CollisionMeshWriter.cpp # put32
+  tools/writers/GameDataWriter.cpp # putText
+  tools/writers/GridResourceWriter.cpp # putInt
+  tools/writers/HeightMapWriter.cpp # put32
+  tools/writers/LevelDataWriter.cpp # putText
+  tools/writers/MeshFileWriters/BspWriter.cpp # put32
+  tools/writers/MeshFileWriters/LmtsWriter.cpp # count
+  tools/writers/MeshFileWriters/Md2Writer.cpp # put16, put32
+  tools/writers/MeshFileWriters/Ms3dWriter.cpp # put16, put32, putFloat
+  tools/writers/MeshFileWriters/My3dWriter.cpp # count, field
+  tools/writers/MeshFileWriters/OctWriter.cpp # count
+)
