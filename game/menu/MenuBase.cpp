@@ -1,5 +1,8 @@
 #include "game/menu/MenuBase.h"
 
+#include "engine/device/VezirariDevice.h"
+#include "engine/os/ITimer.h"
+#include "engine/os/os.h"
 #include "game/app/Application.h"
 #include "game/io/FileManager.h"
 #include "game/io/ResStream.h"
@@ -22,6 +25,7 @@ bool MenuBase::s_needOnlineDisconnect = false;
 int MenuBase::s_subMenuState = 0;
 unsigned MenuBase::s_timer = 0;
 int MenuBase::s_counter = 0;
+ruv::ITimer* MenuBase::s_clock = nullptr;
 
 namespace
 {
@@ -69,7 +73,7 @@ const char* SavedTextBuffer::RestoreText()
 
 MenuBase::MenuBase(const char* name)
     : MenuFX::State(name), m_visible(false), m_registered(false), m_paused(false), m_roomListOffset(0),
-      m_friendsPage(0)
+      m_friendsPage(0), m_roomSlots()
 {
 	m_entryText[0] = 0;
 	m_entryPath[0] = 0;
@@ -265,4 +269,14 @@ const char* MenuBase::MakeEntryPath(const char* prefix, int index)
 		return nullptr;
 	std::memcpy(m_entryPath, path, static_cast<size_t>(written) + 1);
 	return m_entryPath;
+}
+
+unsigned MenuBase::RealTime()
+{
+	if (s_clock)
+		return s_clock->getRealTime();
+	Application* app = Application::s_instance;
+	if (app && app->GetDevice() && app->GetDevice()->getTimer())
+		return app->GetDevice()->getTimer()->getRealTime();
+	return ruv::os::Timer::getRealTime();
 }

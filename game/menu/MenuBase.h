@@ -11,6 +11,12 @@
 
 #include <vector>
 
+struct _LOBBY;
+namespace ruv
+{
+class ITimer;
+}
+
 //! Texts saved in order and restored in the same order; it grows as needed.
 class SavedTextBuffer
 {
@@ -35,6 +41,8 @@ class MenuBase : public MenuFX::State, public ruv::IEventReceiver
 public:
 	//! List entries hold copies of at most this many characters.
 	static constexpr int kEntrySize = 50;
+	//! Entries of the server, room and leaderboard lists.
+	static constexpr int kListEntries = 10;
 
 	explicit MenuBase(const char* name);
 	~MenuBase() override;
@@ -47,6 +55,8 @@ public:
 	void GotFocus() override;
 	void LostFocus() override {}
 	void OnEvent(DudodeZU::Event& event) override;
+	//! Acts on a pending online disconnect or room-data clearing.
+	void Update() override;
 	void OnFSCommand(const char* command, const char* argument) override;
 	bool CanHandleEvent(DudodeZU::Event& event) override;
 
@@ -78,12 +88,28 @@ public:
 	//! null when it does not fit.
 	const char* MakeEntryPath(const char* prefix, int index);
 
+	// Multiplayer set-up
+	//! Shows the transport's devices in the entries prefix + "01".."10" (flag unused).
+	void UpdateServerList(const char* prefix, bool flag = false);
+	//! The host starts a local match: every page popped, the start message sent.
+	void StartMatchBluetooth();
+	//! Shows the online error's text in the page; always 0.
+	int DisplayError(int code);
+	//! Asks the lobby server for rooms from offset, and for the friends.
+	void SearchRoom(const char* text, int offset);
+	void DisconnectOnline();
+	void ClearRoomData();
+	//! The real time in milliseconds (s_clock when set, else the engine's).
+	static unsigned RealTime();
+
 	static bool s_needClearRoomData;
 	static bool s_onlineErrorOccured;
 	static bool s_needOnlineDisconnect;
 	static int s_subMenuState;
 	static unsigned s_timer;
 	static int s_counter;
+	//! A clock in place of the device timer (tests).
+	static ruv::ITimer* s_clock;
 
 protected:
 	char m_entryText[kEntrySize];
@@ -93,6 +119,10 @@ protected:
 	bool m_paused;
 	int m_roomListOffset;
 	int m_friendsPage;
+	//! The rooms of the online list's entries; null for an empty entry.
+	_LOBBY* m_roomSlots[kListEntries];
+
+	friend struct MenuCommands;
 };
 
 #endif

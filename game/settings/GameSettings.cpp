@@ -15,6 +15,7 @@
 #include "platform/fs/PlatformFile.h"
 
 #include <cstdio>
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -464,6 +465,10 @@ void GameSettings::ToggleLeftHandedMode()
 
 void GameSettings::SetCameraSpeed(float speed)
 {
+	// a slider's value comes from a movie: only a finite one counts, kept to 0..1
+	if (!std::isfinite(speed))
+		return;
+	speed = speed < 0 ? 0 : speed > 1 ? 1 : speed;
 	CameraSpeed = (int)(speed * 100);
 	refreshHud();
 	SaveSettings();
@@ -471,6 +476,10 @@ void GameSettings::SetCameraSpeed(float speed)
 
 void GameSettings::SetMusicVolume(float volume)
 {
+	// a slider's value comes from a movie: only a finite one counts, kept to 0..1
+	if (!std::isfinite(volume))
+		return;
+	volume = volume < 0 ? 0 : volume > 1 ? 1 : volume;
 	MusicVolume = (int)(volume * 100);
 	if (SoundManager::s_instance)
 		SoundManager::s_instance->SetVolume(SoundManager::CLASS_MUSIC, MusicVolume / 100.0f);
@@ -479,6 +488,10 @@ void GameSettings::SetMusicVolume(float volume)
 
 void GameSettings::SetSfxVolume(float volume)
 {
+	// a slider's value comes from a movie: only a finite one counts, kept to 0..1
+	if (!std::isfinite(volume))
+		return;
+	volume = volume < 0 ? 0 : volume > 1 ? 1 : volume;
 	EffectsVolume = (int)(volume * 100);
 	if (SoundManager::s_instance)
 		SoundManager::s_instance->SetVolume(SoundManager::CLASS_EFFECTS, EffectsVolume / 100.0f);

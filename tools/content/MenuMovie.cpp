@@ -3,6 +3,7 @@
 #include "tools/content/MenuStrings.h"
 #include "tools/content/PixelFont.h"
 #include "tools/writers/GameplayMenuFixtures.h"
+#include "tools/writers/MenuCommandFixtures.h"
 
 namespace kvcontent
 {
@@ -199,6 +200,9 @@ SwfMenuMovie movie()
 	m.pages.push_back(credit);
 	// a running level's screens
 	for (const SwfMenuPage& p : gameplaymenus::pages())
+		m.pages.push_back(p);
+	// the multiplayer, online, controls, leaderboard and error screens
+	for (const SwfMenuPage& p : commandmenus::commandMenu().pages)
 		m.pages.push_back(p);
 
 	// the pages the front-end state registers itself

@@ -10,6 +10,7 @@
 #include "game/io/FileManager.h"
 #include "game/io/FileStream.h"
 #include "game/memory/Logger.h"
+#include "game/net/Comms.h"
 #include "tools/writers/ArchiveWriter.h"
 #include "tools/writers/BitmapFontWriter.h"
 #include "tools/writers/GameDataWriter.h"
@@ -29,7 +30,14 @@ namespace kvtest
 class ContentApplication : public Application
 {
 public:
-	GameState* GetCurrentState() override { return nullptr; }
+	GameState* GetCurrentState() override { return State; }
+	//! Hands the application a transport of the test's (it deletes it).
+	void SetTransport(Comms* transport)
+	{
+		delete Transport;
+		Transport = transport;
+	}
+	GameState* State = nullptr;
 };
 
 class GameContent : public ::testing::Test
