@@ -8,6 +8,7 @@
 #include "game/hud/HudCharacterQueries.h"
 #include "game/hud/MenuDisplayName.h"
 #include "game/hud/MenuKillMessage.h"
+#include "game/touch_controls/Digits.h"
 #include "game/objects/Character.h"
 #include "game/objects/Gameplay.h"
 #include "game/hud/MenuDialog.h"
@@ -26,6 +27,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -63,8 +65,21 @@ ControlRecord scheme(const std::string& rootName)
 	for (const char* name : {"Thumbstick_move", "Thumbstick_camera", "crouch", "Fire", "Reticle", "ReticleTargetter",
 	                         "grenadeThrow", "Timer", "turret_heat", "turret_heat2", "iron_sight", "show_mp_stats"})
 		root.child(control(name, 10, 10));
+	for (const char* name : {"damage_overlay", "flash_overlay", "damage_direction", "grenade_direction",
+	                         "flash_grenade_direction", "grenade_selector", "GrenadeThrowback"})
+		root.child(control(name, 10, 10));
 	for (int b = 0; b < 4; ++b)
 		root.child(control("Action" + std::to_string(b), 100, 100));
+	// the countdown panel and its two-digit minutes and seconds
+	ControlRecord panel = control("TimerPanel", 200, 10);
+	for (const char* name : {"TimerMin", "TimerSec"})
+	{
+		ControlRecord digits = ControlRecord::digits(8, 1, 2, 0);
+		digits.name = name;
+		digits.spriteId = ControlSprite;
+		panel.child(digits);
+	}
+	root.child(panel);
 	return root;
 }
 
@@ -543,6 +558,113 @@ TEST_F(HudLevel, ObjectScriptsDriveTheMeterCountdownElementsAndDialogs)
 	ASSERT_NE(hud.DialogPage, nullptr);
 	EXPECT_EQ(hud.DialogPage->GetTextId(), 101);
 	level.m_hud = nullptr;
+}
+
+TEST_F(HudLevel, DamageOverlayFollowsHitsAndHealthAndTheFlashFadesInAboutASecond)
+{
+	load(false, table());
+	Hud& hud = *HudUnderTest;
+	Character player(LevelWorld);
+	hud.AttachCharacter(&player);
+	MenuControl* damage = hud.Engine->FindControlByName("damage_overlay");
+	hud.DamageOverlay_Hit();
+	EXPECT_EQ(hud.DamageOverlayLevel, 17);
+	EXPECT_EQ(hud.RecenterTimer, 3000);
+	hud.RefreshOverlays(33);
+	EXPECT_EQ(hud.DamageOverlayLevel, 12) << "back toward full health's 0 by 5";
+	EXPECT_EQ(damage->animIndex, 0);
+	EXPECT_EQ(damage->GetAlpha(), (int)(12 / 70.0f * 0.8f * 255));
+
+	player.Health = 30;
+	for (int i = 0; i < 20; ++i)
+		hud.RefreshOverlays(33);
+	EXPECT_EQ(hud.DamageOverlayLevel, 70);
+	EXPECT_EQ(damage->animIndex, 1) << "at 30 % health or less";
+	EXPECT_EQ(damage->GetAlpha(), 127);
+	player.Health = 0;
+	for (int i = 0; i < 10; ++i)
+		hud.RefreshOverlays(33);
+	EXPECT_EQ(damage->GetAlpha(), 255);
+
+	hud.Flash();
+	int frames = 0;
+	while (hud.FlashOverlayAlpha > 0 && frames < 100)
+	{
+		hud.RefreshOverlays(33);
+		++frames;
+	}
+	EXPECT_NEAR(frames * 33, 850, 40) << "fades at 10 every thirtieth of a second";
+	EXPECT_EQ(hud.Engine->FindControlByName("flash_overlay")->GetAlpha(), 0);
+	hud.AttachCharacter(nullptr);
+}
+
+TEST_F(HudLevel, DirectionsFallInTheirSectorAndGrenadesAreListedOnceAndNeverInAMatch)
+{
+	struct Case
+	{
+		float degrees;
+		int sector;
+	} cases[] = {{0, 2}, {22, 2}, {23, 3}, {45, 3}, {180, 6}, {270, 0}, {315, 1}, {337, 1}, {338, 2}, {360, 2},
+		{-45, 1}, {NAN, 2}, {INFINITY, 2}};
+	for (const Case& c : cases)
+		EXPECT_EQ(Hud::SectorOf(c.degrees), c.sector) << c.degrees;
+	for (float huge : {1e30f, -1e30f, 3e9f})
+	{
+		const int sector = Hud::SectorOf(huge);
+		EXPECT_TRUE(sector >= 0 && sector < 8) << huge;
+	}
+
+	load(false, table());
+	Hud& hud = *HudUnderTest;
+	hud.DamageDirectionAdd(0);
+	EXPECT_EQ(hud.GetDamageDirection(2), 1000);
+	hud.RefreshDamageDirection(400);
+	EXPECT_EQ(hud.GetDamageDirection(2), 600);
+	EXPECT_EQ(hud.GetDamageDirection(9), 0);
+
+	std::vector<GameObject*> grenades;
+	for (int i = 0; i < 6; ++i)
+		grenades.push_back(new GameObject());
+	for (int i = 0; i < 5; ++i)
+		EXPECT_TRUE(hud.AddGrenadeInProximity(grenades[i]));
+	EXPECT_FALSE(hud.AddGrenadeInProximity(grenades[5])) << "five slots";
+	EXPECT_FALSE(hud.AddGrenadeInProximity(grenades[0])) << "listed once";
+	EXPECT_EQ(hud.GrenadeCount, 5);
+	EXPECT_TRUE(hud.HasGrenadeInProximity());
+	EXPECT_TRUE(hud.Engine->FindControlByName("GrenadeThrowback")->IsVisible());
+	hud.RemoveGrenadeInProximity(grenades[1]);
+	EXPECT_EQ(hud.GrenadeCount, 4);
+	EXPECT_EQ(hud.GrenadeSlots[1], nullptr);
+	for (int i = 0; i < 5; ++i)
+		hud.RemoveGrenadeInProximity(grenades[i]);
+	hud.UpdateGrenadesInProximity(33);
+	EXPECT_EQ(hud.GrenadeCount, 0);
+	EXPECT_FALSE(hud.Engine->FindControlByName("GrenadeThrowback")->IsVisible());
+	hud.Multiplayer = true;
+	EXPECT_FALSE(hud.AddGrenadeInProximity(grenades[0])) << "no warnings in a match";
+	for (GameObject* g : grenades)
+		delete g;
+}
+
+TEST_F(HudLevel, CountdownShowsMinutesAndSecondsWhileItRunsAndIsVisible)
+{
+	load(false, table());
+	Hud& hud = *HudUnderTest;
+	Digits* minutes = static_cast<Digits*>(hud.Engine->FindControlByName("TimerMin"));
+	Digits* seconds = static_cast<Digits*>(hud.Engine->FindControlByName("TimerSec"));
+	ASSERT_TRUE(minutes && seconds);
+	hud.StartTimer(90500);
+	hud.Render();
+	EXPECT_EQ(minutes->value, 1);
+	EXPECT_EQ(seconds->value, 30);
+	EXPECT_TRUE(minutes->GetParent()->IsVisible());
+	hud.TimerVisible = false;
+	hud.Render();
+	EXPECT_FALSE(minutes->GetParent()->IsVisible());
+	hud.TimerVisible = true;
+	hud.StopTimer();
+	hud.Render();
+	EXPECT_FALSE(minutes->GetParent()->IsVisible()) << "no countdown runs";
 }
 
 // Heads projected straight onto the screen (x, then height), nothing behind
