@@ -156,8 +156,12 @@ public:
 	void RefreshObjectiveNorth(int) {}
 
 	// What the world asks each frame; the control reading and drawing count them.
-	void UpdateControls(int, bool ignoreTouch) { ++ControlUpdates; IgnoringTouch = ignoreTouch; }
-	void UpdateMPControlsFromDeadState(int) { ++DeadControlUpdates; }
+	// ---------------------------------------------------------------- the control step
+	void UpdateControls(int dt, bool inCutscene);
+	void UpdateMPControlsFromDeadState(int dt);
+	void UpdateMPStatsButton();
+	void UpdateCameraControls(int dt);
+	void UpdateActions(int dt);
 
 	// ---------------------------------------------------------------- overlays and arrows
 	void RefreshOverlays(int dt);
@@ -287,6 +291,16 @@ public:
 	float FlashOverlayAlpha = 0;
 	float DamageOverlayLevel = 0;
 	int RecenterTimer = 0;
+	int LastFrameTime = 0;
+	float FrameFactor = 0;
+	//! The view's pitch and yaw (radians) and the camera input gathered this frame.
+	float Pitch = 0, Yaw = 0;
+	float YawInput = 0, PitchInput = 0;
+	int AutoAimDelay = 0;
+	int IronSightWindow = 0;
+	bool InIronSight = false;
+	bool FiredThisFrame = false;
+	int CoverRedTimer = 0;
 
 	// the countdown and its checkpoint copy
 	int TimerMs = -1;
@@ -333,6 +347,8 @@ private:
 	Page* registered(Page* page);
 	bool leftHanded() const;
 	void setObjective(const char* text);
+	//! Shows or hides what the dead layout hides.
+	void showDeadLayout(bool on);
 };
 
 #endif

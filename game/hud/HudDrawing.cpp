@@ -147,6 +147,7 @@ void Hud::Render()
 	if (PlayerCharacter && PlayerCharacter->GetHealth() <= 0)
 		show(Reticle, false);
 
+	YawInput = PitchInput = 0;
 	MenuControl::Context ctx;
 	ctx.width = ScreenWidth;
 	ctx.height = ScreenHeight;

@@ -9,6 +9,7 @@
 #include "game/hud/MenuDisplayName.h"
 #include "game/hud/MenuKillMessage.h"
 #include "game/touch_controls/Digits.h"
+#include "game/touch_controls/Thumbstick.h"
 #include "game/objects/Character.h"
 #include "game/objects/Gameplay.h"
 #include "game/hud/MenuDialog.h"
@@ -62,11 +63,33 @@ ControlRecord scheme(const std::string& rootName)
 	ControlRecord root = control(rootName, 0, 0);
 	root.width = 480;
 	root.height = 320;
-	for (const char* name : {"Thumbstick_move", "Thumbstick_camera", "crouch", "Fire", "Reticle", "ReticleTargetter",
+	// a real camera stick on the right: a base whose tip follows the finger
+	ControlRecord stick = ControlRecord::ofType(4);
+	stick.name = "Thumbstick_camera";
+	stick.x = 360;
+	stick.y = 200;
+	stick.width = stick.height = 100;
+	ControlRecord base = ControlRecord::stickBase("camera_tip", 50, 10);
+	base.name = "camera_base";
+	base.width = base.height = 100;
+	base.acceptsTouch = 1;
+	base.zoneShape = 1;
+	base.scripts = {{3, 0}};
+	ControlRecord tip = ControlRecord::stickTip("camera_base");
+	tip.name = "camera_tip";
+	tip.width = tip.height = 20;
+	tip.followTouch = 1;
+	tip.snapBack = 1;
+	tip.touchSourceName = "camera_base";
+	stick.rows = {{0, "camera_base", "camera_tip", 50, 0, 0}};
+	stick.child(base.child(tip));
+	root.child(stick);
+	for (const char* name : {"Thumbstick_move", "crouch", "Fire", "Reticle", "ReticleTargetter",
 	                         "grenadeThrow", "Timer", "turret_heat", "turret_heat2", "iron_sight", "show_mp_stats"})
 		root.child(control(name, 10, 10));
 	for (const char* name : {"damage_overlay", "flash_overlay", "damage_direction", "grenade_direction",
-	                         "flash_grenade_direction", "grenade_selector", "GrenadeThrowback"})
+	                         "flash_grenade_direction", "grenade_selector", "GrenadeThrowback", "SkipCutscene",
+	                         "cutscene_bars"})
 		root.child(control(name, 10, 10));
 	for (int b = 0; b < 4; ++b)
 		root.child(control("Action" + std::to_string(b), 100, 100));
@@ -665,6 +688,111 @@ TEST_F(HudLevel, CountdownShowsMinutesAndSecondsWhileItRunsAndIsVisible)
 	hud.StopTimer();
 	hud.Render();
 	EXPECT_FALSE(minutes->GetParent()->IsVisible()) << "no countdown runs";
+}
+
+TEST_F(HudLevel, CameraStickTurnsThePlayerAtItsFactorHalvedOverATargetAndPitchRecenters)
+{
+	load(false, table());
+	Hud& hud = *HudUnderTest;
+	Character player(LevelWorld);
+	hud.AttachCharacter(&player);
+	Thumbstick* stick = static_cast<Thumbstick*>(hud.Engine->FindControlByName("Thumbstick_camera"));
+	ASSERT_NE(stick, nullptr);
+	auto step = [&] {
+		hud.UpdateControls(33, false);
+		hud.Render();
+	};
+	App->touchBegan(360, 200, 2);
+	App->GetTouchScreen()->update(Now += 33);
+	step();
+	App->touchMoved(390, 200, 2);
+	App->GetTouchScreen()->update(Now += 33);
+	step();
+	const float axis = stick->Get_Thumbstick_AxisValues().X;
+	ASSERT_GT(axis, 0);
+	float yaw = player.GetRotation().Y;
+	step();
+	EXPECT_NEAR(player.GetRotation().Y - yaw, 0.1f * axis, 1e-5) << "0.1 of the stick a frame";
+	GameObject target;
+	hud.TargetUnderReticle = &target;
+	yaw = player.GetRotation().Y;
+	step();
+	EXPECT_NEAR(player.GetRotation().Y - yaw, 0.05f * axis, 1e-5) << "half speed over a target";
+	hud.TargetUnderReticle = nullptr;
+
+	// a yaw far out of range comes back into [-pi, pi] in one step
+	player.SetRotation(ruv::core::vector3df(0, 1e30f, 0));
+	step();
+	EXPECT_LE(std::fabs(player.GetRotation().Y), (float)M_PI + 1e-5f);
+	App->touchEnded(390, 200, 2);
+	App->GetTouchScreen()->update(Now += 33);
+	step();
+	step();
+
+	// three idle seconds later the pitch drifts to rest by 0.0075 a frame
+	hud.Pitch = 0.5f;
+	for (int i = 0; i < 95; ++i)
+		step();
+	EXPECT_EQ(hud.RecenterTimer, 0);
+	const float pitch = hud.Pitch;
+	step();
+	EXPECT_NEAR(pitch - hud.Pitch, 0.0075f, 1e-6);
+	for (int i = 0; i < 200; ++i)
+		step();
+	EXPECT_NEAR(hud.Pitch, -0.105f, 1e-5);
+	hud.AttachCharacter(nullptr);
+}
+
+TEST_F(HudLevel, HudEventsPauseToggleTheDrawingAndTheStatisticsAndSkipTheCutscene)
+{
+	load(true, table());
+	Hud& hud = *HudUnderTest;
+	hud.SetEvent(15);
+	hud.SetEvent(26);
+	const bool drawing = App->DrawGUI;
+	hud.UpdateControls(33, false);
+	EXPECT_NE(App->DrawGUI, drawing);
+	EXPECT_TRUE(hud.StatisticsRequested);
+	EXPECT_FALSE(hud.DetectEvent(26, false)) << "consumed";
+
+	hud.UpdateMPControlsFromDeadState(33);
+	EXPECT_TRUE(hud.DeadLayout);
+	EXPECT_FALSE(hud.StatisticsRequested);
+	EXPECT_FALSE(hud.Engine->FindControlByName("Fire")->IsVisible());
+	hud.UpdateControls(33, false);
+	EXPECT_FALSE(hud.DeadLayout);
+	EXPECT_TRUE(hud.Engine->FindControlByName("Fire")->IsVisible()) << "shown again after the respawn";
+
+	hud.SetEvent(24);
+	hud.UpdateControls(33, false);
+	EXPECT_TRUE(hud.IsPaused());
+	hud.UnPause(true);
+
+	hud.StartCutscene();
+	MenuControl* skip = hud.Engine->FindControlByName("SkipCutscene");
+	EXPECT_TRUE(skip->IsVisible() && skip->IsActive());
+	EXPECT_EQ(hud.Engine->FindControlByName("cutscene_bars")->animIndex, 4) << "the bars come in";
+	hud.SetEvent(25);
+	hud.UpdateControls(33, true);
+	EXPECT_EQ(hud.CutsceneFade, 5);
+	EXPECT_FALSE(skip->IsVisible() || skip->IsActive());
+	int steps = 1;
+	while (hud.CutsceneFade < 255 && steps < 50)
+	{
+		hud.UpdateControls(33, true);
+		++steps;
+	}
+	EXPECT_EQ(steps, 11) << "from 5 by 25 a frame up to full";
+	hud.Render();
+	EXPECT_FALSE(hud.ObjectivePage->IsVisible()) << "the fade covers the pages";
+	hud.EndCutscene();
+	EXPECT_EQ(hud.Engine->FindControlByName("cutscene_bars")->animIndex, 5) << "the bars go out";
+
+	hud.StartActionMeter(100);
+	hud.UpdateControls(50, false);
+	EXPECT_FLOAT_EQ(hud.GetActionMeterPct(), 0.5f);
+	hud.UpdateControls(80, false);
+	EXPECT_FLOAT_EQ(hud.GetActionMeterPct(), 1.0f);
 }
 
 // Heads projected straight onto the screen (x, then height), nothing behind
