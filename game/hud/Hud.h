@@ -1,95 +1,357 @@
 #ifndef GAME_HUD_HUD_H_INCLUDED
 #define GAME_HUD_HUD_H_INCLUDED
 
+// The in-game head-up display of a running level: the pages of the HUD movie
+// (run by the menu manager) and the level's touch controls (run by its own
+// control engine), the control schemes and display modes, the HUD events the
+// controls' scripts raise, the countdown and the messages the game writes.
+
+#include "engine/core/vector3d.h"
+#include "game/objects/GameObjectListener.h"
+
+class Character;
 class GameObject;
+class MenuBase;
+class MenuControl;
+class MenuDialog;
+class MenuDisplayName;
+class MenuEngine;
+class MenuHUD;
+class MenuKillMessage;
+class MenuManager;
+class MenuTrophy;
 class Objective;
 class World;
 
-//! The level's HUD, as far as the application shell, the settings and the level flow use it.
-class Hud
+class Hud : public GameObjectListener
 {
 public:
-	bool IsPaused() const { return Paused; }
-	// What the level flow asks of the HUD; recorded until the HUD's pages are built.
-	void LoadBeforeWorld(bool multiplayer) { ++LoadsBeforeWorld; Multiplayer = multiplayer; }
-	void LoadAfterWorld(World&) { ++LoadsAfterWorld; }
-	void Pause(bool) { Paused = true; ++Pauses; }
-	void UnPause(bool) { Paused = false; ++UnPauses; }
-	void Render() { ++Renders; }
-	void ClearKillMessages() { ++KillMessagesCleared; }
-	void ClearMatchObjective() { ++MatchObjectivesCleared; }
-	void StopTimer() { TimerMs = -1; }
-	//! The countdown's milliseconds left; -1 when stopped.
-	int GetTimerRemaining() const { return TimerMs; }
-	//! Shows the objective's texts (none for null).
-	void SwitchObjective(Objective* objective);
-	//! Acts on the application's pause request: clears it and pauses.
-	void Update(int dt);
-	void ChangeHUD(int scheme) { Scheme = scheme; }
-	void ShowTrophy(int textId) { LastTrophyText = textId; }
-	void HideLoading() { LoadingShown = false; }
-	void AllowStartNextLevel() { StartOffered = true; }
-
-	//! The HUD events: one-byte flags that controls and game code raise and test.
+	static const float k_camera_rotation_muliplier;
+	//! The HUD movies of a campaign level and of a match, and the scheme table.
+	static constexpr int SinglePlayerMovie = 3149;
+	static constexpr int MultiplayerMovie = 3150;
+	static constexpr int SchemeTableResource = 2645;
+	//! More schemes than this make the table invalid.
+	static constexpr int MaxSchemes = 64;
 	static constexpr int EventCount = 27;
+	static constexpr int ElementCount = 11;
+	static constexpr int ActionButtonCount = 4;
+	static constexpr int ScreenTargetCount = 20;
+	static constexpr int ReticleTargetCount = 5;
+	static constexpr int GrenadeSlotCount = 5;
+	static constexpr int DamageSectorCount = 8;
+
+	//! A HUD element's state: shown, switched off by a script, blinking.
+	enum
+	{
+		ELEMENT_NORMAL = 0,
+		ELEMENT_OFF = 1,
+		ELEMENT_BLINKING = 2
+	};
+
+	//! What the auto-aim holds on: an object and how many of its points it tried.
+	struct LockTarget
+	{
+		GameObject* object = nullptr;
+		int pointCount = 0;
+	};
+
+	Hud();
+	~Hud() override;
+	Hud(const Hud&) = delete;
+	Hud& operator=(const Hud&) = delete;
+
+	// ---------------------------------------------------------------- lifecycle
+	void LoadBeforeWorld(bool multiplayer);
+	void LoadAfterWorld(World& world);
+	void InitMenuControls();
+	void ChangeHUD(int scheme);
+	void RemoveHUD();
+	void Update(int dt);
+	void Render();
+	void Pause(bool withMenu);
+	void UnPause(bool fromMenu);
+	bool IsPaused() const { return Paused; }
+	void StartCutscene();
+	void EndCutscene();
+	bool IsInCutscene() const { return InCutscene; }
+	void OnMCRespawn();
+	void AttachCharacter(Character* character) { PlayerCharacter = character; }
+	Character* GetAttachedCharacter() const { return PlayerCharacter; }
+	//! Clears every pointer to the object (the object manager frees it next).
+	void OnObjectDeleted(GameObject* object) override;
+
+	// ---------------------------------------------------------------- display modes
+	void ActivateTurretDisplay();
+	void ActivateNormalDisplay();
+	void ActivateHeatDisplay();
+	void DeactivateHeatDisplay();
+	void ActivateGrenadeButtons();
+	void DeactivateGrenadeButtons();
+	void ActivateMeleeButton();
+	void DeactivateMeleeButton();
+	void ActivateButton(MenuControl* control, bool visible);
+	void DesactivateButton(MenuControl* control, bool visible);
+	//! The cover zone's form: hides the cover progress.
+	void DesactivateButton();
+	void ActivateCoverButton(bool) {}
+	void DeactivateCoverButton(bool) {}
+	void SetCrouchAnim(bool crouched);
+	void StartActionMeter(int duration);
+	void StopActionMeter();
+	void DeactivateActionMeterDisplay();
+	void ActivateActionMeterDisplay();
+	float GetActionMeterPct() const;
+	void ActivateActionButton(int type, int button, int x);
+	void UpdateActionButton(int type, int button, int x);
+	void DeactivateActionButton(int button);
+	void DeactivateActionButtons();
+	void ActivateElement(int element);
+	void DesactivateElement(int element);
+	void StartBlink(int element);
+	void StopBlink(int element);
+	void AnimateElement(const char* name, int animation, bool loop);
+	int GetElementState(int element) const;
+	int GetActionButtonType(int button) const;
+
+	// ---------------------------------------------------------------- events
 	//! Raises an event; numbers outside 0..EventCount-1 are ignored.
 	void SetEvent(int id);
 	//! Whether the event is raised; with consume it is lowered.
 	bool DetectEvent(int id, bool consume);
-	// No grenade slots yet: nothing is ever near.
-	bool HasGrenadeInProximity() const { return false; }
+	void ClearEvents();
 
-	// What the level asks of the HUD each frame and at its turning points; the HUD counts them
-	// until its controls and overlays are built.
-	void RefreshOverlays(int) { ++OverlayRefreshes; }
-	void UpdateControls(int, bool ignoreTouch) { ++ControlUpdates; IgnoringTouch = ignoreTouch; }
-	void UpdateMPControlsFromDeadState(int) { ++DeadControlUpdates; }
-	void PreloadGameplayGlyphs() { GlyphsPreloaded = true; }
-	void StartTimer(int ms) { TimerMs = ms; }
-	void DeactivateActionButtons() { ++ActionButtonsHidden; }
-	void OnMCRespawn() { ++Respawns; }
-	//! Copies its checkpoint values (restored by OnMCRespawn).
-	void SaveCheckPoint() { ++CheckPointsSaved; }
-	bool IsInCutscene() const { return InCutscene; }
+	// ---------------------------------------------------------------- countdown
+	void StartTimer(int ms);
+	void StopTimer() { TimerMs = -1; }
+	void PauseTimer(bool paused) { TimerPaused = paused; }
+	void UpdateTimer(int dt);
+	//! The countdown's milliseconds left; -1 when stopped.
+	int GetTimerRemaining() const { return TimerMs; }
+	//! Copies the countdown for the respawn at this checkpoint.
+	void SaveCheckPoint();
+
+	// ---------------------------------------------------------------- messages
+	void SwitchObjective(Objective* objective);
+	void ClearMatchObjective();
+	void UpdateSuddenDeathMatchObjective();
+	void UpdateCurrentTeamMatchObjective(const char* teamName);
+	void UpdateTeamMatchObjective(int ownScore, int otherScore);
+	void UpdateMatchObjective(int position, int ownScore, const char* otherName, int otherScore);
+	//! icon: the kill line's weapon picture (the synchroniser knows the damage kinds).
+	void StartKillMessage(const char* killer, const char* victim, int icon);
+	void StartLogInMessage(const char* name);
+	void StartLogOutMessage(const char* name);
+	void ClearKillMessages();
+	void StartDialog(int textId);
+	void StopDialog();
+	void SetDialogFace(const char* face);
+	void ShowTrophy(int textId);
+	void AllowStartNextLevel();
+	void HideLoading();
+	void PreloadGameplayGlyphs();
+	void RefreshDisplayNamesBank();
+	void UpdateCharaterHealthBar(Character* character);
+	void RefreshObjectiveDirection(int) {}
+	void RefreshObjectiveNorth(int) {}
+
+	// What the world asks each frame; the control reading and drawing count them.
+	// ---------------------------------------------------------------- the control step
+	void UpdateControls(int dt, bool inCutscene);
+	void UpdateMPControlsFromDeadState(int dt);
+	void UpdateMPStatsButton();
+	void UpdateCameraControls(int dt);
+	void UpdateActions(int dt);
+
+	// ---------------------------------------------------------------- overlays and arrows
+	void RefreshOverlays(int dt);
+	void RefreshDamage(int dt);
+	void DamageOverlay_Hit();
+	//! The object the auto-aim is locked on; null when none.
+	GameObject* GetLockTarget() const { return Lock.object; }
+	bool HasLockTarget() const { return Lock.object != nullptr; }
+	void Flash();
+	void RefreshDamageDirection(int dt);
+	void DamageDirectionAdd(float degrees);
+	void DamageDirectionRemoveAll();
+	int GetDamageDirection(int sector) const;
+	void DamageDirectionRemoveFromFront() {}
+	//! False in a match, for a grenade listed already and with every slot taken.
+	bool AddGrenadeInProximity(GameObject* grenade);
+	void RemoveGrenadeInProximity(GameObject* grenade);
+	void UpdateGrenadesInProximity(int dt);
+	bool HasGrenadeInProximity() const { return GrenadeCount > 0; }
+	bool HasFragGrenadeInProximity() const { return GrenadeCount > 0; }
+	bool HasFlashGrenadeInProximity() const { return GrenadeCount > 0; }
+	//! The arrow sector (0..7) of a direction in degrees; 0 is sector 2.
+	static int SectorOf(float degrees);
+	float GetHorizontalDirectionRelativeToCharacterOrientation(const ruv::core::vector3df& p) const;
+
+	// ---------------------------------------------------------------- state
+	MenuEngine* Engine = nullptr;
+	MenuManager* Menus = nullptr;
+	MenuHUD* ObjectivePage = nullptr;
+	MenuDialog* DialogPage = nullptr;
+	MenuTrophy* TrophyPage = nullptr;
+	MenuKillMessage* KillPage = nullptr;
+	MenuDisplayName* NamePage = nullptr;
+	MenuBase* StatsPage = nullptr;
+	MenuBase* LoadingPage = nullptr;
+	Character* PlayerCharacter = nullptr;
+	Objective* CurrentObjective = nullptr;
+	World* CurrentWorld = nullptr;
+
+	LockTarget Lock;
+	GameObject* MeleeTarget = nullptr;
+	GameObject* MeleeCandidate = nullptr;
+	GameObject* TargetUnderReticle = nullptr;
+	int ScreenTargetsUsed = 0;
+	GameObject* ScreenTargets[ScreenTargetCount] = {};
+	int ReticleTargetsUsed = 0;
+	GameObject** ReticleTargets = nullptr;
+	GameObject* GrenadeSlots[GrenadeSlotCount] = {};
+	int GrenadeCount = 0;
+	int DamageTimers[DamageSectorCount] = {};
+	float IronSightRotationFactor = 0;
+
+	int SchemeCount = 0;
+	//! The current scheme (the settings hand it back to ChangeHUD).
+	int Scheme = 0;
+	int* SchemeTable = nullptr;
+
+	// controls found by name in the current scheme (not owned)
+	MenuControl* PauseButton = nullptr;
+	MenuControl* ActiveAmmo = nullptr;
+	MenuControl* ActiveGunAmmo = nullptr;
+	MenuControl* WeaponAmmoEmpty = nullptr;
+	MenuControl* WeaponAmmoFull = nullptr;
+	MenuControl* NumGrenades = nullptr;
+	MenuControl* NumFlashGrenades = nullptr;
+	MenuControl* NumFragGrenades = nullptr;
+	MenuControl* TurretHeat2 = nullptr;
+	MenuControl* ActionMeter = nullptr;
+	MenuControl* ActionMeterBG = nullptr;
+	MenuControl* Fps = nullptr;
+	MenuControl* TimerPanel = nullptr;
+	MenuControl* TimerMin = nullptr;
+	MenuControl* TimerSec = nullptr;
+	MenuControl* DebugControl = nullptr;
+	MenuControl* WeaponSelector = nullptr;
+	MenuControl* Reticle = nullptr;
+	MenuControl* ReticleBase = nullptr;
+	MenuControl* ReticleBaseIronSightTransition = nullptr;
+	MenuControl* ReticleBaseMeleeTransition = nullptr;
+	MenuControl* ReticleTarget = nullptr;
+	MenuControl* ReticleReturn = nullptr;
+	MenuControl* ReticleTargetter = nullptr;
+	MenuControl* ThumbstickMove = nullptr;
+	MenuControl* ThumbstickCamera = nullptr;
+	MenuControl* ThumbstickCamera2 = nullptr;
+	MenuControl* MoveThumbstickContainer = nullptr;
+	MenuControl* CameraThumbstickContainer = nullptr;
+	MenuControl* FireButton = nullptr;
+	MenuControl* DamageOverlay = nullptr;
+	MenuControl* FlashOverlay = nullptr;
+	MenuControl* DamageDirection = nullptr;
+	MenuControl* GrenadeDirection = nullptr;
+	MenuControl* FlashGrenadeDirection = nullptr;
+	MenuControl* CutsceneBars = nullptr;
+	MenuControl* GrenadeThrowback = nullptr;
+	MenuControl* MeleeBack = nullptr;
+	MenuControl* GrenadeSelector = nullptr;
+	MenuControl* TankGrenadeFire = nullptr;
+	MenuControl* ActiveGrenade = nullptr;
+	MenuControl* FragGrenadeSelector = nullptr;
+	MenuControl* FlashGrenadeSelector = nullptr;
+	MenuControl* CoverProgressBar = nullptr;
+	MenuControl* CoverHud = nullptr;
+	MenuControl* CoverRed = nullptr;
+	MenuControl* Crouch = nullptr;
+	MenuControl* GrenadeThrow = nullptr;
+	MenuControl* HealthBarTarget = nullptr;
+	MenuControl* HealthBarTargetBackground = nullptr;
+	MenuControl* HealthBarTargetIcon = nullptr;
+	MenuControl* ActiveWeaponSlot = nullptr;
+	MenuControl* WeaponSlot1 = nullptr;
+	MenuControl* WeaponSlot2 = nullptr;
+	MenuControl* IpodPrevious = nullptr;
+	MenuControl* IpodNext = nullptr;
+	MenuControl* IronSight = nullptr;
+	MenuControl* LeftRight = nullptr;
+	MenuControl* UpDown = nullptr;
+	MenuControl* SkipCutscene = nullptr;
+	MenuControl* ActionButtons[ActionButtonCount] = {};
+	MenuControl* ShowMpStats = nullptr;
+
+	struct Element
+	{
+		MenuControl* control = nullptr;
+		int state = ELEMENT_NORMAL;
+	};
+	Element Elements[ElementCount];
+
+	float CutsceneFade = 0;
+	float FlashOverlayAlpha = 0;
+	float DamageOverlayLevel = 0;
+	int RecenterTimer = 0;
+	int LastFrameTime = 0;
+	float FrameFactor = 0;
+	//! The view's pitch and yaw (radians) and the camera input gathered this frame.
+	float Pitch = 0, Yaw = 0;
+	float YawInput = 0, PitchInput = 0;
+	int AutoAimDelay = 0;
+	int IronSightWindow = 0;
+	bool InIronSight = false;
+	bool FiredThisFrame = false;
+	int CoverRedTimer = 0;
+
+	// the countdown and its checkpoint copy
+	int TimerMs = -1;
+	int TimerDuration = -1;
+	unsigned TimerStart = 0;
+	bool TimerPaused = false;
+	bool TimerVisible = true;
+	int SavedTimerMs = -1;
+	bool SavedTimerPaused = false;
+	bool SavedTimerVisible = true;
+
+	int ActionMeterElapsed = 0;
+	int ActionMeterDuration = -1;
+	bool InCutscene = false;
+	bool Paused = false;
+	unsigned char Events[EventCount] = {};
+	int ActionButtonTypes[ActionButtonCount] = {-1, -1, -1, -1};
+	int ActionButtonX[ActionButtonCount] = {};
+	int LastTargetHealth = 0;
+	bool Multiplayer = false;
+	bool StatisticsRequested = false;
+	bool DeadLayout = false;
+
+	// what the level flow and its tests look at
+	int LoadsBeforeWorld = 0;
+	int LoadsAfterWorld = 0;
+	bool LoadingShown = true;
+	bool StartOffered = false;
+	int KillMessagesCleared = 0;
+	int Renders = 0;
 	int OverlayRefreshes = 0;
 	int ControlUpdates = 0;
 	int DeadControlUpdates = 0;
 	bool IgnoringTouch = false;
-	bool GlyphsPreloaded = false;
-	int TimerMs = -1;
-	int ActionButtonsHidden = 0;
-	int Respawns = 0;
-	int CheckPointsSaved = 0;
-	bool InCutscene = false;
-	bool HasFragGrenadeInProximity() const { return false; }
-	bool HasFlashGrenadeInProximity() const { return false; }
 
-	unsigned char Events[EventCount] = {};
-
-	bool Paused = false;
-	int LoadsBeforeWorld = 0;
-	int LoadsAfterWorld = 0;
-	bool Multiplayer = false;
-	int Pauses = 0;
-	int UnPauses = 0;
-	int Renders = 0;
-	int KillMessagesCleared = 0;
-	int MatchObjectivesCleared = 0;
-	int ObjectiveSwitches = 0;
-	//! the texts of the objective shown last; -1 none
-	int ObjectiveTextA = -1, ObjectiveTextB = -1;
-	int Scheme = 0;
-	int LastTrophyText = -1;
-	bool LoadingShown = true;
-	bool StartOffered = false;
-
-	//! Raises the red damage overlay (counted until the overlays are built).
-	void DamageOverlay_Hit() { ++DamageOverlayHits; }
-	int DamageOverlayHits = 0;
-	//! The object the auto-aim is locked on; null when none.
-	GameObject* GetLockTarget() const { return LockTarget; }
-	bool HasLockTarget() const { return LockTarget != nullptr; }
-	GameObject* LockTarget = nullptr;
+private:
+	//! Reads the scheme table; false (logged, no table) when it is not valid.
+	bool readSchemeTable();
+	MenuControl* find(const char* name) const;
+	void switchOn(MenuControl* control);
+	void switchOff(MenuControl* control);
+	//! The page, once it joined the manager's list; otherwise it is freed and null.
+	template <class Page>
+	Page* registered(Page* page);
+	bool leftHanded() const;
+	void setObjective(const char* text);
+	//! Shows or hides what the dead layout hides.
+	void showDeadLayout(bool on);
 };
 
 #endif

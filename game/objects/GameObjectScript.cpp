@@ -1,6 +1,8 @@
 // The script instructions every object understands.
 #include "game/objects/GameObject.h"
+#include "game/hud/Hud.h"
 #include "game/objects/GameObjectManager.h"
+#include "game/objects/Gameplay.h"
 #include "game/world/SceneObject.h"
 #include "game/world/SceneRoom.h"
 #include "game/world/World.h"
@@ -24,6 +26,73 @@ void setFlags(GameObject& o, unsigned bits, bool on)
 		o.Flags &= ~bits;
 	if (bits == GameObject::FLAG_FORCE_ACTIVATE_ROOMS && o.TheWorld)
 		o.TheWorld->CacheForceActivateRoomObjs();
+}
+
+// HUD instructions: the action meter, dialogs, the countdown and the numbered
+// HUD elements. True when the code is one of them.
+bool hudInstruction(GameObject& o, int code, int arg)
+{
+	// the elements by code; -1 is no element
+	static const int activated[10] = {0, 1, 2, 3, 4, 6, 7, 5, 8, 9};
+	static const int blinking[11] = {0, 1, 2, 3, 4, 6, 7, 5, 8, 9, 10};
+	static const char* const animated[10] = {"Thumbstick_move", "Thumbstick_camera", "compass_base", "crouch",
+		"weapon_selector", "Fire", "grenade_selector", "iron_sight", "leftRight", "upDown"};
+	// the speakers of the dialog lines that have their own face; the last is everyone else's
+	static const int faceLines[6] = {131274, 131091, 131353, 131388, 131442, 131453};
+	static const char* const faces[7] = {"face_commander", "face_pilot", "face_sergeant", "face_engineer",
+		"face_medic", "face_scout", "face_soldier"};
+	const bool known = code == 149 || code == 150 || (code >= 163 && code <= 170) || (code >= 175 && code <= 215);
+	if (!known)
+		return false;
+	Hud* hud = Gameplay::s_instance ? Gameplay::s_instance->m_hud : nullptr;
+	if (!hud)
+		return true;
+	switch (code)
+	{
+	case 149: hud->StartActionMeter(arg); return true;
+	case 150: hud->StopActionMeter(); return true;
+	case 163:
+		o.DialogId = arg;
+		hud->StartDialog(arg);
+		return true;
+	case 164:
+		// without a line started there is no next one
+		if (o.DialogId >= 0)
+			hud->StartDialog(++o.DialogId);
+		return true;
+	case 165: hud->StopDialog(); return true;
+	case 166:
+	{
+		int face = 6;
+		for (int i = 0; i < 6; ++i)
+			if (faceLines[i] == arg)
+				face = i;
+		hud->SetDialogFace(faces[face]);
+		return true;
+	}
+	case 167: hud->StartTimer(arg * 1000); return true;
+	case 168: hud->StopTimer(); return true;
+	case 169: hud->PauseTimer(arg != 0); return true;
+	case 170: hud->TimerVisible = arg != 0; return true;
+	default: break;
+	}
+	if (code <= 184)
+	{
+		if (arg == 1)
+			hud->ActivateElement(activated[code - 175]);
+		else
+			hud->DesactivateElement(activated[code - 175]);
+	}
+	else if (code <= 195)
+	{
+		if (arg == 1)
+			hud->StartBlink(blinking[code - 185]);
+		else
+			hud->StopBlink(blinking[code - 185]);
+	}
+	else
+		hud->AnimateElement(animated[(code - 196) % 10], arg, code >= 206);
+	return true;
 }
 
 } // namespace
@@ -162,6 +231,8 @@ void GameObject::ProcessScriptInstruction(int code, int arg)
 	case 265: PlaySound(arg, false, false); return;
 	default: break;
 	}
+	if (hudInstruction(*this, code, arg))
+		return;
 	if (code >= 95 && code <= 103)
 		Trigger(this, code <= 96 ? 0 : code - 96, nullptr);
 	else if (code >= 104 && code <= 112 && target)

@@ -64,6 +64,8 @@ Gameplay::~Gameplay()
 	delete m_objectives;
 	delete m_sync;
 	delete m_world;
+	// the HUD leaves the object manager of a world that still exists
+	m_world = nullptr;
 	delete m_hud;
 	if (s_instance == this)
 		s_instance = nullptr;

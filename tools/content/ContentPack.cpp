@@ -185,7 +185,13 @@ void ContentPack::sounds()
 		imaAdpcmWavFile(SampleRate, 1, blip(ImaBlock * 2, 24, false)));
 }
 
-void ContentPack::menuMovie() { at(MenuMovieId, MenuMoviePath, menu::movie().build()); }
+void ContentPack::menuMovie()
+{
+	at(MenuMovieId, MenuMoviePath, menu::movie().build());
+	const std::string hud = menu::hudMovie().build();
+	at(HudMovieId, "data/menus/hud.swf", hud);
+	at(MatchHudMovieId, "data/menus/hud_match.swf", hud);
+}
 
 // Trophies: id, string id, value, unlocked.
 void ContentPack::trophies() { at(TrophiesId, "data/trophies.bin", trophyData({{1, 0, 0, 0}, {2, 1, 0, 0}})); }

@@ -40,6 +40,9 @@ constexpr int ControlSchemesId = 2645;
 constexpr int MenuMusicId = 3131;
 constexpr int ClickSoundId = 3132;
 constexpr int SelectSoundId = 3133;
+//! the HUD movies of a campaign level and of a match
+constexpr int HudMovieId = 3149;
+constexpr int MatchHudMovieId = 3150;
 constexpr int MenuMovieId = 3151;
 
 //! The first level's resources: the level's own files at fixed ids (its descriptor names them),

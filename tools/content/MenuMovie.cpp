@@ -226,5 +226,13 @@ SwfMenuMovie movie()
 	return m;
 }
 
+kvtest::SwfMenuMovie hudMovie()
+{
+	SwfMenuMovie m = movie();
+	for (const SwfMenuPage& p : gameplaymenus::hudPages())
+		m.pages.push_back(p);
+	return m;
+}
+
 } // namespace menu
 } // namespace kvcontent

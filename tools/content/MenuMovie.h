@@ -57,6 +57,8 @@ extern const Button French;
 
 //! The whole movie.
 kvtest::SwfMenuMovie movie();
+//! A level's HUD movie: the menus, the level's screens and the HUD's own pages.
+kvtest::SwfMenuMovie hudMovie();
 
 } // namespace menu
 } // namespace kvcontent

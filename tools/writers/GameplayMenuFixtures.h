@@ -4,7 +4,8 @@
 // The menu pages a running level shows, for the menu movies of the tests and of the content
 // pack: the loading screen with its briefing, the debriefing with the level's figures, the
 // ending, the match statistics with four player rows and two teams, the class countdown and the
-// message box. Every figure is the text field "lbl" of a named clip, as the level fills them.
+// message box; and the HUD movies' own pages. Every figure is the text field "lbl" of a named
+// clip, as the level fills them.
 
 #include "tools/writers/SwfWriter.h"
 
@@ -125,6 +126,72 @@ inline std::vector<SwfMenuPage> pages()
 	message.clips.push_back(labelled("lbl_message", 60, 140));
 
 	return {loading, debriefing, ending, stats, classes, message};
+}
+
+//! The pages of the HUD movies: the objective ("HUD"), the dialog box, the
+//! trophy line, the match feed with its three lines, the five ally name tags
+//! with their health bars of 20 frames, and the in-game menu.
+inline std::vector<SwfMenuPage> hudPages()
+{
+	SwfMenuLabel show{"Show", 2, {}}, objectiveOnly{"ShowObjective", 2, {}};
+	SwfMenuPage hud = page("HUD");
+	hud.background = SwfColor{0, 0, 0, 0};
+	hud.texts = {field("text_obj_dialog", 20, 250, 440), field("text_objective", 20, 280, 440)};
+	hud.labels = {show, objectiveOnly};
+
+	SwfMenuPage dialog = page("DIALOG");
+	dialog.background = SwfColor{0, 0, 0, 0};
+	dialog.texts = {field("text_dialog", 80, 20, 380)};
+	SwfMenuClip face;
+	face.name = "mc_dialog";
+	face.width = face.height = 40;
+	dialog.clips = {face};
+
+	SwfMenuPage trophy = page("ACHIEVEMENTS");
+	trophy.background = SwfColor{0, 0, 0, 0};
+	trophy.texts = {field("text_achievments", 120, 60, 240)};
+
+	SwfMenuPage killer = page("KILLER");
+	killer.background = SwfColor{0, 0, 0, 0};
+	for (int i = 1; i <= 3; ++i)
+	{
+		SwfMenuClip line;
+		line.name = "mc_kill0" + std::to_string(i);
+		line.y = 20 * i;
+		line.labels = {{"show", 2, {}}, {"hide", 2, {}}};
+		SwfMenuClip kill;
+		kill.name = "lbl_killer";
+		kill.labels = line.labels;
+		kill.clips = {labelled("lbl_killer", 300, 0), labelled("lbl_killed", 400, 0)};
+		SwfMenuClip weapon;
+		weapon.name = "mc_weapon";
+		weapon.x = 380;
+		weapon.labels = {{"pictures", 10, {}}};
+		kill.clips.push_back(weapon);
+		SwfMenuClip message = labelled("lbl_message", 300, 0);
+		message.labels = line.labels;
+		line.clips = {kill, message};
+		killer.clips.push_back(line);
+	}
+
+	SwfMenuPage names = page("ALLIESNAME");
+	names.background = SwfColor{0, 0, 0, 0};
+	for (int i = 1; i <= 5; ++i)
+	{
+		SwfMenuClip tag;
+		tag.name = "allyName" + std::to_string(i);
+		tag.width = 142;
+		tag.height = 20;
+		tag.texts.push_back(field("text_name", 0, 0, 142));
+		SwfMenuClip bar;
+		bar.name = "HealthBar";
+		bar.y = 20;
+		bar.labels = {{"levels", 20, {}}};
+		tag.clips.push_back(bar);
+		names.clips.push_back(tag);
+	}
+
+	return {hud, dialog, trophy, killer, names, page("menu_IGM")};
 }
 
 } // namespace gameplaymenus

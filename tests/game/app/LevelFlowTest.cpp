@@ -11,6 +11,7 @@
 #include "game/net/WorldSynchronizer.h"
 #include "game/objects/Character.h"
 #include "game/objects/GameObjectManager.h"
+#include "game/objects/Objective.h"
 #include "game/objects/Gameplay.h"
 #include "game/objects/ObjectiveEngine.h"
 #include "game/objects/ObjectiveList.h"
@@ -26,6 +27,12 @@
 
 namespace
 {
+
+//! The briefing text of the objective the HUD shows; -1 for none.
+int shownObjectiveText(const Gameplay* play)
+{
+	return play->m_hud && play->m_hud->CurrentObjective ? play->m_hud->CurrentObjective->GetTextA() : -1;
+}
 
 using kvtest::flowState;
 
@@ -110,8 +117,8 @@ TEST_F(LevelFlow, BuildsTheChapterLevelRunsItsObjectivesAndFollowsRestartChangeA
 	EXPECT_EQ(play->QuitResult, Gameplay::REQUEST_NONE);
 	frame();
 	EXPECT_EQ(play->TouchResetFrames, 0) << "the touches were reset in the first two frames";
-	EXPECT_EQ(play->m_hud->ObjectiveTextA, kvtest::levelfiles::GuardObjectiveText);
-	EXPECT_EQ(play->m_hud->ObjectiveSwitches, 1);
+	EXPECT_EQ(shownObjectiveText(play), kvtest::levelfiles::GuardObjectiveText);
+	EXPECT_EQ(play->m_hud->CurrentObjective, play->m_objectives->GetCurrentObjective());
 
 	Character* guard = character("guard");
 	ASSERT_NE(guard, nullptr);
@@ -119,7 +126,7 @@ TEST_F(LevelFlow, BuildsTheChapterLevelRunsItsObjectivesAndFollowsRestartChangeA
 	frame();
 	frame();
 	EXPECT_EQ(mission->GetCurrentIndex(), 1);
-	EXPECT_EQ(play->m_hud->ObjectiveTextA, kvtest::levelfiles::ActivatorObjectiveText);
+	EXPECT_EQ(shownObjectiveText(play), kvtest::levelfiles::ActivatorObjectiveText);
 	EXPECT_FALSE(marker->IsVisible());
 	// the level's checkpoint keeps the objective; the activator's trigger ends it, a respawn at
 	// the checkpoint runs it again
@@ -147,7 +154,7 @@ TEST_F(LevelFlow, BuildsTheChapterLevelRunsItsObjectivesAndFollowsRestartChangeA
 	frame();
 	mission = static_cast<ObjectiveList*>(play->m_objectives->GetRoot());
 	EXPECT_EQ(mission->GetCurrentIndex(), 0);
-	EXPECT_EQ(play->m_hud->ObjectiveTextA, kvtest::levelfiles::GuardObjectiveText);
+	EXPECT_EQ(shownObjectiveText(play), kvtest::levelfiles::GuardObjectiveText);
 
 	// the next chapter (223), which is chapter index 1 (225)
 	play->ChangeWorld(0);

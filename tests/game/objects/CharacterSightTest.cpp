@@ -431,7 +431,7 @@ TEST_F(AwarenessTest, LevelFlowMatchAndHud)
 
 	// the HUD: its lock target is aimed by the player; a hit on the player raises the overlay
 	EXPECT_FALSE(far.IsAimedByMC());
-	play->m_hud->LockTarget = &far;
+	play->m_hud->Lock.object = &far;
 	EXPECT_TRUE(far.IsAimedByMC());
 	far.PlayerFlag = true;
 	EXPECT_FALSE(far.IsAimedByMC()) << "never the player";
@@ -442,11 +442,11 @@ TEST_F(AwarenessTest, LevelFlowMatchAndHud)
 	me.WeaponInHand = &held.gun;
 	me.SetShootTarget(&far);
 	EXPECT_TRUE(me.IsTargetHit());
-	EXPECT_EQ(play->m_hud->DamageOverlayHits, 1);
+	EXPECT_GT(play->m_hud->DamageOverlayLevel, 0) << "the damage overlay rises";
 	EXPECT_EQ(arms->Shakes, 1);
 	far.PlayerFlag = false;
 	me.WeaponInHand = nullptr;
-	play->m_hud->LockTarget = nullptr;
+	play->m_hud->Lock.object = nullptr;
 
 	// a match: every enemy is near, the alarm stays with the character, no melee
 	EXPECT_EQ(me.CheckEnemiesInRange(10000), 10000 * 10000) << "not in a nearby room";

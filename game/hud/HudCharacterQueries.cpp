@@ -1,0 +1,34 @@
+#include "game/hud/HudCharacterQueries.h"
+
+#include "game/objects/Character.h"
+#include "game/world/CustomSceneManager.h"
+#include "game/world/World.h"
+
+namespace
+{
+const HudCharacterQueries s_defaults;
+const HudCharacterQueries* s_registered = nullptr;
+} // namespace
+
+ruv::core::vector3df HudCharacterQueries::GetHeadPosition(const Character& c) const
+{
+	return c.GetPosition() + ruv::core::vector3df(0, HeadHeight, 0);
+}
+
+bool HudCharacterQueries::TestLineOfSight(const Character&, const Character&, GameObject*& hit) const
+{
+	hit = nullptr;
+	return true;
+}
+
+float HudCharacterQueries::GetHealth(const Character& c) const { return (float)c.GetHealth(); }
+
+ruv::core::vector2df HudCharacterQueries::GetScreenPosition(World* world, const ruv::core::vector3df& p) const
+{
+	CustomSceneManager* scene = world ? world->GetSceneManager() : nullptr;
+	return scene ? scene->GetScreenPosition(p) : ruv::core::vector2df(-1, -1);
+}
+
+const HudCharacterQueries& HudCharacterQueries::Get() { return s_registered ? *s_registered : s_defaults; }
+
+void HudCharacterQueries::Register(const HudCharacterQueries* queries) { s_registered = queries; }

@@ -1,0 +1,956 @@
+// The level's HUD on a written HUD movie played by the real SWF player and on
+// control schemes read by the real control engine: the scheme table and its
+// rejections, scheme changes that keep buttons and elements, pause, the
+// objective page, the match feed and the deletion of held objects.
+#include "game/hud/Hud.h"
+#include "game/hud/MenuEngine.h"
+#include "game/hud/MenuHUD.h"
+#include "game/hud/HudCharacterQueries.h"
+#include "game/hud/MenuDisplayName.h"
+#include "game/hud/MenuKillMessage.h"
+#include "game/touch_controls/Digits.h"
+#include "game/touch_controls/Thumbstick.h"
+#include "game/objects/Character.h"
+#include "game/objects/Gameplay.h"
+#include "game/hud/MenuDialog.h"
+#include "game/objects/GameObject.h"
+#include "game/objects/GameObjectManager.h"
+#include "game/settings/GameSettings.h"
+#include "game/text/CheckedFormat.h"
+#include "game/text/StringMgr.h"
+#include "game/world/World.h"
+#include "game/world/WorldDescriptor.h"
+#include "swf/playback/sprite_instance.h"
+#include "tests/game/support/MenuFixture.h"
+#include "tools/writers/ControlTreeWriter.h"
+#include "tools/writers/SpriteWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+using kvtest::ControlRecord;
+using kvtest::SwfMenuClip;
+using kvtest::SwfMenuPage;
+
+constexpr int Joined = 65673, Left = 65674, TeamScore = 8, SuddenDeath = 9, Leading = 6;
+
+// the sprite every control plays its animations on
+constexpr int ControlSprite = 2640;
+
+ControlRecord control(const std::string& name, int x, int y)
+{
+	ControlRecord c;
+	c.spriteId = ControlSprite;
+	c.name = name;
+	c.x = x;
+	c.y = y;
+	c.width = 40;
+	c.height = 40;
+	return c;
+}
+
+// A scheme: the named controls the HUD switches, its root named after it.
+ControlRecord scheme(const std::string& rootName)
+{
+	ControlRecord root = control(rootName, 0, 0);
+	root.width = 480;
+	root.height = 320;
+	// a real camera stick on the right: a base whose tip follows the finger
+	ControlRecord stick = ControlRecord::ofType(4);
+	stick.name = "Thumbstick_camera";
+	stick.x = 360;
+	stick.y = 200;
+	stick.width = stick.height = 100;
+	ControlRecord base = ControlRecord::stickBase("camera_tip", 50, 10);
+	base.name = "camera_base";
+	base.width = base.height = 100;
+	base.acceptsTouch = 1;
+	base.zoneShape = 1;
+	base.scripts = {{3, 0}};
+	ControlRecord tip = ControlRecord::stickTip("camera_base");
+	tip.name = "camera_tip";
+	tip.width = tip.height = 20;
+	tip.followTouch = 1;
+	tip.snapBack = 1;
+	tip.touchSourceName = "camera_base";
+	stick.rows = {{0, "camera_base", "camera_tip", 50, 0, 0}};
+	stick.child(base.child(tip));
+	root.child(stick);
+	for (const char* name : {"Thumbstick_move", "crouch", "Fire", "Reticle", "ReticleTargetter",
+	                         "grenadeThrow", "Timer", "turret_heat", "turret_heat2", "iron_sight", "show_mp_stats"})
+		root.child(control(name, 10, 10));
+	for (const char* name : {"damage_overlay", "flash_overlay", "damage_direction", "grenade_direction",
+	                         "flash_grenade_direction", "grenade_selector", "GrenadeThrowback", "SkipCutscene",
+	                         "cutscene_bars"})
+		root.child(control(name, 10, 10));
+	for (int b = 0; b < 4; ++b)
+		root.child(control("Action" + std::to_string(b), 100, 100));
+	// the countdown panel and its two-digit minutes and seconds
+	ControlRecord panel = control("TimerPanel", 200, 10);
+	for (const char* name : {"TimerMin", "TimerSec"})
+	{
+		ControlRecord digits = ControlRecord::digits(8, 1, 2, 0);
+		digits.name = name;
+		digits.spriteId = ControlSprite;
+		panel.child(digits);
+	}
+	root.child(panel);
+	return root;
+}
+
+kvtest::SwfMenuLabel label(const char* name, int frames = 3)
+{
+	kvtest::SwfMenuLabel l;
+	l.name = name;
+	l.frames = frames;
+	return l;
+}
+
+SwfMenuClip textClip(const std::string& name, const std::vector<std::string>& texts = {"lbl"})
+{
+	SwfMenuClip c;
+	c.name = name;
+	c.width = 160;
+	c.height = 20;
+	for (const std::string& t : texts)
+		c.texts.push_back(kvtest::menuText(t, 0, 0));
+	return c;
+}
+
+// The HUD movie: the objective page, the match feed with its three lines and
+// the pages the level flow looks for.
+kvtest::SwfMenuMovie hudMovie()
+{
+	kvtest::SwfMenuMovie m;
+	SwfMenuPage hud = kvtest::menuPage("HUD");
+	hud.texts = {kvtest::menuText("text_obj_dialog", 10, 10), kvtest::menuText("text_objective", 10, 40)};
+	hud.labels = {label("Show"), label("ShowObjective")};
+	SwfMenuPage killer = kvtest::menuPage("KILLER");
+	for (int i = 1; i <= 3; ++i)
+	{
+		SwfMenuClip line;
+		line.name = "mc_kill0" + std::to_string(i);
+		line.labels = {label("show"), label("hide")};
+		SwfMenuClip kill = textClip("lbl_killer", {});
+		kill.labels = line.labels;
+		kill.clips = {textClip("lbl_killer"), textClip("lbl_killed")};
+		SwfMenuClip weapon;
+		weapon.name = "mc_weapon";
+		weapon.labels = {label("pictures", 10)};
+		kill.clips.push_back(weapon);
+		SwfMenuClip message = textClip("lbl_message");
+		message.labels = line.labels;
+		line.clips = {kill, message};
+		killer.clips.push_back(line);
+	}
+	// three tag clips only: the pool has five places
+	SwfMenuPage names = kvtest::menuPage("ALLIESNAME");
+	for (int i = 1; i <= 3; ++i)
+	{
+		SwfMenuClip tag = textClip("allyName" + std::to_string(i), {"text_name"});
+		SwfMenuClip bar;
+		bar.name = "HealthBar";
+		bar.labels = {label("levels", 20)};
+		tag.clips.push_back(bar);
+		names.clips.push_back(tag);
+	}
+	m.pages = {hud, killer, names, kvtest::menuPage("DIALOG"), kvtest::menuPage("ACHIEVEMENTS"),
+		kvtest::menuPage("SOUNDS"), kvtest::menuPage("menu_IGM"), kvtest::menuPage("menu_Background"),
+		kvtest::menuPage("menu_LOADING"), kvtest::menuPage("menu_stats")};
+	return m;
+}
+
+class HudLevel : public kvtest::MenuFixture
+{
+protected:
+	// control trees of two schemes and their left-handed variants
+	static constexpr int SchemeTrees = 2650;
+
+	void SetUp() override { MenuFixture::SetUp(); }
+
+	void TearDown() override
+	{
+		delete HudUnderTest;
+		HudUnderTest = nullptr;
+		delete LevelWorld;
+		MenuFixture::TearDown();
+	}
+
+	//! Writes the content: the string table, the scheme table (given as bytes),
+	//! the trees and the HUD movie, and loads a HUD for the mode.
+	void load(bool multiplayer, const std::string& schemeTable, const std::vector<std::string>& strings = {})
+	{
+		kvtest::ResourceTableWriter table;
+		table.add("data/text_en_lang");
+		kvtest::LanguageFileWriter language;
+		// the first table holds the match texts by their number
+		language.table("Level");
+		for (int i = 0; i < 10; ++i)
+			language.string("l" + std::to_string(i), kvtest::LanguageFileWriter::text8(
+				i < (int)strings.size() && !strings[i].empty() ? strings[i] : "l" + std::to_string(i)));
+		language.table("Game");
+		for (int i = 0; i <= (Left & 0xFFFF); ++i)
+		{
+			std::string t = "s" + std::to_string(i);
+			if (i == (Joined & 0xFFFF))
+				t = JoinedFormat;
+			if (i == (Left & 0xFFFF))
+				t = "%s left";
+			language.string("k" + std::to_string(i), kvtest::LanguageFileWriter::text8(t));
+		}
+		write("data/text_en_lang", language.build());
+		write("data/hud/controls.sprite", kvtest::SpriteWriter::cells(8, 8).build(true));
+		std::vector<std::pair<int, std::string>> between = {{ControlSprite, "data/hud/controls.sprite"},
+			{Hud::SchemeTableResource, "data/hud/schemes.bin"}};
+		write("data/hud/schemes.bin", schemeTable);
+		const char* roots[] = {"scheme0", "scheme1", "left0", "left1"};
+		for (int i = 0; i < 4; ++i)
+		{
+			const std::string path = "data/hud/tree" + std::to_string(i) + ".bin";
+			write(path, kvtest::controlTree(scheme(roots[i])));
+			between.push_back({SchemeTrees + i, path});
+		}
+		write("data/menus/hud.swf", hudMovie().build());
+		between.push_back({Hud::SinglePlayerMovie, "data/menus/hud.swf"});
+		between.push_back({Hud::MultiplayerMovie, "data/menus/hud.swf"});
+		writeMenuResources(table, kvtest::frontMenu().build(), between);
+		startTable(table);
+		Menus = new MenuManager();
+		StringMgr::Get()->SetLanguage(LANGUAGE_EN);
+		LevelWorld = new World(None, -1);
+		LevelWorld->objects = new GameObjectManager(*LevelWorld);
+		HudUnderTest = new Hud();
+		HudUnderTest->LoadBeforeWorld(multiplayer);
+		HudUnderTest->LoadAfterWorld(*LevelWorld);
+	}
+
+	static std::string table() { return kvtest::controlSchemeTable({SchemeTrees, SchemeTrees + 1}, {SchemeTrees + 2, SchemeTrees + 3}); }
+
+	std::string rootName() const
+	{
+		MenuControl* root = HudUnderTest->Engine ? HudUnderTest->Engine->GetRoot() : nullptr;
+		return root && root->name ? root->name : "<none>";
+	}
+
+	std::string text(const char* path) const
+	{
+		vqswf::character* c = clip(path);
+		const char* t = c ? DudodeZU::GetText(c) : nullptr;
+		return t ? t : "<none>";
+	}
+
+	std::string JoinedFormat = "%s joined";
+	WorldDescriptor None;
+	World* LevelWorld = nullptr;
+	Hud* HudUnderTest = nullptr;
+};
+
+TEST_F(HudLevel, PushesTheSavedSchemeOrItsLeftHandedVariantAndReducesSchemeNumbers)
+{
+	GameSettings* settings = GameSettings::GetInstance();
+	settings->ControlScheme = 3; // saved with a bigger table: 3 mod 2
+	settings->LeftHanded = true;
+	load(false, table());
+	Hud& hud = *HudUnderTest;
+	EXPECT_EQ(hud.SchemeCount, 2);
+	EXPECT_EQ(rootName(), "left1");
+	EXPECT_EQ(hud.Engine->Size(), 1);
+
+	hud.UnPause(false);
+	EXPECT_EQ(hud.Scheme, 1) << "the stored index, N above the saved one, reduces modulo N";
+	EXPECT_EQ(rootName(), "left1");
+
+	struct Case
+	{
+		int scheme;
+		bool left;
+		const char* root;
+		int stored;
+	} cases[] = {{0, false, "scheme0", 0}, {5, false, "scheme1", 1}, {-1, false, "scheme1", 1},
+		{-4, true, "left0", 0}, {-3, true, "left1", 1}};
+	for (const Case& c : cases)
+	{
+		settings->LeftHanded = c.left;
+		hud.ChangeHUD(c.scheme);
+		EXPECT_EQ(rootName(), c.root) << c.scheme;
+		EXPECT_EQ(hud.Scheme, c.stored) << c.scheme;
+		EXPECT_EQ(hud.Engine->Size(), 1) << "a switch replaces the scheme";
+	}
+	settings->LeftHanded = false;
+}
+
+TEST_F(HudLevel, RefusesSchemeTablesThatCannotBeRead)
+{
+	const std::string good = table();
+	std::string huge = kvtest::controlSchemeTable(std::vector<int32_t>(65, SchemeTrees),
+		std::vector<int32_t>(65, SchemeTrees));
+	const std::string cases[] = {
+		kvtest::controlSchemeTable({}, {}),
+		std::string("\xFF\xFF\xFF\xFE", 4) + good.substr(4), // a negative count
+		huge,
+		kvtest::controlSchemeTable({SchemeTrees, SchemeTrees + 1}, {SchemeTrees + 2}), // a variant missing
+		good.substr(0, good.size() - 2), // cut
+		good.substr(0, 3)};
+	for (const std::string& bytes : cases)
+	{
+		SCOPED_TRACE(bytes.size());
+		TearDown();
+		SetUp();
+		load(false, bytes);
+		EXPECT_EQ(HudUnderTest->SchemeCount, 0);
+		EXPECT_TRUE(HudUnderTest->Engine->IsEmpty()) << "nothing pushed";
+		EXPECT_TRUE(loggedContaining("control scheme table 2645 is not valid"));
+		HudUnderTest->ChangeHUD(-3);
+		HudUnderTest->ChangeHUD(70);
+		HudUnderTest->Update(33);
+		HudUnderTest->Pause(true);
+		HudUnderTest->UnPause(true);
+		EXPECT_TRUE(HudUnderTest->Engine->IsEmpty());
+	}
+}
+
+TEST_F(HudLevel, SchemeChangesKeepActionButtonsAndElementStates)
+{
+	load(false, table());
+	Hud& hud = *HudUnderTest;
+	hud.ActivateActionButton(2, 1, 60);
+	hud.ActivateActionButton(5, 3, 90);
+	hud.DesactivateElement(3);
+	hud.StartBlink(2);
+	hud.DesactivateElement(11); // no such element
+	hud.ActivateActionButton(1, 4, 10); // no such button
+
+	hud.ChangeHUD(1);
+	ASSERT_EQ(rootName(), "scheme1");
+	MenuControl* a1 = hud.Engine->FindControlByName("Action1");
+	MenuControl* a3 = hud.Engine->FindControlByName("Action3");
+	ASSERT_TRUE(a1 && a3);
+	EXPECT_TRUE(a1->IsActive() && a1->IsVisible());
+	EXPECT_EQ(a1->animIndex, 2);
+	EXPECT_EQ(a1->GetAnchorAbsolutePosition().Y, 280) << "type 2 stands higher";
+	EXPECT_EQ(a3->GetAnchorAbsolutePosition().Y, 220);
+	EXPECT_EQ(a3->GetAnchorAbsolutePosition().X, 90);
+	hud.UpdateActionButton(2, 1, 70);
+	EXPECT_EQ(a1->GetAnchorAbsolutePosition().Y, 220) << "an update always uses 220";
+
+	MenuControl* crouch = hud.Engine->FindControlByName("crouch");
+	EXPECT_FALSE(crouch->IsActive() || crouch->IsVisible()) << "switched off by a script, off after the change";
+	EXPECT_EQ(hud.GetElementState(2), Hud::ELEMENT_BLINKING) << "element 2 records its state only";
+	EXPECT_EQ(hud.Elements[2].control, nullptr);
+
+	hud.DeactivateActionButton(1);
+	EXPECT_FALSE(a1->IsActive() || a1->IsVisible());
+	EXPECT_EQ(hud.GetActionButtonType(1), -1);
+	hud.ChangeHUD(0);
+	MenuControl* again = hud.Engine->FindControlByName("Action3");
+	EXPECT_TRUE(again->IsActive() && again->IsVisible());
+	EXPECT_EQ(again->animIndex, 5) << "the stored button is placed again";
+}
+
+TEST_F(HudLevel, PauseWithTheMenuWaitsOutCutscenesAndSkipsTheMenuAfterAFailedMission)
+{
+	load(false, table());
+	Hud& hud = *HudUnderTest;
+	hud.StartCutscene();
+	hud.Pause(true);
+	EXPECT_FALSE(hud.IsPaused());
+	EXPECT_FALSE(Menus->GetMenuFX()->GetCurrentState());
+	hud.EndCutscene();
+
+	LevelWorld->missionFailed = true;
+	hud.Pause(true);
+	EXPECT_TRUE(hud.IsPaused());
+	EXPECT_FALSE(Menus->GetMenuFX()->GetCurrentState()) << "no in-game menu over a failed mission";
+	hud.UnPause(true);
+	LevelWorld->missionFailed = false;
+	hud.Pause(true);
+	ASSERT_TRUE(Menus->GetMenuFX()->GetCurrentState());
+	EXPECT_STREQ(Menus->GetMenuFX()->GetCurrentState()->GetName(), "menu_IGM");
+	hud.UnPause(true);
+	EXPECT_FALSE(hud.IsPaused());
+}
+
+TEST_F(HudLevel, CountdownRunsOnFrameStepsInACampaignAndHoldsWhenPaused)
+{
+	load(false, table());
+	Hud& hud = *HudUnderTest;
+	hud.StartTimer(90500);
+	hud.Update(500);
+	EXPECT_EQ(hud.GetTimerRemaining(), 90000);
+	hud.PauseTimer(true);
+	hud.Update(500);
+	EXPECT_EQ(hud.GetTimerRemaining(), 90000);
+	hud.PauseTimer(false);
+	hud.SaveCheckPoint();
+	hud.Update(100000);
+	EXPECT_EQ(hud.GetTimerRemaining(), 0) << "never below 0";
+	hud.OnMCRespawn();
+	EXPECT_EQ(hud.GetTimerRemaining(), 90000) << "back to the checkpoint's copy";
+}
+
+TEST_F(HudLevel, ObjectivePageShowsBriefingOrObjectiveAndSetsSuddenDeathOnce)
+{
+	load(true, table(), {"", "", "", "", "", "", "%s leads %d, you are %d with %d", "", "%d - %d", "SUDDEN DEATH"});
+	Hud& hud = *HudUnderTest;
+	ASSERT_NE(hud.ObjectivePage, nullptr);
+	ASSERT_NE(hud.KillPage, nullptr);
+	EXPECT_EQ(hud.DialogPage, nullptr) << "a match has no dialog";
+	EXPECT_EQ(hud.TrophyPage, nullptr);
+
+	hud.UpdateTeamMatchObjective(3, 4);
+	EXPECT_EQ(text("HUD.text_objective"), "3 - 4");
+	EXPECT_FALSE(hud.ObjectivePage->HasBriefing());
+	hud.UpdateMatchObjective(2, 5, "Ann", 9);
+	EXPECT_EQ(text("HUD.text_objective"), "Ann leads 9, you are 3 with 5");
+
+	hud.UpdateSuddenDeathMatchObjective();
+	EXPECT_EQ(text("HUD.text_objective"), "SUDDEN DEATH");
+	DudodeZU::SetText(clip("HUD.text_objective"), "changed", false);
+	hud.UpdateSuddenDeathMatchObjective();
+	EXPECT_EQ(text("HUD.text_objective"), "changed") << "the same text is not set again";
+
+	hud.ObjectivePage->SetObjectiveText("Brief", "Go");
+	EXPECT_TRUE(hud.ObjectivePage->HasBriefing());
+	EXPECT_EQ(text("HUD.text_obj_dialog"), "Brief");
+}
+
+TEST_F(HudLevel, MatchTextsWhoseFormatsDoNotFitTheirArgumentsArePlainText)
+{
+	load(true, table(), {"", "", "", "", "", "", "%s %s %n %d", "", "%d %s"});
+	Hud& hud = *HudUnderTest;
+	hud.UpdateTeamMatchObjective(3, 4);
+	EXPECT_EQ(text("HUD.text_objective"), "%d %s");
+	hud.UpdateMatchObjective(2, 5, "Ann", 9);
+	EXPECT_EQ(text("HUD.text_objective"), "%s %s %n %d");
+
+	struct Case
+	{
+		const char* format;
+		const char* kinds;
+		bool matches;
+	} cases[] = {{"%s joined", "s", true}, {"100%% %s", "s", true}, {"%-5.2d|%x", "dd", true},
+		{"%s", "", false}, {"%s %s", "s", false}, {"%d", "s", false}, {"%ld", "d", false}, {"%*d", "d", false},
+		{"%", "", false}, {"no conversion", "", true}};
+	for (const Case& c : cases)
+		EXPECT_EQ(FormatMatches(c.format, c.kinds), c.matches) << c.format;
+}
+
+TEST_F(HudLevel, FeedShowsOneLineASecondAtMostThreeAndForgetsThemAfterTheirTime)
+{
+	load(true, table());
+	Hud& hud = *HudUnderTest;
+	MenuKillMessage& feed = *hud.KillPage;
+	for (int i = 0; i < 5; ++i)
+		hud.StartKillMessage(("killer" + std::to_string(i)).c_str(), "victim", 3);
+	EXPECT_EQ(feed.GetPending().size(), 5u);
+	feed.Update(100);
+	ASSERT_EQ(feed.GetShown().size(), 1u);
+	EXPECT_EQ(feed.GetCountdown(), 1000);
+	EXPECT_EQ(text("KILLER.mc_kill01.lbl_killer.lbl_killer.lbl"), "killer0");
+	EXPECT_EQ(text("KILLER.mc_kill01.lbl_killer.lbl_killed.lbl"), "victim");
+	EXPECT_FALSE(clip("KILLER.mc_kill01.lbl_message")->get_visible());
+
+	// frames of 100 ms: the second line comes once the countdown ran out
+	int shownAt[5] = {0, -1, -1, -1, -1};
+	int t = 0;
+	while (t < 6000)
+	{
+		t += 100;
+		const size_t before = feed.GetPending().size();
+		feed.Update(100);
+		if (feed.GetPending().size() < before)
+			shownAt[5 - before] = t;
+		EXPECT_LE(feed.GetShown().size(), 3u);
+	}
+	EXPECT_EQ(shownAt[1], 1100);
+	EXPECT_EQ(shownAt[2], 2200);
+	EXPECT_GE(shownAt[3], 2500) << "the fourth waits until the first is removed";
+	EXPECT_GE(shownAt[3] - shownAt[2], 1000);
+	EXPECT_GE(shownAt[4] - shownAt[3], 1000);
+	EXPECT_EQ(text("KILLER.mc_kill01.lbl_killer.lbl_killer.lbl"), "killer3") << "the line clips are taken in turn";
+	EXPECT_TRUE(feed.GetPending().empty());
+}
+
+TEST_F(HudLevel, JoinedLinesUseTheirTextAndNetworkNamesAreCutAtACharacterBoundary)
+{
+	JoinedFormat = "%s joined %s"; // asks for more than the name
+	load(true, table());
+	Hud& hud = *HudUnderTest;
+	MenuKillMessage& feed = *hud.KillPage;
+	// 14 bytes, then a two-byte character that does not fit in 15
+	hud.StartLogInMessage("abcdefghijklmn\xC3\xA9xyz");
+	hud.StartLogOutMessage("Bob");
+	hud.StartKillMessage("Ann", "Bob", 2);
+	feed.Update(33);
+	EXPECT_EQ(text("KILLER.mc_kill01.lbl_message.lbl"), "%s joined %s") << "an unfit format is shown as it stands";
+	EXPECT_FALSE(clip("KILLER.mc_kill01.lbl_killer")->get_visible());
+	EXPECT_STREQ(feed.GetShown()[0]->killer, "abcdefghijklmn");
+
+	// ClearKillMessages shows the pending lines and lets every line go
+	hud.ClearKillMessages();
+	EXPECT_TRUE(feed.GetPending().empty());
+	EXPECT_TRUE(feed.GetShown().empty());
+	EXPECT_EQ(text("KILLER.mc_kill02.lbl_message.lbl"), "Bob left");
+	EXPECT_EQ(text("KILLER.mc_kill03.lbl_killer.lbl_killer.lbl"), "Ann");
+}
+
+TEST_F(HudLevel, DeletedObjectsLeaveEveryHudField)
+{
+	load(false, table());
+	Hud& hud = *HudUnderTest;
+	GameObjectManager& objects = *LevelWorld->objects;
+	GameObject* a = new GameObject();
+	GameObject* b = new GameObject();
+	objects.Add(a);
+	objects.Add(b);
+	hud.Lock.object = a;
+	hud.Lock.pointCount = 3;
+	hud.MeleeCandidate = a;
+	hud.MeleeTarget = b;
+	hud.ScreenTargets[0] = b;
+	hud.ScreenTargets[1] = a;
+	hud.ScreenTargets[2] = b;
+	hud.ScreenTargetsUsed = 3;
+	hud.ReticleTargets[0] = a;
+	hud.ReticleTargetsUsed = 1;
+	hud.GrenadeSlots[2] = a;
+	hud.GrenadeCount = 1;
+	a->RequestDelete();
+	objects.DeleteRequestedObjects();
+	EXPECT_EQ(hud.Lock.object, nullptr);
+	EXPECT_EQ(hud.Lock.pointCount, 0);
+	EXPECT_EQ(hud.MeleeCandidate, nullptr);
+	EXPECT_EQ(hud.MeleeTarget, b);
+	EXPECT_EQ(hud.ScreenTargetsUsed, 2);
+	EXPECT_EQ(hud.ScreenTargets[1], b);
+	EXPECT_EQ(hud.ReticleTargetsUsed, 0);
+	EXPECT_EQ(hud.GrenadeSlots[2], nullptr);
+	EXPECT_EQ(hud.GrenadeCount, 0);
+}
+
+TEST_F(HudLevel, ObjectScriptsDriveTheMeterCountdownElementsAndDialogs)
+{
+	load(false, table());
+	Structs::GameState record{};
+	record.type = 3;
+	record.subAutomat = -1;
+	StateAutomat::Interface owner;
+	StateAutomat flow(owner, nullptr);
+	Gameplay level(flow, record);
+	level.m_hud = HudUnderTest;
+	Hud& hud = *HudUnderTest;
+	GameObject o;
+	o.ProcessScriptInstruction(149, 2000);
+	EXPECT_EQ(hud.ActionMeterDuration, 2000);
+	o.ProcessScriptInstruction(167, 90);
+	o.ProcessScriptInstruction(169, 1);
+	o.ProcessScriptInstruction(170, 0);
+	EXPECT_EQ(hud.GetTimerRemaining(), 90000) << "seconds";
+	EXPECT_TRUE(hud.TimerPaused);
+	EXPECT_FALSE(hud.TimerVisible);
+
+	struct Case
+	{
+		int code, arg, element, state;
+	} cases[] = {{180, 0, 6, Hud::ELEMENT_OFF}, {182, 0, 5, Hud::ELEMENT_OFF}, {182, 1, 5, Hud::ELEMENT_NORMAL},
+		{190, 1, 6, Hud::ELEMENT_BLINKING}, {195, 1, 10, Hud::ELEMENT_BLINKING}, {192, 0, 5, Hud::ELEMENT_NORMAL}};
+	for (const Case& c : cases)
+	{
+		o.ProcessScriptInstruction(c.code, c.arg);
+		EXPECT_EQ(hud.GetElementState(c.element), c.state) << c.code;
+	}
+	MenuControl* fire = hud.Engine->FindControlByName("Fire");
+	EXPECT_FALSE(fire->IsVisible());
+	o.ProcessScriptInstruction(211, 3);
+	EXPECT_TRUE(fire->IsVisible() && fire->IsActive());
+	EXPECT_EQ(fire->animIndex, 3);
+
+	o.ProcessScriptInstruction(164, 0);
+	EXPECT_EQ(o.DialogId, -1) << "no line started yet";
+	o.ProcessScriptInstruction(163, 100);
+	o.ProcessScriptInstruction(164, 0);
+	EXPECT_EQ(o.DialogId, 101);
+	ASSERT_NE(hud.DialogPage, nullptr);
+	EXPECT_EQ(hud.DialogPage->GetTextId(), 101);
+	level.m_hud = nullptr;
+}
+
+TEST_F(HudLevel, DamageOverlayFollowsHitsAndHealthAndTheFlashFadesInAboutASecond)
+{
+	load(false, table());
+	Hud& hud = *HudUnderTest;
+	Character player(LevelWorld);
+	hud.AttachCharacter(&player);
+	MenuControl* damage = hud.Engine->FindControlByName("damage_overlay");
+	hud.DamageOverlay_Hit();
+	EXPECT_EQ(hud.DamageOverlayLevel, 17);
+	EXPECT_EQ(hud.RecenterTimer, 3000);
+	hud.RefreshOverlays(33);
+	EXPECT_EQ(hud.DamageOverlayLevel, 12) << "back toward full health's 0 by 5";
+	EXPECT_EQ(damage->animIndex, 0);
+	EXPECT_EQ(damage->GetAlpha(), (int)(12 / 70.0f * 0.8f * 255));
+
+	player.Health = 30;
+	for (int i = 0; i < 20; ++i)
+		hud.RefreshOverlays(33);
+	EXPECT_EQ(hud.DamageOverlayLevel, 70);
+	EXPECT_EQ(damage->animIndex, 1) << "at 30 % health or less";
+	EXPECT_EQ(damage->GetAlpha(), 127);
+	player.Health = 0;
+	for (int i = 0; i < 10; ++i)
+		hud.RefreshOverlays(33);
+	EXPECT_EQ(damage->GetAlpha(), 255);
+
+	hud.Flash();
+	int frames = 0;
+	while (hud.FlashOverlayAlpha > 0 && frames < 100)
+	{
+		hud.RefreshOverlays(33);
+		++frames;
+	}
+	EXPECT_NEAR(frames * 33, 850, 40) << "fades at 10 every thirtieth of a second";
+	EXPECT_EQ(hud.Engine->FindControlByName("flash_overlay")->GetAlpha(), 0);
+	hud.AttachCharacter(nullptr);
+}
+
+TEST_F(HudLevel, DirectionsFallInTheirSectorAndGrenadesAreListedOnceAndNeverInAMatch)
+{
+	struct Case
+	{
+		float degrees;
+		int sector;
+	} cases[] = {{0, 2}, {22, 2}, {23, 3}, {45, 3}, {180, 6}, {270, 0}, {315, 1}, {337, 1}, {338, 2}, {360, 2},
+		{-45, 1}, {NAN, 2}, {INFINITY, 2}};
+	for (const Case& c : cases)
+		EXPECT_EQ(Hud::SectorOf(c.degrees), c.sector) << c.degrees;
+	for (float huge : {1e30f, -1e30f, 3e9f})
+	{
+		const int sector = Hud::SectorOf(huge);
+		EXPECT_TRUE(sector >= 0 && sector < 8) << huge;
+	}
+
+	load(false, table());
+	Hud& hud = *HudUnderTest;
+	hud.DamageDirectionAdd(0);
+	EXPECT_EQ(hud.GetDamageDirection(2), 1000);
+	hud.RefreshDamageDirection(400);
+	EXPECT_EQ(hud.GetDamageDirection(2), 600);
+	EXPECT_EQ(hud.GetDamageDirection(9), 0);
+
+	std::vector<GameObject*> grenades;
+	for (int i = 0; i < 6; ++i)
+		grenades.push_back(new GameObject());
+	for (int i = 0; i < 5; ++i)
+		EXPECT_TRUE(hud.AddGrenadeInProximity(grenades[i]));
+	EXPECT_FALSE(hud.AddGrenadeInProximity(grenades[5])) << "five slots";
+	EXPECT_FALSE(hud.AddGrenadeInProximity(grenades[0])) << "listed once";
+	EXPECT_EQ(hud.GrenadeCount, 5);
+	EXPECT_TRUE(hud.HasGrenadeInProximity());
+	EXPECT_TRUE(hud.Engine->FindControlByName("GrenadeThrowback")->IsVisible());
+	hud.RemoveGrenadeInProximity(grenades[1]);
+	EXPECT_EQ(hud.GrenadeCount, 4);
+	EXPECT_EQ(hud.GrenadeSlots[1], nullptr);
+	for (int i = 0; i < 5; ++i)
+		hud.RemoveGrenadeInProximity(grenades[i]);
+	hud.UpdateGrenadesInProximity(33);
+	EXPECT_EQ(hud.GrenadeCount, 0);
+	EXPECT_FALSE(hud.Engine->FindControlByName("GrenadeThrowback")->IsVisible());
+	hud.Multiplayer = true;
+	EXPECT_FALSE(hud.AddGrenadeInProximity(grenades[0])) << "no warnings in a match";
+	for (GameObject* g : grenades)
+		delete g;
+}
+
+TEST_F(HudLevel, CountdownShowsMinutesAndSecondsWhileItRunsAndIsVisible)
+{
+	load(false, table());
+	Hud& hud = *HudUnderTest;
+	Digits* minutes = static_cast<Digits*>(hud.Engine->FindControlByName("TimerMin"));
+	Digits* seconds = static_cast<Digits*>(hud.Engine->FindControlByName("TimerSec"));
+	ASSERT_TRUE(minutes && seconds);
+	hud.StartTimer(90500);
+	hud.Render();
+	EXPECT_EQ(minutes->value, 1);
+	EXPECT_EQ(seconds->value, 30);
+	EXPECT_TRUE(minutes->GetParent()->IsVisible());
+	hud.TimerVisible = false;
+	hud.Render();
+	EXPECT_FALSE(minutes->GetParent()->IsVisible());
+	hud.TimerVisible = true;
+	hud.StopTimer();
+	hud.Render();
+	EXPECT_FALSE(minutes->GetParent()->IsVisible()) << "no countdown runs";
+}
+
+TEST_F(HudLevel, CameraStickTurnsThePlayerAtItsFactorHalvedOverATargetAndPitchRecenters)
+{
+	load(false, table());
+	Hud& hud = *HudUnderTest;
+	Character player(LevelWorld);
+	hud.AttachCharacter(&player);
+	Thumbstick* stick = static_cast<Thumbstick*>(hud.Engine->FindControlByName("Thumbstick_camera"));
+	ASSERT_NE(stick, nullptr);
+	auto step = [&] {
+		hud.UpdateControls(33, false);
+		hud.Render();
+	};
+	App->touchBegan(360, 200, 2);
+	App->GetTouchScreen()->update(Now += 33);
+	step();
+	App->touchMoved(390, 200, 2);
+	App->GetTouchScreen()->update(Now += 33);
+	step();
+	const float axis = stick->Get_Thumbstick_AxisValues().X;
+	ASSERT_GT(axis, 0);
+	float yaw = player.GetRotation().Y;
+	step();
+	EXPECT_NEAR(player.GetRotation().Y - yaw, 0.1f * axis, 1e-5) << "0.1 of the stick a frame";
+	GameObject target;
+	hud.TargetUnderReticle = &target;
+	yaw = player.GetRotation().Y;
+	step();
+	EXPECT_NEAR(player.GetRotation().Y - yaw, 0.05f * axis, 1e-5) << "half speed over a target";
+	hud.TargetUnderReticle = nullptr;
+
+	// a yaw far out of range comes back into [-pi, pi] in one step
+	player.SetRotation(ruv::core::vector3df(0, 1e30f, 0));
+	step();
+	EXPECT_LE(std::fabs(player.GetRotation().Y), (float)M_PI + 1e-5f);
+	App->touchEnded(390, 200, 2);
+	App->GetTouchScreen()->update(Now += 33);
+	step();
+	step();
+
+	// three idle seconds later the pitch drifts to rest by 0.0075 a frame
+	hud.Pitch = 0.5f;
+	for (int i = 0; i < 95; ++i)
+		step();
+	EXPECT_EQ(hud.RecenterTimer, 0);
+	const float pitch = hud.Pitch;
+	step();
+	EXPECT_NEAR(pitch - hud.Pitch, 0.0075f, 1e-6);
+	for (int i = 0; i < 200; ++i)
+		step();
+	EXPECT_NEAR(hud.Pitch, -0.105f, 1e-5);
+	hud.AttachCharacter(nullptr);
+}
+
+TEST_F(HudLevel, HudEventsPauseToggleTheDrawingAndTheStatisticsAndSkipTheCutscene)
+{
+	load(true, table());
+	Hud& hud = *HudUnderTest;
+	hud.SetEvent(15);
+	hud.SetEvent(26);
+	const bool drawing = App->DrawGUI;
+	hud.UpdateControls(33, false);
+	EXPECT_NE(App->DrawGUI, drawing);
+	EXPECT_TRUE(hud.StatisticsRequested);
+	EXPECT_FALSE(hud.DetectEvent(26, false)) << "consumed";
+
+	hud.UpdateMPControlsFromDeadState(33);
+	EXPECT_TRUE(hud.DeadLayout);
+	EXPECT_FALSE(hud.StatisticsRequested);
+	EXPECT_FALSE(hud.Engine->FindControlByName("Fire")->IsVisible());
+	hud.UpdateControls(33, false);
+	EXPECT_FALSE(hud.DeadLayout);
+	EXPECT_TRUE(hud.Engine->FindControlByName("Fire")->IsVisible()) << "shown again after the respawn";
+
+	hud.SetEvent(24);
+	hud.UpdateControls(33, false);
+	EXPECT_TRUE(hud.IsPaused());
+	hud.UnPause(true);
+
+	hud.StartCutscene();
+	MenuControl* skip = hud.Engine->FindControlByName("SkipCutscene");
+	EXPECT_TRUE(skip->IsVisible() && skip->IsActive());
+	EXPECT_EQ(hud.Engine->FindControlByName("cutscene_bars")->animIndex, 4) << "the bars come in";
+	hud.SetEvent(25);
+	hud.UpdateControls(33, true);
+	EXPECT_EQ(hud.CutsceneFade, 5);
+	EXPECT_FALSE(skip->IsVisible() || skip->IsActive());
+	int steps = 1;
+	while (hud.CutsceneFade < 255 && steps < 50)
+	{
+		hud.UpdateControls(33, true);
+		++steps;
+	}
+	EXPECT_EQ(steps, 11) << "from 5 by 25 a frame up to full";
+	hud.Render();
+	EXPECT_FALSE(hud.ObjectivePage->IsVisible()) << "the fade covers the pages";
+	hud.EndCutscene();
+	EXPECT_EQ(hud.Engine->FindControlByName("cutscene_bars")->animIndex, 5) << "the bars go out";
+
+	hud.StartActionMeter(100);
+	hud.UpdateControls(50, false);
+	EXPECT_FLOAT_EQ(hud.GetActionMeterPct(), 0.5f);
+	hud.UpdateControls(80, false);
+	EXPECT_FLOAT_EQ(hud.GetActionMeterPct(), 1.0f);
+}
+
+// Heads projected straight onto the screen (x, then height), nothing behind
+// the player; sight blocked for characters named in Blocked.
+class FlatProjection : public HudCharacterQueries
+{
+public:
+	ruv::core::vector2df GetScreenPosition(World*, const ruv::core::vector3df& p) const override
+	{
+		return p.Z < 0 ? ruv::core::vector2df(-1, -1) : ruv::core::vector2df(p.X + 240, 300 - p.Y);
+	}
+	bool TestLineOfSight(const Character&, const Character& target, GameObject*& hit) const override
+	{
+		hit = nullptr;
+		return Blocked.find(target.GetName()) == std::string::npos;
+	}
+	float GetHealth(const Character& c) const override { return (float)c.GetHealth(); }
+	bool HasHealthBar(const Character&) const override { return true; }
+	std::string Blocked;
+};
+
+class NameTags : public HudLevel
+{
+protected:
+	void TearDown() override
+	{
+		HudCharacterQueries::Register(nullptr);
+		HudLevel::TearDown();
+	}
+
+	Character* character(const char* name, float x, float z, int faction = Character::FACTION_GOOD)
+	{
+		Character* c = new Character(LevelWorld);
+		c->SetName(name);
+		c->SetPosition(ruv::core::vector3df(x, 0, z));
+		c->Faction = faction;
+		c->HeadNode = true;
+		LevelWorld->objects->Add(c);
+		return c;
+	}
+
+	//! A level with the player at the origin facing +z and the named characters.
+	void level(const std::function<void()>& place)
+	{
+		HudCharacterQueries::Register(&Queries);
+		load(false, table());
+		Player = character("player", 0, 0);
+		place();
+		LevelWorld->CacheAllCharacters();
+		HudUnderTest->AttachCharacter(Player);
+		HudUnderTest->RefreshDisplayNamesBank();
+	}
+
+	vqswf::character* tagOf(const Character* c) const
+	{
+		for (const MenuDisplayName::CharacterTag& t : HudUnderTest->NamePage->GetTags())
+			if (t.character == c)
+				return t.instance ? t.instance->clip : nullptr;
+		return nullptr;
+	}
+
+	FlatProjection Queries;
+	Character* Player = nullptr;
+};
+
+TEST_F(NameTags, CharactersAheadAndInSightGetATagOverTheirHeadAtTheNextDecision)
+{
+	Character *ahead = nullptr, *aside = nullptr, *hidden = nullptr;
+	level([&] {
+		ahead = character("Ahead", 100, 500);
+		// 61 degrees off the facing direction, seen from the player's head
+		aside = character("Aside", 500 * std::sin(1.0647f), 500 * std::cos(1.0647f));
+		hidden = character("Hidden", -50, 400);
+	});
+	Queries.Blocked = "Hidden";
+	MenuDisplayName& page = *HudUnderTest->NamePage;
+	page.Update(1000);
+	EXPECT_EQ(tagOf(ahead), nullptr) << "no decision before a second has passed";
+	page.Update(33);
+	vqswf::character* tag = tagOf(ahead);
+	ASSERT_NE(tag, nullptr);
+	EXPECT_TRUE(tag->get_visible());
+	EXPECT_EQ(text("ALLIESNAME.allyName1.text_name"), "Ahead") << "the tag clips are lent in order";
+	EXPECT_EQ(tagOf(aside), nullptr);
+	EXPECT_EQ(tagOf(hidden), nullptr);
+	// the head (170 up, raised by 24) projected, less the tag's offsets (no
+	// video driver here: a viewport of width 0)
+	const vqswf::matrix& m = tag->get_matrix();
+	EXPECT_EQ(m.m_[0][2], (100 + 240 - 71) * 20.0f);
+	EXPECT_EQ(m.m_[1][2], (300 - 194 + 12) * 20.0f);
+
+	ahead->SetPosition(ruv::core::vector3df(0, 0, -300));
+	page.Update(33);
+	EXPECT_EQ(tagOf(ahead), nullptr) << "behind the camera: hidden at once";
+	EXPECT_FALSE(tag->get_visible());
+	EXPECT_FALSE(page.GetPoolEntry(0).inUse);
+}
+
+TEST_F(NameTags, AFlashHidesEveryTagInItsFrameAndTheClipsAreNeverLentPastTheMovies)
+{
+	std::vector<Character*> crowd;
+	level([&] {
+		for (int i = 0; i < 5; ++i)
+			crowd.push_back(character(("Ally" + std::to_string(i)).c_str(), (float)(i * 20), 600));
+	});
+	MenuDisplayName& page = *HudUnderTest->NamePage;
+	page.Update(1000);
+	page.Update(33);
+	int tagged = 0;
+	for (Character* c : crowd)
+		tagged += tagOf(c) != nullptr;
+	EXPECT_EQ(tagged, 3) << "the movie holds three tag clips";
+	EXPECT_EQ(tagOf(crowd[3]), nullptr);
+
+	crowd[0]->Health = 50;
+	HudUnderTest->UpdateCharaterHealthBar(crowd[0]);
+	vqswf::character* bar = clip("ALLIESNAME.allyName1.HealthBar");
+	ASSERT_NE(bar, nullptr);
+	// the writer's clip has its first frame before the label's 20
+	const int frames = bar->get_frame_count();
+	EXPECT_GE(frames, 20);
+	EXPECT_EQ(static_cast<vqswf::sprite_instance*>(bar)->get_current_frame(), frames / 2 - 1)
+		<< "half of the frames, less one";
+
+	HudUnderTest->FlashOverlayAlpha = 255;
+	page.Update(33);
+	for (Character* c : crowd)
+		EXPECT_EQ(tagOf(c), nullptr) << "blinded";
+	HudUnderTest->FlashOverlayAlpha = 0;
+}
+
+TEST_F(NameTags, ATaggedCharacterDeletedThroughTheManagerLeavesItsTag)
+{
+	Character *first = nullptr, *second = nullptr;
+	level([&] {
+		first = character("First", 0, 500);
+		second = character("Second", 30, 500);
+	});
+	MenuDisplayName& page = *HudUnderTest->NamePage;
+	page.Update(1000);
+	page.Update(33);
+	ASSERT_NE(tagOf(first), nullptr);
+	vqswf::character* firstClip = tagOf(first);
+	first->RequestDelete();
+	LevelWorld->objects->DeleteRequestedObjects();
+	LevelWorld->CacheAllCharacters();
+	EXPECT_EQ(page.GetTags().size(), 2u) << "the player and the second";
+	EXPECT_FALSE(firstClip->get_visible());
+	for (int i = 0; i < 40; ++i)
+		page.Update(100);
+	EXPECT_NE(tagOf(second), nullptr);
+	EXPECT_EQ(HudUnderTest->GetAttachedCharacter(), Player);
+	Player->RequestDelete();
+	LevelWorld->objects->DeleteRequestedObjects();
+	EXPECT_EQ(HudUnderTest->GetAttachedCharacter(), nullptr);
+	page.Update(1000);
+	page.Update(33);
+	EXPECT_EQ(tagOf(second), nullptr) << "no player, no tags";
+}
+
+} // namespace
