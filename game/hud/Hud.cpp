@@ -37,7 +37,6 @@ const char* const ElementNames[Hud::ElementCount] = {"Thumbstick_move", "Thumbst
 	"weapon_selector", "iron_sight", "Fire", "grenade_selector", "leftRight", "upDown", "health_bar_target"};
 
 // The control type whose sensitivity the camera speed scales.
-constexpr int ThumbstickType = 4;
 
 unsigned realTime()
 {
@@ -52,6 +51,12 @@ void showCrouch(MenuControl* crouch, bool crouched)
 		crouch->SetAnim(crouch->defaultAnim + (crouched ? 1 : 0), 0);
 }
 } // namespace
+
+void Hud::ShowControl(MenuControl* control, bool on)
+{
+	if (control)
+		control->SetVisible(on);
+}
 
 Hud::Hud() {}
 

@@ -26,6 +26,11 @@ class World;
 class Hud : public GameObjectListener
 {
 public:
+	//! The control type of the thumbsticks in the touch controls.
+	static constexpr int ThumbstickType = 4;
+	//! Shows or hides the control, when there is one.
+	static void ShowControl(MenuControl* control, bool on);
+
 	static const float k_camera_rotation_muliplier;
 	//! The HUD movies of a campaign level and of a match, and the scheme table.
 	static constexpr int SinglePlayerMovie = 3149;

@@ -18,7 +18,6 @@
 
 namespace
 {
-constexpr int ThumbstickType = 4;
 constexpr float RestPitch = -0.105f;
 constexpr float RecenterStep = 0.075f;
 constexpr float MinPitch = -0.87266463f, MaxPitch = 0.69813174f;
@@ -27,17 +26,12 @@ constexpr float IronSightRotation = 0.03f;
 //! A stick's axes; (0, 0) without the stick and for input that is no number.
 ruv::core::vector2df axes(MenuControl* stick)
 {
-	if (!stick || stick->GetType() != ThumbstickType)
+	if (!stick || stick->GetType() != Hud::ThumbstickType)
 		return ruv::core::vector2df(0, 0);
 	const ruv::core::vector2df a = static_cast<Thumbstick*>(stick)->Get_Thumbstick_AxisValues();
 	return std::isfinite(a.X) && std::isfinite(a.Y) ? a : ruv::core::vector2df(0, 0);
 }
 
-void show(MenuControl* c, bool on)
-{
-	if (c)
-		c->SetVisible(on);
-}
 } // namespace
 
 void Hud::showDeadLayout(bool on)
@@ -49,7 +43,7 @@ void Hud::showDeadLayout(bool on)
 		DamageDirection, GrenadeDirection, FlashGrenadeDirection, Crouch, GrenadeThrowback, MeleeBack,
 		ActiveWeaponSlot, WeaponSlot1, WeaponSlot2, IronSight, ShowMpStats, DamageOverlay};
 	for (MenuControl* c : controls)
-		show(c, on);
+		ShowControl(c, on);
 }
 
 void Hud::UpdateControls(int dt, bool inCutscene)
@@ -61,7 +55,7 @@ void Hud::UpdateControls(int dt, bool inCutscene)
 	if (DeadLayout)
 	{
 		DeadLayout = false;
-		show(TimerPanel, TimerMs >= 0 && TimerVisible);
+		ShowControl(TimerPanel, TimerMs >= 0 && TimerVisible);
 		showDeadLayout(true);
 		DamageOverlayLevel = 0;
 	}
@@ -211,7 +205,7 @@ void Hud::UpdateMPControlsFromDeadState(int dt)
 	if (!Paused && !DeadLayout)
 	{
 		DeadLayout = true;
-		show(TimerPanel, false);
+		ShowControl(TimerPanel, false);
 		showDeadLayout(false);
 	}
 	if (DetectEvent(24, true))

@@ -40,11 +40,6 @@ void setNumber(MenuControl* c, int n)
 		static_cast<Digits*>(c)->SetNumber(n);
 }
 
-void show(MenuControl* c, bool on)
-{
-	if (c)
-		c->SetVisible(on);
-}
 
 //! 0..1 of a health; no maximum is empty.
 float healthFraction(const Character& c)
@@ -114,8 +109,8 @@ void Hud::Render()
 	if (target && target->GetType() == GameObject::TYPE_CHARACTER)
 	{
 		const Character& c = *static_cast<Character*>(target);
-		show(HealthBarTarget, true);
-		show(HealthBarTargetBackground, true);
+		ShowControl(HealthBarTarget, true);
+		ShowControl(HealthBarTargetBackground, true);
 		const int health = (int)HudCharacterQueries::Get().GetHealth(c);
 		if (HealthBarTarget)
 		{
@@ -138,14 +133,14 @@ void Hud::Render()
 	}
 	else
 	{
-		show(HealthBarTarget, false);
-		show(HealthBarTargetBackground, false);
+		ShowControl(HealthBarTarget, false);
+		ShowControl(HealthBarTargetBackground, false);
 		if (HealthBarTarget)
 			HealthBarTarget->DeActivate();
-		show(HealthBarTargetIcon, false);
+		ShowControl(HealthBarTargetIcon, false);
 	}
 	if (PlayerCharacter && PlayerCharacter->GetHealth() <= 0)
-		show(Reticle, false);
+		ShowControl(Reticle, false);
 
 	YawInput = PitchInput = 0;
 	MenuControl::Context ctx;
@@ -196,7 +191,7 @@ void Hud::Render()
 	{
 		const bool god = godMode();
 		MenuControl* panel = Fps->GetParent();
-		show(panel, god);
+		ShowControl(panel, god);
 		Application* app = Application::s_instance;
 		ruv::VezirariDevice* device = app ? app->GetDevice() : nullptr;
 		if (god && device && device->getVideoDriver())
@@ -212,13 +207,13 @@ void Hud::Render()
 		MenuControl* panel = TimerMin->GetParent();
 		if (TimerMs >= 0 && TimerVisible)
 		{
-			show(panel, true);
+			ShowControl(panel, true);
 			const int minutes = TimerMs / 60000;
 			setNumber(TimerMin, minutes);
 			setNumber(TimerSec, TimerMs / 1000 - 60 * minutes);
 		}
 		else
-			show(panel, false);
+			ShowControl(panel, false);
 	}
 
 	// the weapon's pictures and digits: no weapon counts answer here yet, so all are 0
@@ -233,11 +228,11 @@ void Hud::Render()
 	setNumber(NumFlashGrenades, 0);
 	setNumber(NumFragGrenades, 0);
 
-	show(DamageDirection, false);
-	show(GrenadeDirection, false);
-	show(FlashGrenadeDirection, false);
+	ShowControl(DamageDirection, false);
+	ShowControl(GrenadeDirection, false);
+	ShowControl(FlashGrenadeDirection, false);
 	Engine->Render(1.0f, false);
-	show(DamageDirection, true);
+	ShowControl(DamageDirection, true);
 	if (DamageDirection)
 		for (int i = 0; i < DamageSectorCount; ++i)
 		{
@@ -245,8 +240,8 @@ void Hud::Render()
 			DamageDirection->SetAlpha((int)((float)DamageTimers[i] / 1000.0f * 255.0f));
 			DamageDirection->Render(ctx);
 		}
-	show(GrenadeDirection, true);
-	show(FlashGrenadeDirection, true);
+	ShowControl(GrenadeDirection, true);
+	ShowControl(FlashGrenadeDirection, true);
 	for (GameObject* grenade : GrenadeSlots)
 	{
 		if (!grenade)

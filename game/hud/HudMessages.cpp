@@ -30,12 +30,6 @@ constexpr int NextLevelText = 65764;
 //! Match texts are formatted into this.
 constexpr int MatchTextSize = 256;
 
-const char* stringOf(int id)
-{
-	StringMgr* strings = StringMgr::Get();
-	const char* text = strings ? strings->GetString(id) : nullptr;
-	return text ? text : "";
-}
 } // namespace
 
 void Hud::SwitchObjective(Objective* objective)
@@ -68,7 +62,7 @@ void Hud::setObjective(const char* text)
 
 void Hud::UpdateSuddenDeathMatchObjective()
 {
-	const char* text = stringOf(SuddenDeathText);
+	const char* text = StringMgr::TextOf(SuddenDeathText);
 	if (ObjectivePage && ObjectivePage->GetLastObjectiveText() != text)
 		setObjective(text);
 }
@@ -81,13 +75,13 @@ char s_matchText[MatchTextSize];
 
 void Hud::UpdateCurrentTeamMatchObjective(const char* teamName)
 {
-	CheckedFormat(s_matchText, sizeof(s_matchText), stringOf(CurrentTeamText), "s", teamName ? teamName : "");
+	CheckedFormat(s_matchText, sizeof(s_matchText), StringMgr::TextOf(CurrentTeamText), "s", teamName ? teamName : "");
 	setObjective(s_matchText);
 }
 
 void Hud::UpdateTeamMatchObjective(int ownScore, int otherScore)
 {
-	CheckedFormat(s_matchText, sizeof(s_matchText), stringOf(TeamMatchText), "dd", ownScore, otherScore);
+	CheckedFormat(s_matchText, sizeof(s_matchText), StringMgr::TextOf(TeamMatchText), "dd", ownScore, otherScore);
 	setObjective(s_matchText);
 }
 
@@ -95,10 +89,10 @@ void Hud::UpdateMatchObjective(int position, int ownScore, const char* otherName
 {
 	const char* other = otherName ? otherName : "";
 	if (position != 0)
-		CheckedFormat(s_matchText, sizeof(s_matchText), stringOf(MatchLeadingText), "sddd", other, otherScore,
+		CheckedFormat(s_matchText, sizeof(s_matchText), StringMgr::TextOf(MatchLeadingText), "sddd", other, otherScore,
 			position + 1, ownScore);
 	else
-		CheckedFormat(s_matchText, sizeof(s_matchText), stringOf(MatchTrailingText), "dsd", ownScore, other,
+		CheckedFormat(s_matchText, sizeof(s_matchText), StringMgr::TextOf(MatchTrailingText), "dsd", ownScore, other,
 			otherScore);
 	setObjective(s_matchText);
 }
@@ -159,7 +153,7 @@ void Hud::AllowStartNextLevel()
 	{
 		if (MenuFX* fx = Menus->GetMenuFX())
 			if (vqswf::character* button = fx->Find("btn_loading"))
-				Menus->SetText("lbl", stringOf(NextLevelText), button);
+				Menus->SetText("lbl", StringMgr::TextOf(NextLevelText), button);
 		if (LoadingPage)
 			Menus->PlayAnim(LoadingPage->GetName(), "ShowNextButton");
 	}
@@ -187,7 +181,7 @@ void Hud::PreloadGameplayGlyphs()
 	// the field's text is freed when it is set: keep a copy
 	const char* ammo = Menus->GetText("text_ammo", nullptr);
 	const std::string savedAmmo = ammo ? ammo : "";
-	const std::string glyphs = std::string(stringOf(AmmoGlyphsText)) + "1234567890+";
+	const std::string glyphs = std::string(StringMgr::TextOf(AmmoGlyphsText)) + "1234567890+";
 	Menus->SetText("text_ammo", glyphs.c_str(), nullptr);
 
 	DudodeZU::ClearGlyphTextureCaches(nullptr);

@@ -22,11 +22,6 @@ void setPrepared(vqswf::character* field, const char* text)
 	DudodeZU::SetText(field, prepared.data(), false);
 }
 
-const char* stringOf(int textId)
-{
-	StringMgr* strings = StringMgr::Get();
-	return strings ? strings->GetString(textId) : "";
-}
 } // namespace
 
 MenuDialog::MenuDialog()
@@ -57,7 +52,7 @@ void MenuDialog::SetDialogText(int textId)
 		return;
 	m_running = true;
 	m_elapsed = 0;
-	const char* text = stringOf(textId);
+	const char* text = StringMgr::TextOf(textId);
 	const int length = static_cast<int>(std::strlen(text));
 	setPrepared(field, text);
 	if (length < kShortLength)
@@ -150,7 +145,7 @@ void MenuTrophy::SetTrophyText(int textId)
 	if (!field)
 		return;
 	m_elapsed = 0;
-	setPrepared(field, stringOf(textId));
+	setPrepared(field, StringMgr::TextOf(textId));
 }
 
 void MenuTrophy::StopTrophyDisplay()

@@ -289,6 +289,13 @@ const StringTable* StringMgr::table(int index) const
 	return index >= 0 && index < TableCount ? Tables[index] : nullptr;
 }
 
+const char* StringMgr::TextOf(int id)
+{
+	StringMgr* strings = Get();
+	const char* text = strings ? strings->GetString(id) : nullptr;
+	return text ? text : "";
+}
+
 const char* StringMgr::GetString(int id) const
 {
 	return GetString((int)((unsigned)id >> 16), id & 0xFFFF);

@@ -71,6 +71,8 @@ public:
 	~StringMgr();
 
 	static StringMgr* Get();
+	//! The text of id in the current tables; "" without tables or that text.
+	static const char* TextOf(int id);
 
 	//! Loads the tables of a language (none for LANGUAGE_NONE); the current
 	//! language again loads nothing. A damaged file loads no table.
