@@ -484,6 +484,9 @@ struct SwfMenuLabel
 	std::vector<SwfMenuCommand> atEnd;
 };
 
+//! A label of that many frames with no commands at its end.
+inline SwfMenuLabel menuLabel(const std::string& name, int frames) { return SwfMenuLabel{name, frames, {}}; }
+
 struct SwfMenuButton
 {
 	std::string name;

@@ -32,14 +32,6 @@ using vqswf::character;
 
 SwfMenuPage page(const std::string& name) { return kvtest::menuPage(name); }
 
-kvtest::SwfMenuLabel label(const char* name, int frames = 3)
-{
-	kvtest::SwfMenuLabel l;
-	l.name = name;
-	l.frames = frames;
-	return l;
-}
-
 //! A named clip that is no page, with the given animations.
 kvtest::SwfMenuClip namedClip(const char* name, std::vector<kvtest::SwfMenuLabel> labels = {})
 {
@@ -53,7 +45,7 @@ kvtest::SwfMenuClip namedClip(const char* name, std::vector<kvtest::SwfMenuLabel
 //! geometry and text-control members on the clip itself.
 kvtest::SwfMenuClip keyboardClip(double x, double y, double width, double height, const std::string& textControl)
 {
-	kvtest::SwfMenuClip k = namedClip("keyboard", {label("show"), label("hide"), label("focus_in"), label("focus_out")});
+	kvtest::SwfMenuClip k = namedClip("keyboard", {kvtest::menuLabel("show", 3), kvtest::menuLabel("hide", 3), kvtest::menuLabel("focus_in", 3), kvtest::menuLabel("focus_out", 3)});
 	k.texts = {kvtest::menuText("inputRiruPre", 40, 40)};
 	k.members = {kvtest::menuNumber("xPosition", x), kvtest::menuNumber("yPosition", y),
 	             kvtest::menuNumber("largeur", width), kvtest::menuNumber("hauteur", height),
@@ -71,7 +63,7 @@ SwfMenuMovie frontEnd()
 	credit.texts = {kvtest::menuText("version", 0, 0, "v%v and %v!", "VERSION"),
 	                kvtest::menuText("plain", 0, 40, "v%v and %v!")};
 	SwfMenuPage background = page("menu_Background");
-	background.labels = {label("GoFullScreen")};
+	background.labels = {kvtest::menuLabel("GoFullScreen", 3)};
 	// its "ID" is set by the page's first-frame script
 	SwfMenuPage logo = page("menu_Logo");
 	logo.texts = {kvtest::menuText("title", 0, 0, "Logo", "TITLE")};
@@ -235,10 +227,10 @@ protected:
 	{
 		MenuFixture::SetUp();
 		SwfMenuMovie m;
-		kvtest::SwfMenuClip dialog = namedClip("DIALOG", {label("show"), label("hide")});
+		kvtest::SwfMenuClip dialog = namedClip("DIALOG", {kvtest::menuLabel("show", 3), kvtest::menuLabel("hide", 3)});
 		dialog.texts = {kvtest::menuText("text_dialog", 80, 240)};
-		dialog.clips = {namedClip("mc_dialog", {label("face_a", 1), label("face_b", 1)})};
-		kvtest::SwfMenuClip trophy = namedClip("ACHIEVEMENTS", {label("show"), label("hide")});
+		dialog.clips = {namedClip("mc_dialog", {kvtest::menuLabel("face_a", 1), kvtest::menuLabel("face_b", 1)})};
+		kvtest::SwfMenuClip trophy = namedClip("ACHIEVEMENTS", {kvtest::menuLabel("show", 3), kvtest::menuLabel("hide", 3)});
 		trophy.texts = {kvtest::menuText("text_achievments", 100, 10)};
 		m.clips = {dialog, trophy, namedClip("SOUNDS")};
 		kvtest::ResourceTableWriter table;

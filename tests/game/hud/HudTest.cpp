@@ -106,14 +106,6 @@ ControlRecord scheme(const std::string& rootName)
 	return root;
 }
 
-kvtest::SwfMenuLabel label(const char* name, int frames = 3)
-{
-	kvtest::SwfMenuLabel l;
-	l.name = name;
-	l.frames = frames;
-	return l;
-}
-
 SwfMenuClip textClip(const std::string& name, const std::vector<std::string>& texts = {"lbl"})
 {
 	SwfMenuClip c;
@@ -132,19 +124,19 @@ kvtest::SwfMenuMovie hudMovie()
 	kvtest::SwfMenuMovie m;
 	SwfMenuPage hud = kvtest::menuPage("HUD");
 	hud.texts = {kvtest::menuText("text_obj_dialog", 10, 10), kvtest::menuText("text_objective", 10, 40)};
-	hud.labels = {label("Show"), label("ShowObjective")};
+	hud.labels = {kvtest::menuLabel("Show", 3), kvtest::menuLabel("ShowObjective", 3)};
 	SwfMenuPage killer = kvtest::menuPage("KILLER");
 	for (int i = 1; i <= 3; ++i)
 	{
 		SwfMenuClip line;
 		line.name = "mc_kill0" + std::to_string(i);
-		line.labels = {label("show"), label("hide")};
+		line.labels = {kvtest::menuLabel("show", 3), kvtest::menuLabel("hide", 3)};
 		SwfMenuClip kill = textClip("lbl_killer", {});
 		kill.labels = line.labels;
 		kill.clips = {textClip("lbl_killer"), textClip("lbl_killed")};
 		SwfMenuClip weapon;
 		weapon.name = "mc_weapon";
-		weapon.labels = {label("pictures", 10)};
+		weapon.labels = {kvtest::menuLabel("pictures", 10)};
 		kill.clips.push_back(weapon);
 		SwfMenuClip message = textClip("lbl_message");
 		message.labels = line.labels;
@@ -158,7 +150,7 @@ kvtest::SwfMenuMovie hudMovie()
 		SwfMenuClip tag = textClip("allyName" + std::to_string(i), {"text_name"});
 		SwfMenuClip bar;
 		bar.name = "HealthBar";
-		bar.labels = {label("levels", 20)};
+		bar.labels = {kvtest::menuLabel("levels", 20)};
 		tag.clips.push_back(bar);
 		names.clips.push_back(tag);
 	}

@@ -849,9 +849,9 @@ TEST_F(Commands, GameFlowChecksForAnAbsentLevelWorldAndTransport)
 	EXPECT_EQ(movie().GetStackSize(), 0);
 	show("menu_controls");
 
-	const int unpauses = play->m_hud->UnPauses;
+	play->m_hud->Paused = true;
 	send("GoBackToGame");
-	EXPECT_EQ(play->m_hud->UnPauses, unpauses + 1);
+	EXPECT_FALSE(play->m_hud->IsPaused()) << "the game goes on";
 }
 
 } // namespace
