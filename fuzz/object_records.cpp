@@ -23,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 	level.objects->AddListener(&level);
 	level.objects->Load(0);
 	// after the count, a record holds at least 31 integers (lengths and counts included)
-	if (4 + (long long)level.objects->Size() * 31 * 4 > (long long)size)
+	if (level.objects->Size() > 0 && 4 + (long long)level.objects->Size() * 31 * 4 > (long long)size)
 		std::abort();
 	level.objects->InitializeGameObjects();
 	for (int frame = 0; frame < 3; ++frame)
