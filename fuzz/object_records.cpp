@@ -40,8 +40,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 	DataStream tableStream(tableBytes, DataStream::ENDIAN_BIG);
 	level.objects->LoadMetatypes(tableStream);
 	level.objects->Load(0);
-	// a record holds its size and at least 33 integers
-	if ((long long)level.objects->Size() * 34 * 4 > (long long)resourceSize)
+	// a record holds its size and at least 31 integers (lengths and counts included)
+	if ((long long)level.objects->Size() * 32 * 4 > (long long)resourceSize)
 		std::abort();
 	const int metatypes = level.objects->GetMetatypeCount();
 	if ((long long)metatypes * 4 > (long long)split)

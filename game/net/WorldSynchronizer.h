@@ -64,6 +64,14 @@ public:
 	const char* GetTeamName(int team) const;
 
 	void SendDisconnect() { ++DisconnectsSent; }
+	//! Counts a kill in the match's scores (recorded until the match scoring is built).
+	void CountKill(GameObject* killer, GameObject* victim, bool headShot)
+	{
+		++KillsCounted;
+		LastKillHeadShot = headShot;
+	}
+	int KillsCounted = 0;
+	bool LastKillHeadShot = false;
 	//! Processes the match-settings messages while connected; the match state
 	//! becomes -1 when not. True when the match state is 0 or more.
 	static bool UpdateMultiplayerMatchSettings();

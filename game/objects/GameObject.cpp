@@ -8,6 +8,7 @@
 #include "game/memory/MemoryHooks.h"
 #include "game/objects/AnimScript.h"
 #include "game/objects/Character.h"
+#include "game/objects/FPArms.h"
 #include "game/objects/GameObjectManager.h"
 #include "game/world/CustomSceneManager.h"
 #include "game/world/SceneObject.h"
@@ -549,12 +550,8 @@ void GameObject::Initialize()
 		Automat->Enter(true);
 	if (FollowObjectName)
 	{
-		FollowObject = TheWorld && TheWorld->GetObjects() ? TheWorld->GetObjects()->GetGameObjectByName(FollowObjectName)
-														  : nullptr;
-		if (FollowObject)
-			Flags = (Flags & ~FLAG_MOBILE) | (FollowObject->Flags & FLAG_MOBILE);
-		else
-			Flags = (Flags & ~FLAG_MOBILE) | (DataFlags & FLAG_MOBILE);
+		SetFollowObject(TheWorld && TheWorld->GetObjects() ? TheWorld->GetObjects()->GetGameObjectByName(FollowObjectName)
+														   : nullptr);
 		InitialFollowObject = FollowObject;
 	}
 	if (!Automat && Model && Model->fileAnimator)
@@ -626,7 +623,11 @@ void GameObject::Update(int dt)
 		Position.Z += NetInterpolation * ((float)z - Position.Z);
 	}
 	if (FollowObject)
+	{
 		Position += FollowObject->Position - FollowObject->LastPosition;
+		if (IsMainCharacter() && GetFPArms())
+			GetFPArms()->UpdateFollowFloorY(FollowObject->Position.Y - FollowObject->LastPosition.Y);
+	}
 	if (AttachNode)
 	{
 		Position = AttachNode->getAbsolutePosition();

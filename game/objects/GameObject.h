@@ -18,6 +18,7 @@ class ISceneNode;
 class AnimScript;
 class DataStream;
 class GameObjectState;
+class FPArms;
 class Weapon;
 class SceneObject;
 class SceneRoom;
@@ -148,6 +149,8 @@ public:
 	};
 	//! the first of the four footsteps of the other players
 	static constexpr int FirstStepSound = 3099;
+	//! the ringing the player hears when a flash grenade blinds it
+	static constexpr int FlashRingSound = 2730;
 
 	GameObject();
 	GameObject(int type, GameObject* owner, World& world);
@@ -279,6 +282,9 @@ public:
 	//! The animation a state plays now; weights for a blended movement.
 	int GetStateAnim(GameObjectState& state, Weapon* weapon, float& weightA, float& weightB);
 	void ResolveStateAnimsR(StateAutomat* machine, int depth);
+	//! The direction an escaping character takes in its own frame: its escape direction, turned
+	//! until the walk grids take a tile's step along it; false without an escape direction.
+	bool EscapeDirection(ruv::core::vector3df& local);
 	void SetAnimPrefix(const char* prefix);
 	void AppendAnimPrefix(const char* prefix);
 	const char* GetAnimPrefix() const { return AnimPrefix; }
@@ -329,6 +335,69 @@ public:
 	void PlaySound(int id, bool loop, bool anyDistance);
 	void StopSound(int id);
 	void PlayStepSound();
+	//! Counts a hit of the player (its own, or of a grenade or rocket it sent).
+	void IncHits();
+	//! Counts the death of victim for the one who dealt it (a grenade's thrower, a rocket's shooter).
+	void IncKills(GameObject* victim, bool headShot);
+	//! An explosion here: the characters in range lose health by their distance.
+	void DamageCharactersInRange(int damage, int extraRange);
+	//! A flash grenade here: the characters in range who see it are blinded.
+	void FlashCharactersInRange(int range);
+	bool MP_IsNetworkServer() const;
+
+	// What the base asks of characters, grenades, rockets and trigger zones: each of those answers
+	// for itself; any other object gives these neutral answers.
+	//! True when the hit killed it.
+	virtual bool DamageHealth(GameObject* attacker, float damage, bool headShot, bool forced) { return false; }
+	virtual void DamageAllHealth(GameObject* attacker) {}
+	//! Blinds it for ms.
+	virtual void Flash(GameObject* source, int ms) {}
+	//! The eye point.
+	virtual ruv::core::vector3df GetHeadPosition() const { return Position; }
+	//! the character that threw a grenade, or shot a rocket; null for any other object
+	virtual GameObject* GetThrower() const { return nullptr; }
+	virtual GameObject* GetShooter() const { return nullptr; }
+	//! a grenade thrown back at the one who threw it first
+	virtual bool IsThrownBack() const { return false; }
+	virtual bool IsPerformingAction_Reload() const { return false; }
+	virtual bool IsInIronSight() const { return false; }
+	virtual bool IsPerformingAction_SwitchWeapon() const { return false; }
+	virtual bool IsPerformingAction_Shoot() const { return false; }
+	virtual bool IsPerformingAction_Generic() const { return false; }
+	virtual bool IsPerformingAction_Generic(int n) const { return false; }
+	virtual void EndAction() {}
+	virtual int GetGrenades() const { return 0; }
+	virtual int GetCurrentGrenadeId() const { return 0; }
+	virtual bool IsWalking() const { return false; }
+	virtual bool IsRunning() const { return false; }
+	virtual bool IsCrouched() const { return false; }
+	virtual bool IsWeaponUnlocked(int kind) const { return false; }
+	virtual int GetWeaponAmmo() const { return 0; }
+	virtual bool IsOnTurret() const { return false; }
+	virtual FPArms* GetFPArms() const { return nullptr; }
+	//! Its own obstruction off and that of its local obstructors on, around a walk-grid test.
+	virtual void ApplyLocalObstructors() {}
+	virtual void UnApplyLocalObstructors() {}
+	virtual void AddLocalObstructor(GameObject* o) {}
+	virtual void RemoveLocalObstructor(GameObject* o) {}
+	//! a character moved by its script (or any character while the player is)
+	virtual bool IsInScriptedMode() const { return false; }
+	//! the movement command being carried out (7: leaving cover to the front)
+	virtual int GetActiveCommand() const { return 0; }
+	virtual float GetExitCoverAngle() const { return 0; }
+	//! in a cover spot, facing its zone, and whether the zone can be left to the front
+	virtual bool IsInCoverSpot() const { return false; }
+	virtual bool IsFacingCoverZone() const { return false; }
+	virtual bool CanExitCoverFront() const { return false; }
+	virtual void SetCoverExitHint(int hint) {}
+	//! the escape direction a character was given; false without one
+	virtual bool GetEscapeDirection(ruv::core::vector3df& out) const { return false; }
+	//! whether a point lies inside a trigger zone; false for other objects
+	virtual bool TestInZone(const ruv::core::vector3df& p) const { return false; }
+	//! the objects inside a trigger zone; 0 for other objects
+	virtual int GetNumObjectsInZone() const { return 0; }
+	//! a spawn group whose members are gone
+	virtual bool IsSpawnGroupInactive() const { return false; }
 
 	// list links, kept by the object lists
 	GameObject* Previous;

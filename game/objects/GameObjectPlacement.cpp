@@ -279,7 +279,7 @@ scene::ISceneNode* GameObject::FindDummy(const char* name) const
 
 bool GameObject::MoveFromAnimationMotion()
 {
-	if (!Model || IsRemote())
+	if (!Model || IsRemote() || (Type == TYPE_CHARACTER && IsOnTurret()))
 		return false;
 	const float s = MotionScale, h = Rotation.Y;
 	const core::vector3df m = Model->motionDelta;
@@ -309,19 +309,59 @@ bool GameObject::MoveFromAnimationMotion(const core::vector3df& delta)
 {
 	if (delta.X == 0 && delta.Y == 0 && delta.Z == 0)
 		return true;
-	if (Type == TYPE_CHARACTER)
+	// arms of a character leaving its cover to the front go along the way out
+	if (Type == TYPE_FP_ARMS && Owner && Owner->Type == TYPE_CHARACTER && Owner->GetActiveCommand() == 7)
 	{
-		if (FollowObject && FollowObject->Type != TYPE_TRIGGER_ZONE)
+		const float a = Owner->GetExitCoverAngle();
+		Position.X += delta.X * std::cos(a) - delta.Z * std::sin(a);
+		Position.Z += delta.Z * std::cos(a) + delta.X * std::sin(a);
+		Position.Y += delta.Y;
+		return true;
+	}
+	if (Type != TYPE_CHARACTER)
+	{
+		Position += delta;
+		return true;
+	}
+	Character* player = TheWorld ? TheWorld->GetMainCharacter() : nullptr;
+	if (IsInScriptedMode() || (player && player->IsInScriptedMode()))
+	{
+		Position += delta;
+		return true;
+	}
+	bool afterZone = false;
+	if (FollowObject)
+	{
+		if (FollowObject->Type != TYPE_TRIGGER_ZONE || FollowObject->TestInZone(Position + delta))
 		{
 			Position += delta;
 			return true;
 		}
-		unsigned tile = 0;
-		const PhysicalMap::CollisionResult q = CollideGridFloor(Position + delta, tile, -1);
-		if (q.floor == -1 || !(tile & 1u) || std::fabs(q.distance) > 150)
+		// outside the zone it waits for the zone's animation to end
+		const SceneObject* zoneModel = FollowObject->Model;
+		if (zoneModel && (zoneModel->loop || zoneModel->animationTime < zoneModel->GetAnimLength() - 1))
 			return false;
+		afterZone = true;
+	}
+	unsigned tile = 0;
+	ApplyLocalObstructors();
+	const PhysicalMap::CollisionResult q = CollideGridFloor(Position + delta, tile, -1);
+	UnApplyLocalObstructors();
+	if (q.floor == -1 || !(tile & 1u) || std::fabs(q.distance) > 150)
+		return false;
+	if (IsMainCharacter() && IsInCoverSpot() && GetActiveCommand() != 5 && Model)
+	{
+		// walking on into the cover it faces: it offers the way out instead
+		const core::vector3df m = Model->motionDelta;
+		if (m.Z > 0 && m.Z > std::fabs(m.X) && MotionBlocked && IsFacingCoverZone())
+		{
+			SetCoverExitHint(CanExitCoverFront() ? 1 : 3);
+			return false;
+		}
 	}
 	Position += delta;
+	if (afterZone)
+		UpdateFloor(false);
 	return true;
 }
 

@@ -1,11 +1,17 @@
 // How objects name and act on one another: targets and target lists, activation, triggers,
 // following, metatypes and sounds.
+#include "game/app/Application.h"
+#include "game/hud/Hud.h"
 #include "game/memory/Logger.h"
 #include "game/memory/MemoryHooks.h"
 #include "game/objects/Character.h"
+#include "game/objects/FPArms.h"
 #include "game/objects/GameObject.h"
 #include "game/objects/GameObjectManager.h"
+#include "game/objects/Gameplay.h"
+#include "game/net/WorldSynchronizer.h"
 #include "game/sound/SoundManager.h"
+#include "game/world/CustomSceneManager.h"
 #include "game/world/SceneRoom.h"
 #include "game/world/World.h"
 
@@ -13,6 +19,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 using namespace ruv;
 
@@ -252,6 +259,8 @@ bool GameObject::TriggeredAny()
 void GameObject::SetFollowObject(GameObject* f)
 {
 	FollowObject = f;
+	if (f && IsMainCharacter() && GetFPArms())
+		GetFPArms()->SetFollowFloorY();
 	if (f)
 		Flags = (Flags & ~FLAG_MOBILE) | (f->Flags & FLAG_MOBILE);
 	else
@@ -309,4 +318,172 @@ void GameObject::PlayStepSound()
 	const int id = 3099 + std::rand() % 4;
 	const bool flat = (Flags & FLAG_SOUND_2D) || IsOrIsOwnedByMainCharacter();
 	sound->PlayEx(id, flat ? nullptr : &Position, false, 1.0f, 1.0f, 0, false);
+}
+
+namespace
+{
+
+bool isMain(const GameObject* o) { return o && o->IsMainCharacter(); }
+
+//! The characters of the level in play, copied: damage and flashes call out to each one, and a
+//! death may rebuild the level's list.
+std::vector<GameObject*> charactersInPlay(World* world)
+{
+	std::vector<GameObject*> out;
+	int n = 0;
+	GameObject** all = world ? world->GetAllCharacters(n) : nullptr;
+	for (int i = 0; all && i < n; ++i)
+		if (all[i] && !all[i]->IsUnspawned())
+			out.push_back(all[i]);
+	return out;
+}
+
+//! Starts the HUD's white screen flash, where the HUD has one.
+template <class H>
+auto flashHud(H& hud, int) -> decltype(hud.Flash(), void())
+{
+	hud.Flash();
+}
+template <class H>
+void flashHud(H&, long)
+{
+}
+
+//! Unlocks trophy first + k - 1 for every k from 1 to count, at most four.
+void unlockUpTo(int first, int count)
+{
+	for (int k = 1; k <= count && k <= 4; ++k)
+		LevelStats::UnlockTrophy(first + k - 1);
+}
+
+} // namespace
+
+void GameObject::IncHits()
+{
+	if (!TheWorld)
+		return;
+	if (IsMainCharacter() || (Type == TYPE_GRENADE && isMain(GetThrower())) ||
+		(Type == TYPE_ROCKET && isMain(GetShooter())))
+		++TheWorld->GetStats().shotsHit;
+}
+
+void GameObject::IncKills(GameObject* victim, bool headShot)
+{
+	GameObject* killer = this;
+	// a thrower chain that loops back would never end
+	for (int guard = 0; guard < 16; ++guard)
+	{
+		GameObject* next = killer->Type == TYPE_GRENADE ? killer->GetThrower()
+			: killer->Type == TYPE_ROCKET				 ? killer->GetShooter()
+														 : nullptr;
+		if (!next)
+			break;
+		killer = next;
+	}
+	if (killer->IsMainCharacter() && TheWorld)
+		TheWorld->GetStats().IncKills();
+	if (Gameplay::s_instance && Gameplay::s_instance->m_sync)
+		Gameplay::s_instance->m_sync->CountKill(killer, victim, headShot);
+}
+
+void GameObject::DamageCharactersInRange(int damage, int extraRange)
+{
+	if (Flags & FLAG_REMOTE)
+		return;
+	int killed = 0;
+	for (GameObject* c : charactersInPlay(TheWorld))
+	{
+		core::aabbox3df box(-1, -1, -1, 1, 1, 1);
+		c->GetBoundingVolume(box);
+		const core::vector3df half = (box.maxCorner - box.minCorner) * 0.5f;
+		float r = half.X > half.Y ? half.X : half.Y;
+		r = (r > half.Z ? r : half.Z) + (float)extraRange;
+		// a range of 0 or less reaches nobody (the share below would turn positive)
+		if (r <= 0)
+			continue;
+		const float d = Position.getDistanceFrom(c->Position);
+		if (!(d * d < r * r))
+			continue;
+		int amount = (int)((float)damage * (r - d) / r);
+		if (amount == 0)
+			amount = 1;
+		if (amount < 0)
+			continue;
+		if (c->DamageHealth(this, (float)amount, false, false) && c->HasHead())
+			++killed;
+	}
+	const int level = LevelStats::CurrentLevel();
+	if (Type == TYPE_GRENADE && isMain(GetThrower()))
+	{
+		if (level == LevelStats::NoTrophyLevel)
+			return;
+		if (level == 2606 && IsThrownBack() && TheWorld)
+			TheWorld->GetStats().IncGrenadeThrowBackKills(killed);
+		unlockUpTo(3, killed);
+	}
+	else if (Type == TYPE_ROCKET)
+	{
+		if (level == 2494 && TheWorld && ++TheWorld->GetStats().rocketExplosions == 20)
+			LevelStats::UnlockTrophy(15);
+		if (isMain(GetShooter()))
+			unlockUpTo(7, killed);
+	}
+}
+
+void GameObject::FlashCharactersInRange(int range)
+{
+	int flashed = 0;
+	const core::vector3df eye = Position + core::vector3df(0, 70, 0);
+	Hud* hud = Gameplay::s_instance ? Gameplay::s_instance->m_hud : nullptr;
+	SoundManager* sound = SoundManager::s_instance;
+	for (GameObject* c : charactersInPlay(TheWorld))
+	{
+		if ((c->State & (STATE_SHARED_MODEL_LOST | STATE_UNSPAWNED)) || !c->HasHead())
+			continue;
+		const bool player = c->IsMainCharacter();
+		if (!player && !c->IsShootable())
+			continue;
+		const core::vector3df h = c->GetHeadPosition();
+		const float d = (h - eye).getLength();
+		if (!(d < (float)range))
+			continue;
+		if (player && hud)
+			flashHud(*hud, 0);
+		// an object outside the rooms has no walls to look through
+		if (Room && TheWorld && TheWorld->CollideRay(this, eye, h - eye, nullptr).distance >= 0)
+			continue;
+		float t = 6500;
+		if (player)
+		{
+			if (c->SyncState)
+				t = (1 - d / (float)range) * 2500;
+			else
+			{
+				CustomSceneManager* scene = TheWorld ? TheWorld->GetSceneManager() : nullptr;
+				core::vector2df s;
+				const Application* app = Application::s_instance;
+				if (!scene || !app || !scene->GetScreenPosition(Position, s) || !(s.X > 0) ||
+					!(s.X < app->GetViewPortWidth()) || !(s.Y > 0) || !(s.Y < app->GetViewPortHeight()))
+					continue;
+				t = (1 - d / (float)range) * 4000;
+			}
+			if (sound)
+				sound->PlayEx(FlashRingSound, nullptr, false, 1.0f, 1.0f, 0, false);
+			if (!(t > 0))
+				continue;
+		}
+		c->Flash(this, (int)t);
+		if (!player && c->IsEnemyCharacter() && c->HasHead())
+			++flashed;
+		c->Flags |= FLAG_FORCE_ACTIVATE_ROOMS;
+	}
+	if (TheWorld)
+		TheWorld->CacheForceActivateRoomObjs();
+	if (IsGrenade() && isMain(GetThrower()) && LevelStats::CurrentLevel() != LevelStats::NoTrophyLevel)
+		unlockUpTo(32, flashed);
+}
+
+bool GameObject::MP_IsNetworkServer() const
+{
+	return Gameplay::s_instance && Gameplay::s_instance->m_sync && Gameplay::s_instance->m_sync->IsServer();
 }

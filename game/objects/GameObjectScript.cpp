@@ -1,11 +1,15 @@
 // The script instructions every object understands.
+#include "game/objects/Character.h"
 #include "game/objects/GameObject.h"
 #include "game/hud/Hud.h"
 #include "game/objects/GameObjectManager.h"
 #include "game/objects/Gameplay.h"
+#include "game/world/LevelStats.h"
 #include "game/world/SceneObject.h"
 #include "game/world/SceneRoom.h"
 #include "game/world/World.h"
+
+#include <vector>
 
 namespace
 {
@@ -100,6 +104,8 @@ bool hudInstruction(GameObject& o, int code, int arg)
 void GameObject::ProcessScriptInstruction(int code, int arg)
 {
 	GameObject* target = Target;
+	GameObject* targetCharacter = target && target->Type == TYPE_CHARACTER ? target : nullptr;
+	Character* player = TheWorld ? TheWorld->GetMainCharacter() : nullptr;
 	switch (code)
 	{
 	case 31:
@@ -139,6 +145,48 @@ void GameObject::ProcessScriptInstruction(int code, int arg)
 			if (TargetList[i])
 				TargetList[i]->Activate(this, code == 67);
 		return;
+	case 61:
+	case 62:
+		if (targetCharacter)
+		{
+			if (code == 61)
+				targetCharacter->AddLocalObstructor(this);
+			else
+				targetCharacter->RemoveLocalObstructor(this);
+		}
+		return;
+	case 69:
+	case 70:
+		if (targetCharacter)
+		{
+			const int amount = arg ? arg : Damage;
+			if (targetCharacter->DamageHealth(this, (float)amount, false, code == 70) && code == 69)
+				Target = nullptr;
+		}
+		return;
+	case 71: DamageCharactersInRange(Damage, arg); return;
+	case 72: FlashCharactersInRange(1500); return;
+	case 78:
+		// a spawn point is ended by its own kill switch, not unspawned
+		if (!target || target->Type == TYPE_SPAWN_POINT)
+			return;
+		if (targetCharacter)
+			targetCharacter->DamageAllHealth(this);
+		else
+			target->Unspawn();
+		Target = nullptr;
+		return;
+	case 80:
+	{
+		int n = 0;
+		GameObject** bad = TheWorld ? TheWorld->GetBadCharacters(n) : nullptr;
+		// copied: a death may rebuild the level's lists
+		std::vector<GameObject*> enemies(bad, bad + (bad ? n : 0));
+		for (GameObject* c : enemies)
+			if (c && c->HasHead())
+				c->DamageAllHealth(this);
+		return;
+	}
 	case 81: Unspawn(); return;
 	case 82:
 		if (target)
@@ -171,6 +219,27 @@ void GameObject::ProcessScriptInstruction(int code, int arg)
 		return;
 	}
 	case 88: PlaySound(arg, true, false); return;
+	case 92:
+	{
+		Gameplay* game = Gameplay::s_instance;
+		if (!game)
+			return;
+		const int chapter = game->GetChapterIndexForWorld(LevelStats::CurrentLevel());
+		if (chapter == 0)
+			game->ChangeWorld(arg);
+		else if (chapter == -1)
+		{
+			LevelStats::UnlockTrophy(11);
+			game->PushEndingScreen();
+		}
+		else
+			game->PushStatsScreen(arg);
+		return;
+	}
+	case 93:
+		if (player)
+			player->CheckPoint(false);
+		return;
 	case 89: PlaySound(arg, false, true); return;
 	case 90: StopSound(arg); return;
 	case 113:
@@ -228,6 +297,10 @@ void GameObject::ProcessScriptInstruction(int code, int arg)
 		Flags |= FLAG_SNAPS_ON_FLOOR;
 		InitFloor();
 		return;
+	case 174:
+		if (TheWorld)
+			TheWorld->altAmbientMusicSelected = arg != 0;
+		return;
 	case 265: PlaySound(arg, false, false); return;
 	default: break;
 	}
@@ -236,5 +309,9 @@ void GameObject::ProcessScriptInstruction(int code, int arg)
 	if (code >= 95 && code <= 103)
 		Trigger(this, code <= 96 ? 0 : code - 96, nullptr);
 	else if (code >= 104 && code <= 112 && target)
+	{
 		target->Trigger(this, code <= 105 ? 0 : code - 105, nullptr);
+		if (arg == 1 && player)
+			player->CheckPoint(true);
+	}
 }

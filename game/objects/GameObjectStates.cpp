@@ -11,9 +11,12 @@
 #include "game/objects/Gameplay.h"
 #include "game/objects/MoveState.h"
 #include "game/objects/Weapon.h"
+#include "game/world/PathFinding.h"
+#include "game/world/PathFindingGrid.h"
 #include "game/world/SceneObject.h"
 #include "game/world/World.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <new>
 
@@ -143,19 +146,60 @@ int GameObject::SA_CheckCondition(const StateAutomat::State& state, int code)
 	case 159: return player && player->GetHealth() <= 0;
 	case 201: return TheWorld && TheWorld->missionFailed;
 	case 212: return hud ? hud->TimerMs : -1;
+	case 24: return targetCharacter && targetCharacter->IsPerformingAction_Reload();
+	case 25: return targetCharacter && targetCharacter->IsInIronSight();
+	case 26: return targetCharacter && targetCharacter->IsPerformingAction_SwitchWeapon();
+	case 27: return targetCharacter ? targetCharacter->GetGrenades() : 0;
+	case 28: return targetCharacter ? targetCharacter->GetCurrentGrenadeId() : 0;
+	case 29: return Type == TYPE_TRIGGER_ZONE ? GetNumObjectsInZone() : 0;
+	case 30:
+	case 31: return Target && Target->Type == TYPE_TRIGGER_ZONE ? Target->GetNumObjectsInZone() : 0;
+	case 32: return Type == TYPE_SPAWN_GROUP && IsSpawnGroupInactive();
+	case 46: return Gameplay::s_instance && Gameplay::s_instance->ClassChosen;
+	case 64: return targetCharacter && targetCharacter->IsWalking();
+	case 65: return targetCharacter && targetCharacter->IsRunning();
+	case 66: return targetCharacter && targetCharacter->IsPerformingAction_Shoot();
+	case 123: return targetCharacter && targetCharacter->IsCrouched();
+	case 125: return player && player->IsOnTurret();
+	case 153:
+	case 158:
+	{
+		Character* c = code == 153 ? targetCharacter : player;
+		if (!c || !c->IsPerformingAction_Generic())
+			return 0;
+		c->EndAction();
+		return 1;
+	}
+	case 191: return player && player->IsWeaponUnlocked(3);
+	case 210: return targetCharacter ? targetCharacter->GetWeaponAmmo() : 0;
 	case 242: return Target && Target->IsActive();
 	case 245: return hud && hud->HasGrenadeInProximity();
 	default: break;
 	}
 	if (code >= 36 && code <= 43)
 		return Triggered(code - 36);
+	if (code >= 154 && code <= 157)
+	{
+		if (!targetCharacter || !targetCharacter->IsPerformingAction_Generic(code - 154))
+			return 0;
+		targetCharacter->EndAction();
+		return 1;
+	}
+	if (code >= 184 && code <= 190)
+	{
+		// the weapon in hand by its metatype
+		static const int metatypes[] = {2464, 2462, 2474, 2475, 2466, 2465, 2472};
+		Weapon* w = targetCharacter ? targetCharacter->GetWeaponInHand() : nullptr;
+		return w && w->GetMetatype() == metatypes[code - 184];
+	}
 	return 0;
 }
 
 int GameObject::GetStateAnim(GameObjectState& st, Weapon* weapon, float& weightA, float& weightB)
 {
 	const int type = st.Record->type;
-	const bool crouched = false;
+	const bool crouched =
+		(Type == TYPE_CHARACTER && IsCrouched()) || (Type == TYPE_FP_ARMS && Owner && Owner->IsCrouched());
 	if (type == 21)
 	{
 		if (!weapon)
@@ -191,13 +235,59 @@ int GameObject::GetStateAnim(GameObjectState& st, Weapon* weapon, float& weightA
 				}
 			}
 		}
-		else
+		else if (Type != TYPE_CHARACTER || !EscapeDirection(d))
 			d = Rotation;
 		return m.GetAnimFromDir(d, f, weightA, weightB);
 	}
 	if (crouched && st.GetSecAnimId() >= 0)
 		return st.GetSecAnimId();
 	return st.GetAnimId();
+}
+
+bool GameObject::EscapeDirection(ruv::core::vector3df& local)
+{
+	ruv::core::vector3df v;
+	if (!GetEscapeDirection(v) || v.getLength() == 0)
+		return false;
+	v.normalize();
+	const ruv::core::vector3df first = v;
+	const PathFindingGrid* grid =
+		TheWorld && TheWorld->GetPathFinding() ? TheWorld->GetPathFinding()->GetGrid(0) : nullptr;
+	const int tile = grid ? grid->GetTileSize() : 0;
+	v *= (float)tile;
+	const auto walkable = [&](const ruv::core::vector3df& step) {
+		unsigned word = 0;
+		const PhysicalMap::CollisionResult q = CollideGridFloor(Position + step, word, -1);
+		return q.floor != -1 && (word & 1u) && std::fabs(q.distance) <= 150;
+	};
+	ApplyLocalObstructors();
+	bool found = walkable(v);
+	// turned a random number of quarter turns, then a quarter more each try; a full turn is
+	// skipped by a half turn
+	int angle = (std::rand() % 4) * 90;
+	for (int tries = 1; !found && tries < 4; ++tries)
+	{
+		int turn = 90;
+		if (tries == 1)
+			turn = angle;
+		else if ((angle + 90) % 360 == 0)
+		{
+			turn = 180;
+			angle = 90;
+		}
+		else
+			angle += 90;
+		v.rotateXZBy(turn);
+		found = walkable(v);
+	}
+	UnApplyLocalObstructors();
+	ruv::core::vector3df w = found ? v : first;
+	w.Y = 0;
+	if (w.getLength() != 0)
+		w.normalize();
+	const float h = Rotation.Y;
+	local = ruv::core::vector3df(-(w.X * std::cos(h) + w.Z * std::sin(h)), 0, w.Z * std::cos(h) - w.X * std::sin(h));
+	return true;
 }
 
 void GameObject::SA_OnFocusGain(StateAutomat::State& state, bool entering)
@@ -208,13 +298,22 @@ void GameObject::SA_OnFocusGain(StateAutomat::State& state, bool entering)
 		return;
 	GameObjectState& st = static_cast<GameObjectState&>(state);
 	const Structs::GameObjectState& r = st.GetRecord();
+	// a character's weapon in hand; the arms show their owner's
+	const GameObject* holder = Type == TYPE_FP_ARMS ? Owner : this;
+	Weapon* weapon = (Type == TYPE_CHARACTER || Type == TYPE_FP_ARMS) && holder && holder->Type == TYPE_CHARACTER
+		? static_cast<const Character*>(holder)->GetWeaponInHand()
+		: nullptr;
 	if (r.targetName && *r.targetName)
 		Target = GetTargetByName(r.targetName);
 	if (Model && st.HasAnim())
 	{
 		const int current = animationEnded(*Model) ? -1 : Model->currentAnimation;
 		float wA = 0, wB = 0;
-		StateAnim = GetStateAnim(st, nullptr, wA, wB);
+		StateAnim = -1;
+		if (type == 21 && weapon)
+			StateAnim = GetStateAnim(st, weapon, wA, wB);
+		if (StateAnim == -1)
+			StateAnim = GetStateAnim(st, nullptr, wA, wB);
 		if (StateAnim != -1 && StateAnim != current)
 		{
 			Model->SwitchAnim(StateAnim, (int)(r.blendTime * r.speedPercent * 0.01), true);
@@ -236,6 +335,20 @@ void GameObject::SA_OnFocusGain(StateAutomat::State& state, bool entering)
 		StateAnim = -1;
 		if (Model && !Model->backgroundTreeSelector)
 			SwitchAnim(-1, 0, true);
+	}
+	if (weapon && type == 21 && static_cast<CharacterWeaponState&>(st).HasWeaponAnim() && weapon->Model)
+	{
+		SceneObject& wm = *weapon->Model;
+		const int current = animationEnded(wm) ? -1 : wm.currentAnimation;
+		const int row = static_cast<CharacterWeaponState&>(st).GetWeaponAnimIdFromWeapon(*weapon);
+		weapon->StateAnim = row;
+		if (row != -1 && row != current)
+		{
+			wm.SwitchAnim(row, (int)(r.blendTime * r.speedPercent * 0.01), true);
+			if (weapon->CurrentAnimScript)
+				weapon->CurrentAnimScript->AdvanceTo(row, -1, false);
+			weapon->AnimSpeed = r.speedPercent * 0.01f;
+		}
 	}
 	if (entering && r.instructionCode != -1)
 		ProcessScriptInstruction(r.instructionCode, r.instructionArg);

@@ -264,6 +264,35 @@ TEST_F(AnimScriptTest, SoundEventsPlayAndStopThroughTheSoundManager)
 	EXPECT_EQ(o->LoopSound, -1) << "a sound played once is not the looping one";
 }
 
+TEST_F(AnimScriptTest, CheckpointRestartPlaysTheLoopingSoundOfTheCheckpoint)
+{
+	start(AnimScriptWriter().build());
+	// the newest instance of a sound
+	const auto last = [&](int id) {
+		const std::vector<SoundManagerOpenAL::SoundInstance>& list = Sound->Instances(Sound->GetSoundId(id));
+		return list.empty() || !list.back().sound ? -1 : list.back().sound->GetState();
+	};
+	GameObject* o = make<GameObject>("radio", 0, Level.get());
+	o->DataFlags = GameObject::FLAG_CHECKPOINT_RESTORED;
+	o->Flags = GameObject::FLAG_SOUND_2D;
+	o->ProcessScriptInstruction(88, HumSound);
+	o->SaveStateOnCheckPoint();
+	o->ProcessScriptInstruction(90, HumSound);
+	o->ProcessScriptInstruction(88, ShotSound);
+	ASSERT_EQ(last(HumSound), CSound::STATE_STOPPED);
+	ASSERT_EQ(last(ShotSound), CSound::STATE_PLAYING);
+	o->OnMCRespawn();
+	EXPECT_EQ(last(HumSound), CSound::STATE_PLAYING) << "the checkpoint's loop plays again";
+	EXPECT_EQ(last(ShotSound), CSound::STATE_STOPPED) << "the later loop stops";
+	EXPECT_EQ(o->LoopSound, HumSound);
+	// skipping a cutscene restarts no sound
+	o->SaveStateOnCheckPoint();
+	Level->cutsceneSkip = true;
+	o->OnMCRespawn();
+	EXPECT_EQ(last(HumSound), CSound::STATE_STOPPED);
+	EXPECT_EQ(o->LoopSound, -1);
+}
+
 TEST_F(AnimScriptTest, CombatEventsActThroughTheActingCharacter)
 {
 	AnimScriptWriter w;

@@ -1,6 +1,11 @@
 // An object on written walk grids: the grid floor under it, and the walk tiles it obstructs.
 #include "game/io/BufferStream.h"
+#include "game/objects/Character.h"
+#include "game/objects/FPArms.h"
 #include "game/objects/GameObject.h"
+#include "game/objects/GameObjectState.h"
+#include "game/objects/MoveState.h"
+#include "game/world/SceneObject.h"
 #include "game/world/PathFinding.h"
 #include "game/world/PathFindingGrid.h"
 #include "tests/game/objects/ObjectFixture.h"
@@ -8,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -111,6 +118,180 @@ TEST(GameObjectPlacement, CharactersMoveOnlyOntoWalkableGround)
 	EXPECT_TRUE(c->MoveFromAnimationMotion(vector3df(2, 0, 3)));
 	EXPECT_EQ(c->GetPosition(), vector3df(87, 0, 88));
 	EXPECT_TRUE(c->MoveFromAnimationMotion(vector3df(0, 0, 0))) << "no move is always taken";
+}
+
+//! A character whose cover, script, turret and escape states the test sets.
+class Mover : public Character
+{
+public:
+	explicit Mover(World& w) : Character(nullptr, w) {}
+	bool IsInScriptedMode() const override { return Scripted; }
+	int GetActiveCommand() const override { return Command; }
+	float GetExitCoverAngle() const override { return ExitAngle; }
+	bool IsInCoverSpot() const override { return InCover; }
+	bool IsFacingCoverZone() const override { return Facing; }
+	bool CanExitCoverFront() const override { return ExitFront; }
+	void SetCoverExitHint(int hint) override { Hint = hint; }
+	bool IsOnTurret() const override { return OnTurret; }
+	void ApplyLocalObstructors() override { ++Applied; }
+	void UnApplyLocalObstructors() override { --Applied; }
+	bool GetEscapeDirection(vector3df& out) const override
+	{
+		out = Escape;
+		return Escape.getLength() != 0;
+	}
+	bool Scripted = false, InCover = false, Facing = false, ExitFront = false, OnTurret = false;
+	int Command = 0, Hint = 0, Applied = 0;
+	float ExitAngle = 0;
+	vector3df Escape;
+};
+
+//! A trigger zone that holds the points with x below its edge.
+class Zone : public GameObject
+{
+public:
+	explicit Zone(World& w) : GameObject(TYPE_TRIGGER_ZONE, nullptr, w) {}
+	bool TestInZone(const vector3df& p) const override { return p.X < Edge; }
+	float Edge = 90;
+};
+
+struct MoverLevel : GridLevel
+{
+	template <class T>
+	T* make(const char* name)
+	{
+		T* o = new T(Level);
+		o->SetName(name);
+		objects().Add(o);
+		return o;
+	}
+};
+
+TEST(GameObjectPlacement, ThePlayerInCoverWalkingIntoItIsOfferedTheWayOut)
+{
+	MoverLevel level;
+	SceneObject model(-1);
+	struct Case
+	{
+		bool player, blocked, facing, exitFront;
+		int command;
+		vector3df motion;
+		bool accepted;
+		int hint;
+	};
+	for (const Case& c : {Case{true, true, true, true, 0, {0, 0, 5}, false, 1},
+			 Case{true, true, true, false, 0, {0, 0, 5}, false, 3}, Case{true, false, true, true, 0, {0, 0, 5}, true, 0},
+			 Case{true, true, false, true, 0, {0, 0, 5}, true, 0}, Case{true, true, true, true, 5, {0, 0, 5}, true, 0},
+			 Case{true, true, true, true, 0, {6, 0, 5}, true, 0}, Case{false, true, true, true, 0, {0, 0, 5}, true, 0}})
+	{
+		Mover* m = level.make<Mover>("player");
+		m->PlayerFlag = c.player;
+		m->Model = &model;
+		model.motionDelta = c.motion;
+		m->InCover = true;
+		m->MotionBlocked = c.blocked;
+		m->Facing = c.facing;
+		m->ExitFront = c.exitFront;
+		m->Command = c.command;
+		m->SetPosition(vector3df(55, 0, 55));
+		EXPECT_EQ(m->MoveFromAnimationMotion(vector3df(0, 0, 3)), c.accepted);
+		EXPECT_EQ(m->Hint, c.hint);
+		EXPECT_EQ(m->Applied, 0) << "the local obstructors are taken back after the test";
+		m->Model = nullptr;
+		m->State |= GameObject::STATE_UNSPAWNED;
+	}
+}
+
+TEST(GameObjectPlacement, MotionOfScriptsArmsAndFollowersSkipsTheGridTest)
+{
+	MoverLevel level;
+	// outside the grids: refused unless the character moves by script
+	Mover* m = level.make<Mover>("walker");
+	m->SetPosition(vector3df(85, 0, 85));
+	EXPECT_FALSE(m->MoveFromAnimationMotion(vector3df(0, 0, 30)));
+	m->Scripted = true;
+	EXPECT_TRUE(m->MoveFromAnimationMotion(vector3df(0, 0, 30)));
+	m->Scripted = false;
+	Mover* player = level.make<Mover>("player");
+	player->PlayerFlag = true;
+	level.Level.mainCharacter = player;
+	player->Scripted = true;
+	EXPECT_TRUE(m->MoveFromAnimationMotion(vector3df(0, 0, 30))) << "while the player is in a script";
+	player->Scripted = false;
+	level.Level.mainCharacter = nullptr;
+
+	// arms of a character leaving cover turn the motion by its exit angle
+	FPArms* arms = new FPArms(player, level.Level);
+	level.objects().Add(arms);
+	player->Command = 7;
+	player->ExitAngle = 3.14159265f / 2;
+	EXPECT_TRUE(arms->MoveFromAnimationMotion(vector3df(0, 1, 10)));
+	EXPECT_NEAR(arms->GetPosition().X, -10, 1e-4);
+	EXPECT_NEAR(arms->GetPosition().Y, 1, 1e-6);
+	EXPECT_NEAR(arms->GetPosition().Z, 0, 1e-4);
+
+	// a character following a zone moves freely inside it; outside it waits for the zone's
+	// animation to end, then goes on over the grids
+	Zone* zone = level.make<Zone>("lift");
+	SceneObject zoneModel(-1);
+	zone->Model = &zoneModel;
+	m->SetPosition(vector3df(50, 0, 50));
+	m->SetFollowObject(zone);
+	EXPECT_TRUE(m->MoveFromAnimationMotion(vector3df(30, 0, 0)));
+	EXPECT_FALSE(m->MoveFromAnimationMotion(vector3df(30, 0, 0))) << "out of the zone while it plays";
+	zoneModel.loop = false;
+	zone->Edge = 82;
+	EXPECT_TRUE(m->MoveFromAnimationMotion(vector3df(5, 0, 0))) << "its animation has ended";
+	EXPECT_EQ(m->GetPosition(), vector3df(85, 0, 50));
+	EXPECT_FALSE(m->MoveFromAnimationMotion(vector3df(30, 0, 0))) << "off the grids";
+	zone->Model = nullptr;
+	// a character on a turret is not moved by its animation
+	SceneObject model(-1);
+	model.motionDelta = vector3df(0, 0, 5);
+	m->Model = &model;
+	m->SetFollowObject(nullptr);
+	m->OnTurret = true;
+	const vector3df before = m->GetPosition();
+	EXPECT_FALSE(m->MoveFromAnimationMotion());
+	EXPECT_EQ(m->GetPosition(), before);
+	m->Model = nullptr;
+}
+
+TEST(GameObjectPlacement, EscapeTurnsUntilTheGridsTakeAStep)
+{
+	MoverLevel level;
+	Mover* m = level.make<Mover>("runner");
+	vector3df local;
+	EXPECT_FALSE(m->EscapeDirection(local)) << "no escape direction";
+	struct Case
+	{
+		vector3df at;
+		float heading;
+		vector3df expected;
+	};
+	// a step of one tile (10) along +x stays on the ground: taken, in the character's own frame
+	for (const Case& c : {Case{{55, 0, 55}, 0, {-1, 0, 0}}, Case{{55, 0, 55}, 3.14159265f / 2, {0, 0, -1}},
+			 // nowhere to go: the first direction
+			 Case{{500, 0, 500}, 0, {-1, 0, 0}}})
+	{
+		m->SetPosition(c.at);
+		m->SetRotation(vector3df(0, c.heading, 0));
+		m->Escape = vector3df(3, 0, 0);
+		ASSERT_TRUE(m->EscapeDirection(local));
+		EXPECT_NEAR(local.X, c.expected.X, 1e-5);
+		EXPECT_NEAR(local.Z, c.expected.Z, 1e-5);
+		EXPECT_EQ(m->Applied, 0);
+	}
+	// at the grid's edge the way out along +x is refused: whatever the turns, another is taken
+	m->SetRotation(vector3df(0, 0, 0));
+	m->SetPosition(vector3df(95, 0, 55));
+	for (unsigned seed = 1; seed < 9; ++seed)
+	{
+		std::srand(seed);
+		ASSERT_TRUE(m->EscapeDirection(local));
+		EXPECT_NEAR(local.getLength(), 1, 1e-5);
+		EXPECT_GT(local.X, -0.5f) << "seed " << seed;
+	}
 }
 
 } // namespace

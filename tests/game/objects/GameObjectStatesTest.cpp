@@ -1,8 +1,10 @@
 // An object's state machine from written state data: the records it reads, its conditions, the
 // entry instructions and target names of its states.
+#include "game/objects/Character.h"
 #include "game/objects/GameObject.h"
 #include "game/objects/GameObjectState.h"
 #include "game/objects/MoveState.h"
+#include "game/objects/Weapon.h"
 #include "game/state/StateAutomat.h"
 #include "tests/game/objects/ObjectFixture.h"
 #include "tests/game/support/GameContent.h"
@@ -134,6 +136,105 @@ TEST_F(GameObjectStates, ConditionsOfTheBase)
 	EXPECT_EQ(o->SA_CheckCondition(none, 36), 0);
 	EXPECT_EQ(o->SA_CheckCondition(none, 35), 1) << "bit 5 still set";
 	EXPECT_EQ(o->SA_CheckCondition(none, 35), 0);
+}
+
+//! A character whose actions, stance and inventory the test sets.
+class Actor : public Character
+{
+public:
+	explicit Actor(World& w) : Character(nullptr, w) {}
+	bool IsPerformingAction_Reload() const override { return Action == 3; }
+	bool IsPerformingAction_Shoot() const override { return Action == 1; }
+	bool IsPerformingAction_SwitchWeapon() const override { return Action == 13; }
+	bool IsPerformingAction_Generic() const override { return Action >= 4 && Action <= 7; }
+	bool IsPerformingAction_Generic(int n) const override { return Action == n + 4; }
+	void EndAction() override { Action = 0; }
+	bool IsInIronSight() const override { return IronSight; }
+	bool IsWalking() const override { return Walking; }
+	bool IsRunning() const override { return Running; }
+	bool IsCrouched() const override { return Crouched; }
+	int GetGrenades() const override { return 4; }
+	int GetCurrentGrenadeId() const override { return 1; }
+	bool IsWeaponUnlocked(int kind) const override { return kind == 3; }
+	int GetWeaponAmmo() const override { return 12; }
+	bool IsOnTurret() const override { return Turret; }
+	int Action = 0;
+	bool IronSight = false, Walking = false, Running = false, Crouched = false, Turret = false;
+};
+
+//! A trigger zone holding three objects.
+class Zone : public GameObject
+{
+public:
+	explicit Zone(World& w) : GameObject(TYPE_TRIGGER_ZONE, nullptr, w) {}
+	int GetNumObjectsInZone() const override { return 3; }
+};
+
+TEST_F(GameObjectStates, ConditionsOnCharactersAskTheCharacter)
+{
+	GameObject* o = Level->add("o");
+	Actor* t = new Actor(Level->Level);
+	Actor* player = new Actor(Level->Level);
+	player->PlayerFlag = true;
+	Level->Level.mainCharacter = player;
+	Zone* zone = new Zone(Level->Level);
+	Weapon* gun = new Weapon(t, Level->Level);
+	for (GameObject* added : {(GameObject*)t, (GameObject*)player, (GameObject*)zone, (GameObject*)gun})
+		Level->objects().Add(added);
+	t->WeaponInHand = gun;
+	gun->Metatype = 2474;
+	Structs::SA_State record{};
+	record.type = 1;
+	record.subAutomat = -1;
+	StateAutomat machine(*o, nullptr);
+	StateAutomat::State none(machine, record);
+	struct Case
+	{
+		int code;
+		std::function<void()> setUp;
+		int expected;
+	};
+	const std::vector<Case> cases = {
+		{24, [&] { t->Action = 3; }, 1},
+		{66, [] {}, 0},
+		{66, [&] { t->Action = 1; }, 1},
+		{26, [&] { t->Action = 13; }, 1},
+		{25, [&] { t->IronSight = true; }, 1},
+		{27, [] {}, 4},
+		{28, [] {}, 1},
+		{64, [&] { t->Walking = true; }, 1},
+		{65, [] {}, 0},
+		{123, [&] { t->Crouched = true; }, 1},
+		{186, [] {}, 1},
+		{184, [] {}, 0},
+		{210, [] {}, 12},
+		// a generic action is ended by the condition that finds it
+		{153, [&] { t->Action = 6; }, 1},
+		{153, [] {}, 0},
+		{156, [&] { t->Action = 6; }, 1},
+		{156, [] {}, 0},
+		{155, [&] { t->Action = 6; }, 0},
+		{158, [&] { player->Action = 4; }, 1},
+		{158, [] {}, 0},
+		{125, [&] { player->Turret = true; }, 1},
+		{191, [] {}, 1},
+		{30, [] {}, 0},
+		{30, [&] { o->SetTarget(zone); }, 3},
+		{29, [] {}, 0},
+		// the target is no character: every question of a character is false
+		{24, [] {}, 0},
+		{27, [] {}, 0},
+		{210, [] {}, 0},
+	};
+	o->SetTarget(t);
+	for (const Case& c : cases)
+	{
+		c.setUp();
+		EXPECT_EQ(o->SA_CheckCondition(none, c.code), c.expected) << c.code;
+	}
+	EXPECT_EQ(t->Action, 6) << "155 asked for another generic action and left this one";
+	EXPECT_EQ(zone->SA_CheckCondition(none, 29), 3) << "a zone counts its own objects";
+	Level->Level.mainCharacter = nullptr;
 }
 
 } // namespace
