@@ -128,7 +128,7 @@ public:
 	bool IsAttacked() const { return false; }
 	int GetNumAttackers() const { return AttackerCount; }
 	GameObject* GetAttacker(int i) const;
-	bool Flash(GameObject* source, int ms);
+	void Flash(GameObject* source, int ms) override;
 	//! The per-frame share of the character's update: awareness, slot and flash timers, the
 	//! close-enemy time and an unspawned alarm source.
 	void UpdatePerception(int dt);
@@ -149,7 +149,7 @@ public:
 	//! An empty record (distance -1) when c is in neither list.
 	CollisionResult GetLasCollisionResult(Character* c, int i);
 	int GetNumVisiblePoints(Character* c) const;
-	ruv::core::vector3df GetHeadPosition() const;
+	ruv::core::vector3df GetHeadPosition() const override;
 	ruv::core::vector3df GetBellyPosition() const;
 	ruv::core::vector3df GetTorsoPosition() const;
 	bool HasTorso() const { return TorsoDummy != nullptr; }

@@ -367,11 +367,7 @@ void Character::ClearAttackers()
 
 GameObject* Character::GetAttacker(int i) const { return i >= 0 && i < AttackerCount ? Attackers[i] : nullptr; }
 
-bool Character::Flash(GameObject*, int ms)
-{
-	FlashTimer = ms;
-	return true;
-}
+void Character::Flash(GameObject*, int ms) { FlashTimer = ms; }
 
 void Character::UpdatePerception(int dt)
 {

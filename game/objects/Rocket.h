@@ -42,7 +42,7 @@ public:
 	//! Fires along direction; the height stays where the caller placed the rocket.
 	void Throw(GameObject* shooter, const ruv::core::vector3df& direction);
 	bool HasExploded() const { return Exploded; }
-	GameObject* GetShooter() const { return Shooter; }
+	GameObject* GetShooter() const override { return Shooter; }
 
 	float Radius = 0;
 	float Speed = 0;

@@ -126,12 +126,12 @@ public:
 	bool AddZone(const ruv::core::aabbox3df& box);
 	void UpdateZonesPos(const ruv::core::vector3df& delta);
 	//! p strictly inside a box.
-	bool TestInZone(const ruv::core::vector3df& p) const;
+	bool TestInZone(const ruv::core::vector3df& p) const override;
 	//! In play, inside a box and, when required, facing the zone's way.
 	bool TestInZone(GameObject* object) const;
 	const ruv::core::aabbox3df& GetZone(int i) const { return Boxes[i < 0 || i >= BoxCount ? 0 : i]; }
 	int GetZoneCount() const { return BoxCount; }
-	int GetNumObjectsInZone() const { return ObjectsInside; }
+	int GetNumObjectsInZone() const override { return ObjectsInside; }
 	bool TestFacing(GameObject* object) const;
 	bool TestFilter(GameObject* object) const;
 	bool TestTrigger(GameObject* object) const;

@@ -232,7 +232,7 @@ TEST_F(PerceptionTest, AttackersFlashAndTimers)
 	EXPECT_EQ(me.GetNumAttackers(), 0);
 	EXPECT_EQ(me.GetAttacker(0), nullptr);
 
-	EXPECT_TRUE(me.Flash(&other, 300));
+	me.Flash(&other, 300);
 	me.AddVisibleCharacter(&other, 1);
 	me.AwarenessTimer = 50;
 	me.CloseShootDistance = 20;
