@@ -175,6 +175,14 @@ void WorldSynchronizer::SpawnNetworkObject(int networkId, bool isLocal)
 	if (NetworkObjectCount < networkId + 1)
 		NetworkObjectCount = networkId + 1;
 	GameObject* o = TheWorld->MP_SpawnNetworkObject(e.info.modelId, e.info.name, e.info.headAttachment != 0, isLocal);
+	// a spent pool may hand back a character another player holds: two ids over one object
+	// would unspawn each other's player
+	const int holder = GetNetworkId(o);
+	if (holder != -1 && holder != networkId)
+	{
+		logger::error("WorldSynchronizer: no free character for network id %d", networkId);
+		o = nullptr;
+	}
 	e.object = o;
 	e.syncState = nullptr;
 	e.syncStateSize = 0;
@@ -213,10 +221,15 @@ void WorldSynchronizer::removePlayer(int networkId)
 
 // Sending
 
-void WorldSynchronizer::sendBuffer(unsigned int length, unsigned char addressee, bool reliable)
+template <class Encode>
+void WorldSynchronizer::send(Comms* transport, Encode encode, unsigned char addressee, bool reliable)
 {
-	if (Transport)
-		Transport->PutCustomMessageInQueue(s_messageBuffer, length, addressee, reliable);
+	if (!transport)
+		return;
+	BufferStream buffer(BufferStream::MODE_WRITE, MessageBufferSize, s_messageBuffer);
+	DataStream out(buffer, DataStream::ENDIAN_LITTLE);
+	encode(out);
+	transport->PutCustomMessageInQueue(s_messageBuffer, (unsigned)out.Tell(), addressee, reliable);
 }
 
 void WorldSynchronizer::EncodeRequestSettings(DataStream& out) { out.WriteByte(MP_MATCH_REQUEST_SETTINGS); }
@@ -305,30 +318,21 @@ void WorldSynchronizer::EncodeGameObjectPointer(DataStream& out, GameObject* obj
 
 GameObject* WorldSynchronizer::DecodeGameObjectPointer(DataStream& in) { return GetNetworkGameObject(in.ReadByte()); }
 
-#define KV_BUILD_MESSAGE(call, addressee, reliable)                                                                     \
-	do                                                                                                                 \
-	{                                                                                                                  \
-		BufferStream buffer(BufferStream::MODE_WRITE, MessageBufferSize, s_messageBuffer);                                 \
-		DataStream out(buffer, DataStream::ENDIAN_LITTLE);                                                             \
-		call;                                                                                                          \
-		sendBuffer((unsigned)out.Tell(), addressee, reliable);                                                        \
-	} while (0)
-
 void WorldSynchronizer::SendPlayerInfo()
 {
-	KV_BUILD_MESSAGE(EncodeSyncPlayerInfo(out), IsServer() ? Comms::AllSlots : 0, true);
+	send(Transport, [this](DataStream& out) { EncodeSyncPlayerInfo(out); }, IsServer() ? Comms::AllSlots : 0, true);
 }
 
 void WorldSynchronizer::SendMatchState()
 {
 	++MatchStatesSent;
-	KV_BUILD_MESSAGE(EncodeSyncMatchState(out), Comms::AllSlots, true);
+	send(Transport, [this](DataStream& out) { EncodeSyncMatchState(out); }, Comms::AllSlots, true);
 }
 
 void WorldSynchronizer::SendDisconnect()
 {
 	++DisconnectsSent;
-	KV_BUILD_MESSAGE(EncodeDisconnect(out), 0, false);
+	send(Transport, [this](DataStream& out) { EncodeDisconnect(out); }, 0, false);
 }
 
 void WorldSynchronizer::SendWorldState(int dt)
@@ -340,19 +344,14 @@ void WorldSynchronizer::SendWorldState(int dt)
 	WorldStateTimer = 0;
 	if (!Transport)
 		return;
-	KV_BUILD_MESSAGE(EncodeSyncWorldState(out), IsServer() ? Comms::AllSlots : 0, false);
+	send(Transport, [this](DataStream& out) { EncodeSyncWorldState(out); }, IsServer() ? Comms::AllSlots : 0, false);
 	if (Hud* hud = currentHud())
 		State.timeLeft = hud->GetTimerRemaining();
 }
 
 void WorldSynchronizer::SendSettings(Comms* transport, unsigned char addressee)
 {
-	if (!transport)
-		return;
-	BufferStream buffer(BufferStream::MODE_WRITE, MessageBufferSize, s_messageBuffer);
-	DataStream out(buffer, DataStream::ENDIAN_LITTLE);
-	EncodeSyncSettings(out);
-	transport->PutCustomMessageInQueue(s_messageBuffer, (unsigned)out.Tell(), addressee, true);
+	send(transport, EncodeSyncSettings, addressee, true);
 }
 
 void WorldSynchronizer::SendSettings(unsigned char addressee) { SendSettings(appTransport(), addressee); }
@@ -611,10 +610,7 @@ bool WorldSynchronizer::UpdateMultiplayerMatchSettings(Comms* transport, bool co
 		if (_IsMatchHost(transport))
 			SendSettings(transport, 0);
 		else
-		{
-			unsigned char request = MP_MATCH_REQUEST_SETTINGS;
-			transport->PutCustomMessageInQueue(&request, 1, 0, true);
-		}
+			send(transport, EncodeRequestSettings, 0, true);
 		s_requestedMatchSettings = true;
 	}
 	// what is put back goes behind the mark and waits for the match

@@ -210,7 +210,9 @@ public:
 
 private:
 	void removePlayer(int networkId);
-	void sendBuffer(unsigned int length, unsigned char addressee, bool reliable);
+	//! Builds a message in the one message buffer and queues it.
+	template <class Encode>
+	static void send(Comms* transport, Encode encode, unsigned char addressee, bool reliable);
 	static unsigned char s_messageBuffer[MessageBufferSize];
 
 	Comms* Transport;

@@ -240,6 +240,50 @@ TEST_F(Match, ADeletedCharacterLeavesItsEntryBeforeTheNextFrames)
 	const auto out = sent();
 	ASSERT_FALSE(out.empty());
 	EXPECT_EQ(out.back().first.size(), 1u + 1 + sync.GetNetworkObject(1).syncStateSize);
+
+	// with the pool spent, a player is not given a character another id holds (the pool hands
+	// out a spawned one that was not updated last frame)
+	receive(std::string(1, '\x02') + MpDatagramWriter::playerInfoPair(2, "b", 0) +
+		MpDatagramWriter::playerInfoPair(3, "c", 0), 1);
+	sync.UpdateIncoming(16);
+	for (int i = 1; i < 4; ++i)
+		if (GameObject* o = sync.GetNetworkGameObject(i))
+			o->LastUpdateTime = -1;
+	receive(std::string(1, '\x02') + MpDatagramWriter::playerInfoPair(0, "d", 0), 1);
+	sync.UpdateIncoming(16);
+	EXPECT_NE(sync.GetNetworkGameObject(3), nullptr);
+	EXPECT_EQ(sync.GetNetworkGameObject(0), nullptr);
+	for (int i = 1; i < 4; ++i)
+		EXPECT_EQ(sync.GetNetworkId(sync.GetNetworkGameObject(i)), i);
+}
+
+TEST_F(Match, SettingsAreAskedOnceAndKeptForTheMatchOnceKnown)
+{
+	client(1);
+	WorldSynchronizer::s_requestedMatchSettings = false;
+	EXPECT_FALSE(WorldSynchronizer::UpdateMultiplayerMatchSettings(&comms, true));
+	EXPECT_FALSE(WorldSynchronizer::UpdateMultiplayerMatchSettings(&comms, true));
+	auto out = sent();
+	ASSERT_EQ(out.size(), 1u) << "asked once";
+	EXPECT_EQ(out[0].first, std::string(1, '\0'));
+
+	receive(MpDatagramWriter::matchSettings(0, 0, 1, 10, 5, 2).substr(0, 21));
+	EXPECT_FALSE(WorldSynchronizer::UpdateMultiplayerMatchSettings(&comms, true)) << "a cut settings message";
+	receive(MpDatagramWriter::matchSettings(0, 0, 1, 10, 5, 2));
+	receive(MpDatagramWriter::matchSettings(1, 1, 1, 10, 5, 2));
+	EXPECT_TRUE(WorldSynchronizer::UpdateMultiplayerMatchSettings(&comms, true));
+	EXPECT_EQ(GameSettings::GetInstance()->MatchSettings.worldId, 2625);
+	// the second waits in the queue for the match
+	unsigned length = 0;
+	unsigned char slot = 0;
+	const unsigned char* kept = comms.GetCustomMessageInQueue(length, slot);
+	ASSERT_NE(kept, nullptr);
+	EXPECT_EQ(std::string(reinterpret_cast<const char*>(kept), length), MpDatagramWriter::matchSettings(1, 1, 1, 10, 5, 2));
+	EXPECT_TRUE(comms.QueueIsEmpty());
+
+	EXPECT_FALSE(WorldSynchronizer::UpdateMultiplayerMatchSettings(&comms, false));
+	EXPECT_EQ(GameSettings::GetInstance()->MatchSettings.matchState, -1);
+	EXPECT_FALSE(WorldSynchronizer::s_requestedMatchSettings);
 }
 
 } // namespace
