@@ -15,6 +15,7 @@ set(KV_UNITY_SKIP
   engine/mesh/CMeshManipulator.cpp # vec3
   engine/nodes/COctTreeSceneNode.cpp # isTransparent
   engine/skinned/CSkinnedMesh2.cpp # copyBuffer
+  game/menu/MenuOnlineCommands.cpp # prepared (an overload)
   game/objects/AnimScript.cpp # readInts (an overload)
   online/web/QuillonUserFriend.cpp # nameKey
   platform/pdk/PDL.cpp # record

@@ -1,22 +1,660 @@
 #include "game/net/WorldSynchronizer.h"
 
+#include "engine/device/VezirariDevice.h"
 #include "game/app/Application.h"
+#include "game/hud/Hud.h"
+#include "game/io/BufferStream.h"
+#include "game/io/DataStream.h"
+#include "game/memory/Logger.h"
+#include "game/net/Comms.h"
+#include "game/objects/Character.h"
+#include "game/objects/GameObjectManager.h"
+#include "game/objects/Gameplay.h"
 #include "game/settings/GameSettings.h"
+#include "game/world/World.h"
 
-bool WorldSynchronizer::UpdateMultiplayerMatchSettings()
+#include <cstdlib>
+#include <cstring>
+
+const int WorldSynchronizer::MessageSizes[MP_MATCH_MESSAGE_TYPES] = {1, 22, 1, 70, 1, 6, 2, 18, 2, 34, 30, 2};
+unsigned char WorldSynchronizer::s_messageBuffer[MessageBufferSize];
+bool WorldSynchronizer::s_requestedMatchSettings = false;
+
+namespace
 {
-	MultiplayerMatchSettings& match = GameSettings::GetInstance()->MatchSettings;
-	if (!Application::s_instance || !Application::s_instance->IsNetConnected())
-		match.matchState = -1;
-	return match.matchState >= 0;
+
+int MapIndexToWorldIdTable[3];
+
+Comms* appTransport() { return Application::s_instance ? Application::s_instance->GetComms() : nullptr; }
+
+Hud* currentHud() { return Gameplay::s_instance ? Gameplay::s_instance->m_hud : nullptr; }
+
+void closeEngineDevice()
+{
+	if (Application::s_instance && Application::s_instance->GetDevice())
+		Application::s_instance->GetDevice()->closeDevice();
 }
 
-int WorldSynchronizer::WorldIdToMapIndex(int worldId) { return worldId < 0 ? -1 : worldId - FirstMapWorld; }
+// Peer slots count as unsigned; the payload's type byte is read raw.
+int payloadType(const unsigned char* payload, unsigned int length) { return length ? payload[0] : -1; }
+
+} // namespace
+
+const int* GetMapIndexToWorldIdTable()
+{
+	if (MapIndexToWorldIdTable[0] == 0)
+	{
+		MapIndexToWorldIdTable[0] = 2625;
+		MapIndexToWorldIdTable[1] = 2627;
+		MapIndexToWorldIdTable[2] = 2632;
+	}
+	return MapIndexToWorldIdTable;
+}
+
+int WorldSynchronizer::WorldIdToMapIndex(int worldId)
+{
+	const int* table = GetMapIndexToWorldIdTable();
+	for (int i = 0; i < 3; ++i)
+		if (table[i] == worldId)
+			return i;
+	return -1;
+}
 
 int WorldSynchronizer::MapIndexToWorldId(int mapIndex)
 {
-	// the index comes from a match text: one past the last world is no world
-	return mapIndex < 0 || mapIndex > 0x7FFFFFFF - FirstMapWorld ? -1 : mapIndex + FirstMapWorld;
+	// an index from the wire or a match text may be anything: no map is world -1
+	return mapIndex >= 0 && mapIndex < 3 ? GetMapIndexToWorldIdTable()[mapIndex] : -1;
+}
+
+WorldSynchronizer::WorldSynchronizer(World& world) : WorldSynchronizer(world, appTransport()) {}
+
+WorldSynchronizer::WorldSynchronizer(World& world, Comms* transport)
+	: TheWorld(&world), Transport(transport), LocalNetworkId(-1), WorldStateTimer(0), NetworkObjectCount(0),
+	  JoinState(0), ResultDirty(true), ApplyingIncoming(false), IdleTimer(0)
+{
+	std::memset(NetworkObjects, 0, sizeof(NetworkObjects));
+	std::memset(&State, 0, sizeof(State));
+	for (MatchStats& s : State.players)
+		s.team = -1;
+	State.timeLeft = -1;
+	if (Transport)
+	{
+		const int id = Transport->GetConnectionId();
+		if (id >= 0 && id < MaxNetworkObjects)
+			LocalNetworkId = id;
+		else if (id != -1)
+			logger::error("WorldSynchronizer: connection id %d is no player; playing without a local one", id);
+	}
+	if (GameObjectManager* objects = world.GetObjects())
+		objects->AddListener(this);
+}
+
+WorldSynchronizer::~WorldSynchronizer()
+{
+	if (GameObjectManager* objects = TheWorld->GetObjects())
+		objects->RemoveListener(this);
+}
+
+bool WorldSynchronizer::IsServer() const { return Server || (Transport && Transport->m_isServer); }
+
+bool WorldSynchronizer::_IsMatchHost(Comms* transport)
+{
+	// the online lobby's master is told by the online bridge, which is not built yet
+	return transport && transport->GetConnectionId() == 0;
+}
+
+bool WorldSynchronizer::IsMatchHost() { return Server || LocalNetworkId == -1 || _IsMatchHost(Transport); }
+
+bool WorldSynchronizer::IsPlayerStillConnected(int networkId) const
+{
+	if (!Transport)
+		return false;
+	const int slot = Transport->ConnectionIdToClientId(networkId);
+	return slot >= 0 && Transport->IsConnected((unsigned)slot);
+}
+
+int WorldSynchronizer::GetNetworkId(const GameObject* object) const
+{
+	for (int i = 0; i < NetworkObjectCount; ++i)
+		if (object && NetworkObjects[i].object == object)
+			return i;
+	return -1;
+}
+
+GameObject* WorldSynchronizer::GetNetworkGameObject(int networkId)
+{
+	return networkId >= 0 && networkId < NetworkObjectCount ? NetworkObjects[networkId].object : nullptr;
+}
+
+void WorldSynchronizer::OnObjectDeleted(GameObject* object)
+{
+	bool held = false;
+	for (NetworkObject& e : NetworkObjects)
+		if (e.object == object)
+		{
+			// the sync state buffer belongs to the object and goes with it
+			e.object = nullptr;
+			e.syncState = nullptr;
+			e.syncStateSize = 0;
+			held = true;
+		}
+	if (!held)
+		return;
+	while (NetworkObjectCount > 0 && !NetworkObjects[NetworkObjectCount - 1].object)
+		--NetworkObjectCount;
+	ResultDirty = true;
+}
+
+void WorldSynchronizer::Init()
+{
+	++Inits;
+	GameSettings* settings = GameSettings::GetInstance();
+	if (LocalNetworkId != -1)
+	{
+		if (settings->MultiplayerModelId == -1)
+			settings->SetMultiplayerModelId(std::rand() % 8);
+		PlayerInfo& info = NetworkObjects[LocalNetworkId].info;
+		info.headAttachment = 0;
+		info.modelId = settings->MultiplayerModelId;
+		if (!settings->MultiplayerName[0] && Transport && Transport->GetLocalDeviceName())
+			settings->SetMultiplayerName(Transport->GetLocalDeviceName());
+		std::strncpy(info.name, settings->MultiplayerName, NameSize - 1);
+		info.name[NameSize - 1] = 0;
+		SpawnNetworkObject(LocalNetworkId, true);
+	}
+	State.timeLeft = settings->MatchSettings.thirdValue * 60000;
+	if (!IsServer())
+		SendPlayerInfo();
+}
+
+void WorldSynchronizer::SpawnNetworkObject(int networkId, bool isLocal)
+{
+	if (networkId < 0 || networkId >= MaxNetworkObjects)
+		return;
+	NetworkObject& e = NetworkObjects[networkId];
+	if (NetworkObjectCount < networkId + 1)
+		NetworkObjectCount = networkId + 1;
+	// the model id comes from the wire and picks a metatype: one past the table is no character
+	GameObject* o = nullptr;
+	if (e.info.modelId >= 0 && e.info.modelId < GameObjectManager::MaxMetatypes)
+		o = TheWorld->MP_SpawnNetworkObject(e.info.modelId, e.info.name, e.info.headAttachment != 0, isLocal);
+	else
+		logger::error("WorldSynchronizer: model id %d of network id %d is no character", e.info.modelId, networkId);
+	// a spent pool may hand back a character another player holds: two ids over one object
+	// would unspawn each other's player
+	const int holder = GetNetworkId(o);
+	if (holder != -1 && holder != networkId)
+	{
+		logger::error("WorldSynchronizer: no free character for network id %d", networkId);
+		o = nullptr;
+	}
+	e.object = o;
+	e.syncState = nullptr;
+	e.syncStateSize = 0;
+	if (o)
+		e.syncState = o->MP_CreateSyncState(e.syncStateSize);
+	if (!e.syncState)
+		e.syncStateSize = 0;
+	ResultDirty = true;
+	if (IsServer())
+	{
+		State.players[networkId] = MatchStats{-1, 0, 0, 0};
+		IdleTimer = -1;
+	}
+}
+
+void WorldSynchronizer::UnspawnNetworkObject(int networkId)
+{
+	if (networkId >= 0 && networkId < MaxNetworkObjects && NetworkObjects[networkId].object)
+		removePlayer(networkId);
+}
+
+void WorldSynchronizer::removePlayer(int networkId)
+{
+	GameObject* o = NetworkObjects[networkId].object;
+	NetworkObjects[networkId].object = nullptr;
+	NetworkObjects[networkId].syncState = nullptr;
+	NetworkObjects[networkId].syncStateSize = 0;
+	if (o)
+		o->Unspawn();
+	while (NetworkObjectCount > 0 && !NetworkObjects[NetworkObjectCount - 1].object)
+		--NetworkObjectCount;
+	if (IsServer() && LocalNetworkId == -1 && NetworkObjectCount == 0)
+		closeEngineDevice();
+	ResultDirty = true;
+}
+
+// Sending
+
+template <class Encode>
+void WorldSynchronizer::send(Comms* transport, Encode encode, unsigned char addressee, bool reliable)
+{
+	if (!transport)
+		return;
+	BufferStream buffer(BufferStream::MODE_WRITE, MessageBufferSize, s_messageBuffer);
+	DataStream out(buffer, DataStream::ENDIAN_LITTLE);
+	encode(out);
+	transport->PutCustomMessageInQueue(s_messageBuffer, (unsigned)out.Tell(), addressee, reliable);
+}
+
+void WorldSynchronizer::EncodeRequestSettings(DataStream& out) { out.WriteByte(MP_MATCH_REQUEST_SETTINGS); }
+
+void WorldSynchronizer::EncodeSyncSettings(DataStream& out)
+{
+	const MultiplayerMatchSettings& m = GameSettings::GetInstance()->MatchSettings;
+	out.WriteByte(MP_MATCH_SYNC_SETTINGS);
+	out.WriteInt(m.matchState);
+	out.WriteInt(WorldIdToMapIndex(m.worldId));
+	out.WriteInt(m.matchMode);
+	out.WriteInt(m.secondValue);
+	out.WriteInt(m.thirdValue);
+	out.WriteByte((m.flags[0] ? 1 : 0) | (m.flags[1] ? 2 : 0) | (m.flags[2] ? 4 : 0));
+}
+
+void WorldSynchronizer::EncodePlayerInfo(int networkId, DataStream& out)
+{
+	const NetworkObject& e = NetworkObjects[networkId];
+	if (!e.object)
+		return;
+	out.WriteByte(networkId);
+	out.Write(e.info.name, NameSize);
+	out.WriteInt(e.info.modelId);
+	out.WriteByte(e.info.headAttachment);
+}
+
+void WorldSynchronizer::EncodeSyncPlayerInfo(DataStream& out)
+{
+	out.WriteByte(MP_MATCH_SYNC_PLAYER_INFO);
+	if (IsServer())
+	{
+		for (int i = 0; i < NetworkObjectCount; ++i)
+			EncodePlayerInfo(i, out);
+	}
+	else if (LocalNetworkId != -1)
+		EncodePlayerInfo(LocalNetworkId, out);
+}
+
+void WorldSynchronizer::EncodeSyncMatchState(DataStream& out)
+{
+	out.WriteByte(MP_MATCH_SYNC_MATCH_STATE);
+	for (const MatchStats& s : State.players)
+	{
+		out.WriteInt(s.team);
+		out.WriteInt(s.kills);
+		out.WriteInt(s.headShots);
+		out.WriteInt(s.deaths);
+	}
+	out.WriteInt(State.timeLeft);
+	out.WriteByte(State.finished);
+}
+
+void WorldSynchronizer::EncodeObjectState(int networkId, DataStream& out)
+{
+	NetworkObject& e = NetworkObjects[networkId];
+	if (!e.object || !e.syncState)
+		return;
+	e.object->MP_SyncStateTo(e.syncState);
+	out.WriteByte(networkId);
+	out.Write(e.syncState, e.syncStateSize);
+}
+
+void WorldSynchronizer::EncodeSyncWorldState(DataStream& out)
+{
+	out.WriteByte(MP_MATCH_SYNC_WORLD_STATE);
+	if (IsServer())
+	{
+		for (int i = 0; i < NetworkObjectCount; ++i)
+			EncodeObjectState(i, out);
+	}
+	else if (LocalNetworkId != -1)
+		EncodeObjectState(LocalNetworkId, out);
+}
+
+void WorldSynchronizer::EncodeDisconnect(DataStream& out)
+{
+	out.WriteByte(MP_MATCH_DISCONNECT);
+	out.WriteByte(LocalNetworkId);
+}
+
+void WorldSynchronizer::EncodeGameObjectPointer(DataStream& out, GameObject* object)
+{
+	out.WriteByte(GetNetworkId(object));
+}
+
+GameObject* WorldSynchronizer::DecodeGameObjectPointer(DataStream& in) { return GetNetworkGameObject(in.ReadByte()); }
+
+void WorldSynchronizer::SendPlayerInfo()
+{
+	send(Transport, [this](DataStream& out) { EncodeSyncPlayerInfo(out); }, IsServer() ? Comms::AllSlots : 0, true);
+}
+
+void WorldSynchronizer::SendMatchState()
+{
+	++MatchStatesSent;
+	send(Transport, [this](DataStream& out) { EncodeSyncMatchState(out); }, Comms::AllSlots, true);
+}
+
+void WorldSynchronizer::SendDisconnect()
+{
+	++DisconnectsSent;
+	send(Transport, [this](DataStream& out) { EncodeDisconnect(out); }, 0, false);
+}
+
+void WorldSynchronizer::SendWorldState(int dt)
+{
+	WorldStateMs += dt;
+	WorldStateTimer += dt;
+	if (WorldStateTimer <= WorldStatePeriod)
+		return;
+	WorldStateTimer = 0;
+	if (!Transport)
+		return;
+	send(Transport, [this](DataStream& out) { EncodeSyncWorldState(out); }, IsServer() ? Comms::AllSlots : 0, false);
+	if (Hud* hud = currentHud())
+		State.timeLeft = hud->GetTimerRemaining();
+}
+
+void WorldSynchronizer::SendSettings(Comms* transport, unsigned char addressee)
+{
+	send(transport, EncodeSyncSettings, addressee, true);
+}
+
+void WorldSynchronizer::SendSettings(unsigned char addressee) { SendSettings(appTransport(), addressee); }
+
+// Receiving
+
+bool WorldSynchronizer::IsMessageWhole(const unsigned char* payload, unsigned int length) const
+{
+	const int type = payloadType(payload, length);
+	if (type < 0)
+		return false;
+	if (type >= MP_MATCH_MESSAGE_TYPES)
+		return true; // ignored whatever its length
+	if (length < (unsigned)MessageSizes[type])
+		return false;
+	if (type != MP_MATCH_SYNC_PLAYER_INFO && type != MP_MATCH_SYNC_WORLD_STATE)
+		return true;
+	// the pairs: an id outside 0..3 (or, in a world state, an empty entry) ends them
+	unsigned int at = 1;
+	while (at < length)
+	{
+		const int id = (signed char)payload[at];
+		if (id < 0 || id >= MaxNetworkObjects)
+			return true;
+		unsigned int size = PlayerInfoSize;
+		if (type == MP_MATCH_SYNC_WORLD_STATE)
+		{
+			if (!NetworkObjects[id].object || !NetworkObjects[id].syncState)
+				return true;
+			size = (unsigned)NetworkObjects[id].syncStateSize;
+		}
+		if (length - at - 1 < size)
+			return false;
+		at += 1 + size;
+	}
+	return true;
+}
+
+void WorldSynchronizer::_DecodeSyncSettings(DataStream& in)
+{
+	MultiplayerMatchSettings& m = GameSettings::GetInstance()->MatchSettings;
+	in.ReadByte();
+	m.matchState = in.ReadInt();
+	m.worldId = MapIndexToWorldId(in.ReadInt());
+	m.matchMode = in.ReadInt();
+	m.secondValue = in.ReadInt();
+	m.thirdValue = in.ReadInt();
+	const int flags = in.ReadUnsignedByte();
+	for (int i = 0; i < 3; ++i)
+		m.flags[i] = (flags >> i) & 1;
+}
+
+void WorldSynchronizer::DecodeSyncSettings(DataStream& in)
+{
+	const int kept = GameSettings::GetInstance()->MatchSettings.matchState;
+	_DecodeSyncSettings(in);
+	if ((IsServer() && LocalNetworkId == -1) || GameSettings::GetInstance()->MatchSettings.matchState != kept)
+		StartNextMatch();
+}
+
+bool WorldSynchronizer::DecodePlayerInfo(int& networkId, DataStream& in)
+{
+	networkId = in.ReadByte();
+	if (networkId < 0 || networkId >= MaxNetworkObjects)
+		return false;
+	PlayerInfo& info = NetworkObjects[networkId].info;
+	in.Read(info.name, NameSize);
+	info.name[NameSize - 1] = 0;
+	info.modelId = in.ReadInt();
+	info.headAttachment = (unsigned char)in.ReadUnsignedByte();
+	if (NetworkObjects[networkId].object)
+		return false;
+	SpawnNetworkObject(networkId, false);
+	return true;
+}
+
+bool WorldSynchronizer::DecodeSyncPlayerInfo(DataStream& in)
+{
+	in.ReadByte();
+	bool seen[MaxNetworkObjects] = {};
+	const int size = in.Size();
+	while (in.Tell() < size)
+	{
+		int id = -1;
+		DecodePlayerInfo(id, in);
+		if (id < 0 || id >= MaxNetworkObjects)
+			break;
+		seen[id] = true;
+	}
+	if (IsServer())
+		return true;
+	for (int i = 0; i < MaxNetworkObjects; ++i)
+		if (i != LocalNetworkId && !seen[i] && NetworkObjects[i].object)
+			removePlayer(i);
+	return true;
+}
+
+void WorldSynchronizer::DecodeSyncMatchState(DataStream& in)
+{
+	in.ReadByte();
+	for (MatchStats& s : State.players)
+	{
+		s.team = in.ReadInt();
+		s.kills = in.ReadInt();
+		s.headShots = in.ReadInt();
+		s.deaths = in.ReadInt();
+	}
+	State.timeLeft = in.ReadInt();
+	State.finished = (unsigned char)in.ReadUnsignedByte();
+	if (Hud* hud = currentHud())
+	{
+		if (State.timeLeft < 0)
+			hud->StopTimer();
+		else
+			hud->StartTimer(State.timeLeft);
+	}
+	if (!State.finished)
+		JoinState = 2;
+	else if (JoinState == 0)
+		JoinState = 1;
+	ResultDirty = true;
+}
+
+bool WorldSynchronizer::DecodeObjectState(DataStream& in)
+{
+	const int id = in.ReadByte();
+	if (id < 0 || id >= MaxNetworkObjects || !NetworkObjects[id].object || !NetworkObjects[id].syncState)
+		return false;
+	NetworkObject& e = NetworkObjects[id];
+	in.Read(e.syncState, e.syncStateSize);
+	e.object->MP_SyncStateFrom(e.syncState);
+	return true;
+}
+
+void WorldSynchronizer::DecodeSyncWorldState(DataStream& in)
+{
+	in.ReadByte();
+	const int size = in.Size();
+	while (in.Tell() < size && DecodeObjectState(in))
+	{
+	}
+}
+
+void WorldSynchronizer::DecodeDisconnect(DataStream& in, unsigned char fromSlot)
+{
+	in.ReadByte();
+	const int id = in.ReadUnsignedByte();
+	if (!Transport)
+		return;
+	const int slot = Transport->ConnectionIdToClientId(id);
+	// only the sender may say that it leaves
+	if (slot < 0 || slot >= Comms::MaxSlots || slot != fromSlot)
+	{
+		logger::error("WorldSynchronizer: disconnect of connection %d from slot %d ignored", id, fromSlot);
+		return;
+	}
+	Transport->ConnectionClosedWith((unsigned)slot);
+	Transport->RemoveDevice((unsigned)slot);
+}
+
+void WorldSynchronizer::UpdateIncoming(int dt)
+{
+	IncomingMs += dt;
+	ApplyingIncoming = true;
+	if (!Transport)
+		return;
+	bool changed = false;
+	unsigned int length = 0;
+	unsigned char fromSlot = 0;
+	while (!Transport->QueueIsEmpty())
+	{
+		unsigned char* payload = Transport->GetCustomMessageInQueue(length, fromSlot);
+		if (!payload)
+			continue; // not a custom message
+		if (!IsMessageWhole(payload, length))
+		{
+			logger::error("WorldSynchronizer: message of type %d cut at %u bytes dropped", payloadType(payload, length),
+				length);
+			continue;
+		}
+		BufferStream buffer(BufferStream::MODE_READ, (int)length, payload);
+		DataStream in(buffer, DataStream::ENDIAN_LITTLE);
+		switch (in.Peek1())
+		{
+		case MP_MATCH_REQUEST_SETTINGS:
+			SendSettings(Transport, fromSlot);
+			break;
+		case MP_MATCH_SYNC_SETTINGS:
+			DecodeSyncSettings(in);
+			break;
+		case MP_MATCH_SYNC_PLAYER_INFO:
+			changed = DecodeSyncPlayerInfo(in) || changed;
+			break;
+		case MP_MATCH_SYNC_MATCH_STATE:
+			DecodeSyncMatchState(in);
+			break;
+		case MP_MATCH_SYNC_WORLD_STATE:
+			DecodeSyncWorldState(in);
+			break;
+		case MP_MATCH_REQUEST_RESPAWN:
+		{
+			in.ReadByte();
+			if (GameObject* o = DecodeGameObjectPointer(in))
+				o->Respawn();
+			break;
+		}
+		case MP_MATCH_DISCONNECT:
+			DecodeDisconnect(in, fromSlot);
+			break;
+		default:
+			// hits, respawns and throws are routed by their own requests
+			break;
+		}
+	}
+	if (IsServer() && Transport->m_isServer)
+	{
+		for (int i = 0; i < NetworkObjectCount; ++i)
+			if (i != LocalNetworkId && NetworkObjects[i].object && !IsPlayerStillConnected(i))
+			{
+				removePlayer(i);
+				changed = true;
+			}
+		if (changed)
+		{
+			SendPlayerInfo();
+			SendMatchState();
+		}
+		if (LocalNetworkId == -1 && IdleTimer >= 0)
+		{
+			IdleTimer += dt;
+			if (IdleTimer > IdleLimit)
+				closeEngineDevice();
+		}
+	}
+	ApplyingIncoming = false;
+}
+
+// Settings exchange
+
+bool WorldSynchronizer::UpdateMultiplayerMatchSettings()
+{
+	return UpdateMultiplayerMatchSettings(appTransport(), Application::s_instance && Application::s_instance->IsNetConnected());
+}
+
+bool WorldSynchronizer::UpdateMultiplayerMatchSettings(Comms* transport, bool connected)
+{
+	MultiplayerMatchSettings& match = GameSettings::GetInstance()->MatchSettings;
+	if (!transport || !connected)
+	{
+		match.matchState = -1;
+		s_requestedMatchSettings = false;
+		return false;
+	}
+	if (match.matchState < 0 && !transport->m_isServer && !s_requestedMatchSettings)
+	{
+		if (_IsMatchHost(transport))
+			SendSettings(transport, 0);
+		else
+			send(transport, EncodeRequestSettings, 0, true);
+		s_requestedMatchSettings = true;
+	}
+	// what is put back goes behind the mark and waits for the match
+	unsigned int left = (transport->m_writeIndex + Comms::RingSize - transport->m_readIndex) % Comms::RingSize;
+	unsigned int length = 0;
+	unsigned char fromSlot = 0;
+	for (; left > 0; --left)
+	{
+		unsigned char* payload = transport->GetCustomMessageInQueue(length, fromSlot);
+		if (!payload)
+			continue;
+		const int type = payloadType(payload, length);
+		if (type == MP_MATCH_REQUEST_SETTINGS)
+		{
+			if (transport->m_isServer)
+				SendSettings(transport, fromSlot);
+		}
+		else if (type == MP_MATCH_SYNC_SETTINGS)
+		{
+			if (match.matchState >= 0)
+				transport->RequeueCustomMessage(payload, length, fromSlot);
+			else if (length < (unsigned)MessageSizes[MP_MATCH_SYNC_SETTINGS])
+				logger::error("WorldSynchronizer: settings cut at %u bytes dropped", length);
+			else
+			{
+				BufferStream buffer(BufferStream::MODE_READ, (int)length, payload);
+				DataStream in(buffer, DataStream::ENDIAN_LITTLE);
+				_DecodeSyncSettings(in);
+				if (transport->m_isServer)
+				{
+					match.matchState = 0;
+					SendSettings(transport, Comms::AllSlots);
+				}
+			}
+		}
+		else if ((type == MP_MATCH_SYNC_PLAYER_INFO || type == MP_MATCH_REQUEST_RESPAWN) && transport->m_isServer)
+			transport->RequeueCustomMessage(payload, length, fromSlot);
+	}
+	return match.matchState >= 0;
 }
 
 const char* WorldSynchronizer::GetTeamName(int team) const

@@ -58,4 +58,35 @@ std::string MpDatagramWriter::reliable(uint32_t seq, uint32_t ack, uint32_t bits
 
 std::string MpDatagramWriter::unreliable(const std::string& body) { return std::string(13, '\0') + body; }
 
+std::string MpDatagramWriter::matchSettings(int32_t matchNumber, int32_t mapIndex, int32_t matchType,
+	int32_t scoreLimit, int32_t timeLimit, uint8_t flags)
+{
+	return std::string(1, '\x01') + le32((uint32_t)matchNumber) + le32((uint32_t)mapIndex) + le32((uint32_t)matchType) +
+		le32((uint32_t)scoreLimit) + le32((uint32_t)timeLimit) + std::string(1, (char)flags);
+}
+
+std::string MpDatagramWriter::playerInfoPair(int8_t id, const std::string& name, int32_t modelId, uint8_t head)
+{
+	std::string field = name.substr(0, 15);
+	field.resize(16, '\0');
+	return std::string(1, (char)id) + field + le32((uint32_t)modelId) + std::string(1, (char)head);
+}
+
+std::string MpDatagramWriter::matchState(const MatchStats (&players)[4], int32_t timeLeft, uint8_t finished)
+{
+	std::string s(1, '\x03');
+	for (const MatchStats& p : players)
+		s += le32((uint32_t)p.team) + le32((uint32_t)p.kills) + le32((uint32_t)p.headShots) + le32((uint32_t)p.deaths);
+	return s + le32((uint32_t)timeLeft) + std::string(1, (char)finished);
+}
+
+std::string MpDatagramWriter::characterRecord(int16_t x, int16_t z, int16_t yawDegrees, uint8_t floor, int16_t health10,
+	uint8_t hitByte, uint8_t weaponByte)
+{
+	return le16((uint16_t)x) + le16((uint16_t)z) + le16((uint16_t)yawDegrees) + std::string(1, (char)floor) +
+		le16((uint16_t)health10) + std::string{(char)hitByte, (char)weaponByte};
+}
+
+std::string MpDatagramWriter::matchDisconnect(uint8_t connectionId) { return std::string{'\x0b', (char)connectionId}; }
+
 } // namespace kvtest

@@ -38,6 +38,26 @@ public:
 	//! Flag 0 and twelve zero bytes, then the body.
 	static std::string unreliable(const std::string& body);
 
+	// Match payloads (type byte first, little-endian fields)
+	//! Type 1: match number, map index, match type, score limit, time limit, flag bits 0-2.
+	static std::string matchSettings(int32_t matchNumber, int32_t mapIndex, int32_t matchType, int32_t scoreLimit,
+		int32_t timeLimit, uint8_t flags);
+	//! One pair of type 2: the network id, the name in 16 bytes (cut to 15 and terminated), model id, head flag.
+	static std::string playerInfoPair(int8_t id, const std::string& name, int32_t modelId, uint8_t head = 0);
+	//! Team, kills, head shots and deaths of one player of a match state.
+	struct MatchStats
+	{
+		int32_t team, kills, headShots, deaths;
+	};
+	//! Type 3: four players' counters, time left, finished.
+	static std::string matchState(const MatchStats (&players)[4], int32_t timeLeft, uint8_t finished);
+	//! A character's 11-byte sync record: position x, z, yaw, floor, health times ten, the attacker
+	//! and hit byte, the weapon and flag byte.
+	static std::string characterRecord(int16_t x, int16_t z, int16_t yawDegrees, uint8_t floor, int16_t health10,
+		uint8_t hitByte, uint8_t weaponByte);
+	//! Type 11: the sender's connection id.
+	static std::string matchDisconnect(uint8_t connectionId);
+
 	static std::string le32(uint32_t v);
 	static std::string le16(uint16_t v);
 };

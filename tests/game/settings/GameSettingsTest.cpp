@@ -245,8 +245,8 @@ TEST_F(Settings, PlaylistKeepsRoomForItsTerminator)
 TEST_F(Settings, MatchTextNeedsAllSevenNumbers)
 {
 	MultiplayerMatchSettings m;
-	EXPECT_TRUE(m.ReadFromGameParam("3|0|10|5|1|0|1"));
-	EXPECT_EQ(m.worldId, 103);
+	EXPECT_TRUE(m.ReadFromGameParam("2|0|10|5|1|0|1"));
+	EXPECT_EQ(m.worldId, 2632);
 	EXPECT_EQ(m.matchMode, 0);
 	EXPECT_EQ(m.secondValue, 10);
 	EXPECT_EQ(m.thirdValue, 5);
@@ -255,7 +255,12 @@ TEST_F(Settings, MatchTextNeedsAllSevenNumbers)
 	EXPECT_TRUE(m.flags[2]);
 	char text[MultiplayerMatchSettings::GameParamSize];
 	m.WriteToGameParam(text);
-	EXPECT_STREQ(text, "3|0|10|5|1|0|1");
+	EXPECT_STREQ(text, "2|0|10|5|1|0|1");
+	// a map index past the three maps is no world, and a world outside them travels as -1
+	EXPECT_TRUE(m.ReadFromGameParam("3|0|10|5|1|0|1"));
+	EXPECT_EQ(m.worldId, -1);
+	m.WriteToGameParam(text);
+	EXPECT_STREQ(text, "-1|0|10|5|1|0|1");
 
 	for (const char* bad : {"7|1|2|3|0|0", "", "x|1|2|3|4|5|6"})
 	{

@@ -1,0 +1,110 @@
+// Match payloads into the synchroniser of a host (three connected peers) or of a
+// client, over four pooled network characters and a transport that records.
+// Input: a first byte (bit 0: host; bits 1-3: the client's connection id, 4 to 7
+// being no player), then records: a control byte (bits 0-1: the sender's slot;
+// bit 2: settings exchange instead of a frame; bit 3: free the character of
+// network id 1 first), a length byte and that many payload bytes.
+// Broken rules abort: a count outside 0..4, an object past the count or under two
+// ids, a world id outside the map table, a sent payload over the buffer.
+#include "game/net/WorldSynchronizer.h"
+
+#include "game/net/DeviceDetails.h"
+#include "game/objects/GameObject.h"
+#include "game/settings/GameSettings.h"
+#include "tests/game/objects/ObjectFixture.h"
+#include "tests/game/support/NetTest.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+namespace
+{
+
+void check(WorldSynchronizer& sync)
+{
+	const int count = sync.GetNetworkObjectCount();
+	if (count < 0 || count > WorldSynchronizer::MaxNetworkObjects)
+		std::abort();
+	for (int i = 0; i < WorldSynchronizer::MaxNetworkObjects; ++i)
+	{
+		const GameObject* o = sync.GetNetworkObject(i).object;
+		if (o && (i >= count || sync.GetNetworkId(o) != i))
+			std::abort();
+	}
+	const int world = GameSettings::GetInstance()->MatchSettings.worldId;
+	if (world != -1 && WorldSynchronizer::WorldIdToMapIndex(world) < 0)
+		std::abort();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+	if (size < 1)
+		return 0;
+	GameSettings::GetInstance()->MatchSettings = MultiplayerMatchSettings();
+	WorldSynchronizer::s_requestedMatchSettings = false;
+	kvtest::ObjectLevel level;
+	for (int i = 0; i < 4; ++i)
+	{
+		GameObject* c = level.add("pool" + std::to_string(i), GameObject::TYPE_CHARACTER);
+		if (!c)
+			std::abort();
+		c->Metatype = WorldSynchronizer::FirstCharacterMetatype;
+		c->Unspawn();
+	}
+	kvtest::RecordingComms comms;
+	const bool host = data[0] & 1;
+	if (host)
+	{
+		comms.m_isServer = true;
+		for (int s = 0; s < 3; ++s)
+		{
+			comms.AddDevice(DeviceDetails::Create(), s, false);
+			comms.Connected(s);
+		}
+	}
+	else
+	{
+		comms.m_connectionId = (data[0] >> 1) & 7;
+		comms.AddDevice(DeviceDetails::Create(), 0, false);
+		comms.Connected(0);
+	}
+	{
+		WorldSynchronizer sync(level.Level, &comms);
+		sync.Init();
+		size_t at = 1;
+		while (at + 2 <= size)
+		{
+			const uint8_t control = data[at];
+			size_t length = data[at + 1];
+			at += 2;
+			if (length > size - at)
+				length = size - at;
+			std::string payload(reinterpret_cast<const char*>(data + at), length);
+			at += length;
+			if (control & 8)
+				if (GameObject* o = sync.GetNetworkGameObject(1))
+				{
+					o->RequestDelete();
+					level.objects().UpdateGameObjects(30);
+				}
+			comms.RequeueCustomMessage(payload.empty() ? nullptr : reinterpret_cast<unsigned char*>(&payload[0]),
+				(unsigned)payload.size(), control & 3);
+			if (control & 4)
+				WorldSynchronizer::UpdateMultiplayerMatchSettings(&comms, true);
+			else
+			{
+				sync.UpdateIncoming(16);
+				sync.SendWorldState(60);
+			}
+			check(sync);
+			for (const kvtest::RecordingComms::Sent& s : comms.take())
+				if (s.bytes.size() > PacketData::MaxBytes)
+					std::abort();
+		}
+	}
+	return 0;
+}
