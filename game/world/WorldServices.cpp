@@ -510,6 +510,9 @@ Character* World::MP_SpawnNetworkObject(int kind, const char* name, bool withHea
 		}
 		return mainCharacter;
 	}
+	// the kind comes from the network: past the metatype ids it names nobody (and must not overflow)
+	if (kind < 0 || kind > INT_MAX - NetworkCharacter)
+		return nullptr;
 	GameObject* o = GetAvailableObject(NetworkCharacter + kind);
 	// an empty pool, or a pooled object that is no character, spawns nobody
 	if (!o || o->GetType() != GameObject::TYPE_CHARACTER)

@@ -12,6 +12,7 @@
 #include "game/world/WorldDescriptor.h"
 #include "tests/game/support/LevelContent.h"
 
+#include <climits>
 #include <cstdlib>
 #include <memory>
 
@@ -207,6 +208,8 @@ TEST_F(WorldTest, PoolsHandOutIdleObjects)
 	EXPECT_STREQ(c->GetName(), "remote");
 	c->LastUpdateTime = w.GetTime();
 	EXPECT_EQ(w.MP_SpawnNetworkObject(1, "nobody", false, false), nullptr);
+	for (int kind : {-1, INT_MAX})
+		EXPECT_EQ(w.MP_SpawnNetworkObject(kind, "outside the metatypes", false, false), nullptr);
 	EXPECT_EQ(w.MP_SpawnNetworkObject(0, "local", false, true), w.GetMainCharacter());
 	// the fixed places stay within their capacity
 	for (int i = 0; i < 14; ++i)
