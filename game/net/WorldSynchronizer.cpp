@@ -174,11 +174,10 @@ void WorldSynchronizer::SpawnNetworkObject(int networkId, bool isLocal)
 	NetworkObject& e = NetworkObjects[networkId];
 	if (NetworkObjectCount < networkId + 1)
 		NetworkObjectCount = networkId + 1;
-	// the model id comes from the wire and picks a metatype: one past the table is no character
-	GameObject* o = nullptr;
-	if (e.info.modelId >= 0 && e.info.modelId < GameObjectManager::MaxMetatypes)
-		o = TheWorld->MP_SpawnNetworkObject(e.info.modelId, e.info.name, e.info.headAttachment != 0, isLocal);
-	else
+	// the model id comes from the wire and picks a metatype: the world spawns nobody for one
+	// past the table
+	GameObject* o = TheWorld->MP_SpawnNetworkObject(e.info.modelId, e.info.name, e.info.headAttachment != 0, isLocal);
+	if (!o)
 		logger::error("WorldSynchronizer: model id %d of network id %d is no character", e.info.modelId, networkId);
 	// a spent pool may hand back a character another player holds: two ids over one object
 	// would unspawn each other's player

@@ -9,6 +9,8 @@
 #include "game/net/KelvaraLeaderboard.h"
 #include "game/net/QuillonManager.h"
 #include "game/net/WorldSynchronizer.h"
+#include "game/world/World.h"
+#include "game/world/WorldDescriptor.h"
 #include "game/objects/Character.h"
 #include "game/objects/Gameplay.h"
 #include "game/settings/GameSettings.h"
@@ -798,7 +800,10 @@ TEST_F(Commands, GameFlowChecksForAnAbsentLevelWorldAndTransport)
 
 	Gameplay* play = level();
 	play->m_hud = new Hud();
-	play->m_sync = new WorldSynchronizer();
+	// a synchroniser of a level that is not the game's: the game's own world stays absent
+	WorldDescriptor none;
+	World syncWorld(none, -1);
+	play->m_sync = new WorldSynchronizer(syncWorld);
 	play->ConnectionLostShown = true;
 	TestComms* t = transport();
 	t->m_connectionType = NetworkCst::ONLINE;
@@ -811,9 +816,12 @@ TEST_F(Commands, GameFlowChecksForAnAbsentLevelWorldAndTransport)
 	play->m_sync->Server = true;
 	send("GoToNextLevel");
 	EXPECT_EQ(play->m_sync->NextMatchesStarted, 1);
-	play->m_sync->Server = false;
+	// a client: its transport gives it a connection id other than the host's 0
+	delete play->m_sync;
+	t->m_connectionId = 1;
+	play->m_sync = new WorldSynchronizer(syncWorld, t);
 	send("GoToNextLevel");
-	EXPECT_EQ(play->m_sync->NextMatchesStarted + play->m_sync->NextMatchesRequested, 1) << "a client does nothing";
+	EXPECT_EQ(play->m_sync->NextMatchesStarted + play->m_sync->NextMatchesRequested, 0) << "a client does nothing";
 
 	// cheats
 	struct Sounds : SoundManager
@@ -852,6 +860,9 @@ TEST_F(Commands, GameFlowChecksForAnAbsentLevelWorldAndTransport)
 	play->m_hud->Paused = true;
 	send("GoBackToGame");
 	EXPECT_FALSE(play->m_hud->IsPaused()) << "the game goes on";
+	// before the level it belongs to
+	delete play->m_sync;
+	play->m_sync = nullptr;
 }
 
 } // namespace
