@@ -4,29 +4,15 @@
 #include "game/memory/MemoryHooks.h"
 #include "game/sound/SoundManager.h"
 
-bool ReadStateText(DataStream& in, char*& out)
-{
-	out = nullptr;
-	const int at = in.Tell();
-	const int length = in.ReadInt();
-	if (length < 0 || length > in.Remaining())
-		return false;
-	if (length == 0)
-		return true;
-	in.Seek(at, 0);
-	out = in.ReadAndAllocateString();
-	return out != nullptr;
-}
-
 bool Structs::GameObjectState::ReadObjectPart(DataStream& in)
 {
-	const bool ok = ReadStateText(in, animNames) && in.Remaining() >= 16 && [&] {
+	const bool ok = in.ReadAndAllocateText(animNames) && in.Remaining() >= 16 && [&] {
 		speedPercent = in.ReadInt();
 		blendTime = in.ReadInt();
 		instructionArg = in.ReadInt();
 		instructionCode = in.ReadInt();
 		return true;
-	}() && ReadStateText(in, crouchAnimNames) && ReadStateText(in, targetName);
+	}() && in.ReadAndAllocateText(crouchAnimNames) && in.ReadAndAllocateText(targetName);
 	if (!ok)
 		FreeObjectPart();
 	return ok;

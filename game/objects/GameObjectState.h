@@ -45,7 +45,5 @@ public:
 	GameObjectStateAnimId Secondary;
 };
 
-//! Reads a counted text that must lie inside the data: false when its length runs past it.
-bool ReadStateText(DataStream& in, char*& out);
 
 #endif

@@ -89,7 +89,7 @@ Structs::SA_State* GameObject::SA_CreateStateData(int type, DataStream& in)
 			return nullptr;
 		if (!r->ReadObjectPart(in))
 			return fail(r);
-		if (!ReadStateText(in, r->weaponAnimNames))
+		if (!in.ReadAndAllocateText(r->weaponAnimNames))
 		{
 			r->FreeObjectPart();
 			return fail(r);

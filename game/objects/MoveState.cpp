@@ -12,7 +12,7 @@ bool Structs::MoveState::ReadMovePart(DataStream& in)
 	if (in.Remaining() < 4)
 		return false;
 	turnStep = in.ReadInt();
-	const bool ok = ReadStateText(in, backwardNames) && ReadStateText(in, leftNames) && ReadStateText(in, rightNames) &&
+	const bool ok = in.ReadAndAllocateText(backwardNames) && in.ReadAndAllocateText(leftNames) && in.ReadAndAllocateText(rightNames) &&
 		in.Remaining() >= 4;
 	if (!ok)
 	{

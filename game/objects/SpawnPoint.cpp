@@ -28,7 +28,7 @@ Structs::SpawnPoint::SpawnPoint()
 bool Structs::SpawnPoint::Read(DataStream& in)
 {
 	Free();
-	bool ok = ReadRecordText(in, groupName) && in.Remaining() >= 7 * 4;
+	bool ok = in.ReadAndAllocateText(groupName) && in.Remaining() >= 7 * 4;
 	if (ok)
 	{
 		maxConcurrent = in.ReadInt();

@@ -18,23 +18,6 @@ namespace core = ruv::core;
 
 // ---- record
 
-bool Structs::ReadRecordText(DataStream& in, char*& out)
-{
-	out = nullptr;
-	if (in.Remaining() < 4)
-		return false;
-	const int length = in.Peek4();
-	if (length < 0 || length > in.Remaining() - 4)
-		return false;
-	if (length == 0)
-	{
-		in.ReadInt();
-		return true;
-	}
-	out = in.ReadAndAllocateString();
-	return out != nullptr;
-}
-
 bool Structs::ReadRecordTextList(DataStream& in, int& count, char**& list, int max)
 {
 	count = 0;
@@ -53,7 +36,7 @@ bool Structs::ReadRecordTextList(DataStream& in, int& count, char**& list, int m
 	for (int i = 0; i < n; ++i)
 	{
 		char* text = nullptr;
-		if (!ReadRecordText(in, text))
+		if (!in.ReadAndAllocateText(text))
 		{
 			FreeRecordTextList(count, list);
 			return false;
@@ -84,7 +67,7 @@ bool Structs::TriggerZone::Read(DataStream& in)
 		return in.ReadAndAllocateIntList(count, items) && count <= MaxListLength;
 	};
 	bool ok = list(ammoCount, ammo) && list(buttonCount, buttons) &&
-		ReadRecordTextList(in, filterCount, filters, MaxListLength) && ReadRecordText(in, markerFilter) &&
+		ReadRecordTextList(in, filterCount, filters, MaxListLength) && in.ReadAndAllocateText(markerFilter) &&
 		in.Remaining() >= 7 * 4;
 	if (ok)
 	{

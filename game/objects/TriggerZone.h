@@ -9,9 +9,6 @@ class TriggerZone;
 namespace Structs
 {
 
-//! A text of a record: a 32-bit length, then the bytes (length 0: none). False when it runs past
-//! the data.
-bool ReadRecordText(DataStream& in, char*& out);
 //! A 32-bit count, then that many texts. False (nothing kept) when the count is negative, larger
 //! than the bytes could hold or than max, or a text runs past the data.
 bool ReadRecordTextList(DataStream& in, int& count, char**& list, int max);

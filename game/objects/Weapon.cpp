@@ -40,24 +40,6 @@ bool readList(DataStream& in, int& count, int*& list)
 	return true;
 }
 
-//! A text: its length, then its bytes (null for length 0); false when it runs past the data.
-bool readText(DataStream& in, char*& out)
-{
-	out = nullptr;
-	// a missing count is a cut record, not an empty text
-	if (in.Remaining() < 4)
-		return false;
-	const int at = in.Tell();
-	const int length = in.ReadInt();
-	if (length < 0 || length > in.Remaining())
-		return false;
-	if (length == 0)
-		return true;
-	in.Seek(at, 0);
-	out = in.ReadAndAllocateString();
-	return out != nullptr;
-}
-
 //! The first node in visiting order whose name begins with "muzzle_".
 bool findMuzzle(scene::ISceneNode* n, void* data)
 {
@@ -92,7 +74,7 @@ bool Structs::Weapon::Read(DataStream& in)
 		ownerValueG = in.ReadInt();
 		ammoType = in.ReadInt();
 		giftType = in.ReadInt();
-		if (!readText(in, holderName))
+		if (!in.ReadAndAllocateText(holderName))
 			return false;
 		autoAim = in.ReadInt();
 		traceLength = in.ReadInt();
@@ -128,7 +110,7 @@ bool Structs::Weapon::Read(DataStream& in)
 		if (in.Remaining() < 4)
 			return false;
 		weaponId = in.ReadInt();
-		return readText(in, animSuffix);
+		return in.ReadAndAllocateText(animSuffix);
 	}();
 	if (!ok)
 		Free();
