@@ -1,6 +1,11 @@
 #ifndef GAME_HUD_HUD_H_INCLUDED
 #define GAME_HUD_HUD_H_INCLUDED
 
+#include <string>
+#include <utility>
+#include <vector>
+
+class GameObject;
 class Objective;
 class World;
 
@@ -60,6 +65,46 @@ public:
 	int Respawns = 0;
 	int CheckPointsSaved = 0;
 	bool InCutscene = false;
+	// What characters ask of the HUD, recorded.
+	void SetCrouchAnim(bool crouched) { CrouchShown = crouched; }
+	void StopActionMeter() { ++ActionMeterStops; }
+	void UpdateCharaterHealthBar(GameObject*) { ++HealthBarUpdates; }
+	void DamageDirectionRemoveAll() { ++DamageDirectionsRemoved; }
+	void ReleaseGrenade() { ++GrenadesReleased; }
+	void DamageOverlay_Hit() { ++DamageOverlays; }
+	void ActivateTurretDisplay() { TurretDisplay = true; }
+	void ActivateNormalDisplay() { TurretDisplay = false; }
+	//! The ammunition pickup: the "mc_ammo" frame and the text, null for localized string 4.
+	void ShowAmmoPickup(const char* frame, const char* text)
+	{
+		LastAmmoFrame = frame;
+		LastAmmoText = text ? text : "#4";
+		++AmmoPickupsShown;
+	}
+	//! Collects the on-screen targets under the reticle before a player shot.
+	void PrepareShoot() { ++ShootsPrepared; }
+	//! One bullet's roll on the reticle: the answers set by the caller, in turn; null when none.
+	GameObject* ShootRoll(bool& headShot)
+	{
+		headShot = false;
+		if (RollAnswers.empty())
+			return nullptr;
+		const auto& a = RollAnswers[RollIndex++ % RollAnswers.size()];
+		headShot = a.second;
+		return a.first;
+	}
+	bool HasLockTarget() const { return LockTarget != nullptr; }
+	std::vector<std::pair<GameObject*, bool>> RollAnswers;
+	size_t RollIndex = 0;
+	int ShootsPrepared = 0;
+	GameObject* LockTarget = nullptr;
+	const char* LastAmmoFrame = nullptr;
+	std::string LastAmmoText;
+	int AmmoPickupsShown = 0;
+	bool CrouchShown = false;
+	int ActionMeterStops = 0, HealthBarUpdates = 0, DamageDirectionsRemoved = 0, GrenadesReleased = 0,
+		DamageOverlays = 0;
+	bool TurretDisplay = false;
 	bool HasFragGrenadeInProximity() const { return false; }
 	bool HasFlashGrenadeInProximity() const { return false; }
 

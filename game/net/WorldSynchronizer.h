@@ -1,9 +1,12 @@
 #ifndef GAME_NET_WORLDSYNCHRONIZER_H_INCLUDED
 #define GAME_NET_WORLDSYNCHRONIZER_H_INCLUDED
 
+#include "engine/core/vector3d.h"
+
 #include <string>
 #include <vector>
 
+class GameObject;
 class World;
 
 //! The match synchroniser of a running multiplayer level. What the level flow asks of it is
@@ -85,6 +88,51 @@ public:
 	bool Server = false;
 	bool FinishedBeforeJoining = false;
 	MatchResult Result;
+
+	// What characters ask of the match, recorded with set answers.
+	static constexpr int MaxNetworkPlayers = 4;
+	bool RequestHit(GameObject& victim, GameObject* attacker, float damage, int kind)
+	{
+		(void)victim;
+		(void)attacker;
+		(void)damage;
+		LastHitKind = kind;
+		++HitsRequested;
+		return HitAnswer;
+	}
+	bool RequestRespawn(GameObject&)
+	{
+		++RespawnsRequested;
+		return RespawnAnswer;
+	}
+	void OnPlayerRespawn(GameObject&) { ++RespawnsConfirmed; }
+	//! The network id of a player's character: 0 to 3, -1 for none.
+	int GetNetworkId(const GameObject* o) const
+	{
+		for (int i = 0; i < MaxNetworkPlayers; ++i)
+			if (o && NetworkPlayers[i] == o)
+				return i;
+		return -1;
+	}
+	//! The character of a network id; null outside 0 to 3.
+	GameObject* GetNetworkGameObject(int id) const
+	{
+		return id >= 0 && id < MaxNetworkPlayers ? NetworkPlayers[id] : nullptr;
+	}
+	bool RequestThrowGrenade(int, GameObject&, const ruv::core::vector3df&, const ruv::core::vector3df&, int)
+	{
+		++GrenadeThrowsRequested;
+		return ThrowAnswer;
+	}
+	bool RequestThrowRocket(int, GameObject&, const ruv::core::vector3df&, const ruv::core::vector3df&)
+	{
+		++RocketThrowsRequested;
+		return ThrowAnswer;
+	}
+	GameObject* NetworkPlayers[MaxNetworkPlayers] = {};
+	bool HitAnswer = true, RespawnAnswer = true, ThrowAnswer = true;
+	int HitsRequested = 0, LastHitKind = -1, RespawnsRequested = 0, RespawnsConfirmed = 0;
+	int GrenadeThrowsRequested = 0, RocketThrowsRequested = 0;
 };
 
 #endif

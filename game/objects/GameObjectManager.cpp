@@ -6,6 +6,7 @@
 #include "game/memory/Logger.h"
 #include "game/memory/MemoryHooks.h"
 #include "game/objects/Character.h"
+#include "game/objects/CombatPeers.h"
 #include "game/objects/CoverZone.h"
 #include "game/objects/EffectObject.h"
 #include "game/objects/FPArms.h"
@@ -132,6 +133,10 @@ GameObject* GameObjectManager::Create(int type, GameObject* owner)
 	case GameObject::TYPE_EFFECT: return new EffectObject(owner, TheWorld);
 	case GameObject::TYPE_COVER_ZONE: return new CoverZone(owner, TheWorld);
 	case GameObject::TYPE_FP_ARMS: return new FPArms(owner, TheWorld);
+	case GameObject::TYPE_WEAPON: return new Weapon(owner, TheWorld);
+	case GameObject::TYPE_TURRET: return new Turret(owner, TheWorld);
+	case GameObject::TYPE_GRENADE: return new Grenade(owner, TheWorld);
+	case GameObject::TYPE_ROCKET: return new Rocket(owner, TheWorld);
 	default: return new GameObject(type, owner, TheWorld);
 	}
 }
