@@ -7,7 +7,10 @@
 #include "game/objects/CombatPeers.h"
 #include "game/objects/Gameplay.h"
 #include "game/settings/GameSettings.h"
+#include "game/sound/CSound.h"
+#include "game/sound/SoundManagerOpenAL.h"
 #include "tests/game/objects/ObjectFixture.h"
+#include "tests/game/support/GameContent.h"
 #include "tools/writers/LevelDataWriter.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +18,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -902,6 +906,79 @@ TEST(Character, GrenadesFlyAtMostFifteenHundredUnits)
 	thrower->PerformAction_ThrowGrenade(-1);
 	EXPECT_EQ(thrower->Grenades, before);
 	EXPECT_EQ(thrower->GrenadeInHand, nullptr);
+}
+
+} // namespace
+
+namespace
+{
+
+//! The player's health sounds on the real sound manager over SDL_mixer's disk driver.
+class CharacterSoundTest : public kvtest::GameContent
+{
+protected:
+	void SetUp() override
+	{
+		GameContent::SetUp();
+		setenv("SDL_AUDIODRIVER", "disk", 1);
+		setenv("SDL_DISKAUDIOFILE", (Dir + "/mix.raw").c_str(), 1);
+		setenv("SDL_DISKAUDIODELAY", "5", 1);
+		std::vector<int16_t> tone(22050);
+		for (size_t i = 0; i < tone.size(); ++i)
+			tone[i] = (int16_t)((i % 40) * 400 - 8000);
+		kvtest::ResourceTableWriter table;
+		// the sound folder's ids run on from the critical to the low-health loop
+		for (int id = Character::CriticalHealthSound; id <= Character::LowHealthSound; ++id)
+		{
+			const std::string path = "data/audio/sfx/sfx_" + std::to_string(id) + ".wav";
+			table.at(id, path);
+			write(path, kvtest::wavFile(22050, 2, tone));
+		}
+		startTable(table);
+		Sound.reset(new SoundManagerOpenAL());
+		SoundManager::s_instance = Sound.get();
+	}
+	void TearDown() override
+	{
+		Sound.reset();
+		SoundManager::s_instance = nullptr;
+		GameContent::TearDown();
+	}
+	//! A sound is heard while an instance of it plays.
+	bool playing(int id) const
+	{
+		for (const SoundManagerOpenAL::SoundInstance& i : Sound->Instances(Sound->GetSoundId(id)))
+			if (i.sound && i.sound->GetState() == CSound::STATE_PLAYING)
+				return true;
+		return false;
+	}
+	std::unique_ptr<SoundManagerOpenAL> Sound;
+};
+
+TEST_F(CharacterSoundTest, LowAndCriticalHealthLoopsFollowTheHealthLevel)
+{
+	CharacterLevel level;
+	kvtest::LevelObjectRecord r = kvtest::objectrecords::fighter("hero", 1, 0, 0, 0, {Rifle}, -1, -1, Arms);
+	Character* hero = level.load(r);
+	hero->Initialize();
+	hero->MaxHealth = 100;
+	struct Step
+	{
+		float health;
+		bool low, critical;
+	} steps[] = {{59, true, false}, {29, false, true}, {45, true, false}, {80, false, false}};
+	for (const Step& s : steps)
+	{
+		hero->Health = s.health;
+		hero->UpdateHealth(10);
+		EXPECT_EQ(playing(Character::LowHealthSound), s.low) << s.health;
+		EXPECT_EQ(playing(Character::CriticalHealthSound), s.critical) << s.health;
+	}
+	// death stops both
+	hero->Health = 20;
+	hero->UpdateHealth(10);
+	hero->ResetAll();
+	EXPECT_FALSE(playing(Character::CriticalHealthSound));
 }
 
 } // namespace
