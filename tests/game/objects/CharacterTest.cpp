@@ -638,6 +638,41 @@ TEST(Character, CheckPointAndBack)
 	EXPECT_EQ(twin->SavedPosition, twin->GetPosition());
 }
 
+TEST(Character, CheckPointRestartRestoresPlacedCharactersAndRemovesSpawnedOnes)
+{
+	CharacterLevel level;
+	Character* alive = level.fighter("alive", 2);
+	Character* dead = level.fighter("dead", 2);
+	Character* spawned = level.fighter("spawned", 2);
+	alive->Health = 40;
+	for (Character* c : {alive, dead, spawned})
+	{
+		c->LastUpdateTime = 1;
+		c->SetPosition(vector3df(5, 0, 5));
+		c->CheckPoint(false);
+		c->SaveStateOnCheckPoint();
+		c->SetPosition(vector3df(90, 0, 90));
+	}
+	alive->Health = 70;
+	alive->SavedFlags |= GameObject::FLAG_CHECKPOINT_RESTORED;
+	dead->SavedFlags &= ~GameObject::FLAG_CHECKPOINT_RESTORED;
+	spawned->SavedFlags &= ~GameObject::FLAG_CHECKPOINT_RESTORED;
+	spawned->PlacedInLevel = false;
+	for (Character* c : {alive, dead, spawned})
+		c->OnMCRespawn();
+	EXPECT_EQ(alive->GetPosition().X, 5) << "alive at the checkpoint: back to its place there";
+	EXPECT_EQ(alive->Health, 40) << "with its health at the checkpoint";
+	EXPECT_EQ(dead->GetPosition(), dead->GetInitialPosition()) << "dead then: respawned where the level put it";
+	EXPECT_EQ(dead->Health, dead->MaxHealth);
+	EXPECT_TRUE(spawned->IsUnspawned()) << "spawned in play and dead then: killed and taken out";
+	EXPECT_EQ(spawned->Health, 0);
+	// never spawned nor updated: left alone
+	Character* idle = level.fighter("idle", 2);
+	idle->SetPosition(vector3df(1, 2, 3));
+	idle->OnMCRespawn();
+	EXPECT_EQ(idle->GetPosition(), vector3df(1, 2, 3));
+}
+
 //! A host character and its remote copy on a client, in one process.
 struct Match
 {
