@@ -110,7 +110,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 	hero->SetName("hero");
 	Weapon gun;
 	gun.Ammo = 5;
-	hero->WeaponInHand = &gun;
+	hero->MountedWeapon = &gun;
+	hero->Mounted = true;
 	level.objects->Add(hero);
 	static const int kinds[] = {GameObject::TYPE_OBJECT, GameObject::TYPE_CHARACTER, GameObject::TYPE_FP_ARMS,
 		GameObject::TYPE_WEAPON};
@@ -144,6 +145,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 		script.ResetTo(1, 2, size ? (int)data[size - 1] - 128 : 0);
 		script.AdvanceTo(1, 70, false);
 	}
-	hero->WeaponInHand = nullptr;
+	hero->MountedWeapon = nullptr;
 	return 0;
 }

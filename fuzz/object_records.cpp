@@ -1,11 +1,14 @@
 // Reads arbitrary bytes as a level's metatype table and object resource (a 32-bit big-endian
 // length of the table, the table, then the resource) into a level without scene (null driver),
-// spawns every metatype, initialises the objects and runs two update and synchronisation passes.
-// Aborts when more objects are kept than the bytes could describe, a spawned object forgets its
-// metatype, a name is longer than the input, or a position is not finite.
+// spawns every metatype, initialises the objects and runs update and synchronisation passes;
+// characters fight for 30 frames (each shoots at the next and is hit). Aborts when more objects
+// are kept than the bytes could describe, a spawned object forgets its metatype, a name is longer
+// than the input, a position or health is not finite, or a character's slot or health leaves its
+// range.
 #include "fuzz/GameContentFuzz.h"
 #include "game/io/BufferStream.h"
 #include "game/io/DataStream.h"
+#include "game/objects/Character.h"
 #include "game/objects/GameObject.h"
 #include "game/objects/GameObjectManager.h"
 #include "game/objects/Grenade.h"
@@ -40,8 +43,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 	DataStream tableStream(tableBytes, DataStream::ENDIAN_BIG);
 	level.objects->LoadMetatypes(tableStream);
 	level.objects->Load(0);
-	// a record holds its size and at least 31 integers (lengths and counts included)
-	if ((long long)level.objects->Size() * 32 * 4 > (long long)resourceSize)
+	// a record holds its size and at least 31 integers (lengths and counts included); what
+	// characters spawn has an owner
+	int loaded = 0;
+	bool characters = false;
+	for (GameObject* o = level.objects->GetHead(); o; o = o->Next)
+	{
+		loaded += o->GetOwner() ? 0 : 1;
+		characters = characters || o->GetType() == GameObject::TYPE_CHARACTER;
+	}
+	if ((long long)loaded * 32 * 4 > (long long)resourceSize)
 		std::abort();
 	const int metatypes = level.objects->GetMetatypeCount();
 	if ((long long)metatypes * 4 > (long long)split)
@@ -51,9 +62,28 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 			if (o->GetMetatype() != id)
 				std::abort();
 	level.objects->InitializeGameObjects();
-	for (int frame = 0; frame < 2; ++frame)
+	for (int frame = 0; frame < (characters ? 30 : 2); ++frame)
 	{
 		level.time += 30;
+		Character* previous = nullptr;
+		for (GameObject* o = level.objects->GetHead(); o; o = o->Next)
+		{
+			if (o->GetType() != GameObject::TYPE_CHARACTER)
+				continue;
+			Character* c = static_cast<Character*>(o);
+			if (previous)
+			{
+				c->EnemyTarget = previous;
+				c->PerformAction_Shoot();
+				previous->DamageHealth(c, (float)(frame % 7), frame % 3 == 0, false);
+				c->AddAmmo(frame % 6 - 1, frame);
+				c->TakeAmmo(frame % 6 - 1, 3);
+				c->PerformAction_SwitchWeapon();
+				if (previous->GetHealth() <= 0)
+					previous->Respawn();
+			}
+			previous = c;
+		}
 		level.objects->UpdateGameObjects(30);
 		level.objects->Synchronize3dObjects();
 	}
@@ -94,6 +124,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 	}
 	for (GameObject* o = level.objects->GetHead(); o; o = o->Next)
 	{
+		if (o->GetType() == GameObject::TYPE_CHARACTER)
+		{
+			const Character* c = static_cast<const Character*>(o);
+			if (!std::isfinite(c->Health) || c->Health < 0 || c->CurrentWeaponSlot < -1 ||
+				c->CurrentWeaponSlot >= (c->WeaponCount > 0 ? c->WeaponCount : 1) || c->AttackerCount < 0 ||
+				c->AttackerCount > Character::MaxAttackers)
+				std::abort();
+		}
 		if (o->GetName() && std::strlen(o->GetName()) > size)
 			std::abort();
 		const ruv::core::vector3df& p = o->GetPosition();

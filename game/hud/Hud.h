@@ -9,6 +9,10 @@
 #include "engine/core/vector3d.h"
 #include "game/objects/GameObjectListener.h"
 
+#include <string>
+#include <utility>
+#include <vector>
+
 class Character;
 class GameObject;
 class MenuBase;
@@ -343,6 +347,34 @@ public:
 	int ControlUpdates = 0;
 	int DeadControlUpdates = 0;
 	bool IgnoringTouch = false;
+	// What characters ask of the HUD that the HUD does not do yet: recorded.
+	void ReleaseGrenade() { ++GrenadesReleased; }
+	//! The ammunition pickup: the "mc_ammo" frame and the text, null for localized string 4.
+	void ShowAmmoPickup(const char* frame, const char* text)
+	{
+		LastAmmoFrame = frame;
+		LastAmmoText = text ? text : "#4";
+		++AmmoPickupsShown;
+	}
+	//! Collects the on-screen targets under the reticle before a player shot.
+	void PrepareShoot() { ++ShootsPrepared; }
+	//! One bullet's roll on the reticle: the answers set by the caller, in turn; null when none.
+	GameObject* ShootRoll(bool& headShot)
+	{
+		headShot = false;
+		if (RollAnswers.empty())
+			return nullptr;
+		const auto& a = RollAnswers[RollIndex++ % RollAnswers.size()];
+		headShot = a.second;
+		return a.first;
+	}
+	std::vector<std::pair<GameObject*, bool>> RollAnswers;
+	size_t RollIndex = 0;
+	int ShootsPrepared = 0;
+	const char* LastAmmoFrame = nullptr;
+	std::string LastAmmoText;
+	int AmmoPickupsShown = 0;
+	int GrenadesReleased = 0;
 
 private:
 	//! Reads the scheme table; false (logged, no table) when it is not valid.

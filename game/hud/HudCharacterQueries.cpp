@@ -10,10 +10,7 @@ const HudCharacterQueries s_defaults;
 const HudCharacterQueries* s_registered = nullptr;
 } // namespace
 
-ruv::core::vector3df HudCharacterQueries::GetHeadPosition(const Character& c) const
-{
-	return c.GetPosition() + ruv::core::vector3df(0, HeadHeight, 0);
-}
+ruv::core::vector3df HudCharacterQueries::GetHeadPosition(const Character& c) const { return c.GetHeadPosition(); }
 
 bool HudCharacterQueries::TestLineOfSight(const Character&, const Character&, GameObject*& hit) const
 {
@@ -22,6 +19,12 @@ bool HudCharacterQueries::TestLineOfSight(const Character&, const Character&, Ga
 }
 
 float HudCharacterQueries::GetHealth(const Character& c) const { return (float)c.GetHealth(); }
+
+int HudCharacterQueries::GetMaxHealth(const Character& c) const { return c.MaxHealth; }
+
+bool HudCharacterQueries::HasHealthBar(const Character& c) const { return c.ShowHealthBar; }
+
+int HudCharacterQueries::GetFlashTime(const Character& c) const { return c.FlashTimer; }
 
 ruv::core::vector2df HudCharacterQueries::GetScreenPosition(World* world, const ruv::core::vector3df& p) const
 {

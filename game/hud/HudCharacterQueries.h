@@ -17,26 +17,24 @@ class HudCharacterQueries
 public:
 	virtual ~HudCharacterQueries() {}
 
-	//! The head: the position raised by HeadHeight.
+	//! The head (the character's eye point).
 	virtual ruv::core::vector3df GetHeadPosition(const Character& c) const;
 	//! Whether nothing stands between viewer and target; hit is what stood there.
 	virtual bool TestLineOfSight(const Character& viewer, const Character& target, GameObject*& hit) const;
 	//! The 3D model was synchronised this frame (it is drawn).
 	virtual bool IsModelSynchronised(const Character&) const { return true; }
 	virtual float GetHealth(const Character& c) const;
-	virtual int GetMaxHealth(const Character&) const { return 100; }
+	virtual int GetMaxHealth(const Character& c) const;
 	//! The level record asks for a health bar over the character.
-	virtual bool HasHealthBar(const Character&) const { return false; }
+	virtual bool HasHealthBar(const Character& c) const;
 	//! A match character whose name shows its side's colour.
 	virtual bool IsSideColoured(const Character&) const { return false; }
 	//! Milliseconds the character stays blinded by a flash.
-	virtual int GetFlashTime(const Character&) const { return 0; }
+	virtual int GetFlashTime(const Character& c) const;
 	//! A live grenade near enough to warn the character.
 	virtual bool IsGrenadeInRange(const GameObject&, const Character&) const { return true; }
 	//! The screen position of a point of the world; (-1, -1) when none.
 	virtual ruv::core::vector2df GetScreenPosition(World* world, const ruv::core::vector3df& p) const;
-
-	static constexpr float HeadHeight = 170.0f;
 
 	//! The registered answers; the defaults when none is.
 	static const HudCharacterQueries& Get();

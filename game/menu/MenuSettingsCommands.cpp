@@ -130,7 +130,7 @@ MenuCommands::Family MenuCommands::MatchSettings()
 		     if (!Gameplay::s_instance || !Gameplay::s_instance->m_world)
 			     return;
 		     if (Character* player = Gameplay::GetPlayer())
-			     player->Health = 0;
+			     player->DamageAllHealth(player);
 	     }},
 	    {"selectClass",
 	     [](MenuBase&, MenuFX&, const char* argument) {

@@ -126,6 +126,16 @@ GameObject* WorldSynchronizer::GetNetworkGameObject(int networkId)
 	return networkId >= 0 && networkId < NetworkObjectCount ? NetworkObjects[networkId].object : nullptr;
 }
 
+void WorldSynchronizer::SetNetworkObject(int networkId, GameObject* object)
+{
+	if (networkId < 0 || networkId >= MaxNetworkObjects)
+		return;
+	NetworkObjects[networkId].object = object;
+	if (NetworkObjectCount < networkId + 1)
+		NetworkObjectCount = networkId + 1;
+	ResultDirty = true;
+}
+
 void WorldSynchronizer::OnObjectDeleted(GameObject* object)
 {
 	bool held = false;

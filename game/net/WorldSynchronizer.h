@@ -2,6 +2,7 @@
 #define GAME_NET_WORLDSYNCHRONIZER_H_INCLUDED
 
 #include "game/objects/GameObjectListener.h"
+#include "engine/core/vector3d.h"
 
 #include <string>
 #include <vector>
@@ -207,13 +208,6 @@ public:
 	int Inits = 0;
 	int IncomingMs = 0;
 	int WorldStateMs = 0;
-	//! A grenade throw or a rocket shot of the local player, for the other players to replay.
-	void RequestThrowGrenade(GameObject*, GameObject*, int explodeMs)
-	{
-		LastExplodeMs = explodeMs;
-		++GrenadeThrowsRequested;
-	}
-	void RequestThrowRocket(GameObject*, GameObject*) { ++RocketShotsRequested; }
 	int GrenadeThrowsRequested = 0;
 	int RocketShotsRequested = 0;
 	int LastExplodeMs = 0;
@@ -226,6 +220,40 @@ public:
 	bool Server = false;
 	bool FinishedBeforeJoining = false;
 	MatchResult Result;
+
+	// What characters ask of the match: recorded with set answers until networked hits,
+	// respawns and throws are built.
+	bool RequestHit(GameObject& victim, GameObject* attacker, float damage, int kind)
+	{
+		(void)victim;
+		(void)attacker;
+		(void)damage;
+		LastHitKind = kind;
+		++HitsRequested;
+		return HitAnswer;
+	}
+	bool RequestRespawn(GameObject&)
+	{
+		++RespawnsRequested;
+		return RespawnAnswer;
+	}
+	void OnPlayerRespawn(GameObject&) { ++RespawnsConfirmed; }
+	bool RequestThrowGrenade(int, GameObject&, const ruv::core::vector3df&, const ruv::core::vector3df&, int explodeMs)
+	{
+		LastExplodeMs = explodeMs;
+		++GrenadeThrowsRequested;
+		return ThrowAnswer;
+	}
+	bool RequestThrowRocket(int, GameObject&, const ruv::core::vector3df&, const ruv::core::vector3df&)
+	{
+		++RocketShotsRequested;
+		return ThrowAnswer;
+	}
+	bool HitAnswer = true, RespawnAnswer = true, ThrowAnswer = true;
+	int HitsRequested = 0, LastHitKind = -1, RespawnsRequested = 0, RespawnsConfirmed = 0;
+	//! Puts a character the level already holds into a network entry (tests of what
+	//! characters ask of the match).
+	void SetNetworkObject(int networkId, GameObject* object);
 
 private:
 	void removePlayer(int networkId);

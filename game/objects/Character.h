@@ -14,83 +14,428 @@ class ICameraSceneNode;
 } // namespace ruv
 
 class CoverZone;
+class Hud;
+class WorldSynchronizer;
 class FPArms;
 class Weapon;
 
-//! A character of a level: the player or another, with its faction, health and the first-person
-//! camera the player sees through.
+namespace Structs
+{
+
+//! The record of a character: the basic part, then the character's own fields in stream order.
+//! Lists come from CustomAlloc; `Read` pads the tables that `Character::Load` indexes (the two
+//! ammunition tables to four entries of -1, the variations to three of 0) and `Free` releases
+//! every list and text left.
+struct Character
+{
+	//! The most entries a character list may hold.
+	static constexpr int MaxListLength = 64;
+
+	GameObjectBasic basic{};
+	int aimPrecision = 0;
+	int textureVariant = 0;
+	int ammoCount = 0;
+	int* ammo = nullptr;
+	int armsMetatype = 0;
+	int ownAttackRange = 0;
+	int autoLockMinDistance = 0;
+	int autoLockZoneScale = 0;
+	int behaviourFlags = 0;
+	char* displayName = nullptr;
+	int closeShootDistance = 0;
+	int soundCount = 0;
+	int* sounds = nullptr;
+	int factionMask = 0;
+	int flashGrenades = 0;
+	int flinchResistance = 0;
+	int giftCount = 0;
+	int* gifts = nullptr;
+	int grenades = 0;
+	int health = 0;
+	int healthByDifficultyCount = 0;
+	int* healthByDifficulty = nullptr;
+	int regenerationDelay = 0;
+	int regenerationRate = 0;
+	int maxAmmoCount = 0;
+	int* maxAmmo = nullptr;
+	int maxFlashGrenades = 0;
+	int maxGrenades = 0;
+	int roomActivationDepth = 0;
+	int variationCount = 0;
+	int* variations = nullptr;
+	int fieldOfView = 0;
+	int visionDistance = 0;
+	int autoShootChance = 0;
+	int availableWeaponCount = 0;
+	int coverAdjacencyDepth = 0;
+	int showHealthBar = 0;
+	int propMetatype = 0;
+	int mountedWeaponMetatype = 0;
+	int weaponCount = 0;
+	int* weapons = nullptr;
+
+	//! Reads the basic part and the character part; false (everything released) when a list or a
+	//! text runs past the data or a list is longer than MaxListLength.
+	bool Read(DataStream& in);
+	void Free();
+};
+
+} // namespace Structs
+
+//! A character of a level: the player, an ally, an enemy or another player of a match, with its
+//! inventory, health, actions and shots.
 class Character : public GameObject
 {
 public:
-	// factions of the level's character lists
+	// factions of the level's character lists (faction mask values)
 	enum
 	{
 		FACTION_GOOD = 1,
 		FACTION_BAD = 2,
 		FACTION_NEUTRAL = 3
 	};
+	// behaviour flags
+	enum
+	{
+		BEHAVIOUR_CROUCH = 2,
+		BEHAVIOUR_STAND = 4,
+		BEHAVIOUR_DAMAGEABLE = 8,
+		BEHAVIOUR_SMOOTH_HEADING = 32,
+		BEHAVIOUR_FACE_PLAYER = 64,
+		BEHAVIOUR_DIFFICULTY_HEALTH = 128
+	};
+	// actions
+	enum
+	{
+		ACTION_NONE = 0,
+		ACTION_SHOOT = 1,
+		ACTION_MELEE = 2,
+		ACTION_RELOAD = 3,
+		ACTION_GENERIC = 4,
+		ACTION_SWAP_CURRENT_WEAPON = 8,
+		ACTION_GRAB_GRENADE = 9,
+		ACTION_RELEASE_GRENADE = 10,
+		ACTION_GRAB_FLASH_GRENADE = 11,
+		ACTION_THROW_GRENADE = 12,
+		ACTION_SWITCH_WEAPON = 13,
+		ACTION_SWAP_WEAPON = 14,
+		ACTION_RECEIVE_WEAPON = 15,
+		ACTION_SWITCH_HAND = 16,
+		ACTION_DROP_CURRENT_WEAPON = 17,
+		ACTION_GRAB_TURRET = 18,
+		ACTION_RELEASE_TURRET = 19
+	};
+	static constexpr int AmmoTypes = 4;
+	static constexpr int MaxObstructors = 8;
+	static constexpr int MaxHits = 6;
+	static constexpr int SyncStateSize = 11;
+	static constexpr int RocketLauncher = 2472;
+	static constexpr int FragGrenade = 69;
+	static constexpr int FlashGrenade = 67;
+	static constexpr int TankShell = 70;
+	static constexpr int PlayerRocket = 2365;
+	static constexpr int OtherRocket = 2366;
+	static constexpr int ImpactEffect = 14;
+	// sounds
+	static constexpr int LowHealthSound = 3140;
+	static constexpr int CriticalHealthSound = 3136;
+	static constexpr int GrenadeHitSound = 2730;
+	static constexpr int PlayerDeathSound = 3000;
+	static constexpr int MeleeSound = 3141;
+	static constexpr int NearMissSound = 3148;
 
 	Character(GameObject* owner, World& world);
 	explicit Character(World* world = nullptr);
 	~Character() override;
 
-	//! The base record, then faction, health and the player flag.
-	bool ReadCharacter(DataStream& in, Structs::GameObjectBasic& basic);
+	// the object's hooks
+	void SA_OnFocusGain(StateAutomat::State& state, bool entering) override;
+	void SA_OnUpdate(StateAutomat::State& state, int dt) override;
+	void SA_OnFocusLost(StateAutomat::State& state) override;
+	//! The basic part, then the character part that ReadCharacter read before.
+	void Load(Structs::GameObjectBasic& record) override;
 	void Initialize() override;
-	bool IsMainCharacter() const override { return PlayerFlag; }
-
-	//! Gives the character the weapons of a multiplayer class.
-	void SetMultiPlayerWeaponsAvailable(int playerClass, bool available);
-	//! The player's camera, made when the player initialises; null for others.
-	ruv::scene::ICameraSceneNode* GetFirstPersonCamera() const { return FirstPersonCamera; }
-	void SetCheckPoint(GameObject* checkpoint) { CheckPointObject = checkpoint; }
-	//! Moves to the last checkpoint object.
-	void GoToCheckPoint();
-	void CheckPoint(bool) { ++CheckPointsSaved; }
+	void SaveStateOnCheckPoint() override;
+	void ResolveStateAnims() override;
+	//! Weapons in slot order, the mounted weapon, the arms; at most count (the capacity) written.
+	void GetDependencies(GameObject** out, int& count) override;
+	void OnObjectCreated(GameObject* object) override;
 	void OnObjectDeleted(GameObject* object) override;
-	void SetCharacterName(const char* name) { SetName(name); }
-	void MPFirstSpawn() { Respawn(); }
-	int GetFaction() const { return Faction; }
+	void Update(int dt) override;
+	void Synchronize3dObject() override;
+	void On3dObjectChanged() override;
+	void Unspawn() override;
+	void Respawn() override { RespawnCharacter(); }
+	void OnMCRespawn() override;
+	unsigned char* MP_CreateSyncState(int& size) override;
+	void MP_SyncStateTo(unsigned char* out) const override;
+	void MP_SyncStateFrom(const unsigned char* in) override;
+	bool IsMainCharacter() const override { return PlayerFlag; }
 	bool HasHead() const override { return HeadNode; }
-	int GetHealth() const { return Health; }
+	int GetGrenades() const override { return Grenades; }
+	bool IsCrouched() const override { return Crouched; }
+	bool IsOnTurret() const override { return OnTurret; }
+	FPArms* GetFPArms() const override { return Arms; }
+	bool IsInScriptedMode() const override { return ScriptedMode; }
+	int GetActiveCommand() const override { return ActiveCommand; }
+	bool IsInCoverSpot() const override { return InCoverSpot; }
 
-	// The actions that animation events time, recorded until the character's actions land.
-	//! The weapon in hand, null without one.
-	Weapon* GetWeaponInHand() const { return WeaponInHand; }
-	void PerformAction_Shoot() { ++ShotsPerformed; }
-	void PerformAction_ThrowGrenade(int) { ++GrenadesThrown; }
-	void PerformAction_GrabGrenade() { ++GrenadesGrabbed; }
-	bool HasRocketInHand() const { return RocketInHand; }
-	void TakeRocket()
+	//! The record after the basic part is kept here by the object manager's read until Load.
+	bool ReadCharacter(DataStream& in, Structs::GameObjectBasic& basic);
+	//! Takes the character part of the record; the record keeps only what is not taken.
+	void Load(Structs::Character& record);
+	virtual void UpdateHealth(int dt);
+
+	const char* GetCharacterName() const { return DisplayName; }
+	void SetCharacterName(const char* text);
+	//! The player's camera; null for others.
+	ruv::scene::ICameraSceneNode* GetFirstPersonCamera() const { return FirstPersonCamera; }
+	//! The mounted weapon on a turret or while mounted, else the weapon of the current slot.
+	Weapon* GetCurrentWeapon() const;
+	Weapon* GetWeaponInHand() const { return GetCurrentWeapon(); }
+	//! The running level's HUD and match synchroniser; null without.
+	static Hud* GetHud();
+	static WorldSynchronizer* GetMatchSync();
+	int GetFaction() const { return Faction; }
+	float GetHealth() const { return Health; }
+	bool IsEnemyOf(const Character& other) const { return (Faction & other.Faction) == 0; }
+
+	// inventory
+	int GetAmmo(int type) const;
+	int TakeAmmo(int type, int wanted);
+	void AddAmmo(int type, int n);
+	bool IsFullOfAmmo(int type) const;
+	bool IsFullOfGrenade(int kind) const;
+	void AddGrenades(int n);
+	void AddFlashGrenades(int n);
+	bool IsIdWeaponUnlocked(int slot) const;
+	bool IsWeaponUnlocked(int kind) const override;
+	int GetWeaponAmmo() const override;
+	void SetAvailableWeapons(const Structs::Character& record);
+	void SetStoryWeaponsAvailable(const Structs::Character& record);
+	void SetMultiPlayerWeaponsAvailable(int klass, bool spawn);
+	void UpdateWeaponSpawn();
+	void DropGift();
+
+	// health, death, respawn
+	bool DamageHealth(GameObject* attacker, float damage, bool headShot, bool forced) override;
+	void DamageAllHealth(GameObject* attacker) override { DamageHealth(attacker, Health, false, false); }
+	void ResetHP();
+	void SetDeathType(int t)
 	{
-		RocketInHand = true;
-		++RocketsTaken;
+		if (t > DeathType)
+			DeathType = t;
 	}
-	void LoadRocket() { ++RocketsLoaded; }
-	void StartBlood(bool) { ++BloodStarts; }
+	void StopDeath() { DeathType = 0; }
+	void SelectDieDir(GameObject* attacker, int damage);
+	void StartBlood(bool onCamera);
+	//! Respawn's result: false when the match host refuses it.
+	bool RespawnCharacter();
+	void ResetAll();
+	void MPFirstSpawn();
 
-	//! the class whose weapons it was given last; -1 none
-	int WeaponsClass = -1;
+	// checkpoints
+	void CheckPoint(bool arg);
+	void SetCheckPoint(GameObject* mark);
+	void GoToCheckPoint();
+
+	// actions
+	bool IsPerformingAction() const { return CurrentAction != ACTION_NONE; }
+	bool IsPerformingAction_Shoot() const override { return CurrentAction == ACTION_SHOOT; }
+	bool IsPerformingAction_Melee() const { return CurrentAction == ACTION_MELEE; }
+	bool IsPerformingAction_Reload() const override { return CurrentAction == ACTION_RELOAD; }
+	bool IsPerformingAction_Generic() const override { return CurrentAction >= 4 && CurrentAction <= 7; }
+	bool IsPerformingAction_Generic(int n) const override { return CurrentAction == n + ACTION_GENERIC; }
+	bool IsPerformingAction_SwapCurrentWeapon() const { return CurrentAction == ACTION_SWAP_CURRENT_WEAPON; }
+	bool IsPerformingAction_GrabGrenade() const
+	{
+		return CurrentAction == ACTION_GRAB_GRENADE || CurrentAction == ACTION_GRAB_FLASH_GRENADE;
+	}
+	bool IsPerformingAction_ReleaseGrenade() const { return CurrentAction == ACTION_RELEASE_GRENADE; }
+	bool IsPerformingAction_ThrowGrenade() const { return CurrentAction == ACTION_THROW_GRENADE; }
+	bool IsPerformingAction_SwitchWeapon() const override { return CurrentAction == ACTION_SWITCH_WEAPON; }
+	bool IsPerformingAction_SwapWeapon() const { return CurrentAction == ACTION_SWAP_WEAPON; }
+	bool IsPerformingAction_ReceiveWeapon() const { return CurrentAction == ACTION_RECEIVE_WEAPON; }
+	bool IsPerformingAction_SwitchHand() const { return CurrentAction == ACTION_SWITCH_HAND; }
+	bool IsPerformingAction_DropCurrentWeapon() const { return CurrentAction == ACTION_DROP_CURRENT_WEAPON; }
+	bool IsPerformingAction_GrabTurret() const { return CurrentAction == ACTION_GRAB_TURRET; }
+	bool IsPerformingAction_ReleaseTurret() const { return CurrentAction == ACTION_RELEASE_TURRET; }
+	bool StartAction_Shoot();
+	bool StartAction_Generic(int n);
+	bool StartAction_SwitchHand();
+	bool StartAction_DropCurrentWeapon();
+	bool StartAction_Reload();
+	bool StartAction_Melee();
+	bool StartAction_SwapCurrentWeapon(Weapon* weapon);
+	bool StartAction_SwitchWeapon();
+	bool StartAction_GrabGrenade();
+	bool StartAction_GrabFlashGrenade();
+	bool StartAction_ReleaseGrenade();
+	bool StartAction_ThrowGrenadeFromScreenPos();
+	bool StartAction_SwapWeapon(int weaponId);
+	bool StartAction_ReceiveWeapon(int weaponId, bool second);
+	bool StartAction_GrabTurret(GameObject* spot);
+	bool StartAction_ReleaseTurret(GameObject* spot, bool snap);
+	void EndAction() override { CurrentAction = ACTION_NONE; }
+	void EndAction_Shoot() { endAction(ACTION_SHOOT); }
+	void EndAction_Melee() { endAction(ACTION_MELEE); }
+	void EndAction_Reload() { endAction(ACTION_RELOAD); }
+	void EndAction_SwapCurrentWeapon() { endAction(ACTION_SWAP_CURRENT_WEAPON); }
+	void EndAction_ThrowGrenade() { endAction(ACTION_THROW_GRENADE); }
+	void EndAction_SwitchWeapon() { endAction(ACTION_SWITCH_WEAPON); }
+	void EndAction_SwapWeapon();
+	void EndAction_ReceiveWeapon();
+	void EndAction_GrabTurret();
+	void EndAction_ReleaseTurret() { endAction(ACTION_RELEASE_TURRET); }
+	void PerformAction_SwitchWeapon();
+	void PerformAction_SwapWeapon();
+	void PerformAction_ReceiveWeapon();
+	void PerformAction_GrabCurrentWeapon();
+	void PerformAction_DropCurrentWeapon();
+	void PerformAction_SwitchHand(bool right);
+	void PerformAction_ReleaseGrenade();
+	void PerformAction_GrabTurret(int ms);
+	void PerformAction_ReleaseTurret(int ms);
+	void PressTrigger() { TriggerPressed = true; }
+	void ReleaseTrigger() { TriggerPressed = false; }
+	bool IsPressingTrigger() const { return TriggerPressed; }
+	Weapon* GetSecondaryWeapon() const;
+	void SwitchWeaponSlot();
+	//! How many weapons it may carry: the available weapon count, every slot for -1.
+	int CarrySlotCount() const;
+	int GetCurrentGrenadeId() const override { return GrenadeKind; }
+	void SwitchGrenade() { GrenadeKind = GrenadeKind ? 0 : 1; }
+	bool IsInIronSight() const override;
+	void EnterIronSight(int ms);
+	void ExitIronSight(int ms);
+	void FindTurret();
+	void ResetTurret();
+	void Crouch();
+	void Stand();
+
+	// shots, rockets, grenades
+	void PerformAction_Shoot();
+	void PerformAction_Melee();
+	bool HasRocketInHand() const { return RocketInHand != nullptr; }
+	void TakeRocket();
+	void LoadRocket();
+	void ShootRocket();
+	void FireTankGrenade();
+	void TakeGrenade(GameObject& grenade);
+	void TakeGrenade(int metatype);
+	void PerformAction_GrabGrenade();
+	bool StartAction_ThrowGrenade(GameObject* grenade);
+	bool StartAction_ThrowFlashGrenade();
+	void PerformAction_ThrowGrenade(int speed);
+
+	int LastMeleeTime = 0;
+
+	float Recoil[2] = {0, 0};
+	float DisplayedHeading = 0;
+	int ActiveCommand = -1;
+	int GoalFloor = -1;
+	ruv::core::vector3df GoalPosition;
+	ruv::core::vector3df NextWaypoint;
+	ruv::core::vector3df ObjectiveRotation;
+	//! loaded from the record; a pooled character without one counts as good
 	int Faction = FACTION_GOOD;
-	int Health = 100;
-	bool PlayerFlag = false;
-	//! respawned at a spawn point (its owner)
+	int InitialCloseShootDistance = 0;
+	int AutoShootChance = 0;
+	int LastAutoShootTime = 0;
+	float Health = 0;
+	float HealthAtCheckPoint = 0;
+	float RegenerationDelay = 0;
+	float RegenerationTimer = 0;
+	float RegenerationRate = 0;
+	int MaxHealth = 0;
+	int DeathType = 0;
+	int FlinchType = 0;
+	int InitialBehaviourFlags = 0, BehaviourFlags = 0;
+	int FlinchResistance = 0;
+	int Variations[3] = {0, 0, 0};
+	char* DisplayName = nullptr;
+	bool ShowHealthBar = false;
+	GameObject* EnemyTarget = nullptr;
+	//! the "grenade" target of scripts is the second target
+	GameObject*& GrenadeTarget = SecondTarget;
+	bool WasHit = false;
+	GameObject* LastAttacker = nullptr;
+	GameObject* LastHittingObject = nullptr;
+	int HitKind = 0;
+	int CurrentAction = ACTION_NONE;
+	bool Crouched = false, CrouchedLastFrame = false, CrouchChanged = false;
+	bool TriggerPressed = false;
+	ruv::core::vector3df DieDirection[2];
+	int TimeInMoveState = 0;
+	GameObject* LocalObstructors[MaxObstructors] = {};
+	int LocalObstructorCount = 0;
+	bool FollowingPath = false;
+	Weapon** Weapons = nullptr;
+	int WeaponSlotIndex = 0;
+	int* UnlockedFlags = nullptr;
+	int AvailableWeaponCount = 0;
+	int WeaponCount = 0;
+	int* Ammo = nullptr;
+	int* MaxAmmo = nullptr;
+	int CurrentWeaponSlot = -1;
+	int Grenades = 0, FlashGrenades = 0;
+	int MaxGrenades = 0, MaxFlashGrenades = 0;
+	GameObject* GrenadeInHand = nullptr;
+	bool ThrownBack = false;
+	GameObject* IncomingGrenade = nullptr;
+	Weapon* MountedWeapon = nullptr;
+	bool TurretTargetInArc = true;
+	int CheckPointGrenades = 0, CheckPointFlashGrenades = 0;
+	int* CheckPointAmmo = nullptr;
+	int* CheckPointWeaponAmmo = nullptr;
+	int* CheckPointUnlockedFlags = nullptr;
+	int CheckPointAvailableWeaponCount = 0;
+	GameObject* HeldProp = nullptr;
+	int PendingWeaponSlot = -1;
+	int SlotToGiveUp = -1;
+	GameObject* RocketInHand = nullptr;
+	int GiftCount = 0;
+	int* Gifts = nullptr;
+	CoverZone* FarCandidate = nullptr;
+	CoverZone* NearCandidate = nullptr;
+	CoverZone* PreferredCoverZone = nullptr;
+	bool EnteredZone = false;
+	int FarPathLength = -1, NearPathLength = -1;
+	bool InCoverSpot = false, WasInCoverSpot = false;
+	int NextZoneIndex = 0;
+	GameObject* TurretZoneFound = nullptr;
+	GameObject* TurretZoneInUse = nullptr;
+	GameObject* TurretSpot = nullptr;
+	int WaitDuration = 0;
+	int RoomActivationDepth = 0;
+	int CoverAdjacencyDepth = 0;
+	bool ScriptedModeAtCheckPoint = false;
+	bool OnTurretAtCheckPoint = false;
+	bool OnTurret = false;
+	bool RightHand = true;
+	//! its model has a head node (tests without a model set it alone)
+	bool HeadNode = false;
+	bool ModelSynchronised = false;
+	int GrenadeKind = 0;
+	int MovementType = 0;
+	bool MovementTypeChanged = false;
+	int SprintTimer = 0;
 	bool SpawnedAtSpawnPoint = false;
+	int SlowMotionTimer = 0;
+	int* Sounds = nullptr;
+	int SoundCount = 0;
+	int TextureVariant = 0;
+	int HealthLevel = 0;
+	int LegAnims[12] = {};
+	int LegStrides[3] = {};
+	ruv::core::vector3df PreviousLegPosition;
+
+	//! the main character: its record names first-person arms
+	bool PlayerFlag = false;
 	//! the HUD ignores touch input while set
 	bool IgnoreTouch = false;
-	GameObject* CheckPointObject = nullptr;
-	int CheckPointsSaved = 0;
+	//! the stand-in eye of the player until its arms carry a camera
 	ruv::scene::ICameraSceneNode* FirstPersonCamera = nullptr;
-	//! the enemy it aims at and the object its grenades aim at
-	GameObject* EnemyTarget = nullptr;
-	GameObject* GrenadeTarget = nullptr;
-	//! its model has a head node
-	bool HeadNode = false;
-	Weapon* WeaponInHand = nullptr;
-	bool RocketInHand = false;
-	int ShotsPerformed = 0, GrenadesThrown = 0, GrenadesGrabbed = 0, RocketsTaken = 0, RocketsLoaded = 0,
-		BloodStarts = 0;
-
 	// Perception, sight and awareness
 	//! A distance from a record's integers, squared without overflowing int.
 	static float Squared(int v) { return (float)((long long)v * v); }
@@ -218,6 +563,26 @@ public:
 	CoverZone* CurrentCoverZone = nullptr;
 	bool ScriptedMode = false;
 	// end of perception, sight and awareness
+	//! the object the player starts from
+	GameObject* CheckPointObject = nullptr;
+	//! object-manager read kept until Load
+	Structs::Character* PendingRecord = nullptr;
+
+private:
+	void endAction(int id)
+	{
+		if (CurrentAction == id)
+			CurrentAction = ACTION_NONE;
+	}
+	//! The weapon slot of the id, -1 when none.
+	int findWeaponSlot(int weaponId) const;
+	void copyInventoryToCheckPoint();
+	void freeArrays();
+	void releaseTurretZone(bool fromUnspawn);
+	void placeOnFloorAgain();
+	void forgetHeld(GameObject*& held);
+	void throwGrenadeFromHand(int speed);
+	void shootTracer(Character* hit, Weapon* weapon);
 };
 
 #endif

@@ -109,6 +109,8 @@ public:
 	bool ConnectionLostShown;
 	//! milliseconds the player has been dead in this match (the class countdown's clock)
 	int DeadStateMs = 0;
+	//! the player waits for its respawn in a match; its Respawn clears it
+	bool PendingRespawn = false;
 	//! the guarded object whose health the level-2515 rule reads
 	static constexpr const char* GuardedObjectName = "vip";
 

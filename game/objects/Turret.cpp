@@ -141,6 +141,12 @@ core::vector3df Turret::GetTurretRotationY() const
 
 void Turret::ResetTurretRotation() { Inner = Outer = core::vector3df(0, 0, 0); }
 
+void Turret::SetTurretYaw(float yaw)
+{
+	Inner.Y = yaw - GetTurretRotationY().Y + Inner.Y + Outer.Y;
+	Outer.Y = 0;
+}
+
 void Turret::TurnNode(scene::ISceneNode* node, const core::vector3df& r) const
 {
 	if (!node)

@@ -26,6 +26,8 @@ public:
 	ruv::core::vector3df GetTurretRotation() const;
 	ruv::core::vector3df GetTurretRotationY() const;
 	void ResetTurretRotation();
+	//! Turns the turret so that GetTurretRotationY gives yaw (an AI gunner's aim).
+	void SetTurretYaw(float yaw);
 	float GetMaxTotalSideRotation() const { return InnerYawLimit + OuterYawLimit; }
 	float GetHeat() const { return Heat; }
 

@@ -96,8 +96,10 @@ LevelObjectWriter& LevelObjectWriter::character(const std::string& name, int32_t
 	int32_t z, bool player, int32_t flags)
 {
 	add(6, name, x, y, z, flags);
-	objects.back().faction = faction;
-	objects.back().player = player ? 1 : 0;
+	objects.back().character.factionMask = faction;
+	// the player is the character with first-person arms
+	if (player)
+		objects.back().character.armsMetatype = PlayerArmsMetatype;
 	return *this;
 }
 
@@ -121,11 +123,7 @@ std::string objectRecord(const LevelObjectRecord& o)
 	std::string s;
 	ObjectRecordWriter::basic(s, o.record);
 	if (o.record.type == 6)
-	{
-		putBEInt(s, o.faction);
-		putBEInt(s, o.health);
-		putBEInt(s, o.player);
-	}
+		ObjectRecordWriter::character(s, o.character);
 	for (int32_t v : o.tail)
 		putBEInt(s, v);
 	s += o.tailBytes;

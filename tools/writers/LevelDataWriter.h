@@ -79,11 +79,12 @@ struct WalkGridWriter
 };
 
 //! A level's object data: a count, then per object its byte size and its record: the basic
-//! record, for a character (type 6) its faction, health and player flag, and the fields of its
-//! kind (tail).
+//! record, for a character (type 6) its own part, and the fields of its kind (tail).
 struct LevelObjectWriter
 {
 	using Object = LevelObjectRecord;
+	//! the metatype of the first-person arms that the player's record names
+	static constexpr int32_t PlayerArmsMetatype = 2301;
 	//! Appends an object of a full basic record.
 	LevelObjectWriter& add(const BasicObjectRecord& record)
 	{

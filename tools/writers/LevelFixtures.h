@@ -244,7 +244,8 @@ inline std::vector<LevelFile> levelFiles(const LevelIds& ids, const std::string&
 	files.push_back({ids.objectiveTree, at + "_objectives.bin", objectiveTree().build()});
 	files.push_back({ids.metatypes, folder + "/metatypes.bin",
 		MetatypeTableWriter::numbered(NetworkMetatype + 4, {{NetworkMetatype, 6}, {NetworkMetatype + 1, 6},
-			{NetworkMetatype + 2, 6}, {NetworkMetatype + 3, 6}}).build()});
+			{NetworkMetatype + 2, 6}, {NetworkMetatype + 3, 6}, {LevelObjectWriter::PlayerArmsMetatype, 7}})
+			.build()});
 	files.push_back({ids.pointer, folder + "/pointer.bdae", flatModel("pointer", -2, -2, 2, 2, 0, 0xFF00FF00u)});
 	return files;
 }

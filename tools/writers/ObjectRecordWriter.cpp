@@ -129,6 +129,49 @@ void ObjectRecordWriter::basic(std::string& s, const BasicObjectRecord& r)
 	putBEInt(s, r.markerKind);
 }
 
+void ObjectRecordWriter::character(std::string& s, const CharacterRecord& r)
+{
+	auto list = [&](const std::vector<int32_t>& l) {
+		putBEInt(s, (int32_t)l.size());
+		for (int32_t v : l)
+			putBEInt(s, v);
+	};
+	putBEInt(s, r.aimPrecision);
+	putBEInt(s, r.textureVariant);
+	list(r.ammo);
+	putBEInt(s, r.armsMetatype);
+	putBEInt(s, r.ownAttackRange);
+	putBEInt(s, r.autoLockMinDistance);
+	putBEInt(s, r.autoLockZoneScale);
+	putBEInt(s, r.behaviourFlags);
+	putBEText(s, r.displayName);
+	putBEInt(s, r.closeShootDistance);
+	list(r.sounds);
+	putBEInt(s, r.factionMask);
+	putBEInt(s, r.flashGrenades);
+	putBEInt(s, r.flinchResistance);
+	list(r.gifts);
+	putBEInt(s, r.grenades);
+	putBEInt(s, r.health);
+	list(r.healthByDifficulty);
+	putBEInt(s, r.regenerationDelay);
+	putBEInt(s, r.regenerationRate);
+	list(r.maxAmmo);
+	putBEInt(s, r.maxFlashGrenades);
+	putBEInt(s, r.maxGrenades);
+	putBEInt(s, r.roomActivationDepth);
+	list(r.variations);
+	putBEInt(s, r.fieldOfView);
+	putBEInt(s, r.visionDistance);
+	putBEInt(s, r.autoShootChance);
+	putBEInt(s, r.availableWeaponCount);
+	putBEInt(s, r.coverAdjacencyDepth);
+	putBEInt(s, r.showHealthBar);
+	putBEInt(s, r.propMetatype);
+	putBEInt(s, r.mountedWeaponMetatype);
+	list(r.weapons);
+}
+
 namespace objectrecords
 {
 
@@ -255,6 +298,33 @@ LevelObjectRecord spawnPointMP(const std::string& name, int32_t x, int32_t y, in
 {
 	LevelObjectRecord o = placed(15, name, x, y, z);
 	o.tail = {value};
+	return o;
+}
+
+// ---- characters
+
+LevelObjectRecord fighter(const std::string& name, int32_t faction, int32_t x, int32_t y, int32_t z,
+	const std::vector<int32_t>& weapons, int32_t propMetatype, int32_t mountedMetatype, int32_t armsMetatype)
+{
+	LevelObjectRecord o = placed(6, name, x, y, z);
+	o.record.flags = 0x1 | 0x2 | 0x8000 | 0x10000 | 0x400000;
+	CharacterRecord& c = o.character;
+	c.factionMask = faction;
+	c.healthByDifficulty = {80, 100, 120, 150};
+	c.behaviourFlags = 8;
+	c.ammo = {60, 16, 2, 0};
+	c.maxAmmo = {180, 32, 4, 0};
+	c.grenades = 2;
+	c.maxGrenades = 4;
+	c.flashGrenades = 1;
+	c.maxFlashGrenades = 2;
+	c.regenerationDelay = 3000;
+	c.regenerationRate = 10;
+	c.weapons = weapons;
+	c.propMetatype = propMetatype;
+	c.mountedWeaponMetatype = mountedMetatype;
+	c.armsMetatype = armsMetatype;
+	c.displayName = name;
 	return o;
 }
 

@@ -42,12 +42,53 @@ struct BasicObjectRecord
 	int32_t lodCountAOverride = -1, stateDataCountOverride = -1, lodCountBOverride = -1;
 };
 
-//! An object of a level's object data: its basic record, a character's faction, health and
-//! player flag (type 6 only), then the fields of its kind.
+//! The character part that follows a character's basic record, in stream order. The player is
+//! the character whose record names first-person arms.
+struct CharacterRecord
+{
+	int32_t aimPrecision = 100;
+	int32_t textureVariant = 0;
+	std::vector<int32_t> ammo;
+	int32_t armsMetatype = -1;
+	int32_t ownAttackRange = 0;
+	int32_t autoLockMinDistance = 0;
+	int32_t autoLockZoneScale = 0;
+	int32_t behaviourFlags = 8;
+	std::string displayName;
+	int32_t closeShootDistance = 0;
+	std::vector<int32_t> sounds;
+	int32_t factionMask = 1;
+	int32_t flashGrenades = 0;
+	int32_t flinchResistance = 0;
+	std::vector<int32_t> gifts;
+	int32_t grenades = 0;
+	int32_t health = 100;
+	std::vector<int32_t> healthByDifficulty;
+	int32_t regenerationDelay = 0;
+	int32_t regenerationRate = 0;
+	std::vector<int32_t> maxAmmo;
+	int32_t maxFlashGrenades = 0;
+	int32_t maxGrenades = 0;
+	int32_t roomActivationDepth = 0;
+	std::vector<int32_t> variations;
+	//! degrees
+	int32_t fieldOfView = 90;
+	int32_t visionDistance = -1;
+	int32_t autoShootChance = 0;
+	int32_t availableWeaponCount = -1;
+	int32_t coverAdjacencyDepth = 1;
+	int32_t showHealthBar = 0;
+	int32_t propMetatype = -1;
+	int32_t mountedWeaponMetatype = -1;
+	std::vector<int32_t> weapons;
+};
+
+//! An object of a level's object data: its basic record, a character's part (type 6 only), then
+//! the fields of its kind.
 struct LevelObjectRecord
 {
 	BasicObjectRecord record;
-	int32_t faction = 1, health = 100, player = 0;
+	CharacterRecord character;
 	std::vector<int32_t> tail;
 	//! written instead of the record's byte size when not -1 (for damaged data)
 	int32_t sizeOverride = -1;
@@ -124,6 +165,8 @@ struct ObjectRecordWriter
 	static void triggerZone(std::string& s, const TriggerZoneRecord& r);
 	static void pickup(std::string& s, const TriggerZoneRecord& zone, const PickupRecord& r);
 	static void spawnPoint(std::string& s, const SpawnPointRecord& r);
+	//! Appends a character's own part.
+	static void character(std::string& s, const CharacterRecord& r);
 };
 
 namespace objectrecords
@@ -170,6 +213,13 @@ LevelObjectRecord spawnPoint(const std::string& name, int32_t x, int32_t y, int3
 LevelObjectRecord spawnGroup(const std::string& name, int32_t maxConcurrent);
 //! A multiplayer spawn point (type 15) with its one value.
 LevelObjectRecord spawnPointMP(const std::string& name, int32_t x, int32_t y, int32_t z, int32_t value = 3);
+// ---- characters
+
+//! A fighting character: health 100 (by difficulty 80, 100, 120, 150), two weapons of the given
+//! metatypes, grenades, a held prop and a mounted weapon when their metatypes are not -1.
+LevelObjectRecord fighter(const std::string& name, int32_t faction, int32_t x, int32_t y, int32_t z,
+	const std::vector<int32_t>& weapons, int32_t propMetatype = -1, int32_t mountedMetatype = -1,
+	int32_t armsMetatype = -1);
 
 } // namespace objectrecords
 

@@ -580,6 +580,8 @@ TEST_F(HudLevel, DamageOverlayFollowsHitsAndHealthAndTheFlashFadesInAboutASecond
 	load(false, table());
 	Hud& hud = *HudUnderTest;
 	Character player(LevelWorld);
+	player.Health = 100;
+	player.MaxHealth = 100;
 	hud.AttachCharacter(&player);
 	MenuControl* damage = hud.Engine->FindControlByName("damage_overlay");
 	hud.DamageOverlay_Hit();
@@ -821,6 +823,8 @@ protected:
 		c->SetName(name);
 		c->SetPosition(ruv::core::vector3df(x, 0, z));
 		c->Faction = faction;
+		c->Health = 100;
+		c->MaxHealth = 100;
 		c->HeadNode = true;
 		LevelWorld->objects->Add(c);
 		return c;
@@ -870,11 +874,11 @@ TEST_F(NameTags, CharactersAheadAndInSightGetATagOverTheirHeadAtTheNextDecision)
 	EXPECT_EQ(text("ALLIESNAME.allyName1.text_name"), "Ahead") << "the tag clips are lent in order";
 	EXPECT_EQ(tagOf(aside), nullptr);
 	EXPECT_EQ(tagOf(hidden), nullptr);
-	// the head (170 up, raised by 24) projected, less the tag's offsets (no
-	// video driver here: a viewport of width 0)
+	// the head (a character without head bone: 15 up, raised by 24) projected, less the tag's
+	// offsets (no video driver here: a viewport of width 0)
 	const vqswf::matrix& m = tag->get_matrix();
 	EXPECT_EQ(m.m_[0][2], (100 + 240 - 71) * 20.0f);
-	EXPECT_EQ(m.m_[1][2], (300 - 194 + 12) * 20.0f);
+	EXPECT_EQ(m.m_[1][2], (300 - 39 + 12) * 20.0f);
 
 	ahead->SetPosition(ruv::core::vector3df(0, 0, -300));
 	page.Update(33);

@@ -1,6 +1,7 @@
 #include "game/net/WorldSynchronizer.h"
 
 #include "game/net/DeviceDetails.h"
+#include "game/objects/Character.h"
 #include "game/objects/GameObject.h"
 #include "game/settings/GameSettings.h"
 #include "tests/game/objects/ObjectFixture.h"
@@ -92,7 +93,7 @@ TEST_F(Match, HostAnswersAJoiningClientWithTheWirePayloads)
 	receive(std::string(1, '\0'), 0);
 	sync.UpdateIncoming(16);
 	ASSERT_NE(sync.GetNetworkGameObject(1), nullptr);
-	EXPECT_STREQ(sync.GetNetworkGameObject(1)->GetName(), "guest");
+	EXPECT_STREQ(static_cast<Character*>(sync.GetNetworkGameObject(1))->GetCharacterName(), "guest");
 	EXPECT_EQ(sync.GetNetworkObjectCount(), 2);
 
 	const auto out = sent();

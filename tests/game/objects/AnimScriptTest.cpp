@@ -3,6 +3,8 @@
 // SDL_mixer's disk driver, shots, grenades and rockets for the acting character, instructions
 // with a named target; cut, oversized and unknown records end the reading cleanly.
 #include "engine/device/VezirariDevice.h"
+#include "game/io/BufferStream.h"
+#include "game/io/DataStream.h"
 #include "game/objects/AnimScript.h"
 #include "game/objects/Character.h"
 #include "game/objects/GameObjectManager.h"
@@ -15,7 +17,9 @@
 #include "game/world/WorldDescriptor.h"
 #include "tests/game/support/GameContent.h"
 #include "tools/writers/AnimScriptWriter.h"
+#include "tools/writers/LevelDataWriter.h"
 #include "tools/writers/ModelFixtures.h"
+#include "tools/writers/ObjectRecordWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -316,15 +320,51 @@ TEST_F(AnimScriptTest, CombatEventsActThroughTheActingCharacter)
 		{"weapon", 0, 0, 0, 0, 0, 0, 0, 0},
 		{"prop", 3, 0, 0, 0, 0, 0, 0, 0},
 	};
+	// the level's metatypes the events spawn from: blood on the camera (a plain object), frag grenades,
+	// rockets
+	{
+		kvtest::MetatypeTableWriter table =
+			kvtest::MetatypeTableWriter::numbered(Character::OtherRocket + 1, {});
+		table.entries[Character::FragGrenade] = kvtest::objectrecords::grenade("frag", 10, 3000, -980, 50);
+		table.entries[Character::OtherRocket] = kvtest::objectrecords::rocket("rocket", -1, 2000);
+		std::string bytes = table.build();
+		BufferStream stream(BufferStream::MODE_READ, (int)bytes.size(), &bytes[0]);
+		DataStream in(stream, DataStream::ENDIAN_BIG);
+		Level->GetObjects()->LoadMetatypes(in);
+	}
 	int n = 0;
 	for (const Case& c : cases)
 	{
 		const std::string suffix = std::to_string(n++);
 		Character* hero = make<Character>(("hero" + suffix).c_str(), Level.get());
 		Character* enemy = make<Character>(("enemy" + suffix).c_str(), Level.get());
+		// the pools the events draw from: blood on the camera, frag grenades, rockets
+		auto pooled = [&](int metatype) {
+			GameObject* o = Level->GetObjects()->SpawnGameObject(metatype, nullptr);
+			o->Unspawn();
+			return o;
+		};
+		pooled(13);
+		GameObject* thrown = pooled(Character::FragGrenade);
+		GameObject* grabbed = pooled(Character::FragGrenade);
+		pooled(Character::OtherRocket);
+		auto bloodInPlay = [&] {
+			int count = 0;
+			for (GameObject* o = Level->GetObjects()->GetHead(); o; o = o->Next)
+				count += o->Metatype == 13 && !o->IsUnspawned();
+			return count;
+		};
+		const int bloodBefore = bloodInPlay();
 		Weapon gun;
 		gun.Ammo = c.ammo;
-		hero->WeaponInHand = &gun;
+		// the mounted weapon is the weapon in hand
+		hero->MountedWeapon = &gun;
+		hero->Mounted = true;
+		// in hand as TakeGrenade leaves it: in play, owned by the hero
+		thrown->Respawn();
+		thrown->SetOwner(hero);
+		hero->GrenadeInHand = thrown;
+		hero->Grenades = 5;
 		GameObject* owner = hero;
 		const std::string kind = c.owner;
 		if (kind == "arms" || kind == "weapon" || kind == "prop")
@@ -336,15 +376,19 @@ TEST_F(AnimScriptTest, CombatEventsActThroughTheActingCharacter)
 		}
 		owner->SetTarget(enemy);
 		AnimScript script(DopeId, *owner);
+		script.AdvanceTo(WalkAnim, 4, false);
+		EXPECT_EQ(hero->HasRocketInHand(), c.taken == 1) << kind << ": the first rocket event takes one";
 		script.AdvanceTo(WalkAnim, 7, false);
 		EXPECT_EQ(gun.ShootAnimsStarted, c.shootAnims) << kind << " " << c.ammo;
-		EXPECT_EQ(hero->ShotsPerformed, c.shots) << kind << " " << c.ammo;
-		EXPECT_EQ(enemy->BloodStarts, c.blood) << kind << " " << c.ammo;
-		EXPECT_EQ(hero->GrenadesThrown, c.thrown) << kind;
-		EXPECT_EQ(hero->GrenadesGrabbed, c.grabbed) << kind;
-		EXPECT_EQ(hero->RocketsTaken, c.taken) << kind << ": the first rocket event takes one";
-		EXPECT_EQ(hero->RocketsLoaded, c.loaded) << kind << ": the second loads the one in hand";
-		hero->WeaponInHand = nullptr;
+		EXPECT_EQ(c.ammo - gun.Ammo, c.shots) << kind << " " << c.ammo << ": each shot takes a round";
+		EXPECT_EQ(bloodInPlay() - bloodBefore, c.blood) << kind << " " << c.ammo;
+		EXPECT_EQ(hero->Grenades, 5 - c.thrown) << kind;
+		EXPECT_EQ(hero->GrenadeInHand == grabbed, c.grabbed == 1) << kind;
+		// the gun has no "HoldRocket" dummy: the second event's loading puts the rocket back
+		EXPECT_EQ(!hero->HasRocketInHand(), c.loaded == 1 || c.taken == 0) << kind;
+		hero->MountedWeapon = nullptr;
+		hero->Mounted = false;
+		hero->GrenadeInHand = nullptr;
 	}
 }
 

@@ -35,6 +35,7 @@ protected:
 		Character& c = *Crowd.back();
 		c.Position = c.LastPosition = vector3df(x, 0, z);
 		c.Faction = faction;
+		c.Health = 100;
 		c.HeadNode = true;
 		return c;
 	}
@@ -368,7 +369,7 @@ TEST_F(PerceptionTest, AimTimeStartsOncePerTargetChange)
 	EXPECT_EQ(me.GetAttackRange(), 40);
 	me.AimEnemy();
 	EXPECT_TRUE(me.TargetChanged) << "no weapon: nothing starts";
-	me.WeaponInHand = &gun;
+	kvtest::PutInHand(me, &gun);
 	EXPECT_EQ(me.GetAttackRange(), 800);
 	me.AimPrecision = 0.5f;
 	me.AimEnemy();
@@ -402,7 +403,7 @@ TEST_F(PerceptionTest, HitRollUsesAccuracyOrTwentyInCover)
 	EXPECT_TRUE(me.IsTargetHit()) << "without a weapon";
 	kvtest::HeldGun held(me, 55);
 	Weapon& gun = held.gun;
-	me.WeaponInHand = &gun;
+	kvtest::PutInHand(me, &gun);
 	kvtest::ObjectLevel level;
 	CoverZone cover(nullptr, level.Level);
 	for (bool inCover : {false, true})
@@ -483,6 +484,7 @@ protected:
 		r.name = name;
 		Character* c = static_cast<Character*>(L.load(r));
 		c->Faction = faction;
+		c->Health = 100;
 		c->HeadNode = true;
 		return c;
 	}
@@ -531,6 +533,8 @@ TEST_F(PerceptionLevelTest, AwarenessRunsWithoutAPlayer)
 	L.Level.CacheAllCharacters();
 	ASSERT_EQ(L.Level.GetMainCharacter(), nullptr);
 	a->AddAttacker(b);
+	// both due now (a loaded character starts at a random phase)
+	a->AwarenessTimer = b->AwarenessTimer = 0;
 	AwarenessManager awareness(L.Level);
 	awareness.Update(33);
 	EXPECT_EQ(a->GetNumAttackers(), 0);

@@ -93,6 +93,7 @@ protected:
 		Body* b = new Body(Level.get());
 		b->SetName(name);
 		b->Faction = faction;
+		b->Health = 100;
 		b->Flags |= GameObject::FLAG_SHOOTABLE;
 		b->Model = Crate.get();
 		b->HeadNode = true;
@@ -439,13 +440,13 @@ TEST_F(AwarenessTest, LevelFlowMatchAndHud)
 	Level->GetObjects()->Add(arms);
 	far.Arms = arms;
 	kvtest::HeldGun held(me, 100);
-	me.WeaponInHand = &held.gun;
+	kvtest::PutInHand(me, &held.gun);
 	me.SetShootTarget(&far);
 	EXPECT_TRUE(me.IsTargetHit());
 	EXPECT_GT(play->m_hud->DamageOverlayLevel, 0) << "the damage overlay rises";
 	EXPECT_EQ(arms->Shakes, 1);
 	far.PlayerFlag = false;
-	me.WeaponInHand = nullptr;
+	kvtest::PutInHand(me, nullptr);
 	play->m_hud->Lock.object = nullptr;
 
 	// a match: every enemy is near, the alarm stays with the character, no melee

@@ -324,10 +324,16 @@ TEST_F(GameObjectAreaTest, InstructionsDamageAndKillTheirTargets)
 	EXPECT_EQ(near->FlashMs, 6500);
 	// the player's checkpoints: 93 without saving, a trigger of the target with arg 1 saving
 	o->SetTarget(near);
+	const ruv::core::vector3df places[3] = {{1, 0, 0}, {2, 0, 0}, {3, 0, 0}};
+	me->SetPosition(places[0]);
 	o->ProcessScriptInstruction(93, 0);
+	EXPECT_EQ(me->SavedPosition, places[0]);
+	me->SetPosition(places[1]);
 	o->ProcessScriptInstruction(106, 1);
+	EXPECT_EQ(me->SavedPosition, places[1]);
+	me->SetPosition(places[2]);
 	o->ProcessScriptInstruction(106, 0);
-	EXPECT_EQ(me->CheckPointsSaved, 2);
+	EXPECT_EQ(me->SavedPosition, places[1]) << "argument 0 saves nothing";
 	EXPECT_TRUE(near->Triggered(1));
 	o->ProcessScriptInstruction(174, 1);
 	EXPECT_TRUE(Level->altAmbientMusicSelected);

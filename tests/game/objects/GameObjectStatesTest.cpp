@@ -9,6 +9,7 @@
 #include "tests/game/objects/ObjectFixture.h"
 #include "tests/game/support/GameContent.h"
 #include "tools/writers/GameDataWriter.h"
+#include "tests/game/support/HeldGun.h"
 
 #include <gtest/gtest.h>
 
@@ -181,7 +182,7 @@ TEST_F(GameObjectStates, ConditionsOnCharactersAskTheCharacter)
 	Weapon* gun = new Weapon(t, Level->Level);
 	for (GameObject* added : {(GameObject*)t, (GameObject*)player, (GameObject*)zone, (GameObject*)gun})
 		Level->objects().Add(added);
-	t->WeaponInHand = gun;
+	kvtest::PutInHand(*t, gun);
 	gun->Metatype = 2474;
 	Structs::SA_State record{};
 	record.type = 1;

@@ -30,10 +30,9 @@ struct ObjectLevel
 	{
 		std::string bytes;
 		ObjectRecordWriter::basic(bytes, r);
-		// a character's record goes on with its faction, health and player flag
+		// a character's record goes on with its own part
 		if (r.type == 6)
-			for (uint32_t v : {1u, 100u, 0u})
-				putBE32(bytes, v);
+			ObjectRecordWriter::character(bytes, CharacterRecord());
 		return loadBytes(bytes, owner);
 	}
 	GameObject* loadBytes(std::string& bytes, GameObject* owner = nullptr)

@@ -541,6 +541,7 @@ struct CameraLevel : SpawnLevel
 	{
 		Character* c = static_cast<Character*>(add(name, GameObject::TYPE_CHARACTER));
 		c->Faction = Character::FACTION_BAD;
+		c->Health = 100;
 		c->HeadNode = true;
 		c->SetPosition(vector3df(0, 0, z));
 		return c;

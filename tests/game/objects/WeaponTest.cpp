@@ -34,6 +34,7 @@ protected:
 	void SetUp() override
 	{
 		g_stance = Stance();
+		Saved = Weapon::s_owner;
 		Weapon::s_owner.IsCrouched = [](const GameObject*) { return g_stance.crouched; };
 		Weapon::s_owner.IsWalking = [](const GameObject*) { return g_stance.walking; };
 		Weapon::s_owner.IsRunning = [](const GameObject*) { return g_stance.running; };
@@ -41,7 +42,7 @@ protected:
 		Weapon::s_owner.GetAmmo = [](const GameObject*, int) { return g_stance.reserve; };
 		Hero = static_cast<Character*>(Level.add("hero", GameObject::TYPE_CHARACTER));
 	}
-	void TearDown() override { Weapon::s_owner = Weapon::OwnerQueries(); }
+	void TearDown() override { Weapon::s_owner = Saved; }
 
 	static std::string bytes(const kvtest::LevelObjectRecord& o)
 	{
@@ -62,12 +63,14 @@ protected:
 		if (!Target)
 			Target = Level.add("target");
 		Target->SetPosition(Hero->GetPosition() + ruv::core::vector3df(d, 0, 0));
-		Hero->SetTarget(Target);
+		// the character's current target is its enemy target
+		Hero->EnemyTarget = Target;
 	}
 
 	kvtest::ObjectLevel Level;
 	Character* Hero = nullptr;
 	GameObject* Target = nullptr;
+	Weapon::OwnerQueries Saved;
 };
 
 WeaponPartRecord banded()

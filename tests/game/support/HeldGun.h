@@ -6,6 +6,14 @@
 namespace kvtest
 {
 
+//! Puts the weapon in the character's hand as its mounted weapon, the one a character holds
+//! before its slots (null: empty hands).
+inline void PutInHand(Character& c, Weapon* w)
+{
+	c.MountedWeapon = w;
+	c.Mounted = w != nullptr;
+}
+
 //! A gun in a character's hand: one accuracy band that reaches every distance, aimed at the
 //! holder's shooting target (the character's own hook, set for the gun's lifetime).
 struct HeldGun

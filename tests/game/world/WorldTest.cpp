@@ -205,7 +205,7 @@ TEST_F(WorldTest, PoolsHandOutIdleObjects)
 	// a network player from the pool, once; then none is left
 	Character* c = w.MP_SpawnNetworkObject(0, "remote", false, false);
 	ASSERT_NE(c, nullptr);
-	EXPECT_STREQ(c->GetName(), "remote");
+	EXPECT_STREQ(c->GetCharacterName(), "remote");
 	c->LastUpdateTime = w.GetTime();
 	EXPECT_EQ(w.MP_SpawnNetworkObject(1, "nobody", false, false), nullptr);
 	for (int kind : {-1, INT_MAX})
