@@ -216,6 +216,15 @@ void CCommonGLDriver::setMaterial(const SMaterial& material)
 	setCurrentMaterial(material);
 }
 
+namespace
+{
+// The material's fields (two words, the layers, twelve state words and the change
+// mask), without the padding after them, whose bytes a copy does not carry.
+const size_t MaterialFieldBytes = 2 * 4 + MATERIAL_MAX_TEXTURES * sizeof(SMaterialLayer) + 12 * 4 + 4;
+static_assert(MaterialFieldBytes <= sizeof(SMaterial) && sizeof(SMaterial) - MaterialFieldBytes < 8,
+	"the material holds the fields counted here and no more");
+} // namespace
+
 void CCommonGLDriver::setCurrentMaterial(const SMaterial& m)
 {
 	SMaterial& b = DynamicBatch->getMaterial();
@@ -223,7 +232,13 @@ void CCommonGLDriver::setCurrentMaterial(const SMaterial& m)
 	m.getHashValue();
 	if (getOption(EDO_BATCHING) && materialsDiffer(m, b, true))
 		flush();
-	b = m;
+	// most draws set again the material the batch holds: equal field bytes (which
+	// leave no texture matrix to copy) make the copy a no-op
+	if (b.getMaterialType() != m.getMaterialType() || b.getFlags() != m.getFlags() ||
+		b.getDiffuseColor() != m.getDiffuseColor() ||
+		b.getTexture(0) != m.getTexture(0) ||
+		std::memcmp(static_cast<const void*>(&b), static_cast<const void*>(&m), MaterialFieldBytes) != 0)
+		b = m;
 	commitLayout(b);
 
 	const u32 mask = DynamicBatch->getVertexAttributeMask() >> 4;
