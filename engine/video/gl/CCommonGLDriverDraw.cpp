@@ -466,34 +466,36 @@ bool batchIndicesInside(const u16* indices, u32 primitiveCount, E_PRIMITIVE_TYPE
 	const u32 n = type == EPT_TRIANGLES ? 3 * primitiveCount : primitiveCount + 2;
 	if (n == 0)
 		return true;
-	// the smallest and largest index, eight at a time: every batched draw checks
-	// all its indices
+	// callers hold start < end <= 0x10000: an index is inside when its distance from
+	// start, wrapped to 16 bits, is below the range's length
+	const u32 count = end - start;
+	if (count > 0xFFFF)
+		return true;
+	// eight at a time, every batched draw checks all its indices; unsigned lanes are
+	// compared as signed ones with the top bit flipped, which every vector unit has
 	typedef u16 v8u16 __attribute__((vector_size(16)));
-	v8u16 low8 = {0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF};
-	v8u16 high8 = {0, 0, 0, 0, 0, 0, 0, 0};
+	typedef s16 v8s16 __attribute__((vector_size(16)));
+	const u16 s = (u16)start;
+	const v8u16 first = {s, s, s, s, s, s, s, s};
+	const v8u16 top = {0x8000, 0x8000, 0x8000, 0x8000, 0x8000, 0x8000, 0x8000, 0x8000};
+	const s16 c = (s16)(u16)(count ^ 0x8000u);
+	const v8s16 length = {c, c, c, c, c, c, c, c};
+	v8s16 inside = {-1, -1, -1, -1, -1, -1, -1, -1};
 	u32 i = 0;
 	for (; i + 8 <= n; i += 8)
 	{
 		v8u16 v;
 		std::memcpy(&v, indices + i, sizeof(v));
-		// lane masks, which every compiler of these vectors takes
-		const v8u16 below = (v8u16)(v < low8);
-		const v8u16 above = (v8u16)(v > high8);
-		low8 = (v & below) | (low8 & ~below);
-		high8 = (v & above) | (high8 & ~above);
+		inside &= (v8s16)((v8s16)((v - first) ^ top) < length);
 	}
-	u16 low = 0xFFFF, high = 0;
-	for (u32 k = 0; k < 8; ++k)
-	{
-		low = low8[k] < low ? low8[k] : low;
-		high = high8[k] > high ? high8[k] : high;
-	}
+	u64 halves[2];
+	std::memcpy(halves, &inside, sizeof(halves));
+	if ((halves[0] & halves[1]) != ~(u64)0)
+		return false;
 	for (; i < n; ++i)
-	{
-		low = indices[i] < low ? indices[i] : low;
-		high = indices[i] > high ? indices[i] : high;
-	}
-	return low >= start && high < end;
+		if ((u16)(indices[i] - start) >= count)
+			return false;
+	return true;
 }
 
 } // namespace
