@@ -223,6 +223,28 @@ namespace
 const size_t MaterialFieldBytes = 2 * 4 + MATERIAL_MAX_TEXTURES * sizeof(SMaterialLayer) + 12 * 4 + 4;
 static_assert(MaterialFieldBytes <= sizeof(SMaterial) && sizeof(SMaterial) - MaterialFieldBytes < 8,
 	"the material holds the fields counted here and no more");
+
+bool sameFieldBytes(const SMaterial& a, const SMaterial& b)
+{
+	return std::memcmp(static_cast<const void*>(&a), static_cast<const void*>(&b), MaterialFieldBytes) == 0;
+}
+
+// a == b, answered without the field by field comparison when the two hold the same
+// bytes and no value that compares unequal to itself
+bool sameMaterial(const SMaterial& a, const SMaterial& b)
+{
+	// as == begins: different keys never hold the same material
+	if (&a != &b && a.getHashValue() != b.getHashValue())
+		return false;
+	if (sameFieldBytes(a, b))
+	{
+		const f32 v[6] = {a.getShininess(), a.getThickness(), a.getMaterialTypeParam(), a.getMaterialTypeParam2(),
+			a.getPolygonOffsetFactor(), a.getPolygonOffsetUnits()};
+		if (v[0] == v[0] && v[1] == v[1] && v[2] == v[2] && v[3] == v[3] && v[4] == v[4] && v[5] == v[5])
+			return true;
+	}
+	return a == b;
+}
 } // namespace
 
 void CCommonGLDriver::setCurrentMaterial(const SMaterial& m)
@@ -236,8 +258,7 @@ void CCommonGLDriver::setCurrentMaterial(const SMaterial& m)
 	// leave no texture matrix to copy) make the copy a no-op
 	if (b.getMaterialType() != m.getMaterialType() || b.getFlags() != m.getFlags() ||
 		b.getDiffuseColor() != m.getDiffuseColor() ||
-		b.getTexture(0) != m.getTexture(0) ||
-		std::memcmp(static_cast<const void*>(&b), static_cast<const void*>(&m), MaterialFieldBytes) != 0)
+		b.getTexture(0) != m.getTexture(0) || !sameFieldBytes(b, m))
 		b = m;
 	commitLayout(b);
 
@@ -272,7 +293,7 @@ void CCommonGLDriver::setRenderStates3DMode()
 void CCommonGLDriver::setRenderStates2DMode()
 {
 	SMaterial& b = DynamicBatch->getMaterial();
-	if (ResetRenderStates || !(b == AppliedMaterial))
+	if (ResetRenderStates || !sameMaterial(b, AppliedMaterial))
 	{
 		if (b.getMaterialType() != AppliedMaterial.getMaterialType())
 			if (IMaterialRenderer* r = getMaterialRenderer(AppliedMaterial.getMaterialType()))
