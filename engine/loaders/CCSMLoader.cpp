@@ -280,11 +280,12 @@ IMesh* CCSMLoader::createVezirariMesh(const CSMFile* csmFile, core::stringc text
 	// of the driver once, where a name it cannot load would be searched for every time
 	std::unordered_map<std::string, video::ITexture*> byName;
 	const auto textureNamed = [&](const core::stringc& name) {
-		const auto found = byName.find(name.c_str());
+		const std::string key(name.c_str(), name.size());
+		const auto found = byName.find(key);
 		if (found != byName.end())
 			return found->second;
 		video::ITexture* t = driver->getTexture(name);
-		byName.emplace(name.c_str(), t);
+		byName.emplace(key, t);
 		return t;
 	};
 	SMesh* mesh = new (EMH_DEFAULT) SMesh();
