@@ -32,6 +32,17 @@ void transformPoint(const f32* m, core::vector3df& p)
 namespace
 {
 
+// Four float lanes: a matrix column, x y z w. Each lane adds in the order of the
+// scalar sums (x, y, z, then the translation), so the results are the same bits.
+typedef f32 SkinLanes __attribute__((vector_size(16)));
+
+SkinLanes skinColumn(const f32* c)
+{
+	SkinLanes v;
+	std::memcpy(&v, c, sizeof(v));
+	return v;
+}
+
 template <bool Normals> void skinLoop(const SSkinInput& in)
 {
 	const u16* pair = in.Pairs;
@@ -43,7 +54,7 @@ template <bool Normals> void skinLoop(const SSkinInput& in)
 			: nullptr;
 		// the weighted sum of the joints' matrices, then one product: the same
 		// blend as summing the transformed vertices, in fewer operations
-		f32 m[16] = {};
+		SkinLanes c0 = {0, 0, 0, 0}, c1 = c0, c2 = c0, c3 = c0;
 		f32 sum = 0;
 		const u32 n = in.Counts[v];
 		for (u32 i = 0; i < n; ++i, pair += 2)
@@ -52,68 +63,37 @@ template <bool Normals> void skinLoop(const SSkinInput& in)
 			if (w == 0.f)
 				continue;
 			const f32* j = in.Matrices + 16 * static_cast<size_t>(pair[0]);
-			// written out so that the compiler packs the four columns into vector operations
-			m[0] += w * j[0];
-			m[1] += w * j[1];
-			m[2] += w * j[2];
-			m[3] += w * j[3];
-			m[4] += w * j[4];
-			m[5] += w * j[5];
-			m[6] += w * j[6];
-			m[7] += w * j[7];
-			m[8] += w * j[8];
-			m[9] += w * j[9];
-			m[10] += w * j[10];
-			m[11] += w * j[11];
-			m[12] += w * j[12];
-			m[13] += w * j[13];
-			m[14] += w * j[14];
-			m[15] += w * j[15];
+			c0 += w * skinColumn(j);
+			c1 += w * skinColumn(j + 4);
+			c2 += w * skinColumn(j + 8);
+			c3 += w * skinColumn(j + 12);
 			sum += w;
 		}
-		f32 px, py, pz, nx = 0, ny = 0, nz = 0;
 		if (sum == 0.f)
 		{
 			// no usable weight: the source vertex through the bind shape alone
 			static const f32 identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
 			const f32* b = in.BindShape ? in.BindShape : identity;
-			for (u32 k = 0; k < 16; ++k)
-				m[k] = b[k];
+			c0 = skinColumn(b);
+			c1 = skinColumn(b + 4);
+			c2 = skinColumn(b + 8);
+			c3 = skinColumn(b + 12);
 			sum = 1.f;
 		}
-		px = m[0] * s[0] + m[4] * s[1] + m[8] * s[2] + m[12];
-		py = m[1] * s[0] + m[5] * s[1] + m[9] * s[2] + m[13];
-		pz = m[2] * s[0] + m[6] * s[1] + m[10] * s[2] + m[14];
+		SkinLanes p = c0 * s[0] + c1 * s[1] + c2 * s[2] + c3;
+		SkinLanes q = {0, 0, 0, 0};
 		if (Normals)
-		{
-			nx = m[0] * sn[0] + m[4] * sn[1] + m[8] * sn[2];
-			ny = m[1] * sn[0] + m[5] * sn[1] + m[9] * sn[2];
-			nz = m[2] * sn[0] + m[6] * sn[1] + m[10] * sn[2];
-		}
+			q = c0 * sn[0] + c1 * sn[1] + c2 * sn[2];
 		if (sum != 1.f)
 		{
 			const f32 inv = 1.f / sum;
-			px *= inv;
-			py *= inv;
-			pz *= inv;
+			p *= inv;
 			if (Normals)
-			{
-				nx *= inv;
-				ny *= inv;
-				nz *= inv;
-			}
+				q *= inv;
 		}
-		f32* d = reinterpret_cast<f32*>(in.Positions + static_cast<size_t>(v) * in.PositionStride);
-		d[0] = px;
-		d[1] = py;
-		d[2] = pz;
+		std::memcpy(in.Positions + static_cast<size_t>(v) * in.PositionStride, &p, 12);
 		if (Normals)
-		{
-			f32* dn = reinterpret_cast<f32*>(in.Normals + static_cast<size_t>(v) * in.NormalStride);
-			dn[0] = nx;
-			dn[1] = ny;
-			dn[2] = nz;
-		}
+			std::memcpy(in.Normals + static_cast<size_t>(v) * in.NormalStride, &q, 12);
 	}
 }
 

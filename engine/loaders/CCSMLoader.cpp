@@ -15,6 +15,8 @@
 
 #include <cstring>
 #include <memory>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace ruv
@@ -274,6 +276,18 @@ IMesh* CCSMLoader::createVezirariMesh(const CSMFile* csmFile, core::stringc text
 			}
 		}
 
+	// a level's many surfaces share a few textures and light maps: each name is asked
+	// of the driver once, where a name it cannot load would be searched for every time
+	std::unordered_map<std::string, video::ITexture*> byName;
+	const auto textureNamed = [&](const core::stringc& name) {
+		const std::string key(name.c_str(), name.size());
+		const auto found = byName.find(key);
+		if (found != byName.end())
+			return found->second;
+		video::ITexture* t = driver->getTexture(name);
+		byName.emplace(key, t);
+		return t;
+	};
 	SMesh* mesh = new (EMH_DEFAULT) SMesh();
 	bool warnedCut = false;
 	for (const Mesh& m : csmFile->meshes)
@@ -283,8 +297,8 @@ IMesh* CCSMLoader::createVezirariMesh(const CSMFile* csmFile, core::stringc text
 			video::ITexture* lightmap = nullptr;
 			if (driver)
 			{
-				texture = driver->getTexture(textureRoot + "/" + s.textureName);
-				lightmap = driver->getTexture(prefix + core::stringc(s.lightMapId));
+				texture = textureNamed(textureRoot + "/" + s.textureName);
+				lightmap = textureNamed(prefix + core::stringc(s.lightMapId));
 			}
 			SMeshBufferLightMap* buffer = new (EMH_DEFAULT) SMeshBufferLightMap();
 			video::SMaterial& mat = buffer->Material;

@@ -9,6 +9,8 @@
 #include "engine/video/SMaterial.h"
 #include "engine/xml/IAttributes.h"
 
+#include <vector>
+
 namespace ruv
 {
 namespace scene
@@ -84,6 +86,102 @@ bool cullBox(const core::aabbox3df& box, s32 type, const SViewFrustum& frustum)
 		if (outside(frustum.planes[planes[i]], box))
 			return true;
 	return false;
+}
+
+// The order of two different materials with one key, as the sort last found it: a
+// sort meets the same few pairs many times, and materials do not change meanwhile.
+struct SMaterialPairs
+{
+	static const u32 Slots = 64;
+	const video::SMaterial* A[Slots];
+	const video::SMaterial* B[Slots];
+	// 0 equal, -1 A before B, 1 not before
+	s8 Order[Slots];
+
+	void clear()
+	{
+		for (u32 i = 0; i < Slots; ++i)
+			A[i] = nullptr;
+	}
+	s32 order(const video::SMaterial* a, const video::SMaterial* b)
+	{
+		const uintptr_t h = (reinterpret_cast<uintptr_t>(a) >> 4) * 31u + (reinterpret_cast<uintptr_t>(b) >> 4);
+		const u32 i = static_cast<u32>(h ^ (h >> 7)) & (Slots - 1);
+		if (A[i] != a || B[i] != b)
+		{
+			A[i] = a;
+			B[i] = b;
+			Order[i] = *a == *b ? 0 : (*a < *b ? -1 : 1);
+		}
+		return Order[i];
+	}
+};
+thread_local SMaterialPairs SortPairs;
+
+// A solid entry with what its comparisons read again and again: its material's key,
+// taken once before the sort, and its vertex count, asked at its first tie. The order
+// is the entries' own: equal materials share their key and the key orders first, so
+// different keys settle a comparison without reading the materials.
+struct SKeyedSolid
+{
+	CSceneManager::SDefaultNodeEntry Entry;
+	u32 Key;
+	mutable s32 Count;
+	mutable bool Counted;
+
+	s32 count() const
+	{
+		if (!Counted)
+		{
+			Count = Entry.Node->getRenderVertexCount(Entry.RenderData);
+			Counted = true;
+		}
+		return Count;
+	}
+
+	bool operator<(const SKeyedSolid& other) const
+	{
+		const CSceneManager::SDefaultNodeEntry& a = Entry;
+		const CSceneManager::SDefaultNodeEntry& b = other.Entry;
+		if (a.Layer != b.Layer)
+			return a.Layer > b.Layer;
+		if (a.Material && b.Material)
+		{
+			if (a.Material != b.Material)
+			{
+				if (Key != other.Key)
+					return Key < other.Key;
+				const s32 order = SortPairs.order(a.Material, b.Material);
+				if (order != 0)
+					return order < 0;
+			}
+			return count() < other.count();
+		}
+		return materialOrder(a.Node, a.RenderData, a.Material, b.Node, b.RenderData, b.Material);
+	}
+};
+
+// Sorts the solid list as its own sort does (the same heap sort over the same order),
+// through entries that carry their keys. The scratch list is kept between frames.
+void sortSolid(core::array<CSceneManager::SDefaultNodeEntry>& list)
+{
+	const u32 n = list.size();
+	if (n <= 1)
+		return;
+	thread_local std::vector<SKeyedSolid> keyed;
+	keyed.resize(n);
+	SortPairs.clear();
+	for (u32 i = 0; i < n; ++i)
+	{
+		SKeyedSolid& k = keyed[i];
+		k.Entry = list[i];
+		k.Key = k.Entry.Material ? k.Entry.Material->getHashValue() : 0;
+		k.Counted = false;
+	}
+	core::heapsort(keyed.data(), static_cast<s32>(n));
+	for (u32 i = 0; i < n; ++i)
+		list[i] = keyed[i].Entry;
+	list.set_sorted(true);
 }
 
 } // namespace
@@ -327,7 +425,7 @@ void CSceneManager::drawAll(ISceneNode* start)
 	drawList(SkyBoxList, false);
 
 	Driver->setOption(video::EDO_NO_FLUSH_BEFORE_DIRECT_DRAW, true);
-	SolidNodeList.sort();
+	sortSolid(SolidNodeList);
 	CurrentRendertime = ESNRP_SOLID;
 	drawList(SolidNodeList, true);
 	Driver->setOption(video::EDO_NO_FLUSH_BEFORE_DIRECT_DRAW, false);

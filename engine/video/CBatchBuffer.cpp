@@ -149,6 +149,13 @@ v4f column(const f32* w)
 	return c;
 }
 
+f32 floatAt(const u8* p)
+{
+	f32 v;
+	std::memcpy(&v, p, 4);
+	return v;
+}
+
 // Float positions through the world matrix into a float batch.
 void transformPositions(const u8* s, u32 sourceStride, u8* d, u32 stride, u32 n, const f32* w)
 {
@@ -157,19 +164,16 @@ void transformPositions(const u8* s, u32 sourceStride, u8* d, u32 stride, u32 n,
 	// two vertices a round: the loop's own steps are a good part of a vertex's cost
 	for (; i + 2 <= n; i += 2, s += 2 * sourceStride, d += 2 * stride)
 	{
-		f32 p[3], q[3];
-		readFloat3(s, p);
-		readFloat3(s + sourceStride, q);
-		const v4f r = c0 * p[0] + c1 * p[1] + c2 * p[2] + c3;
-		const v4f t = c0 * q[0] + c1 * q[1] + c2 * q[2] + c3;
+		// each coordinate loaded on its own goes straight into its broadcast
+		const u8* t = s + sourceStride;
+		const v4f r = c0 * floatAt(s) + c1 * floatAt(s + 4) + c2 * floatAt(s + 8) + c3;
+		const v4f q = c0 * floatAt(t) + c1 * floatAt(t + 4) + c2 * floatAt(t + 8) + c3;
 		std::memcpy(d, &r, 12);
-		std::memcpy(d + stride, &t, 12);
+		std::memcpy(d + stride, &q, 12);
 	}
 	if (i < n)
 	{
-		f32 p[3];
-		readFloat3(s, p);
-		const v4f r = c0 * p[0] + c1 * p[1] + c2 * p[2] + c3;
+		const v4f r = c0 * floatAt(s) + c1 * floatAt(s + 4) + c2 * floatAt(s + 8) + c3;
 		std::memcpy(d, &r, 12);
 	}
 }
@@ -180,9 +184,7 @@ void rotateNormals(const u8* s, u32 sourceStride, u8* d, u32 stride, u32 n, cons
 	const v4f c0 = column(w), c1 = column(w + 4), c2 = column(w + 8);
 	for (u32 i = 0; i < n; ++i, s += sourceStride, d += stride)
 	{
-		f32 v[3];
-		readFloat3(s, v);
-		const v4f r = c0 * v[0] + c1 * v[1] + c2 * v[2];
+		const v4f r = c0 * floatAt(s) + c1 * floatAt(s + 4) + c2 * floatAt(s + 8);
 		std::memcpy(d, &r, 12);
 	}
 }

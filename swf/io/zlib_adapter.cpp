@@ -153,6 +153,13 @@ int inflate_read(void* dst, int bytes, void* data)
 	if (z->error || bytes <= 0)
 		return 0;
 	unsigned char* out = static_cast<unsigned char*>(dst);
+	// the bit reader asks for one byte at a time: served straight from the history
+	if (bytes == 1 && z->logical_pos < z->produced)
+	{
+		*out = z->history[z->logical_pos & kHistoryMask];
+		++z->logical_pos;
+		return 1;
+	}
 	int copied = 0;
 	while (copied < bytes)
 	{

@@ -90,9 +90,23 @@ void expand_argb_to_rgb(image_base* image, const uint8_t* scratch)
 	}
 }
 
+// For each alpha a, 2^32 / a rounded up: (v * 255 * it) >> 32 is v * 255 / a for every
+// v * 255 below 2^16, without a division per channel.
+struct alpha_reciprocals
+{
+	uint64_t of[256];
+	alpha_reciprocals()
+	{
+		of[0] = 0;
+		for (uint32_t a = 1; a < 256; ++a)
+			of[a] = (uint64_t(1) << 32) / a + 1;
+	}
+};
+
 // Premultiplied A, R, G, B to straight R, G, B, A, in place.
 void unpremultiply_argb(image_base* image)
 {
+	static const alpha_reciprocals reciprocal;
 	uint8_t* p = image->m_data;
 	const int64_t pixels = static_cast<int64_t>(image->m_width) * image->m_height;
 	for (int64_t i = 0; i < pixels; ++i, p += 4)
@@ -103,10 +117,11 @@ void unpremultiply_argb(image_base* image)
 			p[0] = p[1] = p[2] = p[3] = 0;
 			continue;
 		}
+		const uint64_t r = reciprocal.of[a];
 		for (int c = 0; c < 3; ++c)
 		{
 			// a colour above its alpha is damage: it saturates rather than wraps
-			const int v = p[c + 1] * 255 / a;
+			const uint64_t v = (static_cast<uint64_t>(p[c + 1] * 255) * r) >> 32;
 			p[c] = static_cast<uint8_t>(v > 255 ? 255 : v);
 		}
 		p[3] = static_cast<uint8_t>(a);

@@ -95,6 +95,9 @@ struct cache_reader
 		if (m_in->read_bytes(bytes, size) != size)
 			return m_ok = false;
 		m_left -= size;
+		// on a little-endian host the bytes already are the values
+		if (__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__)
+			return true;
 		for (uint32_t i = 0; i < n; ++i)
 		{
 			const unsigned char* b = bytes + i * 4;

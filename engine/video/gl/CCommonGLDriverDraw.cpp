@@ -216,6 +216,37 @@ void CCommonGLDriver::setMaterial(const SMaterial& material)
 	setCurrentMaterial(material);
 }
 
+namespace
+{
+// The material's fields (two words, the layers, twelve state words and the change
+// mask), without the padding after them, whose bytes a copy does not carry.
+const size_t MaterialFieldBytes = 2 * 4 + MATERIAL_MAX_TEXTURES * sizeof(SMaterialLayer) + 12 * 4 + 4;
+static_assert(MaterialFieldBytes <= sizeof(SMaterial) && sizeof(SMaterial) - MaterialFieldBytes < 8,
+	"the material holds the fields counted here and no more");
+
+bool sameFieldBytes(const SMaterial& a, const SMaterial& b)
+{
+	return std::memcmp(static_cast<const void*>(&a), static_cast<const void*>(&b), MaterialFieldBytes) == 0;
+}
+
+// a == b, answered without the field by field comparison when the two hold the same
+// bytes and no value that compares unequal to itself
+bool sameMaterial(const SMaterial& a, const SMaterial& b)
+{
+	// as == begins: different keys never hold the same material
+	if (&a != &b && a.getHashValue() != b.getHashValue())
+		return false;
+	if (sameFieldBytes(a, b))
+	{
+		const f32 v[6] = {a.getShininess(), a.getThickness(), a.getMaterialTypeParam(), a.getMaterialTypeParam2(),
+			a.getPolygonOffsetFactor(), a.getPolygonOffsetUnits()};
+		if (v[0] == v[0] && v[1] == v[1] && v[2] == v[2] && v[3] == v[3] && v[4] == v[4] && v[5] == v[5])
+			return true;
+	}
+	return a == b;
+}
+} // namespace
+
 void CCommonGLDriver::setCurrentMaterial(const SMaterial& m)
 {
 	SMaterial& b = DynamicBatch->getMaterial();
@@ -223,7 +254,12 @@ void CCommonGLDriver::setCurrentMaterial(const SMaterial& m)
 	m.getHashValue();
 	if (getOption(EDO_BATCHING) && materialsDiffer(m, b, true))
 		flush();
-	b = m;
+	// most draws set again the material the batch holds: equal field bytes (which
+	// leave no texture matrix to copy) make the copy a no-op
+	if (b.getMaterialType() != m.getMaterialType() || b.getFlags() != m.getFlags() ||
+		b.getDiffuseColor() != m.getDiffuseColor() ||
+		b.getTexture(0) != m.getTexture(0) || !sameFieldBytes(b, m))
+		b = m;
 	commitLayout(b);
 
 	const u32 mask = DynamicBatch->getVertexAttributeMask() >> 4;
@@ -257,7 +293,7 @@ void CCommonGLDriver::setRenderStates3DMode()
 void CCommonGLDriver::setRenderStates2DMode()
 {
 	SMaterial& b = DynamicBatch->getMaterial();
-	if (ResetRenderStates || !(b == AppliedMaterial))
+	if (ResetRenderStates || !sameMaterial(b, AppliedMaterial))
 	{
 		if (b.getMaterialType() != AppliedMaterial.getMaterialType())
 			if (IMaterialRenderer* r = getMaterialRenderer(AppliedMaterial.getMaterialType()))
@@ -451,34 +487,36 @@ bool batchIndicesInside(const u16* indices, u32 primitiveCount, E_PRIMITIVE_TYPE
 	const u32 n = type == EPT_TRIANGLES ? 3 * primitiveCount : primitiveCount + 2;
 	if (n == 0)
 		return true;
-	// the smallest and largest index, eight at a time: every batched draw checks
-	// all its indices
+	// callers hold start < end <= 0x10000: an index is inside when its distance from
+	// start, wrapped to 16 bits, is below the range's length
+	const u32 count = end - start;
+	if (count > 0xFFFF)
+		return true;
+	// eight at a time, every batched draw checks all its indices; unsigned lanes are
+	// compared as signed ones with the top bit flipped, which every vector unit has
 	typedef u16 v8u16 __attribute__((vector_size(16)));
-	v8u16 low8 = {0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF};
-	v8u16 high8 = {0, 0, 0, 0, 0, 0, 0, 0};
+	typedef s16 v8s16 __attribute__((vector_size(16)));
+	const u16 s = (u16)start;
+	const v8u16 first = {s, s, s, s, s, s, s, s};
+	const v8u16 top = {0x8000, 0x8000, 0x8000, 0x8000, 0x8000, 0x8000, 0x8000, 0x8000};
+	const s16 c = (s16)(u16)(count ^ 0x8000u);
+	const v8s16 length = {c, c, c, c, c, c, c, c};
+	v8s16 inside = {-1, -1, -1, -1, -1, -1, -1, -1};
 	u32 i = 0;
 	for (; i + 8 <= n; i += 8)
 	{
 		v8u16 v;
 		std::memcpy(&v, indices + i, sizeof(v));
-		// lane masks, which every compiler of these vectors takes
-		const v8u16 below = (v8u16)(v < low8);
-		const v8u16 above = (v8u16)(v > high8);
-		low8 = (v & below) | (low8 & ~below);
-		high8 = (v & above) | (high8 & ~above);
+		inside &= (v8s16)((v8s16)((v - first) ^ top) < length);
 	}
-	u16 low = 0xFFFF, high = 0;
-	for (u32 k = 0; k < 8; ++k)
-	{
-		low = low8[k] < low ? low8[k] : low;
-		high = high8[k] > high ? high8[k] : high;
-	}
+	u64 halves[2];
+	std::memcpy(halves, &inside, sizeof(halves));
+	if ((halves[0] & halves[1]) != ~(u64)0)
+		return false;
 	for (; i < n; ++i)
-	{
-		low = indices[i] < low ? indices[i] : low;
-		high = indices[i] > high ? indices[i] : high;
-	}
-	return low >= start && high < end;
+		if ((u16)(indices[i] - start) >= count)
+			return false;
+	return true;
 }
 
 } // namespace

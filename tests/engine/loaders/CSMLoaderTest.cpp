@@ -153,6 +153,39 @@ TEST_F(CSMLoaderTest, TextureRootIsJoinedWithASlash)
 	}
 }
 
+TEST_F(CSMLoaderTest, SurfacesSharingANameShareItsTextureAskedOnce)
+{
+	put("wall.tga", tgaFile(2, 2, 70, 70, 70));
+	Smgr->getParameters()->setAttribute("CSM_TexturePath", Folder.c_str());
+	CsmFile f;
+	f.lightmaps = {csmLightmap(1, 1, 1, 2, 3)};
+	CsmMesh m;
+	for (int i = 0; i < 3; ++i)
+		m.surfaces.push_back(csmSquare(i == 1 ? "gone.tga" : "wall.tga", 1, 2.f * i, 0, 1));
+	m.surfaces.push_back(csmSquare("gone.tga", 1, 8, 0, 1));
+	f.meshes = {m};
+	IAnimatedMesh* mesh = load(f);
+	ASSERT_NE(mesh, nullptr);
+	IMesh* out = mesh->getMesh(0);
+	ASSERT_EQ(out->getMeshBufferCount(), 4u);
+	const auto texture = [&](u32 b, u32 layer) { return out->getMeshBuffer(b)->getMaterial().getTexture(layer); };
+	ASSERT_NE(texture(0, 0), nullptr);
+	EXPECT_EQ(texture(2, 0), texture(0, 0));
+	// a name the driver cannot load stays missing on every surface that names it
+	EXPECT_EQ(texture(1, 0), nullptr);
+	EXPECT_EQ(texture(3, 0), nullptr);
+	for (u32 b = 0; b < 4; ++b)
+	{
+		EXPECT_NE(texture(b, 1), nullptr);
+		EXPECT_EQ(texture(b, 1), texture(0, 1));
+	}
+	std::vector<std::string> asked = Csm->Asked;
+	std::sort(asked.begin(), asked.end());
+	EXPECT_EQ(std::adjacent_find(asked.begin(), asked.end()), asked.end());
+	EXPECT_EQ(asked.size(), 3u);
+	mesh->drop();
+}
+
 TEST_F(CSMLoaderTest, VersionDecidesTheFieldsRead)
 {
 	CsmFile f;

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 
 using namespace ruv;
 using namespace ruv::scene;
@@ -116,6 +117,47 @@ TEST_F(SceneFrameTest, SolidOrderIsLayerThenMaterialThenVertexCount)
 	EXPECT_EQ(Log.entries.back().nextValue, 0);
 	EXPECT_EQ(Smgr->getCurrentRenderedNode(), nullptr);
 	EXPECT_EQ(Smgr->getNextRenderedNode(), nullptr);
+}
+
+TEST_F(SceneFrameTest, SolidOrderMatchesTheEntriesOwnSortOverManyMaterials)
+{
+	// materials that share a key (only the diffuse colour differs), copies equal in
+	// content, materials of other keys, and entries without a material, over two layers
+	std::vector<video::SMaterial> palette;
+	for (u32 tag = 0; tag < 3; ++tag)
+		palette.push_back(kvtest::testMaterial(video::EMT_SOLID, tag));
+	video::SMaterial fog = kvtest::testMaterial(video::EMT_SOLID, 1);
+	fog.setFlag(video::EMF_FOG_ENABLE, true);
+	palette.push_back(fog);
+	video::SMaterial shiny = kvtest::testMaterial(video::EMT_SOLID, 2);
+	shiny.setShininess(4.f);
+	palette.push_back(shiny);
+	ASSERT_EQ(palette[0].getHashValue(), palette[1].getHashValue());
+
+	core::array<CSceneManager::SDefaultNodeEntry> expected;
+	std::vector<CTestNode*> nodes;
+	for (u32 i = 0; i < 60; ++i)
+	{
+		CTestNode* n = node(("n" + std::to_string(i)).c_str(), ESNRP_SOLID);
+		n->VertexCount = (s32)((i * 7) % 3) * 100;
+		n->setRenderingLayer((s32)(i % 5 == 0));
+		if (i % 9 != 4)
+			n->Materials = {palette[(i * 5) % palette.size()], palette[(i * 3 + 1) % palette.size()]};
+		nodes.push_back(n);
+	}
+	for (CTestNode* n : nodes)
+	{
+		if (n->Materials.empty())
+			expected.push_back(CSceneManager::SDefaultNodeEntry(n, nullptr, nullptr, RENDERING_LAYER_OF_NODE));
+		for (size_t m = 0; m < n->Materials.size(); ++m)
+			expected.push_back(
+				CSceneManager::SDefaultNodeEntry(n, (void*)(m + 1), &n->Materials[m], RENDERING_LAYER_OF_NODE));
+	}
+	expected.sort();
+	Smgr->drawAll();
+	ASSERT_EQ(Log.entries.size(), expected.size());
+	for (u32 i = 0; i < expected.size(); ++i)
+		EXPECT_EQ(Log.entries[i].name, expected[i].Node->getName()) << i;
 }
 
 TEST_F(SceneFrameTest, TransparentOrderIsLayerThenBackToFront)

@@ -15,6 +15,7 @@
 #include "tools/writers/SwfWriter.h"
 #include "tests/swf/support/MovieTestSupport.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using namespace vqswf;
@@ -195,6 +196,33 @@ TEST(BitmapLoaders, LosslessFormatsDecodeToStraightPixels)
 		for (int y = 0; y < c.height; ++y)
 			EXPECT_EQ(row(image, y), c.rows[y]) << "row " << y;
 	}
+}
+
+TEST(BitmapLoaders, EveryPremultipliedColourAndAlphaUnpremultipliesExactly)
+{
+	// pixel (v, a): alpha a, red v, green 255 - v, blue v / 2; colours above their
+	// alpha saturate
+	std::string pixels;
+	for (int a = 0; a < 256; ++a)
+		for (int v = 0; v < 256; ++v)
+			pixels += {static_cast<char>(a), static_cast<char>(v), static_cast<char>(255 - v), static_cast<char>(v / 2)};
+	MovieFiles files;
+	smart_ptr<movie_def_impl> m = loadBitmaps(files, swfDefineBitsLossless(36, 7, 5, 256, 256, pixels));
+	ASSERT_TRUE(m);
+	const image_base* image = pixelsOf(m.get_ptr(), 7);
+	ASSERT_NE(image, nullptr);
+	const auto straight = [](int c, int a) { return a == 0 ? 0 : std::min(255, c * 255 / a); };
+	int wrong = 0;
+	for (int a = 0; a < 256; ++a)
+	{
+		const std::vector<int> r = row(image, a);
+		for (int v = 0; v < 256; ++v)
+		{
+			const std::vector<int> want = {straight(v, a), straight(255 - v, a), straight(v / 2, a), a};
+			wrong += std::vector<int>(r.begin() + 4 * v, r.begin() + 4 * v + 4) != want;
+		}
+	}
+	EXPECT_EQ(wrong, 0);
 }
 
 TEST(BitmapLoaders, RefusedOrEmptyLosslessTagsStillRegisterABitmap)

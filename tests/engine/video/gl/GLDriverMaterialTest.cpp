@@ -103,6 +103,34 @@ TEST_F(GLDriverMaterialTest, TheSameMaterialAgainSendsNoState)
 	EXPECT_EQ(1u, counter.drawCalls());
 }
 
+TEST_F(GLDriverMaterialTest, AMaterialDifferingOnlyInALaterFieldIsApplied)
+{
+	SMaterial m = flatMaterial();
+	m.setFlag(EMF_LIGHTING, true);
+	const auto emission = [] {
+		GLfloat e[4];
+		glGetMaterialfv(GL_FRONT, GL_EMISSION, e);
+		return e[0];
+	};
+	// the same fields again, then one past the type, flags, diffuse colour and first
+	// texture, then a second texture, each drawn with what it says
+	drawQuad(m);
+	drawQuad(m);
+	EXPECT_EQ(0.f, emission());
+	SMaterial glowing = m;
+	glowing.setEmissiveColor(SColor(255, 51, 0, 0));
+	drawQuad(glowing);
+	EXPECT_NEAR(51 / 255.f, emission(), 1e-4);
+	drawQuad(m);
+	EXPECT_EQ(0.f, emission());
+	SMaterial twoTextures = m;
+	twoTextures.setTexture(1, Tex2);
+	drawQuad(twoTextures);
+	EXPECT_EQ(Tex2, Driver->getAppliedMaterial().getTexture(1));
+	drawQuad(m);
+	EXPECT_EQ(nullptr, Driver->getAppliedMaterial().getTexture(1));
+}
+
 TEST_F(GLDriverMaterialTest, LightmapScaleIsUndoneWhenTheTypeChanges)
 {
 	SMaterial m = flatMaterial(EMT_LIGHTMAP_M2);
