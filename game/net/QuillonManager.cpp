@@ -25,6 +25,7 @@
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 QuillonManager* QuillonManager::Singleton = nullptr;
@@ -904,4 +905,23 @@ void QuillonManager::OnMPProcessPushMessages(DataPacket* packet, int type)
 	default:
 		break;
 	}
+}
+
+int VersionStrToNumber(const char* text)
+{
+	if (!text)
+		return 0;
+	char version[16];
+	std::snprintf(version, sizeof(version), "%s", text);
+	// unsigned arithmetic: absurd parts wrap instead of overflowing
+	unsigned number = 0;
+	unsigned weight = 65536;
+	for (const char* part = version; part; weight /= 256)
+	{
+		number += static_cast<unsigned>(std::strtoul(part, nullptr, 10)) * weight;
+		part = std::strchr(part, '.');
+		if (part)
+			++part;
+	}
+	return static_cast<int>(number);
 }

@@ -204,4 +204,8 @@ private:
 	bool m_reconnecting = false;
 };
 
+//! A version text as a number: its '.'-separated parts (of the first 15
+//! characters) weighted 65536, 256, 1 and so on ("1.1.0" gives 65792).
+int VersionStrToNumber(const char* text);
+
 #endif

@@ -414,4 +414,12 @@ TEST_F(OnlineBridge, ProfileIsReadOnlyWithItsHeaderAndFieldsEndInZero)
 	EXPECT_EQ(kvtest::readFileBytes("profile.sav"), profileBytes(q.UserName, "", 0)) << "the password is not kept";
 }
 
+TEST(OnlineVersion, PartsWeighFromTheLeft)
+{
+	const std::pair<const char*, int> cases[] = {{"1.1.0", 65536 + 256}, {"2", 131072}, {"1.2.3.4", 65536 + 512 + 3},
+		{"", 0}, {"0.0.0.0.0.0.0.9", 0}, {"1.1.0.1234567890123", 65536 + 256}};
+	for (const auto& c : cases)
+		EXPECT_EQ(VersionStrToNumber(c.first), c.second) << c.first;
+}
+
 } // namespace
