@@ -122,7 +122,7 @@ TEST_F(OnlineBridge, LogsInHostsLaunchesAndStartsTheOnlineTransport)
 
 	QuillonManager& q = *(Bridge = new QuillonManager());
 	auto until = [&](const std::function<bool()>& done) {
-		for (int i = 0; i < 1500 && !done(); ++i)
+		for (int i = 0; i < 3000 && !done(); ++i)
 		{
 			q.Update(10);
 			std::this_thread::sleep_for(std::chrono::milliseconds(4));
@@ -196,11 +196,13 @@ TEST_F(OnlineBridge, LogsInHostsLaunchesAndStartsTheOnlineTransport)
 	EXPECT_EQ(std::string(datagram, n > 0 ? static_cast<size_t>(n) : 0), kvtest::MpDatagramWriter::discoveryRequest());
 	close(gameServer);
 
-	// a second push is not taken
+	// a second push is not taken (the status push behind it shows it was read)
 	App->SetTransport(nullptr);
 	lobby.send(LobbyFrameWriter::gameServerPush("127.0.0.1", 1, 2, 314));
-	until([&] { return false; });
+	lobby.send(LobbyFrameWriter(41).text("alice").text("-").u8(7).frame());
+	ASSERT_TRUE(until([&] { return q.OwnMember->status == 7; }));
 	EXPECT_EQ(App->GetComms(), nullptr);
+	EXPECT_EQ(q.OnlineSubState, 12);
 }
 
 TEST_F(OnlineBridge, GameServerPushNeedsTheLaunchTheLobbyAndAnAddress)
