@@ -46,7 +46,7 @@ Rank rank(int position, const std::string& name, int base)
 	return r;
 }
 
-std::string names(const KelvaraLeaderboard& board)
+std::string rowNames(const KelvaraLeaderboard& board)
 {
 	std::string s;
 	for (const KelvaraLeaderboard::Entry& e : board.Rows)
@@ -107,14 +107,14 @@ TEST_F(Leaderboard, GameRequestsGoOutAsTextsAndRankingRepliesFillTheEntries)
 	EXPECT_FALSE(board.ReplyReceived);
 	ASSERT_TRUE(settle(board));
 	EXPECT_TRUE(board.ReplyReceived);
-	EXPECT_EQ(names(board), "1:ann 2:bob");
+	EXPECT_EQ(rowNames(board), "1:ann 2:bob");
 	EXPECT_EQ(board.Rows[1].rankVariation, 26);
 	EXPECT_EQ(board.OwnEntry.position, 7);
 	EXPECT_EQ(board.OwnEntry.points, 6);
 
 	board.customSendRankGetAroundPlayer(2, 5);
 	ASSERT_TRUE(settle(board));
-	EXPECT_EQ(names(board), "6:cy") << "the next reply replaces the entries";
+	EXPECT_EQ(rowNames(board), "6:cy") << "the next reply replaces the entries";
 
 	KelvaraLeaderboard::Entry score;
 	score.matches = 1;
@@ -129,7 +129,7 @@ TEST_F(Leaderboard, GameRequestsGoOutAsTextsAndRankingRepliesFillTheEntries)
 	board.customSendRankGet(3, 10);
 	ASSERT_TRUE(settle(board));
 	EXPECT_FALSE(board.ReplyReceived) << "a failed ranking request stays unanswered";
-	EXPECT_EQ(names(board), "6:cy");
+	EXPECT_EQ(rowNames(board), "6:cy");
 
 	ASSERT_EQ(server.requestCount(), 4u);
 	EXPECT_EQ(server.decoded(0), "g|112|i|77|u|42|p|10|c|1|l|0|");
@@ -169,7 +169,7 @@ TEST_F(Leaderboard, RankingLayoutsFollowTheHeaderAndTheFieldCount)
 			board.customProcessRankingAround(c.text.c_str());
 		else
 			board.customProcessRanking(c.text.c_str());
-		EXPECT_EQ(names(board), c.entries) << c.text;
+		EXPECT_EQ(rowNames(board), c.entries) << c.text;
 		EXPECT_EQ(board.OwnEntry.position, c.ownRank) << c.text;
 	}
 	EXPECT_EQ(board.OwnEntry.rankVariation, 7);
