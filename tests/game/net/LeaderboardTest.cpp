@@ -1,6 +1,7 @@
 // The game's leaderboard: its three game requests as the web test server decodes
 // them, its two ranking replies through the component, and the ranking layouts.
 #include "game/net/KelvaraLeaderboard.h"
+#include "online/port/QuillonBuild.h"
 #include "online/port/QuillonDebug.h"
 #include "online/web/QuillonObserver.h"
 #include "online/web/QuillonSereverConfig.h"
@@ -181,6 +182,14 @@ TEST_F(Leaderboard, RankingLayoutsFollowTheHeaderAndTheFieldCount)
 	EXPECT_EQ(board.Rows[0].name, std::string(127, 'n'));
 	EXPECT_EQ(board.Rows[0].matches, 0);
 	EXPECT_EQ(board.Rows[0].rankVariation, 7);
+
+	// a reply of more entries than a list keeps is cut at the bound
+	std::string many;
+	for (int i = 0; i < kQlMaxListCount + 100; ++i)
+		many += "1|a|1|1|1|1|1|1|1|";
+	board.Rows.clear();
+	board.customProcessRankingAround(many.c_str());
+	EXPECT_EQ(board.Rows.size(), static_cast<size_t>(kQlMaxListCount));
 }
 
 } // namespace

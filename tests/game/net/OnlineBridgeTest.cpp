@@ -398,6 +398,7 @@ TEST_F(OnlineBridge, ProfileIsReadOnlyWithItsHeaderAndFieldsEndInZero)
 		{whole.substr(0, 29), "", "", false},
 		{"X" + whole.substr(1), "", "", false},
 		{whole, "bob", "secret", true},
+		{whole + std::string(100, 'z'), "bob", "secret", true},
 		{profileBytes(std::string(16, 'n'), std::string(16, 'p'), 1), "nnnnnnnnnnnnnnn", "ppppppppppppppp", true},
 	};
 	for (const Case& c : cases)
