@@ -205,6 +205,38 @@ TEST_F(OnlineBridge, LogsInHostsLaunchesAndStartsTheOnlineTransport)
 	EXPECT_EQ(q.OnlineSubState, 12);
 }
 
+// A lobby login the player gave up on disconnects; the disconnect reply arrives
+// inside the client's own Update, which goes on after the bridge lets go of it.
+TEST_F(OnlineBridge, GivingUpDisconnectsAndTheClientOutlivesItsOwnUpdate)
+{
+	kvtest::LobbyTestServer lobby;
+	write("oconf.bar", "KGI: 77\n");
+	QuillonManager& q = make();
+	std::string address = lobby.address();
+	QuillonMPLobby* client = new QuillonMPLobby(&q, &address[0]);
+	q.Lobby = client;
+	auto until = [&](const std::function<bool()>& done) {
+		for (int i = 0; i < 3000 && !done(); ++i)
+		{
+			client->Update();
+			std::this_thread::sleep_for(std::chrono::milliseconds(4));
+		}
+		return done();
+	};
+	client->mpSendEstablishConnection();
+	ASSERT_TRUE(until([&] { return lobby.frameCount() >= 1; }));
+	lobby.send(LobbyFrameWriter(2).frame());
+	ASSERT_TRUE(until([&] { return lobby.frameCount() >= 2; }));
+	EXPECT_EQ(lobby.frameType(1), 5) << "the lobby login";
+	lobby.send(LobbyFrameWriter(6).i32(0).text("x").text("t").frame());
+	ASSERT_TRUE(until([&] { return lobby.frameCount() >= 3; }));
+	EXPECT_EQ(lobby.frameType(2), 3) << "no one waits for the login: disconnect";
+	lobby.send(LobbyFrameWriter(4).frame());
+	ASSERT_TRUE(until([&] { return q.Lobby == nullptr; }));
+	EXPECT_EQ(client->m_connectionState, 0) << "still there after its Update returned";
+	q.Update(0);
+}
+
 TEST_F(OnlineBridge, GameServerPushNeedsTheLaunchTheLobbyAndAnAddress)
 {
 	QuillonManager& q = make();
