@@ -413,6 +413,16 @@ TEST_F(OnlineBridge, ErrorsFollowTheSubStateAndTheDisabledFlag)
 	q.OnMPDisconnectSuccess();
 	EXPECT_EQ(q.Lobby, nullptr);
 	q.Update(0);
+
+	// a client left logged in without a connection (a leave push does that): asked to
+	// connect again it answers at once, its lobby login fails, and that error asks no more
+	q.OnlineDisabled = false;
+	q.Lobby = new QuillonMPLobby(&q, &address[0]);
+	q.Lobby->m_connectionState = 2;
+	q.SetOnlineSubState(9);
+	q.OnMPNetworkError(16434);
+	EXPECT_EQ(q.ErrorCode, 0) << "-2 dropped behind the shown box";
+	EXPECT_EQ(q.OnlineSubState, 8);
 }
 
 TEST_F(OnlineBridge, ProfileIsReadOnlyWithItsHeaderAndFieldsEndInZero)
