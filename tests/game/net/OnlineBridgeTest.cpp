@@ -11,6 +11,7 @@
 #include "online/web/QuillonLogin.h"
 #include "online/web/QuillonSereverConfig.h"
 #include "tests/game/support/GameContent.h"
+#include "tests/game/support/MenuFixture.h"
 #include "tests/game/support/NetTest.h"
 #include "tests/support/HttpTestServer.h"
 #include "tests/support/LobbyTestServer.h"
@@ -457,6 +458,53 @@ TEST_F(OnlineBridge, ProfileIsReadOnlyWithItsHeaderAndFieldsEndInZero)
 	q.RememberPassword = false;
 	ASSERT_TRUE(q.SaveProfile());
 	EXPECT_EQ(kvtest::readFileBytes("profile.sav"), profileBytes(q.UserName, "", 0)) << "the password is not kept";
+}
+
+class OnlineBridgeMenus : public kvtest::MenuFixture
+{
+protected:
+	void SetUp() override
+	{
+		MenuFixture::SetUp();
+		QL_DEBUG_SET_ENABLED(false);
+	}
+	static DataPacketLobby& packet(DataPacketLobby& p, const LobbyFrameWriter& w)
+	{
+		p.setMessageBody(reinterpret_cast<unsigned char*>(const_cast<char*>(w.message().data())),
+			static_cast<int>(w.message().size()));
+		return p;
+	}
+};
+
+TEST_F(OnlineBridgeMenus, LobbyLoginReportsToTheLoginPageAndANewMasterReplaysTheStats)
+{
+	kvtest::SwfMenuMovie menu;
+	kvtest::SwfMenuPage login = kvtest::menuPage("menu_multiplayeronlinelogin");
+	login.members.push_back({"connectionStatus", "", 0, true});
+	menu.pages = {login, kvtest::menuPage("menu_stats")};
+	start(menu);
+	frames(1);
+	QuillonManager q;
+	q.OnlineDisabled = false;
+	q.LoginFromMenu = true;
+	std::snprintf(q.UserName, sizeof(q.UserName), "me");
+	DataPacketLobby reply;
+	q.OnMPLoginSuccess(&packet(reply, LobbyFrameWriter().text("x").text("tag")));
+	vqswf::as_value status;
+	ASSERT_TRUE(clip("menu_multiplayeronlinelogin")->get_member("connectionStatus", &status));
+	EXPECT_EQ(status.to_number(), 1);
+
+	Menus->PushMenu(Menus->GetMenuByName("menu_stats"));
+	frames(10);
+	vqswf::character* stats = clip("menu_stats");
+	ASSERT_NE(stats, nullptr);
+	ASSERT_NE(stats->get_current_frame(), kvtest::labelFrame(stats, "show"));
+	std::string address = "socket://127.0.0.1:9";
+	q.Lobby = new QuillonMPLobby(&q, &address[0]);
+	DataPacketLobby leave;
+	q.OnMPProcessPushMessages(&packet(leave, LobbyFrameWriter().text("ME").text("other")), 21);
+	EXPECT_TRUE(q.Lobby->m_master);
+	EXPECT_EQ(stats->get_current_frame(), kvtest::labelFrame(stats, "show")) << "the stats show again";
 }
 
 TEST(OnlineVersion, PartsWeighFromTheLeft)
