@@ -194,15 +194,10 @@ void QuillonManager::OnConfigLoaded()
 	SetOnlineSubState(1);
 }
 
-void QuillonManager::keepPreviousState()
+void QuillonManager::SetOnlineSubState(int state)
 {
 	if (OnlineSubState != 0 && OnlineSubState != 8 && OnlineSubState != 14 && OnlineSubState != 15)
 		PreviousSubState = OnlineSubState;
-}
-
-void QuillonManager::SetOnlineSubState(int state)
-{
-	keepPreviousState();
 	OnlineSubState = state;
 }
 

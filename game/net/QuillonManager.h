@@ -72,8 +72,6 @@ public:
 	static constexpr unsigned LobbyWaitTimeout = 25000;
 	static constexpr const char* ProfileFile = "profile.sav";
 	static constexpr const char* ProfileHeader = "_Vido_Profile_Head_V_0.0.0.1";
-	//! The header with its terminator, the flag and the two 16-byte fields.
-	static constexpr int ProfileSize = 29 + 1 + NameSize + NameSize;
 
 	//! Becomes the singleton; asks for the server configuration and reads the profile.
 	QuillonManager();
@@ -195,8 +193,6 @@ private:
 	_PLAYER* findMember(const std::string& name) const;
 	void pushLeave(DataPacket* packet);
 	void pushGameServer(DataPacket* packet);
-	//! The previous-state rule alone, for the callbacks that record an error.
-	void keepPreviousState();
 
 	//! Lobby clients freed since the last Update: one may still be inside its own call.
 	std::vector<QuillonMPLobby*> m_retiredLobbies;
