@@ -62,6 +62,37 @@ LobbyFrameWriter& LobbyFrameWriter::member(const std::string& name, const std::s
 	return text(param);
 }
 
+LobbyFrameWriter& LobbyFrameWriter::lobby(int32_t id, const std::string& master, const std::string& second,
+	const uint8_t (&bytes)[4], int32_t players, int32_t last, const std::string& params)
+{
+	i32(id).text(master).text(second);
+	for (uint8_t b : bytes)
+		u8(b);
+	return i32(players).i32(last).text(params);
+}
+
+LobbyFrameWriter& LobbyFrameWriter::briefLobby(int32_t id, const std::string& master, const std::string& second,
+	uint8_t a, uint8_t b)
+{
+	return i32(id).text(master).text(second).u8(a).u8(b);
+}
+
+std::string LobbyFrameWriter::gameServerPush(const std::string& host, int16_t tcpPort, int16_t udpPort, int32_t lobby)
+{
+	return LobbyFrameWriter(50).text(host).i16(tcpPort).i16(udpPort).i32(lobby).frame();
+}
+
+std::string LobbyFrameWriter::leavePush(int32_t type, const std::string& master, const std::string& leaver)
+{
+	return LobbyFrameWriter(type).text(master).text(leaver).frame();
+}
+
+std::string LobbyFrameWriter::memberPush(int32_t type, const std::string& name, const std::string& tag, uint8_t status,
+	const std::string& param)
+{
+	return LobbyFrameWriter(type).member(name, tag, status, param).frame();
+}
+
 std::string LobbyFrameWriter::frame() const { return frameWithLength(static_cast<uint16_t>(m_body.size())); }
 
 std::string LobbyFrameWriter::frameWithLength(uint16_t length) const

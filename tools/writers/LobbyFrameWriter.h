@@ -41,6 +41,20 @@ public:
 	//! A member record: name, text, status byte, parameter text.
 	LobbyFrameWriter& member(const std::string& name, const std::string& text, uint8_t status, const std::string& param);
 
+	//! A room of a list reply with game parameters: id, master name, second
+	//! text, four bytes, players, last value, then the parameters as a blob.
+	LobbyFrameWriter& lobby(int32_t id, const std::string& master, const std::string& second, const uint8_t (&bytes)[4],
+		int32_t players, int32_t last, const std::string& params);
+	//! A room of the by-name and by-friend replies: id, two texts, two bytes.
+	LobbyFrameWriter& briefLobby(int32_t id, const std::string& master, const std::string& second, uint8_t a, uint8_t b);
+	//! A push frame naming the game server of a launched lobby: host, TCP and UDP ports, lobby id.
+	static std::string gameServerPush(const std::string& host, int16_t tcpPort, int16_t udpPort, int32_t lobby);
+	//! A leave (21) or kick-out (32) push frame: the new master's name, then the leaver's.
+	static std::string leavePush(int32_t type, const std::string& master, const std::string& leaver);
+	//! A member push frame (17, 18, 47): one member record.
+	static std::string memberPush(int32_t type, const std::string& name, const std::string& tag, uint8_t status,
+		const std::string& param);
+
 private:
 	std::string m_body;
 };

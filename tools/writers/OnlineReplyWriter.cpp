@@ -103,6 +103,42 @@ std::string OnlineReplyWriter::rankAround(const std::vector<Rank>& ranks)
 	return s;
 }
 
+namespace
+{
+std::string gameRankFields(const OnlineReplyWriter::GameRank& r)
+{
+	return std::to_string(r.rank) + "|" + r.name + "|" + std::to_string(r.matches) + "|" + std::to_string(r.kills) + "|" +
+		std::to_string(r.deaths) + "|" + std::to_string(r.headshots) + "|" + std::to_string(r.efficiency) + "|" +
+		std::to_string(r.points) + "|" + std::to_string(r.variation);
+}
+} // namespace
+
+std::string OnlineReplyWriter::gameRankPage(const std::vector<GameRank>& ranks, const GameRank* own)
+{
+	std::string s = "n|";
+	if (own)
+	{
+		s = "y|" + std::to_string(own->rank) + "|x|";
+		for (int v : {own->matches, own->kills, own->deaths, own->headshots, own->efficiency, own->points, own->variation})
+			s += std::to_string(v) + "|";
+	}
+	for (const GameRank& r : ranks)
+		s += gameRankFields(r) + "|";
+	return s;
+}
+
+std::string OnlineReplyWriter::gameRankAround(const std::vector<GameRank>& ranks, bool closeLast)
+{
+	std::string s;
+	for (size_t i = 0; i < ranks.size(); ++i)
+	{
+		s += gameRankFields(ranks[i]);
+		if (closeLast || i + 1 < ranks.size())
+			s += "|";
+	}
+	return s;
+}
+
 std::string OnlineReplyWriter::avatarList(const std::vector<Avatar>& avatars)
 {
 	std::vector<std::string> records;

@@ -75,6 +75,27 @@ public:
 	//! Ranks around the player: "position|name|score|" per entry.
 	static std::string rankAround(const std::vector<Rank>& ranks);
 
+	//! One line of the game's own rankings: nine fields.
+	struct GameRank
+	{
+		int rank = 0;
+		std::string name;
+		int matches = 0;
+		int kills = 0;
+		int deaths = 0;
+		int headshots = 0;
+		int efficiency = 0;
+		int points = 0;
+		int variation = 0;
+	};
+	//! The game's leaders page (reply 612): "y|<rank>|x|" and the own seven
+	//! statistics when own is given, else "n|"; then nine fields per entry,
+	//! every field closed by '|'.
+	static std::string gameRankPage(const std::vector<GameRank>& ranks, const GameRank* own);
+	//! The game's ranks around the player (reply 613): nine fields per entry; the
+	//! last field is left open unless closeLast.
+	static std::string gameRankAround(const std::vector<GameRank>& ranks, bool closeLast = true);
+
 	struct Avatar
 	{
 		std::string id;

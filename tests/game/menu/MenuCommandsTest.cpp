@@ -448,21 +448,22 @@ TEST_F(Online, LobbySearchJoinAndHostGoOverTheWire)
 	std::string address = server.address();
 	Bridge.Lobby = new QuillonMPLobby(&Bridge, &address[0]);
 	ASSERT_EQ(Bridge.Lobby->Init(), 1);
-	// polls the bridge, which polls its lobby client, until the condition holds (30 s at most)
+	// polls the lobby client, whose callbacks reach the bridge, until the condition holds (30 s at most);
+	// the bridge itself polls it only after a web login, which is not this test's
 	auto until = [&](const std::function<bool()>& done) {
 		for (int i = 0; i < 3000 && !done(); ++i)
 		{
-			Bridge.Update(10);
+			Bridge.Lobby->Update();
 			std::this_thread::sleep_for(std::chrono::milliseconds(10));
 		}
 		return done();
 	};
 	Bridge.Lobby->mpSendEstablishConnection();
 	ASSERT_TRUE(until([&] { return server.frameCount() >= 1; }));
+	// the bridge logs in to the lobby as soon as it is connected
+	Bridge.LoginFromMenu = true;
 	server.send(kvtest::LobbyFrameWriter(2).frame());
-	ASSERT_TRUE(until([&] { return Bridge.Lobby->mpIsConnected() && !Bridge.Lobby->IsAwaitingReply(); }));
-	Bridge.Lobby->mpSendLobbyLogin(7, const_cast<char*>("9"), 1, 0);
-	ASSERT_TRUE(server.waitForFrames(2));
+	ASSERT_TRUE(until([&] { return server.frameCount() >= 2; }));
 	server.send(kvtest::LobbyFrameWriter(6).i32(0).text("x").text("tag").frame());
 	ASSERT_TRUE(until([&] { return Bridge.Lobby->mpIsLoggedIn(); }));
 
@@ -486,6 +487,8 @@ TEST_F(Online, LobbySearchJoinAndHostGoOverTheWire)
 	EXPECT_EQ(server.frames()[3].substr(8, 4), std::string("\0\0\0\x2a", 4)) << "room 42";
 	server.send(kvtest::LobbyFrameWriter(16).i32(0).i32(0).frame());
 	ASSERT_TRUE(until([&] { return Bridge.OnlineSubState == 9; }));
+	ASSERT_TRUE(server.waitForFrames(5));
+	EXPECT_EQ(server.frameType(4), 39) << "the ready status follows the join";
 
 	GameSettings* settings = GameSettings::GetInstance();
 	settings->MatchSettings.worldId = WorldSynchronizer::MapIndexToWorldId(2);
@@ -494,13 +497,13 @@ TEST_F(Online, LobbySearchJoinAndHostGoOverTheWire)
 	settings->MatchSettings.thirdValue = 600;
 	std::snprintf(Bridge.UserName, sizeof(Bridge.UserName), "alice");
 	send("MPKVOHost");
-	ASSERT_TRUE(server.waitForFrames(5));
-	EXPECT_EQ(server.frameType(4), 11);
+	ASSERT_TRUE(server.waitForFrames(6));
+	EXPECT_EQ(server.frameType(5), 11);
 	const MultiplayerMatchSettings& m = settings->MatchSettings;
 	const std::string param = "2|1|25|600|" + std::to_string(m.flags[0]) + "|" + std::to_string(m.flags[1]) + "|" +
 	                          std::to_string(m.flags[2]);
-	EXPECT_NE(server.frames()[4].find(param), std::string::npos) << "the seven-number text " << param;
-	EXPECT_NE(server.frames()[4].find("alice"), std::string::npos);
+	EXPECT_NE(server.frames()[5].find(param), std::string::npos) << "the seven-number text " << param;
+	EXPECT_NE(server.frames()[5].find("alice"), std::string::npos);
 }
 
 TEST_F(Online, ErrorCodesPickTheirTextsAndWhatFollows)
@@ -596,7 +599,8 @@ TEST_F(Online, FriendsPagesWrapAndLeaderboardRowsFillTheEntries)
 
 	std::snprintf(Bridge.UserName, sizeof(Bridge.UserName), "Me");
 	send("MPKVOLeaderboard", "MyRanking");
-	EXPECT_EQ(Bridge.Leaderboard->Requests, Lines{"around 0 5"});
+	EXPECT_EQ(Bridge.Leaderboard->GetRequestText().substr(0, 6), "g|113|");
+	EXPECT_NE(Bridge.Leaderboard->GetRequestText().find("|p|5|c|1|l|0|"), std::string::npos);
 	EXPECT_EQ(member("mc_leaderboard", "refreshed"), "false");
 	KelvaraLeaderboard::Row me;
 	me.position = 3;
@@ -620,7 +624,8 @@ TEST_F(Online, FriendsPagesWrapAndLeaderboardRowsFillTheEntries)
 	send("MPKVOLeaderboard", "MyRanking");
 	Bridge.Leaderboard->ReplyReceived = true;
 	send("MPKVOLeaderboardRefresh");
-	EXPECT_EQ(Bridge.Leaderboard->Requests.back(), "ranks 0 10");
+	EXPECT_EQ(Bridge.Leaderboard->GetRequestText().substr(0, 6), "g|112|");
+	EXPECT_NE(Bridge.Leaderboard->GetRequestText().find("|p|10|c|1|l|0|"), std::string::npos);
 	EXPECT_EQ(member("mc_leaderboard", "refreshed"), "false");
 }
 
