@@ -446,6 +446,24 @@ TEST_F(Online, RoomListShowsOpenRoomsAndFriendsPrivateOnesWithoutGaps)
 	EXPECT_FALSE(Bridge.Joining);
 }
 
+// The poll keeps what it read of each room: a newer list with other texts at the
+// same places is read again.
+TEST_F(Online, RoomListFollowsTheSettingsOfANewerList)
+{
+	startMenu();
+	show("menu_multiplayerlist");
+	reply({room(1, "Alice", 1, "0|1|0|5|0|0|0"), room(2, "Bob", 1, "0|0|7|0|0|0|0")});
+	send("MPKVOFindServer", "srv");
+	EXPECT_STREQ(textOf("srv01.lbl"), "alice");
+	EXPECT_STREQ(textOf("srv02.lbl_kill"), "7");
+	// Alice's room turned private, Bob's got a score limit of 9
+	reply({room(1, "Alice", 1, "0|1|0|5|0|0|1"), room(2, "Bob", 1, "0|0|9|0|0|0|0")});
+	send("MPKVOFindServer", "srv");
+	EXPECT_STREQ(textOf("srv01.lbl"), "bob");
+	EXPECT_STREQ(textOf("srv01.lbl_kill"), "9");
+	EXPECT_EQ(member("srv02", "validServer"), "false");
+}
+
 TEST_F(Online, LobbySearchJoinAndHostGoOverTheWire)
 {
 	startMenu();
