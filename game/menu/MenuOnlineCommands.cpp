@@ -9,6 +9,7 @@
 #include "game/net/QuillonManager.h"
 #include "game/net/WorldSynchronizer.h"
 #include "game/settings/GameSettings.h"
+#include "game/text/CheckedFormat.h"
 #include "game/text/StringMgr.h"
 #include "online/lobby/CLobbyParameterAndQuery.h"
 #include "online/lobby/QuillonMPLobby.h"
@@ -73,22 +74,7 @@ bool sameNoCase(const char* a, const char* b) { return a && b && lower(a) == low
 //! text is data, and any other conversion would read what was never passed.
 bool takesAtMostTwoTexts(const char* format)
 {
-	int texts = 0;
-	for (const char* p = format; *p; ++p)
-	{
-		if (*p != '%')
-			continue;
-		++p;
-		if (*p == '%')
-			continue;
-		while (*p == '-' || *p == '+' || *p == ' ' || *p == '#' || *p == '0')
-			++p;
-		while (std::isdigit((unsigned char)*p) || *p == '.')
-			++p;
-		if (*p != 's' || ++texts > 2)
-			return false;
-	}
-	return true;
+	return FormatMatches(format, "") || FormatMatches(format, "s") || FormatMatches(format, "ss");
 }
 
 void joinRoom(_LOBBY* room)

@@ -434,7 +434,9 @@ TEST_F(HudLevel, MatchTextsWhoseFormatsDoNotFitTheirArgumentsArePlainText)
 		bool matches;
 	} cases[] = {{"%s joined", "s", true}, {"100%% %s", "s", true}, {"%-5.2d|%x", "dd", true},
 		{"%s", "", false}, {"%s %s", "s", false}, {"%d", "s", false}, {"%ld", "d", false}, {"%*d", "d", false},
-		{"%", "", false}, {"no conversion", "", true}};
+		{"%", "", false}, {"no conversion", "", true}, {"%999s", "s", true}, {"%-1.999d", "d", true},
+		// thousands of characters of padding would hold the frame for seconds
+		{"%1000s", "s", false}, {"%.1000d", "d", false}, {"%1111012646s", "s", false}};
 	for (const Case& c : cases)
 		EXPECT_EQ(FormatMatches(c.format, c.kinds), c.matches) << c.format;
 }
