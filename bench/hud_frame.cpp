@@ -30,7 +30,6 @@
 #include <benchmark/benchmark.h>
 #include <valgrind/callgrind.h>
 
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
