@@ -9,6 +9,7 @@
 #include "game/net/QuillonManager.h"
 #include "game/net/WorldSynchronizer.h"
 #include "game/settings/GameSettings.h"
+#include "game/text/CheckedFormat.h"
 #include "game/text/StringMgr.h"
 #include "online/lobby/CLobbyParameterAndQuery.h"
 #include "online/lobby/QuillonMPLobby.h"
@@ -21,6 +22,7 @@
 #include "swf/playback/character.h"
 #include "swf/script/as_value.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstring>
@@ -72,22 +74,7 @@ bool sameNoCase(const char* a, const char* b) { return a && b && lower(a) == low
 //! text is data, and any other conversion would read what was never passed.
 bool takesAtMostTwoTexts(const char* format)
 {
-	int texts = 0;
-	for (const char* p = format; *p; ++p)
-	{
-		if (*p != '%')
-			continue;
-		++p;
-		if (*p == '%')
-			continue;
-		while (*p == '-' || *p == '+' || *p == ' ' || *p == '#' || *p == '0')
-			++p;
-		while (std::isdigit((unsigned char)*p) || *p == '.')
-			++p;
-		if (*p != 's' || ++texts > 2)
-			return false;
-	}
-	return true;
+	return FormatMatches(format, "") || FormatMatches(format, "s") || FormatMatches(format, "ss");
 }
 
 void joinRoom(_LOBBY* room)
@@ -141,18 +128,42 @@ void showRoom(MenuBase& page, MenuFX& movie, const char* prefix, int n, const _L
 	movie.SetText((entry + ".lbl_nbplayers").c_str(), number, false);
 }
 
+//! The match settings of the rooms by their place in the list, kept with the
+//! text they were read from: the list is polled every frame and mostly unchanged.
+struct ParsedRoom
+{
+	std::string params;
+	MultiplayerMatchSettings settings;
+};
+std::vector<ParsedRoom> s_parsedRooms;
+
+const MultiplayerMatchSettings& roomSettings(size_t index, const std::string& params)
+{
+	if (s_parsedRooms.size() <= index)
+		s_parsedRooms.resize(index + 1);
+	ParsedRoom& parsed = s_parsedRooms[index];
+	if (parsed.params != params)
+	{
+		parsed.params = params;
+		parsed.settings = MultiplayerMatchSettings();
+		parsed.settings.ReadFromGameParam(params.c_str());
+	}
+	return parsed.settings;
+}
+
 void findServer(MenuBase& page, MenuFX& movie, const char* prefix, _LOBBY** slots)
 {
 	QuillonManager* q = bridge();
 	int n = 1;
 	if (q && q->ErrorCode == 0 && q->Lobby)
 	{
-		// friends' names lower-cased once, not once per room
+		// friends' names lower-cased and sorted once, not matched one by one for each room
 		std::vector<std::string> friends;
 		if (q->Friends)
 			for (int i = 0; i < q->Friends->GetFriendsCount(); ++i)
 				if (const char* name = q->Friends->GetName(i))
 					friends.push_back(lower(name));
+		std::sort(friends.begin(), friends.end());
 		for (size_t i = 0; i < q->LobbyList.size() && n <= MenuBase::kListEntries; ++i)
 		{
 			_LOBBY* room = q->LobbyList[i].get();
@@ -162,16 +173,9 @@ void findServer(MenuBase& page, MenuFX& movie, const char* prefix, _LOBBY** slot
 			// a full room is passed over before its text is read: the list is polled every frame
 			if (room->players > 3)
 				continue;
-			MultiplayerMatchSettings settings;
-			settings.ReadFromGameParam(room->gameParams.c_str());
-			if (settings.flags[2])
-			{
-				bool isFriend = false;
-				for (const std::string& name : friends)
-					isFriend = isFriend || name == room->masterName;
-				if (!isFriend)
-					continue;
-			}
+			const MultiplayerMatchSettings& settings = roomSettings(i, room->gameParams);
+			if (settings.flags[2] && !std::binary_search(friends.begin(), friends.end(), room->masterName))
+				continue;
 			showRoom(page, movie, prefix, n, room, &settings);
 			slots[n - 1] = room;
 			++n;

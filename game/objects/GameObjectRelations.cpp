@@ -43,11 +43,20 @@ bool isOneIntegerFormat(const char* pattern)
 		++c;
 		while (*c && std::strchr("-+ #0", *c))
 			++c;
+		// a width or precision of more than three digits would pad each try for seconds
+		const char* digits = c;
 		while (*c >= '0' && *c <= '9')
 			++c;
+		if (c - digits > 3)
+			return false;
 		if (*c == '.')
-			for (++c; *c >= '0' && *c <= '9';)
+		{
+			digits = ++c;
+			while (*c >= '0' && *c <= '9')
 				++c;
+			if (c - digits > 3)
+				return false;
+		}
 		if (!*c || !std::strchr("diouxX", *c))
 			return false;
 		++conversions;

@@ -4,6 +4,24 @@
 #include <cstdio>
 #include <cstring>
 
+namespace
+{
+//! A width or precision has at most this many digits.
+const int MaxFormatDigits = 3;
+
+//! Steps over the digits at p; false when there are more than MaxFormatDigits.
+bool skipDigits(const char*& p)
+{
+	int digits = 0;
+	while (*p >= '0' && *p <= '9')
+	{
+		++p;
+		++digits;
+	}
+	return digits <= MaxFormatDigits;
+}
+} // namespace
+
 bool FormatMatches(const char* format, const char* kinds)
 {
 	if (!format || !kinds)
@@ -18,13 +36,14 @@ bool FormatMatches(const char* format, const char* kinds)
 			continue;
 		while (*p && std::strchr("-+ #0", *p))
 			++p;
-		while (*p >= '0' && *p <= '9')
-			++p;
+		// a width or precision of thousands of characters would keep the formatting busy for seconds
+		if (!skipDigits(p))
+			return false;
 		if (*p == '.')
 		{
 			++p;
-			while (*p >= '0' && *p <= '9')
-				++p;
+			if (!skipDigits(p))
+				return false;
 		}
 		char got = 0;
 		if (*p && std::strchr("diuxXc", *p))

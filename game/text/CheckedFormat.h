@@ -9,7 +9,7 @@
 
 //! Whether the conversions of format are, in order, the kinds listed: 'd' an
 //! int (d, i, u, x, X, c), 's' a text. Flags, width and precision are
-//! accepted as digits only; "%%" is no conversion.
+//! accepted as digits only, at most three of each; "%%" is no conversion.
 bool FormatMatches(const char* format, const char* kinds);
 
 //! The arguments formatted by format into out (cut to size, terminated) when

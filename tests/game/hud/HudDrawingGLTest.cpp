@@ -9,6 +9,7 @@
 #include "tools/writers/ControlTreeWriter.h"
 
 #include <array>
+#include <vector>
 
 namespace
 {
@@ -23,7 +24,7 @@ class HudGL : public kvtest::TouchContent
 {
 protected:
 	// one picture per sector: animation i shows cell i, 8 pixels wide, centred
-	bool startHud()
+	bool startHud(std::vector<ControlRecord> more = {})
 	{
 		std::vector<std::array<uint8_t, 3>> colours;
 		for (int i = 0; i < 12; ++i)
@@ -36,6 +37,8 @@ protected:
 		arrow.y = 160;
 		arrow.spriteId = 1;
 		root.child(arrow);
+		for (const ControlRecord& c : more)
+			root.child(c);
 		place(1, "data/hud/hud.sprite", SpriteWriter::cells(12, 8).build(true));
 		place(2, "data/hud/hud.tga", SpriteWriter::cellAtlas(colours, 8));
 		place(10, "data/touch/hud.bin", kvtest::controlTree(root));
@@ -46,7 +49,7 @@ protected:
 		Level->objects = new GameObjectManager(*Level);
 		TheHud = new Hud();
 		TheHud->LoadAfterWorld(*Level);
-		return TheHud->Engine->Size() == 1;
+		return TheHud->Engine && TheHud->Engine->Size() == 1;
 	}
 
 	void draw()
@@ -89,6 +92,84 @@ TEST_F(HudGL, DamageArrowShowsTheAttackersSectorAndFadesWithItsTimer)
 	TheHud->RefreshDamageDirection(600);
 	draw();
 	EXPECT_EQ(at(240, 160).r + at(240, 160).g + at(240, 160).b, 0) << "a timer run out draws nothing";
+}
+
+ControlRecord picture(const char* name, int x, int y)
+{
+	ControlRecord c;
+	c.name = name;
+	c.x = x;
+	c.y = y;
+	c.spriteId = 1;
+	return c;
+}
+
+//! The colour of a cell drawn at this alpha over black.
+RGBA faded(const RGBA& c, int alpha)
+{
+	return RGBA{(uint8_t)(c.r * alpha / 255), (uint8_t)(c.g * alpha / 255), (uint8_t)(c.b * alpha / 255), 255};
+}
+
+// The countdown's digits, the flash fading out and the damage overlay after hits,
+// each read back from the frame.
+TEST_F(HudGL, CountdownFlashAndDamageOverlayDrawWhatTheyHold)
+{
+	ControlRecord timer;
+	timer.name = "Timer";
+	ControlRecord minutes = ControlRecord::digits(10, 0, 2, 0);
+	minutes.name = "TimerMin";
+	minutes.x = 200;
+	minutes.y = 40;
+	minutes.spriteId = 1;
+	ControlRecord seconds = ControlRecord::digits(10, 1, 2, 0);
+	seconds.name = "TimerSec";
+	seconds.x = 240;
+	seconds.y = 40;
+	seconds.spriteId = 1;
+	timer.child(minutes).child(seconds);
+	ControlRecord flash = picture("flash_overlay", 400, 60);
+	flash.defaultAnim = 5;
+	if (!startHud({timer, flash, picture("damage_overlay", 400, 260)}))
+		GTEST_SKIP() << "no OpenGL ES";
+
+	TheHud->StartTimer(90500);
+	draw();
+	EXPECT_TRUE(piece(cellColour(1), 206, 36, 8, 8)) << "90,500 ms: one minute, right-aligned";
+	EXPECT_EQ(count(cellColour(0), 190, 30, 204, 50), 0) << "no leading zero for the minutes";
+	EXPECT_TRUE(piece(cellColour(3), 236, 36, 8, 8)) << "and thirty seconds";
+	EXPECT_TRUE(piece(cellColour(0), 246, 36, 8, 8));
+	TheHud->StopTimer();
+	draw();
+	EXPECT_EQ(count(cellColour(3), 230, 30, 260, 50), 0) << "a stopped countdown is hidden";
+
+	// the flash fades by 10 every thirtieth of a second: gone after 0.85 s
+	TheHud->Flash();
+	TheHud->RefreshOverlays(0);
+	draw();
+	EXPECT_TRUE(piece(cellColour(5), 396, 56, 8, 8)) << "a fresh flash is opaque";
+	for (int frame = 0; frame < 12; ++frame)
+		TheHud->RefreshOverlays(34);
+	draw();
+	EXPECT_TRUE(near(at(400, 60), faded(cellColour(5), 132), 8)) << "about half after 408 ms";
+	for (int frame = 0; frame < 12; ++frame)
+		TheHud->RefreshOverlays(34);
+	draw();
+	EXPECT_GT(at(400, 60).r + at(400, 60).g + at(400, 60).b, 0) << "still there at 816 ms";
+	TheHud->RefreshOverlays(34);
+	draw();
+	EXPECT_EQ(at(400, 60).r + at(400, 60).g + at(400, 60).b, 0) << "gone at 850 ms";
+
+	// two hits raise the overlay by 34, and without a wounded player it sinks 5 a refresh
+	EXPECT_EQ(at(400, 260).r + at(400, 260).g + at(400, 260).b, 0);
+	TheHud->DamageOverlay_Hit();
+	TheHud->DamageOverlay_Hit();
+	TheHud->RefreshOverlays(34);
+	draw();
+	EXPECT_TRUE(near(at(400, 260), faded(cellColour(0), 29 * 255 * 8 / 700), 3)) << "level 29 of the 70 that give 0.8";
+	for (int frame = 0; frame < 6; ++frame)
+		TheHud->RefreshOverlays(34);
+	draw();
+	EXPECT_EQ(at(400, 260).r + at(400, 260).g + at(400, 260).b, 0) << "healed back to nothing";
 }
 
 } // namespace

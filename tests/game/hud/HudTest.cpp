@@ -2,6 +2,8 @@
 // control schemes read by the real control engine: the scheme table and its
 // rejections, scheme changes that keep buttons and elements, pause, the
 // objective page, the match feed and the deletion of held objects.
+#include "engine/device/VezirariDevice.h"
+#include "engine/video/IVideoDriver.h"
 #include "game/hud/Hud.h"
 #include "game/hud/MenuEngine.h"
 #include "game/hud/MenuHUD.h"
@@ -119,7 +121,7 @@ SwfMenuClip textClip(const std::string& name, const std::vector<std::string>& te
 
 // The HUD movie: the objective page, the match feed with its three lines and
 // the pages the level flow looks for.
-kvtest::SwfMenuMovie hudMovie()
+kvtest::SwfMenuMovie hudMovie(kvtest::SwfColor tagColour = kvtest::SwfColor{0, 0, 0, 0})
 {
 	kvtest::SwfMenuMovie m;
 	SwfMenuPage hud = kvtest::menuPage("HUD");
@@ -148,6 +150,7 @@ kvtest::SwfMenuMovie hudMovie()
 	for (int i = 1; i <= 3; ++i)
 	{
 		SwfMenuClip tag = textClip("allyName" + std::to_string(i), {"text_name"});
+		tag.color = tagColour;
 		SwfMenuClip bar;
 		bar.name = "HealthBar";
 		bar.labels = {kvtest::menuLabel("levels", 20)};
@@ -178,7 +181,8 @@ protected:
 
 	//! Writes the content: the string table, the scheme table (given as bytes),
 	//! the trees and the HUD movie, and loads a HUD for the mode.
-	void load(bool multiplayer, const std::string& schemeTable, const std::vector<std::string>& strings = {})
+	void load(bool multiplayer, const std::string& schemeTable, const std::vector<std::string>& strings = {},
+		const kvtest::SwfMenuMovie& movie = hudMovie())
 	{
 		kvtest::ResourceTableWriter table;
 		table.add("data/text_en_lang");
@@ -210,7 +214,7 @@ protected:
 			write(path, kvtest::controlTree(scheme(roots[i])));
 			between.push_back({SchemeTrees + i, path});
 		}
-		write("data/menus/hud.swf", hudMovie().build());
+		write("data/menus/hud.swf", movie.build());
 		between.push_back({Hud::SinglePlayerMovie, "data/menus/hud.swf"});
 		between.push_back({Hud::MultiplayerMovie, "data/menus/hud.swf"});
 		writeMenuResources(table, kvtest::frontMenu().build(), between);
@@ -430,7 +434,9 @@ TEST_F(HudLevel, MatchTextsWhoseFormatsDoNotFitTheirArgumentsArePlainText)
 		bool matches;
 	} cases[] = {{"%s joined", "s", true}, {"100%% %s", "s", true}, {"%-5.2d|%x", "dd", true},
 		{"%s", "", false}, {"%s %s", "s", false}, {"%d", "s", false}, {"%ld", "d", false}, {"%*d", "d", false},
-		{"%", "", false}, {"no conversion", "", true}};
+		{"%", "", false}, {"no conversion", "", true}, {"%999s", "s", true}, {"%-1.999d", "d", true},
+		// thousands of characters of padding would hold the frame for seconds
+		{"%1000s", "s", false}, {"%.1000d", "d", false}, {"%1111012646s", "s", false}};
 	for (const Case& c : cases)
 		EXPECT_EQ(FormatMatches(c.format, c.kinds), c.matches) << c.format;
 }
@@ -831,10 +837,10 @@ protected:
 	}
 
 	//! A level with the player at the origin facing +z and the named characters.
-	void level(const std::function<void()>& place)
+	void level(const std::function<void()>& place, const kvtest::SwfMenuMovie& movie = hudMovie())
 	{
 		HudCharacterQueries::Register(&Queries);
-		load(false, table());
+		load(false, table(), {}, movie);
 		Player = character("player", 0, 0);
 		place();
 		LevelWorld->CacheAllCharacters();
@@ -947,6 +953,57 @@ TEST_F(NameTags, ATaggedCharacterDeletedThroughTheManagerLeavesItsTag)
 	page.Update(1000);
 	page.Update(33);
 	EXPECT_EQ(tagOf(second), nullptr) << "no player, no tags";
+}
+
+// The tags drawn by the menus on the GL ES device, read back where the heads project.
+class NameTagsGL : public NameTags
+{
+protected:
+	void SetUp() override
+	{
+		NameTags::SetUp();
+		if (startDevice(ruv::video::EDT_OGLES1))
+			return;
+		if (kvtest::glRequired())
+			ADD_FAILURE() << "no OpenGL ES device";
+		GTEST_SKIP() << "no OpenGL ES device";
+	}
+};
+
+TEST_F(NameTagsGL, TagsAreDrawnOverTheProjectedHeads)
+{
+	const kvtest::RGBA green{0, 200, 0, 255};
+	Character *left = nullptr, *right = nullptr;
+	// heads at 194 above the feet: feet 142 below the ground put a head at screen y 248
+	level(
+		[&] {
+			left = character("Left", -140, 500);
+			right = character("Right", 60, 500);
+			left->SetPosition(ruv::core::vector3df(-140, -142, 500));
+			right->SetPosition(ruv::core::vector3df(60, -182, 500));
+		},
+		hudMovie(kvtest::SwfColor{0, 200, 0, 255}));
+	MenuDisplayName& page = *HudUnderTest->NamePage;
+	page.Update(1000);
+	page.Update(33);
+	ASSERT_NE(tagOf(left), nullptr);
+	ASSERT_NE(tagOf(right), nullptr);
+	draw();
+	// a tag's 160 by 20 clip stands 71 left of the head and (half the viewport's width less 12) above it
+	const int half = (int)App->GetDevice()->getVideoDriver()->getViewPort().getWidth() / 2;
+	const int leftX = -140 + 240 - 71, leftY = 248 - (half - 12);
+	const int rightX = 60 + 240 - 71, rightY = 288 - (half - 12);
+	EXPECT_TRUE(kvtest::near(at(leftX + 10, leftY + 10), green, 8)) << "the left tag at " << leftX << "," << leftY;
+	EXPECT_TRUE(kvtest::near(at(rightX + 150, rightY + 10), green, 8)) << "the right tag";
+	EXPECT_FALSE(kvtest::near(at(leftX - 4, leftY + 10), green, 8)) << "nothing left of the left tag";
+	EXPECT_FALSE(kvtest::near(at(rightX + 10, rightY + 24), green, 8)) << "nothing below the right tag";
+
+	// the character walks 50 to the right: its tag follows at the next frame
+	right->SetPosition(ruv::core::vector3df(110, -182, 500));
+	page.Update(33);
+	draw();
+	EXPECT_TRUE(kvtest::near(at(rightX + 50 + 150, rightY + 10), green, 8));
+	EXPECT_FALSE(kvtest::near(at(rightX + 10, rightY + 10), green, 8)) << "the old place is empty";
 }
 
 } // namespace

@@ -14,23 +14,31 @@
 #include "game/objects/Character.h"
 #include "game/objects/Gameplay.h"
 #include "game/settings/GameSettings.h"
+#include "game/sound/CSound.h"
 #include "game/sound/SoundManager.h"
+#include "game/sound/SoundManagerOpenAL.h"
 #include "game/state/StateAutomat.h"
 #include "game/text/StringMgr.h"
 #include "online/lobby/DataPacketLobby.h"
 #include "online/lobby/QuillonMPLobby.h"
 #include "online/port/QuillonPort.h"
+#include "online/web/QuillonLogin.h"
+#include "online/web/QuillonSereverConfig.h"
 #include "online/web/QuillonUserFriend.h"
 #include "swf/playback/sprite_instance.h"
 #include "tests/game/support/ManualTimer.h"
 #include "tests/game/support/MenuFixture.h"
 #include "tests/game/support/NetTest.h"
+#include "tests/support/HttpTestServer.h"
 #include "tests/support/LobbyTestServer.h"
 #include "tools/writers/LobbyFrameWriter.h"
 #include "tools/writers/MenuCommandFixtures.h"
 #include "tools/writers/OnlineReplyWriter.h"
 
 #include <gtest/gtest.h>
+
+#include <SDL/SDL_mixer.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <functional>
@@ -97,7 +105,7 @@ protected:
 	}
 
 	//! The command movie with the string table "Menu" (table 1) whose entry i is "s<i hex>".
-	void startMenu(SwfMenuMovie menu = commandMenu())
+	void startMenu(SwfMenuMovie menu = commandMenu(), const std::vector<std::pair<int, std::string>>& between = {})
 	{
 		kvtest::ResourceTableWriter table;
 		table.add("data/text_en_lang");
@@ -112,7 +120,7 @@ protected:
 			language.string(value, kvtest::LanguageFileWriter::text8(value));
 		}
 		write("data/text_en_lang", language.build());
-		start(menu, table);
+		start(menu, table, between);
 		StringMgr::Get()->SetLanguage(LANGUAGE_EN);
 		frames(1);
 	}
@@ -436,6 +444,24 @@ TEST_F(Online, RoomListShowsOpenRoomsAndFriendsPrivateOnesWithoutGaps)
 	EXPECT_EQ(member("srv01", "validServer"), "false");
 	send("MPKVOJoin", "srv01");
 	EXPECT_FALSE(Bridge.Joining);
+}
+
+// The poll keeps what it read of each room: a newer list with other texts at the
+// same places is read again.
+TEST_F(Online, RoomListFollowsTheSettingsOfANewerList)
+{
+	startMenu();
+	show("menu_multiplayerlist");
+	reply({room(1, "Alice", 1, "0|1|0|5|0|0|0"), room(2, "Bob", 1, "0|0|7|0|0|0|0")});
+	send("MPKVOFindServer", "srv");
+	EXPECT_STREQ(textOf("srv01.lbl"), "alice");
+	EXPECT_STREQ(textOf("srv02.lbl_kill"), "7");
+	// Alice's room turned private, Bob's got a score limit of 9
+	reply({room(1, "Alice", 1, "0|1|0|5|0|0|1"), room(2, "Bob", 1, "0|0|9|0|0|0|0")});
+	send("MPKVOFindServer", "srv");
+	EXPECT_STREQ(textOf("srv01.lbl"), "bob");
+	EXPECT_STREQ(textOf("srv01.lbl_kill"), "9");
+	EXPECT_EQ(member("srv02", "validServer"), "false");
 }
 
 TEST_F(Online, LobbySearchJoinAndHostGoOverTheWire)
@@ -977,3 +1003,210 @@ TEST_F(Commands, LocalSearchFindsARealHostOnLoopbackAndJoinsIt)
 }
 
 } // namespace
+
+// The host's side of a local join, both phones real transports in this process:
+// the menus host, a second transport searches, lists the host and joins it.
+TEST_F(Commands, HostTakesARealClientsJoinOnLoopbackAndStartsTheMatch)
+{
+	if (!kvtest::LoopbackOnly())
+	{
+		if (kvtest::NetnsRequired())
+			FAIL() << "needs a network namespace holding only lo (scripts/netns-run), and REQUIRE_NETNS=1 is set";
+		GTEST_SKIP() << "needs a network namespace holding only lo (scripts/netns-run)";
+	}
+	startMenu();
+	show("menu_multiplayerwaiting");
+	send("MPWFHost");
+	Comms* host = App->GetComms();
+	ASSERT_NE(host, nullptr) << "hosting starts the local transport";
+	ASSERT_TRUE(host->m_isServer);
+	host->m_clock = &Clock;
+	send("MPBTHost");
+	send("MPBTHostWaiting", "cli");
+	EXPECT_EQ(MenuBase::s_subMenuState, 5);
+
+	kvtest::ManualTimer phoneClock;
+	CWlanRiruPre phone(false);
+	phone.m_clock = &phoneClock;
+	phone.SetLocalDeviceName(const_cast<char*>("Phone"));
+	phone.StartClient();
+	ASSERT_TRUE(phone.DiscoverServers());
+	for (int frame = 0; frame < 40 && !phone.m_devices[0]; ++frame)
+	{
+		host->update();
+		phone.update();
+	}
+	ASSERT_NE(phone.m_devices[0], nullptr) << "the host answered the search";
+	// a second search before joining is not answered again, and does not stop the join
+	ASSERT_TRUE(phone.DiscoverServers());
+	ASSERT_TRUE(phone.Connect(0));
+	EXPECT_EQ(phone.GetConnectionId(), -1) << "asked of the host";
+
+	for (int frame = 0; frame < 40 && MenuBase::s_subMenuState != 7; ++frame)
+	{
+		host->update();
+		phone.update();
+		Clock.Time += 34;
+		phoneClock.Time += 34;
+		send("MPBTHostWaiting", "cli");
+	}
+	EXPECT_EQ(host->CountNumDevices(), 1) << "the host registered the join";
+	EXPECT_TRUE(host->IsConnected(0));
+	EXPECT_EQ(MenuBase::s_subMenuState, 7);
+	EXPECT_TRUE(at("menu_multiplayerwaiting", "HostReady"));
+
+	// five seconds on, the start message reaches the client through the message layer
+	for (int frame = 0; frame < 200 && movie().GetStackSize() > 0; ++frame)
+	{
+		host->update();
+		phone.update();
+		Clock.Time += 34;
+		phoneClock.Time += 34;
+		send("MPBTHostWaiting", "cli");
+	}
+	EXPECT_EQ(movie().GetStackSize(), 0) << "the match started";
+	EXPECT_FALSE(host->m_outQueue[0].empty()) << "the start message waits for the client's acknowledgement";
+	for (int frame = 0; frame < 40 && !host->m_outQueue[0].empty(); ++frame)
+	{
+		host->update();
+		phone.update();
+		Clock.Time += 34;
+		phoneClock.Time += 34;
+	}
+	EXPECT_TRUE(host->m_outQueue[0].empty()) << "the client acknowledged the start";
+	EXPECT_EQ(phone.GetConnectionId(), 1) << "the host numbered its client";
+}
+
+// The volume sliders reach SDL_mixer (on its disk driver) through the playing
+// sounds' next update.
+TEST_F(Commands, VolumeSlidersReachTheMixer)
+{
+	setenv("SDL_AUDIODRIVER", "disk", 1);
+	setenv("SDL_DISKAUDIOFILE", (Dir + "/mix.raw").c_str(), 1);
+	setenv("SDL_DISKAUDIODELAY", "5", 1);
+	std::vector<int16_t> tone(22050 * 2 * 2);
+	for (size_t i = 0; i < tone.size(); ++i)
+		tone[i] = (int16_t)(8000 * std::sin((double)(i / 2) * 0.2));
+	mkdir("data/audio", 0755);
+	mkdir("data/audio/sfx", 0755);
+	write("data/audio/sfx/sfx_shot.wav", kvtest::wavFile(22050, 2, tone));
+	write("data/audio/sfx/mus_theme.wav", kvtest::wavFile(22050, 2, tone));
+	startMenu(commandMenu(), {{CSound::FirstChannelId, "data/audio/sfx/sfx_shot.wav"},
+	                          {CSound::FirstChannelId + 1, "data/audio/sfx/mus_theme.wav"}});
+	SoundManagerOpenAL sounds;
+	SoundManager::s_instance = &sounds;
+	GameSettings* settings = GameSettings::GetInstance();
+	settings->SetMusicVolume(1.0f);
+	settings->SetSfxVolume(1.0f);
+	ASSERT_EQ(sounds.PlayEx(CSound::FirstChannelId + 1, nullptr, true, 1.0f, 1.0f, 0, false), 0);
+	ASSERT_EQ(sounds.PlayEx(CSound::FirstChannelId, nullptr, true, 1.0f, 1.0f, 0, false), 0);
+	ASSERT_EQ(Mix_VolumeMusic(-1), 128);
+	ASSERT_EQ(Mix_Volume(0, -1), 128);
+
+	show("menu_controls");
+	struct Slide
+	{
+		double value;
+		int mixer;
+	};
+	// the mixer's scale is 0..128; what is no finite 0..1 keeps the last volume or is clamped
+	const Slide slides[] = {{0.25, 32}, {std::nan(""), 32}, {1.5, 128}, {-1, 0}, {0.5, 64}};
+	for (const Slide& s : slides)
+	{
+		clip("sliderMusic.sliderBar")->set_member("ajustBarValue", as_value(s.value));
+		send("AdjustMusicVolume");
+		clip("sliderSounds.sliderBar")->set_member("ajustBarValue", as_value(s.value));
+		send("AdjustSoundsVolume");
+		sounds.Update(34);
+		EXPECT_EQ(Mix_VolumeMusic(-1), s.mixer) << "music at " << s.value;
+		EXPECT_EQ(Mix_Volume(0, -1), s.mixer) << "effects at " << s.value;
+	}
+	sounds.StopAllSounds(0, true);
+}
+
+// The web components that the online screens drive, against an HTTP server on
+// loopback: the bridge's components read the cached server configuration that
+// aims them at it.
+class OnlineWeb : public Commands
+{
+protected:
+	void SetUp() override
+	{
+		Commands::SetUp();
+		write("oconf.bar", "KGI: 77\n");
+		write("serverConfig.sav", "QuillonURL: " + Server.url("/svc/ws.php") + "\r\ntype: 1\r\nQLPHPVerNo: 3\r\n");
+		QuillonSereverConfig::ResetForTests();
+		QuillonSereverConfig::SetConfigURL(Server.url("/ope/ServerConfig.php").c_str());
+		QuillonSereverConfig config("1.1.0");
+		ASSERT_EQ(config.loadConfigFromLocal(), 1);
+		Bridge.OnConfigLoaded();
+		Bridge.OnlineDisabled = false;
+	}
+	void TearDown() override
+	{
+		QuillonSereverConfig::ResetForTests();
+		Commands::TearDown();
+	}
+
+	//! Updates the component until it is idle (5 s at most).
+	bool settle(QuillonWebComponent& c)
+	{
+		for (int i = 0; i < 500 && c.IsBusy(); ++i)
+		{
+			c.Update();
+			std::this_thread::sleep_for(std::chrono::milliseconds(10));
+		}
+		return !c.IsBusy();
+	}
+	std::vector<std::string> sent() const
+	{
+		std::vector<std::string> out;
+		for (size_t i = 0; i < Server.requestCount(); ++i)
+			out.push_back(Server.decoded(i));
+		return out;
+	}
+
+	kvtest::HttpTestServer Server;
+	QuillonManager Bridge;
+};
+
+TEST_F(OnlineWeb, LoginThenFriendsFromTheServiceFillTheFriendsPage)
+{
+	startMenu();
+	show("menu_multiplayerlist");
+	send("MPKVOUsername", "bob");
+	send("MPKVOPassword", "pw");
+	Server.push(kvtest::HttpReply("f|15|r|s|u|42|t|1000|"));
+	send("MPKVOLogin");
+	ASSERT_TRUE(settle(*Bridge.Login));
+	ASSERT_EQ(Server.requestCount(), 1u);
+	EXPECT_NE(Server.decoded(0).find("f|15|i|77|u|bob|p|pw|"), std::string::npos) << Server.decoded(0);
+	EXPECT_TRUE(Bridge.Login->IsLoggedIn());
+
+	// the bridge hands the login's user id to its other components when the login succeeds
+	Bridge.Friends->SetUID(Bridge.Login->GetUID());
+
+	// no friends known: the page asks for the count, then for the list, which the
+	// component takes in place of the count (one request at a time)
+	std::vector<kvtest::OnlineReplyWriter::Friend> list;
+	for (const char* name : {"Carol", "Dave"})
+	{
+		kvtest::OnlineReplyWriter::Friend f;
+		f.number = "1";
+		f.name = name;
+		f.country = "FR";
+		f.reputation = "1,0,0";
+		list.push_back(f);
+	}
+	Server.pushFor("f|73|", kvtest::HttpReply(kvtest::OnlineReplyWriter::success(73, "2|")));
+	Server.pushFor("f|61|",
+	               kvtest::HttpReply(kvtest::OnlineReplyWriter::success(61, kvtest::OnlineReplyWriter::friendList(list))));
+	send("MPKVORefreshFriends", "");
+	ASSERT_TRUE(settle(*Bridge.Friends));
+	EXPECT_EQ(sent().back(), "f|61|i|77|u|42|a|0|c|0|") << "the whole list, for the logged-in user";
+	EXPECT_EQ(Bridge.Friends->GetFriendsCount(), 2);
+	send("MPKVORefreshFriends", "");
+	EXPECT_STREQ(textOf("btn_friend01.lbl"), "Carol");
+	EXPECT_STREQ(textOf("btn_friend02.lbl"), "Dave");
+	EXPECT_STREQ(textOf("btn_friend03.lbl"), "");
+}

@@ -66,7 +66,8 @@ TEST(GameObjectTargets, PatternsBuildLists)
 	me->GetTargetByName("guard_%d");
 	EXPECT_EQ(me->TargetListCount, 1);
 	// a pattern is formatted only when it is one integer conversion
-	for (const char* bad : {"guard_%s", "guard_%d_%d", "guard_%n", "%x%", "guard_%", "100%% %d %"})
+	for (const char* bad : {"guard_%s", "guard_%d_%d", "guard_%n", "%x%", "guard_%", "100%% %d %", "guard_%1111012646d",
+			 "guard_%.5000d"})
 	{
 		me->GetTargetByName(bad);
 		if (std::string(bad).back() != '%')

@@ -162,9 +162,10 @@ protected:
 
 	//! Writes the movie with the menus' resources (and the table's own entries
 	//! first), and loads it into a new menu manager.
-	void start(const SwfMenuMovie& menu, ResourceTableWriter table = ResourceTableWriter())
+	void start(const SwfMenuMovie& menu, ResourceTableWriter table = ResourceTableWriter(),
+		const std::vector<std::pair<int, std::string>>& between = {})
 	{
-		writeMenuResources(table, menu.build());
+		writeMenuResources(table, menu.build(), between);
 		startTable(table);
 		Menus = new MenuManager();
 		Menus->LoadSWF(MenuMovieId);
@@ -204,23 +205,8 @@ protected:
 	MenuManager* Menus = nullptr;
 	CustomRuvFactory* Factory = nullptr;
 	int Now = 1000;
-};
 
-//! The same on the game's OpenGL ES device, portrait 320 by 480 as the phone's
-//! screen; the menus draw turned into its 480 by 320 landscape.
-class MenuGLFixture : public MenuFixture
-{
-protected:
-	void SetUp() override
-	{
-		MenuFixture::SetUp();
-		if (startDevice(ruv::video::EDT_OGLES1))
-			return;
-		if (glRequired())
-			ADD_FAILURE() << "no OpenGL ES device: " << platform::GLContext::lastError();
-		GTEST_SKIP() << "no OpenGL ES device";
-	}
-
+	// On a GL device (startDevice(EDT_OGLES1)):
 	//! Clears to black, draws the menus over the screen as the application
 	//! does and reads it back, top row first.
 	void draw()
@@ -240,6 +226,22 @@ protected:
 	RGBA at(int x, int y) const { return screen(319 - y, x); }
 
 	std::vector<RGBA> Screen;
+};
+
+//! The same on the game's OpenGL ES device, portrait 320 by 480 as the phone's
+//! screen; the menus draw turned into its 480 by 320 landscape.
+class MenuGLFixture : public MenuFixture
+{
+protected:
+	void SetUp() override
+	{
+		MenuFixture::SetUp();
+		if (startDevice(ruv::video::EDT_OGLES1))
+			return;
+		if (glRequired())
+			ADD_FAILURE() << "no OpenGL ES device: " << platform::GLContext::lastError();
+		GTEST_SKIP() << "no OpenGL ES device";
+	}
 };
 
 } // namespace kvtest
