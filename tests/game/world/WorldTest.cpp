@@ -4,6 +4,7 @@
 #include "game/objects/Character.h"
 #include "game/objects/CoverZone.h"
 #include "game/objects/GameObjectManager.h"
+#include "game/objects/SpawnPoint.h"
 #include "game/settings/GameSettings.h"
 #include "game/sound/SoundManagerOpenAL.h"
 #include "game/world/CustomSceneManager.h"
@@ -76,10 +77,10 @@ TEST_F(WorldTest, LoadsEveryPartOfTheLevelInOrder)
 	w.GetNeutralCharacters(n);
 	EXPECT_EQ(n, 1);
 	GameObject** bad = w.GetBadCharacters(n);
-	ASSERT_EQ(n, 1);
+	ASSERT_EQ(n, 1 + lf::EnemiesInPool) << "the guard and the spawn point's pooled enemies";
 	EXPECT_STREQ(bad[0]->GetName(), "guard");
 	w.GetAllCharacters(n);
-	EXPECT_EQ(n, 5) << "the pooled network character counts";
+	EXPECT_EQ(n, 5 + lf::EnemiesInPool) << "the pooled characters count";
 	w.GetCoverZones(n);
 	EXPECT_EQ(n, 1);
 	GameObject** active = w.GetForceActivateRoomObjs(n);
@@ -89,6 +90,7 @@ TEST_F(WorldTest, LoadsEveryPartOfTheLevelInOrder)
 	// pools: two pairs of one metatype make the larger count, not the sum; models per pair
 	EXPECT_EQ(w.CountAvailableObject(lf::MarkerMetatype), 3);
 	EXPECT_EQ(w.CountAvailableObject(lf::NetworkMetatype), 1);
+	EXPECT_EQ(w.CountAvailableObject(lf::EnemyMetatype), lf::EnemiesInPool);
 	ASSERT_EQ(w.graphicalPool.Instances.size(), 2u);
 	EXPECT_EQ(w.graphicalPool.Instances[Ids.crate].size(), (size_t)lf::CratesInPool);
 	EXPECT_TRUE(w.graphicalPool.Instances[Ids.sky].empty()) << "a count of 0 leaves an empty entry";
@@ -289,19 +291,19 @@ TEST_F(WorldTest, FactionsGiveAlliesAndEnemies)
 	int n = 0;
 	Character* civilian = static_cast<Character*>(named("civilian"));
 	w.GetCharacterAllies(civilian, n);
-	EXPECT_EQ(n, 5) << "neutral: everyone";
+	EXPECT_EQ(n, 5 + lf::EnemiesInPool) << "neutral: everyone";
 	EXPECT_EQ(w.GetCharacterEnemies(civilian, n), nullptr);
 	EXPECT_EQ(n, 0);
 	GameObject** enemies = w.GetCharacterEnemies(w.GetMainCharacter(), n);
-	ASSERT_EQ(n, 1);
+	ASSERT_EQ(n, 1 + lf::EnemiesInPool);
 	EXPECT_STREQ(enemies[0]->GetName(), "guard");
 	w.GetCharacterAllies(static_cast<Character*>(named("guard")), n);
-	EXPECT_EQ(n, 2) << "neutral and bad";
+	EXPECT_EQ(n, 2 + lf::EnemiesInPool) << "neutral and bad";
 	// a faction outside 1 to 3 stands in no run and leaves no unfilled slot
 	civilian->Faction = 9;
 	w.CacheAllCharacters();
 	GameObject** all = w.GetAllCharacters(n);
-	EXPECT_EQ(n, 4);
+	EXPECT_EQ(n, 4 + lf::EnemiesInPool);
 	for (int i = 0; i < n; ++i)
 		EXPECT_NE(all[i], nullptr);
 	EXPECT_EQ(w.GetCharacterAllies(civilian, n), nullptr);
@@ -335,7 +337,7 @@ TEST_F(WorldTest, DeletedObjectsLeaveEveryHolder)
 	w.GetForceActivateRoomObjs(n);
 	EXPECT_EQ(n, 0);
 	GameObject** all = w.GetAllCharacters(n);
-	ASSERT_EQ(n, 2) << "the guard and the pooled network character";
+	ASSERT_EQ(n, 2 + lf::EnemiesInPool) << "the guard and the pooled characters";
 	for (int i = 0; i < n; ++i)
 		EXPECT_TRUE(all[i] != ally && all[i] != civilian);
 	for (const auto& entry : w.graphicalPool.Instances)
@@ -459,6 +461,42 @@ TEST_F(WorldTest, GrenadeMarkerLandsWhereTheScreenPointLooks)
 	w.GetMainCharacter()->Room = nullptr;
 	w.UpdateGrenadeDestPos(1, 30);
 	EXPECT_FALSE(marker->IsVisible());
+}
+
+TEST_F(WorldTest, SpawnPointReleasesItsPooledEnemiesOntoTheGround)
+{
+	World& w = load();
+	w.Start();
+	SpawnPoint* point = static_cast<SpawnPoint*>(named("sp_enemies"));
+	ASSERT_NE(point, nullptr);
+	ASSERT_EQ(point->GetType(), GameObject::TYPE_SPAWN_POINT);
+	std::vector<GameObject*> enemies;
+	for (GameObject* o = w.GetObjects()->GetHead(); o; o = o->Next)
+		if (o->Metatype == lf::EnemyMetatype)
+			enemies.push_back(o);
+	ASSERT_EQ(enemies.size(), (size_t)lf::EnemiesInPool);
+	for (GameObject* e : enemies)
+	{
+		ASSERT_EQ(e->GetType(), GameObject::TYPE_CHARACTER);
+		EXPECT_EQ(static_cast<Character*>(e)->Faction, 2);
+		EXPECT_TRUE(e->IsUnspawned()) << "pooled";
+	}
+	// closed until a trigger opens it; then one enemy a frame comes out on the ground
+	for (int i = 0; i < 3; ++i)
+		w.Update(33);
+	EXPECT_EQ(point->GetAliveCount(), 0);
+	point->Trigger(nullptr, 1, nullptr);
+	for (int i = 0; i < 6; ++i)
+		w.Update(33);
+	EXPECT_EQ(point->GetAliveCount(), lf::EnemiesInPool);
+	for (GameObject* e : enemies)
+	{
+		EXPECT_FALSE(e->IsUnspawned());
+		EXPECT_EQ(e->GetOwner(), point);
+		unsigned tile = 0;
+		EXPECT_EQ(e->CollideGridFloor(e->GetPosition(), tile, -1).floor, 0);
+		EXPECT_EQ(tile & 1u, 1u) << "walkable";
+	}
 }
 
 TEST_F(WorldTest, RaysStopAtClosedPortals)
