@@ -3,7 +3,6 @@
 // destruction leaves no node and no texture behind.
 #include "engine/scene/ICameraSceneNode.h"
 #include "game/objects/Character.h"
-#include "game/objects/GameObjectManager.h"
 #include "game/world/CustomSceneManager.h"
 #include "game/world/ManualBatchSceneNode.h"
 #include "game/world/SceneObject.h"
