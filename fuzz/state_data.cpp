@@ -1,21 +1,78 @@
 // Loads the input as state data (every resource of the table holds it, so
 // sub-machines load it too; the application's record types through the game
 // application's reader, a level object's records through a level object's reader), then runs frames whose conditions and steps come from
-// the input, with checkpoints.
+// the input, with checkpoints. The level object wears a written character model whose folder
+// holds two animations ("char_walk", "char_run"), so that the states' animation names resolve
+// and play on it.
+#include "engine/device/VezirariDevice.h"
+#include "engine/video/SVezirariCreationParameters.h"
 #include "fuzz/GameContentFuzz.h"
 #include "game/app/Tarn.h"
+#include "game/io/FileManager.h"
 #include "game/objects/GameObject.h"
 #include "game/state/StateAutomat.h"
+#include "game/world/SceneObject.h"
+#include "tools/writers/GameDataWriter.h"
+#include "tools/writers/ModelFixtures.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 
 namespace
 {
+
+const int ModelId = kvfuzz::GameContent::Count + 1;
+
+//! The content's table again with the model and its animations after the state data and the
+//! language file, and a null-driver device for the model.
+struct ModelFolder
+{
+	ModelFolder()
+	{
+		kvfuzz::GameContent& content = kvfuzz::GameContent::get();
+		kvtest::ResourceTableWriter table;
+		for (int i = 0; i < kvfuzz::GameContent::Count; ++i)
+			table.add("data/r" + std::to_string(i));
+		table.add("data/text_en_lang");
+		mkdir("data/fz", 0755);
+		const std::vector<std::vector<uint8_t>> anims = kvtest::models::animationFiles();
+		const std::vector<uint8_t> model = kvtest::models::character().build();
+		table.add("data/fz/char.bdae");
+		content.write("data/fz/char.bdae", model.data(), model.size());
+		for (int i = 0; i < 2; ++i)
+		{
+			const std::string path = i == 0 ? "data/fz/char_walk.bdae" : "data/fz/char_run.bdae";
+			table.add(path);
+			content.write(path, anims[i].data(), anims[i].size());
+		}
+		const std::string bytes = table.build();
+		content.write("data/Res.array", (const uint8_t*)bytes.data(), bytes.size());
+		FileManager::Destroy();
+		FileManager::Init();
+		// the device opens SDL: never a window or a terminal driver
+		setenv("SDL_VIDEODRIVER", "dummy", 0);
+		ruv::SVezirariCreationParameters p;
+		p.DriverType = ruv::video::EDT_NULL;
+		p.WindowSize = ruv::core::dimension2d<ruv::s32>(64, 64);
+		Device = ruv::createDeviceEx(p);
+		if (!Device || !Application::s_instance)
+			std::abort();
+		Application::s_instance->Init(Device);
+	}
+	ruv::VezirariDevice* Device;
+};
 class Owner : public StateAutomat::Interface
 {
 public:
-	Owner(const uint8_t* data, size_t size) : Data(data), Size(size) {}
+	Owner(const uint8_t* data, size_t size) : Data(data), Size(size)
+	{
+		Object.Models[0] = new SceneObject(ModelId);
+		Object.Model = Object.Models[0];
+		Object.ModelCount = 1;
+		Object.State |= GameObject::STATE_OWNS_MODELS;
+		Object.SetAnimPrefix("char_");
+	}
 	Structs::SA_State* SA_CreateStateData(int type, DataStream& in) override
 	{
 		if (isObjectState(type))
@@ -53,6 +110,7 @@ private:
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
 	kvfuzz::GameContent& content = kvfuzz::GameContent::get();
+	static ModelFolder folder;
 	for (int i = 0; i < kvfuzz::GameContent::Count; ++i)
 		content.write("data/r" + std::to_string(i), data, size);
 

@@ -109,6 +109,9 @@ public:
 	GameObject** GetForceActivateRoomObjs(int& n);
 	CoverZone** GetCoverZones(int& n);
 	void CacheScalingObjects();
+	//! Objects near the player's room whose screen rectangle holds the screen centre grow by a
+	//! quarter; the others go back to their size.
+	void UpdateScalingObjects();
 	void OnObjectCreated(GameObject* o);
 	//! The object manager is about to free o: every field equal to it is cleared, the caches are
 	//! rebuilt without it and the scene manager lets go of it.

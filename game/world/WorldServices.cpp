@@ -177,7 +177,7 @@ void World::CacheScalingObjects()
 		slot = nullptr;
 	for (GameObject* o = objects ? objects->GetHead() : nullptr; o; o = o->Next)
 	{
-		if (!o->Model || o->IsInNeedOfDelete())
+		if (!o->ScaledNode || o->IsInNeedOfDelete())
 			continue;
 		if (scalingObjectCount >= MaxScalingObjects)
 		{
@@ -185,6 +185,27 @@ void World::CacheScalingObjects()
 			break;
 		}
 		scalingObjects[scalingObjectCount++] = o;
+	}
+}
+
+void World::UpdateScalingObjects()
+{
+	SceneRoom* here = mainCharacter ? mainCharacter->Room : nullptr;
+	if (!here)
+		return;
+	for (int i = 0; i < scalingObjectCount; ++i)
+	{
+		GameObject* o = scalingObjects[i];
+		SceneRoom* room = o ? o->Room : nullptr;
+		if (!room || (room != here && !room->IsAdjacent(here, 1)))
+			continue;
+		const GameObject::ScreenBox r = o->CalculateScreenBoundingBox();
+		// the rectangle holds the screen centre, edges included
+		const bool centred = r.left <= 240 && r.top <= 160 && r.right >= 240 && r.bottom >= 160;
+		if (centred && !o->ScaledUp)
+			o->ScaleNode(1.25f);
+		else if (!centred && o->ScaledUp)
+			o->ScaleNode(1.0f);
 	}
 }
 
@@ -448,7 +469,8 @@ void World::UpdateGrenadeDestPos(int x, int y)
 	{
 		grenadeMarker->SetPosition(r.position);
 		grenadeMarker->SetVisible(true);
-		grenadeMarker->ModelId = r.distance > 1500.0f ? 1 : 0;
+		grenadeMarker->SetModel(r.distance > 1500.0f ? 1 : 0);
+		grenadeMarker->SwitchAnim(0, 0, true);
 	}
 	else
 		grenadeMarker->SetVisible(false);

@@ -7,8 +7,9 @@
 // the whole level and a platform at y 100 over x 200..300, z 0..100) with their walk
 // grids joined by a staircase, a pool model, a sky box, a sun texture and the objects
 // (the player, allies, an enemy, a neutral character, checkpoints, a cover zone, a game camera
-// on a camera rig looking along -z, an effect object playing the spark effect). The
-// files find each other by name; the descriptor names them by id (LevelIds).
+// on a camera rig looking along -z, an effect object playing the spark effect, zones, a pickup
+// and a spawn point over two pooled enemies). The files find each other by name; the descriptor
+// names them by id (LevelIds).
 
 #include "tools/writers/LevelDataWriter.h"
 #include "tools/writers/ObjectiveTreeWriter.h"
@@ -63,6 +64,8 @@ constexpr int EffectX = PlayerX, EffectY = 50, EffectZ = 120;
 constexpr int EffectLifeMs = 2000;
 //! the zones of the level: a door zone, a pickup and a weapon-swap zone, away from the player
 constexpr int DoorZoneX = 250, DoorZoneZ = 150, PickupX = 150, PickupZ = 250, SwapZoneX = 200, SwapZoneZ = 250;
+//! a closed spawn point in the player's room over two pooled enemies (faction 2) of their metatype
+constexpr int SpawnX = 80, SpawnZ = 70, EnemyMetatype = 70, EnemiesInPool = 2;
 
 //! Gives every vertex of the geometry the colour (bytes red, green, blue, alpha in the word's
 //! order): a model drawn without lighting shows it, as the game draws its level.
@@ -202,7 +205,23 @@ inline LevelObjectWriter objects(const LevelIds& ids)
 	swap.buttons = {5, 7};
 	swap.storedAmmo = {24, 0};
 	o.add(objectrecords::triggerZone("zone_swap", SwapZoneX, 0, SwapZoneZ, swap, 40, 40, 200, zoneFlags));
+	SpawnPointRecord enemies;
+	// the point adds its pool to the level's: as many as may be alive
+	enemies.maxAlive = EnemiesInPool;
+	enemies.metatypes = {EnemyMetatype};
+	o.add(objectrecords::spawnPoint("sp_enemies", SpawnX, 0, SpawnZ, enemies));
 	return o;
+}
+
+//! The metatypes of the pools: characters for the network players and the spawn point's enemy,
+//! and the player's arms.
+inline MetatypeTableWriter metatypes()
+{
+	MetatypeTableWriter m = MetatypeTableWriter::numbered(NetworkMetatype + 4,
+		{{NetworkMetatype, 6}, {NetworkMetatype + 1, 6}, {NetworkMetatype + 2, 6}, {NetworkMetatype + 3, 6},
+			{EnemyMetatype, 6}, {LevelObjectWriter::PlayerArmsMetatype, 7}});
+	m.entries[EnemyMetatype].character.factionMask = 2;
+	return m;
 }
 
 //! The mission: the guard's death (the upper checkpoint marks it), then the activator's trigger.
@@ -242,10 +261,7 @@ inline std::vector<LevelFile> levelFiles(const LevelIds& ids, const std::string&
 	files.push_back({ids.effect, at + "_sparks.xml", models::effectFile(20, 40, 300)});
 	files.push_back({ids.descriptor, at + ".world", descriptor(ids).build()});
 	files.push_back({ids.objectiveTree, at + "_objectives.bin", objectiveTree().build()});
-	files.push_back({ids.metatypes, folder + "/metatypes.bin",
-		MetatypeTableWriter::numbered(NetworkMetatype + 4, {{NetworkMetatype, 6}, {NetworkMetatype + 1, 6},
-			{NetworkMetatype + 2, 6}, {NetworkMetatype + 3, 6}, {LevelObjectWriter::PlayerArmsMetatype, 7}})
-			.build()});
+	files.push_back({ids.metatypes, folder + "/metatypes.bin", metatypes().build()});
 	files.push_back({ids.pointer, folder + "/pointer.bdae", flatModel("pointer", -2, -2, 2, 2, 0, 0xFF00FF00u)});
 	return files;
 }

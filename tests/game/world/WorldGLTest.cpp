@@ -5,11 +5,13 @@
 #include "game/objects/Character.h"
 #include "game/world/CustomSceneManager.h"
 #include "game/world/ManualBatchSceneNode.h"
+#include "game/world/SceneObject.h"
 #include "game/world/SceneRoom.h"
 #include "game/world/World.h"
 #include "game/world/WorldDescriptor.h"
 #include "tests/game/support/LevelContent.h"
 
+#include <cmath>
 #include <map>
 #include <vector>
 
@@ -141,6 +143,107 @@ TEST_F(WorldGLTest, CompiledRoomsShowFromThePlayersEye)
 	seen = roomsSeen();
 	EXPECT_GT(seen.count(0) ? seen.at(0) : 0, 0);
 	EXPECT_EQ(1u, seen.size()) << "only room 0 drawn";
+}
+
+//! The level with one more model: a flat pure-blue square 40 units wide, a colour no room has.
+class WorldObjectsGLTest : public WorldGLTest
+{
+protected:
+	static constexpr int ProbeModel = 90;
+	void SetUp() override
+	{
+		LevelContent::SetUp();
+		const std::vector<kvtest::levelfiles::LevelFile> extra = {{ProbeModel, "data/levels/level0/level0_probe.bdae",
+			kvtest::levelfiles::flatModel("probe", -20, -20, 20, 20, 0, 0xFFFF0000u)}};
+		if (!start(ruv::video::EDT_OGLES1, extra))
+			GTEST_SKIP() << "no OpenGL ES device";
+	}
+	struct Seen
+	{
+		int count = 0;
+		float x = 0, y = 0;
+	};
+	//! The blue pixels of the last frame and their centre.
+	Seen probe()
+	{
+		Seen s;
+		for (int y = 0; y < Side; ++y)
+			for (int x = 0; x < Side; ++x)
+				if (kvtest::near(pixel(x, y), kvtest::RGBA{0, 0, 255, 255}, 8))
+				{
+					++s.count;
+					s.x += (float)x;
+					s.y += (float)y;
+				}
+		if (s.count)
+		{
+			s.x /= (float)s.count;
+			s.y /= (float)s.count;
+		}
+		return s;
+	}
+};
+
+TEST_F(WorldObjectsGLTest, MovedObjectsShowAtTheirPlaceOnlyThroughOpenPortals)
+{
+	WorldDescriptor d(Ids.descriptor);
+	World w(d, -1);
+	ASSERT_TRUE(w.IsLoaded());
+	w.Start();
+	CustomSceneManager* smgr = w.GetSceneManager();
+	SceneRoom* room0 = smgr->PickRoom(ruv::core::vector3df(50, 30, 50));
+	ASSERT_NE(room0, nullptr);
+	for (int i = 0; i < 4; ++i)
+	{
+		w.Update(33);
+		w.PrepareRender();
+		frame();
+	}
+	// a pooled object put in play (at a time past 0: no doorway holds it) in the room ahead of
+	// the player, seen through room 0's portal
+	GameObject* o = w.GetAvailableObject(kvtest::levelfiles::MarkerMetatype);
+	ASSERT_NE(o, nullptr);
+	ASSERT_NE(o->CreateAndAddMesh(ProbeModel), nullptr);
+	o->Respawn();
+	o->SetVisible(true);
+	o->SetPosition(ruv::core::vector3df(50, 20, 150));
+	o->InitRoom();
+	ASSERT_EQ(o->GetRoom(), smgr->PickRoom(ruv::core::vector3df(50, 30, 150)));
+	ASSERT_NE(o->GetRoom(), room0);
+	w.Update(33);
+	w.PrepareRender();
+	frame();
+	const Seen first = probe();
+	ASSERT_GT(first.count, 10);
+
+	// moved across its room and synchronised: drawn at the new place
+	o->SetPosition(ruv::core::vector3df(20, 20, 150));
+	o->NeedsSync();
+	w.PrepareRender();
+	frame();
+	const Seen moved = probe();
+	ASSERT_GT(moved.count, 10);
+	EXPECT_GT(std::fabs(moved.x - first.x) + std::fabs(moved.y - first.y), 5.f);
+
+	// behind a closed portal the pass does not reach it: its model stays where it was
+	for (int i = 0; i < room0->GetNumPortals(); ++i)
+		room0->GetPortals()[i]->Close();
+	o->SetPosition(ruv::core::vector3df(50, 20, 150));
+	o->NeedsSync();
+	w.PrepareRender();
+	EXPECT_TRUE(o->IsInNeedOfSync());
+	EXPECT_EQ(o->GetModel()->root->getPosition(), ruv::core::vector3df(20, 20, 150));
+	frame();
+	EXPECT_EQ(probe().count, 0) << "nothing of the room behind the closed portal is drawn";
+	// opened again, it shows at its new place once a pass has reached it
+	for (int i = 0; i < room0->GetNumPortals(); ++i)
+		room0->GetPortals()[i]->Open();
+	w.PrepareRender();
+	frame();
+	const Seen back = probe();
+	EXPECT_EQ(back.count, first.count);
+	EXPECT_NEAR(back.x, first.x, 0.01);
+	EXPECT_NEAR(back.y, first.y, 0.01);
 }
 
 } // namespace

@@ -1,8 +1,10 @@
 // The level built from its written descriptor over the null driver: load and lifetime, the
 // frame, caches, pools, shared models, checkpoints, deletion notices and the statistics.
+#include "engine/scene/ISceneCollisionManager.h"
 #include "game/objects/Character.h"
 #include "game/objects/CoverZone.h"
 #include "game/objects/GameObjectManager.h"
+#include "game/objects/SpawnPoint.h"
 #include "game/settings/GameSettings.h"
 #include "game/sound/SoundManagerOpenAL.h"
 #include "game/world/CustomSceneManager.h"
@@ -75,10 +77,10 @@ TEST_F(WorldTest, LoadsEveryPartOfTheLevelInOrder)
 	w.GetNeutralCharacters(n);
 	EXPECT_EQ(n, 1);
 	GameObject** bad = w.GetBadCharacters(n);
-	ASSERT_EQ(n, 1);
+	ASSERT_EQ(n, 1 + lf::EnemiesInPool) << "the guard and the spawn point's pooled enemies";
 	EXPECT_STREQ(bad[0]->GetName(), "guard");
 	w.GetAllCharacters(n);
-	EXPECT_EQ(n, 5) << "the pooled network character counts";
+	EXPECT_EQ(n, 5 + lf::EnemiesInPool) << "the pooled characters count";
 	w.GetCoverZones(n);
 	EXPECT_EQ(n, 1);
 	GameObject** active = w.GetForceActivateRoomObjs(n);
@@ -88,6 +90,7 @@ TEST_F(WorldTest, LoadsEveryPartOfTheLevelInOrder)
 	// pools: two pairs of one metatype make the larger count, not the sum; models per pair
 	EXPECT_EQ(w.CountAvailableObject(lf::MarkerMetatype), 3);
 	EXPECT_EQ(w.CountAvailableObject(lf::NetworkMetatype), 1);
+	EXPECT_EQ(w.CountAvailableObject(lf::EnemyMetatype), lf::EnemiesInPool);
 	ASSERT_EQ(w.graphicalPool.Instances.size(), 2u);
 	EXPECT_EQ(w.graphicalPool.Instances[Ids.crate].size(), (size_t)lf::CratesInPool);
 	EXPECT_TRUE(w.graphicalPool.Instances[Ids.sky].empty()) << "a count of 0 leaves an empty entry";
@@ -288,19 +291,19 @@ TEST_F(WorldTest, FactionsGiveAlliesAndEnemies)
 	int n = 0;
 	Character* civilian = static_cast<Character*>(named("civilian"));
 	w.GetCharacterAllies(civilian, n);
-	EXPECT_EQ(n, 5) << "neutral: everyone";
+	EXPECT_EQ(n, 5 + lf::EnemiesInPool) << "neutral: everyone";
 	EXPECT_EQ(w.GetCharacterEnemies(civilian, n), nullptr);
 	EXPECT_EQ(n, 0);
 	GameObject** enemies = w.GetCharacterEnemies(w.GetMainCharacter(), n);
-	ASSERT_EQ(n, 1);
+	ASSERT_EQ(n, 1 + lf::EnemiesInPool);
 	EXPECT_STREQ(enemies[0]->GetName(), "guard");
 	w.GetCharacterAllies(static_cast<Character*>(named("guard")), n);
-	EXPECT_EQ(n, 2) << "neutral and bad";
+	EXPECT_EQ(n, 2 + lf::EnemiesInPool) << "neutral and bad";
 	// a faction outside 1 to 3 stands in no run and leaves no unfilled slot
 	civilian->Faction = 9;
 	w.CacheAllCharacters();
 	GameObject** all = w.GetAllCharacters(n);
-	EXPECT_EQ(n, 4);
+	EXPECT_EQ(n, 4 + lf::EnemiesInPool);
 	for (int i = 0; i < n; ++i)
 		EXPECT_NE(all[i], nullptr);
 	EXPECT_EQ(w.GetCharacterAllies(civilian, n), nullptr);
@@ -334,7 +337,7 @@ TEST_F(WorldTest, DeletedObjectsLeaveEveryHolder)
 	w.GetForceActivateRoomObjs(n);
 	EXPECT_EQ(n, 0);
 	GameObject** all = w.GetAllCharacters(n);
-	ASSERT_EQ(n, 2) << "the guard and the pooled network character";
+	ASSERT_EQ(n, 2 + lf::EnemiesInPool) << "the guard and the pooled characters";
 	for (int i = 0; i < n; ++i)
 		EXPECT_TRUE(all[i] != ally && all[i] != civilian);
 	for (const auto& entry : w.graphicalPool.Instances)
@@ -347,6 +350,153 @@ TEST_F(WorldTest, DeletedObjectsLeaveEveryHolder)
 	w.UpdateCheckPointObjects(false);
 	w.OnMCRespawn();
 	EXPECT_EQ(w.GetAvailableObject(lf::MarkerMetatype) != nullptr, true);
+}
+
+//! An object whose screen rectangle the test sets, scaling a node of its own.
+class ScreenRectObject : public GameObject
+{
+public:
+	ScreenRectObject(World& w, ruv::scene::ISceneNode* node, SceneRoom* room) : GameObject(0, &w)
+	{
+		ScaledNode = node;
+		Room = room;
+	}
+	ScreenBox CalculateScreenBoundingBox() override { return Rect; }
+	ScreenBox Rect = {0, 0, 0, 0, true};
+};
+
+TEST_F(WorldTest, ObjectsUnderTheScreenCentreGrowNearThePlayer)
+{
+	World& w = load();
+	CustomSceneManager* smgr = w.GetSceneManager();
+	SceneRoom* here = smgr->PickRoomByName("room_0");
+	SceneRoom* far = smgr->PickRoomByName("room_8");
+	ASSERT_TRUE(here && far);
+	ASSERT_FALSE(far->IsAdjacent(here, 1));
+	w.GetMainCharacter()->Room = here;
+	ruv::scene::ISceneNode* root = smgr->getRootSceneNode();
+	auto* near = new ScreenRectObject(w, smgr->addEmptySceneNode(root), here);
+	auto* away = new ScreenRectObject(w, smgr->addEmptySceneNode(root), far);
+	auto* unscaled = new ScreenRectObject(w, nullptr, here);
+	for (GameObject* o : {(GameObject*)near, (GameObject*)away, (GameObject*)unscaled})
+		w.GetObjects()->Add(o);
+	w.CacheScalingObjects();
+	ASSERT_EQ(w.scalingObjectCount, 2) << "only objects with a node to scale";
+	const float big = 1.25f;
+	struct Case
+	{
+		GameObject::ScreenBox rect;
+		float scale;
+	} cases[] = {
+		{{240, 160, 240, 160, true}, big}, // the centre on both edges
+		{{100, 100, 300, 200, true}, big}, // already up: stays
+		{{241, 100, 300, 200, true}, 1.0f}, // right of the centre
+		{{100, 100, 239, 200, true}, 1.0f},
+		{{100, 161, 300, 200, true}, 1.0f},
+		{{100, 100, 300, 159.5f, true}, 1.0f},
+	};
+	for (const Case& c : cases)
+	{
+		near->Rect = away->Rect = c.rect;
+		w.UpdateScalingObjects();
+		EXPECT_FLOAT_EQ(near->ScaledNode->getScale().X, c.scale) << c.rect.left << " " << c.rect.top;
+		EXPECT_EQ(near->ScaledUp, c.scale > 1);
+		EXPECT_FLOAT_EQ(away->ScaledNode->getScale().Y, 1.0f) << "two rooms away keeps its scale";
+	}
+	// the middle room, two portals away, is still near; without a room or a player's room
+	// nothing changes
+	away->Room = smgr->PickRoomByName("room_4");
+	ASSERT_TRUE(away->Room && away->Room->IsAdjacent(here, 1) && !away->Room->IsAdjacent(here, 0));
+	away->Rect = {0, 0, 480, 320, true};
+	w.UpdateScalingObjects();
+	EXPECT_TRUE(away->ScaledUp);
+	near->Room = nullptr;
+	w.GetMainCharacter()->Room = nullptr;
+	near->Rect = {240, 160, 240, 160, true};
+	w.UpdateScalingObjects();
+	EXPECT_FALSE(near->ScaledUp);
+	// an object on its way out is left out of the cache
+	away->RequestDelete();
+	w.CacheScalingObjects();
+	EXPECT_EQ(w.scalingObjectCount, 1);
+}
+
+TEST_F(WorldTest, GrenadeMarkerLandsWhereTheScreenPointLooks)
+{
+	World& w = load();
+	w.Start();
+	// the first frames put the player's eye in place; drawing sets up its view
+	for (int i = 0; i < 4; ++i)
+	{
+		w.Update(33);
+		w.PrepareRender();
+		Smgr->drawAll();
+	}
+	w.ActivateGrenadeDest(true);
+	GameObject* marker = w.grenadeMarker;
+	ASSERT_NE(marker, nullptr);
+	// a near and a far look of the marker, models of its own
+	ASSERT_NE(marker->CreateAndAddMesh(Ids.pointer), nullptr);
+	ASSERT_NE(marker->CreateAndAddMesh(Ids.light), nullptr);
+	marker->SetModel(1);
+	EXPECT_FALSE(marker->IsVisible());
+	// a point low on the screen (taken 25 pixels above the touch) looks down through the doorway
+	// ahead onto the next room's floor
+	w.UpdateGrenadeDestPos(0, 40);
+	EXPECT_TRUE(marker->IsVisible());
+	EXPECT_EQ(marker->ModelIndex, 0) << "a point nearer than 1500 shows the near look";
+	EXPECT_NEAR(marker->GetPosition().Y, 0, 1e-3);
+	EXPECT_GT(marker->GetPosition().Z, 100) << "beyond the doorway";
+	EXPECT_TRUE(w.GetMainCharacter()->Flags & GameObject::FLAG_SHOOTABLE) << "the player's flag is restored";
+	// the same point again changes nothing
+	marker->SetModel(1);
+	w.UpdateGrenadeDestPos(0, 40);
+	EXPECT_EQ(marker->ModelIndex, 1);
+	// a ray that leaves the level without a hit hides it
+	w.UpdateGrenadeDestPos(0, 160);
+	EXPECT_FALSE(marker->IsVisible());
+	w.UpdateGrenadeDestPos(0, 40);
+	EXPECT_TRUE(marker->IsVisible());
+	// without a room the ray hits nothing
+	w.GetMainCharacter()->Room = nullptr;
+	w.UpdateGrenadeDestPos(1, 30);
+	EXPECT_FALSE(marker->IsVisible());
+}
+
+TEST_F(WorldTest, SpawnPointReleasesItsPooledEnemiesOntoTheGround)
+{
+	World& w = load();
+	w.Start();
+	SpawnPoint* point = static_cast<SpawnPoint*>(named("sp_enemies"));
+	ASSERT_NE(point, nullptr);
+	ASSERT_EQ(point->GetType(), GameObject::TYPE_SPAWN_POINT);
+	std::vector<GameObject*> enemies;
+	for (GameObject* o = w.GetObjects()->GetHead(); o; o = o->Next)
+		if (o->Metatype == lf::EnemyMetatype)
+			enemies.push_back(o);
+	ASSERT_EQ(enemies.size(), (size_t)lf::EnemiesInPool);
+	for (GameObject* e : enemies)
+	{
+		ASSERT_EQ(e->GetType(), GameObject::TYPE_CHARACTER);
+		EXPECT_EQ(static_cast<Character*>(e)->Faction, 2);
+		EXPECT_TRUE(e->IsUnspawned()) << "pooled";
+	}
+	// closed until a trigger opens it; then one enemy a frame comes out on the ground
+	for (int i = 0; i < 3; ++i)
+		w.Update(33);
+	EXPECT_EQ(point->GetAliveCount(), 0);
+	point->Trigger(nullptr, 1, nullptr);
+	for (int i = 0; i < 6; ++i)
+		w.Update(33);
+	EXPECT_EQ(point->GetAliveCount(), lf::EnemiesInPool);
+	for (GameObject* e : enemies)
+	{
+		EXPECT_FALSE(e->IsUnspawned());
+		EXPECT_EQ(e->GetOwner(), point);
+		unsigned tile = 0;
+		EXPECT_EQ(e->CollideGridFloor(e->GetPosition(), tile, -1).floor, 0);
+		EXPECT_EQ(tile & 1u, 1u) << "walkable";
+	}
 }
 
 TEST_F(WorldTest, RaysStopAtClosedPortals)
