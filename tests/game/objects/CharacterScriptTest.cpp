@@ -1,6 +1,7 @@
 // A character's own conditions and instructions: run by its state machine from written state data,
 // and as tables on characters loaded from written records.
 #include "game/hud/Hud.h"
+#include "game/memory/MemoryHooks.h"
 #include "game/net/WorldSynchronizer.h"
 #include "game/objects/Character.h"
 #include "game/objects/Gameplay.h"
@@ -26,7 +27,7 @@
 namespace
 {
 
-constexpr int Rifle = 100, Pistol = 101, Smg = 2464, Shotgun = 2462;
+constexpr int Rifle = 100, Pistol = 101, Smg = 2464, Shotgun = 2462, TurretGun = 110;
 
 //! A level whose metatypes make weapons and frag grenades.
 struct ScriptLevel : kvtest::ObjectLevel
@@ -34,14 +35,18 @@ struct ScriptLevel : kvtest::ObjectLevel
 	ScriptLevel()
 	{
 		std::vector<std::pair<int, int32_t>> types = {
-			{Rifle, 9}, {Pistol, 9}, {Smg, 9}, {Shotgun, 9}, {Character::FragGrenade, 11}};
+			{Rifle, 9}, {Pistol, 9}, {Smg, 9}, {Shotgun, 9}, {Character::FragGrenade, 11}, {TurretGun, 10}};
 		kvtest::MetatypeTableWriter table = kvtest::MetatypeTableWriter::numbered(2480, types);
 		const kvtest::WeaponPartRecord gun;
 		for (const auto& t : types)
 		{
 			const std::string name = "mt" + std::to_string(t.first);
-			table.entries[t.first] = t.second == 9 ? kvtest::objectrecords::weapon(name, -1, gun)
-												   : kvtest::objectrecords::grenade(name, 10, 3000, -980, 50);
+			if (t.second == 9)
+				table.entries[t.first] = kvtest::objectrecords::weapon(name, -1, gun);
+			else if (t.second == 10)
+				table.entries[t.first] = kvtest::objectrecords::turret(name, -1, gun, {}, {}, {}, 0, 0, 0);
+			else
+				table.entries[t.first] = kvtest::objectrecords::grenade(name, 10, 3000, -980, 50);
 		}
 		metatypes(table.build());
 		GameSettings::GetInstance()->Difficulty = 1;
@@ -413,6 +418,82 @@ TEST_F(CharacterScript, CheckpointInstructionIsIgnoredInAMatch)
 	game->m_sync = nullptr;
 	c->ProcessScriptInstruction(94, 0);
 	EXPECT_EQ(c->GetHealth(), 100);
+}
+
+TEST_F(CharacterScript, ObjectsActOnThePlayerByScript)
+{
+	Character* player = Level->fighter("p", Character::FACTION_GOOD);
+	Character* guard = Level->fighter("g", Character::FACTION_BAD);
+	ASSERT_TRUE(player && guard);
+	player->PlayerFlag = true;
+	World& level = Level->Level;
+	level.mainCharacter = player;
+	GameObject* zone = Level->add("zone");
+	GameObject* turret = Level->objects().SpawnGameObject(TurretGun, nullptr);
+	ASSERT_NE(turret, nullptr);
+
+	// 142 mounts a turret only
+	zone->SetTarget(guard);
+	zone->ProcessScriptInstruction(142, 0);
+	EXPECT_EQ(player->TurretZoneInUse, nullptr) << "a character is no turret";
+	zone->SetTarget(turret);
+	zone->ProcessScriptInstruction(142, 0);
+	EXPECT_EQ(player->TurretZoneInUse, zone);
+	EXPECT_EQ(player->CurrentAction, Character::ACTION_GRAB_TURRET);
+
+	// 159 shows the target character's health bar
+	zone->SetTarget(guard);
+	zone->ProcessScriptInstruction(159, 1);
+	EXPECT_TRUE(guard->ShowHealthBar);
+	zone->ProcessScriptInstruction(159, 0);
+	EXPECT_FALSE(guard->ShowHealthBar);
+
+	// 221 without gun nodes throws nothing
+	zone->ProcessScriptInstruction(221, 3);
+
+	// 160 fails the mission once; the text 131077 marks the statistics
+	level.failTextCount = 2;
+	level.failTexts = (int*)CustomAlloc(2 * sizeof(int));
+	ASSERT_NE(level.failTexts, nullptr);
+	level.failTexts[0] = 5;
+	level.failTexts[1] = 131077;
+	level.challengeFlags[1] = false;
+	zone->ProcessScriptInstruction(160, 1);
+	EXPECT_TRUE(level.missionFailed);
+	EXPECT_EQ(level.failText, 1);
+	EXPECT_TRUE(level.challengeFlags[1]);
+	level.challengeFlags[1] = false;
+	zone->ProcessScriptInstruction(160, 0);
+	EXPECT_EQ(level.failText, 1) << "a failed mission fails once";
+	EXPECT_FALSE(level.challengeFlags[1]);
+	// an index outside the list has no text
+	level.missionFailed = false;
+	zone->ProcessScriptInstruction(160, 7);
+	EXPECT_FALSE(level.challengeFlags[1]);
+	level.mainCharacter = nullptr;
+}
+
+TEST_F(CharacterScript, ActionMeterConditions)
+{
+	GameObject* o = Level->add("o");
+	Structs::SA_State record{};
+	record.type = 1;
+	record.subAutomat = -1;
+	StateAutomat machine(*o, nullptr);
+	StateAutomat::State state(machine, record);
+	EXPECT_EQ(o->SA_CheckCondition(state, 207), 0) << "no HUD";
+	StateAutomat::Interface owner;
+	StateAutomat gameMachine(owner, nullptr);
+	Structs::Gameplay gameRecord{};
+	gameRecord.subAutomat = -1;
+	std::unique_ptr<Gameplay> game(new Gameplay(gameMachine, gameRecord));
+	game->m_hud = new Hud();
+	game->m_hud->StartActionMeter(1000);
+	EXPECT_EQ(o->SA_CheckCondition(state, 206), 0);
+	game->m_hud->ActionMeterElapsed = 333;
+	EXPECT_EQ(o->SA_CheckCondition(state, 206), 1);
+	EXPECT_EQ(o->SA_CheckCondition(state, 207), 33);
+	EXPECT_EQ(o->SA_CheckCondition(state, 204), 0) << "no player, no arms";
 }
 
 } // namespace
