@@ -245,6 +245,32 @@ TEST_F(CharacterScript, ConditionsConsumeWhatTheyTest)
 	EXPECT_EQ(c->ActiveCommand, 1);
 }
 
+TEST_F(CharacterScript, AllyInTheLineOfFireBlocksTheShot)
+{
+	Character* c = Level->fighter("c", Character::FACTION_BAD);
+	Character* enemy = Level->fighter("e", Character::FACTION_GOOD);
+	Character* ally = Level->fighter("a", Character::FACTION_BAD);
+	ASSERT_TRUE(c && enemy && ally);
+	Structs::SA_State record{};
+	record.type = 13;
+	record.subAutomat = -1;
+	StateAutomat machine(*c, nullptr);
+	StateAutomat::State state(machine, record);
+	c->SecondTarget = enemy;
+	EXPECT_EQ(c->SA_CheckCondition(state, 200), 0) << "not in a list";
+	// the last sight ray toward the enemy stopped at whom it hit first
+	c->Visibles[3] = enemy;
+	c->VisibleCount = 1;
+	c->VisibleResults[3][0].object = ally;
+	EXPECT_EQ(c->SA_CheckCondition(state, 200), 1);
+	c->VisibleResults[3][0].object = enemy;
+	EXPECT_EQ(c->SA_CheckCondition(state, 200), 0) << "the enemy itself is no ally";
+	c->VisibleResults[3][0].object = nullptr;
+	EXPECT_EQ(c->SA_CheckCondition(state, 200), 0) << "a clear line";
+	c->Visibles[3] = nullptr;
+	c->VisibleCount = 0;
+}
+
 TEST_F(CharacterScript, ConditionsWithoutAWeaponInHand)
 {
 	Character* c = Level->fighter("c", Character::FACTION_BAD);
