@@ -568,6 +568,34 @@ public:
 	//! object-manager read kept until Load
 	Structs::Character* PendingRecord = nullptr;
 
+	// Conditions and instructions
+	int SA_CheckCondition(const StateAutomat::State& state, int code) override;
+	void ProcessScriptInstruction(int code, int arg) override;
+	//! A character of type 6 whose faction shares no bit with this one's; null otherwise.
+	Character* AsHostileCharacter(GameObject* o) const;
+	//! The goal floor under a point (from the torso's height), the goal position, command 0, no target.
+	void SetScriptGoal(const ruv::core::vector3df& point);
+	//! Movement type as a script sets it: the changed flag when it differs.
+	void SetScriptMovementType(int type);
+	// Movement, cover and arms answers the scripts need; neutral until those parts join.
+	bool ScriptObjectiveReached();
+	bool ScriptTestReachability(GameObject* target);
+	void ScriptFaceObject(GameObject* target);
+	void ScriptFindCover();
+	void ScriptTakeCover();
+	void ScriptExitCover();
+	bool ScriptCoverPositionValid(const ruv::core::vector3df& p);
+	bool ScriptInsideCoverZone();
+	bool ScriptCoverZoneExitsFront();
+	void ScriptFreeCoverSpot();
+	//! The arms take the character's rotation; level resets their vertical look angle and snaps them.
+	void ScriptSnapArms(bool level);
+	static int ScriptArmsTotalRotation(FPArms* arms, bool aboutY);
+	static void ScriptArmsRotationCheck(FPArms* arms, bool on);
+	//! 266 shake, 267 start shaking, 268 stop.
+	static void ScriptArmsShake(FPArms* arms, int code, int arg);
+	// end of conditions and instructions
+
 private:
 	void endAction(int id)
 	{

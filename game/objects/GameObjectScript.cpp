@@ -1,4 +1,5 @@
 // The script instructions every object understands.
+#include "engine/scene/ISceneNode.h"
 #include "game/objects/Character.h"
 #include "game/objects/GameObject.h"
 #include "game/hud/Hud.h"
@@ -8,7 +9,14 @@
 #include "game/world/SceneObject.h"
 #include "game/world/SceneRoom.h"
 #include "game/world/World.h"
+#include "game/hud/MenuManager.h"
+#include "game/menu/MenuFX.h"
+#include "game/objects/FPArms.h"
+#include "game/objects/Rocket.h"
+#include "game/sound/SoundManager.h"
+#include "game/text/StringMgr.h"
 
+#include <cstdio>
 #include <vector>
 
 namespace
@@ -97,6 +105,62 @@ bool hudInstruction(GameObject& o, int code, int arg)
 	else
 		hud->AnimateElement(animated[(code - 196) % 10], arg, code >= 206);
 	return true;
+}
+
+// The failure screen: the mission fails once, the HUD pauses and the fail menu shows why.
+void failMission(World& level, int textIndex)
+{
+	if (level.missionFailed)
+		return;
+	level.FailMission(true, textIndex);
+	Hud* hud = Gameplay::s_instance ? Gameplay::s_instance->m_hud : nullptr;
+	if (hud)
+		hud->Pause(true);
+	MenuManager* menus = MenuManager::s_instance;
+	StringMgr* strings = StringMgr::Get();
+	if (menus && strings && strings->getCurrentLanguage() == 6 && menus->GetMenuFX())
+	{
+		if (vqswf::character* label = menus->GetMenuFX()->Find("lblFail"))
+		{
+			char text[256];
+			std::snprintf(text, sizeof text, "<font size=\"36\">%s</font>", StringMgr::TextOf(65543));
+			DudodeZU::SetText(label, text, true);
+		}
+	}
+	// an index outside the level's list has no text
+	const int failId = level.failText >= 0 && level.failText < level.failTextCount && level.failTexts
+		? level.failTexts[level.failText]
+		: -1;
+	if (menus)
+	{
+		if (MenuBase* menu = menus->GetMenuByName("menu_fail"))
+		{
+			menus->SetText("lblReason", failId == -1 ? "" : StringMgr::TextOf(failId), nullptr);
+			menus->PushMenu(menu);
+		}
+	}
+	level.StopAmbientMusic(0);
+	if (SoundManager::s_instance)
+		SoundManager::s_instance->PlayEx(3121, nullptr, false, 1, 1, 0, false);
+	if (failId == 131077)
+		level.challengeFlags[1] = true;
+}
+
+// Rockets from the gun nodes of arg's bits: left, then right.
+void fireRockets(GameObject& o, int arg)
+{
+	static const char* const guns[2] = {"GunLeft", "GunRight"};
+	static const float drops[2] = {-0.4f, -0.5f};
+	for (int side = 0; side < 2; ++side)
+	{
+		ruv::scene::ISceneNode* gun = (arg >> side) & 1 ? o.FindDummy(guns[side]) : nullptr;
+		GameObject* rocket = gun && o.TheWorld ? o.TheWorld->GetAvailableRocket(30) : nullptr;
+		if (!rocket || rocket->Type != GameObject::TYPE_ROCKET)
+			continue;
+		rocket->Position = gun->getAbsolutePosition();
+		rocket->Respawn();
+		static_cast<Rocket*>(rocket)->Throw(&o, o.GetDirection() + ruv::core::vector3df(0, drops[side], 0));
+	}
 }
 
 } // namespace
@@ -302,6 +366,47 @@ void GameObject::ProcessScriptInstruction(int code, int arg)
 			TheWorld->altAmbientMusicSelected = arg != 0;
 		return;
 	case 265: PlaySound(arg, false, false); return;
+	case 142:
+		// only a turret can be mounted
+		if (!player || !target || target->Type != TYPE_TURRET)
+			return;
+		if (!player->Mounted && player->TurretZoneInUse == this)
+			return;
+		player->TurretZoneInUse = this;
+		player->StartAction_GrabTurret(target);
+		return;
+	case 143:
+		if (player && target)
+			player->StartAction_ReleaseTurret(target, true);
+		return;
+	case 155:
+	case 156:
+		if (player)
+			player->StartAction_ReceiveWeapon(arg, code == 155);
+		return;
+	case 159:
+		if (targetCharacter)
+			static_cast<Character*>(targetCharacter)->ShowHealthBar = arg != 0;
+		return;
+	case 160:
+		if (TheWorld)
+			failMission(*TheWorld, arg);
+		return;
+	case 173:
+		if (player)
+			player->ResetTurret();
+		return;
+	case 216:
+		if (player && player->GetFPArms())
+			Character::ScriptArmsRotationCheck(player->GetFPArms(), arg != 0);
+		return;
+	case 221: fireRockets(*this, arg); return;
+	case 266:
+	case 267:
+	case 268:
+		if (player && player->GetFPArms())
+			Character::ScriptArmsShake(player->GetFPArms(), code, arg);
+		return;
 	default: break;
 	}
 	if (hudInstruction(*this, code, arg))

@@ -144,6 +144,17 @@ int GameObject::SA_CheckCondition(const StateAutomat::State& state, int code)
 	case 86: return targetCharacter ? targetCharacter->GetHealth() : 0;
 	case 87: return player ? player->GetHealth() : 0;
 	case 159: return player && player->GetHealth() <= 0;
+	case 202:
+	case 203:
+	case 204:
+	case 205:
+	{
+		FPArms* arms = player ? player->GetFPArms() : nullptr;
+		const int total = arms ? Character::ScriptArmsTotalRotation(arms, code == 202 || code == 204) : 0;
+		return code >= 204 && total < 0 ? -total : total;
+	}
+	case 206: return hud && hud->GetActionMeterPct() > 0;
+	case 207: return hud ? (int)(hud->GetActionMeterPct() * 100) : 0;
 	case 201: return TheWorld && TheWorld->missionFailed;
 	case 212: return hud ? hud->TimerMs : -1;
 	case 24: return targetCharacter && targetCharacter->IsPerformingAction_Reload();
