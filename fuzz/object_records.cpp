@@ -9,6 +9,7 @@
 #include "game/io/BufferStream.h"
 #include "game/io/DataStream.h"
 #include "game/objects/Character.h"
+#include "game/objects/FPArms.h"
 #include "game/objects/GameObject.h"
 #include "game/objects/GameObjectManager.h"
 #include "game/objects/Grenade.h"
@@ -115,6 +116,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 			static_cast<Grenade*>(o)->Throw(first, ruv::core::vector3df(100, 50, 0), 0);
 		else if (type == GameObject::TYPE_ROCKET)
 			static_cast<Rocket*>(o)->Throw(first, ruv::core::vector3df(0, 0, 1));
+		else if (type == GameObject::TYPE_FP_ARMS)
+		{
+			// arms lead and follow, shake and mount whatever their records name
+			FPArms* arms = static_cast<FPArms*>(o);
+			arms->SetTarget(first);
+			arms->RotationCheck(true);
+			arms->StartShake(2);
+			for (int code : {74, 135, 139, 146, 140})
+				arms->ProcessScriptInstruction(code, 0);
+			GameObject* dependencies[4] = {};
+			int count = 4;
+			arms->GetDependencies(dependencies, count);
+			if (count < 0 || count > 4)
+				std::abort();
+			arms->IsInDeadState();
+			arms->OnMCRespawn();
+		}
 	}
 	for (int frame = 0; frame < 30; ++frame)
 	{
@@ -130,6 +148,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 			if (!std::isfinite(c->Health) || c->Health < 0 || c->CurrentWeaponSlot < -1 ||
 				c->CurrentWeaponSlot >= (c->WeaponCount > 0 ? c->WeaponCount : 1) || c->AttackerCount < 0 ||
 				c->AttackerCount > Character::MaxAttackers)
+				std::abort();
+		}
+		if (o->GetType() == GameObject::TYPE_FP_ARMS)
+		{
+			const FPArms* arms = static_cast<const FPArms*>(o);
+			// a shake lasts at most its table's longest, in iron sight
+			if (arms->ShakeTimeLeft > 750 || !std::isfinite(arms->Pitch) || !std::isfinite(arms->TotalHeadingChange))
 				std::abort();
 		}
 		if (o->GetName() && std::strlen(o->GetName()) > size)

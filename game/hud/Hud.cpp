@@ -442,6 +442,13 @@ void Hud::UnPause(bool fromMenu)
 		SoundManager::s_instance->ResumeAllSounds(SoundManager::PAUSE_HUD);
 }
 
+ruv::core::vector2d<float> Hud::GetReticlePosRelativeToCenter() const
+{
+	if (!ReticleTargetter || !Reticle)
+		return ruv::core::vector2d<float>(0, 0);
+	return ReticleTargetter->GetAnchorAbsolutePosition() - Reticle->GetAnchorAbsolutePosition();
+}
+
 void Hud::StartCutscene()
 {
 	InCutscene = true;

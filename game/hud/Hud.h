@@ -6,6 +6,7 @@
 // control engine), the control schemes and display modes, the HUD events the
 // controls' scripts raise, the countdown and the messages the game writes.
 
+#include "engine/core/vector2d.h"
 #include "engine/core/vector3d.h"
 #include "game/objects/GameObjectListener.h"
 
@@ -178,6 +179,8 @@ public:
 	void DamageOverlay_Hit();
 	//! The object the auto-aim is locked on; null when none.
 	GameObject* GetLockTarget() const { return Lock.object; }
+	//! "ReticleTargetter"'s anchor minus "Reticle"'s, pixels; (0, 0) without either.
+	ruv::core::vector2d<float> GetReticlePosRelativeToCenter() const;
 	bool HasLockTarget() const { return Lock.object != nullptr; }
 	void Flash();
 	void RefreshDamageDirection(int dt);

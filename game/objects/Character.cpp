@@ -429,6 +429,13 @@ void Character::Initialize()
 			sound->LoadSound(Sounds[i]);
 
 	// the player looks through a camera of its own until its arms carry one
+	// First-person arms: the player sees through its arms' camera when they carry one
+	if (PlayerFlag && !FirstPersonCamera && Arms && Arms->GetCamera())
+	{
+		FirstPersonCamera = Arms->GetCamera();
+		FirstPersonCamera->grab();
+	}
+	// end of first-person arms
 	ruv::scene::ISceneManager* smgr = SceneObject::GetSceneManager();
 	if (!PlayerFlag || FirstPersonCamera || !smgr)
 		return;
@@ -459,6 +466,9 @@ struct WeaponOwnerAnswers
 		q.IsInCoverSpot = [](const GameObject* o) { return o->IsInCoverSpot(); };
 		q.IsOnTurret = [](const GameObject* o) { return o->IsOnTurret(); };
 		q.GetFPArms = [](const GameObject* o) -> GameObject* { return o->GetFPArms(); };
+		q.FPArmsHaveFocus = [](const GameObject* a) {
+			return a->GetType() == GameObject::TYPE_FP_ARMS && static_cast<const FPArms*>(a)->HasCameraFocus();
+		};
 		q.GetAmmo = [](const GameObject* o, int type) {
 			return o->GetType() == GameObject::TYPE_CHARACTER ? static_cast<const Character*>(o)->GetAmmo(type) : 0;
 		};

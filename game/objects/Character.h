@@ -567,6 +567,10 @@ public:
 	GameObject* CheckPointObject = nullptr;
 	//! object-manager read kept until Load
 	Structs::Character* PendingRecord = nullptr;
+	// First-person arms
+	//! The character takes its arms' place, floor and heading (the arms lead).
+	void SnapToFPArm();
+	// end of first-person arms
 
 	// Conditions and instructions
 	int SA_CheckCondition(const StateAutomat::State& state, int code) override;

@@ -4,6 +4,7 @@
 #include "game/hud/Hud.h"
 #include "game/memory/MemoryHooks.h"
 #include "game/net/WorldSynchronizer.h"
+#include "game/objects/FPArms.h"
 #include "game/objects/Gameplay.h"
 #include "game/objects/Weapon.h"
 #include "game/world/CustomSceneManager.h"
@@ -123,7 +124,8 @@ void Character::GoToCheckPoint()
 	RespawnCharacter();
 	if (Hud* hud = Gameplay::s_instance ? Gameplay::s_instance->m_hud : nullptr)
 		hud->DamageDirectionRemoveAll();
-	if (FirstPersonCamera)
+	// the arms' camera stays where their model holds it
+	if (FirstPersonCamera && !(Arms && FirstPersonCamera == Arms->GetCamera()))
 	{
 		const vector3df eye = Position + vector3df(0, 50, 0);
 		FirstPersonCamera->setPosition(eye);

@@ -196,6 +196,8 @@ public:
 	int OwnerValueD = 0, OwnerValueE = 0, OwnerValueF = 0;
 	int WeaponId = -1;
 	int OwnerValueG = 0;
+	//! the node a mounted weapon turns about on the object it is mounted on; null: its own
+	ruv::scene::ISceneNode* PivotNode = nullptr;
 	bool AutoAim = false;
 	int TraceCounter = -1;
 	int TraceCycle = 1;

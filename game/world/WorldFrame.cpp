@@ -6,9 +6,11 @@
 #include "game/hud/Hud.h"
 #include "game/objects/AwarenessManager.h"
 #include "game/objects/Character.h"
+#include "game/objects/FPArms.h"
 #include "game/objects/GameObjectManager.h"
 #include "game/objects/Gameplay.h"
 #include "game/objects/ObjectiveEngine.h"
+#include "game/objects/Weapon.h"
 #include "game/settings/GameSettings.h"
 #include "game/sound/SoundManager.h"
 #include "game/world/CustomSceneManager.h"
@@ -108,7 +110,8 @@ void World::UpdateControls(int step)
 		return;
 	if (mainCharacter->GetHealth() <= 0)
 	{
-		if (IsMultiplayer() && camera && frameCount >= 3)
+		FPArms* arms = mainCharacter->GetFPArms();
+		if (IsMultiplayer() && camera && frameCount >= 3 && arms && arms->IsInDeadState())
 			h->UpdateMPControlsFromDeadState(step);
 		return;
 	}
@@ -122,7 +125,17 @@ void World::PrepareRender()
 		objects->Synchronize3dObjects();
 }
 
-void World::PrepareRenderForCameraDependentObjects() { UpdateObjectivePointer(); }
+void World::PrepareRenderForCameraDependentObjects()
+{
+	if (mainCharacter)
+	{
+		if (FPArms* arms = mainCharacter->GetFPArms())
+			arms->UpdateAfterProcessedCamera();
+		if (Weapon* w = mainCharacter->GetCurrentWeapon())
+			w->UpdateAfterProcessedCamera();
+	}
+	UpdateObjectivePointer();
+}
 
 void World::UpdateObjectivePointer()
 {

@@ -144,6 +144,40 @@ inline BdaeWriter materialRules()
 	return w;
 }
 
+//! First-person arms: "Bip01_Spine" at the origin holding "hands", a green additive quad (drawn
+//! unlit in its material's colour) of half size 5 at
+//! (0, 50, 30); "FPSCamCutscene" at (0, 50, 0) holding the asset camera "fpcam" (90 degrees,
+//! square), turned to look along +z; "UpVector" 10 units above it.
+inline BdaeWriter arms()
+{
+	BdaeWriter w = assets::palette();
+	w.geometries = {assets::quad("hands", false, 5)};
+	w.cameras = {BdaeWriter::Camera{"fpcam", ""}};
+	w.cameras[0].xfovOrMag = 90;
+	w.cameras[0].aspect = 1;
+	BdaeWriter::Node hands = part("hands", {assets::geometryInstance("#hands", {assets::GREEN_ADD})});
+	hands.translation[1] = 50;
+	hands.translation[2] = 30;
+	BdaeWriter::Node camera = part("fpcam", {BdaeWriter::Instance{1, "#fpcam"}});
+	// an asset camera looks along its own -z
+	camera.rotation[1] = 1;
+	camera.rotation[3] = 0;
+	BdaeWriter::Node holder = part("FPSCamCutscene", {}, {camera});
+	holder.translation[1] = 50;
+	BdaeWriter::Node up = part("UpVector");
+	up.translation[1] = 60;
+	w.withScene({part("Bip01_Spine", {}, {hands}), holder, up});
+	return w;
+}
+
+//! The arms' idle animation ("us_idle_fp_bdae"): the spine still over length ms.
+inline BdaeWriter armsIdle(int32_t length)
+{
+	BdaeWriter w;
+	w.animations = {assets::keyed("Bip01_Spine-node", 1, {0, length}, {0, 0, 0, 0, 0, 0})};
+	return w;
+}
+
 //! The paths of the model and its animations as the resource table lists them.
 struct ModelFiles
 {

@@ -328,5 +328,16 @@ LevelObjectRecord fighter(const std::string& name, int32_t faction, int32_t x, i
 	return o;
 }
 
+// ---- first-person arms
+
+LevelObjectRecord arms(const std::string& name, int32_t modelId, const std::string& attachDummy)
+{
+	LevelObjectRecord o = placed(7, name, 0, 0, 0);
+	o.record.modelId = modelId;
+	o.record.flags = 0x1 | 0x2;
+	o.record.attachDummyName = attachDummy;
+	return o;
+}
+
 } // namespace objectrecords
 } // namespace kvtest

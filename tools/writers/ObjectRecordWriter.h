@@ -221,6 +221,12 @@ LevelObjectRecord fighter(const std::string& name, int32_t faction, int32_t x, i
 	const std::vector<int32_t>& weapons, int32_t propMetatype = -1, int32_t mountedMetatype = -1,
 	int32_t armsMetatype = -1);
 
+// ---- first-person arms
+
+//! First-person arms (type 7, the basic record alone) wearing the model, active and visible,
+//! attached by the dummy name when it is not empty.
+LevelObjectRecord arms(const std::string& name, int32_t modelId, const std::string& attachDummy = "");
+
 } // namespace objectrecords
 
 } // namespace kvtest

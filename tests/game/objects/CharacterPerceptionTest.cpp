@@ -425,11 +425,11 @@ TEST_F(PerceptionTest, HitRollUsesAccuracyOrTwentyInCover)
 	t.Arms = &arms;
 	gun.Accuracy[0] = 100;
 	EXPECT_TRUE(me.IsTargetHit());
-	EXPECT_EQ(arms.Shakes, 1);
-	EXPECT_EQ(arms.LastShake, 0);
+	EXPECT_EQ(arms.ShakeTimeLeft, 30) << "a bullet's shake";
+	arms.ShakeTimeLeft = 0;
 	t.ScriptedMode = true;
 	EXPECT_TRUE(me.IsTargetHit());
-	EXPECT_EQ(arms.Shakes, 1);
+	EXPECT_EQ(arms.ShakeTimeLeft, 0);
 }
 
 TEST_F(PerceptionTest, CrowdingCharactersPushFromTheFront)

@@ -444,7 +444,7 @@ TEST_F(AwarenessTest, LevelFlowMatchAndHud)
 	me.SetShootTarget(&far);
 	EXPECT_TRUE(me.IsTargetHit());
 	EXPECT_GT(play->m_hud->DamageOverlayLevel, 0) << "the damage overlay rises";
-	EXPECT_EQ(arms->Shakes, 1);
+	EXPECT_EQ(arms->ShakeTimeLeft, 30) << "the arms shake";
 	far.PlayerFlag = false;
 	kvtest::PutInHand(me, nullptr);
 	play->m_hud->Lock.object = nullptr;
