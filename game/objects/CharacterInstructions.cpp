@@ -62,17 +62,41 @@ bool Character::ScriptCoverPositionValid(const vector3df&) { return false; }
 bool Character::ScriptInsideCoverZone() { return false; }
 bool Character::ScriptCoverZoneExitsFront() { return false; }
 void Character::ScriptFreeCoverSpot() {}
-void Character::ScriptSnapArms(bool)
+void Character::ScriptSnapArms(bool level)
 {
-	if (Arms)
+	if (!Arms)
+		return;
+	if (!level)
+	{
+		// a new heading only: the arms take the character's rotation
 		Arms->Rotation = Rotation;
+		return;
+	}
+	// joining the target: the look straightens and the rig snaps to the character
+	Arms->Pitch = 0;
+	Arms->SnapThisToOwner();
 }
-int Character::ScriptArmsTotalRotation(FPArms*, bool) { return 0; }
-void Character::ScriptArmsRotationCheck(FPArms*, bool) {}
+int Character::ScriptArmsTotalRotation(FPArms* arms, bool aboutY)
+{
+	if (!arms)
+		return 0;
+	return aboutY ? arms->GetTotalYRotation() : arms->GetTotalXRotation();
+}
+void Character::ScriptArmsRotationCheck(FPArms* arms, bool on)
+{
+	if (arms)
+		arms->RotationCheck(on);
+}
 void Character::ScriptArmsShake(FPArms* arms, int code, int arg)
 {
-	if (arms && code == 266)
+	if (!arms)
+		return;
+	if (code == 266)
 		arms->Shake(arg);
+	else if (code == 267)
+		arms->StartShake(arg);
+	else if (code == 268)
+		arms->StopShake();
 }
 
 void Character::ProcessScriptInstruction(int code, int arg)
