@@ -824,6 +824,8 @@ TEST_F(Commands, GameFlowChecksForAnAbsentLevelWorldAndTransport)
 	play->m_sync = new WorldSynchronizer(syncWorld, t);
 	send("GoToNextLevel");
 	EXPECT_EQ(matchNumber, before + 1) << "a client does nothing";
+	// the host's next match restarted the level, which closed the menus
+	show("menu_controls");
 
 	// cheats
 	struct Sounds : SoundManager
