@@ -179,7 +179,7 @@ void WorldSynchronizer::Init()
 		info.name[NameSize - 1] = 0;
 		SpawnNetworkObject(LocalNetworkId, true);
 	}
-	State.timeLeft = settings->MatchSettings.thirdValue * 60000;
+	State.timeLeft = MatchTimeMs(settings->MatchSettings.thirdValue);
 	if (!IsServer())
 		SendPlayerInfo();
 }

@@ -172,6 +172,8 @@ public:
 	static void SendSettings(Comms* transport, unsigned char addressee);
 	static bool _IsMatchHost(Comms* transport);
 
+	//! A time limit in minutes as milliseconds, held inside the int range.
+	static int MatchTimeMs(int minutes);
 	static int WorldIdToMapIndex(int worldId);
 	static int MapIndexToWorldId(int mapIndex);
 

@@ -10,6 +10,7 @@
 #include "game/world/World.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 
 namespace
@@ -50,6 +51,13 @@ bool CompareMatchResultPlayerEntries(const WorldSynchronizer::PlayerEntry& a, co
 		return a.stats->deaths < b.stats->deaths;
 	// both point into the match state, which is indexed by network id
 	return a.stats < b.stats;
+}
+
+int WorldSynchronizer::MatchTimeMs(int minutes)
+{
+	// the limit comes from the wire: its milliseconds must stay an int
+	constexpr int MaxMinutes = INT_MAX / 60000;
+	return minutes > MaxMinutes ? MaxMinutes * 60000 : minutes < -MaxMinutes ? -MaxMinutes * 60000 : minutes * 60000;
 }
 
 bool WorldSynchronizer::isTeamMatch() const { return GameSettings::GetInstance()->MatchSettings.matchMode == TeamMatch; }
@@ -309,7 +317,7 @@ void WorldSynchronizer::StartNextMatch()
 				o->Respawn();
 				State.players[i].team = DistributeNextTeam();
 			}
-		State.timeLeft = m.thirdValue * 60000;
+		State.timeLeft = MatchTimeMs(m.thirdValue);
 		SendMatchState();
 	}
 	Gameplay* play = Gameplay::s_instance;

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -520,6 +521,11 @@ TEST_F(Match, TheHostsNextMatchRenumbersResetsAndDealsTeams)
 	}
 	EXPECT_EQ(teams[0], 2) << "dealt two and two";
 	EXPECT_EQ(out.back().first, MpDatagramWriter::matchState(stats, 120000, 0));
+
+	// a time limit from the wire past what milliseconds hold
+	m.thirdValue = 1936680960;
+	sync.StartNextMatch();
+	EXPECT_EQ(sync.GetMatchState().timeLeft, INT_MAX / 60000 * 60000);
 }
 
 TEST_F(Match, HitsGoToTheHostWhichAppliesThemWithTheirSource)
