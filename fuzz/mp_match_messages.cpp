@@ -55,6 +55,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 		c->Metatype = WorldSynchronizer::FirstCharacterMetatype;
 		c->Unspawn();
 	}
+	// what thrown grenades, rockets and grenade or rocket hits take from the level
+	level.throwables({{69, GameObject::TYPE_GRENADE}, {2366, GameObject::TYPE_ROCKET}}, 2);
 	kvtest::RecordingComms comms;
 	const bool host = data[0] & 1;
 	if (host)

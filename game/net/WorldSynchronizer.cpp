@@ -27,8 +27,6 @@ int MapIndexToWorldIdTable[3];
 
 Comms* appTransport() { return Application::s_instance ? Application::s_instance->GetComms() : nullptr; }
 
-Hud* currentHud() { return Gameplay::s_instance ? Gameplay::s_instance->m_hud : nullptr; }
-
 void closeEngineDevice()
 {
 	if (Application::s_instance && Application::s_instance->GetDevice())
@@ -70,11 +68,13 @@ WorldSynchronizer::WorldSynchronizer(World& world) : WorldSynchronizer(world, ap
 
 WorldSynchronizer::WorldSynchronizer(World& world, Comms* transport)
 	: TheWorld(&world), Transport(transport), LocalNetworkId(-1), WorldStateTimer(0), NetworkObjectCount(0),
-	  JoinState(0), ResultDirty(true), ApplyingIncoming(false), IdleTimer(0)
+	  JoinState(0), ResultDirty(true), ApplyingIncoming(false), IdleTimer(0), LastTeamLayout(0), NextMatchPending(false)
 {
 	std::memset(NetworkObjects, 0, sizeof(NetworkObjects));
+	std::memset(&Result, 0, sizeof(Result));
+	Result.localIndex = -1;
 	std::memset(&State, 0, sizeof(State));
-	for (MatchStats& s : State.players)
+	for (PlayerStats& s : State.players)
 		s.team = -1;
 	State.timeLeft = -1;
 	if (Transport)
@@ -126,13 +126,20 @@ GameObject* WorldSynchronizer::GetNetworkGameObject(int networkId)
 	return networkId >= 0 && networkId < NetworkObjectCount ? NetworkObjects[networkId].object : nullptr;
 }
 
-void WorldSynchronizer::SetNetworkObject(int networkId, GameObject* object)
+void WorldSynchronizer::SetNetworkObject(int networkId, GameObject* object, const char* name)
 {
 	if (networkId < 0 || networkId >= MaxNetworkObjects)
 		return;
 	NetworkObjects[networkId].object = object;
+	if (name)
+	{
+		std::strncpy(NetworkObjects[networkId].info.name, name, NameSize - 1);
+		NetworkObjects[networkId].info.name[NameSize - 1] = 0;
+	}
 	if (NetworkObjectCount < networkId + 1)
 		NetworkObjectCount = networkId + 1;
+	while (NetworkObjectCount > 0 && !NetworkObjects[NetworkObjectCount - 1].object)
+		--NetworkObjectCount;
 	ResultDirty = true;
 }
 
@@ -172,7 +179,7 @@ void WorldSynchronizer::Init()
 		info.name[NameSize - 1] = 0;
 		SpawnNetworkObject(LocalNetworkId, true);
 	}
-	State.timeLeft = settings->MatchSettings.thirdValue * 60000;
+	State.timeLeft = MatchTimeMs(settings->MatchSettings.thirdValue);
 	if (!IsServer())
 		SendPlayerInfo();
 }
@@ -204,10 +211,21 @@ void WorldSynchronizer::SpawnNetworkObject(int networkId, bool isLocal)
 		e.syncState = o->MP_CreateSyncState(e.syncStateSize);
 	if (!e.syncState)
 		e.syncStateSize = 0;
+	// another device's player is driven by its messages here, through every respawn
+	if (!isLocal && o)
+	{
+		o->DataFlags |= GameObject::FLAG_REMOTE;
+		o->Flags |= GameObject::FLAG_REMOTE;
+	}
+	if (!isLocal && o && o->GetType() == GameObject::TYPE_CHARACTER)
+		if (Hud* hud = CurrentHud())
+			hud->StartLogInMessage(static_cast<Character*>(o)->GetCharacterName());
 	ResultDirty = true;
 	if (IsServer())
 	{
-		State.players[networkId] = MatchStats{-1, 0, 0, 0};
+		State.players[networkId] = PlayerStats{-1, 0, 0, 0};
+		State.players[networkId].team = DistributeNextTeam();
+		RefreshFactionFromTeams();
 		IdleTimer = -1;
 	}
 }
@@ -224,6 +242,9 @@ void WorldSynchronizer::removePlayer(int networkId)
 	NetworkObjects[networkId].object = nullptr;
 	NetworkObjects[networkId].syncState = nullptr;
 	NetworkObjects[networkId].syncStateSize = 0;
+	if (o && o->GetType() == GameObject::TYPE_CHARACTER)
+		if (Hud* hud = CurrentHud())
+			hud->StartLogOutMessage(static_cast<Character*>(o)->GetCharacterName());
 	if (o)
 		o->Unspawn();
 	while (NetworkObjectCount > 0 && !NetworkObjects[NetworkObjectCount - 1].object)
@@ -231,20 +252,10 @@ void WorldSynchronizer::removePlayer(int networkId)
 	if (IsServer() && LocalNetworkId == -1 && NetworkObjectCount == 0)
 		closeEngineDevice();
 	ResultDirty = true;
+	RefreshFactionFromTeams();
 }
 
 // Sending
-
-template <class Encode>
-void WorldSynchronizer::send(Comms* transport, Encode encode, unsigned char addressee, bool reliable)
-{
-	if (!transport)
-		return;
-	BufferStream buffer(BufferStream::MODE_WRITE, MessageBufferSize, s_messageBuffer);
-	DataStream out(buffer, DataStream::ENDIAN_LITTLE);
-	encode(out);
-	transport->PutCustomMessageInQueue(s_messageBuffer, (unsigned)out.Tell(), addressee, reliable);
-}
 
 void WorldSynchronizer::EncodeRequestSettings(DataStream& out) { out.WriteByte(MP_MATCH_REQUEST_SETTINGS); }
 
@@ -286,7 +297,7 @@ void WorldSynchronizer::EncodeSyncPlayerInfo(DataStream& out)
 void WorldSynchronizer::EncodeSyncMatchState(DataStream& out)
 {
 	out.WriteByte(MP_MATCH_SYNC_MATCH_STATE);
-	for (const MatchStats& s : State.players)
+	for (const PlayerStats& s : State.players)
 	{
 		out.WriteInt(s.team);
 		out.WriteInt(s.kills);
@@ -359,8 +370,11 @@ void WorldSynchronizer::SendWorldState(int dt)
 	if (!Transport)
 		return;
 	send(Transport, [this](DataStream& out) { EncodeSyncWorldState(out); }, IsServer() ? Comms::AllSlots : 0, false);
-	if (Hud* hud = currentHud())
+	Hud* hud = CurrentHud();
+	if (hud)
 		State.timeLeft = hud->GetTimerRemaining();
+	if (hud && GameSettings::GetInstance()->MatchSettings.thirdValue > 0 && State.timeLeft == 0 && IsTie())
+		hud->UpdateSuddenDeathMatchObjective();
 }
 
 void WorldSynchronizer::SendSettings(Comms* transport, unsigned char addressee)
@@ -423,7 +437,7 @@ void WorldSynchronizer::DecodeSyncSettings(DataStream& in)
 	const int kept = GameSettings::GetInstance()->MatchSettings.matchState;
 	_DecodeSyncSettings(in);
 	if ((IsServer() && LocalNetworkId == -1) || GameSettings::GetInstance()->MatchSettings.matchState != kept)
-		StartNextMatch();
+		NextMatchPending = true;
 }
 
 bool WorldSynchronizer::DecodePlayerInfo(int& networkId, DataStream& in)
@@ -466,7 +480,7 @@ bool WorldSynchronizer::DecodeSyncPlayerInfo(DataStream& in)
 void WorldSynchronizer::DecodeSyncMatchState(DataStream& in)
 {
 	in.ReadByte();
-	for (MatchStats& s : State.players)
+	for (PlayerStats& s : State.players)
 	{
 		s.team = in.ReadInt();
 		s.kills = in.ReadInt();
@@ -475,7 +489,7 @@ void WorldSynchronizer::DecodeSyncMatchState(DataStream& in)
 	}
 	State.timeLeft = in.ReadInt();
 	State.finished = (unsigned char)in.ReadUnsignedByte();
-	if (Hud* hud = currentHud())
+	if (Hud* hud = CurrentHud())
 	{
 		if (State.timeLeft < 0)
 			hud->StopTimer();
@@ -487,6 +501,7 @@ void WorldSynchronizer::DecodeSyncMatchState(DataStream& in)
 	else if (JoinState == 0)
 		JoinState = 1;
 	ResultDirty = true;
+	RefreshFactionFromTeams();
 }
 
 bool WorldSynchronizer::DecodeObjectState(DataStream& in)
@@ -565,20 +580,33 @@ void WorldSynchronizer::UpdateIncoming(int dt)
 		case MP_MATCH_SYNC_WORLD_STATE:
 			DecodeSyncWorldState(in);
 			break;
-		case MP_MATCH_REQUEST_RESPAWN:
-		{
-			in.ReadByte();
-			if (GameObject* o = DecodeGameObjectPointer(in))
-				o->Respawn();
+		case MP_MATCH_HIT:
+			DecodeHit(in);
 			break;
-		}
+		case MP_MATCH_REQUEST_RESPAWN:
+			DecodeRequestRespawn(in);
+			break;
+		case MP_MATCH_RESPAWN:
+			DecodeRespawn(in);
+			break;
+		case MP_MATCH_CONFIRM_RESPAWN:
+			DecodeConfirmRespawn(in);
+			break;
+		case MP_MATCH_THROW_GRENADE:
+			DecodeThrowGrenade(in, fromSlot);
+			break;
+		case MP_MATCH_THROW_ROCKET:
+			DecodeThrowRocket(in, fromSlot);
+			break;
 		case MP_MATCH_DISCONNECT:
 			DecodeDisconnect(in, fromSlot);
 			break;
 		default:
-			// hits, respawns and throws are routed by their own requests
 			break;
 		}
+		// what follows the next match's settings belongs to that match: it waits in the queue
+		if (NextMatchPending)
+			break;
 	}
 	if (IsServer() && Transport->m_isServer)
 	{
@@ -601,6 +629,12 @@ void WorldSynchronizer::UpdateIncoming(int dt)
 		}
 	}
 	ApplyingIncoming = false;
+	if (NextMatchPending)
+	{
+		// last: the next match may load another level and free this synchroniser
+		NextMatchPending = false;
+		StartNextMatch();
+	}
 }
 
 // Settings exchange
@@ -664,12 +698,4 @@ bool WorldSynchronizer::UpdateMultiplayerMatchSettings(Comms* transport, bool co
 			transport->RequeueCustomMessage(payload, length, fromSlot);
 	}
 	return match.matchState >= 0;
-}
-
-const char* WorldSynchronizer::GetTeamName(int team) const
-{
-	for (const Team& t : Result.teams)
-		if (t.id == team)
-			return t.name.c_str();
-	return "";
 }

@@ -1,14 +1,14 @@
 #ifndef GAME_NET_WORLDSYNCHRONIZER_H_INCLUDED
 #define GAME_NET_WORLDSYNCHRONIZER_H_INCLUDED
 
+#include "game/io/BufferStream.h"
+#include "game/io/DataStream.h"
+#include "game/net/Comms.h"
 #include "game/objects/GameObjectListener.h"
 #include "engine/core/vector3d.h"
 
-#include <string>
-#include <vector>
-
-class Comms;
-class DataStream;
+class Character;
+class Hud;
 class GameObject;
 class World;
 
@@ -63,7 +63,7 @@ public:
 		PlayerInfo info;
 	};
 	//! One player's counters in the match state on the wire.
-	struct MatchStats
+	struct PlayerStats
 	{
 		int team;
 		int kills;
@@ -72,41 +72,36 @@ public:
 	};
 	struct MatchState
 	{
-		MatchStats players[MaxNetworkObjects];
+		PlayerStats players[MaxNetworkObjects];
 		int timeLeft;
 		unsigned char finished;
 	};
 
-	//! One player's statistics in a match result.
-	struct PlayerStats
-	{
-		int team = 0;
-		int kills = 0;
-		int deaths = 0;
-		//! what GetPlayerPoints and GetMatchPoints answer for this player
-		int points = 0;
-		int matchPoints = 0;
-	};
-	struct PlayerEntry
-	{
-		std::string name;
-		PlayerStats stats;
-	};
-	struct Team
-	{
-		int id = 0;
-		int score = 0;
-		std::string name;
-	};
-	//! A match's outcome: the players in result order, the local player's entry, the winner.
+	//! The sorted outcome of the match state; every reference points into the synchroniser.
 	struct MatchResult
 	{
-		std::vector<PlayerEntry> players;
-		int localPlayer = -1;
-		std::string winnerName;
-		int winningTeam = -1;
-		std::vector<Team> teams;
+		struct TeamEntry
+		{
+			int team;
+			int kills;
+			int deaths;
+			int players;
+		};
+		struct PlayerEntry
+		{
+			const PlayerInfo* info;
+			const PlayerStats* stats;
+			//! only for the player sort: the team entries are sorted after it
+			const TeamEntry* team;
+		};
+		PlayerEntry players[MaxNetworkObjects];
+		int playerCount;
+		int localIndex;
+		TeamEntry teams[2];
+		int teamCount;
 	};
+	using PlayerEntry = MatchResult::PlayerEntry;
+	using TeamEntry = MatchResult::TeamEntry;
 
 	//! Over the application's transport.
 	explicit WorldSynchronizer(World& world);
@@ -177,29 +172,56 @@ public:
 	static void SendSettings(Comms* transport, unsigned char addressee);
 	static bool _IsMatchHost(Comms* transport);
 
+	//! A time limit in minutes as milliseconds, held inside the int range.
+	static int MatchTimeMs(int minutes);
 	static int WorldIdToMapIndex(int worldId);
 	static int MapIndexToWorldId(int mapIndex);
 
-	// Match state, results and next match: recorded until that part of the match is built.
-	bool IsMatchFinished() { return MatchFinished; }
-	void SendOnlineScore() { ++OnlineScoresSent; }
-	void StartNextMatch() { ++NextMatchesStarted; }
-	void RequestNextMatch() { ++NextMatchesRequested; }
-	bool WasMatchAlreadyFinishedAfterJoining() const { return FinishedBeforeJoining; }
-	const MatchResult& GetMatchResult() const { return Result; }
-	int GetPlayerPoints(const PlayerStats& stats) const { return stats.points; }
-	int GetMatchPoints(const PlayerStats& stats) const { return stats.matchPoints; }
-	//! The team's name; empty for a team the result does not list.
-	const char* GetTeamName(int team) const;
+	// Match state, teams and results
+	void CountKill(GameObject* killer, GameObject* victim, bool headShot);
+	bool IsMatchFinished();
+	bool WasMatchAlreadyFinishedAfterJoining() const { return JoinState == 1; }
+	const MatchResult& GetMatchResult();
+	void GetTeamKills(int* kills, int* deaths) const;
+	static int GetPlayerPoints(const PlayerStats& stats);
+	int GetMatchPoints(const PlayerStats& stats);
+	bool IsTie();
+	bool IsSuddenDeath();
+	int GetLeaderKills();
+	int DistributeNextTeam() const;
+	void RefreshFactionFromTeams();
+	//! From a settings message it waits until UpdateIncoming returns: it may change the level,
+	//! which frees this synchroniser.
+	void StartNextMatch();
+	//! The match master's settings to the host (an online master that does not host).
+	static void RequestNextMatch() { SendSettings(Comms::AllSlots); }
+	//! Points reported to the online leaderboard; 0 when nothing is sent.
+	int SendOnlineScore();
+	//! Localized; null for a team other than 0 and 1.
+	static const char* GetTeamName(int team);
+	const char* GetLocalTeamName() const;
 
-	//! Counts a kill in the match's scores (recorded until the match scoring is built).
-	void CountKill(GameObject* killer, GameObject* victim, bool headShot)
-	{
-		++KillsCounted;
-		LastKillHeadShot = headShot;
-	}
-	int KillsCounted = 0;
-	bool LastKillHeadShot = false;
+	// Networked hits, respawns and throws
+	bool RequestHit(Character& victim, GameObject* attacker, float damage, int hitType);
+	static bool ValidateHit(GameObject* victim, GameObject* attacker, float damage, int hitType);
+	bool RequestRespawn(GameObject& object);
+	void OnPlayerRespawn(Character& character);
+	bool RequestThrowGrenade(int metatype, GameObject* thrower, const ruv::core::vector3df& position,
+		const ruv::core::vector3df& velocity, int fuseTime);
+	bool RequestThrowRocket(int metatype, GameObject* shooter, const ruv::core::vector3df& position,
+		const ruv::core::vector3df& direction);
+	void EncodeHit(DataStream& out, GameObject* victim, GameObject* attacker, float damage, int hitType);
+	void EncodeRespawn(DataStream& out, GameObject& object);
+	void EncodeThrowGrenade(DataStream& out, int metatype, int throwerId, const ruv::core::vector3df& position,
+		const ruv::core::vector3df& velocity, int fuseTime);
+	void EncodeThrowRocket(DataStream& out, int metatype, int shooterId, const ruv::core::vector3df& position,
+		const ruv::core::vector3df& direction);
+	void DecodeHit(DataStream& in);
+	void DecodeRequestRespawn(DataStream& in);
+	void DecodeRespawn(DataStream& in);
+	void DecodeConfirmRespawn(DataStream& in);
+	void DecodeThrowGrenade(DataStream& in, unsigned char fromSlot);
+	void DecodeThrowRocket(DataStream& in, unsigned char fromSlot);
 
 	static bool s_requestedMatchSettings;
 
@@ -208,55 +230,28 @@ public:
 	int Inits = 0;
 	int IncomingMs = 0;
 	int WorldStateMs = 0;
-	int GrenadeThrowsRequested = 0;
-	int RocketShotsRequested = 0;
-	int LastExplodeMs = 0;
 	int MatchStatesSent = 0;
-	int OnlineScoresSent = 0;
-	int NextMatchesStarted = 0;
-	int NextMatchesRequested = 0;
-	bool MatchFinished = false;
 	//! Treats this device as the host whatever the transport says (level-flow tests).
 	bool Server = false;
-	bool FinishedBeforeJoining = false;
-	MatchResult Result;
-
-	// What characters ask of the match: recorded with set answers until networked hits,
-	// respawns and throws are built.
-	bool RequestHit(GameObject& victim, GameObject* attacker, float damage, int kind)
-	{
-		(void)victim;
-		(void)attacker;
-		(void)damage;
-		LastHitKind = kind;
-		++HitsRequested;
-		return HitAnswer;
-	}
-	bool RequestRespawn(GameObject&)
-	{
-		++RespawnsRequested;
-		return RespawnAnswer;
-	}
-	void OnPlayerRespawn(GameObject&) { ++RespawnsConfirmed; }
-	bool RequestThrowGrenade(int, GameObject&, const ruv::core::vector3df&, const ruv::core::vector3df&, int explodeMs)
-	{
-		LastExplodeMs = explodeMs;
-		++GrenadeThrowsRequested;
-		return ThrowAnswer;
-	}
-	bool RequestThrowRocket(int, GameObject&, const ruv::core::vector3df&, const ruv::core::vector3df&)
-	{
-		++RocketShotsRequested;
-		return ThrowAnswer;
-	}
-	bool HitAnswer = true, RespawnAnswer = true, ThrowAnswer = true;
-	int HitsRequested = 0, LastHitKind = -1, RespawnsRequested = 0, RespawnsConfirmed = 0;
 	//! Puts a character the level already holds into a network entry (tests of what
 	//! characters ask of the match).
-	void SetNetworkObject(int networkId, GameObject* object);
+	void SetNetworkObject(int networkId, GameObject* object, const char* name = nullptr);
+	//! The match state to edit in place (tests); mark the result dirty after.
+	MatchState& EditMatchState()
+	{
+		ResultDirty = true;
+		return State;
+	}
+	void SetJoinState(int state) { JoinState = state; }
 
 private:
 	void removePlayer(int networkId);
+	bool isTeamMatch() const;
+	//! The host's end rules: time, then score; ending clamps negative kills.
+	bool applyEndRules();
+	void endMatch();
+	static Hud* CurrentHud();
+	void relayToOthers(unsigned char fromSlot, unsigned char* payload, unsigned length);
 	//! Builds a message in the one message buffer and queues it.
 	template <class Encode>
 	static void send(Comms* transport, Encode encode, unsigned char addressee, bool reliable);
@@ -272,7 +267,26 @@ private:
 	bool ResultDirty;
 	bool ApplyingIncoming;
 	int IdleTimer;
+	unsigned LastTeamLayout;
+	MatchResult Result;
+	//! a settings message asked for the next match while messages were being applied
+	bool NextMatchPending;
 };
+
+template <class Encode>
+inline void WorldSynchronizer::send(Comms* transport, Encode encode, unsigned char addressee, bool reliable)
+{
+	if (!transport)
+		return;
+	BufferStream buffer(BufferStream::MODE_WRITE, MessageBufferSize, s_messageBuffer);
+	DataStream out(buffer, DataStream::ENDIAN_LITTLE);
+	encode(out);
+	transport->PutCustomMessageInQueue(s_messageBuffer, (unsigned)out.Tell(), addressee, reliable);
+}
+
+//! True when the first entry sorts before the second.
+bool CompareMatchResultTeamEntries(const WorldSynchronizer::TeamEntry& a, const WorldSynchronizer::TeamEntry& b);
+bool CompareMatchResultPlayerEntries(const WorldSynchronizer::PlayerEntry& a, const WorldSynchronizer::PlayerEntry& b);
 
 //! The world ids of map indices 0 to 2.
 const int* GetMapIndexToWorldIdTable();

@@ -233,6 +233,8 @@ public:
 	bool RespawnCharacter();
 	void ResetAll();
 	void MPFirstSpawn();
+	//! Moves the character to a multiplayer spawn point the level chooses for it.
+	void GoToSpawnPoint();
 
 	// checkpoints
 	void CheckPoint(bool arg);
@@ -339,6 +341,8 @@ public:
 	ruv::core::vector3df ObjectiveRotation;
 	//! loaded from the record; a pooled character without one counts as good
 	int Faction = FACTION_GOOD;
+	//! in a team match: of the local player's team (set by the match synchroniser)
+	unsigned char TeamMate = 0;
 	int InitialCloseShootDistance = 0;
 	int AutoShootChance = 0;
 	int LastAutoShootTime = 0;

@@ -442,6 +442,15 @@ bool Character::RespawnCharacter()
 	return true;
 }
 
+void Character::GoToSpawnPoint()
+{
+	GameObject* point = TheWorld ? TheWorld->MP_GetRandomSpawnPoint(this) : nullptr;
+	if (!point)
+		return;
+	Position = point->GetPosition();
+	Rotation = point->GetRotation();
+}
+
 void Character::MPFirstSpawn()
 {
 	const int saved = MaxHealth;

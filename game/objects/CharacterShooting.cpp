@@ -339,7 +339,7 @@ void Character::ShootRocket()
 	else
 		dir = GetDirection();
 	if (WorldSynchronizer* sync = GetMatchSync())
-		if (!sync->RequestThrowRocket(OtherRocket, *this, rocket->GetPosition(), dir))
+		if (!sync->RequestThrowRocket(OtherRocket, this, rocket->GetPosition(), dir))
 		{
 			forgetHeld(RocketInHand);
 			return;
@@ -547,7 +547,7 @@ void Character::throwGrenadeFromHand(int speed)
 	if (ThrownBack)
 		fuse = -1;
 	if (WorldSynchronizer* sync = GetMatchSync())
-		if (!sync->RequestThrowGrenade(g->GetMetatype(), *this, g->GetPosition(), velocity, fuse))
+		if (!sync->RequestThrowGrenade(g->GetMetatype(), this, g->GetPosition(), velocity, fuse))
 		{
 			forgetHeld(GrenadeInHand);
 			return;

@@ -315,8 +315,11 @@ void Gameplay::PushMultiplayerStatsScreen()
 		{
 			label->set_visible(true);
 			const WorldSynchronizer::MatchResult& result = m_sync->GetMatchResult();
-			const bool teams = GameSettings::GetInstance()->MatchSettings.matchMode == 1;
-			const char* winner = teams ? m_sync->GetTeamName(result.winningTeam) : result.winnerName.c_str();
+			const char* winner = result.teamCount > 0 ? WorldSynchronizer::GetTeamName(result.teams[0].team)
+				: result.playerCount > 0			  ? result.players[0].info->name
+													  : nullptr;
+			if (!winner)
+				winner = "";
 			// the winner's name is an argument of the localized format, which must hold one "%s"
 			const std::string format = text(WinnerText);
 			const size_t at = format.find("%s");
@@ -334,32 +337,33 @@ void Gameplay::FillMultiplayerStatsScreen(vqswf::character* clip)
 	const WorldSynchronizer::MatchResult& result = m_sync->GetMatchResult();
 	const bool teams = GameSettings::GetInstance()->MatchSettings.matchMode == 1;
 	int row = 0;
-	if (result.players.empty())
+	if (result.playerCount == 0)
 		AddPlayerLineEmpty(clip, row);
 	int previousTeam = -1;
-	for (size_t i = 0; i < result.players.size(); ++i)
+	for (int i = 0; i < result.playerCount; ++i)
 	{
-		const WorldSynchronizer::PlayerEntry& p = result.players[i];
-		if (teams && p.stats.team != previousTeam)
+		const WorldSynchronizer::PlayerStats& stats = *result.players[i].stats;
+		if (teams && stats.team != previousTeam)
 			while (row % 2)
 				AddPlayerLineEmpty(clip, row);
-		previousTeam = p.stats.team;
-		AddPlayerLine(clip, row, p.name.c_str(), p.stats.kills < 0 ? 0 : p.stats.kills, p.stats.deaths,
-			m_sync->GetPlayerPoints(p.stats), m_sync->GetMatchPoints(p.stats), (int)i == result.localPlayer);
+		previousTeam = stats.team;
+		AddPlayerLine(clip, row, result.players[i].info->name, stats.kills < 0 ? 0 : stats.kills, stats.deaths,
+			m_sync->GetPlayerPoints(stats), m_sync->GetMatchPoints(stats), i == result.localIndex);
 	}
 	while (row < 4)
 		AddPlayerLineEmpty(clip, row);
 	if (!teams)
 		return;
-	for (size_t j = 0; j < result.teams.size(); ++j)
+	for (int j = 0; j < result.teamCount; ++j)
 	{
 		char field[48];
-		std::snprintf(field, sizeof(field), "lbl_team%ilabel", (int)j + 1);
+		std::snprintf(field, sizeof(field), "lbl_team%ilabel", j + 1);
+		const char* name = WorldSynchronizer::GetTeamName(result.teams[j].team);
 		if (vqswf::character* f = find(field, clip))
-			DudodeZU::SetText(f, m_sync->GetTeamName(result.teams[j].id), false);
-		std::snprintf(field, sizeof(field), "lbl_team%iscore", (int)j + 1);
+			DudodeZU::SetText(f, name ? name : "", false);
+		std::snprintf(field, sizeof(field), "lbl_team%iscore", j + 1);
 		if (vqswf::character* f = find(field, clip))
-			DudodeZU::SetText(f, number(result.teams[j].score).c_str(), false);
+			DudodeZU::SetText(f, number(result.teams[j].kills).c_str(), false);
 	}
 }
 

@@ -1,5 +1,7 @@
 #include "tools/writers/MpDatagramWriter.h"
 
+#include <cstring>
+
 namespace kvtest
 {
 
@@ -88,5 +90,48 @@ std::string MpDatagramWriter::characterRecord(int16_t x, int16_t z, int16_t yawD
 }
 
 std::string MpDatagramWriter::matchDisconnect(uint8_t connectionId) { return std::string{'\x0b', (char)connectionId}; }
+
+std::string MpDatagramWriter::matchHit(int8_t victim, int8_t attacker, int16_t damage10, uint8_t hitType)
+{
+	return std::string{'\x05', (char)victim, (char)attacker} + le16((uint16_t)damage10) + std::string(1, (char)hitType);
+}
+
+std::string MpDatagramWriter::matchRequestRespawn(int8_t id) { return std::string{'\x06', (char)id}; }
+
+std::string MpDatagramWriter::matchRespawn(int8_t id, float x, float y, float z, float yaw)
+{
+	return std::string{'\x07', (char)id} + f32(x) + f32(y) + f32(z) + f32(yaw);
+}
+
+std::string MpDatagramWriter::matchConfirmRespawn(int8_t id) { return std::string{'\x08', (char)id}; }
+
+std::string MpDatagramWriter::matchThrowGrenade(int32_t metatype, int8_t thrower, const float (&position)[3],
+	const float (&velocity)[3], int32_t fuseMs)
+{
+	std::string s = std::string(1, '\x09') + le32((uint32_t)metatype) + std::string(1, (char)thrower);
+	for (float v : position)
+		s += f32(v);
+	for (float v : velocity)
+		s += f32(v);
+	return s + le32((uint32_t)fuseMs);
+}
+
+std::string MpDatagramWriter::matchThrowRocket(int32_t metatype, int8_t shooter, const float (&position)[3],
+	const float (&direction)[3])
+{
+	std::string s = std::string(1, '\x0a') + le32((uint32_t)metatype) + std::string(1, (char)shooter);
+	for (float v : position)
+		s += f32(v);
+	for (float v : direction)
+		s += f32(v);
+	return s;
+}
+
+std::string MpDatagramWriter::f32(float v)
+{
+	uint32_t bits = 0;
+	std::memcpy(&bits, &v, 4);
+	return le32(bits);
+}
 
 } // namespace kvtest

@@ -57,9 +57,23 @@ public:
 		uint8_t hitByte, uint8_t weaponByte);
 	//! Type 11: the sender's connection id.
 	static std::string matchDisconnect(uint8_t connectionId);
+	//! Type 5: victim and attacker ids, damage in tenths, hit type.
+	static std::string matchHit(int8_t victim, int8_t attacker, int16_t damage10, uint8_t hitType);
+	//! Types 6 and 8: one network id.
+	static std::string matchRequestRespawn(int8_t id);
+	static std::string matchConfirmRespawn(int8_t id);
+	//! Type 7: the id, position x, y, z and yaw in radians.
+	static std::string matchRespawn(int8_t id, float x, float y, float z, float yaw);
+	//! Type 9: grenade metatype, thrower id, position, velocity, fuse time in ms.
+	static std::string matchThrowGrenade(int32_t metatype, int8_t thrower, const float (&position)[3],
+		const float (&velocity)[3], int32_t fuseMs);
+	//! Type 10: rocket metatype, shooter id, position, direction.
+	static std::string matchThrowRocket(int32_t metatype, int8_t shooter, const float (&position)[3],
+		const float (&direction)[3]);
 
 	static std::string le32(uint32_t v);
 	static std::string le16(uint16_t v);
+	static std::string f32(float v);
 };
 
 } // namespace kvtest

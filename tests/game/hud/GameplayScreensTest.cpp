@@ -19,12 +19,14 @@
 #include "swf/playback/sprite_instance.h"
 #include "swf/text/edit_text_character.h"
 #include "tests/game/support/MenuFixture.h"
+#include "tests/game/support/NetTest.h"
 #include "tools/writers/GameplayMenuFixtures.h"
 #include "tools/writers/LevelDataWriter.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -33,6 +35,7 @@ namespace
 
 // string ids: table 1 holds the level's messages
 constexpr int LoadingLabel = 65540, LostText = 65635, LostOtherText = 65663, WinnerText = 65765;
+constexpr int TeamNames[2] = {65703, 65704};
 
 class Screens : public kvtest::MenuFixture
 {
@@ -66,6 +69,10 @@ protected:
 				t = "Connection lost";
 			else if (i == (WinnerText & 0xFFFF))
 				t = "Winner: %s";
+			else if (i == (TeamNames[0] & 0xFFFF))
+				t = "Red";
+			else if (i == (TeamNames[1] & 0xFFFF))
+				t = "Blue";
 			language.string("k" + std::to_string(i), kvtest::LanguageFileWriter::text8(t));
 		}
 		write("data/text_en_lang", language.build());
@@ -192,35 +199,37 @@ TEST_F(Screens, StatisticsShowTheLevelsFiguresAndUnlockItsTrophies)
 
 TEST_F(Screens, TheScoreTableFillsRowsByTeamWithEscapedNamesAndColours)
 {
-	Play->m_sync = new WorldSynchronizer(*Play->m_world);
-	WorldSynchronizer::MatchResult& r = Play->m_sync->Result;
-	auto player = [](const char* name, int team, int kills, int points, int match) {
-		WorldSynchronizer::PlayerEntry e;
-		e.name = name;
-		e.stats.team = team;
-		e.stats.kills = kills;
-		e.stats.deaths = 1;
-		e.stats.points = points;
-		e.stats.matchPoints = match;
-		return e;
-	};
-	r.players = {player("Ann", 1, 4, 3, 0), player("<b>&co", 1, -2, 3, 2), player("Cy", 1, 0, 0, 0),
-		player("Dee %s%n", 2, 1, 1, 0)};
-	r.localPlayer = 1;
-	r.teams = {{1, 40, "Red"}, {2, 15, "Blue"}};
-	r.winningTeam = 1;
+	// the local player is network id 1
+	kvtest::RecordingComms comms;
+	comms.m_connectionId = 1;
+	Play->m_sync = new WorldSynchronizer(*Play->m_world, &comms);
+	const char* names[4] = {"Ann", "<b>&co", "Cy", "Dee %s%n"};
+	std::vector<std::unique_ptr<Character>> players;
+	for (int i = 0; i < 4; ++i)
+	{
+		players.emplace_back(new Character(Play->m_world));
+		Play->m_sync->SetNetworkObject(i, players.back().get(), names[i]);
+	}
+	// team 0 sums 4 kills (the negative count adds nothing) against team 1's 1
+	const WorldSynchronizer::PlayerStats stats[4] = {{0, 4, 0, 1}, {0, -2, 0, 1}, {0, 0, 0, 1}, {1, 1, 0, 1}};
+	WorldSynchronizer::MatchState& state = Play->m_sync->EditMatchState();
+	std::copy(stats, stats + 4, state.players);
+	state.finished = 1;
 	Settings->MatchSettings.matchMode = 1;
 	Play->PushMultiplayerStatsScreen();
 	EXPECT_TRUE(on("menu_stats"));
 	EXPECT_EQ(text("menu_stats.lbl_player1Name"), "<font face=\"fontall\">Ann</font>");
 	EXPECT_EQ(text("menu_stats.lbl_player2Name"), "<font face=\"fontall\">&lt;b&gt;&amp;co</font>");
 	EXPECT_EQ(text("menu_stats.lbl_player2Kill"), "0") << "a negative count shows as 0";
-	EXPECT_EQ(text("menu_stats.lbl_player1Points"), "3");
-	EXPECT_EQ(text("menu_stats.lbl_player2Points"), "3+2");
+	EXPECT_EQ(text("menu_stats.lbl_player1Points"), "7+4") << "twice the kills less the deaths, and the bonus";
+	EXPECT_EQ(text("menu_stats.lbl_player2Points"), "0+4");
+	EXPECT_EQ(text("menu_stats.lbl_player3Name"), "<font face=\"fontall\">Cy</font>") << "equal: the lower id first";
 	EXPECT_EQ(text("menu_stats.lbl_player4Name"), "") << "the second team starts on an even row";
 	EXPECT_EQ(text("menu_stats.lbl_player5Name"), "<font face=\"fontall\">Dee %s%n</font>");
 	EXPECT_EQ(text("menu_stats.lbl_team1label"), "Red");
-	EXPECT_EQ(text("menu_stats.lbl_team2score"), "15");
+	EXPECT_EQ(text("menu_stats.lbl_team2label"), "Blue");
+	EXPECT_EQ(text("menu_stats.lbl_team1score"), "4");
+	EXPECT_EQ(text("menu_stats.lbl_team2score"), "1");
 	EXPECT_EQ(text("menu_stats.mc_titre.lbl"), "Winner: Red");
 	auto colour = [&](const char* path) {
 		vqswf::character* c = clip(path);
@@ -235,8 +244,9 @@ TEST_F(Screens, TheScoreTableFillsRowsByTeamWithEscapedNamesAndColours)
 
 	// one player of a free match: one row, three empty, the winner by name; or no title at all
 	Settings->MatchSettings.matchMode = 0;
-	r.players = {player("Solo", 0, 9, 9, 0)};
-	r.winnerName = "Solo";
+	for (int i = 1; i < 4; ++i)
+		Play->m_sync->SetNetworkObject(i, nullptr);
+	Play->m_sync->SetNetworkObject(0, players[0].get(), "Solo");
 	movie().PopAll();
 	Play->PushMultiplayerStatsScreen();
 	EXPECT_EQ(text("menu_stats.lbl_player1Name"), "<font face=\"fontall\">Solo</font>");
@@ -244,9 +254,11 @@ TEST_F(Screens, TheScoreTableFillsRowsByTeamWithEscapedNamesAndColours)
 	EXPECT_EQ(text("menu_stats.lbl_player4Points"), "");
 	EXPECT_EQ(text("menu_stats.mc_titre.lbl"), "Winner: Solo");
 	EXPECT_TRUE(clip("menu_stats.mc_titre.lbl")->get_visible());
-	Play->m_sync->FinishedBeforeJoining = true;
+	Play->m_sync->SetJoinState(1);
 	Play->PushMultiplayerStatsScreen();
 	EXPECT_FALSE(clip("menu_stats.mc_titre.lbl")->get_visible());
+	delete Play->m_sync;
+	Play->m_sync = nullptr;
 }
 
 TEST_F(Screens, TheEndOfAMatchShowsItsStatisticsNineFramesLater)
@@ -256,10 +268,9 @@ TEST_F(Screens, TheEndOfAMatchShowsItsStatisticsNineFramesLater)
 	Play->MatchFinishTimer = 0;
 	Play->Update(100);
 	EXPECT_EQ(Play->m_sync->MatchStatesSent, 0);
-	Play->m_sync->MatchFinished = true;
+	Play->m_sync->EditMatchState().finished = 1;
 	Play->Update(100);
 	EXPECT_EQ(Play->m_sync->MatchStatesSent, 1);
-	EXPECT_EQ(Play->m_sync->OnlineScoresSent, 1);
 	EXPECT_EQ(Play->MatchFinishTimer, 101);
 	for (int i = 0; i < 8; ++i)
 		Play->Update(100);

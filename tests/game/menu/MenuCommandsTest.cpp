@@ -845,14 +845,18 @@ TEST_F(Commands, GameFlowChecksForAnAbsentLevelWorldAndTransport)
 	EXPECT_EQ(App->GetComms(), t) << "closed at the next page update";
 
 	play->m_sync->Server = true;
+	int& matchNumber = GameSettings::GetInstance()->MatchSettings.matchState;
+	const int before = matchNumber;
 	send("GoToNextLevel");
-	EXPECT_EQ(play->m_sync->NextMatchesStarted, 1);
+	EXPECT_EQ(matchNumber, before + 1) << "the host starts the next match";
 	// a client: its transport gives it a connection id other than the host's 0
 	delete play->m_sync;
 	t->m_connectionId = 1;
 	play->m_sync = new WorldSynchronizer(syncWorld, t);
 	send("GoToNextLevel");
-	EXPECT_EQ(play->m_sync->NextMatchesStarted + play->m_sync->NextMatchesRequested, 0) << "a client does nothing";
+	EXPECT_EQ(matchNumber, before + 1) << "a client does nothing";
+	// the host's next match restarted the level, which closed the menus
+	show("menu_controls");
 
 	// cheats
 	struct Sounds : SoundManager

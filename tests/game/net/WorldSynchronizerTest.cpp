@@ -2,14 +2,19 @@
 
 #include "game/net/DeviceDetails.h"
 #include "game/objects/Character.h"
+#include "game/hud/Hud.h"
 #include "game/objects/GameObject.h"
+#include "game/objects/Gameplay.h"
+#include "game/objects/Grenade.h"
 #include "game/settings/GameSettings.h"
 #include "tests/game/objects/ObjectFixture.h"
+#include "game/world/WorldDescriptor.h"
 #include "tests/game/support/NetTest.h"
 #include "tools/writers/MpDatagramWriter.h"
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -32,6 +37,20 @@ protected:
 			ASSERT_NE(c, nullptr);
 			c->Metatype = WorldSynchronizer::FirstCharacterMetatype;
 			c->Unspawn();
+			pool[i] = static_cast<Character*>(c);
+		}
+	}
+	//! The four pooled characters as players 0 to 3, alive, with the given team, kills and deaths.
+	void players(WorldSynchronizer& sync, const WorldSynchronizer::PlayerStats (&stats)[4])
+	{
+		const char* names[4] = {"zero", "one", "two", "three"};
+		WorldSynchronizer::MatchState& state = sync.EditMatchState();
+		for (int i = 0; i < 4; ++i)
+		{
+			sync.SetNetworkObject(i, pool[i], names[i]);
+			pool[i]->Health = 100;
+			pool[i]->MaxHealth = 100;
+			state.players[i] = stats[i];
 		}
 	}
 	void host(int peers)
@@ -67,7 +86,31 @@ protected:
 
 	kvtest::ObjectLevel level;
 	RecordingComms comms;
+	Character* pool[4] = {};
 };
+
+//! A running level state whose characters route hits, respawns and throws through the synchroniser.
+struct Running
+{
+	explicit Running(WorldSynchronizer& sync)
+	{
+		record.subAutomat = -1;
+		State = new Gameplay(Machine, record);
+		State->m_hud = new Hud();
+		State->m_sync = &sync;
+	}
+	~Running()
+	{
+		State->m_sync = nullptr;
+		delete State;
+	}
+	StateAutomat::Interface Owner;
+	StateAutomat Machine{Owner, nullptr};
+	Structs::Gameplay record{};
+	Gameplay* State;
+};
+
+using Stats = WorldSynchronizer::PlayerStats;
 
 TEST(MatchMaps, ThreeMapsAndNothingElse)
 {
@@ -94,6 +137,7 @@ TEST_F(Match, HostAnswersAJoiningClientWithTheWirePayloads)
 	sync.UpdateIncoming(16);
 	ASSERT_NE(sync.GetNetworkGameObject(1), nullptr);
 	EXPECT_STREQ(static_cast<Character*>(sync.GetNetworkGameObject(1))->GetCharacterName(), "guest");
+	EXPECT_TRUE(sync.GetNetworkGameObject(1)->IsRemote()) << "another device's player";
 	EXPECT_EQ(sync.GetNetworkObjectCount(), 2);
 
 	const auto out = sent();
@@ -101,7 +145,10 @@ TEST_F(Match, HostAnswersAJoiningClientWithTheWirePayloads)
 	EXPECT_EQ(out[0].first, MpDatagramWriter::matchSettings(4, 1, 1, 10, 5, 0x3)) << "to the asking slot";
 	EXPECT_EQ(out[0].second, 0u);
 	EXPECT_EQ(out[1].first, std::string(1, '\x02') + MpDatagramWriter::playerInfoPair(1, "guest", 0));
-	MpDatagramWriter::MatchStats stats[4] = {{-1, 0, 0, 0}, {-1, 0, 0, 0}, {-1, 0, 0, 0}, {-1, 0, 0, 0}};
+	// a team match: the joining player is dealt a team
+	const int team = sync.GetMatchState().players[1].team;
+	EXPECT_TRUE(team == 0 || team == 1);
+	MpDatagramWriter::MatchStats stats[4] = {{-1, 0, 0, 0}, {team, 0, 0, 0}, {-1, 0, 0, 0}, {-1, 0, 0, 0}};
 	EXPECT_EQ(out[2].first, MpDatagramWriter::matchState(stats, -1, 0));
 
 	// the world state carries a record per occupied entry, 50 ms apart
@@ -130,6 +177,8 @@ TEST_F(Match, ClientTakesSettingsStateAndPlayersFromTheHost)
 	receive(std::string(1, '\x02') + MpDatagramWriter::playerInfoPair(0, "boss", 0) +
 		MpDatagramWriter::playerInfoPair(1, "", 0).replace(1, 16, "ABCDEFGHIJKLMNOP"));
 	sync.UpdateIncoming(16);
+	EXPECT_EQ(sync.GetNetworkGameObject(1), nullptr) << "behind a new match number the rest waits a frame";
+	sync.UpdateIncoming(16);
 	const MultiplayerMatchSettings& m = GameSettings::GetInstance()->MatchSettings;
 	EXPECT_EQ(m.matchState, 3);
 	EXPECT_EQ(m.worldId, 2632);
@@ -137,7 +186,6 @@ TEST_F(Match, ClientTakesSettingsStateAndPlayersFromTheHost)
 	EXPECT_EQ(m.thirdValue, 7);
 	EXPECT_FALSE(m.flags[1]);
 	EXPECT_TRUE(m.flags[2]);
-	EXPECT_EQ(sync.NextMatchesStarted, 1) << "a new match number starts the next match";
 	EXPECT_EQ(sync.GetMatchState().players[2].kills, 3);
 	EXPECT_EQ(sync.GetMatchState().timeLeft, 30000);
 	ASSERT_NE(sync.GetNetworkGameObject(1), nullptr);
@@ -148,7 +196,7 @@ TEST_F(Match, ClientTakesSettingsStateAndPlayersFromTheHost)
 	// a list without player 1 removes it
 	receive(std::string(1, '\x02') + MpDatagramWriter::playerInfoPair(0, "boss", 0));
 	sync.UpdateIncoming(16);
-	EXPECT_EQ(sync.NextMatchesStarted, 1);
+	EXPECT_EQ(sync.GetMatchState().players[2].kills, 3) << "no next match: the state stays";
 	EXPECT_EQ(m.worldId, -1);
 	EXPECT_EQ(sync.GetNetworkGameObject(1), nullptr);
 	EXPECT_NE(sync.GetNetworkGameObject(0), nullptr);
@@ -285,6 +333,346 @@ TEST_F(Match, SettingsAreAskedOnceAndKeptForTheMatchOnceKnown)
 	EXPECT_FALSE(WorldSynchronizer::UpdateMultiplayerMatchSettings(&comms, false));
 	EXPECT_EQ(GameSettings::GetInstance()->MatchSettings.matchState, -1);
 	EXPECT_FALSE(WorldSynchronizer::s_requestedMatchSettings);
+}
+
+TEST_F(Match, KillsCountByTheRules)
+{
+	host(3);
+	WorldSynchronizer sync(level.Level, &comms);
+	GameObject* outsider = level.add("outsider", GameObject::TYPE_CHARACTER);
+	const struct
+	{
+		int mode, killer, victim;
+		bool head;
+		Stats killerAfter, victimAfter;
+		const char* what;
+	} cases[] = {
+		{0, 1, 1, false, {0, -1, 0, 1}, {0, -1, 0, 1}, "a suicide loses a kill"},
+		{0, 0, 1, true, {0, 1, 1, 0}, {0, 0, 0, 1}, "a head shot"},
+		{1, 0, 1, true, {0, -1, 0, 0}, {0, 0, 0, 1}, "a team kill loses a kill and counts no head shot"},
+		{1, 0, 2, false, {0, 1, 0, 0}, {1, 0, 0, 1}, "the other team"},
+		{0, -1, 1, false, {0, 0, 0, 0}, {0, 0, 0, 0}, "a killer outside the match"},
+	};
+	for (const auto& c : cases)
+	{
+		GameSettings::GetInstance()->MatchSettings.matchMode = c.mode;
+		players(sync, {{0, 0, 0, 0}, {0, 0, 0, 0}, {1, 0, 0, 0}, {1, 0, 0, 0}});
+		sync.CountKill(c.killer < 0 ? outsider : pool[c.killer], pool[c.victim], c.head);
+		const WorldSynchronizer::MatchState& st = sync.GetMatchState();
+		const Stats& k = st.players[c.killer < 0 ? 0 : c.killer];
+		const Stats& v = st.players[c.victim];
+		if (c.killer >= 0)
+		{
+			EXPECT_EQ((std::vector<int>{k.kills, k.headShots, k.deaths}),
+				(std::vector<int>{c.killerAfter.kills, c.killerAfter.headShots, c.killerAfter.deaths}))
+				<< c.what;
+		}
+		EXPECT_EQ((std::vector<int>{v.kills, v.deaths}), (std::vector<int>{c.victimAfter.kills, c.victimAfter.deaths}))
+			<< c.what;
+	}
+	// after the end nothing counts
+	sync.EditMatchState().finished = 1;
+	sync.CountKill(pool[0], pool[1], false);
+	EXPECT_EQ(sync.GetMatchState().players[1].deaths, 0);
+}
+
+TEST_F(Match, TheHostEndsOnTheTeamSumOrOnTheKillThatBreaksATieAfterTheTime)
+{
+	host(3);
+	MultiplayerMatchSettings& m = GameSettings::GetInstance()->MatchSettings;
+	m.matchMode = 1;
+	m.secondValue = 10;
+	WorldSynchronizer sync(level.Level, &comms);
+	// team 0 sums 6 + 3 (the negative count adds nothing) = 9
+	players(sync, {{0, 6, 0, 0}, {0, 3, 0, 0}, {1, -2, 0, 0}, {0, -1, 0, 0}});
+	EXPECT_FALSE(sync.IsMatchFinished());
+	EXPECT_EQ(sync.GetLeaderKills(), 9);
+	sync.CountKill(pool[1], pool[2], false);
+	EXPECT_TRUE(sync.IsMatchFinished()) << "the score limit on the team's sum";
+	EXPECT_EQ(sync.GetMatchState().players[2].kills, 0) << "negative counts end at 0";
+	EXPECT_EQ(sync.GetMatchState().players[3].kills, 0);
+
+	// free-for-all, time up at 2 : 2 : sudden death until a kill breaks the tie
+	m.matchMode = 0;
+	m.secondValue = 0;
+	m.thirdValue = 5;
+	WorldSynchronizer tied(level.Level, &comms);
+	players(tied, {{-1, 2, 0, 0}, {-1, 2, 0, 0}, {-1, 0, 0, 0}, {-1, 0, 0, 0}});
+	tied.EditMatchState().timeLeft = 0;
+	EXPECT_TRUE(tied.IsTie());
+	EXPECT_TRUE(tied.IsSuddenDeath());
+	EXPECT_FALSE(tied.IsMatchFinished());
+	tied.CountKill(pool[2], pool[2], false);
+	EXPECT_FALSE(tied.IsMatchFinished()) << "a third player's suicide keeps the tie";
+	tied.CountKill(pool[0], pool[1], false);
+	EXPECT_TRUE(tied.GetMatchState().finished);
+	// a client only reports what the host sent
+	WorldSynchronizer client(level.Level, nullptr);
+	players(client, {{-1, 20, 0, 0}, {-1, 2, 0, 0}, {-1, 0, 0, 0}, {-1, 0, 0, 0}});
+	m.secondValue = 10;
+	EXPECT_FALSE(client.IsMatchFinished());
+}
+
+TEST_F(Match, TheResultSortsTeamsAndPlayersAndGivesTheWinnersTheirBonus)
+{
+	host(3);
+	MultiplayerMatchSettings& m = GameSettings::GetInstance()->MatchSettings;
+	WorldSynchronizer sync(level.Level, &comms);
+	// free-for-all: two players on 5 each both win
+	players(sync, {{-1, 3, 0, 1}, {-1, 5, 0, 2}, {-1, 5, 0, 0}, {-1, -1, 0, 4}});
+	sync.EditMatchState().finished = 1;
+	const WorldSynchronizer::MatchResult& r = sync.GetMatchResult();
+	ASSERT_EQ(r.playerCount, 4);
+	EXPECT_EQ(r.teamCount, 0);
+	EXPECT_STREQ(r.players[0].info->name, "two") << "equal kills: fewer deaths first";
+	EXPECT_STREQ(r.players[1].info->name, "one");
+	EXPECT_STREQ(r.players[3].info->name, "three");
+	EXPECT_EQ(r.localIndex, 2) << "the host's player 0";
+	EXPECT_TRUE(sync.IsTie());
+	const Stats& s = sync.GetMatchState().players[1];
+	EXPECT_EQ(sync.GetMatchPoints(s), 4);
+	EXPECT_EQ(sync.GetMatchPoints(sync.GetMatchState().players[2]), 4);
+	EXPECT_EQ(sync.GetMatchPoints(sync.GetMatchState().players[0]), 0);
+	EXPECT_EQ(WorldSynchronizer::GetPlayerPoints(s), 8);
+	EXPECT_EQ(WorldSynchronizer::GetPlayerPoints(sync.GetMatchState().players[3]), 0);
+	sync.SetJoinState(1);
+	EXPECT_EQ(sync.GetMatchPoints(s), 0) << "joined after the end";
+
+	// a team match with equal team kills: fewer deaths wins and lists its players first
+	m.matchMode = 1;
+	WorldSynchronizer teams(level.Level, &comms);
+	players(teams, {{0, 4, 0, 3}, {1, 1, 0, 1}, {0, 0, 0, 0}, {1, 3, 0, 0}});
+	teams.EditMatchState().finished = 1;
+	const WorldSynchronizer::MatchResult& t = teams.GetMatchResult();
+	ASSERT_EQ(t.teamCount, 2);
+	EXPECT_EQ((std::vector<int>{t.teams[0].team, t.teams[0].kills, t.teams[0].deaths, t.teams[0].players}),
+		(std::vector<int>{1, 4, 1, 2}));
+	std::vector<std::string> order;
+	for (int i = 0; i < t.playerCount; ++i)
+		order.push_back(t.players[i].info->name);
+	EXPECT_EQ(order, (std::vector<std::string>{"three", "one", "zero", "two"}));
+	EXPECT_TRUE(teams.IsTie());
+	EXPECT_EQ(teams.GetMatchPoints(teams.GetMatchState().players[1]), 4);
+	EXPECT_EQ(teams.GetMatchPoints(teams.GetMatchState().players[0]), 0);
+}
+
+TEST_F(Match, NewPlayersJoinTheSmallerTeamAndSeeTheirTeamMatesAsFriends)
+{
+	host(3);
+	MultiplayerMatchSettings& m = GameSettings::GetInstance()->MatchSettings;
+	WorldSynchronizer sync(level.Level, &comms);
+	players(sync, {{0, 0, 0, 0}, {0, 0, 0, 0}, {1, 0, 0, 0}, {-1, 0, 0, 0}});
+	EXPECT_EQ(sync.DistributeNextTeam(), -1) << "free-for-all";
+	m.matchMode = 1;
+	EXPECT_EQ(sync.DistributeNextTeam(), 1);
+	sync.EditMatchState().players[1].team = 1;
+	for (int i = 0; i < 20; ++i)
+	{
+		const int t = sync.DistributeNextTeam();
+		EXPECT_TRUE(t == 0 || t == 1);
+	}
+	sync.RefreshFactionFromTeams();
+	EXPECT_EQ((std::vector<int>{pool[1]->Faction, pool[2]->Faction, pool[3]->Faction}), (std::vector<int>{2, 2, 2}));
+	sync.EditMatchState().players[2].team = 0;
+	sync.RefreshFactionFromTeams();
+	EXPECT_EQ(pool[2]->Faction, Character::FACTION_GOOD);
+	EXPECT_EQ(pool[2]->TeamMate, 1);
+	EXPECT_EQ(pool[1]->TeamMate, 0);
+	m.matchMode = 0;
+	sync.EditMatchState().players[3].team = 0;
+	sync.RefreshFactionFromTeams();
+	EXPECT_EQ(pool[2]->Faction, Character::FACTION_BAD) << "in a free-for-all everybody is an enemy";
+
+	// no local player: no team name, no score
+	client(7);
+	WorldSynchronizer nobody(level.Level, &comms);
+	comms.m_connectionType = NetworkCst::ONLINE;
+	m.matchMode = 1;
+	EXPECT_EQ(nobody.GetLocalTeamName(), nullptr);
+	EXPECT_EQ(nobody.SendOnlineScore(), 0);
+	EXPECT_EQ(WorldSynchronizer::GetTeamName(2), nullptr);
+}
+
+TEST_F(Match, TheHostsNextMatchRenumbersResetsAndDealsTeams)
+{
+	host(3);
+	MultiplayerMatchSettings& m = GameSettings::GetInstance()->MatchSettings;
+	m.matchState = 4;
+	m.matchMode = 1;
+	m.thirdValue = 2;
+	WorldSynchronizer sync(level.Level, &comms);
+	players(sync, {{0, 7, 1, 1}, {0, 3, 0, 1}, {1, 9, 2, 2}, {1, 1, 0, 0}});
+	sync.EditMatchState().finished = 1;
+	sent();
+	sync.StartNextMatch();
+	EXPECT_EQ(m.matchState, 5);
+	const auto out = sent();
+	ASSERT_GE(out.size(), 2u);
+	EXPECT_EQ(out.front().first, MpDatagramWriter::matchSettings(5, -1, 1, 10, 2, 2)) << "to every client";
+	int teams[2] = {0, 0};
+	MpDatagramWriter::MatchStats stats[4];
+	for (int i = 0; i < 4; ++i)
+	{
+		const Stats& s = sync.GetMatchState().players[i];
+		ASSERT_TRUE(s.team == 0 || s.team == 1);
+		++teams[s.team];
+		EXPECT_EQ(s.kills + s.deaths + s.headShots, 0);
+		stats[i] = {s.team, 0, 0, 0};
+	}
+	EXPECT_EQ(teams[0], 2) << "dealt two and two";
+	EXPECT_EQ(out.back().first, MpDatagramWriter::matchState(stats, 120000, 0));
+
+	// a time limit from the wire past what milliseconds hold
+	m.thirdValue = 1936680960;
+	sync.StartNextMatch();
+	EXPECT_EQ(sync.GetMatchState().timeLeft, INT_MAX / 60000 * 60000);
+}
+
+TEST_F(Match, HitsGoToTheHostWhichAppliesThemWithTheirSource)
+{
+	RecordingComms clientComms;
+	clientComms.m_connectionId = 1;
+	clientComms.AddDevice(DeviceDetails::Create(), 0, false);
+	clientComms.Connected(0);
+	WorldSynchronizer remote(level.Level, &clientComms);
+	players(remote, {{-1, 0, 0, 0}, {-1, 0, 0, 0}, {-1, 0, 0, 0}, {-1, 0, 0, 0}});
+	{
+		Running running(remote);
+		EXPECT_FALSE(pool[0]->DamageHealth(pool[1], 12.5f, true, false));
+		EXPECT_EQ(pool[0]->Health, 100) << "a client applies no damage of its own accord";
+	}
+	const auto asked = clientComms.take();
+	ASSERT_EQ(asked.size(), 1u);
+	EXPECT_EQ(asked[0].bytes.substr(15), MpDatagramWriter::matchHit(0, 1, 125, 1));
+	EXPECT_EQ(asked[0].slot, 0u);
+
+	host(3);
+	WorldSynchronizer sync(level.Level, &comms);
+	players(sync, {{-1, 0, 0, 0}, {-1, 0, 0, 0}, {-1, 0, 0, 0}, {-1, 0, 0, 0}});
+	Running running(sync);
+	level.throwables({{69, GameObject::TYPE_GRENADE}}, 1);
+	GameObject* spare = level.Level.GetAvailableGrenade(69);
+	ASSERT_NE(spare, nullptr);
+	auto hit = [&](const std::string& payload) {
+		receive(payload, 0);
+		sync.UpdateIncoming(16);
+	};
+	hit(MpDatagramWriter::matchHit(1, 2, 300, 0));
+	EXPECT_EQ(pool[1]->Health, 70);
+	EXPECT_EQ(pool[1]->LastAttacker, pool[2]);
+	// a dead gunman's bullet is dropped, his grenade under way is not
+	pool[2]->Health = 0;
+	hit(MpDatagramWriter::matchHit(1, 2, 100, 0));
+	EXPECT_EQ(pool[1]->Health, 70);
+	hit(MpDatagramWriter::matchHit(1, 2, 100, 2));
+	EXPECT_EQ(pool[1]->Health, 60);
+	EXPECT_EQ(pool[1]->HitKind, 2) << "the free grenade is the source";
+	EXPECT_EQ(static_cast<Grenade*>(spare)->Thrower, pool[2]);
+	// no free grenade left: the attacker is the source
+	spare->SetOwner(pool[0]);
+	pool[3]->HitKind = 3;
+	hit(MpDatagramWriter::matchHit(3, 0, 100, 2));
+	EXPECT_EQ(pool[3]->Health, 90);
+	EXPECT_EQ(pool[3]->LastAttacker, pool[0]);
+	EXPECT_EQ(pool[3]->HitKind, 0);
+	// a grenade hit with no attacker has no source
+	hit(MpDatagramWriter::matchHit(3, -1, 100, 2));
+	EXPECT_EQ(pool[3]->Health, 80);
+}
+
+TEST_F(Match, ARespawnGoesThroughTheHostAndIsConfirmedByItsOwner)
+{
+	host(3);
+	WorldSynchronizer sync(level.Level, &comms);
+	players(sync, {{-1, 0, 0, 0}, {-1, 0, 0, 0}, {-1, 0, 0, 0}, {-1, 0, 0, 0}});
+	int size = 0;
+	pool[1]->MP_CreateSyncState(size);
+	pool[1]->DataFlags |= GameObject::FLAG_REMOTE;
+	pool[1]->Flags |= GameObject::FLAG_REMOTE;
+	pool[1]->SetPosition(ruv::core::vector3df(40, 0, -8));
+	{
+		Running running(sync);
+		receive(MpDatagramWriter::matchRequestRespawn(1), 0);
+		sync.UpdateIncoming(16);
+		auto out = sent();
+		ASSERT_EQ(out.size(), 3u) << "to every client";
+		EXPECT_EQ(out[0].first, MpDatagramWriter::matchRespawn(1, 40, 0, -8, 0));
+		EXPECT_TRUE(pool[1]->State & GameObject::STATE_FORCE_MP_SYNC) << "the host writes its place until confirmed";
+		receive(MpDatagramWriter::matchConfirmRespawn(1), 0);
+		sync.UpdateIncoming(16);
+		EXPECT_FALSE(pool[1]->State & GameObject::STATE_FORCE_MP_SYNC);
+	}
+
+	// the owner's side: it asks, waits, then takes the host's place and confirms
+	RecordingComms clientComms;
+	clientComms.m_connectionId = 2;
+	clientComms.AddDevice(DeviceDetails::Create(), 0, false);
+	clientComms.Connected(0);
+	WorldSynchronizer client(level.Level, &clientComms);
+	players(client, {{-1, 0, 0, 0}, {-1, 0, 0, 0}, {-1, -1, 0, 0}, {-1, 0, 0, 0}});
+	pool[2]->MP_CreateSyncState(size);
+	Running running(client);
+	pool[2]->Health = 0;
+	EXPECT_FALSE(pool[2]->RespawnCharacter());
+	auto asked = clientComms.take();
+	ASSERT_EQ(asked.size(), 1u);
+	EXPECT_EQ(asked[0].bytes.substr(15), MpDatagramWriter::matchRequestRespawn(2));
+	std::string respawn = MpDatagramWriter::matchRespawn(2, 5, 6, 7, 1.5f);
+	clientComms.RequeueCustomMessage(reinterpret_cast<unsigned char*>(&respawn[0]), (unsigned)respawn.size(), 0);
+	client.UpdateIncoming(16);
+	EXPECT_EQ(pool[2]->Health, pool[2]->MaxHealth);
+	EXPECT_EQ(pool[2]->GetRotation().Y, 1.5f);
+	EXPECT_EQ(client.GetMatchState().players[2].kills, 0) << "a negative count ends with the respawn";
+	asked = clientComms.take();
+	ASSERT_EQ(asked.size(), 1u);
+	EXPECT_EQ(asked[0].bytes.substr(15), MpDatagramWriter::matchConfirmRespawn(2));
+	// a remote copy neither asks nor throws of its own accord
+	EXPECT_FALSE(client.RequestRespawn(*pool[1]));
+	EXPECT_FALSE(client.RequestThrowGrenade(69, pool[1], {}, {}, -1));
+	EXPECT_TRUE(clientComms.take().empty());
+}
+
+TEST_F(Match, TheHostRelaysAThrowToEveryOtherDevice)
+{
+	host(3);
+	WorldSynchronizer sync(level.Level, &comms);
+	players(sync, {{-1, 0, 0, 0}, {-1, 0, 0, 0}, {-1, 0, 0, 0}, {-1, 0, 0, 0}});
+	pool[3]->SetPosition(ruv::core::vector3df(1, 2, 3));
+	level.throwables({{69, GameObject::TYPE_GRENADE}}, 1);
+	GameObject* grenade = level.Level.GetAvailableGrenade(69);
+	ASSERT_NE(grenade, nullptr);
+	const float at[3] = {10, 20, 30}, velocity[3] = {0, 5, 0};
+	const std::string throwFromTwo = MpDatagramWriter::matchThrowGrenade(69, 2, at, velocity, 1500);
+	const struct
+	{
+		std::string payload;
+		std::vector<unsigned> relayedTo;
+		const char* what;
+	} cases[] = {
+		{throwFromTwo, {0, 2}, "all but the sender's slot"},
+		// a character's metatype from the wire: no player is taken for a grenade
+		{MpDatagramWriter::matchThrowGrenade(WorldSynchronizer::FirstCharacterMetatype, 2, at, velocity, 1), {0, 2},
+			"no grenade of that metatype"},
+		{MpDatagramWriter::matchThrowRocket(2366, 3, at, velocity), {0, 2}, "a rocket"},
+		{MpDatagramWriter::matchThrowGrenade(69, 9, at, velocity, 1), {}, "an unknown thrower"},
+	};
+	for (const auto& c : cases)
+	{
+		receive(c.payload, 1);
+		sync.UpdateIncoming(16);
+		std::vector<unsigned> slots;
+		for (const auto& s : sent())
+		{
+			EXPECT_EQ(s.first, c.payload) << c.what;
+			slots.push_back(s.second);
+		}
+		EXPECT_EQ(slots, c.relayedTo) << c.what;
+		for (int i = 0; i < 4; ++i)
+			EXPECT_EQ(sync.GetNetworkGameObject(i), pool[i]) << c.what;
+	}
+	EXPECT_FALSE(grenade->IsUnspawned());
+	EXPECT_TRUE(grenade->Flags & GameObject::FLAG_REMOTE);
+	EXPECT_EQ(static_cast<Grenade*>(grenade)->Thrower, pool[2]);
 }
 
 } // namespace

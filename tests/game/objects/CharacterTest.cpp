@@ -604,23 +604,27 @@ TEST(Character, RespawnTakesTheFirstUnlockedSlot)
 	EXPECT_TRUE(c->RespawnCharacter());
 	EXPECT_EQ(c->CurrentWeaponSlot, -1) << "no slot unlocked: empty hands";
 
-	// in a match the host decides, and the player's pending respawn ends
-	Play play(true, true);
+	// in a match a client only asks the host; the host respawns at once, the player's pending
+	// respawn ends and a suicide's negative kill count with it
+	Play play(true, false);
 	play.State->PendingRespawn = true;
-	play.State->m_sync->RespawnAnswer = false;
 	EXPECT_FALSE(c->RespawnCharacter());
-	play.State->m_sync->RespawnAnswer = true;
+	play.State->m_sync->Server = true;
 	kvtest::LevelObjectRecord r = kvtest::objectrecords::fighter("hero", 1, 0, 0, 0, {Rifle}, -1, -1, Arms);
 	Character* hero = level.load(r);
 	hero->Initialize();
+	play.State->m_sync->SetNetworkObject(0, hero);
+	int& kills = play.State->m_sync->EditMatchState().players[0].kills;
+	kills = -1;
 	EXPECT_TRUE(hero->RespawnCharacter());
 	EXPECT_FALSE(play.State->PendingRespawn);
-	EXPECT_EQ(play.State->m_sync->RespawnsConfirmed, 1);
+	EXPECT_EQ(kills, 0);
 	// the first spawn of a match exchanges nothing and waits hidden with no health
+	kills = -1;
 	hero->MPFirstSpawn();
 	EXPECT_EQ(hero->Health, 0);
 	EXPECT_FALSE(hero->IsVisible());
-	EXPECT_EQ(play.State->m_sync->RespawnsConfirmed, 1);
+	EXPECT_EQ(kills, -1);
 	hero->UpdateHealth(10);
 }
 
@@ -714,6 +718,8 @@ struct Match
 		remote->MP_CreateSyncState(size);
 		remote->Flags |= GameObject::FLAG_REMOTE;
 		play.State->m_sync->SetNetworkObject(1, attacker);
+		// without a transport the synchroniser applies as if from a message: requests act here
+		play.State->m_sync->UpdateIncoming(0);
 	}
 	//! The host's record, read on the client.
 	std::vector<unsigned char> send()
@@ -967,7 +973,9 @@ TEST(Character, GrenadesFlyAtMostFifteenHundredUnits)
 	Character* thrower = level.fighter("thrower", 2);
 	thrower->EnemyTarget = target;
 	Play match(true, false);
-	match.State->m_sync->ThrowAnswer = false;
+	int size = 0;
+	thrower->MP_CreateSyncState(size);
+	thrower->Flags |= GameObject::FLAG_REMOTE;
 	ASSERT_TRUE(thrower->StartAction_ThrowGrenade(nullptr));
 	const int before = thrower->Grenades;
 	thrower->PerformAction_ThrowGrenade(-1);

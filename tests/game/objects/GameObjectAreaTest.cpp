@@ -225,9 +225,13 @@ TEST_F(GameObjectAreaTest, HitsAndKillsCountForWhoeverSentTheShot)
 	EXPECT_EQ(Level->GetStats().kills, 2);
 	// in a match the synchroniser counts every kill
 	Play->m_sync = new WorldSynchronizer(*Level);
+	Play->m_sync->SetNetworkObject(0, me);
+	Play->m_sync->SetNetworkObject(1, enemy);
 	mine->IncKills(enemy, true);
-	EXPECT_EQ(Play->m_sync->KillsCounted, 1);
-	EXPECT_TRUE(Play->m_sync->LastKillHeadShot);
+	const WorldSynchronizer::MatchState& state = Play->m_sync->GetMatchState();
+	EXPECT_EQ(state.players[0].kills, 1) << "the grenade's thrower";
+	EXPECT_EQ(state.players[0].headShots, 1);
+	EXPECT_EQ(state.players[1].deaths, 1);
 	EXPECT_FALSE(mine->MP_IsNetworkServer());
 	Play->m_sync->Server = true;
 	EXPECT_TRUE(mine->MP_IsNetworkServer());

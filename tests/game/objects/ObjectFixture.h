@@ -9,6 +9,7 @@
 #include "game/world/World.h"
 #include "game/world/WorldDescriptor.h"
 #include "tools/writers/GameDataWriter.h"
+#include "tools/writers/LevelDataWriter.h"
 #include "tools/writers/ObjectRecordWriter.h"
 
 #include <string>
@@ -58,6 +59,23 @@ struct ObjectLevel
 		r.type = type;
 		r.name = name;
 		return load(r);
+	}
+	//! Free grenades (types 11 to 13) and rockets (14) of the given metatypes, n of each, spawned
+	//! from records of a metatype table made for them and put out of play.
+	void throwables(const std::vector<std::pair<int, int32_t>>& kinds, int n)
+	{
+		int count = 0;
+		for (const auto& k : kinds)
+			count = k.first + 1 > count ? k.first + 1 : count;
+		MetatypeTableWriter table = MetatypeTableWriter::numbered(count, kinds);
+		for (const auto& k : kinds)
+			table.entries[k.first] = k.second == GameObject::TYPE_ROCKET ? objectrecords::rocket("rocket", -1, 2000)
+																			: objectrecords::grenade("grenade", 10, 3000, -980, 50, k.second);
+		metatypes(table.build());
+		for (const auto& k : kinds)
+			for (int i = 0; i < n; ++i)
+				if (GameObject* o = objects().SpawnGameObject(k.first, nullptr))
+					o->Unspawn();
 	}
 
 	WorldDescriptor None;
