@@ -974,13 +974,14 @@ TEST_F(NameTagsGL, TagsAreDrawnOverTheProjectedHeads)
 {
 	const kvtest::RGBA green{0, 200, 0, 255};
 	Character *left = nullptr, *right = nullptr;
-	// heads at 194 above the feet: feet 142 below the ground put a head at screen y 248
+	// heads 39 above the feet (no head bone: 15 up, the tag raised by 24): feet 13 above the ground
+	// put a head at screen y 248
 	level(
 		[&] {
 			left = character("Left", -140, 500);
 			right = character("Right", 60, 500);
-			left->SetPosition(ruv::core::vector3df(-140, -142, 500));
-			right->SetPosition(ruv::core::vector3df(60, -182, 500));
+			left->SetPosition(ruv::core::vector3df(-140, 13, 500));
+			right->SetPosition(ruv::core::vector3df(60, -27, 500));
 		},
 		hudMovie(kvtest::SwfColor{0, 200, 0, 255}));
 	MenuDisplayName& page = *HudUnderTest->NamePage;
@@ -999,7 +1000,7 @@ TEST_F(NameTagsGL, TagsAreDrawnOverTheProjectedHeads)
 	EXPECT_FALSE(kvtest::near(at(rightX + 10, rightY + 24), green, 8)) << "nothing below the right tag";
 
 	// the character walks 50 to the right: its tag follows at the next frame
-	right->SetPosition(ruv::core::vector3df(110, -182, 500));
+	right->SetPosition(ruv::core::vector3df(110, -27, 500));
 	page.Update(33);
 	draw();
 	EXPECT_TRUE(kvtest::near(at(rightX + 50 + 150, rightY + 10), green, 8));
