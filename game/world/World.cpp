@@ -10,6 +10,7 @@
 #include "game/io/FileManager.h"
 #include "game/memory/Logger.h"
 #include "game/memory/MemoryHooks.h"
+#include "game/net/WorldSynchronizer.h"
 #include "game/objects/AwarenessManager.h"
 #include "game/objects/Character.h"
 #include "game/objects/CoverZone.h"
@@ -420,10 +421,11 @@ void World::StartMP()
 				pickups[i]->Unspawn();
 	}
 	GameSettings* settings = GameSettings::GetInstance();
-	// the match's time limit, in minutes, is the match settings' second value
-	const int limit = settings ? settings->MatchSettings.secondValue : 0;
+	// the match's time limit, in minutes, is the match settings' third value (the second is the
+	// score limit); it may come from the wire, so its milliseconds are clamped to an int
+	const int limit = settings ? settings->MatchSettings.thirdValue : 0;
 	if (limit > 0 && Gameplay::s_instance && Gameplay::s_instance->m_hud)
-		Gameplay::s_instance->m_hud->StartTimer(limit * 60000);
+		Gameplay::s_instance->m_hud->StartTimer(WorldSynchronizer::MatchTimeMs(limit));
 }
 
 bool World::IsStarted() const { return sceneManager && sceneManager->getActiveCamera(); }
