@@ -315,6 +315,7 @@ GameObject* GameObjectManager::LoadGameObject(DataStream& in, GameObject* owner)
 	{
 	case GameObject::TYPE_CHARACTER: ok = static_cast<Character*>(o)->ReadCharacter(in, basic); break;
 	case GameObject::TYPE_CAMERA: ok = static_cast<GameCamera*>(o)->ReadGameCamera(in, basic); break;
+	case GameObject::TYPE_COVER_ZONE: ok = static_cast<CoverZone*>(o)->ReadCoverZone(in, basic); break;
 	case GameObject::TYPE_EFFECT: ok = static_cast<EffectObject*>(o)->ReadEffect(in, basic); break;
 	case GameObject::TYPE_WEAPON: ok = static_cast<Weapon*>(o)->ReadWeapon(in, basic); break;
 	case GameObject::TYPE_TURRET: ok = static_cast<Turret*>(o)->ReadTurret(in, basic); break;
