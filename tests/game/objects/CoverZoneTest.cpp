@@ -229,6 +229,14 @@ TEST_F(CoverZones, DeletedCharactersLeaveTheirSpots)
 	EXPECT_EQ(z->GetOccupied(), 1);
 	EXPECT_EQ(z->GetSpot(0), held[0]);
 
+	// the dead give their spot back
+	held[0]->Health = 10;
+	held[0]->DamageHealth(nullptr, 50, false, true);
+	EXPECT_EQ(z->GetOccupied(), 0);
+	EXPECT_FALSE(z->HoldsSpot(held[0]));
+	ASSERT_TRUE(z->TakeCoverSpot(held[0], false));
+	held[0]->SetCoverZone(z);
+
 	// the zone goes: every character drops it
 	z->RequestDelete();
 	Level.objects().DeleteRequestedObjects();
