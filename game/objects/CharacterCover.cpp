@@ -9,6 +9,7 @@
 #include "game/world/SceneRoom.h"
 #include "game/world/World.h"
 
+#include <climits>
 #include <cmath>
 
 using ruv::core::vector3df;
@@ -101,7 +102,9 @@ bool Character::FindCover()
 		const float straight = Position.getDistanceFrom(target);
 		Path path;
 		PathFinding* finder = TheWorld->GetPathFinding();
-		if (ComputePathTo((int)target.X, (int)target.Z, zone->GetFloor().floor, &path, (int)straight + 300) && finder)
+		// zones far off the grids must not overflow the search's bound
+		const int maxLength = straight < 2e9f ? (int)straight + 300 : INT_MAX;
+		if (ComputePathTo((int)target.X, (int)target.Z, zone->GetFloor().floor, &path, maxLength) && finder)
 		{
 			const int length = finder->GetPathLength(path);
 			CoverZone*& candidate = straight < 400 ? NearCandidate : FarCandidate;

@@ -12,6 +12,7 @@
 #include "game/world/World.h"
 #include "game/memory/Logger.h"
 
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 
@@ -239,10 +240,11 @@ bool Character::IsObjectiveReached() const
 	if (Target && Target->GetType() == TYPE_CHARACTER)
 	{
 		const Character* other = static_cast<const Character*>(Target);
-		const int r = (Faction & other->Faction) ? OwnAttackRange : OwnAttackRange - 1;
 		if (OwnAttackRange == -1)
 			return true;
-		return d <= Squared(r);
+		// the range comes from the record: one less must not wrap
+		const long long r = (Faction & other->Faction) ? OwnAttackRange : (long long)OwnAttackRange - 1;
+		return d <= (float)(r * r);
 	}
 	return d <= 225;
 }
@@ -305,7 +307,11 @@ void Character::UpdateMove(MoveState& state)
 		float factor = 1, weightA = 1, weightB = 0;
 		const int anim = state.GetAnimFromDir(dir, factor, weightA, weightB);
 		if (anim >= 0 && anim != Model->currentAnimation)
-			Model->SwitchAnim(anim, record.blendTime * record.speedPercent / 100, false);
+		{
+			// both values come from the state data: their product may not fit an int
+			const long long blend = (long long)record.blendTime * record.speedPercent / 100;
+			Model->SwitchAnim(anim, blend < 0 ? 0 : blend > INT_MAX ? INT_MAX : (int)blend, false);
+		}
 		if (Model->IsInMixedAnim())
 			Model->SetMixedAnimWeight(0, weightA, weightB);
 	}

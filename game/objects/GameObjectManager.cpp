@@ -192,9 +192,19 @@ GameObject* GameObjectManager::CreateGameObjectFromMetatype(int metatype, GameOb
 		logger::error("GameObjectManager: no metatype %d in a table of %d\n", metatype, MetatypeCount);
 		return nullptr;
 	}
+	// a metatype whose object spawns that metatype again (a character carrying itself) would
+	// recurse without end
+	static int nesting = 0;
+	if (nesting >= MaxMetatypeNesting)
+	{
+		logger::error("GameObjectManager: metatype %d nests deeper than %d\n", metatype, MaxMetatypeNesting);
+		return nullptr;
+	}
 	BufferStream entry(BufferStream::MODE_READ, MetatypeSizes[metatype], MetatypeData + MetatypeStarts[metatype]);
 	DataStream in(entry, DataStream::ENDIAN_BIG);
+	++nesting;
 	GameObject* o = LoadGameObject(in, owner);
+	--nesting;
 	if (o)
 		o->Metatype = metatype;
 	else
