@@ -9,6 +9,7 @@
 #include "game/io/BufferStream.h"
 #include "game/io/DataStream.h"
 #include "game/objects/Character.h"
+#include "game/objects/CoverZone.h"
 #include "game/objects/FPArms.h"
 #include "game/objects/GameObject.h"
 #include "game/objects/GameObjectManager.h"
@@ -170,6 +171,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 			const TriggerZone* z = static_cast<const TriggerZone*>(o);
 			if (z->GetZoneCount() > TriggerZone::MaxBoxes || z->GetButtonCount() > TriggerZone::MaxButtons ||
 				z->GetNumObjectsInZone() < 0 || z->GetNumObjectsInZone() > z->GetWatchedCount())
+				std::abort();
+		}
+		// cover zones keep their spots inside the capacity cap and the count inside the spots
+		if (o->GetType() == GameObject::TYPE_COVER_ZONE)
+		{
+			const CoverZone* z = static_cast<const CoverZone*>(o);
+			if (z->GetCapacity() > CoverZone::MaxSpots || z->GetOccupied() < 0 ||
+				z->GetOccupied() > z->GetCapacity())
 				std::abort();
 		}
 		if (o->GetType() == GameObject::TYPE_SPAWN_POINT)

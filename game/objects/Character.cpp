@@ -6,6 +6,7 @@
 #include "game/io/DataStream.h"
 #include "game/memory/MemoryHooks.h"
 #include "game/objects/CoverZone.h"
+#include "game/objects/MoveState.h"
 #include "game/objects/FPArms.h"
 #include "game/objects/GameObjectManager.h"
 #include "game/objects/GameObjectState.h"
@@ -670,6 +671,9 @@ void Character::SA_OnUpdate(StateAutomat::State& state, int dt)
 	// walking along paths belongs to the movement code; here only its clock is kept
 	if (stateType(state) != MoveStateType)
 		TimeInMoveState = 0;
+	// a moving state walks the character toward its objective before its animation plays
+	if (stateType(state) >= MoveStateType && stateType(state) <= MoveStateType + 2)
+		UpdateMove(static_cast<MoveState&>(state));
 	GameObject::SA_OnUpdate(state, dt);
 }
 
@@ -732,5 +736,6 @@ void Character::OnObjectDeleted(GameObject* object)
 	for (int i = 0; i < MaxObstructors; ++i)
 		if (LocalObstructors[i] == object)
 			LocalObstructors[i] = nullptr;
+	RemoveLocalObstructor(object);
 }
 

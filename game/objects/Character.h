@@ -18,6 +18,8 @@ class Hud;
 class WorldSynchronizer;
 class FPArms;
 class Weapon;
+class MoveState;
+struct Path;
 
 namespace Structs
 {
@@ -603,6 +605,108 @@ public:
 	//! 266 shake, 267 start shaking, 268 stop.
 	static void ScriptArmsShake(FPArms* arms, int code, int arg);
 	// end of conditions and instructions
+
+	// Movement and cover
+	// commands
+	enum
+	{
+		COMMAND_NONE = -1,
+		COMMAND_GO_TO = 0,
+		COMMAND_DIRECT_MOVE = 1,
+		COMMAND_TAKE_COVER = 5,
+		COMMAND_EXIT_COVER_SIDE_BACK = 6,
+		COMMAND_EXIT_COVER_FRONT = 7
+	};
+	// flinch types
+	enum
+	{
+		FLINCH_NONE = 0,
+		FLINCH_SMALL = 1,
+		FLINCH_MEDIUM = 2,
+		FLINCH_BIG = 3,
+		FLINCH_MELEE = 4
+	};
+	//! the object flag that lets a character flinch
+	static constexpr unsigned FlinchFlag = 0x8000;
+
+	//! Sets the goal and computes the path; command 0 and the speed when a path or a clear line was
+	//! found. Returns whether it was.
+	bool GoTo(const ruv::core::vector3df& position, int floor, float speed);
+	void SelectGoToPosition(const ruv::core::vector3df& position, int floor);
+	void StopGoTo();
+	void StopMove() { StopGoTo(); }
+	bool IsFacingObjective() const { return Rotation.Y == ObjectiveHeading; }
+	//! The player's stick, in the character's own frame (x to the side, z forward).
+	bool Move(const ruv::core::vector3df& dir);
+	void UpdateMove(MoveState& state);
+	void UpdateMoveAutoShoot();
+	void RefreshObjectivePosition();
+	bool RefreshPathFinding();
+	bool RefreshObjectivePositionAndPathfinding();
+	bool TestReachability(GameObject* object);
+	bool IsObjectiveReached() const;
+	//! A path from the character to the point, corners rounded; 0 and an empty path without floors
+	//! or path search.
+	int ComputePathTo(int x, int z, int floor, Path* path, int maxLength);
+	void SetMovementType(int type);
+	bool IsRunning() const override;
+	bool IsWalking() const override;
+	bool IsSprinting() const { return SprintTimer > 1000; }
+	bool IsMoving() const;
+	bool IsCrawling() const { return false; }
+	void SetFlinchType(int type);
+	void StopFlinch() { FlinchType = FLINCH_NONE; }
+	bool ShouldFlinch() const { return FlinchType > FLINCH_NONE; }
+	bool ShouldFlinchSmall() const { return FlinchType == FLINCH_SMALL; }
+	bool ShouldFlinchMedium() const { return FlinchType == FLINCH_MEDIUM; }
+	bool ShouldFlinchBig() const { return FlinchType == FLINCH_BIG; }
+	bool ShouldFlinchMelee() const { return FlinchType == FLINCH_MELEE; }
+	//! Refused (logged) when the eight slots are taken.
+	void AddLocalObstructor(GameObject* object) override;
+	void RemoveLocalObstructor(GameObject* object) override;
+	void ApplyLocalObstructors() override;
+	void UnApplyLocalObstructors() override;
+	//! A character obstructs at the single point of its position.
+	void GetObstructBox(ruv::core::aabbox3df& box) const override;
+	void FaceObject(GameObject* object);
+	void GoToSpawnPoint();
+
+	// cover
+	bool FindCover();
+	bool CoverPositionValid(const ruv::core::vector3df& pos) const;
+	void TakeCover();
+	bool StartTakeCover();
+	void EndTakeCover();
+	void ExitCover();
+	bool StartExitCoverSideBack();
+	bool StartExitCoverFront();
+	void EndExitCover() { ActiveCommand = COMMAND_NONE; }
+	bool CanExitCoverFront() const override;
+	bool IsNearFrontCoverZone() const;
+	bool IsFacingCoverZone() const override;
+	float GetExitCoverAngle() const override { return ExitCoverAngle; }
+	void SetCoverExitHint(int hint) override { CoverExitHint = hint; }
+	void SetIsInCoverSpot(bool on)
+	{
+		WasInCoverSpot = InCoverSpot;
+		InCoverSpot = on;
+	}
+	void SetCoverZone(CoverZone* zone)
+	{
+		CurrentCoverZone = zone;
+		WasInCoverSpot = false;
+	}
+
+	bool PathFound = false;
+	bool NextWaypointValid = false;
+	float RemainingPathLength = 0;
+	//! radians
+	float ObjectiveHeading = 0;
+	bool OwnObstructionLifted = false;
+	GameObject* LiftedTargetObstruction = nullptr;
+	float ExitCoverAngle = 0;
+	int CoverExitHint = 0;
+	// end of movement and cover
 
 private:
 	void endAction(int id)

@@ -4,6 +4,7 @@
 #include "game/hud/Hud.h"
 #include "game/net/WorldSynchronizer.h"
 #include "game/objects/AnimScript.h"
+#include "game/objects/CoverZone.h"
 #include "game/objects/Gameplay.h"
 #include "game/objects/Grenade.h"
 #include "game/objects/Rocket.h"
@@ -147,6 +148,9 @@ bool Character::DamageHealth(GameObject* attacker, float damage, bool headShot, 
 	}
 	else
 		SetDeathType(damage > 70 ? 3 : damage > 11 ? 2 : 1);
+	// the dead give their cover spot back, or the zone stays full of them
+	if (CurrentCoverZone)
+		CurrentCoverZone->FreeCoverSpot(this);
 	CurrentCoverZone = nullptr;
 	ResetAll();
 	if (PlayerFlag)

@@ -192,9 +192,19 @@ GameObject* GameObjectManager::CreateGameObjectFromMetatype(int metatype, GameOb
 		logger::error("GameObjectManager: no metatype %d in a table of %d\n", metatype, MetatypeCount);
 		return nullptr;
 	}
+	// a metatype whose object spawns that metatype again (a character carrying itself) would
+	// recurse without end
+	static int nesting = 0;
+	if (nesting >= MaxMetatypeNesting)
+	{
+		logger::error("GameObjectManager: metatype %d nests deeper than %d\n", metatype, MaxMetatypeNesting);
+		return nullptr;
+	}
 	BufferStream entry(BufferStream::MODE_READ, MetatypeSizes[metatype], MetatypeData + MetatypeStarts[metatype]);
 	DataStream in(entry, DataStream::ENDIAN_BIG);
+	++nesting;
 	GameObject* o = LoadGameObject(in, owner);
+	--nesting;
 	if (o)
 		o->Metatype = metatype;
 	else
@@ -315,6 +325,7 @@ GameObject* GameObjectManager::LoadGameObject(DataStream& in, GameObject* owner)
 	{
 	case GameObject::TYPE_CHARACTER: ok = static_cast<Character*>(o)->ReadCharacter(in, basic); break;
 	case GameObject::TYPE_CAMERA: ok = static_cast<GameCamera*>(o)->ReadGameCamera(in, basic); break;
+	case GameObject::TYPE_COVER_ZONE: ok = static_cast<CoverZone*>(o)->ReadCoverZone(in, basic); break;
 	case GameObject::TYPE_EFFECT: ok = static_cast<EffectObject*>(o)->ReadEffect(in, basic); break;
 	case GameObject::TYPE_WEAPON: ok = static_cast<Weapon*>(o)->ReadWeapon(in, basic); break;
 	case GameObject::TYPE_TURRET: ok = static_cast<Turret*>(o)->ReadTurret(in, basic); break;

@@ -29,6 +29,8 @@ public:
 	static constexpr int MaxDependencies = 16;
 	//! Dependency chains deeper than this are cut (logged): the stack stays bounded.
 	static constexpr int MaxDependencyDepth = 256;
+	//! The most metatype objects spawned inside one another while they load.
+	static constexpr int MaxMetatypeNesting = 8;
 
 	explicit GameObjectManager(World& world);
 	~GameObjectManager() override;

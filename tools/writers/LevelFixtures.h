@@ -181,7 +181,9 @@ inline LevelObjectWriter objects(const LevelIds& ids)
 	o.character("ally", 1, 150, 0, 50);
 	o.character("guard", 2, 250, 0, 250);
 	o.character("civilian", 3, 50, 0, 250);
-	o.add(3, "cover_a", 150, 0, 150);
+	LevelObjectRecord cover = objectrecords::coverZone("cover_a", 150, 0, 150, 1 | 2);
+	cover.record.flags = 0;
+	o.add(cover);
 	o.add(0, "activator", 50, 0, 150, 0x200);
 	o.add(objectrecords::camera("cam_overview", ids.cameraRig, CameraX, CameraY, CameraZ));
 	o.add(objectrecords::effect("fx_sparks", ids.effect, EffectLifeMs, EffectX, EffectY, EffectZ));

@@ -301,6 +301,20 @@ LevelObjectRecord spawnPointMP(const std::string& name, int32_t x, int32_t y, in
 	return o;
 }
 
+LevelObjectRecord coverZone(const std::string& name, int32_t x, int32_t y, int32_t z, int32_t factionMask,
+	int32_t needsActivation, int32_t scaleX, int32_t scaleY, int32_t scaleZ, int32_t heading)
+{
+	LevelObjectRecord o = placed(3, name, x, y, z);
+	o.record.flags = 0x1;
+	// the record stores the scale as x, z, y
+	o.record.scale[0] = scaleX;
+	o.record.scale[1] = scaleZ;
+	o.record.scale[2] = scaleY;
+	o.record.rotation[1] = heading;
+	o.tail = {factionMask, needsActivation, 0};
+	return o;
+}
+
 // ---- characters
 
 LevelObjectRecord fighter(const std::string& name, int32_t faction, int32_t x, int32_t y, int32_t z,

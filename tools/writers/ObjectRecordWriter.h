@@ -213,6 +213,11 @@ LevelObjectRecord spawnPoint(const std::string& name, int32_t x, int32_t y, int3
 LevelObjectRecord spawnGroup(const std::string& name, int32_t maxConcurrent);
 //! A multiplayer spawn point (type 15) with its one value.
 LevelObjectRecord spawnPointMP(const std::string& name, int32_t x, int32_t y, int32_t z, int32_t value = 3);
+//! A cover zone (type 3) of a scale in percent (x, y, z) and a heading in degrees: the basic
+//! record, then the faction mask, the needs-activation flag and one unused integer.
+LevelObjectRecord coverZone(const std::string& name, int32_t x, int32_t y, int32_t z, int32_t factionMask,
+	int32_t needsActivation = 0, int32_t scaleX = 100, int32_t scaleY = 100, int32_t scaleZ = 100,
+	int32_t heading = 0);
 // ---- characters
 
 //! A fighting character: health 100 (by difficulty 80, 100, 120, 150), two weapons of the given

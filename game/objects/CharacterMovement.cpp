@@ -1,0 +1,507 @@
+// Where a character goes and how fast: the player's stick, objectives followed along walk-grid
+// paths, turning, movement animations, local obstructors, flinches and stance queries.
+#include "game/objects/Character.h"
+#include "game/objects/CoverZone.h"
+#include "game/objects/FPArms.h"
+#include "game/objects/MoveState.h"
+#include "game/objects/Weapon.h"
+#include "game/world/CustomSceneManager.h"
+#include "game/world/PathFinding.h"
+#include "game/world/SceneObject.h"
+#include "game/world/SceneRoom.h"
+#include "game/world/World.h"
+#include "game/memory/Logger.h"
+
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+
+using ruv::core::vector3df;
+
+namespace
+{
+
+constexpr float HalfPi = 1.5707964f;
+constexpr int MovingStateType = 17;
+
+//! The heading that looks from a toward b (heading 0 faces +z).
+float headingToward(const vector3df& from, const vector3df& to)
+{
+	return std::atan2(to.Z - from.Z, to.X - from.X) - HalfPi;
+}
+
+float flatDistanceSq(const vector3df& a, const vector3df& b)
+{
+	const float dx = a.X - b.X, dz = a.Z - b.Z;
+	return dx * dx + dz * dz;
+}
+
+bool samePoint(const vector3df& a, const vector3df& b)
+{
+	return std::fabs(a.X - b.X) <= 0.000001f && std::fabs(a.Y - b.Y) <= 0.000001f &&
+		std::fabs(a.Z - b.Z) <= 0.000001f;
+}
+
+} // namespace
+
+// ---- objective
+
+bool Character::GoTo(const vector3df& position, int floor, float speed)
+{
+	GoalPosition = position;
+	GoalFloor = floor == -1 ? FloorResult.floor : floor;
+	Target = nullptr;
+	RefreshObjectivePositionAndPathfinding();
+	if (PathFound)
+	{
+		ActiveCommand = COMMAND_GO_TO;
+		SpeedFactor = speed;
+	}
+	return PathFound;
+}
+
+void Character::SelectGoToPosition(const vector3df& position, int floor)
+{
+	GoalPosition = position;
+	GoalFloor = floor == -1 ? FloorResult.floor : floor;
+	Target = nullptr;
+	ActiveCommand = COMMAND_GO_TO;
+}
+
+void Character::StopGoTo()
+{
+	GoalPosition = Position;
+	GoalFloor = FloorResult.floor;
+	if (ActiveCommand == COMMAND_GO_TO || ActiveCommand == COMMAND_DIRECT_MOVE)
+		ActiveCommand = COMMAND_NONE;
+}
+
+bool Character::Move(const vector3df& dir)
+{
+	const float length = dir.getLength();
+	if (length == 0)
+		return false;
+	PathFound = true;
+	if (ActiveCommand != COMMAND_TAKE_COVER && ActiveCommand != COMMAND_EXIT_COVER_SIDE_BACK)
+		ActiveCommand = COMMAND_DIRECT_MOVE;
+	SpeedFactor = length;
+	Target = nullptr;
+	GoalFloor = FloorResult.floor;
+	const float dx = dir.X / length, dz = dir.Z / length;
+	const float a = Rotation.Y, c = std::cos(a), s = std::sin(a);
+	const vector3df floor = FloorResult.position;
+	GoalPosition = vector3df(floor.X + (dx * c - dz * s), floor.Y, floor.Z + (dx * s + dz * c));
+	if (IsInIronSight())
+		SpeedFactor *= 0.5f;
+	AnimSpeed = 1.0f;
+	MotionScale = 1.0f;
+	return true;
+}
+
+void Character::RefreshObjectivePosition()
+{
+	if (!Target)
+		return;
+	if (CurrentCoverZone && (GameObject*)CurrentCoverZone != Target)
+	{
+		CurrentCoverZone->FreeCoverSpot(this);
+		CurrentCoverZone = nullptr;
+	}
+	const auto giveUp = [&](bool dropSecond) {
+		GoalPosition = Position;
+		GoalFloor = FloorResult.floor;
+		if (ActiveCommand == COMMAND_GO_TO || ActiveCommand == COMMAND_DIRECT_MOVE)
+			ActiveCommand = COMMAND_NONE;
+		Target = nullptr;
+		if (dropSecond)
+			SecondTarget = nullptr;
+	};
+	if (Target == SecondTarget)
+	{
+		SceneRoom* other = Target->GetRoom();
+		if (!Room || (other && other != Room && !Room->IsAdjacent(other, RoomActivationDepth)))
+		{
+			giveUp(true);
+			return;
+		}
+	}
+	if (Target->GetType() == TYPE_CHARACTER)
+	{
+		const int t = static_cast<Character*>(Target)->MovementType;
+		if (t != 1 && t != MovementType && !(t == 3 && EnemyTarget))
+			SetMovementType(t);
+	}
+	if (Target->GetType() == TYPE_COVER_ZONE)
+	{
+		if (!CurrentCoverZone)
+		{
+			giveUp(false);
+			return;
+		}
+		GoalPosition = static_cast<CoverZone*>(Target)->GetBestCoverPosition(this);
+	}
+	else
+		GoalPosition = Target->GetPosition();
+	GoalFloor = Target->GetFloor().floor;
+}
+
+int Character::ComputePathTo(int x, int z, int floor, Path* path, int maxLength)
+{
+	PathFinding* finder = TheWorld ? TheWorld->GetPathFinding() : nullptr;
+	if (path)
+		path->count = 0;
+	if (!path || !finder || floor == -1 || FloorResult.floor == -1)
+		return 0;
+	const int r = finder->ComputePath((int)Position.X, (int)Position.Z, FloorResult.floor, x, z, floor, path, maxLength);
+	finder->RoundPathCorners((int)Position.X, (int)Position.Z, FloorResult.floor, *path);
+	return r;
+}
+
+bool Character::RefreshPathFinding()
+{
+	ApplyLocalObstructors();
+	if (FollowingPath)
+	{
+		if (flatDistanceSq(Position, NextWaypoint) <= 900)
+			FollowingPath = false;
+		else
+			PathFound = true;
+	}
+	bool straight = ActiveCommand == COMMAND_DIRECT_MOVE || samePoint(GoalPosition, Position);
+	if (!straight)
+	{
+		PathFinding* finder = TheWorld ? TheWorld->GetPathFinding() : nullptr;
+		if (!PlayerFlag && !FollowingPath)
+			PathFound = finder && FloorResult.floor != -1 && GoalFloor != -1 &&
+				finder->IsPathClear((int)Position.X, (int)Position.Z, FloorResult.floor, (int)GoalPosition.X,
+					(int)GoalPosition.Z, GoalFloor);
+		if (!PathFound || FollowingPath)
+		{
+			Path path;
+			if (!finder || GoalFloor == -1 || FloorResult.floor == -1)
+				PathFound = false;
+			else
+			{
+				const int r = ComputePathTo((int)GoalPosition.X, (int)GoalPosition.Z, GoalFloor, &path, 15000);
+				PathFound = (r & PathFinding::RESULT_REACHED) != 0;
+			}
+			if (PathFound)
+			{
+				bool stop = FollowingPath;
+				PathNode* node =
+					finder->FindFarthestClearNode((int)Position.X, (int)Position.Z, FloorResult.floor, path, stop);
+				FollowingPath = stop;
+				NextWaypointValid = node != nullptr;
+				if (node)
+					NextWaypoint = vector3df((float)node->worldX, Position.Y, (float)node->worldZ);
+				RemainingPathLength = (float)finder->GetPathLength(path);
+			}
+		}
+		else
+			straight = true;
+	}
+	if (straight)
+	{
+		PathFound = true;
+		NextWaypoint = GoalPosition;
+		NextWaypointValid = true;
+		RemainingPathLength = std::sqrt(flatDistanceSq(GoalPosition, Position));
+	}
+	if (PathFound && !samePoint(NextWaypoint, Position))
+		ObjectiveHeading = headingToward(Position, NextWaypoint);
+	else if (PathFound)
+		ObjectiveHeading = Rotation.Y;
+	UnApplyLocalObstructors();
+	return PathFound;
+}
+
+bool Character::RefreshObjectivePositionAndPathfinding()
+{
+	RefreshObjectivePosition();
+	return RefreshPathFinding();
+}
+
+bool Character::TestReachability(GameObject* object)
+{
+	GameObject* previous = Target;
+	Target = object;
+	const bool found = RefreshObjectivePositionAndPathfinding();
+	Target = previous;
+	return found;
+}
+
+bool Character::IsObjectiveReached() const
+{
+	if (ActiveCommand == COMMAND_DIRECT_MOVE)
+		return false;
+	if (PathFound && RemainingPathLength == 0 && !NextWaypointValid)
+		return true;
+	const float d = flatDistanceSq(Position, GoalPosition);
+	if (Target && Target->GetType() == TYPE_CHARACTER)
+	{
+		const Character* other = static_cast<const Character*>(Target);
+		if (OwnAttackRange == -1)
+			return true;
+		// the range comes from the record: one less must not wrap
+		const long long r = (Faction & other->Faction) ? OwnAttackRange : (long long)OwnAttackRange - 1;
+		return d <= (float)(r * r);
+	}
+	return d <= 225;
+}
+
+// ---- moving
+
+void Character::UpdateMove(MoveState& state)
+{
+	RefreshObjectivePosition();
+	RefreshPathFinding();
+	if (ActiveCommand == COMMAND_GO_TO && IsObjectiveReached())
+		ActiveCommand = COMMAND_NONE;
+
+	if (!PlayerFlag && ActiveCommand != COMMAND_DIRECT_MOVE)
+	{
+		GameObject* look = EnemyTarget ? EnemyTarget : SecondTarget;
+		if (look)
+			Rotation.Y = headingToward(Position, look->GetPosition());
+		else if (!state.HasAnim())
+			Rotation.Y = ObjectiveHeading;
+		else
+		{
+			const float step = (float)state.GetMoveRecord().turnStep * (3.1415927f / 180.0f);
+			const float delta = GetAngleDeltaRad(Rotation.Y, ObjectiveHeading);
+			if (std::fabs(delta) <= step)
+				Rotation.Y = ObjectiveHeading;
+			else
+				Rotation.Y += delta > 0 ? step : -step;
+		}
+	}
+
+	if (AutoShootChance > 0 && MovementType != 3)
+		UpdateMoveAutoShoot();
+
+	const float e = GetAngleDeltaRad(Rotation.Y, ObjectiveHeading);
+	const float se = std::sin(e), ce = std::cos(e);
+	const vector3df dir(PlayerFlag ? -se : se, 0, ce);
+
+	if (PlayerFlag)
+		SpeedFactor = std::fmax(0.04f, SpeedFactor / (std::fabs(se) + std::fabs(ce)));
+	else
+	{
+		SpeedFactor = dir.getLength();
+		Character* enemy =
+			EnemyTarget && EnemyTarget->GetType() == TYPE_CHARACTER ? static_cast<Character*>(EnemyTarget) : nullptr;
+		bool known = false;
+		for (int i = 0; enemy && i < MaxPerceived && !known; ++i)
+			known = InRange[i] == enemy || Visibles[i] == enemy;
+		if (known && MovementType != 4)
+		{
+			SpeedFactor = ce < 0 || std::fabs(e) > 0.8f ? 0.5f : 1.0f;
+			if (TimeInMoveState < 600)
+				SpeedFactor = std::fmax(0.04f, SpeedFactor * (float)TimeInMoveState / 600.0f);
+		}
+	}
+
+	const Structs::GameObjectState& record = static_cast<const Structs::GameObjectState&>(*state.Record);
+	if (Model)
+	{
+		float factor = 1, weightA = 1, weightB = 0;
+		const int anim = state.GetAnimFromDir(dir, factor, weightA, weightB);
+		if (anim >= 0 && anim != Model->currentAnimation)
+		{
+			// both values come from the state data: their product may not fit an int
+			const long long blend = (long long)record.blendTime * record.speedPercent / 100;
+			Model->SwitchAnim(anim, blend < 0 ? 0 : blend > INT_MAX ? INT_MAX : (int)blend, false);
+		}
+		if (Model->IsInMixedAnim())
+			Model->SetMixedAnimWeight(0, weightA, weightB);
+	}
+	if (!(PlayerFlag && ActiveCommand == COMMAND_NONE))
+	{
+		const float s = SpeedFactor;
+		const float g = s <= 0.5f ? 2 * s : 0.39f + 1.22f * (s - 0.5f);
+		AnimSpeed = (float)record.speedPercent / 100.0f * g;
+	}
+}
+
+void Character::UpdateMoveAutoShoot()
+{
+	Weapon* w = GetWeaponInHand();
+	if (!w)
+		return;
+	const int now = TheWorld ? TheWorld->GetTime() : 0;
+	if (!Arms && w->IsInShootAnim())
+	{
+		// the shot plays out before the next roll
+		if (now - LastAutoShootTime < w->GetShootAnimLength())
+			return;
+		w->SwitchToDefaultAnim();
+		return;
+	}
+	if (now - LastAutoShootTime < w->GetShootAnimLength())
+		return;
+	LastAutoShootTime = now;
+	if (std::rand() % 100 >= AutoShootChance)
+		return;
+	if (!EnemyTarget)
+	{
+		const vector3df facing(-std::sin(Rotation.Y), 0, std::cos(Rotation.Y));
+		Character* best = nullptr;
+		float bestCos = 0.8660254f;
+		for (Character* c : Visibles)
+		{
+			if (!c)
+				continue;
+			vector3df to = c->Position - Position;
+			const float l = to.getLength();
+			if (l == 0)
+				continue;
+			const float cosine = (to.X * facing.X + to.Y * facing.Y + to.Z * facing.Z) / l;
+			if (cosine > bestCos)
+			{
+				bestCos = cosine;
+				best = c;
+			}
+		}
+		if (!best)
+			return;
+		if (EnemyTarget != best)
+			TargetChanged = true;
+		EnemyTarget = best;
+	}
+	w->SwitchToShootAnim();
+	if (w->Model)
+		w->Model->SetAnimLoopEnabled(false);
+}
+
+// ---- speed and stance
+
+bool Character::IsRunning() const
+{
+	return !IsSprinting() && Automat && Automat->GetCurrentStateType() == MovingStateType && SpeedFactor > 0.5f;
+}
+
+bool Character::IsWalking() const
+{
+	return !IsSprinting() && Automat && Automat->GetCurrentStateType() == MovingStateType && SpeedFactor <= 0.5f;
+}
+
+bool Character::IsMoving() const { return GetPositionDelta().getLengthSQ() > 0.01f; }
+
+void Character::SetMovementType(int type)
+{
+	if (type != MovementType)
+		MovementTypeChanged = true;
+	MovementType = type;
+}
+
+void Character::SetFlinchType(int type)
+{
+	if (!(Flags & FlinchFlag) || type <= FlinchType || (type == FLINCH_MELEE && OnTurret))
+		return;
+	FlinchType = type;
+}
+
+// ---- obstruction
+
+void Character::AddLocalObstructor(GameObject* object)
+{
+	if (!object)
+		return;
+	for (int i = 0; i < LocalObstructorCount; ++i)
+		if (!LocalObstructors[i])
+		{
+			LocalObstructors[i] = object;
+			return;
+		}
+	// the slots are fixed: a ninth would be written past them
+	if (LocalObstructorCount >= MaxObstructors)
+	{
+		logger::error("Character %s: no slot left for local obstructor %s\n", Name ? Name : "",
+			object->GetName() ? object->GetName() : "");
+		return;
+	}
+	LocalObstructors[LocalObstructorCount++] = object;
+}
+
+void Character::RemoveLocalObstructor(GameObject* object)
+{
+	if (!object)
+		return;
+	for (int i = 0; i < LocalObstructorCount; ++i)
+		if (LocalObstructors[i] == object)
+			LocalObstructors[i] = nullptr;
+	while (LocalObstructorCount > 0 && !LocalObstructors[LocalObstructorCount - 1])
+		--LocalObstructorCount;
+}
+
+void Character::ApplyLocalObstructors()
+{
+	OwnObstructionLifted = (Flags & FLAG_OBSTRUCTS) != 0;
+	if (OwnObstructionLifted)
+	{
+		SetObstruct(false);
+		UpdateObstruction();
+	}
+	LiftedTargetObstruction = nullptr;
+	if (Target && Target->GetType() == TYPE_CHARACTER && (Target->Flags & FLAG_OBSTRUCTS) &&
+		IsEnemyOf(*static_cast<Character*>(Target)))
+	{
+		LiftedTargetObstruction = Target;
+		Target->SetObstruct(false);
+		Target->UpdateObstruction();
+	}
+	for (int i = 0; i < LocalObstructorCount; ++i)
+		if (GameObject* o = LocalObstructors[i])
+		{
+			o->SetObstruct(true);
+			o->UpdateObstruction();
+		}
+}
+
+void Character::UnApplyLocalObstructors()
+{
+	for (int i = 0; i < LocalObstructorCount; ++i)
+		if (GameObject* o = LocalObstructors[i])
+		{
+			o->SetObstruct(false);
+			o->UpdateObstruction();
+		}
+	if (LiftedTargetObstruction)
+	{
+		LiftedTargetObstruction->SetObstruct(true);
+		LiftedTargetObstruction->UpdateObstruction();
+		LiftedTargetObstruction = nullptr;
+	}
+	if (OwnObstructionLifted)
+	{
+		SetObstruct(true);
+		UpdateObstruction();
+		OwnObstructionLifted = false;
+	}
+}
+
+void Character::GetObstructBox(ruv::core::aabbox3df& box) const { box = ruv::core::aabbox3df(Position, Position); }
+
+// ---- facing and respawn
+
+void Character::FaceObject(GameObject* object)
+{
+	if (!object)
+		return;
+	Rotation.Y = headingToward(Position, object->GetPosition());
+	if (Arms)
+		Arms->SetRotation(vector3df(Rotation.X, Rotation.Y, Rotation.Z));
+}
+
+void Character::GoToSpawnPoint()
+{
+	GameObject* point = TheWorld ? TheWorld->MP_GetRandomSpawnPoint(this) : nullptr;
+	if (!point)
+		return;
+	Position = point->GetPosition();
+	Rotation = point->GetRotation();
+	InitFloor();
+	UpdateRoom(false);
+	if (PlayerFlag && TheWorld->GetSceneManager())
+		TheWorld->GetSceneManager()->ResetCameraRoom();
+}

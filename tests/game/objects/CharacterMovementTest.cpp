@@ -1,0 +1,459 @@
+// Characters moving over written walk grids: the player's stick, paths around a wall followed to
+// the goal, turning by the state's step, the speed toward a known enemy, reach radii, local
+// obstructors, and the cover search over the level's cover zones.
+#include "game/io/BufferStream.h"
+#include "game/objects/Character.h"
+#include "game/objects/CoverZone.h"
+#include "game/objects/MoveState.h"
+#include "game/state/StateAutomat.h"
+#include "game/world/PathFinding.h"
+#include "tests/game/objects/ObjectFixture.h"
+#include "tools/writers/LevelDataWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+namespace
+{
+
+using kvtest::WalkGridWriter;
+using ruv::core::vector3df;
+namespace rec = kvtest::objectrecords;
+
+const float Pi = 3.1415927f;
+// tiles of 50 units: tile (c, r) has its centre at (50 c, 50 r)
+const int Tile = 50;
+
+//! A level whose one floor is the written walk grid, with characters and cover zones in it.
+class Moving : public ::testing::Test
+{
+protected:
+	void grid(const WalkGridWriter& w)
+	{
+		std::string bytes = w.build();
+		BufferStream stream(BufferStream::MODE_READ, (int)bytes.size(), &bytes[0]);
+		World& level = Level.Level;
+		level.walkGridCount = 1;
+		level.walkGrids = new PathFindingGrid*[1];
+		level.walkGrids[0] = new PathFindingGrid(stream, nullptr);
+		level.pathFinding = new PathFinding(1, level.walkGrids, 65, level);
+	}
+	Character& person(float x, float z, int faction = Character::FACTION_BAD)
+	{
+		People.emplace_back(new Character(&Level.Level));
+		Character& c = *People.back();
+		c.Position = c.LastPosition = vector3df(x, 0, z);
+		c.Faction = faction;
+		c.InitFloor();
+		return c;
+	}
+	//! A moving state turning step degrees per update; with an animation unless told.
+	MoveState& state(Character& c, int step, bool withAnim = true)
+	{
+		Records.emplace_back(new Structs::MoveState{});
+		Structs::MoveState& r = *Records.back();
+		r.type = 17;
+		r.subAutomat = -1;
+		r.turnStep = step;
+		r.speedPercent = 100;
+		Machines.emplace_back(new StateAutomat(c, nullptr));
+		States.emplace_back(new MoveState(*Machines.back(), r, c));
+		if (withAnim)
+		{
+			std::unique_ptr<GameObjectStateAnimId::AnimNames> self(new GameObjectStateAnimId::AnimNames);
+			std::snprintf(self->names[0], sizeof self->names[0], "self");
+			self->count = 1;
+			States.back()->Main.ResolveAnimIds(c, *self, false);
+		}
+		return *States.back();
+	}
+	CoverZone* zone(int x, int z, int faction = Character::FACTION_BAD)
+	{
+		std::string bytes = kvtest::objectRecord(rec::coverZone("z", x, 0, z, faction));
+		CoverZone* o = static_cast<CoverZone*>(Level.loadBytes(bytes));
+		o->Initialize();
+		o->InitFloor();
+		return o;
+	}
+	//! The level's cover zone list, as the level builds it once its objects are up.
+	void listZones(const std::vector<CoverZone*>& zones)
+	{
+		World& level = Level.Level;
+		delete[] level.coverZones;
+		level.coverZones = new CoverZone*[zones.size()];
+		for (size_t i = 0; i < zones.size(); ++i)
+			level.coverZones[i] = zones[i];
+		level.coverZoneCount = (int)zones.size();
+	}
+
+	kvtest::ObjectLevel Level;
+	std::vector<std::unique_ptr<Structs::MoveState>> Records;
+	std::vector<std::unique_ptr<StateAutomat>> Machines;
+	std::vector<std::unique_ptr<MoveState>> States;
+	std::vector<std::unique_ptr<Character>> People;
+};
+
+TEST_F(Moving, FollowsAPathAroundAWallToItsGoal)
+{
+	// a wall along column 20 from row 0 to 29: the way round is through rows 30 and up
+	WalkGridWriter w = WalkGridWriter::open(40, 40, Tile);
+	for (int r = 0; r < 30; ++r)
+		w.at(20, r) = WalkGridWriter::tile(false);
+	grid(w);
+	Character& c = person(500, 500);
+	MoveState& walk = state(c, 10, false);
+	ASSERT_EQ(c.FloorResult.floor, 0);
+	ASSERT_TRUE(c.GoTo(vector3df(1500, 0, 500), -1, 1.0f));
+	EXPECT_EQ(c.GetActiveCommand(), Character::COMMAND_GO_TO);
+	EXPECT_NE(c.NextWaypoint, c.GoalPosition) << "the wall hides the goal";
+
+	float highestZ = 0;
+	int updates = 0;
+	for (; updates < 2000 && c.GetActiveCommand() == Character::COMMAND_GO_TO; ++updates)
+	{
+		c.UpdateMove(walk);
+		if (c.GetActiveCommand() != Character::COMMAND_GO_TO)
+			break;
+		// the animation's root motion: 10 units along the heading
+		const float h = c.Rotation.Y;
+		c.Position += vector3df(-std::sin(h), 0, std::cos(h)) * 10.0f;
+		c.UpdateFloor(false);
+		highestZ = std::fmax(highestZ, c.Position.Z);
+		ASSERT_FALSE(c.Position.X > 975 && c.Position.X < 1025 && c.Position.Z < 1475)
+			<< "walked through the wall at " << c.Position.X << "," << c.Position.Z;
+	}
+	EXPECT_EQ(c.GetActiveCommand(), Character::COMMAND_NONE) << updates << " updates";
+	EXPECT_LE(c.Position.getDistanceFrom(vector3df(1500, 0, 500)), 15.0f);
+	EXPECT_GT(highestZ, 1475.0f) << "it went round the wall";
+
+	// a goal off the grids is not reached and leaves the command alone
+	c.StopGoTo();
+	EXPECT_FALSE(c.GoTo(vector3df(1500, 0, 500), 3, 1.0f));
+	EXPECT_EQ(c.GetActiveCommand(), Character::COMMAND_NONE);
+}
+
+TEST_F(Moving, PathFollowingEndsNearTheWaypoint)
+{
+	grid(WalkGridWriter::open(40, 40, Tile));
+	for (float d : {29.0f, 31.0f})
+	{
+		Character& c = person(500, 500);
+		c.GoalPosition = vector3df(1500, 0, 500);
+		c.GoalFloor = 0;
+		c.ActiveCommand = Character::COMMAND_GO_TO;
+		c.FollowingPath = true;
+		c.NextWaypoint = vector3df(500 + d, 0, 500);
+		EXPECT_TRUE(c.RefreshPathFinding());
+		EXPECT_EQ(c.FollowingPath, d > 30) << d;
+	}
+}
+
+TEST_F(Moving, TurnsByItsStepWithoutOvershooting)
+{
+	grid(WalkGridWriter::open(40, 40, Tile));
+	Character& c = person(500, 500);
+	MoveState& walk = state(c, 10);
+	ASSERT_TRUE(walk.HasAnim());
+	c.SelectGoToPosition(vector3df(1500, 0, 500), -1);
+	// the goal lies along +x: heading -90 degrees
+	for (int i = 1; i <= 12; ++i)
+	{
+		const float before = c.Rotation.Y;
+		c.UpdateMove(walk);
+		EXPECT_LE(std::fabs(c.Rotation.Y - before), 10 * Pi / 180 + 1e-5f) << i;
+		EXPECT_GE(c.Rotation.Y, -Pi / 2 - 1e-5f) << "no overshoot at " << i;
+	}
+	EXPECT_TRUE(c.IsFacingObjective());
+	// without an animation the heading jumps
+	Character& d = person(500, 500);
+	MoveState& still = state(d, 10, false);
+	d.SelectGoToPosition(vector3df(1500, 0, 500), -1);
+	d.UpdateMove(still);
+	EXPECT_FLOAT_EQ(d.Rotation.Y, -Pi / 2);
+}
+
+TEST_F(Moving, SlowsMovingBackwardTowardAKnownEnemy)
+{
+	grid(WalkGridWriter::open(40, 40, Tile));
+	Character& enemy = person(500, 1200, Character::FACTION_GOOD);
+	const struct
+	{
+		int timeInState, movementType;
+		bool seen;
+		float factor;
+	} cases[] = {
+		{1000, 0, true, 0.5f},
+		{300, 0, true, 0.25f},
+		{1000, 4, true, 1.0f},
+		{1000, 0, false, 1.0f},
+	};
+	for (const auto& k : cases)
+	{
+		Character& c = person(500, 500);
+		MoveState& walk = state(c, 10);
+		c.EnemyTarget = &enemy;
+		if (k.seen)
+			c.Visibles[3] = &enemy;
+		c.TimeInMoveState = k.timeInState;
+		c.MovementType = k.movementType;
+		// it faces the enemy (+z) and walks away from it
+		c.SelectGoToPosition(vector3df(500, 0, 100), -1);
+		c.UpdateMove(walk);
+		EXPECT_FLOAT_EQ(c.Rotation.Y, 0.0f);
+		EXPECT_NEAR(c.SpeedFactor, k.factor, 1e-5f) << k.timeInState << " " << k.movementType;
+	}
+}
+
+TEST_F(Moving, ThePlayersStick)
+{
+	grid(WalkGridWriter::open(40, 40, Tile));
+	Character& p = person(500, 500, Character::FACTION_GOOD);
+	p.PlayerFlag = true;
+	EXPECT_FALSE(p.Move(vector3df(0, 0, 0)));
+	EXPECT_EQ(p.GetActiveCommand(), Character::COMMAND_NONE);
+	p.Rotation.Y = -Pi / 2;
+	ASSERT_TRUE(p.Move(vector3df(0, 0, 0.5f)));
+	EXPECT_EQ(p.GetActiveCommand(), Character::COMMAND_DIRECT_MOVE);
+	EXPECT_FLOAT_EQ(p.SpeedFactor, 0.5f);
+	// forward while facing +x
+	EXPECT_NEAR(p.GoalPosition.X, 501, 1e-4);
+	EXPECT_NEAR(p.GoalPosition.Z, 500, 1e-4);
+	EXPECT_FALSE(p.IsObjectiveReached()) << "a direct move is never reached";
+	// in cover the command stays
+	p.ActiveCommand = Character::COMMAND_TAKE_COVER;
+	p.Move(vector3df(1, 0, 0));
+	EXPECT_EQ(p.GetActiveCommand(), Character::COMMAND_TAKE_COVER);
+}
+
+TEST_F(Moving, ReachRadiusOfAlliesAndEnemies)
+{
+	Character& c = person(0, 0, Character::FACTION_BAD);
+	c.OwnAttackRange = 100;
+	Character& ally = person(0, 0, Character::FACTION_BAD);
+	Character& enemy = person(0, 0, Character::FACTION_GOOD);
+	const struct
+	{
+		Character* target;
+		float distance;
+		bool reached;
+	} cases[] = {
+		{&ally, 100, true},
+		{&ally, 101, false},
+		{&enemy, 100, false},
+		{&enemy, 99, true},
+		{nullptr, 15, true},
+		{nullptr, 16, false},
+	};
+	for (const auto& k : cases)
+	{
+		c.Target = k.target;
+		c.GoalPosition = vector3df(k.distance, 50, 0);
+		EXPECT_EQ(c.IsObjectiveReached(), k.reached) << k.distance;
+	}
+	c.Target = &enemy;
+	c.OwnAttackRange = -1;
+	c.GoalPosition = vector3df(5000, 0, 0);
+	EXPECT_TRUE(c.IsObjectiveReached());
+}
+
+TEST_F(Moving, LocalObstructorSlots)
+{
+	Character& c = person(0, 0);
+	GameObject* a = Level.add("a");
+	GameObject* b = Level.add("b");
+	GameObject* k = Level.add("c");
+	c.AddLocalObstructor(a);
+	c.AddLocalObstructor(b);
+	c.RemoveLocalObstructor(a);
+	c.AddLocalObstructor(k);
+	EXPECT_EQ(c.LocalObstructors[0], k) << "the first empty slot is reused";
+	EXPECT_EQ(c.LocalObstructorCount, 2);
+	c.RemoveLocalObstructor(b);
+	c.RemoveLocalObstructor(k);
+	EXPECT_EQ(c.LocalObstructorCount, 0);
+
+	// a ninth is refused, nothing written past the slots
+	std::vector<GameObject*> many;
+	for (int i = 0; i < Character::MaxObstructors + 1; ++i)
+	{
+		many.push_back(Level.add("o" + std::to_string(i)));
+		c.AddLocalObstructor(many.back());
+	}
+	EXPECT_EQ(c.LocalObstructorCount, Character::MaxObstructors);
+	EXPECT_EQ(c.LocalObstructors[Character::MaxObstructors - 1], many[Character::MaxObstructors - 1]);
+	// the deletion notice frees the slot and lowers the count
+	c.OnObjectDeleted(many[Character::MaxObstructors - 1]);
+	EXPECT_EQ(c.LocalObstructorCount, Character::MaxObstructors - 1);
+}
+
+TEST_F(Moving, ObstructorsReshapeThePath)
+{
+	grid(WalkGridWriter::open(40, 40, Tile));
+	Character& c = person(500, 500);
+	// a crate across the straight way
+	kvtest::BasicObjectRecord crate;
+	crate.name = "crate";
+	crate.position[0] = 1000;
+	crate.position[2] = 500;
+	crate.scale[0] = crate.scale[1] = 400;
+	GameObject* o = Level.load(crate);
+	o->Initialize();
+	c.GoalPosition = vector3df(1500, 0, 500);
+	c.GoalFloor = 0;
+	c.ActiveCommand = Character::COMMAND_GO_TO;
+	ASSERT_TRUE(c.RefreshPathFinding());
+	EXPECT_EQ(c.NextWaypoint, c.GoalPosition) << "the way is clear";
+	c.AddLocalObstructor(o);
+	ASSERT_TRUE(c.RefreshPathFinding());
+	EXPECT_NE(c.NextWaypoint, c.GoalPosition) << "the crate stands in the way";
+	EXPECT_FALSE(o->Flags & GameObject::FLAG_OBSTRUCTS) << "its obstruction is lifted after the search";
+	EXPECT_FALSE(Level.Level.GetPathFinding()->IsZoneObstructed(900, 400, 1100, 600, 0));
+}
+
+TEST_F(Moving, CoverPositionValidity)
+{
+	Character& c = person(0, 0);
+	Character& enemy = person(0, 0, Character::FACTION_GOOD);
+	const struct
+	{
+		vector3df pos;
+		bool seen;
+		vector3df enemyAt;
+		bool valid;
+	} cases[] = {
+		{{450, 0, 0}, true, {1050, 0, 0}, true},
+		// the enemy is nearer than the position
+		{{450, 0, 0}, true, {0, 0, -420}, false},
+		// near positions are fine unless the enemy is within 500 of them
+		{{300, 0, 0}, true, {-600, 0, 0}, true},
+		{{300, 0, 0}, true, {0, 0, -200}, false},
+		// going past the enemy
+		{{1000, 0, 0}, true, {600, 0, 0}, false},
+		{{5000, 0, 0}, false, {}, true},
+		{{5001, 0, 0}, false, {}, false},
+		{{0, 0, -5001}, false, {}, false},
+	};
+	for (const auto& k : cases)
+	{
+		enemy.Position = k.enemyAt;
+		c.Visibles[5] = k.seen ? &enemy : nullptr;
+		EXPECT_EQ(c.CoverPositionValid(k.pos), k.valid) << k.pos.X << "," << k.pos.Z;
+	}
+}
+
+TEST_F(Moving, CoverSearchOnePathPerCall)
+{
+	grid(WalkGridWriter::open(60, 60, Tile));
+	Character& c = person(500, 500);
+	std::vector<CoverZone*> zones;
+	for (int i = 0; i < 10; ++i)
+		zones.push_back(zone(1000 + 100 * i, 600));
+	listZones(zones);
+	PathFinding::ResetDebugStats();
+	for (int i = 0; i < 10; ++i)
+		EXPECT_FALSE(c.FindCover()) << i;
+	EXPECT_EQ(PathFinding::GetNumPathRequests(), 10);
+	EXPECT_TRUE(c.FindCover());
+	// every one is far: the shortest path wins
+	EXPECT_EQ(c.CurrentCoverZone, zones[0]);
+	EXPECT_EQ(c.Target, zones[0]);
+	EXPECT_TRUE(zones[0]->HoldsSpot(&c));
+	EXPECT_EQ(c.NextZoneIndex, 0);
+}
+
+TEST_F(Moving, CoverSearchTakesFarBeforeNear)
+{
+	grid(WalkGridWriter::open(60, 60, Tile));
+	Character& c = person(500, 500);
+	CoverZone* near = zone(500, 800);
+	CoverZone* far = zone(1700, 500);
+	listZones({near, far});
+	while (!c.FindCover())
+		ASSERT_LT(c.NextZoneIndex, 3);
+	EXPECT_EQ(c.CurrentCoverZone, far);
+
+	// only a near one: it is taken, and the far spot is freed first
+	Character& d = person(500, 500);
+	listZones({near});
+	EXPECT_FALSE(d.FindCover());
+	EXPECT_TRUE(d.FindCover());
+	EXPECT_EQ(d.CurrentCoverZone, near);
+
+	// a zone of no shared faction is never a candidate
+	Character& good = person(500, 500, Character::FACTION_GOOD);
+	EXPECT_FALSE(good.FindCover());
+	EXPECT_FALSE(good.FindCover());
+	EXPECT_EQ(good.CurrentCoverZone, nullptr);
+
+	// an index left past a list that shrank restarts the walk
+	Character& e = person(500, 500);
+	e.NextZoneIndex = 7;
+	e.FarCandidate = far;
+	EXPECT_FALSE(e.FindCover());
+	EXPECT_EQ(e.NextZoneIndex, 0);
+	EXPECT_EQ(e.FarCandidate, nullptr);
+}
+
+TEST_F(Moving, PreferredZoneFirst)
+{
+	grid(WalkGridWriter::open(60, 60, Tile));
+	Character& c = person(500, 500);
+	CoverZone* preferred = zone(2000, 2000);
+	listZones({zone(800, 500)});
+	c.PreferredCoverZone = preferred;
+	EXPECT_TRUE(c.FindCover());
+	EXPECT_EQ(c.CurrentCoverZone, preferred);
+	EXPECT_EQ(c.PreferredCoverZone, nullptr);
+
+	// a new objective frees the spot
+	Character& other = person(600, 600);
+	c.Target = &other;
+	c.RefreshObjectivePosition();
+	EXPECT_EQ(c.CurrentCoverZone, nullptr);
+	EXPECT_FALSE(preferred->HoldsSpot(&c));
+}
+
+TEST_F(Moving, CoverCommands)
+{
+	grid(WalkGridWriter::open(60, 60, Tile));
+	Character& p = person(500, 500, Character::FACTION_GOOD);
+	p.PlayerFlag = true;
+	EXPECT_FALSE(p.StartExitCoverFront()) << "no zone to leave";
+	EXPECT_EQ(p.GetActiveCommand(), Character::COMMAND_NONE);
+	CoverZone* low = zone(500, 500, Character::FACTION_GOOD);
+	p.SetCoverZone(low);
+	p.CurrentAction = Character::ACTION_RELOAD;
+	EXPECT_FALSE(p.StartTakeCover());
+	p.CurrentAction = Character::ACTION_NONE;
+	ASSERT_TRUE(p.StartTakeCover());
+	EXPECT_TRUE(p.Crouched);
+	EXPECT_EQ(p.GetActiveCommand(), Character::COMMAND_TAKE_COVER);
+	p.GoalPosition = vector3df(510, 0, 520);
+	p.EndTakeCover();
+	EXPECT_EQ(p.Position.X, 510);
+	EXPECT_EQ(p.GetActiveCommand(), Character::COMMAND_NONE);
+
+	// facing the zone's heading (0) and the ground 217 ahead
+	EXPECT_TRUE(p.IsFacingCoverZone());
+	EXPECT_TRUE(p.CanExitCoverFront());
+	p.Rotation.Y = Pi / 3;
+	EXPECT_FALSE(p.IsFacingCoverZone());
+	p.Rotation.Y = 0.3f;
+	ASSERT_TRUE(p.StartExitCoverFront());
+	EXPECT_TRUE(p.IsInScriptedMode());
+	EXPECT_EQ(p.GetActiveCommand(), Character::COMMAND_EXIT_COVER_FRONT);
+	EXPECT_NEAR(p.GetExitCoverAngle(), -0.3f, 1e-5f) << "without arms, from the character's heading";
+	EXPECT_FALSE(p.Crouched);
+	p.EndExitCover();
+	EXPECT_EQ(p.GetActiveCommand(), Character::COMMAND_NONE);
+
+	// near the grid's edge there is no ground ahead
+	Character& q = person(500, 2900, Character::FACTION_GOOD);
+	q.SetCoverZone(zone(500, 2900, Character::FACTION_GOOD));
+	EXPECT_FALSE(q.CanExitCoverFront());
+}
+
+} // namespace
