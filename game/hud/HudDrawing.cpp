@@ -182,6 +182,7 @@ void Hud::Render()
 	if (Reticle)
 	{
 		Reticle->Activate();
+		UpdateAutoAim();
 		Application* app = Application::s_instance;
 		Reticle->Update(app ? (int)app->GetLastFrameTime() : 0);
 	}

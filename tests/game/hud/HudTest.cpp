@@ -513,12 +513,13 @@ TEST_F(HudLevel, DeletedObjectsLeaveEveryHudField)
 	hud.Lock.pointCount = 3;
 	hud.MeleeCandidate = a;
 	hud.MeleeTarget = b;
-	hud.ScreenTargets[0] = b;
-	hud.ScreenTargets[1] = a;
-	hud.ScreenTargets[2] = b;
+	hud.ScreenTargets[0].object = b;
+	hud.ScreenTargets[1].object = a;
+	hud.ScreenTargets[2].object = b;
 	hud.ScreenTargetsUsed = 3;
-	hud.ReticleTargets[0] = a;
-	hud.ReticleTargetsUsed = 1;
+	hud.ReticleTargets[0] = &hud.ScreenTargets[1];
+	hud.ReticleTargets[1] = &hud.ScreenTargets[2];
+	hud.ReticleTargetsUsed = 2;
 	hud.GrenadeSlots[2] = a;
 	hud.GrenadeCount = 1;
 	a->RequestDelete();
@@ -528,8 +529,9 @@ TEST_F(HudLevel, DeletedObjectsLeaveEveryHudField)
 	EXPECT_EQ(hud.MeleeCandidate, nullptr);
 	EXPECT_EQ(hud.MeleeTarget, b);
 	EXPECT_EQ(hud.ScreenTargetsUsed, 2);
-	EXPECT_EQ(hud.ScreenTargets[1], b);
-	EXPECT_EQ(hud.ReticleTargetsUsed, 0);
+	EXPECT_EQ(hud.ScreenTargets[1].object, b);
+	ASSERT_EQ(hud.ReticleTargetsUsed, 1);
+	EXPECT_EQ(hud.ReticleTargets[0], &hud.ScreenTargets[1]) << "follows its screen target";
 	EXPECT_EQ(hud.GrenadeSlots[2], nullptr);
 	EXPECT_EQ(hud.GrenadeCount, 0);
 }
