@@ -1009,3 +1009,32 @@ TEST_F(NameTagsGL, TagsAreDrawnOverTheProjectedHeads)
 }
 
 } // namespace
+
+// Detection zones are ellipses around the box, at least the minimum size of their type.
+TEST_F(HudLevel, DetectionZonesAreEllipsesAroundTheBoxAtLeastTheirMinimum)
+{
+	load(false, table());
+	Hud& hud = *HudUnderTest;
+	Hud::LockTarget box;
+	box.x0 = box.y0 = 100;
+	box.x1 = box.y1 = 120;
+	struct Case
+	{
+		float x, y;
+		int type, scale;
+		bool inside;
+	} cases[] = {
+		{149, 110, 0, 100, true}, {151, 110, 0, 100, false}, // 80 wide at least
+		{110, 169, 0, 100, true}, {110, 171, 0, 100, false}, // 120 high at least
+		{119, 110, 2, 100, true}, {121, 110, 2, 100, false}, // the box itself
+		{121, 110, 2, 300, true}, {121, 110, 7, 300, false}, // other types ignore the scale
+		{-1, 110, 2, 10000, false},                          // off the viewport
+	};
+	for (const Case& c : cases)
+		EXPECT_EQ(hud.IsPointInHUDDetectionZone(box, c.x, c.y, c.type, c.scale), c.inside)
+			<< c.x << "," << c.y << " type " << c.type;
+	Hud::LockTarget dot;
+	dot.x0 = dot.x1 = dot.y0 = dot.y1 = 50;
+	EXPECT_FALSE(hud.IsPointInHUDDetectionZone(dot, 50, 50, 2, 100)) << "an empty zone holds nothing";
+	EXPECT_FALSE(hud.CompareGameObjectDistanceFromMainCharacter(&dot, nullptr));
+}
