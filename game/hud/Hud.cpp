@@ -71,7 +71,6 @@ Hud::~Hud()
 		Menus->UnloadSWF();
 	delete Engine;
 	CustomFree(SchemeTable);
-	delete[] ReticleTargets;
 	if (Application::s_instance)
 		Application::s_instance->ShowStatusBar(false);
 }
@@ -187,10 +186,6 @@ void Hud::LoadAfterWorld(World& world)
 
 	ClearEvents();
 	ScreenTargetsUsed = 0;
-	for (GameObject*& t : ScreenTargets)
-		t = nullptr;
-	delete[] ReticleTargets;
-	ReticleTargets = new GameObject*[ReticleTargetCount]();
 	ReticleTargetsUsed = 0;
 	for (GameObject*& g : GrenadeSlots)
 		g = nullptr;
@@ -442,13 +437,6 @@ void Hud::UnPause(bool fromMenu)
 		SoundManager::s_instance->ResumeAllSounds(SoundManager::PAUSE_HUD);
 }
 
-ruv::core::vector2d<float> Hud::GetReticlePosRelativeToCenter() const
-{
-	if (!ReticleTargetter || !Reticle)
-		return ruv::core::vector2d<float>(0, 0);
-	return ReticleTargetter->GetAnchorAbsolutePosition() - Reticle->GetAnchorAbsolutePosition();
-}
-
 void Hud::StartCutscene()
 {
 	InCutscene = true;
@@ -518,24 +506,25 @@ void Hud::OnObjectDeleted(GameObject* object)
 		MeleeCandidate = nullptr;
 	if (TargetUnderReticle == object)
 		TargetUnderReticle = nullptr;
-	// lists keep their order without the object
+	// lists keep their order without the object; reticle targets follow their screen targets
+	int moved[ScreenTargetCount];
 	int kept = 0;
 	for (int i = 0; i < ScreenTargetsUsed && i < ScreenTargetCount; ++i)
-		if (ScreenTargets[i] != object)
-			ScreenTargets[kept++] = ScreenTargets[i];
-	for (int i = kept; i < ScreenTargetCount; ++i)
-		ScreenTargets[i] = nullptr;
-	ScreenTargetsUsed = kept;
-	if (ReticleTargets)
 	{
-		kept = 0;
-		for (int i = 0; i < ReticleTargetsUsed && i < ReticleTargetCount; ++i)
-			if (ReticleTargets[i] != object)
-				ReticleTargets[kept++] = ReticleTargets[i];
-		for (int i = kept; i < ReticleTargetCount; ++i)
-			ReticleTargets[i] = nullptr;
-		ReticleTargetsUsed = kept;
+		moved[i] = ScreenTargets[i].object == object ? -1 : kept;
+		if (moved[i] >= 0)
+			ScreenTargets[kept++] = ScreenTargets[i];
 	}
+	const int screenUsed = ScreenTargetsUsed;
+	ScreenTargetsUsed = kept;
+	kept = 0;
+	for (int i = 0; i < ReticleTargetsUsed && i < ReticleTargetCount; ++i)
+	{
+		const long at = ReticleTargets[i] ? ReticleTargets[i] - ScreenTargets : -1;
+		if (at >= 0 && at < screenUsed && moved[at] >= 0)
+			ReticleTargets[kept++] = &ScreenTargets[moved[at]];
+	}
+	ReticleTargetsUsed = kept;
 	for (GameObject*& g : GrenadeSlots)
 		if (g == object)
 		{

@@ -59,11 +59,17 @@ public:
 		ELEMENT_BLINKING = 2
 	};
 
-	//! What the auto-aim holds on: an object and how many of its points it tried.
+	//! What the auto-aim can hold on: an object, where it is aimed at and its screen box (viewport pixels).
 	struct LockTarget
 	{
 		GameObject* object = nullptr;
+		//! The torso, then the head.
+		float aimX[2] = {}, aimY[2] = {};
+		float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+		//! The detection zone in percent of the box.
+		int zoneScale = 100;
 		int pointCount = 0;
+		int chosenAimPoint = 0;
 	};
 
 	Hud();
@@ -177,11 +183,6 @@ public:
 	void RefreshOverlays(int dt);
 	void RefreshDamage(int dt);
 	void DamageOverlay_Hit();
-	//! The object the auto-aim is locked on; null when none.
-	GameObject* GetLockTarget() const { return Lock.object; }
-	//! "ReticleTargetter"'s anchor minus "Reticle"'s, pixels; (0, 0) without either.
-	ruv::core::vector2d<float> GetReticlePosRelativeToCenter() const;
-	bool HasLockTarget() const { return Lock.object != nullptr; }
 	void Flash();
 	void RefreshDamageDirection(int dt);
 	void DamageDirectionAdd(float degrees);
@@ -198,6 +199,40 @@ public:
 	//! The arrow sector (0..7) of a direction in degrees; 0 is sector 2.
 	static int SectorOf(float degrees);
 	float GetHorizontalDirectionRelativeToCharacterOrientation(const ruv::core::vector3df& p) const;
+
+	// ---------------------------------------------------------------- auto-aim and targets
+	void UpdateAutoAim();
+	//! False when the object is off screen or has no aim point.
+	bool CreateLockTarget(GameObject* object, LockTarget& t);
+	void SetLockTarget(const LockTarget& t);
+	//! The object the auto-aim is locked on; null when none.
+	GameObject* GetLockTarget() const { return Lock.object; }
+	bool HasLockTarget() const { return Lock.object != nullptr; }
+	void ClearLockTarget();
+	void SetMeleeTarget(GameObject* object);
+	bool HasMeleeTarget() const { return MeleeTarget != nullptr; }
+	void ClearMeleeTarget() { MeleeTarget = nullptr; }
+	void AddScreenTarget(const LockTarget& t);
+	void ClearScreenTargets() { ScreenTargetsUsed = 0; }
+	void RefreshScreenTargets();
+	void AddReticleTarget(LockTarget* t);
+	void ClearReticleTargets() { ReticleTargetsUsed = 0; }
+	//! Collects the screen targets under the targetter before a player shot, nearest first.
+	void PrepareShoot();
+	//! One bullet's roll on the targetter: the object hit (null for none) and whether in the head.
+	GameObject* ShootRoll(bool& headShot);
+	//! Mode 1: head-shot range.
+	bool IsInShootRange(GameObject* object, int mode) const;
+	bool IsInAutoLockRange(GameObject* object, int) const;
+	bool IsLockableDuringIronSightTransntion(GameObject* object) const;
+	bool IsPointInHUDDetectionZone(const LockTarget& box, float px, float py, int type, int zoneScale) const;
+	bool CompareGameObjectDistanceFromMainCharacter(const LockTarget* a, const LockTarget* b) const;
+	float GetVerticalDirectionRelativeToCharacterOrientation(const ruv::core::vector3df& p) const;
+	ruv::core::vector2df GetReticlePosRelativeToCenter() const;
+	void SetReticleAnim(int level);
+	void ResetReticleAnim();
+	//! The auto-aim condition without the settings' option.
+	bool InAutoAimMode() const;
 
 	// ---------------------------------------------------------------- state
 	MenuEngine* Engine = nullptr;
@@ -218,9 +253,12 @@ public:
 	GameObject* MeleeCandidate = nullptr;
 	GameObject* TargetUnderReticle = nullptr;
 	int ScreenTargetsUsed = 0;
-	GameObject* ScreenTargets[ScreenTargetCount] = {};
+	LockTarget ScreenTargets[ScreenTargetCount];
 	int ReticleTargetsUsed = 0;
-	GameObject** ReticleTargets = nullptr;
+	//! Into ScreenTargets.
+	LockTarget* ReticleTargets[ReticleTargetCount] = {};
+	//! "ReticleTargetter"'s animation level this frame (it only rises).
+	int TargetterLevel = 0;
 	GameObject* GrenadeSlots[GrenadeSlotCount] = {};
 	int GrenadeCount = 0;
 	int DamageTimers[DamageSectorCount] = {};
@@ -359,21 +397,6 @@ public:
 		LastAmmoText = text ? text : "#4";
 		++AmmoPickupsShown;
 	}
-	//! Collects the on-screen targets under the reticle before a player shot.
-	void PrepareShoot() { ++ShootsPrepared; }
-	//! One bullet's roll on the reticle: the answers set by the caller, in turn; null when none.
-	GameObject* ShootRoll(bool& headShot)
-	{
-		headShot = false;
-		if (RollAnswers.empty())
-			return nullptr;
-		const auto& a = RollAnswers[RollIndex++ % RollAnswers.size()];
-		headShot = a.second;
-		return a.first;
-	}
-	std::vector<std::pair<GameObject*, bool>> RollAnswers;
-	size_t RollIndex = 0;
-	int ShootsPrepared = 0;
 	const char* LastAmmoFrame = nullptr;
 	std::string LastAmmoText;
 	int AmmoPickupsShown = 0;
@@ -382,6 +405,13 @@ public:
 private:
 	//! Reads the scheme table; false (logged, no table) when it is not valid.
 	bool readSchemeTable();
+	//! A stick's axes; (0, 0) without the stick and for input that is no number.
+	static ruv::core::vector2df stickAxes(MenuControl* stick);
+	//! "ReticleTargetter"'s rectangle in viewport pixels, the current weapon attached; empty without it.
+	bool targetterRect(float& x0, float& y0, float& x1, float& y1);
+	float distanceSqToPlayer(GameObject* object) const;
+	//! A character nearer to the player than its minimum auto-lock distance.
+	bool tooNearToLock(GameObject* object) const;
 	MenuControl* find(const char* name) const;
 	void switchOn(MenuControl* control);
 	void switchOff(MenuControl* control);

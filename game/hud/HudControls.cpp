@@ -22,17 +22,15 @@ constexpr float RestPitch = -0.105f;
 constexpr float RecenterStep = 0.075f;
 constexpr float MinPitch = -0.87266463f, MaxPitch = 0.69813174f;
 constexpr float IronSightRotation = 0.03f;
+} // namespace
 
-//! A stick's axes; (0, 0) without the stick and for input that is no number.
-ruv::core::vector2df axes(MenuControl* stick)
+ruv::core::vector2df Hud::stickAxes(MenuControl* stick)
 {
 	if (!stick || stick->GetType() != Hud::ThumbstickType)
 		return ruv::core::vector2df(0, 0);
 	const ruv::core::vector2df a = static_cast<Thumbstick*>(stick)->Get_Thumbstick_AxisValues();
 	return std::isfinite(a.X) && std::isfinite(a.Y) ? a : ruv::core::vector2df(0, 0);
 }
-
-} // namespace
 
 void Hud::showDeadLayout(bool on)
 {
@@ -155,11 +153,11 @@ void Hud::UpdateCameraControls(int dt)
 		IronSightWindow = IronSightWindow - dt > 0 ? IronSightWindow - dt : 0;
 	if (!ThumbstickCamera)
 		return;
-	const ruv::core::vector2df a = axes(ThumbstickCamera);
+	const ruv::core::vector2df a = stickAxes(ThumbstickCamera);
 	float yawIn = a.X, pitchIn = invert * a.Y;
 	if (ThumbstickCamera2)
 	{
-		const ruv::core::vector2df b = axes(ThumbstickCamera2);
+		const ruv::core::vector2df b = stickAxes(ThumbstickCamera2);
 		yawIn += b.X;
 		pitchIn += b.Y;
 	}

@@ -16,6 +16,7 @@
 #include "game/objects/Gameplay.h"
 #include "game/objects/Objective.h"
 #include "game/objects/ObjectiveEngine.h"
+#include "game/objects/Weapon.h"
 #include "game/settings/GameSettings.h"
 #include "game/sound/SoundManager.h"
 #include "game/sprites/AnimObject.h"
@@ -30,6 +31,7 @@ namespace
 constexpr int FlashRingingSound = 2730;
 constexpr int DigitsType = 3;
 constexpr int FlashGrenadeType = 12;
+constexpr int TurretWeaponType = 10;
 constexpr int FlashGrenadeMetatype = 67;
 constexpr int FragGrenadeMetatype = 69;
 constexpr int ScreenWidth = 480, ScreenHeight = 320;
@@ -182,6 +184,7 @@ void Hud::Render()
 	if (Reticle)
 	{
 		Reticle->Activate();
+		UpdateAutoAim();
 		Application* app = Application::s_instance;
 		Reticle->Update(app ? (int)app->GetLastFrameTime() : 0);
 	}
@@ -216,17 +219,40 @@ void Hud::Render()
 			ShowControl(panel, false);
 	}
 
-	// the weapon's pictures and digits: no weapon counts answer here yet, so all are 0
+	// the weapon's pictures and digits
+	int reserve = 0, rounds = 0, frags = 0, flashes = 0;
+	Weapon* weapon = PlayerCharacter ? PlayerCharacter->GetCurrentWeapon() : nullptr;
+	if (weapon && WeaponSelector)
+		WeaponSelector->SetAnim(weapon->GetType(), 0);
 	if (WeaponAmmoFull)
 	{
 		WeaponAmmoFull->SetAnim(0, 0);
 		WeaponAmmoFull->SetClip(2, 0);
 	}
-	setNumber(ActiveAmmo, 0);
-	setNumber(ActiveGunAmmo, 0);
-	setNumber(NumGrenades, 0);
-	setNumber(NumFlashGrenades, 0);
-	setNumber(NumFragGrenades, 0);
+	if (weapon)
+	{
+		if (weapon->GetType() != TurretWeaponType)
+		{
+			reserve = PlayerCharacter->GetAmmo(weapon->GetAmmoType());
+			rounds = weapon->GetAmmo();
+			frags = PlayerCharacter->GetGrenades();
+			flashes = PlayerCharacter->FlashGrenades;
+		}
+		// a weapon without a magazine shows an empty one
+		const int maximum = weapon->GetMaxAmmo();
+		if (WeaponAmmoFull)
+		{
+			WeaponAmmoFull->SetAnim(weapon->GetType(), 0);
+			WeaponAmmoFull->SetClip(2, maximum > 0 ? (float)rounds / (float)maximum : 0.0f);
+		}
+		if (WeaponAmmoEmpty)
+			WeaponAmmoEmpty->SetAnim(weapon->GetType(), 0);
+	}
+	setNumber(ActiveAmmo, reserve);
+	setNumber(ActiveGunAmmo, rounds);
+	setNumber(NumGrenades, PlayerCharacter && PlayerCharacter->GetCurrentGrenadeId() != 0 ? flashes : frags);
+	setNumber(NumFlashGrenades, flashes);
+	setNumber(NumFragGrenades, frags);
 
 	ShowControl(DamageDirection, false);
 	ShowControl(GrenadeDirection, false);

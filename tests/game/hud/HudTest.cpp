@@ -513,12 +513,13 @@ TEST_F(HudLevel, DeletedObjectsLeaveEveryHudField)
 	hud.Lock.pointCount = 3;
 	hud.MeleeCandidate = a;
 	hud.MeleeTarget = b;
-	hud.ScreenTargets[0] = b;
-	hud.ScreenTargets[1] = a;
-	hud.ScreenTargets[2] = b;
+	hud.ScreenTargets[0].object = b;
+	hud.ScreenTargets[1].object = a;
+	hud.ScreenTargets[2].object = b;
 	hud.ScreenTargetsUsed = 3;
-	hud.ReticleTargets[0] = a;
-	hud.ReticleTargetsUsed = 1;
+	hud.ReticleTargets[0] = &hud.ScreenTargets[1];
+	hud.ReticleTargets[1] = &hud.ScreenTargets[2];
+	hud.ReticleTargetsUsed = 2;
 	hud.GrenadeSlots[2] = a;
 	hud.GrenadeCount = 1;
 	a->RequestDelete();
@@ -528,8 +529,9 @@ TEST_F(HudLevel, DeletedObjectsLeaveEveryHudField)
 	EXPECT_EQ(hud.MeleeCandidate, nullptr);
 	EXPECT_EQ(hud.MeleeTarget, b);
 	EXPECT_EQ(hud.ScreenTargetsUsed, 2);
-	EXPECT_EQ(hud.ScreenTargets[1], b);
-	EXPECT_EQ(hud.ReticleTargetsUsed, 0);
+	EXPECT_EQ(hud.ScreenTargets[1].object, b);
+	ASSERT_EQ(hud.ReticleTargetsUsed, 1);
+	EXPECT_EQ(hud.ReticleTargets[0], &hud.ScreenTargets[1]) << "follows its screen target";
 	EXPECT_EQ(hud.GrenadeSlots[2], nullptr);
 	EXPECT_EQ(hud.GrenadeCount, 0);
 }
@@ -1008,3 +1010,32 @@ TEST_F(NameTagsGL, TagsAreDrawnOverTheProjectedHeads)
 }
 
 } // namespace
+
+// Detection zones are ellipses around the box, at least the minimum size of their type.
+TEST_F(HudLevel, DetectionZonesAreEllipsesAroundTheBoxAtLeastTheirMinimum)
+{
+	load(false, table());
+	Hud& hud = *HudUnderTest;
+	Hud::LockTarget box;
+	box.x0 = box.y0 = 100;
+	box.x1 = box.y1 = 120;
+	struct Case
+	{
+		float x, y;
+		int type, scale;
+		bool inside;
+	} cases[] = {
+		{149, 110, 0, 100, true}, {151, 110, 0, 100, false}, // 80 wide at least
+		{110, 169, 0, 100, true}, {110, 171, 0, 100, false}, // 120 high at least
+		{119, 110, 2, 100, true}, {121, 110, 2, 100, false}, // the box itself
+		{121, 110, 2, 300, true}, {121, 110, 7, 300, false}, // other types ignore the scale
+		{-1, 110, 2, 10000, false},                          // off the viewport
+	};
+	for (const Case& c : cases)
+		EXPECT_EQ(hud.IsPointInHUDDetectionZone(box, c.x, c.y, c.type, c.scale), c.inside)
+			<< c.x << "," << c.y << " type " << c.type;
+	Hud::LockTarget dot;
+	dot.x0 = dot.x1 = dot.y0 = dot.y1 = 50;
+	EXPECT_FALSE(hud.IsPointInHUDDetectionZone(dot, 50, 50, 2, 100)) << "an empty zone holds nothing";
+	EXPECT_FALSE(hud.CompareGameObjectDistanceFromMainCharacter(&dot, nullptr));
+}

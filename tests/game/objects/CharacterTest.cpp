@@ -2,6 +2,7 @@
 // grenades and rockets: what Load and Initialize keep, the inventory, damage, death, regeneration,
 // respawn, checkpoints, the 11-byte match record, actions and shots with a fixed random seed.
 #include "game/hud/Hud.h"
+#include "game/hud/MenuEngine.h"
 #include "game/net/WorldSynchronizer.h"
 #include "game/objects/Character.h"
 #include "game/objects/FPArms.h"
@@ -11,6 +12,7 @@
 #include "game/objects/TriggerZone.h"
 #include "game/objects/Turret.h"
 #include "game/settings/GameSettings.h"
+#include "game/touch_controls/Thumbstick.h"
 #include "game/sound/CSound.h"
 #include "game/sound/SoundManagerOpenAL.h"
 #include "game/world/World.h"
@@ -899,8 +901,20 @@ TEST(Character, ShotsSumPelletsAndRollByVisibility)
 	gun->Pellets = 3;
 	gun->PlayerDamage = 10;
 	gun->SetAmmo(5);
+	gun->ShootRange = 100000;
+	// the enemy fills the screen under a real targetter at the centre
+	Hud& hud = *play.State->m_hud;
+	hud.AttachCharacter(hero);
+	MenuEngine controls;
+	ReticleTargetter targetter(8, controls, nullptr);
+	targetter.SetRelativePosition(240, 160);
+	hud.ReticleTargetter = &targetter;
+	Hud::LockTarget onScreen;
+	onScreen.object = enemy;
+	onScreen.x0 = onScreen.y0 = -1000;
+	onScreen.x1 = onScreen.y1 = 1000;
+	hud.AddScreenTarget(onScreen);
 	std::srand(1);
-	play.State->m_hud->RollAnswers = {{enemy, false}};
 	hero->PerformAction_Shoot();
 	EXPECT_EQ(enemy->Health, 970) << "three pellets, one hit of their sum";
 	EXPECT_EQ(enemy->AttackerCount, 1);
@@ -931,6 +945,78 @@ TEST(Character, ShotsSumPelletsAndRollByVisibility)
 		EXPECT_NEAR(hits, expected, level2 == 2 ? 0 : expected / 4 + 10) << level2;
 	}
 	enemy->HeadNode = false;
+}
+
+// The HUD's shot roll: targets under the targetter, nearest first, within range,
+// a head shot only in the top fifth of a box in head-shot range.
+TEST(Character, HudRollsShotsOnTargetsUnderTheTargetterNearestFirst)
+{
+	Play play;
+	CharacterLevel level;
+	kvtest::LevelObjectRecord r = kvtest::objectrecords::fighter("hero", 1, 0, 0, 0, {Rifle}, -1, -1, Arms);
+	Character* hero = level.load(r);
+	hero->Initialize();
+	Character* far = level.fighter("far", 2);
+	Character* near = level.fighter("near", 2);
+	Character* aside = level.fighter("aside", 2);
+	far->SetPosition(vector3df(500, 0, 0));
+	near->SetPosition(vector3df(100, 0, 0));
+	Weapon* gun = hero->GetCurrentWeapon();
+	ASSERT_NE(gun, nullptr);
+	gun->ShootRange = 1000;
+	gun->HeadHitRange = gun->HeadHitRangeSight = 200;
+	gun->ConeRadius = 50; // the targetter spans 190..290 x 110..210
+	Hud& hud = *play.State->m_hud;
+	hud.AttachCharacter(hero);
+	MenuEngine controls;
+	ReticleTargetter targetter(8, controls, nullptr);
+	targetter.SetRelativePosition(240, 160);
+	hud.ReticleTargetter = &targetter;
+	auto box = [&](Character* c, float x0, float y0, float x1, float y1) {
+		Hud::LockTarget t;
+		t.object = c;
+		t.x0 = x0, t.y0 = y0, t.x1 = x1, t.y1 = y1;
+		hud.AddScreenTarget(t);
+	};
+	box(far, 0, 0, 480, 320);
+	box(aside, 290, 0, 480, 320); // touches the rectangle's edge only
+	box(near, 190, 110, 290, 210);
+	hud.PrepareShoot();
+	ASSERT_EQ(hud.ReticleTargetsUsed, 2);
+	EXPECT_EQ(hud.ReticleTargets[0]->object, near);
+	EXPECT_EQ(hud.ReticleTargets[1]->object, far);
+
+	// every roll lands on the tenths of the rectangle; the near box holds them all
+	std::srand(7);
+	int heads = 0;
+	for (int i = 0; i < 200; ++i)
+	{
+		bool head = true;
+		EXPECT_EQ(hud.ShootRoll(head), near);
+		heads += head;
+	}
+	// rows 0 and 1 of ten are in the top fifth (py <= 130)
+	EXPECT_GT(heads, 20);
+	EXPECT_LT(heads, 70);
+
+	// out of head-shot range: never a head; out of range: the farther target is hit
+	near->SetPosition(vector3df(300, 0, 0));
+	for (int i = 0; i < 50; ++i)
+	{
+		bool head = true;
+		hud.ShootRoll(head);
+		EXPECT_FALSE(head);
+	}
+	gun->ShootRange = 400;
+	near->SetPosition(vector3df(900, 0, 0));
+	far->SetPosition(vector3df(300, 0, 0));
+	bool head = false;
+	EXPECT_EQ(hud.ShootRoll(head), far);
+	gun->ShootRange = 0;
+	EXPECT_EQ(hud.ShootRoll(head), nullptr) << "nothing in range";
+	hud.ClearScreenTargets();
+	hud.PrepareShoot();
+	EXPECT_EQ(hud.ReticleTargetsUsed, 0);
 }
 
 TEST(Character, GrenadesFlyAtMostFifteenHundredUnits)
