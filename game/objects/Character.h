@@ -235,8 +235,6 @@ public:
 	bool RespawnCharacter();
 	void ResetAll();
 	void MPFirstSpawn();
-	//! Moves the character to a multiplayer spawn point the level chooses for it.
-	void GoToSpawnPoint();
 
 	// checkpoints
 	void CheckPoint(bool arg);
@@ -585,19 +583,7 @@ public:
 	Character* AsHostileCharacter(GameObject* o) const;
 	//! The goal floor under a point (from the torso's height), the goal position, command 0, no target.
 	void SetScriptGoal(const ruv::core::vector3df& point);
-	//! Movement type as a script sets it: the changed flag when it differs.
-	void SetScriptMovementType(int type);
-	// Movement, cover and arms answers the scripts need; neutral until those parts join.
-	bool ScriptObjectiveReached();
-	bool ScriptTestReachability(GameObject* target);
-	void ScriptFaceObject(GameObject* target);
-	void ScriptFindCover();
-	void ScriptTakeCover();
-	void ScriptExitCover();
-	bool ScriptCoverPositionValid(const ruv::core::vector3df& p);
-	bool ScriptInsideCoverZone();
-	bool ScriptCoverZoneExitsFront();
-	void ScriptFreeCoverSpot();
+	// The arms' answers the scripts need.
 	//! The arms take the character's rotation; level resets their vertical look angle and snaps them.
 	void ScriptSnapArms(bool level);
 	static int ScriptArmsTotalRotation(FPArms* arms, bool aboutY);

@@ -71,7 +71,7 @@ int Character::SA_CheckCondition(const StateAutomat::State& state, int code)
 	};
 	switch (code)
 	{
-	case 48: return ActiveCommand == 1 ? !FollowingPath : ScriptObjectiveReached();
+	case 48: return ActiveCommand == 1 ? !FollowingPath : IsObjectiveReached();
 	case 49: return FollowingPath;
 	case 50: return headingDeltaTo(*this, NextWaypoint) > QuarterTurn;
 	case 51:
@@ -158,9 +158,9 @@ int Character::SA_CheckCondition(const StateAutomat::State& state, int code)
 		return 0;
 	}
 	case 99: return CurrentCoverZone != nullptr;
-	case 100: return CurrentCoverZone && ScriptCoverPositionValid(CurrentCoverZone->Position);
-	case 101: return CurrentCoverZone && ScriptInsideCoverZone();
-	case 102: return CurrentCoverZone && ScriptInsideCoverZone() && ScriptCoverZoneExitsFront();
+	case 100: return CurrentCoverZone && CoverPositionValid(CurrentCoverZone->Position);
+	case 101: return CurrentCoverZone && CurrentCoverZone->IsPointInside(Position);
+	case 102: return CurrentCoverZone && CurrentCoverZone->IsPointInside(Position) && CanExitCoverFront();
 	case 103: return NextZoneIndex == 0;
 	case 104: return EnteredZone;
 	case 105:

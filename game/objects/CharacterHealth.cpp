@@ -446,15 +446,6 @@ bool Character::RespawnCharacter()
 	return true;
 }
 
-void Character::GoToSpawnPoint()
-{
-	GameObject* point = TheWorld ? TheWorld->MP_GetRandomSpawnPoint(this) : nullptr;
-	if (!point)
-		return;
-	Position = point->GetPosition();
-	Rotation = point->GetRotation();
-}
-
 void Character::MPFirstSpawn()
 {
 	const int saved = MaxHealth;

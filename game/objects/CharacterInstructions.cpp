@@ -28,13 +28,6 @@ float headingToward(const vector3df& from, const vector3df& to)
 
 } // namespace
 
-void Character::SetScriptMovementType(int type)
-{
-	if (type != MovementType)
-		MovementTypeChanged = true;
-	MovementType = type;
-}
-
 void Character::SetScriptGoal(const vector3df& point)
 {
 	// searched from the torso's height above the point, so that the floor the point lies on is found
@@ -47,21 +40,7 @@ void Character::SetScriptGoal(const vector3df& point)
 	Target = nullptr;
 }
 
-// Movement, cover and arms: the least answers until those parts join.
-bool Character::ScriptObjectiveReached() { return !FollowingPath; }
-bool Character::ScriptTestReachability(GameObject*) { return false; }
-void Character::ScriptFaceObject(GameObject* target)
-{
-	if (target)
-		Rotation.Y = headingToward(Position, target->Position);
-}
-void Character::ScriptFindCover() {}
-void Character::ScriptTakeCover() {}
-void Character::ScriptExitCover() {}
-bool Character::ScriptCoverPositionValid(const vector3df&) { return false; }
-bool Character::ScriptInsideCoverZone() { return false; }
-bool Character::ScriptCoverZoneExitsFront() { return false; }
-void Character::ScriptFreeCoverSpot() {}
+// The arms' part of the instructions.
 void Character::ScriptSnapArms(bool level)
 {
 	if (!Arms)
@@ -136,13 +115,13 @@ void Character::ProcessScriptInstruction(int code, int arg)
 		return;
 	case 75:
 		if (AlarmSource)
-			ScriptFaceObject(AlarmSource);
+			FaceObject(AlarmSource);
 		return;
 	case 76:
 		if (EnemyTarget)
 			Rotation.Y = headingToward(Position, EnemyTarget->Position);
 		return;
-	case 77: ScriptTestReachability(Target); return;
+	case 77: TestReachability(Target); return;
 	case 79:
 		if (EnemyTarget && EnemyTarget->Type == TYPE_CHARACTER)
 			EnemyTarget->DamageAllHealth(this);
@@ -188,12 +167,12 @@ void Character::ProcessScriptInstruction(int code, int arg)
 		if (!enemy)
 			return;
 		if (MovementType == 3 && enemy->MarkerKind != 1 && enemy->MarkerKind != 3)
-			SetScriptMovementType(enemy->MarkerKind);
+			SetMovementType(enemy->MarkerKind);
 		if (enemy != EnemyTarget)
 			TargetChanged = true;
 		EnemyTarget = enemy;
 		if (!OnTurret)
-			ScriptFaceObject(enemy);
+			FaceObject(enemy);
 		return;
 	}
 	case 129:
@@ -216,7 +195,7 @@ void Character::ProcessScriptInstruction(int code, int arg)
 	case 132:
 	{
 		if (MovementType == 3)
-			SetScriptMovementType(0);
+			SetMovementType(0);
 		vector3df offset;
 		if (code == 132)
 			offset = vector3df((float)(std::rand() % 200 - 100), 0, -100);
@@ -228,13 +207,13 @@ void Character::ProcessScriptInstruction(int code, int arg)
 		SetScriptGoal(Position + offset);
 		if (code == 131)
 		{
-			SetScriptMovementType(4);
+			SetMovementType(4);
 			return;
 		}
-		if (ScriptTestReachability(nullptr))
+		if (TestReachability(nullptr))
 		{
 			WaitDuration = 1000;
-			SetScriptMovementType(0);
+			SetMovementType(0);
 		}
 		else
 			WaitDuration = 5000;
@@ -245,7 +224,7 @@ void Character::ProcessScriptInstruction(int code, int arg)
 		if (TheWorld)
 			Target = TheWorld->MP_GetRandomSpawnPoint(this);
 		return;
-	case 133: ScriptFindCover(); return;
+	case 133: FindCover(); return;
 	case 134: FindTurret(); return;
 	case 135:
 		if (!Target)
@@ -303,7 +282,7 @@ void Character::ProcessScriptInstruction(int code, int arg)
 		}
 		return;
 	}
-	case 151: SetScriptMovementType(arg); return;
+	case 151: SetMovementType(arg); return;
 	case 157:
 		if (SoundCount > 0 && Sounds)
 			PlaySound(Sounds[std::rand() % SoundCount], false, false);
@@ -405,16 +384,16 @@ void Character::ProcessScriptInstruction(int code, int arg)
 			PerformAction_GrabCurrentWeapon();
 		return;
 	case 257: DropGift(); return;
-	case 258: ScriptTakeCover(); return;
+	case 258: TakeCover(); return;
 	case 259:
 		if (PlayerFlag)
 		{
-			ScriptExitCover();
+			ExitCover();
 			return;
 		}
 		if (!CurrentCoverZone)
 			return;
-		ScriptFreeCoverSpot();
+		CurrentCoverZone->FreeCoverSpot(this);
 		if (Target == CurrentCoverZone)
 			Target = nullptr;
 		CurrentCoverZone = nullptr;
