@@ -259,6 +259,12 @@ void Character::Load(Structs::Character& record)
 		if (difficulty >= 0 && difficulty < record.healthByDifficultyCount)
 			Health = (float)record.healthByDifficulty[difficulty];
 	}
+	// a record's health is outside data: a negative one is a dead character, and a huge one must
+	// stay an int after the difficulty's scaling (at most 190 %)
+	if (Health < 0)
+		Health = 0;
+	else if (Health > (float)MaxRecordHealth)
+		Health = (float)MaxRecordHealth;
 	MaxHealth = (int)Health;
 	BehaviourFlags = InitialBehaviourFlags = record.behaviourFlags;
 

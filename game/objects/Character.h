@@ -131,6 +131,8 @@ public:
 	static constexpr int MaxObstructors = 8;
 	static constexpr int MaxHits = 6;
 	static constexpr int SyncStateSize = 11;
+	//! The most health a record may give; the difficulty scales it by at most 190 %.
+	static constexpr int MaxRecordHealth = 1000000000;
 	static constexpr int RocketLauncher = 2472;
 	static constexpr int FragGrenade = 69;
 	static constexpr int FlashGrenade = 67;

@@ -24,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -353,6 +354,27 @@ TEST(Character, DeletionNoticeClearsEveryHeldObject)
 		holder->Update(30);
 		holder->ResetAll();
 		holder->Respawn();
+	}
+}
+
+TEST(Character, RecordHealthIsClampedBeforeTheDifficultyScalesIt)
+{
+	// difficulty 1 gives characters other than the player 130 % of their record's health
+	const struct
+	{
+		int32_t record;
+		float expected;
+	} cases[] = {{-5, 0}, {INT32_MIN, 0}, {100, 130}, {INT32_MAX, Character::MaxRecordHealth * 1.3f}};
+	for (const auto& k : cases)
+	{
+		CharacterLevel level;
+		Character* c = level.fighter("c", 2, {Rifle}, [&](kvtest::CharacterRecord& r) {
+			r.healthByDifficulty = {};
+			r.health = k.record;
+		});
+		ASSERT_NE(c, nullptr);
+		EXPECT_FLOAT_EQ(c->Health, k.expected) << k.record;
+		EXPECT_EQ(c->MaxHealth, (int)k.expected) << k.record;
 	}
 }
 
