@@ -302,23 +302,7 @@ void TriggerZone::UpdateZonesPos(const core::vector3df& delta)
 	}
 }
 
-bool TriggerZone::TestInZone(const core::vector3df& p) const
-{
-	for (int i = 0; i < BoxCount; ++i)
-	{
-		const core::aabbox3df& b = Boxes[i];
-		if (b.minCorner.X < p.X && p.X < b.maxCorner.X && b.minCorner.Y < p.Y && p.Y < b.maxCorner.Y &&
-			b.minCorner.Z < p.Z && p.Z < b.maxCorner.Z)
-			return true;
-	}
-	return false;
-}
-
-bool TriggerZone::TestInZone(GameObject* object) const
-{
-	return object && !object->IsUnspawned() && TestInZone(object->GetPosition()) &&
-		(!FacingRequired || TestFacing(object));
-}
+bool TriggerZone::TestInZone(const core::vector3df& p) const { return InsideBoxes(p); }
 
 bool TriggerZone::TestFacing(GameObject* object) const
 {
@@ -447,11 +431,13 @@ void TriggerZone::Update(int ms)
 	{
 		GameObject* o = Watched[i];
 		const bool inside = TestInZone(o);
-		const bool was = InsideFlags[i] != 0;
+		// most objects stay where they were: only a change is written and fired
+		if (inside == (InsideFlags[i] != 0))
+			continue;
 		InsideFlags[i] = inside;
-		if (inside && !was)
+		if (inside)
 			OnObjectEnter(o);
-		else if (!inside && was)
+		else
 			OnObjectExit(o);
 	}
 	if (ObjectsInside > 0 && Room)

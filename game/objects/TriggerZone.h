@@ -125,7 +125,11 @@ public:
 	//! p strictly inside a box.
 	bool TestInZone(const ruv::core::vector3df& p) const override;
 	//! In play, inside a box and, when required, facing the zone's way.
-	bool TestInZone(GameObject* object) const;
+	bool TestInZone(GameObject* object) const
+	{
+		return object && !object->IsUnspawned() && InsideBoxes(object->GetPosition()) &&
+			(!FacingRequired || TestFacing(object));
+	}
 	const ruv::core::aabbox3df& GetZone(int i) const { return Boxes[i < 0 || i >= BoxCount ? 0 : i]; }
 	int GetZoneCount() const { return BoxCount; }
 	int GetNumObjectsInZone() const override { return ObjectsInside; }
@@ -172,6 +176,18 @@ protected:
 	int ButtonX(float layoutWidth, int slot) const;
 	//! Moves the boxes along with the zone's own position.
 	void FollowPosition();
+	//! The box test itself, inlined for the per-frame watch over every watched object.
+	bool InsideBoxes(const ruv::core::vector3df& p) const
+	{
+		for (int i = 0; i < BoxCount; ++i)
+		{
+			const ruv::core::aabbox3df& b = Boxes[i];
+			if (b.minCorner.X < p.X && p.X < b.maxCorner.X && b.minCorner.Y < p.Y && p.Y < b.maxCorner.Y &&
+				b.minCorner.Z < p.Z && p.Z < b.maxCorner.Z)
+				return true;
+		}
+		return false;
+	}
 
 	int BoxCount;
 	ruv::core::aabbox3df Boxes[MaxBoxes];

@@ -37,6 +37,13 @@ float clampTo(float v, float limit)
 	return v > limit ? limit : v < -limit ? -limit : v;
 }
 
+// A rotation about a single axis needs only the half angle's sine and cosine: in float they are
+// within an ulp of the general Euler constructor's (double, then normalised) terms, at a fraction
+// of the cost, and the node turns every frame.
+core::quaternion aboutX(float a) { return core::quaternion(std::sin(0.5f * a), 0, 0, std::cos(0.5f * a)); }
+core::quaternion aboutY(float a) { return core::quaternion(0, std::sin(0.5f * a), 0, std::cos(0.5f * a)); }
+core::quaternion aboutZ(float a) { return core::quaternion(0, 0, std::sin(0.5f * a), std::cos(0.5f * a)); }
+
 } // namespace
 
 Turret::Turret(GameObject* owner, World& world) : Weapon(TYPE_TURRET, owner, world), PendingLimits() {}
@@ -152,12 +159,15 @@ void Turret::TurnNode(scene::ISceneNode* node, const core::vector3df& r) const
 	if (!node)
 		return;
 	const float a = Rotation.Y;
-	const float p = r.X * std::cos(-a) - r.Z * std::sin(-a);
-	const float roll = r.Z * std::cos(-a) + r.X * std::sin(-a);
+	// cos(-a) = cos(a), sin(-a) = -sin(a)
+	const float ca = std::cos(a), sa = std::sin(a);
+	const float p = r.X * ca + r.Z * sa;
+	const float roll = r.Z * ca - r.X * sa;
 	const float b = a + r.Y;
-	const float a1 = p * std::cos(b) - roll * std::sin(b);
-	const float a2 = roll * std::cos(b) + p * std::sin(b);
-	node->setRotation(core::quaternion(a1, 0, 0) * (core::quaternion(0, 0, a2) * core::quaternion(0, r.Y, 0)));
+	const float cb = std::cos(b), sb = std::sin(b);
+	const float a1 = p * cb - roll * sb;
+	const float a2 = roll * cb + p * sb;
+	node->setRotation(aboutX(a1) * (aboutZ(a2) * aboutY(r.Y)));
 }
 
 void Turret::Update(int dt)

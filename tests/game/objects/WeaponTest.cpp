@@ -6,6 +6,10 @@
 #include "game/objects/Character.h"
 #include "game/objects/Turret.h"
 #include "game/objects/Weapon.h"
+#include "engine/core/quaternion.h"
+#include "engine/scene/ISceneNode.h"
+#include "engine/video/CNullDriver.h"
+#include "game/world/CustomSceneManager.h"
 #include "tests/game/objects/ObjectFixture.h"
 #include "tools/writers/LevelDataWriter.h"
 
@@ -518,6 +522,55 @@ TEST_F(TurretTest, AnEnemysTurretFollowsItsRotation)
 	Hero->SetRotation(ruv::core::vector3df(0, 1.25f, 0));
 	t->Update(33);
 	EXPECT_EQ(t->GetRotation(), Hero->GetRotation());
+}
+
+TEST_F(TurretTest, NodesTurnAsTheEulerQuaternionProductForAnyHeading)
+{
+	ruv::video::IVideoDriver* driver = ruv::video::createNullDriver(nullptr, ruv::core::dimension2d<ruv::s32>(64, 64));
+	CustomSceneManager* scene = new CustomSceneManager(driver, nullptr, nullptr, nullptr, nullptr);
+	Hero->PlayerFlag = true;
+	Level.Level.mainCharacter = Hero;
+	Turret* t = turret({}, {}, {}, Hero);
+	ASSERT_NE(t, nullptr);
+	t->InnerNode = scene->addEmptySceneNode();
+	t->OuterNode = scene->addEmptySceneNode();
+	using ruv::core::quaternion;
+	using ruv::core::vector3df;
+	// the heading rotates pitch and roll into the node's frame; each stage has its own angles
+	const struct
+	{
+		float heading;
+		vector3df inner, outer;
+	} cases[] = {
+		{0, {0, 0, 0}, {0, 0, 0}},
+		{0.7f, {0.3f, -0.4f, 0}, {-0.2f, 1.1f, 0}},
+		{-2.9f, {-1.2f, 2.5f, 0}, {0.6f, -3.1f, 0}},
+		{3.14159f, {0.05f, 0.0f, 0}, {0, 6.2f, 0}},
+		{10.5f, {1.5f, -7.0f, 0}, {-1.5f, 0.001f, 0}},
+	};
+	for (const auto& c : cases)
+	{
+		t->SetRotation(vector3df(0, c.heading, 0));
+		t->Inner = c.inner;
+		t->Outer = c.outer;
+		t->Update(33);
+		for (const auto& [node, r] : {std::pair{t->InnerNode, c.inner}, std::pair{t->OuterNode, c.outer}})
+		{
+			const float a = c.heading, b = a + r.Y;
+			const float p = r.X * std::cos(-a) - r.Z * std::sin(-a);
+			const float roll = r.Z * std::cos(-a) + r.X * std::sin(-a);
+			const quaternion expected = quaternion(p * std::cos(b) - roll * std::sin(b), 0, 0) *
+				(quaternion(0, 0, roll * std::cos(b) + p * std::sin(b)) * quaternion(0, r.Y, 0));
+			const quaternion q = node->getRotation();
+			EXPECT_TRUE(q.equals(expected, 1e-6f)) << c.heading << ": " << q.X << " " << q.Y << " " << q.Z << " "
+												   << q.W << " vs " << expected.X << " " << expected.Y << " "
+												   << expected.Z << " " << expected.W;
+		}
+	}
+	Level.Level.mainCharacter = nullptr;
+	t->InnerNode = t->OuterNode = nullptr;
+	scene->drop();
+	driver->drop();
 }
 
 } // namespace
