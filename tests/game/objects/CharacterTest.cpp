@@ -359,7 +359,7 @@ TEST(Character, DeletionNoticeClearsEveryHeldObject)
 
 TEST(Character, RecordHealthIsClampedBeforeTheDifficultyScalesIt)
 {
-	// difficulty 1 gives characters other than the player 130 % of their record's health
+	// difficulty 1 gives an enemy whose health follows the difficulty 130 % of its record's health
 	const struct
 	{
 		int32_t record;
@@ -371,6 +371,7 @@ TEST(Character, RecordHealthIsClampedBeforeTheDifficultyScalesIt)
 		Character* c = level.fighter("c", 2, {Rifle}, [&](kvtest::CharacterRecord& r) {
 			r.healthByDifficulty = {};
 			r.health = k.record;
+			r.behaviourFlags |= Character::BEHAVIOUR_DIFFICULTY_HEALTH;
 		});
 		ASSERT_NE(c, nullptr);
 		EXPECT_FLOAT_EQ(c->Health, k.expected) << k.record;
