@@ -11,6 +11,7 @@
 // and a spawn point over two pooled enemies). The files find each other by name; the descriptor
 // names them by id (LevelIds).
 
+#include "tools/writers/GameDataWriter.h"
 #include "tools/writers/LevelDataWriter.h"
 #include "tools/writers/ObjectiveTreeWriter.h"
 #include "tools/writers/LevelSceneFixtures.h"
@@ -231,6 +232,69 @@ inline ObjectiveRecord objectiveTree()
 {
 	return ObjectiveRecord::list({ObjectiveRecord::objective("guard", 0, {"cp_upper"}, GuardObjectiveText),
 		ObjectiveRecord::objective("activator", 1, {}, ActivatorObjectiveText)});
+}
+
+// ---- the fighting character preset
+
+//! The fighting character's states, in the order of its state data.
+enum FighterState
+{
+	FighterIdle,
+	FighterAlert,
+	FighterShoot,
+	FighterReload,
+	FighterThrow,
+	FighterFlinch,
+	FighterDie,
+	FighterStateCount
+};
+
+//! The fighting character's state data: idle and alert stand (type 13), shooting and reloading
+//! play the weapon's animations too (type 21), throwing, flinching and dying play once (type
+//! 20). The character's actions choose among them: no state leaves on its own.
+inline StateDataWriter fighterStates()
+{
+	const struct
+	{
+		int type;
+		const char* name;
+	} states[FighterStateCount] = {{13, "idle"}, {13, "alert"}, {21, "shoot"}, {21, "reload"}, {20, "throw"},
+		{20, "flinch"}, {20, "die"}};
+	StateDataWriter w;
+	for (const auto& st : states)
+	{
+		StateDataWriter::State s;
+		s.type = st.type;
+		s.name = st.name;
+		ObjectStateRecord r;
+		r.animNames = st.name;
+		r.crouchAnimNames = std::string(st.name) + "_crouch";
+		if (st.type == 21)
+			r.weaponAnimNames = st.name;
+		s.raw = ObjectStateRecord::build(r, st.type);
+		w.state(s);
+	}
+	return w;
+}
+
+//! What a fighting character names: its state data's resource and the metatypes of its two
+//! weapons, prop, mounted weapon and (the player's) arms; -1 names nothing.
+struct FighterKit
+{
+	int32_t states = -1;
+	std::vector<int32_t> weapons;
+	int32_t prop = -1, mounted = -1, arms = -1;
+};
+
+//! A fighting character of the kit: objectrecords::fighter's record (health by difficulty,
+//! ammunition, grenades) wearing the kit's states.
+inline LevelObjectRecord fightingCharacter(const std::string& name, int32_t faction, int32_t x, int32_t y,
+	int32_t z, const FighterKit& kit)
+{
+	LevelObjectRecord r = objectrecords::fighter(name, faction, x, y, z, kit.weapons, kit.prop, kit.mounted, kit.arms);
+	if (kit.states >= 0)
+		r.record.stateData = {kit.states};
+	return r;
 }
 
 //! Every file of the level below folder, named "<name>..." (the level's prefix).
