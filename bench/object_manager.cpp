@@ -25,6 +25,7 @@
 #include "game/world/SceneRoom.h"
 #include "game/world/World.h"
 #include "game/world/WorldDescriptor.h"
+#include "bench/support/RoomRow.h"
 #include "tools/writers/LevelDataWriter.h"
 
 #include <benchmark/benchmark.h>
@@ -75,23 +76,7 @@ struct Level
 		Driver = video::createNullDriver(nullptr, core::dimension2d<s32>(480, 320));
 		Scene = new CustomSceneManager(Driver, nullptr, nullptr, nullptr, nullptr);
 		Scene->Init(nullptr, nullptr);
-		scene::ISceneNode* level = Scene->addEmptySceneNode();
-		const auto box = [&](const std::string& name, core::vector3df centre, core::vector3df size) {
-			scene::ISceneNode* n = Scene->addCubeSceneNode(1.f, level, -1, centre, core::vector3df(0, 0, 0), size);
-			n->setName(name.c_str());
-			n->updateAbsolutePosition(false);
-		};
-		for (int k = 0; k < Rooms; ++k)
-			box("room_" + std::to_string(k), core::vector3df(50.f + 100.f * k, 30, 50), core::vector3df(100, 60, 100));
-		for (int k = 0; k + 1 < Rooms; ++k)
-			box("portal_" + std::to_string(k) + "_" + std::to_string(k + 1), core::vector3df(100.f * (k + 1), 30, 50),
-				core::vector3df(2, 60, 40));
-		Scene->CreateRoomsAndPortals(level);
-		if (Scene->GetNumRooms() != Rooms)
-		{
-			std::fprintf(stderr, "%d rooms made, %d expected\n", Scene->GetNumRooms(), Rooms);
-			std::exit(1);
-		}
+		kvbench::buildRoomRow(*Scene, Rooms);
 		Lvl.reset(new World(None, -1));
 		Objects.reset(new GameObjectManager(*Lvl));
 		Lvl->sceneManager = Scene;
