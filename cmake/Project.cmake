@@ -118,6 +118,11 @@ function(kv_unity_batches)
       string(MAKE_C_IDENTIFIER "${rel}_${bucket}" group)
       set_source_files_properties(${abs} TARGET_DIRECTORY ${tgt} PROPERTIES UNITY_GROUP ${group})
     endforeach()
+    # a folder's count is this target's own: a folder shared by two targets
+    # (a test program and a fuzz replay) is batched alike in both
+    foreach(key ${folders})
+      unset(count_${key})
+    endforeach()
     set_target_properties(${tgt} PROPERTIES UNITY_BUILD_MODE GROUP)
   endforeach()
 endfunction()

@@ -14,9 +14,6 @@ QUILLON_NAMESPACE_BEGIN
 
 namespace
 {
-// Stands for the password in trace lines: it is never printed.
-const char kHiddenPassword[] = "****";
-
 #if !QUILLON_VIDO
 std::unique_ptr<char[]> zeroText(int size) { return std::unique_ptr<char[]>(new char[size]()); }
 

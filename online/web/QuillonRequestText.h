@@ -31,6 +31,9 @@ private:
 //! A text argument as the request formats it: absent reads as empty.
 inline const char* QlText(const char* s) { return s ? s : ""; }
 
+//! Stands for a password in trace lines: a password is never printed.
+inline constexpr char kHiddenPassword[] = "****";
+
 QUILLON_NAMESPACE_END
 
 #endif

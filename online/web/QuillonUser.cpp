@@ -16,9 +16,6 @@ QUILLON_NAMESPACE_BEGIN
 
 namespace
 {
-// Stands for a password in trace lines: it is never printed.
-const char kHiddenPassword[] = "****";
-
 #if QUILLON_VIDO
 // Every reply that names another player keeps the name in 16 bytes.
 constexpr int kOtherNameSize = 16;
