@@ -2,7 +2,92 @@
 
 #include <SDL/SDL.h>
 
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace
+{
+
+const char SuiteFlag[] = "--kv_suite=";
+
+//! The tests of one suite, each in a process of its own forked from this one
+//! before any test ran: no test sees what another left behind (singletons,
+//! the logger, the timer, open files), as if each had been started alone, but
+//! the program's start (loading, the sanitizers' set-up, static constructors)
+//! is paid once a suite instead of once a test. A child ends like a program:
+//! its static destructors and the leak check run at its exit.
+int runSuiteEachInItsOwnProcess(const std::string& suiteName)
+{
+	std::vector<std::string> names;
+	bool found = false;
+	const testing::UnitTest* unit = testing::UnitTest::GetInstance();
+	for (int i = 0; i < unit->total_test_suite_count(); ++i)
+	{
+		const testing::TestSuite* suite = unit->GetTestSuite(i);
+		if (suiteName != suite->name())
+			continue;
+		found = true;
+		for (int j = 0; j < suite->total_test_count(); ++j)
+		{
+			const char* test = suite->GetTestInfo(j)->name();
+			if (std::strncmp(test, "DISABLED_", 9) != 0)
+				names.push_back(suiteName + "." + test);
+		}
+	}
+	if (!found)
+	{
+		std::printf("no suite %s\n", suiteName.c_str());
+		return 1;
+	}
+
+	std::vector<std::string> failed;
+	for (const std::string& name : names)
+	{
+		std::fflush(stdout);
+		std::fflush(stderr);
+		const pid_t child = fork();
+		if (child < 0)
+		{
+			std::perror("fork");
+			return 1;
+		}
+		if (child == 0)
+		{
+			testing::GTEST_FLAG(filter) = name;
+			std::exit(RUN_ALL_TESTS());
+		}
+		int status = 0;
+		pid_t ended;
+		do
+			ended = waitpid(child, &status, 0);
+		while (ended < 0 && errno == EINTR);
+		if (ended < 0)
+		{
+			std::perror("waitpid");
+			return 1;
+		}
+		if (WIFEXITED(status) && WEXITSTATUS(status) == 0)
+			continue;
+		if (WIFSIGNALED(status))
+			std::printf("[  ENDED   ] %s: signal %d\n", name.c_str(), WTERMSIG(status));
+		else
+			std::printf("[  ENDED   ] %s: exit code %d\n", name.c_str(), WEXITSTATUS(status));
+		failed.push_back(name);
+	}
+	std::printf("\n%zu tests of %s, each in its own process: %zu passed, %zu failed\n", names.size(),
+		suiteName.c_str(), names.size() - failed.size(), failed.size());
+	for (const std::string& name : failed)
+		std::printf("[  FAILED  ] %s\n", name.c_str());
+	return failed.empty() ? 0 : 1;
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -10,5 +95,9 @@ int main(int argc, char** argv)
 	setenv("SDL_VIDEODRIVER", "dummy", 0);
 	setenv("SDL_AUDIODRIVER", "dummy", 0);
 	::testing::InitGoogleTest(&argc, argv);
+	// ctest runs a suite a time (tests/CMakeLists.txt): --kv_suite=<name>
+	for (int i = 1; i < argc; ++i)
+		if (std::strncmp(argv[i], SuiteFlag, sizeof(SuiteFlag) - 1) == 0)
+			return runSuiteEachInItsOwnProcess(argv[i] + sizeof(SuiteFlag) - 1);
 	return RUN_ALL_TESTS();
 }

@@ -76,8 +76,9 @@ protected:
 	//! Files a test needs before the Login screen is made.
 	virtual void BeforeStart() {}
 
-	//! Frames of the root until done() holds; false after timeoutMs.
-	template <class Done> bool frames(Done done, int timeoutMs = 20000)
+	//! Frames of the root until done() holds; false after timeoutMs. The limit
+	//! only stops a hang: on a loaded machine software GL draws slowly.
+	template <class Done> bool frames(Done done, int timeoutMs = 60000)
 	{
 		const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
 		while (!done())

@@ -48,8 +48,9 @@ protected:
 		VidoState::m_gl_login->SetUID("42");
 	}
 
-	//! Frames of the root until done() holds; false after timeoutMs.
-	template <class Done> bool frames(Done done, int timeoutMs = 20000)
+	//! Frames of the root until done() holds; false after timeoutMs. The limit
+	//! only stops a hang: on a loaded machine software GL draws slowly.
+	template <class Done> bool frames(Done done, int timeoutMs = 60000)
 	{
 		const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
 		while (!done())
