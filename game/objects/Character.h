@@ -710,7 +710,7 @@ public:
 	//! The stance the sync state shows: 2 crouched, 1 aiming, else 0.
 	int GetSlaveStance() const;
 	//! The leg animation for a direction in the character's frame (z forward, x right), its two
-	//! blend weights and its stride; -1 without a table.
+	//! blend weights and its stride; -1 without leg animations.
 	int GetSlaveMoveAnim(const ruv::core::vector3df& dir, float& forwardWeight, float& sideWeight, int& stride);
 	//! Plays the legs of a character moved by network updates from the distance it moved.
 	void UpdateSlaveLegAnim();

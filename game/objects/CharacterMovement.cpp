@@ -121,8 +121,8 @@ void Character::RefreshObjectivePosition()
 	{
 		SceneRoom* other = Target->GetRoom();
 		// a depth of 0 keeps the chase in the character's own room (IsAdjacent at 0 still sees neighbours)
-		const bool outOfReach =
-			Room && other && other != Room && (RoomActivationDepth <= 0 || !Room->IsAdjacent(other, RoomActivationDepth));
+		const bool outOfReach = Room && other && other != Room &&
+			(RoomActivationDepth <= 0 || !Room->IsAdjacent(other, RoomActivationDepth));
 		if (!Room || outOfReach)
 		{
 			giveUp(true);
@@ -575,7 +575,9 @@ int Character::GetSlaveMoveAnim(const vector3df& dir, float& forwardWeight, floa
 	const float a = std::atan2(dir.X, dir.Z);
 	const int stance = GetSlaveStance();
 	stride = LegStrides[stance];
-	return LegAnims[slaveLegSlot(std::sin(a), std::cos(a), forwardWeight, sideWeight) * 3 + stance];
+	const int anim = LegAnims[slaveLegSlot(std::sin(a), std::cos(a), forwardWeight, sideWeight) * 3 + stance];
+	// an empty table holds 0, the model's own animation, which is no leg animation
+	return anim >= 1 ? anim : -1;
 }
 
 void Character::UpdateSlaveLegAnim()
@@ -585,12 +587,13 @@ void Character::UpdateSlaveLegAnim()
 	if (!Model)
 		return;
 	const bool moving = SyncState && (SyncState[SyncFlagsByte] & SyncMoving);
-	if (Health > 0 && moving)
+	const int stance = GetSlaveStance();
+	const float a = GetAngleDeltaRad(Rotation.Y, std::atan2(dz, dx) - HalfPi);
+	float forward = 0, side = 0;
+	const int anim = LegAnims[slaveLegSlot(std::sin(a), std::cos(a), forward, side) * 3 + stance];
+	// without leg animations (none found for the model) the legs stay as when standing
+	if (Health > 0 && moving && anim >= 1)
 	{
-		const int stance = GetSlaveStance();
-		const float a = GetAngleDeltaRad(Rotation.Y, std::atan2(dz, dx) - HalfPi);
-		float forward = 0, side = 0;
-		const int anim = LegAnims[slaveLegSlot(std::sin(a), std::cos(a), forward, side) * 3 + stance];
 		if (anim != Model->backgroundAnimation)
 			Model->SwitchBackgroundAnim(anim, SlaveLegBlendMs);
 		Model->SetBackgroundMixedAnimWeight(0, forward, side);

@@ -102,6 +102,9 @@ TEST_F(SlaveLegs, TableHoldsTheMixedAnimationsOfEachStanceAndDirection)
 	local->Initialize();
 	EXPECT_EQ(local->LegAnims[0], 0);
 	EXPECT_EQ(local->LegStrides[0], 0);
+	float forward = 0, side = 0;
+	int stride = -1;
+	EXPECT_EQ(local->GetSlaveMoveAnim(vector3df(1, 0, 1), forward, side, stride), -1);
 }
 
 TEST_F(SlaveLegs, DirectionInTheCharactersFrameChoosesTheAnimationAndWeights)
