@@ -22,7 +22,7 @@ using ruv::core::vector3df;
 namespace
 {
 
-const float Pi = 3.1415927f;
+const float HalfTurn = 3.1415927f;
 // rooms are 100 units wide: the player's room, the one beside it, and the far corner
 const vector3df Home(50, 0, 50), Beside(150, 0, 50), Corner(250, 0, 250);
 
@@ -142,10 +142,10 @@ TEST_F(CharacterRooms, HiddenFromThePlayerNeedsAnotherRoomOutOfSightAndNotAdjace
 		int hidden;
 	} cases[] = {
 		// heading 0 faces +z, toward the far corner
-		{Corner, Pi, 1},
+		{Corner, HalfTurn, 1},
 		{Corner, 0, 0},
-		{Beside, Pi, 0},
-		{Home + vector3df(0, 0, -30), Pi, 0},
+		{Beside, HalfTurn, 0},
+		{Home + vector3df(0, 0, -30), HalfTurn, 0},
 	};
 	for (const Case& k : cases)
 	{

@@ -21,7 +21,7 @@ using ruv::core::vector3df;
 namespace
 {
 
-const float Deg = 0.017453292f;
+const float LegDegree = 0.017453292f;
 const char* const Stances[3] = {"run", "walk", "crouch"};
 const char* const Directions[4] = {"front", "back", "right", "left"};
 
@@ -165,8 +165,8 @@ TEST_F(SlaveLegs, SynchronisedMovesPlayTheLegsByDistanceAndStopsEndThem)
 		{0, vector3df(-16, 0, 16), 8, 0, 0, 2, 0.5f, 0.5f},
 		{0, vector3df(16, 0, -16), 8 | 32, 1, 1, 3, 0.5f, 0.5f},
 		// facing -x (heading 90), a step along -x with a little +z is forward, a little to the left
-		{90 * Deg, vector3df(-30, 0, 10), 8 | 16, 2, 0, 3, 0.75f, 0.25f},
-		{90 * Deg, vector3df(30, 0, 10), 8, 0, 1, 3, 0.75f, 0.25f},
+		{90 * LegDegree, vector3df(-30, 0, 10), 8 | 16, 2, 0, 3, 0.75f, 0.25f},
+		{90 * LegDegree, vector3df(30, 0, 10), 8, 0, 1, 3, 0.75f, 0.25f},
 	};
 	c->SetPosition(vector3df(0, 0, 0));
 	c->PreviousLegPosition = c->GetPosition();
