@@ -434,6 +434,8 @@ void Character::Initialize()
 	if (SoundManager* sound = SoundManager::s_instance)
 		for (int i = 0; i < SoundCount; ++i)
 			sound->LoadSound(Sounds[i]);
+	if (Flags & FLAG_REMOTE)
+		InitSlaveLegAnims();
 
 	// the player looks through a camera of its own until its arms carry one
 	// First-person arms: the player sees through its arms' camera when they carry one
@@ -566,6 +568,8 @@ void Character::Update(int dt)
 	}
 	if (IsRemote() && !IsVisible())
 		return;
+	if (IsRemote())
+		UpdateSlaveLegAnim();
 
 	GameObject::Update(dt);
 	if (PlayerFlag && !ScriptedMode)

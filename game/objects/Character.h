@@ -696,6 +696,26 @@ public:
 	int CoverExitHint = 0;
 	// end of movement and cover
 
+	// Slave legs
+	//! Direction slots of the leg table: each holds the three stances.
+	enum
+	{
+		LEGS_FORWARD_RIGHT = 0,
+		LEGS_FORWARD_LEFT = 1,
+		LEGS_BACK_RIGHT = 2,
+		LEGS_BACK_LEFT = 3
+	};
+	//! The leg table of a remote player: the four mixed animations of each stance and the strides.
+	void InitSlaveLegAnims();
+	//! The stance the sync state shows: 2 crouched, 1 aiming, else 0.
+	int GetSlaveStance() const;
+	//! The leg animation for a direction in the character's frame (z forward, x right), its two
+	//! blend weights and its stride; -1 without leg animations.
+	int GetSlaveMoveAnim(const ruv::core::vector3df& dir, float& forwardWeight, float& sideWeight, int& stride);
+	//! Plays the legs of a character moved by network updates from the distance it moved.
+	void UpdateSlaveLegAnim();
+	// end of slave legs
+
 private:
 	void endAction(int id)
 	{

@@ -1,6 +1,7 @@
 // Where a character goes and how fast: the player's stick, objectives followed along walk-grid
 // paths, turning, movement animations, local obstructors, flinches and stance queries.
 #include "game/objects/Character.h"
+#include "game/objects/AnimScript.h"
 #include "game/objects/CoverZone.h"
 #include "game/objects/FPArms.h"
 #include "game/objects/MoveState.h"
@@ -119,7 +120,10 @@ void Character::RefreshObjectivePosition()
 	if (Target == SecondTarget)
 	{
 		SceneRoom* other = Target->GetRoom();
-		if (!Room || (other && other != Room && !Room->IsAdjacent(other, RoomActivationDepth)))
+		// a depth of 0 keeps the chase in the character's own room (IsAdjacent at 0 still sees neighbours)
+		const bool outOfReach = Room && other && other != Room &&
+			(RoomActivationDepth <= 0 || !Room->IsAdjacent(other, RoomActivationDepth));
+		if (!Room || outOfReach)
 		{
 			giveUp(true);
 			return;
@@ -504,4 +508,109 @@ void Character::GoToSpawnPoint()
 	UpdateRoom(false);
 	if (PlayerFlag && TheWorld->GetSceneManager())
 		TheWorld->GetSceneManager()->ResetCameraRoom();
+}
+
+// ---- legs of characters moved by network updates
+
+namespace
+{
+
+constexpr int SlaveLegBlendMs = 132;
+// the sync state's flags byte
+constexpr int SyncFlagsByte = 10;
+constexpr int SyncMoving = 8, SyncCrouched = 16, SyncAiming = 32;
+
+//! The leg slot of a motion whose angle from the heading has this sine and cosine, and its
+//! forward and side weights.
+int slaveLegSlot(float sinA, float cosA, float& forwardWeight, float& sideWeight)
+{
+	const float c = std::fabs(cosA), s = std::fabs(sinA);
+	forwardWeight = c / (c + s);
+	sideWeight = s / (c + s);
+	if (cosA > 0)
+		return sinA > 0 ? Character::LEGS_FORWARD_RIGHT : Character::LEGS_FORWARD_LEFT;
+	return sinA > 0 ? Character::LEGS_BACK_RIGHT : Character::LEGS_BACK_LEFT;
+}
+
+} // namespace
+
+void Character::InitSlaveLegAnims()
+{
+	static const char* const names[3][4] = {
+		{"us_runfront_bdae", "us_runback_bdae", "us_runright_bdae", "us_runleft_bdae"},
+		{"us_walkfront_bdae", "us_walkback_bdae", "us_walkright_bdae", "us_walkleft_bdae"},
+		{"us_crouchfront_bdae", "us_crouchback_bdae", "us_crouchright_bdae", "us_crouchleft_bdae"}};
+	static const int strides[3] = {320, 178, 178};
+	PreviousLegPosition = Position;
+	for (int stance = 0; stance < 3; ++stance)
+	{
+		LegStrides[stance] = strides[stance];
+		int front = -1, back = -1, right = -1, left = -1;
+		if (Model)
+		{
+			front = Model->FindAndLoadAnim(names[stance][0]);
+			back = Model->FindAndLoadAnim(names[stance][1]);
+			right = Model->FindAndLoadAnim(names[stance][2]);
+			left = Model->FindAndLoadAnim(names[stance][3]);
+		}
+		const int mixed[4] = {Model ? Model->FindMixedAnim(front, right) : -1,
+			Model ? Model->FindMixedAnim(front, left) : -1, Model ? Model->FindMixedAnim(back, right) : -1,
+			Model ? Model->FindMixedAnim(back, left) : -1};
+		for (int dir = 0; dir < 4; ++dir)
+			LegAnims[dir * 3 + stance] = mixed[dir];
+	}
+}
+
+int Character::GetSlaveStance() const
+{
+	const int flags = SyncState ? SyncState[SyncFlagsByte] : 0;
+	if (flags & SyncCrouched)
+		return 2;
+	return (flags & SyncAiming) ? 1 : 0;
+}
+
+int Character::GetSlaveMoveAnim(const vector3df& dir, float& forwardWeight, float& sideWeight, int& stride)
+{
+	// in the character's frame the motion's cosine is its forward share, its sine its right share
+	const float a = std::atan2(dir.X, dir.Z);
+	const int stance = GetSlaveStance();
+	stride = LegStrides[stance];
+	const int anim = LegAnims[slaveLegSlot(std::sin(a), std::cos(a), forwardWeight, sideWeight) * 3 + stance];
+	// an empty table holds 0, the model's own animation, which is no leg animation
+	return anim >= 1 ? anim : -1;
+}
+
+void Character::UpdateSlaveLegAnim()
+{
+	const float dx = Position.X - PreviousLegPosition.X, dz = Position.Z - PreviousLegPosition.Z;
+	PreviousLegPosition = Position;
+	if (!Model)
+		return;
+	const bool moving = SyncState && (SyncState[SyncFlagsByte] & SyncMoving);
+	const int stance = GetSlaveStance();
+	const float a = GetAngleDeltaRad(Rotation.Y, std::atan2(dz, dx) - HalfPi);
+	float forward = 0, side = 0;
+	const int anim = LegAnims[slaveLegSlot(std::sin(a), std::cos(a), forward, side) * 3 + stance];
+	// without leg animations (none found for the model) the legs stay as when standing
+	if (Health > 0 && moving && anim >= 1)
+	{
+		if (anim != Model->backgroundAnimation)
+			Model->SwitchBackgroundAnim(anim, SlaveLegBlendMs);
+		Model->SetBackgroundMixedAnimWeight(0, forward, side);
+		Model->SetMotionFilterEnabled(true);
+		const int stride = LegStrides[stance];
+		const float distance = std::sqrt(dx * dx + dz * dz);
+		const int advance = stride > 0 ? (int)(distance / (float)stride * (float)Model->GetAnimLength(anim)) : 0;
+		const bool looped = Model->UpdateBackgroundAnim(advance);
+		if (BackgroundAnimScript)
+			BackgroundAnimScript->AdvanceTo(
+				Model->GetCurrentBackgroundMasterAnim(), Model->GetCurrentBackgroundAnimFrame(), looped);
+		return;
+	}
+	Model->SetMotionFilterEnabled(false);
+	if (Model->backgroundAnimation != -1)
+	{
+		Model->SwitchBackgroundAnim(-1, 0);
+		Model->SwitchAnim(Model->currentAnimation, SlaveLegBlendMs, false);
+	}
 }

@@ -8,6 +8,16 @@
 #include "community/CVido.h"
 #include "community/graphics/CVidoResFile.h"
 #include "game/app/Application.h"
+#include "engine/device/VezirariDevice.h"
+#include "engine/scene/ICameraSceneNode.h"
+#include "game/app/CustomRuvFactory.h"
+#include "game/objects/Character.h"
+#include "game/objects/FPArms.h"
+#include "game/world/ParticleSystemManager.h"
+#include "game/world/SceneAnimationSet.h"
+#include "game/world/SceneObject.h"
+#include "game/world/World.h"
+#include "game/world/WorldDescriptor.h"
 #include "game/hud/MenuEngine.h"
 #include "game/io/DataStream.h"
 #include "game/io/FileManager.h"
@@ -229,6 +239,45 @@ TEST_F(PackOnDisk, TheHudsControlSchemesLoadWithTheirSpritesAndStates)
 		engine.Update(33);
 		EXPECT_EQ(engine.Size(), 1);
 	}
+}
+
+// The first level's player wears the pack's first-person arms: the arms model holds the camera
+// under "FPSCamCutscene" that the player sees through, and its idle animation is found by name.
+TEST_F(PackOnDisk, TheFirstLevelsPlayerSeesThroughThePacksArmsCamera)
+{
+	CustomRuvFactory* factory = new CustomRuvFactory();
+	ruv::VezirariDevice* device = ruv::createDevice(
+		ruv::video::EDT_NULL, ruv::core::dimension2d<ruv::s32>(64, 64), 16, false, false, false, nullptr);
+	ASSERT_NE(device, nullptr);
+	App->Init(device);
+	{
+		WorldDescriptor descriptor(kvcontent::FirstLevelIds().descriptor);
+		World level(descriptor, -1);
+		ASSERT_TRUE(level.IsLoaded());
+		level.Start();
+		Character* player = level.GetMainCharacter();
+		ASSERT_NE(player, nullptr);
+		FPArms* arms = player->GetFPArms();
+		ASSERT_NE(arms, nullptr);
+		ASSERT_NE(arms->GetModel(), nullptr) << "the arms metatype wears a model";
+		EXPECT_EQ(arms->GetModel()->resourceId, kvcontent::PlayerArmsModelId);
+		ASSERT_NE(arms->GetCamera(), nullptr);
+		EXPECT_EQ(player->GetFirstPersonCamera(), arms->GetCamera()) << "no stand-in eye";
+		const ruv::scene::ISceneNode* holder = arms->GetCamera()->getParent();
+		while (holder && std::string(holder->getName()) != "FPSCamCutscene")
+			holder = holder->getParent();
+		EXPECT_NE(holder, nullptr) << "the camera hangs under \"FPSCamCutscene\"";
+		EXPECT_NE(arms->UpVectorNode, nullptr);
+		EXPECT_NE(arms->Spine, nullptr);
+		EXPECT_GT(arms->GetModel()->FindAnim("us_idle_fp_bdae"), 0);
+		for (int i = 0; i < 3; ++i)
+			level.Update(33);
+		EXPECT_EQ(player->GetFirstPersonCamera(), arms->GetCamera());
+	}
+	SceneAnimationSet::ClearAnimationSets();
+	ParticleSystemManager::Destroy();
+	ruv::CRuvFactory::s_instance = nullptr;
+	delete factory;
 }
 
 // The community UI opens its packs by name in the content folder, and its saved

@@ -119,6 +119,7 @@ ContentPack::ContentPack()
 	models();
 	saveFile();
 	community();
+	playerArms();
 	finish();
 }
 

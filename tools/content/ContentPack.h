@@ -44,6 +44,9 @@ constexpr int SelectSoundId = 3133;
 constexpr int HudMovieId = 3149;
 constexpr int MatchHudMovieId = 3150;
 constexpr int MenuMovieId = 3151;
+// The player's first-person arms model, which the level's arms metatype wears.
+constexpr int PlayerArmsModelId = 2290;
+extern const char* const PlayerArmsModelPath;
 
 //! The first level's resources: the level's own files at fixed ids (its descriptor names them),
 //! the metatype table and the objective pointer where the game asks for them.
@@ -128,6 +131,7 @@ private:
 	void models();
 	void saveFile();
 	void community();
+	void playerArms();
 
 	//! A file in the table at the next free id.
 	void add(const std::string& path, const std::string& bytes);

@@ -13,12 +13,16 @@
 #include "game/objects/GameObjectManager.h"
 #include "game/objects/Gameplay.h"
 #include "game/objects/Weapon.h"
+#include "game/state/StateAutomat.h"
 #include "game/world/CustomSceneManager.h"
 #include "game/world/SceneObject.h"
 #include "game/world/World.h"
 #include "game/world/WorldDescriptor.h"
 #include "tests/game/objects/ObjectFixture.h"
+#include "tests/game/support/GameContent.h"
 #include "tests/game/support/LevelContent.h"
+#include "tools/writers/GameDataWriter.h"
+#include "tools/writers/LevelDataWriter.h"
 #include "tools/writers/ModelFixtures.h"
 
 #include <GLES/gl.h>
@@ -29,6 +33,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 using ruv::core::vector3df;
 
@@ -316,6 +321,76 @@ TEST(FPArms, DependenciesAreTheOwnersWeaponsThenItsMountedOne)
 	l.Hero->Weapons = nullptr;
 	l.Hero->WeaponCount = 0;
 	l.Hero->MountedWeapon = nullptr;
+}
+
+//! Arms running written state data: a state that waits for its owner to crouch (condition 129,
+//! the owner's), a state that leaves on condition 20 (its animations have finished), and a state
+//! of type 20, the rig's dead state.
+class FPArmsStates : public kvtest::GameContent
+{
+protected:
+	void SetUp() override
+	{
+		GameContent::SetUp();
+		const auto state = [](int type, std::vector<int32_t> leave) {
+			kvtest::StateDataWriter::State s;
+			s.type = type;
+			if (!leave.empty())
+				s.transitions.push_back(leave);
+			s.raw = kvtest::ObjectStateRecord::build(kvtest::ObjectStateRecord(), type);
+			return s;
+		};
+		kvtest::StateDataWriter machine;
+		machine.state(state(13, {129, 1}));
+		machine.state(state(13, {20, 2}));
+		machine.state(state(20, {}));
+		kvtest::ResourceTableWriter table;
+		table.add("data/states/arms.bin");
+		write("data/states/arms.bin", machine.build());
+		startTable(table);
+	}
+	void TearDown() override
+	{
+		Level.reset();
+		GameContent::TearDown();
+	}
+	std::unique_ptr<kvtest::ObjectLevel> Level{new kvtest::ObjectLevel()};
+};
+
+TEST_F(FPArmsStates, ModelLessArmsFinishAtOnceReachTheDeadStateAndRestartOnRespawn)
+{
+	Character* hero = static_cast<Character*>(Level->add("hero", GameObject::TYPE_CHARACTER));
+	ASSERT_NE(hero, nullptr);
+	hero->PlayerFlag = true;
+	kvtest::LevelObjectRecord r = records::arms("arms", -1);
+	r.record.stateData = {0};
+	std::string bytes = kvtest::objectRecord(r);
+	FPArms* arms = static_cast<FPArms*>(Level->loadBytes(bytes, hero));
+	ASSERT_NE(arms, nullptr);
+	hero->Arms = arms;
+	arms->Initialize();
+	ASSERT_NE(arms->Automat, nullptr);
+	ASSERT_TRUE(arms->Automat->IsEntered());
+	const StateAutomat::State* first = arms->Automat->GetCurrentState();
+	ASSERT_NE(first, nullptr);
+	EXPECT_EQ(arms->SA_CheckCondition(*first, 20), 1) << "no model, no weapon: nothing left to play";
+	arms->Update(33);
+	EXPECT_EQ(arms->Automat->GetCurrentState(), first) << "the owner's own condition holds it";
+	EXPECT_FALSE(arms->IsInDeadState());
+
+	hero->BehaviourFlags |= Character::BEHAVIOUR_CROUCH;
+	for (int i = 0; i < 3; ++i)
+		arms->Update(33);
+	EXPECT_TRUE(arms->IsInDeadState()) << "condition 20 passed the second state at once";
+	EXPECT_EQ(arms->Automat->GetCurrentStateType(), 20);
+
+	// the player restarts at a checkpoint: the rig's machine starts over from its first state
+	hero->BehaviourFlags &= ~Character::BEHAVIOUR_CROUCH;
+	arms->OnMCRespawn();
+	EXPECT_TRUE(arms->Automat->IsEntered());
+	EXPECT_EQ(arms->Automat->GetCurrentState(), first);
+	EXPECT_FALSE(arms->IsInDeadState());
+	hero->Arms = nullptr;
 }
 
 // ---- frames through the arms' camera

@@ -54,6 +54,7 @@ protected:
 		write("data/fx/empty.xml", "<ruv_scene></ruv_scene>");
 		const std::vector<uint8_t> rules = models::materialRules().build();
 		write("data/models/rules.bdae", std::string(rules.begin(), rules.end()));
+		moreFiles(table);
 		startTable(table);
 		Device = ruv::createDevice(ruv::video::EDT_OGLES1, ruv::core::dimension2d<ruv::s32>(Side, Side), 16, false,
 			false, false, nullptr);
@@ -70,6 +71,9 @@ protected:
 		Smgr = Device->getSceneManager();
 		Driver = Device->getVideoDriver();
 	}
+
+	//! A test's own files, written and listed before the table starts.
+	virtual void moreFiles(ResourceTableWriter&) {}
 
 	void TearDown() override
 	{
