@@ -146,10 +146,11 @@ struct ZoneField
 		{
 			kvtest::TriggerZoneRecord r;
 			r.filters = {"z" + std::to_string(k) + "_"};
-			r.targets = {"door" + std::to_string(k)};
+			// names are matched as prefixes: the closing "_" keeps "door1" from taking "door10" too
+			r.targets = {"door" + std::to_string(k) + "_"};
 			TriggerZone* z = static_cast<TriggerZone*>(
 				L.loadRecord(records::triggerZone("zone" + std::to_string(k), 1000 * k, 0, 0, r, 200, 200, 200)));
-			L.add("door" + std::to_string(k));
+			L.add("door" + std::to_string(k) + "_");
 			for (int i = 0; i < Watched; ++i)
 				Members.push_back(L.add("z" + std::to_string(k) + "_" + std::to_string(i)));
 			Zone.push_back(z);

@@ -36,10 +36,11 @@ int CharacterWeaponState::GetCharacterWeapons(GameObject& character, Weapon** ou
 {
 	World* world = character.GetWorld();
 	GameObjectManager* objects = world ? world->GetObjects() : nullptr;
-	int n = 0;
-	for (GameObject* o = objects ? objects->GetHead() : nullptr; o && n < capacity; o = o->Next)
-		if (o->GetType() == GameObject::TYPE_WEAPON && o->GetOwner() == &character)
-			out[n++] = static_cast<Weapon*>(o);
+	GameObject* found[MaxWeapons + 1];
+	const int max = capacity < MaxWeapons + 1 ? capacity : MaxWeapons + 1;
+	const int n = objects ? objects->GetOwnedObjects(&character, found, max, GameObject::TYPE_WEAPON) : 0;
+	for (int i = 0; i < n; ++i)
+		out[i] = static_cast<Weapon*>(found[i]);
 	return n;
 }
 

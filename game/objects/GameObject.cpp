@@ -18,6 +18,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 using namespace ruv;
 
@@ -171,6 +172,7 @@ GameObject::~GameObject()
 		freeText(*text);
 	delete Automat;
 	FreeTargetList();
+	GameObjectManager::ForgetOwnerIndex(*this);
 }
 
 // ---- models
@@ -710,18 +712,33 @@ void GameObject::On3dObjectChanged()
 namespace
 {
 
-//! The objects of the level owned by owner, in list order; at most max.
-int ownedObjects(World* world, GameObject* owner, GameObject** out, int max, bool withUnspawned)
+//! What owner owns in its level's list, in list order, from the manager's index; empty when none.
+std::vector<GameObject*> ownedObjects(World* world, const GameObject* owner)
 {
-	if (!world || !world->GetObjects())
-		return 0;
-	IterationConditionOwner owned(owner);
-	int count = 0;
-	world->GetObjects()->FillList(&owned, max, out, count, withUnspawned);
-	return count < max ? count : max;
+	GameObjectManager* objects = world ? world->GetObjects() : nullptr;
+	const int n = objects ? objects->GetOwnedCount(owner) : 0;
+	std::vector<GameObject*> owned((size_t)n);
+	if (n > 0)
+		objects->GetOwnedObjects(owner, owned.data(), n);
+	return owned;
 }
 
 } // namespace
+
+void GameObject::SetOwner(GameObject* owner)
+{
+	if (IndexedBy)
+		IndexedBy->ChangeOwner(*this, owner);
+	else
+		Owner = owner;
+}
+
+void GameObject::DetachOwnedObjects()
+{
+	for (GameObject* o : ownedObjects(TheWorld, this))
+		if (o->Owner == this && !o->IsUnspawned())
+			o->Detach(true);
+}
 
 void GameObject::Unspawn()
 {
@@ -734,7 +751,7 @@ void GameObject::Unspawn()
 	State |= STATE_UNSPAWNED;
 	if (!(DataFlags & FLAG_KEPT))
 		State |= STATE_DELETE_REQUESTED;
-	Owner = nullptr;
+	SetOwner(nullptr);
 	Flags = 0;
 	if ((State & STATE_OWNS_MODELS) && Model && !Model->backgroundTreeSelector)
 	{
@@ -748,16 +765,11 @@ void GameObject::Unspawn()
 	SyncState = nullptr;
 	// a deletion is told once, by the manager just before it frees the object at the end of its
 	// update pass: a notice now would leave the object to be found again until then
-	// the owned objects are unspawned one by one: each may end others; the walk holds its next link
-	if (!TheWorld || !TheWorld->GetObjects())
-		return;
-	for (GameObject* o = TheWorld->GetObjects()->GetHead(); o;)
-	{
-		GameObject* next = o->Next;
+	// the owned objects are unspawned one by one: each may end others, so each is checked when
+	// its turn comes
+	for (GameObject* o : ownedObjects(TheWorld, this))
 		if (o != this && o->Owner == this && !o->IsUnspawned())
 			o->Unspawn();
-		o = next;
-	}
 }
 
 void GameObject::Respawn()
@@ -765,7 +777,8 @@ void GameObject::Respawn()
 	SpawnTime = LastUpdateTime = TheWorld ? TheWorld->GetTime() : 0;
 	ReacquireSharedModel();
 	GameObject* owned[MaxOwnedRespawns];
-	const int n = ownedObjects(TheWorld, this, owned, MaxOwnedRespawns, true);
+	GameObjectManager* objects = TheWorld ? TheWorld->GetObjects() : nullptr;
+	const int n = objects ? objects->GetOwnedObjects(this, owned, MaxOwnedRespawns) : 0;
 	for (int i = 0; i < n; ++i)
 	{
 		owned[i]->Position = Position;
@@ -800,9 +813,11 @@ void GameObject::OnObjectDeleted(GameObject* object)
 	if (!object || object == this)
 		return;
 	// every relation that names the object goes: none may be used after it is freed
-	for (GameObject** field : {&Target, &SavedTarget, &User, &Triggerer, &FollowObject, &InitialFollowObject, &Owner})
+	for (GameObject** field : {&Target, &SavedTarget, &User, &Triggerer, &FollowObject, &InitialFollowObject})
 		if (*field == object)
 			*field = nullptr;
+	if (Owner == object)
+		SetOwner(nullptr);
 	for (int i = 0; i < TargetListCount; ++i)
 		if (TargetList[i] == object)
 			TargetList[i] = nullptr;

@@ -17,6 +17,7 @@ class ISceneNode;
 
 class AnimScript;
 class DataStream;
+class GameObjectManager;
 class GameObjectState;
 class FPArms;
 class Weapon;
@@ -245,7 +246,8 @@ public:
 	void SetScale(const ruv::core::vector3df& s) { Scale = s; }
 	void Rename(const char* name);
 	void SetName(const char* name) { Rename(name); }
-	void SetOwner(GameObject* owner) { Owner = owner; }
+	//! The owner changes through here, so that the object manager's index of owned objects follows.
+	void SetOwner(GameObject* owner);
 
 	// getters
 	const char* GetName() const { return Name; }
@@ -435,6 +437,7 @@ public:
 	ruv::scene::ISceneNode* OwnAttachNodeParent;
 	bool Mounted;
 	StateAutomat* Automat;
+	//! written through SetOwner while the object is listed (the owner index follows it)
 	GameObject* Owner;
 	GameObject* Target;
 	GameObject* SavedTarget;
@@ -488,6 +491,19 @@ public:
 	int LastDt;
 	unsigned char* SyncState;
 	float NetInterpolation;
+
+	// the index of owned objects, kept by the object manager whose list holds the object (see
+	// GameObjectManager::GetOwnedObjects); nobody else writes these
+	//! the manager whose list holds this object, or null
+	GameObjectManager* IndexedBy = nullptr;
+	//! rises along that list, so that owned objects are answered in list order
+	unsigned long long ListOrder = 0;
+	//! the owner whose chain holds this object, or null
+	GameObject* IndexedOwner = nullptr;
+	//! this object's chain of owned objects, in list order, and its links in its owner's chain
+	GameObject* OwnedFirst = nullptr;
+	GameObject* OwnedNext = nullptr;
+	GameObject* OwnedPrevious = nullptr;
 
 protected:
 	//! Appends a model: lent by the level's cache, else a private one. Sets fresh when the model

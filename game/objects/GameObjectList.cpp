@@ -125,12 +125,14 @@ void GameObjectList::Add(GameObject* object, bool)
 	else
 		Head = object;
 	Last = object;
+	OnLink(object);
 }
 
 void GameObjectList::Remove(GameObject* object)
 {
 	if (!object)
 		return;
+	OnUnlink(object);
 	if (object->Previous)
 		object->Previous->Next = object->Next;
 	else if (Head == object)
@@ -156,6 +158,7 @@ void GameObjectList::InsertAfter(GameObject* object, GameObject* after)
 	else
 		Last = object;
 	after->Next = object;
+	OnLink(object);
 }
 
 void GameObjectList::ForEach(ForEachFunction& function) const

@@ -239,6 +239,10 @@ protected:
 	bool IsLinked(const GameObject* object) const;
 	//! The first object in play respecting the condition.
 	GameObject* FindFirst(const IterationCondition& condition) const;
+	//! Told after an object took its place in the list (appended, moved or inserted) and before
+	//! it is unlinked: a list that keeps an index of its objects follows them here.
+	virtual void OnLink(GameObject*) {}
+	virtual void OnUnlink(GameObject*) {}
 
 	static GameObject* s_gameObjectsFound[MaxRandomCandidates];
 };

@@ -664,3 +664,108 @@ void GameObjectManager::OnObjectDeleted(GameObject* object)
 			++i;
 	}
 }
+
+// ---- the index of owned objects
+
+void GameObjectManager::OnLink(GameObject* object)
+{
+	// a label between the neighbours' keeps the labels rising along the list
+	constexpr unsigned long long Gap = 1ull << 32;
+	object->IndexedBy = this;
+	const unsigned long long low = object->Previous ? object->Previous->ListOrder : 0;
+	if (!object->Next && low <= ~0ull - Gap)
+		object->ListOrder = low + Gap;
+	else if (object->Next && object->Next->ListOrder - low >= 2)
+		object->ListOrder = low + (object->Next->ListOrder - low) / 2;
+	else
+		RelabelList();
+	// a move in the list may move it among its owner's other objects
+	UnindexOwned(*object);
+	IndexOwned(*object);
+}
+
+void GameObjectManager::OnUnlink(GameObject* object)
+{
+	if (object->IndexedBy != this)
+		return;
+	UnindexOwned(*object);
+	object->IndexedBy = nullptr;
+	object->ListOrder = 0;
+}
+
+void GameObjectManager::RelabelList()
+{
+	unsigned long long label = 0;
+	for (GameObject* o = Head; o; o = o->Next)
+		o->ListOrder = label += 1ull << 32;
+}
+
+void GameObjectManager::IndexOwned(GameObject& object)
+{
+	GameObject* owner = object.Owner;
+	if (!owner || object.IndexedBy != this)
+		return;
+	GameObject* after = nullptr;
+	for (GameObject* o = owner->OwnedFirst; o && o->ListOrder < object.ListOrder; o = o->OwnedNext)
+		after = o;
+	object.OwnedPrevious = after;
+	object.OwnedNext = after ? after->OwnedNext : owner->OwnedFirst;
+	if (object.OwnedNext)
+		object.OwnedNext->OwnedPrevious = &object;
+	if (after)
+		after->OwnedNext = &object;
+	else
+		owner->OwnedFirst = &object;
+	object.IndexedOwner = owner;
+}
+
+void GameObjectManager::UnindexOwned(GameObject& object)
+{
+	GameObject* owner = object.IndexedOwner;
+	if (!owner)
+		return;
+	if (object.OwnedPrevious)
+		object.OwnedPrevious->OwnedNext = object.OwnedNext;
+	else
+		owner->OwnedFirst = object.OwnedNext;
+	if (object.OwnedNext)
+		object.OwnedNext->OwnedPrevious = object.OwnedPrevious;
+	object.OwnedNext = object.OwnedPrevious = nullptr;
+	object.IndexedOwner = nullptr;
+}
+
+void GameObjectManager::ChangeOwner(GameObject& object, GameObject* owner)
+{
+	UnindexOwned(object);
+	object.Owner = owner;
+	IndexOwned(object);
+}
+
+void GameObjectManager::ForgetOwnerIndex(GameObject& object)
+{
+	UnindexOwned(object);
+	while (GameObject* o = object.OwnedFirst)
+	{
+		UnindexOwned(*o);
+		if (o->Owner == &object)
+			o->Owner = nullptr;
+	}
+}
+
+int GameObjectManager::GetOwnedObjects(const GameObject* owner, GameObject** out, int max, int type) const
+{
+	int count = 0;
+	for (GameObject* o = owner ? owner->OwnedFirst : nullptr; o && count < max; o = o->OwnedNext)
+		// an owner written past SetOwner is not followed: such an object is not answered
+		if (o->IndexedBy == this && o->Owner == owner && (type < 0 || o->Type == type))
+			out[count++] = o;
+	return count;
+}
+
+int GameObjectManager::GetOwnedCount(const GameObject* owner) const
+{
+	int count = 0;
+	for (GameObject* o = owner ? owner->OwnedFirst : nullptr; o; o = o->OwnedNext)
+		count += o->IndexedBy == this && o->Owner == owner;
+	return count;
+}

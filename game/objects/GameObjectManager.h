@@ -79,12 +79,34 @@ public:
 	bool AddListener(GameObjectListener* listener);
 	void RemoveListener(GameObjectListener* listener);
 
+	//! The listed objects that owner owns, in list order, unspawned ones too: at most max, and of
+	//! one type code when type >= 0. Answered from an index that follows every link, unlink and
+	//! owner change, so that no caller walks the level for them.
+	int GetOwnedObjects(const GameObject* owner, GameObject** out, int max, int type = -1) const;
+	//! How many listed objects owner owns.
+	int GetOwnedCount(const GameObject* owner) const;
+	//! Gives a listed object its new owner and moves it in the index (GameObject::SetOwner).
+	void ChangeOwner(GameObject& object, GameObject* owner);
+	//! An object freed outside the manager leaves the index, as owned and as owner: what it owned
+	//! loses its owner, as on the deletion notice, so that no index link names freed memory.
+	static void ForgetOwnerIndex(GameObject& object);
+
 	// statistics of the last passes
 	int GetRoomsVisited() const { return RoomsVisited; }
 	int GetObjectsUpdated() const { return ObjectsUpdated; }
 	int GetObjectsSynchronized() const { return ObjectsSynchronized; }
 
+protected:
+	void OnLink(GameObject* object) override;
+	void OnUnlink(GameObject* object) override;
+
 private:
+	//! Puts a listed object with an owner in its owner's chain, at its list place.
+	void IndexOwned(GameObject& object);
+	static void UnindexOwned(GameObject& object);
+	//! Spreads the list-order labels out again when no label is left between two neighbours.
+	void RelabelList();
+
 	GameObject* Create(int type, GameObject* owner);
 	//! Reads the records of an object resource held in memory.
 	bool LoadRecords(const unsigned char* data, int size);

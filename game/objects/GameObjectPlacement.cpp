@@ -258,15 +258,6 @@ void GameObject::Detach(bool keep)
 	AttachNode = nullptr;
 }
 
-void GameObject::DetachOwnedObjects()
-{
-	if (!TheWorld || !TheWorld->GetObjects())
-		return;
-	for (GameObject* o = TheWorld->GetObjects()->GetHead(); o; o = o->Next)
-		if (o->Owner == this && !o->IsUnspawned())
-			o->Detach(true);
-}
-
 scene::ISceneNode* GameObject::FindDummy(const char* name) const
 {
 	scene::ISceneManager* smgr = SceneObject::GetSceneManager();

@@ -73,7 +73,7 @@ void Grenade::OnObjectDeleted(GameObject* object)
 
 void Grenade::Throw(GameObject* thrower, const core::vector3df& velocity, int explodeTimeMs)
 {
-	Owner = nullptr;
+	SetOwner(nullptr);
 	AtRest = Landed = false;
 	Velocity = velocity;
 	ThrownBack = Thrower != nullptr;

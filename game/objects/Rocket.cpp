@@ -49,7 +49,7 @@ void Rocket::OnObjectDeleted(GameObject* object)
 
 void Rocket::Throw(GameObject* shooter, const core::vector3df& direction)
 {
-	Owner = nullptr;
+	SetOwner(nullptr);
 	Velocity = direction;
 	if (Velocity.getLength() > 0)
 		Velocity.normalize();
