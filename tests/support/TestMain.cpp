@@ -11,6 +11,13 @@
 #include <unistd.h>
 #include <vector>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#define KV_HAVE_LEAK_CHECK 1
+#else
+#define KV_HAVE_LEAK_CHECK 0
+#endif
+
 namespace
 {
 
@@ -60,7 +67,15 @@ int runSuiteEachInItsOwnProcess(const std::string& suiteName)
 		if (child == 0)
 		{
 			testing::GTEST_FLAG(filter) = name;
-			std::exit(RUN_ALL_TESTS());
+			const int result = RUN_ALL_TESTS();
+			std::fflush(stdout);
+			std::fflush(stderr);
+#if KV_HAVE_LEAK_CHECK
+			// what the test left unreachable is a leak as at a program's exit; the
+			// program's static objects were made before the test and are not its own
+			__lsan_do_leak_check();
+#endif
+			_exit(result);
 		}
 		int status = 0;
 		pid_t ended;
