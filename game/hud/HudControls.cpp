@@ -1,24 +1,24 @@
-// The control step: the camera sticks turn the view, the HUD's own events
-// act, the cutscene controls and fades run, and the reduced step while the
-// player is dead in a match.
+// The control step: the camera sticks turn the view, the move stick walks the
+// player and decides over cover, the HUD events become the player's actions
+// (one main action a frame), the cutscene controls and fades run, and the
+// reduced step while the player is dead in a match.
 #include "game/hud/Hud.h"
-
-#include "game/objects/CoverZone.h"
-#include "game/objects/FPArms.h"
-#include "game/objects/Turret.h"
-#include "game/world/CustomSceneManager.h"
-#include "game/world/SceneObject.h"
-#include "game/input/AccelerometerBase.h"
 
 #include "game/app/Application.h"
 #include "game/hud/MenuEngine.h"
 #include "game/hud/MenuManager.h"
+#include "game/input/AccelerometerBase.h"
 #include "game/input/TouchScreenRiruPre.h"
 #include "game/menu/MenuBase.h"
 #include "game/objects/Character.h"
+#include "game/objects/CoverZone.h"
+#include "game/objects/FPArms.h"
+#include "game/objects/Turret.h"
 #include "game/settings/GameSettings.h"
 #include "game/sound/SoundManager.h"
 #include "game/touch_controls/Thumbstick.h"
+#include "game/world/CustomSceneManager.h"
+#include "game/world/SceneObject.h"
 #include "game/world/World.h"
 
 #include <cmath>

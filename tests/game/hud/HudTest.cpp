@@ -912,6 +912,16 @@ TEST_F(PlayerControls, CrouchActsBesideTheOneMainActionAndFireTakesPrecedenceOve
 
 	step({21});
 	EXPECT_EQ(c.GetCurrentGrenadeId(), 1) << "the selected grenade switches";
+
+	// an enemy in reach: the melee button strikes, and nothing else does
+	Character enemy(LevelWorld);
+	c.EnemyInMelee = &enemy;
+	step();
+	EXPECT_FALSE(c.IsPerformingAction_Melee());
+	step({8});
+	EXPECT_TRUE(c.IsPerformingAction_Melee());
+	c.EndAction();
+	c.EnemyInMelee = nullptr;
 	for (int e : {-1, 27, 1000})
 	{
 		hud.SetEvent(e);
