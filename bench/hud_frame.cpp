@@ -3,12 +3,15 @@
 // the control step with four fingers down (move stick, camera stick, fire and
 // crouch), the ally name tags placed over 16 characters in sight, and the
 // HUD's drawing with three grenades nearby, a flash fading and damage arrows
-// (its movie is neither advanced nor drawn). No library of Debian does this
-// job; the figures stand alone.
+// (its movie is neither advanced nor drawn). A second case is one player shot's
+// share of the HUD: the targets under the targetter collected nearest first,
+// then the roll of where the bullet lands. No library of Debian does this job;
+// the figures stand alone.
 //
-// Instructions per frame, repeatable, under callgrind:
+// Instructions, repeatable, under callgrind:
 //   SDL_VIDEODRIVER=dummy valgrind --tool=callgrind --instr-atstart=no ./bench_hud_frame --instructions
-// runs 10 warm frames, then dumps "frames_100" (100 frames): divide by 100.
+// runs 10 warm frames, then dumps "frames_100" (100 frames) and "shots_100"
+// (100 shots): divide each by 100.
 #include "bench/support/GameShell.h"
 #include "game/hud/Hud.h"
 #include "game/hud/HudCharacterQueries.h"
@@ -19,6 +22,7 @@
 #include "game/objects/Character.h"
 #include "game/objects/GameObject.h"
 #include "game/objects/GameObjectManager.h"
+#include "game/objects/Weapon.h"
 #include "game/settings/GameSettings.h"
 #include "game/text/StringMgr.h"
 #include "game/world/World.h"
@@ -127,6 +131,11 @@ std::string hudTree()
 	for (const char* arrow : {"reticle_up", "reticle_down", "reticle_left", "reticle_right"})
 		reticle.child(picture(arrow, 0, 0, 11));
 	root.child(reticle);
+	ControlRecord targetter = ControlRecord::reticle();
+	targetter.name = "ReticleTargetter";
+	targetter.x = 240;
+	targetter.y = 160;
+	root.child(targetter);
 	root.child(digits("active_ammo", 400, 20, 3)).child(digits("active_gun_ammo", 440, 20, 3));
 	root.child(digits("num_grenades", 400, 60, 2));
 	ControlRecord timer = picture("Timer", 220, 10);
@@ -214,8 +223,15 @@ struct Level
 		Player = character("player", 0, 0);
 		// in a fan ahead of the player, inside the tags' cone
 		for (int i = 0; i < Allies; ++i)
-			character(("ally" + std::to_string(i)).c_str(), -150.0f + 20.0f * (float)i, 300.0f + 15.0f * (float)i);
+			Crowd.push_back(
+				character(("ally" + std::to_string(i)).c_str(), -150.0f + 20.0f * (float)i, 300.0f + 15.0f * (float)i));
 		Place->CacheAllCharacters();
+		// a gun whose aiming cone covers 80 by 80 around the targetter, reaching every ally
+		Gun.ConeRadius = 40;
+		Gun.ShootRange = 100000;
+		Gun.HeadHitRange = 100000;
+		Player->MountedWeapon = &Gun;
+		Player->Mounted = true;
 		TheHud->AttachCharacter(Player);
 		TheHud->RefreshDisplayNamesBank();
 		for (int i = 0; i < Grenades; ++i)
@@ -235,6 +251,8 @@ struct Level
 	~Level()
 	{
 		TheHud->AttachCharacter(nullptr);
+		Player->MountedWeapon = nullptr;
+		Player->Mounted = false;
 		delete TheHud;
 		delete Place;
 		for (GameObject* g : Thrown)
@@ -284,7 +302,35 @@ struct Level
 		TheHud->Render();
 	}
 
+	//! The sixteen allies as this frame's screen targets: boxes of 30 by 60 in a row across the
+	//! targetter, five of them under it.
+	void aimAtCrowd()
+	{
+		Hud& h = *TheHud;
+		h.ClearScreenTargets();
+		for (int i = 0; i < Allies; ++i)
+		{
+			Hud::LockTarget t;
+			t.object = Crowd[i];
+			t.x0 = 240.0f - 8.0f * Allies + 16.0f * (float)i;
+			t.x1 = t.x0 + 30;
+			t.y0 = 130;
+			t.y1 = 190;
+			t.pointCount = 1;
+			h.AddScreenTarget(t);
+		}
+	}
+
+	//! One shot's share of the HUD: the targets under the targetter, then the roll.
+	GameObject* shot()
+	{
+		TheHud->PrepareShoot();
+		bool head = false;
+		return TheHud->ShootRoll(head);
+	}
+
 	kvbench::GameShell Shell;
+	Weapon Gun;
 	FlatProjection Queries;
 	WorldDescriptor None;
 	MenuManager* Menus = nullptr;
@@ -292,6 +338,7 @@ struct Level
 	Hud* TheHud = nullptr;
 	Character* Player = nullptr;
 	std::vector<GameObject*> Thrown;
+	std::vector<Character*> Crowd;
 	int Now = 1000;
 	int Frame = 0;
 };
@@ -312,6 +359,17 @@ void BM_Frame(benchmark::State& state)
 		static_cast<double>(l.Shell.Images() - images) / static_cast<double>(state.iterations());
 }
 
+void BM_Shot(benchmark::State& state)
+{
+	Level& l = level();
+	l.aimAtCrowd();
+	std::srand(7);
+	int hits = 0;
+	for (auto _ : state)
+		hits += l.shot() != nullptr;
+	state.counters["hits/shot"] = static_cast<double>(hits) / static_cast<double>(state.iterations());
+}
+
 int countInstructions()
 {
 	Level& l = level();
@@ -328,6 +386,19 @@ int countInstructions()
 	            "divide the dump's instructions by 100\n",
 	            Allies, Grenades, (double)(l.Shell.Images() - images) / 100.0,
 	            l.tagsShown());
+	l.aimAtCrowd();
+	std::srand(7);
+	l.shot();
+	int hits = 0;
+	CALLGRIND_ZERO_STATS;
+	CALLGRIND_START_INSTRUMENTATION;
+	for (int i = 0; i < 100; ++i)
+		hits += l.shot() != nullptr;
+	CALLGRIND_STOP_INSTRUMENTATION;
+	CALLGRIND_DUMP_STATS_AT("shots_100");
+	std::printf("100 shots (PrepareShoot and ShootRoll over %d screen targets): %d hits; divide the dump's "
+	            "instructions by 100\n",
+	            Allies, hits);
 	return 0;
 }
 } // namespace
@@ -338,6 +409,7 @@ int main(int argc, char** argv)
 	if (argc > 1 && std::strcmp(argv[1], "--instructions") == 0)
 		return countInstructions();
 	benchmark::RegisterBenchmark("Frame/hud", BM_Frame);
+	benchmark::RegisterBenchmark("Shot/hud", BM_Shot);
 	benchmark::Initialize(&argc, argv);
 	benchmark::RunSpecifiedBenchmarks();
 	benchmark::Shutdown();

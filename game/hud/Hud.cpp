@@ -20,8 +20,10 @@
 #include "game/objects/Character.h"
 #include "game/objects/GameObjectManager.h"
 #include "game/objects/Gameplay.h"
+#include "game/objects/Weapon.h"
 #include "game/settings/GameSettings.h"
 #include "game/sound/SoundManager.h"
+#include "game/text/StringMgr.h"
 #include "game/touch_controls/Thumbstick.h"
 #include "game/world/World.h"
 
@@ -316,9 +318,27 @@ void Hud::ChangeHUD(int scheme)
 	for (int b = 0; b < ActionButtonCount; ++b)
 		if (ActionButtonTypes[b] >= 0)
 			ActivateActionButton(ActionButtonTypes[b], b, ActionButtonX[b]);
-	// a turret in hand keeps its display; the character's weapon kinds land with the weapons
-	switchOff(find("turret_heat"));
-	switchOff(TurretHeat2);
+	Weapon* weapon = PlayerCharacter ? PlayerCharacter->GetCurrentWeapon() : nullptr;
+	if (weapon && weapon->GetType() == GameObject::TYPE_TURRET)
+		ActivateTurretDisplay();
+	else
+	{
+		switchOff(find("turret_heat"));
+		switchOff(TurretHeat2);
+	}
+	// a grenade in aim keeps its throw control over the new scheme
+	if (PlayerCharacter && PlayerCharacter->IsPerformingAction_GrabGrenade())
+	{
+		switchOn(GrenadeThrow);
+		if (ThumbstickMove)
+		{
+			ThumbstickMove->DeActivate();
+			ThumbstickMove->touchEnabled = false;
+		}
+		if (FireButton)
+			FireButton->ActivateTouchSteal(false);
+		return;
+	}
 	switchOff(GrenadeThrow);
 	if (ThumbstickMove)
 	{
@@ -329,6 +349,18 @@ void Hud::ChangeHUD(int scheme)
 		CurrentWorld->ActivateGrenadeDest(false);
 	if (FireButton)
 		FireButton->ActivateTouchSteal(true);
+}
+
+void Hud::ShowAmmoPickup(const char* frame, const char* text)
+{
+	if (!Menus)
+		return;
+	if (!text)
+		text = StringMgr::TextOf(AmmoFullText);
+	if (Menus->GetMenuFX() && frame)
+		Menus->GetMenuFX()->GotoFrame("mc_ammo", frame, false);
+	Menus->SetText("text_ammo", text ? text : "", nullptr);
+	Menus->PlayAnim("AMMO", "show");
 }
 
 void Hud::RemoveHUD()
@@ -432,7 +464,10 @@ void Hud::UnPause(bool fromMenu)
 	if (NamePage)
 		NamePage->Unpause();
 	PreloadGameplayGlyphs();
-	showCrouch(Crouch, false);
+	GameSettings* settings = GameSettings::GetInstance();
+	if (settings && settings->AutoAimGrenade && PlayerCharacter && PlayerCharacter->IsPerformingAction_GrabGrenade())
+		ReleaseGrenade();
+	showCrouch(Crouch, PlayerCharacter && PlayerCharacter->IsCrouched());
 	if (fromMenu && SoundManager::s_instance)
 		SoundManager::s_instance->ResumeAllSounds(SoundManager::PAUSE_HUD);
 }

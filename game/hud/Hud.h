@@ -26,6 +26,7 @@ class MenuKillMessage;
 class MenuManager;
 class MenuTrophy;
 class Objective;
+class ReticleTargetter;
 class World;
 
 class Hud : public GameObjectListener
@@ -37,6 +38,12 @@ public:
 	static void ShowControl(MenuControl* control, bool on);
 
 	static const float k_camera_rotation_muliplier;
+	//! The weapon with the fixed iron-sight turn and no targetter outside iron sight.
+	static constexpr int NoTargetterMetatype = 2475;
+	//! The weapon kind whose reload is never cut short.
+	static constexpr int UninterruptedReloadWeapon = 3;
+	//! The localized text an ammunition pickup shows at a full reserve.
+	static constexpr int AmmoFullText = 4;
 	//! The HUD movies of a campaign level and of a match, and the scheme table.
 	static constexpr int SinglePlayerMovie = 3149;
 	static constexpr int MultiplayerMovie = 3150;
@@ -351,7 +358,6 @@ public:
 	float YawInput = 0, PitchInput = 0;
 	int AutoAimDelay = 0;
 	int IronSightWindow = 0;
-	bool InIronSight = false;
 	bool FiredThisFrame = false;
 	int CoverRedTimer = 0;
 
@@ -388,19 +394,23 @@ public:
 	int ControlUpdates = 0;
 	int DeadControlUpdates = 0;
 	bool IgnoringTouch = false;
-	// What characters ask of the HUD that the HUD does not do yet: recorded.
-	void ReleaseGrenade() { ++GrenadesReleased; }
-	//! The ammunition pickup: the "mc_ammo" frame and the text, null for localized string 4.
-	void ShowAmmoPickup(const char* frame, const char* text)
-	{
-		LastAmmoFrame = frame;
-		LastAmmoText = text ? text : "#4";
-		++AmmoPickupsShown;
-	}
-	const char* LastAmmoFrame = nullptr;
-	std::string LastAmmoText;
-	int AmmoPickupsShown = 0;
-	int GrenadesReleased = 0;
+	// ---------------------------------------------------------------- grenade aiming and pickups
+	//! Grenade aiming on: the target marker, the throw control, the move stick held.
+	void GrabGrenade();
+	//! Grenade aiming off again (also asked by the character when its grab ends).
+	void ReleaseGrenade();
+	//! The ammunition pickup: "mc_ammo" goes to the frame, the text (null: localized string 4)
+	//! to "text_ammo", and "AMMO" plays "show".
+	void ShowAmmoPickup(const char* frame, const char* text);
+	void UpdateMovementControls(int dt);
+	//! The recentering step alone, as the control step does it.
+	void UpdateCameraRecenter(int dt);
+	void ResetCameraRecenterTimer() { RecenterTimer = 3000; }
+	void ResetAutoAimDelayTimer() { AutoAimDelay = 200; }
+	//! Set when iron sight is entered or left, cleared once the camera's zoom is done.
+	bool IronSightTransition = false;
+	//! How long the stick has pushed over a front cover (ms).
+	int CoverExitPush = 0;
 
 private:
 	//! Reads the scheme table; false (logged, no table) when it is not valid.
@@ -422,6 +432,19 @@ private:
 	void setObjective(const char* text);
 	//! Shows or hides what the dead layout hides.
 	void showDeadLayout(bool on);
+	bool inIronSight() const;
+	//! "ReticleTargetter" when it is a targetter control.
+	::ReticleTargetter* targetterControl() const;
+	static bool reloadMustFinish(const Character& c);
+	//! The character's share of the action step: crouch, cover exit and the one main action.
+	void characterActions(Character& c, bool leaveCover);
+	void throwGrabbedGrenade();
+	//! The first generic action event raised (4 to 7), -1 for none.
+	int firstGenericEvent();
+	//! The melee blow, unless a reload that must not be cut runs.
+	void startMelee();
+	//! Whether the phone was shaken since the last frame.
+	static bool shaken();
 };
 
 #endif

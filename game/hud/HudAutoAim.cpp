@@ -20,7 +20,6 @@ namespace
 {
 constexpr int HudWidth = 480, HudHeight = 320;
 constexpr int ReticleTargetterType = 8;
-constexpr int NoTargetterMetatype = 2475;
 constexpr int IronSightLockFlag = 16;
 constexpr int RecenterMs = 3000;
 
@@ -269,11 +268,18 @@ void Hud::ResetReticleAnim()
 		ReticleTargetter->SetAnim(0, 0);
 }
 
+::ReticleTargetter* Hud::targetterControl() const
+{
+	return ReticleTargetter && ReticleTargetter->GetType() == ReticleTargetterType
+	           ? static_cast<::ReticleTargetter*>(ReticleTargetter)
+	           : nullptr;
+}
+
 bool Hud::targetterRect(float& x0, float& y0, float& x1, float& y1)
 {
-	if (!ReticleTargetter || ReticleTargetter->GetType() != ReticleTargetterType || !PlayerCharacter)
+	::ReticleTargetter* targetter = targetterControl();
+	if (!targetter || !PlayerCharacter)
 		return false;
-	auto* targetter = static_cast<::ReticleTargetter*>(ReticleTargetter);
 	targetter->AttachWeapon(PlayerCharacter->GetCurrentWeapon());
 	if (!targetter->weapon)
 		return false;

@@ -16,6 +16,7 @@
 #include "game/objects/Gameplay.h"
 #include "game/objects/Objective.h"
 #include "game/objects/ObjectiveEngine.h"
+#include "game/objects/Turret.h"
 #include "game/objects/Weapon.h"
 #include "game/settings/GameSettings.h"
 #include "game/sound/SoundManager.h"
@@ -231,7 +232,12 @@ void Hud::Render()
 	}
 	if (weapon)
 	{
-		if (weapon->GetType() != TurretWeaponType)
+		if (weapon->GetType() == TurretWeaponType)
+		{
+			if (TurretHeat2)
+				TurretHeat2->SetClip(2, static_cast<Turret*>(weapon)->GetHeat());
+		}
+		else
 		{
 			reserve = PlayerCharacter->GetAmmo(weapon->GetAmmoType());
 			rounds = weapon->GetAmmo();

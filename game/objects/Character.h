@@ -716,6 +716,13 @@ public:
 	void UpdateSlaveLegAnim();
 	// end of slave legs
 
+	// What the HUD's control step reads and writes
+	//! 0 to 3; the HUD's cover decisions set it back to 0
+	int CoverState = 0;
+	//! the behaviour flag under which the HUD turns the view by each shot's recoil
+	static constexpr int RecoilFlag = 128;
+	// end of what the HUD's control step reads and writes
+
 private:
 	void endAction(int id)
 	{

@@ -137,7 +137,8 @@ bool Character::StartAction_SwapWeapon(int weaponId)
 		{
 			const int n = static_cast<TriggerZone*>(Triggerer)->SwitchButtonFromWeapons(weaponId, weaponId, 0, false);
 			AddAmmo(w->GetAmmoType(), n);
-			if (n > 0)
+			// only the player's pickups show on the HUD
+			if (n > 0 && PlayerFlag)
 				if (Hud* h = GetHud())
 				{
 					static const char* const frames[] = {"ammo", "shell", "rocket"};

@@ -322,7 +322,8 @@ void Character::ResetAll()
 		CurrentAction = ACTION_NONE;
 	else if (IsPerformingAction_GrabGrenade())
 	{
-		if (Hud* h = GetHud())
+		// the HUD's grenade aim is the player's: another character's reset leaves it alone
+		if (Hud* h = PlayerFlag ? GetHud() : nullptr)
 			h->ReleaseGrenade();
 		if (PlayerFlag && GrenadeInHand)
 			GrenadeInHand->ProcessScriptInstruction(120, FLAG_OVERLAY);

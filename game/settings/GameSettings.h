@@ -123,6 +123,8 @@ public:
 	int MultiplayerClass;
 	MultiplayerMatchSettings MatchSettings;
 	int SelectedDifficulty;
+	//! the view follows a shot's recoil only above 0
+	int Recoil = -1;
 
 private:
 	GameSettings(const GameSettings&) = delete;

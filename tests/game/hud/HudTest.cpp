@@ -13,7 +13,9 @@
 #include "game/touch_controls/Digits.h"
 #include "game/touch_controls/Thumbstick.h"
 #include "game/objects/Character.h"
+#include "game/objects/CoverZone.h"
 #include "game/objects/Gameplay.h"
+#include "game/objects/Weapon.h"
 #include "game/hud/MenuDialog.h"
 #include "game/objects/GameObject.h"
 #include "game/objects/GameObjectManager.h"
@@ -23,6 +25,7 @@
 #include "game/world/World.h"
 #include "game/world/WorldDescriptor.h"
 #include "swf/playback/sprite_instance.h"
+#include "tests/game/support/HeldGun.h"
 #include "tests/game/support/MenuFixture.h"
 #include "tools/writers/ControlTreeWriter.h"
 #include "tools/writers/SpriteWriter.h"
@@ -32,6 +35,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -59,39 +63,45 @@ ControlRecord control(const std::string& name, int x, int y)
 	return c;
 }
 
+// A real stick: a base whose tip follows the finger.
+ControlRecord stick(const std::string& name, const std::string& part, int x, int y)
+{
+	ControlRecord stick = ControlRecord::ofType(4);
+	stick.name = name;
+	stick.x = x;
+	stick.y = y;
+	stick.width = stick.height = 100;
+	ControlRecord base = ControlRecord::stickBase(part + "_tip", 50, 10);
+	base.name = part + "_base";
+	base.width = base.height = 100;
+	base.acceptsTouch = 1;
+	base.zoneShape = 1;
+	base.scripts = {{3, 0}};
+	ControlRecord tip = ControlRecord::stickTip(part + "_base");
+	tip.name = part + "_tip";
+	tip.width = tip.height = 20;
+	tip.followTouch = 1;
+	tip.snapBack = 1;
+	tip.touchSourceName = part + "_base";
+	stick.rows = {{0, part + "_base", part + "_tip", 50, 0, 0}};
+	stick.child(base.child(tip));
+	return stick;
+}
+
 // A scheme: the named controls the HUD switches, its root named after it.
 ControlRecord scheme(const std::string& rootName)
 {
 	ControlRecord root = control(rootName, 0, 0);
 	root.width = 480;
 	root.height = 320;
-	// a real camera stick on the right: a base whose tip follows the finger
-	ControlRecord stick = ControlRecord::ofType(4);
-	stick.name = "Thumbstick_camera";
-	stick.x = 360;
-	stick.y = 200;
-	stick.width = stick.height = 100;
-	ControlRecord base = ControlRecord::stickBase("camera_tip", 50, 10);
-	base.name = "camera_base";
-	base.width = base.height = 100;
-	base.acceptsTouch = 1;
-	base.zoneShape = 1;
-	base.scripts = {{3, 0}};
-	ControlRecord tip = ControlRecord::stickTip("camera_base");
-	tip.name = "camera_tip";
-	tip.width = tip.height = 20;
-	tip.followTouch = 1;
-	tip.snapBack = 1;
-	tip.touchSourceName = "camera_base";
-	stick.rows = {{0, "camera_base", "camera_tip", 50, 0, 0}};
-	stick.child(base.child(tip));
-	root.child(stick);
-	for (const char* name : {"Thumbstick_move", "crouch", "Fire", "Reticle", "ReticleTargetter",
+	root.child(stick("Thumbstick_camera", "camera", 360, 200));
+	root.child(stick("Thumbstick_move", "move", 100, 200));
+	for (const char* name : {"crouch", "Fire", "Reticle", "ReticleTargetter",
 	                         "grenadeThrow", "Timer", "turret_heat", "turret_heat2", "iron_sight", "show_mp_stats"})
 		root.child(control(name, 10, 10));
 	for (const char* name : {"damage_overlay", "flash_overlay", "damage_direction", "grenade_direction",
 	                         "flash_grenade_direction", "grenade_selector", "GrenadeThrowback", "SkipCutscene",
-	                         "cutscene_bars"})
+	                         "cutscene_bars", "CoverRed", "CoverHud", "CoverProgressBar"})
 		root.child(control(name, 10, 10));
 	for (int b = 0; b < 4; ++b)
 		root.child(control("Action" + std::to_string(b), 100, 100));
@@ -157,6 +167,14 @@ kvtest::SwfMenuMovie hudMovie(kvtest::SwfColor tagColour = kvtest::SwfColor{0, 0
 		tag.clips.push_back(bar);
 		names.clips.push_back(tag);
 	}
+	// the ammunition pickup: a clip with a frame per ammunition kind, and its animation
+	SwfMenuClip ammoKinds;
+	ammoKinds.name = "mc_ammo";
+	for (const char* kind : {"ammo", "shell", "rocket", "bullet"})
+		ammoKinds.labels.push_back(kvtest::menuLabel(kind, 1));
+	SwfMenuClip ammo = textClip("AMMO", {"text_ammo"});
+	ammo.labels = {kvtest::menuLabel("idle", 1), kvtest::menuLabel("show", 3)};
+	m.clips = {ammoKinds, ammo};
 	m.pages = {hud, killer, names, kvtest::menuPage("DIALOG"), kvtest::menuPage("ACHIEVEMENTS"),
 		kvtest::menuPage("SOUNDS"), kvtest::menuPage("menu_IGM"), kvtest::menuPage("menu_Background"),
 		kvtest::menuPage("menu_LOADING"), kvtest::menuPage("menu_stats")};
@@ -795,6 +813,274 @@ TEST_F(HudLevel, HudEventsPauseToggleTheDrawingAndTheStatisticsAndSkipTheCutscen
 	EXPECT_FLOAT_EQ(hud.GetActionMeterPct(), 0.5f);
 	hud.UpdateControls(80, false);
 	EXPECT_FLOAT_EQ(hud.GetActionMeterPct(), 1.0f);
+}
+
+// The player of a campaign level, a gun in hand (rounds 3 of 10, a reserve of 20) and grenades.
+class PlayerControls : public HudLevel
+{
+protected:
+	void SetUp() override
+	{
+		HudLevel::SetUp();
+		load(false, table());
+		Player = new Character(LevelWorld);
+		Player->PlayerFlag = true;
+		Player->Ammo = Reserve;
+		Player->Grenades = 2;
+		Player->FlashGrenades = 1;
+		Gun.Owner = Player;
+		Gun.MaxAmmo = 10;
+		Gun.Ammo = 3;
+		kvtest::PutInHand(*Player, &Gun);
+		HudUnderTest->AttachCharacter(Player);
+		Settings = GameSettings::GetInstance();
+		Settings->AutoAimGrenade = false;
+	}
+
+	void TearDown() override
+	{
+		Settings->AutoAimGrenade = true;
+		HudUnderTest->AttachCharacter(nullptr);
+		kvtest::PutInHand(*Player, nullptr);
+		Gun.Owner = nullptr;
+		Player->Ammo = nullptr;
+		Player->GrenadeInHand = nullptr;
+		delete Player;
+		HudLevel::TearDown();
+	}
+
+	//! The events raised, then one control step.
+	void step(std::initializer_list<int> events = {})
+	{
+		for (int e : events)
+			HudUnderTest->SetEvent(e);
+		HudUnderTest->UpdateControls(33, false);
+	}
+
+	MenuControl* control(const char* name) const { return HudUnderTest->Engine->FindControlByName(name); }
+
+	int Reserve[Character::AmmoTypes] = {20, 0, 0, 0};
+	Weapon Gun;
+	Character* Player = nullptr;
+	GameSettings* Settings = nullptr;
+};
+
+TEST_F(PlayerControls, CrouchActsBesideTheOneMainActionAndFireTakesPrecedenceOverReload)
+{
+	Hud& hud = *HudUnderTest;
+	Character& c = *Player;
+	step({0, 3});
+	EXPECT_TRUE(c.IsPressingTrigger()) << "fire";
+	EXPECT_TRUE(c.IsCrouched()) << "and crouch in the same frame";
+	EXPECT_TRUE(hud.FiredThisFrame);
+	EXPECT_EQ(hud.RecenterTimer, 3000);
+	step();
+	EXPECT_FALSE(c.IsPressingTrigger()) << "the trigger is held only while the fire event keeps coming";
+	EXPECT_FALSE(hud.FiredThisFrame);
+
+	step({0, 12});
+	EXPECT_TRUE(c.IsPressingTrigger());
+	EXPECT_FALSE(c.IsPerformingAction_Reload()) << "reload waits behind fire";
+	EXPECT_TRUE(hud.DetectEvent(12, false));
+	step();
+	EXPECT_TRUE(c.IsPerformingAction_Reload()) << "and acts in the next frame";
+	step({0});
+	EXPECT_FALSE(c.IsPerformingAction_Reload()) << "firing with rounds left cuts the reload";
+
+	// a reload of the weapon kind that is never cut: crouch and fire leave it running
+	Gun.WeaponId = Hud::UninterruptedReloadWeapon;
+	step({12});
+	ASSERT_TRUE(c.IsPerformingAction_Reload());
+	step({3});
+	EXPECT_TRUE(c.IsCrouched()) << "no stand during that reload";
+	EXPECT_TRUE(c.IsPerformingAction_Reload());
+	c.EndAction();
+	step({3});
+	EXPECT_FALSE(c.IsCrouched());
+	Gun.Ammo = Gun.MaxAmmo;
+	step({12});
+	EXPECT_FALSE(c.IsPerformingAction()) << "a full magazine is not reloaded";
+
+	// the first generic action raised acts; the others wait
+	step({6, 5});
+	EXPECT_TRUE(c.IsPerformingAction_Generic(1));
+	EXPECT_TRUE(hud.DetectEvent(6, false));
+	c.EndAction();
+	step();
+	EXPECT_TRUE(c.IsPerformingAction_Generic(2));
+	c.EndAction();
+
+	step({21});
+	EXPECT_EQ(c.GetCurrentGrenadeId(), 1) << "the selected grenade switches";
+
+	// an enemy in reach: the melee button strikes, and nothing else does
+	Character enemy(LevelWorld);
+	c.EnemyInMelee = &enemy;
+	step();
+	EXPECT_FALSE(c.IsPerformingAction_Melee());
+	step({8});
+	EXPECT_TRUE(c.IsPerformingAction_Melee());
+	c.EndAction();
+	c.EnemyInMelee = nullptr;
+	for (int e : {-1, 27, 1000})
+	{
+		hud.SetEvent(e);
+		EXPECT_FALSE(hud.DetectEvent(e, false)) << e;
+	}
+}
+
+TEST_F(PlayerControls, GrenadeButtonsAimReleaseThrowAndThrowBack)
+{
+	Hud& hud = *HudUnderTest;
+	Character& c = *Player;
+	MenuControl* aim = control("grenadeThrow");
+	MenuControl* move = control("Thumbstick_move");
+	step({17});
+	EXPECT_TRUE(c.IsPerformingAction_GrabGrenade());
+	EXPECT_TRUE(aim->IsActive() && aim->IsVisible()) << "the throw control is on";
+	EXPECT_FALSE(move->IsActive() || move->touchEnabled) << "the move stick is held";
+	EXPECT_TRUE(move->IsVisible()) << "and stays in sight";
+
+	// a reload while aiming puts the grenade away
+	step({12});
+	EXPECT_TRUE(c.IsPerformingAction_ReleaseGrenade());
+	EXPECT_FALSE(aim->IsActive() || aim->IsVisible());
+	EXPECT_TRUE(move->IsActive() && move->touchEnabled);
+	c.EndAction();
+
+	// the grabbed grenade is thrown at the screen point
+	step({17});
+	GameObject grenade;
+	c.GrenadeInHand = &grenade;
+	step({23});
+	EXPECT_TRUE(c.IsPerformingAction_ThrowGrenade());
+	EXPECT_FALSE(aim->IsVisible());
+	EXPECT_TRUE(move->touchEnabled);
+	c.EndAction();
+	c.GrenadeInHand = nullptr;
+
+	// with the grenade auto-aim option the button throws at once; without grenades nothing
+	Settings->AutoAimGrenade = true;
+	step({17});
+	EXPECT_TRUE(c.IsPerformingAction_ThrowGrenade());
+	c.EndAction();
+	c.Grenades = 0;
+	step({17});
+	EXPECT_FALSE(c.IsPerformingAction());
+
+	// two grenades came near, the first is gone: the throw-back takes the other
+	GameObject first, second;
+	ASSERT_TRUE(hud.AddGrenadeInProximity(&first));
+	ASSERT_TRUE(hud.AddGrenadeInProximity(&second));
+	hud.RemoveGrenadeInProximity(&first);
+	step({19});
+	EXPECT_TRUE(c.IsPerformingAction_ThrowGrenade());
+	EXPECT_EQ(c.GrenadeInHand, &second);
+	EXPECT_EQ(hud.GrenadeCount, 0);
+	EXPECT_EQ(hud.GrenadeSlots[1], nullptr);
+	c.EndAction();
+	step({19});
+	EXPECT_FALSE(c.IsPerformingAction()) << "nothing near: nothing thrown";
+	c.GrenadeInHand = nullptr;
+	second.SetOwner(nullptr);
+}
+
+TEST_F(PlayerControls, MoveStickWalksThePlayerSlowedByTheWeaponAndNotOnATurret)
+{
+	Character& c = *Player;
+	App->touchBegan(100, 200, 3);
+	App->GetTouchScreen()->update(Now += 33);
+	step();
+	App->touchMoved(130, 200, 3);
+	App->GetTouchScreen()->update(Now += 33);
+	step();
+	Thumbstick* stick = static_cast<Thumbstick*>(control("Thumbstick_move"));
+	const ruv::core::vector2df axes = stick->Get_Thumbstick_AxisValues();
+	ASSERT_GT(axes.X, 0);
+	step();
+	EXPECT_EQ(c.GetActiveCommand(), Character::COMMAND_DIRECT_MOVE);
+	EXPECT_NEAR(c.SpeedFactor, axes.getLength(), 1e-5);
+	Gun.MovementPenalty = 0.25f;
+	step();
+	EXPECT_NEAR(c.SpeedFactor, 0.75f * axes.getLength(), 1e-5) << "the weapon's penalty";
+
+	// on a turret the stick neither moves nor stops the character
+	c.OnTurret = true;
+	c.ActiveCommand = Character::COMMAND_GO_TO;
+	App->touchEnded(130, 200, 3);
+	App->GetTouchScreen()->update(Now += 33);
+	step();
+	step();
+	EXPECT_EQ(c.GetActiveCommand(), Character::COMMAND_GO_TO);
+	c.OnTurret = false;
+	step();
+	EXPECT_EQ(c.GetActiveCommand(), Character::COMMAND_NONE) << "an idle stick stops the walk";
+}
+
+TEST_F(PlayerControls, CoverPushesShowTheRefusalAndPullingBackOrASidestepLeaveTheCoverState)
+{
+	Hud& hud = *HudUnderTest;
+	Character& c = *Player;
+	// a high cover the player faces, its front right ahead: it cannot be left over the top
+	CoverZone zone(nullptr, *LevelWorld);
+	c.SetCoverZone(&zone);
+	c.SetIsInCoverSpot(true);
+	c.CoverState = 1;
+	MenuControl* red = control("CoverRed");
+	const auto push = [&](int x, int y) {
+		App->touchBegan(100, 200, 4);
+		App->GetTouchScreen()->update(Now += 33);
+		step();
+		App->touchMoved((short)x, (short)y, 4);
+		App->GetTouchScreen()->update(Now += 33);
+		step();
+		step();
+	};
+	const auto lift = [&](int x, int y) {
+		App->touchEnded((short)x, (short)y, 4);
+		App->GetTouchScreen()->update(Now += 33);
+		step();
+	};
+	push(100, 170);
+	EXPECT_TRUE(red->IsVisible()) << "pushing into a cover that cannot be left";
+	EXPECT_TRUE(control("CoverHud")->IsVisible());
+	EXPECT_TRUE(control("CoverProgressBar")->IsVisible());
+	EXPECT_EQ(hud.CoverExitPush, 0);
+	EXPECT_EQ(c.CoverState, 1);
+	lift(100, 170);
+
+	push(100, 230);
+	EXPECT_EQ(c.CoverState, 0) << "pulling back";
+	lift(100, 230);
+
+	c.CoverState = 3;
+	push(130, 200);
+	EXPECT_EQ(c.CoverState, 0) << "a sidestep";
+	lift(130, 200);
+
+	// asking to leave over a high cover is refused for half a second
+	red->SetVisible(false);
+	step({11});
+	EXPECT_TRUE(red->IsVisible());
+	EXPECT_GT(hud.CoverRedTimer, 0);
+	for (int i = 0; i < 16; ++i)
+		step();
+	EXPECT_FALSE(red->IsVisible()) << "hidden once the refusal ran out";
+	c.SetCoverZone(nullptr);
+	c.SetIsInCoverSpot(false);
+}
+
+TEST_F(PlayerControls, AmmunitionPickupShowsItsKindAndAmountOrTheFullText)
+{
+	Hud& hud = *HudUnderTest;
+	hud.ShowAmmoPickup("shell", "+8");
+	EXPECT_EQ(kvtest::labelFrame(clip("mc_ammo"), "shell"),
+		static_cast<vqswf::sprite_instance*>(clip("mc_ammo"))->get_current_frame());
+	EXPECT_EQ(text("AMMO.text_ammo"), "+8");
+	EXPECT_EQ(static_cast<vqswf::sprite_instance*>(clip("AMMO"))->get_current_frame(),
+		kvtest::labelFrame(clip("AMMO"), "show"));
+	hud.ShowAmmoPickup("rocket", nullptr);
+	EXPECT_EQ(text("AMMO.text_ammo"), "l4") << "a full reserve shows localized string 4";
 }
 
 // Heads projected straight onto the screen (x, then height), nothing behind

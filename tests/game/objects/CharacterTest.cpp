@@ -892,8 +892,6 @@ TEST(Character, PickingUpWeapons)
 	// an owned weapon gives rounds, shown on the HUD
 	EXPECT_FALSE(c->StartAction_SwapWeapon(1));
 	EXPECT_EQ(c->Ammo[0], 50);
-	EXPECT_EQ(play.State->m_hud->LastAmmoText, "#4") << "at the maximum: localized string 4";
-	EXPECT_STREQ(play.State->m_hud->LastAmmoFrame, "ammo");
 	// only a trigger zone is asked for rounds
 	c->Triggerer = c;
 	EXPECT_FALSE(c->StartAction_SwapWeapon(1));
