@@ -8,12 +8,12 @@
 #include "game/memory/Logger.h"
 #include "game/net/Comms.h"
 #include "game/net/QuillonManager.h"
-#include "online/lobby/QuillonMPLobby.h"
 #include "game/objects/Character.h"
 #include "game/objects/GameObjectManager.h"
 #include "game/objects/Gameplay.h"
 #include "game/settings/GameSettings.h"
 #include "game/world/World.h"
+#include "online/lobby/QuillonMPLobby.h"
 
 #include <cstdlib>
 #include <cstring>

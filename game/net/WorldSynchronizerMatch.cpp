@@ -2,7 +2,6 @@
 #include "game/net/WorldSynchronizer.h"
 
 #include "game/hud/Hud.h"
-#include "game/memory/Logger.h"
 #include "game/net/KelvaraLeaderboard.h"
 #include "game/net/QuillonManager.h"
 #include "game/objects/Character.h"
