@@ -174,6 +174,8 @@ public:
 	void HideLoading();
 	void PreloadGameplayGlyphs();
 	void RefreshDisplayNamesBank();
+	//! Refills the statistics page while it is shown and the level flow says they are due.
+	void RefreshMultiplayerInGameStats();
 	void UpdateCharaterHealthBar(Character* character);
 	void RefreshObjectiveDirection(int) {}
 	void RefreshObjectiveNorth(int) {}

@@ -10,7 +10,9 @@
 #include "game/hud/MenuManager.h"
 #include "game/hud/MenuTrophy.h"
 #include "game/input/TouchScreenRiruPre.h"
+#include "game/menu/MenuBase.h"
 #include "game/menu/MenuFX.h"
+#include "game/objects/Gameplay.h"
 #include "game/objects/Objective.h"
 #include "game/sound/SoundManager.h"
 #include "game/text/CheckedFormat.h"
@@ -202,6 +204,13 @@ void Hud::RefreshDisplayNamesBank()
 {
 	if (NamePage && CurrentWorld)
 		NamePage->Init(*CurrentWorld);
+}
+
+void Hud::RefreshMultiplayerInGameStats()
+{
+	Gameplay* play = Gameplay::s_instance;
+	if (play && play->ShouldRefreshMultiplayerInGameStats() && StatsPage && StatsPage->IsVisible())
+		play->FillMultiplayerStatsScreen(StatsPage->GetClip());
 }
 
 void Hud::UpdateCharaterHealthBar(Character* character)

@@ -421,6 +421,7 @@ void QuillonManager::OnRequestSuccess(int fid, char* data, int length)
 		if (Friends)
 			Friends->SetUID(LoginUserId.c_str());
 		putField(Lobby->m_userName, sizeof(Lobby->m_userName), UserName);
+		// the lobby client has no country field: the country read with the login stays with the user component
 		Lobby->mpSendEstablishConnection();
 		SetOnlineSubState(8);
 		break;

@@ -7,11 +7,13 @@
 #include "game/io/DataStream.h"
 #include "game/memory/Logger.h"
 #include "game/net/Comms.h"
+#include "game/net/QuillonManager.h"
 #include "game/objects/Character.h"
 #include "game/objects/GameObjectManager.h"
 #include "game/objects/Gameplay.h"
 #include "game/settings/GameSettings.h"
 #include "game/world/World.h"
+#include "online/lobby/QuillonMPLobby.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -99,7 +101,12 @@ bool WorldSynchronizer::IsServer() const { return Server || (Transport && Transp
 
 bool WorldSynchronizer::_IsMatchHost(Comms* transport)
 {
-	// the online lobby's master is told by the online bridge, which is not built yet
+	if (transport && transport->m_connectionType == NetworkCst::ONLINE)
+	{
+		// online the game server hosts: the lobby's master owns the settings
+		QuillonManager* bridge = QuillonManager::Singleton;
+		return bridge && bridge->Lobby && bridge->Lobby->mpIsMaster();
+	}
 	return transport && transport->GetConnectionId() == 0;
 }
 

@@ -2,7 +2,8 @@
 #include "game/net/WorldSynchronizer.h"
 
 #include "game/hud/Hud.h"
-#include "game/memory/Logger.h"
+#include "game/net/KelvaraLeaderboard.h"
+#include "game/net/QuillonManager.h"
 #include "game/objects/Character.h"
 #include "game/objects/Gameplay.h"
 #include "game/settings/GameSettings.h"
@@ -98,6 +99,7 @@ void WorldSynchronizer::CountKill(GameObject* killer, GameObject* victim, bool h
 	Character* kc = static_cast<Character*>(killer);
 	Character* vc = static_cast<Character*>(victim);
 	hud->StartKillMessage(kc->GetCharacterName(), vc->GetCharacterName(), vc->HitKind);
+	hud->RefreshMultiplayerInGameStats();
 	if (!counted || IsSuddenDeath() || LocalNetworkId == -1)
 		return;
 	if (teams)
@@ -275,7 +277,10 @@ void WorldSynchronizer::RefreshFactionFromTeams()
 	TheWorld->CacheAllCharacters();
 	Hud* hud = CurrentHud();
 	if (hud)
+	{
 		hud->RefreshDisplayNamesBank();
+		hud->RefreshMultiplayerInGameStats();
+	}
 	if (!teams || LocalNetworkId == -1 || !hud)
 		return;
 	const int shift = 8 * LocalNetworkId;
@@ -341,12 +346,19 @@ void WorldSynchronizer::StartNextMatch()
 
 int WorldSynchronizer::SendOnlineScore()
 {
-	if (!Transport || Transport->m_connectionType != NetworkCst::ONLINE || JoinState == 1 || LocalNetworkId == -1)
+	QuillonManager* bridge = QuillonManager::Singleton;
+	KelvaraLeaderboard* board = bridge ? bridge->Leaderboard : nullptr;
+	// without a local player there are no statistics of this device to post
+	if (!board || !Transport || Transport->m_connectionType != NetworkCst::ONLINE || JoinState == 1 ||
+		LocalNetworkId == -1)
 		return 0;
 	const PlayerStats& s = State.players[LocalNetworkId];
-	const int points = GetPlayerPoints(s) + (State.finished ? GetMatchPoints(s) : 0);
-	// the online bridge's leaderboard is what posts it; without one nothing is sent
-	logger::vmsg("WorldSynchronizer: online score %d kills %d deaths %d head shots, %d points, not sent", s.kills,
-		s.deaths, s.headShots, points);
-	return 0;
+	KelvaraLeaderboard::Entry entry;
+	entry.matches = 1;
+	entry.kills = s.kills;
+	entry.deaths = s.deaths;
+	entry.headshots = s.headShots;
+	entry.points = GetPlayerPoints(s) + (State.finished ? GetMatchPoints(s) : 0);
+	const int sublevel = WorldIdToMapIndex(GameSettings::GetInstance()->MatchSettings.worldId) + 1;
+	return board->customSendScore(sublevel, entry);
 }

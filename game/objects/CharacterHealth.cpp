@@ -127,6 +127,8 @@ bool Character::DamageHealth(GameObject* attacker, float damage, bool headShot, 
 
 	// death
 	Health = 0;
+	if (attacker)
+		attacker->IncKills(this, headShot);
 	LevelStats* stats = TheWorld ? &TheWorld->GetStats() : nullptr;
 	if (!PlayerFlag && stats)
 	{

@@ -285,6 +285,37 @@ TEST_F(Screens, TheEndOfAMatchShowsItsStatisticsNineFramesLater)
 	EXPECT_EQ(Play->m_sync->IncomingMs, 1200);
 }
 
+// A kill refills the shown statistics page while the level flow says they are due, and
+// leaves it alone otherwise.
+TEST_F(Screens, AKillRefreshesTheShownStatisticsWhileTheyAreDue)
+{
+	Play->m_sync = new WorldSynchronizer(*Play->m_world);
+	std::vector<std::unique_ptr<Character>> players;
+	for (int i = 0; i < 2; ++i)
+	{
+		players.emplace_back(new Character(Play->m_world));
+		Play->m_sync->SetNetworkObject(i, players.back().get(), i ? "Bo" : "Al");
+	}
+	MenuBase* stats = Menus->GetMenuByName("menu_stats");
+	ASSERT_NE(stats, nullptr);
+	Play->m_hud->StatsPage = stats;
+	Menus->PushMenu(stats);
+	frames(1);
+	ASSERT_TRUE(stats->IsVisible());
+	Play->MatchFinishTimer = 0;
+	Play->m_sync->CountKill(players[1].get(), players[0].get(), false);
+	EXPECT_EQ(text("menu_stats.lbl_player1Name"), "<font face=\"fontall\">Bo</font>");
+	EXPECT_EQ(text("menu_stats.lbl_player1Kill"), "1");
+	Play->MatchFinishTimer = -1;
+	Play->m_sync->CountKill(players[1].get(), players[0].get(), false);
+	EXPECT_EQ(text("menu_stats.lbl_player1Kill"), "1") << "not due: the page keeps its figures";
+	Play->MatchFinishTimer = 0;
+	Play->m_hud->RefreshMultiplayerInGameStats();
+	EXPECT_EQ(text("menu_stats.lbl_player1Kill"), "2");
+	delete Play->m_sync;
+	Play->m_sync = nullptr;
+}
+
 TEST_F(Screens, TheClassCountdownRunsTenSecondsWhileThePlayerIsDead)
 {
 	Play->m_sync = new WorldSynchronizer(*Play->m_world);

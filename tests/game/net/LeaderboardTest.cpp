@@ -1,11 +1,17 @@
 // The game's leaderboard: its three game requests as the web test server decodes
 // them, its two ranking replies through the component, and the ranking layouts.
 #include "game/net/KelvaraLeaderboard.h"
+#include "game/net/QuillonManager.h"
+#include "game/net/WorldSynchronizer.h"
+#include "game/objects/Character.h"
+#include "game/settings/GameSettings.h"
 #include "online/port/QuillonBuild.h"
 #include "online/port/QuillonDebug.h"
 #include "online/web/QuillonObserver.h"
 #include "online/web/QuillonSereverConfig.h"
+#include "tests/game/objects/ObjectFixture.h"
 #include "tests/game/support/GameContent.h"
+#include "tests/game/support/NetTest.h"
 #include "tests/support/HttpTestServer.h"
 #include "tools/writers/OnlineReplyWriter.h"
 
@@ -190,6 +196,63 @@ TEST_F(Leaderboard, RankingLayoutsFollowTheHeaderAndTheFieldCount)
 	board.Rows.clear();
 	board.customProcessRankingAround(many.c_str());
 	EXPECT_EQ(board.Rows.size(), static_cast<size_t>(kQlMaxListCount));
+}
+
+// The score of a finished online match goes out through the bridge's leaderboard
+// as the local player's line; outside an online match, or for a player who joined
+// it finished, nothing is posted.
+TEST_F(Leaderboard, AFinishedOnlineMatchPostsTheLocalPlayersScore)
+{
+	kvtest::HttpTestServer server;
+	configure(server);
+	server.setDefault(HttpReply("g|101|r|s|"));
+	QuillonManager bridge;
+	bridge.MakeSureConfigIsLoaded();
+	ASSERT_NE(bridge.Leaderboard, nullptr);
+	bridge.Leaderboard->SetUID("42");
+
+	MultiplayerMatchSettings& m = GameSettings::GetInstance()->MatchSettings;
+	m = MultiplayerMatchSettings();
+	m.worldId = 2627;
+	kvtest::ObjectLevel level;
+	kvtest::RecordingComms comms;
+	comms.m_connectionType = NetworkCst::ONLINE;
+	comms.m_connectionId = 1;
+	WorldSynchronizer sync(level.Level, &comms);
+	ASSERT_EQ(sync.GetLocalNetworkId(), 1);
+	sync.SetNetworkObject(0, level.add("rival", GameObject::TYPE_CHARACTER), "rival");
+	sync.SetNetworkObject(1, level.add("me", GameObject::TYPE_CHARACTER), "me");
+	WorldSynchronizer::MatchState& state = sync.EditMatchState();
+	state.players[0] = {-1, 1, 0, 3};
+	state.players[1] = {-1, 3, 1, 2};
+	state.finished = 1;
+
+	EXPECT_NE(sync.SendOnlineScore(), 0);
+	ASSERT_TRUE(settle(*bridge.Leaderboard));
+	ASSERT_EQ(server.requestCount(), 1u);
+	// points: twice the kills less the deaths, and the winner's 4; the second map is sublevel 2
+	EXPECT_EQ(server.decoded(0), "g|101|i|77|u|42|l|0|sl|2|mp|1|kill|3|death|2|hs|1|point|8");
+
+	// a world outside the three maps is sublevel 0; a match still running has no bonus
+	m.worldId = 5;
+	sync.EditMatchState().finished = 0;
+	sync.SendOnlineScore();
+	ASSERT_TRUE(settle(*bridge.Leaderboard));
+	ASSERT_EQ(server.requestCount(), 2u);
+	EXPECT_EQ(server.decoded(1), "g|101|i|77|u|42|l|0|sl|0|mp|1|kill|3|death|2|hs|1|point|4");
+
+	sync.SetJoinState(1);
+	EXPECT_EQ(sync.SendOnlineScore(), 0) << "joined the match already finished";
+	sync.SetJoinState(2);
+	comms.m_connectionType = NetworkCst::WIFI;
+	EXPECT_EQ(sync.SendOnlineScore(), 0) << "a local-network match";
+	comms.m_connectionType = NetworkCst::ONLINE;
+	KelvaraLeaderboard* board = bridge.Leaderboard;
+	bridge.Leaderboard = nullptr;
+	EXPECT_EQ(sync.SendOnlineScore(), 0) << "no leaderboard";
+	bridge.Leaderboard = board;
+	std::this_thread::sleep_for(std::chrono::milliseconds(50));
+	EXPECT_EQ(server.requestCount(), 2u);
 }
 
 } // namespace

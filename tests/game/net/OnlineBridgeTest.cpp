@@ -3,8 +3,11 @@
 // the lobby callbacks and pushes on packets the lobby writer makes, the errors
 // and "profile.sav".
 #include "game/net/CWlanRiruPre.h"
+#include "game/net/DeviceDetails.h"
 #include "game/net/KelvaraLeaderboard.h"
 #include "game/net/QuillonManager.h"
+#include "game/net/WorldSynchronizer.h"
+#include "game/settings/GameSettings.h"
 #include "online/lobby/DataPacketLobby.h"
 #include "online/lobby/QuillonMPLobby.h"
 #include "online/port/QuillonDebug.h"
@@ -505,6 +508,46 @@ TEST_F(OnlineBridgeMenus, LobbyLoginReportsToTheLoginPageAndANewMasterReplaysThe
 	q.OnMPProcessPushMessages(&packet(leave, LobbyFrameWriter().text("ME").text("other")), 21);
 	EXPECT_TRUE(q.Lobby->m_master);
 	EXPECT_EQ(stats->get_current_frame(), kvtest::labelFrame(stats, "show")) << "the stats show again";
+}
+
+// Online the game server hosts every phone: the lobby's master owns the match
+// settings and sends them instead of asking; on the local network connection id
+// 0 does.
+TEST_F(OnlineBridge, TheOnlineLobbyMasterOwnsTheMatchSettings)
+{
+	kvtest::RecordingComms comms;
+	comms.m_connectionType = NetworkCst::ONLINE;
+	comms.m_connectionId = 0;
+	comms.AddDevice(DeviceDetails::Create(), 0, false);
+	comms.Connected(0);
+	EXPECT_FALSE(WorldSynchronizer::_IsMatchHost(&comms)) << "no online bridge";
+	QuillonManager& q = make();
+	EXPECT_FALSE(WorldSynchronizer::_IsMatchHost(&comms)) << "no lobby client";
+	std::string address = "socket://127.0.0.1:9";
+	q.Lobby = new QuillonMPLobby(&q, &address[0]);
+	EXPECT_FALSE(WorldSynchronizer::_IsMatchHost(&comms)) << "connection id 0 is no master online";
+
+	// the first type byte each device sends while the settings are unknown
+	auto firstMessage = [&]() {
+		GameSettings::GetInstance()->MatchSettings.matchState = -1;
+		WorldSynchronizer::s_requestedMatchSettings = false;
+		comms.take();
+		WorldSynchronizer::UpdateMultiplayerMatchSettings(&comms, true);
+		for (const kvtest::RecordingComms::Sent& s : comms.take())
+			if (s.bytes.size() > 15 && s.bytes[13] == '\x06')
+				return static_cast<int>(s.bytes[15]);
+		return -1;
+	};
+	EXPECT_EQ(firstMessage(), MP_MATCH_REQUEST_SETTINGS);
+	q.Lobby->m_master = true;
+	EXPECT_TRUE(WorldSynchronizer::_IsMatchHost(&comms));
+	EXPECT_EQ(firstMessage(), MP_MATCH_SYNC_SETTINGS) << "the master sends its own settings to the game server";
+
+	comms.m_connectionType = NetworkCst::WIFI;
+	comms.m_connectionId = 1;
+	EXPECT_FALSE(WorldSynchronizer::_IsMatchHost(&comms)) << "the lobby says nothing on the local network";
+	comms.m_connectionId = 0;
+	EXPECT_TRUE(WorldSynchronizer::_IsMatchHost(&comms));
 }
 
 TEST(OnlineVersion, PartsWeighFromTheLeft)
