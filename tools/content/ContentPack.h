@@ -129,6 +129,8 @@ private:
 	void touchControls();
 	void firstLevel();
 	void models();
+	//! the campaign's files shared by its levels
+	void campaign();
 	void saveFile();
 	void community();
 	void playerArms();
