@@ -7,9 +7,10 @@
 // the whole level and a platform at y 100 over x 200..300, z 0..100) with their walk
 // grids joined by a staircase, a pool model, a sky box, a sun texture and the objects
 // (the player, allies, an enemy, a neutral character, checkpoints, a cover zone, a game camera
-// on a camera rig looking along -z, an effect object playing the spark effect, zones, a pickup
-// and a spawn point over two pooled enemies). The files find each other by name; the descriptor
-// names them by id (LevelIds).
+// on a camera rig looking along -z, an effect object playing the spark effect, zones, a pickup,
+// a spawn point over two pooled enemies, two armed enemies that fight the armed player, and a
+// scripted gate whose animation script shows a beacon). The files find each other by name; the
+// descriptor names them by id (LevelIds).
 
 #include "tools/writers/AnimScriptWriter.h"
 #include "tools/writers/AssetAnimationFixtures.h"
