@@ -68,6 +68,14 @@ inline kvtest::levelfiles::LevelIds FirstLevelIds()
 	ids.objectiveTree = 2712;
 	ids.cameraRig = 2713;
 	ids.effect = 2714;
+	ids.fighterStates = 2715;
+	ids.soldier = 2716;
+	ids.gate = 2717;
+	ids.gateStates = 2718;
+	ids.gateOpen = 2719;
+	ids.dope = 2720;
+	ids.beacon = 2721;
+	ids.playerBody = 2722;
 	return ids;
 }
 

@@ -7,10 +7,13 @@
 // the whole level and a platform at y 100 over x 200..300, z 0..100) with their walk
 // grids joined by a staircase, a pool model, a sky box, a sun texture and the objects
 // (the player, allies, an enemy, a neutral character, checkpoints, a cover zone, a game camera
-// on a camera rig looking along -z, an effect object playing the spark effect, zones, a pickup
-// and a spawn point over two pooled enemies). The files find each other by name; the descriptor
-// names them by id (LevelIds).
+// on a camera rig looking along -z, an effect object playing the spark effect, zones, a pickup,
+// a spawn point over two pooled enemies, two armed enemies that fight the armed player, and a
+// scripted gate whose animation script shows a beacon). The files find each other by name; the
+// descriptor names them by id (LevelIds).
 
+#include "tools/writers/AnimScriptWriter.h"
+#include "tools/writers/AssetAnimationFixtures.h"
 #include "tools/writers/GameDataWriter.h"
 #include "tools/writers/LevelDataWriter.h"
 #include "tools/writers/ObjectiveTreeWriter.h"
@@ -31,7 +34,8 @@ namespace levelfiles
 struct LevelIds
 {
 	int descriptor = 10, level = 11, roomMap = 12, light = 13, floor0 = 14, floor1 = 15, grid0 = 16, grid1 = 17,
-		objects = 18, crate = 19, sky = 20, sun = 21, objectiveTree = 22, cameraRig = 23, effect = 24;
+		objects = 18, crate = 19, sky = 20, sun = 21, objectiveTree = 22, cameraRig = 23, effect = 24,
+		fighterStates = 60, soldier = 61, gate = 62, gateStates = 63, gateOpen = 64, dope = 65, beacon = 66, playerBody = 67;
 	// fixed by the game
 	int metatypes = 2646, pointer = 1368;
 };
@@ -67,6 +71,26 @@ constexpr int EffectLifeMs = 2000;
 constexpr int DoorZoneX = 250, DoorZoneZ = 150, PickupX = 150, PickupZ = 250, SwapZoneX = 200, SwapZoneZ = 250;
 //! a closed spawn point in the player's room over two pooled enemies (faction 2) of their metatype
 constexpr int SpawnX = 80, SpawnZ = 70, EnemyMetatype = 70, EnemiesInPool = 2;
+//! two fighting enemies (faction 2) in the next room along +z, facing the player, who carries
+//! the rifle; the enemies carry the rifle and the pistol, the second also a prop and a mounted gun
+constexpr int FighterAX = 25, FighterBX = 75, FightersZ = 180;
+constexpr int RifleMetatype = 100, PistolMetatype = 101, PropMetatype = 102, MountedMetatype = 103;
+//! the soldier model all of them wear: a box 20 wide and 55 high on its feet, its head dummy 35 up
+//! (the eye 50 up, under the rooms' ceilings at 60)
+constexpr int SoldierHeight = 55, SoldierHeadY = 35;
+//! a scripted gate in the doorway from the door zone's room to the far room along +z: shut, it
+//! closes the doorway; the zone's first one in opens it (its animation lifts the panel, its
+//! animation script shows the beacon in the far room) and, once lifted, it hides
+constexpr int GateX = 250, GateZ = 200, BeaconX = 250, BeaconZ = 250;
+constexpr uint32_t GateColor = 0xFF0000E0u;
+enum GateState
+{
+	GateShut,
+	GateOpening,
+	GateOpen
+};
+//! the gate's lifting animation (ms) and the frame of its script's event
+constexpr int GateLiftMs = 500, GateBeaconFrame = 3;
 
 //! Gives every vertex of the geometry the colour (bytes red, green, blue, alpha in the word's
 //! order): a model drawn without lighting shows it, as the game draws its level.
@@ -173,10 +197,121 @@ inline std::string cameraRig()
 	return std::string(bytes.begin(), bytes.end());
 }
 
+//! The soldier (hidden: the player's body, the same box that is never drawn, as the player looks
+//! out of it): "soldier" holding its body, a box of side 20 and SoldierHeight high standing on
+//! the origin, the head dummy "Bip01_Head" SoldierHeadY up and "Torso" below it.
+inline std::string soldierModel(bool hidden = false)
+{
+	BdaeWriter w;
+	const uint32_t color = 0xFF3050A0u;
+	const uint32_t m = level::flatMaterial(w, "mat_soldier", color);
+	const float a = -10, b = 10, h = (float)SoldierHeight;
+	// the hidden body spans the same box with triangles of no area: rays find it, nothing is drawn
+	w.geometries.push_back(level::quads("geo_soldier",
+		hidden ? std::vector<std::vector<float>>{{a, 0, a, a, 0, a, b, h, b, b, h, b}}
+			   : std::vector<std::vector<float>>{{a, 0, a, b, 0, a, b, h, a, a, h, a}, {a, 0, b, a, h, b, b, h, b, b, 0, b},
+					 {a, 0, a, a, h, a, a, h, b, a, 0, b}, {b, 0, a, b, 0, b, b, h, b, b, h, a},
+					 {a, h, a, b, h, a, b, h, b, a, h, b}, {a, 0, a, a, 0, b, b, 0, b, b, 0, a}}));
+	colourVertices(w.geometries.back(), color);
+	BdaeWriter::Node head = assets::node("Bip01_Head");
+	head.translation[1] = (float)SoldierHeadY;
+	BdaeWriter::Node torso = assets::node("Torso");
+	torso.translation[1] = (float)SoldierHeadY - 10;
+	w.withScene({assets::node("soldier", {},
+		{assets::node("mesh_soldier", {assets::geometryInstance("#geo_soldier", {m})}), head, torso})});
+	const std::vector<uint8_t> bytes = w.build();
+	return std::string(bytes.begin(), bytes.end());
+}
+
+//! Adds the two fighting enemies (defined with the fighting character preset below).
+inline void addFighters(LevelObjectWriter& o, const LevelIds& ids);
+
+//! The gate: "gate_panel", a quad of GateColor filling the doorway (100 wide, 60 high) across z 0.
+inline std::string gateModel()
+{
+	BdaeWriter w;
+	const uint32_t m = level::flatMaterial(w, "mat_gate", GateColor);
+	w.geometries.push_back(level::quads("geo_gate", {{-50, 0, 0, 50, 0, 0, 50, 60, 0, -50, 60, 0}}));
+	colourVertices(w.geometries.back(), GateColor);
+	w.withScene({models::part("gate", {},
+		{models::part("gate_panel", {assets::geometryInstance("#geo_gate", {m})})})});
+	const std::vector<uint8_t> bytes = w.build();
+	return std::string(bytes.begin(), bytes.end());
+}
+
+//! The gate's lift: the panel rises 60 over GateLiftMs.
+inline std::string gateLift()
+{
+	BdaeWriter w;
+	w.animations = {assets::keyed("gate_panel-node", 1, {0, GateLiftMs}, {0, 0, 0, 0, 60, 0})};
+	const std::vector<uint8_t> bytes = w.build();
+	return std::string(bytes.begin(), bytes.end());
+}
+
+//! The gate's states: shut (closing the doorway) until the zone's first one in (trigger 1),
+//! opening (the doorway opens, the lift plays once), open (hidden) once the lift ended.
+inline StateDataWriter gateStates()
+{
+	StateDataWriter w;
+	const struct
+	{
+		int type, instruction;
+		const char* anim;
+		std::vector<int32_t> transition;
+	} states[] = {{13, 64, "", {37, GateOpening}}, {20, 63, "gate_open", {17, GateOpen}}, {13, 55, "", {}}};
+	for (const auto& st : states)
+	{
+		StateDataWriter::State s;
+		s.type = st.type;
+		if (!st.transition.empty())
+			s.transitions.push_back(st.transition);
+		ObjectStateRecord r;
+		r.animNames = st.anim;
+		r.instructionCode = st.instruction;
+		s.raw = ObjectStateRecord::build(r, st.type);
+		w.state(s);
+	}
+	return w;
+}
+
+//! The animation scripts of the level's animations: the gate's lift shows the beacon.
+inline AnimScriptWriter levelAnimScripts()
+{
+	AnimScriptWriter w;
+	// 122: flags set on the target, here its visibility
+	w.anim("gate_open").instruction(GateBeaconFrame, "beacon", 122, 0x2);
+	return w;
+}
+
+//! Adds the gate and the beacon its script shows.
+inline void addGate(LevelObjectWriter& o, const LevelIds& ids)
+{
+	// active, visible and unlit
+	BasicObjectRecord gate;
+	gate.name = "gate";
+	gate.modelId = ids.gate;
+	gate.stateData = {ids.gateStates};
+	gate.flags = 0x1 | 0x2 | 0x8;
+	gate.position[0] = GateX;
+	gate.position[2] = GateZ;
+	o.add(gate);
+	BasicObjectRecord beacon;
+	beacon.name = "beacon";
+	beacon.modelId = ids.beacon;
+	// active and unlit, hidden until the gate's script shows it
+	beacon.flags = 0x1 | 0x8;
+	beacon.position[0] = BeaconX;
+	beacon.position[2] = BeaconZ;
+	o.add(beacon);
+}
+
 inline LevelObjectWriter objects(const LevelIds& ids)
 {
 	LevelObjectWriter o;
 	o.character("player", 1, PlayerX, 0, PlayerZ, true, 0x8000);
+	// the player fights too: the soldier's body to be seen and hit, the rifle to shoot back
+	o.objects.back().record.modelId = ids.playerBody;
+	o.objects.back().character.weapons = {RifleMetatype};
 	o.add(0, "cp_start", PlayerX, 0, PlayerZ);
 	o.add(0, "cp_upper", UpperX, PlatformY, UpperZ);
 	o.character("ally", 1, 150, 0, 50);
@@ -190,7 +325,7 @@ inline LevelObjectWriter objects(const LevelIds& ids)
 	o.add(objectrecords::effect("fx_sparks", ids.effect, EffectLifeMs, EffectX, EffectY, EffectZ));
 	TriggerZoneRecord door;
 	door.filters = {"player"};
-	door.targets = {"door"};
+	door.targets = {"door", "gate"};
 	// active, and kept through checkpoint restarts
 	const int32_t zoneFlags = 0x1 | 0x400000;
 	o.add(objectrecords::triggerZone("zone_door", DoorZoneX, 0, DoorZoneZ, door, 40, 40, 200, zoneFlags));
@@ -213,6 +348,8 @@ inline LevelObjectWriter objects(const LevelIds& ids)
 	enemies.maxAlive = EnemiesInPool;
 	enemies.metatypes = {EnemyMetatype};
 	o.add(objectrecords::spawnPoint("sp_enemies", SpawnX, 0, SpawnZ, enemies));
+	addFighters(o, ids);
+	addGate(o, ids);
 	return o;
 }
 
@@ -224,6 +361,10 @@ inline MetatypeTableWriter metatypes()
 		{{NetworkMetatype, 6}, {NetworkMetatype + 1, 6}, {NetworkMetatype + 2, 6}, {NetworkMetatype + 3, 6},
 			{EnemyMetatype, 6}, {LevelObjectWriter::PlayerArmsMetatype, 7}});
 	m.entries[EnemyMetatype].character.factionMask = 2;
+	// the fighters' guns: the default gun part; the prop is a plain object
+	const WeaponPartRecord gun;
+	for (int w : {RifleMetatype, PistolMetatype, MountedMetatype})
+		m.entries[w] = objectrecords::weapon("mt" + std::to_string(w), -1, gun);
 	return m;
 }
 
@@ -251,7 +392,8 @@ enum FighterState
 
 //! The fighting character's state data: idle and alert stand (type 13), shooting and reloading
 //! play the weapon's animations too (type 21), throwing, flinching and dying play once (type
-//! 20). The character's actions choose among them: no state leaves on its own.
+//! 20). The character's actions choose among them; only a character out of health leaves on its
+//! own, for the dying state.
 inline StateDataWriter fighterStates()
 {
 	const struct
@@ -271,6 +413,9 @@ inline StateDataWriter fighterStates()
 		r.crouchAnimNames = std::string(st.name) + "_crouch";
 		if (st.type == 21)
 			r.weaponAnimNames = st.name;
+		// not (health): no health left
+		if (std::string(st.name) != "die")
+			s.transitions.push_back({0, 85, FighterDie});
 		s.raw = ObjectStateRecord::build(r, st.type);
 		w.state(s);
 	}
@@ -295,6 +440,27 @@ inline LevelObjectRecord fightingCharacter(const std::string& name, int32_t fact
 	if (kit.states >= 0)
 		r.record.stateData = {kit.states};
 	return r;
+}
+
+inline void addFighters(LevelObjectWriter& o, const LevelIds& ids)
+{
+	for (int k = 0; k < 2; ++k)
+	{
+		FighterKit kit;
+		kit.states = ids.fighterStates;
+		kit.weapons = {RifleMetatype, PistolMetatype};
+		if (k == 1)
+		{
+			kit.prop = PropMetatype;
+			kit.mounted = MountedMetatype;
+		}
+		LevelObjectRecord f =
+			fightingCharacter(k == 0 ? "fighter_a" : "fighter_b", 2, k == 0 ? FighterAX : FighterBX, 0, FightersZ, kit);
+		f.record.modelId = ids.soldier;
+		// facing -z, toward the player
+		f.record.rotation[1] = 180;
+		o.add(f);
+	}
 }
 
 //! Every file of the level below folder, named "<name>..." (the level's prefix).
@@ -325,6 +491,15 @@ inline std::vector<LevelFile> levelFiles(const LevelIds& ids, const std::string&
 	files.push_back({ids.sun, at + "_sun.png", writePng(2, 2, 6, std::vector<uint8_t>(16, 0xFF))});
 	files.push_back({ids.cameraRig, at + "_camera.bdae", cameraRig()});
 	files.push_back({ids.effect, at + "_sparks.xml", models::effectFile(20, 40, 300)});
+	files.push_back({ids.fighterStates, at + "_fighter.bin", fighterStates().build()});
+	files.push_back({ids.soldier, at + "_soldier.bdae", soldierModel()});
+	files.push_back({ids.playerBody, at + "_player.bdae", soldierModel(true)});
+	files.push_back({ids.gate, at + "_gate.bdae", gateModel()});
+	files.push_back({ids.gateStates, at + "_gate.bin", gateStates().build()});
+	// the animations sit in their own folder, and the level's animation scripts are found by its name
+	files.push_back({ids.gateOpen, folder + "/animations/gate_open.bdae", gateLift()});
+	files.push_back({ids.dope, at + "_animations.dope", levelAnimScripts().build()});
+	files.push_back({ids.beacon, at + "_beacon.bdae", flatModel("beacon", -5, -5, 5, 5, 0, 0xFF00E000u)});
 	files.push_back({ids.descriptor, at + ".world", descriptor(ids).build()});
 	files.push_back({ids.objectiveTree, at + "_objectives.bin", objectiveTree().build()});
 	files.push_back({ids.metatypes, folder + "/metatypes.bin", metatypes().build()});

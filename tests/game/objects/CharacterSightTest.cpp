@@ -366,6 +366,10 @@ TEST_F(AwarenessTest, FirstUpdateChoosesLevelByTheNearestEnemyAndAlarmsRoomAllie
 
 TEST_F(AwarenessTest, SeeingAnEnemyRaisesToFightingAndOneAiRunsPerFrame)
 {
+	// the level's player stands in this room: out of the way, across the level
+	Character* player = Level->GetMainCharacter();
+	player->SetPosition(vector3df(250, 0, 250));
+	player->UpdateRoom(false);
 	Body& first = body("first", Character::FACTION_BAD, 20, 40, FacingX);
 	Body& second = body("second", Character::FACTION_BAD, 20, 60, FacingX);
 	Body& foe = body("foe", Character::FACTION_GOOD, 80, 50, FacingX);

@@ -105,7 +105,8 @@ protected:
 		levelfiles::LevelIds ids;
 		int* const fields[] = {&ids.descriptor, &ids.level, &ids.roomMap, &ids.light, &ids.floor0, &ids.floor1,
 			&ids.grid0, &ids.grid1, &ids.objects, &ids.crate, &ids.sky, &ids.sun, &ids.objectiveTree, &ids.cameraRig,
-			&ids.effect};
+			&ids.effect, &ids.fighterStates, &ids.soldier, &ids.gate, &ids.gateStates, &ids.gateOpen, &ids.dope,
+			&ids.beacon, &ids.playerBody};
 		for (int* f : fields)
 			*f += 100;
 		std::vector<levelfiles::LevelFile> files =

@@ -77,10 +77,10 @@ TEST_F(WorldTest, LoadsEveryPartOfTheLevelInOrder)
 	w.GetNeutralCharacters(n);
 	EXPECT_EQ(n, 1);
 	GameObject** bad = w.GetBadCharacters(n);
-	ASSERT_EQ(n, 1 + lf::EnemiesInPool) << "the guard and the spawn point's pooled enemies";
+	ASSERT_EQ(n, 3 + lf::EnemiesInPool) << "the guard, the two fighters and the spawn point's pooled enemies";
 	EXPECT_STREQ(bad[0]->GetName(), "guard");
 	w.GetAllCharacters(n);
-	EXPECT_EQ(n, 5 + lf::EnemiesInPool) << "the pooled characters count";
+	EXPECT_EQ(n, 7 + lf::EnemiesInPool) << "the pooled characters count";
 	w.GetCoverZones(n);
 	EXPECT_EQ(n, 1);
 	GameObject** active = w.GetForceActivateRoomObjs(n);
@@ -291,19 +291,19 @@ TEST_F(WorldTest, FactionsGiveAlliesAndEnemies)
 	int n = 0;
 	Character* civilian = static_cast<Character*>(named("civilian"));
 	w.GetCharacterAllies(civilian, n);
-	EXPECT_EQ(n, 5 + lf::EnemiesInPool) << "neutral: everyone";
+	EXPECT_EQ(n, 7 + lf::EnemiesInPool) << "neutral: everyone";
 	EXPECT_EQ(w.GetCharacterEnemies(civilian, n), nullptr);
 	EXPECT_EQ(n, 0);
 	GameObject** enemies = w.GetCharacterEnemies(w.GetMainCharacter(), n);
-	ASSERT_EQ(n, 1 + lf::EnemiesInPool);
+	ASSERT_EQ(n, 3 + lf::EnemiesInPool);
 	EXPECT_STREQ(enemies[0]->GetName(), "guard");
 	w.GetCharacterAllies(static_cast<Character*>(named("guard")), n);
-	EXPECT_EQ(n, 2 + lf::EnemiesInPool) << "neutral and bad";
+	EXPECT_EQ(n, 4 + lf::EnemiesInPool) << "neutral and bad";
 	// a faction outside 1 to 3 stands in no run and leaves no unfilled slot
 	civilian->Faction = 9;
 	w.CacheAllCharacters();
 	GameObject** all = w.GetAllCharacters(n);
-	EXPECT_EQ(n, 4 + lf::EnemiesInPool);
+	EXPECT_EQ(n, 6 + lf::EnemiesInPool);
 	for (int i = 0; i < n; ++i)
 		EXPECT_NE(all[i], nullptr);
 	EXPECT_EQ(w.GetCharacterAllies(civilian, n), nullptr);
@@ -337,7 +337,7 @@ TEST_F(WorldTest, DeletedObjectsLeaveEveryHolder)
 	w.GetForceActivateRoomObjs(n);
 	EXPECT_EQ(n, 0);
 	GameObject** all = w.GetAllCharacters(n);
-	ASSERT_EQ(n, 2 + lf::EnemiesInPool) << "the guard and the pooled characters";
+	ASSERT_EQ(n, 4 + lf::EnemiesInPool) << "the guard, the two fighters and the pooled characters";
 	for (int i = 0; i < n; ++i)
 		EXPECT_TRUE(all[i] != ally && all[i] != civilian);
 	for (const auto& entry : w.graphicalPool.Instances)

@@ -1,0 +1,157 @@
+// The written level's scripted gate: shut in its doorway until the door zone's first one in, then
+// its state machine opens the doorway and plays the lift, whose animation script shows the beacon
+// beyond, and hides once lifted. Over the null driver, and drawn headless and read back.
+#include "engine/scene/ICameraSceneNode.h"
+#include "game/objects/Character.h"
+#include "game/objects/GameObjectManager.h"
+#include "game/state/StateAutomat.h"
+#include "game/world/CustomSceneManager.h"
+#include "game/world/SceneRoom.h"
+#include "game/world/World.h"
+#include "game/world/WorldDescriptor.h"
+#include "tests/game/support/LevelContent.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace
+{
+
+namespace lf = kvtest::levelfiles;
+using ruv::core::vector3df;
+
+class LevelGate : public kvtest::LevelContent
+{
+protected:
+	bool load(ruv::video::E_DRIVER_TYPE driver)
+	{
+		if (!start(driver))
+			return false;
+		WorldDescriptor d(Ids.descriptor);
+		Level.reset(new World(d, -1));
+		EXPECT_TRUE(Level->IsLoaded());
+		Gate = Level->GetObjects()->GetGameObjectByName("gate");
+		Beacon = Level->GetObjects()->GetGameObjectByName("beacon");
+		return Level->IsLoaded() && Gate && Beacon;
+	}
+	void TearDown() override
+	{
+		Level.reset();
+		LevelContent::TearDown();
+	}
+	int gateState() const
+	{
+		const StateAutomat::State* s = Gate->Automat ? Gate->Automat->GetCurrentState() : nullptr;
+		for (int i = 0; s && i < Gate->Automat->GetStateCount(); ++i)
+			if (Gate->Automat->GetState(i) == s)
+				return i;
+		return -1;
+	}
+	//! The player stands at (x, z); every room wakes as drawing would wake them; one frame.
+	void walkTo(int x, int z)
+	{
+		Character* p = Level->GetMainCharacter();
+		p->SetPosition(vector3df((float)x, p->GetPosition().Y, (float)z));
+		p->UpdateRoom(false);
+		CustomSceneManager* scene = Level->GetSceneManager();
+		for (int i = 0; i < scene->GetNumRooms(); ++i)
+			scene->GetRooms()[i]->Activate(nullptr);
+		Level->Update(33);
+		Level->PrepareRender();
+	}
+	//! Frames in the zone until the gate is open (at most two seconds).
+	void openGate()
+	{
+		walkTo(lf::DoorZoneX, lf::DoorZoneZ);
+		for (int i = 0; i < 60 && gateState() != lf::GateOpen; ++i)
+			walkTo(lf::DoorZoneX, lf::DoorZoneZ);
+	}
+
+	std::unique_ptr<World> Level;
+	GameObject* Gate = nullptr;
+	GameObject* Beacon = nullptr;
+};
+
+TEST_F(LevelGate, OpensOnTheZonesTriggerAndItsLiftShowsTheBeacon)
+{
+	ASSERT_TRUE(load(ruv::video::EDT_NULL));
+	ASSERT_NE(Gate->Automat, nullptr);
+	ASSERT_EQ(Gate->Automat->GetStateCount(), 3);
+	ASSERT_NE(Gate->Portal, nullptr) << "the gate stands in a doorway";
+	walkTo(lf::PlayerX, lf::PlayerZ);
+	walkTo(lf::PlayerX, lf::PlayerZ);
+	EXPECT_EQ(gateState(), lf::GateShut);
+	EXPECT_FALSE(Gate->Portal->IsOpen()) << "shut, it closes the doorway";
+	EXPECT_TRUE(Gate->IsVisible());
+	EXPECT_FALSE(Beacon->IsVisible());
+
+	walkTo(lf::DoorZoneX, lf::DoorZoneZ);
+	walkTo(lf::DoorZoneX, lf::DoorZoneZ);
+	EXPECT_EQ(gateState(), lf::GateOpening) << "the zone's first one in";
+	EXPECT_TRUE(Gate->Portal->IsOpen());
+	openGate();
+	EXPECT_EQ(gateState(), lf::GateOpen) << "the lift ended";
+	EXPECT_TRUE(Beacon->IsVisible()) << "the lift's script showed the beacon";
+	EXPECT_FALSE(Gate->IsVisible());
+	EXPECT_TRUE(Gate->Portal->IsOpen());
+
+	// leaving and coming back leaves it open
+	walkTo(lf::PlayerX, lf::PlayerZ);
+	walkTo(lf::DoorZoneX, lf::DoorZoneZ);
+	EXPECT_EQ(gateState(), lf::GateOpen);
+}
+
+TEST_F(LevelGate, DrawnShutInItsDoorwayThenOpenOntoTheFarRoom)
+{
+	if (!load(ruv::video::EDT_OGLES1))
+	{
+		if (!Device)
+			GTEST_SKIP() << "no OpenGL ES device";
+		FAIL() << "the level did not load";
+	}
+	// the player's eye in the zone's room short of the zone, looking through the doorway along +z
+	// (the frame places what the rooms from the player's show)
+	const int eyeZ = 105;
+	ruv::scene::ICameraSceneNode* eye =
+		Smgr->addCameraSceneNode(nullptr, vector3df(lf::GateX, 30, eyeZ), vector3df(lf::GateX, 30, lf::GateZ));
+	const auto draw = [&](int& gate, int& farRoom) {
+		Smgr->setActiveCamera(eye);
+		eye->updateAbsolutePosition(false);
+		Level->PrepareRender();
+		Device->run();
+		Driver->setClearColor(ruv::video::SColor(255, 255, 0, 255));
+		Driver->beginScene();
+		Driver->clearBuffers(ruv::video::ECBF_COLOR | ruv::video::ECBF_DEPTH);
+		Smgr->update(0);
+		Smgr->drawAll();
+		Driver->endScene();
+		uint8_t r, g, b;
+		kvtest::level::roomColor(8, r, g, b);
+		gate = farRoom = 0;
+		for (int y = 0; y < Side; ++y)
+			for (int x = 0; x < Side; ++x)
+			{
+				const kvtest::RGBA p = pixel(x, y);
+				gate += kvtest::near(p, kvtest::RGBA{0xE0, 0, 0, 255}, 8);
+				farRoom += kvtest::near(p, kvtest::RGBA{r, g, b, 255}, 8);
+			}
+	};
+	// a drawn frame tells the doorway where the eye is: the next update lists the gate on its side
+	int gate = 0, farRoom = 0;
+	walkTo(lf::GateX, eyeZ);
+	draw(gate, farRoom);
+	walkTo(lf::GateX, eyeZ);
+	draw(gate, farRoom);
+	EXPECT_GT(gate, Side * Side / 8) << "the shut gate fills the doorway";
+	const int aside = farRoom;
+
+	openGate();
+	ASSERT_EQ(gateState(), lf::GateOpen);
+	walkTo(lf::GateX, eyeZ);
+	draw(gate, farRoom);
+	EXPECT_EQ(gate, 0) << "lifted and hidden";
+	EXPECT_GT(farRoom, aside + Side * Side / 16) << "the far room shows through the open doorway";
+}
+
+} // namespace
