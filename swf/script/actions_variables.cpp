@@ -57,7 +57,7 @@ void declare_local(action_context& cx)
 void delete_member(action_context& cx)
 {
 	need(cx.env, 2);
-	const vq_stringi name(operand_text(cx.env, 0));
+	const vq_stringi name(operand_name(cx.env, 0));
 	const as_value object_value = operand(cx.env, 1);
 	as_object* object = object_value.to_object();
 	bool deleted = false;
@@ -100,7 +100,7 @@ void get_member(action_context& cx)
 	need(cx.env, 2);
 	as_environment* env = cx.env;
 	const as_value name_value = operand(env, 0);
-	const vq_stringi name(operand_text(env, 0));
+	const vq_stringi name(operand_name(env, 0));
 	const as_value subject = operand(env, 1);
 	as_value result;
 	if (as_object* object = subject.to_object())
@@ -133,7 +133,7 @@ void set_member(action_context& cx)
 	if (as_object* object = object_value.to_object())
 	{
 		const as_value value = operand(cx.env, 0);
-		object->set_member(vq_stringi(operand_text(cx.env, 1)), value);
+		object->set_member(operand_name(cx.env, 1), value);
 	}
 	cx.env->drop(3);
 }
@@ -150,7 +150,7 @@ void init_object(action_context& cx)
 	{
 		need(env, 2);
 		const as_value value = operand(env, 0);
-		object->builtin_member(vq_stringi(operand_text(env, 1)), value);
+		object->builtin_member(operand_name(env, 1), value);
 		env->drop(2);
 	}
 	env->push(as_value(object.get_ptr()));
