@@ -99,7 +99,12 @@ void get_member(action_context& cx)
 {
 	need(cx.env, 2);
 	as_environment* env = cx.env;
-	const as_value name_value = operand(env, 0);
+	// a text name is copied only into the key: __resolve, seldom called, gets a value
+	// made again from it
+	const as_value& top = env->top(0);
+	const bool text_name = top.get_type() == as_value::STRING;
+	const uint8_t name_flags = top.get_flags();
+	const as_value name_value = text_name ? as_value() : top;
 	const vq_stringi name(operand_name(env, 0));
 	const as_value subject = operand(env, 1);
 	as_value result;
@@ -110,7 +115,14 @@ void get_member(action_context& cx)
 			as_value resolve;
 			if (object->get_member("__resolve", &resolve) && resolve.is_function())
 			{
-				env->push(name_value);
+				if (text_name)
+				{
+					as_value argument(static_cast<const vq_string&>(name));
+					argument.set_flags(name_flags);
+					env->push(argument);
+				}
+				else
+					env->push(name_value);
 				result = call_method(resolve, env, subject, 1, env->get_stack_size() - 1);
 				env->drop(1);
 			}
