@@ -85,7 +85,26 @@ public:
 		grow_and_push(value);
 	}
 
+	//! Adds an element that make(T* slot) constructs in its slot: no temporary
+	//! is made and copied in.
+	template <class Make>
+	void push_back_with(Make make)
+	{
+		if (m_size < m_capacity)
+		{
+			make(m_buffer + m_size);
+			++m_size;
+			return;
+		}
+		// grows as push_back does; the slot it fills is made anew
+		resize(m_size + 1);
+		m_buffer[m_size - 1].~T();
+		make(m_buffer + m_size - 1);
+	}
+
 	void pop_back() { resize(m_size - 1); }
+	//! Drops the last element of a non-empty array.
+	void drop_last() { m_buffer[--m_size].~T(); }
 
 	//! Drops the last n elements (0 < n <= size): resize without its growing half,
 	//! for the script machine's stack, which pops after nearly every action.

@@ -139,12 +139,10 @@ bool get_builtin(int kind, const vq_stringi& name, as_value* value)
 {
 	if (kind < 0 || kind >= kBuiltinKinds || !builtin_table(kind))
 		return false;
-	as_value found;
-	if (!builtin_table(kind)->get(name, &found))
-		return false;
+	// get leaves the value untouched when the name is absent
 	if (value)
-		*value = found;
-	return true;
+		return builtin_table(kind)->get(name, value);
+	return builtin_table(kind)->find_index(name) >= 0;
 }
 
 hash<vq_string, vq_loadlib*>& get_shared_libs() { return shared_libs(); }

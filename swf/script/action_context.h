@@ -114,6 +114,8 @@ inline bool operand_bool(as_environment* env, int k)
 	return v.get_type() == as_value::BOOLEAN ? v.to_bool() : operand_bool_other(env, k);
 }
 vq_string operand_text(as_environment* env, int k);
+//! The same text as a member name: one copy, which carries the text's hash.
+vq_stringi operand_name(as_environment* env, int k);
 //! Writes a result over stack value k; a property is read into a local first.
 void set_operand(as_environment* env, int k, const as_value& value);
 

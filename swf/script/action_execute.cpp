@@ -24,6 +24,16 @@ const int kMaxRunDepth = kMaxCallDepth + 8;
 int s_run_depth = 0;
 bool s_depth_logged = false;
 
+// codes without an action do nothing; every slot holds a handler, so the loop never tests for one
+void no_action(action_context&) {}
+
+// the With blocks that end at or before pc leave the scope chain
+void close_with_blocks(array<with_stack_entry>& with_stack, int pc)
+{
+	while (with_stack.size() > 0 && with_stack.back().m_block_end <= pc)
+		with_stack.pop_back();
+}
+
 const action_handler* action_table()
 {
 	static action_handler s_table[256];
@@ -35,6 +45,9 @@ const action_handler* action_table()
 		add_control_actions(s_table);
 		add_function_actions(s_table);
 		add_movie_actions(s_table);
+		for (action_handler& handler : s_table)
+			if (!handler)
+				handler = no_action;
 		s_filled = true;
 	}
 	return s_table;
@@ -104,6 +117,16 @@ vq_string operand_text(as_environment* env, int k)
 	return text;
 }
 
+vq_stringi operand_name(as_environment* env, int k)
+{
+	const as_value& v = env->top(k);
+	if (v.is_object() || v.is_property())
+		return vq_stringi(operand_text(env, k));
+	vq_stringi name(v.to_vq_string());
+	script_run::spend(name.size() >> 8);
+	return name;
+}
+
 void set_operand(as_environment* env, int k, const as_value& value)
 {
 	if (!value.is_property())
@@ -170,8 +193,8 @@ void action_buffer::execute(as_environment* env, int start_pc, int exec_bytes, a
 	{
 		if (!script_run::step())
 			break;
-		while (with_stack.size() > 0 && with_stack.back().m_block_end <= pc)
-			with_stack.pop_back();
+		if (with_stack.size() > 0)
+			close_with_blocks(with_stack, pc);
 
 		cx.code = code[pc];
 		cx.pc = pc;
@@ -193,8 +216,7 @@ void action_buffer::execute(as_environment* env, int start_pc, int exec_bytes, a
 			cx.data = code + pc + 3;
 			cx.data_end = code + cx.next_pc;
 		}
-		if (action_handler handler = table[cx.code])
-			handler(cx);
+		table[cx.code](cx);
 		// the end code leaves the target a block's actions set in force
 		if (cx.leave)
 			return;

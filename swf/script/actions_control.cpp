@@ -36,11 +36,26 @@ void jump(action_context& cx)
 		branch(cx, true);
 }
 
-void branch_if(action_context& cx)
+// a condition that is no boolean, or a missing one
+__attribute__((noinline)) void branch_if_other(action_context& cx)
 {
 	need(cx.env, 1);
 	const bool condition = operand_bool(cx.env, 0);
 	cx.env->drop(1);
+	if (condition && cx.record_length >= 2)
+		branch(cx, false);
+}
+
+void branch_if(action_context& cx)
+{
+	as_value* v = cx.env->top_values(1);
+	if (!v || v->get_type() != as_value::BOOLEAN)
+	{
+		branch_if_other(cx);
+		return;
+	}
+	const bool condition = v->to_bool();
+	cx.env->drop_top();
 	if (condition && cx.record_length >= 2)
 		branch(cx, false);
 }

@@ -41,10 +41,9 @@ void call_function_action(action_context& cx)
 	const as_value name = operand(env, 0);
 	const int nargs = clamp_count(env, operand_number(env, 1), 2);
 	need(env, 2 + nargs);
-	as_value func = name;
+	as_value func = name.is_string() ? env->get_variable(name.to_vq_string(), *cx.with_stack) : name;
 	if (name.is_string())
 	{
-		func = env->get_variable(name.to_vq_string(), *cx.with_stack);
 		as_value ctor;
 		if (as_object* object = func.to_object())
 			if (object->get_ctor(&ctor))

@@ -24,6 +24,14 @@ uint32_t to_uint32(double d)
 	return static_cast<uint32_t>(d);
 }
 
+// The two operands in place when both are numbers (the common case): no
+// conversion can run a script, so no copies are needed.
+inline as_value* number_pair(as_environment* env)
+{
+	as_value* v = env->top_values(2);
+	return v && v[0].get_type() == as_value::NUMBER && v[1].get_type() == as_value::NUMBER ? v : nullptr;
+}
+
 // S's text against T's, as the C library orders bytes
 int compare_texts(as_environment* env)
 {
@@ -66,7 +74,8 @@ void concatenate_texts(as_environment* env)
 	env->drop(1);
 }
 
-void arithmetic(action_context& cx)
+// operands that are not both numbers: conversions, texts and missing values
+__attribute__((noinline)) void arithmetic_other(action_context& cx)
 {
 	need(cx.env, 2);
 	const double t = operand_number(cx.env, 0);
@@ -84,6 +93,22 @@ void arithmetic(action_context& cx)
 	cx.env->drop(1);
 }
 
+void arithmetic(action_context& cx)
+{
+	if (as_value* v = number_pair(cx.env))
+	{
+		const double s = v[0].to_number();
+		const double t = v[1].to_number();
+		v[0].set_double(cx.code == ACTION_ADD        ? s + t
+		                : cx.code == ACTION_SUBTRACT ? s - t
+		                : cx.code == ACTION_MULTIPLY ? s * t
+		                                             : s / t);
+		cx.env->drop_top();
+		return;
+	}
+	arithmetic_other(cx);
+}
+
 void modulo(action_context& cx)
 {
 	need(cx.env, 2);
@@ -96,7 +121,8 @@ void modulo(action_context& cx)
 	cx.env->drop(1);
 }
 
-void add2(action_context& cx)
+// operands that are not both numbers: conversions, texts and missing values
+__attribute__((noinline)) void add2_other(action_context& cx)
 {
 	need(cx.env, 2);
 	// the types are read in place: copying a long text only to look at its type is the
@@ -130,11 +156,34 @@ void add2(action_context& cx)
 	}
 }
 
-void step_by_one(action_context& cx)
+void add2(action_context& cx)
+{
+	if (as_value* v = number_pair(cx.env))
+	{
+		v[0].set_double(v[0].to_number() + v[1].to_number());
+		cx.env->drop_top();
+		return;
+	}
+	add2_other(cx);
+}
+
+// an operand that is no number, or a missing one
+__attribute__((noinline)) void step_by_one_other(action_context& cx)
 {
 	need(cx.env, 1);
 	const double v = operand_number(cx.env, 0);
 	cx.env->top(0).set_double(cx.code == ACTION_INCREMENT ? v + 1 : v - 1);
+}
+
+void step_by_one(action_context& cx)
+{
+	as_value* top = cx.env->top_values(1);
+	if (top && top->get_type() == as_value::NUMBER)
+	{
+		top->set_double(cx.code == ACTION_INCREMENT ? top->to_number() + 1 : top->to_number() - 1);
+		return;
+	}
+	step_by_one_other(cx);
 }
 
 void equals(action_context& cx)
@@ -149,7 +198,8 @@ void equals(action_context& cx)
 	cx.env->drop(1);
 }
 
-void less(action_context& cx)
+// operands that are not both numbers: conversions, texts and missing values
+__attribute__((noinline)) void less_other(action_context& cx)
 {
 	need(cx.env, 2);
 	const double t = operand_number(cx.env, 0);
@@ -158,7 +208,19 @@ void less(action_context& cx)
 	cx.env->drop(1);
 }
 
-void less2_greater(action_context& cx)
+void less(action_context& cx)
+{
+	if (as_value* v = number_pair(cx.env))
+	{
+		v[0].set_bool(v[0].to_number() < v[1].to_number());
+		cx.env->drop_top();
+		return;
+	}
+	less_other(cx);
+}
+
+// operands that are not both numbers: conversions, texts and missing values
+__attribute__((noinline)) void less2_greater_other(action_context& cx)
 {
 	need(cx.env, 2);
 	bool r;
@@ -175,6 +237,19 @@ void less2_greater(action_context& cx)
 	}
 	cx.env->top(1).set_bool(r);
 	cx.env->drop(1);
+}
+
+void less2_greater(action_context& cx)
+{
+	if (as_value* v = number_pair(cx.env))
+	{
+		const double s = v[0].to_number();
+		const double t = v[1].to_number();
+		v[0].set_bool(cx.code == ACTION_LESS2 ? s < t : s > t);
+		cx.env->drop_top();
+		return;
+	}
+	less2_greater_other(cx);
 }
 
 void logical(action_context& cx)
@@ -340,25 +415,10 @@ void unsigned_shift_right(action_context& cx)
 	cx.env->drop(1);
 }
 
-void store_register(action_context& cx)
+// an object or property on either side, a missing operand, a register out of range
+__attribute__((noinline)) void store_register_other(action_context& cx, int reg)
 {
-	if (cx.record_length < 1)
-		return;
-	const int reg = cx.data[0];
 	need(cx.env, 1);
-	const as_value& top = cx.env->top(0);
-	if (!top.is_object() && !top.is_property())
-	{
-		// a plain value is written straight from the stack: a register lies outside it,
-		// and writing one runs no script
-		as_value* target = cx.is_function2 ? (cx.env->register_in_window(reg) ? cx.env->get_register(reg) : nullptr)
-		                                   : (reg < 4 ? &cx.env->m_global_register[reg] : nullptr);
-		if (target && !target->is_object() && !target->is_property())
-		{
-			*target = top;
-			return;
-		}
-	}
 	const as_value value = operand(cx.env, 0);
 	if (cx.is_function2)
 		cx.env->set_register(reg, value);
@@ -368,13 +428,34 @@ void store_register(action_context& cx)
 		log_error("store_register[%d] -- register out of bounds!", reg);
 }
 
+void store_register(action_context& cx)
+{
+	if (cx.record_length < 1)
+		return;
+	const int reg = cx.data[0];
+	const as_value* top = cx.env->top_values(1);
+	if (top && !top->is_object() && !top->is_property())
+	{
+		// a plain value is written straight from the stack: a register lies outside it,
+		// and writing one runs no script
+		as_value* target = cx.is_function2 ? cx.env->register_slot(reg)
+		                                   : (reg < 4 ? &cx.env->m_global_register[reg] : nullptr);
+		if (target && !target->is_object() && !target->is_property())
+		{
+			*target = *top;
+			return;
+		}
+	}
+	store_register_other(cx, reg);
+}
+
 // A register's value onto the stack: registers lie outside it, so a plain value is
 // pushed without a copy; a property is copied first, as its getter may move them.
 void push_plain(as_environment* env, const as_value& value)
 {
 	if (!value.is_property())
 	{
-		env->push(value);
+		env->push_made(value);
 		return;
 	}
 	const as_value copy = value;
@@ -387,9 +468,9 @@ void push_register(action_context& cx, int reg)
 	if (cx.is_function2)
 	{
 		// registers lie outside the stack, and push reads a property before it grows
-		if (env->register_in_window(reg))
+		if (as_value* slot = env->register_slot(reg))
 		{
-			push_plain(env, *env->get_register(reg));
+			push_plain(env, *slot);
 			return;
 		}
 	}
@@ -426,7 +507,7 @@ void push(action_context& cx)
 				fits = false;
 				break;
 			}
-			env->push(as_value(reinterpret_cast<const char*>(p)));
+			env->push_made(reinterpret_cast<const char*>(p));
 			p += length + 1;
 			break;
 		}
@@ -436,7 +517,7 @@ void push(action_context& cx)
 				fits = false;
 				break;
 			}
-			env->push(as_value(ruv::core::ByteReader(p, 4).f32()));
+			env->push_made(ruv::core::ByteReader(p, 4).f32());
 			p += 4;
 			break;
 		case PUSH_NULL:
@@ -459,7 +540,7 @@ void push(action_context& cx)
 				fits = false;
 				break;
 			}
-			env->push(as_value(*p++ != 0));
+			env->push_made(*p++ != 0);
 			break;
 		case PUSH_DOUBLE:
 		{
@@ -474,7 +555,7 @@ void push(action_context& cx)
 			const uint64_t bits = (hi << 32) | halves.le32();
 			double d;
 			std::memcpy(&d, &bits, 8);
-			env->push(as_value(d));
+			env->push_made(d);
 			p += 8;
 			break;
 		}
@@ -484,7 +565,7 @@ void push(action_context& cx)
 				fits = false;
 				break;
 			}
-			env->push(as_value(static_cast<int>(static_cast<int32_t>(ruv::core::ByteReader(p, 4).le32()))));
+			env->push_made(static_cast<int>(static_cast<int32_t>(ruv::core::ByteReader(p, 4).le32())));
 			p += 4;
 			break;
 		case PUSH_CONSTANT8:
@@ -501,7 +582,7 @@ void push(action_context& cx)
 			// a copy of the text: a function's own pool can refill the
 			// block's dictionary while the value lives on
 			if (index < dictionary.size())
-				env->push(as_value(static_cast<const vq_string&>(dictionary[index])));
+				env->push_made(static_cast<const vq_string&>(dictionary[index]));
 			else
 			{
 				log_error("error: dict_lookup(%d) is out of bounds!\n", index);

@@ -57,7 +57,7 @@ void declare_local(action_context& cx)
 void delete_member(action_context& cx)
 {
 	need(cx.env, 2);
-	const vq_stringi name(operand_text(cx.env, 0));
+	const vq_stringi name(operand_name(cx.env, 0));
 	const as_value object_value = operand(cx.env, 1);
 	as_object* object = object_value.to_object();
 	bool deleted = false;
@@ -99,8 +99,13 @@ void get_member(action_context& cx)
 {
 	need(cx.env, 2);
 	as_environment* env = cx.env;
-	const as_value name_value = operand(env, 0);
-	const vq_stringi name(operand_text(env, 0));
+	// a text name is copied only into the key: __resolve, seldom called, gets a value
+	// made again from it
+	const as_value& top = env->top(0);
+	const bool text_name = top.get_type() == as_value::STRING;
+	const uint8_t name_flags = top.get_flags();
+	const as_value name_value = text_name ? as_value() : top;
+	const vq_stringi name(operand_name(env, 0));
 	const as_value subject = operand(env, 1);
 	as_value result;
 	if (as_object* object = subject.to_object())
@@ -110,7 +115,14 @@ void get_member(action_context& cx)
 			as_value resolve;
 			if (object->get_member("__resolve", &resolve) && resolve.is_function())
 			{
-				env->push(name_value);
+				if (text_name)
+				{
+					as_value argument(static_cast<const vq_string&>(name));
+					argument.set_flags(name_flags);
+					env->push(argument);
+				}
+				else
+					env->push(name_value);
 				result = call_method(resolve, env, subject, 1, env->get_stack_size() - 1);
 				env->drop(1);
 			}
@@ -133,7 +145,7 @@ void set_member(action_context& cx)
 	if (as_object* object = object_value.to_object())
 	{
 		const as_value value = operand(cx.env, 0);
-		object->set_member(vq_stringi(operand_text(cx.env, 1)), value);
+		object->set_member(operand_name(cx.env, 1), value);
 	}
 	cx.env->drop(3);
 }
@@ -150,7 +162,7 @@ void init_object(action_context& cx)
 	{
 		need(env, 2);
 		const as_value value = operand(env, 0);
-		object->builtin_member(vq_stringi(operand_text(env, 1)), value);
+		object->builtin_member(operand_name(env, 1), value);
 		env->drop(2);
 	}
 	env->push(as_value(object.get_ptr()));

@@ -67,6 +67,22 @@ public:
 		}
 		m_stack.push_back(value);
 	}
+	//! A value made in its slot from args (as_value's constructor arguments), with
+	//! no value copied in. Nothing args refer to may lie in the stack (growing may
+	//! move it), and a value copied this way must be no property (its getter would
+	//! not be read).
+	template <class... Args>
+	void push_made(const Args&... args)
+	{
+		m_stack.push_back_with([&args...](as_value* slot) { new (static_cast<void*>(slot)) as_value(args...); });
+	}
+	//! The top n values, the deepest first, when the stack holds that many; else null.
+	//! Handlers read plain operands there in place; the same care as for top() holds.
+	as_value* top_values(int n)
+	{
+		const int size = m_stack.size();
+		return size >= n ? m_stack.data() + (size - n) : nullptr;
+	}
 	as_value pop();
 	as_value& top(int n)
 	{
@@ -79,6 +95,8 @@ public:
 		if (n > 0)
 			m_stack.drop_back(n < m_stack.size() ? n : m_stack.size());
 	}
+	//! Drops the top value of a stack that holds one (top_values answered it).
+	void drop_top() { m_stack.drop_last(); }
 	int get_stack_size() const { return m_stack.size(); }
 	//! Cuts the stack to n values, or fills it up to n with undefined.
 	void set_stack_size(int n);
@@ -88,6 +106,11 @@ public:
 	// registers of the newest DefineFunction2 call: r counts from the window's end
 	as_value* get_register(int r);
 	as_value* local_register_ptr(int r) { return get_register(r); }
+	//! Register r of the newest call's window, or null outside it.
+	as_value* register_slot(int r)
+	{
+		return register_in_window(r) ? &m_local_register[m_local_register.size() - 1 - r] : nullptr;
+	}
 	void set_register(int r, const as_value& value);
 	//! Whether register r lies in the window of the newest call.
 	bool register_in_window(int r) const { return r >= 0 && r < m_register_window; }

@@ -117,6 +117,25 @@ TEST(Interpreter, ConstantsKeepTheirTextWhenAFunctionRefillsThePool)
 	EXPECT_EQ(m.text("after"), "kept");
 }
 
+TEST(Interpreter, AMissingMemberIsAskedOfResolveWithTheNameAsPushed)
+{
+	// res(n) returns typeof(n) + ":" + n
+	SwfAsm body;
+	body.pushString("n").getVariable().op(0x44).pushString(":").add2().pushString("n").getVariable().add2().ret();
+	SwfAsm s;
+	s.defineFunction("res", {"n"}, body);
+	s.pushString("o").pushInt(0).op(0x43).setVariable();
+	s.pushString("o").getVariable().pushString("__resolve").pushString("res").getVariable().setMember();
+	s.pushString("o").getVariable().pushString("here").pushInt(1).setMember();
+	s.pushString("a").pushString("o").getVariable().pushString("missing").getMember().setVariable();
+	s.pushString("b").pushString("o").getVariable().pushInt(5).getMember().setVariable();
+	s.pushString("c").pushString("o").getVariable().pushString("HERE").getMember().setVariable();
+	ScriptMovie m(s.bytes());
+	EXPECT_EQ(m.text("a"), "string:missing");
+	EXPECT_EQ(m.text("b"), "number:5");
+	EXPECT_EQ(m.text("c"), "1");
+}
+
 TEST(Interpreter, JumpsBranchesAndLoopsFollowLabels)
 {
 	// i = 0; do { i++ } while (i < 10)
