@@ -8,9 +8,6 @@
 // target through the host until it dies, the target asks the host for its respawn, and the
 // shooter's second kill reaches the score limit of 2. Each peer prints what it saw, one line
 // per event, and the final result; it exits 0 once its part is done, 1 when it gives up.
-//
-// The file is built into the game's tests as well, where it holds nothing.
-#ifdef KV_MATCH_PEER_MAIN
 
 #include "game/hud/Hud.h"
 #include "game/net/CWlanRiruPre.h"
@@ -280,5 +277,3 @@ int main(int argc, char** argv)
 		}
 	}
 }
-
-#endif
