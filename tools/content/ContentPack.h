@@ -128,6 +128,7 @@ private:
 	void models();
 	void saveFile();
 	void community();
+	void multiplayerMap();
 
 	//! A file in the table at the next free id.
 	void add(const std::string& path, const std::string& bytes);
