@@ -5,20 +5,26 @@
 #include "engine/device/VezirariDevice.h"
 #include "engine/image/IImage.h"
 #include "engine/os/CLogger.h"
+#include "engine/os/FixedRealTime.h"
 #include "engine/os/os.h"
 #include "engine/video/EDriverTypes.h"
 #include "engine/video/IVideoDriver.h"
 #include "game/app/Application.h"
 #include "game/app/CustomRuvFactory.h"
+#include "game/app/InputScript.h"
 #include "game/memory/Logger.h"
 #include "game/menu/SwfFileFunctions.h"
 #include "platform/pdk/PDL.h"
+
+#include <SDL/SDL.h>
 
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace
 {
@@ -55,10 +61,8 @@ void installScreenshotRequest()
 	sigaction(SIGUSR1, &action, nullptr);
 }
 
-void writeScreenshot(ruv::VezirariDevice* device)
+void writeScreenshot(ruv::VezirariDevice* device, const char* path)
 {
-	screenshotRequested = 0;
-	const char* path = std::getenv(ScreenshotVariable);
 	ruv::video::IVideoDriver* driver = device->getVideoDriver();
 	ruv::video::IImage* image = driver && path ? driver->createScreenShot() : nullptr;
 	const bool written = image && driver->writeImageToFile(image, path);
@@ -66,6 +70,69 @@ void writeScreenshot(ruv::VezirariDevice* device)
 		image->drop();
 	line(written ? "screenshot written: %s\n" : "screenshot not written: %s\n", path ? path : "");
 }
+
+// Test runs: KELVARA_INPUT_SCRIPT names a script of touches, keys, frame grabs
+// and the end, each at its time since the first frame; KELVARA_FIXED_STEP
+// makes that time virtual, a fixed number of milliseconds a frame, so that a
+// script replays alike however loaded the machine is.
+const char* const InputScriptVariable = "KELVARA_INPUT_SCRIPT";
+const char* const FixedStepVariable = "KELVARA_FIXED_STEP";
+
+struct ScriptRun
+{
+	InputScript script;
+	bool active = false;
+	unsigned fixedStep = 0;
+	unsigned start = 0;
+	unsigned frames = 0;
+	std::vector<std::string> shots;
+
+	void begin()
+	{
+		const char* path = std::getenv(InputScriptVariable);
+		active = path && *path && script.load(path);
+		const char* step = std::getenv(FixedStepVariable);
+		if (step && *step && InputScript::parseFixedStep(step, fixedStep))
+			ruv::os::setFixedRealTime(true);
+	}
+
+	//! Before a frame: the virtual clock moves on, and the steps due by now
+	//! are queued as SDL events for the frame's event pump.
+	void beforeFrame()
+	{
+		if (fixedStep && frames)
+			ruv::os::advanceFixedRealTime(fixedStep);
+		const unsigned realNow = ruv::os::Timer::getRealTime();
+		if (!frames)
+			start = realNow;
+		++frames;
+		if (!active)
+			return;
+		const unsigned now = realNow - start;
+		SDL_Event event;
+		while (const InputScript::Step* step = script.next(now))
+		{
+			if (step->kind == InputScript::Shot)
+				shots.push_back(step->file);
+			else if (step->kind == InputScript::Quit)
+			{
+				std::memset(&event, 0, sizeof(event));
+				event.type = SDL_QUIT;
+				SDL_PushEvent(&event);
+			}
+			else if (InputScript::toEvent(*step, event) && SDL_PushEvent(&event) != 0)
+				logger::error("input script line %u: the event queue is full\n", step->line);
+		}
+	}
+
+	//! After the frame: the grabs due by its time, of the frame just drawn.
+	void afterFrame(ruv::VezirariDevice* device)
+	{
+		for (const std::string& file : shots)
+			writeScreenshot(device, file.c_str());
+		shots.clear();
+	}
+};
 
 //! The content folder in place of the product folder of the program's path;
 //! without one, the program's own folder followed by the content folder.
@@ -154,16 +221,23 @@ int main(int argc, char** argv)
 	app->InitRiruPre(device, 0, 0, 320, 480);
 	line("Method : main : device created\n");
 
+	ScriptRun script;
+	script.begin();
 	// the iteration in which the device stops still runs its frame
 	for (bool running = true; running;)
 	{
+		script.beforeFrame();
 		running = device->run();
 		if (device->isWindowMinimized())
 			device->yield();
 		else
 			app->Update();
 		if (screenshotRequested)
-			writeScreenshot(device);
+		{
+			screenshotRequested = 0;
+			writeScreenshot(device, std::getenv(ScreenshotVariable));
+		}
+		script.afterFrame(device);
 	}
 	app->Quit();
 	delete app;

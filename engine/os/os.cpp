@@ -1,5 +1,6 @@
 #include "engine/os/os.h"
 
+#include "engine/os/FixedRealTime.h"
 #include "engine/os/ILogger.h"
 
 #include <cstdio>
@@ -113,12 +114,32 @@ u32 Timer::StaticTime = 0;
 u32 Timer::StartRealTime = 0;
 u32 Timer::TickCount = 0;
 
+namespace
+{
+bool FixedRealTime = false;
+u32 FixedRealTimeNow = 0;
+} // namespace
+
 u32 Timer::getRealTime()
 {
+	if (FixedRealTime)
+		return FixedRealTimeNow;
 	// A monotonic clock: setting the wall clock must not make engine time jump.
 	timespec ts;
 	clock_gettime(CLOCK_MONOTONIC, &ts);
 	return static_cast<u32>(static_cast<u64>(ts.tv_sec) * 1000u + static_cast<u64>(ts.tv_nsec) / 1000000u);
+}
+
+void setFixedRealTime(bool fixed)
+{
+	FixedRealTime = false;
+	FixedRealTimeNow = Timer::getRealTime();
+	FixedRealTime = fixed;
+}
+
+void advanceFixedRealTime(u32 ms)
+{
+	FixedRealTimeNow += ms;
 }
 
 void Timer::initTimer()

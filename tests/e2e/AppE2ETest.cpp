@@ -338,4 +338,68 @@ TEST_F(AppE2E, AFileOfRandomBytesIsRefusedOrStopsTheGameClearly)
 		});
 }
 
+// The program driven by an input script on virtual time, as a player would
+// drive it: a tap on the start menu's play button, the level's loading screen,
+// a tap on its start button, the level running; a frame grab at each step and
+// the end by the script's own quit.
+
+//! The portrait window's point under the landscape screen's point (x, y).
+std::string windowPoint(int x, int y) { return std::to_string(320 - y) + " " + std::to_string(x); }
+
+TEST_F(AppE2E, PlaysFromTheMenusIntoTheFirstLevelFromAnInputScriptOnVirtualTime)
+{
+	const std::string program = layOut(Dir);
+	const std::string content = Dir + "/game/content";
+	ASSERT_TRUE(kvcontent::ContentPack().write(content, nullptr));
+	const std::string out = std::string(KV_E2E_OUTPUT_DIR) + "/";
+	const char* const shots[] = {"script_frontend.png", "script_loading.png", "script_level.png"};
+	for (const char* s : shots)
+		std::remove((out + s).c_str());
+	const kvcontent::menu::Button& play = kvcontent::menu::Play;
+	const std::string script = "# from the start menu into the first level, 100 ms a frame\n"
+							   "8900 shot " + out + shots[0] + "\n"
+							   "9000 down " + windowPoint(play.x + play.width / 2, play.y + play.height / 2) + "\n"
+							   "9100 up " + windowPoint(play.x + play.width / 2, play.y + play.height / 2) + "\n"
+							   "12900 shot " + out + shots[1] + "\n"
+							   "13000 down " + windowPoint(240, 280) + "\n"
+							   "13100 up " + windowPoint(240, 280) + "\n"
+							   "13200 bogus line\n"
+							   "16000 shot " + out + shots[2] + "\n"
+							   "16000 quit\n";
+	ASSERT_TRUE(kvtest::writeFileBytes(Dir + "/script.txt", script));
+	std::vector<std::pair<std::string, std::string>> env = environment();
+	env.push_back({"KELVARA_INPUT_SCRIPT", Dir + "/script.txt"});
+	env.push_back({"KELVARA_FIXED_STEP", "100"});
+	kvtest::ChildProcess game;
+	ASSERT_TRUE(game.start(program, env, Dir + "/out.txt", Dir + "/err.txt"));
+	EXPECT_TRUE(game.finish(110000)) << "the script's quit ends the program";
+	const std::string said = game.output(), errors = game.errors();
+	ASSERT_TRUE(WIFEXITED(game.status())) << said << errors;
+	Run r;
+	r.status = game.status();
+	r.out = said;
+	if (noDevice(r))
+		GTEST_SKIP() << "no OpenGL ES device";
+	EXPECT_EQ(WEXITSTATUS(game.status()), 0) << said << errors;
+	EXPECT_EQ(errors, "input script line 8: unknown kind\n") << "the bad line is refused, the rest runs";
+	for (const char* s : shots)
+		EXPECT_NE(said.find(std::string("screenshot written: ") + out + s + "\n"), std::string::npos) << s << "\n" << said;
+	EXPECT_EQ(said.substr(said.size() < 5 ? 0 : said.size() - 5), "Quit\n") << said;
+
+	// the start menu's play button, then neither the menu nor the loading
+	// screen once the level runs
+	kvcontent::Rgb seen{0, 0, 0};
+	ASSERT_TRUE(pngPixel(out + shots[0], play.x + 6, play.y + 4, seen));
+	EXPECT_LE(std::abs(seen.r - play.up.r) + std::abs(seen.g - play.up.g) + std::abs(seen.b - play.up.b), 24)
+		<< (int)seen.r << ", " << (int)seen.g << ", " << (int)seen.b;
+	kvcontent::Rgb loading{0, 0, 0}, level{0, 0, 0};
+	ASSERT_TRUE(pngPixel(out + shots[1], 10, 200, loading));
+	ASSERT_TRUE(pngPixel(out + shots[2], 10, 200, level));
+	EXPECT_LE(std::abs(loading.r - 20) + std::abs(loading.g - 20) + std::abs(loading.b - 40), 12)
+		<< "the loading page: " << (int)loading.r << ", " << (int)loading.g << ", " << (int)loading.b;
+	EXPECT_FALSE(loading == level) << "the level is drawn in place of the loading screen";
+	// the new game is saved from the first chapter
+	EXPECT_NE(kvtest::readFileBytes(content + "/" + kvcontent::SaveFilePath), kvcontent::defaultSave());
+}
+
 } // namespace

@@ -1,5 +1,6 @@
 #include "tools/content/ContentPack.h"
 
+#include "tools/content/CampaignContent.h"
 #include "tools/content/MenuMovie.h"
 #include "tools/content/MenuStrings.h"
 #include "tools/content/MultiplayerContent.h"
@@ -118,6 +119,7 @@ ContentPack::ContentPack()
 	touchControls();
 	firstLevel();
 	models();
+	campaign();
 	saveFile();
 	community();
 	multiplayerMap();
@@ -227,6 +229,12 @@ void ContentPack::models()
 }
 
 // The save file lies beside the data, outside the table.
+void ContentPack::campaign()
+{
+	for (const levelfiles::LevelFile& f : campaign::files())
+		at(f.id, f.path, f.bytes);
+}
+
 void ContentPack::saveFile() { file(SaveFilePath, defaultSave()); }
 
 // The HUD's touch controls: "btn_sprite" with its atlas "btn_tga", the trees

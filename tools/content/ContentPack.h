@@ -126,6 +126,8 @@ private:
 	void touchControls();
 	void firstLevel();
 	void models();
+	//! the campaign's files shared by its levels
+	void campaign();
 	void saveFile();
 	void community();
 	void multiplayerMap();

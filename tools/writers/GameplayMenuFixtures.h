@@ -68,6 +68,10 @@ inline std::vector<SwfMenuPage> pages()
 	start.x = 180;
 	start.y = 260;
 	start.texts.push_back(field("lbl", 0, 10, 120));
+	// the player's tap starts the level the loading screen briefed
+	SwfMenuCommand begin;
+	begin.command = "StartLevel";
+	start.onClicked.push_back(begin);
 	loading.buttons = {start};
 
 	SwfMenuPage debriefing = page("menu_DEBRIEFING");

@@ -1,0 +1,21 @@
+#ifndef RUV_OS_FIXED_REAL_TIME_H_INCLUDED
+#define RUV_OS_FIXED_REAL_TIME_H_INCLUDED
+
+#include "engine/core/ruvTypes.h"
+
+namespace ruv
+{
+namespace os
+{
+
+//! A real-time clock that only moves when told to (virtual time, for test runs
+//! that must replay alike on a loaded machine): while set, Timer::getRealTime
+//! starts from the real time of the call that set it and moves only by
+//! advanceFixedRealTime.
+void setFixedRealTime(bool fixed);
+void advanceFixedRealTime(u32 ms);
+
+} // namespace os
+} // namespace ruv
+
+#endif
