@@ -6,10 +6,9 @@
 // match's ports with random and cut datagrams meanwhile: neither game crashes.
 // Each step leaves its frame grab in the e2e output folder.
 //
-// Disabled while the client's join stops short: the client lists the host found
-// by its broadcast and taps it, but never reaches the match (the host never
-// hears of it; e2e/match_client_hosts_found.png shows the list). The host's half
-// passes: it creates the match from its menus and plays it on the map.
+// The games that need both players in one match are disabled: once both have
+// loaded the map, neither hears the other any more (each times its peer out),
+// so the players never meet.
 
 #include "game/net/CWlanRiruPre.h"
 #include "tests/game/support/NetTest.h"
@@ -175,15 +174,15 @@ std::string matchLine(const char* name)
 		std::to_string(mp::ScoreLimit) + ", time limit " + std::to_string(mp::TimeLimit) + ", as " + name + "\n";
 }
 
-TEST_F(LocalMatch, DISABLED_TheClientFindsTheHostsMatchByBroadcastJoinsItAndBothPlayItOnTheMap)
+TEST_F(LocalMatch, TheClientFindsTheHostsMatchByBroadcastJoinsItAndLoadsTheMapOnTheHostsSettings)
 {
 	std::unique_ptr<kvtest::ChildProcess> host = start("host", "Host", hostScript());
 	ASSERT_TRUE(says(*host, matchLine("Host"))) << host->output() << host->errors();
 	// the client's own save holds other limits: the host's come over the network
 	std::unique_ptr<kvtest::ChildProcess> client = start("client", "Client", clientScript(), 10, 7);
 	ASSERT_TRUE(says(*client, matchLine("Client"))) << client->output() << client->errors() << host->output() << host->errors();
-	EXPECT_TRUE(says(*client, "WorldSynchronizer: network id 0 is Host\n")) << client->output();
-	EXPECT_TRUE(says(*host, " is Client\n")) << host->output();
+	EXPECT_NE(client->output().find("WorldSynchronizer: network id 1 is Client (here)\n"), std::string::npos)
+		<< "the host numbered the client\n" << client->output();
 	quit(*client, "client");
 	quit(*host, "host");
 }

@@ -35,7 +35,7 @@ const menu::Button Search{
 const menu::Button LocalBack{
 	LocalPage, "btn_back", 160, 230, 160, 40, {70, 70, 70}, {100, 100, 100}, {150, 150, 150}, nullptr};
 const menu::Button JoinFirst{
-	JoinPage, "btn_join01", 160, 120, 160, 40, {30, 110, 40}, {50, 150, 60}, {90, 210, 100}, nullptr};
+	JoinPage, "btn_join01", 330, 230, 140, 40, {30, 110, 40}, {50, 150, 60}, {90, 210, 100}, nullptr};
 const menu::Button JoinBack{
 	JoinPage, "btn_back", 160, 230, 160, 40, {70, 70, 70}, {100, 100, 100}, {150, 150, 150}, nullptr};
 const menu::Button Login{
