@@ -60,7 +60,10 @@ void vmsg(const char* fmt, ...)
 
 void standard_logger(log_type type, const char* text)
 {
-	std::fputs(text, type == LOG_ERROR ? stderr : stdout);
+	FILE* to = type == LOG_ERROR ? stderr : stdout;
+	std::fputs(text, to);
+	// a log written to a file is read while the program runs, or after it was killed
+	std::fflush(to);
 }
 
 } // namespace logger

@@ -227,6 +227,8 @@ void WorldSynchronizer::SpawnNetworkObject(int networkId, bool isLocal)
 	if (!isLocal && o && o->GetType() == GameObject::TYPE_CHARACTER)
 		if (Hud* hud = CurrentHud())
 			hud->StartLogInMessage(static_cast<Character*>(o)->GetCharacterName());
+	if (o)
+		logger::msg("WorldSynchronizer: network id %d is %s%s\n", networkId, e.info.name, isLocal ? " (here)" : "");
 	ResultDirty = true;
 	if (IsServer())
 	{
@@ -249,6 +251,8 @@ void WorldSynchronizer::removePlayer(int networkId)
 	NetworkObjects[networkId].object = nullptr;
 	NetworkObjects[networkId].syncState = nullptr;
 	NetworkObjects[networkId].syncStateSize = 0;
+	if (o)
+		logger::msg("WorldSynchronizer: network id %d left\n", networkId);
 	if (o && o->GetType() == GameObject::TYPE_CHARACTER)
 		if (Hud* hud = CurrentHud())
 			hud->StartLogOutMessage(static_cast<Character*>(o)->GetCharacterName());

@@ -195,6 +195,10 @@ void Gameplay::LoadWorld()
 		{
 			m_sync = new WorldSynchronizer(*m_world);
 			m_sync->Init();
+			// what every device of the match must agree on, for whoever reads the log
+			const MultiplayerMatchSettings& match = settings->MatchSettings;
+			logger::msg("Gameplay: match on world %d, mode %d, score limit %d, time limit %d, as %s\n", WorldToLoad,
+				match.matchMode, match.secondValue, match.thirdValue, settings->MultiplayerName);
 		}
 	}
 	StreamingSound::SetTargetRate(24);

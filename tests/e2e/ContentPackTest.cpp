@@ -23,8 +23,11 @@
 #include "game/io/FileManager.h"
 #include "game/io/ResStream.h"
 #include "game/menu/SwfFileFunctions.h"
+#include "game/net/WorldSynchronizer.h"
 #include "game/sound/CSoundDecoderMSWAV.h"
 #include "game/sprites/AnimObject.h"
+#include "game/world/World.h"
+#include "game/world/WorldDescriptor.h"
 #include "swf/io/vq_file.h"
 #include "swf/playback/player.h"
 #include "swf/playback/root.h"
@@ -36,6 +39,7 @@
 #include "tools/content/ContentPack.h"
 #include "tools/content/MenuMovie.h"
 #include "tools/content/MenuStrings.h"
+#include "tools/content/MultiplayerContent.h"
 #include "tools/writers/ArchiveWriter.h"
 
 #include <gtest/gtest.h>
@@ -301,6 +305,25 @@ TEST_F(PackOnDisk, TheCommunityUiFindsItsPacksAndItsDataFolder)
 	EXPECT_EQ(CVido::ReadTrophyAccount(), -1);
 }
 
+// The multiplayer map is where the match set-up's first map is looked for: a
+// match level without a mission, with a network character for each other
+// player of four.
+TEST_F(PackOnDisk, TheMultiplayerMapIsTheMatchSetUpsFirstMap)
+{
+	const kvtest::levelfiles::LevelIds ids = kvcontent::multiplayer::MapIds();
+	EXPECT_EQ(FileManager::s_mgr->_GetId(kvcontent::multiplayer::MapName), ids.descriptor);
+	EXPECT_EQ(WorldSynchronizer::MapIndexToWorldId(0), ids.descriptor);
+	WorldDescriptor map(ids.descriptor);
+	ASSERT_TRUE(map.IsValid());
+	EXPECT_NE(map.multiplayer, 0);
+	EXPECT_EQ(map.objectives, 0);
+	ASSERT_EQ(map.objectCount, 1);
+	EXPECT_EQ(map.objects[0], ids.objects);
+	ASSERT_EQ(map.objectPoolCount, 6);
+	EXPECT_EQ(map.objectPool[4], 3);
+	EXPECT_EQ(map.objectPool[5], World::NetworkCharacter);
+}
+
 TEST_F(PackOnDisk, ItsSoundsDecodeAlikeInTheGamesDecoderAndInSdl)
 {
 	struct Sound
@@ -448,6 +471,50 @@ TEST_F(MenuMovie, ButtonsSendTheirCommands)
 		(CommandList{{"PlaySound", "sfx_select_wav"}, {"PushMenu", menu::LanguagePage}}));
 	EXPECT_EQ(click(child("btn_french", child(menu::LanguagePage))),
 		(CommandList{{"PlaySound", "sfx_select_wav"}, {"ChangeLanguage", "French"}, {"PopMenu", ""}}));
+}
+
+// The start menu leads to the local match page (host or search) and to the
+// online login; the local page keeps the map's name for the match settings,
+// and the page of the hosts found asks for them every frame.
+TEST_F(MenuMovie, TheMatchPagesAreReachedFromTheStartMenuAndSendTheMatchCommands)
+{
+	namespace mp = kvcontent::multiplayer;
+	const std::string sound = "sfx_click_wav";
+	vqswf::character* start = child(kvcontent::menu::StartPage);
+	EXPECT_EQ(click(child(mp::Multiplayer.name, start)), (CommandList{{"PlaySound", sound}, {"MPLocalWiFi", ""}}));
+	EXPECT_EQ(click(child(mp::Online.name, start)), (CommandList{{"PlaySound", sound}, {"MPKVOP2P", ""}}));
+
+	vqswf::character* local = child(mp::LocalPage);
+	ASSERT_NE(local, nullptr);
+	EXPECT_EQ(click(child(mp::Host.name, local)),
+		(CommandList{{"PlaySound", sound}, {"MPLoadSettings", ""}, {"MPSaveSettings", ""}, {"MPWFHost", ""}}));
+	EXPECT_EQ(click(child(mp::Search.name, local)),
+		(CommandList{{"PlaySound", sound}, {"MPWFSearch", ""}, {"PushMenu", mp::JoinPage}}));
+	EXPECT_EQ(member(Root->get_root_movie(), "_multiplayerLevel"), mp::MapName);
+
+	vqswf::character* join = child(mp::JoinPage);
+	ASSERT_NE(join, nullptr);
+	EXPECT_EQ(click(child(mp::JoinFirst.name, join)), (CommandList{{"PlaySound", sound}, {"MPWFJoin", "srv01"}}));
+	for (const char* entry : {"srv01", "srv04"})
+		EXPECT_NE(child("lbl", child(entry, join)), nullptr) << entry;
+	// the search polls only while the page is pushed
+	const std::pair<std::string, std::string> poll{"MPWFFindServer", std::string(mp::JoinPage) + ".srv"};
+	for (const char* event : {"", "onPush", "onPop"})
+	{
+		if (event[0])
+			vqswf::call_method(join->get_environment(), join, event, nullptr, 0);
+		Commands().clear();
+		Root->advance(FramePeriod, false);
+		EXPECT_EQ(std::count(Commands().begin(), Commands().end(), poll), event == std::string("onPush") ? 1 : 0)
+			<< "after " << event;
+	}
+
+	vqswf::character* login = child(mp::OnlineLoginPage);
+	ASSERT_NE(login, nullptr);
+	EXPECT_EQ(click(child(mp::Login.name, login)), (CommandList{{"PlaySound", sound}, {"MPKVOLogin", ""}}));
+	// the waiting and error pages the match commands drive
+	for (const char* name : {"menu_multiplayerwaiting", "menu_multiplayererrormessagebox"})
+		EXPECT_NE(child(name), nullptr) << name;
 }
 
 TEST_F(MenuMovie, TheLogoPageSwitchesToTheStartMenuWhenItsShowEnds)

@@ -19,15 +19,21 @@
 #include "game/hud/Hud.h"
 #include "game/hud/MenuManager.h"
 #include "game/menu/MenuFX.h"
+#include "game/net/Comms.h"
+#include "game/objects/Character.h"
+#include "game/objects/GameObjectManager.h"
+#include "game/settings/GameSettings.h"
 #include "game/input/TouchScreenRiruPre.h"
 #include "game/objects/Gameplay.h"
 #include "game/text/StringMgr.h"
 #include "game/world/World.h"
 #include "platform/cin/CIN.h"
 #include "platform/gl/GLContext.h"
+#include "tests/game/support/NetTest.h"
 #include "tests/support/GLTest.h"
 #include "tools/content/ContentPack.h"
 #include "tools/content/MenuMovie.h"
+#include "tools/content/MultiplayerContent.h"
 #include "tools/content/Pictures.h"
 #include "tools/writers/ArchiveWriter.h"
 #include "tools/writers/GameDataWriter.h"
@@ -376,6 +382,80 @@ TEST_F(GameE2E, RunsFromTheLogoThroughTheIntroAndTheFrontEndToTheFirstLevel)
 		frame();
 	EXPECT_TRUE(level->m_world->IsReallyStarted());
 	screenshot("game_level.png");
+}
+
+} // namespace
+
+namespace
+{
+
+// The start menu's multiplayer button leads to the local match page; its host
+// button keeps the saved settings on the multiplayer map, opens the match to
+// the network and loads the map at once: the match runs there with its spawn
+// points and pickups, the player stands at a spawn point and the class choice
+// is offered.
+TEST_F(GameE2E, HostsALocalMatchFromTheMenusOnTheMultiplayerMap)
+{
+	namespace mp = kvcontent::multiplayer;
+	if (!kvtest::LoopbackOnly())
+	{
+		if (kvtest::NetnsRequired())
+			FAIL() << "needs a network namespace holding only lo (scripts/netns-run), and REQUIRE_NETNS=1 is set";
+		GTEST_SKIP() << "needs a network namespace holding only lo (scripts/netns-run)";
+	}
+	if (!start())
+		GTEST_SKIP() << "no OpenGL ES";
+	ASSERT_NE(runUntil<FlashMenu>(60), nullptr);
+	for (int i = 0; i < 120 && !topPageIs(kvcontent::menu::StartPage); ++i)
+		frame();
+	ASSERT_TRUE(topPageIs(kvcontent::menu::StartPage)) << "on top: " << topPage();
+	for (int i = 0; i < 3; ++i)
+		frame();
+	const Rgb multiplayer = screenPixel(surface(), mp::Multiplayer.x + 6, mp::Multiplayer.y + 4);
+	EXPECT_TRUE(near(multiplayer, mp::Multiplayer.up, 8)) << describe(multiplayer);
+
+	tap(mp::Multiplayer);
+	for (int i = 0; i < 20 && !topPageIs(mp::LocalPage); ++i)
+		frame();
+	ASSERT_TRUE(topPageIs(mp::LocalPage)) << "on top: " << topPage();
+	for (int i = 0; i < 3; ++i)
+		frame();
+	screenshot("match_local_page.png");
+	const Rgb host = screenPixel(surface(), mp::Host.x + 6, mp::Host.y + 4);
+	EXPECT_TRUE(near(host, mp::Host.up, 8)) << describe(host);
+
+	tap(mp::Host);
+	// a map outside the campaign needs no start tap: loading goes straight on to the match
+	Gameplay* level = runUntil<Gameplay>(20);
+	ASSERT_NE(level, nullptr);
+	EXPECT_EQ(level->WorldToLoad, mp::MapIds().descriptor);
+	ASSERT_NE(level->m_world, nullptr);
+	EXPECT_NE(level->m_sync, nullptr) << "a match runs on the map";
+	Comms* transport = Application::s_instance->GetComms();
+	ASSERT_NE(transport, nullptr);
+	EXPECT_TRUE(transport->m_isServer);
+	EXPECT_EQ(GameSettings::GetInstance()->MatchSettings.worldId, mp::MapIds().descriptor);
+	EXPECT_EQ(topPage(), "menu_multiClassSelection") << "the player chooses a class first";
+	for (int i = 0; i < 5; ++i)
+		frame();
+
+	std::vector<std::string> points, pickups;
+	for (GameObject* o = level->m_world->GetObjects()->GetHead(); o; o = o->Next)
+		if (o->GetType() == GameObject::TYPE_SPAWN_POINT_MP)
+			points.push_back(o->GetName());
+		else if (o->GetType() == GameObject::TYPE_PICKABLE)
+			pickups.push_back(o->GetName());
+	EXPECT_EQ(points.size(), (size_t)mp::SpawnPointCount);
+	EXPECT_EQ(pickups.size(), (size_t)mp::PickupCount);
+	// the match places the player at a spawn point, to wait there for its class
+	Character* player = Gameplay::GetPlayer();
+	ASSERT_NE(player, nullptr);
+	bool atSpawnPoint = false;
+	for (const mp::Place& p : mp::SpawnPoints)
+		atSpawnPoint = atSpawnPoint ||
+			(std::abs(player->GetPosition().X - p.x) < 1 && std::abs(player->GetPosition().Z - p.z) < 1);
+	EXPECT_TRUE(atSpawnPoint) << player->GetPosition().X << ", " << player->GetPosition().Z;
+	screenshot("match_host_level.png");
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "tools/content/CampaignContent.h"
 #include "tools/content/MenuMovie.h"
 #include "tools/content/MenuStrings.h"
+#include "tools/content/MultiplayerContent.h"
 #include "tools/content/Pictures.h"
 #include "tools/content/PixelFont.h"
 #include "tools/content/SceneContent.h"
@@ -122,6 +123,7 @@ ContentPack::ContentPack()
 	saveFile();
 	community();
 	playerArms();
+	multiplayerMap();
 	finish();
 }
 
@@ -256,6 +258,13 @@ void ContentPack::community()
 	for (const auto& pack : vidoCommunityPacks())
 		file(pack.first, pack.second);
 	file("Vido_Data/README", "The community UI's saved login profile and trophy file.\n");
+}
+
+// The match set-up's first map, its files found by their prefix "mp0".
+void ContentPack::multiplayerMap()
+{
+	for (const levelfiles::LevelFile& f : multiplayer::mapFiles())
+		at(f.id, f.path, f.bytes);
 }
 
 void ContentPack::add(const std::string& path, const std::string& bytes) { Files.push_back({path, bytes, FreeId}); }

@@ -142,6 +142,7 @@ private:
 	void saveFile();
 	void community();
 	void playerArms();
+	void multiplayerMap();
 
 	//! A file in the table at the next free id.
 	void add(const std::string& path, const std::string& bytes);

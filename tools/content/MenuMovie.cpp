@@ -1,6 +1,7 @@
 #include "tools/content/MenuMovie.h"
 
 #include "tools/content/MenuStrings.h"
+#include "tools/content/MultiplayerContent.h"
 #include "tools/content/PixelFont.h"
 #include "tools/writers/GameplayMenuFixtures.h"
 #include "tools/writers/MenuCommandFixtures.h"
@@ -145,6 +146,10 @@ SwfMenuLabel label(const char* name)
 }
 } // namespace
 
+SwfMenuButton pageButton(const Button& b, std::vector<SwfMenuCommand> commands) { return button(b, std::move(commands)); }
+
+SwfMenuPage backgroundPage(const char* name) { return page(name, BackgroundPicture); }
+
 SwfMenuMovie movie()
 {
 	SwfMenuMovie m;
@@ -204,6 +209,8 @@ SwfMenuMovie movie()
 	// the multiplayer, online, controls, leaderboard and error screens
 	for (const SwfMenuPage& p : commandmenus::commandMenu().pages)
 		m.pages.push_back(p);
+	// the start menu's ways to a match, and their pages
+	multiplayer::addPages(m);
 
 	// the pages the front-end state registers itself
 	SwfMenuClip sounds;

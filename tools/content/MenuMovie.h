@@ -11,6 +11,8 @@
 #include "tools/content/Pictures.h"
 #include "tools/writers/SwfWriter.h"
 
+#include <vector>
+
 namespace kvcontent
 {
 namespace menu
@@ -54,6 +56,12 @@ extern const Button Language;
 //! start's language page has the same ones).
 extern const Button English;
 extern const Button French;
+
+//! A button as the movie's pages draw it: its body in its three looks, its
+//! label, and "on_clicked" sending the click sound, then the commands.
+kvtest::SwfMenuButton pageButton(const Button& b, std::vector<kvtest::SwfMenuCommand> commands);
+//! An empty page over the menus' background picture.
+kvtest::SwfMenuPage backgroundPage(const char* name);
 
 //! The whole movie.
 kvtest::SwfMenuMovie movie();

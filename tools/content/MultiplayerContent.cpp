@@ -1,0 +1,183 @@
+#include "tools/content/MultiplayerContent.h"
+
+#include "tools/writers/MenuCommandFixtures.h"
+
+#include <algorithm>
+
+namespace kvcontent
+{
+namespace multiplayer
+{
+
+using namespace kvtest;
+
+const char* const MapFolder = "data/levels/mp0";
+const char* const MapName = "mp0_world";
+
+// red (team bit 1) at the near rooms, blue (bit 2) at the far ones
+const Place SpawnPoints[SpawnPointCount] = {
+	{"mp_red_a", 50, 50, 1}, {"mp_red_b", 50, 150, 1}, {"mp_blue_a", 250, 250, 2}, {"mp_blue_b", 150, 250, 2}};
+// kind 0 rounds, kind 5 grenades: the value is the amount
+const Place Pickups[PickupCount] = {{"pickup_ammo", 150, 150, 30}, {"pickup_frag", 250, 150, 2}};
+
+const char* const LocalPage = "menu_multiplayerlocal";
+const char* const JoinPage = "menu_multiplayerjoin";
+const char* const OnlineLoginPage = "menu_multiplayeronlinelogin";
+
+const menu::Button Multiplayer{
+	menu::StartPage, "btn_multiplayer", 10, 120, 140, 40, {120, 30, 30}, {160, 50, 50}, {220, 90, 90}, nullptr};
+const menu::Button Online{
+	menu::StartPage, "btn_online", 330, 120, 140, 40, {30, 110, 120}, {50, 150, 160}, {90, 210, 220}, nullptr};
+const menu::Button Host{
+	LocalPage, "btn_host", 160, 120, 160, 40, {120, 30, 30}, {160, 50, 50}, {220, 90, 90}, nullptr};
+const menu::Button Search{
+	LocalPage, "btn_search", 160, 175, 160, 40, {30, 50, 130}, {50, 80, 170}, {90, 130, 230}, nullptr};
+const menu::Button LocalBack{
+	LocalPage, "btn_back", 160, 230, 160, 40, {70, 70, 70}, {100, 100, 100}, {150, 150, 150}, nullptr};
+const menu::Button JoinFirst{
+	JoinPage, "btn_join01", 330, 230, 140, 40, {30, 110, 40}, {50, 150, 60}, {90, 210, 100}, nullptr};
+const menu::Button JoinBack{
+	JoinPage, "btn_back", 160, 230, 160, 40, {70, 70, 70}, {100, 100, 100}, {150, 150, 150}, nullptr};
+const menu::Button Login{
+	OnlineLoginPage, "btn_login", 160, 120, 160, 40, {30, 110, 120}, {50, 150, 160}, {90, 210, 220}, nullptr};
+const menu::Button OnlineBack{
+	OnlineLoginPage, "btn_back", 160, 230, 160, 40, {70, 70, 70}, {100, 100, 100}, {150, 150, 150}, nullptr};
+
+namespace
+{
+
+SwfMenuCommand command(const char* name, const std::string& argument = std::string())
+{
+	return SwfMenuCommand{name, argument, std::string()};
+}
+
+SwfMenuButton labelled(const menu::Button& b, const char* text, std::vector<SwfMenuCommand> commands)
+{
+	SwfMenuButton out = menu::pageButton(b, std::move(commands));
+	out.label.text = text;
+	return out;
+}
+
+SwfMenuText caption(const char* text)
+{
+	SwfMenuText t;
+	t.text = text;
+	t.y = 40;
+	t.width = PictureWidth;
+	t.height = 40;
+	t.fontHeight = 24;
+	return t;
+}
+
+LevelObjectWriter mapObjects()
+{
+	LevelObjectWriter o;
+	// the local player, moved to a spawn point when the match spawns it
+	o.character("player", 1, SpawnPoints[0].x, 0, SpawnPoints[0].z, true, 0x8000);
+	for (const Place& p : SpawnPoints)
+		o.add(objectrecords::spawnPointMP(p.name, p.x, 0, p.z, p.value));
+	TriggerZoneRecord zone;
+	zone.filters = {"player"};
+	const int32_t kinds[PickupCount] = {0, 5};
+	for (int i = 0; i < PickupCount; ++i)
+	{
+		PickupRecord items;
+		items.kinds = {kinds[i]};
+		items.amounts = {Pickups[i].value};
+		items.halfWidth = 20;
+		// active, and kept through respawns
+		o.add(objectrecords::pickup(Pickups[i].name, Pickups[i].x, 0, Pickups[i].z, zone, items, 0x1 | 0x400000));
+	}
+	return o;
+}
+
+//! The match settings the set-up pages keep in the root's variables: the map by its name.
+std::string matchVariables()
+{
+	SwfAsm a;
+	a.pushString("_root").getVariable().pushString("_multiplayerLevel").pushString(MapName).setMember();
+	return a.bytes(false);
+}
+
+//! Each frame while the page is pushed, the list shows the hosts found so far.
+std::string findServerWhilePushed()
+{
+	SwfAsm poll;
+	poll.getUrl(std::string("FSCommand:MPWFFindServer"), std::string(JoinPage) + ".srv");
+	SwfAsm push;
+	push.pushString("this").getVariable().pushString("onEnterFrame").defineFunction("", {}, poll).setMember();
+	SwfAsm pop;
+	pop.pushString("this").getVariable().pushString("onEnterFrame").pushUndefined().setMember();
+	SwfAsm a;
+	a.pushString("this").getVariable().pushString("onPush").defineFunction("", {}, push).setMember();
+	a.pushString("this").getVariable().pushString("onPop").defineFunction("", {}, pop).setMember();
+	return a.bytes(false);
+}
+
+} // namespace
+
+std::vector<levelfiles::LevelFile> mapFiles()
+{
+	const levelfiles::LevelIds ids = MapIds();
+	std::vector<levelfiles::LevelFile> files = levelfiles::levelFiles(ids, MapFolder, "mp0");
+	// the metatype table and pointer are the first level's, shared by every level
+	files.erase(std::remove_if(files.begin(), files.end(),
+					[&](const levelfiles::LevelFile& f) {
+						return f.id == ids.metatypes || f.id == ids.pointer || f.id == ids.objectiveTree;
+					}),
+		files.end());
+	LevelDescriptorWriter d = levelfiles::descriptor(ids);
+	d.multiplayer = 1;
+	d.objectives = 0;
+	d.checkpointNames = {};
+	// a network character for each other player of a match of four
+	d.objectPool = {2, levelfiles::MarkerMetatype, 3, levelfiles::MarkerMetatype, 3, levelfiles::NetworkMetatype};
+	for (levelfiles::LevelFile& f : files)
+		if (f.id == ids.descriptor)
+			f.bytes = d.build();
+		else if (f.id == ids.objects)
+			f.bytes = mapObjects().build();
+	return files;
+}
+
+void addPages(SwfMenuMovie& movie)
+{
+	for (SwfMenuPage& p : movie.pages)
+		if (p.name == menu::StartPage)
+		{
+			p.buttons.push_back(labelled(Multiplayer, "MULTI", {command("MPLocalWiFi")}));
+			p.buttons.push_back(labelled(Online, "ONLINE", {command("MPKVOP2P")}));
+		}
+
+	SwfMenuPage local = menu::backgroundPage(LocalPage);
+	local.texts = {caption("LOCAL MATCH")};
+	// the host's settings: the saved ones, on this map, kept and handed to every client
+	local.buttons = {labelled(Host, "HOST", {command("MPLoadSettings"), command("MPSaveSettings"), command("MPWFHost")}),
+		labelled(Search, "JOIN", {command("MPWFSearch"), command("PushMenu", JoinPage)}),
+		labelled(LocalBack, "BACK", {command("PopMenu")})};
+	local.actions = matchVariables();
+	movie.pages.push_back(local);
+
+	SwfMenuPage join = menu::backgroundPage(JoinPage);
+	join.texts = {caption("HOSTS FOUND")};
+	for (int i = 1; i <= 4; ++i)
+	{
+		SwfMenuClip entry = commandmenus::listEntry("srv0" + std::to_string(i));
+		entry.x = 40;
+		entry.y = 80 + 20 * i;
+		join.clips.push_back(entry);
+	}
+	join.buttons = {labelled(JoinFirst, "JOIN", {command("MPWFJoin", "srv01")}),
+		labelled(JoinBack, "BACK", {command("MPWFStopJoining"), command("PopMenu")})};
+	join.actions = findServerWhilePushed();
+	movie.pages.push_back(join);
+
+	SwfMenuPage login = menu::backgroundPage(OnlineLoginPage);
+	login.texts = {caption("ONLINE")};
+	login.buttons = {
+		labelled(Login, "LOG IN", {command("MPKVOLogin")}), labelled(OnlineBack, "BACK", {command("PopMenu")})};
+	movie.pages.push_back(login);
+}
+
+} // namespace multiplayer
+} // namespace kvcontent

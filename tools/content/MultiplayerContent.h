@@ -1,0 +1,90 @@
+#ifndef KV_TOOLS_CONTENT_MULTIPLAYERCONTENT_H_INCLUDED
+#define KV_TOOLS_CONTENT_MULTIPLAYERCONTENT_H_INCLUDED
+
+// What a match needs in the pack: the multiplayer map (the first of the match
+// set-up's three maps, two teams' spawn points and pickups on the first level's
+// rooms), the start menu's multiplayer and online buttons, the local match
+// page (host or search), the page listing the hosts found and the online login
+// page. Every place and command a test looks at is a constant here.
+
+#include "tools/content/MenuMovie.h"
+#include "tools/writers/LevelFixtures.h"
+
+#include <string>
+#include <vector>
+
+namespace kvcontent
+{
+namespace multiplayer
+{
+
+//! The map's descriptor sits where the game looks for the match set-up's first map.
+inline kvtest::levelfiles::LevelIds MapIds()
+{
+	kvtest::levelfiles::LevelIds ids;
+	ids.descriptor = 2625;
+	ids.level = 2750;
+	ids.roomMap = 2751;
+	ids.light = 2752;
+	ids.floor0 = 2753;
+	ids.floor1 = 2754;
+	ids.grid0 = 2755;
+	ids.grid1 = 2756;
+	ids.objects = 2757;
+	ids.crate = 2758;
+	ids.sky = 2759;
+	ids.sun = 2760;
+	ids.cameraRig = 2761;
+	ids.effect = 2762;
+	// a match has no mission: the descriptor names none and the file is left out
+	ids.objectiveTree = 2763;
+	return ids;
+}
+
+extern const char* const MapFolder;
+//! The descriptor's short name, which the match settings hold as "_multiplayerLevel".
+extern const char* const MapName;
+
+//! The two teams' spawn points (their value is the team's bit) and the pickups.
+struct Place
+{
+	const char* name;
+	int x, z;
+	int value;
+};
+constexpr int SpawnPointCount = 4;
+extern const Place SpawnPoints[SpawnPointCount];
+constexpr int PickupCount = 2;
+extern const Place Pickups[PickupCount];
+//! The score limit and time limit (minutes) the local page sets.
+constexpr int ScoreLimit = 3;
+constexpr int TimeLimit = 5;
+
+// page names
+extern const char* const LocalPage;
+extern const char* const JoinPage;
+extern const char* const OnlineLoginPage;
+
+//! On the start menu, left and right of its column.
+extern const menu::Button Multiplayer;
+extern const menu::Button Online;
+//! The local page: host a match, look for hosts, back.
+extern const menu::Button Host;
+extern const menu::Button Search;
+extern const menu::Button LocalBack;
+//! The join page: the first host found, back.
+extern const menu::Button JoinFirst;
+extern const menu::Button JoinBack;
+//! The online login page.
+extern const menu::Button Login;
+extern const menu::Button OnlineBack;
+
+//! Every file of the map, the metatype table and pointer model left to the first level.
+std::vector<kvtest::levelfiles::LevelFile> mapFiles();
+//! Adds the start menu's two buttons and the three pages to the front end's movie.
+void addPages(kvtest::SwfMenuMovie& movie);
+
+} // namespace multiplayer
+} // namespace kvcontent
+
+#endif
