@@ -73,7 +73,6 @@ bool pngPixel(const std::string& path, int x, int y, kvcontent::Rgb& colour)
 }
 
 const char* const FrontEndReached = "CIN: CIN_DeInit()\n";
-const char* const Sanitizers[] = {"AddressSanitizer", "LeakSanitizer", "runtime error:"};
 
 //! What the game does with a damaged file: stops with status 1, goes on to
 //! the front end, or goes on without an application flow (no state to show).
@@ -200,8 +199,7 @@ protected:
 			if (noDevice(r))
 				GTEST_SKIP() << "no OpenGL ES device";
 			ASSERT_TRUE(WIFEXITED(r.status)) << "ended by signal " << WTERMSIG(r.status) << "\n" << r.out << r.err;
-			for (const char* report : Sanitizers)
-				EXPECT_EQ(r.err.find(report), std::string::npos) << r.err;
+			EXPECT_EQ(kvtest::sanitizerReportIn(r.err), "") << r.err;
 			EXPECT_EQ(WEXITSTATUS(r.status), c.outcome == Stops ? 1 : 0) << r.out << r.err;
 			EXPECT_EQ(r.frontEnd, c.outcome == GoesOn) << r.out;
 			if (!c.says.empty())

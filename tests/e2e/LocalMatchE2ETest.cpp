@@ -46,7 +46,6 @@ namespace mp = kvcontent::multiplayer;
 
 //! Virtual milliseconds a frame: the scripts replay alike however loaded the machine is.
 const int FixedStep = 100;
-const char* const Sanitizers[] = {"AddressSanitizer", "LeakSanitizer", "runtime error:"};
 
 //! A finger's tap in the middle of a button, as the script's mouse steps on
 //! the portrait window: the landscape point (x, y) lies at (320 - y, x).
@@ -161,8 +160,7 @@ protected:
 		EXPECT_TRUE(game.finish(60000)) << who << " ends by itself after SIGTERM";
 		EXPECT_TRUE(WIFEXITED(game.status()) && WEXITSTATUS(game.status()) == 0)
 			<< who << " status " << game.status() << "\n" << game.output() << game.errors();
-		for (const char* report : Sanitizers)
-			EXPECT_EQ(game.errors().find(report), std::string::npos) << who << "\n" << game.errors();
+		EXPECT_EQ(kvtest::sanitizerReportIn(game.errors()), "") << who << "\n" << game.errors();
 	}
 
 	std::string Dir;

@@ -129,4 +129,12 @@ std::string ChildProcess::output() const { return readFileBytes(OutFile); }
 
 std::string ChildProcess::errors() const { return readFileBytes(ErrFile); }
 
+std::string sanitizerReportIn(const std::string& errors)
+{
+	for (const char* report : {"AddressSanitizer", "LeakSanitizer", "runtime error:"})
+		if (errors.find(report) != std::string::npos)
+			return report;
+	return std::string();
+}
+
 } // namespace kvtest

@@ -54,6 +54,10 @@ private:
 	std::string ErrFile;
 };
 
+//! The first sanitizer report (an address or leak report, a runtime error) in a child's
+//! standard error, or an empty text when there is none.
+std::string sanitizerReportIn(const std::string& errors);
+
 } // namespace kvtest
 
 #endif

@@ -120,10 +120,13 @@ std::vector<levelfiles::LevelFile> mapFiles()
 {
 	const levelfiles::LevelIds ids = MapIds();
 	std::vector<levelfiles::LevelFile> files = levelfiles::levelFiles(ids, MapFolder, "mp0");
-	// the metatype table and pointer are the first level's, shared by every level
+	// the metatype table and pointer are the first level's, shared by every level; the
+	// scripted gate, its lift (an animation known by its name alone) and its beacon stay there
 	files.erase(std::remove_if(files.begin(), files.end(),
 					[&](const levelfiles::LevelFile& f) {
-						return f.id == ids.metatypes || f.id == ids.pointer || f.id == ids.objectiveTree;
+						return f.id == ids.metatypes || f.id == ids.pointer || f.id == ids.objectiveTree ||
+							f.id == ids.gate || f.id == ids.gateStates || f.id == ids.gateOpen ||
+							f.id == ids.dope || f.id == ids.beacon;
 					}),
 		files.end());
 	LevelDescriptorWriter d = levelfiles::descriptor(ids);
