@@ -183,6 +183,15 @@ void DudodeZU::Load(const char* path, vqswf::player_context* context)
 		m_player->set_workdir(folder.c_str());
 	}
 	m_root = m_player->load_file(path);
+	// the game draws its movies over its own frame (the level's scene, the HUD): a stage
+	// colour would cover it, so the stage is clear, and the movie's background-colour tags
+	// keep that alpha
+	if (m_root)
+	{
+		vqswf::rgba stage = m_root->get_background_color();
+		stage.a = 0;
+		m_root->set_background_color(stage);
+	}
 	m_context = GetFlashRoot();
 }
 

@@ -10,6 +10,7 @@
 #include "tools/content/ContentPack.h"
 #include "tools/content/MenuMovie.h"
 #include "tools/writers/ArchiveWriter.h"
+#include "tools/writers/LevelSceneFixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -392,10 +393,21 @@ TEST_F(AppE2E, PlaysFromTheMenusIntoTheFirstLevelFromAnInputScriptOnVirtualTime)
 		<< (int)seen.r << ", " << (int)seen.g << ", " << (int)seen.b;
 	kvcontent::Rgb loading{0, 0, 0}, level{0, 0, 0};
 	ASSERT_TRUE(pngPixel(out + shots[1], 10, 200, loading));
-	ASSERT_TRUE(pngPixel(out + shots[2], 10, 200, level));
+	ASSERT_TRUE(pngPixel(out + shots[2], 240, 30, level));
 	EXPECT_LE(std::abs(loading.r - 20) + std::abs(loading.g - 20) + std::abs(loading.b - 40), 12)
 		<< "the loading page: " << (int)loading.r << ", " << (int)loading.g << ", " << (int)loading.b;
 	EXPECT_FALSE(loading == level) << "the level is drawn in place of the loading screen";
+	// from the player's eye the ceiling of the first room fills the top of the screen, in
+	// that room's wall colour
+	kvcontent::Rgb room{0, 0, 0};
+	kvtest::level::roomColor(0, room.r, room.g, room.b);
+	for (const int x : {120, 240, 360})
+	{
+		kvcontent::Rgb wall{0, 0, 0};
+		ASSERT_TRUE(pngPixel(out + shots[2], x, 30, wall));
+		EXPECT_LE(std::abs(wall.r - room.r) + std::abs(wall.g - room.g) + std::abs(wall.b - room.b), 24)
+			<< x << ": " << (int)wall.r << ", " << (int)wall.g << ", " << (int)wall.b;
+	}
 	// the new game is saved from the first chapter
 	EXPECT_NE(kvtest::readFileBytes(content + "/" + kvcontent::SaveFilePath), kvcontent::defaultSave());
 }

@@ -37,6 +37,7 @@
 #include "tools/content/Pictures.h"
 #include "tools/writers/ArchiveWriter.h"
 #include "tools/writers/GameDataWriter.h"
+#include "tools/writers/LevelSceneFixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -382,7 +383,20 @@ TEST_F(GameE2E, RunsFromTheLogoThroughTheIntroAndTheFrontEndToTheFirstLevel)
 		frame();
 	EXPECT_TRUE(level->m_world->IsReallyStarted());
 	screenshot("game_level.png");
+	// from the player's eye the ceiling of the first room fills the top of the screen, in
+	// that room's wall colour: the menus drawn over the level leave the scene showing
+	uint8_t r, g, b;
+	kvtest::level::roomColor(0, r, g, b);
+	const Rgb wall{r, g, b};
+	const std::vector<kvtest::RGBA> view = surface();
+	for (const int x : {120, 240, 360})
+	{
+		const Rgb got = screenPixel(view, x, 30);
+		EXPECT_TRUE(near(got, wall, 8)) << x << ": " << describe(got) << " instead of " << describe(wall);
+	}
 }
+
+
 
 } // namespace
 

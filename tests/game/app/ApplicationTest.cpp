@@ -262,9 +262,10 @@ TEST_F(App, FreshLevelDrawsNothingForThreeFramesAndNoSceneWhilePaused)
 	EXPECT_NE(play->m_world->GetMainCharacter(), nullptr);
 
 	// the world started with the level's focus; its first updates draw nothing:
-	// the menus' green movie, drawn over every frame that is drawn, leaves a
+	// the menus' green page, drawn over every frame that is drawn, leaves a
 	// colour put on the screen before such a frame
 	MenuManager::s_instance->LoadSWF(3151);
+	MenuManager::s_instance->PushMenu(MenuManager::s_instance->GetMenuByName("menu_green"));
 	const kvtest::RGBA Marker{255, 0, 255, 255};
 	auto markedFrame = [&]() {
 		glClearColor(1.0f, 0.0f, 1.0f, 1.0f);

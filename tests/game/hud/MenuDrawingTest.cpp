@@ -70,6 +70,24 @@ TEST_F(MenuDrawing, PushedPageAppearsTurnedAndACoveredPageStaysUntilItHasHidden)
 	EXPECT_TRUE(is(at(100, 90), Green));
 }
 
+// The game draws its menus over its own frame (a level's scene): the movie's stage colour,
+// set by its background tag, must not cover that frame, only its shown pages do.
+TEST_F(MenuDrawing, MenusDrawOverTheFrameWithoutTheMovieStageColour)
+{
+	SwfMenuMovie menu = colouredMenu();
+	menu.background = SwfColor{30, 60, 220, 255};
+	start(menu);
+	frames(1);
+	draw();
+	EXPECT_EQ(at(240, 160), Black) << "no page shown: the frame under the menus stays";
+
+	Menus->PushMenu(Menus->GetMenuByName("menu_options"));
+	frames(1);
+	draw();
+	EXPECT_TRUE(is(at(100, 90), Green)) << at(100, 90);
+	EXPECT_EQ(at(450, 300), Black) << "beside the page";
+}
+
 TEST_F(MenuDrawing, TouchedButtonShowsItsPressedLook)
 {
 	start(colouredMenu());

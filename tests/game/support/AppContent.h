@@ -129,9 +129,14 @@ protected:
 			}
 		}
 		writeFileBytes("data/Res.array", table.build());
-		// the menus' movie: all green, so that a frame it is drawn in shows
+		// the menus' movie: a page all green, so that a frame it is shown in shows (the
+		// movie's own stage stays clear over the game's frame)
 		SwfMenuMovie menus;
 		menus.background = SwfColor{0, 255, 0, 255};
+		SwfMenuPage green;
+		green.name = "menu_green";
+		green.background = SwfColor{0, 255, 0, 255};
+		menus.pages.push_back(green);
 		mkdir("data/menus", 0755);
 		writeFileBytes("data/menus/front.swf", menus.build());
 		writeFileBytes("data/corvane.tga", tgaFile(16, 16, 255, 0, 0));
