@@ -47,14 +47,25 @@ float wrapArmsStep(float a)
 	return a;
 }
 
+//! The rotation of Euler angles in radians, formed as the quaternion's own Euler constructor forms
+//! it but from float half-angle terms (a few ulps from its double ones): the rig turns its camera
+//! and spine by it every frame.
+core::quaternion eulerRotation(const core::vector3df& e)
+{
+	const float sa = std::sin(0.5f * e.X), ca = std::cos(0.5f * e.X);
+	const float sb = std::sin(0.5f * e.Y), cb = std::cos(0.5f * e.Y);
+	const float sc = std::sin(0.5f * e.Z), cc = std::cos(0.5f * e.Z);
+	const float cbcc = cb * cc, sbcc = sb * cc, cbsc = cb * sc, sbsc = sb * sc;
+	core::quaternion q(sa * cbcc - ca * sbsc, ca * sbcc + sa * cbsc, ca * cbsc - sa * sbcc, ca * cbcc + sa * sbsc);
+	q.normalize();
+	return q;
+}
+
 //! Turns v by the node's current rotation and makes the result, read as Euler angles in radians,
 //! the node's rotation.
 void turnNodeByEuler(scene::ISceneNode& node, const core::vector3df& v)
 {
-	const core::vector3df e = node.getRotation() * v;
-	core::quaternion q(e.X, e.Y, e.Z);
-	q.normalize();
-	node.setRotation(q);
+	node.setRotation(eulerRotation(node.getRotation() * v));
 }
 
 //! Whether a state of the rig's machine plays an animation of its own.
