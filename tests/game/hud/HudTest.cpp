@@ -3,7 +3,9 @@
 // rejections, scheme changes that keep buttons and elements, pause, the
 // objective page, the match feed and the deletion of held objects.
 #include "engine/device/VezirariDevice.h"
+#include "engine/video/CNullDriver.h"
 #include "engine/video/IVideoDriver.h"
+#include "game/io/BufferStream.h"
 #include "game/hud/Hud.h"
 #include "game/hud/MenuEngine.h"
 #include "game/hud/MenuHUD.h"
@@ -15,6 +17,7 @@
 #include "game/objects/Character.h"
 #include "game/objects/CoverZone.h"
 #include "game/objects/Gameplay.h"
+#include "game/objects/Turret.h"
 #include "game/objects/Weapon.h"
 #include "game/hud/MenuDialog.h"
 #include "game/objects/GameObject.h"
@@ -22,12 +25,16 @@
 #include "game/settings/GameSettings.h"
 #include "game/text/CheckedFormat.h"
 #include "game/text/StringMgr.h"
+#include "game/world/CustomSceneManager.h"
+#include "game/world/PathFinding.h"
+#include "game/world/PathFindingGrid.h"
 #include "game/world/World.h"
 #include "game/world/WorldDescriptor.h"
 #include "swf/playback/sprite_instance.h"
 #include "tests/game/support/HeldGun.h"
 #include "tests/game/support/MenuFixture.h"
 #include "tools/writers/ControlTreeWriter.h"
+#include "tools/writers/LevelDataWriter.h"
 #include "tools/writers/SpriteWriter.h"
 
 #include <gtest/gtest.h>
@@ -1081,6 +1088,227 @@ TEST_F(PlayerControls, AmmunitionPickupShowsItsKindAndAmountOrTheFullText)
 		kvtest::labelFrame(clip("AMMO"), "show"));
 	hud.ShowAmmoPickup("rocket", nullptr);
 	EXPECT_EQ(text("AMMO.text_ammo"), "l4") << "a full reserve shows localized string 4";
+}
+
+// The player's controls where the level gives them something to act on: the gun's sight camera
+// to zoom into, a low cover with open ground in front, a turret in hand.
+class PlayerInScene : public PlayerControls
+{
+protected:
+	void TearDown() override
+	{
+		Player->FirstPersonCamera = nullptr;
+		Player->OnTurret = false;
+		Player->SetCoverZone(nullptr);
+		Player->SetIsInCoverSpot(false);
+		Gun.SightCamera = nullptr;
+		Gun.TheWorld = nullptr;
+		LevelWorld->sceneManager = nullptr;
+		if (Scene)
+			Scene->drop();
+		if (Driver)
+			Driver->drop();
+		PlayerControls::TearDown();
+	}
+
+	//! A frame of the level's loop: the scene's clock, the control step, then the drawing, which
+	//! takes the frame's turn input.
+	void frame(std::initializer_list<int> events = {})
+	{
+		if (Scene)
+			Scene->OnAnimate(Clock += 33);
+		step(events);
+		HudUnderTest->Render();
+	}
+
+	//! A finger put on a stick at (x, y), then moved by (dx, dy): the stick reads it from then on.
+	void hold(long id, short x, short y, short dx, short dy)
+	{
+		App->touchBegan(x, y, id);
+		App->GetTouchScreen()->update(Now += 33);
+		frame();
+		App->touchMoved((short)(x + dx), (short)(y + dy), id);
+		App->GetTouchScreen()->update(Now += 33);
+		frame();
+	}
+
+	void lift(long id, short x, short y)
+	{
+		App->touchEnded(x, y, id);
+		App->GetTouchScreen()->update(Now += 33);
+		frame();
+		frame();
+	}
+
+	ruv::core::vector2df axes(const char* stick) const
+	{
+		return static_cast<Thumbstick*>(control(stick))->Get_Thumbstick_AxisValues();
+	}
+
+	//! The player's eye and the gun's sight camera in a scene over the null driver, the eye active.
+	void sightScene()
+	{
+		Driver = ruv::video::createNullDriver(nullptr, ruv::core::dimension2d<ruv::s32>(480, 320));
+		Scene = new CustomSceneManager(Driver, nullptr, nullptr, nullptr, nullptr);
+		Scene->Init(nullptr, nullptr);
+		LevelWorld->sceneManager = Scene;
+		const ruv::core::vector3df eye(0, 40, 0), ahead(0, 40, 100);
+		Player->FirstPersonCamera = Scene->addCameraSceneNode(nullptr, eye, ahead);
+		Gun.SightCamera = Scene->addCameraSceneNode(nullptr, eye + ruv::core::vector3df(0, 0, 10), ahead);
+		Gun.TheWorld = LevelWorld;
+		Scene->setActiveCamera(Player->FirstPersonCamera);
+		Scene->OnAnimate(Clock);
+	}
+
+	//! One open walk grid of tiles of 50 at height 0 from the origin.
+	void openGround(int tiles)
+	{
+		std::string bytes = kvtest::WalkGridWriter::open(tiles, tiles, 50).build();
+		BufferStream stream(BufferStream::MODE_READ, (int)bytes.size(), &bytes[0]);
+		World& level = *LevelWorld;
+		level.walkGridCount = 1;
+		level.walkGrids = new PathFindingGrid*[1];
+		level.walkGrids[0] = new PathFindingGrid(stream, nullptr);
+		level.pathFinding = new PathFinding(1, level.walkGrids, 65, level);
+	}
+
+	// the frame factor of a 33 ms frame
+	const float FrameFactor = 33 / 33.333332f;
+	ruv::video::IVideoDriver* Driver = nullptr;
+	CustomSceneManager* Scene = nullptr;
+	unsigned Clock = 1000;
+};
+
+TEST_F(PlayerInScene, IronSightDriftsTheViewWhileTheZoomRunsAndSlowsBothSticks)
+{
+	Hud& hud = *HudUnderTest;
+	Character& c = *Player;
+	sightScene();
+	// Frames while the zoom runs, checked for the view's drift a frame (pitch, yaw); the count of
+	// frames that drifted.
+	const auto zoom = [&](float pitchStep, float yawStep) {
+		int drifted = 0;
+		for (int i = 0; i < 20 && hud.IronSightTransition; ++i)
+		{
+			const float pitch = hud.Pitch, yaw = c.GetRotation().Y;
+			frame();
+			if (!hud.IronSightTransition)
+			{
+				EXPECT_EQ(c.GetRotation().Y, yaw) << "no drift once the zoom is done";
+				break;
+			}
+			++drifted;
+			EXPECT_NEAR(hud.Pitch - pitch, pitchStep * FrameFactor, 1e-6) << "frame " << i;
+			EXPECT_NEAR(c.GetRotation().Y - yaw, yawStep * FrameFactor, 1e-6) << "frame " << i;
+		}
+		return drifted;
+	};
+
+	frame({22});
+	ASSERT_TRUE(c.IsInIronSight()) << "the zoom heads for the gun's sight";
+	EXPECT_EQ(hud.IronSightWindow, 750);
+	// in: down and right; a zoom of 250 ms is done at the eighth frame of 33 ms
+	EXPECT_EQ(zoom(-0.0095f, 0.0095f), 7);
+	EXPECT_FALSE(hud.IronSightTransition);
+	EXPECT_EQ(Scene->getActiveCamera(), Gun.GetCamera());
+
+	// through the sight the move stick counts 0.4 (the character halves its own sight walk again)
+	hold(3, 100, 200, 30, 0);
+	const ruv::core::vector2df move = axes("Thumbstick_move");
+	ASSERT_GT(move.X, 0);
+	frame();
+	EXPECT_EQ(c.GetActiveCommand(), Character::COMMAND_DIRECT_MOVE);
+	EXPECT_NEAR(c.SpeedFactor, 0.4f * 0.5f * move.getLength(), 1e-5);
+	lift(3, 130, 200);
+	// and the camera stick turns at 0.03 of the stick instead of 0.1
+	hold(2, 360, 200, 30, 0);
+	const float turn = axes("Thumbstick_camera").X;
+	ASSERT_GT(turn, 0);
+	const float yaw = c.GetRotation().Y;
+	frame();
+	EXPECT_NEAR(c.GetRotation().Y - yaw, 0.03f * turn, 1e-5);
+	lift(2, 390, 200);
+
+	// out: up and left while the view zooms back to the eye
+	frame({22});
+	EXPECT_FALSE(c.IsInIronSight());
+	EXPECT_EQ(hud.IronSightWindow, 0);
+	EXPECT_EQ(zoom(0.0095f, -0.0095f), 7);
+	EXPECT_EQ(Scene->getActiveCamera(), c.GetFirstPersonCamera());
+}
+
+TEST_F(PlayerInScene, PushingOutOfALowCoverForMoreThanAQuarterSecondLeavesItOverTheTop)
+{
+	Hud& hud = *HudUnderTest;
+	Character& c = *Player;
+	openGround(60);
+	// a low cover facing +z, its front 10 ahead of the player: ground 217 ahead to land on
+	CoverZone zone(nullptr, *LevelWorld);
+	zone.Low = true;
+	zone.BoxMin = ruv::core::vector3df(450, -1, 450);
+	zone.BoxMax = ruv::core::vector3df(550, 100, 510);
+	c.Position = ruv::core::vector3df(500, 0, 500);
+	c.SetCoverZone(&zone);
+	c.SetIsInCoverSpot(true);
+	c.CoverState = 1;
+	ASSERT_TRUE(c.IsFacingCoverZone() && c.IsNearFrontCoverZone() && c.CanExitCoverFront());
+	MenuControl* bar = control("CoverProgressBar");
+
+	// The stick pushed into the cover; the exit push after each frame until the character leaves
+	// or the frames run out.
+	const auto push = [&](int frames) {
+		std::vector<int> pushes;
+		App->touchBegan(100, 200, 4);
+		App->GetTouchScreen()->update(Now += 33);
+		frame();
+		App->touchMoved(100, 170, 4);
+		App->GetTouchScreen()->update(Now += 33);
+		for (int i = 0; i < frames && c.GetActiveCommand() != Character::COMMAND_EXIT_COVER_FRONT; ++i)
+		{
+			frame();
+			pushes.push_back(hud.CoverExitPush);
+			if (c.GetActiveCommand() != Character::COMMAND_EXIT_COVER_FRONT)
+			{
+				EXPECT_NE(c.GetActiveCommand(), Character::COMMAND_DIRECT_MOVE) << "no walk into the cover";
+				EXPECT_TRUE(bar->IsVisible()) << "the bar runs down";
+			}
+		}
+		return pushes;
+	};
+
+	// let go before the quarter second: the push starts again from nothing
+	EXPECT_EQ(push(4), (std::vector<int>{33, 66, 99, 132}));
+	lift(4, 100, 170);
+	EXPECT_EQ(hud.CoverExitPush, 0);
+	EXPECT_NE(c.GetActiveCommand(), Character::COMMAND_EXIT_COVER_FRONT);
+
+	EXPECT_EQ(push(20), (std::vector<int>{33, 66, 99, 132, 165, 198, 231, 0})) << "over 250 ms at the eighth frame";
+	EXPECT_EQ(c.GetActiveCommand(), Character::COMMAND_EXIT_COVER_FRONT);
+	EXPECT_TRUE(c.IsInScriptedMode());
+	EXPECT_FALSE(bar->IsVisible());
+	EXPECT_FALSE(control("CoverHud")->IsVisible());
+	lift(4, 100, 170);
+}
+
+TEST_F(PlayerInScene, OnATurretTheCameraStickTurnsTheTurretAndNotThePlayer)
+{
+	Character& c = *Player;
+	Turret turret(nullptr, *LevelWorld);
+	kvtest::PutInHand(c, &turret);
+	c.OnTurret = true;
+	const float yaw = c.GetRotation().Y;
+	hold(2, 360, 200, 30, -20);
+	const ruv::core::vector2df a = axes("Thumbstick_camera");
+	ASSERT_GT(a.X, 0);
+	ASSERT_NE(a.Y, 0);
+	const ruv::core::vector3df before = turret.Inner;
+	frame();
+	const float pitchInput = (Settings->InvertedYAxis ? -1.0f : 1.0f) * a.Y;
+	EXPECT_NEAR(turret.Inner.Y - before.Y, 0.06f * a.X * FrameFactor, 1e-6);
+	EXPECT_NEAR(turret.Inner.X - before.X, -0.06f * pitchInput * FrameFactor, 1e-6);
+	EXPECT_EQ(c.GetRotation().Y, yaw) << "the player's own view stays";
+	lift(2, 390, 180);
+	kvtest::PutInHand(c, &Gun);
 }
 
 // Heads projected straight onto the screen (x, then height), nothing behind
