@@ -36,6 +36,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <chrono>
 #include <cstring>
 #include <new>
 
@@ -329,6 +330,16 @@ void Application::Resume()
 
 void Application::ResetTiming() { LastFrameTime = realTime(); }
 
+namespace
+{
+unsigned wallMilliseconds()
+{
+	return (unsigned)std::chrono::duration_cast<std::chrono::milliseconds>(
+		std::chrono::steady_clock::now().time_since_epoch())
+		.count();
+}
+} // namespace
+
 void Application::LoadingRefreshCallback()
 {
 	if (s_instance)
@@ -338,9 +349,17 @@ void Application::LoadingRefreshCallback()
 void Application::_LoadingRefreshCallback()
 {
 	const unsigned now = realTime();
-	const int dt = (int)(now - LastFrameTime);
-	if (dt < 50)
+	int dt = (int)(now - LastFrameTime);
+	// A fixed-step clock stands still while a level loads, so the refresh never
+	// came due and the transport went unread: the peer timed this side out.
+	// While the clock stands still the refresh keeps to the wall clock instead.
+	const unsigned wall = wallMilliseconds();
+	const bool clockStill = dt <= 0;
+	if (dt < 50 && !(clockStill && wall - LastLoadingRefreshWall >= 50))
 		return;
+	LastLoadingRefreshWall = wall;
+	if (dt < 0)
+		dt = 0;
 	LastFrameTime = now;
 	if (Device)
 	{

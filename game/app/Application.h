@@ -149,6 +149,8 @@ protected:
 	AccelerometerBase* Accelerometer;
 	Comms* Transport;
 	unsigned LastFrameTime;
+	//! The wall clock's milliseconds at the last loading refresh.
+	unsigned LastLoadingRefreshWall = 0;
 	char PathBuffer[PathBufferSize];
 	StringMgr* Strings;
 	int ArgCount;

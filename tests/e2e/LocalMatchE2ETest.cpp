@@ -5,10 +5,6 @@
 // killed: the host goes on and ends normally. A third process floods the
 // match's ports with random and cut datagrams meanwhile: neither game crashes.
 // Each step leaves its frame grab in the e2e output folder.
-//
-// The games that need both players in one match are disabled: once both have
-// loaded the map, neither hears the other any more (each times its peer out),
-// so the players never meet.
 
 #include "game/net/CWlanRiruPre.h"
 #include "tests/game/support/NetTest.h"
@@ -187,7 +183,7 @@ TEST_F(LocalMatch, TheClientFindsTheHostsMatchByBroadcastJoinsItAndLoadsTheMapOn
 
 // The client's process killed: the host sees it time out, takes its player out
 // of the match and plays on until it is ended.
-TEST_F(LocalMatch, DISABLED_TheHostPlaysOnWhenTheClientsProcessIsKilled)
+TEST_F(LocalMatch, TheHostPlaysOnWhenTheClientsProcessIsKilled)
 {
 	std::unique_ptr<kvtest::ChildProcess> host = start("host", "Host", hostScript());
 	ASSERT_TRUE(says(*host, matchLine("Host"))) << host->output() << host->errors();
@@ -203,7 +199,7 @@ TEST_F(LocalMatch, DISABLED_TheHostPlaysOnWhenTheClientsProcessIsKilled)
 
 // A third process floods both games' ports with random datagrams and with
 // real ones cut short while they play: both go on, still in one match.
-TEST_F(LocalMatch, DISABLED_NeitherPlayerFallsToAFloodOfRandomAndCutDatagrams)
+TEST_F(LocalMatch, NeitherPlayerFallsToAFloodOfRandomAndCutDatagrams)
 {
 	std::unique_ptr<kvtest::ChildProcess> host = start("host", "Host", hostScript());
 	ASSERT_TRUE(says(*host, matchLine("Host"))) << host->output() << host->errors();

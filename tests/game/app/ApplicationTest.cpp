@@ -3,6 +3,7 @@
 #include "engine/device/VezirariDevice.h"
 #include "engine/gui/IGUIEditBox.h"
 #include "engine/gui/IGUIEnvironment.h"
+#include "engine/os/FixedRealTime.h"
 #include "engine/os/ITimer.h"
 #include "engine/video/EDriverTypes.h"
 #include "game/app/CustomRuvFactory.h"
@@ -28,6 +29,7 @@
 #include "tools/writers/ArchiveWriter.h"
 #include "tests/support/GLTest.h"
 #include "tests/game/support/AppContent.h"
+#include "tests/game/support/NetTest.h"
 #include "tools/writers/ControlTreeWriter.h"
 #include "tools/writers/GameDataWriter.h"
 #include "tools/writers/SwfWriter.h"
@@ -41,6 +43,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <string>
+#include <thread>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -425,6 +428,61 @@ TEST_F(App, LoadingRefreshRunsAtMostEvery50Ms)
 	EXPECT_GE(after, before + 60);
 	Application::LoadingRefreshCallback();
 	EXPECT_EQ(MenuManager::s_instance->GetTimeSinceMenuChange(), after);
+}
+
+// A test run's fixed-step clock stands still while a level loads. The loading
+// refresh must still read the transport then: a joined phone that loads longer
+// than the host's receive timeout answers the host's pings and stays joined.
+TEST_F(App, AJoinedPhoneLoadingOnAStandingClockAnswersTheHostAndStaysJoined)
+{
+	if (!kvtest::LoopbackOnly())
+	{
+		if (kvtest::NetnsRequired())
+			FAIL() << "needs a network namespace holding only lo (scripts/netns-run), and REQUIRE_NETNS=1 is set";
+		GTEST_SKIP() << "needs a network namespace holding only lo (scripts/netns-run)";
+	}
+	StateDataWriter flow;
+	flow.state(flowState(1, {}));
+	if (!start(flow))
+		GTEST_SKIP() << "no OpenGL ES";
+	kvtest::ManualTimer hostClock;
+	CWlanRiruPre host(false);
+	host.m_clock = &hostClock;
+	host.SetLocalDeviceName(const_cast<char*>("Host"));
+	host.StartServer(true);
+
+	ruv::os::setFixedRealTime(true);
+	Game->ResetTiming();
+	Game->StartNetCommunication(0, false, nullptr, 0);
+	Comms* phone = Game->GetComms();
+	ASSERT_NE(phone, nullptr);
+	for (int i = 0; i < 4; ++i)
+	{
+		host.update();
+		phone->update();
+	}
+	ASSERT_EQ(phone->GetDevicesNo(), 1u);
+	ASSERT_TRUE(phone->Connect(0));
+	host.update();
+	ASSERT_TRUE(host.IsConnected(0));
+
+	// twenty host seconds, past its 15 s timeout, with only the loading refresh on the phone
+	for (int second = 0; second < 20 && host.IsConnected(0); ++second)
+	{
+		hostClock.Time += CWlanRiruPre::PingInterval + 1;
+		host.update(); // queues the ping
+		host.update(); // sends it
+		for (int refresh = 0; refresh < 2; ++refresh) // reads it, then sends the echo
+		{
+			std::this_thread::sleep_for(std::chrono::milliseconds(60));
+			Application::LoadingRefreshCallback();
+		}
+		host.update();
+	}
+	EXPECT_TRUE(host.IsConnected(0)) << "the host timed the loading phone out";
+	EXPECT_EQ(host.m_lastRecvTime[0], hostClock.Time) << "the phone's echo of the last ping came back";
+	Game->EndNetCommunication(false);
+	ruv::os::setFixedRealTime(false);
 }
 
 TEST_F(App, NetworkStartsAndStops)
