@@ -1,6 +1,7 @@
 # Script mode, run after a test program is linked: lists the program's suites
 # and writes one ctest test a suite ("<suite>.*"), which runs that suite's tests
-# each in its own forked process (tests/support/TestMain.cpp, --kv_suite).
+# each in its own forked process (tests/support/TestMain.cpp, --kv_suite); with a
+# launcher, each test's process is the program started afresh through it.
 #   -D PROGRAM=<test program>  -D OUT=<ctest file to write>  -D WORKDIR=<dir>
 #   -D ENVIRONMENT=<var=value> -D LAUNCHER=<program or empty>
 #   -D LABELS=<labels or empty> -D COST=<seconds or empty>
@@ -25,7 +26,11 @@ foreach(line ${lines})
     if(suite MATCHES "^DISABLED_")
       continue()
     endif()
-    string(APPEND script "add_test([==[${suite}.*]==] ${LAUNCHER} [==[${PROGRAM}]==] [==[--kv_suite=${suite}]==])\n"
+    set(launch "")
+    if(LAUNCHER)
+      set(launch " [==[--kv_launcher=${LAUNCHER}]==]")
+    endif()
+    string(APPEND script "add_test([==[${suite}.*]==] [==[${PROGRAM}]==] [==[--kv_suite=${suite}]==]${launch})\n"
       "set_tests_properties([==[${suite}.*]==] PROPERTIES ${properties})\n")
   endif()
 endforeach()

@@ -22,6 +22,7 @@ namespace
 {
 
 const char SuiteFlag[] = "--kv_suite=";
+const char LauncherFlag[] = "--kv_launcher=";
 
 //! The tests of one suite, each in a process of its own forked from this one
 //! before any test ran: no test sees what another left behind (singletons,
@@ -29,7 +30,9 @@ const char SuiteFlag[] = "--kv_suite=";
 //! the program's start (loading, the sanitizers' set-up, static constructors)
 //! is paid once a suite instead of once a test. A child ends like a program:
 //! its static destructors and the leak check run at its exit.
-int runSuiteEachInItsOwnProcess(const std::string& suiteName)
+//! With a launcher (a network namespace of its own for each test: scripts/netns-run), each
+//! child starts this program afresh through it for its one test instead.
+int runSuiteEachInItsOwnProcess(const std::string& suiteName, const std::string& launcher)
 {
 	std::vector<std::string> names;
 	bool found = false;
@@ -66,6 +69,16 @@ int runSuiteEachInItsOwnProcess(const std::string& suiteName)
 		}
 		if (child == 0)
 		{
+			if (!launcher.empty())
+			{
+				char self[4096];
+				const ssize_t n = readlink("/proc/self/exe", self, sizeof(self) - 1);
+				self[n > 0 ? n : 0] = 0;
+				const std::string filter = "--gtest_filter=" + name;
+				execl(launcher.c_str(), launcher.c_str(), self, filter.c_str(), static_cast<char*>(nullptr));
+				std::perror(launcher.c_str());
+				_exit(127);
+			}
 			testing::GTEST_FLAG(filter) = name;
 			const int result = RUN_ALL_TESTS();
 			std::fflush(stdout);
@@ -110,9 +123,15 @@ int main(int argc, char** argv)
 	setenv("SDL_VIDEODRIVER", "dummy", 0);
 	setenv("SDL_AUDIODRIVER", "dummy", 0);
 	::testing::InitGoogleTest(&argc, argv);
-	// ctest runs a suite a time (tests/CMakeLists.txt): --kv_suite=<name>
+	// ctest runs a suite a time (tests/CMakeLists.txt): --kv_suite=<name> [--kv_launcher=<program>]
+	const char* suite = nullptr;
+	std::string launcher;
 	for (int i = 1; i < argc; ++i)
 		if (std::strncmp(argv[i], SuiteFlag, sizeof(SuiteFlag) - 1) == 0)
-			return runSuiteEachInItsOwnProcess(argv[i] + sizeof(SuiteFlag) - 1);
+			suite = argv[i] + sizeof(SuiteFlag) - 1;
+		else if (std::strncmp(argv[i], LauncherFlag, sizeof(LauncherFlag) - 1) == 0)
+			launcher = argv[i] + sizeof(LauncherFlag) - 1;
+	if (suite)
+		return runSuiteEachInItsOwnProcess(suite, launcher);
 	return RUN_ALL_TESTS();
 }
