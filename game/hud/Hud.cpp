@@ -329,26 +329,12 @@ void Hud::ChangeHUD(int scheme)
 	// a grenade in aim keeps its throw control over the new scheme
 	if (PlayerCharacter && PlayerCharacter->IsPerformingAction_GrabGrenade())
 	{
-		switchOn(GrenadeThrow);
-		if (ThumbstickMove)
-		{
-			ThumbstickMove->DeActivate();
-			ThumbstickMove->touchEnabled = false;
-		}
-		if (FireButton)
-			FireButton->ActivateTouchSteal(false);
+		showGrenadeAim(true);
 		return;
 	}
-	switchOff(GrenadeThrow);
-	if (ThumbstickMove)
-	{
-		ThumbstickMove->Activate();
-		ThumbstickMove->touchEnabled = true;
-	}
+	showGrenadeAim(false);
 	if (CurrentWorld)
 		CurrentWorld->ActivateGrenadeDest(false);
-	if (FireButton)
-		FireButton->ActivateTouchSteal(true);
 }
 
 void Hud::ShowAmmoPickup(const char* frame, const char* text)

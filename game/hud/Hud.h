@@ -401,6 +401,8 @@ public:
 	void GrabGrenade();
 	//! Grenade aiming off again (also asked by the character when its grab ends).
 	void ReleaseGrenade();
+	//! The grenade throw control shown, the move stick and the fire button's touch stealing off, or back.
+	void showGrenadeAim(bool aiming);
 	//! The ammunition pickup: "mc_ammo" goes to the frame, the text (null: localized string 4)
 	//! to "text_ammo", and "AMMO" plays "show".
 	void ShowAmmoPickup(const char* frame, const char* text);

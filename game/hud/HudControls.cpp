@@ -382,18 +382,30 @@ void Hud::UpdateMovementControls(int dt)
 		c.StopMove();
 }
 
+void Hud::showGrenadeAim(bool aiming)
+{
+	// while a grenade is aimed the throw control takes the move stick's and the fire button's touches
+	if (aiming)
+		switchOn(GrenadeThrow);
+	else
+		switchOff(GrenadeThrow);
+	if (ThumbstickMove)
+	{
+		if (aiming)
+			ThumbstickMove->DeActivate();
+		else
+			ThumbstickMove->Activate();
+		ThumbstickMove->touchEnabled = !aiming;
+	}
+	if (FireButton)
+		FireButton->ActivateTouchSteal(!aiming);
+}
+
 void Hud::GrabGrenade()
 {
 	if (CurrentWorld)
 		CurrentWorld->ActivateGrenadeDest(true);
-	switchOn(GrenadeThrow);
-	if (ThumbstickMove)
-	{
-		ThumbstickMove->DeActivate();
-		ThumbstickMove->touchEnabled = false;
-	}
-	if (FireButton)
-		FireButton->ActivateTouchSteal(false);
+	showGrenadeAim(true);
 	if (PlayerCharacter)
 		PlayerCharacter->StartAction_GrabGrenade();
 }
@@ -402,16 +414,9 @@ void Hud::ReleaseGrenade()
 {
 	if (PlayerCharacter)
 		PlayerCharacter->StartAction_ReleaseGrenade();
-	switchOff(GrenadeThrow);
-	if (ThumbstickMove)
-	{
-		ThumbstickMove->Activate();
-		ThumbstickMove->touchEnabled = true;
-	}
+	showGrenadeAim(false);
 	if (CurrentWorld)
 		CurrentWorld->ActivateGrenadeDest(false);
-	if (FireButton)
-		FireButton->ActivateTouchSteal(true);
 }
 
 void Hud::UpdateActions(int dt)
@@ -461,14 +466,7 @@ void Hud::throwGrabbedGrenade()
 	if (!c.GrenadeInHand)
 		return;
 	c.StartAction_ThrowGrenadeFromScreenPos();
-	switchOff(GrenadeThrow);
-	if (ThumbstickMove)
-	{
-		ThumbstickMove->Activate();
-		ThumbstickMove->touchEnabled = true;
-	}
-	if (FireButton)
-		FireButton->ActivateTouchSteal(true);
+	showGrenadeAim(false);
 }
 
 void Hud::characterActions(Character& c, bool leaveCover)
