@@ -20,6 +20,18 @@ int nextNumber(QuillonFieldCursor& fields)
 	char number[kNumberSize];
 	return QL_API_ATOI(fields.Next(number, sizeof(number)));
 }
+
+//! A row's counts after its position and name, in the page's order.
+void readCounts(QuillonFieldCursor& fields, KelvaraLeaderboard::Entry& e)
+{
+	e.matches = nextNumber(fields);
+	e.kills = nextNumber(fields);
+	e.deaths = nextNumber(fields);
+	e.headshots = nextNumber(fields);
+	e.efficiency = nextNumber(fields);
+	e.points = nextNumber(fields);
+	e.rankVariation = nextNumber(fields);
+}
 } // namespace
 
 KelvaraLeaderboard::KelvaraLeaderboard() { OwnEntry.position = kNone; }
@@ -82,13 +94,7 @@ void KelvaraLeaderboard::readEntries(QuillonFieldCursor& fields, long long count
 		Entry e;
 		e.position = nextNumber(fields);
 		e.name = fields.Next(name, sizeof(name));
-		e.matches = nextNumber(fields);
-		e.kills = nextNumber(fields);
-		e.deaths = nextNumber(fields);
-		e.headshots = nextNumber(fields);
-		e.efficiency = nextNumber(fields);
-		e.points = nextNumber(fields);
-		e.rankVariation = nextNumber(fields);
+		readCounts(fields, e);
 		Rows.push_back(std::move(e));
 	}
 }
@@ -108,13 +114,7 @@ void KelvaraLeaderboard::customProcessRanking(const char* text)
 		{
 			OwnEntry.position = rank;
 			fields.Skip();
-			OwnEntry.matches = nextNumber(fields);
-			OwnEntry.kills = nextNumber(fields);
-			OwnEntry.deaths = nextNumber(fields);
-			OwnEntry.headshots = nextNumber(fields);
-			OwnEntry.efficiency = nextNumber(fields);
-			OwnEntry.points = nextNumber(fields);
-			OwnEntry.rankVariation = nextNumber(fields);
+			readCounts(fields, OwnEntry);
 		}
 		else
 			OwnEntry.position = kNone;
