@@ -371,7 +371,10 @@ TEST_F(CommunityE2E, TwoPlayersLogInMeetInAChatRoomAndGoBackToTheGame)
 	a.tap(t + 5000, Back[0], Back[1]);
 	a.tap(t + 8000, Back[0], Back[1]);
 	a.shot(t + 12000, "community_a_game.png");
-	a.quit(t + 12500);
+	// and the game's menu takes touches again: play leads to the loading page
+	a.tap(t + 12500, kvcontent::menu::Play);
+	a.shot(t + 16500, "community_a_play.png");
+	a.quit(t + 17000);
 
 	Script b;
 	b.tap(9000, community);
@@ -427,7 +430,8 @@ TEST_F(CommunityE2E, TwoPlayersLogInMeetInAChatRoomAndGoBackToTheGame)
 	{
 		const char* shot;
 		int frame;
-	} pages[] = {{"community_a_login.png", 108}, {"community_a_menu.png", 111}, {"community_a_chat.png", 181},
+	} pages[] = {{"community_a_login.png", 108}, {"community_a_filled.png", 108}, {"community_a_menu.png", 111},
+		{"community_a_chat.png", 181}, {"community_a_invited.png", 181}, {"community_a_sent.png", 181},
 		{"community_b_menu.png", 111}, {"community_b_invitation.png", 103}, {"community_b_room.png", 181}};
 	for (const auto& p : pages)
 	{
@@ -452,6 +456,9 @@ TEST_F(CommunityE2E, TwoPlayersLogInMeetInAChatRoomAndGoBackToTheGame)
 		EXPECT_PRED2(near, g.at(play.x + 6, play.y + 4), playUp)
 			<< shot << ": the game's menu again, " << hex(g.at(play.x + 6, play.y + 4));
 	}
+	const Grab loading(outputPath("community_a_play.png"));
+	ASSERT_TRUE(loading.ok());
+	EXPECT_PRED2(near, loading.at(10, 200), 0x141428u) << "the level's loading page: " << hex(loading.at(10, 200));
 	// what bob's room was handed: alice's line as she typed it, behind her colour's prefix
 	EXPECT_NE(Bob.game->output().find("alice said: '\\0\\hello'"), std::string::npos) << Bob.game->output();
 	EXPECT_NE(Bob.game->output().find("[VidoStateChat] Receive Message!"), std::string::npos);
