@@ -12,6 +12,7 @@
 #include "community/screens/VidoInputBox.h"
 #include "community/CVido.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/GLTest.h"
 #include "tests/support/HttpTestServer.h"
 #include "tests/support/XmppTestServer.h"
 #include "tools/content/CommunityContent.h"
@@ -42,7 +43,7 @@ using kvtest::HttpReply;
 using kvtest::OnlineReplyWriter;
 
 //! Virtual milliseconds a frame.
-const int FixedStep = 100;
+const int FrameMs = 100;
 const char* const Password = "pw"; // the XMPP test server's accounts
 //! The friend's avatar, in a colour nothing else on the pages has.
 const uint8_t Avatar[3] = {0x20, 0xD0, 0x60};
@@ -59,7 +60,7 @@ public:
 	void tap(unsigned ms, int x, int y)
 	{
 		const std::string at = " " + std::to_string(320 - y) + " " + std::to_string(x) + "\n";
-		Text += std::to_string(ms) + " down" + at + std::to_string(ms + 2 * FixedStep) + " up" + at;
+		Text += std::to_string(ms) + " down" + at + std::to_string(ms + 2 * FrameMs) + " up" + at;
 	}
 	//! The game menu's button, in its middle.
 	void tap(unsigned ms, const kvcontent::menu::Button& b) { tap(ms, b.x + b.width / 2, b.y + b.height / 2); }
@@ -153,11 +154,11 @@ struct Grab
 		height = (int)image.height;
 	}
 	bool ok() const { return !rgb.empty() && width == 320 && height == 480; }
-	//! The colour under the landscape point (x, y), as 0xRRGGBB.
-	uint32_t at(int x, int y) const
+	//! The colour under the landscape point (x, y).
+	kvtest::RGBA at(int x, int y) const
 	{
 		const unsigned char* p = &rgb[((size_t)x * width + (size_t)(width - 1 - y)) * 3];
-		return (uint32_t)p[0] << 16 | (uint32_t)p[1] << 8 | p[2];
+		return kvtest::RGBA{p[0], p[1], p[2], 255};
 	}
 	//! Pixels of the colour (within a small tolerance) in the whole frame.
 	int count(const uint8_t (&c)[3]) const
@@ -173,29 +174,20 @@ struct Grab
 		int n = 0;
 		for (int x = x0; x < x1; ++x)
 			for (int y = y0; y < y1; ++y)
-				n += at(x, y) != other.at(x, y);
+				n += !(at(x, y) == other.at(x, y));
 		return n;
 	}
 };
 
-//! The community UI's sprite frame colour as the grab holds it.
-uint32_t frameColour(int frame) { return kvtest::vidoMenuColour(frame) & 0xFFFFFF; }
-
-std::string hex(uint32_t c)
+//! The community UI's sprite frame colour, and a game menu button's, as a grab holds them.
+kvtest::RGBA frameColour(int frame)
 {
-	char s[16];
-	std::snprintf(s, sizeof(s), "%06X", c);
-	return s;
+	const uint32_t c = kvtest::vidoMenuColour(frame);
+	return kvtest::RGBA{(uint8_t)(c >> 16), (uint8_t)(c >> 8), (uint8_t)c, 255};
 }
-
+kvtest::RGBA colour(const kvcontent::Rgb& c) { return kvtest::RGBA{c.r, c.g, c.b, 255}; }
 //! The frame's 16-bit colour depth rounds what was drawn.
-bool near(uint32_t a, uint32_t b)
-{
-	int d = 0;
-	for (int shift : {0, 8, 16})
-		d += std::abs((int)((a >> shift) & 0xFF) - (int)((b >> shift) & 0xFF));
-	return d <= 24;
-}
+const int Rounding = 8;
 
 class CommunityE2E : public ::testing::Test
 {
@@ -294,7 +286,7 @@ protected:
 		p.game.reset(new kvtest::ChildProcess());
 		ASSERT_TRUE(p.game->start(p.folder + "/game/kelvara",
 			{{"SDL_VIDEODRIVER", "dummy"}, {"SDL_AUDIODRIVER", "dummy"},
-				{"KELVARA_INPUT_SCRIPT", p.folder + "/script.txt"}, {"KELVARA_FIXED_STEP", std::to_string(FixedStep)}},
+				{"KELVARA_INPUT_SCRIPT", p.folder + "/script.txt"}, {"KELVARA_FIXED_STEP", std::to_string(FrameMs)}},
 			p.folder + "/out.txt", p.folder + "/err.txt"));
 	}
 
@@ -424,8 +416,8 @@ TEST_F(CommunityE2E, TwoPlayersLogInMeetInAChatRoomAndGoBackToTheGame)
 	// alice's list, the message in bob's room, the game's menu again
 	const Grab start(outputPath("community_a_start.png"));
 	ASSERT_TRUE(start.ok());
-	const uint32_t up = (uint32_t)community.up.r << 16 | (uint32_t)community.up.g << 8 | community.up.b;
-	EXPECT_PRED2(near, start.at(community.x + 6, community.y + 4), up) << hex(start.at(community.x + 6, community.y + 4));
+	EXPECT_TRUE(kvtest::near(start.at(community.x + 6, community.y + 4), colour(community.up), Rounding))
+		<< start.at(community.x + 6, community.y + 4);
 	const struct
 	{
 		const char* shot;
@@ -437,11 +429,11 @@ TEST_F(CommunityE2E, TwoPlayersLogInMeetInAChatRoomAndGoBackToTheGame)
 	{
 		const Grab g(outputPath(p.shot));
 		ASSERT_TRUE(g.ok()) << p.shot;
-		EXPECT_PRED2(near, g.at(5, 5), frameColour(p.frame)) << p.shot << ": " << hex(g.at(5, 5));
+		EXPECT_TRUE(kvtest::near(g.at(5, 5), frameColour(p.frame), Rounding)) << p.shot << ": " << g.at(5, 5);
 	}
 	const Grab friends(outputPath("community_a_friends.png"));
 	ASSERT_TRUE(friends.ok());
-	EXPECT_PRED2(near, friends.at(4, 111), frameColour(94)) << "the friends list: " << hex(friends.at(4, 111));
+	EXPECT_TRUE(kvtest::near(friends.at(4, 111), frameColour(94), Rounding)) << "the friends list: " << friends.at(4, 111);
 	EXPECT_GT(friends.count(Avatar), 200) << "bob's avatar in alice's friends list";
 	const Grab room(outputPath("community_b_room.png")), message(outputPath("community_b_message.png"));
 	ASSERT_TRUE(room.ok() && message.ok());
@@ -452,13 +444,13 @@ TEST_F(CommunityE2E, TwoPlayersLogInMeetInAChatRoomAndGoBackToTheGame)
 		ASSERT_TRUE(g.ok()) << shot;
 		// the community button keeps the focus it was left with: the play button shows
 		const kvcontent::menu::Button& play = kvcontent::menu::Play;
-		const uint32_t playUp = (uint32_t)play.up.r << 16 | (uint32_t)play.up.g << 8 | play.up.b;
-		EXPECT_PRED2(near, g.at(play.x + 6, play.y + 4), playUp)
-			<< shot << ": the game's menu again, " << hex(g.at(play.x + 6, play.y + 4));
+		EXPECT_TRUE(kvtest::near(g.at(play.x + 6, play.y + 4), colour(play.up), Rounding))
+			<< shot << ": the game's menu again, " << g.at(play.x + 6, play.y + 4);
 	}
 	const Grab loading(outputPath("community_a_play.png"));
 	ASSERT_TRUE(loading.ok());
-	EXPECT_PRED2(near, loading.at(10, 200), 0x141428u) << "the level's loading page: " << hex(loading.at(10, 200));
+	EXPECT_TRUE(kvtest::near(loading.at(10, 200), kvtest::RGBA{20, 20, 40, 255}, Rounding))
+		<< "the level's loading page: " << loading.at(10, 200);
 	// what bob's room was handed: alice's line as she typed it, behind her colour's prefix
 	EXPECT_NE(Bob.game->output().find("alice said: '\\0\\hello'"), std::string::npos) << Bob.game->output();
 	EXPECT_NE(Bob.game->output().find("[VidoStateChat] Receive Message!"), std::string::npos);
