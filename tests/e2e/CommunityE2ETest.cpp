@@ -290,7 +290,9 @@ protected:
 			p.folder + "/out.txt", p.folder + "/err.txt"));
 	}
 
-	//! Waits for the script's frame grab, then holds the process there.
+	//! Waits for the script's frame grab, then holds the process there. A
+	//! script leaves some seconds of its time after such a grab before its next
+	//! step, so that the hold comes first however fast its frames run.
 	void holdAt(Player& p, const std::string& shot)
 	{
 		const std::string line = "screenshot written: " + outputPath(shot) + "\n";
@@ -351,22 +353,22 @@ TEST_F(CommunityE2E, TwoPlayersLogInMeetInAChatRoomAndGoBackToTheGame)
 	a.tap(t + 12500, Invite[0], Invite[1]);
 	a.tap(t + 16000, FirstFriend[0], FirstFriend[1]);
 	a.shot(t + 19000, "community_a_invited.png");
-	a.tap(t + 22000, MessageField[0], MessageField[1]);
-	const unsigned typed = a.type(t + 23500, "hello");
+	a.tap(t + 23000, MessageField[0], MessageField[1]);
+	const unsigned typed = a.type(t + 24500, "hello");
 	a.tap(typed + 500, EditOk[0], EditOk[1]);
 	t = typed + 4000;
 	a.shot(t, "community_a_sent.png");
-	a.tap(t + 500, LeaveChat[0], LeaveChat[1]);
-	a.tap(t + 2000, Yes[0], Yes[1]);
+	a.tap(t + 4000, LeaveChat[0], LeaveChat[1]);
+	a.tap(t + 5500, Yes[0], Yes[1]);
 	// the menu refreshes itself on return, taking no touch meanwhile: a second
 	// back touches nothing on the game's start menu
-	a.tap(t + 5000, Back[0], Back[1]);
-	a.tap(t + 8000, Back[0], Back[1]);
-	a.shot(t + 12000, "community_a_game.png");
+	a.tap(t + 8500, Back[0], Back[1]);
+	a.tap(t + 11500, Back[0], Back[1]);
+	a.shot(t + 15500, "community_a_game.png");
 	// and the game's menu takes touches again: play leads to the loading page
-	a.tap(t + 12500, kvcontent::menu::Play);
-	a.shot(t + 16500, "community_a_play.png");
-	a.quit(t + 17000);
+	a.tap(t + 16000, kvcontent::menu::Play);
+	a.shot(t + 20000, "community_a_play.png");
+	a.quit(t + 20500);
 
 	Script b;
 	b.tap(9000, community);
@@ -374,13 +376,13 @@ TEST_F(CommunityE2E, TwoPlayersLogInMeetInAChatRoomAndGoBackToTheGame)
 	b.shot(24000, "community_b_invitation.png");
 	b.tap(24500, AcceptInvitation[0], AcceptInvitation[1]);
 	b.shot(30000, "community_b_room.png");
-	b.shot(33000, "community_b_message.png");
-	b.tap(33500, LeaveChat[0], LeaveChat[1]);
-	b.tap(35000, Yes[0], Yes[1]);
-	b.tap(38000, Back[0], Back[1]);
+	b.shot(36000, "community_b_message.png");
+	b.tap(36500, LeaveChat[0], LeaveChat[1]);
+	b.tap(38000, Yes[0], Yes[1]);
 	b.tap(41000, Back[0], Back[1]);
-	b.shot(45000, "community_b_game.png");
-	b.quit(45500);
+	b.tap(44000, Back[0], Back[1]);
+	b.shot(48000, "community_b_game.png");
+	b.quit(48500);
 
 	start(Alice, "alice", "bob", a, false);
 	start(Bob, "bob", "alice", b, true);
