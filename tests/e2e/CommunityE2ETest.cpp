@@ -42,8 +42,11 @@ namespace
 using kvtest::HttpReply;
 using kvtest::OnlineReplyWriter;
 
-//! Virtual milliseconds a frame.
-const int FrameMs = 100;
+//! Virtual milliseconds a frame. Under 30, the game's own frame pacing holds
+//! every frame to at least 30 - FrameMs ms of wall time (and steps its menus by
+//! 30 ms), so that a loaded machine's slow loopback replies still arrive within
+//! as many frames as the scripts leave them.
+const int FrameMs = 20;
 const char* const Password = "pw"; // the XMPP test server's accounts
 //! The friend's avatar, in a colour nothing else on the pages has.
 const uint8_t Avatar[3] = {0x20, 0xD0, 0x60};
@@ -51,21 +54,22 @@ const uint8_t Avatar[3] = {0x20, 0xD0, 0x60};
 std::string outputPath(const std::string& name) { return std::string(KV_E2E_OUTPUT_DIR) + "/" + name; }
 
 //! An input script in the UI's landscape points (a touch at (x, y) lies at
-//! (320 - y, x) of the portrait window), each line at its virtual time.
+//! (320 - y, x) of the portrait window), each line at its frame.
 class Script
 {
 public:
 	//! A finger down, and up two frames later: a menu item clicks some frames
 	//! after the release, a keyboard key types at it.
-	void tap(unsigned ms, int x, int y)
+	void tap(unsigned frame, int x, int y)
 	{
 		const std::string at = " " + std::to_string(320 - y) + " " + std::to_string(x) + "\n";
-		Text += std::to_string(ms) + " down" + at + std::to_string(ms + 2 * FrameMs) + " up" + at;
+		Text += stamp(frame) + " down" + at + stamp(frame + 2) + " up" + at;
 	}
+	void tap(unsigned frame, const int (&point)[2]) { tap(frame, point[0], point[1]); }
 	//! The game menu's button, in its middle.
-	void tap(unsigned ms, const kvcontent::menu::Button& b) { tap(ms, b.x + b.width / 2, b.y + b.height / 2); }
-	//! Letters on the UI's keyboard, one key each 400 ms; the time after the last.
-	unsigned type(unsigned ms, const std::string& letters)
+	void tap(unsigned frame, const kvcontent::menu::Button& b) { tap(frame, b.x + b.width / 2, b.y + b.height / 2); }
+	//! Letters on the UI's keyboard, a key each 4 frames; the frame after the last.
+	unsigned type(unsigned frame, const std::string& letters)
 	{
 		// the keyboard of an English UI; the layout does not depend on the root
 		VidoInputBox keyboard(0, 162, nullptr);
@@ -74,17 +78,17 @@ public:
 			const int key = keyOf(keyboard, c);
 			EXPECT_GE(key, 0) << c;
 			const vido::_TouchRect r = keyboard.GetKeyRect(key);
-			tap(ms, r.x + r.width / 2, r.y + r.height / 2);
-			ms += 400;
+			tap(frame, r.x + r.width / 2, r.y + r.height / 2);
+			frame += 4;
 		}
-		return ms;
+		return frame;
 	}
-	void shot(unsigned ms, const std::string& name)
+	void shot(unsigned frame, const std::string& name)
 	{
 		std::remove(outputPath(name).c_str());
-		Text += std::to_string(ms) + " shot " + outputPath(name) + "\n";
+		Text += stamp(frame) + " shot " + outputPath(name) + "\n";
 	}
-	void quit(unsigned ms) { Text += std::to_string(ms) + " quit\n"; }
+	void quit(unsigned frame) { Text += stamp(frame) + " quit\n"; }
 	const std::string& text() const { return Text; }
 
 private:
@@ -105,6 +109,7 @@ private:
 		}
 		return -1;
 	}
+	static std::string stamp(unsigned frame) { return std::to_string(frame * FrameMs); }
 	std::string Text;
 };
 
@@ -331,58 +336,62 @@ const int LeaveChat[2] = {33, 250}, Yes[2] = {307, 204}, AcceptInvitation[2] = {
 TEST_F(CommunityE2E, TwoPlayersLogInMeetInAChatRoomAndGoBackToTheGame)
 {
 	const kvcontent::menu::Button& community = kvcontent::community::Community;
+	// frames: the game's start menu is up at 4.5 s of its 30 ms steps. A web
+	// request takes some frames (the socket is stepped once a frame): a page that
+	// asks the service for something gets 60 frames or more before the next touch.
+	const unsigned menuUp = 150;
 	Script a;
-	a.shot(8900, "community_a_start.png");
-	a.tap(9000, community);
-	a.shot(13000, "community_a_login.png");
-	a.tap(13500, NameField[0], NameField[1]);
-	unsigned t = a.type(15000, "alice");
-	a.tap(t + 500, EditOk[0], EditOk[1]);
-	a.tap(t + 2000, PasswordField[0], PasswordField[1]);
-	t = a.type(t + 3500, Password);
-	a.tap(t + 500, EditOk[0], EditOk[1]);
-	a.shot(t + 2000, "community_a_filled.png");
-	a.tap(t + 2500, LogIn[0], LogIn[1]);
-	t += 12000;
+	a.shot(menuUp - 2, "community_a_start.png");
+	a.tap(menuUp, community);
+	a.shot(menuUp + 40, "community_a_login.png");
+	a.tap(menuUp + 45, NameField);
+	unsigned t = a.type(menuUp + 60, "alice");
+	a.tap(t + 5, EditOk);
+	a.tap(t + 20, PasswordField);
+	t = a.type(t + 35, Password);
+	a.tap(t + 5, EditOk);
+	a.shot(t + 20, "community_a_filled.png");
+	a.tap(t + 25, LogIn);
+	t += 150;
 	a.shot(t, "community_a_menu.png");
-	a.tap(t + 500, FriendsButton[0], FriendsButton[1]);
-	a.shot(t + 5000, "community_a_friends.png");
-	a.tap(t + 5500, Back[0], Back[1]);
-	a.tap(t + 8000, ChatButton[0], ChatButton[1]);
-	a.shot(t + 12000, "community_a_chat.png");
-	a.tap(t + 12500, Invite[0], Invite[1]);
-	a.tap(t + 16000, FirstFriend[0], FirstFriend[1]);
-	a.shot(t + 19000, "community_a_invited.png");
-	a.tap(t + 23000, MessageField[0], MessageField[1]);
-	const unsigned typed = a.type(t + 24500, "hello");
-	a.tap(typed + 500, EditOk[0], EditOk[1]);
-	t = typed + 4000;
+	a.tap(t + 5, FriendsButton);
+	a.shot(t + 70, "community_a_friends.png");
+	a.tap(t + 75, Back);
+	a.tap(t + 140, ChatButton);
+	a.shot(t + 200, "community_a_chat.png");
+	a.tap(t + 205, Invite);
+	a.tap(t + 260, FirstFriend);
+	a.shot(t + 300, "community_a_invited.png");
+	a.tap(t + 340, MessageField);
+	t = a.type(t + 355, "hello");
+	a.tap(t + 5, EditOk);
+	t += 60;
 	a.shot(t, "community_a_sent.png");
-	a.tap(t + 4000, LeaveChat[0], LeaveChat[1]);
-	a.tap(t + 5500, Yes[0], Yes[1]);
+	a.tap(t + 40, LeaveChat);
+	a.tap(t + 55, Yes);
 	// the menu refreshes itself on return, taking no touch meanwhile: a second
 	// back touches nothing on the game's start menu
-	a.tap(t + 8500, Back[0], Back[1]);
-	a.tap(t + 11500, Back[0], Back[1]);
-	a.shot(t + 15500, "community_a_game.png");
+	a.tap(t + 120, Back);
+	a.tap(t + 160, Back);
+	a.shot(t + 200, "community_a_game.png");
 	// and the game's menu takes touches again: play leads to the loading page
-	a.tap(t + 16000, kvcontent::menu::Play);
-	a.shot(t + 20000, "community_a_play.png");
-	a.quit(t + 20500);
+	a.tap(t + 205, kvcontent::menu::Play);
+	a.shot(t + 355, "community_a_play.png");
+	a.quit(t + 360);
 
 	Script b;
-	b.tap(9000, community);
-	b.shot(20000, "community_b_menu.png");
-	b.shot(24000, "community_b_invitation.png");
-	b.tap(24500, AcceptInvitation[0], AcceptInvitation[1]);
-	b.shot(30000, "community_b_room.png");
-	b.shot(36000, "community_b_message.png");
-	b.tap(36500, LeaveChat[0], LeaveChat[1]);
-	b.tap(38000, Yes[0], Yes[1]);
-	b.tap(41000, Back[0], Back[1]);
-	b.tap(44000, Back[0], Back[1]);
-	b.shot(48000, "community_b_game.png");
-	b.quit(48500);
+	b.tap(menuUp, community);
+	b.shot(menuUp + 150, "community_b_menu.png");
+	b.shot(menuUp + 190, "community_b_invitation.png");
+	b.tap(menuUp + 195, AcceptInvitation);
+	b.shot(menuUp + 260, "community_b_room.png");
+	b.shot(menuUp + 320, "community_b_message.png");
+	b.tap(menuUp + 325, LeaveChat);
+	b.tap(menuUp + 340, Yes);
+	b.tap(menuUp + 400, Back);
+	b.tap(menuUp + 440, Back);
+	b.shot(menuUp + 480, "community_b_game.png");
+	b.quit(menuUp + 485);
 
 	start(Alice, "alice", "bob", a, false);
 	start(Bob, "bob", "alice", b, true);
