@@ -9,8 +9,8 @@
 // lets it go on once the other got there. Each step leaves its frame grab in
 // the e2e output folder.
 
-#include "community/screens/VidoInputBox.h"
 #include "community/CVido.h"
+#include "community/screens/VidoInputBox.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/GLTest.h"
 #include "tests/support/HttpTestServer.h"
@@ -18,7 +18,6 @@
 #include "tools/content/CommunityContent.h"
 #include "tools/content/ContentPack.h"
 #include "tools/writers/ArchiveWriter.h"
-#include "tools/writers/GameDataWriter.h"
 #include "tools/writers/OnlineReplyWriter.h"
 #include "tools/writers/PngWriter.h"
 #include "tools/writers/VidoResourceWriter.h"
@@ -31,6 +30,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -44,8 +44,8 @@ using kvtest::OnlineReplyWriter;
 
 //! Virtual milliseconds a frame. Under 30, the game's own frame pacing holds
 //! every frame to at least 30 - FrameMs ms of wall time (and steps its menus by
-//! 30 ms), so that a loaded machine's slow loopback replies still arrive within
-//! as many frames as the scripts leave them.
+//! 30 ms): the socket threads and the servers get that much time a frame,
+//! however fast the frames would otherwise run.
 const int FrameMs = 20;
 const char* const Password = "pw"; // the XMPP test server's accounts
 //! The friend's avatar, in a colour nothing else on the pages has.
@@ -184,7 +184,7 @@ struct Grab
 	}
 };
 
-//! The community UI's sprite frame colour, and a game menu button's, as a grab holds them.
+//! The community UI's sprite frame colour and a game menu button's colour, as a grab holds them.
 kvtest::RGBA frameColour(int frame)
 {
 	const uint32_t c = kvtest::vidoMenuColour(frame);
@@ -199,7 +199,7 @@ class CommunityE2E : public ::testing::Test
 protected:
 	struct Player
 	{
-		std::string name, other, folder;
+		std::string name, folder;
 		std::unique_ptr<kvtest::HttpTestServer> web;
 		std::unique_ptr<kvtest::ChildProcess> game;
 	};
@@ -263,7 +263,6 @@ protected:
 		bool savedProfile)
 	{
 		p.name = name;
-		p.other = other;
 		p.folder = Dir + "/" + name;
 		p.web.reset(new kvtest::HttpTestServer());
 		serve(*p.web, name, other);
@@ -296,8 +295,8 @@ protected:
 	}
 
 	//! Waits for the script's frame grab, then holds the process there. A
-	//! script leaves some seconds of its time after such a grab before its next
-	//! step, so that the hold comes first however fast its frames run.
+	//! script leaves 40 frames or more after such a grab before its next step,
+	//! so that the hold comes first.
 	void holdAt(Player& p, const std::string& shot)
 	{
 		const std::string line = "screenshot written: " + outputPath(shot) + "\n";
@@ -463,7 +462,7 @@ TEST_F(CommunityE2E, TwoPlayersLogInMeetInAChatRoomAndGoBackToTheGame)
 	EXPECT_TRUE(kvtest::near(loading.at(10, 200), kvtest::RGBA{20, 20, 40, 255}, Rounding))
 		<< "the level's loading page: " << loading.at(10, 200);
 	// what bob's room was handed: alice's line as she typed it, behind her colour's prefix
-	EXPECT_NE(Bob.game->output().find("alice said: '\\0\\hello'"), std::string::npos) << Bob.game->output();
+	EXPECT_NE(Bob.game->output().find("alice said: '\\0\\hello'"), std::string::npos);
 	EXPECT_NE(Bob.game->output().find("[VidoStateChat] Receive Message!"), std::string::npos);
 }
 
