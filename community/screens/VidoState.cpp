@@ -17,6 +17,7 @@
 #include "online/port/QuillonPort.h"
 #include "online/web/QuillonLogin.h"
 #include "online/web/QuillonMessage.h"
+#include "online/web/QuillonRequestText.h"
 #include "online/web/QuillonUser.h"
 #include "online/web/QuillonUserFriend.h"
 
@@ -211,7 +212,8 @@ void VidoState::OnChatRoomInvitation(const char* room, const char* from, const c
 	vido::QL_DEBUG_OUT("[VidoState] Room    : %s\n", room ? room : "");
 	vido::QL_DEBUG_OUT("[VidoState] Invitor : %s\n", inviter);
 	vido::QL_DEBUG_OUT("[VidoState] Reason  : %s\n", reason ? reason : "");
-	vido::QL_DEBUG_OUT("[VidoState] Password: %s\n", password ? password : "");
+	// a room's password is a secret: the trace shows only that there is one
+	vido::QL_DEBUG_OUT("[VidoState] Password: %s\n", vido::QlShownPassword(password));
 	if (!m_handler || !g_pVidoInstance)
 		return;
 	VidoState* top = m_handler->GetCurState();

@@ -6,6 +6,7 @@
 #include "online/port/QuillonDebug.h"
 #include "online/port/QuillonPort.h"
 #include "online/web/QuillonObserver.h"
+#include "online/web/QuillonRequestText.h"
 
 #include <gloox/client.h>
 #include <gloox/disco.h>
@@ -351,7 +352,8 @@ void QuillonChat::OnChatMUCInvitation(const gloox::JID& room, const gloox::JID& 
 {
 	QL_DEBUG_OUT("[QuillonChat] invitation room=%s form %s invitee=%s reason=%s body=%s password=%s\n",
 		QL_DEBUG_SHOWN(room.full()).c_str(), QL_DEBUG_SHOWN(inviterName).c_str(), QL_DEBUG_SHOWN(from.full()).c_str(), QL_DEBUG_SHOWN(reason).c_str(),
-		QL_DEBUG_SHOWN(body).c_str(), QL_DEBUG_SHOWN(password).c_str());
+		// a room's password is a secret: the trace shows only that there is one
+		QL_DEBUG_SHOWN(body).c_str(), QlShownPassword(password.c_str()));
 	if (m_roomObserver)
 		m_roomObserver->OnChatRoomInvitation(room.full().c_str(), from.full().c_str(), reason.c_str(),
 			password.c_str(), inviterName.c_str());

@@ -33,6 +33,8 @@ inline const char* QlText(const char* s) { return s ? s : ""; }
 
 //! Stands for a password in trace lines: a password is never printed.
 inline constexpr char kHiddenPassword[] = "****";
+//! A password as trace lines show it: hidden, or empty when there is none.
+inline const char* QlShownPassword(const char* password) { return password && password[0] ? kHiddenPassword : ""; }
 
 QUILLON_NAMESPACE_END
 

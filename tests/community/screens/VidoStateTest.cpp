@@ -184,7 +184,13 @@ TEST_F(ScreenBase, InvitationsAreDroppedOnLoginAndPopTheTextEditScreen)
 	auto* menu = new TestScreen(R.get(), VidoState::STATE_MENU);
 	ASSERT_TRUE(R->PushVidoState(menu));
 	ASSERT_TRUE(R->PushVidoState(new TestScreen(R.get(), VidoState::STATE_EDIT)));
+	vido::QL_DEBUG_SET_ENABLED(true);
+	testing::internal::CaptureStdout();
 	menu->OnChatRoomInvitation("r@conference.test.local", "carol@test.local/res", "why", "pw", "");
+	vido::QL_DEBUG_SET_ENABLED(false);
+	const std::string trace = testing::internal::GetCapturedStdout();
+	EXPECT_NE(trace.find("[VidoState] Password: ****\n"), std::string::npos) << "the room's password is a secret\n" << trace;
+	EXPECT_EQ(trace.find("pw"), std::string::npos) << trace;
 	EXPECT_EQ(R->GetCurState(), menu) << "the text edit screen is popped";
 	VidoStateChatInvitation* pending = R->GetPendingInvitation();
 	ASSERT_NE(pending, nullptr);

@@ -6,6 +6,7 @@
 #include "online/chat/QuillonChat.h"
 #include "online/chat/QuillonChatHandlers.h"
 #include "online/chat/QuillonChatRoom.h"
+#include "online/port/QuillonDebug.h"
 
 #include <gloox/client.h>
 #include <gloox/parser.h>
@@ -64,6 +65,23 @@ QuillonChatRoom* newRoom(QuillonChat& chat, const std::string& address)
 	return new QuillonChatRoom(&chat, a, name, nick);
 }
 } // namespace
+
+// A room's password is a secret: the trace of an invitation says only whether it has one.
+QL_TEST(ChatRoom, AnInvitationsTraceHidesTheRoomPassword)
+{
+	TempFolder folder;
+	QuillonChat chat;
+	const gloox::JID room("lounge@conference.test.local"), from("lounge@conference.test.local/alice");
+	QL_DEBUG_SET_ENABLED(true);
+	testing::internal::CaptureStdout();
+	chat.OnChatMUCInvitation(room, from, "come", "", "s3cret", false, "Alice");
+	chat.OnChatMUCInvitation(room, from, "come", "", "", false, "Alice");
+	QL_DEBUG_SET_ENABLED(false);
+	const std::string trace = testing::internal::GetCapturedStdout();
+	EXPECT_EQ(trace.find("s3cret"), std::string::npos) << trace;
+	EXPECT_NE(trace.find("reason=come body= password=****\n"), std::string::npos) << trace;
+	EXPECT_NE(trace.find("reason=come body= password=\n"), std::string::npos) << trace;
+}
 
 QL_TEST(ChatRoom, ParticipantPresenceKeepsTheList)
 {

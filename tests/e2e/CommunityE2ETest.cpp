@@ -1,0 +1,469 @@
+// Two kelvara processes open the community UI from the game's start menu and
+// meet in it, against a loopback web service (one HttpTestServer a player) and
+// a real XMPP server started here: alice types her name and password on the
+// UI's keyboard, bob logs in from his saved profile; alice looks at her friends
+// list, opens a chat room and invites bob, bob accepts, alice's message shows in
+// bob's room, and both leave the UI back to the game's menu. Both run from
+// input scripts on virtual time; where one must wait for the other, the test
+// holds its process (SIGSTOP) at a frame grab the script takes for that, and
+// lets it go on once the other got there. Each step leaves its frame grab in
+// the e2e output folder.
+
+#include "community/CVido.h"
+#include "community/screens/VidoInputBox.h"
+#include "tests/support/ChildProcess.h"
+#include "tests/support/GLTest.h"
+#include "tests/support/HttpTestServer.h"
+#include "tests/support/XmppTestServer.h"
+#include "tools/content/CommunityContent.h"
+#include "tools/content/ContentPack.h"
+#include "tools/writers/ArchiveWriter.h"
+#include "tools/writers/OnlineReplyWriter.h"
+#include "tools/writers/PngWriter.h"
+#include "tools/writers/VidoResourceWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <png.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+using kvtest::HttpReply;
+using kvtest::OnlineReplyWriter;
+
+//! Virtual milliseconds a frame. Under 30, the game's own frame pacing holds
+//! every frame to at least 30 - FrameMs ms of wall time (and steps its menus by
+//! 30 ms): the socket threads and the servers get that much time a frame,
+//! however fast the frames would otherwise run.
+const int FrameMs = 20;
+const char* const Password = "pw"; // the XMPP test server's accounts
+//! The friend's avatar, in a colour nothing else on the pages has.
+const uint8_t Avatar[3] = {0x20, 0xD0, 0x60};
+
+std::string outputPath(const std::string& name) { return std::string(KV_E2E_OUTPUT_DIR) + "/" + name; }
+
+//! An input script in the UI's landscape points (a touch at (x, y) lies at
+//! (320 - y, x) of the portrait window), each line at its frame.
+class Script
+{
+public:
+	//! A finger down, and up two frames later: a menu item clicks some frames
+	//! after the release, a keyboard key types at it.
+	void tap(unsigned frame, int x, int y)
+	{
+		const std::string at = " " + std::to_string(320 - y) + " " + std::to_string(x) + "\n";
+		Text += stamp(frame) + " down" + at + stamp(frame + 2) + " up" + at;
+	}
+	void tap(unsigned frame, const int (&point)[2]) { tap(frame, point[0], point[1]); }
+	//! The game menu's button, in its middle.
+	void tap(unsigned frame, const kvcontent::menu::Button& b) { tap(frame, b.x + b.width / 2, b.y + b.height / 2); }
+	//! Letters on the UI's keyboard, a key each 4 frames; the frame after the last.
+	unsigned type(unsigned frame, const std::string& letters)
+	{
+		// the keyboard of an English UI; the layout does not depend on the root
+		VidoInputBox keyboard(0, 162, nullptr);
+		for (char c : letters)
+		{
+			const int key = keyOf(keyboard, c);
+			EXPECT_GE(key, 0) << c;
+			const vido::_TouchRect r = keyboard.GetKeyRect(key);
+			tap(frame, r.x + r.width / 2, r.y + r.height / 2);
+			frame += 4;
+		}
+		return frame;
+	}
+	void shot(unsigned frame, const std::string& name)
+	{
+		std::remove(outputPath(name).c_str());
+		Text += stamp(frame) + " shot " + outputPath(name) + "\n";
+	}
+	void quit(unsigned frame) { Text += stamp(frame) + " quit\n"; }
+	const std::string& text() const { return Text; }
+
+private:
+	//! The key of a letter in the keyboard's layout ("|<digit>" marks a row's start).
+	static int keyOf(const VidoInputBox& keyboard, char c)
+	{
+		int key = 0;
+		for (const char* p = keyboard.GetLayout(); *p; ++p)
+		{
+			if (*p == '|' && p[1] >= '0' && p[1] <= '9')
+			{
+				++p;
+				continue;
+			}
+			if (*p == c)
+				return key;
+			++key;
+		}
+		return -1;
+	}
+	static std::string stamp(unsigned frame) { return std::to_string(frame * FrameMs); }
+	std::string Text;
+};
+
+OnlineReplyWriter::Friend person(const std::string& name)
+{
+	OnlineReplyWriter::Friend f;
+	f.number = name == "alice" ? "7" : "8";
+	f.name = name;
+	f.country = "FR";
+	f.reputation = "4,0,2";
+	f.state = 2; // online: a chat invitation goes to him through the chat server
+	f.currentGame = "Kelvara";
+	f.language = "EN";
+	f.avatarKey = "av" + name;
+	f.avatarLastUpdate = "1";
+	return f;
+}
+
+std::string avatarPng()
+{
+	std::vector<uint8_t> rgb;
+	for (int i = 0; i < 64 * 64; ++i)
+		rgb.insert(rgb.end(), Avatar, Avatar + 3);
+	return kvtest::writePng(64, 64, 2, rgb);
+}
+
+//! The pixels of a frame grab, RGB rows top down; empty when it cannot be read.
+struct Grab
+{
+	int width = 0, height = 0;
+	std::vector<unsigned char> rgb;
+
+	explicit Grab(const std::string& path)
+	{
+		png_image image{};
+		image.version = PNG_IMAGE_VERSION;
+		if (!png_image_begin_read_from_file(&image, path.c_str()))
+			return;
+		image.format = PNG_FORMAT_RGB;
+		rgb.resize(PNG_IMAGE_SIZE(image));
+		if (!png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr))
+		{
+			rgb.clear();
+			return;
+		}
+		width = (int)image.width;
+		height = (int)image.height;
+	}
+	bool ok() const { return !rgb.empty() && width == 320 && height == 480; }
+	//! The colour under the landscape point (x, y).
+	kvtest::RGBA at(int x, int y) const
+	{
+		const unsigned char* p = &rgb[((size_t)x * width + (size_t)(width - 1 - y)) * 3];
+		return kvtest::RGBA{p[0], p[1], p[2], 255};
+	}
+	//! Pixels of the colour (within a small tolerance) in the whole frame.
+	int count(const uint8_t (&c)[3]) const
+	{
+		int n = 0;
+		for (size_t i = 0; i + 2 < rgb.size(); i += 3)
+			n += std::abs(rgb[i] - c[0]) + std::abs(rgb[i + 1] - c[1]) + std::abs(rgb[i + 2] - c[2]) <= 12;
+		return n;
+	}
+	//! Pixels that differ from the other grab inside the landscape rectangle.
+	int differences(const Grab& other, int x0, int y0, int x1, int y1) const
+	{
+		int n = 0;
+		for (int x = x0; x < x1; ++x)
+			for (int y = y0; y < y1; ++y)
+				n += !(at(x, y) == other.at(x, y));
+		return n;
+	}
+};
+
+//! The community UI's sprite frame colour and a game menu button's colour, as a grab holds them.
+kvtest::RGBA frameColour(int frame)
+{
+	const uint32_t c = kvtest::vidoMenuColour(frame);
+	return kvtest::RGBA{(uint8_t)(c >> 16), (uint8_t)(c >> 8), (uint8_t)c, 255};
+}
+kvtest::RGBA colour(const kvcontent::Rgb& c) { return kvtest::RGBA{c.r, c.g, c.b, 255}; }
+//! The frame's 16-bit colour depth rounds what was drawn.
+const int Rounding = 8;
+
+class CommunityE2E : public ::testing::Test
+{
+protected:
+	struct Player
+	{
+		std::string name, folder;
+		std::unique_ptr<kvtest::HttpTestServer> web;
+		std::unique_ptr<kvtest::ChildProcess> game;
+	};
+
+	void SetUp() override
+	{
+		Dir = kvtest::makeTempDir();
+		mkdir(KV_E2E_OUTPUT_DIR, 0755);
+		Chat.reset(new kvtest::XmppTestServer({"alice", "bob"}));
+		ASSERT_TRUE(Chat->ready()) << Chat->log();
+	}
+	void TearDown() override
+	{
+		for (Player* p : {&Alice, &Bob})
+			if (p->game && p->game->running())
+			{
+				p->game->signal(SIGCONT);
+				p->game->signal(SIGKILL);
+			}
+		Chat.reset();
+		if (!Dir.empty())
+			kvtest::removeTree(Dir);
+	}
+
+	static const kvcontent::ContentPack& pack()
+	{
+		static const kvcontent::ContentPack p;
+		return p;
+	}
+
+	//! What the web service answers the player, whatever order the UI asks in:
+	//! each function's reply stands for many requests.
+	static void serve(kvtest::HttpTestServer& web, const std::string& name, const std::string& other)
+	{
+		web.setDefault(HttpReply("f|16|r|s|t|2000|"));
+		const int none[6][3] = {};
+		const std::vector<std::pair<std::string, std::string>> replies = {
+			{"f|15|", OnlineReplyWriter::login("u-" + name, 1234)},
+			{"f|99|", OnlineReplyWriter::success(99, "a|hi|")},
+			{"f|73|", OnlineReplyWriter::success(73, "1|")},
+			{"f|74|", OnlineReplyWriter::success(74, OnlineReplyWriter::messageCounts(none))},
+			{"f|86|", OnlineReplyWriter::trophyList(86, {})},
+			{"f|85|", OnlineReplyWriter::success(85, "")},
+			// no avatar of the player's own: nothing to download for the menu
+			{"f|81|", OnlineReplyWriter::userInfo(person(name).number, name, "", 3, 42)},
+			{"f|88|", OnlineReplyWriter::advertisement()},
+			{"f|63|", OnlineReplyWriter::gameList({{1, "Kelvara", 2}})},
+			{"f|61|", OnlineReplyWriter::success(61, OnlineReplyWriter::friendList({person(other)}))},
+			{"f|67|", OnlineReplyWriter::reputation(3, 0, 2)},
+			{"f|70|", OnlineReplyWriter::userPhoto(other, "av" + other)},
+			{"f|101|", OnlineReplyWriter::picture(101, avatarPng())},
+			{"f|17|", OnlineReplyWriter::success(17, "")}};
+		for (int i = 0; i < 40; ++i)
+			for (const auto& r : replies)
+				web.pushFor(r.first, HttpReply(r.second));
+	}
+
+	//! The player's game in <name>/game beside its own content folder, whose
+	//! "oconf.bar" names the player's web service and the chat server.
+	void start(Player& p, const std::string& name, const std::string& other, const Script& script,
+		bool savedProfile)
+	{
+		p.name = name;
+		p.folder = Dir + "/" + name;
+		p.web.reset(new kvtest::HttpTestServer());
+		serve(*p.web, name, other);
+		const std::string content = p.folder + "/game/content";
+		mkdir(p.folder.c_str(), 0755);
+		mkdir((p.folder + "/game").c_str(), 0755);
+		ASSERT_EQ(symlink(KV_KELVARA_PROGRAM, (p.folder + "/game/kelvara").c_str()), 0);
+		std::string error;
+		ASSERT_TRUE(pack().write(content, &error)) << error;
+		const std::string config = "KGI: 77\nQuillonURL: " + p.web->url("/service") + "\nQLPHPVerNo: 3\nChatServer: " +
+			"127.0.0.1:" + std::to_string(Chat->port()) + "\nChatDomian: " + kvtest::XmppTestServer::kDomain +
+			"\nChatRoomDomian: " + kvtest::XmppTestServer::kRoomDomain + "\n";
+		ASSERT_TRUE(kvtest::writeFileBytes(content + "/oconf.bar", config));
+		if (savedProfile)
+		{
+			// the profile a former login left, with "remember me": the UI logs in by itself
+			char cwd[4096];
+			ASSERT_NE(getcwd(cwd, sizeof(cwd)), nullptr);
+			ASSERT_EQ(chdir(content.c_str()), 0);
+			const bool saved = CVido::SaveUserInfo(true, name.c_str(), Password, 1234);
+			ASSERT_EQ(chdir(cwd), 0);
+			ASSERT_TRUE(saved);
+		}
+		ASSERT_TRUE(kvtest::writeFileBytes(p.folder + "/script.txt", script.text()));
+		p.game.reset(new kvtest::ChildProcess());
+		ASSERT_TRUE(p.game->start(p.folder + "/game/kelvara",
+			{{"SDL_VIDEODRIVER", "dummy"}, {"SDL_AUDIODRIVER", "dummy"},
+				{"KELVARA_INPUT_SCRIPT", p.folder + "/script.txt"}, {"KELVARA_FIXED_STEP", std::to_string(FrameMs)}},
+			p.folder + "/out.txt", p.folder + "/err.txt"));
+	}
+
+	//! Waits for the script's frame grab, then holds the process there. A
+	//! script leaves 40 frames or more after such a grab before its next step,
+	//! so that the hold comes first.
+	void holdAt(Player& p, const std::string& shot)
+	{
+		const std::string line = "screenshot written: " + outputPath(shot) + "\n";
+		ASSERT_TRUE(p.game->waitForOutput(line, 100000)) << p.name << " never reached " << shot << "\n"
+														 << p.game->output() << p.game->errors();
+		ASSERT_TRUE(p.game->signal(SIGSTOP)) << p.name;
+	}
+	static void letGo(Player& p) { ASSERT_TRUE(p.game->signal(SIGCONT)) << p.name; }
+	//! The first request of the player's web service that begins with the prefix, or "".
+	static std::string request(const Player& p, const std::string& prefix)
+	{
+		for (size_t i = 0; i < p.web->requestCount(); ++i)
+			if (p.web->decoded(i).rfind(prefix, 0) == 0)
+				return p.web->decoded(i);
+		return std::string();
+	}
+	static void ends(Player& p)
+	{
+		EXPECT_TRUE(p.game->finish(100000)) << p.name << ": the script's quit ends the program";
+		EXPECT_TRUE(WIFEXITED(p.game->status()) && WEXITSTATUS(p.game->status()) == 0)
+			<< p.name << " status " << p.game->status() << "\n" << p.game->output() << p.game->errors();
+		EXPECT_EQ(kvtest::sanitizerReportIn(p.game->errors()), "") << p.name << "\n" << p.game->errors();
+	}
+
+	std::string Dir;
+	std::unique_ptr<kvtest::XmppTestServer> Chat;
+	Player Alice, Bob;
+};
+
+// UI points of the pages the players go through
+const int NameField[2] = {240, 118}, PasswordField[2] = {240, 175}, LogIn[2] = {255, 281}, EditOk[2] = {416, 100};
+const int FriendsButton[2] = {360, 131}, ChatButton[2] = {286, 131}, Back[2] = {22, 261};
+const int Invite[2] = {33, 110}, FirstFriend[2] = {200, 70}, MessageField[2] = {232, 292};
+const int LeaveChat[2] = {33, 250}, Yes[2] = {307, 204}, AcceptInvitation[2] = {340, 240};
+
+TEST_F(CommunityE2E, TwoPlayersLogInMeetInAChatRoomAndGoBackToTheGame)
+{
+	const kvcontent::menu::Button& community = kvcontent::community::Community;
+	// frames: the game's start menu is up at 4.5 s of its 30 ms steps. A web
+	// request takes some frames (the socket is stepped once a frame): a page that
+	// asks the service for something gets 60 frames or more before the next touch.
+	const unsigned menuUp = 150;
+	Script a;
+	a.shot(menuUp - 2, "community_a_start.png");
+	a.tap(menuUp, community);
+	a.shot(menuUp + 40, "community_a_login.png");
+	a.tap(menuUp + 45, NameField);
+	unsigned t = a.type(menuUp + 60, "alice");
+	a.tap(t + 5, EditOk);
+	a.tap(t + 20, PasswordField);
+	t = a.type(t + 35, Password);
+	a.tap(t + 5, EditOk);
+	a.shot(t + 20, "community_a_filled.png");
+	a.tap(t + 25, LogIn);
+	t += 150;
+	a.shot(t, "community_a_menu.png");
+	a.tap(t + 5, FriendsButton);
+	a.shot(t + 70, "community_a_friends.png");
+	a.tap(t + 75, Back);
+	a.tap(t + 140, ChatButton);
+	a.shot(t + 200, "community_a_chat.png");
+	a.tap(t + 205, Invite);
+	a.tap(t + 260, FirstFriend);
+	a.shot(t + 300, "community_a_invited.png");
+	a.tap(t + 340, MessageField);
+	t = a.type(t + 355, "hello");
+	a.tap(t + 5, EditOk);
+	t += 60;
+	a.shot(t, "community_a_sent.png");
+	a.tap(t + 40, LeaveChat);
+	a.tap(t + 55, Yes);
+	// the menu refreshes itself on return, taking no touch meanwhile: a second
+	// back touches nothing on the game's start menu
+	a.tap(t + 120, Back);
+	a.tap(t + 160, Back);
+	a.shot(t + 200, "community_a_game.png");
+	// and the game's menu takes touches again: play leads to the loading page
+	a.tap(t + 205, kvcontent::menu::Play);
+	a.shot(t + 355, "community_a_play.png");
+	a.quit(t + 360);
+
+	Script b;
+	b.tap(menuUp, community);
+	b.shot(menuUp + 150, "community_b_menu.png");
+	b.shot(menuUp + 190, "community_b_invitation.png");
+	b.tap(menuUp + 195, AcceptInvitation);
+	b.shot(menuUp + 260, "community_b_room.png");
+	b.shot(menuUp + 320, "community_b_message.png");
+	b.tap(menuUp + 325, LeaveChat);
+	b.tap(menuUp + 340, Yes);
+	b.tap(menuUp + 400, Back);
+	b.tap(menuUp + 440, Back);
+	b.shot(menuUp + 480, "community_b_game.png");
+	b.quit(menuUp + 485);
+
+	start(Alice, "alice", "bob", a, false);
+	start(Bob, "bob", "alice", b, true);
+	// bob waits on his main menu, logged in, until alice has invited him
+	holdAt(Bob, "community_b_menu.png");
+	holdAt(Alice, "community_a_invited.png");
+	letGo(Bob);
+	// alice writes once bob is in her room
+	holdAt(Bob, "community_b_room.png");
+	letGo(Alice);
+	holdAt(Alice, "community_a_sent.png");
+	letGo(Bob);
+	holdAt(Bob, "community_b_message.png");
+	letGo(Alice);
+	letGo(Bob);
+	ends(Alice);
+	ends(Bob);
+
+	// alice typed her name on the keyboard, bob's profile logged him in
+	EXPECT_NE(request(Alice, "f|15|").find("alice"), std::string::npos) << request(Alice, "f|15|");
+	EXPECT_NE(request(Bob, "f|15|").find("bob"), std::string::npos) << request(Bob, "f|15|");
+
+	// the password goes to the service, never into a log
+	for (const Player* p : {&Alice, &Bob})
+	{
+		const std::string said = p->game->output() + p->game->errors();
+		EXPECT_NE(said.find("|u|" + p->name + "|p|****|"), std::string::npos) << p->name;
+		EXPECT_EQ(said.find("|" + std::string(Password) + "|"), std::string::npos) << p->name;
+	}
+
+	// frame by frame: the game's menu with the community button, the UI's pages
+	// (each fills its corner with its own frame colour), the friend's avatar in
+	// alice's list, the message in bob's room, the game's menu again
+	const Grab start(outputPath("community_a_start.png"));
+	ASSERT_TRUE(start.ok());
+	EXPECT_TRUE(kvtest::near(start.at(community.x + 6, community.y + 4), colour(community.up), Rounding))
+		<< start.at(community.x + 6, community.y + 4);
+	const struct
+	{
+		const char* shot;
+		int frame;
+	} pages[] = {{"community_a_login.png", 108}, {"community_a_filled.png", 108}, {"community_a_menu.png", 111},
+		{"community_a_chat.png", 181}, {"community_a_invited.png", 181}, {"community_a_sent.png", 181},
+		{"community_b_menu.png", 111}, {"community_b_invitation.png", 103}, {"community_b_room.png", 181}};
+	for (const auto& p : pages)
+	{
+		const Grab g(outputPath(p.shot));
+		ASSERT_TRUE(g.ok()) << p.shot;
+		EXPECT_TRUE(kvtest::near(g.at(5, 5), frameColour(p.frame), Rounding)) << p.shot << ": " << g.at(5, 5);
+	}
+	const Grab friends(outputPath("community_a_friends.png"));
+	ASSERT_TRUE(friends.ok());
+	EXPECT_TRUE(kvtest::near(friends.at(4, 111), frameColour(94), Rounding)) << "the friends list: " << friends.at(4, 111);
+	EXPECT_GT(friends.count(Avatar), 200) << "bob's avatar in alice's friends list";
+	const Grab room(outputPath("community_b_room.png")), message(outputPath("community_b_message.png"));
+	ASSERT_TRUE(room.ok() && message.ok());
+	EXPECT_GT(message.differences(room, 64, 60, 370, 270), 20) << "alice's line in bob's room";
+	for (const char* shot : {"community_a_game.png", "community_b_game.png"})
+	{
+		const Grab g(outputPath(shot));
+		ASSERT_TRUE(g.ok()) << shot;
+		// the community button keeps the focus it was left with: the play button shows
+		const kvcontent::menu::Button& play = kvcontent::menu::Play;
+		EXPECT_TRUE(kvtest::near(g.at(play.x + 6, play.y + 4), colour(play.up), Rounding))
+			<< shot << ": the game's menu again, " << g.at(play.x + 6, play.y + 4);
+	}
+	const Grab loading(outputPath("community_a_play.png"));
+	ASSERT_TRUE(loading.ok());
+	EXPECT_TRUE(kvtest::near(loading.at(10, 200), kvtest::RGBA{20, 20, 40, 255}, Rounding))
+		<< "the level's loading page: " << loading.at(10, 200);
+	// what bob's room was handed: alice's line as she typed it, behind her colour's prefix
+	EXPECT_NE(Bob.game->output().find("alice said: '\\0\\hello'"), std::string::npos);
+	EXPECT_NE(Bob.game->output().find("[VidoStateChat] Receive Message!"), std::string::npos);
+}
+
+} // namespace

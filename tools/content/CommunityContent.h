@@ -1,0 +1,25 @@
+#ifndef KV_TOOLS_CONTENT_COMMUNITYCONTENT_H_INCLUDED
+#define KV_TOOLS_CONTENT_COMMUNITYCONTENT_H_INCLUDED
+
+// The way from the game's menus into the community UI: a button of the start
+// menu that hands the frames over to it. The UI's own packs lie beside the
+// game's content (ContentPack::community). Every place a test looks at is a
+// constant here.
+
+#include "tools/content/MenuMovie.h"
+
+namespace kvcontent
+{
+namespace community
+{
+
+//! On the start menu, right of its column, below the online button.
+extern const menu::Button Community;
+
+//! Adds the start menu's community button to the front end's movie.
+void addPages(kvtest::SwfMenuMovie& movie);
+
+} // namespace community
+} // namespace kvcontent
+
+#endif
