@@ -183,10 +183,7 @@ TEST_F(LocalMatch, TheClientFindsTheHostsMatchByBroadcastJoinsItAndLoadsTheMapOn
 
 // The client's process killed: the host sees it time out, takes its player out
 // of the match and plays on until it is ended.
-// Off for now: it passes alone, but when other games share the cores the client runs
-// so slowly that the host's virtual clock passes the receive timeout before the
-// client's player details arrive.
-TEST_F(LocalMatch, DISABLED_TheHostPlaysOnWhenTheClientsProcessIsKilled)
+TEST_F(LocalMatch, TheHostPlaysOnWhenTheClientsProcessIsKilled)
 {
 	std::unique_ptr<kvtest::ChildProcess> host = start("host", "Host", hostScript());
 	ASSERT_TRUE(says(*host, matchLine("Host"))) << host->output() << host->errors();
@@ -202,10 +199,7 @@ TEST_F(LocalMatch, DISABLED_TheHostPlaysOnWhenTheClientsProcessIsKilled)
 
 // A third process floods both games' ports with random datagrams and with
 // real ones cut short while they play: both go on, still in one match.
-// Off for now: it passes alone, but when other games share the cores the client runs
-// so slowly that the host's virtual clock passes the receive timeout before the
-// client's player details arrive.
-TEST_F(LocalMatch, DISABLED_NeitherPlayerFallsToAFloodOfRandomAndCutDatagrams)
+TEST_F(LocalMatch, NeitherPlayerFallsToAFloodOfRandomAndCutDatagrams)
 {
 	std::unique_ptr<kvtest::ChildProcess> host = start("host", "Host", hostScript());
 	ASSERT_TRUE(says(*host, matchLine("Host"))) << host->output() << host->errors();
