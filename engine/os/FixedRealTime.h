@@ -11,7 +11,9 @@ namespace os
 //! A real-time clock that only moves when told to (virtual time, for test runs
 //! that must replay alike on a loaded machine): while set, Timer::getRealTime
 //! starts from the real time of the call that set it and moves only by
-//! advanceFixedRealTime.
+//! advanceFixedRealTime, which waits while the clock would be ahead of the real
+//! time passed since then: it may fall behind a slow process's real time, never
+//! run ahead of it.
 void setFixedRealTime(bool fixed);
 void advanceFixedRealTime(u32 ms);
 

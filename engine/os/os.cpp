@@ -3,6 +3,7 @@
 #include "engine/os/FixedRealTime.h"
 #include "engine/os/ILogger.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -118,28 +119,47 @@ namespace
 {
 bool FixedRealTime = false;
 u32 FixedRealTimeNow = 0;
+//! the real time when the fixed clock was set, where both clocks start
+u32 FixedRealTimeStart = 0;
+
+u32 monotonicMs()
+{
+	// A monotonic clock: setting the wall clock must not make engine time jump.
+	timespec ts;
+	clock_gettime(CLOCK_MONOTONIC, &ts);
+	return static_cast<u32>(static_cast<u64>(ts.tv_sec) * 1000u + static_cast<u64>(ts.tv_nsec) / 1000000u);
+}
 } // namespace
 
 u32 Timer::getRealTime()
 {
 	if (FixedRealTime)
 		return FixedRealTimeNow;
-	// A monotonic clock: setting the wall clock must not make engine time jump.
-	timespec ts;
-	clock_gettime(CLOCK_MONOTONIC, &ts);
-	return static_cast<u32>(static_cast<u64>(ts.tv_sec) * 1000u + static_cast<u64>(ts.tv_nsec) / 1000000u);
+	return monotonicMs();
 }
 
 void setFixedRealTime(bool fixed)
 {
-	FixedRealTime = false;
-	FixedRealTimeNow = Timer::getRealTime();
+	FixedRealTimeNow = FixedRealTimeStart = monotonicMs();
 	FixedRealTime = fixed;
 }
 
 void advanceFixedRealTime(u32 ms)
 {
 	FixedRealTimeNow += ms;
+	if (!FixedRealTime)
+		return;
+	// Never ahead of the real time since the start: a fast process waits, so that a slower
+	// peer on the real clock never sees it count more seconds than have passed.
+	const u32 counted = FixedRealTimeNow - FixedRealTimeStart;
+	const u32 passed = monotonicMs() - FixedRealTimeStart;
+	if (counted <= passed)
+		return;
+	const u32 ahead = counted - passed;
+	timespec wait{static_cast<time_t>(ahead / 1000u), static_cast<long>(ahead % 1000u) * 1000000L};
+	while (nanosleep(&wait, &wait) == -1 && errno == EINTR)
+	{
+	}
 }
 
 void Timer::initTimer()

@@ -179,6 +179,7 @@ void WorldSynchronizer::OnPlayerRespawn(Character& character)
 	const int id = GetNetworkId(&character);
 	if (id == -1)
 		return;
+	logger::msg("WorldSynchronizer: network id %d respawned%s\n", id, id == LocalNetworkId ? " (here)" : "");
 	if (State.players[id].kills < 0)
 	{
 		State.players[id].kills = 0;

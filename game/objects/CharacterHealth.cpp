@@ -376,8 +376,9 @@ bool Character::RespawnCharacter()
 	WorldSynchronizer* sync = GetMatchSync();
 	if (sync && MaxHealth > 0 && !sync->RequestRespawn(*this))
 		return false;
+	// the class chosen is the pending respawn: once back, the next death waits for a choice again
 	if (sync && PlayerFlag)
-		Gameplay::s_instance->PendingRespawn = false;
+		Gameplay::s_instance->ClassChosen = false;
 	Validate3DObject();
 	ResetAll();
 	ScriptedMode = false;

@@ -104,13 +104,12 @@ public:
 	WorldSynchronizer* m_sync;
 	int MatchFinishTimer;
 	MenuBase* ClassSelectionMenu;
+	//! the pending respawn: set by the class choice, cleared by the player's respawn in a match
 	bool ClassChosen;
 	bool Focused;
 	bool ConnectionLostShown;
 	//! milliseconds the player has been dead in this match (the class countdown's clock)
 	int DeadStateMs = 0;
-	//! the player waits for its respawn in a match; its Respawn clears it
-	bool PendingRespawn = false;
 	//! the guarded object whose health the level-2515 rule reads
 	static constexpr const char* GuardedObjectName = "vip";
 

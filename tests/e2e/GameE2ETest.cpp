@@ -21,6 +21,7 @@
 #include "game/menu/MenuFX.h"
 #include "game/net/Comms.h"
 #include "game/objects/Character.h"
+#include "game/objects/FPArms.h"
 #include "game/objects/GameObjectManager.h"
 #include "game/settings/GameSettings.h"
 #include "game/input/TouchScreenRiruPre.h"
@@ -470,6 +471,43 @@ TEST_F(GameE2E, HostsALocalMatchFromTheMenusOnTheMultiplayerMap)
 			(std::abs(player->GetPosition().X - p.x) < 1 && std::abs(player->GetPosition().Z - p.z) < 1);
 	EXPECT_TRUE(atSpawnPoint) << player->GetPosition().X << ", " << player->GetPosition().Z;
 	screenshot("match_host_level.png");
+
+	// the class choice brings the player in, and back after each death; the last death waits
+	// out the countdown instead
+	FPArms* arms = player->GetFPArms();
+	ASSERT_NE(arms, nullptr);
+	for (int life = 0; life < 3; ++life)
+	{
+		ASSERT_EQ(topPage(), mp::ClassPage) << "life " << life;
+		for (int i = 0; i < 3; ++i)
+			frame();
+		EXPECT_TRUE(arms->IsInDeadState()) << "life " << life;
+		const bool choose = life < 2;
+		if (choose)
+		{
+			// where the last tap left the pointer, the button shows its focus colour
+			const Rgb button = screenPixel(surface(), mp::ClassChoice.x + 6, mp::ClassChoice.y + 4);
+			EXPECT_TRUE(near(button, mp::ClassChoice.up, 8) || near(button, mp::ClassChoice.focus, 8))
+				<< describe(button);
+			tap(mp::ClassChoice);
+		}
+		const int frames = choose ? 20 : 10 * mp::RespawnCountdownSeconds + 20;
+		for (int i = 0; i < frames && (player->GetHealth() <= 0 || topPageIs(mp::ClassPage)); ++i)
+			frame();
+		EXPECT_EQ(player->GetHealth(), player->MaxHealth) << "life " << life;
+		EXPECT_NE(topPage(), mp::ClassPage) << "life " << life;
+		EXPECT_FALSE(arms->IsInDeadState()) << "life " << life;
+		EXPECT_FALSE(level->ClassChosen) << "the next death waits for a choice again";
+		if (life == 0)
+		{
+			frame();
+			screenshot("match_host_respawned.png");
+		}
+		player->DamageAllHealth(player);
+		for (int i = 0; i < 20 && !topPageIs(mp::ClassPage); ++i)
+			frame();
+		EXPECT_LE(player->GetHealth(), 0);
+	}
 }
 
 } // namespace

@@ -183,10 +183,7 @@ TEST_F(LocalMatch, TheClientFindsTheHostsMatchByBroadcastJoinsItAndLoadsTheMapOn
 
 // The client's process killed: the host sees it time out, takes its player out
 // of the match and plays on until it is ended.
-// Off for now: it passes alone, but when other games share the cores the client runs
-// so slowly that the host's virtual clock passes the receive timeout before the
-// client's player details arrive.
-TEST_F(LocalMatch, DISABLED_TheHostPlaysOnWhenTheClientsProcessIsKilled)
+TEST_F(LocalMatch, TheHostPlaysOnWhenTheClientsProcessIsKilled)
 {
 	std::unique_ptr<kvtest::ChildProcess> host = start("host", "Host", hostScript());
 	ASSERT_TRUE(says(*host, matchLine("Host"))) << host->output() << host->errors();
@@ -201,11 +198,9 @@ TEST_F(LocalMatch, DISABLED_TheHostPlaysOnWhenTheClientsProcessIsKilled)
 }
 
 // A third process floods both games' ports with random datagrams and with
-// real ones cut short while they play: both go on, still in one match.
-// Off for now: it passes alone, but when other games share the cores the client runs
-// so slowly that the host's virtual clock passes the receive timeout before the
-// client's player details arrive.
-TEST_F(LocalMatch, DISABLED_NeitherPlayerFallsToAFloodOfRandomAndCutDatagrams)
+// real ones cut short while they play: both go on, still in one match, and
+// both enter it through their respawn, the client's granted by the host.
+TEST_F(LocalMatch, NeitherPlayerFallsToAFloodOfRandomAndCutDatagrams)
 {
 	std::unique_ptr<kvtest::ChildProcess> host = start("host", "Host", hostScript());
 	ASSERT_TRUE(says(*host, matchLine("Host"))) << host->output() << host->errors();
@@ -258,6 +253,10 @@ TEST_F(LocalMatch, DISABLED_NeitherPlayerFallsToAFloodOfRandomAndCutDatagrams)
 	// still one match: nobody left, and the client still finds the host's settings
 	EXPECT_EQ(host->output().find(" left\n"), std::string::npos) << host->output();
 	EXPECT_EQ(client->output().find(" left\n"), std::string::npos) << client->output();
+	// both enter through the respawn that ends their class countdown, the client's granted by the host
+	EXPECT_TRUE(says(*client, "WorldSynchronizer: network id 1 respawned (here)\n", 60000)) << client->output();
+	EXPECT_TRUE(says(*host, "WorldSynchronizer: network id 1 respawned\n", 10000)) << host->output();
+	EXPECT_TRUE(says(*host, "WorldSynchronizer: network id 0 respawned (here)\n", 10000)) << host->output();
 	quit(*client, "client");
 	quit(*host, "host");
 }

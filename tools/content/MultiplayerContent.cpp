@@ -38,6 +38,9 @@ const menu::Button JoinFirst{
 	JoinPage, "btn_join01", 330, 230, 140, 40, {30, 110, 40}, {50, 150, 60}, {90, 210, 100}, nullptr};
 const menu::Button JoinBack{
 	JoinPage, "btn_back", 160, 230, 160, 40, {70, 70, 70}, {100, 100, 100}, {150, 150, 150}, nullptr};
+const char* const ClassPage = "menu_multiClassSelection";
+const menu::Button ClassChoice{
+	ClassPage, "btn_class01", 160, 175, 160, 40, {110, 90, 30}, {150, 125, 50}, {210, 180, 90}, nullptr};
 const menu::Button Login{
 	OnlineLoginPage, "btn_login", 160, 120, 160, 40, {30, 110, 120}, {50, 150, 160}, {90, 210, 220}, nullptr};
 const menu::Button OnlineBack{
@@ -74,6 +77,7 @@ LevelObjectWriter mapObjects()
 	LevelObjectWriter o;
 	// the local player, moved to a spawn point when the match spawns it
 	o.character("player", 1, SpawnPoints[0].x, 0, SpawnPoints[0].z, true, 0x8000);
+	o.objects.back().character.armsMetatype = MatchArmsMetatype;
 	for (const Place& p : SpawnPoints)
 		o.add(objectrecords::spawnPointMP(p.name, p.x, 0, p.z, p.value));
 	TriggerZoneRecord zone;
@@ -116,6 +120,42 @@ std::string findServerWhilePushed()
 
 } // namespace
 
+StateDataWriter armsStates()
+{
+	// condition tokens: 0 not, 1 and, 7 at least, 12 and 13 the state's time in ms and seconds,
+	// 45 a match runs, 46 a class was chosen, 159 the player is out of health; 249 + n the number n
+	constexpr int32_t Number = 249;
+	const struct
+	{
+		int type, instruction;
+		std::vector<std::vector<int32_t>> transitions;
+	} states[] = {
+		{13, -1, {{159, ArmsDead}}},
+		// the respawn waits for the class, or for the countdown's end in a match
+		{20, -1, {{46, ArmsRespawn}, {1, 45, 7, 13, Number + RespawnCountdownSeconds, ArmsRespawn}}},
+		// 158: the owner's respawn; a client's goes through the host, which may not answer
+		{13, 158, {{0, 159, ArmsAlive}, {7, 12, Number + RespawnRetryMs, ArmsDead}}}};
+	StateDataWriter w;
+	for (const auto& st : states)
+	{
+		StateDataWriter::State s;
+		s.type = st.type;
+		s.transitions = st.transitions;
+		ObjectStateRecord r;
+		r.instructionCode = st.instruction;
+		s.raw = ObjectStateRecord::build(r, st.type);
+		w.state(s);
+	}
+	return w;
+}
+
+void addArms(MetatypeTableWriter& table, int modelId)
+{
+	LevelObjectRecord arms = objectrecords::arms("mt" + std::to_string(MatchArmsMetatype), modelId);
+	arms.record.stateData = {ArmsStatesId};
+	table.entries[MatchArmsMetatype] = arms;
+}
+
 std::vector<levelfiles::LevelFile> mapFiles()
 {
 	const levelfiles::LevelIds ids = MapIds();
@@ -140,6 +180,7 @@ std::vector<levelfiles::LevelFile> mapFiles()
 			f.bytes = d.build();
 		else if (f.id == ids.objects)
 			f.bytes = mapObjects().build();
+	files.push_back({ArmsStatesId, std::string(MapFolder) + "/match_arms_states.bin", armsStates().build()});
 	return files;
 }
 
@@ -151,6 +192,12 @@ void addPages(SwfMenuMovie& movie)
 			p.buttons.push_back(labelled(Multiplayer, "MULTI", {command("MPLocalWiFi")}));
 			p.buttons.push_back(labelled(Online, "ONLINE", {command("MPKVOP2P")}));
 		}
+
+	for (SwfMenuPage& p : movie.pages)
+		if (p.name == ClassPage)
+			// the choice is kept through the settings' own round trip: nothing else of them changes
+			p.buttons.push_back(labelled(ClassChoice, "INFANTRY",
+				{command("selectClass", "Infantry"), command("MPLoadSettings"), command("MPSaveSettings")}));
 
 	SwfMenuPage local = menu::backgroundPage(LocalPage);
 	local.texts = {caption("LOCAL MATCH")};

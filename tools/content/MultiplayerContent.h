@@ -8,6 +8,7 @@
 // page. Every place and command a test looks at is a constant here.
 
 #include "tools/content/MenuMovie.h"
+#include "tools/writers/GameDataWriter.h"
 #include "tools/writers/LevelFixtures.h"
 
 #include <string>
@@ -75,9 +76,31 @@ extern const menu::Button LocalBack;
 //! The join page: the first host found, back.
 extern const menu::Button JoinFirst;
 extern const menu::Button JoinBack;
+//! On the class page, while dead in a match: the first class, which lets the player back in.
+extern const char* const ClassPage;
+extern const menu::Button ClassChoice;
 //! The online login page.
 extern const menu::Button Login;
 extern const menu::Button OnlineBack;
+
+//! The match player's first-person arms: the player's arms with the script of a match
+//! player's death and return, which the map's player wears.
+constexpr int MatchArmsMetatype = 2302;
+constexpr int ArmsStatesId = 2764;
+enum ArmsState
+{
+	//! until the player is out of health
+	ArmsAlive,
+	//! the dead state, under the class page, until a class is chosen or the countdown ran out
+	ArmsDead,
+	//! asks for the respawn; back to the dead state while it is still refused
+	ArmsRespawn
+};
+constexpr int RespawnCountdownSeconds = 10;
+constexpr int RespawnRetryMs = 2000;
+kvtest::StateDataWriter armsStates();
+//! Puts the match's arms, wearing that model, into the shared metatype table.
+void addArms(kvtest::MetatypeTableWriter& table, int modelId);
 
 //! Every file of the map, the metatype table and pointer model left to the first level.
 std::vector<kvtest::levelfiles::LevelFile> mapFiles();

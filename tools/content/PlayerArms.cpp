@@ -2,6 +2,7 @@
 // up-vector node and the spine that leans toward the reticle) and its idle animation, worn by the
 // first level's arms metatype so that the running game is seen through the arms' camera.
 #include "tools/content/ContentPack.h"
+#include "tools/content/MultiplayerContent.h"
 
 #include "tools/writers/LevelFixtures.h"
 #include "tools/writers/ModelFixtures.h"
@@ -36,6 +37,7 @@ void ContentPack::playerArms()
 			table.entries[LevelObjectWriter::PlayerArmsMetatype] =
 				kvtest::objectrecords::arms("mt" + std::to_string(LevelObjectWriter::PlayerArmsMetatype),
 					PlayerArmsModelId);
+			multiplayer::addArms(table, PlayerArmsModelId);
 			f.bytes = table.build();
 		}
 }

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include <SDL/SDL.h>
 
 #include <string>
@@ -248,6 +250,33 @@ TEST(FixedRealTime, MovesTheRealClockOnlyWhenToldAndGivesItBack)
 	EXPECT_EQ(ruv::os::Timer::getRealTime(), start + 100);
 	ruv::os::setFixedRealTime(false);
 	EXPECT_GE(ruv::os::Timer::getRealTime(), start + 20) << "the real clock again";
+}
+
+// A process faster than the real clock waits for it, so that its peers never see it count
+// more seconds than pass; one slower than the real clock is not hurried.
+TEST(FixedRealTime, NeverRunsAheadOfTheRealTimeSinceItWasSet)
+{
+	using Clock = std::chrono::steady_clock;
+	const auto begin = Clock::now();
+	ruv::os::setFixedRealTime(true);
+	for (int i = 0; i < 5; ++i)
+		ruv::os::advanceFixedRealTime(100);
+	const auto ms = [&] {
+		return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - begin).count();
+	};
+	// the clocks count whole milliseconds: one may be lost to rounding
+	EXPECT_GE(ms(), 499) << "five fast frames of 100 ms take half a second";
+	// behind by 300 ms of real time: the next two frames catch up without a wait
+	SDL_Delay(300);
+	const long long before = ms();
+	ruv::os::advanceFixedRealTime(100);
+	ruv::os::advanceFixedRealTime(100);
+	EXPECT_LT(ms() - before, 100);
+	ruv::os::advanceFixedRealTime(100);
+	ruv::os::advanceFixedRealTime(100);
+	ruv::os::advanceFixedRealTime(100);
+	EXPECT_GE(ms(), 999) << "caught up, it waits again";
+	ruv::os::setFixedRealTime(false);
 }
 
 } // namespace

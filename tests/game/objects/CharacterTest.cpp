@@ -632,7 +632,7 @@ TEST(Character, RespawnTakesTheFirstUnlockedSlot)
 	// in a match a client only asks the host; the host respawns at once, the player's pending
 	// respawn ends and a suicide's negative kill count with it
 	Play play(true, false);
-	play.State->PendingRespawn = true;
+	play.State->ClassChosen = true;
 	EXPECT_FALSE(c->RespawnCharacter());
 	play.State->m_sync->Server = true;
 	kvtest::LevelObjectRecord r = kvtest::objectrecords::fighter("hero", 1, 0, 0, 0, {Rifle}, -1, -1, Arms);
@@ -642,7 +642,7 @@ TEST(Character, RespawnTakesTheFirstUnlockedSlot)
 	int& kills = play.State->m_sync->EditMatchState().players[0].kills;
 	kills = -1;
 	EXPECT_TRUE(hero->RespawnCharacter());
-	EXPECT_FALSE(play.State->PendingRespawn);
+	EXPECT_FALSE(play.State->ClassChosen);
 	EXPECT_EQ(kills, 0);
 	// the first spawn of a match exchanges nothing and waits hidden with no health
 	kills = -1;
