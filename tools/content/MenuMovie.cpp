@@ -2,6 +2,7 @@
 
 #include "tools/content/MenuStrings.h"
 #include "tools/content/MultiplayerContent.h"
+#include "tools/content/OnlineContent.h"
 #include "tools/content/PixelFont.h"
 #include "tools/writers/GameplayMenuFixtures.h"
 #include "tools/writers/MenuCommandFixtures.h"
@@ -211,6 +212,7 @@ SwfMenuMovie movie()
 		m.pages.push_back(p);
 	// the start menu's ways to a match, and their pages
 	multiplayer::addPages(m);
+	online::addPages(m);
 
 	// the pages the front-end state registers itself
 	SwfMenuClip sounds;

@@ -182,5 +182,12 @@ void addPages(SwfMenuMovie& movie)
 	movie.pages.push_back(login);
 }
 
+SwfMenuButton labelledButton(const menu::Button& b, const char* text, std::vector<SwfMenuCommand> commands)
+{
+	return labelled(b, text, std::move(commands));
+}
+
+SwfMenuText pageCaption(const char* text) { return caption(text); }
+
 } // namespace multiplayer
 } // namespace kvcontent

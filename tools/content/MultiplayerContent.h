@@ -84,6 +84,11 @@ std::vector<kvtest::levelfiles::LevelFile> mapFiles();
 //! Adds the start menu's two buttons and the three pages to the front end's movie.
 void addPages(kvtest::SwfMenuMovie& movie);
 
+//! A page's button with a fixed label, as these pages draw them.
+kvtest::SwfMenuButton labelledButton(const menu::Button& b, const char* text, std::vector<kvtest::SwfMenuCommand> commands);
+//! A page's title line.
+kvtest::SwfMenuText pageCaption(const char* text);
+
 } // namespace multiplayer
 } // namespace kvcontent
 
