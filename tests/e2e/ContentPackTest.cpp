@@ -560,7 +560,7 @@ TEST_F(MenuMovie, TheOnlinePagesLeadFromTheLoginToTheRoomAndSendTheOnlineCommand
 	vqswf::character* lobby = child(on::LobbyPage);
 	ASSERT_NE(lobby, nullptr);
 	EXPECT_EQ(click(child(on::Create.name, lobby)), (CommandList{{"PlaySound", sound}, {"MPLoadSettings", ""},
-													{"MPKVOHost", ""}, {"PushMenu", on::RoomPage}}));
+													{"MPSaveSettings", ""}, {"MPKVOHost", ""}, {"PushMenu", on::RoomPage}}));
 	EXPECT_EQ(click(child(on::Find.name, lobby)), (CommandList{{"PlaySound", sound}, {"PushMenu", on::SearchPage}}));
 	EXPECT_EQ(click(child(on::LobbyBack.name, lobby)),
 		(CommandList{{"PlaySound", sound}, {"MPKVOLogout", ""}, {"PopMenu", ""}}));

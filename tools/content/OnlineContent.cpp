@@ -37,6 +37,9 @@ const menu::Button RoomBack{
 const menu::Button ErrorOk{
 	ErrorPage, "btn_ok", 160, 230, 160, 40, {70, 70, 70}, {100, 100, 100}, {150, 150, 150}, nullptr};
 const Rgb ErrorColour{110, 20, 20};
+const char* const ConfigFile = "oconf.bar";
+
+std::string configFile() { return "KGI: " + std::to_string(GameId) + "\n"; }
 
 namespace
 {
@@ -97,11 +100,11 @@ void addPages(SwfMenuMovie& movie)
 		if (p.name == multiplayer::OnlineLoginPage)
 			completeLogin(p);
 
-	// creating keeps the saved match settings (the map the local page names) for the room
+	// the room's match settings: the saved ones, on the map the local page names
 	SwfMenuPage lobby = menu::backgroundPage(LobbyPage);
 	lobby.texts = {pageCaption("ONLINE LOBBY")};
 	lobby.buttons = {labelledButton(Create, "CREATE",
-						 {send("MPLoadSettings"), send("MPKVOHost"), send("PushMenu", RoomPage)}),
+						 {send("MPLoadSettings"), send("MPSaveSettings"), send("MPKVOHost"), send("PushMenu", RoomPage)}),
 		labelledButton(Find, "FIND", {send("PushMenu", SearchPage)}),
 		labelledButton(LobbyBack, "LOG OUT", {send("MPKVOLogout"), send("PopMenu")})};
 	movie.pages.push_back(lobby);

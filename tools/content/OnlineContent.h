@@ -9,6 +9,8 @@
 
 #include "tools/content/MenuMovie.h"
 
+#include <string>
+
 namespace kvcontent
 {
 namespace online
@@ -38,6 +40,13 @@ extern const menu::Button ErrorOk;
 extern const Rgb ErrorColour;
 //! Entries of the lobby list.
 constexpr int ListEntries = 4;
+
+//! The online configuration of the build, "oconf.bar" beside the content: the
+//! game id the online services know the game by (the configuration endpoint is
+//! the built-in one unless the file names another as "ConfigURL").
+extern const char* const ConfigFile;
+constexpr int GameId = 77;
+std::string configFile();
 
 //! Adds the online pages to the front end's movie, completes the login page and
 //! moves the error box over every other page; after the multiplayer pages.
