@@ -36,6 +36,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <functional>
@@ -398,6 +399,23 @@ protected:
 	}
 	static bool says(kvtest::ChildProcess& game, const std::string& text) { return game.output().find(text) != std::string::npos; }
 
+	//! A frame grab of what the game shows now (SIGUSR1), kept in the output folder as name.
+	bool grab(kvtest::ChildProcess& game, const Player& p, const std::string& name)
+	{
+		const std::string now = out(std::string("online_") + p.who + "_now.png");
+		const std::string written = "screenshot written: " + now + "\n";
+		auto count = [&] {
+			const std::string said = game.output();
+			size_t n = 0;
+			for (size_t at = said.find(written); at != std::string::npos; at = said.find(written, at + 1))
+				++n;
+			return n;
+		};
+		const size_t before = count();
+		return game.signal(SIGUSR1) && until([&] { return count() > before; }, 30000) &&
+			std::rename(now.c_str(), out(name).c_str()) == 0;
+	}
+
 	//! The lobby server's part, step by step: connection and login for each, the
 	//! host's lobby, the guest's list and join, then, once the host started and
 	//! both are ready, the launch and the game server's address.
@@ -519,6 +537,13 @@ TEST_F(OnlineMatch, TwoGamesLogInMeetInALobbyPlayOnTheGameServerItNamesAndPostTh
 	ASSERT_TRUE(until([&] { return says(*host, matchLine(Host.name)) && says(*guest, matchLine(Guest.name)); })) << report();
 	EXPECT_EQ(Game.joined(), 2);
 	EXPECT_EQ(Game.settled(), 2);
+	// the level in place of the menus
+	for (const Player* p : {&Host, &Guest})
+	{
+		const std::string name = std::string("online_") + p->who + "_match.png";
+		ASSERT_TRUE(grab(p == &Host ? *host : *guest, *p, name)) << report();
+		EXPECT_FALSE(kvtest::script::showsButton(out(name), on::Start)) << name;
+	}
 
 	// the game server ends the match: each posts its own counts
 	const MpDatagramWriter::MatchStats playing[4] = {{0, 0, 0, 0}, {0, 2, 1, 1}, {0, 1, 0, 2}, {0, 0, 0, 0}};
@@ -534,6 +559,8 @@ TEST_F(OnlineMatch, TwoGamesLogInMeetInALobbyPlayOnTheGameServerItNamesAndPostTh
 	EXPECT_EQ(scores, (std::set<std::string>{"g|101|i|77|u|" + id1 + "|l|0|sl|1|mp|1|kill|2|death|1|hs|1",
 						  "g|101|i|77|u|" + id2 + "|l|0|sl|1|mp|1|kill|1|death|2|hs|0"}))
 		<< "read back from the leaderboard server";
+	for (const Player* p : {&Host, &Guest})
+		EXPECT_TRUE(grab(p == &Host ? *host : *guest, *p, std::string("online_") + p->who + "_ended.png")) << report();
 
 	// no password in the clear on either side
 	for (kvtest::ChildProcess* g : Games)
