@@ -103,13 +103,17 @@ public:
 	//! Phones numbered so far, and those that were handed the settings.
 	int joined() const { return m_numbered; }
 	int settled() const { return m_settled; }
-	//! The names the phones joined with, by their number.
-	std::string nameOf(int id) const
+	//! The number of the phone at that address ("127.0.0.2"), or 0.
+	int idOf(const std::string& address) const
 	{
 		for (const Phone& p : m_phones)
-			if (p.id == id)
-				return p.name;
-		return "";
+		{
+			char text[INET_ADDRSTRLEN] = {};
+			inet_ntop(AF_INET, &p.address.sin_addr, text, sizeof(text));
+			if (address == text && p.id > 0)
+				return p.id;
+		}
+		return 0;
 	}
 
 	//! Reads and answers whatever the phones sent; pings every 50 ms: the games run
@@ -151,7 +155,6 @@ private:
 		sockaddr_in address;
 		bool answered = false;
 		bool requested = false;
-		std::string name;
 		int id = 0;
 		uint32_t nextSeq = 0;
 		std::set<uint32_t> received;
@@ -217,7 +220,6 @@ private:
 		{
 			// the first datagram after the answer: the reserved field and the phone's name
 			p.requested = true;
-			p.name = datagram.size() > 2 ? datagram.substr(2) : "";
 			return;
 		}
 		// messages: flag, sequence number, acknowledgement, bits, type, body
@@ -537,6 +539,7 @@ TEST_F(OnlineMatch, TwoGamesLogInMeetInALobbyPlayOnTheGameServerItNamesAndPostTh
 	ASSERT_TRUE(until([&] { return says(*host, matchLine(Host.name)) && says(*guest, matchLine(Guest.name)); })) << report();
 	EXPECT_EQ(Game.joined(), 2);
 	EXPECT_EQ(Game.settled(), 2);
+	EXPECT_EQ(Game.idOf(Host.address) + Game.idOf(Guest.address), 3) << "numbered 1 and 2";
 	// the level in place of the menus
 	for (const Player* p : {&Host, &Guest})
 	{
@@ -554,8 +557,9 @@ TEST_F(OnlineMatch, TwoGamesLogInMeetInALobbyPlayOnTheGameServerItNamesAndPostTh
 	std::set<std::string> scores;
 	for (const std::string& s : Servers.requestsFor("g|101|"))
 		scores.insert(s.substr(0, s.find("|point|")));
-	const std::string id1 = std::to_string(Game.nameOf(1) == Guest.name ? Guest.userId : Host.userId);
-	const std::string id2 = std::to_string(Game.nameOf(1) == Guest.name ? Host.userId : Guest.userId);
+	// the game server numbered the phones in the order they asked
+	const std::string id1 = std::to_string(Game.idOf(Guest.address) == 1 ? Guest.userId : Host.userId);
+	const std::string id2 = std::to_string(Game.idOf(Guest.address) == 1 ? Host.userId : Guest.userId);
 	EXPECT_EQ(scores, (std::set<std::string>{"g|101|i|77|u|" + id1 + "|l|0|sl|1|mp|1|kill|2|death|1|hs|1",
 						  "g|101|i|77|u|" + id2 + "|l|0|sl|1|mp|1|kill|1|death|2|hs|0"}))
 		<< "read back from the leaderboard server";

@@ -88,6 +88,8 @@ void addPages(kvtest::SwfMenuMovie& movie);
 kvtest::SwfMenuButton labelledButton(const menu::Button& b, const char* text, std::vector<kvtest::SwfMenuCommand> commands);
 //! A page's title line.
 kvtest::SwfMenuText pageCaption(const char* text);
+//! A page script: `once` runs when the page is pushed, `poll` every frame while it stays pushed.
+std::string whilePushed(const kvtest::SwfAsm& once, const kvtest::SwfAsm& poll);
 
 } // namespace multiplayer
 } // namespace kvcontent

@@ -13,6 +13,7 @@ namespace online
 using namespace kvtest;
 using multiplayer::labelledButton;
 using multiplayer::pageCaption;
+using multiplayer::whilePushed;
 
 const char* const LobbyPage = "menu_multiplayeronline";
 const char* const SearchPage = "menu_multiplayersearch";
@@ -47,19 +48,6 @@ namespace
 SwfMenuCommand send(const char* name, const std::string& argument = std::string())
 {
 	return SwfMenuCommand{name, argument, std::string()};
-}
-
-//! A page script: `once` runs when the page is pushed, `poll` every frame while it stays pushed.
-std::string whilePushed(const SwfAsm& once, const SwfAsm& poll)
-{
-	SwfAsm push = once;
-	push.pushString("this").getVariable().pushString("onEnterFrame").defineFunction("", {}, poll).setMember();
-	SwfAsm pop;
-	pop.pushString("this").getVariable().pushString("onEnterFrame").pushUndefined().setMember();
-	SwfAsm a;
-	a.pushString("this").getVariable().pushString("onPush").defineFunction("", {}, push).setMember();
-	a.pushString("this").getVariable().pushString("onPop").defineFunction("", {}, pop).setMember();
-	return a.bytes(false);
 }
 
 SwfAsm fsCommand(const std::string& name, const std::string& argument = std::string())
