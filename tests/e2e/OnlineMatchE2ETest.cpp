@@ -41,8 +41,10 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace onlinematch
@@ -90,22 +92,42 @@ public:
 			return;
 		fcntl(m_socket, F_SETFL, fcntl(m_socket, F_GETFL, 0) | O_NONBLOCK);
 		m_port = ntohs(a.sin_port);
+		m_pinger = std::thread([this] { pingWhileRunning(); });
 	}
 	~GameServer()
 	{
+		{
+			std::lock_guard<std::mutex> lock(m_mutex);
+			m_stop = true;
+		}
+		if (m_pinger.joinable())
+			m_pinger.join();
 		if (m_socket >= 0)
 			close(m_socket);
 	}
 
 	unsigned short port() const { return m_port; }
 	//! Phones that sent the tag, by their address ("127.0.0.2").
-	std::set<std::string> asked() const { return m_asked; }
+	std::set<std::string> asked() const
+	{
+		std::lock_guard<std::mutex> lock(m_mutex);
+		return m_asked;
+	}
 	//! Phones numbered so far, and those that were handed the settings.
-	int joined() const { return m_numbered; }
-	int settled() const { return m_settled; }
+	int joined() const
+	{
+		std::lock_guard<std::mutex> lock(m_mutex);
+		return m_numbered;
+	}
+	int settled() const
+	{
+		std::lock_guard<std::mutex> lock(m_mutex);
+		return m_settled;
+	}
 	//! The number of the phone at that address ("127.0.0.2"), or 0.
 	int idOf(const std::string& address) const
 	{
+		std::lock_guard<std::mutex> lock(m_mutex);
 		for (const Phone& p : m_phones)
 		{
 			char text[INET_ADDRSTRLEN] = {};
@@ -116,10 +138,10 @@ public:
 		return 0;
 	}
 
-	//! Reads and answers whatever the phones sent; pings every 50 ms: the games run
-	//! on a virtual clock that may pass their 15 s receive time-out in a second of ours.
+	//! Reads and answers whatever the phones sent.
 	void pump()
 	{
+		std::lock_guard<std::mutex> lock(m_mutex);
 		unsigned char buffer[2048];
 		for (;;)
 		{
@@ -130,26 +152,36 @@ public:
 				break;
 			received(std::string(reinterpret_cast<char*>(buffer), (size_t)n), from);
 		}
-		const unsigned long long now = nowMs();
-		if (now - m_lastPing >= 50)
-		{
-			m_lastPing = now;
-			for (Phone& p : m_phones)
-				if (p.id > 0)
-					send(p, MpDatagramWriter::unreliable(MpDatagramWriter::ping(m_pings, 0)));
-			++m_pings;
-		}
 	}
 
 	//! A match state to every numbered phone: players' counters, time left, finished.
 	void sendMatchState(const MpDatagramWriter::MatchStats (&players)[4], int timeLeft, bool finished)
 	{
+		std::lock_guard<std::mutex> lock(m_mutex);
 		for (Phone& p : m_phones)
 			if (p.id > 0)
 				sendReliable(p, MpDatagramWriter::custom(MpDatagramWriter::matchState(players, timeLeft, finished ? 1 : 0)));
 	}
 
 private:
+	//! Pings every 20 ms from a thread of its own: the games run on a virtual clock
+	//! that may pass their 15 s receive time-out in a second or two of ours.
+	void pingWhileRunning()
+	{
+		for (uint32_t counter = 0;; ++counter)
+		{
+			{
+				std::lock_guard<std::mutex> lock(m_mutex);
+				if (m_stop)
+					return;
+				for (Phone& p : m_phones)
+					if (p.id > 0)
+						send(p, MpDatagramWriter::unreliable(MpDatagramWriter::ping(counter, 0)));
+			}
+			std::this_thread::sleep_for(std::chrono::milliseconds(20));
+		}
+	}
+
 	struct Phone
 	{
 		sockaddr_in address;
@@ -289,8 +321,9 @@ private:
 	std::string m_settings;
 	int m_numbered = 0;
 	int m_settled = 0;
-	uint32_t m_pings = 0;
-	unsigned long long m_lastPing = 0;
+	mutable std::mutex m_mutex;
+	bool m_stop = false;
+	std::thread m_pinger;
 };
 
 struct Player
@@ -368,18 +401,20 @@ protected:
 	}
 
 	//! Both players: to the online login, log in; the host creates a lobby and
-	//! starts it, the guest finds it and joins. A frame grab of each page.
+	//! starts it, the guest finds it and joins. A frame grab of each page. The
+	//! login takes a few web and lobby round trips, answered in real time: 8 s of
+	//! the virtual clock (80 frames) are left for it, and 13 s for the lobby list.
 	static std::string hostScript()
 	{
-		std::string s = tap(9000, mp::Online) + tap(11000, mp::Login) + tap(17000, on::Create) + tap(21000, on::Start);
-		s += shot(10500, KV_E2E_OUTPUT_DIR, "online_host_login.png") + shot(16500, KV_E2E_OUTPUT_DIR, "online_host_lobby.png") +
-			shot(20500, KV_E2E_OUTPUT_DIR, "online_host_room.png") + shot(21500, KV_E2E_OUTPUT_DIR, "online_host_started.png");
+		std::string s = tap(9000, mp::Online) + tap(11000, mp::Login) + tap(19000, on::Create) + tap(23000, on::Start);
+		s += shot(10500, KV_E2E_OUTPUT_DIR, "online_host_login.png") + shot(18500, KV_E2E_OUTPUT_DIR, "online_host_lobby.png") +
+			shot(22500, KV_E2E_OUTPUT_DIR, "online_host_room.png") + shot(23500, KV_E2E_OUTPUT_DIR, "online_host_started.png");
 		return inTimeOrder(s);
 	}
 	static std::string guestScript()
 	{
-		std::string s = tap(9000, mp::Online) + tap(11000, mp::Login) + tap(17000, on::Find) + tap(30000, on::JoinFirst);
-		s += shot(29500, KV_E2E_OUTPUT_DIR, "online_guest_lobbies.png") + shot(31500, KV_E2E_OUTPUT_DIR, "online_guest_room.png");
+		std::string s = tap(9000, mp::Online) + tap(11000, mp::Login) + tap(19000, on::Find) + tap(32000, on::JoinFirst);
+		s += shot(31500, KV_E2E_OUTPUT_DIR, "online_guest_lobbies.png") + shot(33500, KV_E2E_OUTPUT_DIR, "online_guest_room.png");
 		return inTimeOrder(s);
 	}
 
@@ -395,7 +430,7 @@ protected:
 			for (kvtest::ChildProcess* g : Games)
 				if (!g->running())
 					return done();
-			usleep(5000);
+			usleep(10000);
 		}
 		return done();
 	}
@@ -418,31 +453,54 @@ protected:
 			std::rename(now.c_str(), out(name).c_str()) == 0;
 	}
 
+	//! The types of the frames a lobby server received, its client's keep-alives (type 9) left out.
+	static std::vector<int> requests(const kvtest::LobbyTestServer& l)
+	{
+		std::vector<int> types;
+		for (size_t i = 0; i < l.frameCount(); ++i)
+			if (l.frameType(i) != 9)
+				types.push_back(l.frameType(i));
+		return types;
+	}
+	//! The n-th of those frames, whole.
+	static std::string request(const kvtest::LobbyTestServer& l, size_t n)
+	{
+		const std::vector<std::string> frames = l.frames();
+		for (size_t i = 0; i < frames.size(); ++i)
+			if (l.frameType(i) != 9 && n-- == 0)
+				return frames[i];
+		return "";
+	}
+
 	//! The lobby server's part, step by step: connection and login for each, the
 	//! host's lobby, the guest's list and join, then, once the host started and
 	//! both are ready, the launch and the game server's address.
 	void pump()
 	{
 		Game.pump();
+		HostAsked = requests(HostLobby);
+		GuestAsked = requests(GuestLobby);
+		const size_t host = HostAsked.size(), guest = GuestAsked.size();
 		for (int i = 0; i < 2; ++i)
 		{
 			kvtest::LobbyTestServer& l = i ? GuestLobby : HostLobby;
 			const Player& p = i ? Guest : Host;
-			if (Answered[i] == 0 && l.frameCount() >= 1)
+			const size_t asked = i ? guest : host;
+			if (Answered[i] == 0 && asked >= 1)
 				Answered[i] += l.send(LobbyFrameWriter(2).frame());
-			if (Answered[i] == 1 && l.frameCount() >= 2)
+			if (Answered[i] == 1 && asked >= 2)
 				Answered[i] += l.send(LobbyFrameWriter(6).i32(0).text("x").text(p.tag).frame());
 		}
-		if (Answered[0] == 2 && HostLobby.frameCount() >= 3)
+		if (Answered[0] == 2 && host >= 3)
 			Answered[0] += HostLobby.send(LobbyFrameWriter(12).i32(0).i32(LobbyId).frame());
-		if (Answered[1] == 2 && Answered[0] >= 3 && GuestLobby.frameCount() >= 3)
+		if (Answered[1] == 2 && Answered[0] >= 3 && guest >= 3)
 		{
 			const uint8_t bytes[4] = {0, 0, 0, 0};
 			LobbyFrameWriter list(97);
 			list.i32(0).i32(1).lobby(LobbyId, Host.name, "", bytes, 1, 0, RoomParams);
 			Answered[1] += GuestLobby.send(list.frame());
 		}
-		if (Answered[1] == 3 && GuestLobby.frameCount() >= 4)
+		if (Answered[1] == 3 && guest >= 4)
 		{
 			LobbyFrameWriter members(16);
 			members.i32(0).i32(2).member(Host.name, Host.tag, 3, "0").member(Guest.name, Guest.tag, 2, "0");
@@ -451,13 +509,12 @@ protected:
 		}
 		// ready: both set their status, and the host's start was tapped (and the guest's
 		// room seen) before the launch
-		if (Answered[0] == 3 && Answered[1] == 4 && HostLobby.frameCount() >= 4 && GuestLobby.frameCount() >= 5 &&
-			HostStarted && GuestInRoom)
+		if (Answered[0] == 3 && Answered[1] == 4 && host >= 4 && guest >= 5 && HostStarted && GuestInRoom)
 		{
 			Answered[0] += HostLobby.send(LobbyFrameWriter::reply(40, 0));
 			Answered[1] += GuestLobby.send(LobbyFrameWriter::reply(40, 0));
 		}
-		if (Answered[0] == 4 && HostLobby.frameCount() >= 5)
+		if (Answered[0] == 4 && host >= 5)
 		{
 			Answered[0] += HostLobby.send(LobbyFrameWriter::reply(43, 0));
 			Answered[1] += GuestLobby.send(LobbyFrameWriter(44).frame());
@@ -476,6 +533,8 @@ protected:
 	GameServer Game;
 	std::vector<kvtest::ChildProcess*> Games;
 	int Answered[2] = {0, 0};
+	//! What each player asked of its lobby server so far, by type.
+	std::vector<int> HostAsked, GuestAsked;
 	bool HostStarted = false;
 	bool GuestInRoom = false;
 	bool Launched = false;
@@ -510,8 +569,8 @@ TEST_F(OnlineMatch, TwoGamesLogInMeetInALobbyPlayOnTheGameServerItNamesAndPostTh
 
 	// logged in from the menus with the saved profiles: each lobby server took its user id
 	ASSERT_TRUE(until([&] { return Answered[0] >= 2 && Answered[1] >= 2; })) << report();
-	EXPECT_NE(HostLobby.frames()[1].find(std::to_string(Host.userId)), std::string::npos);
-	EXPECT_NE(GuestLobby.frames()[1].find(std::to_string(Guest.userId)), std::string::npos);
+	EXPECT_NE(request(HostLobby, 1).find(std::to_string(Host.userId)), std::string::npos);
+	EXPECT_NE(request(GuestLobby, 1).find(std::to_string(Guest.userId)), std::string::npos);
 	const std::vector<std::string> logins = Servers.requestsFor("f|15|");
 	ASSERT_EQ(logins.size(), 2u);
 	for (const Player* p : {&Host, &Guest})
@@ -521,7 +580,7 @@ TEST_F(OnlineMatch, TwoGamesLogInMeetInALobbyPlayOnTheGameServerItNamesAndPostTh
 
 	// the host creates its lobby; the guest lists it and joins
 	ASSERT_TRUE(until([&] { return Answered[0] >= 3; })) << report();
-	EXPECT_NE(HostLobby.frames()[2].find("|0|3|5|"), std::string::npos) << "the lobby carries the host's match settings";
+	EXPECT_NE(request(HostLobby, 2).find("|0|3|5|"), std::string::npos) << "the lobby carries the host's match settings";
 	ASSERT_TRUE(until([&] { return Answered[1] >= 4; })) << report();
 
 	// the host's start, then the launch: the lobby names the game server to both
@@ -530,7 +589,8 @@ TEST_F(OnlineMatch, TwoGamesLogInMeetInALobbyPlayOnTheGameServerItNamesAndPostTh
 		GuestInRoom = says(*guest, "screenshot written: " + out("online_guest_room.png"));
 		return HostStarted && Answered[0] >= 5;
 	})) << report();
-	EXPECT_EQ(HostLobby.frameType(4), 42) << "the master launched";
+	ASSERT_GE(HostAsked.size(), 5u);
+	EXPECT_EQ(HostAsked[4], 42) << "the master launched";
 	Launched = true;
 	ASSERT_TRUE(until([&] { return Game.asked().size() == 2; }, 30000)) << report();
 	EXPECT_EQ(Game.asked(), (std::set<std::string>{Host.address, Guest.address}));
