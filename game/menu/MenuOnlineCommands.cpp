@@ -83,7 +83,7 @@ void joinRoom(_LOBBY* room)
 	if (!q || !q->Lobby || !room)
 		return;
 	q->SelectedLobby = room;
-	q->Joining = true;
+	q->Joining = q->LobbyWait = true;
 	q->JoinRequestTime = QL_API_GET_TIME();
 	char none[1] = {0};
 	q->Lobby->mpSendJoinLobby(room->id, 2, none);
@@ -342,7 +342,7 @@ void MenuBase::DisconnectOnline()
 	if (q)
 	{
 		q->OnlineDisabled = true;
-		q->Joining = false;
+		q->Joining = q->LobbyWait = false;
 	}
 	if (Application::s_instance)
 		Application::s_instance->EndNetCommunication(!s_onlineErrorOccured);
@@ -391,7 +391,7 @@ void MenuBase::SearchRoom(const char*, int offset)
 		if (Application::s_instance)
 			Application::s_instance->EndNetCommunication(true);
 	}
-	q->Joining = false;
+	q->Joining = q->LobbyWait = false;
 	if (!q->Lobby || q->Lobby->GetLobbyStatus() == LOBBY_STATUS_JOIN)
 		return;
 	const char* uid = q->Login ? q->Login->GetUID() : nullptr;
@@ -490,7 +490,7 @@ MenuCommands::Family MenuCommands::Online()
 		     q->ErrorCode = 0;
 		     q->LoginFromMenu = true;
 		     q->OnlineDisabled = false;
-		     q->Joining = false;
+		     q->Joining = q->LobbyWait = false;
 		     q->SetOnlineSubState(0);
 		     if (QuillonManager::IsVersionUpToDate())
 		     {
@@ -511,7 +511,7 @@ MenuCommands::Family MenuCommands::Online()
 	    {"MPKVOCheckForError",
 	     [](MenuBase&, MenuFX&, const char*) {
 		     QuillonManager* q = bridge();
-		     if (!q || !q->Joining || q->ErrorBoxShown ||
+		     if (!q || !q->LobbyWait || q->ErrorBoxShown ||
 		         QL_API_GET_TIME() - q->JoinRequestTime <= QuillonManager::LobbyWaitTimeout)
 			     return;
 		     q->ErrorCode = -2;
@@ -570,7 +570,7 @@ MenuCommands::Family MenuCommands::Online()
 		     settings->MatchSettings.WriteToGameParam(param, sizeof(param));
 		     CLobbyParameterAndQuery* set = new CLobbyParameterAndQuery();
 		     set->SetParameterValue(0, param);
-		     q->Joining = true;
+		     q->Joining = q->LobbyWait = true;
 		     q->JoinRequestTime = QL_API_GET_TIME();
 		     char model[16];
 		     std::snprintf(model, sizeof(model), "%d", settings->MultiplayerModelId);

@@ -8,6 +8,7 @@
 #include <arpa/inet.h>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <netdb.h>
@@ -52,6 +53,13 @@ CWlanRiruPre::CWlanRiruPre(bool online)
 	m_clientAddress.sin_family = AF_INET;
 	m_clientAddress.sin_addr.s_addr = htonl(INADDR_ANY);
 	m_clientAddress.sin_port = htons(ClientPort);
+	// a phone has an address of its own; games sharing one machine are each given theirs
+	const char* local = std::getenv(LocalAddressVariable);
+	if (local && *local && inet_pton(AF_INET, local, &m_clientAddress.sin_addr) != 1)
+	{
+		logger::error("CWlanRiruPre: %s is no IPv4 address, any is taken\n", LocalAddressVariable);
+		m_clientAddress.sin_addr.s_addr = htonl(INADDR_ANY);
+	}
 	std::memset(m_recvBuffer, 0, sizeof(m_recvBuffer));
 	std::memset(m_answered, 0, sizeof(m_answered));
 }

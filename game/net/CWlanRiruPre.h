@@ -51,8 +51,10 @@ public:
 	int FindDevice(void* address);
 
 	int m_socket;
-	//! Where a client binds: any local address, port 17893.
+	//! Where a client binds: port 17893 on any local address, or on the one this
+	//! variable of the environment names.
 	sockaddr_in m_clientAddress;
+	static constexpr const char* LocalAddressVariable = "KELVARA_LOCAL_ADDRESS";
 	unsigned char m_recvBuffer[RecvBufferSize];
 	unsigned int m_mode;
 	sockaddr_in m_answered[MaxSlots];

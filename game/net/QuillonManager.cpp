@@ -608,6 +608,8 @@ void QuillonManager::OnMPCreateSessionSuccess(DataPacket* packet)
 	if (OnlineDisabled)
 		return;
 	QL_DEBUG_OUT("Create lobby Success\n");
+	// answered: a room waiting for its players is no request left unanswered
+	LobbyWait = false;
 	ClearMembers();
 	makeOwnMember();
 	putField(MasterName, sizeof(MasterName), UserName);
@@ -640,6 +642,7 @@ void QuillonManager::OnMPJoinSessionSuccess(DataPacket* packet)
 	if (OnlineDisabled)
 		return;
 	QL_DEBUG_OUT("Join lobby Success\n");
+	LobbyWait = false;
 	readMembers(packet, true);
 	if (!Members.empty() && SelectedLobby)
 	{

@@ -167,9 +167,11 @@ public:
 	//! "socket://" and the address the web service named.
 	std::string LobbyServerAddress;
 	bool LoginFromMenu = false;
-	//! A create or join request waits for the lobby server since JoinRequestTime.
+	//! Set by a create or join request; a join answered after it was cleared is left.
 	bool Joining = false;
 	unsigned JoinRequestTime = 0;
+	//! A create or join request waits for the lobby server's answer since JoinRequestTime.
+	bool LobbyWait = false;
 	int MessageTimers[4] = {-1, -1, -1, -1};
 
 	//! Error pages pushed so far, and the code of the last one.

@@ -83,11 +83,6 @@ int QuillonSereverConfig::LoadConfig()
 		return 0;
 	}
 	m_url = s_configURL;
-	const size_t hostStart = m_url.find("//");
-	const size_t from = hostStart == std::string::npos ? 0 : hostStart + 2;
-	const size_t slash = m_url.find('/', from);
-	m_host = m_url.substr(from, slash == std::string::npos ? std::string::npos : slash - from);
-	m_path = slash == std::string::npos ? "" : m_url.substr(slash);
 	char key[kQlConfigKeySize];
 	char value[kQlConfigValueSize];
 	while (file.Next(key, value))
@@ -97,7 +92,15 @@ int QuillonSereverConfig::LoadConfig()
 			m_webConfig_kgi = QL_API_ATOI(value);
 			SetKGI(static_cast<unsigned long>(m_webConfig_kgi));
 		}
+		// the endpoint is a setting of the build's file; the built-in one stands without it
+		else if (QL_API_STRCMP(key, "ConfigURL") == 0 && value[0])
+			m_url = value;
 	}
+	const size_t hostStart = m_url.find("//");
+	const size_t from = hostStart == std::string::npos ? 0 : hostStart + 2;
+	const size_t slash = m_url.find('/', from);
+	m_host = m_url.substr(from, slash == std::string::npos ? std::string::npos : slash - from);
+	m_path = slash == std::string::npos ? "" : m_url.substr(slash);
 	return 1;
 }
 

@@ -27,8 +27,9 @@ public:
 	void Update() override;
 	int OnUpdateSuccess(int fid) override;
 	int OnUpdateFailure(int fid) override;
-	//! Reads the game id from "oconf.bar" and aims at the configuration endpoint; 0
-	//! when the file is missing (nothing is set then).
+	//! Reads the game id from "oconf.bar" and aims at the configuration endpoint (the
+	//! file's "ConfigURL", else the built-in one); 0 when the file is missing
+	//! (nothing is set then).
 	int LoadConfig() override;
 
 	//! outcome -1: nothing sent (no game id or version), result 0; 1: the

@@ -40,6 +40,7 @@
 #include "tools/content/MenuMovie.h"
 #include "tools/content/MenuStrings.h"
 #include "tools/content/MultiplayerContent.h"
+#include "tools/content/OnlineContent.h"
 #include "tools/writers/ArchiveWriter.h"
 
 #include <gtest/gtest.h>
@@ -53,6 +54,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -515,6 +517,77 @@ TEST_F(MenuMovie, TheMatchPagesAreReachedFromTheStartMenuAndSendTheMatchCommands
 	// the waiting and error pages the match commands drive
 	for (const char* name : {"menu_multiplayerwaiting", "menu_multiplayererrormessagebox"})
 		EXPECT_NE(child(name), nullptr) << name;
+}
+
+// The online pages: the login leads to the lobby page once the lobby server took
+// it, the lobby list searches when pushed and polls while it stays, the room
+// starts and watches for an unanswered request, the error box lies over them all.
+TEST_F(MenuMovie, TheOnlinePagesLeadFromTheLoginToTheRoomAndSendTheOnlineCommands)
+{
+	namespace mp = kvcontent::multiplayer;
+	namespace on = kvcontent::online;
+	const std::string sound = "sfx_click_wav";
+	typedef std::pair<std::string, std::string> Command;
+	// what the page sends at its push, then in each of two frames, then after its pop
+	auto pushed = [&](vqswf::character* page, const std::function<void()>& between = nullptr) {
+		std::vector<CommandList> seen;
+		Commands().clear();
+		vqswf::call_method(page->get_environment(), page, "onPush", nullptr, 0);
+		seen.push_back(Commands());
+		for (int i = 0; i < 2; ++i)
+		{
+			Commands().clear();
+			Root->advance(FramePeriod, false);
+			seen.push_back(Commands());
+			if (between)
+				between();
+		}
+		vqswf::call_method(page->get_environment(), page, "onPop", nullptr, 0);
+		Commands().clear();
+		Root->advance(FramePeriod, false);
+		seen.push_back(Commands());
+		return seen;
+	};
+
+	vqswf::character* login = child(mp::OnlineLoginPage);
+	ASSERT_NE(login, nullptr);
+	EXPECT_NE(child(on::NameField, login), nullptr);
+	EXPECT_EQ(member(login, "connectionStatus"), "0") << "a number, which the bridge sets";
+	// the lobby login succeeds between the two frames: the page leads on once
+	const std::vector<CommandList> leads = pushed(login, [&] { login->set_member("connectionStatus", vqswf::as_value(1)); });
+	EXPECT_EQ(leads, (std::vector<CommandList>{{{"MPKVOSetUsernameField", ""}}, {}, {{"PushMenu", on::LobbyPage}}, {}}));
+
+	vqswf::character* lobby = child(on::LobbyPage);
+	ASSERT_NE(lobby, nullptr);
+	EXPECT_EQ(click(child(on::Create.name, lobby)), (CommandList{{"PlaySound", sound}, {"MPLoadSettings", ""},
+													{"MPSaveSettings", ""}, {"MPKVOHost", ""}, {"PushMenu", on::RoomPage}}));
+	EXPECT_EQ(click(child(on::Find.name, lobby)), (CommandList{{"PlaySound", sound}, {"PushMenu", on::SearchPage}}));
+	EXPECT_EQ(click(child(on::LobbyBack.name, lobby)),
+		(CommandList{{"PlaySound", sound}, {"MPKVOLogout", ""}, {"PopMenu", ""}}));
+
+	vqswf::character* search = child(on::SearchPage);
+	ASSERT_NE(search, nullptr);
+	const Command poll{"MPKVOFindServer", std::string(on::SearchPage) + ".srv"};
+	EXPECT_EQ(pushed(search), (std::vector<CommandList>{{{"MPKVOSearch", "0"}}, {poll}, {poll}, {}}));
+	for (const char* entry : {"srv01", "srv04"})
+		EXPECT_NE(child("mc_serverInfos", child(entry, search)), nullptr) << entry;
+	EXPECT_TRUE(search->goto_labeled_frame("ClientFailed"));
+	EXPECT_EQ(click(child(on::JoinFirst.name, search)),
+		(CommandList{{"PlaySound", sound}, {"MPKVOJoin", "srv01"}, {"PushMenu", on::RoomPage}}));
+
+	vqswf::character* room = child(on::RoomPage);
+	ASSERT_NE(room, nullptr);
+	const Command check{"MPKVOCheckForError", ""};
+	EXPECT_EQ(pushed(room), (std::vector<CommandList>{{}, {check}, {check}, {}}));
+	EXPECT_EQ(click(child(on::Start.name, room)), (CommandList{{"PlaySound", sound}, {"MPKVOStartGame", ""}}));
+
+	vqswf::character* error = child(on::ErrorPage);
+	ASSERT_NE(error, nullptr);
+	EXPECT_NE(child("lbl_error", child("lbl_message", error)), nullptr);
+	for (const char* name : {mp::OnlineLoginPage, on::LobbyPage, on::SearchPage, on::RoomPage})
+		EXPECT_GT(error->get_depth(), child(name)->get_depth()) << "the error box lies over " << name;
+	EXPECT_EQ(click(child(on::ErrorOk.name, error)),
+		(CommandList{{"PlaySound", sound}, {"MPKVOHideError", ""}, {"PopMenu", ""}}));
 }
 
 TEST_F(MenuMovie, TheLogoPageSwitchesToTheStartMenuWhenItsShowEnds)

@@ -108,6 +108,12 @@ void HttpTestServer::pushFor(const std::string& prefix, HttpReply reply)
 	m_keyed.emplace_back(prefix, std::move(reply));
 }
 
+void HttpTestServer::setRequestWait(int ms)
+{
+	std::lock_guard<std::mutex> lock(m_mutex);
+	m_requestWaitMs = ms;
+}
+
 std::vector<std::string> HttpTestServer::requests() const
 {
 	std::lock_guard<std::mutex> lock(m_mutex);
@@ -216,7 +222,12 @@ bool HttpTestServer::readRequest(int fd, std::string& request)
 	while (request.size() < wanted)
 	{
 		pollfd p = {fd, POLLIN, 0};
-		if (::poll(&p, 1, 3000) <= 0)
+		int waitMs = 0;
+		{
+			std::lock_guard<std::mutex> lock(m_mutex);
+			waitMs = m_requestWaitMs;
+		}
+		if (::poll(&p, 1, waitMs) <= 0)
 			return false;
 		const ssize_t n = ::recv(fd, buffer, sizeof(buffer), 0);
 		if (n <= 0)

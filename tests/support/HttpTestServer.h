@@ -61,6 +61,10 @@ public:
 	//! of the scripted ones: for requests that two clients send at once.
 	void pushFor(const std::string& prefix, HttpReply reply);
 
+	//! How long a connection's request may take to arrive (3 s unless set): a
+	//! whole program on a loaded machine may connect long before it sends.
+	void setRequestWait(int ms);
+
 	//! Every request read so far, raw (header and body), in order.
 	std::vector<std::string> requests() const;
 	size_t requestCount() const;
@@ -98,6 +102,7 @@ private:
 	std::vector<std::string> m_requests;
 	std::vector<int> m_parked;
 	size_t m_connections = 0;
+	int m_requestWaitMs = 3000;
 	bool m_stop = false;
 };
 

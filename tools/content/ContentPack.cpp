@@ -4,6 +4,7 @@
 #include "tools/content/MenuMovie.h"
 #include "tools/content/MenuStrings.h"
 #include "tools/content/MultiplayerContent.h"
+#include "tools/content/OnlineContent.h"
 #include "tools/content/Pictures.h"
 #include "tools/content/PixelFont.h"
 #include "tools/content/SceneContent.h"
@@ -124,6 +125,7 @@ ContentPack::ContentPack()
 	community();
 	playerArms();
 	multiplayerMap();
+	onlineConfig();
 	finish();
 }
 
@@ -266,6 +268,9 @@ void ContentPack::multiplayerMap()
 	for (const levelfiles::LevelFile& f : multiplayer::mapFiles())
 		at(f.id, f.path, f.bytes);
 }
+
+// The build's online configuration, read from the working folder, the content's.
+void ContentPack::onlineConfig() { file(online::ConfigFile, online::configFile()); }
 
 void ContentPack::add(const std::string& path, const std::string& bytes) { Files.push_back({path, bytes, FreeId}); }
 

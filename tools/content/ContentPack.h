@@ -143,6 +143,7 @@ private:
 	void community();
 	void playerArms();
 	void multiplayerMap();
+	void onlineConfig();
 
 	//! A file in the table at the next free id.
 	void add(const std::string& path, const std::string& bytes);

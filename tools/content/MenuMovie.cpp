@@ -3,6 +3,7 @@
 #include "tools/content/CommunityContent.h"
 #include "tools/content/MenuStrings.h"
 #include "tools/content/MultiplayerContent.h"
+#include "tools/content/OnlineContent.h"
 #include "tools/content/PixelFont.h"
 #include "tools/writers/GameplayMenuFixtures.h"
 #include "tools/writers/MenuCommandFixtures.h"
@@ -212,6 +213,7 @@ SwfMenuMovie movie()
 		m.pages.push_back(p);
 	// the start menu's ways to a match, and their pages
 	multiplayer::addPages(m);
+	online::addPages(m);
 	// the start menu's way into the community UI
 	community::addPages(m);
 

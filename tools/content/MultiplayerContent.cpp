@@ -108,14 +108,7 @@ std::string findServerWhilePushed()
 {
 	SwfAsm poll;
 	poll.getUrl(std::string("FSCommand:MPWFFindServer"), std::string(JoinPage) + ".srv");
-	SwfAsm push;
-	push.pushString("this").getVariable().pushString("onEnterFrame").defineFunction("", {}, poll).setMember();
-	SwfAsm pop;
-	pop.pushString("this").getVariable().pushString("onEnterFrame").pushUndefined().setMember();
-	SwfAsm a;
-	a.pushString("this").getVariable().pushString("onPush").defineFunction("", {}, push).setMember();
-	a.pushString("this").getVariable().pushString("onPop").defineFunction("", {}, pop).setMember();
-	return a.bytes(false);
+	return whilePushed(SwfAsm(), poll);
 }
 
 } // namespace
@@ -227,6 +220,25 @@ void addPages(SwfMenuMovie& movie)
 	login.buttons = {
 		labelled(Login, "LOG IN", {command("MPKVOLogin")}), labelled(OnlineBack, "BACK", {command("PopMenu")})};
 	movie.pages.push_back(login);
+}
+
+SwfMenuButton labelledButton(const menu::Button& b, const char* text, std::vector<SwfMenuCommand> commands)
+{
+	return labelled(b, text, std::move(commands));
+}
+
+SwfMenuText pageCaption(const char* text) { return caption(text); }
+
+std::string whilePushed(const SwfAsm& once, const SwfAsm& poll)
+{
+	SwfAsm push = once;
+	push.pushString("this").getVariable().pushString("onEnterFrame").defineFunction("", {}, poll).setMember();
+	SwfAsm pop;
+	pop.pushString("this").getVariable().pushString("onEnterFrame").pushUndefined().setMember();
+	SwfAsm a;
+	a.pushString("this").getVariable().pushString("onPush").defineFunction("", {}, push).setMember();
+	a.pushString("this").getVariable().pushString("onPop").defineFunction("", {}, pop).setMember();
+	return a.bytes(false);
 }
 
 } // namespace multiplayer

@@ -107,6 +107,13 @@ std::vector<kvtest::levelfiles::LevelFile> mapFiles();
 //! Adds the start menu's two buttons and the three pages to the front end's movie.
 void addPages(kvtest::SwfMenuMovie& movie);
 
+//! A page's button with a fixed label, as these pages draw them.
+kvtest::SwfMenuButton labelledButton(const menu::Button& b, const char* text, std::vector<kvtest::SwfMenuCommand> commands);
+//! A page's title line.
+kvtest::SwfMenuText pageCaption(const char* text);
+//! A page script: `once` runs when the page is pushed, `poll` every frame while it stays pushed.
+std::string whilePushed(const kvtest::SwfAsm& once, const kvtest::SwfAsm& poll);
+
 } // namespace multiplayer
 } // namespace kvcontent
 

@@ -605,6 +605,35 @@ TEST_F(Online, LobbyWaitBecomesErrorAfterTwentyFiveSeconds)
 	QL_API_SET_TIME_OFFSET(0);
 }
 
+// The check counts only while the lobby server owes its answer: a room waiting
+// for its players, however long, is no error, and the joining flag stays.
+TEST_F(Online, AnAnsweredLobbyRequestIsNoErrorHoweverLongTheRoomWaits)
+{
+	startMenu();
+	show("menu_multiplayerlist");
+	QL_API_FREEZE_TIME(true);
+	QL_API_SET_TIME_OFFSET(0);
+	for (const char* answer : {"create", "join"})
+	{
+		send("MPKVOHost");
+		Bridge.OnlineDisabled = false;
+		if (answer == std::string("create"))
+			Bridge.OnMPCreateSessionSuccess(nullptr);
+		else
+			Bridge.OnMPJoinSessionSuccess(nullptr);
+		// the lobby client of this test reaches no server: its own error is not the one looked for
+		Bridge.ErrorBoxShown = false;
+		Bridge.ErrorsShown = 0;
+		Bridge.ErrorCode = 0;
+		QL_API_SET_TIME_OFFSET(60000);
+		send("MPKVOCheckForError");
+		EXPECT_EQ(Bridge.ErrorsShown, 0) << answer;
+		EXPECT_TRUE(Bridge.Joining) << answer;
+		QL_API_SET_TIME_OFFSET(0);
+	}
+	QL_API_FREEZE_TIME(false);
+}
+
 TEST_F(Online, FriendsPagesWrapAndLeaderboardRowsFillTheEntries)
 {
 	startMenu();

@@ -21,6 +21,7 @@
 #include "tools/writers/LobbyFrameWriter.h"
 #include "tools/writers/MpDatagramWriter.h"
 #include "tools/writers/OnlineReplyWriter.h"
+#include "tools/writers/ProfileWriter.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -40,14 +41,7 @@ namespace
 
 std::string profileBytes(const std::string& name, const std::string& password, unsigned char flag)
 {
-	std::string s(QuillonManager::ProfileHeader, 29);
-	s += static_cast<char>(flag);
-	std::string field = name;
-	field.resize(16, '\0');
-	s += field;
-	field = password;
-	field.resize(16, '\0');
-	return s + field;
+	return kvtest::profileFile(flag != 0, name, password);
 }
 
 class OnlineBridge : public kvtest::GameContent

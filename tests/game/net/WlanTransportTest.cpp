@@ -336,6 +336,37 @@ TEST_F(Wlan, OnlineClientAsksTheServerEvery250msThenJoins)
 	EXPECT_EQ(a->GetConnectionId(), 2);
 }
 
+// Games sharing one machine bind their client port each on an address of its own.
+TEST_F(Wlan, AClientBindsTheLocalAddressTheEnvironmentNames)
+{
+	const struct
+	{
+		const char* value;
+		const char* bound;
+	} cases[] = {{nullptr, "0.0.0.0"}, {"127.0.0.2", "127.0.0.2"}, {"", "0.0.0.0"}, {"127.0.0", "0.0.0.0"},
+		{"localhost", "0.0.0.0"}};
+	for (const auto& c : cases)
+	{
+		if (c.value)
+			setenv(CWlanRiruPre::LocalAddressVariable, c.value, 1);
+		else
+			unsetenv(CWlanRiruPre::LocalAddressVariable);
+		CWlanRiruPre t(true);
+		char text[INET_ADDRSTRLEN] = {};
+		inet_ntop(AF_INET, &t.m_clientAddress.sin_addr, text, sizeof(text));
+		EXPECT_STREQ(text, c.bound) << (c.value ? c.value : "(unset)");
+		EXPECT_EQ(ntohs(t.m_clientAddress.sin_port), CWlanRiruPre::ClientPort);
+	}
+	// two such games bind the same port side by side
+	setenv(CWlanRiruPre::LocalAddressVariable, "127.0.0.2", 1);
+	CWlanRiruPre a(true);
+	setenv(CWlanRiruPre::LocalAddressVariable, "127.0.0.3", 1);
+	CWlanRiruPre b(true);
+	unsetenv(CWlanRiruPre::LocalAddressVariable);
+	EXPECT_TRUE(a.InitSocket(false));
+	EXPECT_TRUE(b.InitSocket(false));
+}
+
 TEST_F(Wlan, BroadcastDiscoveryReachesTheHost)
 {
 	auto host = makeHost();

@@ -86,6 +86,21 @@ QL_TEST(ServerConfig, ReadsTheGameIdFromOconf)
 	EXPECT_EQ(noVersion.SendGetServerConfig(outcome), 0);
 }
 
+// The build's file may name the configuration endpoint; the built-in one stands without it.
+QL_TEST(ServerConfig, AsksTheEndpointThatOconfNames)
+{
+	HttpTestServer named;
+	named.setDefault(HttpReply(kComplete));
+	ConfigRig rig("KGI: 77\r\nConfigURL: " + named.url("/own/ServerConfig.php") + "\r\n");
+	QuillonSereverConfig config("1.1.0");
+	EXPECT_EQ(rig.request(config), Calls{"success 1 4 rest"});
+	EXPECT_EQ(rig.server.requestCount(), 0u);
+	ASSERT_EQ(named.requestCount(), 1u);
+	const std::string raw = named.requests().at(0);
+	EXPECT_EQ(raw.substr(0, raw.find('?')), "GET " + named.url("/own/ServerConfig.php"));
+	EXPECT_NE(raw.find("Host: " + named.hostAndPort()), std::string::npos) << raw;
+}
+
 QL_TEST(ServerConfig, FetchesKeepsAndCachesTheConfiguration)
 {
 	ConfigRig rig;

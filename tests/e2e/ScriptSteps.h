@@ -1,0 +1,92 @@
+#ifndef KV_TESTS_E2E_SCRIPTSTEPS_H_INCLUDED
+#define KV_TESTS_E2E_SCRIPTSTEPS_H_INCLUDED
+
+// Lines of a kelvara input script, for the e2e tests that play the program
+// from its menus: taps on the menus' buttons, frame grabs in the e2e output
+// folder, and the lines put in time order.
+
+#include "tools/content/MenuMovie.h"
+
+#include <png.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace kvtest
+{
+namespace script
+{
+
+//! A finger's tap in the middle of a button, held for `hold` ms, as the script's
+//! mouse steps on the portrait window: the landscape point (x, y) lies at (320 - y, x).
+inline std::string tap(unsigned ms, const kvcontent::menu::Button& b, unsigned hold = 200)
+{
+	const int x = b.x + b.width / 2, y = b.y + b.height / 2;
+	const std::string at = " " + std::to_string(320 - y) + " " + std::to_string(x) + "\n";
+	return std::to_string(ms) + " down" + at + std::to_string(ms + hold) + " up" + at;
+}
+
+//! A frame grab into the e2e output folder.
+inline std::string shot(unsigned ms, const std::string& folder, const std::string& name)
+{
+	return std::to_string(ms) + " shot " + folder + "/" + name + "\n";
+}
+
+//! The script's lines sorted by their time, which a script never lets go backwards.
+inline std::string inTimeOrder(const std::string& script)
+{
+	std::vector<std::pair<unsigned long, std::string>> lines;
+	for (size_t at = 0, end; at < script.size(); at = end + 1)
+	{
+		end = script.find('\n', at);
+		if (end == std::string::npos)
+			end = script.size();
+		const std::string line = script.substr(at, end - at);
+		if (!line.empty())
+			lines.push_back({std::stoul(line), line});
+	}
+	std::stable_sort(lines.begin(), lines.end(),
+		[](const std::pair<unsigned long, std::string>& a, const std::pair<unsigned long, std::string>& b) {
+			return a.first < b.first;
+		});
+	std::string out;
+	for (const auto& l : lines)
+		out += l.second + "\n";
+	return out;
+}
+
+//! The colour of a portrait frame grab where the landscape screen's point (x, y)
+//! lies (column width - 1 - y, row x from the top); read with libpng, not with
+//! the engine that wrote it.
+inline bool framePixel(const std::string& path, int x, int y, kvcontent::Rgb& colour)
+{
+	png_image image{};
+	image.version = PNG_IMAGE_VERSION;
+	if (!png_image_begin_read_from_file(&image, path.c_str()))
+		return false;
+	image.format = PNG_FORMAT_RGB;
+	std::vector<unsigned char> rgb(PNG_IMAGE_SIZE(image));
+	const bool read = png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr) != 0;
+	const int column = (int)image.width - 1 - y, row = x;
+	if (!read || column < 0 || row < 0 || column >= (int)image.width || row >= (int)image.height)
+		return false;
+	const unsigned char* p = &rgb[((size_t)row * image.width + (size_t)column) * 3];
+	colour = kvcontent::Rgb{p[0], p[1], p[2]};
+	return true;
+}
+
+//! Whether a button shows in its resting colour in the frame grab.
+inline bool showsButton(const std::string& path, const kvcontent::menu::Button& b)
+{
+	kvcontent::Rgb seen{0, 0, 0};
+	return framePixel(path, b.x + 6, b.y + 4, seen) &&
+		std::abs(seen.r - b.up.r) + std::abs(seen.g - b.up.g) + std::abs(seen.b - b.up.b) <= 24;
+}
+
+} // namespace script
+} // namespace kvtest
+
+#endif
