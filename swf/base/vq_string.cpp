@@ -88,8 +88,16 @@ vq_string::vq_string(const char* text)
 vq_string::vq_string(const char* text, int length)
     : vq_string()
 {
-	if (text && length > 0)
-		assign_text(text, length);
+	if (!text || length <= 0)
+		return;
+	// a short text (a pushed name) goes straight into the zeroed inline form
+	if (length <= kMaxInline)
+	{
+		m_local.m_size = static_cast<int8_t>(length + 1);
+		std::memcpy(m_local.m_buffer, text, static_cast<size_t>(length));
+		return;
+	}
+	assign_text(text, length);
 }
 
 void vq_string::copy_heap_text(const vq_string& other)
