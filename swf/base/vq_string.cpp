@@ -33,7 +33,7 @@ constexpr FoldTable makeFoldTable()
 }
 constexpr FoldTable kFold = makeFoldTable();
 
-// four bytes a round: texts built by scripts are hashed whole when copied
+// four bytes a round: a long name is hashed whole on its first lookup
 template <bool Fold>
 inline uint32_t hashBytes(const char* text, int length)
 {
@@ -88,15 +88,23 @@ vq_string::vq_string(const char* text)
 vq_string::vq_string(const char* text, int length)
     : vq_string()
 {
-	if (text && length > 0)
-		assign_text(text, length);
+	if (!text || length <= 0)
+		return;
+	// a short text (a pushed name) goes straight into the zeroed inline form
+	if (length <= kMaxInline)
+	{
+		m_local.m_size = static_cast<int8_t>(length + 1);
+		std::memcpy(m_local.m_buffer, text, static_cast<size_t>(length));
+		return;
+	}
+	assign_text(text, length);
 }
 
-vq_string::vq_string(const vq_string& other)
-    : vq_string()
+void vq_string::copy_heap_text(const vq_string& other)
 {
+	m_local.m_size = 1;
+	std::memset(m_local.m_buffer, 0, sizeof(m_local.m_buffer));
 	assign_text(other.c_str(), other.size());
-	m_hash = static_cast<int32_t>(other.get_hashi());
 }
 
 void vq_string::release_heap()
@@ -105,12 +113,12 @@ void vq_string::release_heap()
 	SwfFree(m_heap.m_buffer);
 }
 
-vq_string& vq_string::operator=(const vq_string& other)
+vq_string& vq_string::assign_other(const vq_string& other)
 {
 	if (this == &other)
 		return *this;
 	assign_text(other.c_str(), other.size());
-	m_hash = static_cast<int32_t>(other.get_hashi());
+	m_hash = other.m_hash;
 	return *this;
 }
 

@@ -23,15 +23,36 @@ public:
 	vq_string(const char* text);
 	//! The length bytes at text (zero bytes included); 0 or less is empty.
 	vq_string(const char* text, int length);
-	//! Carries the source's case-insensitive hash, computing it first if needed.
-	vq_string(const vq_string& other);
+	//! Carries the source's cached case-insensitive hash, or none: a text is
+	//! hashed when a lookup first needs it, not on every copy (a script that
+	//! builds a long text and stores it each round would re-hash it each time).
+	vq_string(const vq_string& other)
+	    : m_hash(other.m_hash)
+	{
+		// an inline text is the 16 bytes of the inline form: script names and
+		// numbers' texts, copied on most actions
+		if (other.m_local.m_size != -1)
+			std::memcpy(&m_local, &other.m_local, sizeof(m_local));
+		else
+			copy_heap_text(other);
+	}
 	~vq_string()
 	{
 		if (m_local.m_size == -1)
 			release_heap();
 	}
 
-	vq_string& operator=(const vq_string& other);
+	vq_string& operator=(const vq_string& other)
+	{
+		if (m_local.m_size != -1 && other.m_local.m_size != -1)
+		{
+			// both inline: nothing to free, and a copy onto itself changes nothing
+			std::memmove(&m_local, &other.m_local, sizeof(m_local));
+			m_hash = other.m_hash;
+			return *this;
+		}
+		return assign_other(other);
+	}
 	//! Null changes nothing.
 	vq_string& operator=(const char* text);
 	//! Null appends nothing.
@@ -79,6 +100,8 @@ public:
 
 protected:
 	void release_heap();
+	void copy_heap_text(const vq_string& other);
+	vq_string& assign_other(const vq_string& other);
 	// Copies the text without touching the hash.
 	void assign_text(const char* text, int length);
 
@@ -108,8 +131,9 @@ class vq_stringi : public vq_string
 public:
 	vq_stringi() {}
 	vq_stringi(const char* text) : vq_string(text) {}
+	vq_stringi(const char* text, int length) : vq_string(text, length) {}
 	vq_stringi(const vq_stringi& other) : vq_string(other) {}
-	//! Copies the text and its cached hash.
+	//! Copies the text and its cached hash, if any.
 	explicit vq_stringi(const vq_string& other) : vq_string(other) {}
 	vq_stringi& operator=(const vq_stringi& other)
 	{

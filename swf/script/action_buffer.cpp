@@ -108,6 +108,8 @@ void action_buffer::process_decl_dict(int start_pc, int stop_pc) const
 			return;
 		}
 		dictionary[k] = reinterpret_cast<const char*>(code + begin);
+		// hashed once here: every push of the constant carries the hash to its lookups
+		dictionary[k].get_hashi();
 		++p;
 	}
 }

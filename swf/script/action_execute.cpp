@@ -206,13 +206,14 @@ void action_buffer::execute(as_environment* env, int start_pc, int exec_bytes, a
 		}
 		else
 		{
-			if (pc + 3 > stop_pc || pc + 3 + read_u16(code + pc + 1) > stop_pc)
+			const int record_length = pc + 3 > stop_pc ? -1 : read_u16(code + pc + 1);
+			if (record_length < 0 || pc + 3 + record_length > stop_pc)
 			{
 				log_error("error: action record at %d runs past the end of its block\n", pc);
 				break;
 			}
-			cx.record_length = read_u16(code + pc + 1);
-			cx.next_pc = pc + 3 + cx.record_length;
+			cx.record_length = record_length;
+			cx.next_pc = pc + 3 + record_length;
 			cx.data = code + pc + 3;
 			cx.data_end = code + cx.next_pc;
 		}

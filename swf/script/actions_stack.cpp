@@ -507,7 +507,7 @@ void push(action_context& cx)
 				fits = false;
 				break;
 			}
-			env->push_made(reinterpret_cast<const char*>(p));
+			env->push_made(reinterpret_cast<const char*>(p), length);
 			p += length + 1;
 			break;
 		}

@@ -29,6 +29,11 @@ as_value::as_value(const char* text)
 	m_string = text;
 }
 
+as_value::as_value(const char* text, int length)
+    : m_type(STRING), m_string(text, length), m_number(0.0)
+{
+}
+
 as_value::as_value(const wchar_t* text)
     : m_type(STRING), m_number(0.0)
 {
@@ -101,8 +106,7 @@ void as_value::drop_refs()
 
 void as_value::copy_text(const vq_string& text)
 {
-	// the hash travels with the text and is cached in the source
-	text.get_hashi();
+	// the hash, when the source has one, travels with the text
 	if (&text != &m_string)
 		static_cast<vq_string&>(m_string) = text;
 }
@@ -272,9 +276,7 @@ const vq_stringi& as_value::to_vq_stringi() const
 	case PROPERTY:
 	{
 		as_value current = property_value();
-		const vq_string& text = current.to_vq_string();
-		text.get_hashi();
-		static_cast<vq_string&>(m_string) = text;
+		static_cast<vq_string&>(m_string) = current.to_vq_string();
 		break;
 	}
 	default:
@@ -347,7 +349,6 @@ void as_value::set_vq_string(const vq_string& text)
 	if (!own && m_type != OBJECT && m_type != PROPERTY)
 	{
 		// holding no reference, dropping frees nothing the text may live in
-		text.get_hashi();
 		m_type = STRING;
 		static_cast<vq_string&>(m_string) = text;
 		return;
@@ -355,10 +356,7 @@ void as_value::set_vq_string(const vq_string& text)
 	// the text may live in an object this value holds
 	vq_string copy;
 	if (!own)
-	{
-		text.get_hashi();
 		copy = text;
-	}
 	drop_refs();
 	m_type = STRING;
 	if (!own)

@@ -61,6 +61,8 @@ public:
 	{
 	}
 	as_value(const char* text);
+	//! The length bytes at text, as as_value(const char*) for a text of that length.
+	as_value(const char* text, int length);
 	as_value(const wchar_t* text);
 	as_value(const vq_string& text);
 	//! A constant string: the text is owned elsewhere and outlives the value.

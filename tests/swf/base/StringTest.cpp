@@ -67,6 +67,35 @@ TEST(SwfString, TextChangesForgetTheCachedHashButCopiesCarryIt)
 	EXPECT_EQ(bytes(assigned), "otherX");
 }
 
+TEST(SwfString, CopiesBetweenInlineAndHeapFormsKeepTheirOwnTextAndHash)
+{
+	const char* const texts[] = {"", "Short", "fourteen bytes", "a text long enough for the heap"};
+	for (const char* from : texts)
+		for (const char* over : texts)
+			for (const bool hashed : {false, true})
+			{
+				SCOPED_TRACE(std::string(from) + " over " + over + (hashed ? ", hashed" : ""));
+				vq_string source(from);
+				if (hashed)
+					source.get_hashi();
+				vq_string copy(source);
+				vq_string assigned(over);
+				assigned.get_hashi();
+				assigned = source;
+				// the source changes after the copies: they keep the text and hash of their own
+				source += "Z";
+				for (const vq_string* s : {&copy, &assigned})
+				{
+					EXPECT_EQ(bytes(*s), from);
+					EXPECT_EQ(isInline(*s), std::strlen(from) <= 14);
+					EXPECT_EQ(s->get_hashi(), vq_stringi(from).get_hashi());
+				}
+				EXPECT_EQ(source.get_hashi(), vq_string((std::string(from) + "z").c_str()).get_hashi());
+				copy += "!";
+				EXPECT_EQ(bytes(copy), std::string(from) + "!");
+			}
+}
+
 TEST(SwfString, AssigningOrAppendingItsOwnTextIsSafe)
 {
 	// texts inside the string's own buffer, before a resize moves or frees it
