@@ -473,3 +473,145 @@ TEST_F(GameE2E, HostsALocalMatchFromTheMenusOnTheMultiplayerMap)
 }
 
 } // namespace
+
+#include "tools/content/PauseMenu.h"
+
+namespace
+{
+
+// The first level paused, resumed, restarted and left: the platform's focus
+// loss pauses it under the in-game menu with the world standing still, the
+// menu's buttons resume it, restart it and leave it for the start menu, and
+// the platform's quit ends the program.
+class LevelE2E : public GameE2E
+{
+protected:
+	//! From the start menu's play button into the running first level.
+	Gameplay* enterFirstLevel()
+	{
+		if (!runUntil<FlashMenu>(60))
+			return nullptr;
+		for (int i = 0; i < 120 && !topPageIs(kvcontent::menu::StartPage); ++i)
+			frame();
+		for (int i = 0; i < 3; ++i)
+			frame();
+		tap(kvcontent::menu::Play);
+		return startLoadedLevel();
+	}
+
+	//! From the level's loading screen to the level running.
+	Gameplay* startLoadedLevel()
+	{
+		LoadingState* loading = runUntil<LoadingState>(40);
+		if (!loading)
+			return nullptr;
+		frame();
+		loading->SetReady();
+		Gameplay* level = runUntil<Gameplay>(4);
+		for (int i = 0; i < 20 && level && !level->m_world->IsReallyStarted(); ++i)
+			frame();
+		return level && level->m_world->IsReallyStarted() ? level : nullptr;
+	}
+
+	//! The window loses the input focus, as when the phone takes it away, and gets it back.
+	static void focusLost()
+	{
+		SDL_Event e{};
+		e.type = SDL_ACTIVEEVENT;
+		e.active.state = SDL_APPINPUTFOCUS;
+		e.active.gain = 0;
+		ASSERT_EQ(SDL_PushEvent(&e), 0);
+	}
+
+	static void focusGained()
+	{
+		SDL_Event e{};
+		e.type = SDL_ACTIVEEVENT;
+		e.active.state = SDL_APPINPUTFOCUS;
+		e.active.gain = 1;
+		ASSERT_EQ(SDL_PushEvent(&e), 0);
+	}
+
+	//! Paused by the focus loss until the in-game menu stands on top, shown.
+	bool pause(Gameplay* level)
+	{
+		focusLost();
+		frame();
+		focusGained();
+		for (int i = 0; i < 20 && !topPageIs(kvcontent::pause::Page); ++i)
+			frame();
+		for (int i = 0; i < 8; ++i)
+			frame();
+		return level->m_hud->IsPaused() && topPageIs(kvcontent::pause::Page);
+	}
+};
+
+TEST_F(LevelE2E, PausesResumesRestartsAndQuitsToTheMenuAndTheProgram)
+{
+	if (!start())
+		GTEST_SKIP() << "no OpenGL ES";
+	Gameplay* level = enterFirstLevel();
+	ASSERT_NE(level, nullptr);
+	const ruv::core::vector3df start = Gameplay::GetPlayer()->GetPosition();
+
+	// paused: the in-game menu shows its buttons, and the world stands still
+	ASSERT_TRUE(pause(level)) << "on top: " << topPage();
+	screenshot("level_paused.png");
+	const std::vector<kvtest::RGBA> paused = surface();
+	for (const kvcontent::menu::Button* b :
+		{&kvcontent::pause::Resume, &kvcontent::pause::Checkpoint, &kvcontent::pause::QuitToMenu})
+	{
+		const Rgb got = screenPixel(paused, b->x + 6, b->y + 4);
+		EXPECT_TRUE(near(got, b->up, 8)) << b->name << ": " << describe(got) << " instead of " << describe(b->up);
+	}
+	const int frozenAt = level->m_world->GetFrameCount();
+	for (int i = 0; i < 10; ++i)
+		frame();
+	EXPECT_EQ(level->m_world->GetFrameCount(), frozenAt) << "the world is not updated";
+
+	// resumed: the menu gone, the level drawn and its world running
+	tap(kvcontent::pause::Resume);
+	for (int i = 0; i < 10 && level->m_hud->IsPaused(); ++i)
+		frame();
+	EXPECT_FALSE(level->m_hud->IsPaused());
+	for (int i = 0; i < 10; ++i)
+		frame();
+	EXPECT_GE(level->m_world->GetFrameCount(), frozenAt + 10);
+	screenshot("level_resumed.png");
+	uint8_t r, g, b;
+	kvtest::level::roomColor(0, r, g, b);
+	const Rgb wall{r, g, b};
+	EXPECT_TRUE(near(screenPixel(surface(), 240, 30), wall, 8)) << describe(screenPixel(surface(), 240, 30));
+
+	// restarted from the last checkpoint: the first chapter's level is loaded
+	// again, the player where it started
+	ASSERT_TRUE(pause(level));
+	tap(kvcontent::pause::Checkpoint);
+	level = startLoadedLevel();
+	ASSERT_NE(level, nullptr);
+	EXPECT_FALSE(level->m_hud->IsPaused());
+	EXPECT_LT(Gameplay::GetPlayer()->GetPosition().getDistanceFrom(start), 0.01f);
+
+	// out to the start menu: the level is let go
+	ASSERT_TRUE(pause(level));
+	tap(kvcontent::pause::QuitToMenu);
+	ASSERT_NE(runUntil<FlashMenu>(40), nullptr);
+	for (int i = 0; i < 60 && !topPageIs(kvcontent::menu::StartPage); ++i)
+		frame();
+	EXPECT_TRUE(topPageIs(kvcontent::menu::StartPage)) << "on top: " << topPage();
+	EXPECT_EQ(Gameplay::GetPlayer(), nullptr);
+	for (int i = 0; i < 3; ++i)
+		frame();
+	screenshot("level_quit_to_menu.png");
+	const Rgb play = screenPixel(surface(), kvcontent::menu::Play.x + 6, kvcontent::menu::Play.y + 4);
+	EXPECT_TRUE(near(play, kvcontent::menu::Play.up, 8)) << describe(play);
+
+	// the platform's quit closes the device; the program then quits and lets
+	// everything go (the test's end checks for leaks)
+	SDL_Event quit{};
+	quit.type = SDL_QUIT;
+	ASSERT_EQ(SDL_PushEvent(&quit), 0);
+	EXPECT_FALSE(Device->run());
+}
+
+} // namespace

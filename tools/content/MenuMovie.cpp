@@ -2,6 +2,7 @@
 
 #include "tools/content/MenuStrings.h"
 #include "tools/content/MultiplayerContent.h"
+#include "tools/content/PauseMenu.h"
 #include "tools/content/PixelFont.h"
 #include "tools/writers/GameplayMenuFixtures.h"
 #include "tools/writers/MenuCommandFixtures.h"
@@ -238,6 +239,7 @@ kvtest::SwfMenuMovie hudMovie()
 	SwfMenuMovie m = movie();
 	for (const SwfMenuPage& p : gameplaymenus::hudPages())
 		m.pages.push_back(p);
+	pause::fillPage(m);
 	return m;
 }
 
