@@ -1,5 +1,6 @@
 #include "tools/content/MenuMovie.h"
 
+#include "tools/content/CampaignContent.h"
 #include "tools/content/MenuStrings.h"
 #include "tools/content/MultiplayerContent.h"
 #include "tools/content/PauseMenu.h"
@@ -212,6 +213,8 @@ SwfMenuMovie movie()
 		m.pages.push_back(p);
 	// the start menu's ways to a match, and their pages
 	multiplayer::addPages(m);
+	// the campaign button and its level choice
+	campaign::addPages(m);
 
 	// the pages the front-end state registers itself
 	SwfMenuClip sounds;

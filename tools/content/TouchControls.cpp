@@ -32,6 +32,10 @@ ControlRecord control(const std::string& name, int x, int y, int spriteId = -1, 
 }
 } // namespace
 
+// the HUD's events: 12 reload, 3 crouch, 17 frag grenade, 14 weapon swap
+const ActionButton ActionButtons[ActionButtonCount] = {{"btn_reload", 420, 190, 12, 2660},
+	{"btn_crouch", 360, 280, 3, 2661}, {"btn_grenade", 420, 130, 17, 2662}, {"btn_swap", 360, 220, 14, 2663}};
+
 std::string buttonSprite() { return SpriteWriter::cells(Cells, Cell).build(true); }
 
 std::string buttonAtlas()
@@ -87,6 +91,15 @@ std::string hudTree(bool leftHanded, int buttonStatesId, int spriteId)
 	fire.canStealTouch = 1;
 	fire.automatonId = buttonStatesId;
 
+	std::vector<ControlRecord> actions;
+	for (const ActionButton& a : ActionButtons)
+	{
+		ControlRecord b = control(a.name, side(a.x), a.y, spriteId, 10);
+		b.acceptsTouch = 1;
+		b.automatonId = a.statesId;
+		actions.push_back(b);
+	}
+
 	ControlRecord ammo = ControlRecord::digits(12, 0, 3, 30);
 	ammo.name = "ammo";
 	ammo.x = side(420);
@@ -101,7 +114,10 @@ std::string hudTree(bool leftHanded, int buttonStatesId, int spriteId)
 		reticle.child(control(arrow, 0, 0, spriteId, 11));
 
 	// the pad first: later controls are hit before it where they overlap
-	root.child(look).child(stick).child(fire).child(ammo).child(reticle);
+	root.child(look).child(stick).child(fire);
+	for (const ControlRecord& b : actions)
+		root.child(b);
+	root.child(ammo).child(reticle);
 	return kvtest::controlTree(root);
 }
 
