@@ -22,6 +22,7 @@
 #include "game/net/Comms.h"
 #include "game/objects/Character.h"
 #include "game/objects/GameObjectManager.h"
+#include "game/objects/Weapon.h"
 #include "game/settings/GameSettings.h"
 #include "game/input/TouchScreenRiruPre.h"
 #include "game/objects/Gameplay.h"
@@ -44,6 +45,7 @@
 #include <GLES/gl.h>
 #include <SDL/SDL.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -612,6 +614,73 @@ TEST_F(LevelE2E, PausesResumesRestartsAndQuitsToTheMenuAndTheProgram)
 	quit.type = SDL_QUIT;
 	ASSERT_EQ(SDL_PushEvent(&quit), 0);
 	EXPECT_FALSE(Device->run());
+}
+
+} // namespace
+
+#include "tools/content/CampaignContent.h"
+
+namespace
+{
+
+// In a campaign level past the first chapter the in-game menu's checkpoint
+// button puts the player back where the checkpoint saved him, with what he
+// carried there, in the same running level.
+TEST_F(LevelE2E, RestartsACampaignLevelFromItsCheckpointWithTheStateSavedThere)
+{
+	namespace camp = kvcontent::campaign;
+	if (!start())
+		GTEST_SKIP() << "no OpenGL ES";
+	ASSERT_NE(runUntil<FlashMenu>(60), nullptr);
+	for (int i = 0; i < 120 && !topPageIs(kvcontent::menu::StartPage); ++i)
+		frame();
+	for (int i = 0; i < 3; ++i)
+		frame();
+	tap(camp::Campaign);
+	for (int i = 0; i < 20 && !topPageIs(camp::LevelChoicePage); ++i)
+		frame();
+	for (int i = 0; i < 5; ++i)
+		frame();
+	tap(camp::LevelButtons[0]);
+	Gameplay* level = startLoadedLevel();
+	ASSERT_NE(level, nullptr);
+	ASSERT_EQ(level->GetChapterIndexForWorld(level->WorldToLoad), 1);
+	World* world = level->m_world;
+
+	// the player stepped into the checkpoint's zone: his place and belongings are saved
+	Character* player = Gameplay::GetPlayer();
+	ASSERT_NE(player, nullptr);
+	const ruv::core::vector3df entry = player->GetPosition();
+	player->SetPosition(ruv::core::vector3df((float)camp::CheckpointX, entry.Y, (float)camp::CheckpointZ));
+	for (int i = 0; i < 20 && std::fabs(player->SavedPosition.Z - camp::CheckpointZ) > camp::ZoneHalf; ++i)
+		frame();
+	ASSERT_LE(std::fabs(player->SavedPosition.Z - camp::CheckpointZ), camp::ZoneHalf) << player->SavedPosition.Z;
+	const ruv::core::vector3df saved = player->SavedPosition;
+	ASSERT_NE(player->GetCurrentWeapon(), nullptr);
+	const int rounds = player->GetCurrentWeapon()->GetAmmo();
+	ASSERT_GT(rounds, 1);
+
+	// then he went back and fired his weapon's rounds but one
+	player->SetPosition(entry);
+	player->GetCurrentWeapon()->SetAmmo(1);
+	for (int i = 0; i < 3; ++i)
+		frame();
+
+	ASSERT_TRUE(pause(level)) << "on top: " << topPage();
+	tap(kvcontent::pause::Checkpoint);
+	for (int i = 0; i < 10 && level->m_hud->IsPaused(); ++i)
+		frame();
+	EXPECT_FALSE(level->m_hud->IsPaused());
+	EXPECT_EQ(current<Gameplay>(), level);
+	EXPECT_EQ(level->m_world, world) << "the level goes on, not loaded again";
+	ASSERT_EQ(Gameplay::GetPlayer(), player);
+	EXPECT_LT(std::fabs(player->GetPosition().X - saved.X), 1.0f) << player->GetPosition().X;
+	EXPECT_LT(std::fabs(player->GetPosition().Z - saved.Z), 1.0f) << player->GetPosition().Z;
+	ASSERT_NE(player->GetCurrentWeapon(), nullptr);
+	EXPECT_EQ(player->GetCurrentWeapon()->GetAmmo(), rounds);
+	for (int i = 0; i < 3; ++i)
+		frame();
+	screenshot("level_checkpoint_restart.png");
 }
 
 } // namespace
