@@ -44,7 +44,16 @@ namespace
 // ids beyond the level's own block: the checkpoint's and the level end's state data
 const int CheckpointStatesOffset = 24, LevelEndStatesOffset = 25;
 const int DeathAnimationId = 2866;
-const char* const DeathAnimationPath = "data/levels/campaign/animations/soldier_die.bdae";
+// a folder is one animation set, whose files animate the same nodes: the soldier's and the
+// player's animations lie apart
+const char* const DeathAnimationPath = "data/levels/campaign/soldier/soldier_die.bdae";
+// the player's states and the walks they play, whose root motion moves him
+const int PlayerStatesId = 2867, WalkAnimationsId = 2868;
+// 2868 to 2872: the four walks and standing
+const char* const PlayerStatesPath = "data/levels/campaign/player.bin";
+const char* const PlayerAnimPrefix = "player_";
+//! the part of the player's body whose animated place is his root motion
+const char* const MotionNode = "Bip01";
 
 int levelBase(int level) { return 2800 + 30 * level; }
 
@@ -111,6 +120,10 @@ LevelObjectWriter campaignObjects(int level, const LevelIds& ids)
 	o.character("player", 1, PlayerX, 0, PlayerZ, true, 0x8000);
 	o.objects.back().record.modelId = ids.playerBody;
 	o.objects.back().character.weapons = {RifleMetatype};
+	// he walks by his states' animations
+	o.objects.back().record.stateData = {PlayerStatesId};
+	o.objects.back().record.animPrefix = PlayerAnimPrefix;
+	o.objects.back().record.motionNodeName = MotionNode;
 	o.add(plainObject("cp_start", PlayerX, PlayerZ));
 	o.add(plainObject("cp_mid", CheckpointX, CheckpointZ));
 
@@ -155,6 +168,62 @@ LevelObjectWriter campaignObjects(int level, const LevelIds& ids)
 	return o;
 }
 
+//! The player's states: walking while the move stick asks a move (condition 89), standing
+//! otherwise, with a walk for each direction; a pressed trigger (143) fires one shot (231).
+StateDataWriter playerStates()
+{
+	StateDataWriter w;
+	StateDataWriter::State stand;
+	stand.type = 13;
+	stand.name = "stand";
+	stand.transitions = {{143, 2}, {89, 1}};
+	ObjectStateRecord still;
+	// its own animation, whose motion node stays: the walk's would go on moving him
+	still.animNames = "stand";
+	stand.raw = ObjectStateRecord::build(still, 13);
+	w.state(stand);
+	StateDataWriter::State walk;
+	walk.type = 17;
+	walk.name = "walk";
+	// not (89)
+	walk.transitions = {{143, 2}, {0, 89, 0}};
+	ObjectStateRecord r;
+	r.animNames = "walk";
+	r.backwardNames = "walk_back";
+	r.leftNames = "walk_left";
+	r.rightNames = "walk_right";
+	walk.raw = ObjectStateRecord::build(r, 17);
+	w.state(walk);
+	StateDataWriter::State shoot;
+	shoot.type = 13;
+	shoot.name = "shoot";
+	// the HUD releases the trigger every step: one shot a press
+	shoot.transitions = {{0, 143, 0}};
+	ObjectStateRecord shot = still;
+	shot.instructionCode = 231;
+	shoot.raw = ObjectStateRecord::build(shot, 13);
+	w.state(shoot);
+	return w;
+}
+
+//! A walk: the motion node goes WalkSpeed a second along (x, z) of the body's frame, looping. A
+//! key every frame of 30 a second: a long frame samples the keys without interpolating.
+std::string walkAnimation(float x, float z)
+{
+	std::vector<int32_t> times;
+	std::vector<float> values;
+	for (int k = 0; k <= 30; ++k)
+	{
+		times.push_back(k * 1000 / 30);
+		const float along = (float)WalkSpeed * (float)k / 30;
+		values.insert(values.end(), {x * along, 0, z * along});
+	}
+	BdaeWriter w;
+	w.animations = {assets::keyed(std::string(MotionNode) + "-node", 1, times, values)};
+	const std::vector<uint8_t> bytes = w.build();
+	return std::string(bytes.begin(), bytes.end());
+}
+
 std::string deathAnimation()
 {
 	BdaeWriter w;
@@ -187,6 +256,8 @@ std::vector<LevelFile> campaignLevelFiles(int level)
 			f.bytes = d.build();
 		else if (f.id == ids.objects)
 			f.bytes = campaignObjects(level, ids).build();
+		else if (f.id == ids.playerBody)
+			f.bytes = soldierModel(true, MotionNode);
 		else if (f.id == ids.objectiveTree)
 			f.bytes = ObjectiveRecord::list({ObjectiveRecord::objective(PatrolName, 0, {}, textId(TextKillPatrol)),
 												 ObjectiveRecord::objective("exit_marker", 1, {}, textId(TextReachExit))})
@@ -252,6 +323,16 @@ std::vector<LevelFile> files()
 		for (LevelFile& f : campaignLevelFiles(level))
 			out.push_back(std::move(f));
 	out.push_back({DeathAnimationId, DeathAnimationPath, deathAnimation()});
+	out.push_back({PlayerStatesId, PlayerStatesPath, playerStates().build()});
+	const struct
+	{
+		const char* name;
+		float x, z;
+	} walks[] = {{"walk", 0, 1}, {"walk_back", 0, -1}, {"walk_left", -1, 0}, {"walk_right", 1, 0}, {"stand", 0, 0}};
+	for (int i = 0; i < 5; ++i)
+		out.push_back({WalkAnimationsId + i,
+			std::string("data/levels/campaign/player/") + PlayerAnimPrefix + walks[i].name + ".bdae",
+			walkAnimation(walks[i].x, walks[i].z)});
 	return out;
 }
 

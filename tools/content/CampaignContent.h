@@ -59,6 +59,8 @@ extern const char* const ExitZoneName;
 //! The enemies wear the first level's soldier; this prefix names their animations
 //! ("soldier_die" the death they play once).
 extern const char* const EnemyAnimPrefix;
+//! The player walks this far a second with the move stick pushed home.
+constexpr int WalkSpeed = 60;
 //! The death: the soldier's body sinks this far over DeathMs.
 constexpr int DeathMs = 400, DeathDrop = 50;
 

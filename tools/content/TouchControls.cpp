@@ -76,7 +76,8 @@ std::string hudTree(bool leftHanded, int buttonStatesId, int spriteId)
 	stick.child(base.child(tip));
 
 	ControlRecord look = ControlRecord::ofType(4);
-	look.name = "Thumbstick_look";
+	// the HUD turns the view by the stick of this name
+	look.name = "Thumbstick_camera";
 	ControlRecord pad = ControlRecord::pad("", 3);
 	pad.name = "look_pad";
 	pad.x = side(330);
@@ -107,17 +108,21 @@ std::string hudTree(bool leftHanded, int buttonStatesId, int spriteId)
 	ammo.spriteId = spriteId;
 
 	ControlRecord reticle = ControlRecord::reticle();
-	reticle.name = "reticle";
+	// the HUD finds its targetter by this name: without it no shot finds a target
+	reticle.name = "ReticleTargetter";
 	reticle.x = 240;
 	reticle.y = 160;
 	for (const char* arrow : {"reticle_up", "reticle_down", "reticle_left", "reticle_right"})
 		reticle.child(control(arrow, 0, 0, spriteId, 11));
 
+	// the aim's anchor in the middle of the screen, where the HUD looks for targets
+	ControlRecord aim = control("Reticle", 240, 160);
+
 	// the pad first: later controls are hit before it where they overlap
 	root.child(look).child(stick).child(fire);
 	for (const ControlRecord& b : actions)
 		root.child(b);
-	root.child(ammo).child(reticle);
+	root.child(ammo).child(aim).child(reticle);
 	return kvtest::controlTree(root);
 }
 
