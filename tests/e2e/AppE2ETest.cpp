@@ -513,8 +513,10 @@ TEST_F(AppE2E, PlaysTheCampaignsFirstLevelWithTheMouseFromAnInputScript)
 	ASSERT_TRUE(pngPixel(start, 240, 30, seen));
 	EXPECT_LE(std::abs(seen.r - room.r) + std::abs(seen.g - room.g) + std::abs(seen.b - room.b), 24)
 		<< (int)seen.r << ", " << (int)seen.g << ", " << (int)seen.b;
-	// the mouse held on the move stick walks the player: the view changes
+	// the mouse held on the move stick walks the player, dragged on the look
+	// pad it turns him: each changes the view
 	EXPECT_GT(changedPixels(start, walked), 800) << "walked";
+	EXPECT_GT(changedPixels(walked, turned), 800) << "turned";
 
 	// the save records the new game at the campaign's first level, as the in-process play does
 	kvtest::SaveFileWriter saved;
