@@ -37,7 +37,6 @@
 #include <benchmark/benchmark.h>
 #include <valgrind/callgrind.h>
 
-#include <chrono>
 #include <fstream>
 #include <sstream>
 #include <vector>
