@@ -4,25 +4,42 @@
 // generation, in memory and onto the disk, with its size. No library of
 // Debian does these jobs; the figures stand alone.
 //
+// Then the campaign's first level, entered from the menus as a player does, its
+// three enemies awake: one frame of it, and its load beside reading its files.
+//
 // Instructions per main-menu frame under callgrind:
 //   SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 //   valgrind --tool=callgrind --instr-atstart=no ./bench_game_frame --instructions
 // dumps 100 frames as "main_menu_frame_x100"; the figure outside SDL,
 // SDL_mixer, GL and EGL is what bench/app_frame_outside.py gives for it.
+// With --level-instructions it dumps 100 frames of the level as
+// "level_frame_x100" instead.
 #include "engine/device/VezirariDevice.h"
+#include "engine/os/FixedRealTime.h"
 #include "engine/os/ITimer.h"
 #include "engine/video/EDriverTypes.h"
 #include "game/app/CustomRuvFactory.h"
+#include "game/app/LoadingState.h"
 #include "game/app/Tarn.h"
+#include "game/objects/Character.h"
+#include "game/objects/GameObjectManager.h"
+#include "game/objects/Gameplay.h"
+#include "game/world/World.h"
 #include "game/hud/FlashMenu.h"
 #include "game/hud/MenuManager.h"
 #include "game/menu/MenuFX.h"
+#include "tools/content/CampaignContent.h"
 #include "tools/content/ContentPack.h"
 #include "tools/content/MenuMovie.h"
 #include "tools/writers/ArchiveWriter.h"
 
+#include <SDL/SDL.h>
 #include <benchmark/benchmark.h>
 #include <valgrind/callgrind.h>
+
+#include <fstream>
+#include <sstream>
+#include <vector>
 
 #include <cstdio>
 #include <cstdlib>
@@ -43,9 +60,11 @@ struct Game
 	CustomRuvFactory* factory = nullptr;
 };
 
-//! A frame 40 ms after the last: no pacing sleep.
+//! A frame 40 ms after the last on the virtual clock: no pacing sleep, and
+//! the same frames under callgrind as at full speed.
 void frame(Game& g)
 {
+	ruv::os::advanceFixedRealTime(40);
 	g.device->run();
 	g.game->SetLastFrameTime(g.device->getTimer()->getRealTime() - 40);
 	g.game->Update();
@@ -72,6 +91,7 @@ Game& game()
 			std::exit(1);
 		}
 		std::snprintf(recieved_string, sizeof(recieved_string), "%s/", g.folder.c_str());
+		ruv::os::setFixedRealTime(true);
 		g.factory = new CustomRuvFactory();
 		g.device = ruv::createDevice(ruv::video::EDT_OGLES1, ruv::core::dimension2d<ruv::s32>(320, 480), 16, false,
 			false, false, nullptr);
@@ -96,6 +116,171 @@ Game& game()
 		return g;
 	}();
 	return g;
+}
+
+//! A finger down and up on the middle of a menu button, a frame each; the
+//! mouse on the portrait window stands for the finger on the landscape screen.
+void tap(Game& g, const kvcontent::menu::Button& b)
+{
+	const int x = b.x + b.width / 2, y = b.y + b.height / 2;
+	for (Uint8 type : {(Uint8)SDL_MOUSEBUTTONDOWN, (Uint8)SDL_MOUSEBUTTONUP})
+	{
+		SDL_Event e{};
+		e.type = type;
+		e.button.button = SDL_BUTTON_LEFT;
+		e.button.x = (Uint16)(320 - y);
+		e.button.y = (Uint16)x;
+		SDL_PushEvent(&e);
+		frame(g);
+	}
+}
+
+template <class T>
+T* current(Game& g)
+{
+	return dynamic_cast<T*>(g.game->GetCurrentState());
+}
+
+bool onPage(const char* name)
+{
+	MenuManager* menus = MenuManager::s_instance;
+	MenuFX* movie = menus ? menus->GetMenuFX() : nullptr;
+	MenuFX::State* top = movie ? movie->GetCurrentState() : nullptr;
+	return top && std::strcmp(top->GetName(), name) == 0;
+}
+
+//! The enemies of the running level that are active and alive.
+int awakeEnemies()
+{
+	World* world = Gameplay::s_instance ? Gameplay::s_instance->m_world : nullptr;
+	int awake = 0;
+	for (GameObject* o = world ? world->GetObjects()->GetHead() : nullptr; o; o = o->Next)
+		if (o->GetType() == GameObject::TYPE_CHARACTER && o != Gameplay::GetPlayer() && o->IsActive() &&
+			static_cast<Character*>(o)->GetHealth() > 0)
+			++awake;
+	return awake;
+}
+
+//! From the start page through the campaign's level choice into its first
+//! level, started and past its first frames.
+Game& level()
+{
+	static Game& g = [&]() -> Game& {
+		Game& g = game();
+		tap(g, kvcontent::campaign::Campaign);
+		for (int i = 0; i < 60 && !onPage(kvcontent::campaign::LevelChoicePage); ++i)
+			frame(g);
+		for (int i = 0; i < 10; ++i)
+			frame(g);
+		tap(g, kvcontent::campaign::LevelButtons[0]);
+		LoadingState* loading = nullptr;
+		for (int i = 0; i < 60 && !(loading = current<LoadingState>(g)); ++i)
+			frame(g);
+		if (!loading)
+		{
+			std::fprintf(stderr, "the level did not load\n");
+			std::exit(1);
+		}
+		frame(g);
+		loading->SetReady();
+		auto running = [&g] {
+			return current<Gameplay>(g) && Gameplay::s_instance->m_world && Gameplay::s_instance->m_world->IsReallyStarted();
+		};
+		for (int i = 0; i < 60 && !running(); ++i)
+			frame(g);
+		for (int i = 0; i < 30; ++i)
+			frame(g);
+		if (!running() || awakeEnemies() != 3)
+		{
+			std::fprintf(stderr, "the level does not run with its three enemies awake (%s, %d awake)\n",
+				current<Gameplay>(g) ? "running" : "not running", awakeEnemies());
+			std::exit(1);
+		}
+		return g;
+	}();
+	return g;
+}
+
+void BM_LevelFrame(benchmark::State& state)
+{
+	Game& g = level();
+	for (auto _ : state)
+		frame(g);
+	state.counters["enemies"] = (double)awakeEnemies();
+	state.SetItemsProcessed(state.iterations());
+}
+
+//! The files the level's load opens, as the pack lays them out: its own folder,
+//! the HUD's controls, and what it shares with the first level and the campaign.
+std::vector<std::string> levelFiles()
+{
+	const std::string own = std::string("data/levels/") + kvcontent::campaign::LevelNames[0] + "/";
+	const char* const prefixes[] = {own.c_str(), "data/hud/", "data/levels/campaign/", "data/levels/level0/animations/"};
+	const char* const shared[] = {"data/levels/level0/level0_animations.dope", "data/levels/level0/metatypes.bin",
+		"data/levels/level0/pointer.bdae", "data/menus/hud.swf", "data/models/fp_arms.bdae", "data/textures/preload.tga",
+		"data/fonts/font_menu.fnt", "data/audio/sfx/mus_menu.wav"};
+	std::vector<std::string> out;
+	const kvcontent::ContentPack pack;
+	for (const kvcontent::ContentPack::File& f : pack.files())
+	{
+		bool opened = false;
+		for (const char* p : prefixes)
+			opened = opened || f.path.compare(0, std::strlen(p), p) == 0;
+		for (const char* p : shared)
+			opened = opened || f.path == p;
+		if (opened)
+			out.push_back(f.path);
+	}
+	return out;
+}
+
+//! Bytes the process has read through read() so far (/proc/self/io's rchar).
+long long bytesRead()
+{
+	std::ifstream io("/proc/self/io");
+	std::string key;
+	long long value = 0;
+	while (io >> key >> value)
+		if (key == "rchar:")
+			return value;
+	return 0;
+}
+
+// The level built again in place, as a restart does: its files read, parsed and
+// turned into the world, its HUD and objects.
+void BM_LevelLoad(benchmark::State& state)
+{
+	level();
+	long long bytes = 0;
+	for (auto _ : state)
+	{
+		const long long before = bytesRead();
+		Gameplay::s_instance->LoadWorld();
+		bytes = bytesRead() - before;
+	}
+	state.counters["bytes_read"] = (double)bytes;
+}
+
+// The peer of the load: the same level's files read whole into memory.
+void BM_LevelReadBytes(benchmark::State& state)
+{
+	level();
+	const std::vector<std::string> files = levelFiles();
+	size_t bytes = 0;
+	for (auto _ : state)
+	{
+		bytes = 0;
+		for (const std::string& path : files)
+		{
+			std::ifstream in(path, std::ios::binary);
+			std::ostringstream all;
+			all << in.rdbuf();
+			bytes += all.str().size();
+		}
+		benchmark::DoNotOptimize(bytes);
+	}
+	state.counters["files"] = (double)files.size();
+	state.counters["bytes"] = (double)bytes;
 }
 
 void BM_MainMenuFrame(benchmark::State& state)
@@ -135,12 +320,15 @@ void BM_WritePack(benchmark::State& state)
 }
 
 BENCHMARK(BM_MainMenuFrame);
+BENCHMARK(BM_LevelFrame);
+BENCHMARK(BM_LevelLoad)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LevelReadBytes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GeneratePack)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WritePack)->Unit(benchmark::kMillisecond);
 
-int countInstructions()
+int countInstructions(bool inLevel)
 {
-	Game& g = game();
+	Game& g = inLevel ? level() : game();
 	for (int i = 0; i < 10; ++i)
 		frame(g);
 	CALLGRIND_ZERO_STATS;
@@ -148,7 +336,9 @@ int countInstructions()
 	for (int i = 0; i < Frames; ++i)
 		frame(g);
 	CALLGRIND_STOP_INSTRUMENTATION;
-	CALLGRIND_DUMP_STATS_AT(("main_menu_frame_x" + std::to_string(Frames)).c_str());
+	CALLGRIND_DUMP_STATS_AT(((inLevel ? "level_frame_x" : "main_menu_frame_x") + std::to_string(Frames)).c_str());
+	if (inLevel)
+		return current<Gameplay>(g) && awakeEnemies() == 3 ? 0 : 1;
 	return onStartPage() ? 0 : 1;
 }
 
@@ -159,7 +349,9 @@ int main(int argc, char** argv)
 	game(); // started before any timing
 	int result = 0;
 	if (argc > 1 && std::strcmp(argv[1], "--instructions") == 0)
-		result = countInstructions();
+		result = countInstructions(false);
+	else if (argc > 1 && std::strcmp(argv[1], "--level-instructions") == 0)
+		result = countInstructions(true);
 	else
 	{
 		benchmark::Initialize(&argc, argv);

@@ -574,7 +574,8 @@ void Character::Update(int dt)
 	GameObject::Update(dt);
 	if (PlayerFlag && !ScriptedMode)
 	{
-		MoveFromAnimationMotion();
+		// the animation's motion was taken by the update above: here only the enemies' push
+		MoveFromAnimationMotion(GetEnemiesPosModifier());
 		if (weapon && CurrentAction != ACTION_SHOOT)
 			weapon->ResetTraceCycle();
 	}

@@ -7,15 +7,18 @@
 
 #include "tests/support/ChildProcess.h"
 #include "tests/support/GLTest.h"
+#include "tools/content/CampaignContent.h"
 #include "tools/content/ContentPack.h"
 #include "tools/content/MenuMovie.h"
 #include "tools/writers/ArchiveWriter.h"
+#include "tools/writers/GameDataWriter.h"
 #include "tools/writers/LevelSceneFixtures.h"
 
 #include <gtest/gtest.h>
 
 #include <png.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <functional>
@@ -410,6 +413,118 @@ TEST_F(AppE2E, PlaysFromTheMenusIntoTheFirstLevelFromAnInputScriptOnVirtualTime)
 	}
 	// the new game is saved from the first chapter
 	EXPECT_NE(kvtest::readFileBytes(content + "/" + kvcontent::SaveFilePath), kvcontent::defaultSave());
+}
+
+// The campaign's first level played by a mouse as ./run.sh gives it to a
+// player: the start menu's campaign button, the level choice, the loading
+// screen's start, then the move stick held forward, the look pad dragged and
+// the fire button tapped. A mouse slides: its moves come in small steps.
+
+//! Script lines for a tap at the landscape screen's point (x, y) at ms.
+std::string tapAt(unsigned ms, int x, int y)
+{
+	return std::to_string(ms) + " down " + windowPoint(x, y) + "\n" + std::to_string(ms + 100) + " up " +
+		windowPoint(x, y) + "\n";
+}
+
+//! Script lines for a press at (x, y) at ms, slid by (dx, dy) in steps of 5
+//! pixels a frame, held until release, then let go.
+std::string dragAt(unsigned ms, int x, int y, int dx, int dy, unsigned release)
+{
+	std::string lines = std::to_string(ms) + " down " + windowPoint(x, y) + "\n";
+	const int steps = std::max(std::abs(dx), std::abs(dy)) / 5;
+	for (int i = 1; i <= steps; ++i)
+		lines += std::to_string(ms + 100 * i) + " move " + windowPoint(x + dx * i / steps, y + dy * i / steps) + "\n";
+	return lines + std::to_string(release) + " up " + windowPoint(x + dx, y + dy) + "\n";
+}
+
+//! A frame grab's pixels, RGB, top row first; empty when it cannot be read.
+std::vector<unsigned char> pngRgb(const std::string& path)
+{
+	png_image image{};
+	image.version = PNG_IMAGE_VERSION;
+	if (!png_image_begin_read_from_file(&image, path.c_str()))
+		return {};
+	image.format = PNG_FORMAT_RGB;
+	std::vector<unsigned char> rgb(PNG_IMAGE_SIZE(image));
+	if (!png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr))
+		return {};
+	return rgb;
+}
+
+//! How many of two frame grabs' pixels differ clearly; -1 when they cannot be compared.
+int changedPixels(const std::string& a, const std::string& b)
+{
+	const std::vector<unsigned char> p = pngRgb(a), q = pngRgb(b);
+	if (p.empty() || p.size() != q.size())
+		return -1;
+	int changed = 0;
+	for (size_t i = 0; i + 2 < p.size(); i += 3)
+		changed += std::abs(p[i] - q[i]) + std::abs(p[i + 1] - q[i + 1]) + std::abs(p[i + 2] - q[i + 2]) > 24;
+	return changed;
+}
+
+TEST_F(AppE2E, PlaysTheCampaignsFirstLevelWithTheMouseFromAnInputScript)
+{
+	namespace camp = kvcontent::campaign;
+	const std::string program = layOut(Dir);
+	const std::string content = Dir + "/game/content";
+	ASSERT_TRUE(kvcontent::ContentPack().write(content, nullptr));
+	const std::string out = std::string(KV_E2E_OUTPUT_DIR) + "/";
+	const std::string start = out + "mouse_level.png", walked = out + "mouse_walked.png", turned = out + "mouse_turned.png",
+					  fired = out + "mouse_fired.png";
+	for (const std::string& s : {start, walked, turned, fired})
+		std::remove(s.c_str());
+	const kvcontent::menu::Button& campaign = camp::Campaign;
+	const kvcontent::menu::Button& first = camp::LevelButtons[0];
+	const std::string script = "# the campaign's first level by mouse, 100 ms a frame\n" +
+		tapAt(9000, campaign.x + campaign.width / 2, campaign.y + campaign.height / 2) +
+		tapAt(10500, first.x + first.width / 2, first.y + first.height / 2) + tapAt(14000, 240, 280) +
+		"17000 shot " + start + "\n" +
+		// the move stick held forward for three seconds
+		dragAt(17100, 70, 250, 0, -30, 20500) + "20800 shot " + walked + "\n" +
+		// the look pad dragged to the right
+		dragAt(21000, 300, 160, 60, 0, 22400) + "22600 shot " + turned + "\n" +
+		// the fire button, three taps
+		tapAt(23000, 420, 250) + tapAt(23400, 420, 250) + tapAt(23800, 420, 250) + "24300 shot " + fired + "\n" +
+		"24400 quit\n";
+	ASSERT_TRUE(kvtest::writeFileBytes(Dir + "/script.txt", script));
+	std::vector<std::pair<std::string, std::string>> env = environment();
+	env.push_back({"KELVARA_INPUT_SCRIPT", Dir + "/script.txt"});
+	env.push_back({"KELVARA_FIXED_STEP", "100"});
+	kvtest::ChildProcess game;
+	ASSERT_TRUE(game.start(program, env, Dir + "/out.txt", Dir + "/err.txt"));
+	EXPECT_TRUE(game.finish(110000)) << "the script's quit ends the program";
+	const std::string said = game.output(), errors = game.errors();
+	ASSERT_TRUE(WIFEXITED(game.status())) << said << errors;
+	Run r;
+	r.status = game.status();
+	r.out = said;
+	if (noDevice(r))
+		GTEST_SKIP() << "no OpenGL ES device";
+	EXPECT_EQ(WEXITSTATUS(game.status()), 0) << said << errors;
+	EXPECT_EQ(kvtest::sanitizerReportIn(errors), "") << errors;
+	for (const std::string& s : {start, walked, turned, fired})
+		EXPECT_NE(said.find("screenshot written: " + s + "\n"), std::string::npos) << s << "\n" << said;
+
+	// the level runs: the first room's ceiling over the player
+	kvcontent::Rgb room{0, 0, 0}, seen{0, 0, 0};
+	kvtest::level::roomColor(0, room.r, room.g, room.b);
+	ASSERT_TRUE(pngPixel(start, 240, 30, seen));
+	EXPECT_LE(std::abs(seen.r - room.r) + std::abs(seen.g - room.g) + std::abs(seen.b - room.b), 24)
+		<< (int)seen.r << ", " << (int)seen.g << ", " << (int)seen.b;
+	// the mouse held on the move stick walks the player, dragged on the look
+	// pad it turns him: each changes the view
+	EXPECT_GT(changedPixels(start, walked), 800) << "walked";
+	EXPECT_GT(changedPixels(walked, turned), 800) << "turned";
+
+	// the save records the new game at the campaign's first level, as the in-process play does
+	kvtest::SaveFileWriter saved;
+	saved.language = 0;
+	saved.savedLevel = 1;
+	saved.difficulty = 0;
+	saved.progress[0] = 1;
+	EXPECT_EQ(kvtest::readFileBytes(content + "/" + kvcontent::SaveFilePath), saved.build());
 }
 
 } // namespace

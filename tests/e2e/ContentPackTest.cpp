@@ -13,6 +13,7 @@
 #include "game/app/CustomRuvFactory.h"
 #include "game/objects/Character.h"
 #include "game/objects/FPArms.h"
+#include "game/objects/GameObjectManager.h"
 #include "game/world/ParticleSystemManager.h"
 #include "game/world/SceneAnimationSet.h"
 #include "game/world/SceneObject.h"
@@ -36,11 +37,13 @@
 #include "swf/script/as_value.h"
 #include "swf/text/edit_text_character.h"
 #include "tests/support/ChildProcess.h"
+#include "tools/content/CampaignContent.h"
 #include "tools/content/ContentPack.h"
 #include "tools/content/MenuMovie.h"
 #include "tools/content/MenuStrings.h"
 #include "tools/content/MultiplayerContent.h"
 #include "tools/content/OnlineContent.h"
+#include "tools/content/TouchControls.h"
 #include "tools/writers/ArchiveWriter.h"
 
 #include <gtest/gtest.h>
@@ -241,6 +244,15 @@ TEST_F(PackOnDisk, TheHudsControlSchemesLoadWithTheirSpritesAndStates)
 		EXPECT_TRUE(fire->GetAnimObject()->Sprite.IsValid());
 		EXPECT_EQ(fire->GetAnimObject()->GetAnim(), 10) << "at rest";
 		EXPECT_NE(engine.FindControlByName("reticle_right"), nullptr);
+		for (const kvcontent::touch::ActionButton& b : kvcontent::touch::ActionButtons)
+		{
+			MenuControl* button = engine.FindControlByName(b.name);
+			ASSERT_NE(button, nullptr) << b.name;
+			ASSERT_NE(button->automat, nullptr) << b.name;
+			EXPECT_TRUE(button->automat->IsEntered()) << b.name;
+			ASSERT_NE(button->GetAnimObject(), nullptr) << b.name;
+			EXPECT_TRUE(button->GetAnimObject()->Sprite.IsValid()) << b.name;
+		}
 		EXPECT_NE(engine.FindControlByType(5), nullptr) << "the look pad";
 		engine.Update(33);
 		EXPECT_EQ(engine.Size(), 1);
@@ -279,6 +291,64 @@ TEST_F(PackOnDisk, TheFirstLevelsPlayerSeesThroughThePacksArmsCamera)
 		for (int i = 0; i < 3; ++i)
 			level.Update(33);
 		EXPECT_EQ(player->GetFirstPersonCamera(), arms->GetCamera());
+	}
+	SceneAnimationSet::ClearAnimationSets();
+	ParticleSystemManager::Destroy();
+	ruv::CRuvFactory::s_instance = nullptr;
+	delete factory;
+}
+
+// Each campaign level is found by its descriptor's name and loads with its zones, pickups,
+// script objects and three armed enemies, whose death animation is found by their prefix.
+TEST_F(PackOnDisk, BothCampaignLevelsLoadWithTheirObjects)
+{
+	namespace camp = kvcontent::campaign;
+	CustomRuvFactory* factory = new CustomRuvFactory();
+	ruv::VezirariDevice* device = ruv::createDevice(
+		ruv::video::EDT_NULL, ruv::core::dimension2d<ruv::s32>(64, 64), 16, false, false, false, nullptr);
+	ASSERT_NE(device, nullptr);
+	App->Init(device);
+	for (int index = 0; index < camp::LevelCount; ++index)
+	{
+		const int id = camp::levelIds(index).descriptor;
+		EXPECT_EQ(FileManager::s_mgr->_GetId(camp::DescriptorName(index).c_str()), id);
+		WorldDescriptor descriptor(id);
+		ASSERT_TRUE(descriptor.IsValid()) << index;
+		EXPECT_EQ(descriptor.checkpointCount, 2);
+		World level(descriptor, -1);
+		ASSERT_TRUE(level.IsLoaded()) << index;
+		level.Start();
+		GameObjectManager* objects = level.GetObjects();
+		for (const char* name : {"zone_door", "zone_checkpoint", camp::ExitZoneName})
+		{
+			GameObject* zone = objects->GetGameObjectByName(name);
+			ASSERT_NE(zone, nullptr) << name;
+			EXPECT_EQ(zone->GetType(), GameObject::TYPE_TRIGGER_ZONE) << name;
+		}
+		for (const char* name : {"gate", "checkpoint", "level_end"})
+		{
+			GameObject* o = objects->GetGameObjectByName(name);
+			ASSERT_NE(o, nullptr) << name;
+			EXPECT_NE(o->Automat, nullptr) << name << " runs its states";
+		}
+		int pickups = 0;
+		for (GameObject* o = objects->GetHead(); o; o = o->Next)
+			pickups += o->GetType() == GameObject::TYPE_PICKABLE;
+		EXPECT_EQ(pickups, 2);
+		for (const char* name : {camp::PatrolName, camp::CoverName, camp::TurretName})
+		{
+			GameObject* o = objects->GetGameObjectByName(name);
+			ASSERT_NE(o, nullptr) << name;
+			ASSERT_EQ(o->GetType(), GameObject::TYPE_CHARACTER) << name;
+			Character* enemy = static_cast<Character*>(o);
+			EXPECT_EQ(enemy->Faction, 2) << name;
+			EXPECT_NE(enemy->GetCurrentWeapon(), nullptr) << name;
+			ASSERT_NE(enemy->GetModel(), nullptr) << name;
+			EXPECT_GT(enemy->GetModel()->FindAndLoadAnim("soldier_die_bdae"), 0) << name;
+		}
+		EXPECT_NE(static_cast<Character*>(objects->GetGameObjectByName(camp::TurretName))->MountedWeapon, nullptr);
+		for (int i = 0; i < 3; ++i)
+			level.Update(33);
 	}
 	SceneAnimationSet::ClearAnimationSets();
 	ParticleSystemManager::Destroy();
@@ -588,6 +658,21 @@ TEST_F(MenuMovie, TheOnlinePagesLeadFromTheLoginToTheRoomAndSendTheOnlineCommand
 		EXPECT_GT(error->get_depth(), child(name)->get_depth()) << "the error box lies over " << name;
 	EXPECT_EQ(click(child(on::ErrorOk.name, error)),
 		(CommandList{{"PlaySound", sound}, {"MPKVOHideError", ""}, {"PopMenu", ""}}));
+}
+
+TEST_F(MenuMovie, TheCampaignButtonOpensTheLevelChoiceThatLoadsEachLevelByName)
+{
+	namespace camp = kvcontent::campaign;
+	const std::string sound = "sfx_click_wav";
+	EXPECT_EQ(click(child(camp::Campaign.name, child(kvcontent::menu::StartPage))),
+		(CommandList{{"PlaySound", sound}, {"PushMenu", camp::LevelChoicePage}}));
+	vqswf::character* choice = child(camp::LevelChoicePage);
+	ASSERT_NE(choice, nullptr);
+	for (int level = 0; level < camp::LevelCount; ++level)
+		EXPECT_EQ(click(child(camp::LevelButtons[level].name, choice)),
+			(CommandList{{"PlaySound", sound}, {"LoadLevel", camp::DescriptorName(level)}}))
+			<< level;
+	EXPECT_EQ(click(child(camp::LevelChoiceBack.name, choice)), (CommandList{{"PlaySound", sound}, {"PopMenu", ""}}));
 }
 
 TEST_F(MenuMovie, TheLogoPageSwitchesToTheStartMenuWhenItsShowEnds)

@@ -2,19 +2,369 @@
 
 #include "tools/writers/TgaWriter.h"
 
+#include <algorithm>
+
 namespace kvcontent
 {
 namespace campaign
 {
 
-const char* const PreloadedTexturePath = "data/textures/preload.tga";
+using namespace kvtest;
+using namespace kvtest::levelfiles;
 
-std::vector<kvtest::levelfiles::LevelFile> files()
+const char* const PreloadedTexturePath = "data/textures/preload.tga";
+const char* const LevelNames[LevelCount] = {"camp1", "camp2"};
+const char* const PatrolName = "enemy_patrol";
+const char* const CoverName = "enemy_cover";
+const char* const TurretName = "enemy_turret";
+const char* const ExitZoneName = "zone_exit";
+const char* const EnemyAnimPrefix = "soldier_";
+const char* const CampaignTable = "Campaign";
+
+const Text Texts[CampaignTextCount] = {
+	{"STR_CAMPAIGN", "CAMPAIGN", "CAMPAGNE"},
+	{"STR_LEVEL1", "THE DEPOT", "LE DEPOT"},
+	{"STR_LEVEL2", "THE YARD", "LA COUR"},
+	{"STR_OBJ_PATROL", "STOP THE PATROL", "ARRETEZ LA PATROUILLE"},
+	{"STR_OBJ_EXIT", "REACH THE EXIT", "ATTEIGNEZ LA SORTIE"},
+};
+
+const char* const LevelChoicePage = "menu_campaign";
+const menu::Button Campaign{
+	menu::StartPage, "btn_campaign", 10, 175, 140, 40, {110, 90, 30}, {150, 125, 50}, {210, 180, 90}, nullptr};
+const menu::Button LevelButtons[LevelCount] = {
+	{LevelChoicePage, "btn_level01", 160, 120, 160, 40, {30, 110, 40}, {50, 150, 60}, {90, 210, 100}, nullptr},
+	{LevelChoicePage, "btn_level02", 160, 175, 160, 40, {30, 50, 130}, {50, 80, 170}, {90, 130, 230}, nullptr}};
+const menu::Button LevelChoiceBack{
+	LevelChoicePage, "btn_back", 160, 230, 160, 40, {70, 70, 70}, {100, 100, 100}, {150, 150, 150}, nullptr};
+
+namespace
+{
+
+// ids beyond the level's own block: the checkpoint's and the level end's state data
+const int CheckpointStatesOffset = 24, LevelEndStatesOffset = 25;
+const int DeathAnimationId = 2866;
+// a folder is one animation set, whose files animate the same nodes: the soldier's and the
+// player's animations lie apart
+const char* const DeathAnimationPath = "data/levels/campaign/soldier/soldier_die.bdae";
+// the player's states and the walks they play, whose root motion moves him
+const int PlayerStatesId = 2867, WalkAnimationsId = 2868;
+// 2868 to 2872: the four walks and standing
+const char* const PlayerStatesPath = "data/levels/campaign/player.bin";
+const char* const PlayerAnimPrefix = "player_";
+//! the part of the player's body whose animated place is his root motion
+const char* const MotionNode = "Bip01";
+
+int levelBase(int level) { return 2800 + 30 * level; }
+
+//! A script object's states: waiting until a zone triggers it, then running the instruction once.
+StateDataWriter triggeredInstruction(int instruction, int arg)
+{
+	StateDataWriter w;
+	StateDataWriter::State waiting;
+	waiting.type = 13;
+	waiting.transitions = {{37, 1}};
+	waiting.raw = ObjectStateRecord::build(ObjectStateRecord(), 13);
+	w.state(waiting);
+	StateDataWriter::State run;
+	run.type = 13;
+	ObjectStateRecord r;
+	r.instructionCode = instruction;
+	r.instructionArg = arg;
+	run.raw = ObjectStateRecord::build(r, 13);
+	w.state(run);
+	return w;
+}
+
+//! An invisible active object of the level: a checkpoint's place, or a script object of the state data.
+BasicObjectRecord plainObject(const char* name, int x, int z, int stateData = -1)
+{
+	BasicObjectRecord o;
+	o.name = name;
+	o.flags = 0x1;
+	o.position[0] = x;
+	o.position[2] = z;
+	if (stateData >= 0)
+		o.stateData = {stateData};
+	return o;
+}
+
+LevelObjectRecord zone(const char* name, int x, int z, std::vector<std::string> targets)
+{
+	TriggerZoneRecord t;
+	t.filters = {"player"};
+	t.targets = std::move(targets);
+	// active, and kept through checkpoint restarts
+	return objectrecords::triggerZone(name, x, 0, z, t, 2 * ZoneHalf, 2 * ZoneHalf, 200, 0x1 | 0x400000);
+}
+
+LevelObjectRecord enemy(const LevelIds& ids, const char* name, int x, int z, bool mounted)
+{
+	FighterKit kit;
+	kit.states = ids.fighterStates;
+	kit.weapons = {RifleMetatype, PistolMetatype};
+	if (mounted)
+		kit.mounted = MountedMetatype;
+	LevelObjectRecord f = fightingCharacter(name, 2, x, 0, z, kit);
+	f.record.modelId = ids.soldier;
+	f.record.animPrefix = EnemyAnimPrefix;
+	// facing -z, toward the way the player comes
+	f.record.rotation[1] = 180;
+	return f;
+}
+
+LevelObjectWriter campaignObjects(int level, const LevelIds& ids)
+{
+	const int base = levelBase(level);
+	LevelObjectWriter o;
+	o.character("player", 1, PlayerX, 0, PlayerZ, true, 0x8000);
+	o.objects.back().record.modelId = ids.playerBody;
+	o.objects.back().character.weapons = {RifleMetatype};
+	// he walks by his states' animations
+	o.objects.back().record.stateData = {PlayerStatesId};
+	o.objects.back().record.animPrefix = PlayerAnimPrefix;
+	o.objects.back().record.motionNodeName = MotionNode;
+	o.add(plainObject("cp_start", PlayerX, PlayerZ));
+	o.add(plainObject("cp_mid", CheckpointX, CheckpointZ));
+
+	// the door zone opens the gate in the doorway ahead; the gate's lift is the first level's
+	o.add(zone("zone_door", DoorZoneX, DoorZoneZ, {"gate"}));
+	addGate(o, ids);
+	o.objects.erase(std::remove_if(o.objects.begin(), o.objects.end(),
+						[](const LevelObjectRecord& r) { return r.record.name == "beacon"; }),
+		o.objects.end());
+	for (LevelObjectRecord& r : o.objects)
+		if (r.record.name == "gate")
+		{
+			r.record.position[0] = GateX;
+			r.record.position[2] = GateZ;
+		}
+
+	TriggerZoneRecord pickupZone;
+	pickupZone.filters = {"player"};
+	PickupRecord rounds;
+	rounds.kinds = {0};
+	rounds.amounts = {AmmoRounds};
+	rounds.halfWidth = ZoneHalf;
+	o.add(objectrecords::pickup("pickup_ammo", AmmoX, 0, AmmoZ, pickupZone, rounds, 0x1 | 0x400000));
+	PickupRecord grenades;
+	grenades.kinds = {5};
+	grenades.amounts = {PickupGrenades};
+	grenades.halfWidth = ZoneHalf;
+	o.add(objectrecords::pickup("pickup_frag", GrenadesX, 0, GrenadesZ, pickupZone, grenades, 0x1 | 0x400000));
+
+	o.add(zone("zone_checkpoint", CheckpointX, CheckpointZ, {"checkpoint"}));
+	o.add(plainObject("checkpoint", CheckpointX, CheckpointZ, base + CheckpointStatesOffset));
+	// the exit ends the level; its marker completes the last objective
+	o.add(zone(ExitZoneName, ExitX, ExitZ, {"level_end", "exit_marker"}));
+	o.add(plainObject("level_end", ExitX, ExitZ, base + LevelEndStatesOffset));
+	o.add(plainObject("exit_marker", ExitX, ExitZ));
+
+	o.add(enemy(ids, PatrolName, PatrolX, PatrolZ, false));
+	LevelObjectRecord cover = objectrecords::coverZone("cover_b", CoverX, 0, CoverZ - 20, 2);
+	o.add(cover);
+	o.add(enemy(ids, CoverName, CoverX, CoverZ, false));
+	o.add(enemy(ids, TurretName, TurretX, TurretZ, true));
+	return o;
+}
+
+//! The player's states: walking while the move stick asks a move (condition 89), standing
+//! otherwise, with a walk for each direction; a pressed trigger (143) fires one shot (231).
+StateDataWriter playerStates()
+{
+	StateDataWriter w;
+	StateDataWriter::State stand;
+	stand.type = 13;
+	stand.name = "stand";
+	stand.transitions = {{143, 2}, {89, 1}};
+	ObjectStateRecord still;
+	// its own animation, whose motion node stays: the walk's would go on moving him
+	still.animNames = "stand";
+	stand.raw = ObjectStateRecord::build(still, 13);
+	w.state(stand);
+	StateDataWriter::State walk;
+	walk.type = 17;
+	walk.name = "walk";
+	// not (89)
+	walk.transitions = {{143, 2}, {0, 89, 0}};
+	ObjectStateRecord r;
+	r.animNames = "walk";
+	r.backwardNames = "walk_back";
+	r.leftNames = "walk_left";
+	r.rightNames = "walk_right";
+	walk.raw = ObjectStateRecord::build(r, 17);
+	w.state(walk);
+	StateDataWriter::State shoot;
+	shoot.type = 13;
+	shoot.name = "shoot";
+	// the HUD releases the trigger every step: one shot a press
+	shoot.transitions = {{0, 143, 0}};
+	ObjectStateRecord shot = still;
+	shot.instructionCode = 231;
+	shoot.raw = ObjectStateRecord::build(shot, 13);
+	w.state(shoot);
+	return w;
+}
+
+//! A walk: the motion node goes WalkSpeed a second along (x, z) of the body's frame, looping. A
+//! key every frame of 30 a second: a long frame samples the keys without interpolating.
+std::string walkAnimation(float x, float z)
+{
+	std::vector<int32_t> times;
+	std::vector<float> values;
+	for (int k = 0; k <= 30; ++k)
+	{
+		times.push_back(k * 1000 / 30);
+		const float along = (float)WalkSpeed * (float)k / 30;
+		values.insert(values.end(), {x * along, 0, z * along});
+	}
+	BdaeWriter w;
+	w.animations = {assets::keyed(std::string(MotionNode) + "-node", 1, times, values)};
+	const std::vector<uint8_t> bytes = w.build();
+	return std::string(bytes.begin(), bytes.end());
+}
+
+std::string deathAnimation()
+{
+	BdaeWriter w;
+	w.animations = {assets::keyed("mesh_soldier", 1, {0, DeathMs}, {0, 0, 0, 0, -(float)DeathDrop, 0})};
+	const std::vector<uint8_t> bytes = w.build();
+	return std::string(bytes.begin(), bytes.end());
+}
+
+std::vector<LevelFile> campaignLevelFiles(int level)
+{
+	const LevelIds ids = levelIds(level);
+	const int base = levelBase(level);
+	const std::string folder = std::string("data/levels/") + LevelNames[level];
+	std::vector<LevelFile> files = kvtest::levelfiles::levelFiles(ids, folder, LevelNames[level]);
+	// the metatype table and pointer are the first level's, shared by every level, and so is
+	// the gate's lift (an animation known by its name alone); no script shows a beacon here
+	files.erase(std::remove_if(files.begin(), files.end(),
+					[&](const LevelFile& f) {
+						return f.id == ids.metatypes || f.id == ids.pointer || f.id == ids.gateOpen ||
+							f.id == ids.dope || f.id == ids.beacon;
+					}),
+		files.end());
+	LevelDescriptorWriter d = descriptor(ids);
+	d.checkpointNames = {"cp_start", "cp_mid"};
+	d.briefingTitle = textId(level == 0 ? TextLevelOne : TextLevelTwo);
+	// the first level leads to the second, the last back to the menus
+	const int after = level + 1 < LevelCount ? levelIds(level + 1).descriptor : 0;
+	for (LevelFile& f : files)
+		if (f.id == ids.descriptor)
+			f.bytes = d.build();
+		else if (f.id == ids.objects)
+			f.bytes = campaignObjects(level, ids).build();
+		else if (f.id == ids.playerBody)
+			f.bytes = soldierModel(true, MotionNode);
+		else if (f.id == ids.objectiveTree)
+			f.bytes = ObjectiveRecord::list({ObjectiveRecord::objective(PatrolName, 0, {}, textId(TextKillPatrol)),
+												 ObjectiveRecord::objective("exit_marker", 1, {}, textId(TextReachExit))})
+						  .build();
+	const std::string at = folder + "/" + LevelNames[level];
+	// 93 saves the player's checkpoint, 92 ends the level for the world given
+	files.push_back({base + CheckpointStatesOffset, at + "_checkpoint.bin", triggeredInstruction(93, 0).build()});
+	files.push_back({base + LevelEndStatesOffset, at + "_end.bin", triggeredInstruction(92, after).build()});
+	return files;
+}
+
+} // namespace
+
+kvtest::levelfiles::LevelIds levelIds(int level)
+{
+	const int b = levelBase(level);
+	kvtest::levelfiles::LevelIds ids;
+	ids.descriptor = b;
+	ids.level = b + 1;
+	ids.roomMap = b + 2;
+	ids.light = b + 3;
+	ids.floor0 = b + 4;
+	ids.floor1 = b + 5;
+	ids.grid0 = b + 6;
+	ids.grid1 = b + 7;
+	ids.objects = b + 8;
+	ids.crate = b + 9;
+	ids.sky = b + 10;
+	ids.sun = b + 11;
+	ids.objectiveTree = b + 12;
+	ids.cameraRig = b + 13;
+	ids.effect = b + 14;
+	ids.fighterStates = b + 15;
+	ids.soldier = b + 16;
+	ids.gate = b + 17;
+	ids.gateStates = b + 18;
+	ids.gateOpen = b + 19;
+	ids.dope = b + 20;
+	ids.beacon = b + 21;
+	ids.playerBody = b + 22;
+	return ids;
+}
+
+std::string DescriptorName(int level) { return std::string(LevelNames[level]) + "_world"; }
+
+std::vector<int32_t> chapters(int trainingDescriptor)
+{
+	std::vector<int32_t> out;
+	if (trainingDescriptor >= 0)
+		out.push_back(trainingDescriptor);
+	for (int level = 0; level < LevelCount; ++level)
+		out.push_back(levelIds(level).descriptor);
+	return out;
+}
+
+std::vector<LevelFile> files()
 {
 	// a plain grey square: the level's look does not depend on it
 	const int side = 8;
 	const std::vector<uint8_t> grey((size_t)side * side * 3, 128);
-	return {{PreloadedTextureId, PreloadedTexturePath, kvtest::tgaFilePixels(side, side, grey)}};
+	std::vector<LevelFile> out = {{PreloadedTextureId, PreloadedTexturePath, tgaFilePixels(side, side, grey)}};
+	for (int level = 0; level < LevelCount; ++level)
+		for (LevelFile& f : campaignLevelFiles(level))
+			out.push_back(std::move(f));
+	out.push_back({DeathAnimationId, DeathAnimationPath, deathAnimation()});
+	out.push_back({PlayerStatesId, PlayerStatesPath, playerStates().build()});
+	const struct
+	{
+		const char* name;
+		float x, z;
+	} walks[] = {{"walk", 0, 1}, {"walk_back", 0, -1}, {"walk_left", -1, 0}, {"walk_right", 1, 0}, {"stand", 0, 0}};
+	for (int i = 0; i < 5; ++i)
+		out.push_back({WalkAnimationsId + i,
+			std::string("data/levels/campaign/player/") + PlayerAnimPrefix + walks[i].name + ".bdae",
+			walkAnimation(walks[i].x, walks[i].z)});
+	return out;
+}
+
+void addPages(SwfMenuMovie& movie)
+{
+	const auto labelled = [](const menu::Button& b, const char* key, std::vector<SwfMenuCommand> commands) {
+		SwfMenuButton out = menu::pageButton(b, std::move(commands));
+		for (const Text& t : Texts)
+			if (std::string(t.key) == key)
+				out.label.text = t.english;
+		return out;
+	};
+	for (SwfMenuPage& p : movie.pages)
+		if (p.name == menu::StartPage)
+			p.buttons.push_back(labelled(Campaign, "STR_CAMPAIGN", {SwfMenuCommand{"PushMenu", LevelChoicePage, ""}}));
+
+	SwfMenuPage choice = menu::backgroundPage(LevelChoicePage);
+	SwfMenuText title;
+	title.text = Texts[TextCampaign].english;
+	title.y = 40;
+	title.width = PictureWidth;
+	title.height = 40;
+	title.fontHeight = 24;
+	choice.texts = {title};
+	// each level at the difficulty chosen, found by its descriptor's name
+	for (int level = 0; level < LevelCount; ++level)
+		choice.buttons.push_back(labelled(LevelButtons[level], level == 0 ? "STR_LEVEL1" : "STR_LEVEL2",
+			{SwfMenuCommand{"LoadLevel", DescriptorName(level), ""}}));
+	SwfMenuButton back = menu::pageButton(LevelChoiceBack, {SwfMenuCommand{"PopMenu", "", ""}});
+	back.label.text = "BACK";
+	choice.buttons.push_back(back);
+	movie.pages.push_back(choice);
 }
 
 } // namespace campaign

@@ -1,10 +1,19 @@
 #ifndef KV_TOOLS_CONTENT_CAMPAIGNCONTENT_H_INCLUDED
 #define KV_TOOLS_CONTENT_CAMPAIGNCONTENT_H_INCLUDED
 
-// What the campaign's levels share beyond each level's own files.
+// The campaign: its two levels beside the training level, the start menu's
+// campaign button and the level choice, the campaign's texts. Both levels are
+// the first level's 3 x 3 rooms (distinct colours, portals on every shared
+// side, the ground and platform floors with their walk grids) with objects of
+// their own: a door zone opening a gate, pickups, a checkpoint, two
+// objectives, three enemies (one patrolling, one in cover, one at a mounted
+// gun) and a zone ending the level on its results page. Every place, id and
+// text a test looks at is a constant here.
 
+#include "tools/content/MenuMovie.h"
 #include "tools/writers/LevelFixtures.h"
 
+#include <string>
 #include <vector>
 
 namespace kvcontent
@@ -16,8 +25,82 @@ namespace campaign
 constexpr int PreloadedTextureId = 410;
 extern const char* const PreloadedTexturePath;
 
-//! The campaign's shared files, each at its fixed id.
+constexpr int LevelCount = 2;
+//! The levels' own files at fixed ids; the metatype table and pointer are the first level's.
+kvtest::levelfiles::LevelIds levelIds(int level);
+//! "camp1", "camp2": each level's folder below "data/levels" and the prefix of its files.
+extern const char* const LevelNames[LevelCount];
+//! The descriptor's short name, which the level choice loads: "camp1_world", "camp2_world".
+std::string DescriptorName(int level);
+
+// places of both levels (world units; the rooms are 100 on a side, room 0 at the origin)
+//! the player, looking along +z
+constexpr int PlayerX = 50, PlayerZ = 50;
+//! the door zone in front of the doorway to room 3, and the gate it opens in that doorway
+constexpr int DoorZoneX = 50, DoorZoneZ = 80, GateX = 50, GateZ = 100;
+//! the first enemy, who patrols room 3 facing the player
+constexpr int PatrolX = 80, PatrolZ = 175;
+//! the enemy behind the cover zone of room 5, and the one at the mounted gun of room 8
+constexpr int CoverX = 250, CoverZ = 160, TurretX = 250, TurretZ = 260;
+//! a box of rounds on the way through room 3, grenades in room 1
+constexpr int AmmoX = 40, AmmoZ = 140, GrenadesX = 150, GrenadesZ = 50;
+//! the checkpoint zone in room 6, then the exit zone in room 7 that ends the level
+constexpr int CheckpointX = 50, CheckpointZ = 250, ExitX = 150, ExitZ = 250;
+//! the zones' half sides
+constexpr int ZoneHalf = 20;
+constexpr int AmmoRounds = 30, PickupGrenades = 2;
+
+//! the enemies' names, the first one the first objective's target
+extern const char* const PatrolName;
+extern const char* const CoverName;
+extern const char* const TurretName;
+extern const char* const ExitZoneName;
+
+//! The enemies wear the first level's soldier; this prefix names their animations
+//! ("soldier_die" the death they play once).
+extern const char* const EnemyAnimPrefix;
+//! The player walks this far a second with the move stick pushed home.
+constexpr int WalkSpeed = 60;
+//! The death: the soldier's body sinks this far over DeathMs.
+constexpr int DeathMs = 400, DeathDrop = 50;
+
+//! The campaign's text table (the second of each language file): text i has the id
+//! (CampaignTextTable << 16) | i.
+constexpr int CampaignTextTable = 1;
+enum CampaignText
+{
+	TextCampaign,
+	TextLevelOne,
+	TextLevelTwo,
+	TextKillPatrol,
+	TextReachExit,
+	CampaignTextCount
+};
+constexpr int textId(CampaignText t) { return (CampaignTextTable << 16) | (int)t; }
+extern const char* const CampaignTable;
+//! The text's key and its English and French words.
+struct Text
+{
+	const char* key;
+	const char* english;
+	const char* french;
+};
+extern const Text Texts[CampaignTextCount];
+
+//! The start menu's campaign button, left of its column under the multiplayer button.
+extern const menu::Button Campaign;
+//! The level choice: a button a level, and back.
+extern const char* const LevelChoicePage;
+extern const menu::Button LevelButtons[LevelCount];
+extern const menu::Button LevelChoiceBack;
+
+//! The chapters in order: the training level (the first level) first, then the campaign's.
+std::vector<int32_t> chapters(int trainingDescriptor);
+//! The campaign's files, each at its fixed id: the preloaded texture, both levels and the
+//! enemies' death animation.
 std::vector<kvtest::levelfiles::LevelFile> files();
+//! Adds the start menu's campaign button and the level choice page.
+void addPages(kvtest::SwfMenuMovie& movie);
 
 } // namespace campaign
 } // namespace kvcontent

@@ -166,6 +166,10 @@ void ContentPack::strings()
 		w.table(MenuTable);
 		for (int i = 0; i < MenuStringCount; ++i)
 			w.string(MenuStrings[i].key, LanguageFileWriter::text8(menuText(MenuStrings[i].key, language)));
+		// the campaign's texts: level names, objectives
+		w.table(campaign::CampaignTable);
+		for (const campaign::Text& t : campaign::Texts)
+			w.string(t.key, LanguageFileWriter::text8(language == 1 ? t.french : t.english));
 		add(files[language], w.build());
 	}
 }
@@ -214,7 +218,8 @@ void ContentPack::firstLevel()
 		add(folder + "/" + f.first, f.second);
 	for (const levelfiles::LevelFile& f : levelfiles::levelFiles(FirstLevelIds(), folder, "level0"))
 		at(f.id, f.path, f.bytes);
-	at(ChaptersId, "data/levels/chapters.bin", chapterList({FirstLevelIds().descriptor}));
+	// the first level trains; the campaign's levels follow it
+	at(ChaptersId, "data/levels/chapters.bin", chapterList(campaign::chapters(FirstLevelIds().descriptor)));
 }
 
 // The game's character model, its animation files (one folder: the folder is
@@ -249,6 +254,8 @@ void ContentPack::touchControls()
 	at(HudControlsId, "data/hud/controls_hud.bin", touch::hudTree(false, ButtonStatesId, ButtonSpriteId));
 	at(HudControlsLeftId, "data/hud/controls_hud_left.bin", touch::hudTree(true, ButtonStatesId, ButtonSpriteId));
 	at(ButtonStatesId, "data/hud/controls_button_states.bin", touch::buttonStates(0));
+	for (const touch::ActionButton& b : touch::ActionButtons)
+		at(b.statesId, std::string("data/hud/controls_") + b.name + "_states.bin", touch::buttonStates(b.event));
 	at(ControlSchemesId, "data/hud/control_schemes.bin", controlSchemeTable({HudControlsId}, {HudControlsLeftId}));
 }
 

@@ -25,7 +25,7 @@ constexpr int DefaultFontId = 412;
 constexpr int AsianFontId = 413;
 constexpr int FlowId = 1619;
 constexpr int TrophiesId = 2638;
-//! the campaign's chapters: the first level alone
+//! the campaign's chapters: the first level, then the campaign's two
 constexpr int ChaptersId = 2637;
 //! the HUD's control trees (normal and left-handed) and its buttons' states
 constexpr int HudControlsId = 2640;

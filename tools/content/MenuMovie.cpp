@@ -1,9 +1,11 @@
 #include "tools/content/MenuMovie.h"
 
+#include "tools/content/CampaignContent.h"
 #include "tools/content/CommunityContent.h"
 #include "tools/content/MenuStrings.h"
 #include "tools/content/MultiplayerContent.h"
 #include "tools/content/OnlineContent.h"
+#include "tools/content/PauseMenu.h"
 #include "tools/content/PixelFont.h"
 #include "tools/writers/GameplayMenuFixtures.h"
 #include "tools/writers/MenuCommandFixtures.h"
@@ -216,6 +218,8 @@ SwfMenuMovie movie()
 	online::addPages(m);
 	// the start menu's way into the community UI
 	community::addPages(m);
+	// the campaign button and its level choice
+	campaign::addPages(m);
 
 	// the pages the front-end state registers itself
 	SwfMenuClip sounds;
@@ -243,6 +247,7 @@ kvtest::SwfMenuMovie hudMovie()
 	SwfMenuMovie m = movie();
 	for (const SwfMenuPage& p : gameplaymenus::hudPages())
 		m.pages.push_back(p);
+	pause::fillPage(m);
 	return m;
 }
 

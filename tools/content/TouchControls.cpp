@@ -32,6 +32,10 @@ ControlRecord control(const std::string& name, int x, int y, int spriteId = -1, 
 }
 } // namespace
 
+// the HUD's events: 12 reload, 3 crouch, 17 frag grenade, 14 weapon swap
+const ActionButton ActionButtons[ActionButtonCount] = {{"btn_reload", 420, 190, 12, 2660},
+	{"btn_crouch", 360, 280, 3, 2661}, {"btn_grenade", 420, 130, 17, 2662}, {"btn_swap", 360, 220, 14, 2663}};
+
 std::string buttonSprite() { return SpriteWriter::cells(Cells, Cell).build(true); }
 
 std::string buttonAtlas()
@@ -72,7 +76,8 @@ std::string hudTree(bool leftHanded, int buttonStatesId, int spriteId)
 	stick.child(base.child(tip));
 
 	ControlRecord look = ControlRecord::ofType(4);
-	look.name = "Thumbstick_look";
+	// the HUD turns the view by the stick of this name
+	look.name = "Thumbstick_camera";
 	ControlRecord pad = ControlRecord::pad("", 3);
 	pad.name = "look_pad";
 	pad.x = side(330);
@@ -87,6 +92,15 @@ std::string hudTree(bool leftHanded, int buttonStatesId, int spriteId)
 	fire.canStealTouch = 1;
 	fire.automatonId = buttonStatesId;
 
+	std::vector<ControlRecord> actions;
+	for (const ActionButton& a : ActionButtons)
+	{
+		ControlRecord b = control(a.name, side(a.x), a.y, spriteId, 10);
+		b.acceptsTouch = 1;
+		b.automatonId = a.statesId;
+		actions.push_back(b);
+	}
+
 	ControlRecord ammo = ControlRecord::digits(12, 0, 3, 30);
 	ammo.name = "ammo";
 	ammo.x = side(420);
@@ -94,14 +108,21 @@ std::string hudTree(bool leftHanded, int buttonStatesId, int spriteId)
 	ammo.spriteId = spriteId;
 
 	ControlRecord reticle = ControlRecord::reticle();
-	reticle.name = "reticle";
+	// the HUD finds its targetter by this name: without it no shot finds a target
+	reticle.name = "ReticleTargetter";
 	reticle.x = 240;
 	reticle.y = 160;
 	for (const char* arrow : {"reticle_up", "reticle_down", "reticle_left", "reticle_right"})
 		reticle.child(control(arrow, 0, 0, spriteId, 11));
 
+	// the aim's anchor in the middle of the screen, where the HUD looks for targets
+	ControlRecord aim = control("Reticle", 240, 160);
+
 	// the pad first: later controls are hit before it where they overlap
-	root.child(look).child(stick).child(fire).child(ammo).child(reticle);
+	root.child(look).child(stick).child(fire);
+	for (const ControlRecord& b : actions)
+		root.child(b);
+	root.child(ammo).child(aim).child(reticle);
 	return kvtest::controlTree(root);
 }
 

@@ -17,8 +17,21 @@ namespace touch
 std::string buttonSprite();
 //! "btn_tga": the cells side by side.
 std::string buttonAtlas();
-//! A HUD of a move stick, a look pad, a fire button, an ammunition counter and
-//! the reticle's arrows; left-handed swaps the sides.
+//! The HUD's buttons beside fire: each raises its HUD event when released, through
+//! its own button states (at statesId in the table).
+struct ActionButton
+{
+	const char* name;
+	int x, y;
+	int event;
+	int statesId;
+};
+constexpr int ActionButtonCount = 4;
+//! reload, crouch, grenade, weapon swap
+extern const ActionButton ActionButtons[ActionButtonCount];
+
+//! A HUD of a move stick, a look pad, a fire button, the action buttons, an ammunition
+//! counter and the reticle's arrows; left-handed swaps the sides.
 std::string hudTree(bool leftHanded, int buttonStatesId, int spriteId);
 //! A button: at rest, held while touched, and raising HUD event fireEvent when released.
 std::string buttonStates(int fireEvent);

@@ -199,8 +199,9 @@ inline std::string cameraRig()
 
 //! The soldier (hidden: the player's body, the same box that is never drawn, as the player looks
 //! out of it): "soldier" holding its body, a box of side 20 and SoldierHeight high standing on
-//! the origin, the head dummy "Bip01_Head" SoldierHeadY up and "Torso" below it.
-inline std::string soldierModel(bool hidden = false)
+//! the origin, the head dummy "Bip01_Head" SoldierHeadY up and "Torso" below it; with a motion
+//! part, the body hangs in that part, whose animated place walks the soldier.
+inline std::string soldierModel(bool hidden = false, const char* motionPart = nullptr)
 {
 	BdaeWriter w;
 	const uint32_t color = 0xFF3050A0u;
@@ -217,8 +218,10 @@ inline std::string soldierModel(bool hidden = false)
 	head.translation[1] = (float)SoldierHeadY;
 	BdaeWriter::Node torso = assets::node("Torso");
 	torso.translation[1] = (float)SoldierHeadY - 10;
-	w.withScene({assets::node("soldier", {},
-		{assets::node("mesh_soldier", {assets::geometryInstance("#geo_soldier", {m})}), head, torso})});
+	BdaeWriter::Node body = assets::node("mesh_soldier", {assets::geometryInstance("#geo_soldier", {m})});
+	if (motionPart)
+		body = models::part(motionPart, {}, {body});
+	w.withScene({assets::node("soldier", {}, {body, head, torso})});
 	const std::vector<uint8_t> bytes = w.build();
 	return std::string(bytes.begin(), bytes.end());
 }

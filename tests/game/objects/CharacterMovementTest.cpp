@@ -7,6 +7,7 @@
 #include "game/objects/MoveState.h"
 #include "game/state/StateAutomat.h"
 #include "game/world/PathFinding.h"
+#include "game/world/SceneObject.h"
 #include "tests/game/objects/ObjectFixture.h"
 #include "tools/writers/LevelDataWriter.h"
 
@@ -133,6 +134,24 @@ TEST_F(Moving, FollowsAPathAroundAWallToItsGoal)
 	c.StopGoTo();
 	EXPECT_FALSE(c.GoTo(vector3df(1500, 0, 500), 3, 1.0f));
 	EXPECT_EQ(c.GetActiveCommand(), Character::COMMAND_NONE);
+}
+
+// The player's animation motion is taken where the animation plays (the state or object
+// update); his own update adds only the enemies' push. A motion taken twice walked him at double
+// speed and left his floor, and the move goal made from it, a step behind.
+TEST_F(Moving, ThePlayersUpdateTakesItsAnimationMotionOnce)
+{
+	grid(WalkGridWriter::open(40, 40, Tile));
+	Character& c = person(500, 500, Character::FACTION_GOOD);
+	c.PlayerFlag = true;
+	SceneObject model(-1);
+	// the motion of an animation frame already taken: no animation plays in this update
+	model.motionNode = model.root;
+	model.motionDelta = vector3df(0, 0, 5);
+	c.Model = &model;
+	c.Update(33);
+	EXPECT_EQ(c.Position, vector3df(500, 0, 500));
+	c.Model = nullptr;
 }
 
 TEST_F(Moving, PathFollowingEndsNearTheWaypoint)

@@ -1,0 +1,329 @@
+// The campaign played in-process on the content pack: from the start menu through the
+// campaign's level choice into its first level, then only touches: the move stick walks the
+// player through the door zone, the look pad turns him toward the first enemy, the fire button
+// shoots until it dies; its objective completes, the checkpoint saves, the exit ends the level
+// on its results page and the save file records it. Each step is left as a PNG picture.
+
+#include "tests/e2e/GameE2EFixture.h"
+
+#include "game/app/LoadingState.h"
+#include "game/hud/FlashMenu.h"
+#include "game/hud/Hud.h"
+#include "game/objects/Character.h"
+#include "game/objects/GameObjectManager.h"
+#include "game/objects/Gameplay.h"
+#include "game/objects/Objective.h"
+#include "game/objects/ObjectiveEngine.h"
+#include "game/settings/GameSettings.h"
+#include "game/state/StateAutomat.h"
+#include "game/world/LevelStats.h"
+#include "game/world/SceneObject.h"
+#include "game/world/World.h"
+#include "tools/content/CampaignContent.h"
+#include "tools/writers/LevelSceneFixtures.h"
+
+#include <cmath>
+
+namespace
+{
+
+using namespace kve2e;
+namespace camp = kvcontent::campaign;
+namespace lf = kvtest::levelfiles;
+
+// the HUD's controls on the landscape screen
+const int StickX = 70, StickY = 250, StickReach = 30;
+const int PadX = 250, PadY = 90;
+const int FireX = 420, FireY = 250;
+
+class CampaignE2E : public GameE2EFixture
+{
+protected:
+	static World& world() { return *Gameplay::s_instance->m_world; }
+
+	static GameObject* object(const char* name) { return world().GetObjects()->GetGameObjectByName(name); }
+
+	static Character* character(const char* name)
+	{
+		GameObject* o = object(name);
+		return o && o->GetType() == GameObject::TYPE_CHARACTER ? static_cast<Character*>(o) : nullptr;
+	}
+
+	//! The signed angle (radians, positive to the right) from the player's heading to the point,
+	//! on the ground.
+	static float angleTo(float x, float z)
+	{
+		const Character* player = Gameplay::GetPlayer();
+		const ruv::core::vector3df p = player->GetPosition();
+		const float h = player->GetRotation().Y;
+		const float fx = -std::sin(h), fz = std::cos(h);
+		const float dx = x - p.X, dz = z - p.Z;
+		// right of forward (fx, fz) is (fz, -fx)
+		return std::atan2(dx * fz - dz * fx, dx * fx + dz * fz);
+	}
+
+	//! Holds the move stick toward the point until the player stands within reach of it;
+	//! false when limit frames pass first.
+	bool walkTo(float x, float z, float reach, int limit)
+	{
+		mouse(SDL_MOUSEBUTTONDOWN, StickX, StickY);
+		frame();
+		bool arrived = false;
+		for (int i = 0; i < limit && !arrived; ++i)
+		{
+			const ruv::core::vector3df p = Gameplay::GetPlayer()->GetPosition();
+			const float dx = x - p.X, dz = z - p.Z;
+			if (std::sqrt(dx * dx + dz * dz) <= reach)
+			{
+				arrived = true;
+				break;
+			}
+			// the stick's up is the view's forward, its right the view's right
+			const float a = angleTo(x, z);
+			motion(StickX + (int)std::lround(StickReach * std::sin(a)),
+				StickY - (int)std::lround(StickReach * std::cos(a)));
+			frame();
+		}
+		mouse(SDL_MOUSEBUTTONUP, StickX, StickY);
+		frame();
+		return arrived;
+	}
+
+	//! Drags the look pad sideways by dx pixels over a few frames.
+	void drag(int dx)
+	{
+		mouse(SDL_MOUSEBUTTONDOWN, PadX, PadY);
+		frame();
+		for (int step = 1; step <= 3; ++step)
+		{
+			motion(PadX + dx * step / 3, PadY);
+			frame();
+		}
+		mouse(SDL_MOUSEBUTTONUP, PadX + dx, PadY);
+		frame();
+	}
+
+	//! The middle column of the character's box on the screen as the HUD sees it; -1 when the HUD
+	//! has no box for it.
+	static int columnOf(Character* c)
+	{
+		const Hud& hud = *Gameplay::s_instance->m_hud;
+		for (int i = 0; i < hud.ScreenTargetsUsed; ++i)
+			if (hud.ScreenTargets[i].object == c)
+				return (int)std::lround((hud.ScreenTargets[i].x0 + hud.ScreenTargets[i].x1) / 2);
+		return -1;
+	}
+
+	//! Turns the view with the look pad until the character stands in the middle of the screen.
+	bool aimAt(Character* c, int tolerance, int limit)
+	{
+		const int middle = WindowHeight / 2;
+		const int before = columnOf(c);
+		if (before < 0)
+			return false;
+		// the pad's turn for a drag, measured once, in screen columns a pixel of drag
+		drag(20);
+		const int after = columnOf(c);
+		const float perPixel = after < 0 ? 0.0f : (float)(after - before) / 20;
+		if (std::fabs(perPixel) < 0.05f)
+			return false;
+		for (int i = 0; i < limit; ++i)
+		{
+			const int column = columnOf(c);
+			if (column < 0)
+				return false;
+			if (std::abs(column - middle) <= tolerance)
+				return true;
+			const int pixels = (int)std::lround((middle - column) / perPixel);
+			drag(std::max(-60, std::min(60, pixels)));
+		}
+		return std::abs(columnOf(c) - middle) <= tolerance;
+	}
+
+	void tapAt(int x, int y)
+	{
+		mouse(SDL_MOUSEBUTTONDOWN, x, y);
+		frame();
+		mouse(SDL_MOUSEBUTTONUP, x, y);
+		frame();
+	}
+
+	//! Pixels near the middle of the screen in a colour of the button atlas's cells.
+	static int reticlePixels(const std::vector<kvtest::RGBA>& view)
+	{
+		int n = 0;
+		for (int i = 0; i < 13; ++i)
+			n += countNear(view, Rgb{(uint8_t)(40 + i * 15), (uint8_t)(200 - i * 10), (uint8_t)(i % 2 ? 220 : 90)},
+				WindowHeight / 2, WindowWidth / 2, 30, 6);
+		return n;
+	}
+
+	//! Pixels of the frame within tolerance of the colour inside the box around (x, y).
+	static int countNear(const std::vector<kvtest::RGBA>& view, const Rgb& colour, int x, int y, int half, int tolerance)
+	{
+		int n = 0;
+		for (int py = y - half; py <= y + half; ++py)
+			for (int px = x - half; px <= x + half; ++px)
+				if (px >= 0 && py >= 0 && px < WindowHeight && py < WindowWidth &&
+					near(screenPixel(view, px, py), colour, tolerance))
+					++n;
+		return n;
+	}
+
+	static bool inState(GameObject* o, int index)
+	{
+		return o && o->Automat && o->Automat->GetCurrentState() == o->Automat->GetState(index);
+	}
+
+	void waitForPage(const char* name, int limit = 30)
+	{
+		for (int i = 0; i < limit && !topPageIs(name); ++i)
+			frame();
+		ASSERT_TRUE(topPageIs(name)) << "on top: " << topPage();
+		for (int i = 0; i < 3; ++i)
+			frame();
+	}
+};
+
+Rgb rgbOf(uint32_t colour) { return Rgb{(uint8_t)(colour & 0xFF), (uint8_t)((colour >> 8) & 0xFF), (uint8_t)((colour >> 16) & 0xFF)}; }
+
+TEST_F(CampaignE2E, PlaysTheFirstLevelFromTheMenusToItsResultsPage)
+{
+	if (!start())
+		GTEST_SKIP() << "no OpenGL ES";
+	ASSERT_NE(runUntil<FlashMenu>(60), nullptr);
+	ASSERT_NO_FATAL_FAILURE(waitForPage(kvcontent::menu::StartPage, 120));
+
+	// the start menu's campaign button opens the level choice, which lists both levels
+	const Rgb campaign = screenPixel(surface(), camp::Campaign.x + 6, camp::Campaign.y + 4);
+	EXPECT_TRUE(near(campaign, camp::Campaign.up, 8)) << describe(campaign);
+	tap(camp::Campaign);
+	ASSERT_NO_FATAL_FAILURE(waitForPage(camp::LevelChoicePage));
+	screenshot("campaign_levels.png");
+	const std::vector<kvtest::RGBA> choice = surface();
+	for (int level = 0; level < camp::LevelCount; ++level)
+	{
+		const kvcontent::menu::Button& b = camp::LevelButtons[level];
+		const Rgb got = screenPixel(choice, b.x + 6, b.y + 4);
+		EXPECT_TRUE(near(got, b.up, 8)) << b.name << ": " << describe(got);
+	}
+	EXPECT_EQ(label(camp::LevelButtons[0]), camp::Texts[camp::TextLevelOne].english);
+	EXPECT_EQ(label(camp::LevelButtons[1]), camp::Texts[camp::TextLevelTwo].english);
+
+	// the first level loads, briefed by its loading page, and starts at its button
+	tap(camp::LevelButtons[0]);
+	LoadingState* loading = runUntil<LoadingState>(20);
+	ASSERT_NE(loading, nullptr);
+	ASSERT_NE(Gameplay::s_instance->m_world, nullptr);
+	EXPECT_EQ(Gameplay::s_instance->WorldToLoad, camp::levelIds(0).descriptor);
+	EXPECT_EQ(Gameplay::s_instance->GetChapterIndexForWorld(Gameplay::s_instance->WorldToLoad), 1);
+	frame();
+	screenshot("campaign_loading.png");
+	tapAt(240, 280);
+	Gameplay* level = runUntil<Gameplay>(10);
+	ASSERT_NE(level, nullptr) << "the loading page's button starts the level";
+	for (int i = 0; i < 5; ++i)
+		frame();
+	ASSERT_TRUE(level->m_world->IsReallyStarted());
+
+	Character* player = Gameplay::GetPlayer();
+	ASSERT_NE(player, nullptr);
+	Character* patrol = character(camp::PatrolName);
+	ASSERT_NE(patrol, nullptr);
+	for (const char* name : {camp::CoverName, camp::TurretName})
+	{
+		Character* c = character(name);
+		ASSERT_NE(c, nullptr) << name;
+		EXPECT_NE(c->GetCurrentWeapon(), nullptr) << name;
+	}
+	ASSERT_NE(character(camp::TurretName)->MountedWeapon, nullptr);
+	ASSERT_NE(level->m_objectives, nullptr);
+	ASSERT_NE(level->m_objectives->GetCurrentObjective(), nullptr);
+	EXPECT_EQ(level->m_objectives->GetCurrentObjective()->GetTextA(), camp::textId(camp::TextKillPatrol));
+
+	// the first room around the player, the shut gate ahead, the reticle in the middle
+	screenshot("campaign_start.png");
+	const std::vector<kvtest::RGBA> start = surface();
+	uint8_t r, g, b;
+	kvtest::level::roomColor(0, r, g, b);
+	for (const int x : {60, 420})
+	{
+		const Rgb got = screenPixel(start, x, 20);
+		EXPECT_TRUE(near(got, Rgb{r, g, b}, 8)) << x << ": " << describe(got);
+	}
+	EXPECT_GT(countNear(start, rgbOf(lf::GateColor), 240, 200, 30, 24), 100) << "the gate ahead";
+	// the reticle's arrows, drawn from the button atlas's cells
+	EXPECT_GT(reticlePixels(start), 0) << "the reticle";
+
+	// the move stick walks the player through the door zone: the gate opens
+	GameObject* gate = object("gate");
+	ASSERT_NE(gate, nullptr);
+	EXPECT_TRUE(inState(gate, lf::GateShut));
+	ASSERT_TRUE(walkTo(camp::DoorZoneX, camp::DoorZoneZ + 50, 8, 200))
+		<< player->GetPosition().X << ", " << player->GetPosition().Z;
+	EXPECT_FALSE(inState(gate, lf::GateShut)) << "the door zone opened the gate";
+	for (int i = 0; i < 6; ++i)
+		frame();
+	screenshot("campaign_door.png");
+
+	// the look pad turns the view onto the enemy, who stands in the reticle
+	ASSERT_TRUE(aimAt(patrol, 6, 20)) << "the enemy at column " << columnOf(patrol);
+	frame();
+	screenshot("campaign_enemy.png");
+	const std::vector<kvtest::RGBA> aimed = surface();
+	// the HUD sees the enemy under its reticle
+	EXPECT_NEAR(columnOf(patrol), WindowHeight / 2, 6);
+	EXPECT_GT(reticlePixels(aimed), 0) << "the reticle";
+
+	// the fire button shoots until the enemy dies: the kill counted, its death played
+	const int killsBefore = world().GetStats().kills;
+	for (int shot = 0; shot < 60 && patrol->GetHealth() > 0; ++shot)
+		tapAt(FireX, FireY);
+	ASSERT_LE(patrol->GetHealth(), 0);
+	EXPECT_GT(player->GetHealth(), 0);
+	EXPECT_EQ(world().GetStats().kills, killsBefore + 1);
+	for (int i = 0; i < 2; ++i)
+		frame();
+	EXPECT_TRUE(inState(patrol, lf::FighterDie));
+	for (int i = 0; i < camp::DeathMs / 100 + 2; ++i)
+		frame();
+	SceneObject* body = patrol->GetModel();
+	ASSERT_NE(body, nullptr);
+	EXPECT_GT(body->currentAnimation, 0);
+	EXPECT_EQ(body->currentAnimation, body->FindAnim("soldier_die_bdae")) << "the death played";
+	EXPECT_GE(body->animationTime, camp::DeathMs - 1) << "to its end";
+	screenshot("campaign_enemy_dead.png");
+
+	// the objective completes: the next one is the exit
+	ASSERT_NE(level->m_objectives->GetCurrentObjective(), nullptr);
+	EXPECT_EQ(level->m_objectives->GetCurrentObjective()->GetTextA(), camp::textId(camp::TextReachExit));
+
+	// the checkpoint zone saves the player's place there
+	ASSERT_TRUE(walkTo(camp::CheckpointX, camp::CheckpointZ, camp::ZoneHalf - 4, 300))
+		<< player->GetPosition().X << ", " << player->GetPosition().Z;
+	frame();
+	EXPECT_TRUE(inState(object("checkpoint"), 1));
+	EXPECT_LT(std::fabs(player->SavedPosition.Z - camp::CheckpointZ), camp::ZoneHalf + 10)
+		<< player->SavedPosition.Z;
+	screenshot("campaign_checkpoint.png");
+
+	// the exit ends the level on its results page
+	ASSERT_TRUE(walkTo(camp::ExitX, camp::ExitZ, camp::ZoneHalf - 4, 300))
+		<< player->GetPosition().X << ", " << player->GetPosition().Z;
+	for (int i = 0; i < 30 && !topPageIs("menu_DEBRIEFING"); ++i)
+		frame();
+	ASSERT_TRUE(topPageIs("menu_DEBRIEFING")) << "on top: " << topPage();
+	for (int i = 0; i < 3; ++i)
+		frame();
+	screenshot("campaign_results.png");
+	EXPECT_EQ(text("menu_DEBRIEFING.stat_kills.lbl"), "1");
+	EXPECT_EQ(text("stat_title"), camp::Texts[camp::TextLevelOne].english);
+
+	// the save file holds the level's best time at the difficulty played
+	GameSettings saved;
+	ASSERT_TRUE(saved.LoadSettings());
+	EXPECT_GT(saved.GetTimeInSeconds(1), 0);
+	EXPECT_EQ(saved.GetTimeInSeconds(1), GameSettings::GetInstance()->GetTimeInSeconds(1));
+}
+
+} // namespace

@@ -1,0 +1,242 @@
+#ifndef KV_TESTS_E2E_GAMEE2EFIXTURE_H_INCLUDED
+#define KV_TESTS_E2E_GAMEE2EFIXTURE_H_INCLUDED
+
+// The game in-process on its own content pack, shared by the in-process e2e tests: the real
+// application and its states on a real device (SDL's dummy video, headless OpenGL ES), frames
+// stepped by the test (100 ms each), touches pushed as SDL mouse events between frames, frames
+// read back and written as PNG pictures.
+
+#include "engine/device/DeviceGLContext.h"
+#include "engine/device/VezirariDevice.h"
+#include "engine/image/IImage.h"
+#include "engine/os/ITimer.h"
+#include "engine/video/EDriverTypes.h"
+#include "engine/video/IVideoDriver.h"
+#include "game/app/Application.h"
+#include "game/app/CustomRuvFactory.h"
+#include "game/app/Tarn.h"
+#include "game/hud/MenuManager.h"
+#include "game/menu/MenuFX.h"
+#include "platform/cin/CIN.h"
+#include "platform/gl/GLContext.h"
+#include "tests/support/GLTest.h"
+#include "tools/content/ContentPack.h"
+#include "tools/content/MenuMovie.h"
+#include "tools/content/Pictures.h"
+#include "tools/writers/ArchiveWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <GLES/gl.h>
+#include <SDL/SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace kve2e
+{
+
+using kvcontent::Rgb;
+
+// the device's window, portrait; the game's screen is landscape
+const int WindowWidth = 320, WindowHeight = 480;
+
+class GameE2EFixture : public ::testing::Test
+{
+protected:
+	void SetUp() override
+	{
+		platform::setCinPlayTime(50);
+		platform::clearCinCalls();
+		ASSERT_NE(getcwd(OldDir, sizeof(OldDir)), nullptr);
+		Dir = kvtest::makeTempDir();
+		std::string error;
+		ASSERT_TRUE(kvcontent::ContentPack().write(Dir, &error)) << error;
+		ASSERT_EQ(chdir(Dir.c_str()), 0);
+		std::snprintf(recieved_string, sizeof(recieved_string), "%s/", Dir.c_str());
+		mkdir(KV_E2E_OUTPUT_DIR, 0755);
+	}
+
+	void TearDown() override
+	{
+		if (Application::s_instance)
+		{
+			Application::s_instance->Quit();
+			delete Application::s_instance;
+		}
+		delete Factory;
+		ruv::CRuvFactory::s_instance = nullptr;
+		EXPECT_EQ(chdir(OldDir), 0);
+		kvtest::removeTree(Dir);
+	}
+
+	//! Starts the game on the pack; false (skipped) without GL.
+	bool start()
+	{
+		Factory = new CustomRuvFactory();
+		Device = ruv::createDevice(ruv::video::EDT_OGLES1, ruv::core::dimension2d<ruv::s32>(WindowWidth, WindowHeight),
+			16, false, false, false, nullptr);
+		if (!Device || !ruv::getDeviceGLContext())
+		{
+			if (kvtest::glRequired())
+				ADD_FAILURE() << "no OpenGL ES device: " << platform::GLContext::lastError();
+			if (Device)
+				Device->drop();
+			Device = nullptr;
+			return false;
+		}
+		Game = new Tarn();
+		Game->InitRiruPre(Device, 0, 0, WindowWidth, WindowHeight);
+		return true;
+	}
+
+	//! One iteration of the frame loop, 100 ms after the last: events, then the frame.
+	void frame()
+	{
+		Device->run();
+		Game->SetLastFrameTime(Device->getTimer()->getRealTime() - 100);
+		Game->Update();
+	}
+
+	template <class T>
+	T* current() const
+	{
+		return dynamic_cast<T*>(Game->GetCurrentState());
+	}
+
+	//! Frames until the current state is a T; null when it is not within limit frames.
+	template <class T>
+	T* runUntil(int limit)
+	{
+		for (int i = 0; i < limit && !current<T>(); ++i)
+			frame();
+		return current<T>();
+	}
+
+	//! The frame just drawn, as the program's frame grab writes it.
+	void screenshot(const char* name)
+	{
+		ruv::video::IVideoDriver* driver = Device->getVideoDriver();
+		ruv::video::IImage* image = driver->createScreenShot();
+		ASSERT_NE(image, nullptr);
+		const std::string path = std::string(KV_E2E_OUTPUT_DIR) + "/" + name;
+		EXPECT_TRUE(driver->writeImageToFile(image, path.c_str())) << path;
+		image->drop();
+	}
+
+	//! A mouse button event on the portrait window where a finger on the
+	//! landscape screen's point (x, y) would be: the mouse stands for the finger.
+	static void mouse(Uint8 type, int x, int y)
+	{
+		SDL_Event e{};
+		e.type = type;
+		e.button.button = SDL_BUTTON_LEFT;
+		e.button.which = 1;
+		e.button.x = (Uint16)(WindowWidth - y);
+		e.button.y = (Uint16)x;
+		ASSERT_EQ(SDL_PushEvent(&e), 0);
+	}
+
+	//! The mouse moved, with its button held, to where a finger on the landscape screen's point
+	//! (x, y) would be.
+	static void motion(int x, int y)
+	{
+		SDL_Event e{};
+		e.type = SDL_MOUSEMOTION;
+		e.motion.which = 1;
+		e.motion.state = SDL_BUTTON(SDL_BUTTON_LEFT);
+		e.motion.x = (Uint16)(WindowWidth - y);
+		e.motion.y = (Uint16)x;
+		ASSERT_EQ(SDL_PushEvent(&e), 0);
+	}
+
+	//! The landscape screen's pixel (x, y), top row first, from the portrait surface.
+	static Rgb screenPixel(const std::vector<kvtest::RGBA>& surface, int x, int y)
+	{
+		// landscape (x, y) lies at portrait column width - 1 - y, row x from the top
+		const kvtest::RGBA p = surface[(size_t)(WindowHeight - 1 - x) * WindowWidth + (WindowWidth - 1 - y)];
+		return Rgb{p.r, p.g, p.b};
+	}
+
+	//! A finger down and up again, a frame each, on the middle of a button.
+	void tap(const kvcontent::menu::Button& b)
+	{
+		mouse(SDL_MOUSEBUTTONDOWN, b.x + b.width / 2, b.y + b.height / 2);
+		frame();
+		mouse(SDL_MOUSEBUTTONUP, b.x + b.width / 2, b.y + b.height / 2);
+		frame();
+	}
+
+	//! A tap on the start menu's language button, then on the language page's button.
+	void chooseLanguage(const kvcontent::menu::Button& choice)
+	{
+		tap(kvcontent::menu::Language);
+		for (int i = 0; i < 20 && !topPageIs(kvcontent::menu::LanguagePage); ++i)
+			frame();
+		ASSERT_TRUE(topPageIs(kvcontent::menu::LanguagePage)) << "on top: " << topPage();
+		for (int i = 0; i < 3; ++i)
+			frame();
+		tap(choice);
+	}
+
+	static std::string topPage()
+	{
+		MenuFX::State* top = MenuManager::s_instance->GetMenuFX()->GetCurrentState();
+		return top ? top->GetName() : "no page";
+	}
+
+	static bool topPageIs(const char* name) { return topPage() == name; }
+
+	//! The text a button's label shows, without its markup.
+	static std::string label(const kvcontent::menu::Button& b)
+	{
+		return text(std::string(b.page) + "." + b.name + ".label");
+	}
+
+	//! The text of the field at a path, without its markup.
+	static std::string text(const std::string& path)
+	{
+		const char* html = MenuManager::s_instance->GetMenuFX()->GetText(path.c_str());
+		std::string plain;
+		bool inTag = false;
+		for (const char* c = html ? html : ""; *c; ++c)
+			if (*c == '<')
+				inTag = true;
+			else if (*c == '>')
+				inTag = false;
+			else if (!inTag)
+				plain += *c;
+		return plain;
+	}
+
+	static std::vector<kvtest::RGBA> surface()
+	{
+		std::vector<kvtest::RGBA> out((size_t)WindowWidth * WindowHeight);
+		glReadPixels(0, 0, WindowWidth, WindowHeight, GL_RGBA, GL_UNSIGNED_BYTE, out.data());
+		return out;
+	}
+
+	std::string Dir;
+	char OldDir[1024];
+	CustomRuvFactory* Factory = nullptr;
+	ruv::VezirariDevice* Device = nullptr;
+	Tarn* Game = nullptr;
+};
+
+inline bool near(const Rgb& a, const Rgb& b, int tolerance)
+{
+	return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
+}
+
+inline std::string describe(const Rgb& c)
+{
+	return "(" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) + ")";
+}
+
+} // namespace kve2e
+
+#endif

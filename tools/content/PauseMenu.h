@@ -1,0 +1,25 @@
+#ifndef KV_TOOLS_CONTENT_PAUSEMENU_H_INCLUDED
+#define KV_TOOLS_CONTENT_PAUSEMENU_H_INCLUDED
+
+// The in-game menu that a paused level shows ("menu_IGM" of the HUD movie):
+// back to the game, back to the last checkpoint, or out to the start menu.
+
+#include "tools/content/MenuMovie.h"
+
+namespace kvcontent
+{
+namespace pause
+{
+
+extern const char* const Page;
+extern const menu::Button Resume;
+extern const menu::Button Checkpoint;
+extern const menu::Button QuitToMenu;
+
+//! Fills the movie's in-game menu page with its picture, title and buttons.
+void fillPage(kvtest::SwfMenuMovie& movie);
+
+} // namespace pause
+} // namespace kvcontent
+
+#endif
