@@ -10,7 +10,7 @@ cmake --preset ci >/dev/null
 cmake --build --preset ci
 export REQUIRE_GL=1
 # the multiplayer transport's tests need a network namespace holding only lo
-# (scripts/netns-run makes one): without it they fail rather than skip
+# (each test's process makes its own): without it they fail rather than skip
 export REQUIRE_NETNS=1
 # ctest already runs one test per core; the software GL driver's own raster
 # threads on top of that only fight over the same cores

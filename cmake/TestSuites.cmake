@@ -1,9 +1,9 @@
 # Script mode, run after a test program is linked: lists the program's suites
 # and writes one ctest test a suite ("<suite>.*"), which runs that suite's tests
-# each in its own forked process (tests/support/TestMain.cpp, --kv_suite); with a
-# launcher, each test's process is the program started afresh through it.
+# each in its own forked process (tests/support/TestMain.cpp, --kv_suite); with
+# NETNS, each in a network namespace of its own (--kv_netns).
 #   -D PROGRAM=<test program>  -D OUT=<ctest file to write>  -D WORKDIR=<dir>
-#   -D ENVIRONMENT=<var=value> -D LAUNCHER=<program or empty>
+#   -D ENVIRONMENT=<var=value> -D NETNS=<TRUE or FALSE>
 #   -D LABELS=<labels or empty> -D COST=<seconds or empty>
 execute_process(COMMAND ${PROGRAM} --gtest_list_tests
   OUTPUT_VARIABLE listing RESULT_VARIABLE result TIMEOUT 120)
@@ -26,11 +26,11 @@ foreach(line ${lines})
     if(suite MATCHES "^DISABLED_")
       continue()
     endif()
-    set(launch "")
-    if(LAUNCHER)
-      set(launch " [==[--kv_launcher=${LAUNCHER}]==]")
+    set(netns "")
+    if(NETNS)
+      set(netns " --kv_netns")
     endif()
-    string(APPEND script "add_test([==[${suite}.*]==] [==[${PROGRAM}]==] [==[--kv_suite=${suite}]==]${launch})\n"
+    string(APPEND script "add_test([==[${suite}.*]==] [==[${PROGRAM}]==] [==[--kv_suite=${suite}]==]${netns})\n"
       "set_tests_properties([==[${suite}.*]==] PROPERTIES ${properties})\n")
   endif()
 endforeach()

@@ -2,11 +2,19 @@
 
 #include <SDL/SDL.h>
 
+#include <arpa/inet.h>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
+#include <linux/netlink.h>
+#include <linux/rtnetlink.h>
+#include <net/if.h>
+#include <sched.h>
 #include <string>
+#include <sys/ioctl.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -22,7 +30,103 @@ namespace
 {
 
 const char SuiteFlag[] = "--kv_suite=";
-const char LauncherFlag[] = "--kv_launcher=";
+const char NetnsFlag[] = "--kv_netns";
+
+bool writeFile(const char* path, const std::string& text)
+{
+	const int fd = open(path, O_WRONLY | O_CLOEXEC);
+	if (fd < 0)
+		return false;
+	const bool written = write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+	close(fd);
+	return written;
+}
+
+//! Routes the limited broadcast address to lo with lo's address as its source,
+//! as a phone's network routes it to its interface: a broadcast leaving from
+//! 0.0.0.0 would not be known as the same phone's later datagrams.
+bool routeBroadcastToLoopback(unsigned loIndex)
+{
+	const int fd = socket(AF_NETLINK, SOCK_RAW | SOCK_CLOEXEC, NETLINK_ROUTE);
+	if (fd < 0)
+		return false;
+	struct
+	{
+		nlmsghdr header;
+		rtmsg route;
+		char attributes[64];
+	} request{};
+	request.header.nlmsg_len = NLMSG_LENGTH(sizeof(rtmsg));
+	request.header.nlmsg_type = RTM_NEWROUTE;
+	request.header.nlmsg_flags = NLM_F_REQUEST | NLM_F_CREATE | NLM_F_EXCL | NLM_F_ACK;
+	request.route.rtm_family = AF_INET;
+	request.route.rtm_dst_len = 32;
+	request.route.rtm_table = RT_TABLE_LOCAL;
+	request.route.rtm_protocol = RTPROT_BOOT;
+	request.route.rtm_scope = RT_SCOPE_LINK;
+	request.route.rtm_type = RTN_UNICAST;
+	const auto add = [&request](unsigned short type, const void* data, unsigned short size) {
+		rtattr* attribute = reinterpret_cast<rtattr*>(reinterpret_cast<char*>(&request) + NLMSG_ALIGN(request.header.nlmsg_len));
+		attribute->rta_type = type;
+		attribute->rta_len = RTA_LENGTH(size);
+		std::memcpy(RTA_DATA(attribute), data, size);
+		request.header.nlmsg_len = NLMSG_ALIGN(request.header.nlmsg_len) + RTA_ALIGN(attribute->rta_len);
+	};
+	const in_addr_t broadcast = htonl(INADDR_BROADCAST);
+	const in_addr_t loopback = htonl(INADDR_LOOPBACK);
+	add(RTA_DST, &broadcast, sizeof(broadcast));
+	add(RTA_OIF, &loIndex, sizeof(loIndex));
+	add(RTA_PREFSRC, &loopback, sizeof(loopback));
+	bool added = send(fd, &request, request.header.nlmsg_len, 0) == static_cast<ssize_t>(request.header.nlmsg_len);
+	if (added)
+	{
+		// the kernel's acknowledgement: an error message whose code 0 means done
+		char reply[256];
+		const ssize_t n = recv(fd, reply, sizeof(reply), 0);
+		const nlmsghdr* header = reinterpret_cast<const nlmsghdr*>(reply);
+		added = n >= static_cast<ssize_t>(NLMSG_LENGTH(sizeof(nlmsgerr))) && header->nlmsg_type == NLMSG_ERROR &&
+			reinterpret_cast<const nlmsgerr*>(NLMSG_DATA(header))->error == 0;
+	}
+	close(fd);
+	return added;
+}
+
+//! Moves this process into a user and a network namespace of its own that hold
+//! only lo (up), so that fixed UDP ports and broadcasts stay inside it and tests
+//! run side by side never meet; processes the test starts share it. Needs a
+//! single-threaded process (a child just forked). Where no namespace can be
+//! made the test runs as it is, and the tests that need one skip, or fail under
+//! REQUIRE_NETNS=1 (which ./test.sh sets).
+void enterLoopbackOnlyNetwork()
+{
+	const uid_t uid = getuid();
+	const gid_t gid = getgid();
+	if (unshare(CLONE_NEWUSER | CLONE_NEWNET) != 0)
+	{
+		std::perror("unshare of a user and network namespace");
+		return;
+	}
+	// root inside the namespace, as the owner outside (needed to set lo up)
+	if (!writeFile("/proc/self/setgroups", "deny") || !writeFile("/proc/self/uid_map", "0 " + std::to_string(uid) + " 1") ||
+		!writeFile("/proc/self/gid_map", "0 " + std::to_string(gid) + " 1"))
+	{
+		std::perror("mapping the user into the namespace");
+		return;
+	}
+	const int fd = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+	ifreq lo{};
+	std::strcpy(lo.ifr_name, "lo");
+	const bool up = fd >= 0 && ioctl(fd, SIOCGIFFLAGS, &lo) == 0 && ((lo.ifr_flags |= IFF_UP), ioctl(fd, SIOCSIFFLAGS, &lo) == 0);
+	if (fd >= 0)
+		close(fd);
+	if (!up)
+	{
+		std::perror("setting lo up");
+		return;
+	}
+	// a test that needs the route finds it missing and says so
+	routeBroadcastToLoopback(if_nametoindex("lo"));
+}
 
 //! The tests of one suite, each in a process of its own forked from this one
 //! before any test ran: no test sees what another left behind (singletons,
@@ -30,9 +134,8 @@ const char LauncherFlag[] = "--kv_launcher=";
 //! the program's start (loading, the sanitizers' set-up, static constructors)
 //! is paid once a suite instead of once a test. A child ends like a program:
 //! its static destructors and the leak check run at its exit.
-//! With a launcher (a network namespace of its own for each test: scripts/netns-run), each
-//! child starts this program afresh through it for its one test instead.
-int runSuiteEachInItsOwnProcess(const std::string& suiteName, const std::string& launcher)
+//! With `ownNetwork` each child first enters a network namespace of its own.
+int runSuiteEachInItsOwnProcess(const std::string& suiteName, bool ownNetwork)
 {
 	std::vector<std::string> names;
 	bool found = false;
@@ -69,16 +172,8 @@ int runSuiteEachInItsOwnProcess(const std::string& suiteName, const std::string&
 		}
 		if (child == 0)
 		{
-			if (!launcher.empty())
-			{
-				char self[4096];
-				const ssize_t n = readlink("/proc/self/exe", self, sizeof(self) - 1);
-				self[n > 0 ? n : 0] = 0;
-				const std::string filter = "--gtest_filter=" + name;
-				execl(launcher.c_str(), launcher.c_str(), self, filter.c_str(), static_cast<char*>(nullptr));
-				std::perror(launcher.c_str());
-				_exit(127);
-			}
+			if (ownNetwork)
+				enterLoopbackOnlyNetwork();
 			testing::GTEST_FLAG(filter) = name;
 			const int result = RUN_ALL_TESTS();
 			std::fflush(stdout);
@@ -123,15 +218,15 @@ int main(int argc, char** argv)
 	setenv("SDL_VIDEODRIVER", "dummy", 0);
 	setenv("SDL_AUDIODRIVER", "dummy", 0);
 	::testing::InitGoogleTest(&argc, argv);
-	// ctest runs a suite a time (tests/CMakeLists.txt): --kv_suite=<name> [--kv_launcher=<program>]
+	// ctest runs a suite a time (tests/CMakeLists.txt): --kv_suite=<name> [--kv_netns]
 	const char* suite = nullptr;
-	std::string launcher;
+	bool ownNetwork = false;
 	for (int i = 1; i < argc; ++i)
 		if (std::strncmp(argv[i], SuiteFlag, sizeof(SuiteFlag) - 1) == 0)
 			suite = argv[i] + sizeof(SuiteFlag) - 1;
-		else if (std::strncmp(argv[i], LauncherFlag, sizeof(LauncherFlag) - 1) == 0)
-			launcher = argv[i] + sizeof(LauncherFlag) - 1;
+		else if (std::strcmp(argv[i], NetnsFlag) == 0)
+			ownNetwork = true;
 	if (suite)
-		return runSuiteEachInItsOwnProcess(suite, launcher);
+		return runSuiteEachInItsOwnProcess(suite, ownNetwork);
 	return RUN_ALL_TESTS();
 }
