@@ -5,6 +5,7 @@
 // with a line that says so and goes on, or stops with a clear message; it
 // never crashes.
 
+#include "tests/e2e/ScriptSteps.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/GLTest.h"
 #include "tools/content/CampaignContent.h"
@@ -57,24 +58,7 @@ bool pngSize(const std::string& path, int& width, int& height)
 	return true;
 }
 
-//! The colour of a portrait frame grab where the landscape screen's point
-//! (x, y) lies: column width - 1 - y, row x from the top.
-bool pngPixel(const std::string& path, int x, int y, kvcontent::Rgb& colour)
-{
-	png_image image{};
-	image.version = PNG_IMAGE_VERSION;
-	if (!png_image_begin_read_from_file(&image, path.c_str()))
-		return false;
-	image.format = PNG_FORMAT_RGB;
-	std::vector<unsigned char> rgb(PNG_IMAGE_SIZE(image));
-	const bool read = png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr) != 0;
-	const int column = (int)image.width - 1 - y, row = x;
-	if (!read || column < 0 || row < 0 || column >= (int)image.width || row >= (int)image.height)
-		return false;
-	const unsigned char* p = &rgb[((size_t)row * image.width + (size_t)column) * 3];
-	colour = kvcontent::Rgb{p[0], p[1], p[2]};
-	return true;
-}
+using kvtest::script::framePixel;
 
 const char* const FrontEndReached = "CIN: CIN_DeInit()\n";
 
@@ -239,7 +223,7 @@ TEST_F(AppE2E, StartsOnThePackReachesTheFrontEndGrabsAFrameAndQuitsOnSigtermWith
 	const kvcontent::menu::Button& play = kvcontent::menu::Play;
 	kvcontent::Rgb seen{0, 0, 0};
 	auto playShown = [&] {
-		return pngPixel(shot, play.x + 6, play.y + 4, seen) && std::abs(seen.r - play.up.r) <= 8 &&
+		return framePixel(shot, play.x + 6, play.y + 4, seen) && std::abs(seen.r - play.up.r) <= 8 &&
 			std::abs(seen.g - play.up.g) <= 8 && std::abs(seen.b - play.up.b) <= 8;
 	};
 	const Run r = finish(game, std::string(), true, playShown);
@@ -391,12 +375,12 @@ TEST_F(AppE2E, PlaysFromTheMenusIntoTheFirstLevelFromAnInputScriptOnVirtualTime)
 	// the start menu's play button, then neither the menu nor the loading
 	// screen once the level runs
 	kvcontent::Rgb seen{0, 0, 0};
-	ASSERT_TRUE(pngPixel(out + shots[0], play.x + 6, play.y + 4, seen));
+	ASSERT_TRUE(framePixel(out + shots[0], play.x + 6, play.y + 4, seen));
 	EXPECT_LE(std::abs(seen.r - play.up.r) + std::abs(seen.g - play.up.g) + std::abs(seen.b - play.up.b), 24)
 		<< (int)seen.r << ", " << (int)seen.g << ", " << (int)seen.b;
 	kvcontent::Rgb loading{0, 0, 0}, level{0, 0, 0};
-	ASSERT_TRUE(pngPixel(out + shots[1], 10, 200, loading));
-	ASSERT_TRUE(pngPixel(out + shots[2], 240, 30, level));
+	ASSERT_TRUE(framePixel(out + shots[1], 10, 200, loading));
+	ASSERT_TRUE(framePixel(out + shots[2], 240, 30, level));
 	EXPECT_LE(std::abs(loading.r - 20) + std::abs(loading.g - 20) + std::abs(loading.b - 40), 12)
 		<< "the loading page: " << (int)loading.r << ", " << (int)loading.g << ", " << (int)loading.b;
 	EXPECT_FALSE(loading == level) << "the level is drawn in place of the loading screen";
@@ -407,7 +391,7 @@ TEST_F(AppE2E, PlaysFromTheMenusIntoTheFirstLevelFromAnInputScriptOnVirtualTime)
 	for (const int x : {120, 240, 360})
 	{
 		kvcontent::Rgb wall{0, 0, 0};
-		ASSERT_TRUE(pngPixel(out + shots[2], x, 30, wall));
+		ASSERT_TRUE(framePixel(out + shots[2], x, 30, wall));
 		EXPECT_LE(std::abs(wall.r - room.r) + std::abs(wall.g - room.g) + std::abs(wall.b - room.b), 24)
 			<< x << ": " << (int)wall.r << ", " << (int)wall.g << ", " << (int)wall.b;
 	}
@@ -510,7 +494,7 @@ TEST_F(AppE2E, PlaysTheCampaignsFirstLevelWithTheMouseFromAnInputScript)
 	// the level runs: the first room's ceiling over the player
 	kvcontent::Rgb room{0, 0, 0}, seen{0, 0, 0};
 	kvtest::level::roomColor(0, room.r, room.g, room.b);
-	ASSERT_TRUE(pngPixel(start, 240, 30, seen));
+	ASSERT_TRUE(framePixel(start, 240, 30, seen));
 	EXPECT_LE(std::abs(seen.r - room.r) + std::abs(seen.g - room.g) + std::abs(seen.b - room.b), 24)
 		<< (int)seen.r << ", " << (int)seen.g << ", " << (int)seen.b;
 	// the mouse held on the move stick walks the player, dragged on the look
