@@ -77,6 +77,7 @@ void writeScreenshot(ruv::VezirariDevice* device, const char* path)
 // script replays alike however loaded the machine is.
 const char* const InputScriptVariable = "KELVARA_INPUT_SCRIPT";
 const char* const FixedStepVariable = "KELVARA_FIXED_STEP";
+const unsigned FixedRandomSeed = 82;
 
 struct ScriptRun
 {
@@ -93,7 +94,11 @@ struct ScriptRun
 		active = path && *path && script.load(path);
 		const char* step = std::getenv(FixedStepVariable);
 		if (step && *step && InputScript::parseFixedStep(step, fixedStep))
+		{
 			ruv::os::setFixedRealTime(true);
+			// on virtual time the random picks (a match's spawn points) replay alike too
+			std::srand(FixedRandomSeed);
+		}
 	}
 
 	//! Before a frame: the virtual clock moves on, and the steps due by now

@@ -2,6 +2,7 @@
 #include "game/net/WorldSynchronizer.h"
 
 #include "game/hud/Hud.h"
+#include "game/memory/Logger.h"
 #include "game/net/KelvaraLeaderboard.h"
 #include "game/net/QuillonManager.h"
 #include "game/objects/Character.h"
@@ -98,6 +99,9 @@ void WorldSynchronizer::CountKill(GameObject* killer, GameObject* victim, bool h
 		return;
 	Character* kc = static_cast<Character*>(killer);
 	Character* vc = static_cast<Character*>(victim);
+	const char* killerName = kc->GetCharacterName();
+	const char* victimName = vc->GetCharacterName();
+	logger::msg("WorldSynchronizer: kill feed: %s killed %s\n", killerName ? killerName : "", victimName ? victimName : "");
 	hud->StartKillMessage(kc->GetCharacterName(), vc->GetCharacterName(), vc->HitKind);
 	hud->RefreshMultiplayerInGameStats();
 	if (!counted || IsSuddenDeath() || LocalNetworkId == -1)

@@ -5,6 +5,7 @@
 #include "game/hud/DudodeZU.h"
 #include "game/hud/Hud.h"
 #include "game/hud/MenuManager.h"
+#include "game/memory/Logger.h"
 #include "game/menu/MenuBase.h"
 #include "game/menu/MenuFX.h"
 #include "game/net/WorldSynchronizer.h"
@@ -300,6 +301,17 @@ void Gameplay::PushMultiplayerStatsScreen()
 	}
 	if (movie())
 		movie()->PopAll();
+	if (m_sync)
+	{
+		// the result's rows as the page lists them, best first, for whoever reads the log
+		const WorldSynchronizer::MatchResult& result = m_sync->GetMatchResult();
+		for (int i = 0; i < result.playerCount; ++i)
+		{
+			const WorldSynchronizer::PlayerStats& s = *result.players[i].stats;
+			logger::msg("Gameplay: result row %d: %s, kills %d, deaths %d, points %d\n", i + 1, result.players[i].info->name,
+				s.kills < 0 ? 0 : s.kills, s.deaths, m_sync->GetPlayerPoints(s));
+		}
+	}
 	MenuBase* stats = page("menu_stats");
 	vqswf::character* clip = stats ? stats->GetClip() : nullptr;
 	if (!clip)

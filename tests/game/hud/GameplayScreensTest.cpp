@@ -6,6 +6,7 @@
 #include "game/hud/DudodeZU.h"
 #include "game/hud/Hud.h"
 #include "game/hud/MenuManager.h"
+#include "game/memory/Logger.h"
 #include "game/menu/MenuBase.h"
 #include "game/menu/MenuFX.h"
 #include "game/net/WorldSynchronizer.h"
@@ -312,6 +313,36 @@ TEST_F(Screens, AKillRefreshesTheShownStatisticsWhileTheyAreDue)
 	Play->MatchFinishTimer = 0;
 	Play->m_hud->RefreshMultiplayerInGameStats();
 	EXPECT_EQ(text("menu_stats.lbl_player1Kill"), "2");
+	delete Play->m_sync;
+	Play->m_sync = nullptr;
+}
+
+std::string g_logged;
+void logInto(logger::log_type, const char* text) { g_logged += text; }
+
+// What another process can read of a match: each kill feed entry, and the result's rows best first.
+TEST_F(Screens, TheKillFeedsEntriesAndTheResultsRowsAreLogged)
+{
+	Play->m_sync = new WorldSynchronizer(*Play->m_world);
+	std::vector<std::unique_ptr<Character>> players;
+	for (int i = 0; i < 2; ++i)
+	{
+		players.emplace_back(new Character(Play->m_world));
+		Play->m_sync->SetNetworkObject(i, players.back().get(), i ? "Bo" : "Al");
+		players.back()->SetCharacterName(i ? "Bo" : "Al");
+	}
+	Settings->MatchSettings.matchMode = 0;
+	g_logged.clear();
+	logger::register_log_callback(logInto);
+	Play->m_sync->CountKill(players[1].get(), players[0].get(), false);
+	Play->m_sync->CountKill(players[0].get(), players[0].get(), false);
+	Play->PushMultiplayerStatsScreen();
+	logger::register_log_callback(nullptr);
+	EXPECT_EQ(g_logged,
+		"WorldSynchronizer: kill feed: Bo killed Al\n"
+		"WorldSynchronizer: kill feed: Al killed Al\n"
+		"Gameplay: result row 1: Bo, kills 1, deaths 0, points 2\n"
+		"Gameplay: result row 2: Al, kills 0, deaths 2, points 0\n");
 	delete Play->m_sync;
 	Play->m_sync = nullptr;
 }
