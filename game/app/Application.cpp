@@ -194,7 +194,7 @@ void Application::Update()
 		SoundManager::s_instance->Update(dt);
 }
 
-void Application::beginFrame()
+bool Application::beginFrame()
 {
 	ruv::video::IVideoDriver* driver = Device->getVideoDriver();
 	ruv::video::SColor color;
@@ -203,9 +203,10 @@ void Application::beginFrame()
 		driver->setClearColor(color);
 		driver->beginScene();
 		driver->clearBuffers(ruv::video::ECBF_COLOR | ruv::video::ECBF_DEPTH);
+		return true;
 	}
-	else
-		driver->beginScene();
+	driver->beginScene();
+	return false;
 }
 
 void Application::updateVido()
@@ -246,11 +247,22 @@ void Application::_Draw(int dt)
 	ParticleSystemManager::GetParticleSystemManager()->Update((float)dt);
 
 	World* world = runningWorld();
-	if (world && world->IsStarted() && world->GetFrameCount() <= 3)
+	Hud* hud = Gameplay::s_instance ? Gameplay::s_instance->m_hud : nullptr;
+	// guards against a level paused at its third frame never drawing again: its
+	// world stands still, and its scene is not drawn while paused anyway
+	if (world && world->IsStarted() && world->GetFrameCount() <= 3 && !(hud && hud->IsPaused()))
 		return;
 
 	ruv::video::IVideoDriver* driver = Device->getVideoDriver();
-	beginFrame();
+	// without the state's colour (the menus, a level with a sky box) the frame
+	// still starts opaque black and with fresh depths: guards against the last
+	// frame showing where this one draws nothing, or hiding what it draws (the
+	// swap keeps both buffers)
+	if (!beginFrame())
+	{
+		driver->setClearColor(ruv::video::SColor(255, 0, 0, 0));
+		driver->clearBuffers(ruv::video::ECBF_COLOR | ruv::video::ECBF_DEPTH);
+	}
 	// only alpha is cleared: the state's clear colour stays, and the frame's
 	// alpha stays 1 for the rest of the frame
 	glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_TRUE);
@@ -258,7 +270,6 @@ void Application::_Draw(int dt)
 	glClear(GL_COLOR_BUFFER_BIT);
 	glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
 
-	Hud* hud = Gameplay::s_instance ? Gameplay::s_instance->m_hud : nullptr;
 	if (scene && hud && !hud->IsPaused() && world && !Gameplay::s_instance->IsInClassSelectionScreen())
 		scene->drawAll();
 

@@ -135,8 +135,9 @@ public:
 
 protected:
 	void _LoadingRefreshCallback();
-	//! Begins the scene, cleared with the current state's colour when it has one.
-	void beginFrame();
+	//! Begins the scene, cleared with the current state's colour when it has
+	//! one; answers whether it was cleared.
+	bool beginFrame();
 	//! One frame that belongs to the community UI.
 	void updateVido();
 	unsigned realTime() const;

@@ -61,6 +61,7 @@ class App : public kvtest::AppContent
 
 const kvtest::RGBA White{255, 255, 255, 255};
 const kvtest::RGBA Red{255, 0, 0, 255};
+const kvtest::RGBA Black{0, 0, 0, 255};
 
 TEST_F(App, PreloadingShowsTheLogoTwiceThenPreloadsAndLeavesAfterTwoSeconds)
 {
@@ -294,6 +295,80 @@ TEST_F(App, FreshLevelDrawsNothingForThreeFramesAndNoSceneWhilePaused)
 	EXPECT_FALSE(Game->IsPauseRequested());
 	EXPECT_TRUE(play->m_hud->IsPaused());
 	EXPECT_FALSE(markedFrame()) << "the 2D layers still draw";
+}
+
+// The pause request is taken from the world's third frame on, one frame before
+// the level is first drawn: paused there, its world stands still, and the frame
+// must still be drawn, or the in-game menu never shows.
+TEST_F(App, ALevelPausedBeforeItsFirstDrawnFrameIsDrawn)
+{
+	StateDataWriter flow;
+	flow.state(flowState(9, {{-1, 1}})).state(flowState(3, {}));
+	if (!start(flow))
+		GTEST_SKIP() << "no OpenGL ES";
+	Gameplay::s_instance->SetWorldToLoad(LevelWorld);
+	frame();
+	Gameplay* play = Gameplay::s_instance;
+	ASSERT_NE(play, nullptr);
+	ASSERT_NE(play->m_world, nullptr);
+	for (int i = 0; i < 8 && !play->m_world->IsReallyStarted(); ++i)
+		frame();
+	ASSERT_EQ(play->m_world->GetFrameCount(), 3);
+	Game->Pause();
+	frame();
+	ASSERT_TRUE(play->m_hud->IsPaused());
+	EXPECT_EQ(play->m_world->GetFrameCount(), 3) << "the world stands still";
+
+	MenuManager::s_instance->LoadSWF(3151);
+	MenuManager::s_instance->PushMenu(MenuManager::s_instance->GetMenuByName("menu_green"));
+	glClearColor(1.0f, 0.0f, 1.0f, 1.0f);
+	glClear(GL_COLOR_BUFFER_BIT);
+	frame();
+	EXPECT_EQ(count(kvtest::RGBA{255, 0, 255, 255}), 0) << "the frame is drawn";
+	EXPECT_GT(count(kvtest::RGBA{0, 255, 0, 255}), 320 * 480 / 2) << "with the menus over it";
+}
+
+// A level with a sky box leaves the state's clear out: the frame must still
+// start black and with fresh depths, or the last frame shows through where
+// nothing is drawn and its depths hide the new scene.
+TEST_F(App, AFrameWithoutTheStatesClearStartsBlackWithFreshDepths)
+{
+	StateDataWriter flow;
+	flow.state(flowState(9, {{-1, 1}})).state(flowState(3, {}));
+	if (!start(flow))
+		GTEST_SKIP() << "no OpenGL ES";
+	Gameplay::s_instance->SetWorldToLoad(LevelWorld);
+	frame();
+	Gameplay* play = Gameplay::s_instance;
+	ASSERT_NE(play, nullptr);
+	ASSERT_NE(play->m_world, nullptr);
+	for (int i = 0; i < 8 && play->m_world->GetFrameCount() <= 3; ++i)
+		frame();
+	ASSERT_TRUE(play->m_world->IsReallyStarted());
+	play->m_world->flags = 8;
+	ruv::video::SColor unused;
+	ASSERT_FALSE(play->GetClearColor(unused)) << "the sky box's level has no clear colour";
+
+	frame();
+	const int black = count(Black);
+	ASSERT_LT(black, 320 * 480 / 2) << "the level's rooms show";
+
+	// depths of 0 left by an earlier frame hide nothing of this one
+	glDepthMask(GL_TRUE);
+	glClearDepthf(0.0f);
+	glClear(GL_DEPTH_BUFFER_BIT);
+	glClearDepthf(1.0f);
+	frame();
+	EXPECT_EQ(count(Black), black) << "the scene is drawn as before";
+
+	// paused, the scene is not drawn: the frame is black, not the last one's colours
+	const kvtest::RGBA Marker{255, 0, 255, 255};
+	play->m_hud->Pause(false);
+	glClearColor(1.0f, 0.0f, 1.0f, 1.0f);
+	glClear(GL_COLOR_BUFFER_BIT);
+	frame();
+	EXPECT_EQ(count(Marker), 0);
+	EXPECT_GT(count(Black), 320 * 480 / 2);
 }
 
 TEST_F(App, TouchesFromTheEventPumpFollowFrameByFrame)
