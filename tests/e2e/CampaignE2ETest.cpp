@@ -251,7 +251,10 @@ TEST_F(CampaignE2E, PlaysTheFirstLevelFromTheMenusToItsResultsPage)
 		const Rgb got = screenPixel(start, x, 20);
 		EXPECT_TRUE(near(got, Rgb{r, g, b}, 8)) << x << ": " << describe(got);
 	}
-	EXPECT_GT(countNear(start, rgbOf(lf::GateColor), 240, 200, 30, 24), 100) << "the gate ahead";
+	// the frame starts clean, so the gate's colour ahead is the shut gate itself
+	const int gateAhead = countNear(start, rgbOf(lf::GateColor), 240, 190, 40, 8);
+	EXPECT_GT(gateAhead, 40 * 40) << "the gate ahead";
+	EXPECT_EQ(countNear(start, rgbOf(lf::SoldierColor), 240, 190, 40, 8), 0) << "the patrol stands behind the gate";
 	// the reticle's arrows, drawn from the button atlas's cells
 	EXPECT_GT(reticlePixels(start), 0) << "the reticle";
 
@@ -265,6 +268,8 @@ TEST_F(CampaignE2E, PlaysTheFirstLevelFromTheMenusToItsResultsPage)
 	for (int i = 0; i < 6; ++i)
 		frame();
 	screenshot("campaign_door.png");
+	// once open, the gate's panel is gone from the frame
+	EXPECT_LT(countNear(surface(), rgbOf(lf::GateColor), 240, 160, 240, 8), gateAhead / 20) << "the open gate";
 
 	// the look pad turns the view onto the enemy, who stands in the reticle
 	ASSERT_TRUE(aimAt(patrol, 6, 20)) << "the enemy at column " << columnOf(patrol);
@@ -274,6 +279,14 @@ TEST_F(CampaignE2E, PlaysTheFirstLevelFromTheMenusToItsResultsPage)
 	// the HUD sees the enemy under its reticle
 	EXPECT_NEAR(columnOf(patrol), WindowHeight / 2, 6);
 	EXPECT_GT(reticlePixels(aimed), 0) << "the reticle";
+	// the enemy's body under the reticle, in room 3 (its ceiling above)
+	EXPECT_GT(countNear(aimed, rgbOf(lf::SoldierColor), 240, 200, 40, 8), 300) << "the enemy under the reticle";
+	kvtest::level::roomColor(3, r, g, b);
+	for (const int x : {60, 420})
+	{
+		const Rgb got = screenPixel(aimed, x, 40);
+		EXPECT_TRUE(near(got, Rgb{r, g, b}, 8)) << "room 3 at " << x << ": " << describe(got);
+	}
 
 	// the fire button shoots until the enemy dies: the kill counted, its death played
 	const int killsBefore = world().GetStats().kills;

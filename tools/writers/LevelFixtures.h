@@ -78,6 +78,8 @@ constexpr int RifleMetatype = 100, PistolMetatype = 101, PropMetatype = 102, Mou
 //! the soldier model all of them wear: a box 20 wide and 55 high on its feet, its head dummy 35 up
 //! (the eye 50 up, under the rooms' ceilings at 60)
 constexpr int SoldierHeight = 55, SoldierHeadY = 35;
+//! the soldier's flat colour, which tests look for in the frame
+constexpr uint32_t SoldierColor = 0xFF3050A0u;
 //! a scripted gate in the doorway from the door zone's room to the far room along +z: shut, it
 //! closes the doorway; the zone's first one in opens it (its animation lifts the panel, its
 //! animation script shows the beacon in the far room) and, once lifted, it hides
@@ -204,7 +206,7 @@ inline std::string cameraRig()
 inline std::string soldierModel(bool hidden = false, const char* motionPart = nullptr)
 {
 	BdaeWriter w;
-	const uint32_t color = 0xFF3050A0u;
+	const uint32_t color = SoldierColor;
 	const uint32_t m = level::flatMaterial(w, "mat_soldier", color);
 	const float a = -10, b = 10, h = (float)SoldierHeight;
 	// the hidden body spans the same box with triangles of no area: rays find it, nothing is drawn
