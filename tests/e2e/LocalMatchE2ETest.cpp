@@ -7,6 +7,7 @@
 // Each step leaves its frame grab in the e2e output folder.
 
 #include "game/net/CWlanRiruPre.h"
+#include "tests/e2e/ScriptSteps.h"
 #include "tests/game/support/NetTest.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/GLTest.h"
@@ -43,41 +44,10 @@ namespace mp = kvcontent::multiplayer;
 //! Virtual milliseconds a frame: the scripts replay alike however loaded the machine is.
 const int FixedStep = 100;
 
-//! A finger's tap in the middle of a button, as the script's mouse steps on
-//! the portrait window: the landscape point (x, y) lies at (320 - y, x).
-std::string tap(unsigned ms, const kvcontent::menu::Button& b)
-{
-	const int x = b.x + b.width / 2, y = b.y + b.height / 2;
-	const std::string at = " " + std::to_string(320 - y) + " " + std::to_string(x) + "\n";
-	return std::to_string(ms) + " down" + at + std::to_string(ms + 2 * FixedStep) + " up" + at;
-}
+using kvtest::script::inTimeOrder;
+using kvtest::script::tap;
 
-std::string shot(unsigned ms, const std::string& name)
-{
-	return std::to_string(ms) + " shot " + KV_E2E_OUTPUT_DIR + "/" + name + "\n";
-}
-
-//! The script's lines sorted by their time, which a script never lets go backwards.
-std::string inTimeOrder(const std::string& script)
-{
-	std::vector<std::pair<unsigned long, std::string>> lines;
-	for (size_t at = 0, end; at < script.size(); at = end + 1)
-	{
-		end = script.find('\n', at);
-		if (end == std::string::npos)
-			end = script.size();
-		const std::string line = script.substr(at, end - at);
-		lines.push_back({std::stoul(line), line});
-	}
-	std::stable_sort(lines.begin(), lines.end(),
-		[](const std::pair<unsigned long, std::string>& a, const std::pair<unsigned long, std::string>& b) {
-			return a.first < b.first;
-		});
-	std::string out;
-	for (const auto& l : lines)
-		out += l.second + "\n";
-	return out;
-}
+std::string shot(unsigned ms, const std::string& name) { return kvtest::script::shot(ms, KV_E2E_OUTPUT_DIR, name); }
 
 class LocalMatch : public ::testing::Test
 {
