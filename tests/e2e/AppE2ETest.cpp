@@ -115,6 +115,32 @@ protected:
 		return env;
 	}
 
+	//! Plays `script` in the program laid out in Dir, on a fixed 100 ms step, to
+	//! its quit; its output and errors in said and errors. noGl when this machine
+	//! has no OpenGL ES device (the caller skips); else the program ended with 0.
+	void playScript(const std::string& program, const std::string& script, std::string& said, std::string& errors,
+		bool& noGl)
+	{
+		ASSERT_TRUE(kvtest::writeFileBytes(Dir + "/script.txt", script));
+		std::vector<std::pair<std::string, std::string>> env = environment();
+		env.push_back({"KELVARA_INPUT_SCRIPT", Dir + "/script.txt"});
+		env.push_back({"KELVARA_FIXED_STEP", "100"});
+		kvtest::ChildProcess game;
+		ASSERT_TRUE(game.start(program, env, Dir + "/out.txt", Dir + "/err.txt"));
+		EXPECT_TRUE(game.finish(110000)) << "the script's quit ends the program";
+		said = game.output();
+		errors = game.errors();
+		ASSERT_TRUE(WIFEXITED(game.status())) << said << errors;
+		Run r;
+		r.status = game.status();
+		r.out = said;
+		noGl = noDevice(r);
+		if (!noGl)
+		{
+			EXPECT_EQ(WEXITSTATUS(game.status()), 0) << said << errors;
+		}
+	}
+
 	//! Waits until the game reaches the front end, or says ready, or ends;
 	//! then a few frames, a frame grab when shot is set (again, half a second
 	//! apart, until drawn accepts it, for at most 30 s), and SIGTERM.
@@ -352,21 +378,11 @@ TEST_F(AppE2E, PlaysFromTheMenusIntoTheFirstLevelFromAnInputScriptOnVirtualTime)
 							   "13200 bogus line\n"
 							   "16000 shot " + out + shots[2] + "\n"
 							   "16000 quit\n";
-	ASSERT_TRUE(kvtest::writeFileBytes(Dir + "/script.txt", script));
-	std::vector<std::pair<std::string, std::string>> env = environment();
-	env.push_back({"KELVARA_INPUT_SCRIPT", Dir + "/script.txt"});
-	env.push_back({"KELVARA_FIXED_STEP", "100"});
-	kvtest::ChildProcess game;
-	ASSERT_TRUE(game.start(program, env, Dir + "/out.txt", Dir + "/err.txt"));
-	EXPECT_TRUE(game.finish(110000)) << "the script's quit ends the program";
-	const std::string said = game.output(), errors = game.errors();
-	ASSERT_TRUE(WIFEXITED(game.status())) << said << errors;
-	Run r;
-	r.status = game.status();
-	r.out = said;
-	if (noDevice(r))
+	std::string said, errors;
+	bool noGl = false;
+	ASSERT_NO_FATAL_FAILURE(playScript(program, script, said, errors, noGl));
+	if (noGl)
 		GTEST_SKIP() << "no OpenGL ES device";
-	EXPECT_EQ(WEXITSTATUS(game.status()), 0) << said << errors;
 	EXPECT_EQ(errors, "input script line 8: unknown kind\n") << "the bad line is refused, the rest runs";
 	for (const char* s : shots)
 		EXPECT_NE(said.find(std::string("screenshot written: ") + out + s + "\n"), std::string::npos) << s << "\n" << said;
@@ -472,21 +488,11 @@ TEST_F(AppE2E, PlaysTheCampaignsFirstLevelWithTheMouseFromAnInputScript)
 		// the fire button, three taps
 		tapAt(23000, 420, 250) + tapAt(23400, 420, 250) + tapAt(23800, 420, 250) + "24300 shot " + fired + "\n" +
 		"24400 quit\n";
-	ASSERT_TRUE(kvtest::writeFileBytes(Dir + "/script.txt", script));
-	std::vector<std::pair<std::string, std::string>> env = environment();
-	env.push_back({"KELVARA_INPUT_SCRIPT", Dir + "/script.txt"});
-	env.push_back({"KELVARA_FIXED_STEP", "100"});
-	kvtest::ChildProcess game;
-	ASSERT_TRUE(game.start(program, env, Dir + "/out.txt", Dir + "/err.txt"));
-	EXPECT_TRUE(game.finish(110000)) << "the script's quit ends the program";
-	const std::string said = game.output(), errors = game.errors();
-	ASSERT_TRUE(WIFEXITED(game.status())) << said << errors;
-	Run r;
-	r.status = game.status();
-	r.out = said;
-	if (noDevice(r))
+	std::string said, errors;
+	bool noGl = false;
+	ASSERT_NO_FATAL_FAILURE(playScript(program, script, said, errors, noGl));
+	if (noGl)
 		GTEST_SKIP() << "no OpenGL ES device";
-	EXPECT_EQ(WEXITSTATUS(game.status()), 0) << said << errors;
 	EXPECT_EQ(kvtest::sanitizerReportIn(errors), "") << errors;
 	for (const std::string& s : {start, walked, turned, fired})
 		EXPECT_NE(said.find("screenshot written: " + s + "\n"), std::string::npos) << s << "\n" << said;
