@@ -77,7 +77,6 @@ void writeScreenshot(ruv::VezirariDevice* device, const char* path)
 // script replays alike however loaded the machine is.
 const char* const InputScriptVariable = "KELVARA_INPUT_SCRIPT";
 const char* const FixedStepVariable = "KELVARA_FIXED_STEP";
-const unsigned FixedRandomSeed = 82;
 
 struct ScriptRun
 {
@@ -88,17 +87,24 @@ struct ScriptRun
 	unsigned frames = 0;
 	std::vector<std::string> shots;
 
+	//! Before the device: its timer and the application's first frame count
+	//! from the virtual clock too, or the real milliseconds the start took
+	//! would shift the whole run.
 	void begin()
 	{
 		const char* path = std::getenv(InputScriptVariable);
 		active = path && *path && script.load(path);
 		const char* step = std::getenv(FixedStepVariable);
 		if (step && *step && InputScript::parseFixedStep(step, fixedStep))
-		{
 			ruv::os::setFixedRealTime(true);
-			// on virtual time the random picks (a match's spawn points) replay alike too
-			std::srand(FixedRandomSeed);
-		}
+	}
+
+	//! After the application's start, which seeds the random picks from the
+	//! clock: on virtual time they (a match's spawn points) replay alike too.
+	void seed() const
+	{
+		if (fixedStep)
+			std::srand(InputScript::FixedRandomSeed);
 	}
 
 	//! Before a frame: the virtual clock moves on, and the steps due by now
@@ -206,6 +212,9 @@ int main(int argc, char** argv)
 
 	// the engine's warnings and errors (a picture it could not load) are
 	// printed: the device adopts a logger installed before it
+	ScriptRun script;
+	script.begin();
+
 	ruv::CLogger* engineLog = new (ruv::EMH_DEFAULT) ruv::CLogger(nullptr);
 	engineLog->setLogLevel(ruv::ELL_WARNING);
 	ruv::os::Printer::Logger = engineLog;
@@ -225,9 +234,8 @@ int main(int argc, char** argv)
 	Application* app = Application::s_instance;
 	app->InitRiruPre(device, 0, 0, 320, 480);
 	line("Method : main : device created\n");
+	script.seed();
 
-	ScriptRun script;
-	script.begin();
 	// the iteration in which the device stops still runs its frame
 	for (bool running = true; running;)
 	{

@@ -52,6 +52,8 @@ public:
 	static const int WindowWidth = 320, WindowHeight = 480;
 	//! The longest virtual frame step KELVARA_FIXED_STEP may ask for.
 	static const unsigned MaxFixedStep = 1000;
+	//! The random picks' seed on virtual time, where runs must replay alike.
+	static const unsigned FixedRandomSeed = 82;
 
 	//! Reads a script's text, adding its good steps; every bad line is logged
 	//! ("input script line N: ...") and counted in refused().

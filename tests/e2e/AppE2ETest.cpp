@@ -438,31 +438,7 @@ std::string dragAt(unsigned ms, int x, int y, int dx, int dy, unsigned release)
 	return lines + std::to_string(release) + " up " + windowPoint(x + dx, y + dy) + "\n";
 }
 
-//! A frame grab's pixels, RGB, top row first; empty when it cannot be read.
-std::vector<unsigned char> pngRgb(const std::string& path)
-{
-	png_image image{};
-	image.version = PNG_IMAGE_VERSION;
-	if (!png_image_begin_read_from_file(&image, path.c_str()))
-		return {};
-	image.format = PNG_FORMAT_RGB;
-	std::vector<unsigned char> rgb(PNG_IMAGE_SIZE(image));
-	if (!png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr))
-		return {};
-	return rgb;
-}
-
-//! How many of two frame grabs' pixels differ clearly; -1 when they cannot be compared.
-int changedPixels(const std::string& a, const std::string& b)
-{
-	const std::vector<unsigned char> p = pngRgb(a), q = pngRgb(b);
-	if (p.empty() || p.size() != q.size())
-		return -1;
-	int changed = 0;
-	for (size_t i = 0; i + 2 < p.size(); i += 3)
-		changed += std::abs(p[i] - q[i]) + std::abs(p[i + 1] - q[i + 1]) + std::abs(p[i + 2] - q[i + 2]) > 24;
-	return changed;
-}
+using kvtest::script::changedPixels;
 
 TEST_F(AppE2E, PlaysTheCampaignsFirstLevelWithTheMouseFromAnInputScript)
 {

@@ -3,8 +3,11 @@
 // player through the door zone, the look pad turns him toward the first enemy, the fire button
 // shoots until it dies; its objective completes, the checkpoint saves, the exit ends the level
 // on its results page and the save file records it. Each step is left as a PNG picture.
+// Then the kelvara program replays the same touches from an input script on the same virtual
+// time: its save file is the same, byte for byte, and so are its frames at each step.
 
 #include "tests/e2e/GameE2EFixture.h"
+#include "tests/support/ChildProcess.h"
 
 #include "game/app/LoadingState.h"
 #include "game/hud/FlashMenu.h"
@@ -23,6 +26,7 @@
 #include "tools/writers/LevelSceneFixtures.h"
 
 #include <cmath>
+#include <sys/wait.h>
 
 namespace
 {
@@ -173,6 +177,32 @@ protected:
 	static bool inState(GameObject* o, int index)
 	{
 		return o && o->Automat && o->Automat->GetCurrentState() == o->Automat->GetState(index);
+	}
+
+	//! The play so far replayed by the program, laid out as the build lays it out with a pack of its
+	//! own, from its recording on the same frame step, to its quit at the next frame; its save file
+	//! in save. The script is left beside the grabs.
+	void replay(std::string& save)
+	{
+		const std::string folder = kvtest::makeTempDir();
+		ASSERT_EQ(mkdir((folder + "/game").c_str(), 0755), 0);
+		const std::string program = folder + "/game/kelvara", content = folder + "/game/content/";
+		ASSERT_EQ(symlink(KV_KELVARA_PROGRAM, program.c_str()), 0);
+		std::string error;
+		ASSERT_TRUE(kvcontent::ContentPack().write(content, &error)) << error;
+		const std::string script = std::string(KV_E2E_OUTPUT_DIR) + "/campaign_script.txt";
+		ASSERT_TRUE(kvtest::writeFileBytes(script,
+			kvtest::script::inTimeOrder(Recording + std::to_string(Frames * FrameMs) + " quit\n")));
+		kvtest::ChildProcess game;
+		ASSERT_TRUE(game.start(program,
+			{{"SDL_VIDEODRIVER", "dummy"}, {"SDL_AUDIODRIVER", "dummy"}, {"KELVARA_INPUT_SCRIPT", script},
+				{"KELVARA_FIXED_STEP", std::to_string(FrameMs)}},
+			folder + "/out.txt", folder + "/err.txt"));
+		EXPECT_TRUE(game.finish(110000)) << "the script's quit ends the program";
+		ASSERT_TRUE(WIFEXITED(game.status()) && WEXITSTATUS(game.status()) == 0) << game.output() << game.errors();
+		EXPECT_EQ(kvtest::sanitizerReportIn(game.errors()), "") << game.errors();
+		save = kvtest::readFileBytes(content + kvcontent::SaveFilePath);
+		kvtest::removeTree(folder);
 	}
 
 	void waitForPage(const char* name, int limit = 30)
@@ -337,6 +367,17 @@ TEST_F(CampaignE2E, PlaysTheFirstLevelFromTheMenusToItsResultsPage)
 	ASSERT_TRUE(saved.LoadSettings());
 	EXPECT_GT(saved.GetTimeInSeconds(1), 0);
 	EXPECT_EQ(saved.GetTimeInSeconds(1), GameSettings::GetInstance()->GetTimeInSeconds(1));
+
+	// the program replays the play: the same save file, and the same frame at every step
+	std::string replayed;
+	ASSERT_NO_FATAL_FAILURE(replay(replayed));
+	EXPECT_EQ(replayed, kvtest::readFileBytes(Dir + "/" + kvcontent::SaveFilePath)) << "the same save file";
+	for (const char* name : {"campaign_levels.png", "campaign_loading.png", "campaign_start.png", "campaign_door.png",
+			 "campaign_enemy.png", "campaign_enemy_dead.png", "campaign_checkpoint.png", "campaign_results.png"})
+	{
+		const std::string out = std::string(KV_E2E_OUTPUT_DIR) + "/";
+		EXPECT_EQ(kvtest::script::changedPixels(out + name, out + ReplayPrefix + name, 0), 0) << name;
+	}
 }
 
 } // namespace

@@ -3,22 +3,27 @@
 
 // The game in-process on its own content pack, shared by the in-process e2e tests: the real
 // application and its states on a real device (SDL's dummy video, headless OpenGL ES), frames
-// stepped by the test (100 ms each), touches pushed as SDL mouse events between frames, frames
-// read back and written as PNG pictures.
+// stepped by the test (100 ms each on the virtual clock), touches pushed as SDL mouse events
+// between frames, frames read back and written as PNG pictures. The frames run as kelvara runs
+// them from an input script on a fixed step, and every touch and grab is kept as a line of such a
+// script, so that the program can replay the play.
 
 #include "engine/device/DeviceGLContext.h"
 #include "engine/device/VezirariDevice.h"
 #include "engine/image/IImage.h"
+#include "engine/os/FixedRealTime.h"
 #include "engine/os/ITimer.h"
 #include "engine/video/EDriverTypes.h"
 #include "engine/video/IVideoDriver.h"
 #include "game/app/Application.h"
 #include "game/app/CustomRuvFactory.h"
+#include "game/app/InputScript.h"
 #include "game/app/Tarn.h"
 #include "game/hud/MenuManager.h"
 #include "game/menu/MenuFX.h"
 #include "platform/cin/CIN.h"
 #include "platform/gl/GLContext.h"
+#include "tests/e2e/ScriptSteps.h"
 #include "tests/support/GLTest.h"
 #include "tools/content/ContentPack.h"
 #include "tools/content/MenuMovie.h"
@@ -44,6 +49,10 @@ using kvcontent::Rgb;
 
 // the device's window, portrait; the game's screen is landscape
 const int WindowWidth = 320, WindowHeight = 480;
+// a frame's step on the virtual clock, as kelvara's KELVARA_FIXED_STEP gives it
+const unsigned FrameMs = 100;
+//! The program's frame grabs of a replay are these names of the play's grabs.
+const char* const ReplayPrefix = "replay_";
 
 class GameE2EFixture : public ::testing::Test
 {
@@ -77,6 +86,8 @@ protected:
 	//! Starts the game on the pack; false (skipped) without GL.
 	bool start()
 	{
+		// the virtual clock from before the device, as the program sets it for an input script
+		ruv::os::setFixedRealTime(true);
 		Factory = new CustomRuvFactory();
 		Device = ruv::createDevice(ruv::video::EDT_OGLES1, ruv::core::dimension2d<ruv::s32>(WindowWidth, WindowHeight),
 			16, false, false, false, nullptr);
@@ -91,15 +102,21 @@ protected:
 		}
 		Game = new Tarn();
 		Game->InitRiruPre(Device, 0, 0, WindowWidth, WindowHeight);
+		std::srand(InputScript::FixedRandomSeed);
 		return true;
 	}
 
-	//! One iteration of the frame loop, 100 ms after the last: events, then the frame.
+	//! One iteration of the program's frame loop, a step after the last: events, then the frame.
 	void frame()
 	{
+		if (Frames)
+			ruv::os::advanceFixedRealTime(FrameMs);
+		++Frames;
 		Device->run();
-		Game->SetLastFrameTime(Device->getTimer()->getRealTime() - 100);
-		Game->Update();
+		if (Device->isWindowMinimized())
+			Device->yield();
+		else
+			Game->Update();
 	}
 
 	template <class T>
@@ -117,7 +134,7 @@ protected:
 		return current<T>();
 	}
 
-	//! The frame just drawn, as the program's frame grab writes it.
+	//! The frame just drawn, as the program's frame grab writes it; the replay grabs it too.
 	void screenshot(const char* name)
 	{
 		ruv::video::IVideoDriver* driver = Device->getVideoDriver();
@@ -126,32 +143,33 @@ protected:
 		const std::string path = std::string(KV_E2E_OUTPUT_DIR) + "/" + name;
 		EXPECT_TRUE(driver->writeImageToFile(image, path.c_str())) << path;
 		image->drop();
+		Recording += kvtest::script::shot((Frames - 1) * FrameMs, KV_E2E_OUTPUT_DIR, std::string(ReplayPrefix) + name);
 	}
 
 	//! A mouse button event on the portrait window where a finger on the
 	//! landscape screen's point (x, y) would be: the mouse stands for the finger.
-	static void mouse(Uint8 type, int x, int y)
+	void mouse(Uint8 type, int x, int y)
 	{
-		SDL_Event e{};
-		e.type = type;
-		e.button.button = SDL_BUTTON_LEFT;
-		e.button.which = 1;
-		e.button.x = (Uint16)(WindowWidth - y);
-		e.button.y = (Uint16)x;
-		ASSERT_EQ(SDL_PushEvent(&e), 0);
+		touch(type == SDL_MOUSEBUTTONDOWN ? InputScript::Down : InputScript::Up, x, y);
 	}
 
 	//! The mouse moved, with its button held, to where a finger on the landscape screen's point
 	//! (x, y) would be.
-	static void motion(int x, int y)
+	void motion(int x, int y) { touch(InputScript::Move, x, y); }
+
+	//! The touch as the program's input script gives it, for the next frame, and its script line.
+	void touch(InputScript::Kind kind, int x, int y)
 	{
-		SDL_Event e{};
-		e.type = SDL_MOUSEMOTION;
-		e.motion.which = 1;
-		e.motion.state = SDL_BUTTON(SDL_BUTTON_LEFT);
-		e.motion.x = (Uint16)(WindowWidth - y);
-		e.motion.y = (Uint16)x;
+		InputScript::Step step;
+		step.ms = Frames * FrameMs;
+		step.kind = kind;
+		step.a = WindowWidth - y;
+		step.b = x;
+		SDL_Event e;
+		ASSERT_TRUE(InputScript::toEvent(step, e));
 		ASSERT_EQ(SDL_PushEvent(&e), 0);
+		Recording += kvtest::script::touch(step.ms, kind == InputScript::Down ? "down" : kind == InputScript::Up ? "up" : "move",
+			step.a, step.b);
 	}
 
 	//! The landscape screen's pixel (x, y), top row first, from the portrait surface.
@@ -220,6 +238,10 @@ protected:
 		return out;
 	}
 
+	//! Frames run so far; the next runs at Frames * FrameMs of the run.
+	unsigned Frames = 0;
+	//! Every touch and frame grab so far as input-script lines, in time order.
+	std::string Recording;
 	std::string Dir;
 	char OldDir[1024];
 	CustomRuvFactory* Factory = nullptr;

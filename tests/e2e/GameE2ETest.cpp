@@ -170,7 +170,7 @@ TEST_F(GameE2E, RunsFromTheLogoThroughTheIntroAndTheFrontEndToTheFirstLevel)
 	const int px = play.x + play.width / 2, py = play.y + play.height / 2;
 	mouse(SDL_MOUSEBUTTONDOWN, px, py);
 	frame();
-	const TouchScreenBase::_TouchPointInfo* touch = Game->GetTouchScreen()->getTouchPointInfo(1);
+	const TouchScreenBase::_TouchPointInfo* touch = Game->GetTouchScreen()->getTouchPointInfo(0);
 	ASSERT_NE(touch, nullptr);
 	EXPECT_TRUE(touch->pressed);
 	EXPECT_EQ(touch->x, px);

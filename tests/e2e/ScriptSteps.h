@@ -20,13 +20,18 @@ namespace kvtest
 namespace script
 {
 
+//! A mouse step ("down", "up" or "move") at the portrait window's point (x, y).
+inline std::string touch(unsigned ms, const char* kind, int x, int y)
+{
+	return std::to_string(ms) + " " + kind + " " + std::to_string(x) + " " + std::to_string(y) + "\n";
+}
+
 //! A finger's tap in the middle of a button, held for `hold` ms, as the script's
 //! mouse steps on the portrait window: the landscape point (x, y) lies at (320 - y, x).
 inline std::string tap(unsigned ms, const kvcontent::menu::Button& b, unsigned hold = 200)
 {
 	const int x = b.x + b.width / 2, y = b.y + b.height / 2;
-	const std::string at = " " + std::to_string(320 - y) + " " + std::to_string(x) + "\n";
-	return std::to_string(ms) + " down" + at + std::to_string(ms + hold) + " up" + at;
+	return touch(ms, "down", 320 - y, x) + touch(ms + hold, "up", 320 - y, x);
 }
 
 //! A frame grab into the e2e output folder.
@@ -76,6 +81,33 @@ inline bool framePixel(const std::string& path, int x, int y, kvcontent::Rgb& co
 	const unsigned char* p = &rgb[((size_t)row * image.width + (size_t)column) * 3];
 	colour = kvcontent::Rgb{p[0], p[1], p[2]};
 	return true;
+}
+
+//! A frame grab's pixels, RGB, top row first; empty when it cannot be read.
+inline std::vector<unsigned char> pngRgb(const std::string& path)
+{
+	png_image image{};
+	image.version = PNG_IMAGE_VERSION;
+	if (!png_image_begin_read_from_file(&image, path.c_str()))
+		return {};
+	image.format = PNG_FORMAT_RGB;
+	std::vector<unsigned char> rgb(PNG_IMAGE_SIZE(image));
+	if (!png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr))
+		return {};
+	return rgb;
+}
+
+//! How many of two frame grabs' pixels differ by more than `tolerance` (the sum over the three
+//! channels); -1 when they cannot be compared.
+inline int changedPixels(const std::string& a, const std::string& b, int tolerance = 24)
+{
+	const std::vector<unsigned char> p = pngRgb(a), q = pngRgb(b);
+	if (p.empty() || p.size() != q.size())
+		return -1;
+	int changed = 0;
+	for (size_t i = 0; i + 2 < p.size(); i += 3)
+		changed += std::abs(p[i] - q[i]) + std::abs(p[i + 1] - q[i + 1]) + std::abs(p[i + 2] - q[i + 2]) > tolerance;
+	return changed;
 }
 
 //! Whether a button shows in its resting colour in the frame grab.
