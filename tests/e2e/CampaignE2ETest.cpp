@@ -17,6 +17,7 @@
 #include "game/objects/Gameplay.h"
 #include "game/objects/Objective.h"
 #include "game/objects/ObjectiveEngine.h"
+#include "game/objects/Weapon.h"
 #include "game/settings/GameSettings.h"
 #include "game/state/StateAutomat.h"
 #include "game/world/LevelStats.h"
@@ -152,14 +153,22 @@ protected:
 		frame();
 	}
 
+	//! The colour of the button atlas's cell: the HUD's sprites draw their animations from them.
+	static Rgb cellColour(int i) { return Rgb{(uint8_t)(40 + i * 15), (uint8_t)(200 - i * 10), (uint8_t)(i % 2 ? 220 : 90)}; }
+
 	//! Pixels near the middle of the screen in a colour of the button atlas's cells.
 	static int reticlePixels(const std::vector<kvtest::RGBA>& view)
 	{
 		int n = 0;
 		for (int i = 0; i < 13; ++i)
-			n += countNear(view, Rgb{(uint8_t)(40 + i * 15), (uint8_t)(200 - i * 10), (uint8_t)(i % 2 ? 220 : 90)},
-				WindowHeight / 2, WindowWidth / 2, 30, 6);
+			n += countNear(view, cellColour(i), WindowHeight / 2, WindowWidth / 2, 30, 6);
 		return n;
+	}
+
+	//! Pixels of the HUD's rounds display (top right) drawing the digit: each digit is its cell.
+	static int roundsPixels(const std::vector<kvtest::RGBA>& view, int digit)
+	{
+		return countNear(view, cellColour(digit), 437, 30, 22, 6);
 	}
 
 	//! Pixels of the frame within tolerance of the colour inside the box around (x, y).
@@ -318,8 +327,26 @@ TEST_F(CampaignE2E, PlaysTheFirstLevelFromTheMenusToItsResultsPage)
 		EXPECT_TRUE(near(got, Rgb{r, g, b}, 8)) << "room 3 at " << x << ": " << describe(got);
 	}
 
-	// the fire button shoots until the enemy dies: the kill counted, its death played
+	// the HUD shows the rounds in the weapon, and a shot takes one off
+	ASSERT_NE(player->GetCurrentWeapon(), nullptr);
+	const int rounds = player->GetCurrentWeapon()->GetAmmo();
+	ASSERT_GE(rounds, 11);
+	EXPECT_GT(roundsPixels(aimed, rounds % 10), 100) << "the rounds' last digit";
+	EXPECT_GT(roundsPixels(aimed, rounds / 10 % 10), 100) << "the rounds' first digit";
 	const int killsBefore = world().GetStats().kills;
+	tapAt(FireX, FireY);
+	frame();
+	const int left = player->GetCurrentWeapon()->GetAmmo();
+	EXPECT_LT(left, rounds) << "the fire button shoots";
+	screenshot("campaign_shot.png");
+	const std::vector<kvtest::RGBA> fired = surface();
+	EXPECT_GT(roundsPixels(fired, left % 10), 100) << "the rounds after the shot";
+	if (left % 10 != rounds % 10 && left / 10 % 10 != rounds % 10)
+	{
+		EXPECT_EQ(roundsPixels(fired, rounds % 10), 0) << "the last digit before the shot";
+	}
+
+	// the fire button shoots until the enemy dies: the kill counted, its death played
 	for (int shot = 0; shot < 60 && patrol->GetHealth() > 0; ++shot)
 		tapAt(FireX, FireY);
 	ASSERT_LE(patrol->GetHealth(), 0);
@@ -359,6 +386,12 @@ TEST_F(CampaignE2E, PlaysTheFirstLevelFromTheMenusToItsResultsPage)
 	for (int i = 0; i < 3; ++i)
 		frame();
 	screenshot("campaign_results.png");
+	// the page over the whole screen, its next button at the bottom right, its title's letters
+	const std::vector<kvtest::RGBA> results = surface();
+	const Rgb page = screenPixel(results, 240, 200);
+	EXPECT_TRUE(near(page, Rgb{20, 20, 40}, 8)) << describe(page);
+	EXPECT_GT(countNear(results, Rgb{80, 80, 80}, 400, 280, 18, 8), 30 * 30) << "the next button";
+	EXPECT_GT(countNear(results, Rgb{255, 255, 255}, 60, 20, 12, 60), 20) << "the title";
 	EXPECT_EQ(text("menu_DEBRIEFING.stat_kills.lbl"), "1");
 	EXPECT_EQ(text("stat_title"), camp::Texts[camp::TextLevelOne].english);
 
@@ -373,7 +406,7 @@ TEST_F(CampaignE2E, PlaysTheFirstLevelFromTheMenusToItsResultsPage)
 	ASSERT_NO_FATAL_FAILURE(replay(replayed));
 	EXPECT_EQ(replayed, kvtest::readFileBytes(Dir + "/" + kvcontent::SaveFilePath)) << "the same save file";
 	for (const char* name : {"campaign_levels.png", "campaign_loading.png", "campaign_start.png", "campaign_door.png",
-			 "campaign_enemy.png", "campaign_enemy_dead.png", "campaign_checkpoint.png", "campaign_results.png"})
+			 "campaign_enemy.png", "campaign_shot.png", "campaign_enemy_dead.png", "campaign_checkpoint.png", "campaign_results.png"})
 	{
 		const std::string out = std::string(KV_E2E_OUTPUT_DIR) + "/";
 		EXPECT_EQ(kvtest::script::changedPixels(out + name, out + ReplayPrefix + name, 0), 0) << name;

@@ -27,6 +27,7 @@
 #include "game/net/WorldSynchronizer.h"
 #include "game/sound/CSoundDecoderMSWAV.h"
 #include "game/sprites/AnimObject.h"
+#include "game/touch_controls/Digits.h"
 #include "game/world/World.h"
 #include "game/world/WorldDescriptor.h"
 #include "swf/io/vq_file.h"
@@ -244,6 +245,11 @@ TEST_F(PackOnDisk, TheHudsControlSchemesLoadWithTheirSpritesAndStates)
 		EXPECT_TRUE(fire->GetAnimObject()->Sprite.IsValid());
 		EXPECT_EQ(fire->GetAnimObject()->GetAnim(), 10) << "at rest";
 		EXPECT_NE(engine.FindControlByName("reticle_right"), nullptr);
+		// the HUD finds these by name; without them the view never turns, no shot finds its
+		// target and the rounds are never shown
+		for (const char* name : {"Thumbstick_camera", "ReticleTargetter", "Reticle"})
+			EXPECT_NE(engine.FindControlByName(name), nullptr) << name;
+		EXPECT_NE(dynamic_cast<Digits*>(engine.FindControlByName("active_gun_ammo")), nullptr) << "the rounds";
 		for (const kvcontent::touch::ActionButton& b : kvcontent::touch::ActionButtons)
 		{
 			MenuControl* button = engine.FindControlByName(b.name);

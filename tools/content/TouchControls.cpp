@@ -102,7 +102,8 @@ std::string hudTree(bool leftHanded, int buttonStatesId, int spriteId)
 	}
 
 	ControlRecord ammo = ControlRecord::digits(12, 0, 3, 30);
-	ammo.name = "ammo";
+	// the HUD shows the weapon's rounds in the digits of this name: under another they stayed 30
+	ammo.name = "active_gun_ammo";
 	ammo.x = side(420);
 	ammo.y = 30;
 	ammo.spriteId = spriteId;
