@@ -237,7 +237,7 @@ TEST_F(PackOnDisk, TheHudsControlSchemesLoadWithTheirSpritesAndStates)
 		MenuEngine engine;
 		engine.Push(id, 0);
 		ASSERT_EQ(engine.Size(), 1) << id;
-		MenuControl* fire = engine.FindControlByName("btn_fire");
+		MenuControl* fire = engine.FindControlByName("Fire");
 		ASSERT_NE(fire, nullptr);
 		ASSERT_NE(fire->automat, nullptr);
 		EXPECT_TRUE(fire->automat->IsEntered());
@@ -246,7 +246,7 @@ TEST_F(PackOnDisk, TheHudsControlSchemesLoadWithTheirSpritesAndStates)
 		EXPECT_EQ(fire->GetAnimObject()->GetAnim(), 10) << "at rest";
 		EXPECT_NE(engine.FindControlByName("reticle_right"), nullptr);
 		// the HUD finds these by name; without them the view never turns, no shot finds its
-		// target and the rounds are never shown
+		// target, the rounds are never shown and the fire button stays on a dead player's screen
 		for (const char* name : {"Thumbstick_camera", "ReticleTargetter", "Reticle"})
 			EXPECT_NE(engine.FindControlByName(name), nullptr) << name;
 		EXPECT_NE(dynamic_cast<Digits*>(engine.FindControlByName("active_gun_ammo")), nullptr) << "the rounds";

@@ -87,7 +87,8 @@ std::string hudTree(bool leftHanded, int buttonStatesId, int spriteId)
 	pad.acceptsTouch = 1;
 	look.child(pad);
 
-	ControlRecord fire = control("btn_fire", side(420), 250, spriteId, 10);
+	// the HUD hides the fire button by this name while the player is dead, and lets a grenade's aim take its touches
+	ControlRecord fire = control("Fire", side(420), 250, spriteId, 10);
 	fire.acceptsTouch = 1;
 	fire.canStealTouch = 1;
 	fire.automatonId = buttonStatesId;
