@@ -154,7 +154,10 @@ protected:
 	}
 
 	//! The colour of the button atlas's cell: the HUD's sprites draw their animations from them.
-	static Rgb cellColour(int i) { return Rgb{(uint8_t)(40 + i * 15), (uint8_t)(200 - i * 10), (uint8_t)(i % 2 ? 220 : 90)}; }
+	static Rgb cellColour(int i)
+	{
+		return Rgb{(uint8_t)(40 + i * 15), (uint8_t)(200 - i * 10), (uint8_t)(i % 2 ? 220 : 90)};
+	}
 
 	//! Pixels near the middle of the screen in a colour of the button atlas's cells.
 	static int reticlePixels(const std::vector<kvtest::RGBA>& view)
@@ -406,7 +409,8 @@ TEST_F(CampaignE2E, PlaysTheFirstLevelFromTheMenusToItsResultsPage)
 	ASSERT_NO_FATAL_FAILURE(replay(replayed));
 	EXPECT_EQ(replayed, kvtest::readFileBytes(Dir + "/" + kvcontent::SaveFilePath)) << "the same save file";
 	for (const char* name : {"campaign_levels.png", "campaign_loading.png", "campaign_start.png", "campaign_door.png",
-			 "campaign_enemy.png", "campaign_shot.png", "campaign_enemy_dead.png", "campaign_checkpoint.png", "campaign_results.png"})
+			 "campaign_enemy.png", "campaign_shot.png", "campaign_enemy_dead.png", "campaign_checkpoint.png",
+			 "campaign_results.png"})
 	{
 		const std::string out = std::string(KV_E2E_OUTPUT_DIR) + "/";
 		EXPECT_EQ(kvtest::script::changedPixels(out + name, out + ReplayPrefix + name, 0), 0) << name;

@@ -143,7 +143,8 @@ protected:
 		const std::string path = std::string(KV_E2E_OUTPUT_DIR) + "/" + name;
 		EXPECT_TRUE(driver->writeImageToFile(image, path.c_str())) << path;
 		image->drop();
-		Recording += kvtest::script::shot((Frames - 1) * FrameMs, KV_E2E_OUTPUT_DIR, std::string(ReplayPrefix) + name);
+		Recording +=
+			kvtest::script::shot((Frames - 1) * FrameMs, KV_E2E_OUTPUT_DIR, std::string(ReplayPrefix) + name);
 	}
 
 	//! A mouse button event on the portrait window where a finger on the
@@ -168,8 +169,8 @@ protected:
 		SDL_Event e;
 		ASSERT_TRUE(InputScript::toEvent(step, e));
 		ASSERT_EQ(SDL_PushEvent(&e), 0);
-		Recording += kvtest::script::touch(step.ms, kind == InputScript::Down ? "down" : kind == InputScript::Up ? "up" : "move",
-			step.a, step.b);
+		const char* name = kind == InputScript::Down ? "down" : kind == InputScript::Up ? "up" : "move";
+		Recording += kvtest::script::touch(step.ms, name, step.a, step.b);
 	}
 
 	//! The landscape screen's pixel (x, y), top row first, from the portrait surface.
@@ -240,7 +241,8 @@ protected:
 
 	//! Frames run so far; the next runs at Frames * FrameMs of the run.
 	unsigned Frames = 0;
-	//! Every touch and frame grab so far as input-script lines, in time order.
+	//! Every touch and frame grab so far as input-script lines, as they came (a grab may follow
+	//! the next frame's touches: kvtest::script::inTimeOrder sorts them).
 	std::string Recording;
 	std::string Dir;
 	char OldDir[1024];
