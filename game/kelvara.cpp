@@ -210,11 +210,11 @@ int main(int argc, char** argv)
 	line("Method : main : Application initialized fine\n");
 	makeContentFolder(argc > 0 ? argv[0] : "");
 
-	// the engine's warnings and errors (a picture it could not load) are
-	// printed: the device adopts a logger installed before it
 	ScriptRun script;
 	script.begin();
 
+	// the engine's warnings and errors (a picture it could not load) are
+	// printed: the device adopts a logger installed before it
 	ruv::CLogger* engineLog = new (ruv::EMH_DEFAULT) ruv::CLogger(nullptr);
 	engineLog->setLogLevel(ruv::ELL_WARNING);
 	ruv::os::Printer::Logger = engineLog;
