@@ -10,6 +10,7 @@
 #include "game/app/Application.h"
 #include "engine/device/VezirariDevice.h"
 #include "engine/scene/ICameraSceneNode.h"
+#include "engine/scene/ISceneNode.h"
 #include "game/app/CustomRuvFactory.h"
 #include "game/objects/Character.h"
 #include "game/objects/FPArms.h"
@@ -424,6 +425,57 @@ TEST_F(PackOnDisk, ThePatrolWalksItsRouteUntilItSeesThePlayer)
 		for (int i = 0; i < 30; ++i)
 			step();
 		EXPECT_LT((patrol->GetPosition() - stopped).getLength(), 1) << "it stands to fight";
+	}
+	SceneAnimationSet::ClearAnimationSets();
+	ParticleSystemManager::Destroy();
+	ruv::CRuvFactory::s_instance = nullptr;
+	delete factory;
+}
+
+// An enemy killed sinks into the floor and stays down, at ten frames a second too, where keys
+// are sampled without interpolating and a death played once stops a millisecond short of its end.
+TEST_F(PackOnDisk, AKilledSoldierSinksAndStaysDownAtTenFramesASecond)
+{
+	namespace camp = kvcontent::campaign;
+	CustomRuvFactory* factory = new CustomRuvFactory();
+	ruv::VezirariDevice* device = ruv::createDevice(
+		ruv::video::EDT_NULL, ruv::core::dimension2d<ruv::s32>(64, 64), 16, false, false, false, nullptr);
+	ASSERT_NE(device, nullptr);
+	App->Init(device);
+	{
+		WorldDescriptor descriptor(camp::levelIds(0).descriptor);
+		World level(descriptor, -1);
+		ASSERT_TRUE(level.IsLoaded());
+		level.Start();
+		GameObject* o = level.GetObjects()->GetGameObjectByName(camp::CoverName);
+		ASSERT_NE(o, nullptr);
+		Character* enemy = static_cast<Character*>(o);
+		ASSERT_NE(enemy->GetModel(), nullptr);
+		ruv::scene::ISceneNode* body = enemy->GetModel()->root->getSceneNodeFromName("mesh_soldier");
+		ASSERT_NE(body, nullptr);
+		// a frame as the game runs it, the model brought up to date as drawing would
+		const auto frame = [&]() {
+			CustomSceneManager* scene = level.GetSceneManager();
+			for (int i = 0; i < scene->GetNumRooms(); ++i)
+				scene->GetRooms()[i]->Activate(nullptr);
+			level.Update(100);
+			enemy->Synchronize3dObject();
+		};
+		frame();
+		EXPECT_EQ(body->getPosition().Y, 0);
+		enemy->DamageAllHealth(nullptr);
+		std::vector<float> heights;
+		for (int i = 0; i < 20; ++i)
+		{
+			frame();
+			heights.push_back(body->getPosition().Y);
+		}
+		// half way down within the death's time, all the way at its end, and there for good
+		const int half = camp::DeathMs / 100 / 2;
+		EXPECT_LT(heights[(size_t)half], -camp::DeathDrop / 4.0f);
+		EXPECT_GT(heights[(size_t)half], -camp::DeathDrop * 0.9f);
+		for (size_t i = camp::DeathMs / 100; i < heights.size(); ++i)
+			EXPECT_NEAR(heights[i], -camp::DeathDrop, 0.5f) << "frame " << i;
 	}
 	SceneAnimationSet::ClearAnimationSets();
 	ParticleSystemManager::Destroy();

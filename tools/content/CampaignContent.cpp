@@ -90,8 +90,9 @@ const char* const PlayerAnimPrefix = "player_";
 //! the part of a body whose animated place is its root motion
 const char* const MotionNode = "Bip01";
 // the patrol's states, and the soldier's walk beside his death
-const int PatrolStatesId = 2873, SoldierWalkId = 2874, SoldierIdleId = 2875;
+const int PatrolStatesId = 2873, SoldierWalkId = 2874, SoldierIdleId = 2875, GuardStatesId = 2876;
 const char* const PatrolStatesPath = "data/levels/campaign/patrol.bin";
+const char* const GuardStatesPath = "data/levels/campaign/guard.bin";
 const char* const SoldierWalkPath = "data/levels/campaign/soldier/soldier_walk.bdae";
 const char* const SoldierIdlePath = "data/levels/campaign/soldier/soldier_idle.bdae";
 
@@ -141,7 +142,7 @@ LevelObjectRecord zone(const char* name, int x, int z, std::vector<std::string> 
 LevelObjectRecord enemy(const LevelIds& ids, const char* name, int x, int z, bool mounted)
 {
 	FighterKit kit;
-	kit.states = ids.fighterStates;
+	kit.states = GuardStatesId;
 	kit.weapons = {RifleMetatype, PistolMetatype};
 	if (mounted)
 		kit.mounted = MountedMetatype;
@@ -223,11 +224,13 @@ LevelObjectWriter campaignObjects(int level, const LevelIds& ids)
 	return o;
 }
 
-//! The patrol's states: the fighter's first seven (so its dying state is where every enemy's is),
-//! then walking to the route's next point and a pause there. Whenever it sees an enemy in its
+//! The campaign's enemies' states: the fighter's first seven (so the dying state is where every
+//! enemy's is), then walking to the route's next point and a pause there. Any of them dies once,
+//! its body held down at the end. A patrol walks its route; whenever it sees an enemy in its
 //! weapon's range (78) it stops to fight: it takes the nearest seen one and faces it (128), aims a
-//! moment, shoots once (231), and again while it sees one; it walks on once it has seen none a while.
-StateDataWriter patrolStates()
+//! moment, shoots once (231), and again while it sees one; it walks on once it has seen none a
+//! while. The others only stand, as the fighter does.
+StateDataWriter enemyStates(bool patrols)
 {
 	enum
 	{
@@ -258,7 +261,8 @@ StateDataWriter patrolStates()
 		{21, "reload", -1, {dying}},
 		{20, "throw", -1, {dying}},
 		{20, "flinch", -1, {dying}},
-		{20, "die", -1, {}},
+		// asking whether the death has ended (17) stops its loop; the answer leads nowhere
+		{20, "die", -1, {{1, 17, ms(0), Die}}},
 		// the target is the route's next point; 48: reached
 		{17, "walk", -1, {dying, {78, Alert}, {48, Pause}}},
 		{13, "pause", -1, {dying, {78, Alert}, {6, 12, ms(RoutePauseMs), Walk}}},
@@ -271,6 +275,8 @@ StateDataWriter patrolStates()
 		s.type = st.type;
 		s.name = st.name;
 		s.transitions = st.transitions;
+		if (!patrols && st.type != 20)
+			s.transitions = {dying};
 		ObjectStateRecord r;
 		// the soldier stands still unless he walks, dies or is hit
 		const std::string name = st.name;
@@ -351,18 +357,42 @@ std::string animationFile(std::vector<BdaeWriter::Animation> animations)
 	return std::string(bytes.begin(), bytes.end());
 }
 
-// A folder's set keeps only the channels every one of its files animates: the soldier's walk
-// and death both key his motion node and his body.
+// A folder's set keeps only the channels every one of its files animates: the soldier's walk,
+// stand and death all key his motion node and his body.
+BdaeWriter::Animation soldierStands(int ms)
+{
+	return assets::keyed(std::string(MotionNode) + "-node", 1, {0, ms}, {0, 0, 0, 0, 0, 0});
+}
+
+//! His body sinking drop units over DeathMs, then held a while. A key every frame of 30 a second
+//! (longer frames sample the keys without interpolating), and the held key past the end: a death
+//! played once stops a millisecond short of its length, and must show its last pose there.
 BdaeWriter::Animation soldierBody(float drop)
 {
-	return assets::keyed("mesh_soldier", 1, {0, DeathMs}, {0, 0, 0, 0, -drop, 0});
+	std::vector<int32_t> times;
+	std::vector<float> values;
+	for (int k = 0; k * 1000 / 30 < DeathMs; ++k)
+	{
+		times.push_back(k * 1000 / 30);
+		values.insert(values.end(), {0, -drop * (float)(k * 1000 / 30) / DeathMs, 0});
+	}
+	for (const int t : {DeathMs, DeathMs + DeathHoldMs})
+	{
+		times.push_back(t);
+		values.insert(values.end(), {0, -drop, 0});
+	}
+	return assets::keyed("mesh_soldier", 1, times, values);
 }
 
 std::string soldierWalk() { return animationFile({motionKeys(PatrolSpeed, 0, 1), soldierBody(0)}); }
 
-std::string soldierStill() { return animationFile({motionKeys(0, 0, 0), soldierBody(0)}); }
+std::string soldierStill() { return animationFile({soldierStands(1000), soldierBody(0)}); }
 
-std::string deathAnimation() { return animationFile({motionKeys(0, 0, 0), soldierBody((float)DeathDrop)}); }
+// the body first: a file's first animation gives its length
+std::string deathAnimation()
+{
+	return animationFile({soldierBody((float)DeathDrop), soldierStands(DeathMs + DeathHoldMs)});
+}
 
 //! The yard's rooms: the level scene of its grid with each room in its own colour.
 std::string yardScene(const level::Grid& grid)
@@ -426,11 +456,12 @@ std::vector<LevelFile> campaignLevelFiles(int level)
 	const std::string folder = std::string("data/levels/") + LevelNames[level];
 	std::vector<LevelFile> files = kvtest::levelfiles::levelFiles(ids, folder, LevelNames[level]);
 	// the metatype table and pointer are the first level's, shared by every level, and so is
-	// the gate's lift (an animation known by its name alone); no script shows a beacon here
+	// the gate's lift (an animation known by its name alone); no script shows a beacon here, and
+	// the enemies wear the campaign's own states
 	files.erase(std::remove_if(files.begin(), files.end(),
 					[&](const LevelFile& f) {
 						return f.id == ids.metatypes || f.id == ids.pointer || f.id == ids.gateOpen ||
-							f.id == ids.dope || f.id == ids.beacon;
+							f.id == ids.dope || f.id == ids.beacon || f.id == ids.fighterStates;
 					}),
 		files.end());
 	const Layout& at = layout(level);
@@ -517,7 +548,8 @@ std::vector<LevelFile> files()
 			out.push_back(std::move(f));
 	out.push_back({DeathAnimationId, DeathAnimationPath, deathAnimation()});
 	out.push_back({PlayerStatesId, PlayerStatesPath, playerStates().build()});
-	out.push_back({PatrolStatesId, PatrolStatesPath, patrolStates().build()});
+	out.push_back({PatrolStatesId, PatrolStatesPath, enemyStates(true).build()});
+	out.push_back({GuardStatesId, GuardStatesPath, enemyStates(false).build()});
 	out.push_back({SoldierWalkId, SoldierWalkPath, soldierWalk()});
 	out.push_back({SoldierIdleId, SoldierIdlePath, soldierStill()});
 	const struct

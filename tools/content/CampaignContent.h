@@ -63,8 +63,8 @@ extern const char* const ExitZoneName;
 extern const char* const EnemyAnimPrefix;
 //! The player walks this far a second with the move stick pushed home.
 constexpr int WalkSpeed = 60;
-//! The death: the soldier's body sinks this far over DeathMs.
-constexpr int DeathMs = 400, DeathDrop = 50;
+//! The death: the soldier's body sinks this far over DeathMs, and stays down.
+constexpr int DeathMs = 400, DeathDrop = 50, DeathHoldMs = 100;
 //! The patrol walks this far a second, pauses at each end of its route, and when it sees an
 //! enemy aims for AimMs and shoots, a shot every AimMs + ShotPauseMs while it sees one.
 constexpr int PatrolSpeed = 40, RoutePauseMs = 500, AimMs = 400, ShotPauseMs = 600;
