@@ -325,7 +325,8 @@ TEST_F(CampaignE2E, PlaysTheFirstLevelFromTheMenusToItsResultsPage)
 	screenshot("campaign_checkpoint.png");
 
 	// the exit ends the level on its results page
-	ASSERT_TRUE(walkTo(camp::ExitX, camp::ExitZ, camp::ZoneHalf - 4, 300))
+	// the level ends, and the walk with it, as soon as he steps into the zone
+	ASSERT_TRUE(walkTo(camp::ExitX, camp::ExitZ, camp::ZoneHalf, 300))
 		<< player->GetPosition().X << ", " << player->GetPosition().Z;
 	for (int i = 0; i < 30 && !topPageIs("menu_DEBRIEFING"); ++i)
 		frame();

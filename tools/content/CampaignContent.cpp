@@ -241,7 +241,7 @@ StateDataWriter enemyStates(bool patrols)
 		Walk,
 		Pause
 	};
-	const int LostSightMs = 2000;
+	const int LostSightMs = 2000, LookMs = 1000;
 	// the state machine's constants are its codes from 249
 	const auto ms = [](int t) { return 249 + t; };
 	const std::vector<int32_t> dying = {0, 85, Die};
@@ -252,7 +252,8 @@ StateDataWriter enemyStates(bool patrols)
 		int instruction;
 		std::vector<std::vector<int32_t>> transitions;
 	} states[] = {
-		{13, "idle", -1, {dying, {78, Alert}, {59, Walk}}},
+		// a look round before setting off
+		{13, "idle", -1, {dying, {78, Alert}, {6, 12, ms(LookMs), Walk}}},
 		// state time (12) above a constant; sight comes and goes between looks: only a while
 		// without anyone to shoot sends it walking again
 		{13, "alert", 128, {dying, {1, 78, 6, 12, ms(AimMs), Shoot}, {6, 12, ms(LostSightMs), Walk}}},
