@@ -89,7 +89,7 @@ const char* const PlayerStatesPath = "data/levels/campaign/player.bin";
 const char* const PlayerAnimPrefix = "player_";
 //! the part of a body whose animated place is its root motion
 const char* const MotionNode = "Bip01";
-// the patrol's states, and the soldier's walk beside his death
+// the enemies' states (the patrol's and the others'), the soldier's walk and stand beside his death
 const int PatrolStatesId = 2873, SoldierWalkId = 2874, SoldierIdleId = 2875, GuardStatesId = 2876;
 const char* const PatrolStatesPath = "data/levels/campaign/patrol.bin";
 const char* const GuardStatesPath = "data/levels/campaign/guard.bin";
@@ -281,7 +281,9 @@ StateDataWriter enemyStates(bool patrols)
 		ObjectStateRecord r;
 		// the soldier stands still unless he walks, dies or is hit
 		const std::string name = st.name;
-		r.animNames = name == "walk" || name == "die" || name == "flinch" || name == "throw" || name == "reload" ? name : "idle";
+		const bool ownAnimation =
+			name == "walk" || name == "die" || name == "flinch" || name == "throw" || name == "reload";
+		r.animNames = ownAnimation ? name : "idle";
 		r.crouchAnimNames = r.animNames + "_crouch";
 		if (st.type == 21)
 			r.weaponAnimNames = st.name;
