@@ -21,6 +21,7 @@
 #include "game/settings/GameSettings.h"
 #include "game/state/StateAutomat.h"
 #include "game/world/LevelStats.h"
+#include "game/world/CustomSceneManager.h"
 #include "game/world/SceneObject.h"
 #include "game/world/World.h"
 #include "tools/content/CampaignContent.h"
@@ -366,6 +367,9 @@ TEST_F(CampaignE2E, PlaysTheFirstLevelFromTheMenusToItsResultsPage)
 	EXPECT_EQ(body->currentAnimation, body->FindAnim("soldier_die_bdae")) << "the death played";
 	EXPECT_GE(body->animationTime, camp::DeathMs - 1) << "to its end";
 	screenshot("campaign_enemy_dead.png");
+	// the body has sunk into the floor: less than half of it is left where it stood
+	const int standing = countNear(aimed, rgbOf(lf::SoldierColor), 240, 200, 40, 8);
+	EXPECT_LT(countNear(surface(), rgbOf(lf::SoldierColor), 240, 200, 40, 8), standing / 2) << "the enemy has fallen";
 
 	// the objective completes: the next one is the exit
 	ASSERT_NE(level->m_objectives->GetCurrentObjective(), nullptr);
@@ -381,7 +385,8 @@ TEST_F(CampaignE2E, PlaysTheFirstLevelFromTheMenusToItsResultsPage)
 	screenshot("campaign_checkpoint.png");
 
 	// the exit ends the level on its results page
-	ASSERT_TRUE(walkTo(camp::ExitX, camp::ExitZ, camp::ZoneHalf - 4, 300))
+	// the level ends, and the walk with it, as soon as he steps into the zone
+	ASSERT_TRUE(walkTo(camp::ExitX, camp::ExitZ, camp::ZoneHalf, 300))
 		<< player->GetPosition().X << ", " << player->GetPosition().Z;
 	for (int i = 0; i < 30 && !topPageIs("menu_DEBRIEFING"); ++i)
 		frame();
@@ -414,6 +419,46 @@ TEST_F(CampaignE2E, PlaysTheFirstLevelFromTheMenusToItsResultsPage)
 	{
 		const std::string out = std::string(KV_E2E_OUTPUT_DIR) + "/";
 		EXPECT_EQ(kvtest::script::changedPixels(out + name, out + ReplayPrefix + name, 0), 0) << name;
+	}
+}
+
+// The second level is a place of its own: from the level choice into the yard, whose rooms,
+// their colours and its objective are not the first level's.
+TEST_F(CampaignE2E, TheSecondLevelIsTheYardWithItsOwnRooms)
+{
+	if (!start())
+		GTEST_SKIP() << "no OpenGL ES";
+	ASSERT_NE(runUntil<FlashMenu>(60), nullptr);
+	ASSERT_NO_FATAL_FAILURE(waitForPage(kvcontent::menu::StartPage, 120));
+	tap(camp::Campaign);
+	ASSERT_NO_FATAL_FAILURE(waitForPage(camp::LevelChoicePage));
+	tap(camp::LevelButtons[1]);
+	ASSERT_NE(runUntil<LoadingState>(20), nullptr);
+	EXPECT_EQ(Gameplay::s_instance->WorldToLoad, camp::levelIds(1).descriptor);
+	frame();
+	tapAt(240, 280);
+	Gameplay* level = runUntil<Gameplay>(10);
+	ASSERT_NE(level, nullptr);
+	for (int i = 0; i < 5; ++i)
+		frame();
+	ASSERT_TRUE(level->m_world->IsReallyStarted());
+	screenshot("campaign_yard.png");
+
+	const camp::Layout& yard = camp::layout(1);
+	EXPECT_EQ(level->m_world->GetSceneManager()->GetNumRooms(), yard.columns * yard.rows);
+	ASSERT_NE(level->m_objectives->GetCurrentObjective(), nullptr);
+	EXPECT_EQ(level->m_objectives->GetCurrentObjective()->GetTextA(), camp::textId(camp::TextClearYard));
+	// the ceiling of the room around the player is the yard's first colour, not the first level's
+	const std::vector<kvtest::RGBA> view = surface();
+	uint8_t r, g, b;
+	camp::roomColour(1, 0, r, g, b);
+	uint8_t r1, g1, b1;
+	camp::roomColour(0, 0, r1, g1, b1);
+	for (const int x : {60, 420})
+	{
+		const Rgb got = screenPixel(view, x, 20);
+		EXPECT_TRUE(near(got, Rgb{r, g, b}, 8)) << x << ": " << describe(got);
+		EXPECT_FALSE(near(got, Rgb{r1, g1, b1}, 8)) << x << ": " << describe(got);
 	}
 }
 

@@ -10,11 +10,14 @@
 #include "game/app/Application.h"
 #include "engine/device/VezirariDevice.h"
 #include "engine/scene/ICameraSceneNode.h"
+#include "engine/scene/ISceneNode.h"
 #include "game/app/CustomRuvFactory.h"
 #include "game/objects/Character.h"
 #include "game/objects/FPArms.h"
 #include "game/objects/GameObjectManager.h"
+#include "game/world/CustomSceneManager.h"
 #include "game/world/ParticleSystemManager.h"
+#include "game/world/SceneRoom.h"
 #include "game/world/SceneAnimationSet.h"
 #include "game/world/SceneObject.h"
 #include "game/world/World.h"
@@ -57,6 +60,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <functional>
 #include <map>
@@ -355,6 +359,129 @@ TEST_F(PackOnDisk, BothCampaignLevelsLoadWithTheirObjects)
 		EXPECT_NE(static_cast<Character*>(objects->GetGameObjectByName(camp::TurretName))->MountedWeapon, nullptr);
 		for (int i = 0; i < 3; ++i)
 			level.Update(33);
+	}
+	SceneAnimationSet::ClearAnimationSets();
+	ParticleSystemManager::Destroy();
+	ruv::CRuvFactory::s_instance = nullptr;
+	delete factory;
+}
+
+// The first level's patrol walks its route's two points in turn while it sees no enemy, and
+// stops to fight the player once it sees him: it takes him as its target and shoots him.
+TEST_F(PackOnDisk, ThePatrolWalksItsRouteUntilItSeesThePlayer)
+{
+	namespace camp = kvcontent::campaign;
+	CustomRuvFactory* factory = new CustomRuvFactory();
+	ruv::VezirariDevice* device = ruv::createDevice(
+		ruv::video::EDT_NULL, ruv::core::dimension2d<ruv::s32>(64, 64), 16, false, false, false, nullptr);
+	ASSERT_NE(device, nullptr);
+	App->Init(device);
+	{
+		WorldDescriptor descriptor(camp::levelIds(0).descriptor);
+		World level(descriptor, -1);
+		ASSERT_TRUE(level.IsLoaded());
+		level.Start();
+		GameObject* o = level.GetObjects()->GetGameObjectByName(camp::PatrolName);
+		ASSERT_NE(o, nullptr);
+		Character* patrol = static_cast<Character*>(o);
+		Character* player = level.GetMainCharacter();
+		ASSERT_NE(player, nullptr);
+		const auto step = [&]() {
+			CustomSceneManager* scene = level.GetSceneManager();
+			for (int i = 0; i < scene->GetNumRooms(); ++i)
+				scene->GetRooms()[i]->Activate(nullptr);
+			level.Update(33);
+			level.PrepareRender();
+		};
+		// the player far off in the last room, out of the patrol's sight
+		const ruv::core::vector3df home = player->GetPosition();
+		const auto place = [&](const ruv::core::vector3df& p) {
+			player->SetPosition(p);
+			player->UpdateFloor(true);
+			player->UpdateRoom(false);
+		};
+		place(ruv::core::vector3df(250, home.Y, 250));
+		const ruv::core::vector3df start = patrol->GetPosition();
+		EXPECT_NEAR(start.X, camp::PatrolX, 1);
+		EXPECT_NEAR(start.Z, camp::PatrolZ, 1);
+		// out to the route's end, then back toward its start: z falls, then rises
+		float nearest = start.Z;
+		bool reachedEnd = false, cameBack = false;
+		for (int i = 0; i < 30 * 12 && !cameBack; ++i)
+		{
+			step();
+			const ruv::core::vector3df p = patrol->GetPosition();
+			EXPECT_NEAR(p.X, camp::PatrolX, 20) << "along the route, frame " << i;
+			nearest = std::min(nearest, p.Z);
+			reachedEnd |= std::fabs(p.Z - camp::RouteEndZ) < 16;
+			cameBack = reachedEnd && p.Z > nearest + 15;
+		}
+		EXPECT_TRUE(reachedEnd) << "nearest the route's end: z " << nearest;
+		EXPECT_TRUE(cameBack) << "z now " << patrol->GetPosition().Z;
+		EXPECT_GT(nearest, camp::RouteEndZ - 16) << "no further than its end";
+
+		// back in the first room he is seen: the patrol stops, takes him as its target and shoots him
+		place(home);
+		const float health = player->GetHealth();
+		for (int i = 0; i < 30 * 10 && player->GetHealth() == health; ++i)
+			step();
+		EXPECT_EQ(patrol->EnemyTarget, player);
+		EXPECT_LT(player->GetHealth(), health) << "the patrol's shots";
+		const ruv::core::vector3df stopped = patrol->GetPosition();
+		for (int i = 0; i < 30; ++i)
+			step();
+		EXPECT_LT((patrol->GetPosition() - stopped).getLength(), 1) << "it stands to fight";
+	}
+	SceneAnimationSet::ClearAnimationSets();
+	ParticleSystemManager::Destroy();
+	ruv::CRuvFactory::s_instance = nullptr;
+	delete factory;
+}
+
+// An enemy killed sinks into the floor and stays down, at ten frames a second too, where keys
+// are sampled without interpolating and a death played once stops a millisecond short of its end.
+TEST_F(PackOnDisk, AKilledSoldierSinksAndStaysDownAtTenFramesASecond)
+{
+	namespace camp = kvcontent::campaign;
+	CustomRuvFactory* factory = new CustomRuvFactory();
+	ruv::VezirariDevice* device = ruv::createDevice(
+		ruv::video::EDT_NULL, ruv::core::dimension2d<ruv::s32>(64, 64), 16, false, false, false, nullptr);
+	ASSERT_NE(device, nullptr);
+	App->Init(device);
+	{
+		WorldDescriptor descriptor(camp::levelIds(0).descriptor);
+		World level(descriptor, -1);
+		ASSERT_TRUE(level.IsLoaded());
+		level.Start();
+		GameObject* o = level.GetObjects()->GetGameObjectByName(camp::CoverName);
+		ASSERT_NE(o, nullptr);
+		Character* enemy = static_cast<Character*>(o);
+		ASSERT_NE(enemy->GetModel(), nullptr);
+		ruv::scene::ISceneNode* body = enemy->GetModel()->root->getSceneNodeFromName("mesh_soldier");
+		ASSERT_NE(body, nullptr);
+		// a frame as the game runs it, the model brought up to date as drawing would
+		const auto frame = [&]() {
+			CustomSceneManager* scene = level.GetSceneManager();
+			for (int i = 0; i < scene->GetNumRooms(); ++i)
+				scene->GetRooms()[i]->Activate(nullptr);
+			level.Update(100);
+			enemy->Synchronize3dObject();
+		};
+		frame();
+		EXPECT_EQ(body->getPosition().Y, 0);
+		enemy->DamageAllHealth(nullptr);
+		std::vector<float> heights;
+		for (int i = 0; i < 20; ++i)
+		{
+			frame();
+			heights.push_back(body->getPosition().Y);
+		}
+		// half way down within the death's time, all the way at its end, and there for good
+		const int half = camp::DeathMs / 100 / 2;
+		EXPECT_LT(heights[(size_t)half], -camp::DeathDrop / 4.0f);
+		EXPECT_GT(heights[(size_t)half], -camp::DeathDrop * 0.9f);
+		for (size_t i = camp::DeathMs / 100; i < heights.size(); ++i)
+			EXPECT_NEAR(heights[i], -camp::DeathDrop, 0.5f) << "frame " << i;
 	}
 	SceneAnimationSet::ClearAnimationSets();
 	ParticleSystemManager::Destroy();

@@ -3,6 +3,7 @@
 #include "tools/writers/TgaWriter.h"
 
 #include <algorithm>
+#include <cstdio>
 
 namespace kvcontent
 {
@@ -27,7 +28,41 @@ const Text Texts[CampaignTextCount] = {
 	{"STR_LEVEL2", "THE YARD", "LA COUR"},
 	{"STR_OBJ_PATROL", "STOP THE PATROL", "ARRETEZ LA PATROUILLE"},
 	{"STR_OBJ_EXIT", "REACH THE EXIT", "ATTEIGNEZ LA SORTIE"},
+	{"STR_OBJ_YARD", "CLEAR THE YARD", "NETTOYEZ LA COUR"},
+	{"STR_OBJ_TRUCK", "REACH THE TRUCK", "ATTEIGNEZ LE CAMION"},
 };
+
+const char* const RouteFormat = "patrol_wp%d";
+
+namespace
+{
+
+const Layout Layouts[LevelCount] = {
+	{3, 3, true, DoorZoneX, DoorZoneZ, GateX, GateZ, PatrolX, PatrolZ, RouteEndX, RouteEndZ, CoverX, CoverZ, TurretX,
+		TurretZ, AmmoX, AmmoZ, GrenadesX, GrenadesZ, CheckpointX, CheckpointZ, ExitX, ExitZ, TextLevelOne,
+		TextKillPatrol, TextReachExit},
+	// the yard: two rows of four rooms; through the gate north, the patrol walks up and down room
+	// 5, the others guard rooms 6 and 7, and the way out runs east along the first row
+	{4, 2, false, 50, 80, 50, 100, 150, 170, 150, 130, 250, 160, 350, 160, 40, 140, 150, 50, 250, 50, 350, 50,
+		TextLevelTwo, TextClearYard, TextReachTruck},
+};
+
+} // namespace
+
+const Layout& layout(int level) { return Layouts[level < 0 || level >= LevelCount ? 0 : level]; }
+
+void roomColour(int level, int k, uint8_t& r, uint8_t& g, uint8_t& b)
+{
+	if (level == 0)
+	{
+		kvtest::level::roomColor(k, r, g, b);
+		return;
+	}
+	// the yard's own: blue-green walls, none of them a colour of the first level (blue 40 there)
+	r = (uint8_t)(60 + 25 * (k % 8));
+	g = 150;
+	b = (uint8_t)(200 - 10 * (k % 8));
+}
 
 const char* const LevelChoicePage = "menu_campaign";
 const menu::Button Campaign{
@@ -52,8 +87,14 @@ const int PlayerStatesId = 2867, WalkAnimationsId = 2868;
 // 2868 to 2872: the four walks and standing
 const char* const PlayerStatesPath = "data/levels/campaign/player.bin";
 const char* const PlayerAnimPrefix = "player_";
-//! the part of the player's body whose animated place is his root motion
+//! the part of a body whose animated place is its root motion
 const char* const MotionNode = "Bip01";
+// the enemies' states (the patrol's and the others'), the soldier's walk and stand beside his death
+const int PatrolStatesId = 2873, SoldierWalkId = 2874, SoldierIdleId = 2875, GuardStatesId = 2876;
+const char* const PatrolStatesPath = "data/levels/campaign/patrol.bin";
+const char* const GuardStatesPath = "data/levels/campaign/guard.bin";
+const char* const SoldierWalkPath = "data/levels/campaign/soldier/soldier_walk.bdae";
+const char* const SoldierIdlePath = "data/levels/campaign/soldier/soldier_idle.bdae";
 
 int levelBase(int level) { return 2800 + 30 * level; }
 
@@ -101,13 +142,15 @@ LevelObjectRecord zone(const char* name, int x, int z, std::vector<std::string> 
 LevelObjectRecord enemy(const LevelIds& ids, const char* name, int x, int z, bool mounted)
 {
 	FighterKit kit;
-	kit.states = ids.fighterStates;
+	kit.states = GuardStatesId;
 	kit.weapons = {RifleMetatype, PistolMetatype};
 	if (mounted)
 		kit.mounted = MountedMetatype;
 	LevelObjectRecord f = fightingCharacter(name, 2, x, 0, z, kit);
 	f.record.modelId = ids.soldier;
 	f.record.animPrefix = EnemyAnimPrefix;
+	// their walks move them by this part of the body
+	f.record.motionNodeName = MotionNode;
 	// facing -z, toward the way the player comes
 	f.record.rotation[1] = 180;
 	return f;
@@ -116,6 +159,7 @@ LevelObjectRecord enemy(const LevelIds& ids, const char* name, int x, int z, boo
 LevelObjectWriter campaignObjects(int level, const LevelIds& ids)
 {
 	const int base = levelBase(level);
+	const Layout& at = layout(level);
 	LevelObjectWriter o;
 	o.character("player", 1, PlayerX, 0, PlayerZ, true, 0x8000);
 	o.objects.back().record.modelId = ids.playerBody;
@@ -125,10 +169,10 @@ LevelObjectWriter campaignObjects(int level, const LevelIds& ids)
 	o.objects.back().record.animPrefix = PlayerAnimPrefix;
 	o.objects.back().record.motionNodeName = MotionNode;
 	o.add(plainObject("cp_start", PlayerX, PlayerZ));
-	o.add(plainObject("cp_mid", CheckpointX, CheckpointZ));
+	o.add(plainObject("cp_mid", at.checkpointX, at.checkpointZ));
 
 	// the door zone opens the gate in the doorway ahead; the gate's lift is the first level's
-	o.add(zone("zone_door", DoorZoneX, DoorZoneZ, {"gate"}));
+	o.add(zone("zone_door", at.doorZoneX, at.doorZoneZ, {"gate"}));
 	addGate(o, ids);
 	o.objects.erase(std::remove_if(o.objects.begin(), o.objects.end(),
 						[](const LevelObjectRecord& r) { return r.record.name == "beacon"; }),
@@ -136,8 +180,8 @@ LevelObjectWriter campaignObjects(int level, const LevelIds& ids)
 	for (LevelObjectRecord& r : o.objects)
 		if (r.record.name == "gate")
 		{
-			r.record.position[0] = GateX;
-			r.record.position[2] = GateZ;
+			r.record.position[0] = at.gateX;
+			r.record.position[2] = at.gateZ;
 		}
 
 	TriggerZoneRecord pickupZone;
@@ -146,26 +190,113 @@ LevelObjectWriter campaignObjects(int level, const LevelIds& ids)
 	rounds.kinds = {0};
 	rounds.amounts = {AmmoRounds};
 	rounds.halfWidth = ZoneHalf;
-	o.add(objectrecords::pickup("pickup_ammo", AmmoX, 0, AmmoZ, pickupZone, rounds, 0x1 | 0x400000));
+	o.add(objectrecords::pickup("pickup_ammo", at.ammoX, 0, at.ammoZ, pickupZone, rounds, 0x1 | 0x400000));
 	PickupRecord grenades;
 	grenades.kinds = {5};
 	grenades.amounts = {PickupGrenades};
 	grenades.halfWidth = ZoneHalf;
-	o.add(objectrecords::pickup("pickup_frag", GrenadesX, 0, GrenadesZ, pickupZone, grenades, 0x1 | 0x400000));
+	o.add(objectrecords::pickup("pickup_frag", at.grenadesX, 0, at.grenadesZ, pickupZone, grenades, 0x1 | 0x400000));
 
-	o.add(zone("zone_checkpoint", CheckpointX, CheckpointZ, {"checkpoint"}));
-	o.add(plainObject("checkpoint", CheckpointX, CheckpointZ, base + CheckpointStatesOffset));
+	o.add(zone("zone_checkpoint", at.checkpointX, at.checkpointZ, {"checkpoint"}));
+	o.add(plainObject("checkpoint", at.checkpointX, at.checkpointZ, base + CheckpointStatesOffset));
 	// the exit ends the level; its marker completes the last objective
-	o.add(zone(ExitZoneName, ExitX, ExitZ, {"level_end", "exit_marker"}));
-	o.add(plainObject("level_end", ExitX, ExitZ, base + LevelEndStatesOffset));
-	o.add(plainObject("exit_marker", ExitX, ExitZ));
+	o.add(zone(ExitZoneName, at.exitX, at.exitZ, {"level_end", "exit_marker"}));
+	o.add(plainObject("level_end", at.exitX, at.exitZ, base + LevelEndStatesOffset));
+	o.add(plainObject("exit_marker", at.exitX, at.exitZ));
 
-	o.add(enemy(ids, PatrolName, PatrolX, PatrolZ, false));
-	LevelObjectRecord cover = objectrecords::coverZone("cover_b", CoverX, 0, CoverZ - 20, 2);
+	// the patrol walks its route's points in turn, round and round, until it sees someone to fight
+	LevelObjectRecord patrol = enemy(ids, PatrolName, at.patrolX, at.patrolZ, false);
+	patrol.record.stateData = {PatrolStatesId};
+	patrol.record.initialTargetName = RouteFormat;
+	patrol.record.loopTargetList = 1;
+	o.add(patrol);
+	const int route[][2] = {{at.patrolX, at.patrolZ}, {at.routeEndX, at.routeEndZ}};
+	for (int i = 0; i < 2; ++i)
+	{
+		char name[32];
+		std::snprintf(name, sizeof(name), RouteFormat, i);
+		o.add(plainObject(name, route[i][0], route[i][1]));
+	}
+	LevelObjectRecord cover = objectrecords::coverZone("cover_b", at.coverX, 0, at.coverZ - 20, 2);
 	o.add(cover);
-	o.add(enemy(ids, CoverName, CoverX, CoverZ, false));
-	o.add(enemy(ids, TurretName, TurretX, TurretZ, true));
+	o.add(enemy(ids, CoverName, at.coverX, at.coverZ, false));
+	o.add(enemy(ids, TurretName, at.turretX, at.turretZ, true));
 	return o;
+}
+
+//! The campaign's enemies' states: the fighter's first seven (so the dying state is where every
+//! enemy's is), then walking to the route's next point and a pause there. Any of them dies once,
+//! its body held down at the end. A patrol walks its route; whenever it sees an enemy in its
+//! weapon's range (78) it stops to fight: it takes the nearest seen one and faces it (128), aims a
+//! moment, shoots once (231), and again while it sees one; it walks on once it has seen none a
+//! while. The others only stand, as the fighter does.
+StateDataWriter enemyStates(bool patrols)
+{
+	enum
+	{
+		Idle,
+		Alert,
+		Shoot,
+		Die = FighterDie,
+		Walk,
+		Pause
+	};
+	const int LostSightMs = 2000, LookMs = 1000;
+	// the state machine's constants are its codes from 249
+	const auto ms = [](int t) { return 249 + t; };
+	const std::vector<int32_t> dying = {0, 85, Die};
+	const struct
+	{
+		int type;
+		const char* name;
+		int instruction;
+		std::vector<std::vector<int32_t>> transitions;
+	} states[] = {
+		// a look round before setting off
+		{13, "idle", -1, {dying, {78, Alert}, {6, 12, ms(LookMs), Walk}}},
+		// state time (12) above a constant; sight comes and goes between looks: only a while
+		// without anyone to shoot sends it walking again
+		{13, "alert", 128, {dying, {1, 78, 6, 12, ms(AimMs), Shoot}, {6, 12, ms(LostSightMs), Walk}}},
+		// standing still: a state of weapon animations would leave the walk playing
+		{13, "shoot", 231, {dying, {6, 12, ms(ShotPauseMs), Alert}}},
+		{21, "reload", -1, {dying}},
+		{20, "throw", -1, {dying}},
+		{20, "flinch", -1, {dying}},
+		// asking whether the death has ended (17) stops its loop; the answer leads nowhere
+		{20, "die", -1, {{1, 17, ms(0), Die}}},
+		// the target is the route's next point; 48: reached
+		{17, "walk", -1, {dying, {78, Alert}, {48, Pause}}},
+		{13, "pause", -1, {dying, {78, Alert}, {6, 12, ms(RoutePauseMs), Walk}}},
+	};
+	static_assert(Die == 6, "the fighter's dying state");
+	StateDataWriter w;
+	for (const auto& st : states)
+	{
+		StateDataWriter::State s;
+		s.type = st.type;
+		s.name = st.name;
+		s.transitions = st.transitions;
+		if (!patrols && st.type != 20)
+			s.transitions = {dying};
+		ObjectStateRecord r;
+		// the soldier stands still unless he walks, dies or is hit
+		const std::string name = st.name;
+		const bool ownAnimation =
+			name == "walk" || name == "die" || name == "flinch" || name == "throw" || name == "reload";
+		r.animNames = ownAnimation ? name : "idle";
+		r.crouchAnimNames = r.animNames + "_crouch";
+		if (st.type == 21)
+			r.weaponAnimNames = st.name;
+		r.instructionCode = st.instruction;
+		if (st.type == 17)
+		{
+			r.targetName = "next";
+			r.turnStep = 30;
+		}
+		s.raw = ObjectStateRecord::build(r, st.type);
+		w.state(s);
+	}
+	return w;
 }
 
 //! The player's states: walking while the move stick asks a move (condition 89), standing
@@ -206,30 +337,119 @@ StateDataWriter playerStates()
 	return w;
 }
 
-//! A walk: the motion node goes WalkSpeed a second along (x, z) of the body's frame, looping. A
-//! key every frame of 30 a second: a long frame samples the keys without interpolating.
-std::string walkAnimation(float x, float z)
+//! The motion node going speed units a second along (x, z) of the body's frame, looping. A key
+//! every frame of 30 a second: a long frame samples the keys without interpolating.
+BdaeWriter::Animation motionKeys(int speed, float x, float z)
 {
 	std::vector<int32_t> times;
 	std::vector<float> values;
 	for (int k = 0; k <= 30; ++k)
 	{
 		times.push_back(k * 1000 / 30);
-		const float along = (float)WalkSpeed * (float)k / 30;
+		const float along = (float)speed * (float)k / 30;
 		values.insert(values.end(), {x * along, 0, z * along});
 	}
+	return assets::keyed(std::string(MotionNode) + "-node", 1, times, values);
+}
+
+std::string animationFile(std::vector<BdaeWriter::Animation> animations)
+{
 	BdaeWriter w;
-	w.animations = {assets::keyed(std::string(MotionNode) + "-node", 1, times, values)};
+	w.animations = std::move(animations);
 	const std::vector<uint8_t> bytes = w.build();
 	return std::string(bytes.begin(), bytes.end());
 }
 
+// A folder's set keeps only the channels every one of its files animates: the soldier's walk,
+// stand and death all key his motion node and his body.
+BdaeWriter::Animation soldierStands(int ms)
+{
+	return assets::keyed(std::string(MotionNode) + "-node", 1, {0, ms}, {0, 0, 0, 0, 0, 0});
+}
+
+//! His body sinking drop units over DeathMs, then held a while. A key every frame of 30 a second
+//! (longer frames sample the keys without interpolating), and the held key past the end: a death
+//! played once stops a millisecond short of its length, and must show its last pose there.
+BdaeWriter::Animation soldierBody(float drop)
+{
+	std::vector<int32_t> times;
+	std::vector<float> values;
+	for (int k = 0; k * 1000 / 30 < DeathMs; ++k)
+	{
+		times.push_back(k * 1000 / 30);
+		values.insert(values.end(), {0, -drop * (float)(k * 1000 / 30) / DeathMs, 0});
+	}
+	for (const int t : {DeathMs, DeathMs + DeathHoldMs})
+	{
+		times.push_back(t);
+		values.insert(values.end(), {0, -drop, 0});
+	}
+	return assets::keyed("mesh_soldier", 1, times, values);
+}
+
+std::string soldierWalk() { return animationFile({motionKeys(PatrolSpeed, 0, 1), soldierBody(0)}); }
+
+std::string soldierStill() { return animationFile({soldierStands(1000), soldierBody(0)}); }
+
+// the body first: a file's first animation gives its length
 std::string deathAnimation()
 {
-	BdaeWriter w;
-	w.animations = {assets::keyed("mesh_soldier", 1, {0, DeathMs}, {0, 0, 0, 0, -(float)DeathDrop, 0})};
+	return animationFile({soldierBody((float)DeathDrop), soldierStands(DeathMs + DeathHoldMs)});
+}
+
+//! The yard's rooms: the level scene of its grid with each room in its own colour.
+std::string yardScene(const level::Grid& grid)
+{
+	BdaeWriter w = level::levelScene(grid);
+	for (BdaeWriter::Geometry& g : w.geometries)
+		if (g.id.rfind("geo_", 0) == 0)
+		{
+			uint8_t r, gr, b;
+			roomColour(1, std::stoi(g.id.substr(4)), r, gr, b);
+			colourVertices(g, level::rgba(r, gr, b));
+		}
+	for (BdaeWriter::Effect& e : w.effects)
+		if (e.id.rfind("mat_", 0) == 0)
+		{
+			uint8_t r, gr, b;
+			roomColour(1, std::stoi(e.id.substr(4)), r, gr, b);
+			e.emission = assets::color(level::rgba(r, gr, b));
+		}
 	const std::vector<uint8_t> bytes = w.build();
 	return std::string(bytes.begin(), bytes.end());
+}
+
+//! Replaces the first level's rooms, room map, ground and its walk grid with the layout's, and
+//! drops the platform when the layout has none.
+void layRooms(std::vector<LevelFile>& files, const LevelIds& ids, const Layout& at)
+{
+	if (at.platform)
+		return;
+	level::Grid grid;
+	grid.columns = at.columns;
+	grid.rows = at.rows;
+	const int width = (int)grid.side * at.columns, depth = (int)grid.side * at.rows;
+	files.erase(std::remove_if(files.begin(), files.end(),
+					[&](const LevelFile& f) { return f.id == ids.floor1 || f.id == ids.grid1; }),
+		files.end());
+	RoomMapWriter map;
+	map.Width = grid.columns * 4;
+	map.Height = grid.rows * 4;
+	map.TileSize = (int32_t)(grid.side / 4);
+	std::vector<int> order;
+	for (int k = 0; k < grid.columns * grid.rows; ++k)
+		order.push_back(k);
+	map.Cells = level::roomCells(grid, 4, order);
+	for (LevelFile& f : files)
+		if (f.id == ids.level)
+			f.bytes = yardScene(grid);
+		else if (f.id == ids.roomMap)
+			f.bytes = map.build();
+		else if (f.id == ids.floor0)
+			f.bytes = flatModel("ground", 0, 0, (float)width, (float)depth, 0, 0xFF808080u);
+		else if (f.id == ids.grid0)
+			f.bytes = WalkGridWriter::open(width / TileSize, depth / TileSize, TileSize, TileSize / 2, TileSize / 2)
+						  .build();
 }
 
 std::vector<LevelFile> campaignLevelFiles(int level)
@@ -239,16 +459,21 @@ std::vector<LevelFile> campaignLevelFiles(int level)
 	const std::string folder = std::string("data/levels/") + LevelNames[level];
 	std::vector<LevelFile> files = kvtest::levelfiles::levelFiles(ids, folder, LevelNames[level]);
 	// the metatype table and pointer are the first level's, shared by every level, and so is
-	// the gate's lift (an animation known by its name alone); no script shows a beacon here
+	// the gate's lift (an animation known by its name alone); no script shows a beacon here, and
+	// the enemies wear the campaign's own states
 	files.erase(std::remove_if(files.begin(), files.end(),
 					[&](const LevelFile& f) {
 						return f.id == ids.metatypes || f.id == ids.pointer || f.id == ids.gateOpen ||
-							f.id == ids.dope || f.id == ids.beacon;
+							f.id == ids.dope || f.id == ids.beacon || f.id == ids.fighterStates;
 					}),
 		files.end());
+	const Layout& at = layout(level);
+	layRooms(files, ids, at);
 	LevelDescriptorWriter d = descriptor(ids);
 	d.checkpointNames = {"cp_start", "cp_mid"};
-	d.briefingTitle = textId(level == 0 ? TextLevelOne : TextLevelTwo);
+	d.briefingTitle = textId(at.title);
+	if (!at.platform)
+		d.collisionModels = {ids.floor0};
 	// the first level leads to the second, the last back to the menus
 	const int after = level + 1 < LevelCount ? levelIds(level + 1).descriptor : 0;
 	for (LevelFile& f : files)
@@ -258,14 +483,16 @@ std::vector<LevelFile> campaignLevelFiles(int level)
 			f.bytes = campaignObjects(level, ids).build();
 		else if (f.id == ids.playerBody)
 			f.bytes = soldierModel(true, MotionNode);
+		else if (f.id == ids.soldier)
+			f.bytes = soldierModel(false, MotionNode);
 		else if (f.id == ids.objectiveTree)
-			f.bytes = ObjectiveRecord::list({ObjectiveRecord::objective(PatrolName, 0, {}, textId(TextKillPatrol)),
-												 ObjectiveRecord::objective("exit_marker", 1, {}, textId(TextReachExit))})
+			f.bytes = ObjectiveRecord::list({ObjectiveRecord::objective(PatrolName, 0, {}, textId(at.killText)),
+												 ObjectiveRecord::objective("exit_marker", 1, {}, textId(at.exitText))})
 						  .build();
-	const std::string at = folder + "/" + LevelNames[level];
+	const std::string prefix = folder + "/" + LevelNames[level];
 	// 93 saves the player's checkpoint, 92 ends the level for the world given
-	files.push_back({base + CheckpointStatesOffset, at + "_checkpoint.bin", triggeredInstruction(93, 0).build()});
-	files.push_back({base + LevelEndStatesOffset, at + "_end.bin", triggeredInstruction(92, after).build()});
+	files.push_back({base + CheckpointStatesOffset, prefix + "_checkpoint.bin", triggeredInstruction(93, 0).build()});
+	files.push_back({base + LevelEndStatesOffset, prefix + "_end.bin", triggeredInstruction(92, after).build()});
 	return files;
 }
 
@@ -324,6 +551,10 @@ std::vector<LevelFile> files()
 			out.push_back(std::move(f));
 	out.push_back({DeathAnimationId, DeathAnimationPath, deathAnimation()});
 	out.push_back({PlayerStatesId, PlayerStatesPath, playerStates().build()});
+	out.push_back({PatrolStatesId, PatrolStatesPath, enemyStates(true).build()});
+	out.push_back({GuardStatesId, GuardStatesPath, enemyStates(false).build()});
+	out.push_back({SoldierWalkId, SoldierWalkPath, soldierWalk()});
+	out.push_back({SoldierIdleId, SoldierIdlePath, soldierStill()});
 	const struct
 	{
 		const char* name;
@@ -332,7 +563,7 @@ std::vector<LevelFile> files()
 	for (int i = 0; i < 5; ++i)
 		out.push_back({WalkAnimationsId + i,
 			std::string("data/levels/campaign/player/") + PlayerAnimPrefix + walks[i].name + ".bdae",
-			walkAnimation(walks[i].x, walks[i].z)});
+			animationFile({motionKeys(WalkSpeed, walks[i].x, walks[i].z)})});
 	return out;
 }
 

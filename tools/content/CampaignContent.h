@@ -2,13 +2,14 @@
 #define KV_TOOLS_CONTENT_CAMPAIGNCONTENT_H_INCLUDED
 
 // The campaign: its two levels beside the training level, the start menu's
-// campaign button and the level choice, the campaign's texts. Both levels are
-// the first level's 3 x 3 rooms (distinct colours, portals on every shared
-// side, the ground and platform floors with their walk grids) with objects of
-// their own: a door zone opening a gate, pickups, a checkpoint, two
-// objectives, three enemies (one patrolling, one in cover, one at a mounted
-// gun) and a zone ending the level on its results page. Every place, id and
-// text a test looks at is a constant here.
+// campaign button and the level choice, the campaign's texts. The first level
+// is the training level's 3 x 3 rooms (distinct colours, portals on every
+// shared side, the ground and platform floors with their walk grids), the
+// second a yard of 4 x 2 rooms of colours of its own on one ground floor. Each
+// has its objects: a door zone opening a gate, pickups, a checkpoint, two
+// objectives, three enemies (one walking a route, one in cover, one at a
+// mounted gun) and a zone ending the level on its results page. Every place,
+// id and text a test looks at is a constant here.
 
 #include "tools/content/MenuMovie.h"
 #include "tools/writers/LevelFixtures.h"
@@ -38,8 +39,9 @@ std::string DescriptorName(int level);
 constexpr int PlayerX = 50, PlayerZ = 50;
 //! the door zone in front of the doorway to room 3, and the gate it opens in that doorway
 constexpr int DoorZoneX = 50, DoorZoneZ = 80, GateX = 50, GateZ = 100;
-//! the first enemy, who patrols room 3 facing the player
-constexpr int PatrolX = 80, PatrolZ = 175;
+//! the first enemy, who patrols room 3: from its start toward the player to its route's end
+//! and back again
+constexpr int PatrolX = 80, PatrolZ = 175, RouteEndX = 80, RouteEndZ = 125;
 //! the enemy behind the cover zone of room 5, and the one at the mounted gun of room 8
 constexpr int CoverX = 250, CoverZ = 160, TurretX = 250, TurretZ = 260;
 //! a box of rounds on the way through room 3, grenades in room 1
@@ -61,8 +63,11 @@ extern const char* const ExitZoneName;
 extern const char* const EnemyAnimPrefix;
 //! The player walks this far a second with the move stick pushed home.
 constexpr int WalkSpeed = 60;
-//! The death: the soldier's body sinks this far over DeathMs.
-constexpr int DeathMs = 400, DeathDrop = 50;
+//! The death: the soldier's body sinks this far over DeathMs, and stays down.
+constexpr int DeathMs = 400, DeathDrop = 50, DeathHoldMs = 100;
+//! The patrol walks this far a second, pauses at each end of its route, and when it sees an
+//! enemy aims for AimMs and shoots, a shot every AimMs + ShotPauseMs while it sees one.
+constexpr int PatrolSpeed = 40, RoutePauseMs = 500, AimMs = 400, ShotPauseMs = 600;
 
 //! The campaign's text table (the second of each language file): text i has the id
 //! (CampaignTextTable << 16) | i.
@@ -74,6 +79,8 @@ enum CampaignText
 	TextLevelTwo,
 	TextKillPatrol,
 	TextReachExit,
+	TextClearYard,
+	TextReachTruck,
 	CampaignTextCount
 };
 constexpr int textId(CampaignText t) { return (CampaignTextTable << 16) | (int)t; }
@@ -86,6 +93,27 @@ struct Text
 	const char* french;
 };
 extern const Text Texts[CampaignTextCount];
+
+//! Where a level puts its rooms and objects (world units, rooms 100 on a side, room 0 at the
+//! origin, room k at column k % columns, row k / columns).
+struct Layout
+{
+	int columns, rows;
+	//! with a platform floor over room 2 (the first level's), or the ground alone
+	bool platform;
+	int doorZoneX, doorZoneZ, gateX, gateZ;
+	//! the patrol walks from its start to the route's end and back
+	int patrolX, patrolZ, routeEndX, routeEndZ;
+	int coverX, coverZ, turretX, turretZ;
+	int ammoX, ammoZ, grenadesX, grenadesZ;
+	int checkpointX, checkpointZ, exitX, exitZ;
+	CampaignText title, killText, exitText;
+};
+const Layout& layout(int level);
+//! The colour of room k of the level: bytes red, green, blue.
+void roomColour(int level, int k, uint8_t& r, uint8_t& g, uint8_t& b);
+//! The waypoints of the patrol's route, numbered from 0 ("patrol_wp0", ...).
+extern const char* const RouteFormat;
 
 //! The start menu's campaign button, left of its column under the multiplayer button.
 extern const menu::Button Campaign;
