@@ -107,7 +107,7 @@ SwfMenuPage statsPage()
 }
 
 //! The leaderboard's columns: the entry's labels, their titles and places.
-const Column BoardColumns[] = {{"lbl_position", "#", 8, 32}, {"lbl_name", "NAME", 44, 150, 0},
+const Column BoardColumns[] = {{"lbl_position", "POS", 8, 32}, {"lbl_name", "NAME", 44, 150, 0},
 	{"lbl_matches", "M", 196, 36}, {"lbl_kills", "K", 234, 36}, {"lbl_deaths", "D", 272, 36},
 	{"lbl_headshots", "HS", 310, 36}, {"lbl_efficiency", "EFF", 348, 56}, {"lbl_points", "PTS", 406, 36},
 	{"lbl_rankvariation", "+/-", 444, 32}};
