@@ -5,6 +5,7 @@
 #include "engine/core/ruvString.h"
 #include "engine/gui/IGUIEditBox.h"
 #include "game/app/Application.h"
+#include "game/memory/Logger.h"
 #include "game/net/KelvaraLeaderboard.h"
 #include "game/net/QuillonManager.h"
 #include "game/net/WorldSynchronizer.h"
@@ -288,6 +289,11 @@ void showLeaderboard(MenuFX& movie)
 		std::snprintf(field, sizeof(field), "%s.lbl_efficiency", path);
 		std::snprintf(value, sizeof(value), "%.01f", kills * 100.0 / deaths);
 		movie.SetText(field, value, false);
+		// the rows as the page shows them, once a reply, for whoever reads the log
+		if (board->ReplyReceived)
+			logger::msg("Leaderboard: row %d: %d, %s, matches %d, kills %d, deaths %d, headshots %d, efficiency %s, points %d\n",
+				i, row->position, row->name.c_str(), row->matches, row->kills, row->deaths, row->headshots, value,
+				row->points);
 	}
 }
 } // namespace

@@ -11,6 +11,7 @@
 
 #include "community/CVido.h"
 #include "community/screens/VidoInputBox.h"
+#include "tests/e2e/ScriptSteps.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/GLTest.h"
 #include "tests/support/HttpTestServer.h"
@@ -136,53 +137,7 @@ std::string avatarPng()
 	return kvtest::writePng(64, 64, 2, rgb);
 }
 
-//! The pixels of a frame grab, RGB rows top down; empty when it cannot be read.
-struct Grab
-{
-	int width = 0, height = 0;
-	std::vector<unsigned char> rgb;
-
-	explicit Grab(const std::string& path)
-	{
-		png_image image{};
-		image.version = PNG_IMAGE_VERSION;
-		if (!png_image_begin_read_from_file(&image, path.c_str()))
-			return;
-		image.format = PNG_FORMAT_RGB;
-		rgb.resize(PNG_IMAGE_SIZE(image));
-		if (!png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr))
-		{
-			rgb.clear();
-			return;
-		}
-		width = (int)image.width;
-		height = (int)image.height;
-	}
-	bool ok() const { return !rgb.empty() && width == 320 && height == 480; }
-	//! The colour under the landscape point (x, y).
-	kvtest::RGBA at(int x, int y) const
-	{
-		const unsigned char* p = &rgb[((size_t)x * width + (size_t)(width - 1 - y)) * 3];
-		return kvtest::RGBA{p[0], p[1], p[2], 255};
-	}
-	//! Pixels of the colour (within a small tolerance) in the whole frame.
-	int count(const uint8_t (&c)[3]) const
-	{
-		int n = 0;
-		for (size_t i = 0; i + 2 < rgb.size(); i += 3)
-			n += std::abs(rgb[i] - c[0]) + std::abs(rgb[i + 1] - c[1]) + std::abs(rgb[i + 2] - c[2]) <= 12;
-		return n;
-	}
-	//! Pixels that differ from the other grab inside the landscape rectangle.
-	int differences(const Grab& other, int x0, int y0, int x1, int y1) const
-	{
-		int n = 0;
-		for (int x = x0; x < x1; ++x)
-			for (int y = y0; y < y1; ++y)
-				n += !(at(x, y) == other.at(x, y));
-		return n;
-	}
-};
+using kvtest::script::Grab;
 
 //! The community UI's sprite frame colour and a game menu button's colour, as a grab holds them.
 kvtest::RGBA frameColour(int frame)

@@ -43,6 +43,7 @@
 #include "tests/support/ChildProcess.h"
 #include "tools/content/CampaignContent.h"
 #include "tools/content/ContentPack.h"
+#include "tools/content/MatchPages.h"
 #include "tools/content/MenuMovie.h"
 #include "tools/content/MenuStrings.h"
 #include "tools/content/MultiplayerContent.h"
@@ -791,6 +792,79 @@ TEST_F(MenuMovie, TheOnlinePagesLeadFromTheLoginToTheRoomAndSendTheOnlineCommand
 		EXPECT_GT(error->get_depth(), child(name)->get_depth()) << "the error box lies over " << name;
 	EXPECT_EQ(click(child(on::ErrorOk.name, error)),
 		(CommandList{{"PlaySound", sound}, {"MPKVOHideError", ""}, {"PopMenu", ""}}));
+}
+
+// The result page holds every field the match's end fills, the animations the
+// HUD and the online bridge play on it, and its way back to the menus.
+TEST_F(MenuMovie, TheResultPageHasTheFieldsAMatchFillsAndQuitsToTheMenus)
+{
+	namespace match = kvcontent::match;
+	vqswf::sprite_instance* stats = sprite(child(match::StatsPage));
+	ASSERT_NE(stats, nullptr);
+	EXPECT_NE(child("lbl", child("mc_titre", stats)), nullptr);
+	for (int row = 1; row <= match::StatRows; ++row)
+		for (const char* field : {"Name", "Kill", "Killed", "Points"})
+		{
+			const std::string name = "lbl_player" + std::to_string(row) + field;
+			vqswf::character* text = child(name.c_str(), stats);
+			ASSERT_NE(text, nullptr) << name;
+			EXPECT_TRUE(text->is(30)) << name << " is a text field";
+		}
+	EXPECT_EQ(child("lbl_player7Name", stats), nullptr);
+	for (const char* name : {"lbl_team1label", "lbl_team1score", "lbl_team2label", "lbl_team2score"})
+		EXPECT_NE(child(name, stats), nullptr) << name;
+	for (const char* label : {"show", "Display"})
+		EXPECT_TRUE(stats->goto_labeled_frame(label)) << label;
+	EXPECT_EQ(click(child(match::StatsQuit.name, stats)), (CommandList{{"PlaySound", "sfx_click_wav"}, {"QuitToMenu", ""}}));
+}
+
+// The online lobby page opens the leaderboard page; it asks for the leaders
+// when pushed, shows the reply every frame while it stays, and switches between
+// the leaders and the player's own ranks.
+TEST_F(MenuMovie, TheLobbyPageOpensTheLeaderboardThatAsksForTheRanksAndShowsThemWhilePushed)
+{
+	namespace match = kvcontent::match;
+	const std::string sound = "sfx_click_wav";
+	EXPECT_EQ(click(child(match::OpenLeaderboard.name, child(kvcontent::online::LobbyPage))),
+		(CommandList{{"PlaySound", sound}, {"PushMenu", match::LeaderboardPage}}));
+
+	vqswf::character* board = child(match::LeaderboardPage);
+	ASSERT_NE(board, nullptr);
+	vqswf::character* list = child("mc_leaderboard", board);
+	ASSERT_NE(list, nullptr);
+	for (int i = 1; i <= 10; ++i)
+	{
+		const std::string name = (i < 10 ? "entry0" : "entry") + std::to_string(i);
+		vqswf::character* entry = child(name.c_str(), list);
+		ASSERT_NE(entry, nullptr) << name;
+		for (const char* label : {"normal", "highlighted"})
+			EXPECT_TRUE(entry->goto_labeled_frame(label)) << name << " " << label;
+		for (const char* field : {"lbl_position", "lbl_name", "lbl_matches", "lbl_kills", "lbl_deaths", "lbl_headshots",
+				 "lbl_efficiency", "lbl_points", "lbl_rankvariation"})
+			EXPECT_NE(child(field, entry), nullptr) << name << " " << field;
+	}
+
+	// pushed, two frames, popped, a frame
+	std::vector<CommandList> seen;
+	Commands().clear();
+	vqswf::call_method(board->get_environment(), board, "onPush", nullptr, 0);
+	seen.push_back(Commands());
+	for (int frame = 0; frame < 3; ++frame)
+	{
+		if (frame == 2)
+			vqswf::call_method(board->get_environment(), board, "onPop", nullptr, 0);
+		Commands().clear();
+		Root->advance(FramePeriod, false);
+		seen.push_back(Commands());
+	}
+	const CommandList refresh{{"MPKVOLeaderboardRefresh", ""}};
+	EXPECT_EQ(seen, (std::vector<CommandList>{{{"MPKVOLeaderboard", ""}}, refresh, refresh, {}}));
+
+	EXPECT_EQ(click(child(match::ShowLeaders.name, board)), (CommandList{{"PlaySound", sound}, {"MPKVOLeaderboard", ""}}));
+	EXPECT_EQ(click(child(match::ShowMyRanking.name, board)),
+		(CommandList{{"PlaySound", sound}, {"MPKVOLeaderboard", "MyRanking"}}));
+	EXPECT_EQ(click(child(match::LeaderboardBack.name, board)), (CommandList{{"PlaySound", sound}, {"PopMenu", ""}}));
+	EXPECT_GT(child(kvcontent::online::ErrorPage)->get_depth(), board->get_depth()) << "the error box lies over it";
 }
 
 TEST_F(MenuMovie, TheCampaignButtonOpensTheLevelChoiceThatLoadsEachLevelByName)

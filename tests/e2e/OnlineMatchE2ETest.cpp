@@ -4,9 +4,10 @@
 // host creates a lobby, the guest finds it and joins, the lobby server (one
 // LobbyTestServer a player, driven by this test) launches it and names the game
 // server, both games join the game server at that address and load the map on
-// the master's settings, the game server ends the match, and each posts its
-// score, which is read back from the web server. Each step leaves a frame grab
-// in the e2e output folder.
+// the master's settings, the game server ends the match, each shows the result
+// page and posts its score, which is read back from the web server and, later,
+// through the game's leaderboard page. Each step leaves a frame grab in the e2e
+// output folder.
 
 #include "game/net/Comms.h"
 #include "game/net/CWlanRiruPre.h"
@@ -16,12 +17,14 @@
 #include "tests/support/ChildProcess.h"
 #include "tests/support/LobbyTestServer.h"
 #include "tools/content/ContentPack.h"
+#include "tools/content/MatchPages.h"
 #include "tools/content/MultiplayerContent.h"
 #include "tools/content/OnlineContent.h"
 #include "tools/writers/ArchiveWriter.h"
 #include "tools/writers/GameDataWriter.h"
 #include "tools/writers/LobbyFrameWriter.h"
 #include "tools/writers/MpDatagramWriter.h"
+#include "tools/writers/OnlineReplyWriter.h"
 #include "tools/writers/ProfileWriter.h"
 
 #include <gtest/gtest.h>
@@ -34,6 +37,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -53,6 +57,7 @@ namespace
 
 namespace mp = kvcontent::multiplayer;
 namespace on = kvcontent::online;
+namespace match = kvcontent::match;
 using kvtest::LobbyFrameWriter;
 using kvtest::MpDatagramWriter;
 using kvtest::script::inTimeOrder;
@@ -75,7 +80,9 @@ unsigned long long nowMs()
 // it takes the host's part for the phones that join it. It answers the tag,
 // numbers each phone from 1, acknowledges what they send reliably, pings them,
 // hands every numbered phone the master's settings as match 0, passes player details on
-// to the others, and sends the match states the test gives it.
+// to the others (each is given them with its next world state: a game takes details
+// only once it plays, and one may join after another sent its), and sends the match
+// states the test gives it.
 class GameServer
 {
 public:
@@ -190,6 +197,9 @@ private:
 		uint32_t nextSeq = 0;
 		std::set<uint32_t> received;
 		bool settled = false;
+		//! Its player details, and the phones whose details it was given.
+		std::string details;
+		std::set<int> knows;
 	};
 
 	Phone& phone(const sockaddr_in& from)
@@ -307,9 +317,15 @@ private:
 		}
 		else if (kind == 2)
 		{
+			from.details = payload;
 			for (Phone& p : m_phones)
-				if (p.id > 0 && &p != &from)
-					sendReliable(p, MpDatagramWriter::custom(payload));
+				p.knows.erase(from.id);
+		}
+		else if (kind == 4)
+		{
+			for (Phone& p : m_phones)
+				if (p.id > 0 && &p != &from && !p.details.empty() && from.knows.insert(p.id).second)
+					sendReliable(from, MpDatagramWriter::custom(p.details));
 		}
 	}
 
@@ -416,6 +432,14 @@ protected:
 		s += shot(31500, KV_E2E_OUTPUT_DIR, "online_guest_lobbies.png") + shot(33500, KV_E2E_OUTPUT_DIR, "online_guest_room.png");
 		return inTimeOrder(s);
 	}
+	//! A player back later: logs in and opens the leaderboard from the lobby page
+	//! (once more later, should the login have taken longer; the second tap falls
+	//! on the board's rows, where it does nothing).
+	static std::string viewerScript()
+	{
+		return tap(9000, mp::Online) + tap(11000, mp::Login) + tap(19000, match::OpenLeaderboard) +
+			tap(27000, match::OpenLeaderboard);
+	}
 
 	//! Polls the servers until done() holds or the time is up; false then.
 	bool until(const std::function<bool()>& done, int timeoutMs = 90000)
@@ -480,11 +504,13 @@ protected:
 		HostAsked = requests(HostLobby);
 		GuestAsked = requests(GuestLobby);
 		const size_t host = HostAsked.size(), guest = GuestAsked.size();
-		for (int i = 0; i < 2; ++i)
+		// the player back later only logs in
+		const size_t viewer = requests(ViewerLobby).size();
+		for (int i = 0; i < 3; ++i)
 		{
-			kvtest::LobbyTestServer& l = i ? GuestLobby : HostLobby;
-			const Player& p = i ? Guest : Host;
-			const size_t asked = i ? guest : host;
+			kvtest::LobbyTestServer& l = i == 2 ? ViewerLobby : i ? GuestLobby : HostLobby;
+			const Player& p = i == 1 ? Guest : Host;
+			const size_t asked = i == 2 ? viewer : i ? guest : host;
 			if (Answered[i] == 0 && asked >= 1)
 				Answered[i] += l.send(LobbyFrameWriter(2).frame());
 			if (Answered[i] == 1 && asked >= 2)
@@ -528,10 +554,10 @@ protected:
 
 	std::string Dir;
 	kvtest::OnlineServers Servers{{Host.name, Guest.name}};
-	kvtest::LobbyTestServer HostLobby, GuestLobby;
+	kvtest::LobbyTestServer HostLobby, GuestLobby, ViewerLobby;
 	GameServer Game;
 	std::vector<kvtest::ChildProcess*> Games;
-	int Answered[2] = {0, 0};
+	int Answered[3] = {0, 0, 0};
 	//! What each player asked of its lobby server so far, by type.
 	std::vector<int> HostAsked, GuestAsked;
 	bool HostStarted = false;
@@ -540,6 +566,19 @@ protected:
 	//! The room as the list shows it: map 0, mode 0, score limit 3, time limit 5, public
 	std::string RoomParams = "0|0|3|5|0|0|0";
 };
+
+//! A field's number in a posted score ("...|kill|2|..."); -1 without it.
+int postedField(const std::string& score, const std::string& key)
+{
+	const size_t at = score.find("|" + key + "|");
+	return at == std::string::npos ? -1 : std::atoi(score.c_str() + at + key.size() + 2);
+}
+
+//! The frame's 16-bit colour depth rounds what was drawn.
+const int Rounding = 8;
+kvtest::RGBA rgba(const kvcontent::Rgb& c) { return kvtest::RGBA{c.r, c.g, c.b, 255}; }
+const kvtest::RGBA White{255, 255, 255, 255};
+const kvtest::RGBA Orange{255, 174, 7, 255};
 
 std::string matchLine(const char* name)
 {
@@ -622,8 +661,38 @@ TEST_F(OnlineMatch, TwoGamesLogInMeetInALobbyPlayOnTheGameServerItNamesAndPostTh
 	EXPECT_EQ(scores, (std::set<std::string>{"g|101|i|77|u|" + id1 + "|l|0|sl|1|mp|1|kill|2|death|1|hs|1",
 						  "g|101|i|77|u|" + id2 + "|l|0|sl|1|mp|1|kill|1|death|2|hs|0"}))
 		<< "read back from the leaderboard server";
+
+	// each shows the result page: the rows best first, its own name white, the other's orange
+	const bool hostFirst = Game.idOf(Host.address) == 1;
+	const Player& best = hostFirst ? Host : Guest;
+	const Player& next = hostFirst ? Guest : Host;
 	for (const Player* p : {&Host, &Guest})
-		EXPECT_TRUE(grab(p == &Host ? *host : *guest, *p, std::string("online_") + p->who + "_ended.png")) << report();
+	{
+		kvtest::ChildProcess& game = p == &Host ? *host : *guest;
+		ASSERT_TRUE(until([&] { return says(game, "Gameplay: result row 2: "); }, 60000)) << report();
+		EXPECT_TRUE(says(game, std::string("Gameplay: result row 1: ") + best.name + ", kills 2, deaths 1, points "))
+			<< game.output();
+		EXPECT_TRUE(says(game, std::string("Gameplay: result row 2: ") + next.name + ", kills 1, deaths 2, points "))
+			<< game.output();
+		// past the page's show animation
+		until([&] { return false; }, 1000);
+		const std::string name = std::string("online_") + p->who + "_ended.png";
+		ASSERT_TRUE(grab(game, *p, name)) << report();
+		const kvtest::script::Grab g(out(name));
+		ASSERT_TRUE(g.ok()) << name;
+		// the page's colour in the margin right of the table
+		EXPECT_GT(g.countIn(rgba(match::StatsColour), Rounding, 464, 90, 480, 240), 16 * 150 * 9 / 10) << name;
+		auto nameColour = [&](int row, const kvtest::RGBA& c) {
+			const int top = match::RowTop + (row - 1) * match::RowHeight;
+			return g.countIn(c, 16, match::NameX, top, match::NameX + match::NameWidth, top + match::RowHeight);
+		};
+		const int own = p == &best ? 1 : 2, other = 3 - own;
+		EXPECT_GT(nameColour(own, White), 10) << name << ": its own row";
+		EXPECT_EQ(nameColour(own, Orange), 0) << name;
+		EXPECT_GT(nameColour(other, Orange), 10) << name << ": the other's row";
+		EXPECT_EQ(nameColour(other, White), 0) << name;
+		EXPECT_EQ(nameColour(3, White) + nameColour(3, Orange), 0) << name << ": two players, two rows";
+	}
 
 	// no password in the clear on either side
 	for (kvtest::ChildProcess* g : Games)
@@ -647,6 +716,66 @@ TEST_F(OnlineMatch, TwoGamesLogInMeetInALobbyPlayOnTheGameServerItNamesAndPostTh
 		EXPECT_TRUE(WIFEXITED(g->status()) && WEXITSTATUS(g->status()) == 0) << g->status() << "\n" << report();
 		EXPECT_EQ(kvtest::sanitizerReportIn(g->errors()), "") << g->errors();
 	}
+
+	// the host's player, back later, opens the leaderboard from the lobby page: the
+	// service ranks the posted scores, and the page shows them as posted
+	std::vector<kvtest::OnlineReplyWriter::GameRank> ranks;
+	for (const std::string& s : Servers.requestsFor("g|101|"))
+	{
+		kvtest::OnlineReplyWriter::GameRank r;
+		r.name = postedField(s, "u") == Host.userId ? Host.name : Guest.name;
+		r.matches = postedField(s, "mp");
+		r.kills = postedField(s, "kill");
+		r.deaths = postedField(s, "death");
+		r.headshots = postedField(s, "hs");
+		r.points = postedField(s, "point");
+		ranks.push_back(r);
+	}
+	std::sort(ranks.begin(), ranks.end(), [](const kvtest::OnlineReplyWriter::GameRank& a,
+											  const kvtest::OnlineReplyWriter::GameRank& b) { return a.points > b.points; });
+	std::vector<std::string> rows;
+	for (size_t i = 0; i < ranks.size(); ++i)
+	{
+		ranks[i].rank = (int)i + 1;
+		char line[160];
+		std::snprintf(line, sizeof(line),
+			"Leaderboard: row %d: %d, %s, matches %d, kills %d, deaths %d, headshots %d, efficiency %.01f, points %d\n",
+			ranks[i].rank, ranks[i].rank, ranks[i].name.c_str(), ranks[i].matches, ranks[i].kills, ranks[i].deaths,
+			ranks[i].headshots, ranks[i].kills * 100.0 / std::max(1, ranks[i].deaths), ranks[i].points);
+		rows.push_back(line);
+	}
+	ASSERT_EQ(rows.size(), 2u);
+	Servers.serveConfiguration(1);
+	Servers.acceptLogin(Host.name, Host.userId, ViewerLobby.address());
+	Servers.web.pushFor("g|112|", kvtest::HttpReply(kvtest::OnlineReplyWriter::success(
+									  112, kvtest::OnlineReplyWriter::gameRankPage(ranks, nullptr), 'g')));
+	Player again = Host;
+	again.who = "again";
+	std::unique_ptr<kvtest::ChildProcess> viewer = start(again, viewerScript(), mp::ScoreLimit, mp::TimeLimit);
+	Games = {viewer.get()};
+	ASSERT_TRUE(until([&] { return says(*viewer, "Leaderboard: row 2: "); }))
+		<< viewer->output() << viewer->errors();
+	for (const std::string& row : rows)
+		EXPECT_TRUE(says(*viewer, row)) << row << viewer->output();
+	const std::vector<std::string> asked = Servers.requestsFor("g|112|");
+	ASSERT_FALSE(asked.empty());
+	EXPECT_EQ(asked[0].rfind("g|112|i|77|u|" + std::to_string(Host.userId) + "|", 0), 0u) << asked[0];
+	ASSERT_TRUE(grab(*viewer, again, "online_leaderboard.png")) << viewer->output();
+	const kvtest::script::Grab board(out("online_leaderboard.png"));
+	ASSERT_TRUE(board.ok());
+	EXPECT_TRUE(kvtest::script::showsButton(out("online_leaderboard.png"), match::ShowLeaders));
+	// the two rows' texts over the page's colour, and nothing in the third
+	auto entryText = [&](int entry) {
+		const int top = match::BoardTop + (entry - 1) * match::BoardRowHeight;
+		return board.countIn(White, 16, 0, top, 480, top + match::BoardRowHeight);
+	};
+	EXPECT_GT(entryText(1), 20);
+	EXPECT_GT(entryText(2), 20);
+	EXPECT_EQ(entryText(3), 0);
+	EXPECT_TRUE(viewer->signal(SIGTERM));
+	EXPECT_TRUE(viewer->finish(60000));
+	EXPECT_TRUE(WIFEXITED(viewer->status()) && WEXITSTATUS(viewer->status()) == 0) << viewer->output();
+	EXPECT_EQ(kvtest::sanitizerReportIn(viewer->errors()), "") << viewer->errors();
 }
 
 } // namespace

@@ -3,8 +3,9 @@
 
 // Lines of a kelvara input script, for the e2e tests that play the program
 // from its menus: taps on the menus' buttons, frame grabs in the e2e output
-// folder, and the lines put in time order.
+// folder, the lines put in time order, and what a frame grab shows.
 
+#include "tests/support/GLTest.h"
 #include "tools/content/MenuMovie.h"
 
 #include <png.h>
@@ -117,6 +118,63 @@ inline bool showsButton(const std::string& path, const kvcontent::menu::Button& 
 	return framePixel(path, b.x + 6, b.y + 4, seen) &&
 		std::abs(seen.r - b.up.r) + std::abs(seen.g - b.up.g) + std::abs(seen.b - b.up.b) <= 24;
 }
+
+//! The pixels of a frame grab, RGB rows top down; empty when it cannot be read.
+struct Grab
+{
+	int width = 0, height = 0;
+	std::vector<unsigned char> rgb;
+
+	explicit Grab(const std::string& path)
+	{
+		png_image image{};
+		image.version = PNG_IMAGE_VERSION;
+		if (!png_image_begin_read_from_file(&image, path.c_str()))
+			return;
+		image.format = PNG_FORMAT_RGB;
+		rgb.resize(PNG_IMAGE_SIZE(image));
+		if (!png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr))
+		{
+			rgb.clear();
+			return;
+		}
+		width = (int)image.width;
+		height = (int)image.height;
+	}
+	bool ok() const { return !rgb.empty() && width == 320 && height == 480; }
+	//! The colour under the landscape point (x, y).
+	kvtest::RGBA at(int x, int y) const
+	{
+		const unsigned char* p = &rgb[((size_t)x * width + (size_t)(width - 1 - y)) * 3];
+		return kvtest::RGBA{p[0], p[1], p[2], 255};
+	}
+	//! Pixels of the colour (within a small tolerance) in the whole frame.
+	int count(const uint8_t (&c)[3]) const
+	{
+		int n = 0;
+		for (size_t i = 0; i + 2 < rgb.size(); i += 3)
+			n += std::abs(rgb[i] - c[0]) + std::abs(rgb[i + 1] - c[1]) + std::abs(rgb[i + 2] - c[2]) <= 12;
+		return n;
+	}
+	//! Pixels within tolerance of the colour in every channel, inside the landscape rectangle.
+	int countIn(const kvtest::RGBA& c, int tolerance, int x0, int y0, int x1, int y1) const
+	{
+		int n = 0;
+		for (int x = x0; x < x1; ++x)
+			for (int y = y0; y < y1; ++y)
+				n += kvtest::near(at(x, y), c, tolerance);
+		return n;
+	}
+	//! Pixels that differ from the other grab inside the landscape rectangle.
+	int differences(const Grab& other, int x0, int y0, int x1, int y1) const
+	{
+		int n = 0;
+		for (int x = x0; x < x1; ++x)
+			for (int y = y0; y < y1; ++y)
+				n += !(at(x, y) == other.at(x, y));
+		return n;
+	}
+};
 
 } // namespace script
 } // namespace kvtest

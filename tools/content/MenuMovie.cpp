@@ -2,6 +2,7 @@
 
 #include "tools/content/CampaignContent.h"
 #include "tools/content/CommunityContent.h"
+#include "tools/content/MatchPages.h"
 #include "tools/content/MenuStrings.h"
 #include "tools/content/MultiplayerContent.h"
 #include "tools/content/OnlineContent.h"
@@ -216,6 +217,7 @@ SwfMenuMovie movie()
 	// the start menu's ways to a match, and their pages
 	multiplayer::addPages(m);
 	online::addPages(m);
+	match::addPages(m);
 	// the start menu's way into the community UI
 	community::addPages(m);
 	// the campaign button and its level choice

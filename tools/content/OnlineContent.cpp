@@ -42,20 +42,20 @@ const char* const ConfigFile = "oconf.bar";
 
 std::string configFile() { return "KGI: " + std::to_string(GameId) + "\n"; }
 
-namespace
-{
-
-SwfMenuCommand send(const char* name, const std::string& argument = std::string())
+SwfMenuCommand send(const char* name, const std::string& argument)
 {
 	return SwfMenuCommand{name, argument, std::string()};
 }
 
-SwfAsm fsCommand(const std::string& name, const std::string& argument = std::string())
+SwfAsm fsCommand(const std::string& name, const std::string& argument)
 {
 	SwfAsm a;
 	a.getUrl("FSCommand:" + name, argument);
 	return a;
 }
+
+namespace
+{
 
 //! The login page shows the saved name when pushed and leads on to the lobby
 //! page once the lobby server took the login (the bridge sets

@@ -48,6 +48,11 @@ extern const char* const ConfigFile;
 constexpr int GameId = 77;
 std::string configFile();
 
+//! A command a button's "on_clicked" sends.
+kvtest::SwfMenuCommand send(const char* name, const std::string& argument = std::string());
+//! Page script sending that command.
+kvtest::SwfAsm fsCommand(const std::string& name, const std::string& argument = std::string());
+
 //! Adds the online pages to the front end's movie, completes the login page and
 //! moves the error box over every other page; after the multiplayer pages.
 void addPages(kvtest::SwfMenuMovie& movie);

@@ -4,6 +4,7 @@
 #include "game/app/LoadingState.h"
 #include "game/hud/Hud.h"
 #include "game/io/FileManager.h"
+#include "game/memory/Logger.h"
 #include "game/menu/MenuBase.h"
 #include "game/net/DeviceDetails.h"
 #include "game/net/KelvaraLeaderboard.h"
@@ -634,6 +635,9 @@ TEST_F(Online, AnAnsweredLobbyRequestIsNoErrorHoweverLongTheRoomWaits)
 	QL_API_FREEZE_TIME(false);
 }
 
+std::string s_leaderboardLog;
+void logLeaderboard(logger::log_type, const char* text) { s_leaderboardLog += text; }
+
 TEST_F(Online, FriendsPagesWrapAndLeaderboardRowsFillTheEntries)
 {
 	startMenu();
@@ -665,7 +669,14 @@ TEST_F(Online, FriendsPagesWrapAndLeaderboardRowsFillTheEntries)
 	me.efficiency = 99;
 	Bridge.Leaderboard->Rows = {me};
 	Bridge.Leaderboard->ReplyReceived = true;
+	s_leaderboardLog.clear();
+	logger::register_log_callback(logLeaderboard);
 	send("MPKVOLeaderboardRefresh");
+	send("MPKVOLeaderboardRefresh");
+	logger::register_log_callback(nullptr);
+	EXPECT_EQ(s_leaderboardLog,
+		"Leaderboard: row 1: 3, ME, matches 0, kills 12, deaths 0, headshots 0, efficiency 1200.0, points 0\n")
+		<< "the shown rows are logged once a reply";
 	EXPECT_TRUE(visible("mc_leaderboard.entry01"));
 	EXPECT_FALSE(visible("mc_leaderboard.entry02"));
 	EXPECT_TRUE(at("mc_leaderboard.entry01", "highlighted"));
