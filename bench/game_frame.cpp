@@ -15,8 +15,8 @@
 // With --level-instructions it dumps 100 frames of the level as
 // "level_frame_x100" instead, and with --load-instructions three loads of the
 // level as "level_load_x3". The loading page is drawn at most every 50 ms of
-// the wall clock, which runs on while callgrind slows the load down: the
-// figure outside GL is the repeatable one.
+// the wall clock, which runs on while callgrind slows the load down, so the
+// load's own figure is Gameplay::LoadWorld's less its loading refreshes.
 #include "engine/device/VezirariDevice.h"
 #include "engine/os/FixedRealTime.h"
 #include "engine/os/ITimer.h"
