@@ -13,7 +13,10 @@
 // dumps 100 frames as "main_menu_frame_x100"; the figure outside SDL,
 // SDL_mixer, GL and EGL is what bench/app_frame_outside.py gives for it.
 // With --level-instructions it dumps 100 frames of the level as
-// "level_frame_x100" instead.
+// "level_frame_x100" instead, and with --load-instructions three loads of the
+// level as "level_load_x3". The loading page is drawn at most every 50 ms of
+// the wall clock, which runs on while callgrind slows the load down, so the
+// load's own figure is Gameplay::LoadWorld's less its loading refreshes.
 #include "engine/device/VezirariDevice.h"
 #include "engine/os/FixedRealTime.h"
 #include "engine/os/ITimer.h"
@@ -342,6 +345,19 @@ int countInstructions(bool inLevel)
 	return onStartPage() ? 0 : 1;
 }
 
+int countLoadInstructions()
+{
+	const int loads = 3;
+	level();
+	CALLGRIND_ZERO_STATS;
+	CALLGRIND_START_INSTRUMENTATION;
+	for (int i = 0; i < loads; ++i)
+		Gameplay::s_instance->LoadWorld();
+	CALLGRIND_STOP_INSTRUMENTATION;
+	CALLGRIND_DUMP_STATS_AT(("level_load_x" + std::to_string(loads)).c_str());
+	return Gameplay::s_instance->m_world ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -352,6 +368,8 @@ int main(int argc, char** argv)
 		result = countInstructions(false);
 	else if (argc > 1 && std::strcmp(argv[1], "--level-instructions") == 0)
 		result = countInstructions(true);
+	else if (argc > 1 && std::strcmp(argv[1], "--load-instructions") == 0)
+		result = countLoadInstructions();
 	else
 	{
 		benchmark::Initialize(&argc, argv);

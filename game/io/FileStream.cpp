@@ -11,6 +11,8 @@
 #include <climits>
 #include <cstring>
 
+#include <sys/stat.h>
+
 namespace
 {
 const char* modeForFlags(int flags)
@@ -53,7 +55,8 @@ bool unpackLzma(const unsigned char* in, size_t inSize, unsigned char* out, size
 } // namespace
 
 FileStream::FileStream()
-	: File(nullptr), MemoryMode(false), Data(nullptr), DataSize(0), Position(0), HandedOver(false)
+	: File(nullptr), MemoryMode(false), Data(nullptr), DataSize(0), Position(0), HandedOver(false), ReadOnly(false),
+	  KnownSize(-1)
 {
 	Name[0] = 0;
 }
@@ -80,6 +83,7 @@ int FileStream::Open(const char* path, int flags)
 	File = platform::openFile(path, mode);
 	if (File)
 	{
+		ReadOnly = flags == 0 || flags == 1;
 		Opened = true;
 		return 1;
 	}
@@ -163,6 +167,8 @@ void FileStream::Close()
 		std::fclose(File);
 		File = nullptr;
 	}
+	ReadOnly = false;
+	KnownSize = -1;
 	Stream::Close();
 }
 
@@ -221,6 +227,14 @@ int FileStream::Size()
 		return DataSize;
 	if (!File)
 		return 0;
+	// Seeking to the end and back drops what the C library has buffered, and
+	// record readers ask for the size before every field: a plain file opened
+	// for reading ends where the disk says, and is asked once.
+	if (KnownSize >= 0)
+		return KnownSize;
+	struct stat info;
+	if (ReadOnly && fstat(fileno(File), &info) == 0 && S_ISREG(info.st_mode))
+		return KnownSize = info.st_size > INT_MAX ? INT_MAX : (int)info.st_size;
 	const long pos = std::ftell(File);
 	std::fseek(File, 0, SEEK_END);
 	const long end = std::ftell(File);

@@ -59,6 +59,10 @@ private:
 	int Position;
 	//! the unpacked block now belongs to whoever Load gave it to
 	bool HandedOver;
+	//! opened for reading only: nothing of ours can be waiting to be written
+	bool ReadOnly;
+	//! a read-only file's size once asked (-1: not yet)
+	int KnownSize;
 };
 
 #endif

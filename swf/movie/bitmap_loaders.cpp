@@ -117,6 +117,16 @@ void unpremultiply_argb(image_base* image)
 			p[0] = p[1] = p[2] = p[3] = 0;
 			continue;
 		}
+		// opaque pixels, most of a picture, only move: 255's reciprocal gives
+		// every colour back exactly
+		if (a == 255)
+		{
+			p[0] = p[1];
+			p[1] = p[2];
+			p[2] = p[3];
+			p[3] = 255;
+			continue;
+		}
 		const uint64_t r = reciprocal.of[a];
 		for (int c = 0; c < 3; ++c)
 		{

@@ -17,6 +17,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <sys/stat.h>
+
 namespace vqswf
 {
 
@@ -28,6 +30,19 @@ fontfile_callback s_fontfile_callback = nullptr;
 // region holds them, and a damaged face could ask for any size.
 const int kMaxGlyphBitmapSide = 4096;
 } // namespace
+
+bool glyph_provider::stamp_font_file(const char* path, file_stamp* out)
+{
+	struct stat info;
+	if (stat(path, &info) != 0)
+		return false;
+	out->device = static_cast<uint64_t>(info.st_dev);
+	out->inode = static_cast<uint64_t>(info.st_ino);
+	out->size = static_cast<int64_t>(info.st_size);
+	out->modified_s = static_cast<int64_t>(info.st_mtim.tv_sec);
+	out->modified_ns = static_cast<int64_t>(info.st_mtim.tv_nsec);
+	return true;
+}
 
 void register_fontfile_callback(fontfile_callback callback) { s_fontfile_callback = callback; }
 
@@ -121,6 +136,7 @@ void glyph_provider::clear_faces()
 	m_last_valid = false;
 	m_last_face = nullptr;
 	m_face_entities.clear();
+	m_unreadable_files.clear();
 }
 
 face_entity* glyph_provider::get_face_entity(const vq_string& name, bool bold, bool italic)
@@ -161,6 +177,14 @@ face_entity* glyph_provider::get_face_entity(const vq_string& name, bool bold, b
 		}
 	}
 
+	file_stamp stamp;
+	const bool stamped = stamp_font_file(path.c_str(), &stamp);
+	file_stamp failed;
+	if (stamped && m_unreadable_files.get(path, &failed) && failed == stamp)
+	{
+		log_error("some error opening font '%s'\n", path.c_str());
+		return nullptr;
+	}
 	FT_Face face = nullptr;
 	membuf* bytes = nullptr;
 	if (m_load_into_memory)
@@ -188,6 +212,8 @@ face_entity* glyph_provider::get_face_entity(const vq_string& name, bool bold, b
 	{
 		log_error("some error opening font '%s'\n", path.c_str());
 		delete bytes;
+		if (stamped)
+			m_unreadable_files.set(path, stamp);
 		return nullptr;
 	}
 	smart_ptr<face_entity> e = new (swf::SMH_DEFAULT) face_entity();

@@ -151,6 +151,26 @@ private:
 	bool m_last_bold = false;
 	bool m_last_italic = false;
 	face_entity* m_last_face = nullptr;
+	//! What a font file FreeType could not read looked like when it failed.
+	struct file_stamp
+	{
+		uint64_t device = 0;
+		uint64_t inode = 0;
+		int64_t size = 0;
+		int64_t modified_s = 0;
+		int64_t modified_ns = 0;
+		bool operator==(const file_stamp& o) const
+		{
+			return device == o.device && inode == o.inode && size == o.size && modified_s == o.modified_s &&
+			       modified_ns == o.modified_ns;
+		}
+	};
+	//! Paths whose face did not open, by the file they held then. A request
+	//! still tries again, but the same unchanged file is not handed to FreeType
+	//! once more: each open maps the file and probes it with every driver.
+	hash<vq_string, file_stamp, string_hash_functor<vq_string> > m_unreadable_files;
+	//! The identity and last change of a file; false when it cannot be seen.
+	static bool stamp_font_file(const char* path, file_stamp* out);
 };
 
 } // namespace vqswf

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
 #include <string>
 
 #include <sys/stat.h>
@@ -193,6 +194,46 @@ TEST_F(FileStreamTest, LoadHandsOverTheWholeFile)
 	int size = 5;
 	EXPECT_EQ(FileStream::Load("missing.bin", &size), nullptr);
 	EXPECT_EQ(size, 0);
+}
+
+// Bytes this process has read through read() so far.
+long long bytesRead()
+{
+	std::ifstream io("/proc/self/io");
+	std::string key;
+	long long value = 0;
+	while (io >> key >> value)
+		if (key == "rchar:")
+			return value;
+	return -1;
+}
+
+TEST_F(FileStreamTest, RecordReadersAskingTheSizeReadTheFileOnce)
+{
+	// a record reader asks what remains before every field
+	std::string bytes(20000, '\0');
+	for (size_t i = 0; i < bytes.size(); ++i)
+		bytes[i] = (char)(i * 7);
+	write("records.bin", bytes);
+	FileStream in("records.bin", 1);
+	ASSERT_TRUE(in.IsValid());
+	const long long before = bytesRead();
+	std::string got;
+	while (in.Remaining() >= 4)
+	{
+		char field[4];
+		ASSERT_EQ(in.Read(field, 4), 4);
+		got.append(field, 4);
+	}
+	EXPECT_EQ(got, bytes);
+	EXPECT_TRUE(in.IsAtEnd());
+	EXPECT_LT(bytesRead() - before, 2 * (long long)bytes.size());
+
+	// a stream that writes sees what it has written and not yet flushed
+	FileStream update("records.bin", 2);
+	ASSERT_EQ(update.Seek(0, 2), 0);
+	EXPECT_EQ(update.Write("tail", 4), 4);
+	EXPECT_EQ(update.Size(), (int)bytes.size() + 4);
 }
 
 TEST_F(FileStreamTest, AFolderIsNotAFile)

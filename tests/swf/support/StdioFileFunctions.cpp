@@ -6,7 +6,12 @@
 
 namespace
 {
-void* fsOpen(const char* path, const char* mode) { return std::fopen(path, mode); }
+int s_opens = 0;
+void* fsOpen(const char* path, const char* mode)
+{
+	++s_opens;
+	return std::fopen(path, mode);
+}
 int fsRead(void* dst, int bytes, void* h) { return static_cast<int>(std::fread(dst, 1, static_cast<size_t>(bytes), static_cast<FILE*>(h))); }
 int fsWrite(const void* src, int bytes, void* h) { return static_cast<int>(std::fwrite(src, 1, static_cast<size_t>(bytes), static_cast<FILE*>(h))); }
 int fsSeek(int position, void* h)
@@ -25,3 +30,5 @@ void registerStdioFileFunctions()
 	const vqswf::file_functions functions = {fsOpen, fsRead, fsWrite, fsSeek, fsSeekToEnd, fsTell, fsEof, fsClose};
 	vqswf::register_file_functions(&functions);
 }
+
+int stdioFileOpens() { return s_opens; }

@@ -13,6 +13,8 @@
 
 #include <cmath>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <vector>
 
 using namespace vqswf;
@@ -150,6 +152,48 @@ TEST_F(GlyphProviderTest, FaceKeysShareFilesAndRememberFailures)
 	EXPECT_EQ(provider.get_face_entity("Broken", false, false), nullptr);
 	EXPECT_EQ(provider.get_face_entity("Broken", false, false), nullptr);
 	EXPECT_EQ(Log.count("some error opening font '/nonexistent.ttf'\n"), 2);
+}
+
+TEST_F(GlyphProviderTest, AnUnreadableFontFileGoesToFreeTypeAgainOnlyWhenItChanges)
+{
+	// the game answers its bitmap-font file for every name; asked for a glyph
+	// the bitmap font lacks, the provider must not reopen it for every request
+	std::ifstream in(dejavuSansPath(), std::ios::binary);
+	const std::string font((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+	ASSERT_FALSE(font.empty());
+	for (bool inMemory : {true, false})
+	{
+		SCOPED_TRACE(inMemory ? "read into memory" : "opened by FreeType");
+		TempDir dir;
+		const std::string path = dir.write("menu.fnt", std::string(40, '\0') + "not a face");
+		registerFontFiles({{"Menu", path}});
+		Log.clear();
+		glyph_provider provider(0, 0, inMemory);
+		const int opens = stdioFileOpens();
+		rect bounds;
+		float advance = 0;
+		for (int i = 0; i < 3; ++i)
+		{
+			EXPECT_EQ(provider.get_char_image(' ', "Menu", false, false, 12, &bounds, &advance), nullptr);
+			EXPECT_EQ(provider.get_face_entity("Menu", false, false), nullptr);
+		}
+		// every request still logs its failure
+		EXPECT_EQ(Log.count("some error opening font '" + path + "'\n"), 6);
+		if (inMemory)
+		{
+			EXPECT_EQ(stdioFileOpens() - opens, 1);
+		}
+
+		// a file written again is tried again, and opens once it is a face
+		dir.write("menu.fnt", font);
+		face_entity* face = provider.get_face_entity("Menu", false, false);
+		ASSERT_NE(face, nullptr);
+		EXPECT_EQ(provider.get_face_entity("Menu", false, false), face);
+		if (inMemory)
+		{
+			EXPECT_EQ(stdioFileOpens() - opens, 2);
+		}
+	}
 }
 
 TEST_F(GlyphProviderTest, WithoutACacheEachGlyphHasItsOwnPowerOfTwoBitmap)
