@@ -479,6 +479,7 @@ void as_object::this_alive()
 		for (stringi_hash<as_value>::iterator it = m_members.begin(); it != m_members.end(); ++it)
 			if (as_object* object = it->second.to_object())
 				s_alive_walk->work.push_back(object);
+		held_objects(nullptr, s_alive_walk->work);
 		return;
 	}
 	walk w;
@@ -527,6 +528,8 @@ void as_object::clear_refs(hash<as_object*, bool>* visited, as_object* this_ptr)
 			else
 				s_clear_walk->work.push_back(object);
 		}
+		if (this_ptr)
+			held_objects(this_ptr, s_clear_walk->work);
 		return;
 	}
 	walk w;
@@ -547,6 +550,33 @@ void as_object::clear_refs(hash<as_object*, bool>* visited, as_object* this_ptr)
 		reverse_tail(w.work, from);
 	}
 	s_clear_walk = nullptr;
+}
+
+void as_object::held_value(as_value& value, as_object* cut, array<as_object*>& found)
+{
+	as_object* object = value.to_object();
+	if (!object)
+		return;
+	if (object == cut)
+		value.set_undefined();
+	else
+		found.push_back(object);
+}
+
+void as_object::held_objects(as_object* cut, array<as_object*>& found)
+{
+	held_value(m_ctor, cut, found);
+	held_value(m_prototype, cut, found);
+	if (as_object* proto = m_proto.get_ptr())
+	{
+		if (proto == cut)
+			m_proto = nullptr;
+		else
+			found.push_back(proto);
+	}
+	if (m_watch)
+		for (stringi_hash<as_watch>::iterator it = m_watch->begin(); it != m_watch->end(); ++it)
+			held_value(it->second.m_user_data, cut, found);
 }
 
 // the built-in Object methods
