@@ -190,7 +190,17 @@ bool as_object::set_member(const vq_stringi& name, const as_value& v)
 {
 	as_value w(v);
 	as_value old;
-	get_member_default(name, &old);
+	// the old value as get_member_default finds it; a plain own member that no
+	// built-in hides is copied without a script running, and its slot is
+	// written below without a second lookup
+	int index = m_members.find_index(name);
+	if (index >= 0 && !m_members.slot(index).second.is_property() && !get_builtin(0, name, nullptr))
+		old = m_members.slot(index).second;
+	else
+	{
+		index = -1;
+		get_member_default(name, &old);
+	}
 	if (old.is_property())
 	{
 		old.set_property(w);
@@ -200,6 +210,8 @@ bool as_object::set_member(const vq_stringi& name, const as_value& v)
 	as_watch watch;
 	if (m_watch && m_watch->get(name, &watch))
 	{
+		// the watch's script may change the table
+		index = -1;
 		// a freed callback leaves the watch inert
 		if (as_function* func = watch.m_func.get_ptr())
 		{
@@ -219,7 +231,8 @@ bool as_object::set_member(const vq_stringi& name, const as_value& v)
 
 	notify_set_member(name, v);
 
-	const int index = m_members.find_index(name);
+	if (index < 0)
+		index = m_members.find_index(name);
 	if (index >= 0)
 	{
 		as_value& member = m_members.slot(index).second;
