@@ -23,6 +23,14 @@ as_timer::~as_timer()
 	release_values(m_arguments.data(), m_arguments.size());
 }
 
+void as_timer::held_objects(as_object* cut, array<as_object*>& found)
+{
+	as_object::held_objects(cut, found);
+	held_value(m_function, cut, found);
+	for (int i = 0; i < m_arguments.size(); ++i)
+		held_value(m_arguments[i], cut, found);
+}
+
 void as_timer::clear()
 {
 	if (root* r = get_root())

@@ -24,6 +24,9 @@ public:
 	const as_value& get_function() const { return m_function; }
 	const array<as_value>& get_arguments() const { return m_arguments; }
 
+protected:
+	void held_objects(as_object* cut, array<as_object*>& found) override;
+
 private:
 	float m_interval;
 	as_value m_function;

@@ -64,6 +64,20 @@ as_s_function::~as_s_function()
 	release_values(held.data(), held.size());
 }
 
+void as_s_function::held_objects(as_object* cut, array<as_object*>& found)
+{
+	as_object::held_objects(cut, found);
+	// the With scopes it was defined in
+	for (int i = 0; i < m_with_stack.size(); ++i)
+		if (as_object* object = m_with_stack[i].m_object.get_ptr())
+		{
+			if (object == cut)
+				m_with_stack[i].m_object = nullptr;
+			else
+				found.push_back(object);
+		}
+}
+
 void as_s_function::add_arg(int reg, const vq_string& name)
 {
 	arg_spec arg;

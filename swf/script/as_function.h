@@ -62,6 +62,9 @@ public:
 	void set_local_register_count(uint8_t count) { m_local_register_count = count; }
 	void set_function2_flags(uint16_t flags) { m_function2_flags = flags; }
 
+protected:
+	void held_objects(as_object* cut, array<as_object*>& found) override;
+
 private:
 	// a copy shares the block's bytes
 	action_buffer m_action_buffer;

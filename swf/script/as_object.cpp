@@ -190,7 +190,17 @@ bool as_object::set_member(const vq_stringi& name, const as_value& v)
 {
 	as_value w(v);
 	as_value old;
-	get_member_default(name, &old);
+	// the old value as get_member_default finds it; a plain own member that no
+	// built-in hides is copied without a script running, and its slot is
+	// written below without a second lookup
+	int index = m_members.find_index(name);
+	if (index >= 0 && !m_members.slot(index).second.is_property() && !get_builtin(0, name, nullptr))
+		old = m_members.slot(index).second;
+	else
+	{
+		index = -1;
+		get_member_default(name, &old);
+	}
 	if (old.is_property())
 	{
 		old.set_property(w);
@@ -200,6 +210,8 @@ bool as_object::set_member(const vq_stringi& name, const as_value& v)
 	as_watch watch;
 	if (m_watch && m_watch->get(name, &watch))
 	{
+		// the watch's script may change the table
+		index = -1;
 		// a freed callback leaves the watch inert
 		if (as_function* func = watch.m_func.get_ptr())
 		{
@@ -219,7 +231,8 @@ bool as_object::set_member(const vq_stringi& name, const as_value& v)
 
 	notify_set_member(name, v);
 
-	const int index = m_members.find_index(name);
+	if (index < 0)
+		index = m_members.find_index(name);
 	if (index >= 0)
 	{
 		as_value& member = m_members.slot(index).second;
@@ -479,6 +492,7 @@ void as_object::this_alive()
 		for (stringi_hash<as_value>::iterator it = m_members.begin(); it != m_members.end(); ++it)
 			if (as_object* object = it->second.to_object())
 				s_alive_walk->work.push_back(object);
+		held_objects(nullptr, s_alive_walk->work);
 		return;
 	}
 	walk w;
@@ -527,6 +541,8 @@ void as_object::clear_refs(hash<as_object*, bool>* visited, as_object* this_ptr)
 			else
 				s_clear_walk->work.push_back(object);
 		}
+		if (this_ptr)
+			held_objects(this_ptr, s_clear_walk->work);
 		return;
 	}
 	walk w;
@@ -547,6 +563,33 @@ void as_object::clear_refs(hash<as_object*, bool>* visited, as_object* this_ptr)
 		reverse_tail(w.work, from);
 	}
 	s_clear_walk = nullptr;
+}
+
+void as_object::held_value(as_value& value, as_object* cut, array<as_object*>& found)
+{
+	as_object* object = value.to_object();
+	if (!object)
+		return;
+	if (object == cut)
+		value.set_undefined();
+	else
+		found.push_back(object);
+}
+
+void as_object::held_objects(as_object* cut, array<as_object*>& found)
+{
+	held_value(m_ctor, cut, found);
+	held_value(m_prototype, cut, found);
+	if (as_object* proto = m_proto.get_ptr())
+	{
+		if (proto == cut)
+			m_proto = nullptr;
+		else
+			found.push_back(proto);
+	}
+	if (m_watch)
+		for (stringi_hash<as_watch>::iterator it = m_watch->begin(); it != m_watch->end(); ++it)
+			held_value(it->second.m_user_data, cut, found);
 }
 
 // the built-in Object methods

@@ -1,6 +1,7 @@
 #ifndef VQSWF_SCRIPT_AS_OBJECT_H_INCLUDED
 #define VQSWF_SCRIPT_AS_OBJECT_H_INCLUDED
 
+#include "swf/base/array.h"
 #include "swf/base/hash.h"
 #include "swf/script/as_object_interface.h"
 #include "swf/script/as_value.h"
@@ -98,6 +99,14 @@ public:
 protected:
 	// What the destructor and release_members do (not virtual: destructors call it).
 	void release_members_now();
+
+	//! Adds to found every object this one holds outside its member table, so
+	//! that the collector's mark and cut walk the same links: a cycle through
+	//! a constructor or prototype slot would otherwise outlive its player.
+	//! With cut set, a reference to cut is dropped instead of added.
+	virtual void held_objects(as_object* cut, array<as_object*>& found);
+	//! The same for one value: a reference to cut becomes undefined.
+	static void held_value(as_value& value, as_object* cut, array<as_object*>& found);
 
 	//! This class's own lookup: built-ins, table, "prototype", then the chain.
 	bool get_member_default(const vq_stringi& name, as_value* value);

@@ -222,6 +222,110 @@ TEST(ScriptCollector, UnreachableCyclesOfAPlayingMovieAreFreed)
 	EXPECT_FALSE(head.get_ptr());
 }
 
+namespace
+{
+SwfAsm setO(const SwfAsm& value)
+{
+	SwfAsm a;
+	a.pushString("o").raw(value.bytes(false)).setVariable();
+	return a;
+}
+SwfAsm getO()
+{
+	SwfAsm a;
+	a.pushString("o").getVariable();
+	return a;
+}
+} // namespace
+
+TEST(ScriptCollector, CyclesThroughSlotsAndHeldValuesAreFreedAndKeptWhileReachable)
+{
+	SwfAsm object;
+	object.pushInt(0).initObject();
+	SwfAsm empty;
+	struct Case
+	{
+		const char* name;
+		SwfAsm program;
+	};
+	std::vector<Case> cases;
+	// the prototype Extends makes holds the object as its constructor, and
+	// the object holds it as its prototype
+	cases.push_back({"extends itself", SwfAsm(setO(object)).raw(getO().bytes(false)).op(0x4C).op(0x69)});
+	// the new prototype's link leads back to the object
+	{
+		SwfAsm a = setO(object);
+		a.pushString("b").pushInt(0).initObject().setVariable();
+		a.pushString("b").getVariable().pushString("prototype").raw(getO().bytes(false)).setMember();
+		a.raw(getO().bytes(false)).pushString("b").getVariable().op(0x69);
+		a.pushString("b").pushUndefined().setVariable();
+		cases.push_back({"prototype link", a});
+	}
+	// watch data
+	{
+		SwfAsm a = setO(object);
+		a.defineFunction("f", {}, empty);
+		a.raw(getO().bytes(false)).pushString("f").getVariable().pushString("x").pushInt(3);
+		a.raw(getO().bytes(false)).pushString("watch").callMethod().pop();
+		a.pushString("f").pushUndefined().setVariable();
+		cases.push_back({"watch data", a});
+	}
+	// a function defined inside a With block over the object, kept by it
+	{
+		SwfAsm body;
+		body.raw(getO().bytes(false)).pushString("f").defineFunction("", {}, empty).setMember();
+		SwfAsm a = setO(object);
+		a.raw(getO().bytes(false)).with(body);
+		cases.push_back({"with scope", a});
+	}
+	// an interval whose argument holds its timer
+	{
+		SwfAsm a = setO(object);
+		a.raw(getO().bytes(false)).pushString("m").defineFunction("", {}, empty).setMember();
+		a.raw(getO().bytes(false)).pushString("t");
+		a.raw(getO().bytes(false)).pushInt(1000).pushString("m").raw(getO().bytes(false)).pushInt(4);
+		a.pushString("setInterval").callFunction().setMember();
+		cases.push_back({"interval argument", a});
+	}
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(c.name);
+		ScriptMovie m(c.program.bytes());
+		player* p = m.Files.Player.get_ptr();
+		weak_ptr<as_object> o = m.var("o").to_object();
+		ASSERT_TRUE(o.get_ptr());
+		p->set_as_garbage();
+		m.movie()->alive();
+		p->clear_garbage();
+		EXPECT_TRUE(o.get_ptr());
+		m.movie()->set_member("o", as_value());
+		p->set_as_garbage();
+		m.movie()->alive();
+		p->clear_garbage();
+		EXPECT_FALSE(o.get_ptr());
+	}
+}
+
+TEST(ScriptCollector, ObjectsReachedThroughSlotsKeepTheirMembers)
+{
+	// the prototype of script functions, held in their slot only, refers to
+	// itself
+	SwfAsm program;
+	program.defineFunction("C", {}, SwfAsm());
+	program.pushString("C").getVariable().pushString("prototype").getMember().pushString("me");
+	program.pushString("C").getVariable().pushString("prototype").getMember().setMember();
+	ScriptMovie m(program.bytes());
+	player* p = m.Files.Player.get_ptr();
+	for (int pass = 0; pass < 2; ++pass)
+	{
+		p->set_as_garbage();
+		m.movie()->alive();
+		p->clear_garbage();
+	}
+	EXPECT_TRUE(m.var("C.prototype.me").is_object());
+	EXPECT_EQ(m.var("C.prototype.me").to_object(), m.var("C.prototype").to_object());
+}
+
 TEST(ScriptCollector, LongChainsAreMarkedCutAndFreedWithoutRecursion)
 {
 	smart_ptr<player> p = new player(nullptr);
