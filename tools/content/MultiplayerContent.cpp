@@ -78,6 +78,7 @@ LevelObjectWriter mapObjects()
 	// the local player, moved to a spawn point when the match spawns it
 	o.character("player", 1, SpawnPoints[0].x, 0, SpawnPoints[0].z, true, 0x8000);
 	o.objects.back().character.armsMetatype = MatchArmsMetatype;
+	o.objects.back().character.weapons = {levelfiles::RifleMetatype};
 	for (const Place& p : SpawnPoints)
 		o.add(objectrecords::spawnPointMP(p.name, p.x, 0, p.z, p.value));
 	TriggerZoneRecord zone;
@@ -116,18 +117,22 @@ std::string findServerWhilePushed()
 StateDataWriter armsStates()
 {
 	// condition tokens: 0 not, 1 and, 7 at least, 12 and 13 the state's time in ms and seconds,
-	// 45 a match runs, 46 a class was chosen, 159 the player is out of health; 249 + n the number n
+	// 45 a match runs, 46 a class was chosen, 143 the trigger is pressed, 159 the player is out of
+	// health, 208 the weapon in hand is empty; 249 + n the number n
 	constexpr int32_t Number = 249;
 	const struct
 	{
 		int type, instruction;
 		std::vector<std::vector<int32_t>> transitions;
 	} states[] = {
-		{13, -1, {{159, ArmsDead}}},
+		// an empty magazine does not shoot: the shot itself would count it below zero
+		{13, -1, {{159, ArmsDead}, {1, 143, 0, 208, ArmsShoot}}},
 		// the respawn waits for the class, or for the countdown's end in a match
 		{20, -1, {{46, ArmsRespawn}, {1, 45, 7, 13, Number + RespawnCountdownSeconds, ArmsRespawn}}},
 		// 158: the owner's respawn; a client's goes through the host, which may not answer
-		{13, 158, {{0, 159, ArmsAlive}, {7, 12, Number + RespawnRetryMs, ArmsDead}}}};
+		{13, 158, {{0, 159, ArmsAlive}, {7, 12, Number + RespawnRetryMs, ArmsDead}}},
+		// 231: one shot of the weapon in hand; the HUD releases the trigger every step, so one a press
+		{13, 231, {{159, ArmsDead}, {0, 143, ArmsAlive}}}};
 	StateDataWriter w;
 	for (const auto& st : states)
 	{
@@ -147,6 +152,12 @@ void addArms(MetatypeTableWriter& table, int modelId)
 	LevelObjectRecord arms = objectrecords::arms("mt" + std::to_string(MatchArmsMetatype), modelId);
 	arms.record.stateData = {ArmsStatesId};
 	table.entries[MatchArmsMetatype] = arms;
+}
+
+void addBodies(MetatypeTableWriter& table, int bodyModelId)
+{
+	for (int k = 0; k < 4; ++k)
+		table.entries[levelfiles::NetworkMetatype + k].record.modelId = bodyModelId;
 }
 
 std::vector<levelfiles::LevelFile> mapFiles()
