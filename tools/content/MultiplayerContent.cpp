@@ -1,5 +1,6 @@
 #include "tools/content/MultiplayerContent.h"
 
+#include "tools/content/ContentPack.h"
 #include "tools/writers/MenuCommandFixtures.h"
 
 #include <algorithm>
@@ -14,9 +15,11 @@ using namespace kvtest;
 const char* const MapFolder = "data/levels/mp0";
 const char* const MapName = "mp0_world";
 
-// red (team bit 1) at the near rooms, blue (bit 2) at the far ones
+// red (team bit 1) at the near rooms, blue (bit 2) at the far ones. The blue points stand along
+// +z from mp_red_a, the way a player spawned there looks: the farthest point from one at mp_blue_b
+// is mp_red_a, the farthest from one at mp_red_a is mp_blue_a.
 const Place SpawnPoints[SpawnPointCount] = {
-	{"mp_red_a", 50, 50, 1}, {"mp_red_b", 50, 150, 1}, {"mp_blue_a", 250, 250, 2}, {"mp_blue_b", 150, 250, 2}};
+	{"mp_red_a", 50, 50, 1}, {"mp_red_b", 110, 130, 1}, {"mp_blue_a", 50, 190, 2}, {"mp_blue_b", 50, 150, 2}};
 // kind 0 rounds, kind 5 grenades: the value is the amount
 const Place Pickups[PickupCount] = {{"pickup_ammo", 150, 150, 30}, {"pickup_frag", 250, 150, 2}};
 
@@ -79,6 +82,9 @@ LevelObjectWriter mapObjects()
 	o.character("player", 1, SpawnPoints[0].x, 0, SpawnPoints[0].z, true, 0x8000);
 	o.objects.back().character.armsMetatype = MatchArmsMetatype;
 	o.objects.back().character.weapons = {levelfiles::RifleMetatype};
+	// the first level's hidden body: its head is the eye the player's sight tests start from,
+	// and a player without one perceives nobody to shoot
+	o.objects.back().record.modelId = FirstLevelIds().playerBody;
 	for (const Place& p : SpawnPoints)
 		o.add(objectrecords::spawnPointMP(p.name, p.x, 0, p.z, p.value));
 	TriggerZoneRecord zone;
