@@ -253,10 +253,10 @@ TEST_F(LocalMatch, NeitherPlayerFallsToAFloodOfRandomAndCutDatagrams)
 // mp_blue_a, still ahead, and dies again, which is the match's score limit.
 // Both see each kill in their kill feeds, both show the same result rows, and
 // both wrote their saves, the client's with the host's limits.
-// Off for now: after the host grants the client's respawn, the client's own player slides from
-// its spawn point toward z 0, to the level's edge, and its sight rays, which start from its
-// camera behind it, then start outside every room: it perceives nobody, and no shot finds the
-// host. The host's player stays where it spawned.
+// Off for now: in the client's process its own player slides from wherever it is placed toward
+// z 0, the level's edge, dead or alive, with or without a tap on the class page; its sight rays,
+// which start from its camera behind it, then start outside every room: it perceives nobody, and
+// no shot finds the host. The host's player stays where it spawned.
 TEST_F(LocalMatch, DISABLED_TheClientKillsTheHostToTheScoreLimitAndBothShowOneResult)
 {
 	const int scoreLimit = 2;
