@@ -16,10 +16,11 @@ const char* const MapFolder = "data/levels/mp0";
 const char* const MapName = "mp0_world";
 
 // red (team bit 1) at the near rooms, blue (bit 2) at the far ones. The blue points stand along
-// +z from mp_red_a, the way a player spawned there looks: the farthest point from one at mp_blue_b
-// is mp_red_a, the farthest from one at mp_red_a is mp_blue_a.
+// +z from mp_red_a, the way a player spawned there looks, and farther than the 150 within which
+// match players push each other away: the farthest point from one at mp_blue_b is mp_red_a, the
+// farthest from one at mp_red_a is mp_blue_a.
 const Place SpawnPoints[SpawnPointCount] = {
-	{"mp_red_a", 50, 50, 1}, {"mp_red_b", 110, 130, 1}, {"mp_blue_a", 50, 190, 2}, {"mp_blue_b", 50, 150, 2}};
+	{"mp_red_a", 50, 50, 1}, {"mp_red_b", 110, 130, 1}, {"mp_blue_a", 50, 240, 2}, {"mp_blue_b", 50, 210, 2}};
 // kind 0 rounds, kind 5 grenades: the value is the amount
 const Place Pickups[PickupCount] = {{"pickup_ammo", 150, 150, 30}, {"pickup_frag", 250, 150, 2}};
 
@@ -163,7 +164,12 @@ void addArms(MetatypeTableWriter& table, int modelId)
 void addBodies(MetatypeTableWriter& table, int bodyModelId)
 {
 	for (int k = 0; k < 4; ++k)
-		table.entries[levelfiles::NetworkMetatype + k].record.modelId = bodyModelId;
+	{
+		LevelObjectRecord& r = table.entries[levelfiles::NetworkMetatype + k];
+		r.record.modelId = bodyModelId;
+		// shootable: sight rays and shots stop on objects of this flag only
+		r.record.flags |= 0x8000;
+	}
 }
 
 std::vector<levelfiles::LevelFile> mapFiles()
