@@ -23,6 +23,7 @@
 #include "game/objects/Character.h"
 #include "game/objects/FPArms.h"
 #include "game/objects/GameObjectManager.h"
+#include "game/objects/Weapon.h"
 #include "game/settings/GameSettings.h"
 #include "game/input/TouchScreenRiruPre.h"
 #include "game/objects/Gameplay.h"
@@ -235,6 +236,8 @@ namespace
 // is offered.
 TEST_F(GameE2E, HostsALocalMatchFromTheMenusOnTheMultiplayerMap)
 {
+	// the HUD's fire button
+	const int FireX = 420, FireY = 250;
 	namespace mp = kvcontent::multiplayer;
 	if (!kvtest::LoopbackOnly())
 	{
@@ -326,6 +329,26 @@ TEST_F(GameE2E, HostsALocalMatchFromTheMenusOnTheMultiplayerMap)
 		{
 			frame();
 			screenshot("match_host_respawned.png");
+		}
+		if (life == 2)
+		{
+			// the match player carries the rifle: each press of fire spends one round, an
+			// empty magazine none
+			Weapon* rifle = player->GetCurrentWeapon();
+			ASSERT_NE(rifle, nullptr);
+			const int rounds = rifle->GetAmmo();
+			EXPECT_GT(rounds, 1);
+			for (int expected : {rounds - 1, rounds - 2, 0})
+			{
+				if (expected == 0)
+					rifle->SetAmmo(0);
+				mouse(SDL_MOUSEBUTTONDOWN, FireX, FireY);
+				frame();
+				mouse(SDL_MOUSEBUTTONUP, FireX, FireY);
+				for (int i = 0; i < 3; ++i)
+					frame();
+				EXPECT_EQ(rifle->GetAmmo(), expected);
+			}
 		}
 		player->DamageAllHealth(player);
 		for (int i = 0; i < 20 && !topPageIs(mp::ClassPage); ++i)

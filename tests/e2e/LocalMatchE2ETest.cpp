@@ -4,6 +4,7 @@
 // both played by input scripts on virtual time. Then the client's process is
 // killed: the host goes on and ends normally. A third process floods the
 // match's ports with random and cut datagrams meanwhile: neither game crashes.
+// The client shoots the host, who stands ahead of it, to the match's end.
 // Each step leaves its frame grab in the e2e output folder.
 
 #include "game/net/CWlanRiruPre.h"
@@ -30,6 +31,7 @@
 #include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <cstring>
 #include <memory>
 #include <random>
 #include <string>
@@ -46,6 +48,9 @@ const int FixedStep = 100;
 
 using kvtest::script::inTimeOrder;
 using kvtest::script::tap;
+
+//! The HUD's fire button, where the script taps it.
+const kvcontent::menu::Button FireButton{nullptr, "btn_fire", 400, 230, 40, 40, {}, {}, {}, nullptr};
 
 std::string shot(unsigned ms, const std::string& name) { return kvtest::script::shot(ms, KV_E2E_OUTPUT_DIR, name); }
 
@@ -132,10 +137,20 @@ protected:
 	std::string Dir;
 };
 
-std::string matchLine(const char* name)
+std::string matchLine(const char* name, int scoreLimit = mp::ScoreLimit)
 {
 	return "Gameplay: match on world " + std::to_string(mp::MapIds().descriptor) + ", mode 0, score limit " +
-		std::to_string(mp::ScoreLimit) + ", time limit " + std::to_string(mp::TimeLimit) + ", as " + name + "\n";
+		std::to_string(scoreLimit) + ", time limit " + std::to_string(mp::TimeLimit) + ", as " + name + "\n";
+}
+
+//! The game's log lines that start with the text, in order.
+std::string linesStartingWith(const std::string& log, const std::string& start)
+{
+	std::string out;
+	for (size_t at = log.find(start); at != std::string::npos; at = log.find(start, at + 1))
+		if (at == 0 || log[at - 1] == '\n')
+			out += log.substr(at, log.find('\n', at) + 1 - at);
+	return out;
 }
 
 TEST_F(LocalMatch, TheClientFindsTheHostsMatchByBroadcastJoinsItAndLoadsTheMapOnTheHostsSettings)
@@ -227,6 +242,79 @@ TEST_F(LocalMatch, NeitherPlayerFallsToAFloodOfRandomAndCutDatagrams)
 	EXPECT_TRUE(says(*client, "WorldSynchronizer: network id 1 respawned (here)\n", 60000)) << client->output();
 	EXPECT_TRUE(says(*host, "WorldSynchronizer: network id 1 respawned\n", 10000)) << host->output();
 	EXPECT_TRUE(says(*host, "WorldSynchronizer: network id 0 respawned (here)\n", 10000)) << host->output();
+	quit(*client, "client");
+	quit(*host, "host");
+}
+
+// The host spawns at mp_blue_b, straight ahead of the client at mp_red_a, on a
+// score limit of one kill. The client taps fire until the host dies; both see the
+// kill in their kill feeds, the host comes back through its class page, both show
+// the same result rows, and both wrote their saves, the client's with the host's
+// limit.
+TEST_F(LocalMatch, TheClientKillsTheHostToTheScoreLimitAndBothShowOneResult)
+{
+	const int scoreLimit = 1;
+	// the host's class page comes back at each death: a tap every second brings it back soon
+	std::string classTaps;
+	for (unsigned ms = 14000; ms < 80000; ms += 1000)
+		classTaps += tap(ms, mp::ClassChoice);
+	std::unique_ptr<kvtest::ChildProcess> host = start("host", "Host",
+		inTimeOrder(hostScript() + classTaps + shot(16500, "match_host_in_play.png") +
+			shot(85500, "match_host_result.png")),
+		scoreLimit);
+	// the saves as the test wrote them, before either game could write its own
+	const std::string saves[2] = {Dir + "/host/game/content/" + kvcontent::SaveFilePath,
+		Dir + "/client/game/content/" + kvcontent::SaveFilePath};
+	struct stat started[2];
+	ASSERT_EQ(stat(saves[0].c_str(), &started[0]), 0) << saves[0];
+	ASSERT_TRUE(says(*host, matchLine("Host", scoreLimit))) << host->output() << host->errors();
+	std::string fire = tap(21000, mp::ClassChoice) + shot(23500, "match_client_aims_at_host.png") +
+		shot(40000, "match_client_playing.png") + shot(75000, "match_client_result.png");
+	for (unsigned ms = 24000; ms < 24000 + 70 * 500; ms += 500)
+		fire += tap(ms, FireButton, 100);
+	std::unique_ptr<kvtest::ChildProcess> client =
+		start("client", "Client", inTimeOrder(clientScript() + fire), 10, 7);
+	ASSERT_EQ(stat(saves[1].c_str(), &started[1]), 0) << saves[1];
+	ASSERT_TRUE(says(*client, matchLine("Client", scoreLimit))) << client->output() << host->output();
+
+	// the frame grab before the first shot: the host's body stands behind the first-person hands,
+	// which cover the middle of the screen, so it is not looked for there
+	const std::string aimed = std::string(KV_E2E_OUTPUT_DIR) + "/match_client_aims_at_host.png";
+	EXPECT_TRUE(says(*client, "screenshot written: " + aimed)) << client->output();
+
+	const std::string kill = "WorldSynchronizer: kill feed: Client killed Host\n";
+	ASSERT_TRUE(says(*client, kill)) << client->output() << host->output();
+	EXPECT_TRUE(says(*host, kill, 10000)) << host->output();
+	// the host comes back by its class page: its second respawn after the one that began its match
+	const std::string back = "WorldSynchronizer: network id 0 respawned (here)\n";
+	EXPECT_TRUE(host->waitFor([&] { return linesStartingWith(host->output(), back) == back + back; }, 20000))
+		<< host->output();
+
+	// the match ends at the limit: the same rows, best first, on both
+	const std::string rows = "Gameplay: result row ";
+	ASSERT_TRUE(says(*host, rows + "2: ", 30000)) << host->output();
+	ASSERT_TRUE(says(*client, rows + "2: ", 30000)) << client->output();
+	const std::string hostRows = linesStartingWith(host->output(), rows);
+	EXPECT_EQ(hostRows.find(rows + "1: Client, kills 1, deaths 0"), 0u) << hostRows;
+	EXPECT_NE(hostRows.find(rows + "2: Host, kills 0, deaths 1"), std::string::npos) << hostRows;
+	EXPECT_EQ(linesStartingWith(client->output(), rows), hostRows);
+
+	// each wrote its save (the host's menus and the class page save the settings): the client's
+	// holds the host's score limit, the match settings' last but two fields
+	const auto later = [](const timespec& a, const timespec& b) {
+		return a.tv_sec > b.tv_sec || (a.tv_sec == b.tv_sec && a.tv_nsec > b.tv_nsec);
+	};
+	for (int i = 0; i < 2; ++i)
+	{
+		struct stat now;
+		ASSERT_EQ(stat(saves[i].c_str(), &now), 0) << saves[i];
+		EXPECT_TRUE(later(now.st_mtim, started[i].st_mtim)) << saves[i];
+		const std::string bytes = kvtest::readFileBytes(saves[i]);
+		ASSERT_GE(bytes.size(), 12u) << saves[i];
+		int32_t limit = 0;
+		std::memcpy(&limit, bytes.data() + bytes.size() - 12, 4);
+		EXPECT_EQ(limit, scoreLimit) << saves[i];
+	}
 	quit(*client, "client");
 	quit(*host, "host");
 }

@@ -1,5 +1,6 @@
 #include "tools/content/MultiplayerContent.h"
 
+#include "tools/content/ContentPack.h"
 #include "tools/writers/MenuCommandFixtures.h"
 
 #include <algorithm>
@@ -14,9 +15,12 @@ using namespace kvtest;
 const char* const MapFolder = "data/levels/mp0";
 const char* const MapName = "mp0_world";
 
-// red (team bit 1) at the near rooms, blue (bit 2) at the far ones
+// red (team bit 1) at the near rooms, blue (bit 2) at the far ones. The blue points stand along
+// +z from mp_red_a, the way a player spawned there looks, and farther than the 150 within which
+// match players push each other away: the farthest point from one at mp_blue_b is mp_red_a, the
+// farthest from one at mp_red_a is mp_blue_a.
 const Place SpawnPoints[SpawnPointCount] = {
-	{"mp_red_a", 50, 50, 1}, {"mp_red_b", 50, 150, 1}, {"mp_blue_a", 250, 250, 2}, {"mp_blue_b", 150, 250, 2}};
+	{"mp_red_a", 50, 50, 1}, {"mp_red_b", 110, 130, 1}, {"mp_blue_a", 50, 240, 2}, {"mp_blue_b", 50, 210, 2}};
 // kind 0 rounds, kind 5 grenades: the value is the amount
 const Place Pickups[PickupCount] = {{"pickup_ammo", 150, 150, 30}, {"pickup_frag", 250, 150, 2}};
 
@@ -78,6 +82,10 @@ LevelObjectWriter mapObjects()
 	// the local player, moved to a spawn point when the match spawns it
 	o.character("player", 1, SpawnPoints[0].x, 0, SpawnPoints[0].z, true, 0x8000);
 	o.objects.back().character.armsMetatype = MatchArmsMetatype;
+	o.objects.back().character.weapons = {levelfiles::RifleMetatype};
+	// the first level's hidden body: its head is the eye the player's sight tests start from,
+	// and a player without one perceives nobody to shoot
+	o.objects.back().record.modelId = FirstLevelIds().playerBody;
 	for (const Place& p : SpawnPoints)
 		o.add(objectrecords::spawnPointMP(p.name, p.x, 0, p.z, p.value));
 	TriggerZoneRecord zone;
@@ -116,18 +124,22 @@ std::string findServerWhilePushed()
 StateDataWriter armsStates()
 {
 	// condition tokens: 0 not, 1 and, 7 at least, 12 and 13 the state's time in ms and seconds,
-	// 45 a match runs, 46 a class was chosen, 159 the player is out of health; 249 + n the number n
+	// 45 a match runs, 46 a class was chosen, 143 the trigger is pressed, 159 the player is out of
+	// health, 208 the weapon in hand is empty; 249 + n the number n
 	constexpr int32_t Number = 249;
 	const struct
 	{
 		int type, instruction;
 		std::vector<std::vector<int32_t>> transitions;
 	} states[] = {
-		{13, -1, {{159, ArmsDead}}},
+		// an empty magazine does not shoot: the shot itself would count it below zero
+		{13, -1, {{159, ArmsDead}, {1, 143, 0, 208, ArmsShoot}}},
 		// the respawn waits for the class, or for the countdown's end in a match
 		{20, -1, {{46, ArmsRespawn}, {1, 45, 7, 13, Number + RespawnCountdownSeconds, ArmsRespawn}}},
 		// 158: the owner's respawn; a client's goes through the host, which may not answer
-		{13, 158, {{0, 159, ArmsAlive}, {7, 12, Number + RespawnRetryMs, ArmsDead}}}};
+		{13, 158, {{0, 159, ArmsAlive}, {7, 12, Number + RespawnRetryMs, ArmsDead}}},
+		// 231: one shot of the weapon in hand; the HUD releases the trigger every step, so one a press
+		{13, 231, {{159, ArmsDead}, {0, 143, ArmsAlive}}}};
 	StateDataWriter w;
 	for (const auto& st : states)
 	{
@@ -147,6 +159,17 @@ void addArms(MetatypeTableWriter& table, int modelId)
 	LevelObjectRecord arms = objectrecords::arms("mt" + std::to_string(MatchArmsMetatype), modelId);
 	arms.record.stateData = {ArmsStatesId};
 	table.entries[MatchArmsMetatype] = arms;
+}
+
+void addBodies(MetatypeTableWriter& table, int bodyModelId)
+{
+	for (int k = 0; k < 4; ++k)
+	{
+		LevelObjectRecord& r = table.entries[levelfiles::NetworkMetatype + k];
+		r.record.modelId = bodyModelId;
+		// shootable: sight rays and shots stop on objects of this flag only
+		r.record.flags |= 0x8000;
+	}
 }
 
 std::vector<levelfiles::LevelFile> mapFiles()

@@ -84,7 +84,7 @@ extern const menu::Button Login;
 extern const menu::Button OnlineBack;
 
 //! The match player's first-person arms: the player's arms with the script of a match
-//! player's death and return, which the map's player wears.
+//! player's shots, death and return, which the map's player wears.
 constexpr int MatchArmsMetatype = 2302;
 constexpr int ArmsStatesId = 2764;
 enum ArmsState
@@ -94,13 +94,17 @@ enum ArmsState
 	//! the dead state, under the class page, until a class is chosen or the countdown ran out
 	ArmsDead,
 	//! asks for the respawn; back to the dead state while it is still refused
-	ArmsRespawn
+	ArmsRespawn,
+	//! one shot of the weapon in hand, while the trigger is pressed
+	ArmsShoot
 };
 constexpr int RespawnCountdownSeconds = 10;
 constexpr int RespawnRetryMs = 2000;
 kvtest::StateDataWriter armsStates();
 //! Puts the match's arms, wearing that model, into the shared metatype table.
 void addArms(kvtest::MetatypeTableWriter& table, int modelId);
+//! Gives the network players' characters of the shared metatype table a body, to be seen and hit.
+void addBodies(kvtest::MetatypeTableWriter& table, int bodyModelId);
 
 //! Every file of the map, the metatype table and pointer model left to the first level.
 std::vector<kvtest::levelfiles::LevelFile> mapFiles();

@@ -38,6 +38,7 @@ void ContentPack::playerArms()
 				kvtest::objectrecords::arms("mt" + std::to_string(LevelObjectWriter::PlayerArmsMetatype),
 					PlayerArmsModelId);
 			multiplayer::addArms(table, PlayerArmsModelId);
+			multiplayer::addBodies(table, FirstLevelIds().soldier);
 			f.bytes = table.build();
 		}
 }
