@@ -21,7 +21,7 @@ const int MenuStringCount = sizeof(MenuStrings) / sizeof(MenuStrings[0]);
 // Short, upper case and drawn by the pack's typeface; a format keeps its arguments
 // in the game's order (the invitation takes the sender's name twice, at most).
 const FixedText FixedTexts[] = {
-	{65540, "STR_LOADING", "LOADING", "CHARGEMENT"},
+	{LoadingTextId, "STR_LOADING", "LOADING", "CHARGEMENT"},
 	{65543, "STR_MISSION_FAILED", "MISSION FAILED", "MISSION ECHOUEE"},
 	{65620, "STR_INVITE_TEXT", "%s INVITES YOU TO A MATCH", "%s VOUS INVITE A UN MATCH"},
 	{65621, "STR_ONLINE_ERROR", "ONLINE ERROR", "ERREUR EN LIGNE"},
