@@ -20,11 +20,13 @@
 #include "game/objects/Weapon.h"
 #include "game/settings/GameSettings.h"
 #include "game/state/StateAutomat.h"
+#include "game/text/StringMgr.h"
 #include "game/world/LevelStats.h"
 #include "game/world/CustomSceneManager.h"
 #include "game/world/SceneObject.h"
 #include "game/world/World.h"
 #include "tools/content/CampaignContent.h"
+#include "tools/content/MenuStrings.h"
 #include "tools/writers/LevelSceneFixtures.h"
 
 #include <cmath>
@@ -262,6 +264,10 @@ TEST_F(CampaignE2E, PlaysTheFirstLevelFromTheMenusToItsResultsPage)
 	EXPECT_EQ(Gameplay::s_instance->GetChapterIndexForWorld(Gameplay::s_instance->WorldToLoad), 1);
 	frame();
 	screenshot("campaign_loading.png");
+	// the loaded level offers its start: the button's label is drawn in white on its grey
+	EXPECT_EQ(text("menu_LOADING.btn_loading.lbl"), StringMgr::TextOf(kvcontent::NextLevelTextId));
+	EXPECT_FALSE(text("menu_LOADING.btn_loading.lbl").empty());
+	EXPECT_GT(countNear(surface(), Rgb{255, 255, 255}, 240, 280, 60, 40), 30) << "the loading button's label";
 	tapAt(240, 280);
 	Gameplay* level = runUntil<Gameplay>(10);
 	ASSERT_NE(level, nullptr) << "the loading page's button starts the level";

@@ -30,6 +30,7 @@
 #include "game/net/WorldSynchronizer.h"
 #include "game/sound/CSoundDecoderMSWAV.h"
 #include "game/sprites/AnimObject.h"
+#include "game/text/StringMgr.h"
 #include "game/touch_controls/Digits.h"
 #include "game/world/World.h"
 #include "game/world/WorldDescriptor.h"
@@ -48,6 +49,7 @@
 #include "tools/content/MenuStrings.h"
 #include "tools/content/MultiplayerContent.h"
 #include "tools/content/OnlineContent.h"
+#include "tools/content/PixelFont.h"
 #include "tools/content/TouchControls.h"
 #include "tools/writers/ArchiveWriter.h"
 
@@ -222,6 +224,55 @@ TEST_F(PackOnDisk, TheGameFindsEveryResourceItAsksForByIdAndByName)
 		ASSERT_NE(bytes, nullptr) << path;
 		EXPECT_EQ(size, (int)bytes->size()) << path;
 		files->_Unload(block);
+	}
+}
+
+// The game asks for its own texts by fixed id in the second table, and the
+// campaign's texts must not lie under them.
+TEST_F(PackOnDisk, EveryFixedTextIdGivesAShortDrawableTextInBothLanguages)
+{
+	namespace camp = kvcontent::campaign;
+	struct Fixed
+	{
+		int id;
+		//! the "%s" the game passes: -1 for a plain text, 2 for at most two
+		int formats;
+	};
+	// the ids the game's screens, HUD, match and online pages ask for
+	const Fixed fixed[] = {{65540, 0}, {65543, 0}, {65620, 2}, {65621, 0}, {65633, 1}, {65635, 0}, {65663, 0},
+		{65664, 0}, {65665, 0}, {65666, 0}, {65667, 0}, {65673, 1}, {65674, 1}, {65703, 0}, {65704, 0}, {65764, 0},
+		{65765, 1}, {65767, 0}, {65788, 0}};
+	for (const TypeLanguage language : {LANGUAGE_EN, LANGUAGE_FR})
+	{
+		StringMgr strings(0);
+		strings.SetLanguage(language);
+		ASSERT_EQ(strings.GetTableCount(), 2) << language;
+		for (const Fixed& f : fixed)
+		{
+			const std::string text = strings.GetString(f.id);
+			EXPECT_FALSE(text.empty()) << f.id << " in " << language;
+			EXPECT_LE(text.size(), 32u) << text;
+			EXPECT_TRUE(kvcontent::inPixelFont(text)) << text;
+			size_t percents = std::count(text.begin(), text.end(), '%');
+			size_t strs = 0;
+			for (size_t at = text.find("%s"); at != std::string::npos; at = text.find("%s", at + 2))
+				++strs;
+			EXPECT_EQ(percents, strs) << text << ": every argument is a name";
+			if (f.formats == 2)
+				EXPECT_LE(strs, 2u) << text;
+			else
+				EXPECT_EQ(strs, (size_t)f.formats) << text;
+		}
+		// the campaign's texts keep their ids and their keys
+		for (int i = 0; i < camp::CampaignTextCount; ++i)
+		{
+			const camp::Text& t = camp::Texts[i];
+			const char* expected = language == LANGUAGE_FR ? t.french : t.english;
+			EXPECT_STREQ(strings.GetString(camp::textId((camp::CampaignText)i)), expected);
+			EXPECT_STREQ(strings.GetString(camp::CampaignTable, t.key), expected);
+			for (const Fixed& f : fixed)
+				EXPECT_NE(camp::textId((camp::CampaignText)i), f.id) << t.key;
+		}
 	}
 }
 

@@ -692,6 +692,8 @@ TEST_F(OnlineMatch, TwoGamesLogInMeetInALobbyPlayOnTheGameServerItNamesAndPostTh
 		EXPECT_GT(nameColour(other, Orange), 10) << name << ": the other's row";
 		EXPECT_EQ(nameColour(other, White), 0) << name;
 		EXPECT_EQ(nameColour(3, White) + nameColour(3, Orange), 0) << name << ": two players, two rows";
+		// the title's line under the heading names the winner
+		EXPECT_GT(g.countIn(White, Rounding, 200, 38, 280, 58), 20) << name << ": the winner line";
 	}
 
 	// no password in the clear on either side

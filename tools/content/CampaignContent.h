@@ -70,8 +70,10 @@ constexpr int DeathMs = 400, DeathDrop = 50, DeathHoldMs = 100;
 constexpr int PatrolSpeed = 40, RoutePauseMs = 500, AimMs = 400, ShotPauseMs = 600;
 
 //! The campaign's text table (the second of each language file): text i has the id
-//! (CampaignTextTable << 16) | i.
+//! (CampaignTextTable << 16) | (CampaignTextBase + i). The game's own fixed ids hold the
+//! indices below the base.
 constexpr int CampaignTextTable = 1;
+constexpr int CampaignTextBase = 300;
 enum CampaignText
 {
 	TextCampaign,
@@ -83,7 +85,7 @@ enum CampaignText
 	TextReachTruck,
 	CampaignTextCount
 };
-constexpr int textId(CampaignText t) { return (CampaignTextTable << 16) | (int)t; }
+constexpr int textId(CampaignText t) { return (CampaignTextTable << 16) | (CampaignTextBase + (int)t); }
 extern const char* const CampaignTable;
 //! The text's key and its English and French words.
 struct Text

@@ -166,10 +166,22 @@ void ContentPack::strings()
 		w.table(MenuTable);
 		for (int i = 0; i < MenuStringCount; ++i)
 			w.string(MenuStrings[i].key, LanguageFileWriter::text8(menuText(MenuStrings[i].key, language)));
-		// the campaign's texts: level names, objectives
+		// the second table is read by index: the game's fixed texts at their ids, the
+		// campaign's (level names, objectives) above them, an empty text between
+		std::vector<LanguageFileWriter::String> byIndex(campaign::CampaignTextBase + campaign::CampaignTextCount);
+		for (size_t i = 0; i < byIndex.size(); ++i)
+			byIndex[i] = {"STR_" + std::to_string(i), LanguageFileWriter::text8("")};
+		for (int i = 0; i < FixedTextCount; ++i)
+			byIndex[FixedTexts[i].id & 0xFFFF] = {FixedTexts[i].key,
+				LanguageFileWriter::text8(language == 1 ? FixedTexts[i].french : FixedTexts[i].english)};
+		for (int i = 0; i < campaign::CampaignTextCount; ++i)
+		{
+			const campaign::Text& t = campaign::Texts[i];
+			byIndex[campaign::textId((campaign::CampaignText)i) & 0xFFFF] = {t.key,
+				LanguageFileWriter::text8(language == 1 ? t.french : t.english)};
+		}
 		w.table(campaign::CampaignTable);
-		for (const campaign::Text& t : campaign::Texts)
-			w.string(t.key, LanguageFileWriter::text8(language == 1 ? t.french : t.english));
+		w.last().strings = byIndex;
 		add(files[language], w.build());
 	}
 }

@@ -18,6 +18,31 @@ const MenuString MenuStrings[] = {
 };
 const int MenuStringCount = sizeof(MenuStrings) / sizeof(MenuStrings[0]);
 
+// Short, upper case and drawn by the pack's typeface; a format keeps its arguments
+// in the game's order (the invitation takes the sender's name twice, at most).
+const FixedText FixedTexts[] = {
+	{LoadingTextId, "STR_LOADING", "LOADING", "CHARGEMENT"},
+	{65543, "STR_MISSION_FAILED", "MISSION FAILED", "MISSION ECHOUEE"},
+	{65620, "STR_INVITE_TEXT", "%s INVITES YOU TO A MATCH", "%s VOUS INVITE A UN MATCH"},
+	{65621, "STR_ONLINE_ERROR", "ONLINE ERROR", "ERREUR EN LIGNE"},
+	{65633, "STR_CURRENT_TEAM", "TEAM %s", "EQUIPE %s"},
+	{65635, "STR_CONNECTION_LOST", "CONNECTION LOST", "CONNEXION PERDUE"},
+	{65663, "STR_NETWORK_ERROR", "NETWORK ERROR", "ERREUR RESEAU"},
+	{65664, "STR_REQUEST_REFUSED", "REQUEST REFUSED", "DEMANDE REFUSEE"},
+	{65665, "STR_LOGIN_FAILED", "LOGIN FAILED", "CONNEXION REFUSEE"},
+	{65666, "STR_SERVER_ERROR", "SERVER ERROR", "ERREUR SERVEUR"},
+	{65667, "STR_ROOM_CLOSED", "ROOM CLOSED", "SALLE FERMEE"},
+	{65673, "STR_PLAYER_JOINED", "%s JOINED", "%s EST ARRIVE"},
+	{65674, "STR_PLAYER_LEFT", "%s LEFT", "%s EST PARTI"},
+	{65703, "STR_TEAM_1", "ALPHA", "ALPHA"},
+	{65704, "STR_TEAM_2", "BRAVO", "BRAVO"},
+	{NextLevelTextId, "STR_CONTINUE", "CONTINUE", "CONTINUER"},
+	{WinnerTextId, "STR_WINNER", "%s WINS", "%s GAGNE"},
+	{65767, "STR_NONE", "NONE", "AUCUN"},
+	{65788, "STR_INVITE_SUBJECT", "MATCH INVITATION", "INVITATION"},
+};
+const int FixedTextCount = sizeof(FixedTexts) / sizeof(FixedTexts[0]);
+
 std::string menuText(const std::string& key, int language)
 {
 	for (const MenuString& s : MenuStrings)

@@ -24,6 +24,22 @@ extern const int MenuStringCount;
 //! The text of a key in English (language 0) or French (1); empty for an unknown key.
 std::string menuText(const std::string& key, int language);
 
+//! A text the game asks for by its fixed id (table id << 16 | index), not by key.
+struct FixedText
+{
+	int id;
+	const char* key;
+	const char* english;
+	const char* french;
+};
+//! The game's own texts of the second table; its other indices are free for the campaign.
+extern const FixedText FixedTexts[];
+extern const int FixedTextCount;
+//! The winner line of a match's result page, a format taking the winner's name.
+constexpr int WinnerTextId = 65765;
+//! The loading page's button label while loading, and once the level may start.
+constexpr int LoadingTextId = 65540, NextLevelTextId = 65764;
+
 } // namespace kvcontent
 
 #endif
