@@ -692,6 +692,11 @@ TEST_F(OnlineMatch, TwoGamesLogInMeetInALobbyPlayOnTheGameServerItNamesAndPostTh
 		EXPECT_GT(nameColour(other, Orange), 10) << name << ": the other's row";
 		EXPECT_EQ(nameColour(other, White), 0) << name;
 		EXPECT_EQ(nameColour(3, White) + nameColour(3, Orange), 0) << name << ": two players, two rows";
+		// the names' letters, not boxes: a missing glyph's box outlines the 16 px em, about 35 pixels a
+		// letter, where these letters light fewer than 20
+		const Player& otherPlayer = p == &Host ? Guest : Host;
+		EXPECT_LT(nameColour(own, White), 20 * static_cast<int>(std::strlen(p->name))) << name;
+		EXPECT_LT(nameColour(other, Orange), 20 * static_cast<int>(std::strlen(otherPlayer.name))) << name;
 	}
 
 	// no password in the clear on either side
