@@ -4,6 +4,7 @@
 #include "engine/image/ImageLimits.h"
 #include "swf/base/SwfMemory.h"
 #include "swf/base/vqswf_log.h"
+#include "swf/image/image.h"
 #include "swf/io/membuf.h"
 #include "swf/io/vq_file.h"
 #include "swf/render/bitmap_info.h"
@@ -66,21 +67,32 @@ bitmap_info* bitmap_font_entity::get_char_image(uint16_t code, int size, rect* u
 	{
 		*uv_bounds = ge->uv_bounds;
 		*advance = ge->advance;
-		return cache ? cache->get_bitmap_info() : nullptr;
+		return cache ? cache->get_bitmap_info() : ge->image.get_ptr();
 	}
 	bitmap_glyph_data data;
 	bitmap_glyph_metrics metrics;
 	if (!get_char_image(&data, code, size, &metrics))
 		return nullptr;
-	if (!cache)
-	{
-		log_error("bitmap texture cache not initialized\n");
-		return nullptr;
-	}
 	int rw = metrics.width + 1;
 	int rh = metrics.height + 1;
-	texture_cache::get_region_size_requirement(&rw, &rh);
+	smart_ptr<bitmap_info> own;
+	if (cache)
+	{
+		texture_cache::get_region_size_requirement(&rw, &rh);
+	}
+	else
+	{
+		// Without a shared texture the glyph keeps a texture of its own, as a
+		// device glyph does; a face that only a bitmap font answers (the menus'
+		// fonts without a file) would otherwise have no image and draw as boxes.
+		own = own_image(data);
+		if (!own)
+			return nullptr;
+		rw = own->get_width();
+		rh = own->get_height();
+	}
 	ge = new glyph_entity();
+	ge->image = own;
 	ge->advance = static_cast<float>(metrics.advance) * 20.0f;
 	ge->uv_bounds.x_min = static_cast<float>(metrics.left) / static_cast<float>(rw);
 	ge->uv_bounds.x_max = static_cast<float>(metrics.width) / static_cast<float>(rw);
@@ -89,7 +101,44 @@ bitmap_info* bitmap_font_entity::get_char_image(uint16_t code, int size, rect* u
 	m_glyphs.add(key, ge);
 	*uv_bounds = ge->uv_bounds;
 	*advance = ge->advance;
-	return cache->get_bitmap_info();
+	return cache ? cache->get_bitmap_info() : own.get_ptr();
+}
+
+void bitmap_font_entity::write_rgba(const bitmap_glyph_data& data, uint8_t* dst, size_t pitch)
+{
+	for (int row = 0; row < data.height; ++row)
+	{
+		uint8_t* out = dst + static_cast<size_t>(row) * pitch;
+		const uint32_t* src = data.pixels + static_cast<size_t>(row) * data.width;
+		// the texture's bytes are red, green, blue, alpha
+		for (int col = 0; col < data.width; ++col)
+		{
+			const uint32_t argb = src[col];
+			out[col * 4] = static_cast<uint8_t>(argb >> 16);
+			out[col * 4 + 1] = static_cast<uint8_t>(argb >> 8);
+			out[col * 4 + 2] = static_cast<uint8_t>(argb);
+			out[col * 4 + 3] = static_cast<uint8_t>(argb >> 24);
+		}
+	}
+}
+
+smart_ptr<bitmap_info> bitmap_font_entity::own_image(const bitmap_glyph_data& data)
+{
+	// power-of-two sides with a clear border, like a texture cache region
+	int w = 4;
+	while (w < data.width + 1)
+		w <<= 1;
+	int h = 1;
+	while (h < data.height + 1)
+		h <<= 1;
+	image_rgba* im = create_rgba(w, h);
+	if (!im)
+		return nullptr;
+	std::memset(im->m_data, 0, static_cast<size_t>(im->m_pitch) * h);
+	write_rgba(data, im->m_data, static_cast<size_t>(im->m_pitch));
+	smart_ptr<bitmap_info> bi = render::create_bitmap_info_rgba(im);
+	delete im;
+	return bi;
 }
 
 void bitmap_font_entity::copy_argb(const uint8_t* src, int x, int y, int src_pitch, uint8_t* dst, int row_bytes,
@@ -316,20 +365,7 @@ bool bitmap_glyph_texture_cache::add_glyph_region(uint16_t code, bitmap_font_ent
 	const size_t pitch = static_cast<size_t>(get_width()) * 4;
 	for (int row = 0; row < rh; ++row)
 		std::memset(pixels + (y + row) * pitch + static_cast<size_t>(x) * 4, 0, static_cast<size_t>(rw) * 4);
-	for (int row = 0; row < data.height; ++row)
-	{
-		uint8_t* dst = pixels + (y + row) * pitch + static_cast<size_t>(x) * 4;
-		const uint32_t* src = data.pixels + static_cast<size_t>(row) * data.width;
-		// the texture's bytes are red, green, blue, alpha
-		for (int col = 0; col < data.width; ++col)
-		{
-			const uint32_t argb = src[col];
-			dst[col * 4] = static_cast<uint8_t>(argb >> 16);
-			dst[col * 4 + 1] = static_cast<uint8_t>(argb >> 8);
-			dst[col * 4 + 2] = static_cast<uint8_t>(argb);
-			dst[col * 4 + 3] = static_cast<uint8_t>(argb >> 24);
-		}
-	}
+	bitmap_font_entity::write_rgba(data, pixels + y * pitch + static_cast<size_t>(x) * 4, pitch);
 	return true;
 }
 

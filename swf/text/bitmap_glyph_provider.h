@@ -47,9 +47,12 @@ public:
 	//! Decodes the glyph of the code (data and metrics may be null); false
 	//! when the font has none.
 	virtual bool get_char_image(bitmap_glyph_data* data, uint16_t code, int size, bitmap_glyph_metrics* metrics) = 0;
-	//! The texture that will hold the glyph, with its bounds and advance;
-	//! null without a glyph or without a texture cache.
+	//! The texture that will hold the glyph, with its bounds and advance:
+	//! the provider's texture cache, or without one the glyph's own image;
+	//! null without a glyph.
 	bitmap_info* get_char_image(uint16_t code, int size, rect* uv_bounds, float* advance);
+	//! Writes the decoded ARGB rows as red, green, blue, alpha texels.
+	static void write_rgba(const bitmap_glyph_data& data, uint8_t* dst, size_t pitch);
 	//! Copies rows of row_bytes bytes from src at (x, y) into packed rows.
 	static void copy_argb(const uint8_t* src, int x, int y, int src_pitch, uint8_t* dst, int row_bytes, int rows);
 
@@ -57,6 +60,9 @@ public:
 	float get_height_scale() const { return m_height_scale; }
 
 protected:
+	//! A texture of the glyph alone, its ink at the top-left corner.
+	static smart_ptr<bitmap_info> own_image(const bitmap_glyph_data& data);
+
 	bitmap_glyph_provider* m_provider;
 	vq_string m_name;
 	hash<int, glyph_entity*> m_glyphs;

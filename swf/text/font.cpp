@@ -277,8 +277,21 @@ bool font::get_glyph(glyph* g, uint16_t code, int fontsize) const
 		g->font_entity = entity;
 		if (entity)
 		{
-			g->image = entity->get_char_image(code, fontsize, &g->bounds, &g->advance);
-			found = g->image != nullptr;
+			rect bounds = g->bounds;
+			float advance = g->advance;
+			bitmap_info* image = entity->get_char_image(code, fontsize, &bounds, &advance);
+			// a glyph's own image (no shared texture) stands in only for a
+			// font without a shape of its own for the code: a movie's font
+			// keeps drawing its shapes at the text's size
+			if (image && !bp->get_texture_cache() && get_code_index(code) >= 0)
+				image = nullptr;
+			if (image)
+			{
+				g->bounds = bounds;
+				g->advance = advance;
+			}
+			g->image = image;
+			found = image != nullptr;
 		}
 	}
 	if (!found)

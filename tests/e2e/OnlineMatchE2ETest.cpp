@@ -694,6 +694,11 @@ TEST_F(OnlineMatch, TwoGamesLogInMeetInALobbyPlayOnTheGameServerItNamesAndPostTh
 		EXPECT_EQ(nameColour(3, White) + nameColour(3, Orange), 0) << name << ": two players, two rows";
 		// the title's line under the heading names the winner
 		EXPECT_GT(g.countIn(White, Rounding, 200, 38, 280, 58), 20) << name << ": the winner line";
+		// the names' letters, not boxes: a missing glyph's box outlines the 16 px em, about 35 pixels a
+		// letter, where these letters light fewer than 20
+		const Player& otherPlayer = p == &Host ? Guest : Host;
+		EXPECT_LT(nameColour(own, White), 20 * static_cast<int>(std::strlen(p->name))) << name;
+		EXPECT_LT(nameColour(other, Orange), 20 * static_cast<int>(std::strlen(otherPlayer.name))) << name;
 	}
 
 	// no password in the clear on either side

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 using namespace vqswf;
 using namespace kvtest;
 
@@ -157,17 +159,43 @@ TEST_F(BitmapFontTest, GlyphEntriesMeasureForTheirRegionAndPackIntoTheRgbaTextur
 	EXPECT_TRUE(bitmap_glyph_texture_cache::make_key(e, 'C', 16) == bitmap_glyph_texture_cache::make_key(e, 'C', 272));
 }
 
-TEST_F(BitmapFontTest, WithoutATextureCacheEveryMissLogs)
+TEST_F(BitmapFontTest, WithoutATextureCacheAGlyphKeepsAnImageOfItsOwn)
 {
-	const std::string path = write("nocache.fnt", bitmapFontFile(sampleFont()));
+	const BitmapFont font = sampleFont();
+	const std::string path = write("nocache.fnt", bitmapFontFile(font));
 	FntGlyphProvider provider(false, 0, 0);
 	smart_ptr<bitmap_font_entity> e = provider.get_font_entity_impl(path.c_str());
 	rect uv;
 	float advance = 0;
-	EXPECT_EQ(e->get_char_image('A', 16, &uv, &advance), nullptr);
-	EXPECT_EQ(e->get_char_image('A', 16, &uv, &advance), nullptr);
-	EXPECT_EQ(Log.count("bitmap texture cache not initialized\n"), 2);
+	bitmap_info* bi = e->get_char_image('C', 16, &uv, &advance);
+	ASSERT_NE(bi, nullptr);
+	// measured against its own image as against a texture region of the same size
+	ASSERT_EQ(bi->get_width(), 32);
+	ASSERT_EQ(bi->get_height(), 32);
+	EXPECT_EQ(advance, 560.0f);
+	EXPECT_FLOAT_EQ(uv.x_min, 2.0f / 32.0f);
+	EXPECT_FLOAT_EQ(uv.x_max, 0.5f);
+	EXPECT_FLOAT_EQ(uv.y_min, 15.0f / 32.0f);
+	EXPECT_FLOAT_EQ(uv.y_max, 0.625f);
+	const uint8_t* tex = bi->get_image()->m_data;
+	const int pitch = bi->get_image()->m_pitch;
+	for (int y = 0; y < 32; ++y)
+		for (int x = 0; x < 32; ++x)
+		{
+			const uint32_t argb = x < 16 && y < 20 ? font.glyphs[2].pixels[y * 16 + x] : 0;
+			const uint8_t* t = tex + y * pitch + x * 4;
+			ASSERT_EQ(std::vector<int>({t[0], t[1], t[2], t[3]}),
+			          std::vector<int>({static_cast<int>((argb >> 16) & 0xFF), static_cast<int>((argb >> 8) & 0xFF),
+			                            static_cast<int>(argb & 0xFF), static_cast<int>(argb >> 24)}))
+			    << x << "," << y;
+		}
+	// kept: the second lookup answers the same image
+	rect again;
+	EXPECT_EQ(e->get_char_image('C', 16, &again, &advance), bi);
+	EXPECT_FLOAT_EQ(again.x_max, uv.x_max);
+	EXPECT_EQ(e->get_char_image('B', 16, &uv, &advance), nullptr); // empty slot
 	// a pixel size below 1 has no advance
+	EXPECT_EQ(e->get_char_image('A', 0, &uv, &advance), nullptr);
 	FntGlyphProvider cached(false, 64, 64);
 	smart_ptr<bitmap_font_entity> c = cached.get_font_entity_impl(path.c_str());
 	EXPECT_EQ(c->get_char_image('A', 0, &uv, &advance), nullptr);

@@ -4,6 +4,7 @@
 #include "swf/playback/sprite_instance.h"
 #include "swf/text/edit_text_character.h"
 #include "swf/text/glyph_provider.h"
+#include "tools/writers/BitmapFontWriter.h"
 #include "tools/writers/SwfWriter.h"
 #include "tests/swf/support/StdioFileFunctions.h"
 #include "tests/swf/support/SwfGLTest.h"
@@ -266,4 +267,39 @@ TEST_F(TextRendering, RecordedTextReplaysUntilItMovesOrItsGlyphTextureIsEmptied)
 	const Ink again = ink(0, 0, 320, 140, white);
 	EXPECT_EQ(again.x1 - again.x0, recorded.x1 - recorded.x0);
 	EXPECT_TRUE(ink(0, 140, 320, 240, white).any());
+}
+
+// A face that names a bitmap font, with no bitmap texture cache (as the menus
+// run): the glyphs draw from the font's pixels, not as empty boxes.
+TEST_F(TextRendering, AnHtmlFaceAnsweredByABitmapFontDrawsItsGlyphs)
+{
+	BitmapFont menu;
+	menu.width = 8;
+	menu.height = 8;
+	menu.ascent = 8;
+	BitmapFontGlyph square;
+	square.right = 8;
+	square.pixels.assign(64, 0xFFFF0000u);
+	menu.glyphs = {square};
+	registerFontFiles({{"DejaVu", dejavuSansPath()}, {"menu", Files.Dir.write("menu.fnt", bitmapFontFile(menu))}});
+	Context.m_bitmap_glyph_provider = new FntGlyphProvider(false, 0, 0);
+
+	root* r = playText(fonts() + swfDefineEditText(fieldOf(3, 1, "", SwfColor{255, 255, 255, 255})) +
+	                   place(3, 1, 10, 20, "f"));
+	ASSERT_TRUE(r);
+	field("f")->set_text_value("<font face=\"menu\">AA</font>", true);
+	draw(r);
+	// two solid 8 x 8 squares of the glyph's red; a missing glyph's box is an
+	// outline in the text's white
+	int filled = 0;
+	for (int y = 0; y < 100; ++y)
+		for (int x = 0; x < 320; ++x)
+			filled += red(at(x, y)) ? 1 : 0;
+	EXPECT_NEAR(filled, 128, 24);
+	EXPECT_FALSE(ink(0, 0, 320, 100, white).any());
+	const Ink k = ink(0, 0, 320, 100, red);
+	ASSERT_TRUE(k.any());
+	EXPECT_NEAR(k.y1 - k.y0 + 1, 8, 1);
+	// filled, not an outline
+	EXPECT_TRUE(red(at(k.x0 + 4, (k.y0 + k.y1) / 2)));
 }
