@@ -227,21 +227,25 @@ TEST_F(PackOnDisk, TheGameFindsEveryResourceItAsksForByIdAndByName)
 	}
 }
 
-// The game asks for its own texts by fixed id in the second table, and the
-// campaign's texts must not lie under them.
+// The game asks for its own texts by fixed id in both tables, and neither the
+// menus' keyed texts nor the campaign's may lie under them.
 TEST_F(PackOnDisk, EveryFixedTextIdGivesAShortDrawableTextInBothLanguages)
 {
 	namespace camp = kvcontent::campaign;
 	struct Fixed
 	{
 		int id;
-		//! the "%s" the game passes: -1 for a plain text, 2 for at most two
-		int formats;
+		//! the conversions the game formats the text with, in its order
+		const char* args;
+		//! the text may use fewer of them (the invitation names its sender at most twice)
+		bool fewer;
 	};
 	// the ids the game's screens, HUD, match and online pages ask for
-	const Fixed fixed[] = {{65540, 0}, {65543, 0}, {65620, 2}, {65621, 0}, {65633, 1}, {65635, 0}, {65663, 0},
-		{65664, 0}, {65665, 0}, {65666, 0}, {65667, 0}, {65673, 1}, {65674, 1}, {65703, 0}, {65704, 0}, {65764, 0},
-		{65765, 1}, {65767, 0}, {65788, 0}};
+	const Fixed fixed[] = {{4, "", false}, {6, "sddd", false}, {7, "dsd", false}, {8, "dd", false}, {9, "", false},
+		{65540, "", false}, {65543, "", false}, {65620, "ss", true}, {65621, "", false}, {65633, "s", false},
+		{65635, "", false}, {65663, "", false}, {65664, "", false}, {65665, "", false}, {65666, "", false},
+		{65667, "", false}, {65673, "s", false}, {65674, "s", false}, {65703, "", false}, {65704, "", false},
+		{65764, "", false}, {65765, "s", false}, {65767, "", false}, {65788, "", false}};
 	for (const TypeLanguage language : {LANGUAGE_EN, LANGUAGE_FR})
 	{
 		StringMgr strings(0);
@@ -253,15 +257,22 @@ TEST_F(PackOnDisk, EveryFixedTextIdGivesAShortDrawableTextInBothLanguages)
 			EXPECT_FALSE(text.empty()) << f.id << " in " << language;
 			EXPECT_LE(text.size(), 32u) << text;
 			EXPECT_TRUE(kvcontent::inPixelFont(text)) << text;
-			size_t percents = std::count(text.begin(), text.end(), '%');
-			size_t strs = 0;
-			for (size_t at = text.find("%s"); at != std::string::npos; at = text.find("%s", at + 2))
-				++strs;
-			EXPECT_EQ(percents, strs) << text << ": every argument is a name";
-			if (f.formats == 2)
-				EXPECT_LE(strs, 2u) << text;
+			std::string args;
+			for (size_t at = text.find('%'); at != std::string::npos; at = text.find('%', at + 2))
+				args += at + 1 < text.size() ? text[at + 1] : '%';
+			if (f.fewer)
+				EXPECT_EQ(std::string(f.args).compare(0, args.size(), args), 0) << text;
 			else
-				EXPECT_EQ(strs, (size_t)f.formats) << text;
+				EXPECT_EQ(args, f.args) << text;
+		}
+		// the menus find their texts by key wherever they lie
+		for (int i = 0; i < kvcontent::MenuStringCount; ++i)
+		{
+			const kvcontent::MenuString& m = kvcontent::MenuStrings[i];
+			EXPECT_STREQ(strings.GetString(kvcontent::MenuTable, m.key), language == LANGUAGE_FR ? m.french : m.english);
+			const int id = strings.GetStringId(kvcontent::MenuTable, m.key);
+			for (const Fixed& f : fixed)
+				EXPECT_NE(id, f.id) << m.key;
 		}
 		// the campaign's texts keep their ids and their keys
 		for (int i = 0; i < camp::CampaignTextCount; ++i)

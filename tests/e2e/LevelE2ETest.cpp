@@ -198,11 +198,20 @@ TEST_F(LevelE2E, RestartsACampaignLevelFromItsCheckpointWithTheStateSavedThere)
 	const int rounds = player->GetCurrentWeapon()->GetAmmo();
 	ASSERT_GT(rounds, 1);
 
-	// then he went back and fired his weapon's rounds but one
+	// then he went back and fired his weapon's rounds: the last one, then a press on the empty
+	// magazine that spends nothing
 	player->SetPosition(entry);
 	player->GetCurrentWeapon()->SetAmmo(1);
-	for (int i = 0; i < 3; ++i)
+	for (int press = 0; press < 2; ++press)
+	{
+		const int FireX = 420, FireY = 250;
+		mouse(SDL_MOUSEBUTTONDOWN, FireX, FireY);
 		frame();
+		mouse(SDL_MOUSEBUTTONUP, FireX, FireY);
+		for (int i = 0; i < 5; ++i)
+			frame();
+		EXPECT_EQ(player->GetCurrentWeapon()->GetAmmo(), 0) << "press " << press;
+	}
 
 	ASSERT_TRUE(pause(level)) << "on top: " << topPage();
 	tap(kvcontent::pause::Checkpoint);

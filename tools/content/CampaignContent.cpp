@@ -300,14 +300,16 @@ StateDataWriter enemyStates(bool patrols)
 }
 
 //! The player's states: walking while the move stick asks a move (condition 89), standing
-//! otherwise, with a walk for each direction; a pressed trigger (143) fires one shot (231).
+//! otherwise, with a walk for each direction; a pressed trigger (143) fires one shot (231)
+//! unless the weapon in hand is empty (208): the shot would count its magazine below zero.
 StateDataWriter playerStates()
 {
 	StateDataWriter w;
 	StateDataWriter::State stand;
 	stand.type = 13;
 	stand.name = "stand";
-	stand.transitions = {{143, 2}, {89, 1}};
+	// 1 and, 0 not
+	stand.transitions = {{1, 143, 0, 208, 2}, {89, 1}};
 	ObjectStateRecord still;
 	// its own animation, whose motion node stays: the walk's would go on moving him
 	still.animNames = "stand";
@@ -317,7 +319,7 @@ StateDataWriter playerStates()
 	walk.type = 17;
 	walk.name = "walk";
 	// not (89)
-	walk.transitions = {{143, 2}, {0, 89, 0}};
+	walk.transitions = {{1, 143, 0, 208, 2}, {0, 89, 0}};
 	ObjectStateRecord r;
 	r.animNames = "walk";
 	r.backwardNames = "walk_back";

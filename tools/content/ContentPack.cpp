@@ -162,18 +162,35 @@ void ContentPack::strings()
 	const char* const files[2] = {"data/text/text_en.lang", "data/text/text_fr.lang"};
 	for (int language = 0; language < 2; ++language)
 	{
-		LanguageFileWriter w;
-		w.table(MenuTable);
-		for (int i = 0; i < MenuStringCount; ++i)
-			w.string(MenuStrings[i].key, LanguageFileWriter::text8(menuText(MenuStrings[i].key, language)));
-		// the second table is read by index: the game's fixed texts at their ids, the
-		// campaign's (level names, objectives) above them, an empty text between
-		std::vector<LanguageFileWriter::String> byIndex(campaign::CampaignTextBase + campaign::CampaignTextCount);
+		// both tables are also read by index: the game's fixed texts at their ids, the menus'
+		// keyed texts in the first table's free indices, the campaign's (level names,
+		// objectives) above the second's, an empty text between
+		std::vector<LanguageFileWriter::String> menu, byIndex(campaign::CampaignTextBase + campaign::CampaignTextCount);
 		for (size_t i = 0; i < byIndex.size(); ++i)
 			byIndex[i] = {"STR_" + std::to_string(i), LanguageFileWriter::text8("")};
 		for (int i = 0; i < FixedTextCount; ++i)
-			byIndex[FixedTexts[i].id & 0xFFFF] = {FixedTexts[i].key,
-				LanguageFileWriter::text8(language == 1 ? FixedTexts[i].french : FixedTexts[i].english)};
+		{
+			const FixedText& f = FixedTexts[i];
+			std::vector<LanguageFileWriter::String>& table = f.id >> 16 ? byIndex : menu;
+			if (table.size() <= (size_t)(f.id & 0xFFFF))
+				table.resize((f.id & 0xFFFF) + 1);
+			table[f.id & 0xFFFF] = {f.key, LanguageFileWriter::text8(language == 1 ? f.french : f.english)};
+		}
+		size_t slot = 0;
+		for (int i = 0; i < MenuStringCount; ++i)
+		{
+			while (slot < menu.size() && !menu[slot].key.empty())
+				++slot;
+			if (slot == menu.size())
+				menu.emplace_back();
+			menu[slot] = {MenuStrings[i].key, LanguageFileWriter::text8(menuText(MenuStrings[i].key, language))};
+		}
+		for (size_t i = 0; i < menu.size(); ++i)
+			if (menu[i].key.empty())
+				menu[i] = {"STR_" + std::to_string(i), LanguageFileWriter::text8("")};
+		LanguageFileWriter w;
+		w.table(MenuTable);
+		w.last().strings = menu;
 		for (int i = 0; i < campaign::CampaignTextCount; ++i)
 		{
 			const campaign::Text& t = campaign::Texts[i];

@@ -21,6 +21,14 @@ const int MenuStringCount = sizeof(MenuStrings) / sizeof(MenuStrings[0]);
 // Short, upper case and drawn by the pack's typeface; a format keeps its arguments
 // in the game's order (the invitation takes the sender's name twice, at most).
 const FixedText FixedTexts[] = {
+	// the HUD's: "ammo full" (its glyphs are also loaded ahead with the ammo counter's), the
+	// match's objective line (rival, rival's kills, own place, own kills / own kills, rival,
+	// rival's kills / both teams' kills) and sudden death
+	{4, "STR_AMMO_FULL", "AMMO FULL", "MUNITIONS PLEINES"},
+	{6, "STR_MATCH_TRAILING", "%s LEADS %d - YOU %d. WITH %d", "%s MENE %d - VOUS %dE AVEC %d"},
+	{7, "STR_MATCH_LEADING", "YOU LEAD %d - %s %d", "VOUS MENEZ %d - %s %d"},
+	{8, "STR_TEAM_MATCH", "YOUR TEAM %d - %d", "VOTRE EQUIPE %d - %d"},
+	{9, "STR_SUDDEN_DEATH", "SUDDEN DEATH", "MORT SUBITE"},
 	{LoadingTextId, "STR_LOADING", "LOADING", "CHARGEMENT"},
 	{65543, "STR_MISSION_FAILED", "MISSION FAILED", "MISSION ECHOUEE"},
 	{65620, "STR_INVITE_TEXT", "%s INVITES YOU TO A MATCH", "%s VOUS INVITE A UN MATCH"},

@@ -32,7 +32,8 @@ struct FixedText
 	const char* english;
 	const char* french;
 };
-//! The game's own texts of the second table; its other indices are free for the campaign.
+//! The game's own texts of both tables: the menus' keyed texts fill the first table's free
+//! indices, the campaign's the second's.
 extern const FixedText FixedTexts[];
 extern const int FixedTextCount;
 //! The winner line of a match's result page, a format taking the winner's name.
