@@ -13,8 +13,14 @@ endif()
 if(KV_SANITIZE)
   # float-cast-overflow is outside gcc's "undefined" group: a float converted to
   # an integer that cannot hold it is undefined too
-  target_compile_options(kv_options INTERFACE -fsanitize=address,undefined,float-cast-overflow
-    -fno-sanitize-recover=undefined,float-cast-overflow -fno-omit-frame-pointer)
+  # Test code (kv_test_code) is checked for memory errors only: its
+  # undefined-behaviour checks would add a few hundred KB of check records a
+  # unit, which the leak check at the end of every test scans as roots (about
+  # two fifths of a test's CPU), and they would check the tests, not the system.
+  set(kv_ub $<NOT:$<BOOL:$<TARGET_PROPERTY:KV_TEST_CODE>>>)
+  target_compile_options(kv_options INTERFACE -fsanitize=address
+    $<${kv_ub}:-fsanitize=undefined,float-cast-overflow>
+    $<${kv_ub}:-fno-sanitize-recover=undefined,float-cast-overflow> -fno-omit-frame-pointer)
   target_link_options(kv_options INTERFACE -fsanitize=address,undefined,float-cast-overflow)
 endif()
 if(KV_TSAN)
@@ -170,6 +176,7 @@ endfunction()
 # (ci) build they compile at -O0, which takes half the time of -O1; the libraries
 # under test keep their flags.
 function(kv_test_code target)
+  set_target_properties(${target} PROPERTIES KV_TEST_CODE ON)
   target_compile_options(${target} PRIVATE $<$<CONFIG:Debug>:-O0>)
   if(CCACHE_PROGRAM)
     target_compile_options(${target} PRIVATE -fpch-preprocess)
