@@ -13,8 +13,14 @@ endif()
 if(KV_SANITIZE)
   # float-cast-overflow is outside gcc's "undefined" group: a float converted to
   # an integer that cannot hold it is undefined too
-  target_compile_options(kv_options INTERFACE -fsanitize=address,undefined,float-cast-overflow
-    -fno-sanitize-recover=undefined,float-cast-overflow -fno-omit-frame-pointer)
+  # Test code (kv_test_code) is checked for memory errors only: its
+  # undefined-behaviour checks would add a few hundred KB of check records a
+  # unit, which the leak check at the end of every test scans as roots (about
+  # two fifths of a test's CPU), and they would check the tests, not the system.
+  set(kv_ub $<NOT:$<BOOL:$<TARGET_PROPERTY:KV_TEST_CODE>>>)
+  target_compile_options(kv_options INTERFACE -fsanitize=address
+    $<${kv_ub}:-fsanitize=undefined,float-cast-overflow>
+    $<${kv_ub}:-fno-sanitize-recover=undefined,float-cast-overflow> -fno-omit-frame-pointer)
   target_link_options(kv_options INTERFACE -fsanitize=address,undefined,float-cast-overflow)
 endif()
 if(KV_TSAN)
@@ -43,6 +49,11 @@ endif()
 # cmake/UnitySkip.cmake and compile alone; scripts/check-unity-overloads finds
 # the clash that does not fail to compile.
 set(KV_UNITY_BATCH 12 CACHE STRING "Most units per unity batch, on average")
+# A test program's units are small and share the test headers and GoogleTest's:
+# they batch across the subfolders of the program's folder, in larger batches,
+# so that fewer compiler runs each pay the two CPU seconds a run spends before
+# it reads its first unit (loading GoogleTest's precompiled header).
+set(KV_UNITY_TEST_BATCH 24 CACHE STRING "Most units per unity batch of a test program, on average")
 if(CMAKE_UNITY_BUILD)
   # in a batch every unit is an included file, where a test class derived from
   # a fixture in an anonymous namespace draws a warning meant for headers
@@ -83,6 +94,12 @@ function(kv_unity_batches)
     endif()
     get_target_property(srcs ${tgt} SOURCES)
     get_target_property(base ${tgt} SOURCE_DIR)
+    # a test program batches below its own folder as one, in batches of its own size
+    get_target_property(root ${tgt} KV_UNITY_ROOT)
+    get_target_property(batch ${tgt} KV_UNITY_BATCH)
+    if(NOT batch)
+      set(batch ${KV_UNITY_BATCH})
+    endif()
     set(folders "")
     set(units "")
     foreach(src ${srcs})
@@ -94,6 +111,10 @@ function(kv_unity_batches)
         continue()
       endif()
       get_filename_component(folder ${abs} DIRECTORY)
+      string(FIND "${abs}" "${root}/" at)
+      if(root AND at EQUAL 0)
+        set(folder ${root})
+      endif()
       string(MAKE_C_IDENTIFIER "${folder}" key)
       list(APPEND units ${abs})
       list(APPEND folders ${key})
@@ -104,10 +125,10 @@ function(kv_unity_batches)
       list(GET folders ${i} key)
       math(EXPR i "${i}+1")
       set(buckets 1)
-      math(EXPR most "${KV_UNITY_BATCH}")
+      math(EXPR most "${batch}")
       while(buckets LESS 64 AND count_${key} GREATER most)
         math(EXPR buckets "${buckets}*2")
-        math(EXPR most "${buckets}*${KV_UNITY_BATCH}")
+        math(EXPR most "${buckets}*${batch}")
       endwhile()
       get_filename_component(name ${abs} NAME)
       string(MD5 hash "${name}")
@@ -115,6 +136,10 @@ function(kv_unity_batches)
       math(EXPR bucket "0x${hash} % ${buckets}")
       string(REGEX REPLACE "^${PROJECT_SOURCE_DIR}/?" "" rel "${abs}")
       get_filename_component(rel "${rel}" DIRECTORY)
+      string(FIND "${abs}" "${root}/" at)
+      if(root AND at EQUAL 0)
+        string(REGEX REPLACE "^${PROJECT_SOURCE_DIR}/?" "" rel "${root}")
+      endif()
       string(MAKE_C_IDENTIFIER "${rel}_${bucket}" group)
       set_source_files_properties(${abs} TARGET_DIRECTORY ${tgt} PROPERTIES UNITY_GROUP ${group})
     endforeach()
@@ -151,6 +176,7 @@ endfunction()
 # (ci) build they compile at -O0, which takes half the time of -O1; the libraries
 # under test keep their flags.
 function(kv_test_code target)
+  set_target_properties(${target} PROPERTIES KV_TEST_CODE ON)
   target_compile_options(${target} PRIVATE $<$<CONFIG:Debug>:-O0>)
   if(CCACHE_PROGRAM)
     target_compile_options(${target} PRIVATE -fpch-preprocess)

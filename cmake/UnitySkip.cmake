@@ -70,6 +70,8 @@ set(KV_UNITY_SKIP
   tests/game/hud/MenuDrawingTest.cpp # Red
   tests/game/menu/MenuStackTest.cpp # Lines, Page
   tests/game/objects/CharacterSightTest.cpp # FacingX
+  tests/game/objects/ProjectileTest.cpp # bytes (an overload)
+  tests/game/world/GameObjectManagerTest.cpp # Manager
   tests/game/world/PathFindingGridTest.cpp # load
   tests/online/web/MessageTest.cpp # orNone
   tests/online/web/ServerConfigTest.cpp # Calls
@@ -96,10 +98,14 @@ set(KV_UNITY_SKIP
   tests/swf/movie/SoundTest.cpp # endTag, showFrame
   tests/swf/movie/SpriteDefinitionTest.cpp # endTag, showFrame
   tests/swf/playback/TimelineDrawingTest.cpp # place
+  tests/swf/render/RenderHandlerBatchTest.cpp # square (an overload)
   tests/swf/render/ShapeDrawingTest.cpp # kRed, tw
   tests/swf/render/ShapeReadingTest.cpp # redSquare
+  tests/swf/text/FontTest.cpp # movieOf (an overload)
+  tests/swf/tools/CopierToolTest.cpp # endTag
   tests/swf/tools/PreprocessorToolTest.cpp # endTag, shapeTags, tw
   tests/swf/tools/TagDumpToolTest.cpp # endTag
+  tests/swf/types/ValueTypesTest.cpp # capture
   tools/writers/CollisionMeshWriter.cpp # put32
   tools/writers/GameDataWriter.cpp # putText
   tools/writers/GridResourceWriter.cpp # putInt
