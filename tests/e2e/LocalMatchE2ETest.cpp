@@ -13,6 +13,7 @@
 #include "tests/support/ChildProcess.h"
 #include "tests/support/GLTest.h"
 #include "tools/content/ContentPack.h"
+#include "tools/content/MatchPages.h"
 #include "tools/content/MultiplayerContent.h"
 #include "tools/writers/ArchiveWriter.h"
 #include "tools/writers/GameDataWriter.h"
@@ -42,6 +43,7 @@ namespace
 {
 
 namespace mp = kvcontent::multiplayer;
+namespace match = kvcontent::match;
 
 //! Virtual milliseconds a frame: the scripts replay alike however loaded the machine is.
 const int FixedStep = 100;
@@ -102,7 +104,7 @@ protected:
 		std::unique_ptr<kvtest::ChildProcess> game(new kvtest::ChildProcess());
 		const bool started = game->start(folder + "/game/kelvara",
 			{{"SDL_VIDEODRIVER", "dummy"}, {"SDL_AUDIODRIVER", "dummy"}, {"KELVARA_INPUT_SCRIPT", folder + "/script.txt"},
-				{"KELVARA_FIXED_STEP", std::to_string(FixedStep)}},
+				{"KELVARA_FIXED_STEP", std::to_string(FixedStep)}, {"KELVARA_SCREENSHOT", folder + "/now.png"}},
 			folder + "/out.txt", folder + "/err.txt");
 		EXPECT_TRUE(started) << who;
 		return game;
@@ -259,8 +261,7 @@ TEST_F(LocalMatch, TheClientKillsTheHostToTheScoreLimitAndBothShowOneResult)
 	for (unsigned ms = 14000; ms < 80000; ms += 1000)
 		classTaps += tap(ms, mp::ClassChoice);
 	std::unique_ptr<kvtest::ChildProcess> host = start("host", "Host",
-		inTimeOrder(hostScript() + classTaps + shot(16500, "match_host_in_play.png") +
-			shot(85500, "match_host_result.png")),
+		inTimeOrder(hostScript() + classTaps + shot(16500, "match_host_in_play.png")),
 		scoreLimit);
 	// the saves as the test wrote them, before either game could write its own
 	const std::string saves[2] = {Dir + "/host/game/content/" + kvcontent::SaveFilePath,
@@ -269,7 +270,7 @@ TEST_F(LocalMatch, TheClientKillsTheHostToTheScoreLimitAndBothShowOneResult)
 	ASSERT_EQ(stat(saves[0].c_str(), &started[0]), 0) << saves[0];
 	ASSERT_TRUE(says(*host, matchLine("Host", scoreLimit))) << host->output() << host->errors();
 	std::string fire = tap(21000, mp::ClassChoice) + shot(23500, "match_client_aims_at_host.png") +
-		shot(40000, "match_client_playing.png") + shot(75000, "match_client_result.png");
+		shot(40000, "match_client_playing.png");
 	for (unsigned ms = 24000; ms < 24000 + 70 * 500; ms += 500)
 		fire += tap(ms, FireButton, 100);
 	std::unique_ptr<kvtest::ChildProcess> client =
@@ -298,6 +299,34 @@ TEST_F(LocalMatch, TheClientKillsTheHostToTheScoreLimitAndBothShowOneResult)
 	EXPECT_EQ(hostRows.find(rows + "1: Client, kills 1, deaths 0"), 0u) << hostRows;
 	EXPECT_NE(hostRows.find(rows + "2: Host, kills 0, deaths 1"), std::string::npos) << hostRows;
 	EXPECT_EQ(linesStartingWith(client->output(), rows), hostRows);
+
+	// both show the result page: its colour right of the table, each game's own name white in its
+	// row, the other's orange
+	const kvtest::RGBA page{match::StatsColour.r, match::StatsColour.g, match::StatsColour.b, 255};
+	const kvtest::RGBA white{255, 255, 255, 255}, orange{255, 174, 7, 255};
+	struct Side
+	{
+		kvtest::ChildProcess* game;
+		const char* who;
+		int ownRow;
+	};
+	for (const Side& side : {Side{host.get(), "host", 2}, Side{client.get(), "client", 1}})
+	{
+		// past the page's show animation
+		std::this_thread::sleep_for(std::chrono::seconds(1));
+		const std::string kept = std::string(KV_E2E_OUTPUT_DIR) + "/match_" + side.who + "_result.png";
+		ASSERT_TRUE(kvtest::script::grabNow(*side.game, Dir + "/" + side.who + "/now.png", kept))
+			<< side.game->output();
+		const kvtest::script::Grab g(kept);
+		ASSERT_TRUE(g.ok()) << kept;
+		EXPECT_GT(g.countIn(page, 8, 464, 90, 480, 240), 16 * 150 * 9 / 10) << kept;
+		auto names = [&](int row, const kvtest::RGBA& c) {
+			const int top = match::RowTop + (row - 1) * match::RowHeight;
+			return g.countIn(c, 16, match::NameX, top, match::NameX + match::NameWidth, top + match::RowHeight);
+		};
+		EXPECT_GT(names(side.ownRow, white), 10) << kept << ": its own row";
+		EXPECT_GT(names(3 - side.ownRow, orange), 10) << kept << ": the other's row";
+	}
 
 	// each wrote its save (the host's menus and the class page save the settings): the client's
 	// holds the host's score limit, the match settings' last but two fields

@@ -462,18 +462,7 @@ protected:
 	//! A frame grab of what the game shows now (SIGUSR1), kept in the output folder as name.
 	bool grab(kvtest::ChildProcess& game, const Player& p, const std::string& name)
 	{
-		const std::string now = out(std::string("online_") + p.who + "_now.png");
-		const std::string written = "screenshot written: " + now + "\n";
-		auto count = [&] {
-			const std::string said = game.output();
-			size_t n = 0;
-			for (size_t at = said.find(written); at != std::string::npos; at = said.find(written, at + 1))
-				++n;
-			return n;
-		};
-		const size_t before = count();
-		return game.signal(SIGUSR1) && until([&] { return count() > before; }, 30000) &&
-			std::rename(now.c_str(), out(name).c_str()) == 0;
+		return kvtest::script::grabNow(game, out(std::string("online_") + p.who + "_now.png"), out(name));
 	}
 
 	//! The types of the frames a lobby server received, its client's keep-alives (type 9) left out.

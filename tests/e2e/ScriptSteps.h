@@ -5,12 +5,15 @@
 // from its menus: taps on the menus' buttons, frame grabs in the e2e output
 // folder, the lines put in time order, and what a frame grab shows.
 
+#include "tests/support/ChildProcess.h"
 #include "tests/support/GLTest.h"
 #include "tools/content/MenuMovie.h"
 
 #include <png.h>
 
 #include <algorithm>
+#include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <utility>
@@ -175,6 +178,23 @@ struct Grab
 		return n;
 	}
 };
+
+//! A frame grab of what a running kelvara shows now: it writes its KELVARA_SCREENSHOT file, now,
+//! at SIGUSR1; the grab is then kept as kept. False when no grab came within 30 s.
+inline bool grabNow(kvtest::ChildProcess& game, const std::string& now, const std::string& kept)
+{
+	const std::string written = "screenshot written: " + now + "\n";
+	auto count = [&] {
+		const std::string said = game.output();
+		size_t n = 0;
+		for (size_t at = said.find(written); at != std::string::npos; at = said.find(written, at + 1))
+			++n;
+		return n;
+	};
+	const size_t before = count();
+	return game.signal(SIGUSR1) && game.waitFor([&] { return count() > before; }, 30000) &&
+		std::rename(now.c_str(), kept.c_str()) == 0;
+}
 
 } // namespace script
 } // namespace kvtest
