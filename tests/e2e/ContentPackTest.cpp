@@ -174,15 +174,35 @@ protected:
 
 	void TearDown() override
 	{
+		if (Factory)
+		{
+			SceneAnimationSet::ClearAnimationSets();
+			ParticleSystemManager::Destroy();
+			ruv::CRuvFactory::s_instance = nullptr;
+			delete Factory;
+		}
 		FileManager::Destroy();
 		delete App;
 		EXPECT_EQ(chdir(OldDir), 0);
 		kvtest::removeTree(Dir);
 	}
 
+	//! The game on a null device, as a level needs it; false without a device.
+	bool startGame()
+	{
+		Factory = new CustomRuvFactory();
+		ruv::VezirariDevice* device = ruv::createDevice(
+			ruv::video::EDT_NULL, ruv::core::dimension2d<ruv::s32>(64, 64), 16, false, false, false, nullptr);
+		if (!device)
+			return false;
+		App->Init(device);
+		return true;
+	}
+
 	std::string Dir;
 	char OldDir[1024];
 	Shell* App = nullptr;
+	CustomRuvFactory* Factory = nullptr;
 };
 
 TEST_F(PackOnDisk, TheGameFindsEveryResourceItAsksForByIdAndByName)
@@ -336,11 +356,7 @@ TEST_F(PackOnDisk, TheHudsControlSchemesLoadWithTheirSpritesAndStates)
 // under "FPSCamCutscene" that the player sees through, and its idle animation is found by name.
 TEST_F(PackOnDisk, TheFirstLevelsPlayerSeesThroughThePacksArmsCamera)
 {
-	CustomRuvFactory* factory = new CustomRuvFactory();
-	ruv::VezirariDevice* device = ruv::createDevice(
-		ruv::video::EDT_NULL, ruv::core::dimension2d<ruv::s32>(64, 64), 16, false, false, false, nullptr);
-	ASSERT_NE(device, nullptr);
-	App->Init(device);
+	ASSERT_TRUE(startGame());
 	{
 		WorldDescriptor descriptor(kvcontent::FirstLevelIds().descriptor);
 		World level(descriptor, -1);
@@ -365,10 +381,6 @@ TEST_F(PackOnDisk, TheFirstLevelsPlayerSeesThroughThePacksArmsCamera)
 			level.Update(33);
 		EXPECT_EQ(player->GetFirstPersonCamera(), arms->GetCamera());
 	}
-	SceneAnimationSet::ClearAnimationSets();
-	ParticleSystemManager::Destroy();
-	ruv::CRuvFactory::s_instance = nullptr;
-	delete factory;
 }
 
 // Each campaign level is found by its descriptor's name and loads with its zones, pickups,
@@ -376,11 +388,7 @@ TEST_F(PackOnDisk, TheFirstLevelsPlayerSeesThroughThePacksArmsCamera)
 TEST_F(PackOnDisk, BothCampaignLevelsLoadWithTheirObjects)
 {
 	namespace camp = kvcontent::campaign;
-	CustomRuvFactory* factory = new CustomRuvFactory();
-	ruv::VezirariDevice* device = ruv::createDevice(
-		ruv::video::EDT_NULL, ruv::core::dimension2d<ruv::s32>(64, 64), 16, false, false, false, nullptr);
-	ASSERT_NE(device, nullptr);
-	App->Init(device);
+	ASSERT_TRUE(startGame());
 	for (int index = 0; index < camp::LevelCount; ++index)
 	{
 		const int id = camp::levelIds(index).descriptor;
@@ -423,10 +431,6 @@ TEST_F(PackOnDisk, BothCampaignLevelsLoadWithTheirObjects)
 		for (int i = 0; i < 3; ++i)
 			level.Update(33);
 	}
-	SceneAnimationSet::ClearAnimationSets();
-	ParticleSystemManager::Destroy();
-	ruv::CRuvFactory::s_instance = nullptr;
-	delete factory;
 }
 
 // The first level's patrol walks its route's two points in turn while it sees no enemy, and
@@ -434,11 +438,7 @@ TEST_F(PackOnDisk, BothCampaignLevelsLoadWithTheirObjects)
 TEST_F(PackOnDisk, ThePatrolWalksItsRouteUntilItSeesThePlayer)
 {
 	namespace camp = kvcontent::campaign;
-	CustomRuvFactory* factory = new CustomRuvFactory();
-	ruv::VezirariDevice* device = ruv::createDevice(
-		ruv::video::EDT_NULL, ruv::core::dimension2d<ruv::s32>(64, 64), 16, false, false, false, nullptr);
-	ASSERT_NE(device, nullptr);
-	App->Init(device);
+	ASSERT_TRUE(startGame());
 	{
 		WorldDescriptor descriptor(camp::levelIds(0).descriptor);
 		World level(descriptor, -1);
@@ -495,10 +495,6 @@ TEST_F(PackOnDisk, ThePatrolWalksItsRouteUntilItSeesThePlayer)
 			step();
 		EXPECT_LT((patrol->GetPosition() - stopped).getLength(), 1) << "it stands to fight";
 	}
-	SceneAnimationSet::ClearAnimationSets();
-	ParticleSystemManager::Destroy();
-	ruv::CRuvFactory::s_instance = nullptr;
-	delete factory;
 }
 
 // An enemy killed sinks into the floor and stays down, at ten frames a second too, where keys
@@ -506,11 +502,7 @@ TEST_F(PackOnDisk, ThePatrolWalksItsRouteUntilItSeesThePlayer)
 TEST_F(PackOnDisk, AKilledSoldierSinksAndStaysDownAtTenFramesASecond)
 {
 	namespace camp = kvcontent::campaign;
-	CustomRuvFactory* factory = new CustomRuvFactory();
-	ruv::VezirariDevice* device = ruv::createDevice(
-		ruv::video::EDT_NULL, ruv::core::dimension2d<ruv::s32>(64, 64), 16, false, false, false, nullptr);
-	ASSERT_NE(device, nullptr);
-	App->Init(device);
+	ASSERT_TRUE(startGame());
 	{
 		WorldDescriptor descriptor(camp::levelIds(0).descriptor);
 		World level(descriptor, -1);
@@ -546,10 +538,6 @@ TEST_F(PackOnDisk, AKilledSoldierSinksAndStaysDownAtTenFramesASecond)
 		for (size_t i = camp::DeathMs / 100; i < heights.size(); ++i)
 			EXPECT_NEAR(heights[i], -camp::DeathDrop, 0.5f) << "frame " << i;
 	}
-	SceneAnimationSet::ClearAnimationSets();
-	ParticleSystemManager::Destroy();
-	ruv::CRuvFactory::s_instance = nullptr;
-	delete factory;
 }
 
 // The community UI opens its packs by name in the content folder, and its saved
