@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 
 namespace vqswf
 {
@@ -576,8 +577,24 @@ void as_object::held_value(as_value& value, as_object* cut, array<as_object*>& f
 		found.push_back(object);
 }
 
+void as_property::held_functions(as_object* cut, array<as_object*>& found)
+{
+	for (smart_ptr<as_function>* f : {&m_getter, &m_setter})
+		if (as_function* function = f->get_ptr())
+		{
+			if (function == cut)
+				*f = nullptr;
+			else
+				found.push_back(function);
+		}
+}
+
 void as_object::held_objects(as_object* cut, array<as_object*>& found)
 {
+	// a property's getter and setter are held by the property value only
+	for (stringi_hash<as_value>::iterator it = m_members.begin(); it != m_members.end(); ++it)
+		if (as_property* property = it->second.to_property())
+			property->held_functions(cut, found);
 	held_value(m_ctor, cut, found);
 	held_value(m_prototype, cut, found);
 	if (as_object* proto = m_proto.get_ptr())

@@ -1,6 +1,7 @@
 #ifndef VQSWF_SCRIPT_AS_VALUE_H_INCLUDED
 #define VQSWF_SCRIPT_AS_VALUE_H_INCLUDED
 
+#include "swf/base/array.h"
 #include "swf/base/ref_counted.h"
 #include "swf/base/vq_string.h"
 
@@ -197,6 +198,9 @@ public:
 	void get(const as_value& this_value, as_value* result) const;
 	//! Runs the setter with the target as this and the value as its argument.
 	void set(as_object* target, const as_value& value);
+	//! The collector's walk: adds the getter and setter to found, or drops
+	//! the one that is cut.
+	void held_functions(as_object* cut, array<as_object*>& found);
 
 private:
 	smart_ptr<as_function> m_getter;

@@ -326,6 +326,39 @@ TEST(ScriptCollector, ObjectsReachedThroughSlotsKeepTheirMembers)
 	EXPECT_EQ(m.var("C.prototype.me").to_object(), m.var("C.prototype").to_object());
 }
 
+TEST(ScriptCollector, AGetterHeldByItsPropertyOnlyKeepsItsMembers)
+{
+	// o.addProperty("p", g, undefined) with g.owner = o, and g held by nothing else
+	SwfAsm object;
+	object.pushInt(0).initObject();
+	SwfAsm program = setO(object);
+	program.defineFunction("g", {}, SwfAsm());
+	program.pushString("g").getVariable().pushString("owner").raw(getO().bytes(false)).setMember();
+	program.pushUndefined().pushString("g").getVariable().pushString("p").pushInt(3);
+	program.raw(getO().bytes(false)).pushString("addProperty").callMethod().pop();
+	ScriptMovie m(program.bytes());
+	player* p = m.Files.Player.get_ptr();
+	weak_ptr<as_object> g = m.var("g").to_object();
+	ASSERT_TRUE(g.get_ptr());
+	m.movie()->set_member("g", as_value());
+	for (int pass = 0; pass < 2; ++pass)
+	{
+		p->set_as_garbage();
+		m.movie()->alive();
+		p->clear_garbage();
+	}
+	ASSERT_TRUE(g.get_ptr());
+	as_value owner;
+	EXPECT_TRUE(g->get_member("owner", &owner));
+	EXPECT_EQ(owner.to_object(), m.var("o").to_object()) << "the getter's members are not cut while it is held";
+	// unreachable, the cycle through the property is freed
+	m.movie()->set_member("o", as_value());
+	p->set_as_garbage();
+	m.movie()->alive();
+	p->clear_garbage();
+	EXPECT_FALSE(g.get_ptr());
+}
+
 TEST(ScriptCollector, LongChainsAreMarkedCutAndFreedWithoutRecursion)
 {
 	smart_ptr<player> p = new player(nullptr);
