@@ -209,7 +209,10 @@ int main(int argc, char** argv)
 				target = byName(sync, "target");
 			if (!target)
 				continue;
-			if (step == 0 && me->Health > 0 && target->Health == target->MaxHealth)
+			// a client takes a player's death from the host's world state only once that player has
+			// existed here for a second (younger, its health 0 is its first spawn's): the shots wait
+			// for it, so that this device sees the kill it is to count
+			if (step == 0 && me->Health > 0 && target->Health == target->MaxHealth && target->GetLifeTime() >= 1000)
 			{
 				// a client applies no damage itself: the host does, and its world state says so
 				const bool died = target->DamageHealth(me, Hit, false, false);
