@@ -30,6 +30,7 @@
 #include "game/net/WorldSynchronizer.h"
 #include "game/sound/CSoundDecoderMSWAV.h"
 #include "game/sprites/AnimObject.h"
+#include "game/settings/GameSettings.h"
 #include "game/text/StringMgr.h"
 #include "game/touch_controls/Digits.h"
 #include "game/world/World.h"
@@ -303,6 +304,31 @@ TEST_F(PackOnDisk, EveryFixedTextIdGivesAShortDrawableTextInBothLanguages)
 			EXPECT_STREQ(strings.GetString(camp::CampaignTable, t.key), expected);
 			for (const Fixed& f : fixed)
 				EXPECT_NE(camp::textId((camp::CampaignText)i), f.id) << t.key;
+		}
+	}
+}
+
+// The trophy page shows an earned trophy's name by the text id of its record: each
+// trophy has a text of its own, which no menu text shares.
+TEST_F(PackOnDisk, EachTrophyIsNamedByATextOfItsOwnInBothLanguages)
+{
+	GameSettings settings;
+	settings.LoadTrophiesData();
+	ASSERT_EQ(settings.GetTrophyCount(), 2);
+	const char* const names[2][2] = {{"100 KILLS", "100 VICTIMES"}, {"200 KILLS", "200 VICTIMES"}};
+	for (const TypeLanguage language : {LANGUAGE_EN, LANGUAGE_FR})
+	{
+		StringMgr strings(0);
+		strings.SetLanguage(language);
+		for (int i = 0; i < settings.GetTrophyCount(); ++i)
+		{
+			const int id = settings.GetTrophy(i)->textId;
+			const std::string text = strings.GetString(id);
+			EXPECT_EQ(text, names[i][language == LANGUAGE_FR]) << "trophy " << i << " in " << language;
+			EXPECT_TRUE(kvcontent::inPixelFont(text)) << text;
+			for (int m = 0; m < kvcontent::MenuStringCount; ++m)
+				EXPECT_NE(strings.GetStringId(kvcontent::MenuTable, kvcontent::MenuStrings[m].key), id)
+					<< kvcontent::MenuStrings[m].key;
 		}
 	}
 }
