@@ -894,6 +894,29 @@ TEST_F(MenuMovie, TheResultPageHasTheFieldsAMatchFillsAndQuitsToTheMenus)
 	EXPECT_EQ(click(child(match::StatsQuit.name, stats)), (CommandList{{"PlaySound", "sfx_click_wav"}, {"QuitToMenu", ""}}));
 }
 
+// Both HUD movies draw the screens a level shows (results, loading, class choice, message
+// box, the in-game menu) over the HUD's own pages, or the match feed's lines would show over
+// the result page.
+TEST_F(MenuMovie, TheHudMoviesScreensLieOverTheHudsOwnPages)
+{
+	for (const char* path : {"data/menus/hud.swf", "data/menus/hud_match.swf"})
+	{
+		vqswf::smart_ptr<vqswf::root> hud = Player->load_file(path);
+		ASSERT_TRUE(hud) << path;
+		vqswf::sprite_instance* main = sprite(hud->get_root_movie());
+		ASSERT_NE(main, nullptr) << path;
+		for (const char* screen : {kvcontent::match::StatsPage, "menu_LOADING", "menu_multiClassSelection",
+				 "menu_messageBox", "menu_IGM"})
+			for (const char* own : {"HUD", "DIALOG", "ACHIEVEMENTS", "KILLER", "ALLIESNAME"})
+			{
+				vqswf::character* over = main->get_display_list().get_character_by_name(screen);
+				vqswf::character* under = main->get_display_list().get_character_by_name(own);
+				ASSERT_TRUE(over && under) << path << ": " << screen << ", " << own;
+				EXPECT_GT(over->get_depth(), under->get_depth()) << path << ": " << screen << " over " << own;
+			}
+	}
+}
+
 // The online lobby page opens the leaderboard page; it asks for the leaders
 // when pushed, shows the reply every frame while it stays, and switches between
 // the leaders and the player's own ranks.
