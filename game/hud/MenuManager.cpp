@@ -89,6 +89,10 @@ void MenuManager::RegisterMenu(MenuBase* page)
 		m_pages.push_back(page);
 		m_menuFX->RegisterState(page, nullptr);
 		page->SetRegistered(true);
+		// the page's queued texts are drawn with it, not over the pages drawn after it
+		vqswf::character* clip = page->m_clip.get_ptr();
+		if (clip && !(clip->has_custom() && clip->get_custom()->m_display_callback))
+			DudodeZU::RegisterDisplayCallback(clip, FlushTextCallback, m_menuFX->GetRoot());
 	}
 	else
 		page->SetRegistered(false);

@@ -30,6 +30,7 @@
 #include "game/net/WorldSynchronizer.h"
 #include "game/sound/CSoundDecoderMSWAV.h"
 #include "game/sprites/AnimObject.h"
+#include "game/settings/GameSettings.h"
 #include "game/text/StringMgr.h"
 #include "game/touch_controls/Digits.h"
 #include "game/world/World.h"
@@ -303,6 +304,31 @@ TEST_F(PackOnDisk, EveryFixedTextIdGivesAShortDrawableTextInBothLanguages)
 			EXPECT_STREQ(strings.GetString(camp::CampaignTable, t.key), expected);
 			for (const Fixed& f : fixed)
 				EXPECT_NE(camp::textId((camp::CampaignText)i), f.id) << t.key;
+		}
+	}
+}
+
+// The trophy page shows an earned trophy's name by the text id of its record: each
+// trophy has a text of its own, which no menu text shares.
+TEST_F(PackOnDisk, EachTrophyIsNamedByATextOfItsOwnInBothLanguages)
+{
+	GameSettings settings;
+	settings.LoadTrophiesData();
+	ASSERT_EQ(settings.GetTrophyCount(), 2);
+	const char* const names[2][2] = {{"100 KILLS", "100 VICTIMES"}, {"200 KILLS", "200 VICTIMES"}};
+	for (const TypeLanguage language : {LANGUAGE_EN, LANGUAGE_FR})
+	{
+		StringMgr strings(0);
+		strings.SetLanguage(language);
+		for (int i = 0; i < settings.GetTrophyCount(); ++i)
+		{
+			const int id = settings.GetTrophy(i)->textId;
+			const std::string text = strings.GetString(id);
+			EXPECT_EQ(text, names[i][language == LANGUAGE_FR]) << "trophy " << i << " in " << language;
+			EXPECT_TRUE(kvcontent::inPixelFont(text)) << text;
+			for (int m = 0; m < kvcontent::MenuStringCount; ++m)
+				EXPECT_NE(strings.GetStringId(kvcontent::MenuTable, kvcontent::MenuStrings[m].key), id)
+					<< kvcontent::MenuStrings[m].key;
 		}
 	}
 }
@@ -866,6 +892,29 @@ TEST_F(MenuMovie, TheResultPageHasTheFieldsAMatchFillsAndQuitsToTheMenus)
 	for (const char* label : {"show", "Display"})
 		EXPECT_TRUE(stats->goto_labeled_frame(label)) << label;
 	EXPECT_EQ(click(child(match::StatsQuit.name, stats)), (CommandList{{"PlaySound", "sfx_click_wav"}, {"QuitToMenu", ""}}));
+}
+
+// Both HUD movies draw the screens a level shows (results, loading, class choice, message
+// box, the in-game menu) over the HUD's own pages, or the match feed's lines would show over
+// the result page.
+TEST_F(MenuMovie, TheHudMoviesScreensLieOverTheHudsOwnPages)
+{
+	for (const char* path : {"data/menus/hud.swf", "data/menus/hud_match.swf"})
+	{
+		vqswf::smart_ptr<vqswf::root> hud = Player->load_file(path);
+		ASSERT_TRUE(hud) << path;
+		vqswf::sprite_instance* main = sprite(hud->get_root_movie());
+		ASSERT_NE(main, nullptr) << path;
+		for (const char* screen : {kvcontent::match::StatsPage, "menu_LOADING", "menu_multiClassSelection",
+				 "menu_messageBox", "menu_IGM"})
+			for (const char* own : {"HUD", "DIALOG", "ACHIEVEMENTS", "KILLER", "ALLIESNAME"})
+			{
+				vqswf::character* over = main->get_display_list().get_character_by_name(screen);
+				vqswf::character* under = main->get_display_list().get_character_by_name(own);
+				ASSERT_TRUE(over && under) << path << ": " << screen << ", " << own;
+				EXPECT_GT(over->get_depth(), under->get_depth()) << path << ": " << screen << " over " << own;
+			}
+	}
 }
 
 // The online lobby page opens the leaderboard page; it asks for the leaders

@@ -233,8 +233,11 @@ void ContentPack::menuMovie()
 	at(MatchHudMovieId, "data/menus/hud_match.swf", hud);
 }
 
-// Trophies: id, string id, value, unlocked.
-void ContentPack::trophies() { at(TrophiesId, "data/trophies.bin", trophyData({{1, 0, 0, 0}, {2, 1, 0, 0}})); }
+// Trophies: id, string id (its name), value, unlocked.
+void ContentPack::trophies()
+{
+	at(TrophiesId, "data/trophies.bin", trophyData({{1, TrophyTextIds[0], 0, 0}, {2, TrophyTextIds[1], 0, 0}}));
+}
 
 // The first level's geometry; its files find each other by name. "level0.bdae" is the
 // level scene cut into 3 x 3 rooms with a portal on every shared side, and

@@ -237,7 +237,8 @@ SwfMenuMovie movie()
 	area.members = {{"xPosition", "", 0, true}, {"yPosition", "", 160, true}, {"largeur", "", PictureWidth, true},
 		{"hauteur", "", 160, true}, {"textControl", "inputRiruPre", 0, false}};
 	keyboard.clips = {area};
-	// queued texts are drawn where this marker is, over every page
+	// a page draws its queued texts with it; texts queued outside every page wait for
+	// this marker, over every page
 	SwfMenuClip flush;
 	flush.name = "flush_text";
 	m.clips = {sounds, keyboard, flush};
@@ -247,8 +248,15 @@ SwfMenuMovie movie()
 kvtest::SwfMenuMovie hudMovie()
 {
 	SwfMenuMovie m = movie();
+	// the HUD's own pages (objective, dialog, trophy line, match feed, name tags) lie under
+	// the screens a level shows over them (results, loading, class choice, message box);
+	// the in-game menu stays over them all
+	size_t under = 0;
 	for (const SwfMenuPage& p : gameplaymenus::hudPages())
-		m.pages.push_back(p);
+		if (p.name == pause::Page)
+			m.pages.push_back(p);
+		else
+			m.pages.insert(m.pages.begin() + (long)under++, p);
 	pause::fillPage(m);
 	return m;
 }

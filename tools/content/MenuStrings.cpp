@@ -48,6 +48,9 @@ const FixedText FixedTexts[] = {
 	{WinnerTextId, "STR_WINNER", "%s WINS", "%s GAGNE"},
 	{65767, "STR_NONE", "NONE", "AUCUN"},
 	{65788, "STR_INVITE_SUBJECT", "MATCH INVITATION", "INVITATION"},
+	// the trophies' names
+	{TrophyTextIds[0], "STR_TROPHY_100_KILLS", "100 KILLS", "100 VICTIMES"},
+	{TrophyTextIds[1], "STR_TROPHY_200_KILLS", "200 KILLS", "200 VICTIMES"},
 };
 const int FixedTextCount = sizeof(FixedTexts) / sizeof(FixedTexts[0]);
 

@@ -40,6 +40,9 @@ extern const int FixedTextCount;
 constexpr int WinnerTextId = 65765;
 //! The loading page's button label while loading, and once the level may start.
 constexpr int LoadingTextId = 65540, NextLevelTextId = 65764;
+//! The names of the pack's two trophies (100 and 200 kills), which the trophy page shows
+//! when one is earned.
+constexpr int TrophyTextIds[2] = {65800, 65801};
 
 } // namespace kvcontent
 

@@ -57,6 +57,25 @@ using kvtest::flowState;
 
 class App : public kvtest::AppContent
 {
+protected:
+	//! Starts the loading state into a level of LevelWorld and runs the frame that loads it: play
+	//! is then the level's game play with its world. It stays null when the test is skipped (no
+	//! OpenGL ES) or has failed.
+	void startLevel(Gameplay*& play)
+	{
+		play = nullptr;
+		StateDataWriter flow;
+		flow.state(flowState(9, {{-1, 1}})).state(flowState(3, {}));
+		// no chapter, so the level is ready once loaded
+		if (!start(flow))
+			GTEST_SKIP() << "no OpenGL ES";
+		ASSERT_NE(Gameplay::s_instance, nullptr) << "made with the flow";
+		Gameplay::s_instance->SetWorldToLoad(LevelWorld);
+		frame();
+		ASSERT_NE(Gameplay::s_instance, nullptr);
+		ASSERT_NE(Gameplay::s_instance->m_world, nullptr) << "loaded by the loading state";
+		play = Gameplay::s_instance;
+	}
 };
 
 const kvtest::RGBA White{255, 255, 255, 255};
@@ -250,17 +269,10 @@ TEST_F(App, MenuStateWithoutMenuIsFinishedAndConditionsFollowTheGame)
 
 TEST_F(App, FreshLevelDrawsNothingForThreeFramesAndNoSceneWhilePaused)
 {
-	StateDataWriter flow;
-	flow.state(flowState(9, {{-1, 1}})).state(flowState(3, {}));
-	// no chapter, so the level is ready once loaded
-	if (!start(flow))
-		GTEST_SKIP() << "no OpenGL ES";
-	ASSERT_NE(Gameplay::s_instance, nullptr) << "made with the flow";
-	Gameplay::s_instance->SetWorldToLoad(LevelWorld);
-	frame();
-	Gameplay* play = Gameplay::s_instance;
-	ASSERT_NE(play, nullptr);
-	ASSERT_NE(play->m_world, nullptr) << "loaded by the loading state";
+	Gameplay* play = nullptr;
+	startLevel(play);
+	if (!play)
+		return;
 	EXPECT_TRUE(static_cast<LoadingState*>(Game->GetMachine()->GetState(0))->IsReady());
 	EXPECT_TRUE(play->m_world->IsLoaded());
 	EXPECT_NE(play->m_world->GetMainCharacter(), nullptr);
@@ -302,15 +314,10 @@ TEST_F(App, FreshLevelDrawsNothingForThreeFramesAndNoSceneWhilePaused)
 // must still be drawn, or the in-game menu never shows.
 TEST_F(App, ALevelPausedBeforeItsFirstDrawnFrameIsDrawn)
 {
-	StateDataWriter flow;
-	flow.state(flowState(9, {{-1, 1}})).state(flowState(3, {}));
-	if (!start(flow))
-		GTEST_SKIP() << "no OpenGL ES";
-	Gameplay::s_instance->SetWorldToLoad(LevelWorld);
-	frame();
-	Gameplay* play = Gameplay::s_instance;
-	ASSERT_NE(play, nullptr);
-	ASSERT_NE(play->m_world, nullptr);
+	Gameplay* play = nullptr;
+	startLevel(play);
+	if (!play)
+		return;
 	for (int i = 0; i < 8 && !play->m_world->IsReallyStarted(); ++i)
 		frame();
 	ASSERT_EQ(play->m_world->GetFrameCount(), 3);
@@ -333,15 +340,10 @@ TEST_F(App, ALevelPausedBeforeItsFirstDrawnFrameIsDrawn)
 // nothing is drawn and its depths hide the new scene.
 TEST_F(App, AFrameWithoutTheStatesClearStartsBlackWithFreshDepths)
 {
-	StateDataWriter flow;
-	flow.state(flowState(9, {{-1, 1}})).state(flowState(3, {}));
-	if (!start(flow))
-		GTEST_SKIP() << "no OpenGL ES";
-	Gameplay::s_instance->SetWorldToLoad(LevelWorld);
-	frame();
-	Gameplay* play = Gameplay::s_instance;
-	ASSERT_NE(play, nullptr);
-	ASSERT_NE(play->m_world, nullptr);
+	Gameplay* play = nullptr;
+	startLevel(play);
+	if (!play)
+		return;
 	for (int i = 0; i < 8 && play->m_world->GetFrameCount() <= 3; ++i)
 		frame();
 	ASSERT_TRUE(play->m_world->IsReallyStarted());

@@ -124,6 +124,48 @@ TEST_F(MenuDrawing, GlyphsArePreloadedBeforeTheTextIsDrawn)
 	EXPECT_GT(white, 100) << "the title's letters";
 }
 
+// Text fields are queued while the movie draws, so that their glyphs share draw calls,
+// and the movie's marker sits above every page; still each page is drawn whole, its texts
+// with it, before the page over it: a covered page's text does not show through.
+TEST_F(MenuDrawing, ACoveredPagesTextStaysUnderThePageOverIt)
+{
+	auto big = [](const char* text, int y) {
+		kvtest::SwfMenuText t = kvtest::menuText(std::string("lbl_") + text, 40, y, text);
+		t.fontHeight = 40;
+		t.height = 60;
+		t.align = 0;
+		return t;
+	};
+	SwfMenuMovie menu = kvtest::frontMenu();
+	menu.pages[0].texts = {big("MENU", 120)};
+	menu.pages[1].background = Green;
+	menu.pages[1].texts = {big("OVER", 220)};
+	kvtest::SwfMenuClip marker;
+	marker.name = "flush_text";
+	menu.clips.push_back(marker);
+	start(menu);
+	auto white = [this](int top) {
+		int n = 0;
+		for (int y = top; y < top + 60; ++y)
+			for (int x = 40; x < 240; ++x)
+				n += kvtest::near(at(x, y), RGBA{255, 255, 255, 255}, 60);
+		return n;
+	};
+
+	Menus->PushMenu(Menus->GetMenuByName("menu_main"));
+	frames(1);
+	draw();
+	EXPECT_GT(white(120), 100) << "the main page's text";
+
+	Menus->PushMenu(Menus->GetMenuByName("menu_options"));
+	frames(4);
+	draw();
+	ASSERT_TRUE(clip("menu_main")->get_visible()) << "covered, not hidden";
+	EXPECT_EQ(white(120), 0) << "the covered page's text under the page over it";
+	EXPECT_TRUE(is(at(300, 150), Green)) << at(300, 150);
+	EXPECT_GT(white(220), 100) << "the page's own text over its body";
+}
+
 TEST_F(MenuDrawing, ForcingTexturesToVideoMemoryDrawsNothingVisible)
 {
 	SwfMenuMovie menu = colouredMenu();
