@@ -35,6 +35,18 @@ bool inFront(const core::plane3df& plane, const core::vector3df& p)
 	return plane.normal.dotProduct(p) + plane.d > core::ROUNDING_ERROR_f32;
 }
 
+//! A side plane made through the camera and a portal's edge faces one way or the other by the
+//! side the camera looks from: turned so that the portal's opening lies inside it, a portal seen
+//! through another one still finds the rooms behind it whichever way the camera looks.
+void keepOpeningInside(core::plane3df& plane, const core::vector3df& opening)
+{
+	if (inFront(plane, opening))
+	{
+		plane.normal = -plane.normal;
+		plane.d = -plane.d;
+	}
+}
+
 } // namespace
 
 SPortalViewFrustum::SPortalViewFrustum(const SViewFrustum& f)
@@ -579,6 +591,7 @@ bool ScenePortal::IntersectViewFrustum(SPortalViewFrustum& frustum, ScenePortal*
 			if (codes[i] == 2 && (flip ? projectedY[i] < projectedY[best] : projectedY[i] > projectedY[best]))
 				best = i;
 		frustum.planes[1].setPlane(P, Corners[best], Corners[best] + core::vector3df(0, 10, 0));
+		keepOpeningInside(frustum.planes[1], centre);
 	}
 	if (M5 & 4)
 		return true;
@@ -589,6 +602,7 @@ bool ScenePortal::IntersectViewFrustum(SPortalViewFrustum& frustum, ScenePortal*
 			if (codes[i] == 2 && (flip ? projectedY[i] > projectedY[best] : projectedY[i] < projectedY[best]))
 				best = i;
 		frustum.planes[2].setPlane(P, Corners[best], Corners[best] - core::vector3df(0, 10, 0));
+		keepOpeningInside(frustum.planes[2], centre);
 	}
 	return true;
 }

@@ -54,6 +54,9 @@ using kvtest::script::tap;
 //! The HUD's fire button, where the script taps it.
 const kvcontent::menu::Button FireButton{nullptr, "btn_fire", 400, 230, 40, 40, {}, {}, {}, nullptr};
 
+//! The HUD's move stick, and how far a finger pushes it to its rim.
+const int StickX = 70, StickY = 250, StickReach = 40;
+
 std::string shot(unsigned ms, const std::string& name) { return kvtest::script::shot(ms, KV_E2E_OUTPUT_DIR, name); }
 
 class LocalMatch : public ::testing::Test
@@ -248,11 +251,12 @@ TEST_F(LocalMatch, NeitherPlayerFallsToAFloodOfRandomAndCutDatagrams)
 	quit(*host, "host");
 }
 
-// The host spawns at mp_blue_b, straight ahead of the client at mp_red_a, on a
-// score limit of one kill. The client taps fire until the host dies; both see the
-// kill in their kill feeds, the host comes back through its class page, both show
-// the same result rows, and both wrote their saves, the client's with the host's
-// limit.
+// The host spawns at one end of the map's line of spawn points, on a score limit of one kill;
+// the client spawns at the other end, looking at it. The client walks toward the host by the
+// move stick, staying farther than the 150 within which match players push each other apart, and
+// taps fire until the host dies; both see the kill in their kill feeds, the host comes back through
+// its class page, both show the same result rows, and both wrote their saves, the client's with the
+// host's limit.
 TEST_F(LocalMatch, TheClientKillsTheHostToTheScoreLimitAndBothShowOneResult)
 {
 	const int scoreLimit = 1;
@@ -269,19 +273,39 @@ TEST_F(LocalMatch, TheClientKillsTheHostToTheScoreLimitAndBothShowOneResult)
 	struct stat started[2];
 	ASSERT_EQ(stat(saves[0].c_str(), &started[0]), 0) << saves[0];
 	ASSERT_TRUE(says(*host, matchLine("Host", scoreLimit))) << host->output() << host->errors();
-	std::string fire = tap(21000, mp::ClassChoice) + shot(23500, "match_client_aims_at_host.png") +
-		shot(40000, "match_client_playing.png");
-	for (unsigned ms = 24000; ms < 24000 + 70 * 500; ms += 500)
+	// the client's player walks straight toward the host for two seconds on the move stick pushed
+	// to its rim (about 45 units: it stops 170 or more from the host), then fires
+	const unsigned walkAt = 23000, walkMs = 2000, firstShot = walkAt + walkMs + 1000;
+	std::string fire = tap(21000, mp::ClassChoice) + shot(22500, "match_client_at_spawn.png") +
+		kvtest::script::push(walkAt, StickX, StickY, 0, -StickReach, walkMs) +
+		shot(firstShot - 500, "match_client_aims_at_host.png") + shot(40000, "match_client_playing.png");
+	for (unsigned ms = firstShot; ms < firstShot + 70 * 500; ms += 500)
 		fire += tap(ms, FireButton, 100);
 	std::unique_ptr<kvtest::ChildProcess> client =
 		start("client", "Client", inTimeOrder(clientScript() + fire), 10, 7);
 	ASSERT_EQ(stat(saves[1].c_str(), &started[1]), 0) << saves[1];
 	ASSERT_TRUE(says(*client, matchLine("Client", scoreLimit))) << client->output() << host->output();
 
-	// the frame grab before the first shot: the host's body stands behind the first-person hands,
-	// which cover the middle of the screen, so it is not looked for there
+	// the walk: the middle room of the map, which the client walks toward from either end, fills
+	// much more of the client's screen after it than at its spawn point
+	const std::string atSpawn = std::string(KV_E2E_OUTPUT_DIR) + "/match_client_at_spawn.png";
 	const std::string aimed = std::string(KV_E2E_OUTPUT_DIR) + "/match_client_aims_at_host.png";
 	EXPECT_TRUE(says(*client, "screenshot written: " + aimed)) << client->output();
+	const kvtest::script::Grab before(atSpawn), after(aimed);
+	ASSERT_TRUE(before.ok()) << atSpawn;
+	ASSERT_TRUE(after.ok()) << aimed;
+	uint8_t r, g, b;
+	kvtest::level::roomColor(3, r, g, b);
+	const kvtest::RGBA middleRoom{r, g, b, 255};
+	const int roomBefore = before.countIn(middleRoom, 8, 0, 0, 480, 320),
+			  roomAfter = after.countIn(middleRoom, 8, 0, 0, 480, 320);
+	EXPECT_GT(roomAfter, 2 * roomBefore + 2000) << atSpawn << ", " << aimed;
+	// the host's body, far ahead in the middle of the screen, shows through the first-person hands,
+	// which add their green to what lies behind them: the soldier's red and blue under a full green
+	// (the middle room seen behind the hands differs from it in blue alone)
+	const uint32_t soldier = kvtest::levelfiles::SoldierColor;
+	const kvtest::RGBA bodyThroughHands{(uint8_t)(soldier & 0xFF), 255, (uint8_t)(soldier >> 16 & 0xFF), 255};
+	EXPECT_GT(after.countIn(bodyThroughHands, 6, 200, 120, 280, 200), 100) << aimed;
 
 	const std::string kill = "WorldSynchronizer: kill feed: Client killed Host\n";
 	ASSERT_TRUE(says(*client, kill)) << client->output() << host->output();

@@ -38,6 +38,14 @@ inline std::string tap(unsigned ms, const kvcontent::menu::Button& b, unsigned h
 	return touch(ms, "down", 320 - y, x) + touch(ms + hold, "up", 320 - y, x);
 }
 
+//! A finger put on the landscape point (x, y), pushed by (dx, dy) a step later and lifted after
+//! `hold` ms where it was pushed to: a drag of a stick or pad, as the script's mouse steps.
+inline std::string push(unsigned ms, int x, int y, int dx, int dy, unsigned hold)
+{
+	return touch(ms, "down", 320 - y, x) + touch(ms + 1, "move", 320 - (y + dy), x + dx) +
+		touch(ms + hold, "up", 320 - (y + dy), x + dx);
+}
+
 //! A frame grab into the e2e output folder.
 inline std::string shot(unsigned ms, const std::string& folder, const std::string& name)
 {

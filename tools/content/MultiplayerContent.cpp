@@ -15,12 +15,14 @@ using namespace kvtest;
 const char* const MapFolder = "data/levels/mp0";
 const char* const MapName = "mp0_world";
 
-// red (team bit 1) at the near rooms, blue (bit 2) at the far ones. The blue points stand along
-// +z from mp_red_a, the way a player spawned there looks, and farther than the 150 within which
-// match players push each other away: the farthest point from one at mp_blue_b is mp_red_a, the
-// farthest from one at mp_red_a is mp_blue_a.
-const Place SpawnPoints[SpawnPointCount] = {
-	{"mp_red_a", 50, 50, 1}, {"mp_red_b", 110, 130, 1}, {"mp_blue_a", 50, 240, 2}, {"mp_blue_b", 50, 210, 2}};
+// red (team bit 1) at the near rooms, looking along +z, blue (bit 2) at the far ones, looking back
+// along -z, all on one line: a match spawns a player at the point farthest from the others, so
+// whichever point the first player took, the next one spawns at least 220 away looking at it, and
+// may walk a good way toward it and still stand farther than the 150 within which match players
+// push each other away. Each point lies far enough inside the rooms for the camera behind the
+// player's eyes.
+const Place SpawnPoints[SpawnPointCount] = {{"mp_red_a", 50, 30, 1, 0}, {"mp_red_b", 50, 50, 1, 0},
+	{"mp_blue_a", 50, 250, 2, 180}, {"mp_blue_b", 50, 270, 2, 180}};
 // kind 0 rounds, kind 5 grenades: the value is the amount
 const Place Pickups[PickupCount] = {{"pickup_ammo", 150, 150, 30}, {"pickup_frag", 250, 150, 2}};
 
@@ -53,6 +55,10 @@ const menu::Button OnlineBack{
 namespace
 {
 
+const char* const MatchPlayerAnimPrefix = "mp_player_";
+//! the part of the player's body whose animated place is its root motion
+const char* const MatchPlayerMotionNode = "Bip01";
+
 SwfMenuCommand command(const char* name, const std::string& argument = std::string())
 {
 	return SwfMenuCommand{name, argument, std::string()};
@@ -83,11 +89,17 @@ LevelObjectWriter mapObjects()
 	o.character("player", 1, SpawnPoints[0].x, 0, SpawnPoints[0].z, true, 0x8000);
 	o.objects.back().character.armsMetatype = MatchArmsMetatype;
 	o.objects.back().character.weapons = {levelfiles::RifleMetatype};
-	// the first level's hidden body: its head is the eye the player's sight tests start from,
-	// and a player without one perceives nobody to shoot
-	o.objects.back().record.modelId = FirstLevelIds().playerBody;
+	// a hidden body: its head is the eye the player's sight tests start from, and a player
+	// without one perceives nobody to shoot; it walks by its states' walks, moved by their motion
+	o.objects.back().record.modelId = MapIds().playerBody;
+	o.objects.back().record.stateData = {PlayerStatesId};
+	o.objects.back().record.animPrefix = MatchPlayerAnimPrefix;
+	o.objects.back().record.motionNodeName = MatchPlayerMotionNode;
 	for (const Place& p : SpawnPoints)
+	{
 		o.add(objectrecords::spawnPointMP(p.name, p.x, 0, p.z, p.value));
+		o.objects.back().record.rotation[1] = p.heading;
+	}
 	TriggerZoneRecord zone;
 	zone.filters = {"player"};
 	const int32_t kinds[PickupCount] = {0, 5};
@@ -117,6 +129,53 @@ std::string findServerWhilePushed()
 	SwfAsm poll;
 	poll.getUrl(std::string("FSCommand:MPWFFindServer"), std::string(JoinPage) + ".srv");
 	return whilePushed(SwfAsm(), poll);
+}
+
+//! The player's states: standing, or walking while the move stick asks a move (condition 89), a
+//! walk for each direction. The arms shoot, die and come back: these states only carry the body.
+StateDataWriter matchPlayerStates()
+{
+	StateDataWriter w;
+	StateDataWriter::State stand;
+	stand.type = 13;
+	stand.name = "stand";
+	stand.transitions = {{89, 1}};
+	ObjectStateRecord still;
+	// its own animation, whose motion node stays: the walk's would go on moving the body
+	still.animNames = "stand";
+	stand.raw = ObjectStateRecord::build(still, 13);
+	w.state(stand);
+	StateDataWriter::State walk;
+	walk.type = 17;
+	walk.name = "walk";
+	// 0: not
+	walk.transitions = {{0, 89, 0}};
+	ObjectStateRecord r;
+	r.animNames = "walk";
+	r.backwardNames = "walk_back";
+	r.leftNames = "walk_left";
+	r.rightNames = "walk_right";
+	walk.raw = ObjectStateRecord::build(r, 17);
+	w.state(walk);
+	return w;
+}
+
+//! The motion node going speed units a second along (x, z) of the body's frame, looping: a key
+//! every frame of 30 a second, since a long frame samples the keys without interpolating.
+std::string matchWalkAnimation(int speed, float x, float z)
+{
+	std::vector<int32_t> times;
+	std::vector<float> values;
+	for (int k = 0; k <= 30; ++k)
+	{
+		times.push_back(k * 1000 / 30);
+		const float along = (float)speed * (float)k / 30;
+		values.insert(values.end(), {x * along, 0, z * along});
+	}
+	BdaeWriter w;
+	w.animations = {assets::keyed(std::string(MatchPlayerMotionNode) + "-node", 1, times, values)};
+	const std::vector<uint8_t> bytes = w.build();
+	return std::string(bytes.begin(), bytes.end());
 }
 
 } // namespace
@@ -196,7 +255,20 @@ std::vector<levelfiles::LevelFile> mapFiles()
 			f.bytes = d.build();
 		else if (f.id == ids.objects)
 			f.bytes = mapObjects().build();
+		else if (f.id == ids.playerBody)
+			f.bytes = levelfiles::soldierModel(true, MatchPlayerMotionNode);
 	files.push_back({ArmsStatesId, std::string(MapFolder) + "/match_arms_states.bin", armsStates().build()});
+	files.push_back({PlayerStatesId, std::string(MapFolder) + "/match_player_states.bin", matchPlayerStates().build()});
+	// the walks' own folder: a folder's files are one animation set
+	const struct
+	{
+		const char* name;
+		float x, z;
+	} walks[] = {{"walk", 0, 1}, {"walk_back", 0, -1}, {"walk_left", -1, 0}, {"walk_right", 1, 0}, {"stand", 0, 0}};
+	for (int i = 0; i < 5; ++i)
+		files.push_back({PlayerWalksId + i,
+			std::string(MapFolder) + "/player/" + MatchPlayerAnimPrefix + walks[i].name + ".bdae",
+			matchWalkAnimation(WalkSpeed, walks[i].x, walks[i].z)});
 	return files;
 }
 

@@ -37,6 +37,8 @@ inline kvtest::levelfiles::LevelIds MapIds()
 	ids.sun = 2760;
 	ids.cameraRig = 2761;
 	ids.effect = 2762;
+	// the match player's hidden body, which its walks move
+	ids.playerBody = 2766;
 	// a match has no mission: the descriptor names none and the file is left out
 	ids.objectiveTree = 2763;
 	return ids;
@@ -52,6 +54,8 @@ struct Place
 	const char* name;
 	int x, z;
 	int value;
+	//! degrees about y: 0 looks along +z, 180 along -z
+	int heading = 0;
 };
 constexpr int SpawnPointCount = 4;
 extern const Place SpawnPoints[SpawnPointCount];
@@ -105,6 +109,14 @@ kvtest::StateDataWriter armsStates();
 void addArms(kvtest::MetatypeTableWriter& table, int modelId);
 //! Gives the network players' characters of the shared metatype table a body, to be seen and hit.
 void addBodies(kvtest::MetatypeTableWriter& table, int bodyModelId);
+
+//! The match player's own states and walks: standing, or walking while the move stick asks a move,
+//! each way by its own walk whose root motion moves the player's body.
+constexpr int PlayerStatesId = 2765, PlayerWalksId = 2767;
+// 2767 to 2771: the four walks and standing
+//! The walks' root motion goes this far a second played at their own speed; the game plays them
+//! slower or faster by how far the stick is pushed and by the weapon in hand.
+constexpr int WalkSpeed = 60;
 
 //! Every file of the map, the metatype table and pointer model left to the first level.
 std::vector<kvtest::levelfiles::LevelFile> mapFiles();

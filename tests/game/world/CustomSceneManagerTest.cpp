@@ -296,6 +296,35 @@ TEST_F(CustomSceneManagerTest, PortalsNarrowTheFrustumOrHideWhatLiesBehindThem)
 	EXPECT_FALSE(ab->GetIntersectionWithLine(core::line3df(90, 30, 500, 110, 30, 500), point, dsq, tri));
 }
 
+// A row of three rooms, each side a whole portal; the camera stands at one end, beyond the padded
+// box of the portal it looks through, so that portal narrows the frustum for the next one: the far
+// room shows whichever way along the row the camera looks.
+TEST_F(CustomSceneManagerTest, ARoomTwoPortalsAheadShowsLookingEitherWayAlongTheRow)
+{
+	row(3);
+	box("portal_0_1", core::vector3df(100, 30, 50), core::vector3df(2, 60, 100));
+	box("portal_1_2", core::vector3df(200, 30, 50), core::vector3df(2, 60, 100));
+	Smgr->CreateRoomsAndPortals(Level);
+	const struct
+	{
+		float x, toX;
+		const char* far;
+	} cases[] = {{290, 0, "room_0"}, {280, 0, "room_0"}, {10, 300, "room_2"}, {20, 300, "room_2"}};
+	for (const auto& c : cases)
+	{
+		ICameraSceneNode* cam = camera(core::vector3df(c.x, 50, 50), core::vector3df(c.toX, 50, 50));
+		// the landscape screen: the view's top and bottom are the world's sides
+		cam->setUpVector(core::vector3df(0, 0, -1));
+		Smgr->setActiveCamera(cam);
+		Smgr->ResetCameraRoom();
+		Smgr->drawAll();
+		const int frame = (int)Smgr->GetFrameId();
+		EXPECT_TRUE(room("room_1")->WasRendered(frame)) << c.x;
+		EXPECT_TRUE(room(c.far)->WasRendered(frame)) << c.x << ": " << c.far;
+		cam->remove();
+	}
+}
+
 TEST_F(CustomSceneManagerTest, ObjectsKeepOneRunPerRoomAndLeaveEveryHolderWhenDeleted)
 {
 	row(2);
