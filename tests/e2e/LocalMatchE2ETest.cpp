@@ -350,6 +350,8 @@ TEST_F(LocalMatch, TheClientKillsTheHostToTheScoreLimitAndBothShowOneResult)
 		};
 		EXPECT_GT(names(side.ownRow, white), 10) << kept << ": its own row";
 		EXPECT_GT(names(3 - side.ownRow, orange), 10) << kept << ": the other's row";
+		// right of the heading the page is bare: no line of the match feed under it shows through
+		EXPECT_EQ(g.countIn(white, 16, 305, 20, 460, 56), 0) << kept << ": the pages under the result page";
 	}
 
 	// each wrote its save (the host's menus and the class page save the settings): the client's
