@@ -1,6 +1,7 @@
 #include "swf/script/decoded_actions.h"
 
 #include "engine/core/ruvByteReader.h"
+#include "swf/base/storage_meter.h"
 #include "swf/script/action_codes.h"
 #include "swf/script/action_context.h"
 
@@ -139,8 +140,13 @@ bool decode_push_items(decoded_block& block, const unsigned char* code, const un
 }
 } // namespace
 
+decoded_block::~decoded_block() { storage_changed(m_uncounted); }
+
 smart_ptr<decoded_block> decode_actions(const unsigned char* code, int length)
 {
+	// the script memory bound must stop the same scripts whether or not their
+	// code has been decoded
+	const int64_t storage_before = storage_in_use();
 	smart_ptr<decoded_block> block = new (swf::SMH_DEFAULT) decoded_block();
 	block->m_length = length;
 	block->m_records.resize(length);
@@ -173,6 +179,8 @@ smart_ptr<decoded_block> decode_actions(const unsigned char* code, int length)
 		}
 		pc = next_pc;
 	}
+	block->m_uncounted = storage_in_use() - storage_before;
+	storage_changed(-block->m_uncounted);
 	return block;
 }
 

@@ -61,8 +61,12 @@ struct push_item
 	int32_t value = 0;
 };
 
+//! Like the byte code it is made from, the decoded form is no storage of the
+//! scripts: the bound on script memory does not count it.
 struct decoded_block : public ref_counted
 {
+	~decoded_block() override;
+
 	//! The length of the bytes decoded.
 	int m_length = 0;
 	//! One entry per byte of the block.
@@ -71,6 +75,9 @@ struct decoded_block : public ref_counted
 	//! The texts the pushes push, each hashed once, and their numbers.
 	array<vq_stringi> m_texts;
 	array<double> m_numbers;
+	//! What the arrays above hold that the storage meter was told of and then
+	//! untold; told again as they go.
+	int64_t m_uncounted = 0;
 };
 
 //! Bytes of parsed push items and texts a block may hold for each of its own

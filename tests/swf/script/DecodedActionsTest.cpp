@@ -2,6 +2,7 @@
 // form; records the decoding could not reach are read from the bytes. Both
 // must give what reading every record from the bytes gives, broken records
 // included, at the point where a run reaches them.
+#include "swf/base/storage_meter.h"
 #include "swf/script/action_buffer.h"
 #include "swf/script/decoded_actions.h"
 #include "tools/writers/SwfWriter.h"
@@ -157,7 +158,7 @@ TEST(DecodedActions, BlocksRunAsReadFromTheirBytes)
 	}
 }
 
-TEST(DecodedActions, TheDecodedFormStaysWithinAMultipleOfTheBlock)
+TEST(DecodedActions, TheDecodedFormStaysWithinAMultipleOfTheBlockAndOutsideScriptMemory)
 {
 	// items of one byte, and texts of two, cost the most for their size
 	struct Case
@@ -175,8 +176,11 @@ TEST(DecodedActions, TheDecodedFormStaysWithinAMultipleOfTheBlock)
 		for (int i = 0; i < 16; ++i)
 			code += bytesOf({0x96, static_cast<int>(data.size() & 0xFF), static_cast<int>(data.size() >> 8)}) + data;
 		const int length = static_cast<int>(code.size());
+		const int64_t storage_before = storage_in_use();
 		smart_ptr<decoded_block> block =
 		    decode_actions(reinterpret_cast<const unsigned char*>(code.data()), length);
+		// no part of the script memory bound, now or after it goes
+		EXPECT_EQ(storage_in_use(), storage_before);
 		EXPECT_EQ(block->m_records.size(), length);
 		const int64_t parsed = static_cast<int64_t>(block->m_items.size()) * sizeof(push_item) +
 		                       static_cast<int64_t>(block->m_texts.size()) * sizeof(vq_stringi) +
@@ -184,5 +188,7 @@ TEST(DecodedActions, TheDecodedFormStaysWithinAMultipleOfTheBlock)
 		EXPECT_LE(parsed, static_cast<int64_t>(length) * kDecodedItemBytesPerByte);
 		EXPECT_LE(parsed + static_cast<int64_t>(length) * sizeof(decoded_record), static_cast<int64_t>(length) * 16);
 		EXPECT_GT(block->m_items.size(), 0);
+		block = nullptr;
+		EXPECT_EQ(storage_in_use(), storage_before);
 	}
 }
