@@ -218,11 +218,7 @@ void action_buffer::execute(as_environment* env, int start_pc, int exec_bytes, a
 	if (!code_block->m_decoded || code_block->m_decoded->m_length != length)
 		code_block->m_decoded = decode_actions(code, length);
 	const smart_ptr<decoded_block> decoded = code_block->m_decoded;
-	// a block too long to decode reads every record from its bytes, through one
-	// entry that knows no record
-	static const decoded_record s_no_record;
-	const int pc_mask = decoded->m_records.size() == length ? -1 : 0;
-	const decoded_record* records = pc_mask ? decoded->m_records.data() : &s_no_record;
+	const decoded_record* records = decoded->m_records.data();
 	const push_item* items = decoded->m_items.data();
 	cx.decoded = decoded.get_ptr();
 
@@ -236,7 +232,7 @@ void action_buffer::execute(as_environment* env, int start_pc, int exec_bytes, a
 
 		cx.code = code[pc];
 		cx.pc = pc;
-		const decoded_record& record = records[pc & pc_mask];
+		const decoded_record& record = records[pc];
 		if (record.form == RECORD_SHORT)
 		{
 			cx.next_pc = pc + 1;

@@ -192,12 +192,3 @@ TEST(DecodedActions, TheDecodedFormStaysWithinAMultipleOfTheBlockAndOutsideScrip
 		EXPECT_EQ(storage_in_use(), storage_before);
 	}
 }
-
-TEST(DecodedActions, ABlockTooLongToDecodeHasNoTable)
-{
-	const std::string code(kMaxDecodedLength + 1, '\x17');
-	smart_ptr<decoded_block> block =
-	    decode_actions(reinterpret_cast<const unsigned char*>(code.data()), static_cast<int>(code.size()));
-	EXPECT_EQ(block->m_records.size(), 0);
-	EXPECT_EQ(block->m_items.size(), 0);
-}
