@@ -60,6 +60,61 @@ bool read_record(action_context& cx, const unsigned char* code, int stop_pc)
 	return true;
 }
 
+// Runs the records from start_pc to stop_pc: from their decoded form, or,
+// for a block too long to decode, each read from its bytes (the two loops are
+// one source, so that the decoded one pays no test for the other). True when
+// the end code left the run.
+template <bool decoded>
+bool run_records(action_context& cx, const unsigned char* code, int start_pc, int stop_pc,
+                 const action_handler* table, const decoded_record* records, const push_item* items)
+{
+	int pc = start_pc;
+	while (pc < stop_pc)
+	{
+		if (!script_run::step())
+			break;
+		if (cx.with_stack->size() > 0)
+			close_with_blocks(*cx.with_stack, pc);
+
+		cx.code = code[pc];
+		cx.pc = pc;
+		if constexpr (!decoded)
+		{
+			if (!read_record(cx, code, stop_pc))
+				break;
+		}
+		else if (records[pc].form == RECORD_SHORT)
+		{
+			cx.next_pc = pc + 1;
+			cx.data = cx.data_end = nullptr;
+			cx.record_length = 0;
+		}
+		else if (records[pc].form == RECORD_LONG)
+		{
+			const decoded_record& record = records[pc];
+			const int next_pc = pc + 3 + record.length;
+			if (next_pc > stop_pc)
+			{
+				log_error("error: action record at %d runs past the end of its block\n", pc);
+				break;
+			}
+			cx.record_length = record.length;
+			cx.next_pc = next_pc;
+			cx.data = code + pc + 3;
+			cx.data_end = code + next_pc;
+			cx.items = record.first_item >= 0 ? items + record.first_item : nullptr;
+		}
+		else if (!read_record(cx, code, stop_pc))
+			break;
+		table[cx.code](cx);
+		// the end code leaves the target a block's actions set in force
+		if (cx.leave)
+			return true;
+		pc = cx.next_pc;
+	}
+	return false;
+}
+
 const action_handler* action_table()
 {
 	static action_handler s_table[256];
@@ -222,45 +277,11 @@ void action_buffer::execute(as_environment* env, int start_pc, int exec_bytes, a
 	const push_item* items = decoded->m_items.data();
 	cx.decoded = decoded.get_ptr();
 
-	int pc = start_pc;
-	while (pc < stop_pc)
-	{
-		if (!script_run::step())
-			break;
-		if (with_stack.size() > 0)
-			close_with_blocks(with_stack, pc);
-
-		cx.code = code[pc];
-		cx.pc = pc;
-		const decoded_record& record = records[pc];
-		if (record.form == RECORD_SHORT)
-		{
-			cx.next_pc = pc + 1;
-			cx.data = cx.data_end = nullptr;
-			cx.record_length = 0;
-		}
-		else if (record.form == RECORD_LONG)
-		{
-			const int next_pc = pc + 3 + record.length;
-			if (next_pc > stop_pc)
-			{
-				log_error("error: action record at %d runs past the end of its block\n", pc);
-				break;
-			}
-			cx.record_length = record.length;
-			cx.next_pc = next_pc;
-			cx.data = code + pc + 3;
-			cx.data_end = code + next_pc;
-			cx.items = record.first_item >= 0 ? items + record.first_item : nullptr;
-		}
-		else if (!read_record(cx, code, stop_pc))
-			break;
-		table[cx.code](cx);
-		// the end code leaves the target a block's actions set in force
-		if (cx.leave)
-			return;
-		pc = cx.next_pc;
-	}
+	const bool left = decoded->m_records.size() == length
+	                      ? run_records<true>(cx, code, start_pc, stop_pc, table, records, items)
+	                      : run_records<false>(cx, code, start_pc, stop_pc, table, records, items);
+	if (left)
+		return;
 	// what the stopped scripts left on the stack goes with them: the next
 	// outermost run starts within the memory bound
 	if (script_run::stopped() && script_run::depth() == 1)

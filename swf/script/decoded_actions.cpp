@@ -149,6 +149,9 @@ smart_ptr<decoded_block> decode_actions(const unsigned char* code, int length)
 	const int64_t storage_before = storage_in_use();
 	smart_ptr<decoded_block> block = new (swf::SMH_DEFAULT) decoded_block();
 	block->m_length = length;
+	if (length > kMaxDecodedLength)
+		return block;
+	block->m_records.reserve(length);
 	block->m_records.resize(length);
 	int64_t allowance = static_cast<int64_t>(length) * kDecodedItemBytesPerByte;
 	int pc = 0;

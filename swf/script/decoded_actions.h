@@ -69,7 +69,7 @@ struct decoded_block : public ref_counted
 
 	//! The length of the bytes decoded.
 	int m_length = 0;
-	//! One entry per byte of the block.
+	//! One entry per byte of the block; none when it is too long to decode.
 	array<decoded_record> m_records;
 	array<push_item> m_items;
 	//! The texts the pushes push, each hashed once, and their numbers.
@@ -83,6 +83,10 @@ struct decoded_block : public ref_counted
 //! Bytes of parsed push items and texts a block may hold for each of its own
 //! bytes; pushes beyond that are read from the bytes as they run.
 const int kDecodedItemBytesPerByte = 8;
+
+//! Longer blocks are not decoded: they run from their bytes, so that the
+//! table of records never grows past a bounded size.
+const int kMaxDecodedLength = 1 << 24;
 
 //! Walks the block from its start, record after record, up to its end or to
 //! the first record that runs past it.

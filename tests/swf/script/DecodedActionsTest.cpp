@@ -192,3 +192,28 @@ TEST(DecodedActions, TheDecodedFormStaysWithinAMultipleOfTheBlockAndOutsideScrip
 		EXPECT_EQ(storage_in_use(), storage_before);
 	}
 }
+
+TEST(DecodedActions, ABlockTooLongToDecodeRunsFromItsBytes)
+{
+	// records of an action code that does nothing, 64 KB each, carry the block past the
+	// longest one decoded; r is set before them and s after
+	SwfAsm a;
+	a.pushString("r").pushInt(1).setVariable();
+	const std::string filler = bytesOf({0xF0, 0xFF, 0xFF}) + std::string(0xFFFF, '\0');
+	std::string code = a.bytes(false);
+	while (code.size() <= static_cast<size_t>(kMaxDecodedLength))
+		code += filler;
+	SwfAsm b;
+	b.pushString("s").pushInt(2).setVariable();
+	code += b.bytes();
+	smart_ptr<decoded_block> block =
+	    decode_actions(reinterpret_cast<const unsigned char*>(code.data()), static_cast<int>(code.size()));
+	EXPECT_EQ(block->m_records.size(), 0);
+	EXPECT_EQ(block->m_items.size(), 0);
+	block = nullptr;
+
+	ScriptMovie m(code);
+	ASSERT_TRUE(m.Root);
+	EXPECT_EQ(m.text("r"), "1");
+	EXPECT_EQ(m.text("s"), "2");
+}
