@@ -65,16 +65,17 @@ bool read_record(action_context& cx, const unsigned char* code, int stop_pc)
 // one source, so that the decoded one pays no test for the other). True when
 // the end code left the run.
 template <bool decoded>
-bool run_records(action_context& cx, const unsigned char* code, int start_pc, int stop_pc,
-                 const action_handler* table, const decoded_record* records, const push_item* items)
+__attribute__((always_inline)) inline
+bool run_records(action_context& cx, array<with_stack_entry>& with_stack, const unsigned char* code, int start_pc,
+                 int stop_pc, const action_handler* table, const decoded_record* records, const push_item* items)
 {
 	int pc = start_pc;
 	while (pc < stop_pc)
 	{
 		if (!script_run::step())
 			break;
-		if (cx.with_stack->size() > 0)
-			close_with_blocks(*cx.with_stack, pc);
+		if (with_stack.size() > 0)
+			close_with_blocks(with_stack, pc);
 
 		cx.code = code[pc];
 		cx.pc = pc;
@@ -278,8 +279,8 @@ void action_buffer::execute(as_environment* env, int start_pc, int exec_bytes, a
 	cx.decoded = decoded.get_ptr();
 
 	const bool left = decoded->m_records.size() == length
-	                      ? run_records<true>(cx, code, start_pc, stop_pc, table, records, items)
-	                      : run_records<false>(cx, code, start_pc, stop_pc, table, records, items);
+	                      ? run_records<true>(cx, with_stack, code, start_pc, stop_pc, table, records, items)
+	                      : run_records<false>(cx, with_stack, code, start_pc, stop_pc, table, records, items);
 	if (left)
 		return;
 	// what the stopped scripts left on the stack goes with them: the next
