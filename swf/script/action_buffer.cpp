@@ -8,6 +8,8 @@
 #include "swf/script/as_environment.h"
 #include "swf/script/as_object.h"
 
+#include <vector>
+
 namespace vqswf
 {
 
@@ -39,7 +41,9 @@ const unsigned char* action_buffer::get_bytes() const
 
 void action_buffer::read(stream* in)
 {
-	membuf& bytes = m_code->m_buffer;
+	// gathered first and kept in one step: the buffer grows 256 bytes at a time,
+	// so a byte at a time into it would copy a long block over and over
+	std::vector<unsigned char> bytes;
 	const int data_end = in->get_data_end();
 	// blocks without an end code run on into the following tags, but never
 	// past the movie data
@@ -49,25 +53,26 @@ void action_buffer::read(stream* in)
 		if (at_data_end())
 		{
 			log_error("error: action block runs past the end of the movie data\n");
-			bytes.append(ACTION_END);
+			bytes.push_back(ACTION_END);
 			break;
 		}
 		const uint8_t code = in->read_u8();
 		if (m_action_offset == 0 && code != ACTION_CONSTANT_POOL)
 			m_action_offset = in->get_position() - 1;
-		bytes.append(code);
+		bytes.push_back(code);
 		if (code >= ACTION_FIRST_LONG)
 		{
 			const uint16_t length = in->read_u16();
-			bytes.append(static_cast<unsigned char>(length & 0xFF));
-			bytes.append(static_cast<unsigned char>(length >> 8));
+			bytes.push_back(static_cast<unsigned char>(length & 0xFF));
+			bytes.push_back(static_cast<unsigned char>(length >> 8));
 			for (int i = 0; i < length && !at_data_end(); ++i)
-				bytes.append(in->read_u8());
+				bytes.push_back(in->read_u8());
 			continue;
 		}
 		if (code == ACTION_END)
 			break;
 	}
+	m_code->m_buffer.append(bytes.data(), static_cast<int>(bytes.size()));
 }
 
 void action_buffer::process_decl_dict(int start_pc, int stop_pc) const

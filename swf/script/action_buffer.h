@@ -5,6 +5,7 @@
 #include "swf/base/ref_counted.h"
 #include "swf/base/vq_string.h"
 #include "swf/io/membuf.h"
+#include "swf/script/decoded_actions.h"
 
 namespace vqswf
 {
@@ -16,12 +17,13 @@ class as_object;
 class as_value;
 struct with_stack_entry;
 
-//! What every copy of an action block shares: its byte code and the strings
-//! of its constant pool.
+//! What every copy of an action block shares: its byte code, the strings of
+//! its constant pool, and the code decoded when it first runs.
 struct shared_code_block : public ref_counted
 {
 	membuf m_buffer;
 	array<vq_stringi> m_dictionary;
+	smart_ptr<decoded_block> m_decoded;
 };
 
 //! An action block: ActionScript 1/2 byte code as read from a movie, shared by

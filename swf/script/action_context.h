@@ -12,6 +12,7 @@
 #include "swf/script/as_environment.h"
 #include "swf/script/as_object.h"
 #include "swf/script/as_value.h"
+#include "swf/script/decoded_actions.h"
 
 #include <cmath>
 #include <cstdint>
@@ -49,6 +50,10 @@ struct action_context
 	const unsigned char* data = nullptr;
 	const unsigned char* data_end = nullptr;
 	int record_length = 0;
+	//! A push's items when the block's decoding parsed them, else null; the
+	//! block's parsed texts and numbers.
+	const push_item* items = nullptr;
+	const decoded_block* decoded = nullptr;
 };
 
 typedef void (*action_handler)(action_context& cx);

@@ -34,6 +34,88 @@ void close_with_blocks(array<with_stack_entry>& with_stack, int pc)
 		with_stack.pop_back();
 }
 
+// A record that the block's decoding did not reach (a jump into another
+// record's operands), read from the bytes; false when it runs past stop_pc.
+bool read_record(action_context& cx, const unsigned char* code, int stop_pc)
+{
+	const int pc = cx.pc;
+	cx.items = nullptr;
+	if (cx.code < ACTION_FIRST_LONG)
+	{
+		cx.next_pc = pc + 1;
+		cx.data = cx.data_end = nullptr;
+		cx.record_length = 0;
+		return true;
+	}
+	const int record_length = pc + 3 > stop_pc ? -1 : read_u16(code + pc + 1);
+	if (record_length < 0 || pc + 3 + record_length > stop_pc)
+	{
+		log_error("error: action record at %d runs past the end of its block\n", pc);
+		return false;
+	}
+	cx.record_length = record_length;
+	cx.next_pc = pc + 3 + record_length;
+	cx.data = code + pc + 3;
+	cx.data_end = code + cx.next_pc;
+	return true;
+}
+
+// Runs the records from start_pc to stop_pc: from their decoded form, or,
+// for a block too long to decode, each read from its bytes (the two loops are
+// one source, so that the decoded one pays no test for the other). True when
+// the end code left the run.
+template <bool decoded>
+__attribute__((always_inline)) inline
+bool run_records(action_context& cx, array<with_stack_entry>& with_stack, const unsigned char* code, int start_pc,
+                 int stop_pc, const action_handler* table, const decoded_record* records, const push_item* items)
+{
+	int pc = start_pc;
+	while (pc < stop_pc)
+	{
+		if (!script_run::step())
+			break;
+		if (with_stack.size() > 0)
+			close_with_blocks(with_stack, pc);
+
+		cx.code = code[pc];
+		cx.pc = pc;
+		if constexpr (!decoded)
+		{
+			if (!read_record(cx, code, stop_pc))
+				break;
+		}
+		else if (records[pc].form == RECORD_SHORT)
+		{
+			cx.next_pc = pc + 1;
+			cx.data = cx.data_end = nullptr;
+			cx.record_length = 0;
+		}
+		else if (records[pc].form == RECORD_LONG)
+		{
+			const decoded_record& record = records[pc];
+			const int next_pc = pc + 3 + record.length;
+			if (next_pc > stop_pc)
+			{
+				log_error("error: action record at %d runs past the end of its block\n", pc);
+				break;
+			}
+			cx.record_length = record.length;
+			cx.next_pc = next_pc;
+			cx.data = code + pc + 3;
+			cx.data_end = code + next_pc;
+			cx.items = record.first_item >= 0 ? items + record.first_item : nullptr;
+		}
+		else if (!read_record(cx, code, stop_pc))
+			break;
+		table[cx.code](cx);
+		// the end code leaves the target a block's actions set in force
+		if (cx.leave)
+			return true;
+		pc = cx.next_pc;
+	}
+	return false;
+}
+
 const action_handler* action_table()
 {
 	static action_handler s_table[256];
@@ -188,41 +270,19 @@ void action_buffer::execute(as_environment* env, int start_pc, int exec_bytes, a
 	cx.is_function2 = is_function2;
 	cx.stop_pc = stop_pc;
 
-	int pc = start_pc;
-	while (pc < stop_pc)
-	{
-		if (!script_run::step())
-			break;
-		if (with_stack.size() > 0)
-			close_with_blocks(with_stack, pc);
+	// decoded the first time the block runs; held, as the block is, while functions run
+	if (!code_block->m_decoded || code_block->m_decoded->m_length != length)
+		code_block->m_decoded = decode_actions(code, length);
+	const smart_ptr<decoded_block> decoded = code_block->m_decoded;
+	const decoded_record* records = decoded->m_records.data();
+	const push_item* items = decoded->m_items.data();
+	cx.decoded = decoded.get_ptr();
 
-		cx.code = code[pc];
-		cx.pc = pc;
-		if (cx.code < ACTION_FIRST_LONG)
-		{
-			cx.next_pc = pc + 1;
-			cx.data = cx.data_end = nullptr;
-			cx.record_length = 0;
-		}
-		else
-		{
-			const int record_length = pc + 3 > stop_pc ? -1 : read_u16(code + pc + 1);
-			if (record_length < 0 || pc + 3 + record_length > stop_pc)
-			{
-				log_error("error: action record at %d runs past the end of its block\n", pc);
-				break;
-			}
-			cx.record_length = record_length;
-			cx.next_pc = pc + 3 + record_length;
-			cx.data = code + pc + 3;
-			cx.data_end = code + cx.next_pc;
-		}
-		table[cx.code](cx);
-		// the end code leaves the target a block's actions set in force
-		if (cx.leave)
-			return;
-		pc = cx.next_pc;
-	}
+	const bool left = decoded->m_records.size() == length
+	                      ? run_records<true>(cx, with_stack, code, start_pc, stop_pc, table, records, items)
+	                      : run_records<false>(cx, with_stack, code, start_pc, stop_pc, table, records, items);
+	if (left)
+		return;
 	// what the stopped scripts left on the stack goes with them: the next
 	// outermost run starts within the memory bound
 	if (script_run::stopped() && script_run::depth() == 1)

@@ -483,8 +483,74 @@ void push_register(action_context& cx, int reg)
 	env->push(as_value());
 }
 
+// A constant of the block's pool by index; the pool can change while a block runs.
+void push_constant(as_environment* env, const array<vq_stringi>& dictionary, int index)
+{
+	// a copy of the text: a function's own pool can refill the
+	// block's dictionary while the value lives on
+	if (index < dictionary.size())
+		env->push_made(static_cast<const vq_string&>(dictionary[index]));
+	else
+	{
+		log_error("error: dict_lookup(%d) is out of bounds!\n", index);
+		env->push(as_value(0));
+	}
+}
+
+// The items the block's decoding parsed: the same values, budget and reports
+// as reading them from the record.
+void push_decoded(action_context& cx)
+{
+	as_environment* env = cx.env;
+	for (const push_item* item = cx.items;; ++item)
+	{
+		// a record of thousands of items is that many actions' work
+		if (item != cx.items && !script_run::spend(1))
+			break;
+		switch (item->type)
+		{
+		case PUSH_STRING:
+			env->push_made(static_cast<const vq_string&>(cx.decoded->m_texts[item->value]));
+			break;
+		case PUSH_FLOAT:
+		case PUSH_DOUBLE:
+		case PUSH_INTEGER:
+			env->push_made(cx.decoded->m_numbers[item->value]);
+			break;
+		case PUSH_NULL:
+			env->push(as_value(static_cast<as_object*>(nullptr)));
+			break;
+		case PUSH_UNDEFINED:
+			env->push(as_value());
+			break;
+		case PUSH_REGISTER:
+			push_register(cx, item->index);
+			break;
+		case PUSH_BOOLEAN:
+			env->push_made(item->index != 0);
+			break;
+		case PUSH_CONSTANT8:
+		case PUSH_CONSTANT16:
+			push_constant(env, cx.block->get_dictionary(), item->index);
+			break;
+		case kPushItemCut:
+			log_error("error: push item at %d runs past its record\n", item->value);
+			return;
+		default:
+			break;
+		}
+		if (item->last)
+			return;
+	}
+}
+
 void push(action_context& cx)
 {
+	if (cx.items)
+	{
+		push_decoded(cx);
+		return;
+	}
 	as_environment* env = cx.env;
 	const array<vq_stringi>& dictionary = cx.block->get_dictionary();
 	const unsigned char* p = cx.data;
@@ -579,15 +645,7 @@ void push(action_context& cx)
 			}
 			const int index = type == PUSH_CONSTANT8 ? p[0] : read_u16(p);
 			p += size;
-			// a copy of the text: a function's own pool can refill the
-			// block's dictionary while the value lives on
-			if (index < dictionary.size())
-				env->push_made(static_cast<const vq_string&>(dictionary[index]));
-			else
-			{
-				log_error("error: dict_lookup(%d) is out of bounds!\n", index);
-				env->push(as_value(0));
-			}
+			push_constant(env, dictionary, index);
 			break;
 		}
 		default:

@@ -77,6 +77,8 @@ void stop_scripts(const char* fmt, ...)
 	if (script_run::s_stopped)
 		return;
 	script_run::s_stopped = true;
+	// far below zero, so that step() sees the stop in its count of actions
+	script_run::s_actions_left = INT64_MIN / 2;
 	char text[200];
 	va_list args;
 	va_start(args, fmt);

@@ -30,8 +30,8 @@ public:
 	//! Counts one action or instruction; false once the scripts are stopped.
 	static bool step()
 	{
-		// inline: it runs once per action
-		if (!s_stopped && --s_actions_left >= 0 && storage_in_use() <= s_memory_bound)
+		// inline: it runs once per action; stopping leaves no actions, so one test covers both
+		if (--s_actions_left >= 0 && storage_in_use() <= s_memory_bound)
 			return true;
 		return step_stops();
 	}
