@@ -917,6 +917,50 @@ TEST_F(MenuMovie, TheHudMoviesScreensLieOverTheHudsOwnPages)
 	}
 }
 
+// The match feed's lines in both HUD movies: "hide" fades a line out and leaves it invisible, or
+// old lines would stay over the play view, and "show" brings it back at full opacity, also after
+// a jump back from the end of "hide".
+TEST_F(MenuMovie, TheFeedLinesAreGoneAfterTheirHideAndBackAfterTheirShow)
+{
+	for (const char* path : {"data/menus/hud.swf", "data/menus/hud_match.swf"})
+	{
+		vqswf::smart_ptr<vqswf::root> hud = Player->load_file(path);
+		ASSERT_TRUE(hud) << path;
+		hud->advance(FramePeriod, false);
+		vqswf::character* feed = child("KILLER", hud->get_root_movie());
+		ASSERT_NE(feed, nullptr) << path;
+		for (int i = 1; i <= 3; ++i)
+		{
+			const std::string name = "mc_kill0" + std::to_string(i);
+			vqswf::sprite_instance* line = sprite(child(name.c_str(), feed));
+			// the game plays the line and the part it shows
+			vqswf::sprite_instance* part = sprite(child("lbl_killer", line));
+			ASSERT_TRUE(line && part) << path << " " << name;
+			auto play = [&](const char* label, int frames) {
+				for (vqswf::sprite_instance* c : {line, part})
+				{
+					EXPECT_TRUE(c->goto_labeled_frame(label)) << label;
+					c->set_play_state(vqswf::PLAYING);
+				}
+				for (int f = 0; f < frames; ++f)
+					hud->advance(FramePeriod, false);
+			};
+			auto drawn = [&]() {
+				return line->get_visible() && part->get_visible() && line->get_cxform().m_[3][0] == 1.0f &&
+				       part->get_cxform().m_[3][0] == 1.0f;
+			};
+			play("show", 3);
+			EXPECT_TRUE(drawn()) << path << " " << name;
+			play("hide", 3);
+			EXPECT_FALSE(line->get_visible()) << path << " " << name;
+			EXPECT_FALSE(part->get_visible()) << path << " " << name;
+			EXPECT_EQ(line->get_cxform().m_[3][0], 0.0f) << path << " " << name;
+			play("show", 1);
+			EXPECT_TRUE(drawn()) << path << " " << name << " shown again";
+		}
+	}
+}
+
 // The online lobby page opens the leaderboard page; it asks for the leaders
 // when pushed, shows the reply every frame while it stays, and switches between
 // the leaders and the player's own ranks.

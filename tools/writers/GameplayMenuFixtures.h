@@ -162,7 +162,8 @@ inline std::vector<SwfMenuPage> hudPages()
 		SwfMenuClip line;
 		line.name = "mc_kill0" + std::to_string(i);
 		line.y = 20 * i;
-		line.labels = {{"show", 2, {}}, {"hide", 2, {}}};
+		// a line fades out on "hide" and is gone until its next "show"
+		line.labels = {{"show", 2, {}, SwfMenuVisibility::Shown}, {"hide", 2, {}, SwfMenuVisibility::Hidden}};
 		SwfMenuClip kill;
 		kill.name = "lbl_killer";
 		kill.labels = line.labels;

@@ -1116,6 +1116,7 @@ private:
 		int frames = 1;
 		std::vector<std::pair<int, int> > bodies;
 		SwfAsm atEnd;
+		SwfMenuVisibility visibility = SwfMenuVisibility::Kept;
 	};
 
 	int next() { return NextId++; }
@@ -1293,12 +1294,14 @@ private:
 						p.character_id = body.second;
 						tags += swfPlaceObject2(p);
 					}
+				SwfAsm look = visibilityStep(s, f);
 				if (f == s.frames - 1)
 				{
-					SwfAsm end = s.atEnd;
-					end.op(0x07);
-					tags += swfDoAction(end.bytes());
+					look.raw(s.atEnd.bytes(false));
+					look.op(0x07);
 				}
+				if (look.size())
+					tags += swfDoAction(look.bytes());
 				tags += swfShowFrame();
 			}
 			frames += s.frames;
@@ -1306,6 +1309,32 @@ private:
 		const int id = next();
 		Defs += swfDefineSprite(id, frames, tags + swfTag(0, ""));
 		return id;
+	}
+
+	// this.<property> = value, a number as the player takes for standard properties
+	static void setOwnProperty(SwfAsm& a, const char* property, double value)
+	{
+		a.pushString("this").getVariable().pushString(property).pushDouble(value).setMember();
+	}
+
+	// The actions of a frame of an animation that shows or hides its clip. Every
+	// frame of a showing animation sets the look, since a jump back to its label
+	// runs none of the label's actions; a hiding one fades to nothing and hides.
+	static SwfAsm visibilityStep(const Span& s, int frame)
+	{
+		SwfAsm a;
+		if (s.visibility == SwfMenuVisibility::Shown)
+		{
+			setOwnProperty(a, "_alpha", 100);
+			setOwnProperty(a, "_visible", 1);
+		}
+		else if (s.visibility == SwfMenuVisibility::Hidden)
+		{
+			setOwnProperty(a, "_alpha", 100.0 * (s.frames - 1 - frame) / s.frames);
+			if (frame == s.frames - 1)
+				setOwnProperty(a, "_visible", 0);
+		}
+		return a;
 	}
 
 	std::vector<Span> labelSpans(const std::vector<SwfMenuLabel>& labels)
@@ -1316,6 +1345,7 @@ private:
 			Span s;
 			s.label = l.name;
 			s.frames = l.frames < 1 ? 1 : l.frames;
+			s.visibility = l.visibility;
 			for (const SwfMenuCommand& c : l.atEnd)
 				command(s.atEnd, c);
 			spans.push_back(s);

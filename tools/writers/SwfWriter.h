@@ -475,13 +475,24 @@ struct SwfMenuMember
 	bool isNumber = false;
 };
 
+//! What an animation does to its clip's own visibility: nothing; shows it at
+//! full opacity on each of its frames; or fades it out over its frames and
+//! leaves it invisible on its last.
+enum class SwfMenuVisibility
+{
+	Kept,
+	Shown,
+	Hidden
+};
+
 //! A frame-label animation of a clip: its frames, the commands sent on its
-//! last frame (where it stops).
+//! last frame (where it stops), and its end state.
 struct SwfMenuLabel
 {
 	std::string name;
 	int frames = 1;
 	std::vector<SwfMenuCommand> atEnd;
+	SwfMenuVisibility visibility = SwfMenuVisibility::Kept;
 };
 
 //! A label of that many frames with no commands at its end.

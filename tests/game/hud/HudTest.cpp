@@ -34,6 +34,7 @@
 #include "tests/game/support/HeldGun.h"
 #include "tests/game/support/MenuFixture.h"
 #include "tools/writers/ControlTreeWriter.h"
+#include "tools/writers/GameplayMenuFixtures.h"
 #include "tools/writers/LevelDataWriter.h"
 #include "tools/writers/SpriteWriter.h"
 
@@ -500,6 +501,51 @@ TEST_F(HudLevel, FeedShowsOneLineASecondAtMostThreeAndForgetsThemAfterTheirTime)
 	EXPECT_GE(shownAt[4] - shownAt[3], 1000);
 	EXPECT_EQ(text("KILLER.mc_kill01.lbl_killer.lbl_killer.lbl"), "killer3") << "the line clips are taken in turn";
 	EXPECT_TRUE(feed.GetPending().empty());
+}
+
+// The feed page of the HUD pages the content pack shares: the game plays a line's "hide" two
+// seconds after showing it, and the line must then be gone from the play view until the next
+// line shown in its clip brings it back.
+TEST_F(HudLevel, SharedFeedLinesAreGoneAfterTheirHideAndBackWithTheNextLineInTheirClip)
+{
+	kvtest::SwfMenuMovie movie = hudMovie();
+	for (const SwfMenuPage& shared : kvtest::gameplaymenus::hudPages())
+		for (SwfMenuPage& p : movie.pages)
+			if (p.name == "KILLER" && shared.name == p.name)
+				p = shared;
+	load(true, table(), {}, movie);
+	Hud& hud = *HudUnderTest;
+	for (int i = 0; i < 4; ++i)
+		hud.StartKillMessage(("killer" + std::to_string(i)).c_str(), "victim", 3);
+	// drawn: the clip and its shown part visible, at some opacity
+	auto drawn = [&](const std::string& line) {
+		vqswf::character* c = clip(("KILLER." + line).c_str());
+		vqswf::character* part = clip(("KILLER." + line + ".lbl_killer").c_str());
+		return c && part && c->get_visible() && part->get_visible() && c->get_cxform().m_[3][0] > 0 &&
+		       part->get_cxform().m_[3][0] > 0;
+	};
+	// frames of 33 ms through the movie and the feed, as the level runs them
+	int t = 0;
+	auto runTo = [&](int end) {
+		while (t < end)
+		{
+			hud.Update(33);
+			t += 33;
+		}
+	};
+	runTo(1000);
+	EXPECT_TRUE(drawn("mc_kill01"));
+	EXPECT_EQ(text("KILLER.mc_kill01.lbl_killer.lbl_killer.lbl"), "killer0");
+	runTo(2400);
+	EXPECT_FALSE(drawn("mc_kill01")) << "hidden two seconds after it was shown";
+	EXPECT_TRUE(drawn("mc_kill02"));
+	while (t < 6000 && !hud.KillPage->GetPending().empty())
+		runTo(t + 33);
+	ASSERT_TRUE(hud.KillPage->GetPending().empty()) << "the fourth line was never shown";
+	EXPECT_EQ(text("KILLER.mc_kill01.lbl_killer.lbl_killer.lbl"), "killer3");
+	runTo(t + 33);
+	EXPECT_TRUE(drawn("mc_kill01")) << "the fourth line takes the first clip again, at " << t << " ms";
+	EXPECT_FLOAT_EQ(clip("KILLER.mc_kill01")->get_cxform().m_[3][0], 1.0f);
 }
 
 TEST_F(HudLevel, JoinedLinesUseTheirTextAndNetworkNamesAreCutAtACharacterBoundary)
