@@ -22,51 +22,6 @@ set(KV_UNITY_SKIP
   swf/movie/sprite_definition.cpp # empty_frame
   swf/text/text_character_def.cpp # in_tag (an overload)
   tests/community/screens/VidoStateFriendsTest.cpp # person
-  tests/engine/collada/AssetParticleGLTest.cpp # BLACK
-  tests/engine/collada/AssetSceneGLTest.cpp # BLACK, RED
-  tests/engine/collada/AssetTimelineTest.cpp # using collada
-  tests/engine/collada/CharacterGLTest.cpp # BLACK, RED
-  tests/engine/collada/CharacterMeshTest.cpp # using collada
-  tests/engine/collada/ColladaConstructTest.cpp # using collada
-  tests/engine/collada/ColladaDatabaseTest.cpp # using collada
-  tests/engine/collada/ColladaMeshWriterTest.cpp # using scene
-  tests/engine/collada/ResFileManagerTest.cpp # using collada
-  tests/engine/collada/ResFileTest.cpp # rd, wr
-  tests/engine/gui/GUIEnvironmentTest.cpp # R
-  tests/engine/gui/GUIFileTest.cpp # R
-  tests/engine/gui/GUIFontTest.cpp # R
-  tests/engine/gui/GUIRenderTest.cpp # R
-  tests/engine/gui/GUISkinTest.cpp # R
-  tests/engine/gui/GUISpriteBankTest.cpp # R
-  tests/engine/image/ImageTest.cpp # px16, px32
-  tests/engine/io/ZipReaderTest.cpp # Mounted, readAll
-  tests/engine/loaders/MD3MeshFileTest.cpp # vertexOneX
-  tests/engine/loaders/MY3DMeshFileTest.cpp # rgb
-  tests/engine/loaders/RuvMeshFileTest.cpp # triangle (an overload)
-  tests/engine/loaders/STLMeshFileTest.cpp # verticesOf
-  tests/engine/mesh/MeshManipulatorTest.cpp # expectVec, makeMesh
-  tests/engine/nodes/ParticleSystemNodeTest.cpp # BLACK
-  tests/engine/nodes/SceneNodeTypesTest.cpp # WHITE
-  tests/engine/nodes/ShadowVolumeTest.cpp # meshOf
-  tests/engine/ps/ParticleForceTest.cpp # expectVec
-  tests/engine/skinned/SkinnedMeshAnimationTest.cpp # v3
-  tests/engine/skinned/SkinnedMeshFinalizeTest.cpp # SJoint
-  tests/engine/video/gl/GLDriverDrawTest.cpp # QuadIdx
-  tests/engine/video/gl/GLDriverMaterialTest.cpp # QuadIdx
-  tests/engine/widgets/DialogTest.cpp # R
-  tests/engine/widgets/EditBoxBehaviourTest.cpp # R
-  tests/engine/widgets/EditBoxTest.cpp # R
-  tests/engine/widgets/ImageFaderTest.cpp # R
-  tests/engine/widgets/ListBoxTest.cpp # R
-  tests/engine/widgets/MenuTest.cpp # R
-  tests/engine/widgets/ScrollBarTest.cpp # R
-  tests/engine/widgets/SpinBoxTest.cpp # R
-  tests/engine/widgets/StaticTextTest.cpp # R
-  tests/engine/widgets/TabTableTest.cpp # R
-  tests/engine/widgets/WidgetFileTest.cpp # R
-  tests/engine/widgets/WidgetsGLTest.cpp # R
-  tests/engine/widgets/WindowTest.cpp # R
-  tests/engine/xml/XMLReaderTest.cpp # Reader
   tests/game/hud/MenuDrawingTest.cpp # Red
   tests/game/menu/MenuStackTest.cpp # Lines, Page
   tests/game/objects/CharacterSightTest.cpp # FacingX
