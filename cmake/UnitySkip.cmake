@@ -45,21 +45,12 @@ set(KV_UNITY_SKIP
   tests/swf/io/FileTest.cpp # text
   tests/swf/io/MembufTest.cpp # text
   tests/swf/io/StreamTest.cpp # text
-  tests/swf/movie/CharacterDefTest.cpp # endTag, showFrame
-  tests/swf/movie/DefinitionLoadersTest.cpp # endTag, showFrame
-  tests/swf/movie/DictionaryTest.cpp # endTag, showFrame
-  tests/swf/movie/ExecuteTagsTest.cpp # endTag, showFrame
-  tests/swf/movie/MovieReadingTest.cpp # endTag, showFrame
-  tests/swf/movie/SoundTest.cpp # endTag, showFrame
-  tests/swf/movie/SpriteDefinitionTest.cpp # endTag, showFrame
   tests/swf/playback/TimelineDrawingTest.cpp # place
   tests/swf/render/RenderHandlerBatchTest.cpp # square (an overload)
   tests/swf/render/ShapeDrawingTest.cpp # kRed, tw
   tests/swf/render/ShapeReadingTest.cpp # redSquare
   tests/swf/text/FontTest.cpp # movieOf (an overload)
-  tests/swf/tools/CopierToolTest.cpp # endTag
   tests/swf/tools/PreprocessorToolTest.cpp # endTag, shapeTags, tw
-  tests/swf/tools/TagDumpToolTest.cpp # endTag
   tests/swf/types/ValueTypesTest.cpp # capture
   tools/writers/CollisionMeshWriter.cpp # put32
   tools/writers/GameDataWriter.cpp # putText

@@ -18,7 +18,6 @@ namespace
 const char* const kUsageFirstLine = "vqswf_processor -- a SWF preprocessor for vqswf.";
 const char* const kStalled = "movie is stalled; giving up on playing it through.";
 
-std::string endTag() { return swfTag(0, ""); }
 std::string stopAction() { return swfDoAction(SwfAsm().op(0x07).bytes()); }
 
 int tw(int pixels) { return pixels * 20; }
