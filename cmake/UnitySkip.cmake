@@ -32,7 +32,6 @@ set(KV_UNITY_SKIP
   tests/online/web/ServerConfigTest.cpp # Calls
   tests/online/web/UserTest.cpp # text
   tests/online/web/WebComponentTest.cpp # Calls
-  tests/swf/base/RefCountedTest.cpp # Alive
   tests/swf/builtins/ColorAndGeometryTest.cpp # using kvtest::expr: array
   tests/swf/builtins/DisplayBuiltinsDrawingTest.cpp # geom
   tests/swf/builtins/GlobalFunctionsTest.cpp # call, using kvtest::expr: array
@@ -42,16 +41,6 @@ set(KV_UNITY_SKIP
   tests/swf/builtins/NetworkObjectsTest.cpp # using kvtest::expr: array
   tests/swf/builtins/ScriptValuesTest.cpp # using kvtest::expr: array
   tests/swf/builtins/SoundAndTextFormatTest.cpp # using kvtest::expr: array
-  tests/swf/io/FileTest.cpp # text
-  tests/swf/io/MembufTest.cpp # text
-  tests/swf/io/StreamTest.cpp # text
-  tests/swf/playback/TimelineDrawingTest.cpp # place
-  tests/swf/render/RenderHandlerBatchTest.cpp # square (an overload)
-  tests/swf/render/ShapeDrawingTest.cpp # kRed, tw
-  tests/swf/render/ShapeReadingTest.cpp # redSquare
-  tests/swf/text/FontTest.cpp # movieOf (an overload)
-  tests/swf/tools/PreprocessorToolTest.cpp # endTag, shapeTags, tw
-  tests/swf/types/ValueTypesTest.cpp # capture
   tools/writers/CollisionMeshWriter.cpp # put32
   tools/writers/GameDataWriter.cpp # putText
   tools/writers/GridResourceWriter.cpp # putInt
