@@ -22,51 +22,6 @@ set(KV_UNITY_SKIP
   swf/movie/sprite_definition.cpp # empty_frame
   swf/text/text_character_def.cpp # in_tag (an overload)
   tests/community/screens/VidoStateFriendsTest.cpp # person
-  tests/engine/collada/AssetParticleGLTest.cpp # BLACK
-  tests/engine/collada/AssetSceneGLTest.cpp # BLACK, RED
-  tests/engine/collada/AssetTimelineTest.cpp # using collada
-  tests/engine/collada/CharacterGLTest.cpp # BLACK, RED
-  tests/engine/collada/CharacterMeshTest.cpp # using collada
-  tests/engine/collada/ColladaConstructTest.cpp # using collada
-  tests/engine/collada/ColladaDatabaseTest.cpp # using collada
-  tests/engine/collada/ColladaMeshWriterTest.cpp # using scene
-  tests/engine/collada/ResFileManagerTest.cpp # using collada
-  tests/engine/collada/ResFileTest.cpp # rd, wr
-  tests/engine/gui/GUIEnvironmentTest.cpp # R
-  tests/engine/gui/GUIFileTest.cpp # R
-  tests/engine/gui/GUIFontTest.cpp # R
-  tests/engine/gui/GUIRenderTest.cpp # R
-  tests/engine/gui/GUISkinTest.cpp # R
-  tests/engine/gui/GUISpriteBankTest.cpp # R
-  tests/engine/image/ImageTest.cpp # px16, px32
-  tests/engine/io/ZipReaderTest.cpp # Mounted, readAll
-  tests/engine/loaders/MD3MeshFileTest.cpp # vertexOneX
-  tests/engine/loaders/MY3DMeshFileTest.cpp # rgb
-  tests/engine/loaders/RuvMeshFileTest.cpp # triangle (an overload)
-  tests/engine/loaders/STLMeshFileTest.cpp # verticesOf
-  tests/engine/mesh/MeshManipulatorTest.cpp # expectVec, makeMesh
-  tests/engine/nodes/ParticleSystemNodeTest.cpp # BLACK
-  tests/engine/nodes/SceneNodeTypesTest.cpp # WHITE
-  tests/engine/nodes/ShadowVolumeTest.cpp # meshOf
-  tests/engine/ps/ParticleForceTest.cpp # expectVec
-  tests/engine/skinned/SkinnedMeshAnimationTest.cpp # v3
-  tests/engine/skinned/SkinnedMeshFinalizeTest.cpp # SJoint
-  tests/engine/video/gl/GLDriverDrawTest.cpp # QuadIdx
-  tests/engine/video/gl/GLDriverMaterialTest.cpp # QuadIdx
-  tests/engine/widgets/DialogTest.cpp # R
-  tests/engine/widgets/EditBoxBehaviourTest.cpp # R
-  tests/engine/widgets/EditBoxTest.cpp # R
-  tests/engine/widgets/ImageFaderTest.cpp # R
-  tests/engine/widgets/ListBoxTest.cpp # R
-  tests/engine/widgets/MenuTest.cpp # R
-  tests/engine/widgets/ScrollBarTest.cpp # R
-  tests/engine/widgets/SpinBoxTest.cpp # R
-  tests/engine/widgets/StaticTextTest.cpp # R
-  tests/engine/widgets/TabTableTest.cpp # R
-  tests/engine/widgets/WidgetFileTest.cpp # R
-  tests/engine/widgets/WidgetsGLTest.cpp # R
-  tests/engine/widgets/WindowTest.cpp # R
-  tests/engine/xml/XMLReaderTest.cpp # Reader
   tests/game/hud/MenuDrawingTest.cpp # Red
   tests/game/menu/MenuStackTest.cpp # Lines, Page
   tests/game/objects/CharacterSightTest.cpp # FacingX
@@ -77,7 +32,6 @@ set(KV_UNITY_SKIP
   tests/online/web/ServerConfigTest.cpp # Calls
   tests/online/web/UserTest.cpp # text
   tests/online/web/WebComponentTest.cpp # Calls
-  tests/swf/base/RefCountedTest.cpp # Alive
   tests/swf/builtins/ColorAndGeometryTest.cpp # using kvtest::expr: array
   tests/swf/builtins/DisplayBuiltinsDrawingTest.cpp # geom
   tests/swf/builtins/GlobalFunctionsTest.cpp # call, using kvtest::expr: array
@@ -87,25 +41,6 @@ set(KV_UNITY_SKIP
   tests/swf/builtins/NetworkObjectsTest.cpp # using kvtest::expr: array
   tests/swf/builtins/ScriptValuesTest.cpp # using kvtest::expr: array
   tests/swf/builtins/SoundAndTextFormatTest.cpp # using kvtest::expr: array
-  tests/swf/io/FileTest.cpp # text
-  tests/swf/io/MembufTest.cpp # text
-  tests/swf/io/StreamTest.cpp # text
-  tests/swf/movie/CharacterDefTest.cpp # endTag, showFrame
-  tests/swf/movie/DefinitionLoadersTest.cpp # endTag, showFrame
-  tests/swf/movie/DictionaryTest.cpp # endTag, showFrame
-  tests/swf/movie/ExecuteTagsTest.cpp # endTag, showFrame
-  tests/swf/movie/MovieReadingTest.cpp # endTag, showFrame
-  tests/swf/movie/SoundTest.cpp # endTag, showFrame
-  tests/swf/movie/SpriteDefinitionTest.cpp # endTag, showFrame
-  tests/swf/playback/TimelineDrawingTest.cpp # place
-  tests/swf/render/RenderHandlerBatchTest.cpp # square (an overload)
-  tests/swf/render/ShapeDrawingTest.cpp # kRed, tw
-  tests/swf/render/ShapeReadingTest.cpp # redSquare
-  tests/swf/text/FontTest.cpp # movieOf (an overload)
-  tests/swf/tools/CopierToolTest.cpp # endTag
-  tests/swf/tools/PreprocessorToolTest.cpp # endTag, shapeTags, tw
-  tests/swf/tools/TagDumpToolTest.cpp # endTag
-  tests/swf/types/ValueTypesTest.cpp # capture
   tools/writers/CollisionMeshWriter.cpp # put32
   tools/writers/GameDataWriter.cpp # putText
   tools/writers/GridResourceWriter.cpp # putInt

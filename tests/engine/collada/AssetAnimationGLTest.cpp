@@ -21,7 +21,6 @@ namespace
 
 typedef AssetGLTest AssetAnimationGLTest;
 
-const RGBA BLACK{0, 0, 0, 255}, RED{255, 0, 0, 255}, GREEN{0, 255, 0, 255}, BLUE{0, 0, 255, 255};
 
 //! Red square "mover" at the origin, green additive square "blinker" above it.
 BdaeWriter twoSquares()

@@ -23,7 +23,6 @@ namespace kvtest
 namespace
 {
 
-const RGBA BLACK{0, 0, 0, 255}, WHITE{255, 255, 255, 255};
 
 class AssetParticleGLTest : public AssetGLTest
 {

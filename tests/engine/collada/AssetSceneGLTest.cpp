@@ -33,7 +33,6 @@ namespace
 
 typedef AssetGLTest AssetSceneGLTest;
 
-const RGBA BLACK{0, 0, 0, 255}, RED{255, 0, 0, 255}, YELLOW{255, 255, 0, 255};
 
 } // namespace
 

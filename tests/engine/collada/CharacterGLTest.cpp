@@ -41,7 +41,6 @@ protected:
 	}
 };
 
-const RGBA BLACK{0, 0, 0, 255}, RED{255, 0, 0, 255}, GREEN{0, 255, 0, 255};
 
 //! The square skinned to the joint "hip" at (3, 0, 0); its own node at (-3, 0, 0).
 BdaeWriter skinnedQuad()

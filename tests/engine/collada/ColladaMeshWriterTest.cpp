@@ -36,7 +36,7 @@ template <class Buffer> Buffer* buffer(u32 vertices, std::vector<u16> indices, f
 }
 
 // a buffer of the component-array kind, which the document cannot hold
-class CArrayBuffer : public SMeshBuffer
+class CArrayBuffer : public scene::SMeshBuffer
 {
 public:
 	video::E_VERTEX_TYPE getVertexType() const override { return video::EVT_COMPONENT_ARRAYS; }
@@ -58,7 +58,7 @@ protected:
 		FileSystem->drop();
 	}
 	// Writes the mesh and reads the document back.
-	void write(SMesh* mesh)
+	void write(scene::SMesh* mesh)
 	{
 		io::CMemoryWriteFile file("mesh.dae");
 		ASSERT_TRUE(Writer->writeMesh(&file, mesh));
@@ -88,7 +88,7 @@ protected:
 	pugi::xml_document Doc;
 };
 
-void add(SMesh* mesh, IMeshBuffer* b)
+void add(scene::SMesh* mesh, IMeshBuffer* b)
 {
 	mesh->addMeshBuffer(b);
 	b->drop();
@@ -96,7 +96,7 @@ void add(SMesh* mesh, IMeshBuffer* b)
 
 TEST_F(ColladaMeshWriterTest, AMeshWithoutBuffersHasEmptyLibrariesAndSources)
 {
-	write(new SMesh());
+	write(new scene::SMesh());
 	pugi::xml_node collada = Doc.child("COLLADA");
 	EXPECT_STREQ("1.4.1", collada.attribute("version").value());
 	EXPECT_STREQ("Vezirari Engine / ruvEdit", collada.child("asset").child("contributor").child("authoring_tool").text().get());
@@ -111,8 +111,8 @@ TEST_F(ColladaMeshWriterTest, AMeshWithoutBuffersHasEmptyLibrariesAndSources)
 
 TEST_F(ColladaMeshWriterTest, OneBufferGivesOneMaterialEffectAndTriangleList)
 {
-	SMesh* m = new SMesh();
-	add(m, buffer<SMeshBuffer>(3, {0, 1, 2, 0}));
+	scene::SMesh* m = new scene::SMesh();
+	add(m, buffer<scene::SMeshBuffer>(3, {0, 1, 2, 0}));
 	write(m);
 	pugi::xml_node collada = Doc.child("COLLADA");
 	EXPECT_STREQ("mat0", collada.child("library_materials").child("material").attribute("id").value());
@@ -139,9 +139,9 @@ TEST_F(ColladaMeshWriterTest, OneBufferGivesOneMaterialEffectAndTriangleList)
 
 TEST_F(ColladaMeshWriterTest, LaterBuffersCountFromTheVerticesBeforeThem)
 {
-	SMesh* m = new SMesh();
+	scene::SMesh* m = new scene::SMesh();
 	add(m, buffer<SMeshBufferLightMap>(4, {0, 1, 3}));
-	add(m, buffer<SMeshBuffer>(3, {2, 1, 0}));
+	add(m, buffer<scene::SMeshBuffer>(3, {2, 1, 0}));
 	CArrayBuffer* other = new CArrayBuffer();
 	for (int i = 0; i < 5; ++i)
 		other->Vertices.push_back(video::S3DVertex());
@@ -169,8 +169,8 @@ TEST_F(ColladaMeshWriterTest, FailuresAnswerFalse)
 		long getPos() const override { return 0; }
 		const c8* getFileName() const override { return "full"; }
 	} full;
-	SMesh* m = new SMesh();
-	add(m, buffer<SMeshBuffer>(3, {0, 1, 2}));
+	scene::SMesh* m = new scene::SMesh();
+	add(m, buffer<scene::SMeshBuffer>(3, {0, 1, 2}));
 	EXPECT_FALSE(Writer->writeMesh(&full, m));
 	EXPECT_FALSE(Writer->writeMesh(nullptr, m));
 	io::CMemoryWriteFile file("x.dae");

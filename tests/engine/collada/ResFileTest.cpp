@@ -12,13 +12,13 @@ using namespace ruv;
 namespace
 {
 
-uint32_t rd(const uint8_t* b, uint32_t at)
+uint32_t peek32(const uint8_t* b, uint32_t at)
 {
 	uint32_t v;
 	std::memcpy(&v, b + at, 4);
 	return v;
 }
-void wr(std::vector<uint8_t>& b, uint32_t at, uint32_t v) { std::memcpy(&b[at], &v, 4); }
+void poke32(std::vector<uint8_t>& b, uint32_t at, uint32_t v) { std::memcpy(&b[at], &v, 4); }
 
 class VectorReader : public res::FileReader
 {
@@ -80,9 +80,9 @@ TEST(ResFile, BothLoadsLeaveTheSameOffsetsAndKeepEntryZeroAndTheFlags)
 	const uint8_t* a = place.bytes();
 	EXPECT_EQ(0x8000u | 0x1234u, static_cast<u32>(a[6] | (a[7] << 8)));
 	// in place the offsets are the file's own
-	EXPECT_EQ(l.root, rd(a, 28));
-	EXPECT_STREQ("0,0,0,324", reinterpret_cast<const char*>(a + rd(a, l.root)));
-	EXPECT_EQ(w.entry0Value, rd(a, l.entry0Field));
+	EXPECT_EQ(l.root, peek32(a, 28));
+	EXPECT_STREQ("0,0,0,324", reinterpret_cast<const char*>(a + peek32(a, l.root)));
+	EXPECT_EQ(w.entry0Value, peek32(a, l.entry0Field));
 
 	std::vector<uint8_t> copy = bytes;
 	VectorReader reader(copy);
@@ -95,18 +95,18 @@ TEST(ResFile, BothLoadsLeaveTheSameOffsetsAndKeepEntryZeroAndTheFlags)
 	const uint8_t* b = loaded.Image;
 	EXPECT_EQ(0x8000u | 0x1234u, static_cast<u32>(b[6] | (b[7] << 8)));
 	// everything behind the table moved down by its size
-	EXPECT_EQ(l.root - t, rd(b, 28));
-	EXPECT_STREQ("0,0,0,324", reinterpret_cast<const char*>(b + rd(b, l.root - t)));
-	EXPECT_EQ(w.entry0Value, rd(b, l.entry0Field - t));
+	EXPECT_EQ(l.root - t, peek32(b, 28));
+	EXPECT_STREQ("0,0,0,324", reinterpret_cast<const char*>(b + peek32(b, l.root - t)));
+	EXPECT_EQ(w.entry0Value, peek32(b, l.entry0Field - t));
 }
 
 TEST(ResFile, AFileWithoutTableIsMarkedRelocated)
 {
 	std::vector<uint8_t> bytes(32 + 124 + 12, 0);
 	std::memcpy(bytes.data(), "BRES", 4);
-	wr(bytes, 20, 32);
-	wr(bytes, 28, 32);
-	wr(bytes, 32, 32 + 124);
+	poke32(bytes, 20, 32);
+	poke32(bytes, 28, 32);
+	poke32(bytes, 32, 32 + 124);
 	std::memcpy(&bytes[32 + 124], "0,0,0,324", 10);
 	InPlace place(bytes);
 	ASSERT_EQ(0, place.File.Init());
@@ -115,7 +115,7 @@ TEST(ResFile, AFileWithoutTableIsMarkedRelocated)
 	res::File loaded;
 	ASSERT_EQ(0, loaded.Init(&reader));
 	EXPECT_EQ(0x80, loaded.Image[7]);
-	EXPECT_EQ(32u, rd(loaded.Image, 28));
+	EXPECT_EQ(32u, peek32(loaded.Image, 28));
 }
 
 TEST(ResFile, RelocatingTwiceInPlaceChangesNoByte)
@@ -138,11 +138,11 @@ TEST(ResFile, CopyingLoadShiftsOffsetsFromTheBoundaryOn)
 	// the root's version field is listed; store b - 1, then b, in it
 	for (u32 stored : {b - 1, b})
 	{
-		wr(bytes, l.root, stored);
+		poke32(bytes, l.root, stored);
 		VectorReader reader(bytes);
 		res::File loaded;
 		ASSERT_EQ(0, loaded.Init(&reader));
-		EXPECT_EQ(stored == b ? b - t : b - 1, rd(loaded.Image, l.root - t)) << stored;
+		EXPECT_EQ(stored == b ? b - t : b - 1, peek32(loaded.Image, l.root - t)) << stored;
 	}
 }
 
@@ -161,25 +161,25 @@ TEST(ResFile, BadFilesAreRefusedBeforeAByteChanges)
 	const Case cases[] = {
 		{"tag", [](std::vector<uint8_t>& b, const kvtest::BdaeWriter::Layout&, u32) { b[3] = 'T'; }, -1, 1},
 		{"count past the end",
-			[](std::vector<uint8_t>& b, const kvtest::BdaeWriter::Layout&, u32) { wr(b, 16, 0x40000000u); }, -2, 2},
+			[](std::vector<uint8_t>& b, const kvtest::BdaeWriter::Layout&, u32) { poke32(b, 16, 0x40000000u); }, -2, 2},
 		{"huge count",
-			[](std::vector<uint8_t>& b, const kvtest::BdaeWriter::Layout&, u32) { wr(b, 16, 0xFFFFFFFFu); }, -2, 2},
+			[](std::vector<uint8_t>& b, const kvtest::BdaeWriter::Layout&, u32) { poke32(b, 16, 0xFFFFFFFFu); }, -2, 2},
 		{"entry outside",
-			[](std::vector<uint8_t>& b, const kvtest::BdaeWriter::Layout&, u32 e) { wr(b, e, 0x7FFFFFF0u); }, -2, 2},
+			[](std::vector<uint8_t>& b, const kvtest::BdaeWriter::Layout&, u32 e) { poke32(b, e, 0x7FFFFFF0u); }, -2, 2},
 		{"entry in the header",
-			[](std::vector<uint8_t>& b, const kvtest::BdaeWriter::Layout&, u32 e) { wr(b, e, 16); }, -2, 2},
+			[](std::vector<uint8_t>& b, const kvtest::BdaeWriter::Layout&, u32 e) { poke32(b, e, 16); }, -2, 2},
 		{"entry not aligned",
-			[](std::vector<uint8_t>& b, const kvtest::BdaeWriter::Layout&, u32 e) { wr(b, e, rd(b.data(), e) + 1); },
+			[](std::vector<uint8_t>& b, const kvtest::BdaeWriter::Layout&, u32 e) { poke32(b, e, peek32(b.data(), e) + 1); },
 			-2, 2},
 		{"offset outside",
 			[](std::vector<uint8_t>& b, const kvtest::BdaeWriter::Layout&, u32 e) {
-				wr(b, rd(b.data(), e), static_cast<u32>(b.size()) + 64);
+				poke32(b, peek32(b.data(), e), static_cast<u32>(b.size()) + 64);
 			},
 			-2, 2},
 		{"offset into the header",
-			[](std::vector<uint8_t>& b, const kvtest::BdaeWriter::Layout& l, u32) { wr(b, 28, 8); }, -2, 2},
+			[](std::vector<uint8_t>& b, const kvtest::BdaeWriter::Layout& l, u32) { poke32(b, 28, 8); }, -2, 2},
 		{"field listed twice",
-			[](std::vector<uint8_t>& b, const kvtest::BdaeWriter::Layout&, u32 e) { wr(b, e, rd(b.data(), e - 4)); },
+			[](std::vector<uint8_t>& b, const kvtest::BdaeWriter::Layout&, u32 e) { poke32(b, e, peek32(b.data(), e - 4)); },
 			0, 2},
 		{"claims to be relocated",
 			[](std::vector<uint8_t>& b, const kvtest::BdaeWriter::Layout&, u32) { b[7] |= 0x80; }, 0, 2},

@@ -26,13 +26,13 @@ struct ImagePtr
 	CImage* get() const { return p; }
 };
 
-u16 px16(IImage* img, u32 i)
+u16 pixel16(IImage* img, u32 i)
 {
 	u16 v;
 	std::memcpy(&v, (u8*)img->lock() + 2 * i, 2);
 	return v;
 }
-u32 px32(IImage* img, u32 i)
+u32 pixel32(IImage* img, u32 i)
 {
 	u32 v;
 	std::memcpy(&v, (u8*)img->lock() + 4 * i, 4);
@@ -87,9 +87,9 @@ TEST(Image, PixelAccessPerFormat)
 	EXPECT_EQ(argb(0, 255, 0, 0), a->getPixel(1, 0));
 	EXPECT_EQ(argb(0, 8, 8, 8), a->getPixel(2, 0));
 	a->setPixel(3, 0, argb(127, 255, 0, 0));
-	EXPECT_EQ(0x7C00, px16(a.get(), 3));
+	EXPECT_EQ(0x7C00, pixel16(a.get(), 3));
 	a->setPixel(3, 0, argb(128, 255, 0, 0));
-	EXPECT_EQ(0xFC00, px16(a.get(), 3));
+	EXPECT_EQ(0xFC00, pixel16(a.get(), 3));
 
 	ImagePtr r(new CImage(ECF_R5G6B5, Size(1, 1)));
 	set16(r.get(), 0, 0xFFFF);
@@ -111,14 +111,14 @@ TEST(Image, PixelAccessPerFormat)
 	}
 	ImagePtr rgba(new CImage(ECF_R8G8B8A8, Size(1, 1)));
 	rgba->setPixel(0, 0, c);
-	EXPECT_EQ(0x0A141EC8u, px32(rgba.get(), 0));
+	EXPECT_EQ(0x0A141EC8u, pixel32(rgba.get(), 0));
 
 	// out of range reads 0 and writes nothing
 	ImagePtr w(new CImage(ECF_A8R8G8B8, Size(2, 1)));
 	w->setPixel(2, 0, c);
 	w->setPixel(0, 1, c);
 	EXPECT_EQ(SColor(0), w->getPixel(2, 0));
-	EXPECT_EQ(0u, px32(w.get(), 0) | px32(w.get(), 1));
+	EXPECT_EQ(0u, pixel32(w.get(), 0) | pixel32(w.get(), 1));
 }
 
 TEST(Image, FillCoversEveryPixelOfEveryFormat)
@@ -127,7 +127,7 @@ TEST(Image, FillCoversEveryPixelOfEveryFormat)
 	ImagePtr a(new CImage(ECF_A1R5G5B5, Size(3, 1)));
 	a->fill(c);
 	for (u32 i = 0; i < 3; ++i)
-		EXPECT_EQ(0xFC00, px16(a.get(), i));
+		EXPECT_EQ(0xFC00, pixel16(a.get(), i));
 	for (ECOLOR_FORMAT f : {ECF_R5G6B5, ECF_R8G8B8, ECF_A8R8G8B8, ECF_R8G8B8A8, ECF_A8})
 	{
 		ImagePtr img(new CImage(f, Size(3, 3)));
@@ -144,8 +144,8 @@ TEST(Image, ConvertingCopies)
 	set16(src16.get(), 0, 0xFFFF);
 	set16(src16.get(), 1, 0x7FFF);
 	ImagePtr to32(new CImage(ECF_A8R8G8B8, src16.get()));
-	EXPECT_EQ(0xFFFFFFFFu, px32(to32.get(), 0));
-	EXPECT_EQ(0x00FFFFFFu, px32(to32.get(), 1));
+	EXPECT_EQ(0xFFFFFFFFu, pixel32(to32.get(), 0));
+	EXPECT_EQ(0x00FFFFFFu, pixel32(to32.get(), 1));
 
 	// premultiplied 32 to 16
 	ImagePtr src32(new CImage(ECF_A8R8G8B8, Size(3, 1)));
@@ -154,18 +154,18 @@ TEST(Image, ConvertingCopies)
 	set32(src32.get(), 2, 0x00FFFFFF);
 	ImagePtr dst16(new CImage(ECF_A1R5G5B5, Size(3, 1)));
 	src32->copyTo(dst16.get());
-	EXPECT_EQ(0xC210, px16(dst16.get(), 0));
-	EXPECT_EQ(0x3DEF, px16(dst16.get(), 1));
-	EXPECT_EQ(0x0000, px16(dst16.get(), 2));
+	EXPECT_EQ(0xC210, pixel16(dst16.get(), 0));
+	EXPECT_EQ(0x3DEF, pixel16(dst16.get(), 1));
+	EXPECT_EQ(0x0000, pixel16(dst16.get(), 2));
 
 	// pairs without a kernel of their own still convert instead of staying blank
 	set32(src32.get(), 0, 0xFFFF0000);
 	ImagePtr to565(new CImage(ECF_R5G6B5, src32.get()));
-	EXPECT_EQ(0xF800, px16(to565.get(), 0));
+	EXPECT_EQ(0xF800, pixel16(to565.get(), 0));
 	ImagePtr rgba(new CImage(ECF_R8G8B8A8, Size(1, 1)));
 	set32(rgba.get(), 0, 0x11223344);
 	ImagePtr back(new CImage(ECF_A8R8G8B8, rgba.get()));
-	EXPECT_EQ(0x44112233u, px32(back.get(), 0));
+	EXPECT_EQ(0x44112233u, pixel32(back.get(), 0));
 	// no conversion at all: stays zero
 	ImagePtr alpha(new CImage(ECF_A8, src32.get()));
 	EXPECT_EQ(0, *(u8*)alpha->lock());
@@ -173,7 +173,7 @@ TEST(Image, ConvertingCopies)
 	// sub-rectangle constructor and a null source
 	ImagePtr part(new CImage(src32.get(), Pos(1, 0), Size(2, 1)));
 	EXPECT_EQ(ECF_A8R8G8B8, part->getColorFormat());
-	EXPECT_EQ(0x7FFFFFFFu, px32(part.get(), 0));
+	EXPECT_EQ(0x7FFFFFFFu, pixel32(part.get(), 0));
 	ImagePtr empty(new CImage(ECF_A8R8G8B8, (IImage*)nullptr));
 	EXPECT_EQ(0, empty->getDimension().width);
 	EXPECT_EQ(nullptr, empty->lock());
@@ -197,7 +197,7 @@ TEST(Image, ForeignAndCopiedBlocks)
 		// a copy made without permission to delete is still freed (leak checker)
 		ImagePtr copy(new CImage(ECF_A8R8G8B8, Size(1, 1), stackBlock, false, false));
 		EXPECT_NE(stackBlock, copy->lock());
-		EXPECT_EQ(0x04030201u, px32(copy.get(), 0));
+		EXPECT_EQ(0x04030201u, pixel32(copy.get(), 0));
 	}
 }
 
@@ -210,7 +210,7 @@ TEST(Image, BlitClipsAndReportsNothingDone)
 	EXPECT_EQ(0, CImage::Blit(BLIT_TEXTURE_COPY, dst.get(), nullptr, &left, src.get(), nullptr, 0));
 	EXPECT_EQ(0, CImage::Blit(BLIT_TEXTURE_COPY, dst.get(), nullptr, &above, src.get(), nullptr, 0));
 	for (u32 i = 0; i < 9; ++i)
-		EXPECT_EQ(0u, px32(dst.get(), i));
+		EXPECT_EQ(0u, pixel32(dst.get(), i));
 	// only the one pixel inside the destination is written
 	EXPECT_EQ(1, CImage::Blit(BLIT_TEXTURE_COPY, dst.get(), nullptr, &inside, src.get(), nullptr, 0));
 	EXPECT_EQ(argb(255, 1, 2, 3), dst->getPixel(2, 2));
@@ -226,7 +226,7 @@ TEST(Image, BlitClipsAndReportsNothingDone)
 	// no kernel: R5G6B5 destination for a colour fill
 	ImagePtr r565(new CImage(ECF_R5G6B5, Size(2, 2)));
 	r565->drawRectangle(Rect(0, 0, 2, 2), argb(255, 255, 255, 255));
-	EXPECT_EQ(0, px16(r565.get(), 0));
+	EXPECT_EQ(0, pixel16(r565.get(), 0));
 }
 
 TEST(Image, RectanglesAndLines)
@@ -240,7 +240,7 @@ TEST(Image, RectanglesAndLines)
 	// translucent rectangle blends the colour channels
 	ImagePtr blend(new CImage(ECF_A8R8G8B8, Size(1, 1)));
 	blend->drawRectangle(Rect(0, 0, 1, 1), argb(128, 255, 255, 255));
-	EXPECT_EQ(0x00808080u, px32(blend.get(), 0));
+	EXPECT_EQ(0x00808080u, pixel32(blend.get(), 0));
 
 	ImagePtr line(new CImage(ECF_A8R8G8B8, Size(4, 2)));
 	line->drawLine(Pos(0, 0), Pos(3, 0), argb(255, 255, 0, 0));
@@ -264,14 +264,14 @@ TEST(Image, AlphaCopiesBlendSourceOverDestination)
 	set32(dst.get(), 1, 0x12345678);
 	src->copyToWithAlpha(dst.get(), Pos(0, 0), Rect(0, 0, 2, 1), argb(255, 255, 255, 255));
 	// an opaque destination stays opaque
-	EXPECT_EQ(0xFF808080u, px32(dst.get(), 0));
-	EXPECT_EQ(0x12345678u, px32(dst.get(), 1));
+	EXPECT_EQ(0xFF808080u, pixel32(dst.get(), 0));
+	EXPECT_EQ(0x12345678u, pixel32(dst.get(), 1));
 
 	// tinted: half-red tint on an opaque white source over black
 	set32(src.get(), 0, 0xFFFFFFFF);
 	set32(dst.get(), 0, 0xFF000000);
 	src->copyToWithAlpha(dst.get(), Pos(0, 0), Rect(0, 0, 1, 1), argb(255, 128, 255, 255));
-	EXPECT_EQ(0xFF7EFDFDu, px32(dst.get(), 0));
+	EXPECT_EQ(0xFF7EFDFDu, pixel32(dst.get(), 0));
 
 	// 16-bit: an opaque source pixel replaces, a clear one leaves the destination alone
 	ImagePtr s16(new CImage(ECF_A1R5G5B5, Size(1, 2)));
@@ -281,8 +281,8 @@ TEST(Image, AlphaCopiesBlendSourceOverDestination)
 	set16(d16.get(), 0, 0x801F);
 	set16(d16.get(), 1, 0x801F);
 	s16->copyToWithAlpha(d16.get(), Pos(0, 0), Rect(0, 0, 1, 2), argb(255, 255, 255, 255));
-	EXPECT_EQ(0xFC00, px16(d16.get(), 0));
-	EXPECT_EQ(0x801F, px16(d16.get(), 1));
+	EXPECT_EQ(0xFC00, pixel16(d16.get(), 0));
+	EXPECT_EQ(0x801F, pixel16(d16.get(), 1));
 }
 
 TEST(Image, PointSampledScaling)
@@ -314,7 +314,7 @@ TEST(Image, PointSampledScaling)
 	// into an image of another size converts to its format
 	ImagePtr big(new CImage(ECF_R5G6B5, Size(8, 2)));
 	row4->copyToScaling(big.get());
-	EXPECT_EQ(0u, px16(big.get(), 0));
+	EXPECT_EQ(0u, pixel16(big.get(), 0));
 	EXPECT_EQ(argb(255, 0, 0, 0), big->getPixel(7, 1));
 }
 

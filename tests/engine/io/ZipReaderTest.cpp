@@ -16,7 +16,7 @@ using kvtest::ZipWriter;
 
 namespace
 {
-std::string readAll(IReadFile* f)
+std::string readEntry(IReadFile* f)
 {
 	std::string s(static_cast<size_t>(f->getSize()), '\0');
 	const s32 n = s.empty() ? 0 : f->read(&s[0], static_cast<u32>(s.size()));
@@ -37,19 +37,19 @@ std::string pattern(size_t n, unsigned seed)
 }
 
 // A zip reader over archive bytes held in memory; the archive outlives it.
-struct Mounted
+struct MountedZip
 {
 	std::string bytes;
 	IReadFile* file;
 	CZipReader* zip;
 
-	Mounted(const std::string& archive, bool foldCase = true, bool stripPaths = true)
+	MountedZip(const std::string& archive, bool foldCase = true, bool stripPaths = true)
 		: bytes(archive)
 	{
 		file = createMemoryReadFile(bytes.empty() ? nullptr : &bytes[0], static_cast<long>(bytes.size()), "test.zip", false);
 		zip = new CZipReader(file, foldCase, stripPaths);
 	}
-	~Mounted()
+	~MountedZip()
 	{
 		zip->drop();
 		file->drop();
@@ -61,7 +61,7 @@ struct Mounted
 		IReadFile* f = zip->openFile(name);
 		if (!f)
 			return "<null>";
-		std::string s = readAll(f);
+		std::string s = readEntry(f);
 		f->drop();
 		return s;
 	}
@@ -71,7 +71,7 @@ struct Mounted
 TEST(ZipArchive, ReadsStoredAndDeflatedEntries)
 {
 	const std::string big = pattern(100000, 7);
-	Mounted m(ZipWriter().stored("a.txt", "stored bytes").deflated("dir/b.bin", big).build());
+	MountedZip m(ZipWriter().stored("a.txt", "stored bytes").deflated("dir/b.bin", big).build());
 	ASSERT_EQ(m.zip->getFileCount(), 2);
 	EXPECT_EQ(m.read("a.txt"), "stored bytes");
 	EXPECT_EQ(m.read("dir/b.bin"), big);
@@ -120,7 +120,7 @@ TEST(ZipArchive, ReadsEntriesWrittenByTheSystemZipProgram)
 		{
 			IReadFile* f = zip->openFile(expected.first);
 			ASSERT_NE(f, nullptr) << expected.first;
-			EXPECT_EQ(readAll(f), expected.second) << expected.first;
+			EXPECT_EQ(readEntry(f), expected.second) << expected.first;
 			f->drop();
 		}
 		zip->drop();
@@ -162,12 +162,12 @@ TEST(ZipArchive, NameMatchingFollowsFoldCaseAndStripPaths)
 	};
 	for (const Case& c : cases)
 	{
-		Mounted m(archive, c.foldCase, c.stripPaths);
+		MountedZip m(archive, c.foldCase, c.stripPaths);
 		EXPECT_EQ(m.read(c.name), c.expected)
 			<< c.name << " foldCase=" << c.foldCase << " stripPaths=" << c.stripPaths;
 	}
 
-	Mounted m(archive, true, true);
+	MountedZip m(archive, true, true);
 	const s32 i = m.zip->findFile("a.txt");
 	ASSERT_GE(i, 0);
 	EXPECT_STREQ(m.zip->getFileInfo(i)->fullName.c_str(), "data/a.txt");
@@ -176,7 +176,7 @@ TEST(ZipArchive, NameMatchingFollowsFoldCaseAndStripPaths)
 
 TEST(ZipArchive, FolderAndDuplicateEntriesAreKept)
 {
-	Mounted m(ZipWriter().stored("dir/", "").stored("one/same.txt", "1").stored("two/same.txt", "2").build());
+	MountedZip m(ZipWriter().stored("dir/", "").stored("one/same.txt", "1").stored("two/same.txt", "2").build());
 	EXPECT_EQ(m.zip->getFileCount(), 3);
 	// the folder entry has an empty lookup name under stripPaths
 	EXPECT_GE(m.zip->findFile(""), 0);
@@ -188,7 +188,7 @@ TEST(ZipArchive, FolderAndDuplicateEntriesAreKept)
 TEST(ZipArchive, LongNamesAreKeptWhole)
 {
 	const std::string longName = std::string(1990, 'n') + "/file.txt" + std::string(1, 'x');
-	Mounted m(ZipWriter().stored(longName, "long").stored("after.txt", "next").build(), false, false);
+	MountedZip m(ZipWriter().stored(longName, "long").stored("after.txt", "next").build(), false, false);
 	ASSERT_EQ(m.zip->getFileCount(), 2);
 	EXPECT_EQ(m.read(longName.c_str()), "long");
 	EXPECT_EQ(m.read("after.txt"), "next");
@@ -201,7 +201,7 @@ TEST(ZipArchive, UnsupportedMethodIsListedButFailsToOpen)
 	e.name = "odd.bin";
 	e.data = "xyz";
 	e.method = 12;
-	Mounted m(ZipWriter().add(e).build());
+	MountedZip m(ZipWriter().add(e).build());
 	EXPECT_EQ(m.zip->getFileCount(), 1);
 	EXPECT_EQ(m.zip->findFile("odd.bin"), 0);
 	EXPECT_EQ(m.read("odd.bin"), "<null>");
@@ -213,7 +213,7 @@ TEST(ZipArchive, EmptyEntriesOpenAsEmptyFiles)
 	ZipEntry deflatedEmpty;
 	deflatedEmpty.name = "d";
 	deflatedEmpty.method = 8;
-	Mounted m(ZipWriter().stored("s", "").add(deflatedEmpty).build());
+	MountedZip m(ZipWriter().stored("s", "").add(deflatedEmpty).build());
 	for (const char* name : {"s", "d"})
 	{
 		IReadFile* f = m.zip->openFile(name);
@@ -283,7 +283,7 @@ TEST(ZipArchive, DamagedDeflateStreamsFailToOpen)
 	for (const ZipEntry& e : bad)
 	{
 		log.clear();
-		Mounted m(ZipWriter().add(e).build());
+		MountedZip m(ZipWriter().add(e).build());
 		EXPECT_EQ(m.read(e.name.c_str()), "<null>") << e.name;
 		EXPECT_TRUE(log.contains("Error decompressing: " + e.name, ELL_ERROR)) << e.name;
 	}
@@ -303,7 +303,7 @@ TEST(ZipArchive, SizesInDataDescriptorsComeFromTheCentralDirectory)
 	d2.dataDescriptor = true;
 	d2.descriptorSignature = false;
 
-	Mounted m(ZipWriter().add(d1).add(d2).stored("last.txt", "last").build());
+	MountedZip m(ZipWriter().add(d1).add(d2).stored("last.txt", "last").build());
 	ASSERT_EQ(m.zip->getFileCount(), 3);
 	EXPECT_EQ(m.read("deflated.bin"), big);
 	EXPECT_EQ(m.read("stored.txt"), "stored with descriptor");
@@ -311,7 +311,7 @@ TEST(ZipArchive, SizesInDataDescriptorsComeFromTheCentralDirectory)
 
 	// without a central directory the end of such an entry is unknown: the
 	// scan stops before it instead of guessing
-	Mounted cut(ZipWriter().stored("first.txt", "1").add(d1).stored("last.txt", "last").build(false));
+	MountedZip cut(ZipWriter().stored("first.txt", "1").add(d1).stored("last.txt", "last").build(false));
 	EXPECT_EQ(cut.zip->getFileCount(), 1);
 	EXPECT_EQ(cut.read("first.txt"), "1");
 }
@@ -321,7 +321,7 @@ TEST(ZipArchive, NoEntriesWithoutLeadingLocalHeader)
 	const std::string archive = ZipWriter().stored("a", "a").build();
 	for (const std::string& bytes : {std::string(), std::string("not a zip at all"), "JUNK" + archive})
 	{
-		Mounted m(bytes);
+		MountedZip m(bytes);
 		EXPECT_EQ(m.zip->getFileCount(), 0);
 		EXPECT_EQ(m.zip->findFile("a"), -1);
 		EXPECT_EQ(m.zip->openFile("a"), nullptr);
@@ -339,7 +339,7 @@ TEST(ZipArchive, TruncatedArchivesGiveRightBytesOrClearFailures)
 
 	for (size_t cut = 0; cut <= archive.size(); ++cut)
 	{
-		Mounted m(archive.substr(0, cut));
+		MountedZip m(archive.substr(0, cut));
 		for (s32 i = 0; i < m.zip->getFileCount(); ++i)
 		{
 			const std::string name = m.zip->getFileInfo(i)->fullName.c_str();
@@ -355,7 +355,7 @@ TEST(ZipArchive, TruncatedArchivesGiveRightBytesOrClearFailures)
 
 TEST(ZipArchive, WindowsOfOneArchiveReadIndependently)
 {
-	Mounted m(ZipWriter().stored("a", "AAAAAAAA").stored("b", "BBBBBBBB").deflated("c", "CCCCCCCC").build());
+	MountedZip m(ZipWriter().stored("a", "AAAAAAAA").stored("b", "BBBBBBBB").deflated("c", "CCCCCCCC").build());
 	IReadFile* a = m.zip->openFile("a");
 	IReadFile* b = m.zip->openFile("b");
 	ASSERT_TRUE(a && b);

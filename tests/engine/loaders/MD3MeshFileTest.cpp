@@ -38,7 +38,7 @@ const video::S3DVertex& vertex(IMesh* mesh, u32 i, u32 buffer = 0)
 }
 
 //! Key frame k keeps vertex 1 at X = 1 + k, so the X tells the key frames blended.
-f32 vertexOneX(IMesh* mesh)
+f32 keyVertexOneX(IMesh* mesh)
 {
 	return vertex(mesh, 1).Pos.X;
 }
@@ -140,7 +140,7 @@ TEST_F(MD3MeshFileTest, KeyFramesFollowShiftAndLoop)
 	{
 		SCOPED_TRACE(testing::Message() << c.shift << "/" << c.looping << " frame " << c.frame);
 		mesh->setInterpolationShift(c.shift, c.looping);
-		EXPECT_FLOAT_EQ(vertexOneX(mesh->getMesh(c.frame, 255, c.start, c.end)), c.x);
+		EXPECT_FLOAT_EQ(keyVertexOneX(mesh->getMesh(c.frame, 255, c.start, c.end)), c.x);
 	}
 	mesh->setInterpolationShift(2, 0);
 	EXPECT_EQ(mesh->getFrameCount(), 40u);
@@ -154,18 +154,18 @@ TEST_F(MD3MeshFileTest, SameRequestReusesTheMeshUntilTheShiftChanges)
 	IMeshBuffer* b = mesh->getMesh(1, 255, 0, 3)->getMeshBuffer(0);
 	const u32 built = b->getChangedID_Vertex();
 	EXPECT_EQ(mesh->getMesh(1, 0, 0, 3)->getMeshBuffer(0)->getChangedID_Vertex(), built);
-	EXPECT_FLOAT_EQ(vertexOneX(mesh->getMesh(1, 255, 0, 2)), 2.f);
+	EXPECT_FLOAT_EQ(keyVertexOneX(mesh->getMesh(1, 255, 0, 2)), 2.f);
 	EXPECT_GT(b->getChangedID_Vertex(), built);
 
 	// the same numbers under a new shift name other key frames
 	mesh->setInterpolationShift(1, 0);
-	EXPECT_FLOAT_EQ(vertexOneX(mesh->getMesh(1, 255, 0, 2)), 1.f);
+	EXPECT_FLOAT_EQ(keyVertexOneX(mesh->getMesh(1, 255, 0, 2)), 1.f);
 	mesh->setInterpolationShift(0, 0);
-	EXPECT_FLOAT_EQ(vertexOneX(mesh->getMesh(1, 255, 0, 2)), 2.f);
+	EXPECT_FLOAT_EQ(keyVertexOneX(mesh->getMesh(1, 255, 0, 2)), 2.f);
 	// the construction's request numbers are no request served
 	CAnimatedMeshMD3* fresh = load(kvtest::makeMd3(3, 1, 4));
 	ASSERT_NE(fresh, nullptr);
-	EXPECT_FLOAT_EQ(vertexOneX(fresh->getMesh(-1, 255, -1, -1)), 1.f);
+	EXPECT_FLOAT_EQ(keyVertexOneX(fresh->getMesh(-1, 255, -1, -1)), 1.f);
 	fresh->drop();
 	mesh->drop();
 }

@@ -40,7 +40,7 @@ public:
 	std::vector<SMade> Made;
 };
 
-std::string rgb(uint8_t r, uint8_t g, uint8_t b)
+std::string rgbBytes(uint8_t r, uint8_t g, uint8_t b)
 {
 	return std::string({(char)r, (char)g, (char)b});
 }
@@ -52,7 +52,7 @@ int lightmapNumber(const std::string& name)
 	return name.compare(0, prefix.size(), prefix) ? -1 : std::atoi(name.c_str() + prefix.size());
 }
 
-My3dMaterial material(uint32_t index, const std::vector<My3dTexture>& textures, const std::string& name = "m")
+My3dMaterial my3dMaterial(uint32_t index, const std::vector<My3dTexture>& textures, const std::string& name = "m")
 {
 	My3dMaterial m;
 	m.name = name;
@@ -170,7 +170,7 @@ TEST_F(MY3DMeshFileTest, TexturesFollowTheFolderRules)
 		std::vector<My3dTexture> textures;
 		for (const std::string& n : c.names)
 			textures.push_back(my3dNamed(n));
-		f.materials = {material(7, textures, c.materialName)};
+		f.materials = {my3dMaterial(7, textures, c.materialName)};
 		IAnimatedMesh* mesh = load(f);
 		ASSERT_NE(mesh, nullptr);
 		const CMY3DMeshFileLoader::SMyMaterialEntry* e = Loader->getMaterialEntryByIndex(7);
@@ -193,7 +193,7 @@ TEST_F(MY3DMeshFileTest, LightmapNamesAreKnownByTheirEnding)
 	for (const auto& n : names)
 	{
 		My3dFile f;
-		f.materials = {material(0, {my3dNamed(n.first)})};
+		f.materials = {my3dMaterial(0, {my3dNamed(n.first)})};
 		IAnimatedMesh* mesh = load(f);
 		ASSERT_NE(mesh, nullptr);
 		const CMY3DMeshFileLoader::SMyMaterialEntry* e = Loader->getMaterialEntryByIndex(0);
@@ -206,17 +206,17 @@ TEST_F(MY3DMeshFileTest, LightmapNamesAreKnownByTheirEnding)
 TEST_F(MY3DMeshFileTest, EmbeddedLightmapsOfEveryFormBecomeTextures)
 {
 	Driver->setOption(video::EDO_CREATE_MIP_MAPS, true);
-	const std::string red = rgb(200, 10, 20), blue = rgb(5, 6, 250);
+	const std::string red = rgbBytes(200, 10, 20), blue = rgbBytes(5, 6, 250);
 	// A1R5G5B5: opaque red, then opaque blue
 	My3dTexture raw16 = my3dRaw("sixteen", MY3D_FORMAT_16, 1, 2, le16(0xFC00) + le16(0x801F));
 	My3dFile f;
 	f.materials = {
-		material(0, {my3dRaw("raw", MY3D_FORMAT_24, 2, 1, red + blue)}),
-		material(1, {raw16}),
-		material(2, {rleTexture("coded", 3, 2, red + red + red + blue + blue + blue)}),
-		material(3, {simpleTexture(2, 2, my3dRun(3, red) + my3dRun(1, blue))}),
+		my3dMaterial(0, {my3dRaw("raw", MY3D_FORMAT_24, 2, 1, red + blue)}),
+		my3dMaterial(1, {raw16}),
+		my3dMaterial(2, {rleTexture("coded", 3, 2, red + red + red + blue + blue + blue)}),
+		my3dMaterial(3, {simpleTexture(2, 2, my3dRun(3, red) + my3dRun(1, blue))}),
 		// a count of 0 consumes its pixel and writes nothing
-		material(4, {simpleTexture(2, 2, my3dRun(0, blue) + my3dRun(4, red))}),
+		my3dMaterial(4, {simpleTexture(2, 2, my3dRun(0, blue) + my3dRun(4, red))}),
 	};
 	IAnimatedMesh* mesh = load(f);
 	ASSERT_NE(mesh, nullptr);
@@ -248,7 +248,7 @@ TEST_F(MY3DMeshFileTest, EmbeddedLightmapsOfEveryFormBecomeTextures)
 
 TEST_F(MY3DMeshFileTest, BrokenEmbeddedLightmapsFailTheLoad)
 {
-	const std::string px = rgb(1, 2, 3);
+	const std::string px = rgbBytes(1, 2, 3);
 	My3dTexture wrongHead = my3dRaw("x", MY3D_FORMAT_24, 1, 1, px);
 	wrongHead.headerId = 0x2500;
 	My3dTexture wrongFormat = my3dRaw("x", 0x5F33325F, 1, 1, px);
@@ -287,7 +287,7 @@ TEST_F(MY3DMeshFileTest, BrokenEmbeddedLightmapsFailTheLoad)
 	for (const auto& c : cases)
 	{
 		My3dFile f;
-		f.materials = {material(0, {c.texture})};
+		f.materials = {my3dMaterial(0, {c.texture})};
 		f.endId = false;
 		expectFailure(f, c.message);
 	}
@@ -295,11 +295,11 @@ TEST_F(MY3DMeshFileTest, BrokenEmbeddedLightmapsFailTheLoad)
 	// the counter moves for a head that then fails on its format
 	const size_t before = My3d->Made.size();
 	My3dFile bad;
-	bad.materials = {material(0, {wrongFormat})};
+	bad.materials = {my3dMaterial(0, {wrongFormat})};
 	CapturingLogger log;
 	EXPECT_EQ(load(bad), nullptr);
 	My3dFile good;
-	good.materials = {material(0, {my3dRaw("x", MY3D_FORMAT_24, 1, 1, px)})};
+	good.materials = {my3dMaterial(0, {my3dRaw("x", MY3D_FORMAT_24, 1, 1, px)})};
 	IAnimatedMesh* mesh = load(good);
 	ASSERT_NE(mesh, nullptr);
 	ASSERT_EQ(My3d->Made.size(), before + 1);
@@ -312,7 +312,7 @@ TEST_F(MY3DMeshFileTest, BrokenEmbeddedLightmapsFailTheLoad)
 TEST_F(MY3DMeshFileTest, BrokenStreamsFailWithTheMessageOfTheirStep)
 {
 	My3dFile good;
-	good.materials = {material(0, {my3dNamed("a.tga")})};
+	good.materials = {my3dMaterial(0, {my3dNamed("a.tga")})};
 	good.meshes = {my3dQuad(0, 0, 0, 1, 2)};
 	std::vector<std::pair<My3dFile, std::string>> cases;
 	My3dFile f = good;
@@ -462,7 +462,7 @@ TEST_F(MY3DMeshFileTest, MaterialsSetColoursFadesAndTwoSidedFaces)
 	};
 	for (const Case& c : cases)
 	{
-		My3dMaterial mat = material(1, {}, c.name);
+		My3dMaterial mat = my3dMaterial(1, {}, c.name);
 		for (const std::string& t : c.textures)
 			mat.textures.push_back(my3dNamed(t));
 		mat.diffuse = {255, 200, 100, 0};
@@ -509,7 +509,7 @@ TEST_F(MY3DMeshFileTest, MaterialsSetColoursFadesAndTwoSidedFaces)
 TEST_F(MY3DMeshFileTest, RecordsShareABufferUntilSixteenBitIndicesRunOut)
 {
 	My3dFile f;
-	f.materials = {material(0, {}), material(0, {}, "second of the same index")};
+	f.materials = {my3dMaterial(0, {}), my3dMaterial(0, {}, "second of the same index")};
 	f.materials[0].diffuse = {255, 10, 20, 30};
 	// 21,000 faces: 63,000 vertices; then a small record that still fits the vertex-record
 	// rule, then one more that does not
@@ -579,8 +579,8 @@ TEST_F(MY3DMeshFileTest, FacesNamingMissingCornersAreSkippedWithOneWarning)
 TEST_F(MY3DMeshFileTest, CutAndOversizedFilesNeverReadPastTheirEnd)
 {
 	My3dFile f;
-	f.materials = {material(0, {my3dNamed("a.tga"), rleTexture("c", 2, 2, std::string(12, 'x'))}),
-		material(1, {simpleTexture(2, 1, my3dRun(2, rgb(1, 2, 3)))})};
+	f.materials = {my3dMaterial(0, {my3dNamed("a.tga"), rleTexture("c", 2, 2, std::string(12, 'x'))}),
+		my3dMaterial(1, {simpleTexture(2, 1, my3dRun(2, rgbBytes(1, 2, 3)))})};
 	f.meshes = {my3dQuad(0, 0, 0, 1, 2), my3dQuad(1, 0, 0, 1, 3)};
 	const std::string bytes = writeMy3d(f);
 	CapturingLogger log;

@@ -16,6 +16,7 @@ using namespace ruv;
 using namespace ruv::scene;
 using kvtest::MtlWriter;
 using kvtest::ObjWriter;
+using kvtest::verticesOf;
 
 namespace
 {
@@ -33,11 +34,6 @@ public:
 	mutable int Conversions = 0;
 	mutable f32 LastAmplitude = 0;
 };
-
-const video::S3DVertex* verticesOf(const IMeshBuffer* b)
-{
-	return (const video::S3DVertex*)b->getVertices();
-}
 
 std::vector<u16> indicesOf(const IMeshBuffer* b)
 {

@@ -22,7 +22,7 @@ using kvtest::MeshXmlVertex;
 namespace
 {
 
-MeshXmlVertex vertex(float x, float y, float z, uint32_t argb = 0xFFFFFFFF)
+MeshXmlVertex xmlVertex(float x, float y, float z, uint32_t argb = 0xFFFFFFFF)
 {
 	MeshXmlVertex v;
 	v.pos[0] = x;
@@ -36,11 +36,11 @@ MeshXmlVertex vertex(float x, float y, float z, uint32_t argb = 0xFFFFFFFF)
 	return v;
 }
 
-MeshXmlBuffer triangle(const std::string& type = "standard")
+MeshXmlBuffer xmlTriangle(const std::string& type = "standard")
 {
 	MeshXmlBuffer b;
 	b.type = type;
-	b.vertices = {vertex(0, 0, 0, 0xff00ff00), vertex(2, 0, 0, 0x80112233), vertex(0, 3, -1)};
+	b.vertices = {xmlVertex(0, 0, 0, 0xff00ff00), xmlVertex(2, 0, 0, 0x80112233), xmlVertex(0, 3, -1)};
 	b.indices = {0, 1, 2};
 	return b;
 }
@@ -68,7 +68,7 @@ protected:
 
 TEST_F(RuvMeshFileTest, LoadsByLoweredNameThroughTheSceneManager)
 {
-	const std::string path = put("model.RUVMESH", kvtest::writeMeshXml({triangle()}));
+	const std::string path = put("model.RUVMESH", kvtest::writeMeshXml({xmlTriangle()}));
 	IAnimatedMesh* mesh = Smgr->getMesh(path.c_str());
 	ASSERT_NE(mesh, nullptr);
 	IMeshBuffer* b = buffer(mesh);
@@ -97,7 +97,7 @@ TEST_F(RuvMeshFileTest, LoadsByLoweredNameThroughTheSceneManager)
 TEST_F(RuvMeshFileTest, ReadsEveryVertexTypeInEveryEncoding)
 {
 	using E = kvtest::MeshXmlEncoding;
-	const std::string text = kvtest::writeMeshXml({triangle("standard"), triangle("2tcoords"), triangle("tangents")});
+	const std::string text = kvtest::writeMeshXml({xmlTriangle("standard"), xmlTriangle("2tcoords"), xmlTriangle("tangents")});
 	for (E e : {E::Text8, E::Utf16LE, E::Utf16BE, E::Utf32LE, E::Utf32BE})
 	{
 		SCOPED_TRACE((int)e);
@@ -215,7 +215,7 @@ TEST_F(RuvMeshFileTest, DamagedStructureLosesOnlyWhatIsDamaged)
 
 TEST_F(RuvMeshFileTest, MaterialIsReadBeforeTheVerticesOnly)
 {
-	MeshXmlBuffer before = triangle();
+	MeshXmlBuffer before = xmlTriangle();
 	before.material = kvtest::meshXmlMaterial("trans_add", "ff336699");
 	IAnimatedMesh* mesh = load(kvtest::writeMeshXml({before}));
 	ASSERT_NE(mesh, nullptr);
@@ -232,7 +232,7 @@ TEST_F(RuvMeshFileTest, MaterialIsReadBeforeTheVerticesOnly)
 
 TEST_F(RuvMeshFileTest, CutAndOversizedDocumentsGiveAMeshOrNull)
 {
-	const std::string doc = kvtest::writeMeshXml({triangle(), triangle("tangents")});
+	const std::string doc = kvtest::writeMeshXml({xmlTriangle(), xmlTriangle("tangents")});
 	for (size_t cut = 0; cut < doc.size(); cut += 7)
 	{
 		IAnimatedMesh* mesh = load(doc.substr(0, cut));

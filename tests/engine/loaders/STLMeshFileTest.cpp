@@ -14,6 +14,7 @@
 using namespace ruv;
 using namespace ruv::scene;
 using kvtest::StlFacet;
+using kvtest::verticesOf;
 
 namespace
 {
@@ -28,11 +29,6 @@ StlFacet facet(float x, float y, float z, uint16_t attribute = 0)
 			f.corners[i][k] = c[i][k];
 	f.attribute = attribute;
 	return f;
-}
-
-const video::S3DVertex* verticesOf(const IMeshBuffer* b)
-{
-	return (const video::S3DVertex*)b->getVertices();
 }
 
 class STLMeshFileTest : public kvtest::MeshFileTest

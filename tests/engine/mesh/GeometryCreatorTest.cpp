@@ -6,6 +6,7 @@
 #include "engine/video/CNullDriver.h"
 #include "tests/engine/video/TestTexture.h"
 #include "tests/engine/support/CapturingLogger.h"
+#include "tests/engine/support/ExpectVector.h"
 
 #include <gtest/gtest.h>
 
@@ -19,6 +20,7 @@
 using namespace ruv;
 using namespace ruv::scene;
 using namespace ruv::video;
+using kvtest::expectVec;
 typedef core::vector3d<f32> vec3;
 typedef core::vector2d<f32> vec2;
 typedef CGeometryCreator G;
@@ -31,13 +33,6 @@ const SColor BLUE(255, 0, 0, 255);
 const SMeshBuffer* buf(const IMesh* m, u32 i = 0)
 {
 	return (const SMeshBuffer*)m->getMeshBuffer(i);
-}
-
-void expectVec(const vec3& a, const vec3& b, f32 e = 1e-5f)
-{
-	EXPECT_NEAR(a.X, b.X, e);
-	EXPECT_NEAR(a.Y, b.Y, e);
-	EXPECT_NEAR(a.Z, b.Z, e);
 }
 
 //! Every index of every buffer names an existing vertex.

@@ -4,6 +4,7 @@
 #include "engine/mesh/SAnimatedMesh.h"
 #include "engine/mesh/SMesh.h"
 #include "tests/engine/support/CapturingLogger.h"
+#include "tests/engine/support/ExpectVector.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@
 using namespace ruv;
 using namespace ruv::scene;
 using namespace ruv::video;
+using kvtest::expectVec;
 typedef core::vector3d<f32> vec3;
 typedef core::vector2d<f32> vec2;
 
@@ -38,7 +40,7 @@ SMeshBuffer* makeBuffer(const std::vector<S3DVertex>& v, const std::vector<u16>&
 }
 
 //! A mesh holding the buffers; the mesh takes its own references.
-SMesh* makeMesh(std::initializer_list<IMeshBuffer*> buffers)
+SMesh* meshOfBuffers(std::initializer_list<IMeshBuffer*> buffers)
 {
 	SMesh* m = new SMesh();
 	for (IMeshBuffer* b : buffers)
@@ -56,13 +58,6 @@ SMeshBuffer* makeQuad()
 	return makeBuffer({vtx(0, 0, 0, SColor(0xFF0000FFu), 0, 0), vtx(1, 0, 0, SColor(0xFF00FF00u), 1, 0),
 	                   vtx(1, 1, 0, SColor(0xFFFF0000u), 1, 1), vtx(0, 1, 0, SColor(0xFFFFFFFFu), 0, 1)},
 	                  {0, 1, 2, 0, 2, 3});
-}
-
-void expectVec(const vec3& a, const vec3& b, f32 e = 1e-5f)
-{
-	EXPECT_NEAR(a.X, b.X, e);
-	EXPECT_NEAR(a.Y, b.Y, e);
-	EXPECT_NEAR(a.Z, b.Z, e);
 }
 
 //! A mesh buffer that is not the engine's own class: it keeps its data in std::vectors and
@@ -110,7 +105,7 @@ public:
 
 TEST(MeshManipulator, FaceNormalSignFollowsWindingAndFlipReversesIt)
 {
-	SMesh* m = makeMesh({makeBuffer({vtx(0, 0, 0), vtx(1, 0, 0), vtx(0, 1, 0)}, {0, 1, 2})});
+	SMesh* m = meshOfBuffers({makeBuffer({vtx(0, 0, 0), vtx(1, 0, 0), vtx(0, 1, 0)}, {0, 1, 2})});
 	IMeshBuffer* b = m->getMeshBuffer(0);
 	manip.recalculateNormals(m, false, false);
 	for (u32 i = 0; i < 3; ++i)
@@ -189,7 +184,7 @@ TEST(MeshManipulator, AngleWeightsOfDegenerateCornersAreZeroNotNaN)
 
 TEST(MeshManipulator, IndicesPastTheVerticesAreLeftAlone)
 {
-	SMesh* m = makeMesh({makeBuffer({vtx(0, 0, 0), vtx(1, 0, 0), vtx(0, 1, 0)}, {0, 1, 2, 0, 1, 40})});
+	SMesh* m = meshOfBuffers({makeBuffer({vtx(0, 0, 0), vtx(1, 0, 0), vtx(0, 1, 0)}, {0, 1, 2, 0, 1, 40})});
 	IMeshBuffer* b = m->getMeshBuffer(0);
 	manip.recalculateNormals(m, false, false);
 	manip.recalculateNormals(m, true, true);
@@ -206,7 +201,7 @@ TEST(MeshManipulator, ColoursAndAlpha)
 	t->Vertices.push_back(S3DVertexTangents(vec3(), vec3(), SColor(11, 21, 31, 41), vec2()));
 	ForeignBuffer* arrays = new ForeignBuffer(EVT_COMPONENT_ARRAYS);
 	arrays->V.push_back(vtx(0, 0, 0, SColor(0x11223344u)));
-	SMesh* m = makeMesh({makeQuad(), t, arrays});
+	SMesh* m = meshOfBuffers({makeQuad(), t, arrays});
 
 	const struct
 	{
@@ -234,7 +229,7 @@ TEST(MeshManipulator, ScaleSetsBoxesAndLeavesNormals)
 	SMeshBuffer* b = makeQuad();
 	SMeshBuffer* empty = new SMeshBuffer();
 	empty->setBoundingBox(core::aabbox3d<f32>(5, 5, 5, 6, 6, 6));
-	SMesh* m = makeMesh({b, empty});
+	SMesh* m = meshOfBuffers({b, empty});
 
 	manip.scale(m, vec3(2, 2, 2));
 	expectVec(b->Vertices[2].Pos, vec3(2, 2, 0));
@@ -258,7 +253,7 @@ TEST(MeshManipulator, TransformMovesPointsAndTurnsNormalsThroughTheMatrix)
 	b->Vertices[1].Normal.normalize();
 	SMeshBuffer* empty = new SMeshBuffer();
 	empty->setBoundingBox(core::aabbox3d<f32>(5, 5, 5, 6, 6, 6));
-	SMesh* m = makeMesh({b, empty});
+	SMesh* m = meshOfBuffers({b, empty});
 
 	core::matrix4 s;
 	s.setScale(vec3(3, 3, 3));
@@ -286,7 +281,7 @@ TEST(MeshManipulator, ScaleTCoordsByLevel)
 	SMeshBufferLightMap* l = new SMeshBufferLightMap();
 	l->Vertices.push_back(S3DVertex2TCoords(vec3(), vec3(), SColor(), vec2(1, 1), vec2(1, 1)));
 	SMeshBuffer* s = makeQuad();
-	SMesh* m = makeMesh({s, l});
+	SMesh* m = meshOfBuffers({s, l});
 
 	manip.scaleTCoords(m, vec2(2, 3), 2);
 	EXPECT_EQ(s->Vertices[2].TCoords, vec2(1, 1));
@@ -308,7 +303,7 @@ TEST(MeshManipulator, PlanarMappingPicksThePlaneOfTheLargestNormalComponent)
 	// lies in z = 2; then a triangle whose normal has |x| = |y| > |z|
 	SMeshBuffer* b = makeBuffer({vtx(2, 4, 2), vtx(6, 4, 2), vtx(2, 8, 2), vtx(1, 0, 0), vtx(0, 1, 0), vtx(1, 0, 1)},
 	                            {0, 1, 2, 3, 4, 5});
-	SMesh* m = makeMesh({b});
+	SMesh* m = meshOfBuffers({b});
 	manip.makePlanarTextureMapping(m, 0.5f);
 	EXPECT_EQ(b->Vertices[1].TCoords, vec2(3, 2));
 	EXPECT_EQ(b->Vertices[2].TCoords, vec2(1, 4));
@@ -319,7 +314,7 @@ TEST(MeshManipulator, PlanarMappingPicksThePlaneOfTheLargestNormalComponent)
 
 TEST(MeshManipulator, PolyCount)
 {
-	SMesh* m = makeMesh({makeBuffer({vtx(0, 0, 0)}, {0, 0, 0, 0, 0, 0, 0}), makeQuad()});
+	SMesh* m = meshOfBuffers({makeBuffer({vtx(0, 0, 0)}, {0, 0, 0, 0, 0, 0, 0}), makeQuad()});
 	EXPECT_EQ(manip.getPolyCount(m), 4);
 	EXPECT_EQ(manip.getPolyCount((IMesh*)0), 0);
 	SAnimatedMesh* none = new SAnimatedMesh();
@@ -333,7 +328,7 @@ TEST(MeshManipulator, PolyCount)
 
 TEST(MeshManipulator, ExpandingConvertersGiveEveryIndexItsOwnVertex)
 {
-	SMesh* src = makeMesh({makeQuad()});
+	SMesh* src = meshOfBuffers({makeQuad()});
 	const struct
 	{
 		const char* name;
@@ -386,7 +381,7 @@ TEST(MeshManipulator, ConvertersSkipTrianglesWithBadIndicesAndBuffersTheyCannotH
 	ForeignBuffer* arrays = new ForeignBuffer(EVT_COMPONENT_ARRAYS);
 	arrays->V.push_back(vtx(0, 0, 0));
 	arrays->I = {0, 0, 0};
-	SMesh* src = makeMesh({makeBuffer({vtx(0, 0, 0), vtx(1, 0, 0), vtx(0, 1, 0)}, {0, 1, 2, 0, 3, 1, 2, 1, 0}), big,
+	SMesh* src = meshOfBuffers({makeBuffer({vtx(0, 0, 0), vtx(1, 0, 0), vtx(0, 1, 0)}, {0, 1, 2, 0, 3, 1, 2, 1, 0}), big,
 	                       arrays});
 
 	IMesh* results[] = {manip.createMeshWith2TCoords(src), manip.createMeshWithTangents(src, true, true, true),
@@ -428,7 +423,7 @@ TEST(MeshManipulator, TangentMeshFlags)
 {
 	std::vector<S3DVertex> v = {vtx(0, 0, 0, SColor(), 0, 0), vtx(1, 0, 0, SColor(), 1, 0),
 	                            vtx(0, 1, 0, SColor(), 0, 1), vtx(5, 5, 5), vtx(5, 5, 5), vtx(6, 5, 5)};
-	SMesh* src = makeMesh({makeBuffer(v, {0, 1, 2, 3, 4, 5})});
+	SMesh* src = meshOfBuffers({makeBuffer(v, {0, 1, 2, 3, 4, 5})});
 
 	IMesh* plain = manip.createMeshWithTangents(src, false, false, false);
 	const SMeshBufferTangents* b = (const SMeshBufferTangents*)plain->getMeshBuffer(0);
@@ -480,7 +475,7 @@ TEST(MeshManipulator, WeldingTolerances)
 	for (const auto& c : cases)
 	{
 		SCOPED_TRACE(c.name);
-		SMesh* src = makeMesh({makeBuffer(c.v, {0, 1, 2})});
+		SMesh* src = meshOfBuffers({makeBuffer(c.v, {0, 1, 2})});
 		IMesh* w = manip.createMeshWelded(src, c.tolerance);
 		const IMeshBuffer* b = w->getMeshBuffer(0);
 		EXPECT_EQ(b->getVertexCount(), c.kept);
@@ -492,7 +487,7 @@ TEST(MeshManipulator, WeldingTolerances)
 	}
 
 	// a quad with nothing to merge comes back as it was
-	SMesh* quad = makeMesh({makeQuad()});
+	SMesh* quad = meshOfBuffers({makeQuad()});
 	IMesh* w = manip.createMeshWelded(quad, 0.f);
 	EXPECT_EQ(w->getMeshBuffer(0)->getVertexCount(), 4u);
 	const u16 expected[6] = {0, 1, 2, 0, 2, 3};
@@ -506,7 +501,7 @@ TEST(MeshManipulator, WeldingLogsEachBufferOfAnUnsupportedType)
 {
 	kvtest::CapturingLogger log;
 	ForeignBuffer* arrays = new ForeignBuffer(EVT_COMPONENT_ARRAYS);
-	SMesh* src = makeMesh({makeQuad(), arrays});
+	SMesh* src = meshOfBuffers({makeQuad(), arrays});
 	IMesh* w = manip.createMeshWelded(src, 0.f);
 	EXPECT_EQ(w->getMeshBufferCount(), 1u);
 	EXPECT_EQ(log.lines().size(), 1u);
@@ -525,7 +520,7 @@ TEST(MeshManipulator, CopyReadsAnyBufferThroughItsInterface)
 	SMeshBuffer* own = makeQuad();
 	own->setHardwareMappingHint(EHM_STATIC);
 	own->setDirty();
-	SMesh* src = makeMesh({foreign, arrays, own});
+	SMesh* src = meshOfBuffers({foreign, arrays, own});
 	src->setBoundingBox(core::aabbox3d<f32>(-7, -7, -7, 7, 7, 7));
 
 	IMesh* copy = manip.createMeshCopy(src);
@@ -559,7 +554,7 @@ TEST(MeshManipulator, CopyReadsAnyBufferThroughItsInterface)
 
 TEST(MeshManipulator, AnimatedMeshWrapsOneFrame)
 {
-	SMesh* m = makeMesh({makeQuad()});
+	SMesh* m = meshOfBuffers({makeQuad()});
 	IAnimatedMesh* a = manip.createAnimatedMesh(m, EAMT_3DS);
 	EXPECT_EQ(a->getFrameCount(), 1u);
 	EXPECT_EQ(a->getMeshType(), EAMT_3DS);

@@ -2,6 +2,7 @@
 #include "engine/nodes/CParticleEmitters.h"
 #include "engine/os/os.h"
 #include "engine/xml/CAttributes.h"
+#include "tests/engine/support/OpaqueColours.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +16,6 @@ using namespace ruv::scene;
 namespace
 {
 
-const video::SColor BLACK(0xFF000000u), WHITE(0xFFFFFFFFu);
 
 u32 rnd()
 {

@@ -10,6 +10,7 @@
 #include "engine/skinned/CAnimatedMeshSceneNode.h"
 #include "engine/xml/CAttributes.h"
 #include "tests/engine/support/SceneTestSupport.h"
+#include "tests/engine/support/OpaqueColours.h"
 #include "tools/writers/SceneFileWriter.h"
 
 #include <gtest/gtest.h>
@@ -24,7 +25,6 @@ using kvtest::SceneFileWriter;
 namespace
 {
 
-const video::SColor BLACK(0xFF000000u), WHITE(0xFFFFFFFFu);
 
 //! Hands out Count particles per call, each living Life ms, at consecutive x.
 class CFixedEmitter : public IParticleEmitter

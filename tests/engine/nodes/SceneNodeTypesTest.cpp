@@ -17,6 +17,7 @@
 #include "tests/engine/support/SceneTestSupport.h"
 #include "tests/engine/support/TestBitmapFont.h"
 #include "tests/engine/video/TestTexture.h"
+#include "tests/engine/support/OpaqueColours.h"
 
 #include <gtest/gtest.h>
 
@@ -29,7 +30,7 @@ using namespace ruv::scene;
 namespace
 {
 
-const video::SColor RED(255, 255, 0, 0), BLUE(255, 0, 0, 255), WHITE(0xFFFFFFFFu);
+const video::SColor RED(255, 255, 0, 0), BLUE(255, 0, 0, 255);
 
 void expectNear(const core::vector3df& want, const core::vector3df& got, f32 tol = 1e-5f)
 {

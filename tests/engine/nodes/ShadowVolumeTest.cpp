@@ -72,7 +72,7 @@ SMeshBuffer* faces(int lit, int unlit)
 	return b;
 }
 
-SMesh* meshOf(std::initializer_list<IMeshBuffer*> buffers)
+SMesh* shadowMeshOf(std::initializer_list<IMeshBuffer*> buffers)
 {
 	SMesh* m = new (EMH_DEFAULT) SMesh();
 	for (IMeshBuffer* b : buffers)
@@ -87,7 +87,7 @@ SMesh* meshOf(std::initializer_list<IMeshBuffer*> buffers)
 
 TEST_F(ShadowVolumeTest, CapacityHoldsAllQuadsInZPassButDropsQuadsAfterZFailCaps)
 {
-	SMesh* mesh = meshOf({faces(10, 2)});
+	SMesh* mesh = shadowMeshOf({faces(10, 2)});
 	light(core::vector3df(0, 10, 0), 100.f);
 	for (bool zfail : {false, true})
 	{
@@ -105,7 +105,7 @@ TEST_F(ShadowVolumeTest, CapacityHoldsAllQuadsInZPassButDropsQuadsAfterZFailCaps
 
 TEST_F(ShadowVolumeTest, OnlyShadowCastingLightsWithinTwiceTheirRadiusGetVolumes)
 {
-	SMesh* mesh = meshOf({faces(2, 0)});
+	SMesh* mesh = shadowMeshOf({faces(2, 0)});
 	light(core::vector3df(0, 20, 0), 10.f);        // exactly twice the radius: counts
 	light(core::vector3df(0, 20.5f, 0), 10.f);     // beyond
 	light(core::vector3df(0, 5, 0), 10.f, false);  // casts none
@@ -138,7 +138,7 @@ TEST_F(ShadowVolumeTest, HostileBuffersAreSkippedOrTrimmed)
 		second->Vertices.push_back(video::S3DVertex2TCoords());
 		second->Indices.push_back((u16)i);
 	}
-	SMesh* mesh = meshOf({bad, second});
+	SMesh* mesh = shadowMeshOf({bad, second});
 	light(core::vector3df(0, 10, 0), 100.f);
 	CShadowVolumeSceneNode* n = node(mesh, true);
 	n->updateShadowVolumes();
@@ -169,7 +169,7 @@ TEST_F(ShadowVolumeTest, AdjacencyJoinsFacesByPositionAcrossBuffers)
 		a->Indices.push_back(i);
 		b->Indices.push_back(i);
 	}
-	SMesh* mesh = meshOf({a, b});
+	SMesh* mesh = shadowMeshOf({a, b});
 	CShadowVolumeSceneNode* n = node(mesh, true);
 	n->updateShadowVolumes();
 	ASSERT_NE(n->getAdjacency(), nullptr);

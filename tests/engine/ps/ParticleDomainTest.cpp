@@ -24,7 +24,7 @@ core::CMatrix4<f32> translation(f32 x, f32 y, f32 z)
 	return m;
 }
 
-void expectVec(const vector3df& want, const vector3df& got, f32 tol = 0)
+void expectSameVec(const vector3df& want, const vector3df& got, f32 tol = 0)
 {
 	EXPECT_NEAR(want.X, got.X, tol);
 	EXPECT_NEAR(want.Y, got.Y, tol);
@@ -62,15 +62,15 @@ TEST(ParticleRandom, EveryDrawStaysInsideTheModulusWithoutOverflow)
 TEST(ParticleDomain, BoxFromCornersAndFromSizes)
 {
 	PDBox corners(vector3df(1, 2, 3), vector3df(0, 5, -1));
-	expectVec(vector3df(0, 2, -1), corners.Min);
-	expectVec(vector3df(1, 5, 3), corners.Max);
-	expectVec(vector3df(1, 3, 4), corners.Extents);
+	expectSameVec(vector3df(0, 2, -1), corners.Min);
+	expectSameVec(vector3df(1, 5, 3), corners.Max);
+	expectSameVec(vector3df(1, 3, 4), corners.Extents);
 	EXPECT_EQ(8.f, corners.size());
 	EXPECT_EQ(0, corners.getType());
 
 	PDBox sized(2, 4, 6);
-	expectVec(vector3df(-1, -2, -3), sized.Min);
-	expectVec(vector3df(1, 2, 3), sized.Max);
+	expectSameVec(vector3df(-1, -2, -3), sized.Min);
+	expectSameVec(vector3df(1, 2, 3), sized.Max);
 	EXPECT_EQ(12.f, sized.size());
 	PSRandom r;
 	const vector3df p = sized.generate(r);
@@ -92,8 +92,8 @@ TEST(ParticleDomain, BoxFromCornersAndFromSizes)
 	sized.transform(m);
 	const vector3df min = sized.Min, ext = sized.Extents;
 	sized.transform(m);
-	expectVec(min, sized.Min);
-	expectVec(ext, sized.Extents);
+	expectSameVec(min, sized.Min);
+	expectSameVec(ext, sized.Extents);
 	EXPECT_EQ(12.f, sized.size());
 }
 
@@ -129,7 +129,7 @@ TEST(ParticleDomain, SphereShellsAndBalls)
 	EXPECT_EQ(0, draws % 3);
 
 	a.transform(translation(5, 6, 7));
-	expectVec(vector3df(5, 6, 7), a.Centre);
+	expectSameVec(vector3df(5, 6, 7), a.Centre);
 	EXPECT_TRUE(a.within(vector3df(5, 7, 7)));
 	EXPECT_FALSE(a.within(vector3df(5, 9, 7)));
 }
@@ -137,19 +137,19 @@ TEST(ParticleDomain, SphereShellsAndBalls)
 TEST(ParticleDomain, CylinderBasisTranslationAndSizes)
 {
 	PDCylinder c(4, 1);
-	expectVec(vector3df(0, -2, 0), c.Base);
-	expectVec(vector3df(0, 4, 0), c.Axis);
-	expectVec(vector3df(1, 0, 0), c.U);
-	expectVec(vector3df(0, 0, 1), c.V);
+	expectSameVec(vector3df(0, -2, 0), c.Base);
+	expectSameVec(vector3df(0, 4, 0), c.Axis);
+	expectSameVec(vector3df(1, 0, 0), c.U);
+	expectSameVec(vector3df(0, 0, 1), c.V);
 	EXPECT_FLOAT_EQ(4.f * 3.1415927f, c.size());
 
 	PDCylinder moved(4, 1);
 	moved.transform(translation(3, 4, 5));
 	PSRandom r1, r2;
 	for (int i = 0; i < 20; ++i)
-		expectVec(c.generate(r1) + vector3df(3, 4, 5), moved.generate(r2), 1e-5f);
+		expectSameVec(c.generate(r1) + vector3df(3, 4, 5), moved.generate(r2), 1e-5f);
 	moved.transform(translation(3, 4, 5));
-	expectVec(vector3df(3, 2, 5), moved.Base);
+	expectSameVec(vector3df(3, 2, 5), moved.Base);
 
 	PDCylinder twoPoints(vector3df(0, 0, 0), vector3df(0, 0, 2), 1, 0.5f);
 	EXPECT_TRUE(twoPoints.within(vector3df(0.75f, 0, 1)));
@@ -171,20 +171,20 @@ TEST(ParticleDomain, PointLineConeAndBlob)
 	EXPECT_TRUE(point.within(vector3df(1, 2, 3.0000005f)));
 	EXPECT_FALSE(point.within(vector3df(1, 2, 3.01f)));
 	point.transform(translation(1, 1, 1));
-	expectVec(vector3df(2, 3, 4), point.Point);
+	expectSameVec(vector3df(2, 3, 4), point.Point);
 	EXPECT_EQ(3, point.getType());
 
 	PDLine line(vector3df(0, 0, 0), vector3df(0, 3, 4));
 	EXPECT_EQ(5.f, line.size());
-	expectVec(vector3df(0, 0.6f, 0.8f), line.Direction, 1e-6f);
+	expectSameVec(vector3df(0, 0.6f, 0.8f), line.Direction, 1e-6f);
 	EXPECT_TRUE(line.within(vector3df(0, 6, 8)));
 	EXPECT_FALSE(line.within(vector3df(1, 3, 4)));
 	PSRandom lr;
 	const f32 t = PSRandom().Randf();
-	expectVec(vector3df(0, 3, 4) * t, line.generate(lr));
+	expectSameVec(vector3df(0, 3, 4) * t, line.generate(lr));
 	PDLine dot(vector3df(1, 1, 1), vector3df(1, 1, 1));
 	EXPECT_EQ(0.f, dot.size());
-	expectVec(vector3df(0, 0, 0), dot.Direction);
+	expectSameVec(vector3df(0, 0, 0), dot.Direction);
 
 	PDCone cone(vector3df(0, 0, 0), vector3df(0, 2, 0), 1, 0);
 	EXPECT_TRUE(cone.within(vector3df(0.4f, 1, 0)));
@@ -193,16 +193,16 @@ TEST(ParticleDomain, PointLineConeAndBlob)
 		ASSERT_TRUE(cone.within(cone.generate(r) * 0.9999f + vector3df(0, 0.0001f, 0)));
 	const PDCone before = cone;
 	cone.transform(translation(5, 5, 5));
-	expectVec(before.Apex, cone.Apex);
+	expectSameVec(before.Apex, cone.Apex);
 	EXPECT_EQ(static_cast<f32>(1.f * 1.0471975824055166 * 2.f), cone.size());
 
 	PDBlob blob(vector3df(1, 1, 1), 0.5f);
 	vector3df mean(0, 0, 0);
 	for (int i = 0; i < 2000; ++i)
 		mean += blob.generate(r);
-	expectVec(vector3df(1, 1, 1), mean / 2000.f, 0.05f);
+	expectSameVec(vector3df(1, 1, 1), mean / 2000.f, 0.05f);
 	blob.transform(translation(-1, 0, 0));
-	expectVec(vector3df(-1, 0, 0), blob.Centre);
+	expectSameVec(vector3df(-1, 0, 0), blob.Centre);
 	EXPECT_EQ(1.f, blob.size());
 	EXPECT_EQ(6, blob.getType());
 }
@@ -221,6 +221,6 @@ TEST(ParticleDomain, CopiesKeepKindAndFields)
 		EXPECT_EQ(k, copy->getType());
 		EXPECT_EQ(domains[k]->size(), copy->size());
 		PSRandom a, b;
-		expectVec(domains[k]->generate(a), copy->generate(b));
+		expectSameVec(domains[k]->generate(a), copy->generate(b));
 	}
 }

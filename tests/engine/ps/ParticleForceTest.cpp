@@ -4,6 +4,8 @@
 #include "engine/ps/PForces.h"
 #include "engine/ps/PSManager.h"
 
+#include "tests/engine/support/ExpectVector.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -14,6 +16,7 @@
 using namespace ruv;
 using namespace ruv::ps;
 using core::vector3df;
+using kvtest::expectVec;
 
 namespace
 {
@@ -46,13 +49,6 @@ core::CMatrix4<f32> frame(const vector3df& x, const vector3df& y, const vector3d
 		m[4 * i + 2] = axes[i].Z;
 	}
 	return m;
-}
-
-void expectVec(const vector3df& want, const vector3df& got, f32 tol = 1e-5f)
-{
-	EXPECT_NEAR(want.X, got.X, tol);
-	EXPECT_NEAR(want.Y, got.Y, tol);
-	EXPECT_NEAR(want.Z, got.Z, tol);
 }
 
 } // namespace

@@ -18,14 +18,9 @@ typedef core::vector3d<f32> v3;
 
 typedef kvtest::SkinnedMeshPtr MeshPtr;
 
-MeshPtr build(const SkinnedMeshDesc& d)
-{
-	return MeshPtr(kvtest::buildSkinnedMesh(d));
-}
-
 MeshPtr finalized(const SkinnedMeshDesc& d)
 {
-	MeshPtr m = build(d);
+	MeshPtr m(kvtest::buildSkinnedMesh(d));
 	m->finalize();
 	return m;
 }

@@ -19,6 +19,10 @@
 namespace kvtest
 {
 
+//! The colours asset scenes are drawn in, as read back.
+const RGBA BLACK{0, 0, 0, 255}, RED{255, 0, 0, 255}, GREEN{0, 255, 0, 255}, BLUE{0, 0, 255, 255},
+	WHITE{255, 255, 255, 255}, YELLOW{255, 255, 0, 255};
+
 //! A GL ES driver on a 64x64 surface in a fresh folder, its scene manager and an
 //! asset cache; asset files written there and built below the manager's root.
 class AssetGLTest : public GLDriverTest

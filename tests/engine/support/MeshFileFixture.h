@@ -26,6 +26,12 @@
 namespace kvtest
 {
 
+//! The buffer's vertices, standard ones.
+inline const ruv::video::S3DVertex* verticesOf(const ruv::scene::IMeshBuffer* b)
+{
+	return (const ruv::video::S3DVertex*)b->getVertices();
+}
+
 //! A texture's name, "(none)" for no texture.
 inline std::string textureName(const ruv::video::ITexture* t)
 {

@@ -22,7 +22,7 @@ struct Owned
 	T* A;
 };
 
-std::string str(const core::stringc& s)
+std::string stdStr(const core::stringc& s)
 {
 	return s.c_str();
 }
@@ -63,7 +63,7 @@ TEST(AttributeValue, IntegerTextsParseExactlyAndSaturate)
 	EXPECT_EQ(0, a->getInt());
 	a->setInt(-12);
 	EXPECT_EQ(L"-12", wstr(a->getStringW()));
-	EXPECT_EQ("-12", str(a->getString()));
+	EXPECT_EQ("-12", stdStr(a->getString()));
 }
 
 TEST(AttributeValue, FloatTextsFollowTheEngineGrammar)
@@ -119,7 +119,7 @@ TEST(AttributeValue, BoolTextIsExactlyTrue)
 TEST(AttributeValue, StringWidthsConvertCharacterByCharacter)
 {
 	Owned<CStringAttribute> w(new CStringAttribute("s", L"a\u0141\u00e9", false));
-	EXPECT_EQ(std::string("a\x41\xe9"), str(w->getString()));
+	EXPECT_EQ(std::string("a\x41\xe9"), stdStr(w->getString()));
 	w->setInt(-5);
 	EXPECT_EQ(L"-5", wstr(w->getStringW()));
 	w->setFloat(1.5f);
@@ -127,20 +127,20 @@ TEST(AttributeValue, StringWidthsConvertCharacterByCharacter)
 	Owned<CStringAttribute> n(new CStringAttribute("s", "\xe9", false));
 	EXPECT_EQ(static_cast<wchar_t>(-23), n->getStringW()[0]); // bytes widen with their sign
 	n->setString(L"x\u0142");
-	EXPECT_EQ(std::string("xB"), str(n->getString()));
+	EXPECT_EQ(std::string("xB"), stdStr(n->getString()));
 	n->setString(static_cast<const wchar_t*>(nullptr));
-	EXPECT_EQ("", str(n->getString()));
+	EXPECT_EQ("", stdStr(n->getString()));
 }
 
 TEST(AttributeValue, BinaryAsLowerCaseHex)
 {
 	unsigned char bytes[] = {0x00, 0x7F, 0xA5};
 	Owned<CBinaryAttribute> b(new CBinaryAttribute("b", bytes, 3, false));
-	EXPECT_EQ("007fa5", str(b->getString()));
+	EXPECT_EQ("007fa5", stdStr(b->getString()));
 	EXPECT_EQ(EAT_BINARY, b->getType());
 	EXPECT_EQ(L"binary", std::wstring(b->getTypeString()));
 	b->setBinary(bytes, 0);
-	EXPECT_EQ("", str(b->getString()));
+	EXPECT_EQ("", stdStr(b->getString()));
 
 	struct Case
 	{
@@ -181,7 +181,7 @@ TEST(AttributeValue, EnumerationLiteralsAndIndexes)
 	const char* const other[] = {"one", nullptr};
 	e->setEnum("one", other);
 	ASSERT_EQ(1u, e->Literals.size());
-	EXPECT_EQ("one", str(e->Literals[0]));
+	EXPECT_EQ("one", stdStr(e->Literals[0]));
 	EXPECT_EQ(0, e->getInt());
 	e->setEnum("box", nullptr); // no list: only the literal changes
 	EXPECT_EQ(1u, e->Literals.size());
@@ -226,7 +226,7 @@ TEST(AttributeValue, BaseDefaultsForConversionsNotOffered)
 TEST(NumberList, TextFormAndItsReading)
 {
 	Owned<CVector3DAttribute> v(new CVector3DAttribute("v", core::vector3df(1, 2.5f, -3), false));
-	EXPECT_EQ("1.000000, 2.500000, -3.000000", str(v->getString()));
+	EXPECT_EQ("1.000000, 2.500000, -3.000000", stdStr(v->getString()));
 	EXPECT_EQ(L"1.000000, 2.500000, -3.000000", wstr(v->getStringW()));
 	struct Case
 	{
@@ -247,7 +247,7 @@ TEST(NumberList, TextFormAndItsReading)
 	EXPECT_EQ(5.f, l->getLine2d().start.Y);
 
 	Owned<CRectAttribute> r(new CRectAttribute("r", core::recti(0, 0, 640, 480), false));
-	EXPECT_EQ("0, 0, 640, 480", str(r->getString()));
+	EXPECT_EQ("0, 0, 640, 480", stdStr(r->getString()));
 	r->setString("10, 20");
 	EXPECT_EQ(core::recti(10, 20, 0, 0), r->getRect());
 	r->setString("16777217, -2.9, 99999999999");
@@ -270,7 +270,7 @@ TEST(NumberList, ColourChannelsSaturate)
 
 	Owned<CColorAttribute> col(new CColorAttribute("c", video::SColor(255, 255, 0, 0), false));
 	EXPECT_EQ(L"ffff0000", wstr(col->getStringW()));
-	EXPECT_EQ("1.000000, 0.000000, 0.000000, 1.000000", str(col->getString()));
+	EXPECT_EQ("1.000000, 0.000000, 0.000000, 1.000000", stdStr(col->getString()));
 	col->setString("ff00ff00");
 	EXPECT_EQ(video::SColor(255, 0, 255, 0), col->getColor());
 	EXPECT_EQ(L"ff00ff00", wstr(col->getStringW()));
@@ -286,7 +286,7 @@ TEST(NumberList, ColourChannelsSaturate)
 	EXPECT_EQ(0, col->getInt());
 
 	Owned<CColorfAttribute> cf(new CColorfAttribute("cf", video::SColorf(1, 0.5f, 0, 1), false));
-	EXPECT_EQ("1.000000, 0.500000, 0.000000, 1.000000", str(cf->getString()));
+	EXPECT_EQ("1.000000, 0.500000, 0.000000, 1.000000", stdStr(cf->getString()));
 	EXPECT_EQ(static_cast<s32>(0xFFFF7F00u), cf->getInt());
 	Owned<CRectAttribute> r(new CRectAttribute("r", core::recti(255, 0, 510, 51), false));
 	EXPECT_FLOAT_EQ(0.2f, r->getColorf().a);

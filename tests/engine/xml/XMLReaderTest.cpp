@@ -52,27 +52,27 @@ std::basic_string<C> str(const C* p)
 	return p ? std::basic_string<C>(p) : std::basic_string<C>();
 }
 
-std::u32string u32(const std::string& s)
+std::u32string widened32(const std::string& s)
 {
 	return std::u32string(s.begin(), s.end());
 }
 
 template <class C>
-struct Reader
+struct MemoryReader
 {
-	explicit Reader(const std::string& bytes)
+	explicit MemoryReader(const std::string& bytes)
 	{
 		MemorySource src(bytes);
 		R = new CXMLReaderImpl<C, IXMLBase>(&src,
 			sizeof(C) == 1 ? EXTF_UTF8 : sizeof(C) == 2 ? EXTF_UTF16_LE : EXTF_UTF32_LE);
 	}
-	~Reader() { delete R; }
+	~MemoryReader() { delete R; }
 	IRuvXMLReader<C, IXMLBase>* operator->() { return R; }
 	IRuvXMLReader<C, IXMLBase>* R;
 };
 
-typedef Reader<char32_t> R32;
-typedef Reader<char> R8;
+typedef MemoryReader<char32_t> R32;
+typedef MemoryReader<char> R8;
 
 } // namespace
 
@@ -108,7 +108,7 @@ TEST(XMLReader, ReadsEveryEncodingAndByteOrder)
 	EXPECT_EQ(EXTF_8BIT, r->getSourceFormat());
 	ASSERT_TRUE(r->read());
 	EXPECT_EQ(char32_t(0xFFFFFFE9), r->getAttributeValue(U"x")[0]);
-	Reader<char16_t> r16(std::string("<a x=\"\xe9\"/>"));
+	MemoryReader<char16_t> r16(std::string("<a x=\"\xe9\"/>"));
 	ASSERT_TRUE(r16->read());
 	EXPECT_EQ(char16_t(0xFFE9), r16->getAttributeValue(u"x")[0]);
 }
@@ -179,7 +179,7 @@ TEST(XMLReader, OddLengthUtf16KeepsCompleteUnitsAndEndsCleanly)
 {
 	std::string bytes = encode(U"<a/>x", 2, false, true);
 	bytes.push_back('<'); // half a unit
-	Reader<char16_t> r(bytes);
+	MemoryReader<char16_t> r(bytes);
 	ASSERT_TRUE(r->read());
 	EXPECT_EQ(u"a", str(r->getNodeName()));
 	ASSERT_TRUE(r->read());
@@ -377,7 +377,7 @@ TEST(XMLReader, CutInputNeverReadsPastTheEnd)
 			EXPECT_LT(nodes, 100);
 			EXPECT_FALSE(r->read());
 			bytes.pop_back(); // a cut unit too
-			Reader<char16_t> r16(bytes);
+			MemoryReader<char16_t> r16(bytes);
 			while (r16->read() && nodes < 200)
 				++nodes;
 			EXPECT_LT(nodes, 200);
@@ -410,7 +410,7 @@ TEST(XMLReader, DeepNestingAndLargeInputUseNoStack)
 		doc += "</n>";
 	for (int width : {1, 2, 4})
 	{
-		std::string bytes = width == 1 ? doc : encode(u32(doc), width, false, true);
+		std::string bytes = width == 1 ? doc : encode(widened32(doc), width, false, true);
 		R32 r(bytes);
 		int starts = 0, ends = 0;
 		while (r->read())

@@ -10,7 +10,7 @@ using namespace vqswf;
 
 namespace
 {
-std::string text(const membuf& m) { return std::string(static_cast<const char*>(m.data()), static_cast<size_t>(m.size())); }
+std::string membufText(const membuf& m) { return std::string(static_cast<const char*>(m.data()), static_cast<size_t>(m.size())); }
 } // namespace
 
 TEST(SwfMembuf, CapacityMovesInSteps256BothWays)
@@ -30,7 +30,7 @@ TEST(SwfMembuf, CapacityMovesInSteps256BothWays)
 	m.append("abc", 3);
 	m.shrink();
 	EXPECT_EQ(m.capacity(), 3);
-	EXPECT_EQ(text(m), "abc");
+	EXPECT_EQ(membufText(m), "abc");
 	EXPECT_FALSE(m.resize(-1));
 	EXPECT_EQ(m.size(), 3);
 }
@@ -43,12 +43,12 @@ TEST(SwfMembuf, CopiesCompareByContent)
 	b.append(static_cast<unsigned char>('!'));
 	EXPECT_TRUE(a != b);
 	membuf c(b);
-	EXPECT_EQ(text(c), "hello!");
+	EXPECT_EQ(membufText(c), "hello!");
 	c = a;
-	EXPECT_EQ(text(c), "hello");
+	EXPECT_EQ(membufText(c), "hello");
 	c.append(vqswf::vq_string(" world"));
 	c.append(a);
-	EXPECT_EQ(text(c), "hello worldhello");
+	EXPECT_EQ(membufText(c), "hello worldhello");
 	membuf empty("", 0);
 	EXPECT_EQ(empty.capacity(), 0);
 }
@@ -60,10 +60,10 @@ TEST(SwfMembuf, AppendingItsOwnBytesCopiesThemFirst)
 	std::memset(m.data(), 'x', 256);
 	m.append(m); // grows to 512: the source block moves
 	EXPECT_EQ(m.size(), 512);
-	EXPECT_EQ(text(m), std::string(512, 'x'));
+	EXPECT_EQ(membufText(m), std::string(512, 'x'));
 	m.append(static_cast<const char*>(m.data()) + 500, 12);
 	EXPECT_EQ(m.size(), 524);
-	EXPECT_EQ(text(m), std::string(524, 'x'));
+	EXPECT_EQ(membufText(m), std::string(524, 'x'));
 }
 
 TEST(SwfMembuf, ViewsBecomeOwnedCopiesBeforeTheyChange)
@@ -75,16 +75,16 @@ TEST(SwfMembuf, ViewsBecomeOwnedCopiesBeforeTheyChange)
 	view.append("!", 1);
 	EXPECT_FALSE(view.is_read_only());
 	EXPECT_NE(view.data(), bytes);
-	EXPECT_EQ(text(view), "viewed!");
+	EXPECT_EQ(membufText(view), "viewed!");
 	EXPECT_STREQ(bytes, "viewed");
 
 	membuf other(membuf::READ_ONLY, bytes, 6);
 	other.resize(2);
-	EXPECT_EQ(text(other), "vi");
+	EXPECT_EQ(membufText(other), "vi");
 	EXPECT_STREQ(bytes, "viewed");
 	membuf assigned(membuf::READ_ONLY, bytes, 6);
 	assigned = membuf("new", 3);
-	EXPECT_EQ(text(assigned), "new");
+	EXPECT_EQ(membufText(assigned), "new");
 	EXPECT_STREQ(bytes, "viewed");
 	membuf negative(membuf::READ_ONLY, bytes, -5);
 	EXPECT_EQ(negative.size(), 0);

@@ -27,7 +27,7 @@ struct Reader
 	stream In;
 };
 
-std::string text(const vq_string& s) { return std::string(s.c_str(), static_cast<size_t>(s.size())); }
+std::string vqText(const vq_string& s) { return std::string(s.c_str(), static_cast<size_t>(s.size())); }
 } // namespace
 
 TEST(SwfStream, BitFieldsReadMostSignificantFirst)
@@ -100,24 +100,24 @@ TEST(SwfStream, StringsOfTheThreeForms)
 	Reader r(std::string("hello\0\x03" "A\0B" "xy\0z", 14));
 	vq_string s("previous");
 	r.In.read_string(&s);
-	EXPECT_EQ(text(s), "hello");
+	EXPECT_EQ(vqText(s), "hello");
 	r.In.read_string_with_length(&s);
-	EXPECT_EQ(text(s), "AB"); // zero bytes inside are dropped
+	EXPECT_EQ(vqText(s), "AB"); // zero bytes inside are dropped
 	r.In.read_string_with_length(4, &s);
-	EXPECT_EQ(text(s), "xyz");
+	EXPECT_EQ(vqText(s), "xyz");
 	r.In.read_string_with_length(0, &s);
-	EXPECT_EQ(text(s), "");
+	EXPECT_EQ(vqText(s), "");
 	EXPECT_FALSE(r.In.at_end());
 	r.In.read_string(&s); // the input ends: what came is kept
-	EXPECT_EQ(text(s), "");
+	EXPECT_EQ(vqText(s), "");
 	EXPECT_TRUE(r.In.at_end());
 
 	Reader cut("unterminated text running off the end");
 	cut.In.read_string(&s);
-	EXPECT_EQ(text(s), "unterminated text running off the end");
+	EXPECT_EQ(vqText(s), "unterminated text running off the end");
 	Reader huge("ab");
 	huge.In.read_string_with_length(INT_MAX, &s); // ends with the input, not after 2^31 reads
-	EXPECT_EQ(text(s), "ab");
+	EXPECT_EQ(vqText(s), "ab");
 }
 
 TEST(SwfStream, ReadsPastTheEndGiveZero)

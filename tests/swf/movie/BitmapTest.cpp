@@ -23,9 +23,6 @@ using namespace kvtest;
 
 namespace
 {
-std::string showFrame() { return swfTag(1, ""); }
-std::string endTag() { return swfTag(0, ""); }
-
 smart_ptr<movie_def_impl> loadBitmaps(MovieFiles& files, const std::string& tags)
 {
 	return files.load("bitmaps.swf", swfMovie(tags + showFrame() + endTag(), false));

@@ -16,9 +16,6 @@ using namespace kvtest;
 
 namespace
 {
-std::string showFrame() { return swfTag(1, ""); }
-std::string endTag() { return swfTag(0, ""); }
-
 void countDisplay(character*, void* count) { ++*static_cast<int*>(count); }
 } // namespace
 

@@ -18,8 +18,6 @@ using namespace kvtest;
 
 namespace
 {
-std::string showFrame() { return swfTag(1, ""); }
-std::string endTag() { return swfTag(0, ""); }
 std::string movieOf(const std::string& tags) { return swfMovie(tags + showFrame() + endTag(), false); }
 
 // Sounds need a handler to be kept; this one hands out ids and does nothing.

@@ -16,9 +16,6 @@ using namespace kvtest;
 
 namespace
 {
-std::string showFrame() { return swfTag(1, ""); }
-std::string endTag() { return swfTag(0, ""); }
-
 smart_ptr<movie_def_impl> emptyMovie() { return new movie_def_impl(nullptr, DO_LOAD_BITMAPS, DO_LOAD_FONT_SHAPES); }
 
 struct UrlVisitor : movie_definition::import_visitor

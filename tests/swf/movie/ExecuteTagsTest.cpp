@@ -15,9 +15,6 @@ using namespace kvtest;
 
 namespace
 {
-std::string showFrame() { return swfTag(1, ""); }
-std::string endTag() { return swfTag(0, ""); }
-
 const place_object_2* placeTag(movie_def_impl* m, int frame, int index)
 {
 	return static_cast<const place_object_2*>(m->get_playlist(frame)[index]);

@@ -18,8 +18,6 @@ using namespace kvtest;
 
 namespace
 {
-std::string showFrame() { return swfTag(1, ""); }
-std::string endTag() { return swfTag(0, ""); }
 const char* kEndWarning = "warning: hit stream-end tag, but not at the end of the file yet; stopping for safety\n";
 CountingFile* s_counting = nullptr;
 } // namespace

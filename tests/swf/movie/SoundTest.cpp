@@ -14,9 +14,6 @@ using namespace kvtest;
 
 namespace
 {
-std::string showFrame() { return swfTag(1, ""); }
-std::string endTag() { return swfTag(0, ""); }
-
 // Records what the player hands to an audio back end.
 struct RecordingSoundHandler : sound_handler
 {

@@ -15,9 +15,6 @@ using namespace kvtest;
 
 namespace
 {
-std::string showFrame() { return swfTag(1, ""); }
-std::string endTag() { return swfTag(0, ""); }
-
 sprite_definition* spriteOf(movie_def_impl* m, int id)
 {
 	character_def* ch = m->get_character_def(id);

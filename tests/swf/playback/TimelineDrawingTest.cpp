@@ -13,7 +13,6 @@ const RGBA kBlack{0, 0, 0, 255};
 const RGBA kRedPixel{255, 0, 0, 255};
 const RGBA kGreenPixel{0, 255, 0, 255};
 
-int tw(int pixels) { return pixels * 20; }
 
 std::string square(int id, SwfColor c, int size)
 {
@@ -22,7 +21,7 @@ std::string square(int id, SwfColor c, int size)
 	return s.tag(id, 0, tw(size), 0, tw(size));
 }
 
-std::string place(int id, int depth, int x, int y)
+std::string placeShape(int id, int depth, int x, int y)
 {
 	SwfPlace p;
 	p.character_id = id;
@@ -44,8 +43,8 @@ std::string move(int depth, int x, int y)
 // frame 3 (labelled "back"): placed again at x 200
 std::string movingClip()
 {
-	return square(1, SwfColor{255, 0, 0, 255}, 20) + place(1, 1, 10, 10) + swfShowFrame() + move(1, 100, 10) +
-	       swfShowFrame() + swfRemoveObject2(1) + swfShowFrame() + swfFrameLabel("back") + place(1, 1, 200, 10);
+	return square(1, SwfColor{255, 0, 0, 255}, 20) + placeShape(1, 1, 10, 10) + swfShowFrame() + move(1, 100, 10) +
+	       swfShowFrame() + swfRemoveObject2(1) + swfShowFrame() + swfFrameLabel("back") + placeShape(1, 1, 200, 10);
 }
 } // namespace
 
@@ -125,9 +124,9 @@ TEST_F(TimelineDrawing, ALabelJumpShowsTheLabelledFrame)
 TEST_F(TimelineDrawing, SpriteClipsPlayTheirOwnFrames)
 {
 	// a clip whose own second frame moves its square
-	const std::string inner = place(1, 1, 0, 0) + swfShowFrame() + move(1, 50, 0) + swfShowFrame() + swfTag(0, "");
+	const std::string inner = placeShape(1, 1, 0, 0) + swfShowFrame() + move(1, 50, 0) + swfShowFrame() + swfTag(0, "");
 	root* r = play(stageMovie(square(1, SwfColor{255, 0, 0, 255}, 20) + swfDefineSprite(2, 2, inner) +
-	                          place(2, 1, 10, 100)));
+	                          placeShape(2, 1, 10, 100)));
 	ASSERT_TRUE(r);
 	draw(r);
 	EXPECT_EQ(at(15, 105), kRedPixel);
@@ -141,7 +140,7 @@ TEST_F(TimelineDrawing, AButtonShowsItsOverStateUnderTheMouse)
 {
 	std::vector<SwfButtonRecord> records = {{1 | 8, 1, 1, ""}, {2 | 4, 2, 2, ""}};
 	root* r = play(stageMovie(square(1, SwfColor{255, 0, 0, 255}, 40) + square(2, SwfColor{0, 255, 0, 255}, 40) +
-	                          swfDefineButton2(3, records) + place(3, 1, 100, 100)));
+	                          swfDefineButton2(3, records) + placeShape(3, 1, 100, 100)));
 	ASSERT_TRUE(r);
 	draw(r);
 	EXPECT_EQ(at(120, 120), kRedPixel);
@@ -174,7 +173,7 @@ TEST_F(TimelineDrawing, AButtonRunsTheActionsOfItsConditionsInItsParent)
 	const std::vector<std::pair<int, std::string> > conditions = {
 	    {0x01, append("o")}, {0x04 | 0x08, append("*")}, {0x02, append("x")}};
 	root* r = play(stageMovie(square(1, SwfColor{255, 0, 0, 255}, 40) + swfDefineButton2(3, records, conditions) +
-	                          place(3, 1, 100, 100) + swfDoAction(start.bytes())));
+	                          placeShape(3, 1, 100, 100) + swfDoAction(start.bytes())));
 	ASSERT_TRUE(r);
 	sprite_instance* movie = static_cast<sprite_instance*>(r->get_root_movie());
 	auto log = [&] { return std::string(movie->get_environment()->get_variable("log", array<with_stack_entry>()).to_string()); };
@@ -190,7 +189,7 @@ TEST_F(TimelineDrawing, AButtonRunsTheActionsOfItsConditionsInItsParent)
 
 TEST_F(TimelineDrawing, TheBoundsLeaveTheDrawingAreaAsTheViewportSetIt)
 {
-	root* r = play(stageMovie(square(1, SwfColor{255, 0, 0, 255}, 320) + place(1, 1, 0, 0)));
+	root* r = play(stageMovie(square(1, SwfColor{255, 0, 0, 255}, 320) + placeShape(1, 1, 0, 0)));
 	ASSERT_TRUE(r);
 	// the movie drawn into the right half of the surface, the pointer mapped elsewhere
 	r->set_display_viewport(160, 0, 160, 240);

@@ -50,7 +50,7 @@ public:
 };
 
 // Two triangles of a square at x0..x0+100 twips, as a triangle list.
-void square(render_handler* h, const rgba& colour, float x0)
+void drawSquare(render_handler* h, const rgba& colour, float x0)
 {
 	const float coords[12] = {x0, 0, x0 + 100, 0, x0 + 100, 100, x0, 0, x0 + 100, 100, x0, 100};
 	h->fill_style_color(render_handler::LEFT_STYLE, colour);
@@ -81,8 +81,8 @@ struct RenderHandlerBatch : ::testing::Test
 TEST_F(RenderHandlerBatch, ConsecutiveShapesAndLinesShareOneDrawInTheirOrder)
 {
 	const rgba red(255, 0, 0, 255), green(0, 255, 0, 255), blue(0, 0, 255, 255);
-	square(Handler, red, 0);
-	square(Handler, green, 50);
+	drawSquare(Handler, red, 0);
+	drawSquare(Handler, green, 50);
 	const float line[4] = {0, 200, 300, 200};
 	Handler->line_style_color(blue);
 	Handler->line_style_width(20);
@@ -98,10 +98,10 @@ TEST_F(RenderHandlerBatch, ConsecutiveShapesAndLinesShareOneDrawInTheirOrder)
 TEST_F(RenderHandlerBatch, AFlushSendsWhatIsGatheredBeforeWhatComesAfter)
 {
 	const rgba red(255, 0, 0, 255), green(0, 255, 0, 255);
-	square(Handler, red, 0);
+	drawSquare(Handler, red, 0);
 	Handler->flush();
 	ASSERT_EQ(Driver->Draws.size(), 1u);
-	square(Handler, green, 0);
+	drawSquare(Handler, green, 0);
 	Handler->flush();
 	Handler->flush(); // nothing left: no empty draw
 	Handler->end_display();

@@ -15,7 +15,6 @@ namespace
 {
 const RGBA kRed{255, 0, 0, 255};
 
-int tw(int pixels) { return pixels * 20; }
 
 // a red square from (40, 40) to (100, 100) pixels, placed at depth 1
 std::string redSquare()

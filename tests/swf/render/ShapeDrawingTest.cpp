@@ -16,7 +16,6 @@ const SwfColor kBlue{0, 0, 255, 255};
 const RGBA kBlack{0, 0, 0, 255};
 
 // pixels to twips
-int tw(int pixels) { return pixels * 20; }
 
 std::string placeAt(int id, int depth, int x = 0, int y = 0)
 {
@@ -27,7 +26,7 @@ std::string placeAt(int id, int depth, int x = 0, int y = 0)
 	return swfPlaceObject2(p);
 }
 
-std::string square(int id, SwfColor c, int x0, int y0, int x1, int y1)
+std::string squareOf(int id, SwfColor c, int x0, int y0, int x1, int y1)
 {
 	SwfShape s;
 	s.solidFill(c).change(1, -1, -1).rectangle(tw(x0), tw(y0), tw(x1), tw(y1));
@@ -290,7 +289,7 @@ TEST_F(ShapeDrawing, ColourTransformsMultiplyAndAddOnEveryFillKindAndLine)
 
 TEST_F(ShapeDrawing, OrientationOneTurnsThePicture)
 {
-	root* r = play(stageMovie(square(1, kRed, 0, 0, 40, 40) + placeAt(1, 1)));
+	root* r = play(stageMovie(squareOf(1, kRed, 0, 0, 40, 40) + placeAt(1, 1)));
 	ASSERT_TRUE(r);
 	draw(r);
 	EXPECT_EQ(at(10, 10), (RGBA{255, 0, 0, 255}));
@@ -304,7 +303,7 @@ TEST_F(ShapeDrawing, OrientationOneTurnsThePicture)
 
 TEST_F(ShapeDrawing, DeeperObjectsDrawOverShallowerOnes)
 {
-	root* r = play(stageMovie(square(1, kRed, 0, 0, 100, 100) + square(2, kBlue, 50, 50, 150, 150) +
+	root* r = play(stageMovie(squareOf(1, kRed, 0, 0, 100, 100) + squareOf(2, kBlue, 50, 50, 150, 150) +
 	                          placeAt(2, 5) + placeAt(1, 3)));
 	ASSERT_TRUE(r);
 	draw(r);

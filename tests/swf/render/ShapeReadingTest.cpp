@@ -35,10 +35,10 @@ struct CountingHandler : render_handler
 	int Lines = 0;
 };
 
-struct HandlerScope
+struct CountingScope
 {
-	HandlerScope() { set_render_handler(&Handler); }
-	~HandlerScope() { set_render_handler(nullptr); }
+	CountingScope() { set_render_handler(&Handler); }
+	~CountingScope() { set_render_handler(nullptr); }
 	CountingHandler Handler;
 };
 
@@ -80,7 +80,7 @@ TEST(ShapeReading, StyleIndexesBeyondTheArraysDrawNothing)
 	SwfShape three;
 	three.solidFill({}).solidFill({}).solidFill({}).change(3, -1, -1).rectangle(0, 0, 400, 400);
 	const std::string body = SwfBits().u16(1).rect(0, 400, 0, 400).raw(redSquare().styleBytes()).raw(three.recordBytes()).bytes();
-	HandlerScope scope;
+	CountingScope scope;
 	std::unique_ptr<shape_character_def> shape = readShape(swfTag(32, body));
 	ASSERT_EQ(shape->get_fill_styles().size(), 1);
 	shape->display(matrix::identity, cxform::identity, 1.0f, shape->get_fill_styles(), shape->get_line_styles());
@@ -147,7 +147,7 @@ TEST(ShapeReading, CutRecordsKeepTheEdgesReadBeforeTheCut)
 
 TEST(ShapeReading, MeshSetsGoThroughTheCacheFileUnchanged)
 {
-	HandlerScope scope;
+	CountingScope scope;
 	SwfShape s = redSquare();
 	s.lineStyle(20, SwfColor{0, 0, 255, 255}).change(-1, -1, 1, true, 0, 0).curveTo(200, -200, 400, 0);
 	std::unique_ptr<shape_character_def> shape = readShape(s.tag(1, 0, 400, -200, 400));
@@ -201,7 +201,7 @@ TEST(ShapeReading, CacheCountsBeyondTheFilesBytesAreRefused)
 
 TEST(Canvas, DrawingCallsBuildFilledAndStrokedPaths)
 {
-	HandlerScope scope;
+	CountingScope scope;
 	std::unique_ptr<canvas> c(new canvas(nullptr));
 	c->add_ref();
 	EXPECT_TRUE(c->is(19));

@@ -10,12 +10,17 @@
 #include "swf/playback/player.h"
 #include "swf/playback/sprite_instance.h"
 #include "swf/render/effect.h"
+#include "tools/writers/SwfWriter.h"
 
 #include <string>
 #include <vector>
 
 namespace kvtest
 {
+
+//! A frame's end and the movie's end, as tags.
+inline std::string showFrame() { return swfTag(1, ""); }
+inline std::string endTag() { return swfTag(0, ""); }
 
 //! Captures the player's log while it lives; the standard logger returns after.
 class SwfLog

@@ -25,6 +25,9 @@ class render_handler;
 namespace kvtest
 {
 
+//! Pixels in twips.
+inline int tw(int pixels) { return pixels * 20; }
+
 class SwfGLTest : public GLTest
 {
 protected:

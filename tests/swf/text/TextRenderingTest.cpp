@@ -18,8 +18,6 @@ using namespace vqswf;
 
 namespace
 {
-int tw(int pixels) { return pixels * 20; }
-
 struct Ink
 {
 	int x0 = 10000, x1 = -1, y0 = 10000, y1 = -1;

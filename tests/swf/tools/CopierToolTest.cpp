@@ -19,8 +19,6 @@ using namespace vqswf;
 
 namespace
 {
-std::string endTag() { return swfTag(0, ""); }
-
 // the placeholder a stripped bitmap becomes: a lossless bitmap of 2 by 1
 // 15-bit pixels, all zero
 std::string placeholder(int id)

@@ -18,12 +18,10 @@ namespace
 const char* const kUsageFirstLine = "vqswf_processor -- a SWF preprocessor for vqswf.";
 const char* const kStalled = "movie is stalled; giving up on playing it through.";
 
-std::string endTag() { return swfTag(0, ""); }
 std::string stopAction() { return swfDoAction(SwfAsm().op(0x07).bytes()); }
 
-int tw(int pixels) { return pixels * 20; }
 
-std::string shapeTags(int id, int x0, SwfColor c)
+std::string colouredShapeTags(int id, int x0, SwfColor c)
 {
 	SwfShape s;
 	s.solidFill(c)
@@ -40,7 +38,7 @@ std::string shapeTags(int id, int x0, SwfColor c)
 // three frames, stopped at the start: played through with one kick
 std::string stoppingMovie()
 {
-	return swfMovie(shapeTags(1, 20, {255, 0, 0, 255}) + stopAction() + swfShowFrame() + swfShowFrame() +
+	return swfMovie(colouredShapeTags(1, 20, {255, 0, 0, 255}) + stopAction() + swfShowFrame() + swfShowFrame() +
 	                    swfShowFrame() + endTag(),
 	                false, 8, 3);
 }
@@ -124,7 +122,7 @@ class PreprocessedDrawing : public SwfGLTest
 
 TEST_F(PreprocessedDrawing, ACacheFileDrawsTheSamePixelsWithoutTriangulating)
 {
-	const std::string movie = stageMovie(shapeTags(1, 20, {255, 0, 0, 255}) + shapeTags(2, 160, {0, 0, 255, 255}));
+	const std::string movie = stageMovie(colouredShapeTags(1, 20, {255, 0, 0, 255}) + colouredShapeTags(2, 160, {0, 0, 255, 255}));
 	vqswf::movie_def_impl* plain = Files.load("plain.swf", movie);
 	ASSERT_TRUE(plain);
 	Root = plain->create_instance();

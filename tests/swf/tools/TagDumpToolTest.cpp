@@ -25,7 +25,6 @@ protected:
 	std::string Dir;
 };
 
-std::string endTag() { return swfTag(0, ""); }
 
 std::vector<std::string> linesAfter(const std::vector<std::string>& lines, const std::string& first)
 {

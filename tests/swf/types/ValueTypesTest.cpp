@@ -16,9 +16,9 @@ using kvtest::SwfBits;
 
 namespace
 {
-struct Reader
+struct ValueReader
 {
-	explicit Reader(const std::string& bytes)
+	explicit ValueReader(const std::string& bytes)
 	    : Bytes(bytes), File(vq_file::memory_buffer, static_cast<int>(Bytes.size()), &Bytes[0]), In(&File)
 	{
 	}
@@ -33,7 +33,7 @@ void capture(bool, const char* text) { s_lines.push_back(text); }
 
 TEST(SwfValueTypes, RectAndMatrixRecords)
 {
-	Reader r(SwfBits()
+	ValueReader r(SwfBits()
 	             .rect(-20, 6400, 0, 4800)
 	             .matrix(false, 0, 0, false, 0, 0, 0, 0)
 	             .matrix(true, 0x10000, 0x20000, true, 0x100, -0x200, 40, -20)
@@ -63,7 +63,7 @@ TEST(SwfValueTypes, ColorRecords)
 {
 	const int32_t mult[4] = {512, 256, 128, 64};
 	const int32_t add[4] = {-10, 20, 30, 40};
-	Reader r(SwfBits()
+	ValueReader r(SwfBits()
 	             .cxform(false, false, mult, true, add)
 	             .cxform(true, true, mult, true, add)
 	             .u8(1).u8(2).u8(3).u8(9)

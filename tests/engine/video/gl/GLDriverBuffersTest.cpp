@@ -17,8 +17,6 @@ namespace kvtest
 namespace
 {
 
-const u16 QuadIdx[6] = {0, 1, 2, 0, 2, 3};
-
 // a batch list that only records what the driver hands it
 class CFakeBatchList : public IBatchList
 {

@@ -15,8 +15,6 @@ namespace kvtest
 namespace
 {
 
-const u16 QuadIdx[6] = {0, 1, 2, 0, 2, 3};
-
 class GLDriverDrawTest : public GLDriverTest
 {
 protected:

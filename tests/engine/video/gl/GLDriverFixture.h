@@ -16,6 +16,9 @@
 namespace kvtest
 {
 
+//! The two triangles of a quad whose corners go round.
+const ruv::u16 QuadIdx[6] = {0, 1, 2, 0, 2, 3};
+
 //! A texture of the GL ES driver over plain pixels; unlock uploads them.
 class CTestTexture : public ruv::video::CCommonGLTexture
 {

@@ -13,8 +13,6 @@ namespace kvtest
 namespace
 {
 
-const u16 QuadIdx[6] = {0, 1, 2, 0, 2, 3};
-
 class GLDriverMaterialTest : public GLDriverTest
 {
 protected:
