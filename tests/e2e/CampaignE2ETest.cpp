@@ -40,7 +40,8 @@ namespace camp = kvcontent::campaign;
 namespace lf = kvtest::levelfiles;
 
 // the HUD's controls on the landscape screen
-const int StickX = 70, StickY = 250, StickReach = 30;
+// how far a finger pushes the move stick
+const int CampaignStickReach = 30;
 const int PadX = 250, PadY = 90;
 const int FireX = 420, FireY = 250;
 
@@ -74,7 +75,7 @@ protected:
 	//! false when limit frames pass first.
 	bool walkTo(float x, float z, float reach, int limit)
 	{
-		mouse(SDL_MOUSEBUTTONDOWN, StickX, StickY);
+		mouse(SDL_MOUSEBUTTONDOWN, kvtest::script::MoveStickX, kvtest::script::MoveStickY);
 		frame();
 		bool arrived = false;
 		for (int i = 0; i < limit && !arrived; ++i)
@@ -88,11 +89,11 @@ protected:
 			}
 			// the stick's up is the view's forward, its right the view's right
 			const float a = angleTo(x, z);
-			motion(StickX + (int)std::lround(StickReach * std::sin(a)),
-				StickY - (int)std::lround(StickReach * std::cos(a)));
+			motion(kvtest::script::MoveStickX + (int)std::lround(CampaignStickReach * std::sin(a)),
+				kvtest::script::MoveStickY - (int)std::lround(CampaignStickReach * std::cos(a)));
 			frame();
 		}
-		mouse(SDL_MOUSEBUTTONUP, StickX, StickY);
+		mouse(SDL_MOUSEBUTTONUP, kvtest::script::MoveStickX, kvtest::script::MoveStickY);
 		frame();
 		return arrived;
 	}

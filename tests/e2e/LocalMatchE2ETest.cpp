@@ -54,8 +54,8 @@ using kvtest::script::tap;
 //! The HUD's fire button, where the script taps it.
 const kvcontent::menu::Button FireButton{nullptr, "btn_fire", 400, 230, 40, 40, {}, {}, {}, nullptr};
 
-//! The HUD's move stick, and how far a finger pushes it to its rim.
-const int StickX = 70, StickY = 250, StickReach = 40;
+//! How far a finger pushes the HUD's move stick to its rim.
+const int MatchStickReach = 40;
 
 std::string shot(unsigned ms, const std::string& name) { return kvtest::script::shot(ms, KV_E2E_OUTPUT_DIR, name); }
 
@@ -277,7 +277,8 @@ TEST_F(LocalMatch, TheClientKillsTheHostToTheScoreLimitAndBothShowOneResult)
 	// to its rim (about 45 units: it stops 170 or more from the host), then fires
 	const unsigned walkAt = 23000, walkMs = 2000, firstShot = walkAt + walkMs + 1000;
 	std::string fire = tap(21000, mp::ClassChoice) + shot(22500, "match_client_at_spawn.png") +
-		kvtest::script::push(walkAt, StickX, StickY, 0, -StickReach, walkMs) +
+		kvtest::script::push(
+			walkAt, kvtest::script::MoveStickX, kvtest::script::MoveStickY, 0, -MatchStickReach, walkMs) +
 		shot(firstShot - 500, "match_client_aims_at_host.png") + shot(40000, "match_client_playing.png");
 	for (unsigned ms = firstShot; ms < firstShot + 70 * 500; ms += 500)
 		fire += tap(ms, FireButton, 100);

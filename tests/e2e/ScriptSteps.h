@@ -38,6 +38,9 @@ inline std::string tap(unsigned ms, const kvcontent::menu::Button& b, unsigned h
 	return touch(ms, "down", 320 - y, x) + touch(ms + hold, "up", 320 - y, x);
 }
 
+//! The HUD's move stick's centre on the landscape screen, where scripts touch it.
+const int MoveStickX = 70, MoveStickY = 250;
+
 //! A finger put on the landscape point (x, y), pushed by (dx, dy) a step later and lifted after
 //! `hold` ms where it was pushed to: a drag of a stick or pad, as the script's mouse steps.
 inline std::string push(unsigned ms, int x, int y, int dx, int dy, unsigned hold)
