@@ -15,7 +15,7 @@ using namespace vqswf;
 
 namespace
 {
-std::string bytesOf(std::initializer_list<int> values)
+std::string actionBytes(std::initializer_list<int> values)
 {
 	std::string out;
 	for (int v : values)
@@ -43,7 +43,7 @@ std::string onePush(const SwfAsm& pushes)
 SwfAsm bodyCutByItsEnd()
 {
 	SwfAsm body;
-	body.pushString("r").pushInt(1).setVariable().raw(bytesOf({0x96, 0x05, 0x00, 0x07, 0x02}));
+	body.pushString("r").pushInt(1).setVariable().raw(actionBytes({0x96, 0x05, 0x00, 0x07, 0x02}));
 	SwfAsm a;
 	a.defineFunction("f", {}, body);
 	a.pushBool(true).pop();
@@ -57,9 +57,9 @@ SwfAsm bodyCutByItsEnd()
 SwfAsm jumpIntoOperands()
 {
 	SwfAsm inner;
-	inner.pushString("r").pushInt(5).setVariable().op(0x99, bytesOf({0, 0}));
+	inner.pushString("r").pushInt(5).setVariable().op(0x99, actionBytes({0, 0}));
 	SwfAsm a;
-	a.op(0x99, bytesOf({4, 0}));
+	a.op(0x99, actionBytes({4, 0}));
 	a.op(0x96, "\x03" + inner.bytes(false));
 	a.pushString("s").pushInt(6).setVariable();
 	return a;
@@ -94,11 +94,11 @@ SwfAsm pastTheAllowance()
 TEST(DecodedActions, BlocksRunAsReadFromTheirBytes)
 {
 	SwfAsm tailCut;
-	tailCut.pushString("r").pushInt(1).setVariable().raw(bytesOf({0x96, 0xFF, 0x00, 0x07}));
+	tailCut.pushString("r").pushInt(1).setVariable().raw(actionBytes({0x96, 0xFF, 0x00, 0x07}));
 	SwfAsm itemCut;
-	itemCut.pushString("r").op(0x96, bytesOf({0x07, 0x07, 0, 0, 0, 0x06, 0x01})).setVariable();
+	itemCut.pushString("r").op(0x96, actionBytes({0x07, 0x07, 0, 0, 0, 0x06, 0x01})).setVariable();
 	SwfAsm jumpBelow;
-	jumpBelow.pushString("r").pushInt(1).setVariable().op(0x99, bytesOf({0x00, 0x80}));
+	jumpBelow.pushString("r").pushInt(1).setVariable().op(0x99, actionBytes({0x00, 0x80}));
 	jumpBelow.pushString("r").pushInt(2).setVariable();
 	// every item type in one record, read back into one text
 	SwfAsm items;
@@ -107,7 +107,7 @@ TEST(DecodedActions, BlocksRunAsReadFromTheirBytes)
 	                      .pushString("r")
 	                      .pushString("a")
 	                      .pushConst(0)
-	                      .op(0x96, bytesOf({0x09, 0, 0}))
+	                      .op(0x96, actionBytes({0x09, 0, 0}))
 	                      .pushRegister(2)
 	                      .pushFloat(0.5f)
 	                      .pushDouble(-2.25)
@@ -120,7 +120,7 @@ TEST(DecodedActions, BlocksRunAsReadFromTheirBytes)
 		items.op(0x4D).add2();
 	items.setVariable();
 	SwfAsm unknownItems;
-	unknownItems.pushString("r").op(0x96, bytesOf({0x0A, 0x03, 0x02, 0x0B, 0x07, 9, 0, 0, 0})).pop();
+	unknownItems.pushString("r").op(0x96, actionBytes({0x0A, 0x03, 0x02, 0x0B, 0x07, 9, 0, 0, 0})).pop();
 	unknownItems.op(0x44).op(0x4D).op(0x44).add2().setVariable();
 
 	struct Case
@@ -174,7 +174,7 @@ TEST(DecodedActions, TheDecodedFormStaysWithinAMultipleOfTheBlockAndOutsideScrip
 		while (data.size() + c.item.size() <= 0xFFFF)
 			data += c.item;
 		for (int i = 0; i < 16; ++i)
-			code += bytesOf({0x96, static_cast<int>(data.size() & 0xFF), static_cast<int>(data.size() >> 8)}) + data;
+			code += actionBytes({0x96, static_cast<int>(data.size() & 0xFF), static_cast<int>(data.size() >> 8)}) + data;
 		const int length = static_cast<int>(code.size());
 		const int64_t storage_before = storage_in_use();
 		smart_ptr<decoded_block> block =
@@ -199,7 +199,7 @@ TEST(DecodedActions, ABlockTooLongToDecodeRunsFromItsBytes)
 	// longest one decoded; r is set before them and s after
 	SwfAsm a;
 	a.pushString("r").pushInt(1).setVariable();
-	const std::string filler = bytesOf({0xF0, 0xFF, 0xFF}) + std::string(0xFFFF, '\0');
+	const std::string filler = actionBytes({0xF0, 0xFF, 0xFF}) + std::string(0xFFFF, '\0');
 	std::string code = a.bytes(false);
 	while (code.size() <= static_cast<size_t>(kMaxDecodedLength))
 		code += filler;
