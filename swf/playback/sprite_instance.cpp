@@ -648,11 +648,11 @@ as_environment* sprite_instance::get_environment()
 	return m_environment;
 }
 
-void sprite_instance::clear_refs(hash<as_object*, bool>* visited, as_object* this_ptr)
+void sprite_instance::held_objects(as_object* cut, array<as_object*>& found)
 {
-	character::clear_refs(visited, this_ptr);
+	character::held_objects(cut, found);
 	if (m_environment)
-		m_environment->clear_refs(visited, this_ptr);
+		m_environment->held_objects(cut, found);
 }
 
 void sprite_instance::release_members()

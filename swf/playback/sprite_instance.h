@@ -38,8 +38,6 @@ public:
 	bool get_member(const vq_stringi& name, as_value* value) override;
 	//! Marks the children too: the display list holds them, not the members.
 	void this_alive() override;
-	//! Also cuts what the clip's environment holds.
-	void clear_refs(hash<as_object*, bool>* visited, as_object* this_ptr) override;
 	void call_frame_actions(const as_value& frame) override;
 	//! Also drops the clip's environment and what its locals hold.
 	void release_members() override;
@@ -119,6 +117,10 @@ public:
 	//! children's and its own current frames queued.
 	void run_first_frame();
 	int get_queued_action_count() const { return m_action_list.size(); }
+
+protected:
+	//! Also what the clip's environment holds, for both of the collector's walks.
+	void held_objects(as_object* cut, array<as_object*>& found) override;
 
 private:
 	smart_ptr<character> place(character_def* def, uint16_t character_id, const vq_string& name, int depth,

@@ -359,33 +359,38 @@ void as_environment::set_variable_raw(const vq_string& varname, const as_value& 
 		add_local(varname, value);
 }
 
-void as_environment::clear_refs(hash<as_object*, bool>* visited, as_object* this_ptr)
+void as_environment::held_objects(as_object* cut, array<as_object*>& found)
 {
-	if (m_target == this_ptr)
-		m_target = nullptr;
-	if (m_target_is_owner && m_owner.get_ptr() == this_ptr)
+	if (cut && m_target_is_owner && m_owner.get_ptr() == cut)
 		m_target_is_owner = false;
-	struct cut
+	if (as_object* target = m_target.get_ptr())
 	{
-		static void value(as_value& v, hash<as_object*, bool>* visited, as_object* this_ptr)
+		if (target == cut)
+			m_target = nullptr;
+		else
+			found.push_back(target);
+	}
+	struct held
+	{
+		static void value(as_value& v, as_object* cut, array<as_object*>& found)
 		{
 			as_object* object = v.to_object();
 			if (!object)
 				return;
-			if (object == this_ptr)
+			if (object == cut)
 				v.set_undefined();
 			else
-				object->clear_refs(visited, this_ptr);
+				found.push_back(object);
 		}
 	};
 	for (int i = 0; i < m_local_frames.size(); ++i)
-		cut::value(m_local_frames[i].m_value, visited, this_ptr);
+		held::value(m_local_frames[i].m_value, cut, found);
 	for (int i = 0; i < m_stack.size(); ++i)
-		cut::value(m_stack[i], visited, this_ptr);
+		held::value(m_stack[i], cut, found);
 	for (int i = 0; i < 4; ++i)
-		cut::value(m_global_register[i], visited, this_ptr);
+		held::value(m_global_register[i], cut, found);
 	for (int i = 0; i < m_local_register.size(); ++i)
-		cut::value(m_local_register[i], visited, this_ptr);
+		held::value(m_local_register[i], cut, found);
 }
 
 character* as_environment::load_file(const char* url, const as_value& target_value)

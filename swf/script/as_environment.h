@@ -147,8 +147,10 @@ public:
 	                      const array<with_stack_entry>& with_stack);
 	static bool parse_path(const vq_string& var_path, vq_string* path, vq_string* var);
 
-	//! Cuts every reference to this_ptr that the environment holds.
-	void clear_refs(hash<as_object*, bool>* visited, as_object* this_ptr);
+	//! The collector's walk over what the environment holds (target, locals,
+	//! stack, registers): adds each object to found, or, with cut set, drops
+	//! every reference to cut instead of adding it.
+	void held_objects(as_object* cut, array<as_object*>& found);
 
 	//! Loads a movie into the target (an empty URL unloads it).
 	character* load_file(const char* url, const as_value& target_value);

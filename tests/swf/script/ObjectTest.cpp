@@ -398,13 +398,78 @@ TEST(ScriptCollector, EnvironmentsCutReferencesToTheClearedObject)
 {
 	smart_ptr<player> p = new player(nullptr);
 	smart_ptr<as_object> o = new as_object(p.get_ptr());
+	smart_ptr<as_object> other = new as_object(p.get_ptr());
 	as_environment env(p.get_ptr());
 	env.push(as_value(o.get_ptr()));
 	env.add_local("x", as_value(o.get_ptr()));
-	hash<as_object*, bool> visited;
-	env.clear_refs(&visited, o.get_ptr());
-	EXPECT_TRUE(env.top(0).is_undefined());
+	env.m_global_register[2] = as_value(o.get_ptr());
+	env.push(as_value(other.get_ptr()));
+	array<as_object*> found;
+	env.held_objects(o.get_ptr(), found);
+	EXPECT_TRUE(env.top(1).is_undefined());
 	EXPECT_TRUE(env.local_value(0).is_undefined());
+	EXPECT_TRUE(env.m_global_register[2].is_undefined());
+	ASSERT_EQ(found.size(), 1);
+	EXPECT_EQ(found[0], other.get_ptr());
+}
+
+TEST(ScriptCollector, CyclesHeldByAClipsStackOrRegistersAreKeptThenFreed)
+{
+	// the value refers to itself through a member and is left on the root
+	// clip's stack (and in global register 1 for the last case)
+	SwfAsm object;
+	object.pushInt(0).initObject();
+	SwfAsm function;
+	function.defineFunction2("", 2, 0, {}, SwfAsm().pushInt(1).ret());
+	SwfAsm list;
+	list.pushInt(0).initArray();
+	struct Case
+	{
+		const char* name;
+		SwfAsm maker;
+		bool in_register;
+	};
+	const Case cases[] = {
+	    {"object on the stack", object, false},
+	    {"function on the stack", function, false},
+	    {"array on the stack", list, false},
+	    {"object in a register", object, true},
+	};
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(c.name);
+		SwfAsm program;
+		program.raw(c.maker.bytes(false)).storeRegister(1);
+		program.pushRegister(1).pushString("me").pushRegister(1).setMember();
+		if (c.in_register)
+			program.pop();
+		else
+			program.pushUndefined().storeRegister(1).pop();
+		ScriptMovie m(program.bytes());
+		player* p = m.Files.Player.get_ptr();
+		as_environment* env = m.env();
+		weak_ptr<as_object> x = (c.in_register ? env->m_global_register[1] : env->top(0)).to_object();
+		ASSERT_TRUE(x.get_ptr());
+		for (int pass = 0; pass < 2; ++pass)
+		{
+			p->set_as_garbage();
+			m.movie()->alive();
+			p->clear_garbage();
+		}
+		ASSERT_TRUE(x.get_ptr());
+		{
+			as_value me;
+			EXPECT_TRUE(x->get_member("me", &me));
+			EXPECT_EQ(me.to_object(), x.get_ptr()) << "a held value's members are not cut";
+		}
+
+		env->drop(env->get_stack_size());
+		env->m_global_register[1].set_undefined();
+		p->set_as_garbage();
+		m.movie()->alive();
+		p->clear_garbage();
+		EXPECT_FALSE(x.get_ptr());
+	}
 }
 
 TEST(Listener, SlotsAreReusedFromTheEndAndBroadcastsUseASnapshot)
