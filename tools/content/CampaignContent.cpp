@@ -339,20 +339,7 @@ StateDataWriter playerStates()
 	return w;
 }
 
-//! The motion node going speed units a second along (x, z) of the body's frame, looping. A key
-//! every frame of 30 a second: a long frame samples the keys without interpolating.
-BdaeWriter::Animation motionKeys(int speed, float x, float z)
-{
-	std::vector<int32_t> times;
-	std::vector<float> values;
-	for (int k = 0; k <= 30; ++k)
-	{
-		times.push_back(k * 1000 / 30);
-		const float along = (float)speed * (float)k / 30;
-		values.insert(values.end(), {x * along, 0, z * along});
-	}
-	return assets::keyed(std::string(MotionNode) + "-node", 1, times, values);
-}
+BdaeWriter::Animation motionKeys(int speed, float x, float z) { return walkMotionKeys(MotionNode, speed, x, z); }
 
 std::string animationFile(std::vector<BdaeWriter::Animation> animations)
 {
@@ -598,6 +585,19 @@ void addPages(SwfMenuMovie& movie)
 	back.label.text = "BACK";
 	choice.buttons.push_back(back);
 	movie.pages.push_back(choice);
+}
+
+BdaeWriter::Animation walkMotionKeys(const std::string& node, int speed, float x, float z)
+{
+	std::vector<int32_t> times;
+	std::vector<float> values;
+	for (int k = 0; k <= 30; ++k)
+	{
+		times.push_back(k * 1000 / 30);
+		const float along = (float)speed * (float)k / 30;
+		values.insert(values.end(), {x * along, 0, z * along});
+	}
+	return assets::keyed(node + "-node", 1, times, values);
 }
 
 } // namespace campaign

@@ -131,6 +131,9 @@ std::vector<int32_t> chapters(int trainingDescriptor);
 std::vector<kvtest::levelfiles::LevelFile> files();
 //! Adds the start menu's campaign button and the level choice page.
 void addPages(kvtest::SwfMenuMovie& movie);
+//! The motion node going speed units a second along (x, z) of the body's frame, looping. A key
+//! every frame of 30 a second: a long frame samples the keys without interpolating.
+kvtest::BdaeWriter::Animation walkMotionKeys(const std::string& node, int speed, float x, float z);
 
 } // namespace campaign
 } // namespace kvcontent

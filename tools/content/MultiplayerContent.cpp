@@ -1,5 +1,6 @@
 #include "tools/content/MultiplayerContent.h"
 
+#include "tools/content/CampaignContent.h"
 #include "tools/content/ContentPack.h"
 #include "tools/writers/MenuCommandFixtures.h"
 
@@ -160,20 +161,11 @@ StateDataWriter matchPlayerStates()
 	return w;
 }
 
-//! The motion node going speed units a second along (x, z) of the body's frame, looping: a key
-//! every frame of 30 a second, since a long frame samples the keys without interpolating.
+//! The match player's walk along (x, z) of its body's frame, as an animation file.
 std::string matchWalkAnimation(int speed, float x, float z)
 {
-	std::vector<int32_t> times;
-	std::vector<float> values;
-	for (int k = 0; k <= 30; ++k)
-	{
-		times.push_back(k * 1000 / 30);
-		const float along = (float)speed * (float)k / 30;
-		values.insert(values.end(), {x * along, 0, z * along});
-	}
 	BdaeWriter w;
-	w.animations = {assets::keyed(std::string(MatchPlayerMotionNode) + "-node", 1, times, values)};
+	w.animations = {campaign::walkMotionKeys(MatchPlayerMotionNode, speed, x, z)};
 	const std::vector<uint8_t> bytes = w.build();
 	return std::string(bytes.begin(), bytes.end());
 }
