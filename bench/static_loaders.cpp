@@ -204,6 +204,26 @@ void BM_Assimp(benchmark::State& state, const SFormat* f)
 	}
 }
 
+//! A digest of what a load made (every buffer's vertices, indices and material type), so
+//! that a change to a reader can be shown to keep its results.
+u64 digest(scene::IAnimatedMesh* mesh)
+{
+	u64 h = 1469598103934665603ull;
+	const auto mix = [&h](const void* data, size_t n) {
+		for (size_t i = 0; i < n; ++i)
+			h = (h ^ static_cast<const u8*>(data)[i]) * 1099511628211ull;
+	};
+	for (u32 i = 0; mesh && i < mesh->getMesh(0)->getMeshBufferCount(); ++i)
+	{
+		const scene::IMeshBuffer* b = mesh->getMesh(0)->getMeshBuffer(i);
+		const video::E_MATERIAL_TYPE type = b->getMaterial().getMaterialType();
+		mix(&type, sizeof(type));
+		mix(b->getVertices(), (size_t)b->getVertexCount() * sizeof(video::S3DVertex2TCoords));
+		mix(b->getIndices(), (size_t)b->getIndexCount() * sizeof(u16));
+	}
+	return h;
+}
+
 //! One load of each peerless format, and one decoding of a run-length block, each in a
 //! dump of its own.
 int countInstructions()
@@ -218,7 +238,8 @@ int countInstructions()
 		CALLGRIND_DUMP_STATS_AT(f->name);
 		u32 triangles, vertices;
 		count(mesh, triangles, vertices);
-		std::printf("%s: divide the dump's Ir by %u output vertices\n", f->name, vertices);
+		std::printf("%s: divide the dump's Ir by %u output vertices (digest %016llx)\n", f->name, vertices,
+			(unsigned long long)digest(mesh));
 		if (mesh)
 			mesh->drop();
 		loader->drop();

@@ -1,5 +1,6 @@
 #include "engine/loaders/CLMTSMeshFileLoader.h"
 
+#include "engine/core/ruvByteLoad.h"
 #include "engine/core/ruvByteReader.h"
 #include "engine/core/ruvCheckedSize.h"
 #include "engine/io/IFileSystem.h"
@@ -40,7 +41,7 @@ bool readTag(core::ByteReader& in, const c8* tag)
 
 CLMTSMeshFileLoader::CLMTSMeshFileLoader(io::IFileSystem* fs, video::IVideoDriver* driver,
 	io::IAttributes* parameters)
-	: FileSystem(fs), Driver(driver), Parameters(parameters)
+	: FileSystem(fs), Driver(driver), Parameters(parameters), TriangleData(nullptr), TriangleCount(0)
 {
 	std::memset(&Header, 0, sizeof(Header));
 	if (FileSystem)
@@ -67,14 +68,15 @@ void CLMTSMeshFileLoader::cleanup()
 {
 	std::vector<STexture>().swap(Textures);
 	std::vector<SSubset>().swap(Subsets);
-	std::vector<SVertex>().swap(Triangles);
+	TriangleData = nullptr;
+	TriangleCount = 0;
 	SubsetBuffers.clear();
 }
 
 IAnimatedMesh* CLMTSMeshFileLoader::createMesh(io::IReadFile* file)
 {
-	std::vector<u8> data;
-	if (!readMeshFileBytes(file, data))
+	MeshFileView data;
+	if (!data.open(file))
 	{
 		os::Printer::log("LMTS ERROR: wrong header magic id!", ELL_ERROR);
 		return nullptr;
@@ -148,16 +150,8 @@ IAnimatedMesh* CLMTSMeshFileLoader::createMesh(io::IReadFile* file)
 	// triangles the file does not hold are not there
 	const u64 present = in.left() / (3 * LMTS_VERTEX_BYTES);
 	const u32 triangles = (u32)(Header.TriangleCount < present ? Header.TriangleCount : present);
-	Triangles.resize((size_t)triangles * 3);
-	for (SVertex& v : Triangles)
-	{
-		for (f32& p : v.Pos)
-			p = in.f32();
-		for (f32& t : v.TC)
-			t = in.f32();
-		for (f32& t : v.LMTC)
-			t = in.f32();
-	}
+	TriangleCount = triangles;
+	TriangleData = in.bytes((size_t)triangles * 3 * LMTS_VERTEX_BYTES);
 
 	SMesh* mesh = new (EMH_DEFAULT) SMesh();
 	constructMesh(mesh);
@@ -174,7 +168,7 @@ IAnimatedMesh* CLMTSMeshFileLoader::createMesh(io::IReadFile* file)
 
 void CLMTSMeshFileLoader::constructMesh(SMesh* mesh)
 {
-	const u64 triangles = Triangles.size() / 3;
+	const u64 triangles = TriangleCount;
 	SubsetBuffers.assign(Subsets.size(), std::vector<IMeshBuffer*>());
 	for (size_t i = 0; i < Subsets.size(); ++i)
 	{
@@ -202,30 +196,34 @@ void CLMTSMeshFileLoader::constructMesh(SMesh* mesh)
 			}
 			if (t >= last)
 				break;
+			// the buffer has room for its whole share of the subset: filled in place
 			const u32 k = buffer->Vertices.size();
-			for (u32 c = 0; c < 3; ++c)
+			buffer->Vertices.set_used(k + 3);
+			buffer->Indices.set_used(k + 3);
+			video::S3DVertex2TCoords* out = buffer->Vertices.pointer() + k;
+			u16* index = buffer->Indices.pointer() + k;
+			const u8* src = TriangleData + (size_t)t * 3 * LMTS_VERTEX_BYTES;
+			for (u32 c = 0; c < 3; ++c, src += LMTS_VERTEX_BYTES)
 			{
-				const SVertex& src = Triangles[(size_t)(t * 3 + c)];
-				video::S3DVertex2TCoords v;
-				v.Pos.set(src.Pos[0], src.Pos[1], src.Pos[2]);
-				v.Normal.set(0, 0, 0);
-				v.Color = video::SColor(255, 255, 255, 255);
-				v.TCoords.set(src.TC[0], src.TC[1]);
-				v.TCoords2.set(src.LMTC[0], src.LMTC[1]);
-				buffer->Vertices.push_back(v);
+				out[c].Pos.set(core::getF32LE(src), core::getF32LE(src + 4), core::getF32LE(src + 8));
+				out[c].Color = video::SColor(255, 255, 255, 255);
+				out[c].TCoords.set(core::getF32LE(src + 12), core::getF32LE(src + 16));
+				out[c].TCoords2.set(core::getF32LE(src + 20), core::getF32LE(src + 24));
 			}
-			const core::vector3df& p0 = buffer->Vertices[k].Pos;
-			const core::vector3df& p1 = buffer->Vertices[k + 1].Pos;
-			const core::vector3df& p2 = buffer->Vertices[k + 2].Pos;
+			const core::vector3df& p0 = out[0].Pos;
+			const core::vector3df& p1 = out[1].Pos;
+			const core::vector3df& p2 = out[2].Pos;
 			core::vector3df n = (p2 - p0).crossProduct(p1 - p0);
 			const f32 len2 = n.getLengthSQ();
 			if (len2 != 0.f)
 				n /= std::sqrt(len2);
 			for (u32 c = 0; c < 3; ++c)
 			{
-				buffer->Vertices[k + c].Normal = n;
-				buffer->Indices.push_back((u16)(k + c));
+				out[c].Normal = n;
+				index[c] = (u16)(k + c);
 			}
+			buffer->Vertices.set_sorted(false);
+			buffer->Indices.set_sorted(false);
 			++inBuffer;
 		}
 	}

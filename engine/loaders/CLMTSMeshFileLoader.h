@@ -54,12 +54,6 @@ private:
 		u16 TextID;
 		u16 LMapID;
 	};
-	struct SVertex
-	{
-		f32 Pos[3];
-		f32 TC[2];
-		f32 LMTC[2];
-	};
 
 	void constructMesh(SMesh* mesh);
 	void loadTextures(SMesh* mesh, u32 lightmapCount, u32 textureCount, const core::array<u32>& ordinals);
@@ -71,7 +65,10 @@ private:
 	SHeader Header;
 	std::vector<STexture> Textures;
 	std::vector<SSubset> Subsets;
-	std::vector<SVertex> Triangles;
+	//! The triangles' vertices as they lie in the file being read (28 bytes each:
+	//! position, texture and lightmap coordinates), three to a triangle.
+	const u8* TriangleData;
+	u32 TriangleCount;
 	//! The buffers of each subset: a subset past 16-bit indices goes on in further ones.
 	std::vector<std::vector<IMeshBuffer*>> SubsetBuffers;
 };

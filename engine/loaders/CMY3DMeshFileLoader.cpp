@@ -1,6 +1,7 @@
 #include "engine/loaders/CMY3DMeshFileLoader.h"
 
 #include "engine/core/EngineLimits.h"
+#include "engine/core/ruvByteLoad.h"
 #include "engine/core/ruvByteReader.h"
 #include "engine/core/ruvCheckedSize.h"
 #include "engine/core/ruvMath.h"
@@ -100,6 +101,42 @@ bool fits(const core::ByteReader& in, u32 count, u32 size)
 	return core::CheckedSize(count, in.left()).mul(size).ok();
 }
 
+//! The texture vertices of face n's corners in one channel; false when the channel has
+//! no such face or the face names a texture vertex that is not there.
+__attribute__((always_inline)) inline bool my3dTextureCorners(const u8* faces, u32 faceCount, const u8* vertices,
+	u32 vertexCount, u32 n, const u8** corners)
+{
+	if (n >= faceCount)
+		return false;
+	const u8* face = faces + (size_t)n * MY3D_FACE_BYTES;
+	const u32 a = core::getLE32(face), b = core::getLE32(face + 4), c = core::getLE32(face + 8);
+	if (a >= vertexCount || b >= vertexCount || c >= vertexCount)
+		return false;
+	corners[0] = vertices + (size_t)a * MY3D_TVERTEX_BYTES;
+	corners[1] = vertices + (size_t)b * MY3D_TVERTEX_BYTES;
+	corners[2] = vertices + (size_t)c * MY3D_TVERTEX_BYTES;
+	return true;
+}
+
+//! One corner of a face into a vertex, from its vertex record and its texture vertices
+//! (null for a channel the mesh lacks); the back side has its normal turned.
+__attribute__((always_inline)) inline void my3dCorner(video::S3DVertex2TCoords& out, const u8* src, const u8* t0,
+	const u8* t1, video::SColor color, u32 channels, bool back)
+{
+	out.Pos.set(core::getF32LE(src), core::getF32LE(src + 4), core::getF32LE(src + 8));
+	const core::vector3df normal(core::getF32LE(src + 28), core::getF32LE(src + 32), core::getF32LE(src + 36));
+	out.Normal = back ? -normal : normal;
+	out.Color = color;
+	if (channels >= 1)
+		out.TCoords.set(core::getF32LE(t0), core::getF32LE(t0 + 4));
+	else
+		out.TCoords.set(0.f, 0.f);
+	if (channels >= 2)
+		out.TCoords2.set(core::getF32LE(t1), core::getF32LE(t1 + 4));
+	else
+		out.TCoords2.set(0.f, 0.f);
+}
+
 //! "LightingMap" in the 11 characters ending at the extension, or "_lm" right before it.
 bool isLightmapName(const core::stringc& name)
 {
@@ -112,31 +149,23 @@ bool isLightmapName(const core::stringc& name)
 
 } // namespace
 
-struct CMY3DMeshFileLoader::SMyVertex
-{
-	core::vector3df Pos;
-	core::vector3df Normal;
-};
-
-struct CMY3DMeshFileLoader::SMyFace
-{
-	u32 C[3];
-};
-
-struct CMY3DMeshFileLoader::SMyTVertex
-{
-	f32 U, V;
-};
-
-//! One mesh record as read, with its first two texture channels.
+//! One mesh record: its blocks as they lie in the file (checked to be whole), with
+//! its first two texture channels.
 struct CMY3DMeshFileLoader::SMyRecord
 {
 	u32 MaterialIndex = 0;
 	s32 ChannelCount = 0;
-	std::vector<SMyVertex> Vertices;
-	std::vector<SMyFace> Faces;
-	std::vector<SMyTVertex> TVertices[2];
-	std::vector<SMyFace> TFaces[2];
+	//! MY3D_VERTEX_BYTES each: position, 16 bytes we do not use, normal
+	const u8* Vertices = nullptr;
+	u32 VertexCount = 0;
+	//! MY3D_FACE_BYTES each: three corners
+	const u8* Faces = nullptr;
+	u32 FaceCount = 0;
+	//! MY3D_TVERTEX_BYTES each: u and v
+	const u8* TVertices[2] = {nullptr, nullptr};
+	u32 TVertexCount[2] = {0, 0};
+	const u8* TFaces[2] = {nullptr, nullptr};
+	u32 TFaceCount[2] = {0, 0};
 };
 
 CMY3DMeshFileLoader::SMyMaterialEntry::SMyMaterialEntry()
@@ -201,8 +230,8 @@ IAnimatedMesh* CMY3DMeshFileLoader::createMesh(io::IReadFile* file)
 	if (!file)
 		return nullptr;
 
-	std::vector<u8> data;
-	if (!readMeshFileBytes(file, data))
+	MeshFileView data;
+	if (!data.open(file))
 	{
 		logError("Bad MY3D file header, loading failed!");
 		return nullptr;
@@ -263,17 +292,8 @@ IAnimatedMesh* CMY3DMeshFileLoader::createMesh(io::IReadFile* file)
 			dropBuffers();
 			return nullptr;
 		}
-		record.Vertices.resize(vertexCount);
-		for (SMyVertex& v : record.Vertices)
-		{
-			v.Pos.X = in.f32();
-			v.Pos.Y = in.f32();
-			v.Pos.Z = in.f32();
-			in.skip(16);
-			v.Normal.X = in.f32();
-			v.Normal.Y = in.f32();
-			v.Normal.Z = in.f32();
-		}
+		record.VertexCount = vertexCount;
+		record.Vertices = in.bytes((size_t)vertexCount * MY3D_VERTEX_BYTES);
 
 		id = in.le16();
 		const u32 faceCount = in.le32();
@@ -283,10 +303,8 @@ IAnimatedMesh* CMY3DMeshFileLoader::createMesh(io::IReadFile* file)
 			dropBuffers();
 			return nullptr;
 		}
-		record.Faces.resize(faceCount);
-		for (SMyFace& f : record.Faces)
-			for (u32& c : f.C)
-				c = in.le32();
+		record.FaceCount = faceCount;
+		record.Faces = in.bytes((size_t)faceCount * MY3D_FACE_BYTES);
 
 		for (s32 c = 0; c < record.ChannelCount; ++c)
 		{
@@ -303,12 +321,8 @@ IAnimatedMesh* CMY3DMeshFileLoader::createMesh(io::IReadFile* file)
 			}
 			if (c < 2)
 			{
-				record.TVertices[c].resize(tverts);
-				for (SMyTVertex& t : record.TVertices[c])
-				{
-					t.U = in.f32();
-					t.V = in.f32();
-				}
+				record.TVertexCount[c] = tverts;
+				record.TVertices[c] = in.bytes((size_t)tverts * MY3D_TVERTEX_BYTES);
 			}
 			else
 				in.skip((size_t)tverts * MY3D_TVERTEX_BYTES);
@@ -325,10 +339,8 @@ IAnimatedMesh* CMY3DMeshFileLoader::createMesh(io::IReadFile* file)
 			}
 			if (c < 2)
 			{
-				record.TFaces[c].resize(tfaces);
-				for (SMyFace& f : record.TFaces[c])
-					for (u32& k : f.C)
-						k = in.le32();
+				record.TFaceCount[c] = tfaces;
+				record.TFaces[c] = in.bytes((size_t)tfaces * MY3D_FACE_BYTES);
 			}
 			else
 				in.skip((size_t)tfaces * MY3D_FACE_BYTES);
@@ -698,7 +710,7 @@ void CMY3DMeshFileLoader::addRecord(const SMyRecord& record)
 	const u32 limit = driver ? driver->getMaximalPrimitiveCount() : MY3D_MAX_BUFFER_VERTICES;
 
 	SMeshBufferLightMap* buffer = getMeshBufferByMaterialIndex(record.MaterialIndex);
-	if (!buffer || (u64)buffer->Vertices.size() + record.Vertices.size() > limit)
+	if (!buffer || (u64)buffer->Vertices.size() + record.VertexCount > limit)
 		buffer = newBuffer(record.MaterialIndex, entry);
 
 	video::SColor color = buffer->Material.getDiffuseColor();
@@ -722,23 +734,43 @@ void CMY3DMeshFileLoader::addRecord(const SMyRecord& record)
 	const bool twoSided = type == video::EMT_TRANSPARENT_ALPHA_CHANNEL;
 	const u32 perFace = twoSided ? 6 : 3;
 	const u32 channels = record.ChannelCount < 0 ? 0 : (u32)record.ChannelCount;
-	const u64 room = (u64)buffer->Vertices.size() + (u64)perFace * record.Faces.size();
+	const u64 room = (u64)buffer->Vertices.size() + (u64)perFace * record.FaceCount;
 	const u32 reserve = (u32)(room < MY3D_MAX_BUFFER_VERTICES ? room : MY3D_MAX_BUFFER_VERTICES);
-	buffer->Vertices.reallocate(reserve);
-	buffer->Indices.reallocate(reserve);
+	if (buffer->Vertices.allocated_size() < reserve)
+		buffer->Vertices.reallocate(reserve);
+	if (buffer->Indices.allocated_size() < reserve)
+		buffer->Indices.reallocate(reserve);
 
-	for (size_t n = 0; n < record.Faces.size(); ++n)
-	{
-		const SMyFace& face = record.Faces[n];
-		// corners naming no vertex, and texture faces or texture vertices that are not there
-		bool good = face.C[0] < record.Vertices.size() && face.C[1] < record.Vertices.size() &&
-			face.C[2] < record.Vertices.size();
-		for (u32 k = 0; k < 2 && k < channels && good; ++k)
+	// The vertices are written in place, one index each, so both arrays of a buffer are
+	// as long; the lengths are set whenever the buffer changes and at the end.
+	u32 used = buffer->Vertices.size();
+	const auto commit = [&buffer, &used]() {
+		buffer->Vertices.set_used(used);
+		buffer->Indices.set_used(used);
+		// filled in place: the arrays are no longer known to be in order
+		if (used)
 		{
-			good = n < record.TFaces[k].size();
-			for (u32 c = 0; c < 3 && good; ++c)
-				good = record.TFaces[k][n].C[c] < record.TVertices[k].size();
+			buffer->Vertices.set_sorted(false);
+			buffer->Indices.set_sorted(false);
 		}
+	};
+
+	for (u32 n = 0; n < record.FaceCount; ++n)
+	{
+		// every block lies whole in the file: only the corners need checking
+		const u8* face = record.Faces + (size_t)n * MY3D_FACE_BYTES;
+		const u32 corners[3] = {core::getLE32(face), core::getLE32(face + 4), core::getLE32(face + 8)};
+		// corners naming no vertex, and texture faces or texture vertices that are not there
+		bool good = corners[0] < record.VertexCount && corners[1] < record.VertexCount &&
+			corners[2] < record.VertexCount;
+		const u8* t0[3] = {nullptr, nullptr, nullptr};
+		const u8* t1[3] = {nullptr, nullptr, nullptr};
+		if (good && channels >= 1)
+			good = my3dTextureCorners(record.TFaces[0], record.TFaceCount[0], record.TVertices[0],
+				record.TVertexCount[0], n, t0);
+		if (good && channels >= 2)
+			good = my3dTextureCorners(record.TFaces[1], record.TFaceCount[1], record.TVertices[1],
+				record.TVertexCount[1], n, t1);
 		if (!good)
 		{
 			if (!WarnedBadFace)
@@ -747,35 +779,46 @@ void CMY3DMeshFileLoader::addRecord(const SMyRecord& record)
 			continue;
 		}
 		// a record that fills the buffer goes on in a further one of the same material
-		if (buffer->Vertices.size() + perFace > MY3D_MAX_BUFFER_VERTICES)
+		if (used + perFace > MY3D_MAX_BUFFER_VERTICES)
+		{
+			commit();
 			buffer = newBuffer(record.MaterialIndex, entry);
+			used = 0;
+		}
+		if (used + perFace > buffer->Vertices.allocated_size() || used + perFace > buffer->Indices.allocated_size())
+		{
+			// the lengths first: growing keeps the elements up to them
+			commit();
+			const u32 grown = used * 2 + perFace;
+			const u32 room = grown < MY3D_MAX_BUFFER_VERTICES ? grown : MY3D_MAX_BUFFER_VERTICES;
+			buffer->Vertices.reallocate(room);
+			buffer->Indices.reallocate(room);
+		}
 
-		for (u32 pass = 0; pass < (twoSided ? 2u : 1u); ++pass)
-			for (u32 k = 0; k < 3; ++k)
-			{
-				// C, B, A; the back side A, B, C with its normals turned
-				const u32 corner = pass ? k : 2 - k;
-				const SMyVertex& src = record.Vertices[face.C[corner]];
-				video::S3DVertex2TCoords v;
-				v.Pos = src.Pos;
-				v.Normal = pass ? -src.Normal : src.Normal;
-				v.Color = color;
-				v.TCoords.set(0.f, 0.f);
-				v.TCoords2.set(0.f, 0.f);
-				if (channels >= 1)
-				{
-					const SMyTVertex& t = record.TVertices[0][record.TFaces[0][n].C[corner]];
-					v.TCoords.set(t.U, t.V);
-				}
-				if (channels >= 2)
-				{
-					const SMyTVertex& t = record.TVertices[1][record.TFaces[1][n].C[corner]];
-					v.TCoords2.set(t.U, t.V);
-				}
-				buffer->Indices.push_back((u16)buffer->Vertices.size());
-				buffer->Vertices.push_back(v);
-			}
+		video::S3DVertex2TCoords* out = buffer->Vertices.pointer() + used;
+		u16* index = buffer->Indices.pointer() + used;
+		const u8* va = record.Vertices + (size_t)corners[0] * MY3D_VERTEX_BYTES;
+		const u8* vb = record.Vertices + (size_t)corners[1] * MY3D_VERTEX_BYTES;
+		const u8* vc = record.Vertices + (size_t)corners[2] * MY3D_VERTEX_BYTES;
+		// C, B, A; the back side A, B, C with its normals turned
+		my3dCorner(out[0], vc, t0[2], t1[2], color, channels, false);
+		my3dCorner(out[1], vb, t0[1], t1[1], color, channels, false);
+		my3dCorner(out[2], va, t0[0], t1[0], color, channels, false);
+		index[0] = (u16)used;
+		index[1] = (u16)(used + 1);
+		index[2] = (u16)(used + 2);
+		if (twoSided)
+		{
+			my3dCorner(out[3], va, t0[0], t1[0], color, channels, true);
+			my3dCorner(out[4], vb, t0[1], t1[1], color, channels, true);
+			my3dCorner(out[5], vc, t0[2], t1[2], color, channels, true);
+			index[3] = (u16)(used + 3);
+			index[4] = (u16)(used + 4);
+			index[5] = (u16)(used + 5);
+		}
+		used += perFace;
 	}
+	commit();
 }
 
 } // namespace scene

@@ -85,9 +85,6 @@ public:
 	video::ITexture* readEmbeddedLightmap(io::IReadFile* file, c8* name);
 
 private:
-	struct SMyVertex;
-	struct SMyFace;
-	struct SMyTVertex;
 	struct SMyRecord;
 
 	video::ITexture* readEmbeddedLightmap(core::ByteReader& in, c8* name);

@@ -7,6 +7,7 @@
 #include "engine/core/ruvString.h"
 #include "engine/io/IReadFile.h"
 
+#include <memory>
 #include <vector>
 
 namespace ruv
@@ -29,6 +30,59 @@ inline bool readMeshFileBytes(io::IReadFile* file, std::vector<u8>& out)
 	out.resize((size_t)bytes.value());
 	return out.empty() || file->read(out.data(), (u32)out.size()) == (s32)out.size();
 }
+
+//! The whole file for the binary readers, without copying it where it already lies
+//! in one memory block: a view of that block, else a copy read from its start. The
+//! view lives as long as the file and this object.
+class MeshFileView
+{
+public:
+	//! False for a missing file, one over the mesh file cap, or a short read.
+	bool open(io::IReadFile* file)
+	{
+		Data = nullptr;
+		Size = 0;
+		Copy.reset();
+		if (!file)
+			return false;
+		const core::CheckedSize bytes(file->getSize(), limits::MaxMeshFileBytes);
+		if (!bytes.ok())
+			return false;
+		const size_t size = (size_t)bytes.value();
+		if (file->isAllInMemory())
+		{
+			long pos = 0;
+			if (const void* block = file->getBuffer(&pos))
+			{
+				Data = static_cast<const u8*>(block);
+				Size = size;
+				return true;
+			}
+		}
+		if (!file->seek(0))
+			return false;
+		if (!size)
+			return true;
+		// every byte is written by the read, or the file is refused
+		Copy.reset(new u8[size]);
+		if (file->read(Copy.get(), (u32)size) != (s32)size)
+		{
+			Copy.reset();
+			return false;
+		}
+		Data = Copy.get();
+		Size = size;
+		return true;
+	}
+
+	const u8* data() const { return Data; }
+	size_t size() const { return Size; }
+
+private:
+	std::unique_ptr<u8[]> Copy;
+	const u8* Data = nullptr;
+	size_t Size = 0;
+};
 
 //! Whether count records of recordSize bytes lie inside a file of fileSize bytes from
 //! offset on; a negative offset or count never does.
