@@ -26,11 +26,11 @@ struct segment
 	float x_at(float y) const { return x0 + (x1 - x0) * ((y - y0) / (y1 - y0)); }
 };
 
-void write_floats(vq_file* out, const std::vector<float>& v)
+void write_floats(vq_file* out, const float* v, uint32_t n)
 {
-	out->write_u32(static_cast<uint32_t>(v.size()));
-	std::vector<unsigned char> bytes(v.size() * 4);
-	for (size_t i = 0; i < v.size(); ++i)
+	out->write_u32(n);
+	std::vector<unsigned char> bytes(static_cast<size_t>(n) * 4);
+	for (size_t i = 0; i < n; ++i)
 	{
 		uint32_t bits = 0;
 		std::memcpy(&bits, &v[i], 4);
@@ -43,73 +43,60 @@ void write_floats(vq_file* out, const std::vector<float>& v)
 		out->write_bytes(bytes.data(), static_cast<int>(bytes.size()));
 }
 
-// A reader over a file that knows how many bytes are left.
-struct cache_reader
+uint32_t cache_u32(const unsigned char* b)
 {
-	explicit cache_reader(vq_file* in)
-	    : m_in(in)
+	return b[0] | (b[1] << 8) | (b[2] << 16) | (static_cast<uint32_t>(b[3]) << 24);
+}
+
+// The bytes of one cached mesh set, taken from the file in a few large reads
+// rather than field by field: a window from the set's start that grows as the
+// reader asks for more, never past the bytes the file holds. Every field of a
+// set is 4 bytes long, so the window is kept as floats: the coordinates can be
+// copied out as they lie, and the integers are read from their bytes.
+class cache_window
+{
+public:
+	cache_window(vq_file* in, int64_t left)
+	    : m_in(in), m_left(left > 0 ? left : 0)
 	{
-		const int pos = in->get_position();
-		in->go_to_end();
-		const int end = in->get_position();
-		in->set_position(pos);
-		m_left = end > pos ? static_cast<int64_t>(end - pos) : 0;
-	}
-	bool u32(uint32_t* v)
-	{
-		unsigned char b[4] = {};
-		if (m_left < 4 || m_in->read_bytes(b, 4) != 4)
-			return m_ok = false;
-		m_left -= 4;
-		*v = b[0] | (b[1] << 8) | (b[2] << 16) | (static_cast<uint32_t>(b[3]) << 24);
-		return true;
-	}
-	bool f32(float* f)
-	{
-		uint32_t bits = 0;
-		if (!u32(&bits))
-			return false;
-		std::memcpy(f, &bits, 4);
-		return true;
-	}
-	//! A count of items of at least item_bytes each that the file can still hold.
-	bool count(uint32_t* n, int item_bytes)
-	{
-		if (!u32(n))
-			return false;
-		if (static_cast<int64_t>(*n) * item_bytes > m_left)
-			return m_ok = false;
-		return true;
-	}
-	bool floats(std::vector<float>* v)
-	{
-		uint32_t n = 0;
-		if (!count(&n, 4))
-			return false;
-		v->resize(n);
-		if (n == 0)
-			return true;
-		// one read for the whole array, then each value from its little-endian bytes
-		unsigned char* bytes = reinterpret_cast<unsigned char*>(v->data());
-		const int size = static_cast<int>(n) * 4;
-		if (m_in->read_bytes(bytes, size) != size)
-			return m_ok = false;
-		m_left -= size;
-		// on a little-endian host the bytes already are the values
-		if (__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__)
-			return true;
-		for (uint32_t i = 0; i < n; ++i)
-		{
-			const unsigned char* b = bytes + i * 4;
-			const uint32_t bits = b[0] | (b[1] << 8) | (b[2] << 16) | (static_cast<uint32_t>(b[3]) << 24);
-			std::memcpy(&(*v)[i], &bits, 4);
-		}
-		return true;
 	}
 
+	//! Makes the first upto bytes readable; false when the file does not hold them.
+	bool need(int64_t upto)
+	{
+		if (upto <= m_have)
+			return true;
+		if (upto > m_left)
+			return false;
+		// at least twice what is there, so that a long set takes few reads
+		int64_t want = std::max<int64_t>(upto, std::max<int64_t>(m_have * 2, kFirstRead));
+		want = std::min(want, m_left);
+		if (want > static_cast<int64_t>(sizeof(m_stack)))
+		{
+			if (m_data == m_stack)
+				m_heap.assign(m_stack, m_stack + (m_have + 3) / 4);
+			m_heap.resize(static_cast<size_t>((want + 3) / 4));
+			m_data = m_heap.data();
+		}
+		const int n = static_cast<int>(want - m_have);
+		if (m_in->read_bytes(reinterpret_cast<unsigned char*>(m_data) + m_have, n) != n)
+			return false;
+		m_have = want;
+		return true;
+	}
+	uint32_t u32(int64_t pos) const { return cache_u32(reinterpret_cast<const unsigned char*>(m_data) + pos); }
+	//! The floats from a position that is a multiple of 4.
+	const float* floats(int64_t pos) const { return m_data + pos / 4; }
+	int64_t left() const { return m_left; }
+
+private:
+	static const int kFirstRead = 1024;
 	vq_file* m_in;
-	int64_t m_left = 0;
-	bool m_ok = true;
+	int64_t m_left;
+	int64_t m_have = 0;
+	float m_stack[512];
+	float* m_data = m_stack;
+	std::vector<float> m_heap;
 };
 } // namespace
 
@@ -208,6 +195,8 @@ mesh_set::mesh_set(const std::vector<path>& paths, int fill_count, int line_coun
 {
 	std::vector<std::vector<float> > fill_segments(fill_count > 0 ? static_cast<size_t>(fill_count) : 0);
 	std::vector<float> points;
+	// the strips' parts come after the meshes' (their coordinates need not)
+	std::vector<part> strips;
 	for (const path& p : paths)
 	{
 		points.clear();
@@ -233,22 +222,50 @@ mesh_set::mesh_set(const std::vector<path>& paths, int fill_count, int line_coun
 		}
 		if (p.m_line >= 1 && p.m_line <= line_count)
 		{
-			line_strip strip;
+			part strip;
 			strip.m_style = p.m_line;
-			strip.m_coords = points;
-			m_line_strips.push_back(strip);
+			strip.m_first = static_cast<uint32_t>(m_coords.size());
+			strip.m_count = static_cast<uint32_t>(points.size());
+			strips.push_back(strip);
+			m_coords.insert(m_coords.end(), points.begin(), points.end());
 		}
 	}
 	for (int i = 0; i < fill_count; ++i)
 	{
 		if (fill_segments[i].empty())
 			continue;
-		mesh m;
+		part m;
 		m.m_style = i + 1;
-		triangulate_even_odd(fill_segments[i], &m.m_triangles);
-		if (!m.m_triangles.empty())
-			m_meshes.push_back(m);
+		m.m_first = static_cast<uint32_t>(m_coords.size());
+		// triangles are appended to the coordinates (a fill too complex keeps those made)
+		triangulate_even_odd(fill_segments[i], &m_coords);
+		m.m_count = static_cast<uint32_t>(m_coords.size() - m.m_first);
+		if (m.m_count)
+			add_part(m);
 	}
+	m_mesh_count = m_part_count;
+	for (const part& strip : strips)
+		add_part(strip);
+}
+
+void mesh_set::clear_parts()
+{
+	m_more_parts.clear();
+	m_part_count = 0;
+	m_mesh_count = 0;
+}
+
+void mesh_set::add_part(const part& p)
+{
+	if (m_part_count < kInlineParts)
+		m_inline_parts[m_part_count] = p;
+	else
+	{
+		if (m_part_count == kInlineParts)
+			m_more_parts.assign(m_inline_parts, m_inline_parts + kInlineParts);
+		m_more_parts.push_back(p);
+	}
+	++m_part_count;
 }
 
 void mesh_set::display(render_handler* rh, const cxform& cx, array<fill_style>& fills,
@@ -257,7 +274,7 @@ void mesh_set::display(render_handler* rh, const cxform& cx, array<fill_style>& 
 	if (!rh)
 		return;
 	rh->set_cxform(cx);
-	for (const mesh& m : m_meshes)
+	for (const part& m : get_meshes())
 	{
 		if (m.m_style < 1 || m.m_style > fills.size())
 			continue;
@@ -273,19 +290,19 @@ void mesh_set::display(render_handler* rh, const cxform& cx, array<fill_style>& 
 			rh->fill_style_color(render_handler::LEFT_STYLE, style.get_color());
 		if (bi && gradient)
 			rh->set_cxform(cxform::identity);
-		rh->draw_triangle_list(m.m_triangles.data(), static_cast<int>(m.m_triangles.size() / 2));
+		rh->draw_triangle_list(m.m_count ? get_coords(m) : nullptr, static_cast<int>(m.m_count / 2));
 		if (bi && gradient)
 			rh->set_cxform(cx);
 	}
 	rh->fill_style_disable(render_handler::LEFT_STYLE);
-	for (const line_strip& l : m_line_strips)
+	for (const part& l : get_line_strips())
 	{
 		if (l.m_style < 1 || l.m_style > lines.size())
 			continue;
 		const line_style& style = lines[l.m_style - 1];
 		rh->line_style_color(style.get_color());
 		rh->line_style_width(style.get_width());
-		rh->draw_line_strip(l.m_coords.data(), static_cast<int>(l.m_coords.size() / 2));
+		rh->draw_line_strip(get_coords(l), static_cast<int>(l.m_count / 2));
 	}
 	rh->line_style_disable();
 }
@@ -295,46 +312,101 @@ void mesh_set::output_cached_data(vq_file* out) const
 	uint32_t bits = 0;
 	std::memcpy(&bits, &m_tolerance, 4);
 	out->write_u32(bits);
-	out->write_u32(static_cast<uint32_t>(m_meshes.size()));
-	for (const mesh& m : m_meshes)
+	out->write_u32(static_cast<uint32_t>(get_meshes().size()));
+	for (const part& m : get_meshes())
 	{
 		out->write_u32(static_cast<uint32_t>(m.m_style));
-		write_floats(out, m.m_triangles);
+		write_floats(out, get_coords(m), m.m_count);
 	}
-	out->write_u32(static_cast<uint32_t>(m_line_strips.size()));
-	for (const line_strip& l : m_line_strips)
+	out->write_u32(static_cast<uint32_t>(get_line_strips().size()));
+	for (const part& l : get_line_strips())
 	{
 		out->write_u32(static_cast<uint32_t>(l.m_style));
-		write_floats(out, l.m_coords);
+		write_floats(out, get_coords(l), l.m_count);
 	}
 }
 
 bool mesh_set::input_cached_data(vq_file* in)
 {
-	cache_reader r(in);
-	uint32_t n = 0;
-	m_meshes.clear();
-	m_line_strips.clear();
-	if (!r.f32(&m_tolerance) || !r.count(&n, 8))
-		return false;
-	m_meshes.resize(n);
-	for (mesh& m : m_meshes)
+	const int pos = in->get_position();
+	in->go_to_end();
+	const int end = in->get_position();
+	in->set_position(pos);
+	return input_cached_data(in, end > pos ? static_cast<int64_t>(end - pos) : 0);
+}
+
+bool mesh_set::input_cached_data(vq_file* in, int64_t left)
+{
+	const int start = in->get_position();
+	cache_window w(in, left);
+	clear_parts();
+	m_coords.clear();
+	// The headers first: every count is checked against the bytes after it
+	// before it counts for anything; then the parts and the coordinates are
+	// taken from the bytes read, each into one block of the right size.
+	int64_t pos = 0;
+	uint64_t total = 0;
+	uint32_t counts[2] = {0, 0};
+	for (int kind = 0; kind < 2; ++kind)
 	{
-		uint32_t style = 0;
-		if (!r.u32(&style) || !r.floats(&m.m_triangles))
+		// the tolerance before the meshes' count
+		const int64_t head = kind == 0 ? 8 : 4;
+		if (!w.need(pos + head))
 			return false;
-		m.m_style = static_cast<int>(style);
+		pos += head;
+		const uint32_t n = w.u32(pos - 4);
+		// each part takes at least its style and its count
+		if (static_cast<int64_t>(n) * 8 > w.left() - pos)
+			return false;
+		counts[kind] = n;
+		for (uint32_t i = 0; i < n; ++i)
+		{
+			if (!w.need(pos + 8))
+				return false;
+			const uint32_t count = w.u32(pos + 4);
+			pos += 8;
+			if (static_cast<int64_t>(count) * 4 > w.left() - pos)
+				return false;
+			total += count;
+			pos += static_cast<int64_t>(count) * 4;
+		}
 	}
-	if (!r.count(&n, 8))
+	if (!w.need(pos))
 		return false;
-	m_line_strips.resize(n);
-	for (line_strip& l : m_line_strips)
+
+	const uint32_t bits = w.u32(0);
+	std::memcpy(&m_tolerance, &bits, 4);
+	if (static_cast<size_t>(counts[0]) + counts[1] > kInlineParts)
+		m_more_parts.reserve(static_cast<size_t>(counts[0]) + counts[1]);
+	m_coords.resize(static_cast<size_t>(total));
+	int64_t at = 8;
+	uint32_t first = 0;
+	for (uint32_t i = 0; i < counts[0] + counts[1]; ++i)
 	{
-		uint32_t style = 0;
-		if (!r.u32(&style) || !r.floats(&l.m_coords))
-			return false;
-		l.m_style = static_cast<int>(style);
+		// the strips' count stands between the last mesh and the first strip
+		if (i == counts[0])
+			at += 4;
+		part p;
+		p.m_style = static_cast<int>(w.u32(at));
+		p.m_count = w.u32(at + 4);
+		p.m_first = first;
+		at += 8;
+		if (p.m_count)
+			std::memcpy(&m_coords[first], w.floats(at), static_cast<size_t>(p.m_count) * 4);
+		at += static_cast<int64_t>(p.m_count) * 4;
+		first += p.m_count;
+		add_part(p);
 	}
+	m_mesh_count = counts[0];
+	// on a big-endian host each value comes from its little-endian bytes
+	if (__BYTE_ORDER__ != __ORDER_LITTLE_ENDIAN__)
+		for (float& f : m_coords)
+		{
+			const uint32_t v = cache_u32(reinterpret_cast<const unsigned char*>(&f));
+			std::memcpy(&f, &v, 4);
+		}
+	// the window may have read past the set: the file goes on right after it
+	in->set_position(start + static_cast<int>(pos));
 	return true;
 }
 

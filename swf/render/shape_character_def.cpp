@@ -13,8 +13,6 @@ namespace vqswf
 
 namespace
 {
-// a shape keeps a few precisions; the oldest goes first
-const size_t kMaxMeshSets = 4;
 const float kHitTolerance = 20.0f;
 
 int read_style_count(stream* in, int tag_type)
@@ -258,9 +256,8 @@ const mesh_set* shape_character_def::get_mesh_set(float tolerance, int fill_coun
 		if (ms->get_tolerance() <= tolerance && ms->get_tolerance() >= tolerance * 0.5f &&
 		    ms->made_for(fill_count, line_count))
 			return ms.get();
-	if (m_cached_meshes.size() >= kMaxMeshSets)
-		m_cached_meshes.erase(m_cached_meshes.begin());
-	m_cached_meshes.emplace_back(new mesh_set(m_paths, fill_count, line_count, tolerance));
+	// a shape keeps a few precisions; the oldest goes first
+	m_cached_meshes.push_back(std::unique_ptr<mesh_set>(new mesh_set(m_paths, fill_count, line_count, tolerance)));
 	++m_triangulation_count;
 	return m_cached_meshes.back().get();
 }
@@ -323,14 +320,13 @@ void shape_character_def::input_cached_data(vq_file* in)
 	for (uint32_t i = 0; i < n; ++i)
 	{
 		std::unique_ptr<mesh_set> ms(new mesh_set());
-		if (!ms->input_cached_data(in))
+		const int at = in->get_position();
+		if (!ms->input_cached_data(in, end > at ? static_cast<int64_t>(end - at) : 0))
 		{
 			log_error("shape cache: mesh set %u is cut\n", i);
 			in->go_to_end();
 			return;
 		}
-		if (m_cached_meshes.size() >= kMaxMeshSets)
-			m_cached_meshes.erase(m_cached_meshes.begin());
 		m_cached_meshes.push_back(std::move(ms));
 	}
 }

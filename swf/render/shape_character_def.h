@@ -14,6 +14,42 @@ namespace vqswf
 
 class movie_definition_sub;
 
+//! The few mesh sets that a shape keeps, oldest first, held in place so that
+//! keeping one costs no allocation of its own.
+class mesh_set_list
+{
+public:
+	static const size_t kCapacity = 4;
+
+	size_t size() const { return m_count; }
+	std::unique_ptr<mesh_set>* begin() { return m_sets; }
+	std::unique_ptr<mesh_set>* end() { return m_sets + m_count; }
+	const std::unique_ptr<mesh_set>* begin() const { return m_sets; }
+	const std::unique_ptr<mesh_set>* end() const { return m_sets + m_count; }
+	std::unique_ptr<mesh_set>& back() { return m_sets[m_count - 1]; }
+	void clear()
+	{
+		for (size_t i = 0; i < m_count; ++i)
+			m_sets[i].reset();
+		m_count = 0;
+	}
+	//! Appends; when full, the oldest goes first.
+	void push_back(std::unique_ptr<mesh_set> ms)
+	{
+		if (m_count == kCapacity)
+		{
+			for (size_t i = 1; i < m_count; ++i)
+				m_sets[i - 1] = std::move(m_sets[i]);
+			--m_count;
+		}
+		m_sets[m_count++] = std::move(ms);
+	}
+
+private:
+	std::unique_ptr<mesh_set> m_sets[kCapacity];
+	size_t m_count = 0;
+};
+
 //! A shape of DefineShape 1 to 4, or a glyph: styles and paths, drawn
 //! through mesh sets made at the precision that the drawing scale needs.
 class shape_character_def : public character_def
@@ -54,7 +90,7 @@ protected:
 	array<fill_style> m_fill_styles;
 	array<line_style> m_line_styles;
 	std::vector<path> m_paths;
-	std::vector<std::unique_ptr<mesh_set> > m_cached_meshes;
+	mesh_set_list m_cached_meshes;
 	int m_triangulation_count = 0;
 };
 

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
 
 using namespace kvtest;
@@ -226,4 +227,64 @@ TEST(Canvas, DrawingCallsBuildFilledAndStrokedPaths)
 	c->get_bound(&b);
 	EXPECT_EQ(b.x_max, 500.0f);
 	EXPECT_EQ(b.y_max, 600.0f);
+}
+
+TEST(ShapeReading, ManyPartsAndLongStripsComeBackFromTheCacheAsWritten)
+{
+	CountingScope scope;
+	// one fill and six line styles: more parts than a mesh set holds in place, and a
+	// strip of 301 points, longer than the reader's first window
+	SwfShape s;
+	s.solidFill(SwfColor{255, 0, 0, 255});
+	for (int k = 0; k < 6; ++k)
+		s.lineStyle(20 + k, SwfColor{0, 0, static_cast<int>(40 * k), 255});
+	s.change(1, -1, 1, true, 0, 0).rectangle(0, 0, 400, 400);
+	for (int k = 2; k <= 5; ++k)
+		s.change(-1, -1, k, true, 10 * k, 0).curveTo(10 * k + 50, 200, 10 * k, 400);
+	s.change(-1, -1, 6, true, 0, 0);
+	for (int i = 1; i <= 300; ++i)
+		s.lineTo(i, (i % 2) * 40);
+	const std::string tag = s.tag(1, 0, 400, 0, 400);
+	std::unique_ptr<shape_character_def> shape = readShape(tag);
+	shape->display(matrix::identity, cxform::identity, 1.0f, shape->get_fill_styles(), shape->get_line_styles());
+	ASSERT_EQ(scope.Handler.Lines, 6);
+
+	const auto cacheOf = [](shape_character_def* sh) {
+		vq_file out(vq_file::memory_buffer);
+		sh->output_cached_data(&out, cache_options());
+		std::string bytes(static_cast<size_t>(out.get_position()), '\0');
+		out.set_position(0);
+		out.read_bytes(&bytes[0], static_cast<int>(bytes.size()));
+		return bytes;
+	};
+	const std::string written = cacheOf(shape.get());
+	ASSERT_GT(written.size(), 2400u);
+
+	// a next record after the set: the reader must leave the file right before it
+	std::string bytes = written + "\xAB\xCD";
+	for (const bool onDisk : {false, true})
+	{
+		SCOPED_TRACE(onDisk ? "stdio file" : "memory file");
+		std::unique_ptr<vq_file> in;
+		if (onDisk)
+		{
+			FILE* f = std::tmpfile();
+			ASSERT_NE(f, nullptr);
+			std::fwrite(bytes.data(), 1, bytes.size(), f);
+			std::rewind(f);
+			in.reset(new vq_file(f, true));
+		}
+		else
+			in.reset(new vq_file(vq_file::memory_buffer, static_cast<int>(bytes.size()), &bytes[0]));
+		std::unique_ptr<shape_character_def> again = readShape(tag);
+		again->input_cached_data(in.get());
+		EXPECT_EQ(in->get_position(), static_cast<int>(written.size()));
+		EXPECT_EQ(in->read_byte(), 0xAB);
+		ASSERT_EQ(again->get_mesh_set_count(), 1);
+		EXPECT_EQ(cacheOf(again.get()), written);
+		const int lines = scope.Handler.Lines;
+		again->display(matrix::identity, cxform::identity, 1.0f, again->get_fill_styles(), again->get_line_styles());
+		EXPECT_EQ(scope.Handler.Lines, lines + 6);
+		EXPECT_EQ(again->get_triangulation_count(), 0);
+	}
 }

@@ -1,6 +1,7 @@
 #include "tools/writers/ArchiveWriter.h"
 #include "tools/writers/SwfWriter.h"
 #include "tests/swf/support/ToolRun.h"
+#include "tests/swf/support/MovieTestSupport.h"
 
 #include <gtest/gtest.h>
 
