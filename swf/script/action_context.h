@@ -84,6 +84,10 @@ inline int read_s16(const unsigned char* p)
 	return static_cast<int16_t>(static_cast<uint16_t>(p[0] | (p[1] << 8)));
 }
 
+//! Pushes a decoded push record's items from item on (cx.items is the
+//! record's first): each after the first costs an action of the budget.
+void push_items_from(action_context& cx, const push_item* item);
+
 //! Fills the stack from the bottom with undefined up to n values.
 void fill_stack_to(as_environment* env, int n);
 //! Missing operands read as undefined: the stack is filled from the bottom

@@ -60,15 +60,112 @@ bool read_record(action_context& cx, const unsigned char* code, int stop_pc)
 	return true;
 }
 
+// Both operands in place when they are numbers; no conversion can run a script.
+inline as_value* loop_number_pair(as_environment* env)
+{
+	as_value* v = env->top_values(2);
+	return v && v[0].get_type() == as_value::NUMBER && v[1].get_type() == as_value::NUMBER ? v : nullptr;
+}
+
+// Where a test's If (the record after it) sends the run, when the loop may
+// decide it with the test, without making the boolean: nothing can tell the
+// two apart when no With block can end at the If, its record lies whole inside
+// the run, a branch stays inside the range (a stray one is the If's to
+// report), and the budget and memory bound let the If run; its step is then
+// counted here. -1 when the If is left to run.
+inline int loop_test_then_if(const unsigned char* code, const decoded_record* records, int if_pc, int stop_pc,
+                             bool result)
+{
+	const int length = records[if_pc].length;
+	const int next_pc = if_pc + 3 + length;
+	if (next_pc > stop_pc)
+		return -1;
+	int go_on = next_pc;
+	if (result && length >= 2)
+	{
+		go_on = next_pc + read_s16(code + if_pc + 3);
+		if (go_on < 0 || go_on > stop_pc)
+			return -1;
+	}
+	return script_run::step_ahead() ? go_on : -1;
+}
+
+// The items of a decoded push: plain values are made in their slots here; the
+// first item that needs more (a constant, null, a property, a stray register,
+// a cut item) and the rest go to the push handler's own walk.
+inline void loop_push(action_context& cx, as_environment* env, const push_item* first, const double* numbers,
+                      const vq_stringi* texts, const unsigned char* code, int pc, int next_pc)
+{
+	for (const push_item* item = first;; ++item)
+	{
+		if (item != first && !script_run::spend_one())
+			return;
+		switch (item->type)
+		{
+		case PUSH_FLOAT:
+		case PUSH_DOUBLE:
+		case PUSH_INTEGER:
+			env->push_made(numbers[item->value]);
+			break;
+		case PUSH_BOOLEAN:
+			env->push_made(item->index != 0);
+			break;
+		case PUSH_STRING:
+			env->push_made(static_cast<const vq_string&>(texts[item->value]));
+			break;
+		case PUSH_UNDEFINED:
+			env->push_made();
+			break;
+		case PUSH_REGISTER:
+		{
+			const int reg = item->index;
+			const as_value* slot = cx.is_function2 ? env->register_slot(reg)
+			                                       : (reg < 4 ? &env->m_global_register[reg] : nullptr);
+			// registers lie outside the stack; a property's getter is the handler's to run
+			if (slot && !slot->is_property())
+			{
+				env->push_made(*slot);
+				break;
+			}
+		}
+			[[fallthrough]];
+		default:
+			cx.code = ACTION_PUSH;
+			cx.pc = pc;
+			cx.next_pc = next_pc;
+			cx.record_length = next_pc - pc - 3;
+			cx.data = code + pc + 3;
+			cx.data_end = code + next_pc;
+			// the item's budget is spent already: the handler's walk spends for
+			// the items after it only
+			cx.items = item;
+			push_items_from(cx, item);
+			return;
+		}
+		if (item->last)
+			return;
+	}
+}
+
 // Runs the records from start_pc to stop_pc: from their decoded form, or,
 // for a block too long to decode, each read from its bytes (the two loops are
 // one source, so that the decoded one pays no test for the other). True when
 // the end code left the run.
+//
+// The decoded loop performs the actions most scripts spend their time in
+// itself (the record's op) when their operands are plain: numbers, booleans,
+// registers holding no property. Any other case goes to the action's handler,
+// which does the same and more, so values, log lines and the budget come out
+// as the handler's would.
 template <bool decoded>
 __attribute__((always_inline)) inline
 bool run_records(action_context& cx, array<with_stack_entry>& with_stack, const unsigned char* code, int start_pc,
                  int stop_pc, const action_handler* table, const decoded_record* records, const push_item* items)
 {
+	as_environment* const env = cx.env;
+	// a block's parsed numbers and texts stay as they are while it runs
+	const double* const numbers = decoded ? cx.decoded->m_numbers.data() : nullptr;
+	const vq_stringi* const texts = decoded ? cx.decoded->m_texts.data() : nullptr;
 	int pc = start_pc;
 	while (pc < stop_pc)
 	{
@@ -77,36 +174,181 @@ bool run_records(action_context& cx, array<with_stack_entry>& with_stack, const 
 		if (with_stack.size() > 0)
 			close_with_blocks(with_stack, pc);
 
-		cx.code = code[pc];
-		cx.pc = pc;
-		if constexpr (!decoded)
+		if constexpr (decoded)
 		{
+			const decoded_record& record = records[pc];
+			switch (record.op)
+			{
+			case OP_INCREMENT:
+			case OP_DECREMENT:
+			{
+				as_value* top = env->top_values(1);
+				if (!top || top->get_type() != as_value::NUMBER)
+					break;
+				top->set_double(record.op == OP_INCREMENT ? top->to_number() + 1 : top->to_number() - 1);
+				++pc;
+				continue;
+			}
+			case OP_ADD:
+			case OP_SUBTRACT:
+			case OP_MULTIPLY:
+			case OP_DIVIDE:
+			{
+				as_value* v = loop_number_pair(env);
+				if (!v)
+					break;
+				const double s = v[0].to_number();
+				const double t = v[1].to_number();
+				v[0].set_double(record.op == OP_ADD        ? s + t
+				                : record.op == OP_SUBTRACT ? s - t
+				                : record.op == OP_MULTIPLY ? s * t
+				                                           : s / t);
+				env->drop_top();
+				++pc;
+				continue;
+			}
+			case OP_LESS_IF:
+			case OP_GREATER_IF:
+			case OP_EQUALS_IF:
+			{
+				as_value* v = loop_number_pair(env);
+				if (!v)
+					break;
+				const double s = v[0].to_number();
+				const double t = v[1].to_number();
+				const bool result = record.op == OP_LESS_IF ? s < t : record.op == OP_GREATER_IF ? s > t : s == t;
+				const int go_on =
+				    with_stack.size() == 0 ? loop_test_then_if(code, records, pc + 1, stop_pc, result) : -1;
+				if (go_on >= 0)
+				{
+					env->drop_top();
+					env->drop_top();
+					pc = go_on;
+					continue;
+				}
+				v[0].set_bool(result);
+				env->drop_top();
+				++pc;
+				continue;
+			}
+			case OP_LESS:
+			case OP_GREATER:
+			case OP_EQUALS:
+			{
+				as_value* v = loop_number_pair(env);
+				if (!v)
+					break;
+				const double s = v[0].to_number();
+				const double t = v[1].to_number();
+				v[0].set_bool(record.op == OP_LESS ? s < t : record.op == OP_GREATER ? s > t : s == t);
+				env->drop_top();
+				++pc;
+				continue;
+			}
+			case OP_NOT:
+			{
+				as_value* top = env->top_values(1);
+				if (!top || top->get_type() != as_value::BOOLEAN)
+					break;
+				top->set_bool(!top->to_bool());
+				++pc;
+				continue;
+			}
+			case OP_POP:
+				if (env->get_stack_size() == 0)
+					break;
+				env->drop_top();
+				++pc;
+				continue;
+			case OP_PUSH:
+			{
+				const int next_pc = pc + 3 + record.length;
+				if (next_pc > stop_pc)
+					break;
+				loop_push(cx, env, items + record.first_item, numbers, texts, code, pc, next_pc);
+				pc = next_pc;
+				continue;
+			}
+			case OP_STORE_REGISTER:
+			{
+				const int next_pc = pc + 3 + record.length;
+				const as_value* top = env->top_values(1);
+				if (next_pc > stop_pc || !top ||
+				    (top->get_type() != as_value::NUMBER && top->get_type() != as_value::BOOLEAN))
+					break;
+				// a number or boolean is written straight from the stack: a register lies outside it
+				const int reg = code[pc + 3];
+				as_value* target = cx.is_function2 ? env->register_slot(reg)
+				                                   : (reg < 4 ? &env->m_global_register[reg] : nullptr);
+				if (!target || target->is_object() || target->is_property())
+					break;
+				*target = *top;
+				pc = next_pc;
+				continue;
+			}
+			case OP_JUMP:
+			{
+				const int next_pc = pc + 3 + record.length;
+				// a target at or beyond the end simply ends the run; one below the
+				// block is the handler's to report
+				const int target = record.length >= 2 ? next_pc + read_s16(code + pc + 3) : next_pc;
+				if (next_pc > stop_pc || target < 0)
+					break;
+				pc = target;
+				continue;
+			}
+			case OP_IF:
+			{
+				const int next_pc = pc + 3 + record.length;
+				as_value* top = env->top_values(1);
+				if (next_pc > stop_pc || !top || top->get_type() != as_value::BOOLEAN)
+					break;
+				int target = next_pc;
+				if (top->to_bool() && record.length >= 2)
+				{
+					target = next_pc + read_s16(code + pc + 3);
+					if (target < 0 || target > stop_pc)
+						break;
+				}
+				env->drop_top();
+				pc = target;
+				continue;
+			}
+			default:
+				break;
+			}
+			cx.code = code[pc];
+			cx.pc = pc;
+			if (record.form == RECORD_SHORT)
+			{
+				cx.next_pc = pc + 1;
+				cx.data = cx.data_end = nullptr;
+				cx.record_length = 0;
+			}
+			else if (record.form == RECORD_LONG)
+			{
+				const int next_pc = pc + 3 + record.length;
+				if (next_pc > stop_pc)
+				{
+					log_error("error: action record at %d runs past the end of its block\n", pc);
+					break;
+				}
+				cx.record_length = record.length;
+				cx.next_pc = next_pc;
+				cx.data = code + pc + 3;
+				cx.data_end = code + next_pc;
+				cx.items = record.first_item >= 0 ? items + record.first_item : nullptr;
+			}
+			else if (!read_record(cx, code, stop_pc))
+				break;
+		}
+		else
+		{
+			cx.code = code[pc];
+			cx.pc = pc;
 			if (!read_record(cx, code, stop_pc))
 				break;
 		}
-		else if (records[pc].form == RECORD_SHORT)
-		{
-			cx.next_pc = pc + 1;
-			cx.data = cx.data_end = nullptr;
-			cx.record_length = 0;
-		}
-		else if (records[pc].form == RECORD_LONG)
-		{
-			const decoded_record& record = records[pc];
-			const int next_pc = pc + 3 + record.length;
-			if (next_pc > stop_pc)
-			{
-				log_error("error: action record at %d runs past the end of its block\n", pc);
-				break;
-			}
-			cx.record_length = record.length;
-			cx.next_pc = next_pc;
-			cx.data = code + pc + 3;
-			cx.data_end = code + next_pc;
-			cx.items = record.first_item >= 0 ? items + record.first_item : nullptr;
-		}
-		else if (!read_record(cx, code, stop_pc))
-			break;
 		table[cx.code](cx);
 		// the end code leaves the target a block's actions set in force
 		if (cx.leave)

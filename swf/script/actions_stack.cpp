@@ -497,15 +497,17 @@ void push_constant(as_environment* env, const array<vq_stringi>& dictionary, int
 	}
 }
 
+} // namespace
+
 // The items the block's decoding parsed: the same values, budget and reports
 // as reading them from the record.
-void push_decoded(action_context& cx)
+void push_items_from(action_context& cx, const push_item* item)
 {
 	as_environment* env = cx.env;
-	for (const push_item* item = cx.items;; ++item)
+	for (;; ++item)
 	{
 		// a record of thousands of items is that many actions' work
-		if (item != cx.items && !script_run::spend(1))
+		if (item != cx.items && !script_run::spend_one())
 			break;
 		switch (item->type)
 		{
@@ -544,11 +546,13 @@ void push_decoded(action_context& cx)
 	}
 }
 
+namespace
+{
 void push(action_context& cx)
 {
 	if (cx.items)
 	{
-		push_decoded(cx);
+		push_items_from(cx, cx.items);
 		return;
 	}
 	as_environment* env = cx.env;

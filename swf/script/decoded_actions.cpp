@@ -138,6 +138,51 @@ bool decode_push_items(decoded_block& block, const unsigned char* code, const un
 	allowance -= bytes;
 	return true;
 }
+// The loop's own form of a short action, by its code.
+uint8_t short_record_op(int code)
+{
+	switch (code)
+	{
+	case ACTION_INCREMENT:
+		return OP_INCREMENT;
+	case ACTION_DECREMENT:
+		return OP_DECREMENT;
+	case ACTION_ADD:
+	case ACTION_ADD2:
+		return OP_ADD;
+	case ACTION_SUBTRACT:
+		return OP_SUBTRACT;
+	case ACTION_MULTIPLY:
+		return OP_MULTIPLY;
+	case ACTION_DIVIDE:
+		return OP_DIVIDE;
+	case ACTION_LESS:
+	case ACTION_LESS2:
+		return OP_LESS;
+	case ACTION_GREATER:
+		return OP_GREATER;
+	case ACTION_EQUALS:
+	case ACTION_EQUALS2:
+	case ACTION_STRICT_EQUALS:
+		return OP_EQUALS;
+	case ACTION_NOT:
+		return OP_NOT;
+	case ACTION_POP:
+		return OP_POP;
+	default:
+		return OP_HANDLER;
+	}
+}
+
+// A test just before an If: the loop may decide the branch with it.
+uint8_t test_then_if_op(uint8_t op)
+{
+	if (op == OP_LESS)
+		return OP_LESS_IF;
+	if (op == OP_GREATER)
+		return OP_GREATER_IF;
+	return op == OP_EQUALS ? static_cast<uint8_t>(OP_EQUALS_IF) : op;
+}
 } // namespace
 
 decoded_block::~decoded_block() { storage_changed(m_uncounted); }
@@ -161,6 +206,7 @@ smart_ptr<decoded_block> decode_actions(const unsigned char* code, int length)
 		if (code[pc] < ACTION_FIRST_LONG)
 		{
 			record.form = RECORD_SHORT;
+			record.op = short_record_op(code[pc]);
 			++pc;
 			continue;
 		}
@@ -178,7 +224,20 @@ smart_ptr<decoded_block> decode_actions(const unsigned char* code, int length)
 		{
 			const int items_before = block->m_items.size();
 			if (decode_push_items(*block, code, code + pc + 3, code + next_pc, allowance))
+			{
 				record.first_item = items_before;
+				record.op = OP_PUSH;
+			}
+		}
+		else if (code[pc] == ACTION_STORE_REGISTER && record.length > 0)
+			record.op = OP_STORE_REGISTER;
+		else if (code[pc] == ACTION_JUMP)
+			record.op = OP_JUMP;
+		else if (code[pc] == ACTION_IF)
+		{
+			record.op = OP_IF;
+			if (pc > 0 && block->m_records[pc - 1].form == RECORD_SHORT)
+				block->m_records[pc - 1].op = test_then_if_op(block->m_records[pc - 1].op);
 		}
 		pc = next_pc;
 	}

@@ -30,10 +30,38 @@ enum record_form : uint8_t
 	RECORD_CUT
 };
 
+//! The actions the interpreter's loop performs itself when their operands are
+//! plain; every other record goes to its handler.
+enum record_op : uint8_t
+{
+	OP_HANDLER = 0,
+	OP_INCREMENT,
+	OP_DECREMENT,
+	OP_ADD,
+	OP_SUBTRACT,
+	OP_MULTIPLY,
+	OP_DIVIDE,
+	OP_LESS,
+	OP_GREATER,
+	OP_EQUALS,
+	//! The same tests where the next record is an If.
+	OP_LESS_IF,
+	OP_GREATER_IF,
+	OP_EQUALS_IF,
+	OP_NOT,
+	OP_POP,
+	OP_PUSH,
+	OP_STORE_REGISTER,
+	OP_JUMP,
+	OP_IF
+};
+
 //! The record starting at one byte of the block.
 struct decoded_record
 {
 	uint8_t form = RECORD_UNKNOWN;
+	//! How the loop performs it (record_op).
+	uint8_t op = OP_HANDLER;
 	uint16_t length = 0;
 	//! A push's first item in decoded_block::m_items; -1 when its items are
 	//! read from the bytes.

@@ -68,6 +68,18 @@ bool script_run::spend(int64_t actions)
 	return true;
 }
 
+bool script_run::spend_one_stops()
+{
+	// as spend(1): a stopped run spends nothing more
+	if (s_stopped)
+	{
+		++s_actions_left;
+		return false;
+	}
+	stop_scripts("error: action budget of %lld exceeded; run ended\n", static_cast<long long>(s_budget));
+	return false;
+}
+
 bool script_run::stopped() { return script_run::s_stopped; }
 
 int script_run::depth() { return s_depth; }

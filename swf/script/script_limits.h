@@ -39,6 +39,24 @@ public:
 	//! items of a push, the locals a lookup passes, the text a conversion
 	//! copies), so that the budget bounds time; false once stopped.
 	static bool spend(int64_t actions);
+	//! spend(1) inside a run, inline: a push's every item after its first.
+	static bool spend_one()
+	{
+		// a stopped run's count lies far below zero, so one test covers both
+		if (--s_actions_left >= 0)
+			return true;
+		return spend_one_stops();
+	}
+	//! Counts the step of the action after this one, performed together with
+	//! it, when that step would pass; false, counting nothing, when it would
+	//! stop the scripts (the action is then performed on its own).
+	static bool step_ahead()
+	{
+		if (s_actions_left < 1 || storage_in_use() > s_memory_bound)
+			return false;
+		--s_actions_left;
+		return true;
+	}
 	//! Whether a limit ended the runs in progress.
 	static bool stopped();
 	//! Runs in progress, of both machines.
@@ -49,6 +67,8 @@ private:
 
 	//! The rare end of step(): a limit was met, or the scripts were stopped.
 	static bool step_stops();
+	//! The rare end of spend_one(): the budget ran out, or the scripts were stopped.
+	static bool spend_one_stops();
 
 	static bool s_stopped;
 	static int64_t s_actions_left;

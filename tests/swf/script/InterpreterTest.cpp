@@ -271,3 +271,91 @@ TEST(Interpreter, ABlockWithoutEndStopsAtTheEndOfTheMovieData)
 	smart_ptr<root> r = def->create_instance();
 	static_cast<sprite_instance*>(r->get_root_movie())->do_actions();
 }
+
+namespace
+{
+// r1 = 0; do { r1++ } while (r1 < 10) with <between> between the test and its
+// If; then done = 1
+SwfAsm countedLoop(const SwfAsm& between)
+{
+	SwfAsm a;
+	a.pushInt(0).storeRegister(1).pop().label("top");
+	a.pushRegister(1).op(0x50).storeRegister(1).pushInt(10).op(0x48).raw(between.bytes(false)).ifTrue("top");
+	a.pushString("done").pushInt(1).setVariable();
+	return a;
+}
+
+// the smallest action budget with which the loop gets to set done
+int smallestBudgetToFinish(const SwfAsm& program)
+{
+	for (int budget = 1; budget < 200; ++budget)
+	{
+		MovieFiles files;
+		files.Player->set_action_budget(budget);
+		movie_def_impl* def = files.load("budget.swf", scriptMovie({program.bytes()}));
+		if (!def)
+			return -1;
+		smart_ptr<root> r = def->create_instance();
+		sprite_instance* movie = static_cast<sprite_instance*>(r->get_root_movie());
+		SwfLog log;
+		movie->do_actions();
+		if (movie->get_environment()->get_variable("done", array<with_stack_entry>()).to_number() == 1)
+			return budget;
+	}
+	return -1;
+}
+} // namespace
+
+TEST(Interpreter, ATestAndTheIfAfterItCostTwoActions)
+{
+	// storing the test's result in a register puts one action between it and its If
+	// in each of ten rounds
+	const int adjacent = smallestBudgetToFinish(countedLoop(SwfAsm()));
+	const int apart = smallestBudgetToFinish(countedLoop(SwfAsm().storeRegister(2)));
+	ASSERT_GT(adjacent, 60);
+	EXPECT_EQ(apart, adjacent + 10);
+}
+
+TEST(Interpreter, TestsBeforeAnIfKeepWithBlocksAndBranchChecks)
+{
+	// trace(x); with (o) { r1++; r1 < 3 } if (true) goto top: the With block ends at
+	// the If, so x is never o's at the top
+	SwfAsm inWith;
+	inWith.pushString("o").pushString("x").pushInt(5).pushInt(1).initObject().setVariable();
+	inWith.pushInt(0).storeRegister(1).pop().label("top");
+	inWith.pushString("x").getVariable().trace();
+	inWith.pushString("o").getVariable().with(SwfAsm().pushRegister(1).op(0x50).storeRegister(1).pushInt(3).op(0x48));
+	inWith.ifTrue("top");
+	ScriptMovie m(inWith.bytes());
+	EXPECT_EQ(m.traces(), (std::vector<std::string>{"undefined", "undefined", "undefined"}));
+
+	// in a function body, a test whose If branches one byte past the body's end:
+	// a true one logs and ends the body's run, a false one goes on
+	SwfAsm tail;
+	tail.pushString("reached").pushString("reached").getVariable().op(0x50).setVariable();
+	const int offset = static_cast<int>(tail.size()) + 1;
+	struct Case
+	{
+		const char* name;
+		int test;
+	} cases[] = {
+	    {"less", 0x48}, {"greater", 0x67}, {"equals", 0x49}, {"strict equals", 0x66}, {"old less", 0x0F},
+	    {"old equals", 0x0E},
+	};
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(c.name);
+		SwfAsm body;
+		body.pushRegister(1).pushInt(2).op(c.test).op(0x9D, std::string{static_cast<char>(offset), 0});
+		body.raw(tail.bytes(false));
+		SwfAsm a;
+		a.pushString("reached").pushInt(0).setVariable();
+		a.defineFunction("f", {}, body);
+		// each test holds for one of r1 = 1, 2, 3 only
+		for (int r1 : {1, 2, 3})
+			a.pushInt(r1).storeRegister(1).pop().pushInt(0).pushString("f").callFunction().pop();
+		ScriptMovie past(a.bytes());
+		EXPECT_EQ(past.Log.countContaining("this section only runs to"), 1);
+		EXPECT_EQ(past.number("reached"), 2);
+	}
+}
