@@ -7,6 +7,7 @@
 #include "engine/video/IMaterialRenderer.h"
 #include "engine/video/IVideoDriver.h"
 #include "engine/video/SMaterial.h"
+#include "engine/video/SMaterialBytes.h"
 #include "engine/xml/IAttributes.h"
 
 #include <vector>
@@ -126,6 +127,9 @@ struct SKeyedSolid
 {
 	CSceneManager::SDefaultNodeEntry Entry;
 	u32 Key;
+	//! Entries of one class hold equal materials; 0 is no class, and different classes
+	//! may still hold equal materials.
+	u32 Class;
 	mutable s32 Count;
 	mutable bool Counted;
 
@@ -151,9 +155,12 @@ struct SKeyedSolid
 			{
 				if (Key != other.Key)
 					return Key < other.Key;
-				const s32 order = SortPairs.order(a.Material, b.Material);
-				if (order != 0)
-					return order < 0;
+				if (Class == 0 || Class != other.Class)
+				{
+					const s32 order = SortPairs.order(a.Material, b.Material);
+					if (order != 0)
+						return order < 0;
+				}
 			}
 			return count() < other.count();
 		}
@@ -171,12 +178,25 @@ void sortSolid(core::array<CSceneManager::SDefaultNodeEntry>& list)
 	thread_local std::vector<SKeyedSolid> keyed;
 	keyed.resize(n);
 	SortPairs.clear();
+	// runs of equal materials (the registration order groups them: siblings, one mesh's
+	// buffers) share a class, so that their comparisons need not compare the materials
+	u32 classes = 0;
 	for (u32 i = 0; i < n; ++i)
 	{
 		SKeyedSolid& k = keyed[i];
 		k.Entry = list[i];
 		k.Key = k.Entry.Material ? k.Entry.Material->getHashValue() : 0;
 		k.Counted = false;
+		k.Class = 0;
+		if (!k.Entry.Material)
+			continue;
+		const SKeyedSolid* before = i ? &keyed[i - 1] : nullptr;
+		if (before && before->Class && before->Key == k.Key &&
+			(before->Entry.Material == k.Entry.Material ||
+				video::surelyEqualMaterials(*before->Entry.Material, *k.Entry.Material)))
+			k.Class = before->Class;
+		else
+			k.Class = ++classes;
 	}
 	core::heapsort(keyed.data(), static_cast<s32>(n));
 	for (u32 i = 0; i < n; ++i)

@@ -292,24 +292,24 @@ const core::aabbox3df& ISceneNode::getTransformedBoundingBox() const
 {
 	if (Flags & ESNF_BOX_STALE)
 	{
+		// the three axes side by side in the lanes of a column (lane 3 unused): per axis
+		// the same products, choices and sums in the same order as one axis at a time
 		const core::aabbox3df& b = getBoundingBox();
-		const f32* a = AbsoluteTransformation.pointer();
-		for (u32 c = 0; c < 3; ++c)
+		v4f col[4];
+		std::memcpy(col, AbsoluteTransformation.pointer(), sizeof(col));
+		const f32 bmin[3] = {b.minCorner.X, b.minCorner.Y, b.minCorner.Z};
+		const f32 bmax[3] = {b.maxCorner.X, b.maxCorner.Y, b.maxCorner.Z};
+		v4f lo = col[3], hi = col[3];
+		for (u32 j = 0; j < 3; ++j)
 		{
-			f32 lo = a[12 + c];
-			f32 hi = a[12 + c];
-			const f32 bmin[3] = {b.minCorner.X, b.minCorner.Y, b.minCorner.Z};
-			const f32 bmax[3] = {b.maxCorner.X, b.maxCorner.Y, b.maxCorner.Z};
-			for (u32 j = 0; j < 3; ++j)
-			{
-				const f32 p = a[4 * j + c] * bmin[j];
-				const f32 q = a[4 * j + c] * bmax[j];
-				lo += p < q ? p : q;
-				hi += p < q ? q : p;
-			}
-			(&TransformedBoundingBox.minCorner.X)[c] = lo;
-			(&TransformedBoundingBox.maxCorner.X)[c] = hi;
+			const v4f p = col[j] * bmin[j];
+			const v4f q = col[j] * bmax[j];
+			const auto less = p < q;
+			lo += less ? p : q;
+			hi += less ? q : p;
 		}
+		TransformedBoundingBox.minCorner.set(lo[0], lo[1], lo[2]);
+		TransformedBoundingBox.maxCorner.set(hi[0], hi[1], hi[2]);
 		Flags &= ~(u32)ESNF_BOX_STALE;
 	}
 	return TransformedBoundingBox;

@@ -6,6 +6,10 @@
 
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace ruv
 {
 namespace video
@@ -68,6 +72,41 @@ void rebase(const u16* __restrict s, u32 count, u16 add, u16* __restrict out)
 {
 	for (u32 i = 0; i < count; ++i)
 		out[i] = (u16)(s[i] + add);
+}
+
+// out[i] = s[i] + add (16-bit wrap) for n indices, while checking that each lies in
+// [start, start + count); false when one does not (out is then partly written). Eight
+// at a time: unsigned lanes are compared as signed ones with the top bit flipped.
+bool rebaseListInside(const u16* __restrict s, u32 n, u16 start, u32 count, u16 add, u16* __restrict out)
+{
+	typedef u16 v8u16 __attribute__((vector_size(16)));
+	typedef s16 v8s16 __attribute__((vector_size(16)));
+	// a range of 65,536 vertices holds every 16-bit index
+	const u32 limit = count > 0xFFFFu ? 0x10000u : count;
+	const v8u16 first = {start, start, start, start, start, start, start, start};
+	const v8u16 shift = {add, add, add, add, add, add, add, add};
+	const v8u16 top = {0x8000, 0x8000, 0x8000, 0x8000, 0x8000, 0x8000, 0x8000, 0x8000};
+	const s16 c = (s16)(u16)((limit - 1) ^ 0x8000u);
+	const v8s16 last = {c, c, c, c, c, c, c, c};
+	v8s16 inside = {-1, -1, -1, -1, -1, -1, -1, -1};
+	u32 i = 0;
+	for (; i + 8 <= n; i += 8)
+	{
+		v8u16 v;
+		std::memcpy(&v, s + i, sizeof(v));
+		inside &= (v8s16)((v8s16)((v - first) ^ top) <= last);
+		const v8u16 r = v + shift;
+		std::memcpy(out + i, &r, sizeof(r));
+	}
+	u64 halves[2];
+	std::memcpy(halves, &inside, sizeof(halves));
+	bool ok = (halves[0] & halves[1]) == ~(u64)0;
+	for (; i < n; ++i)
+	{
+		ok &= (u32)(u16)(s[i] - start) < limit;
+		out[i] = (u16)(s[i] + add);
+	}
+	return ok;
 }
 
 // Emits triangles of a list, strip or fan with add added to every index (16-bit wrap).
@@ -176,6 +215,63 @@ void transformPositions(const u8* s, u32 sourceStride, u8* d, u32 stride, u32 n,
 		const v4f r = c0 * floatAt(s) + c1 * floatAt(s + 4) + c2 * floatAt(s + 8) + c3;
 		std::memcpy(d, &r, 12);
 	}
+}
+
+// Float positions through the world matrix with their 4-byte colours, into a float batch
+// whose colour follows the position (offset 12): the position goes out as one 16-byte
+// store whose last lane the colour then overwrites. Each lane sums in the order of the
+// scalar code, so the results are the same bits on either path.
+// (kept out of line: inlined into its large caller the loop ran short of registers)
+__attribute__((noinline)) void transformPositionsAndColours(const u8* s, u32 sourceStride, const u8* c, u32 colourStride, u8* d, u32 stride,
+	u32 n, const f32* w)
+{
+#if defined(__SSE2__)
+	const __m128 c0 = _mm_loadu_ps(w), c1 = _mm_loadu_ps(w + 4), c2 = _mm_loadu_ps(w + 8), c3 = _mm_loadu_ps(w + 12);
+	const auto place = [&](__m128i p, u8* to, const u8* colour) {
+		const __m128 x = _mm_castsi128_ps(_mm_shuffle_epi32(p, 0x00));
+		const __m128 y = _mm_castsi128_ps(_mm_shuffle_epi32(p, 0x55));
+		const __m128 z = _mm_castsi128_ps(_mm_shuffle_epi32(p, 0xAA));
+		_mm_storeu_ps(reinterpret_cast<f32*>(to),
+			_mm_add_ps(_mm_add_ps(_mm_add_ps(_mm_mul_ps(c0, x), _mm_mul_ps(c1, y)), _mm_mul_ps(c2, z)), c3));
+		std::memcpy(to + 12, colour, 4);
+	};
+	u32 i = 0;
+	// a 16-byte read runs 4 bytes past a position: inside the array while another
+	// position follows at least 16 bytes further on
+	if (sourceStride >= 16)
+	{
+		// four a round: the loop's own steps are a good part of a vertex's cost
+		const auto at = [](const u8* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); };
+		for (; i + 4 < n; i += 4, s += 4 * sourceStride, c += 4 * colourStride, d += 4 * stride)
+		{
+			const u8* s2 = s + 2 * sourceStride;
+			const u8* c2 = c + 2 * colourStride;
+			u8* d2 = d + 2 * stride;
+			place(at(s), d, c);
+			place(at(s + sourceStride), d + stride, c + colourStride);
+			place(at(s2), d2, c2);
+			place(at(s2 + sourceStride), d2 + stride, c2 + colourStride);
+		}
+		for (; i + 1 < n; ++i, s += sourceStride, c += colourStride, d += stride)
+			place(at(s), d, c);
+	}
+	for (; i < n; ++i, s += sourceStride, c += colourStride, d += stride)
+	{
+		f32 v[4] = {0.f, 0.f, 0.f, 0.f};
+		std::memcpy(v, s, 12);
+		place(_mm_castps_si128(_mm_loadu_ps(v)), d, c);
+	}
+#else
+	for (u32 i = 0; i < n; ++i, s += sourceStride, c += colourStride, d += stride)
+	{
+		f32 p[3];
+		readFloat3(s, p);
+		const f32 r[3] = {w[0] * p[0] + w[4] * p[1] + w[8] * p[2] + w[12],
+			w[1] * p[0] + w[5] * p[1] + w[9] * p[2] + w[13], w[2] * p[0] + w[6] * p[1] + w[10] * p[2] + w[14]};
+		std::memcpy(d, r, 12);
+		std::memcpy(d + 12, c, 4);
+	}
+#endif
 }
 
 // Float normals rotated by the world matrix into float normals.
@@ -493,6 +589,17 @@ u32 CBatchBuffer::append(const u16* indices, u16 firstVertex, u32 primitiveCount
 	return before;
 }
 
+bool CBatchBuffer::appendListInside(const u16* indices, u16 firstVertex, u32 endVertex, u32 primitiveCount)
+{
+	if (primitiveCount == 0 || !indices || endVertex <= firstVertex || !hasIndexRoom(primitiveCount * 3))
+		return false;
+	const u16 d = (u16)(getVertexCount() - firstVertex);
+	if (!rebaseListInside(indices, primitiveCount * 3, firstVertex, endVertex - firstVertex, d, Buffers.IndexEnd))
+		return false;
+	Buffers.IndexEnd += primitiveCount * 3;
+	return true;
+}
+
 void CBatchBuffer::overwrite(const u16* indices, s32 offset, u32 count, scene::E_PRIMITIVE_TYPE type,
                              u16* destination)
 {
@@ -520,14 +627,30 @@ void CBatchBuffer::overwrite(const S3DVertexComponentArrays& src, u16 first, u16
 	const u32 stride = Arrays.Position.Stride;
 	const uintptr_t base = addr(Arrays.Position.Data);
 
-	core::CMatrix4<f32> world;
-	if (Driver)
-		world = Driver->getTransform(ETS_WORLD);
+	// read in place: nothing here sets the driver's transforms
+	const core::CMatrix4<f32>& world = Driver ? Driver->getTransform(ETS_WORLD) : core::IdentityMatrix;
 	const bool worldIdentity = world.getKnownIdentity();
 	const f32* w = world.pointer();
 
+	// the colour copied from the vertices, or the material's diffuse colour
+	const SMaterial* colourMaterial = material ? material : &Material;
+	const bool diffuseColours =
+		!src.Color0.Data || (colourMaterial->getFlag(EMF_LIGHTING) && !colourMaterial->getColorMaterialRequest());
+
+	// the common layout of small batched draws, float positions followed by copied colours,
+	// in one pass
+	bool coloursWritten = false;
+	if ((written & (EVA_POSITION | EVA_COLOR0)) == (EVA_POSITION | EVA_COLOR0) && src.Position.Data &&
+		!diffuseColours && !worldIdentity && src.Position.Type == ECT_FLOAT && Arrays.Position.Type == ECT_FLOAT &&
+		stride >= 16 && addr(Arrays.Color0.Data) - base == 12)
+	{
+		transformPositionsAndColours((const u8*)src.Position.Data + (size_t)first * src.Position.Stride,
+			src.Position.Stride, (const u8*)src.Color0.Data + (size_t)first * src.Color0.Stride, src.Color0.Stride,
+			destination, stride, n, w);
+		coloursWritten = true;
+	}
 	// positions
-	if ((written & EVA_POSITION) && src.Position.Data)
+	else if ((written & EVA_POSITION) && src.Position.Data)
 	{
 		const u8* s = (const u8*)src.Position.Data + (size_t)first * src.Position.Stride;
 		u8* d = destination;
@@ -665,12 +788,12 @@ void CBatchBuffer::overwrite(const S3DVertexComponentArrays& src, u16 first, u16
 	}
 
 	// colours: copied, or the material's diffuse colour
-	if (written & EVA_COLOR0)
+	if ((written & EVA_COLOR0) && !coloursWritten)
 	{
-		const SMaterial* m = material ? material : &Material;
+		const SMaterial* m = colourMaterial;
 		const u32 off = (u32)(addr(Arrays.Color0.Data) - base);
 		u8* d = destination + off;
-		if (!src.Color0.Data || (m->getFlag(EMF_LIGHTING) && !m->getColorMaterialRequest()))
+		if (diffuseColours)
 		{
 			const SColor c = m->getDiffuseColor();
 			for (u32 i = 0; i < n; ++i, d += stride)

@@ -66,6 +66,11 @@ public:
 	//! returns the index position where they start. Refused (nothing written) without room.
 	u32 append(const u16* indices, u16 firstVertex, u32 primitiveCount, scene::E_PRIMITIVE_TYPE type);
 
+	//! As append for a triangle list whose indices must all lie in [firstVertex, endVertex):
+	//! checks them while rebasing them in one pass. False, with nothing appended, when one
+	//! lies outside or there is no room.
+	bool appendListInside(const u16* indices, u16 firstVertex, u32 endVertex, u32 primitiveCount);
+
 	//! Writes converted triangles, offset by offset, to destination; touches no member.
 	static void overwrite(const u16* indices, s32 offset, u32 count, scene::E_PRIMITIVE_TYPE type, u16* destination);
 

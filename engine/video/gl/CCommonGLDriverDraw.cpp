@@ -10,6 +10,7 @@
 #include "engine/video/CProcessBufferHeap.h"
 #include "engine/video/gl/GLFunctions.h"
 #include "engine/video/IMaterialRenderer.h"
+#include "engine/video/SMaterialBytes.h"
 #include "engine/video/ruvTexGen.h"
 #include "engine/video/SVezirariCreationParameters.h"
 
@@ -193,9 +194,13 @@ u32 CCommonGLDriver::layoutMaskFor(const SMaterial& m) const
 		if (!m.getFlag(EMF_COLOR_MATERIAL))
 			mask &= ~(u32)EVA_COLOR0;
 	}
-	for (u32 n = 0; n < 4; ++n)
-		if ((mask & (EVA_TEXCOORD0 << n)) && !m.getTexture(n))
+	// only the coordinate sets the renderer reads: most layouts have one or none
+	for (u32 sets = (mask / EVA_TEXCOORD0) & 0xFu; sets; sets &= sets - 1)
+	{
+		const u32 n = (u32)__builtin_ctz(sets);
+		if (!m.getTexture(n))
 			mask &= ~(u32)(EVA_TEXCOORD0 << n);
+	}
 	return mask;
 }
 
@@ -218,17 +223,6 @@ void CCommonGLDriver::setMaterial(const SMaterial& material)
 
 namespace
 {
-// The material's fields (two words, the layers, twelve state words and the change
-// mask), without the padding after them, whose bytes a copy does not carry.
-const size_t MaterialFieldBytes = 2 * 4 + MATERIAL_MAX_TEXTURES * sizeof(SMaterialLayer) + 12 * 4 + 4;
-static_assert(MaterialFieldBytes <= sizeof(SMaterial) && sizeof(SMaterial) - MaterialFieldBytes < 8,
-	"the material holds the fields counted here and no more");
-
-bool sameFieldBytes(const SMaterial& a, const SMaterial& b)
-{
-	return std::memcmp(static_cast<const void*>(&a), static_cast<const void*>(&b), MaterialFieldBytes) == 0;
-}
-
 // a == b, answered without the field by field comparison when the two hold the same
 // bytes and no value that compares unequal to itself
 bool sameMaterial(const SMaterial& a, const SMaterial& b)
@@ -236,13 +230,8 @@ bool sameMaterial(const SMaterial& a, const SMaterial& b)
 	// as == begins: different keys never hold the same material
 	if (&a != &b && a.getHashValue() != b.getHashValue())
 		return false;
-	if (sameFieldBytes(a, b))
-	{
-		const f32 v[6] = {a.getShininess(), a.getThickness(), a.getMaterialTypeParam(), a.getMaterialTypeParam2(),
-			a.getPolygonOffsetFactor(), a.getPolygonOffsetUnits()};
-		if (v[0] == v[0] && v[1] == v[1] && v[2] == v[2] && v[3] == v[3] && v[4] == v[4] && v[5] == v[5])
-			return true;
-	}
+	if (surelyEqualMaterials(a, b))
+		return true;
 	return a == b;
 }
 } // namespace
@@ -252,21 +241,22 @@ void CCommonGLDriver::setCurrentMaterial(const SMaterial& m)
 	SMaterial& b = DynamicBatch->getMaterial();
 	// refreshing the caller's key once spares the copy a refresh at every draw
 	m.getHashValue();
-	if (getOption(EDO_BATCHING) && materialsDiffer(m, b, true))
-		flush();
-	// most draws set again the material the batch holds: equal field bytes (which
-	// leave no texture matrix to copy) make the copy a no-op
-	if (b.getMaterialType() != m.getMaterialType() || b.getFlags() != m.getFlags() ||
-		b.getDiffuseColor() != m.getDiffuseColor() ||
-		b.getTexture(0) != m.getTexture(0) || !sameFieldBytes(b, m))
-		b = m;
+	// most draws set again the material the batch holds: equal field bytes with no
+	// value unequal to itself neither draw differently nor leave anything to copy
+	if (!surelyEqualMaterials(b, m))
+	{
+		if (getOption(EDO_BATCHING) && materialsDiffer(m, b, true))
+			flush();
+		if (b.getMaterialType() != m.getMaterialType() || b.getFlags() != m.getFlags() ||
+			b.getDiffuseColor() != m.getDiffuseColor() || b.getTexture(0) != m.getTexture(0) ||
+			!sameFieldBytes(b, m))
+			b = m;
+	}
 	commitLayout(b);
 
-	const u32 mask = DynamicBatch->getVertexAttributeMask() >> 4;
-	u32 highest = 0;
-	for (u32 n = 0; n < 4; ++n)
-		if (mask & (1u << n))
-			highest = n + 1;
+	// the texture units up to the highest one the layout reads
+	const u32 mask = (DynamicBatch->getVertexAttributeMask() >> 4) & 0xFu;
+	const u32 highest = mask ? 32u - (u32)__builtin_clz(mask) : 0u;
 	for (u32 n = 0; n < highest; ++n)
 	{
 		const E_TRANSFORMATION_STATE state = (E_TRANSFORMATION_STATE)(ETS_TEXTURE_0 + n);
@@ -532,17 +522,30 @@ void CCommonGLDriver::drawBatchedOrDirect(const void* vertices, const void* inde
 	// a list without indices is never batched: the batch holds indexed triangles only
 	if (batching && indexList && vertices && primitiveCount &&
 		(pType == EPT_TRIANGLE_STRIP || pType == EPT_TRIANGLE_FAN || pType == EPT_TRIANGLES) && iType == EIT_16BIT &&
-		vertexEnd > vertexStart && vertexEnd - vertexStart < CurrentSegmentLimit && vertexEnd <= 0x10000 &&
-		batchIndicesInside(static_cast<const u16*>(indexList), primitiveCount, pType, vertexStart, vertexEnd))
+		vertexEnd > vertexStart && vertexEnd - vertexStart < CurrentSegmentLimit && vertexEnd <= 0x10000)
 	{
 		CBatchBuffer::CBuffers& b = DynamicBatch->Buffers;
 		const u32 stride = DynamicBatch->getComponentArrays().Position.Stride;
 		const u32 v = stride * (vertexEnd - vertexStart);
-		if (v > (u32)(b.VertexCapacityEnd - b.VertexEnd) || (u32)(b.VertexEnd - b.VertexBegin) + v > stride * 65535u ||
-			3 * primitiveCount > (u32)(b.IndexCapacityEnd - b.IndexEnd))
+		const bool room = v <= (u32)(b.VertexCapacityEnd - b.VertexEnd) &&
+			(u32)(b.VertexEnd - b.VertexBegin) + v <= stride * 65535u &&
+			3 * primitiveCount <= (u32)(b.IndexCapacityEnd - b.IndexEnd);
+		// with room for it, a triangle list's indices are checked while they are appended;
+		// otherwise they are checked before the batch is flushed to make room
+		bool indicesAppended = false, inside = true;
+		if (room && pType == EPT_TRIANGLES)
+			inside = indicesAppended = DynamicBatch->appendListInside(static_cast<const u16*>(indexList),
+				(u16)vertexStart, vertexEnd, primitiveCount);
+		else
+			inside = batchIndicesInside(static_cast<const u16*>(indexList), primitiveCount, pType, vertexStart,
+				vertexEnd);
+		if (inside && !room)
 			flush();
 		// a list bigger than the whole batch cannot be appended even to an empty one
-		if (v <= (u32)(b.VertexCapacityEnd - b.VertexEnd) && 3 * primitiveCount <= (u32)(b.IndexCapacityEnd - b.IndexEnd))
+		if (inside &&
+			(indicesAppended ||
+				(v <= (u32)(b.VertexCapacityEnd - b.VertexEnd) &&
+					3 * primitiveCount <= (u32)(b.IndexCapacityEnd - b.IndexEnd))))
 		{
 			const S3DVertexComponentArrays* arrays = static_cast<const S3DVertexComponentArrays*>(vertices);
 			if (vType != EVT_COMPONENT_ARRAYS)
@@ -551,8 +554,9 @@ void CCommonGLDriver::drawBatchedOrDirect(const void* vertices, const void* inde
 				WorkingArrays.assign(vertices, vType);
 				arrays = &WorkingArrays;
 			}
-			const u32 indexStart = DynamicBatch->append(static_cast<const u16*>(indexList), (u16)vertexStart,
-				primitiveCount, pType);
+			const u32 indexStart = indicesAppended
+				? DynamicBatch->getIndexCount() - 3 * primitiveCount
+				: DynamicBatch->append(static_cast<const u16*>(indexList), (u16)vertexStart, primitiveCount, pType);
 			const u32 first = DynamicBatch->append(*arrays, (u16)vertexStart, (u16)vertexEnd);
 			if (CompileData)
 			{

@@ -489,3 +489,103 @@ TEST_F(BatchFixture, TransferKeepsCountAndDrops)
 	EXPECT_EQ(batch.getComponentArrays().Position.Data, nullptr); // offset 0 in the buffer object
 	driver.removeAllHardwareBuffers();
 }
+
+TEST_F(BatchFixture, TransformedPositionsAndCopiedColoursAreTheScalarProductsBitForBit)
+{
+	// positions then colours (stride 16): the layout that small batched draws take
+	batch.commitMaterialChanges(0x05);
+	ASSERT_EQ(batch.getVertexStride(), 16u);
+	batch.getMaterial().setFlag(EMF_LIGHTING, false);
+	batch.getMaterial().getHashValue();
+	u32 seed = 12345u;
+	auto next = [&]() {
+		seed = seed * 1664525u + 1013904223u;
+		return seed;
+	};
+	auto randomFloat = [&]() { return ((f32)(s32)(next() >> 8) - 8388608.f) / (f32)(1u << (next() % 20)); };
+
+	// interleaved vertices (16-byte reads), a bare position array (12-byte stride) and the
+	// short runs that take only the one-at-a-time tail
+	struct Case
+	{
+		u32 count;
+		bool interleaved;
+	};
+	const Case cases[] = {{1000, true}, {1001, false}, {1, true}, {2, true}, {3, false}};
+	for (const Case& c : cases)
+	{
+		std::vector<S3DVertex> v(c.count);
+		std::vector<f32> bare(3 * c.count);
+		for (u32 i = 0; i < c.count; ++i)
+		{
+			v[i].Pos = core::vector3d<f32>(randomFloat(), randomFloat(), randomFloat());
+			v[i].Color = SColor(next());
+			std::memcpy(&bare[3 * i], &v[i].Pos, 12);
+		}
+		S3DVertexComponentArrays a = describe(v);
+		if (!c.interleaved)
+		{
+			a.Position.Data = bare.data();
+			a.Position.Stride = 12;
+		}
+		core::CMatrix4<f32> world;
+		for (u32 k = 0; k < 16; ++k)
+			world[k] = randomFloat();
+		world.setKnownIdentity(false);
+		driver.setTransform(ETS_WORLD, world);
+
+		batch.Buffers.VertexEnd = batch.Buffers.VertexBegin;
+		batch.Buffers.IndexEnd = batch.Buffers.IndexBegin;
+		// a guard after the last vertex must stay as it was
+		std::memset(batch.Buffers.VertexBegin + 16 * c.count, 0xAB, 16);
+		ASSERT_EQ(batch.append(a, 0, (u16)c.count), 0u);
+		ASSERT_EQ(batch.getVertexCount(), c.count);
+
+		const f32* w = world.pointer();
+		u32 wrong = 0;
+		for (u32 i = 0; i < c.count; ++i)
+		{
+			const f32 x = v[i].Pos.X, y = v[i].Pos.Y, z = v[i].Pos.Z;
+			const f32 expect[3] = {w[0] * x + w[4] * y + w[8] * z + w[12], w[1] * x + w[5] * y + w[9] * z + w[13],
+				w[2] * x + w[6] * y + w[10] * z + w[14]};
+			const u8* d = batch.Buffers.VertexBegin + 16 * i;
+			if (std::memcmp(d, expect, 12) != 0 || std::memcmp(d + 12, &v[i].Color, 4) != 0)
+				++wrong;
+		}
+		EXPECT_EQ(wrong, 0u) << c.count;
+		for (u32 k = 0; k < 16; ++k)
+			EXPECT_EQ(batch.Buffers.VertexBegin[16 * c.count + k], 0xAB) << c.count;
+	}
+}
+
+TEST_F(BatchFixture, ListIndicesAreCheckedWhileTheyAreAppended)
+{
+	batch.Buffers.VertexEnd = batch.Buffers.VertexBegin + 10 * batch.getVertexStride();
+	// nineteen indices over vertices [3, 8): the vector run of eight and the tail both checked
+	struct Case
+	{
+		int at;
+		u16 value;
+		bool inside;
+	};
+	const Case cases[] = {{-1, 0, true}, {0, 2, false}, {5, 8, false}, {17, 0xFFFF, false}, {16, 8, false},
+		{4, 7, true}};
+	for (const Case& c : cases)
+	{
+		batch.Buffers.IndexEnd = batch.Buffers.IndexBegin;
+		std::vector<u16> idx(18);
+		for (u32 i = 0; i < idx.size(); ++i)
+			idx[i] = (u16)(3 + i % 5);
+		if (c.at >= 0)
+			idx[c.at] = c.value;
+		EXPECT_EQ(batch.appendListInside(idx.data(), 3, 8, 6), c.inside) << c.at;
+		ASSERT_EQ(batch.getIndexCount(), c.inside ? 18u : 0u) << c.at;
+		for (u32 i = 0; c.inside && i < idx.size(); ++i)
+			EXPECT_EQ(batch.getIndices()[i], (u16)(idx[i] + 7)) << i;
+	}
+	// no room: refused, nothing written
+	batch.Buffers.IndexEnd = batch.Buffers.IndexCapacityEnd - 3;
+	const u16 two[6] = {3, 4, 5, 3, 5, 6};
+	EXPECT_FALSE(batch.appendListInside(two, 3, 8, 2));
+	EXPECT_EQ(batch.Buffers.IndexEnd, batch.Buffers.IndexCapacityEnd - 3);
+}

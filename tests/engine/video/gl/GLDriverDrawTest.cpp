@@ -206,6 +206,8 @@ TEST_F(GLDriverDrawTest, ListsWithAnIndexOutsideTheirVerticesAreDrawnDirectly)
 		CGLCallCounter counter;
 		Driver->drawVertexPrimitiveList(v.data(), idx, 1, 5, 4, EVT_STANDARD, EPT_TRIANGLES, EIT_16BIT, nullptr);
 		EXPECT_EQ(c.batched ? 0u : 1u, counter.drawCalls()) << c.at;
+		// a refused list leaves none of its indices in the batch
+		EXPECT_EQ(c.batched ? 12u : 0u, Driver->getDynamicBatch()->getIndexCount()) << c.at;
 		Driver->endScene();
 	}
 }
