@@ -89,7 +89,10 @@ public:
 		const int index = m_stack.size() - 1 - n;
 		return n >= 0 && index >= 0 ? m_stack[index] : outside();
 	}
-	as_value& bottom(int index);
+	as_value& bottom(int index)
+	{
+		return index >= 0 && index < m_stack.size() ? m_stack[index] : outside();
+	}
 	void drop(int n)
 	{
 		if (n > 0)
@@ -132,6 +135,12 @@ public:
 	// locals
 	int find_local(const vq_string& name, bool ignore_barrier) const;
 	void add_local(const vq_string& name, const as_value& value);
+	//! The nameless local a function call starts its locals with: lookups that
+	//! heed barriers stop there.
+	void add_barrier()
+	{
+		m_local_frames.push_back_with([](frame_slot* slot) { new (static_cast<void*>(slot)) frame_slot(); });
+	}
 	void set_local(const vq_string& name, const as_value& value);
 	void declare_local(const vq_string& name);
 	int get_local_frame_count() const { return m_local_frames.size(); }
@@ -194,11 +203,18 @@ struct fn_call
 	}
 
 	//! Argument k; undefined when it lies outside the caller's stack.
-	as_value& arg(int k) const;
+	as_value& arg(int k) const
+	{
+		if (env && k >= 0 && k < nargs)
+			return env->bottom(first_arg_bottom_index - k);
+		return missing_arg();
+	}
 	//! Argument k's text, taken from a copy of it.
 	vq_string arg_text(int k) const;
 	player* get_player() const;
 	root* get_root() const;
+	//! What a native reading more arguments than it was given sees: undefined.
+	static as_value& missing_arg();
 
 	as_value* result;
 	as_object* this_ptr;
