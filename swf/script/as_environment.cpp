@@ -92,21 +92,6 @@ void as_environment::set_register(int r, const as_value& value)
 	m_local_register[m_local_register.size() - 1 - r] = value;
 }
 
-int as_environment::open_register_window(int count)
-{
-	const int previous = m_register_window;
-	m_local_register.resize(m_local_register.size() + count);
-	m_register_window = count;
-	return previous;
-}
-
-void as_environment::close_register_window(int count, int previous_window)
-{
-	const int size = m_local_register.size() - count;
-	m_local_register.resize(size > 0 ? size : 0);
-	m_register_window = previous_window;
-}
-
 character* as_environment::get_target() const
 {
 	as_object* target = m_target_is_owner ? m_owner.get_ptr() : m_target.get_ptr();
@@ -218,12 +203,6 @@ void as_environment::declare_local(const vq_string& name)
 {
 	if (find_local(name, false) < 0)
 		add_local(name, as_value());
-}
-
-void as_environment::set_local_frame_count(int n)
-{
-	if (n >= 0 && n < m_local_frames.size())
-		m_local_frames.drop_back(m_local_frames.size() - n);
 }
 
 namespace

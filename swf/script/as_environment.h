@@ -145,7 +145,11 @@ public:
 	void declare_local(const vq_string& name);
 	int get_local_frame_count() const { return m_local_frames.size(); }
 	//! Drops the locals from index n upwards.
-	void set_local_frame_count(int n);
+	void set_local_frame_count(int n)
+	{
+		if (n >= 0 && n < m_local_frames.size())
+			m_local_frames.drop_back(m_local_frames.size() - n);
+	}
 	as_value& local_value(int index) { return m_local_frames[index].m_value; }
 
 	// variables: a plain name or a path
@@ -166,8 +170,19 @@ public:
 
 	// the window of the newest DefineFunction2 call; the function call protocol
 	// opens and closes it
-	int open_register_window(int count);
-	void close_register_window(int count, int previous_window);
+	int open_register_window(int count)
+	{
+		const int previous = m_register_window;
+		m_local_register.resize(m_local_register.size() + count);
+		m_register_window = count;
+		return previous;
+	}
+	void close_register_window(int count, int previous_window)
+	{
+		const int size = m_local_register.size() - count;
+		m_local_register.resize(size > 0 ? size : 0);
+		m_register_window = previous_window;
+	}
 
 	as_value m_global_register[4];
 
