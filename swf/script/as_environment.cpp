@@ -94,8 +94,9 @@ void as_environment::set_register(int r, const as_value& value)
 
 character* as_environment::get_target() const
 {
+	// both are only ever set from characters (set_owner, set_target): no type test
 	as_object* target = m_target_is_owner ? m_owner.get_ptr() : m_target.get_ptr();
-	return target && target->is(CLASS_CHARACTER) ? static_cast<character*>(target) : nullptr;
+	return static_cast<character*>(target);
 }
 
 void as_environment::set_target(character* target)
