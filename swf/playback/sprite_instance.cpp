@@ -504,7 +504,7 @@ bool sprite_instance::get_member(const vq_stringi& name, as_value* value)
 		return true;
 	if (get_builtin(1, name, value))
 		return true;
-	if (name == vq_stringi("enabled"))
+	if (name == "enabled")
 	{
 		*value = as_value(m_enabled ? 1 : 0);
 		return true;

@@ -498,7 +498,10 @@ void action_buffer::execute(as_environment* env, int start_pc, int exec_bytes, a
 	script_run run(owner);
 	const int stack_at_start = env->get_stack_size();
 
-	array<with_stack_entry> with_stack(initial_with_stack);
+	// most runs start outside any With block: an empty scope chain is not copied
+	array<with_stack_entry> with_stack;
+	if (initial_with_stack.size() > 0)
+		with_stack = initial_with_stack;
 	smart_ptr<character> entry_target = env->get_target();
 	const action_handler* table = action_table();
 

@@ -73,7 +73,14 @@ void return_value(action_context& cx)
 {
 	need(cx.env, 1);
 	if (cx.retval)
-		*cx.retval = operand(cx.env, 0);
+	{
+		// a plain value is copied from its slot; a property is read out of the stack first
+		const as_value& top = cx.env->top(0);
+		if (!top.is_property())
+			*cx.retval = top;
+		else
+			*cx.retval = operand(cx.env, 0);
+	}
 	cx.env->drop(1);
 	cx.next_pc = cx.stop_pc;
 }

@@ -34,24 +34,39 @@ as_value construct_native(as_function* ctor, as_environment* env, int nargs)
 	return result;
 }
 
+// What CallFunction calls for a name: the variable, or its constructor when it has one.
+as_value find_callee(as_environment* env, const vq_string& name, const array<with_stack_entry>& with_stack)
+{
+	as_value func = env->get_variable(name, with_stack);
+	as_value ctor;
+	if (as_object* object = func.to_object())
+		if (object->get_ctor(&ctor))
+			func = ctor;
+	return func;
+}
+
 void call_function_action(action_context& cx)
 {
 	need(cx.env, 2);
 	as_environment* env = cx.env;
-	const as_value name = operand(env, 0);
+	// a name is looked up; any other value is called as it is
+	const bool by_name = env->top(0).is_string();
+	// the name's text is taken before anything can run a script and move the stack
+	const vq_string name = by_name ? env->top(0).to_vq_string() : vq_string();
+	const as_value given = by_name ? as_value() : operand(env, 0);
 	const int nargs = clamp_count(env, operand_number(env, 1), 2);
 	need(env, 2 + nargs);
-	as_value func = name.is_string() ? env->get_variable(name.to_vq_string(), *cx.with_stack) : name;
-	if (name.is_string())
+	const as_value found = by_name ? find_callee(env, name, *cx.with_stack) : as_value();
+	const as_value& func = by_name ? found : given;
+	as_value result;
+	if (as_function* f = func.to_function())
 	{
-		as_value ctor;
-		if (as_object* object = func.to_object())
-			if (object->get_ctor(&ctor))
-				func = ctor;
-		if (!func.is_function())
-			log_error("error in call_function: '%s' is not a function\n", name.to_string());
+		const as_value this_value(false);
+		fn_call fn(&result, nullptr, &this_value, env, nargs, env->get_stack_size() - 3);
+		call_function(f, fn);
 	}
-	const as_value result = call_method(func, env, as_value(false), nargs, env->get_stack_size() - 3);
+	else if (by_name)
+		log_error("error in call_function: '%s' is not a function\n", name.c_str());
 	env->drop(2 + nargs);
 	env->push(result);
 }

@@ -57,16 +57,6 @@ as_value& as_environment::outside()
 	return m_outside;
 }
 
-as_value& as_environment::bottom(int index)
-{
-	if (index < 0 || index >= m_stack.size())
-	{
-		m_outside.set_undefined();
-		return m_outside;
-	}
-	return m_stack[index];
-}
-
 
 void as_environment::set_stack_size(int n) { m_stack.resize(n > 0 ? n : 0); }
 
@@ -102,25 +92,11 @@ void as_environment::set_register(int r, const as_value& value)
 	m_local_register[m_local_register.size() - 1 - r] = value;
 }
 
-int as_environment::open_register_window(int count)
-{
-	const int previous = m_register_window;
-	m_local_register.resize(m_local_register.size() + count);
-	m_register_window = count;
-	return previous;
-}
-
-void as_environment::close_register_window(int count, int previous_window)
-{
-	const int size = m_local_register.size() - count;
-	m_local_register.resize(size > 0 ? size : 0);
-	m_register_window = previous_window;
-}
-
 character* as_environment::get_target() const
 {
+	// both are only ever set from characters (set_owner, set_target): no type test
 	as_object* target = m_target_is_owner ? m_owner.get_ptr() : m_target.get_ptr();
-	return target && target->is(CLASS_CHARACTER) ? static_cast<character*>(target) : nullptr;
+	return static_cast<character*>(target);
 }
 
 void as_environment::set_target(character* target)
@@ -204,7 +180,9 @@ int as_environment::find_local(const vq_string& name, bool ignore_barrier) const
 		}
 	}
 	// a script can declare locals without end: the lookups it pays for
-	script_run::spend((m_local_frames.size() - i) >> 4);
+	const int passed = (m_local_frames.size() - i) >> 4;
+	if (passed > 0)
+		script_run::spend(passed);
 	return found;
 }
 
@@ -228,11 +206,17 @@ void as_environment::declare_local(const vq_string& name)
 		add_local(name, as_value());
 }
 
-void as_environment::set_local_frame_count(int n)
+namespace
 {
-	if (n >= 0 && n < m_local_frames.size())
-		m_local_frames.resize(n);
+// Whether parse_path can find a split in the text: a ':' or '.' before its end.
+bool has_path_mark(const vq_string& varname)
+{
+	for (const char* p = varname.c_str(); *p; ++p)
+		if (*p == ':' || *p == '.')
+			return true;
+	return false;
 }
+} // namespace
 
 bool as_environment::parse_path(const vq_string& var_path, vq_string* path, vq_string* var)
 {
@@ -251,6 +235,9 @@ bool as_environment::parse_path(const vq_string& var_path, vq_string* path, vq_s
 
 as_value as_environment::get_variable(const vq_string& varname, const array<with_stack_entry>& with_stack) const
 {
+	// most names are plain: one pass finds no path mark, and no texts are made
+	if (!has_path_mark(varname))
+		return get_variable_raw(varname, with_stack);
 	vq_string path;
 	vq_string var;
 	if (!parse_path(varname, &path, &var))
@@ -287,7 +274,11 @@ as_value as_environment::get_variable_raw(const vq_string& varname,
 	}
 	const int local = find_local(varname, true);
 	if (local >= 0)
-		return m_local_frames[local].m_value;
+	{
+		// one named result on every path, so that it is returned in place
+		result = m_local_frames[local].m_value;
+		return result;
+	}
 	character* target = get_target();
 	if (target && target->get_member(name, &result))
 		return result;
@@ -320,7 +311,7 @@ void as_environment::set_variable(const vq_string& varname, const as_value& valu
 {
 	vq_string path;
 	vq_string var;
-	if (!parse_path(varname, &path, &var))
+	if (!has_path_mark(varname) || !parse_path(varname, &path, &var))
 	{
 		set_variable_raw(varname, value, with_stack);
 		return;
@@ -435,16 +426,11 @@ vq_string fn_call::arg_text(int k) const
 	return v.to_vq_string();
 }
 
-as_value& fn_call::arg(int k) const
+as_value& fn_call::missing_arg()
 {
-	// a native reading more arguments than it was given sees undefined
 	static as_value s_missing;
-	if (!env || k < 0 || k >= nargs)
-	{
-		s_missing.set_undefined();
-		return s_missing;
-	}
-	return env->bottom(first_arg_bottom_index - k);
+	s_missing.set_undefined();
+	return s_missing;
 }
 
 player* fn_call::get_player() const { return env ? env->get_player() : nullptr; }

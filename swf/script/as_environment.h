@@ -89,7 +89,10 @@ public:
 		const int index = m_stack.size() - 1 - n;
 		return n >= 0 && index >= 0 ? m_stack[index] : outside();
 	}
-	as_value& bottom(int index);
+	as_value& bottom(int index)
+	{
+		return index >= 0 && index < m_stack.size() ? m_stack[index] : outside();
+	}
 	void drop(int n)
 	{
 		if (n > 0)
@@ -132,11 +135,21 @@ public:
 	// locals
 	int find_local(const vq_string& name, bool ignore_barrier) const;
 	void add_local(const vq_string& name, const as_value& value);
+	//! The nameless local a function call starts its locals with: lookups that
+	//! heed barriers stop there.
+	void add_barrier()
+	{
+		m_local_frames.push_back_with([](frame_slot* slot) { new (static_cast<void*>(slot)) frame_slot(); });
+	}
 	void set_local(const vq_string& name, const as_value& value);
 	void declare_local(const vq_string& name);
 	int get_local_frame_count() const { return m_local_frames.size(); }
 	//! Drops the locals from index n upwards.
-	void set_local_frame_count(int n);
+	void set_local_frame_count(int n)
+	{
+		if (n >= 0 && n < m_local_frames.size())
+			m_local_frames.drop_back(m_local_frames.size() - n);
+	}
 	as_value& local_value(int index) { return m_local_frames[index].m_value; }
 
 	// variables: a plain name or a path
@@ -157,8 +170,19 @@ public:
 
 	// the window of the newest DefineFunction2 call; the function call protocol
 	// opens and closes it
-	int open_register_window(int count);
-	void close_register_window(int count, int previous_window);
+	int open_register_window(int count)
+	{
+		const int previous = m_register_window;
+		m_local_register.resize(m_local_register.size() + count);
+		m_register_window = count;
+		return previous;
+	}
+	void close_register_window(int count, int previous_window)
+	{
+		const int size = m_local_register.size() - count;
+		m_local_register.resize(size > 0 ? size : 0);
+		m_register_window = previous_window;
+	}
 
 	as_value m_global_register[4];
 
@@ -194,11 +218,18 @@ struct fn_call
 	}
 
 	//! Argument k; undefined when it lies outside the caller's stack.
-	as_value& arg(int k) const;
+	as_value& arg(int k) const
+	{
+		if (env && k >= 0 && k < nargs)
+			return env->bottom(first_arg_bottom_index - k);
+		return missing_arg();
+	}
 	//! Argument k's text, taken from a copy of it.
 	vq_string arg_text(int k) const;
 	player* get_player() const;
 	root* get_root() const;
+	//! What a native reading more arguments than it was given sees: undefined.
+	static as_value& missing_arg();
 
 	as_value* result;
 	as_object* this_ptr;

@@ -103,8 +103,13 @@ void as_s_function::operator()(const fn_call& fn)
 		if (as_environment* own = fn.this_ptr->get_environment())
 			env = own;
 
+	const uint16_t flags = m_is_function2 ? m_function2_flags : 0;
+	// a DefineFunction2 body that neither preloads "this" nor names it never sees it
+	const bool wants_this = !m_is_function2 || (flags & 0x0001) || !(flags & 0x0002);
 	as_object* this_ptr = fn.this_ptr;
-	if (!this_ptr)
+	if (!wants_this)
+		this_ptr = nullptr;
+	else if (!this_ptr)
 		this_ptr = env ? env->get_target() : nullptr;
 	else if (as_object* instance = this_ptr->get_instance())
 		this_ptr = instance;
@@ -118,11 +123,12 @@ void as_s_function::operator()(const fn_call& fn)
 
 	const int local_count = env->get_local_frame_count();
 	// the arguments are copied into locals, registers and "arguments"
-	script_run::spend(fn.nargs > 0 ? fn.nargs : 0);
-	env->add_local(vq_string(), as_value());
+	const int nargs = fn.nargs > 0 ? fn.nargs : 0;
+	if (nargs > 0)
+		script_run::spend(nargs);
+	env->add_barrier();
 
 	const int nparams = m_args.size();
-	const int nargs = fn.nargs > 0 ? fn.nargs : 0;
 	const int passed = nargs < nparams ? nargs : nparams;
 	int previous_window = 0;
 	const int window = m_local_register_count + 1;
@@ -139,14 +145,19 @@ void as_s_function::operator()(const fn_call& fn)
 		previous_window = env->open_register_window(window);
 		for (int k = 0; k < passed; ++k)
 		{
-			if (m_args[k].m_register != 0)
-				env->set_register(m_args[k].m_register, fn.arg(k));
-			else
+			const int r = m_args[k].m_register;
+			if (r == 0)
 				env->add_local(m_args[k].m_name, fn.arg(k));
+			else if (as_value* slot = env->register_slot(r))
+				*slot = fn.arg(k);
+			else
+				env->set_register(r, fn.arg(k)); // logs the register outside the window
 		}
-		const uint16_t flags = m_function2_flags;
-		// without a this object "super" is null
-		as_value super_value(fn.this_ptr ? fn.this_ptr->get_proto() : static_cast<as_object*>(nullptr));
+		// without a this object "super" is null; made only when the body asks for it
+		const bool wants_super = (flags & 0x0010) || !(flags & 0x0020);
+		as_value super_value;
+		if (wants_super)
+			super_value.set_as_object(fn.this_ptr ? fn.this_ptr->get_proto() : nullptr);
 		int r = 1;
 		if (flags & 0x0001)
 		{
@@ -183,7 +194,8 @@ void as_s_function::operator()(const fn_call& fn)
 
 	const int stack_size = env->get_stack_size();
 	m_action_buffer.execute(env, m_start_pc, m_length, fn.result, m_with_stack, m_is_function2);
-	env->set_stack_size(stack_size);
+	if (env->get_stack_size() != stack_size)
+		env->set_stack_size(stack_size);
 	env->set_local_frame_count(local_count);
 	if (m_is_function2)
 		env->close_register_window(window, previous_window);

@@ -183,3 +183,110 @@ TEST(ScriptPlugins, TheLibraryTableEmptiesWhenTheLastPlayerGoes)
 	}
 	EXPECT_EQ(get_shared_libs().size(), 0);
 }
+
+TEST(ScriptFunction, DefineFunction2SeesThisAndSuperOnlyWhereItsFlagsPutThem)
+{
+	// the body records registers 1 and 2 and what the names "this" and "super"
+	// find; f runs as obj's method (this obj, super obj's prototype) and as a
+	// plain call (this the clip, super null)
+	SwfAsm body;
+	body.pushString("r1").pushRegister(1).setVariable();
+	body.pushString("r2").pushRegister(2).setVariable();
+	body.pushString("seenThis").pushString("this").getVariable().setVariable();
+	body.pushString("seenSuper").pushString("super").getVariable().setVariable();
+	enum seen
+	{
+		UNDEF,
+		OBJ,
+		PROTO,
+		CLIP,
+		NUL
+	};
+	struct flag_case
+	{
+		int flags;
+		bool as_method;
+		seen r1, r2, this_name, super_name;
+	};
+	const flag_case cases[] = {
+	    {0x0000, true, UNDEF, UNDEF, OBJ, PROTO},
+	    {0x0003, true, OBJ, UNDEF, CLIP, PROTO},  // this preloaded, no local: the name finds the clip
+	    {0x0002, true, UNDEF, UNDEF, CLIP, PROTO},
+	    {0x0030, true, PROTO, UNDEF, OBJ, UNDEF}, // super preloaded, no local
+	    {0x0020, true, UNDEF, UNDEF, OBJ, UNDEF},
+	    {0x0011, true, OBJ, PROTO, OBJ, PROTO},
+	    {0x0000, false, UNDEF, UNDEF, CLIP, NUL},
+	    {0x0001, false, CLIP, UNDEF, CLIP, NUL},
+	    {0x0032, false, NUL, UNDEF, CLIP, UNDEF},
+	};
+	for (const flag_case& c : cases)
+	{
+		SCOPED_TRACE(testing::Message() << "flags " << c.flags << (c.as_method ? " method" : " function"));
+		SwfAsm program;
+		program.defineFunction("C", {}, SwfAsm());
+		program.pushString("obj").pushInt(0).pushString("C").newObject().setVariable();
+		program.defineFunction2("f", 3, c.flags, {}, body);
+		if (c.as_method)
+		{
+			program.pushString("obj").getVariable().pushString("f").pushString("f").getVariable().setMember();
+			program.pushInt(0).pushString("obj").getVariable().pushString("f").callMethod().pop();
+		}
+		else
+			program.pushInt(0).pushString("f").callFunction().pop();
+		ScriptMovie m(program.bytes());
+		as_object* obj = m.var("obj").to_object();
+		ASSERT_TRUE(obj && obj->get_proto());
+		const auto check = [&](const char* name, seen expected) {
+			const as_value v = m.var(name);
+			switch (expected)
+			{
+			case UNDEF: EXPECT_TRUE(v.is_undefined()) << name; break;
+			case OBJ: EXPECT_EQ(v.to_object(), obj) << name; break;
+			case PROTO: EXPECT_EQ(v.to_object(), obj->get_proto()) << name; break;
+			case CLIP: EXPECT_EQ(v.to_object(), m.movie()) << name; break;
+			case NUL: EXPECT_TRUE(v.is_null()) << name; break;
+			}
+		};
+		check("r1", c.r1);
+		check("r2", c.r2);
+		check("seenThis", c.this_name);
+		check("seenSuper", c.super_name);
+		// the movie holding itself is a cycle only the collector cuts
+		for (const char* name : {"r1", "seenThis"})
+			m.movie()->set_member(name, as_value());
+		EXPECT_EQ(m.env()->get_stack_size(), 0);
+	}
+}
+
+TEST(ScriptFunction, CallFunctionTakesANameOrAFunctionValue)
+{
+	SwfAsm program;
+	program.defineFunction("twice", {"n"}, SwfAsm().pushString("n").getVariable().pushString("n").getVariable().add2().ret());
+	program.raw(callInto("byName", "twice", {4}).bytes(false));
+	// a function value on the stack is called as it is, no name looked up
+	program.pushString("byValue").pushInt(5).pushInt(1).pushString("twice").getVariable().callFunction().setVariable();
+	program.pushString("missing").pushInt(6).pushInt(1).pushString("nothing").callFunction().setVariable();
+	program.pushString("notCallable").pushInt(1).pushInt(1).pushString("byName").callFunction().setVariable();
+	ScriptMovie m(program.bytes());
+	EXPECT_EQ(m.number("byName"), 8);
+	EXPECT_EQ(m.number("byValue"), 10);
+	EXPECT_TRUE(m.var("missing").is_undefined());
+	EXPECT_TRUE(m.var("notCallable").is_undefined());
+	EXPECT_EQ(m.Log.countContaining("error in call_function: 'nothing' is not a function"), 1);
+	EXPECT_EQ(m.Log.countContaining("error in call_function: 'byName' is not a function"), 1);
+	EXPECT_EQ(m.env()->get_stack_size(), 0);
+}
+
+TEST(ScriptFunction, VariableNamesWithAPathMarkReadThroughTheirTarget)
+{
+	const char* const names[] = {"obj.v", "/:v", "v"};
+	SwfAsm program;
+	program.pushString("v").pushInt(5).setVariable();
+	program.pushString("obj").pushString("v").pushInt(6).pushInt(1).initObject().setVariable();
+	for (int i = 0; i < 3; ++i)
+		program.pushString("seen" + std::to_string(i)).pushString(names[i]).getVariable().setVariable();
+	ScriptMovie m(program.bytes());
+	EXPECT_EQ(m.number("seen0"), 6);
+	EXPECT_EQ(m.number("seen1"), 5);
+	EXPECT_EQ(m.number("seen2"), 5);
+}

@@ -359,3 +359,17 @@ TEST(Interpreter, TestsBeforeAnIfKeepWithBlocksAndBranchChecks)
 		EXPECT_EQ(past.number("reached"), 2);
 	}
 }
+
+TEST(Interpreter, AClipsNamesFallThroughItsMembersToItsEnabledFlagAndTheGlobals)
+{
+	// names the clip itself does not hold: its enabled flag in any case, then the globals
+	SwfAsm program;
+	program.pushString("_global").getVariable().pushString("shared").pushInt(7).setMember();
+	program.pushString("seenShared").pushString("shared").getVariable().setVariable();
+	program.pushString("seenEnabled").pushString("Enabled").getVariable().setVariable();
+	program.pushString("seenMissing").pushString("nowhere").getVariable().setVariable();
+	ScriptMovie m(program.bytes());
+	EXPECT_EQ(m.number("seenShared"), 7);
+	EXPECT_EQ(m.number("seenEnabled"), 1);
+	EXPECT_TRUE(m.var("seenMissing").is_undefined());
+}
