@@ -1,5 +1,6 @@
 #include "tools/writers/ArchiveWriter.h"
 #include "tools/writers/SwfWriter.h"
+#include "tests/swf/support/MovieTestSupport.h"
 #include "tests/swf/support/ToolRun.h"
 
 #include <gtest/gtest.h>
