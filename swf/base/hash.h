@@ -38,6 +38,35 @@ struct stringi_hash_functor
 	uint32_t operator()(const T& data) const { return data.get_hashi(); }
 };
 
+//! Whether two keys are the same key; the table compares them only when
+//! their hashes are equal.
+template <class K>
+struct hash_key_equal
+{
+	static bool same(const K& a, const K& b) { return a == b; }
+};
+
+//! Names without letter case: a matching hash nearly always means the same
+//! bytes, so those are compared first and the case-folding compare takes over
+//! only from the first byte that differs (the bytes before it are equal in
+//! any case).
+template <>
+struct hash_key_equal<vq_stringi>
+{
+	static bool same(const vq_stringi& a, const vq_stringi& b)
+	{
+		const char* p = a.c_str();
+		const char* q = b.c_str();
+		for (;; ++p, ++q)
+		{
+			if (*p != *q)
+				return vq_string::stricmp(p, q) == 0;
+			if (*p == 0)
+				return true;
+		}
+	}
+};
+
 //! The player's associative table: open addressing with the collision chains
 //! threaded through one power-of-two slot array, each chain's head in its home
 //! slot. One block from the SWF hooks; no entry is allocated on its own.
@@ -169,7 +198,7 @@ public:
 			return -1;
 		for (;;)
 		{
-			if (e->hash_value == h && e->first == key)
+			if (e->hash_value == h && hash_key_equal<K>::same(e->first, key))
 				return index;
 			index = e->next_in_chain();
 			if (index == -1)

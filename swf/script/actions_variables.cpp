@@ -95,10 +95,66 @@ void delete_variable(action_context& cx)
 	env->top(0).set_bool(deleted);
 }
 
+// A member name from the stack: operand_name, with a text's copy made here
+// (the name carries its cached hash along).
+vq_stringi variables_member_name(as_environment* env, int k)
+{
+	const as_value& v = env->top(k);
+	if (!v.is_string())
+		return operand_name(env, k);
+	vq_stringi name(v.to_vq_stringi());
+	// copying a long text is work of its own
+	if (const int work = name.size() >> 8)
+		script_run::spend(work);
+	return name;
+}
+
+// GetMember on an object: the object is held, not copied into a value, and
+// the name is taken as it is.
+void get_object_member(as_environment* env, as_object* object)
+{
+	const smart_ptr<as_object> hold(object);
+	const as_value& top = env->top(0);
+	const bool text_name = top.get_type() == as_value::STRING;
+	const uint8_t name_flags = top.get_flags();
+	// a text name is copied only into the key: __resolve, seldom called, gets a value
+	// made again from it
+	const as_value name_value = text_name ? as_value() : top;
+	const vq_stringi name(variables_member_name(env, 0));
+	as_value result;
+	if (!object->get_member(name, &result))
+	{
+		as_value resolve;
+		if (object->get_member("__resolve", &resolve) && resolve.is_function())
+		{
+			if (text_name)
+			{
+				as_value argument(static_cast<const vq_string&>(name));
+				argument.set_flags(name_flags);
+				env->push(argument);
+			}
+			else
+				env->push(name_value);
+			result = call_method(resolve, env, as_value(object), 1, env->get_stack_size() - 1);
+			env->drop(1);
+		}
+	}
+	set_operand(env, 1, result);
+	env->drop(1);
+}
+
 void get_member(action_context& cx)
 {
 	need(cx.env, 2);
 	as_environment* env = cx.env;
+	// a name that is an object converts through a script, before the subject is read
+	const as_value& name_operand = env->top(0);
+	if (!name_operand.is_object() && !name_operand.is_property())
+		if (as_object* object = env->top(1).to_object())
+		{
+			get_object_member(env, object);
+			return;
+		}
 	// a text name is copied only into the key: __resolve, seldom called, gets a value
 	// made again from it
 	const as_value& top = env->top(0);
@@ -141,11 +197,12 @@ void get_member(action_context& cx)
 void set_member(action_context& cx)
 {
 	need(cx.env, 3);
-	const as_value object_value = operand(cx.env, 2);
-	if (as_object* object = object_value.to_object())
+	if (as_object* object = cx.env->top(2).to_object())
 	{
+		// held, not copied: the setter or watch may move the stack
+		const smart_ptr<as_object> hold(object);
 		const as_value value = operand(cx.env, 0);
-		object->set_member(operand_name(cx.env, 1), value);
+		object->set_member(variables_member_name(cx.env, 1), value);
 	}
 	cx.env->drop(3);
 }

@@ -37,6 +37,13 @@ array<as_value>* s_teardown_pending = nullptr;
 int s_proto_depth = 0;
 uint32_t s_clear_stamp = 0;
 
+// Most names a lookup misses are not "prototype": their first letter says so
+// without the case-folding compare.
+inline bool is_prototype_name(const vq_stringi& name)
+{
+	return (name.c_str()[0] | 0x20) == 'p' && name == "prototype";
+}
+
 void defer_release(as_value& value)
 {
 	if (value.to_object() || value.is_property())
@@ -167,7 +174,7 @@ bool as_object::get_member_default(const vq_stringi& name, as_value* value)
 		return true;
 	if (!m_members.get(name, value))
 	{
-		if (name == "prototype")
+		if (is_prototype_name(name))
 			*value = m_prototype;
 		else
 		{
@@ -189,6 +196,27 @@ bool as_object::get_member_default(const vq_stringi& name, as_value* value)
 
 bool as_object::set_member(const vq_stringi& name, const as_value& v)
 {
+	// A plain own member that no built-in hides, no watch observes and that is
+	// no getter/setter pair is overwritten in place by a value that is none
+	// either: nothing can run a script, so neither the old value nor a copy of
+	// the new one is needed.
+	if (!v.is_property())
+	{
+		const int index = m_members.find_index(name);
+		if (index >= 0 && !m_members.slot(index).second.is_property() && (!m_watch || m_watch->find_index(name) < 0) &&
+		    !get_builtin(0, name, nullptr))
+		{
+			notify_set_member(name, v);
+			as_value& member = m_members.slot(index).second;
+			if (!(member.get_flags() & as_value::READ_ONLY))
+			{
+				// the old object, which may hold v, goes only after the write
+				const smart_ptr<as_object> old(member.to_object());
+				member = v;
+			}
+			return true;
+		}
+	}
 	as_value w(v);
 	as_value old;
 	// the old value as get_member_default finds it; a plain own member that no
@@ -240,7 +268,7 @@ bool as_object::set_member(const vq_stringi& name, const as_value& v)
 		if (!(member.get_flags() & as_value::READ_ONLY))
 			member = w;
 	}
-	else if (name == "prototype")
+	else if (is_prototype_name(name))
 		m_prototype = w;
 	else
 		m_members.add(name, w);

@@ -61,6 +61,131 @@ TEST(ScriptObject, WatchesSeeOldAndNewValuesAndReadOnlyMembersKeepTheirs)
 	EXPECT_EQ(v.to_number(), 9);
 }
 
+namespace
+{
+// what the probe setter last received
+double s_object_probe_set = 0;
+void object_probe_setter(const fn_call& fn) { s_object_probe_set = fn.arg(0).to_number(); }
+// adds enough members to its object to move the table's storage
+void object_growing_getter(const fn_call& fn)
+{
+	for (int i = 0; i < 64; ++i)
+		fn.this_ptr->set_member(vq_stringi(string_printf("grown%d", i).c_str()), as_value(i));
+	fn.result->set_double(42);
+}
+} // namespace
+
+TEST(ScriptObject, WritesToAnOwnMemberStillReachItsSetterWatchOrShadowingBuiltin)
+{
+	// each case starts from a plain own member "m" written twice (the second
+	// write overwrites it in place), then makes the next write to it something
+	// other than a plain overwrite
+	struct Case
+	{
+		const char* name;
+		void (*observe)(as_object* o, as_function* watcher);
+		double stored;   // what o.m holds afterwards
+		double received; // what the setter saw, 0 for none
+	};
+	const Case cases[] = {
+	    {"a getter/setter pair replaces the member",
+	     [](as_object* o, as_function*) {
+		     const as_value no_getter;
+		     o->set_member("m", as_value(no_getter, as_value(object_probe_setter)));
+	     },
+	     -1, 5},
+	    {"a watch is set on the member",
+	     [](as_object* o, as_function* watcher) { o->watch("M", watcher, as_value()); }, 50, 0},
+	    {"a watch set and taken off again", [](as_object* o, as_function* watcher) {
+		     o->watch("m", watcher, as_value());
+		     o->unwatch("m");
+	     },
+	     5, 0},
+	    // the built-in hides the member, and the write is the built-in's
+	    // (an object's built-in is read unbound: its setter has no object
+	    // to run on)
+	    {"a built-in property of the same name is added",
+	     [](as_object*, as_function*) { add_builtin(0, "m", as_value(as_value(), as_value(object_probe_setter))); },
+	     2, 0},
+	};
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(c.name);
+		smart_ptr<player> p = new player(nullptr);
+		smart_ptr<as_object> o = new as_object(p.get_ptr());
+		// the watch stores ten times what it is given
+		smart_ptr<as_function> watcher = new as_c_function(p.get_ptr(), [](const fn_call& fn) {
+			fn.result->set_double(fn.arg(2).to_number() * 10);
+		});
+		s_object_probe_set = 0;
+		o->set_member("m", as_value(1));
+		o->set_member("m", as_value(2));
+		c.observe(o.get_ptr(), watcher.get_ptr());
+		o->set_member("m", as_value(5));
+		EXPECT_EQ(s_object_probe_set, c.received);
+		const int index = o->get_members().find_index("m");
+		ASSERT_GE(index, 0);
+		const as_value& own = o->get_members().slot(index).second;
+		if (c.stored < 0)
+			EXPECT_TRUE(own.is_property());
+		else
+			EXPECT_EQ(own.to_number(), c.stored);
+	}
+}
+
+TEST(ScriptObject, OverwritingTheLastHoldOfAnObjectWithOneOfItsValuesKeepsTheValue)
+{
+	smart_ptr<player> p = new player(nullptr);
+	smart_ptr<as_object> o = new as_object(p.get_ptr());
+	// no player: nothing but the member holds it
+	as_object* inner = new as_object(nullptr);
+	inner->set_member("v", as_value(7));
+	o->set_member("a", as_value(inner));
+	// the value written lives in the object the write lets go of
+	const as_value& held = inner->get_members().slot(inner->get_members().find_index("v")).second;
+	o->set_member("a", held);
+	as_value v;
+	ASSERT_TRUE(o->get_member("a", &v));
+	EXPECT_EQ(v.to_number(), 7);
+}
+
+TEST(ScriptObject, ABoundPropertyWrittenToAMemberIsReadFirstEvenWhenItsGetterGrowsTheTable)
+{
+	smart_ptr<player> p = new player(nullptr);
+	smart_ptr<as_object> o = new as_object(p.get_ptr());
+	o->set_member("a", as_value(1));
+	const as_value no_setter;
+	as_value pair(as_value(object_growing_getter), no_setter);
+	pair.set_property_target(o.get_ptr());
+	o->set_member("a", pair);
+	const int index = o->get_members().find_index("a");
+	ASSERT_GE(index, 0);
+	EXPECT_EQ(o->get_members().slot(index).second.to_number(), 42);
+	EXPECT_EQ(o->get_members().size(), 65);
+}
+
+TEST(ScriptObject, MemberActionsReadAndWriteOwnAndInheritedMembers)
+{
+	// the member actions on objects: own members, names of any letter case,
+	// number names, inherited members and the prototype slot
+	SwfAsm program;
+	program.defineFunction("C", {}, SwfAsm());
+	program.pushString("C").getVariable().pushString("prototype").getMember().pushString("shared").pushInt(3).setMember();
+	program.pushString("o").pushInt(0).pushString("C").op(0x40).setVariable();
+	program.pushString("o").getVariable().pushString("Name").pushInt(1).setMember();
+	program.pushString("o").getVariable().pushString("NAME").pushInt(2).setMember();
+	program.pushString("o").getVariable().pushInt(7).pushInt(4).setMember();
+	program.pushString("name").pushString("o").getVariable().pushString("name").getMember().setVariable();
+	program.pushString("seven").pushString("o").getVariable().pushString("7").getMember().setVariable();
+	program.pushString("shared").pushString("o").getVariable().pushString("SHARED").getMember().setVariable();
+	program.pushString("proto").pushString("C").getVariable().pushString("Prototype").getMember().pushString("shared").getMember().setVariable();
+	ScriptMovie m(program.bytes());
+	EXPECT_EQ(m.number("name"), 2);
+	EXPECT_EQ(m.number("seven"), 4);
+	EXPECT_EQ(m.number("shared"), 3);
+	EXPECT_EQ(m.number("proto"), 3);
+}
+
 TEST(ScriptObject, AWatchOnAFreedCallbackIsInert)
 {
 	smart_ptr<player> p = new player(nullptr);
