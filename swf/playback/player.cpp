@@ -18,6 +18,9 @@
 #include "swf/text/bitmap_glyph_provider.h"
 #include "swf/text/glyph_provider.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace vqswf
 {
 
@@ -43,6 +46,41 @@ stringi_hash<as_value>*& builtin_table(int kind)
 	static stringi_hash<as_value>* s_tables[kBuiltinKinds] = {};
 	return s_tables[kind];
 }
+
+// Every member read and write asks the built-in tables first, and nearly
+// every name asked is none of theirs. Each kind keeps a bit set that every
+// name it ever held marked from its hash: a name whose bits are not all set
+// is absent, which the name's cached hash alone tells. Bits are only set
+// (a replaced entry keeps its name), and cleared with the tables.
+const int kBuiltinFilterShift = 11;
+const int kBuiltinFilterBits = 1 << kBuiltinFilterShift;
+uint64_t s_builtin_filter[kBuiltinKinds][kBuiltinFilterBits / 64] = {};
+
+// Two bits a name, from a multiplied hash: the bits of a short name's hash
+// that differ between names are the low ones.
+struct builtin_filter_bits
+{
+	explicit builtin_filter_bits(uint32_t h)
+	{
+		const uint32_t m = h * 0x9E3779B1u;
+		first = static_cast<int>(m >> (32 - kBuiltinFilterShift));
+		second = static_cast<int>((m >> 5) & (kBuiltinFilterBits - 1));
+	}
+	bool in(const uint64_t* filter) const
+	{
+		// most names are turned away by the first bit
+		if (!((filter[first >> 6] >> (first & 63)) & 1))
+			return false;
+		return (filter[second >> 6] >> (second & 63)) & 1;
+	}
+	void add_to(uint64_t* filter) const
+	{
+		filter[first >> 6] |= uint64_t(1) << (first & 63);
+		filter[second >> 6] |= uint64_t(1) << (second & 63);
+	}
+	int first;
+	int second;
+};
 
 hash<vq_string, vq_loadlib*>& shared_libs()
 {
@@ -78,23 +116,45 @@ void register_sprite_can_handle_mouse_event_callback(sprite_mouse_event_callback
 }
 sprite_mouse_event_callback get_sprite_can_handle_mouse_event_callback() { return s_sprite_mouse_callback; }
 
-int get_standard_member(const vq_stringi& name)
+namespace
+{
+// The standard member names, with the same quick reject as the built-in
+// tables: filled with the table, from the same fixed list every time.
+uint64_t s_standard_member_filter[kBuiltinFilterBits / 64] = {};
+
+__attribute__((noinline)) int find_standard_member(const vq_stringi& name)
 {
 	stringi_hash<int>*& members = standard_members();
 	if (!members)
 	{
 		members = new (swf::SMH_DEFAULT) stringi_hash<int>();
 		for (int i = 0; i < static_cast<int>(sizeof(kStandardMembers) / sizeof(kStandardMembers[0])); ++i)
-			members->add(kStandardMembers[i], i);
+		{
+			const vq_stringi member(kStandardMembers[i]);
+			builtin_filter_bits(member.get_hashi()).add_to(s_standard_member_filter);
+			members->add(member, i);
+		}
 	}
 	int id = -1;
 	return members->get(name, &id) ? id : -1;
+}
+} // namespace
+
+int get_standard_member(const vq_stringi& name)
+{
+	if (standard_members())
+	{
+		if (!builtin_filter_bits(name.get_hashi()).in(s_standard_member_filter))
+			return -1;
+	}
+	return find_standard_member(name);
 }
 
 void clear_standard_property_map()
 {
 	delete standard_members();
 	standard_members() = nullptr;
+	std::memset(s_standard_member_filter, 0, sizeof(s_standard_member_filter));
 }
 
 as_value get_property(character* ch, int index)
@@ -124,6 +184,7 @@ void clear_standard_method_map()
 	{
 		delete builtin_table(kind);
 		builtin_table(kind) = nullptr;
+		std::memset(s_builtin_filter[kind], 0, sizeof(s_builtin_filter[kind]));
 	}
 }
 
@@ -132,17 +193,33 @@ void add_builtin(int kind, const vq_stringi& name, const as_value& value)
 	if (kind < 0 || kind >= kBuiltinKinds)
 		return;
 	standard_method_map_init();
+	builtin_filter_bits(name.get_hashi()).add_to(s_builtin_filter[kind]);
 	builtin_table(kind)->set(name, value);
 }
 
-bool get_builtin(int kind, const vq_stringi& name, as_value* value)
+namespace
 {
-	if (kind < 0 || kind >= kBuiltinKinds || !builtin_table(kind))
+// The table search, apart from the quick reject so that a rejected name pays
+// no saved registers.
+__attribute__((noinline)) bool find_builtin_entry(int kind, const vq_stringi& name, as_value* value)
+{
+	const stringi_hash<as_value>* table = builtin_table(kind);
+	if (!table)
 		return false;
 	// get leaves the value untouched when the name is absent
 	if (value)
-		return builtin_table(kind)->get(name, value);
-	return builtin_table(kind)->find_index(name) >= 0;
+		return table->get(name, value);
+	return table->find_index(name) >= 0;
+}
+} // namespace
+
+bool get_builtin(int kind, const vq_stringi& name, as_value* value)
+{
+	if (kind < 0 || kind >= kBuiltinKinds)
+		return false;
+	if (!builtin_filter_bits(name.get_hashi()).in(s_builtin_filter[kind]))
+		return false;
+	return find_builtin_entry(kind, name, value);
 }
 
 hash<vq_string, vq_loadlib*>& get_shared_libs() { return shared_libs(); }

@@ -298,8 +298,13 @@ TEST(Player, StandardMembersAndBuiltinTables)
 		int id;
 	} cases[] = {{"_x", 0}, {"_Y", 1}, {"_parent", 21}, {"TEXT", 22}, {"backgroundColor", 31}, {".", 35},
 	             {"..", 36}, {"_global", 38}, {"enabled", 39}, {"_z", -1}, {"", -1}};
-	for (const auto& c : cases)
-		EXPECT_EQ(get_standard_member(c.name), c.id) << c.name;
+	for (int round = 0; round < 2; ++round)
+	{
+		for (const auto& c : cases)
+			EXPECT_EQ(get_standard_member(c.name), c.id) << c.name;
+		// the table is built again on the next lookup
+		clear_standard_property_map();
+	}
 
 	as_value slot(7);
 	EXPECT_FALSE(get_builtin(1, "gotoAndPlay", &slot));
@@ -312,6 +317,56 @@ TEST(Player, StandardMembersAndBuiltinTables)
 	EXPECT_FALSE(get_builtin(-1, "gotoAndPlay", &slot));
 	clear_standard_method_map();
 	EXPECT_FALSE(get_builtin(1, "gotoAndPlay", &slot));
+}
+
+TEST(Player, BuiltinsAddedOrReplacedAtAnyTimeAreFoundUnderEveryLetterCase)
+{
+	// Many names, added in turns to tables already in use, so that a lookup
+	// that rejects names from what the tables held earlier misses most of them.
+	const int kNames = 300;
+	auto name_of = [](int i, bool upper) {
+		vq_string n = string_printf("later%dName", i * 7919);
+		return vq_stringi(upper ? n.utf8_to_upper().c_str() : n.c_str());
+	};
+	for (int round = 0; round < 2; ++round)
+	{
+		for (int i = 0; i < kNames; ++i)
+		{
+			as_value slot(-1);
+			EXPECT_FALSE(get_builtin(2, name_of(i, true), &slot)) << i;
+			EXPECT_EQ(slot.to_number(), -1);
+			add_builtin(2, name_of(i, false), as_value(i));
+			// every name added so far, the new one included, in the other letter case
+			for (int j = 0; j <= i; j += (i / 16) + 1)
+			{
+				ASSERT_TRUE(get_builtin(2, name_of(j, true), &slot)) << round << " " << i << " " << j;
+				EXPECT_EQ(slot.to_number(), j);
+			}
+			EXPECT_TRUE(get_builtin(2, name_of(i, true), nullptr));
+			// the other tables do not hold it
+			EXPECT_FALSE(get_builtin(3, name_of(i, false), nullptr));
+		}
+		// a replaced entry answers with its new value
+		add_builtin(2, name_of(5, true), as_value(1000));
+		as_value slot;
+		ASSERT_TRUE(get_builtin(2, name_of(5, false), &slot));
+		EXPECT_EQ(slot.to_number(), 1000);
+		// emptied tables hold nothing, and fill again from the start
+		clear_standard_method_map();
+		for (int i = 0; i < kNames; ++i)
+			EXPECT_FALSE(get_builtin(2, name_of(i, false), nullptr)) << i;
+	}
+
+	// an object's own member is hidden by a built-in added after it was read
+	smart_ptr<player> p = new player(nullptr);
+	smart_ptr<as_object> o = new as_object(p.get_ptr());
+	o->set_member("shadowedLater", as_value(1));
+	as_value v;
+	ASSERT_TRUE(o->get_member("shadowedLater", &v));
+	EXPECT_EQ(v.to_number(), 1);
+	add_builtin(0, "SHADOWEDLATER", as_value(2));
+	ASSERT_TRUE(o->get_member("shadowedlater", &v));
+	EXPECT_EQ(v.to_number(), 2);
 }
 
 TEST(Player, ContextListsItsPlayersAndThePlayerItsServices)
