@@ -196,6 +196,72 @@ bool as_object::get_member_default(const vq_stringi& name, as_value* value)
 
 bool as_object::set_member(const vq_stringi& name, const as_value& v)
 {
+	// Setters, watches, built-ins and new members are written by a function
+	// of their own: its large frame and saved registers would otherwise be
+	// paid by every plain write below.
+	struct general_write
+	{
+		__attribute__((noinline)) static bool run(as_object* obj, const vq_stringi& name, const as_value& v)
+		{
+			as_value w(v);
+			as_value old;
+			// the old value as get_member_default finds it; a plain own member that no
+			// built-in hides is copied without a script running, and its slot is
+			// written below without a second lookup
+			int index = obj->m_members.find_index(name);
+			if (index >= 0 && !obj->m_members.slot(index).second.is_property() && !get_builtin(0, name, nullptr))
+				old = obj->m_members.slot(index).second;
+			else
+			{
+				index = -1;
+				obj->get_member_default(name, &old);
+			}
+			if (old.is_property())
+			{
+				old.set_property(w);
+				return true;
+			}
+
+			as_watch watch;
+			if (obj->m_watch && obj->m_watch->get(name, &watch))
+			{
+				// the watch's script may change the table
+				index = -1;
+				// a freed callback leaves the watch inert
+				if (as_function* func = watch.m_func.get_ptr())
+				{
+					smart_ptr<as_function> hold(func);
+					smart_ptr<as_object> self(obj);
+					as_environment env(obj->get_player());
+					env.push(watch.m_user_data);
+					env.push(w);
+					env.push(old);
+					env.push(as_value(static_cast<const vq_string&>(name)));
+					w.set_undefined();
+					as_value this_value(obj);
+					fn_call fn(&w, obj, &this_value, &env, 4, env.get_stack_size() - 1);
+					call_function(func, fn);
+				}
+			}
+
+			obj->notify_set_member(name, v);
+
+			if (index < 0)
+				index = obj->m_members.find_index(name);
+			if (index >= 0)
+			{
+				as_value& member = obj->m_members.slot(index).second;
+				if (!(member.get_flags() & as_value::READ_ONLY))
+					member = w;
+			}
+			else if (is_prototype_name(name))
+				obj->m_prototype = w;
+			else
+				obj->m_members.add(name, w);
+			return true;
+		}
+	};
+
 	// A plain own member that no built-in hides, no watch observes and that is
 	// no getter/setter pair is overwritten in place by a value that is none
 	// either: nothing can run a script, so neither the old value nor a copy of
@@ -217,62 +283,7 @@ bool as_object::set_member(const vq_stringi& name, const as_value& v)
 			return true;
 		}
 	}
-	as_value w(v);
-	as_value old;
-	// the old value as get_member_default finds it; a plain own member that no
-	// built-in hides is copied without a script running, and its slot is
-	// written below without a second lookup
-	int index = m_members.find_index(name);
-	if (index >= 0 && !m_members.slot(index).second.is_property() && !get_builtin(0, name, nullptr))
-		old = m_members.slot(index).second;
-	else
-	{
-		index = -1;
-		get_member_default(name, &old);
-	}
-	if (old.is_property())
-	{
-		old.set_property(w);
-		return true;
-	}
-
-	as_watch watch;
-	if (m_watch && m_watch->get(name, &watch))
-	{
-		// the watch's script may change the table
-		index = -1;
-		// a freed callback leaves the watch inert
-		if (as_function* func = watch.m_func.get_ptr())
-		{
-			smart_ptr<as_function> hold(func);
-			smart_ptr<as_object> self(this);
-			as_environment env(get_player());
-			env.push(watch.m_user_data);
-			env.push(w);
-			env.push(old);
-			env.push(as_value(static_cast<const vq_string&>(name)));
-			w.set_undefined();
-			as_value this_value(this);
-			fn_call fn(&w, this, &this_value, &env, 4, env.get_stack_size() - 1);
-			call_function(func, fn);
-		}
-	}
-
-	notify_set_member(name, v);
-
-	if (index < 0)
-		index = m_members.find_index(name);
-	if (index >= 0)
-	{
-		as_value& member = m_members.slot(index).second;
-		if (!(member.get_flags() & as_value::READ_ONLY))
-			member = w;
-	}
-	else if (is_prototype_name(name))
-		m_prototype = w;
-	else
-		m_members.add(name, w);
-	return true;
+	return general_write::run(this, name, v);
 }
 
 void as_object::builtin_member(const vq_stringi& name, as_value value)
