@@ -339,7 +339,8 @@ int countInstructions(bool inLevel)
 	for (int i = 0; i < Frames; ++i)
 		frame(g);
 	CALLGRIND_STOP_INSTRUMENTATION;
-	CALLGRIND_DUMP_STATS_AT(((inLevel ? "level_frame_x" : "main_menu_frame_x") + std::to_string(Frames)).c_str());
+	const std::string label = (inLevel ? "level_frame_x" : "main_menu_frame_x") + std::to_string(Frames);
+	CALLGRIND_DUMP_STATS_AT(label.c_str());
 	if (inLevel)
 		return current<Gameplay>(g) && awakeEnemies() == 3 ? 0 : 1;
 	return onStartPage() ? 0 : 1;
@@ -354,7 +355,8 @@ int countLoadInstructions()
 	for (int i = 0; i < loads; ++i)
 		Gameplay::s_instance->LoadWorld();
 	CALLGRIND_STOP_INSTRUMENTATION;
-	CALLGRIND_DUMP_STATS_AT(("level_load_x" + std::to_string(loads)).c_str());
+	const std::string label = "level_load_x" + std::to_string(loads);
+	CALLGRIND_DUMP_STATS_AT(label.c_str());
 	return Gameplay::s_instance->m_world ? 0 : 1;
 }
 

@@ -191,11 +191,13 @@ int countInstructions()
 	CALLGRIND_START_INSTRUMENTATION;
 	dumpMovie(movie);
 	CALLGRIND_STOP_INSTRUMENTATION;
-	CALLGRIND_DUMP_STATS_AT(("dump_" + tags + "_tags").c_str());
+	const std::string dumpLabel = "dump_" + tags + "_tags";
+	CALLGRIND_DUMP_STATS_AT(dumpLabel.c_str());
 	CALLGRIND_START_INSTRUMENTATION;
 	const int copied = copyMovie(movie);
 	CALLGRIND_STOP_INSTRUMENTATION;
-	CALLGRIND_DUMP_STATS_AT(("copy_" + tags + "_tags").c_str());
+	const std::string copyLabel = "copy_" + tags + "_tags";
+	CALLGRIND_DUMP_STATS_AT(copyLabel.c_str());
 
 	const std::string shapes = std::to_string(kShapes);
 	smart_ptr<player> p = new player(nullptr);
@@ -203,17 +205,20 @@ int countInstructions()
 	CALLGRIND_START_INSTRUMENTATION;
 	triangulate(first.get_ptr());
 	CALLGRIND_STOP_INSTRUMENTATION;
-	CALLGRIND_DUMP_STATS_AT(("triangulate_" + shapes + "_shapes").c_str());
+	const std::string triangulateLabel = "triangulate_" + shapes + "_shapes";
+	CALLGRIND_DUMP_STATS_AT(triangulateLabel.c_str());
 	CALLGRIND_START_INSTRUMENTATION;
 	std::string cache = writeCache(first.get_ptr());
 	CALLGRIND_STOP_INSTRUMENTATION;
-	CALLGRIND_DUMP_STATS_AT(("cache_write_" + shapes + "_shapes").c_str());
+	const std::string cacheWriteLabel = "cache_write_" + shapes + "_shapes";
+	CALLGRIND_DUMP_STATS_AT(cacheWriteLabel.c_str());
 	smart_ptr<player> q = new player(nullptr);
 	smart_ptr<movie_def_impl> second = loadShapes(q.get_ptr());
 	CALLGRIND_START_INSTRUMENTATION;
 	readCache(second.get_ptr(), cache);
 	CALLGRIND_STOP_INSTRUMENTATION;
-	CALLGRIND_DUMP_STATS_AT(("cache_read_" + shapes + "_shapes").c_str());
+	const std::string cacheReadLabel = "cache_read_" + shapes + "_shapes";
+	CALLGRIND_DUMP_STATS_AT(cacheReadLabel.c_str());
 	std::printf("copy %d, cache file of %zu bytes for %d shapes\n", copied, cache.size(), kShapes);
 	return 0;
 }
