@@ -73,20 +73,16 @@ inline as_value* loop_number_pair(as_environment* env)
 // the run, a branch stays inside the range (a stray one is the If's to
 // report), and the budget and memory bound let the If run; its step is then
 // counted here. -1 when the If is left to run.
-inline int loop_test_then_if(const unsigned char* code, const decoded_record* records, int if_pc, int stop_pc,
-                             bool result)
+inline int loop_test_then_if(const decoded_record* records, int if_pc, int stop_pc, bool result)
 {
-	const int length = records[if_pc].length;
-	const int next_pc = if_pc + 3 + length;
+	const decoded_record& record = records[if_pc];
+	const int next_pc = if_pc + 3 + record.length;
 	if (next_pc > stop_pc)
 		return -1;
-	int go_on = next_pc;
-	if (result && length >= 2)
-	{
-		go_on = next_pc + read_s16(code + if_pc + 3);
-		if (go_on < 0 || go_on > stop_pc)
-			return -1;
-	}
+	// the branch's pc was found at decode; one unsigned compare keeps it inside [0, stop_pc]
+	const int go_on = result ? record.first_item : next_pc;
+	if (static_cast<unsigned>(go_on) > static_cast<unsigned>(stop_pc))
+		return -1;
 	return script_run::step_ahead() ? go_on : -1;
 }
 
@@ -147,25 +143,12 @@ inline void loop_push(action_context& cx, as_environment* env, const push_item* 
 	}
 }
 
-// Runs the records from start_pc to stop_pc: from their decoded form, or,
-// for a block too long to decode, each read from its bytes (the two loops are
-// one source, so that the decoded one pays no test for the other). True when
-// the end code left the run.
-//
-// The decoded loop performs the actions most scripts spend their time in
-// itself (the record's op) when their operands are plain: numbers, booleans,
-// registers holding no property. Any other case goes to the action's handler,
-// which does the same and more, so values, log lines and the budget come out
-// as the handler's would.
-template <bool decoded>
-__attribute__((always_inline)) inline
-bool run_records(action_context& cx, array<with_stack_entry>& with_stack, const unsigned char* code, int start_pc,
-                 int stop_pc, const action_handler* table, const decoded_record* records, const push_item* items)
+// Runs the records from start_pc to stop_pc of a block read from its bytes
+// (too long to decode), each through its handler. True when the end code left
+// the run.
+inline bool run_byte_records(action_context& cx, array<with_stack_entry>& with_stack, const unsigned char* code,
+                             int start_pc, int stop_pc, const action_handler* table)
 {
-	as_environment* const env = cx.env;
-	// a block's parsed numbers and texts stay as they are while it runs
-	const double* const numbers = decoded ? cx.decoded->m_numbers.data() : nullptr;
-	const vq_stringi* const texts = decoded ? cx.decoded->m_texts.data() : nullptr;
 	int pc = start_pc;
 	while (pc < stop_pc)
 	{
@@ -173,182 +156,10 @@ bool run_records(action_context& cx, array<with_stack_entry>& with_stack, const 
 			break;
 		if (with_stack.size() > 0)
 			close_with_blocks(with_stack, pc);
-
-		if constexpr (decoded)
-		{
-			const decoded_record& record = records[pc];
-			switch (record.op)
-			{
-			case OP_INCREMENT:
-			case OP_DECREMENT:
-			{
-				as_value* top = env->top_values(1);
-				if (!top || top->get_type() != as_value::NUMBER)
-					break;
-				top->set_double(record.op == OP_INCREMENT ? top->to_number() + 1 : top->to_number() - 1);
-				++pc;
-				continue;
-			}
-			case OP_ADD:
-			case OP_SUBTRACT:
-			case OP_MULTIPLY:
-			case OP_DIVIDE:
-			{
-				as_value* v = loop_number_pair(env);
-				if (!v)
-					break;
-				const double s = v[0].to_number();
-				const double t = v[1].to_number();
-				v[0].set_double(record.op == OP_ADD        ? s + t
-				                : record.op == OP_SUBTRACT ? s - t
-				                : record.op == OP_MULTIPLY ? s * t
-				                                           : s / t);
-				env->drop_top();
-				++pc;
-				continue;
-			}
-			case OP_LESS_IF:
-			case OP_GREATER_IF:
-			case OP_EQUALS_IF:
-			{
-				as_value* v = loop_number_pair(env);
-				if (!v)
-					break;
-				const double s = v[0].to_number();
-				const double t = v[1].to_number();
-				const bool result = record.op == OP_LESS_IF ? s < t : record.op == OP_GREATER_IF ? s > t : s == t;
-				const int go_on =
-				    with_stack.size() == 0 ? loop_test_then_if(code, records, pc + 1, stop_pc, result) : -1;
-				if (go_on >= 0)
-				{
-					env->drop_top();
-					env->drop_top();
-					pc = go_on;
-					continue;
-				}
-				v[0].set_bool(result);
-				env->drop_top();
-				++pc;
-				continue;
-			}
-			case OP_LESS:
-			case OP_GREATER:
-			case OP_EQUALS:
-			{
-				as_value* v = loop_number_pair(env);
-				if (!v)
-					break;
-				const double s = v[0].to_number();
-				const double t = v[1].to_number();
-				v[0].set_bool(record.op == OP_LESS ? s < t : record.op == OP_GREATER ? s > t : s == t);
-				env->drop_top();
-				++pc;
-				continue;
-			}
-			case OP_NOT:
-			{
-				as_value* top = env->top_values(1);
-				if (!top || top->get_type() != as_value::BOOLEAN)
-					break;
-				top->set_bool(!top->to_bool());
-				++pc;
-				continue;
-			}
-			case OP_POP:
-				if (env->get_stack_size() == 0)
-					break;
-				env->drop_top();
-				++pc;
-				continue;
-			case OP_PUSH:
-			{
-				const int next_pc = pc + 3 + record.length;
-				if (next_pc > stop_pc)
-					break;
-				loop_push(cx, env, items + record.first_item, numbers, texts, code, pc, next_pc);
-				pc = next_pc;
-				continue;
-			}
-			case OP_STORE_REGISTER:
-			{
-				const int next_pc = pc + 3 + record.length;
-				const as_value* top = env->top_values(1);
-				if (next_pc > stop_pc || !top ||
-				    (top->get_type() != as_value::NUMBER && top->get_type() != as_value::BOOLEAN))
-					break;
-				// a number or boolean is written straight from the stack: a register lies outside it
-				const int reg = code[pc + 3];
-				as_value* target = cx.is_function2 ? env->register_slot(reg)
-				                                   : (reg < 4 ? &env->m_global_register[reg] : nullptr);
-				if (!target || target->is_object() || target->is_property())
-					break;
-				*target = *top;
-				pc = next_pc;
-				continue;
-			}
-			case OP_JUMP:
-			{
-				const int next_pc = pc + 3 + record.length;
-				// a target at or beyond the end simply ends the run; one below the
-				// block is the handler's to report
-				const int target = record.length >= 2 ? next_pc + read_s16(code + pc + 3) : next_pc;
-				if (next_pc > stop_pc || target < 0)
-					break;
-				pc = target;
-				continue;
-			}
-			case OP_IF:
-			{
-				const int next_pc = pc + 3 + record.length;
-				as_value* top = env->top_values(1);
-				if (next_pc > stop_pc || !top || top->get_type() != as_value::BOOLEAN)
-					break;
-				int target = next_pc;
-				if (top->to_bool() && record.length >= 2)
-				{
-					target = next_pc + read_s16(code + pc + 3);
-					if (target < 0 || target > stop_pc)
-						break;
-				}
-				env->drop_top();
-				pc = target;
-				continue;
-			}
-			default:
-				break;
-			}
-			cx.code = code[pc];
-			cx.pc = pc;
-			if (record.form == RECORD_SHORT)
-			{
-				cx.next_pc = pc + 1;
-				cx.data = cx.data_end = nullptr;
-				cx.record_length = 0;
-			}
-			else if (record.form == RECORD_LONG)
-			{
-				const int next_pc = pc + 3 + record.length;
-				if (next_pc > stop_pc)
-				{
-					log_error("error: action record at %d runs past the end of its block\n", pc);
-					break;
-				}
-				cx.record_length = record.length;
-				cx.next_pc = next_pc;
-				cx.data = code + pc + 3;
-				cx.data_end = code + next_pc;
-				cx.items = record.first_item >= 0 ? items + record.first_item : nullptr;
-			}
-			else if (!read_record(cx, code, stop_pc))
-				break;
-		}
-		else
-		{
-			cx.code = code[pc];
-			cx.pc = pc;
-			if (!read_record(cx, code, stop_pc))
-				break;
-		}
+		cx.code = code[pc];
+		cx.pc = pc;
+		if (!read_record(cx, code, stop_pc))
+			break;
 		table[cx.code](cx);
 		// the end code leaves the target a block's actions set in force
 		if (cx.leave)
@@ -356,6 +167,262 @@ bool run_records(action_context& cx, array<with_stack_entry>& with_stack, const 
 		pc = cx.next_pc;
 	}
 	return false;
+}
+
+// Runs the records from start_pc to stop_pc from their decoded form. True when
+// the end code left the run.
+//
+// The loop performs the actions most scripts spend their time in itself (the
+// record's op) when their operands are plain: numbers, booleans, registers
+// holding no property. Any other case goes to the action's handler, which does
+// the same and more, so values, log lines and the budget come out as the
+// handler's would.
+//
+// Each op ends with its own step to the next record's op (a jump through a
+// table of the ops' addresses). While a With block is open every op is reached
+// through a check that closes the blocks ending at the record: the table in
+// use changes only where the With stack can, after a handler.
+__attribute__((noinline, flatten)) bool run_decoded_records(action_context& cx, array<with_stack_entry>& with_stack,
+                                                   const unsigned char* code, int start_pc, int stop_pc,
+                                                   const action_handler* table, const decoded_record* records,
+                                                   const push_item* items)
+{
+	static const void* const s_ops[] = {
+	    &&op_handler,    &&op_increment,   &&op_decrement,     &&op_add,       &&op_subtract,
+	    &&op_multiply,   &&op_divide,      &&op_less,          &&op_greater,   &&op_equals,
+	    &&op_less_if,    &&op_greater_if,  &&op_equals_if,     &&op_not,       &&op_pop,
+	    &&op_push,       &&op_push_number, &&op_push_register, &&op_push_text, &&op_store_register,
+	    &&op_jump,       &&op_if};
+	static_assert(sizeof(s_ops) / sizeof(s_ops[0]) == kRecordOpCount, "one address for each op");
+	static const void* const s_with_ops[kRecordOpCount] = {
+	    &&with_check, &&with_check, &&with_check, &&with_check, &&with_check, &&with_check,
+	    &&with_check, &&with_check, &&with_check, &&with_check, &&with_check, &&with_check,
+	    &&with_check, &&with_check, &&with_check, &&with_check, &&with_check, &&with_check,
+	    &&with_check, &&with_check, &&with_check, &&with_check};
+
+	as_environment* const env = cx.env;
+	// a block's parsed numbers and texts stay as they are while it runs
+	const double* const numbers = cx.decoded->m_numbers.data();
+	const vq_stringi* const texts = cx.decoded->m_texts.data();
+	const void* const* ops = with_stack.size() > 0 ? s_with_ops : s_ops;
+	const decoded_record* record = nullptr;
+	int pc = start_pc;
+
+// the step to the record at pc: the run ends past its range or when the budget
+// or the memory bound stops it
+#define LOOP_DISPATCH()                                                                                            \
+	do                                                                                                             \
+	{                                                                                                              \
+		if (pc >= stop_pc || !script_run::step())                                                                  \
+			return false;                                                                                          \
+		record = &records[pc];                                                                                     \
+		goto* ops[record->op];                                                                                     \
+	} while (0)
+
+	LOOP_DISPATCH();
+
+with_check:
+	close_with_blocks(with_stack, pc);
+	ops = with_stack.size() > 0 ? s_with_ops : s_ops;
+	goto* s_ops[record->op];
+
+op_increment:
+op_decrement:
+{
+	as_value* top = env->top_values(1);
+	if (!top || top->get_type() != as_value::NUMBER)
+		goto op_handler;
+	top->set_double(record->op == OP_INCREMENT ? top->to_number() + 1 : top->to_number() - 1);
+	++pc;
+	LOOP_DISPATCH();
+}
+op_add:
+op_subtract:
+op_multiply:
+op_divide:
+{
+	as_value* v = loop_number_pair(env);
+	if (!v)
+		goto op_handler;
+	const double s = v[0].to_number();
+	const double t = v[1].to_number();
+	v[0].set_double(record->op == OP_ADD        ? s + t
+	                : record->op == OP_SUBTRACT ? s - t
+	                : record->op == OP_MULTIPLY ? s * t
+	                                           : s / t);
+	env->drop_top();
+	++pc;
+	LOOP_DISPATCH();
+}
+op_less_if:
+op_greater_if:
+op_equals_if:
+{
+	as_value* v = loop_number_pair(env);
+	if (!v)
+		goto op_handler;
+	const double s = v[0].to_number();
+	const double t = v[1].to_number();
+	const bool result = record->op == OP_LESS_IF ? s < t : record->op == OP_GREATER_IF ? s > t : s == t;
+	const int go_on =
+	    with_stack.size() == 0 ? loop_test_then_if(records, pc + 1, stop_pc, result) : -1;
+	if (go_on >= 0)
+	{
+		env->drop_top();
+		env->drop_top();
+		pc = go_on;
+		LOOP_DISPATCH();
+	}
+	v[0].set_bool(result);
+	env->drop_top();
+	++pc;
+	LOOP_DISPATCH();
+}
+op_less:
+op_greater:
+op_equals:
+{
+	as_value* v = loop_number_pair(env);
+	if (!v)
+		goto op_handler;
+	const double s = v[0].to_number();
+	const double t = v[1].to_number();
+	v[0].set_bool(record->op == OP_LESS ? s < t : record->op == OP_GREATER ? s > t : s == t);
+	env->drop_top();
+	++pc;
+	LOOP_DISPATCH();
+}
+op_not:
+{
+	as_value* top = env->top_values(1);
+	if (!top || top->get_type() != as_value::BOOLEAN)
+		goto op_handler;
+	top->set_bool(!top->to_bool());
+	++pc;
+	LOOP_DISPATCH();
+}
+op_pop:
+	if (env->get_stack_size() == 0)
+		goto op_handler;
+	env->drop_top();
+	++pc;
+	LOOP_DISPATCH();
+op_push:
+{
+	const int next_pc = pc + 3 + record->length;
+	if (next_pc > stop_pc)
+		goto op_handler;
+	loop_push(cx, env, items + record->first_item, numbers, texts, code, pc, next_pc);
+	pc = next_pc;
+	LOOP_DISPATCH();
+}
+// a push of one item: its step is the record's, so no item spends
+op_push_number:
+{
+	const int next_pc = pc + 3 + record->length;
+	if (next_pc > stop_pc)
+		goto op_handler;
+	env->push_made(numbers[items[record->first_item].value]);
+	pc = next_pc;
+	LOOP_DISPATCH();
+}
+op_push_text:
+{
+	const int next_pc = pc + 3 + record->length;
+	if (next_pc > stop_pc)
+		goto op_handler;
+	env->push_made(static_cast<const vq_string&>(texts[items[record->first_item].value]));
+	pc = next_pc;
+	LOOP_DISPATCH();
+}
+op_push_register:
+{
+	const int next_pc = pc + 3 + record->length;
+	const int reg = items[record->first_item].index;
+	const as_value* slot = cx.is_function2 ? env->register_slot(reg)
+	                                       : (reg < 4 ? &env->m_global_register[reg] : nullptr);
+	// registers lie outside the stack; a property's getter is the handler's to run
+	if (next_pc > stop_pc || !slot || slot->is_property())
+		goto op_handler;
+	env->push_made(*slot);
+	pc = next_pc;
+	LOOP_DISPATCH();
+}
+op_store_register:
+{
+	const int next_pc = pc + 3 + record->length;
+	const as_value* top = env->top_values(1);
+	if (next_pc > stop_pc || !top ||
+	    (top->get_type() != as_value::NUMBER && top->get_type() != as_value::BOOLEAN))
+		goto op_handler;
+	// a number or boolean is written straight from the stack: a register lies outside it
+	const int reg = code[pc + 3];
+	as_value* target = cx.is_function2 ? env->register_slot(reg)
+	                                   : (reg < 4 ? &env->m_global_register[reg] : nullptr);
+	if (!target || target->is_object() || target->is_property())
+		goto op_handler;
+	*target = *top;
+	pc = next_pc;
+	LOOP_DISPATCH();
+}
+op_jump:
+{
+	const int next_pc = pc + 3 + record->length;
+	// a target at or beyond the end simply ends the run; one below the
+	// block is the handler's to report
+	const int target = record->first_item;
+	if (next_pc > stop_pc || target < 0)
+		goto op_handler;
+	pc = target;
+	LOOP_DISPATCH();
+}
+op_if:
+{
+	const int next_pc = pc + 3 + record->length;
+	as_value* top = env->top_values(1);
+	if (next_pc > stop_pc || !top || top->get_type() != as_value::BOOLEAN)
+		goto op_handler;
+	const int target = top->to_bool() ? record->first_item : next_pc;
+	if (static_cast<unsigned>(target) > static_cast<unsigned>(stop_pc))
+		goto op_handler;
+	env->drop_top();
+	pc = target;
+	LOOP_DISPATCH();
+}
+op_handler:
+	cx.code = code[pc];
+	cx.pc = pc;
+	if (record->form == RECORD_SHORT)
+	{
+		cx.next_pc = pc + 1;
+		cx.data = cx.data_end = nullptr;
+		cx.record_length = 0;
+	}
+	else if (record->form == RECORD_LONG)
+	{
+		const int next_pc = pc + 3 + record->length;
+		if (next_pc > stop_pc)
+		{
+			log_error("error: action record at %d runs past the end of its block\n", pc);
+			return false;
+		}
+		cx.record_length = record->length;
+		cx.next_pc = next_pc;
+		cx.data = code + pc + 3;
+		cx.data_end = code + next_pc;
+		// only a push's field names items: a Jump's or an If's holds its branch
+		cx.items = cx.code == ACTION_PUSH && record->first_item >= 0 ? items + record->first_item : nullptr;
+	}
+	else if (!read_record(cx, code, stop_pc))
+		return false;
+	table[cx.code](cx);
+	// the end code leaves the target a block's actions set in force
+	if (cx.leave)
+		return true;
+	pc = cx.next_pc;
+	ops = with_stack.size() > 0 ? s_with_ops : s_ops;
+	LOOP_DISPATCH();
+#undef LOOP_DISPATCH
 }
 
 const action_handler* action_table()
@@ -524,8 +591,8 @@ void action_buffer::execute(as_environment* env, int start_pc, int exec_bytes, a
 	cx.decoded = decoded.get_ptr();
 
 	const bool left = decoded->m_records.size() == length
-	                      ? run_records<true>(cx, with_stack, code, start_pc, stop_pc, table, records, items)
-	                      : run_records<false>(cx, with_stack, code, start_pc, stop_pc, table, records, items);
+	                      ? run_decoded_records(cx, with_stack, code, start_pc, stop_pc, table, records, items)
+	                      : run_byte_records(cx, with_stack, code, start_pc, stop_pc, table);
 	if (left)
 		return;
 	// what the stopped scripts left on the stack goes with them: the next

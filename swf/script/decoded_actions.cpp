@@ -174,6 +174,26 @@ uint8_t short_record_op(int code)
 	}
 }
 
+// A push of a single item the loop makes without the item walk.
+uint8_t single_push_op(const push_item& item)
+{
+	if (!item.last)
+		return OP_PUSH;
+	switch (item.type)
+	{
+	case PUSH_FLOAT:
+	case PUSH_DOUBLE:
+	case PUSH_INTEGER:
+		return OP_PUSH_NUMBER;
+	case PUSH_REGISTER:
+		return OP_PUSH_REGISTER;
+	case PUSH_STRING:
+		return OP_PUSH_TEXT;
+	default:
+		return OP_PUSH;
+	}
+}
+
 // A test just before an If: the loop may decide the branch with it.
 uint8_t test_then_if_op(uint8_t op)
 {
@@ -226,16 +246,19 @@ smart_ptr<decoded_block> decode_actions(const unsigned char* code, int length)
 			if (decode_push_items(*block, code, code + pc + 3, code + next_pc, allowance))
 			{
 				record.first_item = items_before;
-				record.op = OP_PUSH;
+				record.op = single_push_op(block->m_items[items_before]);
 			}
 		}
 		else if (code[pc] == ACTION_STORE_REGISTER && record.length > 0)
 			record.op = OP_STORE_REGISTER;
-		else if (code[pc] == ACTION_JUMP)
-			record.op = OP_JUMP;
-		else if (code[pc] == ACTION_IF)
+		else if (code[pc] == ACTION_JUMP || code[pc] == ACTION_IF)
 		{
-			record.op = OP_IF;
+			record.op = code[pc] == ACTION_JUMP ? OP_JUMP : OP_IF;
+			// an offset takes the branch from the next record; a short record takes none
+			record.first_item = record.length >= 2 ? next_pc + read_s16(code + pc + 3) : next_pc;
+		}
+		if (code[pc] == ACTION_IF)
+		{
 			if (pc > 0 && block->m_records[pc - 1].form == RECORD_SHORT)
 				block->m_records[pc - 1].op = test_then_if_op(block->m_records[pc - 1].op);
 		}

@@ -51,10 +51,16 @@ enum record_op : uint8_t
 	OP_NOT,
 	OP_POP,
 	OP_PUSH,
+	//! A push of one item: a number, a register or a text.
+	OP_PUSH_NUMBER,
+	OP_PUSH_REGISTER,
+	OP_PUSH_TEXT,
 	OP_STORE_REGISTER,
 	OP_JUMP,
 	OP_IF
 };
+//! How many ops there are (the interpreter keeps a table of them).
+const int kRecordOpCount = OP_IF + 1;
 
 //! The record starting at one byte of the block.
 struct decoded_record
@@ -64,7 +70,9 @@ struct decoded_record
 	uint8_t op = OP_HANDLER;
 	uint16_t length = 0;
 	//! A push's first item in decoded_block::m_items; -1 when its items are
-	//! read from the bytes.
+	//! read from the bytes. For a Jump or an If (op OP_JUMP, OP_IF): the pc
+	//! its branch goes to, the next record's when it has no offset; it may lie
+	//! outside the block.
 	int32_t first_item = -1;
 };
 

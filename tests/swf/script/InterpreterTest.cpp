@@ -373,3 +373,57 @@ TEST(Interpreter, AClipsNamesFallThroughItsMembersToItsEnabledFlagAndTheGlobals)
 	EXPECT_EQ(m.number("seenEnabled"), 1);
 	EXPECT_TRUE(m.var("seenMissing").is_undefined());
 }
+
+TEST(Interpreter, OnePushItemCutByItsRunLogsAndPushesNothing)
+{
+	// a function body that ends inside a push of one number or register: the record
+	// runs past the body's run into the whole records after the body, so the
+	// block's own walk stays in step
+	struct Case
+	{
+		const char* name;
+		std::string body;
+		SwfAsm after;
+	} cases[] = {
+	    {"integer", std::string("\x96\x05\x00\x07", 4), SwfAsm().storeRegister(1)},
+	    {"register", std::string("\x96\x02\x00\x04", 4), SwfAsm().pop()},
+	};
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(c.name);
+		SwfAsm a;
+		a.defineFunction("f", {}, SwfAsm().raw(c.body)).raw(c.after.bytes(false));
+		a.pushString("r").pushInt(0).pushString("f").callFunction().setVariable();
+		a.pushString("after").pushInt(1).setVariable();
+		ScriptMovie m(a.bytes());
+		EXPECT_EQ(m.Log.countContaining("runs past the end of its block"), 1);
+		EXPECT_TRUE(m.var("r").is_undefined());
+		EXPECT_EQ(m.number("after"), 1);
+	}
+}
+
+TEST(Interpreter, JumpsAndBranchesWithoutAnOffsetGoOn)
+{
+	struct Case
+	{
+		const char* name;
+		int code;
+		std::string payload;
+	} cases[] = {
+	    {"jump, no operand", 0x99, ""},
+	    {"jump, one byte", 0x99, std::string("\x7F", 1)},
+	    {"true if, no operand", 0x9D, ""},
+	    {"true if, one byte", 0x9D, std::string("\x7F", 1)},
+	};
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(c.name);
+		SwfAsm a;
+		a.pushString("reached").pushInt(1);
+		if (c.code == 0x9D)
+			a.pushBool(true);
+		a.op(c.code, c.payload).setVariable();
+		ScriptMovie m(a.bytes());
+		EXPECT_EQ(m.number("reached"), 1);
+	}
+}
