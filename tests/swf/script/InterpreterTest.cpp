@@ -410,8 +410,11 @@ TEST(Interpreter, AFunctionThatMovesTheTargetLeavesItsCallerOnTheOldOne)
 	program.defineFunction("hop", {}, hop);
 	program.pushInt(0).pushString("hop").callFunction().pop();
 	program.pushString("after").pushInt(2).setVariable();
+	program.pushString("seenKid").pushString("KID").getVariable().setVariable();
 	ScriptMovie m(program.bytes());
 	EXPECT_EQ(m.number("after"), 2);
+	ASSERT_NE(m.var("seenKid").to_object(), nullptr);
+	EXPECT_NE(m.var("seenKid").to_object(), m.movie());
 	EXPECT_EQ(m.number("kid.inKid"), 1);
 	EXPECT_TRUE(m.var("inKid").is_undefined());
 	EXPECT_EQ(m.env()->get_target(), m.movie());
