@@ -495,11 +495,13 @@ bool sprite_instance::on_event(const event_id& id)
 
 bool sprite_instance::get_member(const vq_stringi& name, as_value* value)
 {
-	if (character* child = m_display_list.get_character_by_name(name.c_str()))
-	{
-		*value = as_value(child);
-		return true;
-	}
+	// a clip without children has no names to compare
+	if (m_display_list.size() > 0)
+		if (character* child = m_display_list.get_character_by_name(name.c_str()))
+		{
+			*value = as_value(child);
+			return true;
+		}
 	if (character::get_member(name, value))
 		return true;
 	if (get_builtin(1, name, value))

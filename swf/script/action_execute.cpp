@@ -599,7 +599,9 @@ void action_buffer::execute(as_environment* env, int start_pc, int exec_bytes, a
 	// outermost run starts within the memory bound
 	if (script_run::stopped() && script_run::depth() == 1)
 		env->cut_stack(stack_at_start);
-	env->set_target(entry_target.get_ptr());
+	// most runs leave the target as they found it
+	if (env->target_object() != entry_target.get_ptr())
+		env->set_target(entry_target.get_ptr());
 }
 
 } // namespace vqswf

@@ -156,8 +156,6 @@ bool as_environment::set_member(const vq_stringi& name, const as_value& value)
 	return target ? target->set_member(name, value) : false;
 }
 
-player* as_environment::get_player() const { return m_player.get_ptr(); }
-
 root* as_environment::get_root() const
 {
 	player* p = get_player();
@@ -238,6 +236,12 @@ as_value as_environment::get_variable(const vq_string& varname, const array<with
 	// most names are plain: one pass finds no path mark, and no texts are made
 	if (!has_path_mark(varname))
 		return get_variable_raw(varname, with_stack);
+	return get_path_variable(varname, with_stack);
+}
+
+as_value as_environment::get_path_variable(const vq_string& varname,
+                                           const array<with_stack_entry>& with_stack) const
+{
 	vq_string path;
 	vq_string var;
 	if (!parse_path(varname, &path, &var))
@@ -272,7 +276,8 @@ as_value as_environment::get_variable_raw(const vq_string& varname,
 		if (object && object->get_member(name, &result))
 			return result;
 	}
-	const int local = find_local(varname, true);
+	// outside any call there are often no locals to search
+	const int local = m_local_frames.size() > 0 ? find_local(varname, true) : -1;
 	if (local >= 0)
 	{
 		// one named result on every path, so that it is returned in place
@@ -283,7 +288,10 @@ as_value as_environment::get_variable_raw(const vq_string& varname,
 	if (target && target->get_member(name, &result))
 		return result;
 	player* p = get_player();
-	switch (get_standard_member(name))
+	// only "this", "_root", "_level0" and "_global" are answered here: other
+	// names skip the table lookup by their first letter
+	const char first = name.c_str()[0];
+	switch (first == '_' || (first | 0x20) == 't' ? get_standard_member(name) : -1)
 	{
 	case 33: // this
 		result.set_as_object(target);
@@ -338,7 +346,7 @@ void as_environment::set_variable_raw(const vq_string& varname, const as_value& 
 			return;
 		}
 	}
-	const int local = find_local(varname, true);
+	const int local = m_local_frames.size() > 0 ? find_local(varname, true) : -1;
 	if (local >= 0)
 	{
 		m_local_frames[local].m_value = value;

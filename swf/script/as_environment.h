@@ -119,6 +119,8 @@ public:
 	bool register_in_window(int r) const { return r >= 0 && r < m_register_window; }
 
 	character* get_target() const;
+	//! The target as the object it is held as, for a compare without a call.
+	const as_object* target_object() const { return m_target_is_owner ? m_owner.get_ptr() : m_target.get_ptr(); }
 	void set_target(character* target);
 	//! The sprite that owns the environment: held weakly while it is the
 	//! target, so that a sprite does not keep itself alive.
@@ -129,7 +131,7 @@ public:
 	bool get_member(const vq_stringi& name, as_value* value) const;
 	bool set_member(const vq_stringi& name, const as_value& value);
 
-	player* get_player() const;
+	player* get_player() const { return m_player.get_ptr(); }
 	root* get_root() const;
 
 	// locals
@@ -155,6 +157,8 @@ public:
 	// variables: a plain name or a path
 	as_value get_variable(const vq_string& varname, const array<with_stack_entry>& with_stack) const;
 	as_value get_variable_raw(const vq_string& varname, const array<with_stack_entry>& with_stack) const;
+	//! A name with a path mark: its target's member, or the plain name when it splits nowhere.
+	as_value get_path_variable(const vq_string& varname, const array<with_stack_entry>& with_stack) const;
 	void set_variable(const vq_string& varname, const as_value& value, const array<with_stack_entry>& with_stack);
 	void set_variable_raw(const vq_string& varname, const as_value& value,
 	                      const array<with_stack_entry>& with_stack);

@@ -95,8 +95,8 @@ bool as_s_function::get_member(const vq_stringi& name, as_value* value)
 
 void as_s_function::operator()(const fn_call& fn)
 {
-	smart_ptr<as_s_function> self(this);
-	smart_ptr<as_object> target = m_target.get_ptr();
+	// call_function, the one caller, holds the function for the call
+	as_object* target = m_target.get_ptr();
 
 	as_environment* env = fn.env;
 	if (fn.this_ptr)
@@ -115,9 +115,14 @@ void as_s_function::operator()(const fn_call& fn)
 		this_ptr = instance;
 	smart_ptr<as_object> hold_this(this_ptr);
 
-	if (target && target->is(CLASS_CHARACTER) && static_cast<character*>(target.get_ptr())->get_depth() != 0)
+	// a run in the target's environment holds the target, which owns it
+	smart_ptr<as_object> hold_target;
+	if (target && target->is(CLASS_CHARACTER) && static_cast<character*>(target)->get_depth() != 0)
 		if (as_environment* own = target->get_environment())
+		{
 			env = own;
+			hold_target = target;
+		}
 	if (!env)
 		return;
 
@@ -153,11 +158,6 @@ void as_s_function::operator()(const fn_call& fn)
 			else
 				env->set_register(r, fn.arg(k)); // logs the register outside the window
 		}
-		// without a this object "super" is null; made only when the body asks for it
-		const bool wants_super = (flags & 0x0010) || !(flags & 0x0020);
-		as_value super_value;
-		if (wants_super)
-			super_value.set_as_object(fn.this_ptr ? fn.this_ptr->get_proto() : nullptr);
 		int r = 1;
 		if (flags & 0x0001)
 		{
@@ -177,19 +177,27 @@ void as_s_function::operator()(const fn_call& fn)
 			env->set_register(r++, as_value(arguments.get_ptr()));
 		if (!(flags & 0x0008))
 			env->add_local("arguments", as_value(arguments.get_ptr()));
-		if (flags & 0x0010)
-			env->set_register(r++, super_value);
-		if (!(flags & 0x0020))
-			env->add_local("super", super_value);
-		if (flags & 0x0040)
+		// without a this object "super" is null; made only when the body asks for it
+		if ((flags & 0x0010) || !(flags & 0x0020))
 		{
-			root* rt = env->get_root();
-			env->set_register(r++, as_value(rt ? rt->get_root_movie() : nullptr));
+			const as_value super_value(fn.this_ptr ? fn.this_ptr->get_proto() : nullptr);
+			if (flags & 0x0010)
+				env->set_register(r++, super_value);
+			if (!(flags & 0x0020))
+				env->add_local("super", super_value);
 		}
-		if (flags & 0x0080)
-			env->set_register(r++, env->get_variable("_parent", array<with_stack_entry>()));
-		if (flags & 0x0100)
-			env->set_register(r, as_value(get_global()));
+		if (flags & 0x01C0)
+		{
+			if (flags & 0x0040)
+			{
+				root* rt = env->get_root();
+				env->set_register(r++, as_value(rt ? rt->get_root_movie() : nullptr));
+			}
+			if (flags & 0x0080)
+				env->set_register(r++, env->get_variable("_parent", array<with_stack_entry>()));
+			if (flags & 0x0100)
+				env->set_register(r, as_value(get_global()));
+		}
 	}
 
 	const int stack_size = env->get_stack_size();

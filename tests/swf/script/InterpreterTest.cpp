@@ -427,3 +427,49 @@ TEST(Interpreter, JumpsAndBranchesWithoutAnOffsetGoOn)
 		EXPECT_EQ(m.number("reached"), 1);
 	}
 }
+
+TEST(Interpreter, StandardNamesOfAClipAnswerInAnyLetterCase)
+{
+	// the clip's own properties and the scope names, in the case a movie
+	// happens to write them; text-field names stay hidden on a clip even when
+	// a member of that name is set
+	SwfAsm program;
+	program.pushString("_x").pushInt(12).setVariable();
+	program.pushString("_root").getVariable().pushString("Border").pushInt(5).setMember();
+	program.pushString("_root").getVariable().pushString("HtmlText").pushInt(5).setMember();
+	program.pushString("_root").getVariable().pushString("MultiLine").pushInt(5).setMember();
+	program.pushString("_root").getVariable().pushString("WordWrap").pushInt(5).setMember();
+	program.pushString("_root").getVariable().pushString("TEXT").pushInt(5).setMember();
+	const char* const names[] = {"_X",      "THIS",  "This",      "_ROOT",    "_Level0", "_GLOBAL",
+	                             "Border", "HtmlText", "MultiLine", "WordWrap", "TEXT"};
+	for (const char* name : names)
+		program.pushString(std::string("seen") + name).pushString(name).getVariable().setVariable();
+	ScriptMovie m(program.bytes());
+	EXPECT_EQ(m.number("seen_X"), 12);
+	for (const char* self : {"seenTHIS", "seenThis", "seen_ROOT", "seen_Level0"})
+		EXPECT_EQ(m.var(self).to_object(), m.movie()) << self;
+	EXPECT_NE(m.var("seen_GLOBAL").to_object(), nullptr);
+	EXPECT_NE(m.var("seen_GLOBAL").to_object(), m.movie());
+	for (const char* hidden : {"seenBorder", "seenHtmlText", "seenMultiLine", "seenWordWrap", "seenTEXT"})
+		EXPECT_TRUE(m.var(hidden).is_undefined()) << hidden;
+}
+
+TEST(Interpreter, AFunctionThatMovesTheTargetLeavesItsCallerOnTheOldOne)
+{
+	SwfAsm hop;
+	hop.setTarget("kid").pushString("inKid").pushInt(1).setVariable();
+	SwfAsm program;
+	program.pushInt(1).pushString("kid").pushInt(2).pushString("_root").getVariable();
+	program.pushString("createEmptyMovieClip").callMethod().pop();
+	program.defineFunction("hop", {}, hop);
+	program.pushInt(0).pushString("hop").callFunction().pop();
+	program.pushString("after").pushInt(2).setVariable();
+	program.pushString("seenKid").pushString("KID").getVariable().setVariable();
+	ScriptMovie m(program.bytes());
+	EXPECT_EQ(m.number("after"), 2);
+	ASSERT_NE(m.var("seenKid").to_object(), nullptr);
+	EXPECT_NE(m.var("seenKid").to_object(), m.movie());
+	EXPECT_EQ(m.number("kid.inKid"), 1);
+	EXPECT_TRUE(m.var("inKid").is_undefined());
+	EXPECT_EQ(m.env()->get_target(), m.movie());
+}
