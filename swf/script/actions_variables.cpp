@@ -109,6 +109,28 @@ vq_stringi variables_member_name(as_environment* env, int k)
 	return name;
 }
 
+// A member the object lacks: the result of its __resolve function, when it
+// has one, called on this_value with the name (a text name made again from the
+// key, with the operand's flags; any other name as it was pushed).
+void resolve_missing_member(as_environment* env, as_object* object, const as_value& this_value,
+                            const vq_stringi& name, bool text_name, uint8_t name_flags, const as_value& name_value,
+                            as_value* result)
+{
+	as_value resolve;
+	if (!object->get_member("__resolve", &resolve) || !resolve.is_function())
+		return;
+	if (text_name)
+	{
+		as_value argument(static_cast<const vq_string&>(name));
+		argument.set_flags(name_flags);
+		env->push(argument);
+	}
+	else
+		env->push(name_value);
+	*result = call_method(resolve, env, this_value, 1, env->get_stack_size() - 1);
+	env->drop(1);
+}
+
 // GetMember on an object: the object is held, not copied into a value, and
 // the name is taken as it is.
 void get_object_member(as_environment* env, as_object* object)
@@ -123,22 +145,7 @@ void get_object_member(as_environment* env, as_object* object)
 	const vq_stringi name(variables_member_name(env, 0));
 	as_value result;
 	if (!object->get_member(name, &result))
-	{
-		as_value resolve;
-		if (object->get_member("__resolve", &resolve) && resolve.is_function())
-		{
-			if (text_name)
-			{
-				as_value argument(static_cast<const vq_string&>(name));
-				argument.set_flags(name_flags);
-				env->push(argument);
-			}
-			else
-				env->push(name_value);
-			result = call_method(resolve, env, as_value(object), 1, env->get_stack_size() - 1);
-			env->drop(1);
-		}
-	}
+		resolve_missing_member(env, object, as_value(object), name, text_name, name_flags, name_value, &result);
 	set_operand(env, 1, result);
 	env->drop(1);
 }
@@ -167,22 +174,7 @@ void get_member(action_context& cx)
 	if (as_object* object = subject.to_object())
 	{
 		if (!object->get_member(name, &result))
-		{
-			as_value resolve;
-			if (object->get_member("__resolve", &resolve) && resolve.is_function())
-			{
-				if (text_name)
-				{
-					as_value argument(static_cast<const vq_string&>(name));
-					argument.set_flags(name_flags);
-					env->push(argument);
-				}
-				else
-					env->push(name_value);
-				result = call_method(resolve, env, subject, 1, env->get_stack_size() - 1);
-				env->drop(1);
-			}
-		}
+			resolve_missing_member(env, object, subject, name, text_name, name_flags, name_value, &result);
 	}
 	else if (subject.get_member(name, &result) && result.is_property())
 	{
