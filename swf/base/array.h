@@ -88,7 +88,7 @@ public:
 	//! Adds an element that make(T* slot) constructs in its slot: no temporary
 	//! is made and copied in.
 	template <class Make>
-	void push_back_with(Make make)
+	__attribute__((always_inline)) void push_back_with(Make make)
 	{
 		if (m_size < m_capacity)
 		{

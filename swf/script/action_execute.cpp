@@ -182,7 +182,7 @@ inline bool run_byte_records(action_context& cx, array<with_stack_entry>& with_s
 // table of the ops' addresses). While a With block is open every op is reached
 // through a check that closes the blocks ending at the record: the table in
 // use changes only where the With stack can, after a handler.
-__attribute__((noinline, flatten)) bool run_decoded_records(action_context& cx, array<with_stack_entry>& with_stack,
+__attribute__((noinline)) bool run_decoded_records(action_context& cx, array<with_stack_entry>& with_stack,
                                                    const unsigned char* code, int start_pc, int stop_pc,
                                                    const action_handler* table, const decoded_record* records,
                                                    const push_item* items)

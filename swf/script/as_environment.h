@@ -72,7 +72,7 @@ public:
 	//! move it), and a value copied this way must be no property (its getter would
 	//! not be read).
 	template <class... Args>
-	void push_made(const Args&... args)
+	__attribute__((always_inline)) void push_made(const Args&... args)
 	{
 		m_stack.push_back_with([&args...](as_value* slot) { new (static_cast<void*>(slot)) as_value(args...); });
 	}
