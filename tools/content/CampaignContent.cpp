@@ -305,34 +305,16 @@ StateDataWriter enemyStates(bool patrols)
 StateDataWriter playerStates()
 {
 	StateDataWriter w;
-	StateDataWriter::State stand;
-	stand.type = 13;
-	stand.name = "stand";
 	// 1 and, 0 not
-	stand.transitions = {{1, 143, 0, 208, 2}, {89, 1}};
-	ObjectStateRecord still;
-	// its own animation, whose motion node stays: the walk's would go on moving him
-	still.animNames = "stand";
-	stand.raw = ObjectStateRecord::build(still, 13);
-	w.state(stand);
-	StateDataWriter::State walk;
-	walk.type = 17;
-	walk.name = "walk";
-	// not (89)
-	walk.transitions = {{1, 143, 0, 208, 2}, {0, 89, 0}};
-	ObjectStateRecord r;
-	r.animNames = "walk";
-	r.backwardNames = "walk_back";
-	r.leftNames = "walk_left";
-	r.rightNames = "walk_right";
-	walk.raw = ObjectStateRecord::build(r, 17);
-	w.state(walk);
+	addStandAndWalkStates(w, {{1, 143, 0, 208, 2}});
 	StateDataWriter::State shoot;
 	shoot.type = 13;
 	shoot.name = "shoot";
 	// the HUD releases the trigger every step: one shot a press
 	shoot.transitions = {{0, 143, 0}};
-	ObjectStateRecord shot = still;
+	// the stand's record with the shot's instruction
+	ObjectStateRecord shot;
+	shot.animNames = "stand";
 	shot.instructionCode = 231;
 	shoot.raw = ObjectStateRecord::build(shot, 13);
 	w.state(shoot);
@@ -486,6 +468,33 @@ std::vector<LevelFile> campaignLevelFiles(int level)
 }
 
 } // namespace
+
+void addStandAndWalkStates(StateDataWriter& w, const std::vector<std::vector<int32_t>>& firstTransitions)
+{
+	StateDataWriter::State stand;
+	stand.type = 13;
+	stand.name = "stand";
+	stand.transitions = firstTransitions;
+	stand.transitions.push_back({89, 1});
+	ObjectStateRecord still;
+	// its own animation, whose motion node stays: the walk's would go on moving the body
+	still.animNames = "stand";
+	stand.raw = ObjectStateRecord::build(still, 13);
+	w.state(stand);
+	StateDataWriter::State walk;
+	walk.type = 17;
+	walk.name = "walk";
+	walk.transitions = firstTransitions;
+	// 0: not
+	walk.transitions.push_back({0, 89, 0});
+	ObjectStateRecord r;
+	r.animNames = "walk";
+	r.backwardNames = "walk_back";
+	r.leftNames = "walk_left";
+	r.rightNames = "walk_right";
+	walk.raw = ObjectStateRecord::build(r, 17);
+	w.state(walk);
+}
 
 kvtest::levelfiles::LevelIds levelIds(int level)
 {

@@ -137,27 +137,7 @@ std::string findServerWhilePushed()
 StateDataWriter matchPlayerStates()
 {
 	StateDataWriter w;
-	StateDataWriter::State stand;
-	stand.type = 13;
-	stand.name = "stand";
-	stand.transitions = {{89, 1}};
-	ObjectStateRecord still;
-	// its own animation, whose motion node stays: the walk's would go on moving the body
-	still.animNames = "stand";
-	stand.raw = ObjectStateRecord::build(still, 13);
-	w.state(stand);
-	StateDataWriter::State walk;
-	walk.type = 17;
-	walk.name = "walk";
-	// 0: not
-	walk.transitions = {{0, 89, 0}};
-	ObjectStateRecord r;
-	r.animNames = "walk";
-	r.backwardNames = "walk_back";
-	r.leftNames = "walk_left";
-	r.rightNames = "walk_right";
-	walk.raw = ObjectStateRecord::build(r, 17);
-	w.state(walk);
+	campaign::addStandAndWalkStates(w, {});
 	return w;
 }
 
