@@ -4,6 +4,14 @@
 // assembled as actions (run from a movie read by the player) and written as
 // JavaScript compiled before timing. Jobs are "<job>/<side>"; the program ends
 // with as/duktape ratios.
+//
+// Instructions of one timed iteration, without either side's set-up (the peer's
+// heap alone costs about 2 M), under callgrind:
+//   valgrind --tool=callgrind --callgrind-out-file=calls.cg \
+//     '--dump-after=benchmark::State::StartKeepRunning*' \
+//     '--dump-before=benchmark::State::FinishKeepRunning*' \
+//     ./bench_as_interpreter --benchmark_filter='^Calls/as$' --benchmark_min_time=0.000001
+// writes the iteration to calls.cg.2 (its "summary:" line).
 
 #include "bench/support/RatioReporter.h"
 #include "bench/support/ScriptBench.h"
