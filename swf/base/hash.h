@@ -55,6 +55,9 @@ struct hash_key_equal<vq_stringi>
 {
 	static bool same(const vq_stringi& a, const vq_stringi& b)
 	{
+		// a key looked up is mostly a copy of the stored one's storage
+		if (a.same_storage(b))
+			return true;
 		const char* p = a.c_str();
 		const char* q = b.c_str();
 		for (;; ++p, ++q)
@@ -182,6 +185,13 @@ public:
 		if (out)
 			*out = slot(index).second;
 		return true;
+	}
+
+	//! The value stored under the key, or null: valid until the table changes.
+	V* find_value(const K& key) const
+	{
+		const int index = find_index(key);
+		return index >= 0 ? &slot(index).second : nullptr;
 	}
 
 	int find_index(const K& key) const

@@ -217,10 +217,8 @@ void vq_string::resize(int n)
 	}
 }
 
-uint32_t vq_string::get_hashi() const
+uint32_t vq_string::compute_hashi() const
 {
-	if (m_hash != -1)
-		return static_cast<uint32_t>(m_hash);
 	const uint32_t h = hashBytes<true>(c_str(), size());
 	m_hash = static_cast<int32_t>(h);
 	return h;

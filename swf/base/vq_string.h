@@ -76,13 +76,32 @@ public:
 	//! terminator. Leaves the hash as it is.
 	void resize(int n);
 
-	//! Case-insensitive hash, cached.
-	uint32_t get_hashi() const;
+	//! Case-insensitive hash, cached. The cached read is inline: every name a
+	//! script looks up reads it, often more than once.
+	uint32_t get_hashi() const
+	{
+		if (m_hash != -1)
+			return static_cast<uint32_t>(m_hash);
+		return compute_hashi();
+	}
 	//! Case-sensitive hash, never cached.
 	uint32_t get_hash() const;
 	void invalidate_hashes() { m_hash = -1; }
 
 	static int stricmp(const char* a, const char* b);
+	//! Whether the two storages are the same bit for bit, which means the
+	//! same text: one inline text with its size, or one heap block. A false
+	//! answer tells nothing (the bytes after an inline text's terminator may
+	//! differ), so it only spares a byte compare.
+	bool same_storage(const vq_string& other) const
+	{
+		uint64_t a[2];
+		uint64_t b[2];
+		static_assert(sizeof(m_local) == sizeof(a) && sizeof(m_heap) == sizeof(a), "the storage is 16 bytes");
+		std::memcpy(a, &m_local, sizeof(a));
+		std::memcpy(b, &other.m_local, sizeof(b));
+		return ((a[0] ^ b[0]) | (a[1] ^ b[1])) == 0;
+	}
 
 	//! Characters in the first buflen bytes of buf (the one crossing the limit counts).
 	static int utf8_char_count(const char* buf, int buflen);
@@ -99,6 +118,7 @@ public:
 	void append_wide_char(uint16_t c);
 
 protected:
+	uint32_t compute_hashi() const;
 	void release_heap();
 	void copy_heap_text(const vq_string& other);
 	vq_string& assign_other(const vq_string& other);

@@ -33,7 +33,7 @@ bool s_use_cache_files = false;
 // players alive: the last one to go empties the process-wide tables it filled
 int s_player_count = 0;
 
-const int kBuiltinKinds = 8;
+const int kBuiltinKinds = builtin_filter::kKinds;
 
 stringi_hash<int>*& standard_members()
 {
@@ -52,18 +52,18 @@ stringi_hash<as_value>*& builtin_table(int kind)
 // name it ever held marked from its hash: a name whose bits are not all set
 // is absent, which the name's cached hash alone tells. Bits are only set
 // (a replaced entry keeps its name), and cleared with the tables.
-const int kBuiltinFilterShift = 11;
+const int kBuiltinFilterShift = builtin_filter::kShift;
 const int kBuiltinFilterBits = 1 << kBuiltinFilterShift;
-uint64_t s_builtin_filter[kBuiltinKinds][kBuiltinFilterBits / 64] = {};
 
 // Two bits a name, from a multiplied hash: the bits of a short name's hash
-// that differ between names are the low ones.
+// that differ between names are the low ones. The first is the one that
+// get_builtin tests inline.
 struct builtin_filter_bits
 {
 	explicit builtin_filter_bits(uint32_t h)
 	{
-		const uint32_t m = h * 0x9E3779B1u;
-		first = static_cast<int>(m >> (32 - kBuiltinFilterShift));
+		const uint32_t m = builtin_filter::mix(h);
+		first = builtin_filter::first_bit(h);
 		second = static_cast<int>((m >> 5) & (kBuiltinFilterBits - 1));
 	}
 	bool in(const uint64_t* filter) const
@@ -184,7 +184,7 @@ void clear_standard_method_map()
 	{
 		delete builtin_table(kind);
 		builtin_table(kind) = nullptr;
-		std::memset(s_builtin_filter[kind], 0, sizeof(s_builtin_filter[kind]));
+		std::memset(builtin_filter::g_bits[kind], 0, sizeof(builtin_filter::g_bits[kind]));
 	}
 }
 
@@ -193,16 +193,17 @@ void add_builtin(int kind, const vq_stringi& name, const as_value& value)
 	if (kind < 0 || kind >= kBuiltinKinds)
 		return;
 	standard_method_map_init();
-	builtin_filter_bits(name.get_hashi()).add_to(s_builtin_filter[kind]);
+	builtin_filter_bits(name.get_hashi()).add_to(builtin_filter::g_bits[kind]);
 	builtin_table(kind)->set(name, value);
 }
 
-namespace
+uint64_t builtin_filter::g_bits[builtin_filter::kKinds][(1 << builtin_filter::kShift) / 64] = {};
+
+// The rest of get_builtin: the kind is in range and the name's first bit set.
+bool builtin_filter::find(int kind, const vq_stringi& name, as_value* value)
 {
-// The table search, apart from the quick reject so that a rejected name pays
-// no saved registers.
-__attribute__((noinline)) bool find_builtin_entry(int kind, const vq_stringi& name, as_value* value)
-{
+	if (!builtin_filter_bits(name.get_hashi()).in(g_bits[kind]))
+		return false;
 	const stringi_hash<as_value>* table = builtin_table(kind);
 	if (!table)
 		return false;
@@ -210,16 +211,6 @@ __attribute__((noinline)) bool find_builtin_entry(int kind, const vq_stringi& na
 	if (value)
 		return table->get(name, value);
 	return table->find_index(name) >= 0;
-}
-} // namespace
-
-bool get_builtin(int kind, const vq_stringi& name, as_value* value)
-{
-	if (kind < 0 || kind >= kBuiltinKinds)
-		return false;
-	if (!builtin_filter_bits(name.get_hashi()).in(s_builtin_filter[kind]))
-		return false;
-	return find_builtin_entry(kind, name, value);
 }
 
 hash<vq_string, vq_loadlib*>& get_shared_libs() { return shared_libs(); }

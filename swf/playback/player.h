@@ -74,8 +74,32 @@ void standard_method_map_init();
 void clear_standard_method_map();
 //! Adds an entry to a table (the built-in classes fill them).
 void add_builtin(int kind, const vq_stringi& name, const as_value& value);
+
+//! The built-in tables' quick reject, kept by player.cpp: each kind's bit set,
+//! in which every name a table ever held marked two bits from its
+//! case-insensitive hash. Nearly every member read and write asks a table for
+//! a name it never held, which the first bit alone tells inline.
+namespace builtin_filter
+{
+const int kKinds = 8;
+const int kShift = 11;
+extern uint64_t g_bits[kKinds][(1 << kShift) / 64];
+inline uint32_t mix(uint32_t hash) { return hash * 0x9E3779B1u; }
+inline int first_bit(uint32_t hash) { return static_cast<int>(mix(hash) >> (32 - kShift)); }
+//! The second bit's test and the table search.
+bool find(int kind, const vq_stringi& name, as_value* value);
+} // namespace builtin_filter
+
 //! Copies the entry into value (when given); false for an unknown name or kind.
-bool get_builtin(int kind, const vq_stringi& name, as_value* value);
+inline bool get_builtin(int kind, const vq_stringi& name, as_value* value)
+{
+	if (static_cast<unsigned>(kind) >= static_cast<unsigned>(builtin_filter::kKinds))
+		return false;
+	const int bit = builtin_filter::first_bit(name.get_hashi());
+	if (!((builtin_filter::g_bits[kind][bit >> 6] >> (bit & 63)) & 1))
+		return false;
+	return builtin_filter::find(kind, name, value);
+}
 
 //! The player-wide table of plug-in libraries, by name with letter case;
 //! emptied when the last player goes.

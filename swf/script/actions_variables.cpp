@@ -95,18 +95,33 @@ void delete_variable(action_context& cx)
 	env->top(0).set_bool(deleted);
 }
 
-// A member name from the stack: operand_name, with a text's copy made here
-// (the name carries its cached hash along).
-vq_stringi variables_member_name(as_environment* env, int k)
+// A text name's key: a copy of the text (carrying its cached hash along).
+inline vq_stringi variables_text_name(const as_value& v)
 {
-	const as_value& v = env->top(k);
-	if (!v.is_string())
-		return operand_name(env, k);
 	vq_stringi name(v.to_vq_stringi());
 	// copying a long text is work of its own
 	if (const int work = name.size() >> 8)
 		script_run::spend(work);
 	return name;
+}
+
+// A member name from the stack: operand_name, with a text's copy made here.
+inline vq_stringi variables_member_name(as_environment* env, int k)
+{
+	const as_value& v = env->top(k);
+	if (!v.is_string())
+		return operand_name(env, k);
+	return variables_text_name(v);
+}
+
+// Writes a member read over stack value k: a plain value straight, a property
+// through set_operand, which reads it.
+inline void variables_store_result(as_environment* env, int k, const as_value& result)
+{
+	if (result.is_property())
+		set_operand(env, k, result);
+	else
+		env->top(k) = result;
 }
 
 // A member the object lacks: the result of its __resolve function, when it
@@ -131,22 +146,40 @@ void resolve_missing_member(as_environment* env, as_object* object, const as_val
 	env->drop(1);
 }
 
+// GetMember on an object by a name that is no owned text: the name's value is
+// kept for __resolve.
+__attribute__((noinline)) void get_object_member_by_value(as_environment* env, as_object* object)
+{
+	const smart_ptr<as_object> hold(object);
+	const uint8_t name_flags = env->top(0).get_flags();
+	const as_value name_value = env->top(0);
+	const vq_stringi name(variables_member_name(env, 0));
+	as_value result;
+	if (!object->get_member(name, &result))
+		resolve_missing_member(env, object, as_value(object), name, false, name_flags, name_value, &result);
+	variables_store_result(env, 1, result);
+	env->drop(1);
+}
+
 // GetMember on an object: the object is held, not copied into a value, and
 // the name is taken as it is.
 void get_object_member(as_environment* env, as_object* object)
 {
-	const smart_ptr<as_object> hold(object);
 	const as_value& top = env->top(0);
-	const bool text_name = top.get_type() == as_value::STRING;
+	if (top.get_type() != as_value::STRING)
+	{
+		get_object_member_by_value(env, object);
+		return;
+	}
+	const smart_ptr<as_object> hold(object);
 	const uint8_t name_flags = top.get_flags();
 	// a text name is copied only into the key: __resolve, seldom called, gets a value
 	// made again from it
-	const as_value name_value = text_name ? as_value() : top;
-	const vq_stringi name(variables_member_name(env, 0));
+	const vq_stringi name(variables_text_name(top));
 	as_value result;
 	if (!object->get_member(name, &result))
-		resolve_missing_member(env, object, as_value(object), name, text_name, name_flags, name_value, &result);
-	set_operand(env, 1, result);
+		resolve_missing_member(env, object, as_value(object), name, true, name_flags, as_value(), &result);
+	variables_store_result(env, 1, result);
 	env->drop(1);
 }
 
@@ -182,7 +215,7 @@ void get_member(action_context& cx)
 		result.get_property(subject, &read);
 		result = read;
 	}
-	set_operand(env, 1, result);
+	variables_store_result(env, 1, result);
 	env->drop(1);
 }
 

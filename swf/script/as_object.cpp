@@ -170,25 +170,39 @@ bool as_object::get_member(const vq_stringi& name, as_value* value) { return get
 
 bool as_object::get_member_default(const vq_stringi& name, as_value* value)
 {
+	// A name the object lacks goes on in a function of its own, so that a
+	// lookup that finds an own member pays for neither its frame nor its
+	// saved registers.
+	struct lookup_beyond_own
+	{
+		__attribute__((noinline)) static bool run(as_object* obj, const vq_stringi& name, as_value* value)
+		{
+			if (is_prototype_name(name))
+				*value = obj->m_prototype;
+			else
+			{
+				as_object* proto = obj->get_proto();
+				// ActionExtends can make the chain loop
+				if (!proto || s_proto_depth >= kMaxProtoChain)
+					return false;
+				++s_proto_depth;
+				const bool found = proto->get_member(name, value);
+				--s_proto_depth;
+				if (!found)
+					return false;
+			}
+			if (value->is_property())
+				value->set_property_target(obj);
+			return true;
+		}
+	};
+
 	if (get_builtin(0, name, value))
 		return true;
-	if (!m_members.get(name, value))
-	{
-		if (is_prototype_name(name))
-			*value = m_prototype;
-		else
-		{
-			as_object* proto = get_proto();
-			// ActionExtends can make the chain loop
-			if (!proto || s_proto_depth >= kMaxProtoChain)
-				return false;
-			++s_proto_depth;
-			const bool found = proto->get_member(name, value);
-			--s_proto_depth;
-			if (!found)
-				return false;
-		}
-	}
+	const as_value* member = m_members.find_value(name);
+	if (!member)
+		return lookup_beyond_own::run(this, name, value);
+	*value = *member;
 	if (value->is_property())
 		value->set_property_target(this);
 	return true;

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 using namespace vqswf;
@@ -227,6 +228,44 @@ TEST(SwfHash, CaseInsensitiveKeysKeepTheirFirstLetterCase)
 	cased.add(vq_string("Alpha"), 1);
 	EXPECT_FALSE(cased.get(vq_string("alpha"), nullptr));
 	EXPECT_TRUE(cased.get(vq_string("Alpha"), nullptr));
+}
+
+TEST(SwfHash, CaseInsensitiveKeysMatchByTextWhateverTheirStorageHolds)
+{
+	// "ab" cut from a longer text keeps the old bytes after its terminator
+	vq_stringi cut("abcdefgh");
+	cut.resize(2);
+	cut.invalidate_hashes();
+	const vq_stringi longText("a name longer than fourteen bytes");
+	const vq_stringi inlineText("twelve bytes");
+	struct
+	{
+		vq_stringi a;
+		vq_stringi b;
+		bool sameStorage;
+	} cases[] = {
+	    {inlineText, vq_stringi(inlineText), true},
+	    {cut, vq_stringi("ab"), false},
+	    {vq_stringi("ab"), vq_stringi("AB"), false},
+	    // a copy of a heap text has a block of its own
+	    {longText, vq_stringi(longText), false},
+	    // equal in the first eight bytes of the storage, not after them
+	    {vq_stringi("abcdefgXYZ"), vq_stringi("abcdefgQRS"), false},
+	    {vq_stringi("abcdefghijklmn"), vq_stringi("abcdefghijklmo"), false},
+	};
+	for (const auto& c : cases)
+	{
+		SCOPED_TRACE(std::string(c.a.c_str()) + " / " + c.b.c_str());
+		EXPECT_EQ(c.a.same_storage(c.b), c.sameStorage);
+		stringi_hash<int> h;
+		h.add(c.a, 1);
+		EXPECT_EQ(h.find_index(c.b) >= 0, vq_string::stricmp(c.a.c_str(), c.b.c_str()) == 0);
+		if (const int* value = h.find_value(c.a))
+			EXPECT_EQ(*value, 1);
+		else
+			ADD_FAILURE() << "the key itself is not found";
+	}
+	EXPECT_TRUE(longText.same_storage(longText));
 }
 
 TEST(SwfHash, KeyHashingToTheTombstoneMarkIsStillStoredAndFound)
