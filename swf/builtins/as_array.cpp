@@ -41,6 +41,9 @@ int capped_count(double wanted, int available)
 // arrays inside arrays converted at once: a script can nest them without end
 int s_conversion_depth = 0;
 const int kMaxConversionDepth = 256;
+// elements met by the outermost conversion in progress, nested ones included
+int64_t s_converted_elements = 0;
+const int64_t kMaxConvertedElements = 1 << 20;
 } // namespace
 
 as_array::as_array(player* owner)
@@ -64,14 +67,28 @@ const char* as_array::to_string()
 {
 	if (m_converting || s_conversion_depth >= kMaxConversionDepth)
 		return "";
+	// An array held many times over inside others is converted each time it is
+	// met, so a few nested arrays can ask for more conversions than there are
+	// atoms: a run pays for each nested conversion, and one outermost conversion,
+	// in a run or not, converts a bounded number of elements; the rest read as empty.
+	if (s_conversion_depth == 0)
+		s_converted_elements = 0;
+	else if (!script_run::spend(1))
+		return "";
+	if (s_converted_elements >= kMaxConvertedElements)
+		return "";
 	smart_ptr<as_object> hold(this);
 	m_converting = true;
 	++s_conversion_depth;
+	// like counting, converting is a pass over the elements (and a sort): a
+	// script doing arithmetic on a long array in a loop pays for it
+	script_run::spend(m_members.size() >> 4);
 	// copies: a getter read below may change the table
 	std::vector<vq_stringi> names;
 	for (stringi_hash<as_value>::iterator it = m_members.begin(); it != m_members.end(); ++it)
 		if (!(it->second.get_flags() & as_value::DONT_ENUM))
 			names.push_back(it->first);
+	s_converted_elements += 1 + static_cast<int64_t>(names.size());
 	// the names are distinct, so any sort gives the exchange sort's order
 	std::sort(names.begin(), names.end(), [](const vq_stringi& a, const vq_stringi& b) {
 		return vq_string::stricmp(a.c_str(), b.c_str()) < 0;

@@ -6,6 +6,7 @@
 #include "swf/builtins/as_string.h"
 #include "swf/playback/player.h"
 #include "swf/script/as_function.h"
+#include "swf/script/script_limits.h"
 #include "tests/swf/support/ScriptExpr.h"
 #include "tests/swf/support/ScriptTestSupport.h"
 
@@ -79,6 +80,43 @@ TEST(ScriptArray, DeeplyNestedArraysConvertWithoutEnd)
 	EXPECT_EQ(chain(10), "1");
 	// past the nesting bound the innermost arrays read as empty
 	EXPECT_EQ(chain(100000), "");
+}
+
+TEST(ScriptArray, ArraysHeldManyTimesOverConvertInBoundedWork)
+{
+	MovieFiles files;
+	// each level holds the level below `width` times: width^depth conversions
+	// of the innermost array when each occurrence is converted afresh
+	auto lattice = [&](int width, int depth) {
+		vqswf::smart_ptr<vqswf::as_array> inner = new vqswf::as_array(files.Player.get_ptr());
+		inner->push(vqswf::as_value(1));
+		for (int i = 1; i < depth; ++i)
+		{
+			vqswf::smart_ptr<vqswf::as_array> outer = new vqswf::as_array(files.Player.get_ptr());
+			for (int k = 0; k < width; ++k)
+				outer->push(vqswf::as_value(inner.get_ptr()));
+			inner = outer;
+		}
+		return inner;
+	};
+	// small ones convert in full
+	std::string nine = lattice(3, 3)->to_string();
+	EXPECT_EQ(nine, "1,1,1,1,1,1,1,1,1");
+
+	// 8^20 occurrences: outside a run the conversion stops converting after a
+	// bound, and the text it made is still a list of the innermost elements
+	vqswf::smart_ptr<vqswf::as_array> huge = lattice(8, 20);
+	const std::string outside = huge->to_string();
+	EXPECT_FALSE(outside.empty());
+	EXPECT_EQ(outside.find_first_not_of("1,"), std::string::npos);
+
+	// in a run each nested conversion is paid for, and the budget ends the run
+	files.Player->set_action_budget(10000);
+	{
+		vqswf::script_run run(files.Player.get_ptr());
+		huge->to_string();
+		EXPECT_TRUE(vqswf::script_run::stopped());
+	}
 }
 
 TEST(ScriptArray, HugeCountsAreCapped)
