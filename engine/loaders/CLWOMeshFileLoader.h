@@ -59,6 +59,8 @@ private:
 	u32 readString(Cursor& in, core::stringc& text);
 	video::ITexture* loadTexture(const core::stringc& name);
 	void addFan(tLWOMaterial& material, u32 first, u32 count);
+	void buildPolygons();
+	u32 polygonCount() const;
 	void clear();
 
 	ISceneManager* SceneManager;
@@ -66,7 +68,10 @@ private:
 	io::IReadFile* File;
 	SMesh* Mesh;
 	std::vector<core::vector3df> Points;
-	std::vector<std::vector<u32>> Indices;
+	//! The polygons' point numbers one after the other; polygon i has those from
+	//! PolygonStarts[i] to PolygonStarts[i + 1], so PolygonStarts holds one more entry.
+	std::vector<u32> PolygonPoints;
+	std::vector<u32> PolygonStarts;
 	std::vector<u16> MaterialMapping;
 	std::map<std::string, u32> TextureCoordinateMap;
 	std::vector<std::vector<core::vector2df>> TCoords;
