@@ -228,6 +228,7 @@ void CLWOMeshFileLoader::buildPolygons()
 			buffer->Indices.reallocate(buffer->Indices.size() + indexCount[m]);
 	}
 
+	const core::vector3df* const points = Points.data();
 	for (u32 i : kept)
 	{
 		tLWOMaterial& material = *Materials[i < MaterialMapping.size() ? MaterialMapping[i] : 0];
@@ -235,15 +236,17 @@ void CLWOMeshFileLoader::buildPolygons()
 		const u32* polygon = PolygonPoints.data() + PolygonStarts[i];
 		const u32 count = PolygonStarts[i + 1] - PolygonStarts[i];
 		const u32 first = buffer->Vertices.size();
+		// a UV set covers the points there were when it was read: a later point list may be longer
 		const u32 set = material.Texture[SLOT_COLOR].TCoords;
-		const std::vector<core::vector2df>* uv = set < TCoords.size() ? &TCoords[set] : nullptr;
+		const core::vector2df* uv = set < TCoords.size() ? TCoords[set].data() : nullptr;
+		const size_t uvCount = uv ? TCoords[set].size() : 0;
 		for (u32 k = 0; k < count; ++k)
 		{
 			const u32 p = polygon[k];
 			video::S3DVertex v;
-			v.Pos = Points[p];
+			v.Pos = points[p];
 			v.Normal.set(0, 0, 0);
-			v.TCoords = uv && p < uv->size() ? (*uv)[p] : core::vector2df(0, 0);
+			v.TCoords = p < uvCount ? uv[p] : core::vector2df(0, 0);
 			buffer->Vertices.push_back(v);
 		}
 		if (count >= 3)
