@@ -155,14 +155,20 @@ IAnimatedMesh* CLWOMeshFileLoader::createMesh(io::IReadFile* file)
 
 	SAnimatedMesh* result = new (EMH_DEFAULT) SAnimatedMesh();
 	result->Type = EAMT_3DS;
-	buildPolygons();
-
+	// every vertex takes its surface's colour as the file leaves it: those made while the
+	// chunks were read (before their surface's sub-chunks, maybe) now, the others as made
 	for (const auto& m : Materials)
 	{
 		SMeshBuffer* buffer = m->Meshbuffer;
 		const video::SColor color = buffer->Material.getDiffuseColor();
 		for (u32 v = 0; v < buffer->Vertices.size(); ++v)
 			buffer->Vertices[v].Color = color;
+	}
+	buildPolygons();
+
+	for (const auto& m : Materials)
+	{
+		SMeshBuffer* buffer = m->Meshbuffer;
 		buffer->recalculateBoundingBox();
 		if (buffer->Material.getMaterialType() == video::EMT_NORMAL_MAP_SOLID && SceneManager &&
 			SceneManager->getMeshManipulator())
@@ -240,12 +246,14 @@ void CLWOMeshFileLoader::buildPolygons()
 		const u32 set = material.Texture[SLOT_COLOR].TCoords;
 		const core::vector2df* uv = set < TCoords.size() ? TCoords[set].data() : nullptr;
 		const size_t uvCount = uv ? TCoords[set].size() : 0;
+		const video::SColor color = buffer->Material.getDiffuseColor();
 		for (u32 k = 0; k < count; ++k)
 		{
 			const u32 p = polygon[k];
 			video::S3DVertex v;
 			v.Pos = points[p];
 			v.Normal.set(0, 0, 0);
+			v.Color = color;
 			v.TCoords = p < uvCount ? uv[p] : core::vector2df(0, 0);
 			buffer->Vertices.push_back(v);
 		}
