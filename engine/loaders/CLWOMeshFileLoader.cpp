@@ -13,6 +13,7 @@
 #include "engine/scene/ISceneManager.h"
 #include "engine/video/IVideoDriver.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -69,6 +70,21 @@ struct tLWOMaterial
 	}
 };
 
+//! A UV map: a pair for every point there was when it was read, held in full while the
+//! file's size allows, else as its entries sorted by point, the last of a point's kept.
+struct tLWOUVSet
+{
+	struct Entry
+	{
+		u32 Point;
+		core::vector2df UV;
+	};
+	u32 PointCount = 0;
+	bool Full = true;
+	std::vector<core::vector2df> Pairs;
+	std::vector<Entry> Entries;
+};
+
 //! A big-endian cursor over a part of the file (a chunk, a sub-chunk), knowing where
 //! that part starts in the file so that strings can keep the file's even alignment.
 class CLWOMeshFileLoader::Cursor
@@ -108,7 +124,8 @@ private:
 };
 
 CLWOMeshFileLoader::CLWOMeshFileLoader(ISceneManager* smgr, io::IFileSystem* fs)
-	: SceneManager(smgr), FileSystem(fs), File(nullptr), Mesh(nullptr), FormatVersion(0), WarnedIndexCut(false)
+	: SceneManager(smgr), FileSystem(fs), File(nullptr), Mesh(nullptr), UVBudget(0), FormatVersion(0),
+	  WarnedIndexCut(false)
 {
 }
 
@@ -149,6 +166,7 @@ IAnimatedMesh* CLWOMeshFileLoader::createMesh(io::IReadFile* file)
 	if (!data.open(file))
 		return nullptr;
 	Cursor in(data.data(), data.size(), 0);
+	UVBudget = data.size();
 	if (!readFileHeader(in))
 		return nullptr;
 	readChunks(in);
@@ -244,18 +262,22 @@ void CLWOMeshFileLoader::buildPolygons()
 		const u32 first = buffer->Vertices.size();
 		// a UV set covers the points there were when it was read: a later point list may be longer
 		const u32 set = material.Texture[SLOT_COLOR].TCoords;
-		const core::vector2df* uv = set < TCoords.size() ? TCoords[set].data() : nullptr;
-		const size_t uvCount = uv ? TCoords[set].size() : 0;
+		const bool full = set >= TCoords.size() || TCoords[set].Full;
+		const core::vector2df* uv = set < TCoords.size() ? TCoords[set].Pairs.data() : nullptr;
+		const size_t uvCount = uv ? TCoords[set].Pairs.size() : 0;
 		const video::SColor color = buffer->Material.getDiffuseColor();
+		// the storage was sized above: the new vertices are written in place, and the list
+		// left unsorted as appending leaves it
+		buffer->Vertices.set_used(first + count);
+		buffer->Vertices.set_sorted(false);
+		video::S3DVertex* out = buffer->Vertices.pointer() + first;
 		for (u32 k = 0; k < count; ++k)
 		{
 			const u32 p = polygon[k];
-			video::S3DVertex v;
-			v.Pos = points[p];
-			v.Normal.set(0, 0, 0);
-			v.Color = color;
-			v.TCoords = p < uvCount ? uv[p] : core::vector2df(0, 0);
-			buffer->Vertices.push_back(v);
+			out[k].Pos = points[p];
+			out[k].Normal.set(0, 0, 0);
+			out[k].Color = color;
+			out[k].TCoords = !full ? uvOf(set, p) : p < uvCount ? uv[p] : core::vector2df(0, 0);
 		}
 		if (count >= 3)
 			addFan(material, first, count);
@@ -533,8 +555,17 @@ void CLWOMeshFileLoader::readVertexMapping(Cursor& in)
 	if (!is(type, "TXUV"))
 		return;
 	TextureCoordinateMap.insert(std::make_pair(std::string(name.c_str()), (u32)TCoords.size()));
-	TCoords.push_back(std::vector<core::vector2df>(Points.size(), core::vector2df(0, 0)));
-	std::vector<core::vector2df>& set = TCoords.back();
+	TCoords.emplace_back();
+	tLWOUVSet& set = TCoords.back();
+	set.PointCount = (u32)Points.size();
+	// a list of a pair for every point costs nothing in the file: all the lists together
+	// hold no more pairs than the file has bytes, the later ones keep only their entries
+	set.Full = set.PointCount <= UVBudget;
+	if (set.Full)
+	{
+		UVBudget -= set.PointCount;
+		set.Pairs.assign(set.PointCount, core::vector2df(0, 0));
+	}
 	// entries of a point number (2 or 4 bytes) and two floats, up to one cut by the end
 	const u8* const begin = in.here();
 	const size_t size = in.left();
@@ -546,9 +577,25 @@ void CLWOMeshFileLoader::readVertexMapping(Cursor& in)
 		const u32 first = getBE16(begin + at);
 		const u32 point = width == 2 ? first : ((first << 16) | getBE16(begin + at + 2)) & 0x00FFFFFF;
 		at += width;
-		if (point < set.size())
-			set[point].set(getF32BE(begin + at), getF32BE(begin + at + 4));
+		if (point < set.PointCount)
+		{
+			const core::vector2df uv(getF32BE(begin + at), getF32BE(begin + at + 4));
+			if (set.Full)
+				set.Pairs[point] = uv;
+			else
+				set.Entries.push_back({point, uv});
+		}
 		at += 8;
+	}
+	if (!set.Full)
+	{
+		// sorted by point, the last entry of a point first among its equals, which alone is kept
+		std::reverse(set.Entries.begin(), set.Entries.end());
+		std::stable_sort(set.Entries.begin(), set.Entries.end(),
+			[](const tLWOUVSet::Entry& a, const tLWOUVSet::Entry& b) { return a.Point < b.Point; });
+		set.Entries.erase(std::unique(set.Entries.begin(), set.Entries.end(),
+							  [](const tLWOUVSet::Entry& a, const tLWOUVSet::Entry& b) { return a.Point == b.Point; }),
+			set.Entries.end());
 	}
 }
 
@@ -568,6 +615,18 @@ void CLWOMeshFileLoader::readClip(Cursor& in)
 			Images.push_back(name);
 		}
 	}
+}
+
+core::vector2df CLWOMeshFileLoader::uvOf(u32 set, u32 point) const
+{
+	const tLWOUVSet& uv = TCoords[set];
+	if (point >= uv.PointCount)
+		return core::vector2df(0, 0);
+	if (uv.Full)
+		return uv.Pairs[point];
+	const auto found = std::lower_bound(uv.Entries.begin(), uv.Entries.end(), point,
+		[](const tLWOUVSet::Entry& e, u32 p) { return e.Point < p; });
+	return found != uv.Entries.end() && found->Point == point ? found->UV : core::vector2df(0, 0);
 }
 
 u32 CLWOMeshFileLoader::readVX(Cursor& in, u32& index)

@@ -340,6 +340,36 @@ TEST_F(LWOMeshFileTest, LongNumbersAndEntriesCutByTheChunkEnd)
 	}
 }
 
+TEST_F(LWOMeshFileTest, ManyUVMapsCostNoMoreThanTheFileHolds)
+{
+	// forty empty maps over 300 points would hold more pairs than the file has bytes: the
+	// later maps keep only their entries, and a surface bound to one reads the same UVs
+	std::vector<std::vector<float>> points;
+	for (int i = 0; i < 300; ++i)
+		points.push_back({(float)i, (float)(i % 7), 0});
+	std::string fillers;
+	for (int i = 0; i < 40; ++i)
+		fillers += lwoUVMap("f" + std::to_string(i), {});
+	const std::string uv = lwoChunk("VMAP", "TXUV" + lwoBE16(2) + lwoString("uv") + lwoVX(5) + lwoF32(0.5f) +
+			lwoF32(0.25f) + lwoVX(299, true) + lwoF32(1) + lwoF32(2) + lwoVX(5) + lwoF32(0.75f) + lwoF32(0) +
+			lwoVX(300) + lwoF32(9) + lwoF32(9) + lwoVX(2) + lwoF32(3) + lwoF32(4));
+	const auto object = [&](const std::string& maps) {
+		return writeLwo("LWO2", lwoTags({"s"}) + lwoPoints(points) + maps + lwoFaces({{5, 299, 2}, {2, 3, 5, 4}}) +
+				lwoSurfaceTags({{0, 0}, {1, 0}}) + lwo2Surface("s", lwoSub("VMAP", lwoString("uv"))));
+	};
+	const std::vector<core::vector2df> expected = {{0.75f, 0}, {1, 2}, {3, 4}, {3, 4}, {0, 0}, {0.75f, 0}, {0, 0}};
+	for (const std::string& maps : {uv, fillers + uv})
+	{
+		IAnimatedMesh* mesh = loadWith(Loader, object(maps), "x.lwo");
+		ASSERT_NE(mesh, nullptr);
+		IMeshBuffer* b = buffer(mesh, 0);
+		ASSERT_EQ(b->getVertexCount(), expected.size());
+		for (u32 i = 0; i < expected.size(); ++i)
+			EXPECT_EQ(vertex(b, i).TCoords, expected[i]) << "vertex " << i << (maps == uv ? "" : " past the fillers");
+		mesh->drop();
+	}
+}
+
 TEST_F(LWOMeshFileTest, LoadsThroughTheSceneManagerOnceAdded)
 {
 	const std::string path = put("Grid.lwo", lwo2Grid(2, 2));
