@@ -9,6 +9,9 @@
 // MY3D, LMTS and CSM have no peer: their cost is counted in instructions per output
 // vertex, as is the run-length decoder's per decoded byte, under callgrind:
 //   valgrind --tool=callgrind --instr-atstart=no ./bench_static_loaders --instructions
+// The same run counts one LWO read on each side ("lwo" and "lwo-assimp"), each as its
+// timed loop does it: ours with the mesh dropped, assimp's with its importer made and
+// destroyed; both sides read the file once before, so that first-use costs stay out.
 #include "bench/support/RatioReporter.h"
 #include "engine/core/rle.h"
 #include "engine/io/CFileSystem.h"
@@ -218,16 +221,49 @@ u64 digest(scene::IAnimatedMesh* mesh)
 		const scene::IMeshBuffer* b = mesh->getMesh(0)->getMeshBuffer(i);
 		const video::E_MATERIAL_TYPE type = b->getMaterial().getMaterialType();
 		mix(&type, sizeof(type));
-		mix(b->getVertices(), (size_t)b->getVertexCount() * sizeof(video::S3DVertex2TCoords));
+		// the buffer's own vertex size: a standard vertex is smaller than a lightmapped one
+		mix(b->getVertices(), (size_t)b->getVertexCount() * video::getVertexPitchFromType(b->getVertexType()));
 		mix(b->getIndices(), (size_t)b->getIndexCount() * sizeof(u16));
 	}
 	return h;
 }
 
-//! One load of each peerless format, and one decoding of a run-length block, each in a
-//! dump of its own.
+//! One LWO read on each side, each in a dump of its own.
+void countLwoInstructions()
+{
+	scene::IMeshLoader* loader = loaderFor(Lwo);
+	ourTriangles(Lwo);
+	assimpTriangles(Lwo);
+	CALLGRIND_ZERO_STATS;
+	CALLGRIND_START_INSTRUMENTATION;
+	scene::IAnimatedMesh* mesh = loadOurs(loader, Lwo);
+	CALLGRIND_STOP_INSTRUMENTATION;
+	const u64 ours = digest(mesh);
+	u32 triangles, vertices;
+	count(mesh, triangles, vertices);
+	CALLGRIND_START_INSTRUMENTATION;
+	if (mesh)
+		mesh->drop();
+	CALLGRIND_STOP_INSTRUMENTATION;
+	CALLGRIND_DUMP_STATS_AT("lwo");
+	loader->drop();
+	std::printf("lwo: %u triangles, %u vertices (digest %016llx)\n", triangles, vertices, (unsigned long long)ours);
+	CALLGRIND_ZERO_STATS;
+	CALLGRIND_START_INSTRUMENTATION;
+	{
+		Assimp::Importer importer;
+		const aiScene* scene = importer.ReadFileFromMemory(Lwo.bytes.data(), Lwo.bytes.size(), 0, Lwo.name);
+		benchmark::DoNotOptimize(scene);
+	}
+	CALLGRIND_STOP_INSTRUMENTATION;
+	CALLGRIND_DUMP_STATS_AT("lwo-assimp");
+}
+
+//! One load of each peerless format, one LWO read on each side and one decoding of a
+//! run-length block, each in a dump of its own.
 int countInstructions()
 {
+	countLwoInstructions();
 	for (const SFormat* f : {&My3d, &Lmts, &Csm})
 	{
 		scene::IMeshLoader* loader = loaderFor(*f);

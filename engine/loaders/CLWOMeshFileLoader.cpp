@@ -13,6 +13,7 @@
 #include "engine/scene/ISceneManager.h"
 #include "engine/video/IVideoDriver.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -69,6 +70,21 @@ struct tLWOMaterial
 	}
 };
 
+//! A UV map: a pair for every point there was when it was read, held in full while the
+//! file's size allows, else as its entries sorted by point, the last of a point's kept.
+struct tLWOUVSet
+{
+	struct Entry
+	{
+		u32 Point;
+		core::vector2df UV;
+	};
+	u32 PointCount = 0;
+	bool Full = true;
+	std::vector<core::vector2df> Pairs;
+	std::vector<Entry> Entries;
+};
+
 //! A big-endian cursor over a part of the file (a chunk, a sub-chunk), knowing where
 //! that part starts in the file so that strings can keep the file's even alignment.
 class CLWOMeshFileLoader::Cursor
@@ -95,6 +111,8 @@ public:
 		return v;
 	}
 	const u8* id() { return In.bytes(4); }
+	//! The bytes from here to the part's end, for loops that measure them themselves.
+	const u8* here() const { return Data + In.pos(); }
 	size_t left() const { return In.ok() ? In.left() : 0; }
 	size_t filePos() const { return Base + In.pos(); }
 
@@ -106,7 +124,8 @@ private:
 };
 
 CLWOMeshFileLoader::CLWOMeshFileLoader(ISceneManager* smgr, io::IFileSystem* fs)
-	: SceneManager(smgr), FileSystem(fs), File(nullptr), Mesh(nullptr), FormatVersion(0), WarnedIndexCut(false)
+	: SceneManager(smgr), FileSystem(fs), File(nullptr), Mesh(nullptr), UVBudget(0), FormatVersion(0),
+	  WarnedIndexCut(false)
 {
 }
 
@@ -124,7 +143,8 @@ bool CLWOMeshFileLoader::isALoadableFileExtension(const c8* filename) const
 void CLWOMeshFileLoader::clear()
 {
 	Points.clear();
-	Indices.clear();
+	PolygonPoints.clear();
+	PolygonStarts.clear();
 	MaterialMapping.clear();
 	TextureCoordinateMap.clear();
 	TCoords.clear();
@@ -141,52 +161,32 @@ IAnimatedMesh* CLWOMeshFileLoader::createMesh(io::IReadFile* file)
 	clear();
 	WarnedIndexCut = false;
 
-	std::vector<u8> data;
-	if (!readMeshFileBytes(file, data))
+	// a file already in memory is read where it lies
+	MeshFileView data;
+	if (!data.open(file))
 		return nullptr;
 	Cursor in(data.data(), data.size(), 0);
+	UVBudget = data.size();
 	if (!readFileHeader(in))
 		return nullptr;
 	readChunks(in);
 
 	SAnimatedMesh* result = new (EMH_DEFAULT) SAnimatedMesh();
 	result->Type = EAMT_3DS;
-
-	for (size_t i = 0; i < Indices.size(); ++i)
-	{
-		// polygons naming no surface or no point are left out
-		const u16 surface = i < MaterialMapping.size() ? MaterialMapping[i] : 0;
-		if (surface >= Materials.size())
-			continue;
-		const std::vector<u32>& polygon = Indices[i];
-		bool good = true;
-		for (u32 p : polygon)
-			good = good && p < Points.size();
-		if (!good)
-			continue;
-		tLWOMaterial& material = *Materials[surface];
-		SMeshBuffer* buffer = material.Meshbuffer;
-		const u32 first = buffer->Vertices.size();
-		const u32 set = material.Texture[SLOT_COLOR].TCoords;
-		const std::vector<core::vector2df>* uv = set < TCoords.size() ? &TCoords[set] : nullptr;
-		for (u32 p : polygon)
-		{
-			video::S3DVertex v;
-			v.Pos = Points[p];
-			v.Normal.set(0, 0, 0);
-			v.TCoords = uv && p < uv->size() ? (*uv)[p] : core::vector2df(0, 0);
-			buffer->Vertices.push_back(v);
-		}
-		if (polygon.size() >= 3)
-			addFan(material, first, (u32)polygon.size());
-	}
-
+	// every vertex takes its surface's colour as the file leaves it: those made while the
+	// chunks were read (before their surface's sub-chunks, maybe) now, the others as made
 	for (const auto& m : Materials)
 	{
 		SMeshBuffer* buffer = m->Meshbuffer;
 		const video::SColor color = buffer->Material.getDiffuseColor();
 		for (u32 v = 0; v < buffer->Vertices.size(); ++v)
 			buffer->Vertices[v].Color = color;
+	}
+	buildPolygons();
+
+	for (const auto& m : Materials)
+	{
+		SMeshBuffer* buffer = m->Meshbuffer;
 		buffer->recalculateBoundingBox();
 		if (buffer->Material.getMaterialType() == video::EMT_NORMAL_MAP_SOLID && SceneManager &&
 			SceneManager->getMeshManipulator())
@@ -210,6 +210,78 @@ IAnimatedMesh* CLWOMeshFileLoader::createMesh(io::IReadFile* file)
 	Mesh = nullptr;
 	clear();
 	return result;
+}
+
+u32 CLWOMeshFileLoader::polygonCount() const
+{
+	return PolygonStarts.empty() ? 0 : (u32)(PolygonStarts.size() - 1);
+}
+
+void CLWOMeshFileLoader::buildPolygons()
+{
+	// polygons naming no surface or no point are left out; the others are counted
+	// first, so that every surface's buffer is sized once
+	const u32 polygons = polygonCount();
+	std::vector<u32> kept;
+	kept.reserve(polygons);
+	std::vector<u32> vertexCount(Materials.size(), 0), indexCount(Materials.size(), 0);
+	const u32 pointCount = (u32)Points.size();
+	for (u32 i = 0; i < polygons; ++i)
+	{
+		const u16 surface = i < MaterialMapping.size() ? MaterialMapping[i] : 0;
+		if (surface >= Materials.size())
+			continue;
+		const u32* polygon = PolygonPoints.data() + PolygonStarts[i];
+		const u32 count = PolygonStarts[i + 1] - PolygonStarts[i];
+		bool good = true;
+		for (u32 k = 0; k < count; ++k)
+			good = good && polygon[k] < pointCount;
+		if (!good)
+			continue;
+		kept.push_back(i);
+		vertexCount[surface] += count;
+		if (count >= 3)
+			indexCount[surface] += 3 * (count - 2);
+	}
+	for (size_t m = 0; m < Materials.size(); ++m)
+	{
+		SMeshBuffer* buffer = Materials[m]->Meshbuffer;
+		if (vertexCount[m] && buffer->Vertices.allocated_size() < buffer->Vertices.size() + vertexCount[m])
+			buffer->Vertices.reallocate(buffer->Vertices.size() + vertexCount[m]);
+		if (indexCount[m] && buffer->Indices.allocated_size() < buffer->Indices.size() + indexCount[m])
+			buffer->Indices.reallocate(buffer->Indices.size() + indexCount[m]);
+	}
+
+	const core::vector3df* const points = Points.data();
+	for (u32 i : kept)
+	{
+		tLWOMaterial& material = *Materials[i < MaterialMapping.size() ? MaterialMapping[i] : 0];
+		SMeshBuffer* buffer = material.Meshbuffer;
+		const u32* polygon = PolygonPoints.data() + PolygonStarts[i];
+		const u32 count = PolygonStarts[i + 1] - PolygonStarts[i];
+		const u32 first = buffer->Vertices.size();
+		// a UV set covers the points there were when it was read: a later point list may be longer
+		const u32 set = material.Texture[SLOT_COLOR].TCoords;
+		const bool full = set >= TCoords.size() || TCoords[set].Full;
+		const core::vector2df* uv = set < TCoords.size() ? TCoords[set].Pairs.data() : nullptr;
+		const size_t uvCount = uv ? TCoords[set].Pairs.size() : 0;
+		const video::SColor color = buffer->Material.getDiffuseColor();
+		// the storage was sized above: the new vertices are written in place, and the list
+		// left unsorted as appending leaves it
+		buffer->Vertices.set_used(first + count);
+		buffer->Vertices.set_sorted(false);
+		video::S3DVertex* out = buffer->Vertices.pointer() + first;
+		for (u32 k = 0; k < count; ++k)
+		{
+			const u32 p = polygon[k];
+			out[k].Pos = points[p];
+			out[k].Normal.set(0, 0, 0);
+			out[k].Color = color;
+			out[k].TCoords = !full ? uvOf(set, p) : p < uvCount ? uv[p] : core::vector2df(0, 0);
+		}
+		if (count >= 3)
+			addFan(material, first, count);
+	}
 }
 
 bool CLWOMeshFileLoader::readFileHeader(Cursor& in)
@@ -256,8 +328,12 @@ void CLWOMeshFileLoader::readChunks(Cursor& in)
 			info("LWO loader: loading points.");
 			Points.clear();
 			Points.resize(chunk.left() / 12);
-			for (core::vector3df& p : Points)
-				readVec(chunk, p);
+			const u8* p = chunk.here();
+			for (core::vector3df& point : Points)
+			{
+				point.set(getF32BE(p), getF32BE(p + 4), getF32BE(p + 8));
+				p += 12;
+			}
 		}
 		else if (is(id, "POLS") || is(id, "PTCH"))
 		{
@@ -319,25 +395,27 @@ void CLWOMeshFileLoader::readChunks(Cursor& in)
 void CLWOMeshFileLoader::addFan(tLWOMaterial& material, u32 first, u32 count)
 {
 	SMeshBuffer* buffer = material.Meshbuffer;
+	video::S3DVertex* vertices = buffer->Vertices.pointer();
+	if (first + count - 1 > 0xFFFF && !WarnedIndexCut)
+	{
+		os::Printer::log("LWO loader: vertex indices past 16 bits are cut", ELL_WARNING);
+		WarnedIndexCut = true;
+	}
 	for (u32 k = 1; k + 1 < count; ++k)
 	{
 		const u32 a = first, b = first + k, c = first + k + 1;
-		const core::vector3df e1 = buffer->Vertices[b].Pos - buffer->Vertices[a].Pos;
-		const core::vector3df e2 = buffer->Vertices[c].Pos - buffer->Vertices[a].Pos;
+		const core::vector3df e1 = vertices[b].Pos - vertices[a].Pos;
+		const core::vector3df e2 = vertices[c].Pos - vertices[a].Pos;
 		core::vector3df n(e2.Y * e1.Z - e2.Z * e1.Y, e2.Z * e1.X - e2.X * e1.Z, e2.X * e1.Y - e2.Y * e1.X);
 		const f32 length = n.getLength();
 		if (length != 0.f)
 			n /= length;
-		for (u32 v : {a, b, c})
-		{
-			buffer->Vertices[v].Normal = n;
-			if (v > 0xFFFF && !WarnedIndexCut)
-			{
-				os::Printer::log("LWO loader: vertex indices past 16 bits are cut", ELL_WARNING);
-				WarnedIndexCut = true;
-			}
-			buffer->Indices.push_back((u16)v);
-		}
+		vertices[a].Normal = n;
+		vertices[b].Normal = n;
+		vertices[c].Normal = n;
+		buffer->Indices.push_back((u16)a);
+		buffer->Indices.push_back((u16)b);
+		buffer->Indices.push_back((u16)c);
 	}
 }
 
@@ -383,36 +461,84 @@ void CLWOMeshFileLoader::readObj1(Cursor& in)
 void CLWOMeshFileLoader::readObj2(Cursor& in)
 {
 	const u8* type = in.id();
-	Indices.clear();
+	PolygonPoints.clear();
+	PolygonStarts.clear();
 	if (!is(type, "FACE"))
 		return;
-	while (in.left() >= 2)
+	// the whole polygons that fit are measured first (a point number takes 2 bytes, or
+	// 4 when its first byte is 0xFF), then taken without further checks; a polygon cut
+	// by the chunk's end ends the list
+	const u8* const begin = in.here();
+	const size_t size = in.left();
+	size_t end = 0, polygons = 0, points = 0;
+	for (size_t at = 0; size - at >= 2;)
 	{
-		const u16 count = in.u16v() & 0x3FF;
-		std::vector<u32> polygon(count);
-		for (u32& p : polygon)
-			readVX(in, p);
-		if (!in.In.ok())
+		const u32 count = getBE16(begin + at) & 0x3FF;
+		size_t next = at + 2;
+		u32 k = 0;
+		for (; k < count && size - next >= 2; ++k)
+		{
+			const size_t width = begin[next] == 0xFF ? 4 : 2;
+			if (size - next < width)
+				break;
+			next += width;
+		}
+		if (k < count)
 			break;
-		Indices.push_back(std::move(polygon));
+		at = end = next;
+		++polygons;
+		points += count;
 	}
-	MaterialMapping.assign(Indices.size(), 0);
+	PolygonPoints.resize(points);
+	PolygonStarts.resize(polygons + 1);
+	u32* point = PolygonPoints.data();
+	u32 taken = 0;
+	PolygonStarts[0] = 0;
+	for (size_t at = 0, i = 0; at < end; ++i)
+	{
+		const u32 count = getBE16(begin + at) & 0x3FF;
+		at += 2;
+		for (u32 k = 0; k < count; ++k)
+		{
+			const u32 first = getBE16(begin + at);
+			if (first < 0xFF00)
+			{
+				*point++ = first;
+				at += 2;
+			}
+			else
+			{
+				*point++ = ((first << 16) | getBE16(begin + at + 2)) & 0x00FFFFFF;
+				at += 4;
+			}
+		}
+		taken += count;
+		PolygonStarts[i + 1] = taken;
+	}
+	MaterialMapping.assign(polygons, 0);
 }
 
 void CLWOMeshFileLoader::readTagMapping(Cursor& in)
 {
 	const u8* type = in.id();
-	if (!is(type, "SURF") || Indices.empty())
+	if (!is(type, "SURF") || !polygonCount())
 		return;
-	while (in.left() >= 4)
+	// entries of a polygon number (2 or 4 bytes) and a tag, up to one cut by the end
+	const u8* const begin = in.here();
+	const size_t size = in.left();
+	for (size_t at = 0; size - at >= 4;)
 	{
-		u32 polygon;
-		readVX(in, polygon);
-		const u16 tag = in.u16v();
+		const size_t width = begin[at] == 0xFF ? 4 : 2;
+		if (size - at < width + 2)
+			break;
+		const u32 first = getBE16(begin + at);
+		const u32 polygon = width == 2 ? first : ((first << 16) | getBE16(begin + at + 2)) & 0x00FFFFFF;
+		const u32 tag = getBE16(begin + at + width);
+		at += width + 2;
 		// entries naming no polygon or no surface are left out
-		if (!in.In.ok() || polygon >= MaterialMapping.size() || tag >= Materials.size())
+		if (polygon >= MaterialMapping.size() || tag >= Materials.size())
 			continue;
-		MaterialMapping[polygon] = tag;
+		MaterialMapping[polygon] = (u16)tag;
 		Materials[tag]->TagType = 1;
 	}
 }
@@ -429,18 +555,47 @@ void CLWOMeshFileLoader::readVertexMapping(Cursor& in)
 	if (!is(type, "TXUV"))
 		return;
 	TextureCoordinateMap.insert(std::make_pair(std::string(name.c_str()), (u32)TCoords.size()));
-	TCoords.push_back(std::vector<core::vector2df>(Points.size(), core::vector2df(0, 0)));
-	std::vector<core::vector2df>& set = TCoords.back();
-	while (in.left())
+	TCoords.emplace_back();
+	tLWOUVSet& set = TCoords.back();
+	set.PointCount = (u32)Points.size();
+	// a list of a pair for every point costs nothing in the file: all the lists together
+	// hold no more pairs than the file has bytes, the later ones keep only their entries
+	set.Full = set.PointCount <= UVBudget;
+	if (set.Full)
 	{
-		u32 point;
-		readVX(in, point);
-		const f32 u = in.f32v();
-		const f32 v = in.f32v();
-		if (!in.In.ok())
+		UVBudget -= set.PointCount;
+		set.Pairs.assign(set.PointCount, core::vector2df(0, 0));
+	}
+	// entries of a point number (2 or 4 bytes) and two floats, up to one cut by the end
+	const u8* const begin = in.here();
+	const size_t size = in.left();
+	for (size_t at = 0; at < size;)
+	{
+		const size_t width = begin[at] == 0xFF ? 4 : 2;
+		if (size - at < width + 8)
 			break;
-		if (point < set.size())
-			set[point].set(u, v);
+		const u32 first = getBE16(begin + at);
+		const u32 point = width == 2 ? first : ((first << 16) | getBE16(begin + at + 2)) & 0x00FFFFFF;
+		at += width;
+		if (point < set.PointCount)
+		{
+			const core::vector2df uv(getF32BE(begin + at), getF32BE(begin + at + 4));
+			if (set.Full)
+				set.Pairs[point] = uv;
+			else
+				set.Entries.push_back({point, uv});
+		}
+		at += 8;
+	}
+	if (!set.Full)
+	{
+		// sorted by point, the last entry of a point first among its equals, which alone is kept
+		std::reverse(set.Entries.begin(), set.Entries.end());
+		std::stable_sort(set.Entries.begin(), set.Entries.end(),
+			[](const tLWOUVSet::Entry& a, const tLWOUVSet::Entry& b) { return a.Point < b.Point; });
+		set.Entries.erase(std::unique(set.Entries.begin(), set.Entries.end(),
+							  [](const tLWOUVSet::Entry& a, const tLWOUVSet::Entry& b) { return a.Point == b.Point; }),
+			set.Entries.end());
 	}
 }
 
@@ -460,6 +615,18 @@ void CLWOMeshFileLoader::readClip(Cursor& in)
 			Images.push_back(name);
 		}
 	}
+}
+
+core::vector2df CLWOMeshFileLoader::uvOf(u32 set, u32 point) const
+{
+	const tLWOUVSet& uv = TCoords[set];
+	if (point >= uv.PointCount)
+		return core::vector2df(0, 0);
+	if (uv.Full)
+		return uv.Pairs[point];
+	const auto found = std::lower_bound(uv.Entries.begin(), uv.Entries.end(), point,
+		[](const tLWOUVSet::Entry& e, u32 p) { return e.Point < p; });
+	return found != uv.Entries.end() && found->Point == point ? found->UV : core::vector2df(0, 0);
 }
 
 u32 CLWOMeshFileLoader::readVX(Cursor& in, u32& index)

@@ -29,6 +29,7 @@ namespace scene
 class ISceneManager;
 class SMesh;
 struct tLWOMaterial;
+struct tLWOUVSet;
 
 //! The reader of LightWave objects (LWOB, LWLO and LWO2): points, polygons, surfaces with
 //! their textures, UV maps and clips, one buffer per surface. Not registered by the scene
@@ -55,10 +56,13 @@ private:
 	void readMat(Cursor& in);
 	u32 readVX(Cursor& in, u32& index);
 	u32 readVec(Cursor& in, core::vector3df& v);
+	core::vector2df uvOf(u32 set, u32 point) const;
 	u32 readColor(Cursor& in, video::SColor& c);
 	u32 readString(Cursor& in, core::stringc& text);
 	video::ITexture* loadTexture(const core::stringc& name);
 	void addFan(tLWOMaterial& material, u32 first, u32 count);
+	void buildPolygons();
+	u32 polygonCount() const;
 	void clear();
 
 	ISceneManager* SceneManager;
@@ -66,10 +70,15 @@ private:
 	io::IReadFile* File;
 	SMesh* Mesh;
 	std::vector<core::vector3df> Points;
-	std::vector<std::vector<u32>> Indices;
+	//! The polygons' point numbers one after the other; polygon i has those from
+	//! PolygonStarts[i] to PolygonStarts[i + 1], so PolygonStarts holds one more entry.
+	std::vector<u32> PolygonPoints;
+	std::vector<u32> PolygonStarts;
 	std::vector<u16> MaterialMapping;
 	std::map<std::string, u32> TextureCoordinateMap;
-	std::vector<std::vector<core::vector2df>> TCoords;
+	std::vector<tLWOUVSet> TCoords;
+	//! How many more UV pairs the file may still have held in full lists (see readVertexMapping).
+	size_t UVBudget;
 	std::vector<std::unique_ptr<tLWOMaterial>> Materials;
 	std::vector<core::stringc> Images;
 	u8 FormatVersion;

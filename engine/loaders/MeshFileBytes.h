@@ -7,6 +7,7 @@
 #include "engine/core/ruvString.h"
 #include "engine/io/IReadFile.h"
 
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -83,6 +84,28 @@ private:
 	const u8* Data = nullptr;
 	size_t Size = 0;
 };
+
+//! Big-endian loads from bytes already checked to be there, for the loops of the
+//! big-endian readers over a block they have measured (the little-endian ones are in
+//! engine/core/ruvByteLoad.h).
+inline u32 getBE16(const u8* p)
+{
+	return (static_cast<u32>(p[0]) << 8) | static_cast<u32>(p[1]);
+}
+
+inline u32 getBE32(const u8* p)
+{
+	return (static_cast<u32>(p[0]) << 24) | (static_cast<u32>(p[1]) << 16) | (static_cast<u32>(p[2]) << 8) |
+		static_cast<u32>(p[3]);
+}
+
+inline f32 getF32BE(const u8* p)
+{
+	const u32 bits = getBE32(p);
+	f32 v;
+	std::memcpy(&v, &bits, sizeof(v));
+	return v;
+}
 
 //! Whether count records of recordSize bytes lie inside a file of fileSize bytes from
 //! offset on; a negative offset or count never does.

@@ -292,6 +292,84 @@ TEST_F(LWOMeshFileTest, ChunkSizesThatLieNeverLoseTheReader)
 	}
 }
 
+TEST_F(LWOMeshFileTest, LongNumbersAndEntriesCutByTheChunkEnd)
+{
+	// point and polygon numbers in the four-byte form wherever a number is read; then a
+	// polygon, a tag and a UV entry each cut inside a four-byte number by their chunk's end
+	const std::string head = lwoTags({"a", "b"}) + lwoPoints(square);
+	const std::string uv = lwo2Surface("a", lwoSub("VMAP", lwoString("uv")));
+	struct Case
+	{
+		std::string chunks;
+		u32 first, second;
+		core::vector3df pos1;
+		core::vector2df uv1;
+	};
+	const Case cases[] = {
+		{head +
+				lwoChunk("VMAP", "TXUV" + lwoBE16(2) + lwoString("uv") + lwoVX(2, true) + lwoF32(0.5f) + lwoF32(1)) +
+				lwoChunk("POLS", "FACE" + lwoBE16(3) + lwoVX(0) + lwoVX(2, true) + lwoVX(3) + lwoBE16(4) +
+						lwoVX(0, true) + lwoVX(1) + lwoVX(2) + lwoVX(3, true)) +
+				lwoChunk("PTAG", "SURF" + lwoVX(0, true) + lwoBE16(0) + lwoVX(1, true) + lwoBE16(1)) + uv,
+			3, 4, {1, 1, 0}, {0.5f, 1}},
+		{head +
+				lwoChunk("VMAP", "TXUV" + lwoBE16(2) + lwoString("uv") + lwoVX(1) + lwoF32(0.25f) + lwoF32(0.75f) +
+						lwoVX(2, true) + lwoF32(0.5f)) +
+				lwoChunk("POLS", "FACE" + lwoBE16(3) + lwoVX(0) + lwoVX(1) + lwoVX(2) + lwoBE16(3) + lwoVX(0) +
+						lwoVX(1) + std::string("\xFF\0", 2)) +
+				lwoChunk("PTAG", "SURF" + lwoVX(0) + lwoBE16(0) + lwoVX(0, true)) + uv,
+			3, 0, {1, 0, 0}, {0.25f, 0.75f}},
+	};
+	for (const Case& c : cases)
+	{
+		IAnimatedMesh* mesh = loadWith(Loader, writeLwo("LWO2", c.chunks), "x.lwo");
+		ASSERT_NE(mesh, nullptr);
+		IMeshBuffer* a = buffer(mesh, 0);
+		IMeshBuffer* b = buffer(mesh, 1);
+		ASSERT_EQ(a->getVertexCount(), c.first);
+		EXPECT_EQ(b->getVertexCount(), c.second);
+		EXPECT_EQ(vertex(a, 1).Pos, c.pos1);
+		EXPECT_EQ(vertex(a, 1).TCoords, c.uv1);
+		EXPECT_EQ(vertex(a, 2).TCoords, core::vector2df(0, 0));
+		if (c.second)
+		{
+			EXPECT_EQ(indices(b), std::vector<u16>({0, 1, 2, 0, 2, 3}));
+			EXPECT_EQ(vertex(b, 3).Pos, core::vector3df(0, 1, 0));
+		}
+		mesh->drop();
+	}
+}
+
+TEST_F(LWOMeshFileTest, ManyUVMapsCostNoMoreThanTheFileHolds)
+{
+	// forty empty maps over 300 points would hold more pairs than the file has bytes: the
+	// later maps keep only their entries, and a surface bound to one reads the same UVs
+	std::vector<std::vector<float>> points;
+	for (int i = 0; i < 300; ++i)
+		points.push_back({(float)i, (float)(i % 7), 0});
+	std::string fillers;
+	for (int i = 0; i < 40; ++i)
+		fillers += lwoUVMap("f" + std::to_string(i), {});
+	const std::string uv = lwoChunk("VMAP", "TXUV" + lwoBE16(2) + lwoString("uv") + lwoVX(5) + lwoF32(0.5f) +
+			lwoF32(0.25f) + lwoVX(299, true) + lwoF32(1) + lwoF32(2) + lwoVX(5) + lwoF32(0.75f) + lwoF32(0) +
+			lwoVX(300) + lwoF32(9) + lwoF32(9) + lwoVX(2) + lwoF32(3) + lwoF32(4));
+	const auto object = [&](const std::string& maps) {
+		return writeLwo("LWO2", lwoTags({"s"}) + lwoPoints(points) + maps + lwoFaces({{5, 299, 2}, {2, 3, 5, 4}}) +
+				lwoSurfaceTags({{0, 0}, {1, 0}}) + lwo2Surface("s", lwoSub("VMAP", lwoString("uv"))));
+	};
+	const std::vector<core::vector2df> expected = {{0.75f, 0}, {1, 2}, {3, 4}, {3, 4}, {0, 0}, {0.75f, 0}, {0, 0}};
+	for (const std::string& maps : {uv, fillers + uv})
+	{
+		IAnimatedMesh* mesh = loadWith(Loader, object(maps), "x.lwo");
+		ASSERT_NE(mesh, nullptr);
+		IMeshBuffer* b = buffer(mesh, 0);
+		ASSERT_EQ(b->getVertexCount(), expected.size());
+		for (u32 i = 0; i < expected.size(); ++i)
+			EXPECT_EQ(vertex(b, i).TCoords, expected[i]) << "vertex " << i << (maps == uv ? "" : " past the fillers");
+		mesh->drop();
+	}
+}
+
 TEST_F(LWOMeshFileTest, LoadsThroughTheSceneManagerOnceAdded)
 {
 	const std::string path = put("Grid.lwo", lwo2Grid(2, 2));
