@@ -6,6 +6,7 @@
 #include "swf/playback/root.h"
 #include "swf/render/render_handler.h"
 
+#include <atomic>
 #include <cmath>
 
 namespace vqswf
@@ -31,12 +32,26 @@ vq_string target_path(const character* ch)
 }
 } // namespace
 
+namespace
+{
+// players live on the main thread, but nothing stops a program from running one
+// elsewhere: the count must not tear
+std::atomic<int> s_live_characters{0};
+} // namespace
+
 character::character(player* owner, character* parent, int id)
     : as_object(owner), m_id(id), m_parent(parent), m_root(parent ? parent->get_root() : nullptr)
 {
+	s_live_characters.fetch_add(1, std::memory_order_relaxed);
 }
 
-character::~character() { delete m_custom; }
+character::~character()
+{
+	delete m_custom;
+	s_live_characters.fetch_sub(1, std::memory_order_relaxed);
+}
+
+int character::live_count() { return s_live_characters.load(std::memory_order_relaxed); }
 
 character* character::get_parent() const
 {
@@ -411,6 +426,8 @@ bool character::hit_test(character* other)
 
 bool character::can_hold(character_def* def) const
 {
+	if (live_count() >= kMaxLiveCharacters)
+		return false;
 	int depth = 0;
 	for (const character* ch = this; ch; ch = ch->get_parent())
 	{

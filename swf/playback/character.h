@@ -155,6 +155,12 @@ public:
 	//! holding itself), nor below a chain of kMaxNesting objects.
 	bool can_hold(character_def* def) const;
 	static const int kMaxNesting = 64;
+	//! Display objects alive in the process. Past kMaxLiveCharacters no more are
+	//! made from definitions (can_hold answers false): a movie of a few bytes can
+	//! nest clips that each place the next many times over, asking for more
+	//! objects than memory holds.
+	static int live_count();
+	static constexpr int kMaxLiveCharacters = 1 << 16;
 
 	//! The definition the object's movie exports under the name, or null.
 	character_def* find_exported_resource(const vq_string& name);

@@ -251,7 +251,11 @@ smart_ptr<character> sprite_instance::place(character_def* def, uint16_t charact
 		if (!m_missing_ids_logged.get(character_id, nullptr))
 		{
 			m_missing_ids_logged.add(character_id, true);
-			log_error("sprite_instance: character %d would contain itself; not placed\n", character_id);
+			if (live_count() >= kMaxLiveCharacters)
+				log_error("sprite_instance: %d display objects alive; character %d not placed\n", live_count(),
+				          character_id);
+			else
+				log_error("sprite_instance: character %d would contain itself; not placed\n", character_id);
 		}
 		return nullptr;
 	}

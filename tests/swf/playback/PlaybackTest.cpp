@@ -452,6 +452,33 @@ TEST(Player, LoadFileMakesTheMovieTheCurrentRoot)
 	EXPECT_EQ(files.Player->load_file((files.Dir.path() + "/none.swf").c_str()), nullptr);
 }
 
+TEST(Timeline, ClipsPlacingTheNextManyTimesOverStopAtABoundOfLiveObjects)
+{
+	SwfLog log;
+	const int before = character::live_count();
+	{
+		MovieFiles files;
+		// sprite k places sprite k + 1 at four depths: 4^11 objects from 12 small sprites
+		const int levels = 12;
+		std::string tags = swfDefineSprite(levels + 1, 1, swfShowFrame() + swfTag(0, ""));
+		for (int k = levels; k >= 2; --k)
+		{
+			std::string body;
+			for (int depth = 1; depth <= 4; ++depth)
+				body += place(k + 1, depth);
+			tags += swfDefineSprite(k, 1, body + swfShowFrame() + swfTag(0, ""));
+		}
+		const std::string movie = swfMovie(tags + place(2, 1) + swfShowFrame() + swfTag(0, ""), false, 8, 1);
+		smart_ptr<root> r = files.load("lattice.swf", movie)->create_instance();
+		EXPECT_EQ(character::live_count(), character::kMaxLiveCharacters);
+		EXPECT_GE(log.countContaining("display objects alive"), 1);
+		EXPECT_EQ(log.countContaining("would contain itself"), 0);
+		r->advance(1.0f, true);
+	}
+	// the bound is of objects alive: once the movie and its player go, objects can be made again
+	EXPECT_EQ(character::live_count(), before);
+}
+
 TEST(Timeline, AClipPlacingItselfIsRefused)
 {
 	SwfLog log;
