@@ -537,8 +537,8 @@ void action_buffer::execute(as_environment* env, int start_pc, int exec_bytes, a
 		return;
 	// the byte code and the block's strings stay while functions run
 	smart_ptr<shared_code_block> code_block = m_code;
-	const unsigned char* code = get_bytes();
-	const int length = get_length();
+	const unsigned char* code = static_cast<const unsigned char*>(code_block->m_buffer.data());
+	const int length = code_block->m_buffer.size();
 	if (start_pc < 0 || start_pc >= length || exec_bytes <= 0)
 		return;
 	// sizes from the movie: the run never leaves the byte code
@@ -569,7 +569,8 @@ void action_buffer::execute(as_environment* env, int start_pc, int exec_bytes, a
 	array<with_stack_entry> with_stack;
 	if (initial_with_stack.size() > 0)
 		with_stack = initial_with_stack;
-	smart_ptr<character> entry_target = env->get_target();
+	// the target is only ever set from a character (as_environment::get_target)
+	smart_ptr<character> entry_target = static_cast<character*>(const_cast<as_object*>(env->target_object()));
 	const action_handler* table = action_table();
 
 	action_context cx;
