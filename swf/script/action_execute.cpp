@@ -537,8 +537,8 @@ void action_buffer::execute(as_environment* env, int start_pc, int exec_bytes, a
 		return;
 	// the byte code and the block's strings stay while functions run
 	smart_ptr<shared_code_block> code_block = m_code;
-	const unsigned char* code = static_cast<const unsigned char*>(code_block->m_buffer.data());
-	const int length = code_block->m_buffer.size();
+	const unsigned char* code = get_bytes();
+	const int length = get_length();
 	if (start_pc < 0 || start_pc >= length || exec_bytes <= 0)
 		return;
 	// sizes from the movie: the run never leaves the byte code
