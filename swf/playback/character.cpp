@@ -198,13 +198,8 @@ void character::do_mouse_drag()
 
 bool character::get_member(const vq_stringi& name, as_value* value)
 {
-	// the ids answered below (0-31, "." and "..") all begin with '_', '.', or one
-	// of t, h, b, m, w in either case: other names skip the table lookup
-	const char first = name.c_str()[0];
-	const char folded = static_cast<char>(first | 0x20);
-	const bool may_be_standard = first == '_' || first == '.' || folded == 't' || folded == 'h' || folded == 'b' ||
-	                             folded == 'm' || folded == 'w';
-	const int id = may_be_standard ? get_standard_member(name) : -1;
+	// other names skip the table lookup
+	const int id = may_be_standard_name(name) ? get_standard_member(name) : -1;
 	if (id >= 0 && id <= 21)
 	{
 		if (get_standard_property(id, value))

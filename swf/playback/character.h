@@ -106,6 +106,16 @@ public:
 
 	// standard display-object properties by name ("_x", "_alpha"...) first
 	bool get_member(const vq_stringi& name, as_value* value) override;
+	//! Whether a name can be one of the standard names get_member answers
+	//! itself (0-31, "." and ".."): all begin with '_', '.', or one of t, h,
+	//! b, m, w in either case. Other names go straight to the members.
+	static bool may_be_standard_name(const vq_stringi& name)
+	{
+		const char first = name.c_str()[0];
+		const char folded = static_cast<char>(first | 0x20);
+		return first == '_' || first == '.' || folded == 't' || folded == 'h' || folded == 'b' || folded == 'm' ||
+		       folded == 'w';
+	}
 	bool set_member(const vq_stringi& name, const as_value& value) override;
 	//! The standard property of that id (0 "_x" to 21 "_ymouse"); false for
 	//! one the object does not answer.

@@ -506,7 +506,8 @@ bool sprite_instance::get_member(const vq_stringi& name, as_value* value)
 			*value = as_value(child);
 			return true;
 		}
-	if (character::get_member(name, value))
+	// a name that can be no standard one skips character's layer, which would only pass it on
+	if (may_be_standard_name(name) ? character::get_member(name, value) : as_object::get_member(name, value))
 		return true;
 	if (get_builtin(1, name, value))
 		return true;

@@ -569,7 +569,8 @@ void action_buffer::execute(as_environment* env, int start_pc, int exec_bytes, a
 	array<with_stack_entry> with_stack;
 	if (initial_with_stack.size() > 0)
 		with_stack = initial_with_stack;
-	smart_ptr<character> entry_target = env->get_target();
+	// the target is only ever set from a character (as_environment::get_target)
+	smart_ptr<character> entry_target = static_cast<character*>(const_cast<as_object*>(env->target_object()));
 	const action_handler* table = action_table();
 
 	action_context cx;

@@ -35,9 +35,9 @@ as_value construct_native(as_function* ctor, as_environment* env, int nargs)
 }
 
 // What CallFunction calls for a name: the variable, or its constructor when it has one.
-as_value find_callee(as_environment* env, const vq_string& name, const array<with_stack_entry>& with_stack)
+as_value find_callee(as_environment* env, const vq_stringi& name, const array<with_stack_entry>& with_stack)
 {
-	as_value func = env->get_variable(name, with_stack);
+	as_value func = env->find_variable(name, with_stack);
 	as_value ctor;
 	if (as_object* object = func.to_object())
 		if (object->get_ctor(&ctor))
@@ -52,7 +52,7 @@ void call_function_action(action_context& cx)
 	// a name is looked up; any other value is called as it is
 	const bool by_name = env->top(0).is_string();
 	// the name's text is taken before anything can run a script and move the stack
-	const vq_string name = by_name ? env->top(0).to_vq_string() : vq_string();
+	const vq_stringi name = by_name ? vq_stringi(env->top(0).to_vq_string()) : vq_stringi();
 	const as_value given = by_name ? as_value() : operand(env, 0);
 	const int nargs = clamp_count(env, operand_number(env, 1), 2);
 	need(env, 2 + nargs);

@@ -235,8 +235,15 @@ as_value as_environment::get_variable(const vq_string& varname, const array<with
 {
 	// most names are plain: one pass finds no path mark, and no texts are made
 	if (!has_path_mark(varname))
-		return get_variable_raw(varname, with_stack);
+		return get_plain_variable(vq_stringi(varname), with_stack);
 	return get_path_variable(varname, with_stack);
+}
+
+as_value as_environment::find_variable(const vq_stringi& name, const array<with_stack_entry>& with_stack) const
+{
+	if (!has_path_mark(name))
+		return get_plain_variable(name, with_stack);
+	return get_path_variable(name, with_stack);
 }
 
 as_value as_environment::get_path_variable(const vq_string& varname,
@@ -265,11 +272,10 @@ as_value as_environment::get_path_variable(const vq_string& varname,
 	return result;
 }
 
-as_value as_environment::get_variable_raw(const vq_string& varname,
-                                          const array<with_stack_entry>& with_stack) const
+as_value as_environment::get_plain_variable(const vq_stringi& name,
+                                            const array<with_stack_entry>& with_stack) const
 {
 	as_value result;
-	const vq_stringi name(varname);
 	for (int i = with_stack.size() - 1; i >= 0; --i)
 	{
 		as_object* object = with_stack[i].m_object.get_ptr();
@@ -277,7 +283,7 @@ as_value as_environment::get_variable_raw(const vq_string& varname,
 			return result;
 	}
 	// outside any call there are often no locals to search
-	const int local = m_local_frames.size() > 0 ? find_local(varname, true) : -1;
+	const int local = m_local_frames.size() > 0 ? find_local(name, true) : -1;
 	if (local >= 0)
 	{
 		// one named result on every path, so that it is returned in place
@@ -346,7 +352,7 @@ void as_environment::set_variable_raw(const vq_string& varname, const as_value& 
 			return;
 		}
 	}
-	const int local = m_local_frames.size() > 0 ? find_local(varname, true) : -1;
+	const int local = m_local_frames.size() > 0 ? find_local(name, true) : -1;
 	if (local >= 0)
 	{
 		m_local_frames[local].m_value = value;

@@ -139,7 +139,7 @@ public:
 	void add_local(const vq_string& name, const as_value& value);
 	//! The nameless local a function call starts its locals with: lookups that
 	//! heed barriers stop there.
-	void add_barrier()
+	__attribute__((always_inline)) void add_barrier()
 	{
 		m_local_frames.push_back_with([](frame_slot* slot) { new (static_cast<void*>(slot)) frame_slot(); });
 	}
@@ -156,7 +156,14 @@ public:
 
 	// variables: a plain name or a path
 	as_value get_variable(const vq_string& varname, const array<with_stack_entry>& with_stack) const;
-	as_value get_variable_raw(const vq_string& varname, const array<with_stack_entry>& with_stack) const;
+	//! get_variable for a name already in its case-blind form, which spares a copy of it.
+	as_value find_variable(const vq_stringi& name, const array<with_stack_entry>& with_stack) const;
+	as_value get_variable_raw(const vq_string& varname, const array<with_stack_entry>& with_stack) const
+	{
+		return get_plain_variable(vq_stringi(varname), with_stack);
+	}
+	//! A plain name (no path): the With scopes, the locals, the target, the standard names, the globals.
+	as_value get_plain_variable(const vq_stringi& name, const array<with_stack_entry>& with_stack) const;
 	//! A name with a path mark: its target's member, or the plain name when it splits nowhere.
 	as_value get_path_variable(const vq_string& varname, const array<with_stack_entry>& with_stack) const;
 	void set_variable(const vq_string& varname, const as_value& value, const array<with_stack_entry>& with_stack);

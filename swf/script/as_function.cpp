@@ -78,6 +78,8 @@ void as_s_function::held_objects(as_object* cut, array<as_object*>& found)
 		}
 }
 
+void as_s_function::set_target(character* target) { m_target = target; }
+
 void as_s_function::add_arg(int reg, const vq_string& name)
 {
 	arg_spec arg;
@@ -115,9 +117,10 @@ void as_s_function::operator()(const fn_call& fn)
 		this_ptr = instance;
 	smart_ptr<as_object> hold_this(this_ptr);
 
-	// a run in the target's environment holds the target, which owns it
+	// a run in the target's environment holds the target, which owns it; the
+	// target is only ever set from a character (set_target), so no type test
 	smart_ptr<as_object> hold_target;
-	if (target && target->is(CLASS_CHARACTER) && static_cast<character*>(target)->get_depth() != 0)
+	if (target && static_cast<character*>(target)->get_depth() != 0)
 		if (as_environment* own = target->get_environment())
 		{
 			env = own;

@@ -11,6 +11,8 @@
 namespace vqswf
 {
 
+class character;
+
 //! Anything a script can call.
 class as_function : public as_object
 {
@@ -56,7 +58,8 @@ public:
 	int get_length() const { return m_length; }
 	int get_start_pc() const { return m_start_pc; }
 	const action_buffer& get_action_buffer() const { return m_action_buffer; }
-	void set_target(as_object* target) { m_target = target; }
+	//! The clip the function was defined on; only a character is ever set.
+	void set_target(character* target);
 	void add_arg(int reg, const vq_string& name);
 	void set_is_function2(bool is_function2) { m_is_function2 = is_function2; }
 	void set_local_register_count(uint8_t count) { m_local_register_count = count; }

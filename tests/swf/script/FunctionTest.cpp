@@ -290,3 +290,35 @@ TEST(ScriptFunction, VariableNamesWithAPathMarkReadThroughTheirTarget)
 	EXPECT_EQ(m.number("seen1"), 5);
 	EXPECT_EQ(m.number("seen2"), 5);
 }
+
+TEST(ScriptFunction, CallFunctionFindsNamesInAnyCaseAndThroughPathsAndRunsInTheDefiningClip)
+{
+	// a function defined on a child clip runs in that clip's environment, wherever it is called from
+	SwfAsm inc;
+	inc.pushString("where").pushInt(7).setVariable().pushString("n").getVariable().pushInt(1).add2().ret();
+	SwfAsm program;
+	program.pushInt(2).pushString("kid").pushInt(2).pushString("_root").getVariable();
+	program.pushString("createEmptyMovieClip").callMethod().pop();
+	program.setTarget("kid").defineFunction("inc", {"n"}, inc).setTarget("");
+	program.defineFunction("twice", {"n"}, SwfAsm().pushString("n").getVariable().pushString("n").getVariable().add2().ret());
+	struct Case
+	{
+		const char* result;
+		const char* name;
+		int arg;
+		double expected;
+	};
+	const Case cases[] = {
+	    {"plain", "twice", 3, 6}, {"upper", "TWICE", 4, 8}, {"viaDot", "kid.inc", 1, 2},
+	    {"viaSlash", "/kid:INC", 2, 3}, {"viaUpperPath", "KID.Inc", 5, 6},
+	};
+	for (const Case& c : cases)
+		program.raw(callInto(c.result, c.name, {c.arg}).bytes(false));
+	ScriptMovie m(program.bytes());
+	for (const Case& c : cases)
+		EXPECT_EQ(m.number(c.result), c.expected) << c.name;
+	EXPECT_EQ(m.number("kid.where"), 7);
+	EXPECT_TRUE(m.var("where").is_undefined());
+	EXPECT_EQ(m.env()->get_target(), m.movie());
+	EXPECT_EQ(m.env()->get_stack_size(), 0);
+}
