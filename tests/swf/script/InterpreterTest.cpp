@@ -564,18 +564,18 @@ TEST(Interpreter, PairsPerformedTogetherCostTwoActions)
 
 TEST(Interpreter, APairWhoseFirstActionGrowsTheStackMeetsTheMemoryBoundAsTheTwoActionsDo)
 {
-	// from an empty stack the number pushed before the test, and the register
-	// pushed before its step, are the pushes that grow it; a Pop follows, whose
-	// step checks the bound
+	// r1 = 0 leaves a stack of one slot, empty or full; the number pushed
+	// before the test, and the register pushed before its step, are then the
+	// pushes that grow it. A Pop follows, whose step checks the bound.
 	struct Case
 	{
 		const char* name;
 		SwfAsm together, apart;
 	} cases[] = {
-	    {"number and test", SwfAsm().pushRegister(1).pushInt(10).op(0x48).pop(),
-	     SwfAsm().pushRegister(1).pushInt(10).storeRegister(2).op(0x48).pop()},
-	    {"register and step", SwfAsm().pushRegister(1).op(0x50).pop(),
-	     SwfAsm().pushRegister(1).storeRegister(2).op(0x50).pop()},
+	    {"number and test", SwfAsm().pushInt(0).storeRegister(1).pop().pushRegister(1).pushInt(10).op(0x48).pop(),
+	     SwfAsm().pushInt(0).storeRegister(1).pop().pushRegister(1).pushInt(10).storeRegister(2).op(0x48).pop()},
+	    {"register and step", SwfAsm().pushInt(0).storeRegister(1).pushRegister(1).op(0x50).pop().pop(),
+	     SwfAsm().pushInt(0).storeRegister(1).pushRegister(1).storeRegister(2).op(0x50).pop().pop()},
 	};
 	for (const Case& c : cases)
 	{
