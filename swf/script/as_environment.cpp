@@ -113,6 +113,8 @@ void as_value_stack::grow()
 	reserve(n + (n >> 1));
 }
 
+void as_value_stack::remake_slot(as_value& slot, const vq_string& text) { slot.remake(text); }
+
 void as_value_stack::empty_slot(as_value& slot)
 {
 	slot.~as_value();

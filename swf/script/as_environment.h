@@ -115,6 +115,8 @@ private:
 	static void remake_slot(as_value& slot, const double& number) { slot.remake(number); }
 	static void remake_slot(as_value& slot, const bool& value) { slot.remake(value); }
 	static void remake_slot(as_value& slot, const as_value& value) { slot.remake(value); }
+	//! Out of line: inlined, it crowds the interpreter loop's registers.
+	static void remake_slot(as_value& slot, const vq_string& text);
 	//! Any other constructor: the slot's value is made again in its place (it
 	//! releases nothing, so there is nothing to destroy first).
 	template <class... Args>

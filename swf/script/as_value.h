@@ -135,6 +135,15 @@ public:
 		m_number = 0.0;
 		m_bool = value;
 	}
+	//! A text, as as_value(text) makes it, over a value that holds nothing to
+	//! release; the text's hash travels with it.
+	void remake(const vq_string& text)
+	{
+		m_flags = 0;
+		m_type = STRING;
+		m_number = 0.0;
+		static_cast<vq_string&>(m_string) = text;
+	}
 	//! A copy of other over a value that holds nothing to release (other no property).
 	void remake(const as_value& other)
 	{
