@@ -83,7 +83,8 @@ inline int loop_test_then_if(const decoded_record* records, int if_pc, int stop_
 	const int go_on = result ? record.first_item : next_pc;
 	if (static_cast<unsigned>(go_on) > static_cast<unsigned>(stop_pc))
 		return -1;
-	return script_run::step_ahead() ? go_on : -1;
+	// a test of two numbers allocates nothing
+	return script_run::step_ahead_after_plain() ? go_on : -1;
 }
 
 // The items of a decoded push: plain values are made in their slots here; the
@@ -192,13 +193,15 @@ __attribute__((noinline)) bool run_decoded_records(action_context& cx, array<wit
 	    &&op_multiply,   &&op_divide,      &&op_less,          &&op_greater,   &&op_equals,
 	    &&op_less_if,    &&op_greater_if,  &&op_equals_if,     &&op_not,       &&op_pop,
 	    &&op_push,       &&op_push_number, &&op_push_register, &&op_push_text, &&op_store_register,
-	    &&op_jump,       &&op_if};
+	    &&op_jump,       &&op_if,          &&op_push_register_increment, &&op_push_register_decrement,
+	    &&op_store_register_pop, &&op_push_number_less, &&op_push_number_greater, &&op_push_number_equals};
 	static_assert(sizeof(s_ops) / sizeof(s_ops[0]) == kRecordOpCount, "one address for each op");
 	static const void* const s_with_ops[kRecordOpCount] = {
 	    &&with_check, &&with_check, &&with_check, &&with_check, &&with_check, &&with_check,
 	    &&with_check, &&with_check, &&with_check, &&with_check, &&with_check, &&with_check,
 	    &&with_check, &&with_check, &&with_check, &&with_check, &&with_check, &&with_check,
-	    &&with_check, &&with_check, &&with_check, &&with_check};
+	    &&with_check, &&with_check, &&with_check, &&with_check, &&with_check, &&with_check, &&with_check,
+	    &&with_check, &&with_check, &&with_check};
 
 	as_environment* const env = cx.env;
 	// a block's parsed numbers and texts stay as they are while it runs
@@ -219,6 +222,17 @@ __attribute__((noinline)) bool run_decoded_records(action_context& cx, array<wit
 		goto* ops[record->op];                                                                                     \
 	} while (0)
 
+// The same step after an op that allocated nothing, entered through a step
+// that passed: the storage in use cannot have passed the memory bound since
+#define LOOP_DISPATCH_PLAIN()                                                                                      \
+	do                                                                                                             \
+	{                                                                                                              \
+		if (pc >= stop_pc || !script_run::step_after_plain())                                                      \
+			return false;                                                                                          \
+		record = &records[pc];                                                                                     \
+		goto* ops[record->op];                                                                                     \
+	} while (0)
+
 	LOOP_DISPATCH();
 
 with_check:
@@ -234,7 +248,7 @@ op_decrement:
 		goto op_handler;
 	top->set_double(record->op == OP_INCREMENT ? top->to_number() + 1 : top->to_number() - 1);
 	++pc;
-	LOOP_DISPATCH();
+	LOOP_DISPATCH_PLAIN();
 }
 op_add:
 op_subtract:
@@ -250,9 +264,9 @@ op_divide:
 	                : record->op == OP_SUBTRACT ? s - t
 	                : record->op == OP_MULTIPLY ? s * t
 	                                           : s / t);
-	env->drop_top();
+	env->drop_top_plain();
 	++pc;
-	LOOP_DISPATCH();
+	LOOP_DISPATCH_PLAIN();
 }
 op_less_if:
 op_greater_if:
@@ -268,15 +282,15 @@ op_equals_if:
 	    with_stack.size() == 0 ? loop_test_then_if(records, pc + 1, stop_pc, result) : -1;
 	if (go_on >= 0)
 	{
-		env->drop_top();
-		env->drop_top();
+		env->drop_top_plain();
+		env->drop_top_plain();
 		pc = go_on;
-		LOOP_DISPATCH();
+		LOOP_DISPATCH_PLAIN();
 	}
 	v[0].set_bool(result);
-	env->drop_top();
+	env->drop_top_plain();
 	++pc;
-	LOOP_DISPATCH();
+	LOOP_DISPATCH_PLAIN();
 }
 op_less:
 op_greater:
@@ -288,9 +302,9 @@ op_equals:
 	const double s = v[0].to_number();
 	const double t = v[1].to_number();
 	v[0].set_bool(record->op == OP_LESS ? s < t : record->op == OP_GREATER ? s > t : s == t);
-	env->drop_top();
+	env->drop_top_plain();
 	++pc;
-	LOOP_DISPATCH();
+	LOOP_DISPATCH_PLAIN();
 }
 op_not:
 {
@@ -299,7 +313,7 @@ op_not:
 		goto op_handler;
 	top->set_bool(!top->to_bool());
 	++pc;
-	LOOP_DISPATCH();
+	LOOP_DISPATCH_PLAIN();
 }
 op_pop:
 	if (env->get_stack_size() == 0)
@@ -326,6 +340,47 @@ op_push_number:
 	pc = next_pc;
 	LOOP_DISPATCH();
 }
+// A test of the number pushed just before it, performed with the push when
+// nothing could tell: the test lies inside the run and finds a number under
+// the pushed one, the push would allocate nothing (so the memory bound judges
+// the test's step as it would after the push), and the test's step passes
+// (counted then). The number is then never pushed. An If after the test goes
+// as after any test.
+op_push_number_less:
+op_push_number_greater:
+op_push_number_equals:
+{
+	const int next_pc = pc + 3 + record->length;
+	if (next_pc > stop_pc)
+		goto op_handler;
+	const double t = numbers[items[record->first_item].value];
+	as_value* top = env->top_values(1);
+	if (!top || top->get_type() != as_value::NUMBER || next_pc >= stop_pc || env->next_push_allocates() ||
+	    !script_run::step_ahead_after_plain())
+	{
+		env->push_made(t);
+		pc = next_pc;
+		LOOP_DISPATCH();
+	}
+	const double s = top->to_number();
+	const bool result = record->op == OP_PUSH_NUMBER_LESS      ? s < t
+	                    : record->op == OP_PUSH_NUMBER_GREATER ? s > t
+	                                                           : s == t;
+	pc = next_pc + 1;
+	// the test's own record says whether an If follows it
+	if (records[next_pc].op >= OP_LESS_IF && records[next_pc].op <= OP_EQUALS_IF && with_stack.size() == 0)
+	{
+		const int go_on = loop_test_then_if(records, pc, stop_pc, result);
+		if (go_on >= 0)
+		{
+			env->drop_top_plain();
+			pc = go_on;
+			LOOP_DISPATCH_PLAIN();
+		}
+	}
+	top->set_bool(result);
+	LOOP_DISPATCH_PLAIN();
+}
 op_push_text:
 {
 	const int next_pc = pc + 3 + record->length;
@@ -348,6 +403,37 @@ op_push_register:
 	pc = next_pc;
 	LOOP_DISPATCH();
 }
+// The Increment or Decrement after a push of a register, performed with the
+// push when nothing could tell: it lies inside the run, it finds a number, the
+// push allocates nothing (so the memory bound judges the step as it would
+// after the push), and its step passes (counted then). A With block ending at
+// it may stay open for it: it reads no names, and the next record's step
+// closes the block.
+op_push_register_increment:
+op_push_register_decrement:
+{
+	const int next_pc = pc + 3 + record->length;
+	const int reg = items[record->first_item].index;
+	const as_value* slot = cx.is_function2 ? env->register_slot(reg)
+	                                       : (reg < 4 ? &env->m_global_register[reg] : nullptr);
+	if (next_pc > stop_pc || !slot || slot->is_property())
+		goto op_handler;
+	pc = next_pc;
+	if (slot->get_type() != as_value::NUMBER || pc >= stop_pc || env->next_push_allocates() ||
+	    !script_run::step_ahead_after_plain())
+	{
+		env->push_made(*slot);
+		LOOP_DISPATCH();
+	}
+	// the copy of the register the push makes, with the step's number in it
+	as_value& top = env->push_slot();
+	top.remake(record->op == OP_PUSH_REGISTER_INCREMENT ? slot->to_number() + 1 : slot->to_number() - 1);
+	top.set_flags(slot->get_flags());
+	++pc;
+	LOOP_DISPATCH_PLAIN();
+}
+// The Pop after a StoreRegister, performed with it as above.
+op_store_register_pop:
 op_store_register:
 {
 	const int next_pc = pc + 3 + record->length;
@@ -356,14 +442,19 @@ op_store_register:
 	    (top->get_type() != as_value::NUMBER && top->get_type() != as_value::BOOLEAN))
 		goto op_handler;
 	// a number or boolean is written straight from the stack: a register lies outside it
-	const int reg = code[pc + 3];
+	const int reg = record->first_item;
 	as_value* target = cx.is_function2 ? env->register_slot(reg)
 	                                   : (reg < 4 ? &env->m_global_register[reg] : nullptr);
 	if (!target || target->is_object() || target->is_property())
 		goto op_handler;
 	*target = *top;
 	pc = next_pc;
-	LOOP_DISPATCH();
+	if (record->op == OP_STORE_REGISTER_POP && pc < stop_pc && script_run::step_ahead_after_plain())
+	{
+		env->drop_top_plain();
+		++pc;
+	}
+	LOOP_DISPATCH_PLAIN();
 }
 op_jump:
 {
@@ -374,7 +465,7 @@ op_jump:
 	if (next_pc > stop_pc || target < 0)
 		goto op_handler;
 	pc = target;
-	LOOP_DISPATCH();
+	LOOP_DISPATCH_PLAIN();
 }
 op_if:
 {
@@ -385,9 +476,9 @@ op_if:
 	const int target = top->to_bool() ? record->first_item : next_pc;
 	if (static_cast<unsigned>(target) > static_cast<unsigned>(stop_pc))
 		goto op_handler;
-	env->drop_top();
+	env->drop_top_plain();
 	pc = target;
-	LOOP_DISPATCH();
+	LOOP_DISPATCH_PLAIN();
 }
 op_handler:
 	cx.code = code[pc];
@@ -423,6 +514,7 @@ op_handler:
 	ops = with_stack.size() > 0 ? s_with_ops : s_ops;
 	LOOP_DISPATCH();
 #undef LOOP_DISPATCH
+#undef LOOP_DISPATCH_PLAIN
 }
 
 const action_handler* action_table()

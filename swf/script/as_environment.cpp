@@ -58,6 +58,69 @@ as_value& as_environment::outside()
 }
 
 
+void as_value_stack::resize(int n)
+{
+	if (m_size > n)
+	{
+		drop_back(m_size - n);
+		return;
+	}
+	if (n > m_capacity)
+		reserve(n + (n >> 1));
+	for (; m_size < n; ++m_size)
+	{
+		if (m_size < m_made)
+			m_buffer[m_size].remake();
+		else
+		{
+			new (static_cast<void*>(m_buffer + m_size)) as_value();
+			++m_made;
+		}
+	}
+}
+
+void as_value_stack::reserve(int n)
+{
+	// the made slots beyond the new end go first: they hold nothing to release
+	for (; m_made > n; --m_made)
+		m_buffer[m_made - 1].~as_value();
+	const int old = m_capacity;
+	m_capacity = n;
+	storage_changed((static_cast<int64_t>(n) - old) * static_cast<int64_t>(sizeof(as_value)));
+	const unsigned bytes = static_cast<unsigned>(n) * static_cast<unsigned>(sizeof(as_value));
+	if (n == 0)
+	{
+		SwfFree(m_buffer);
+		m_buffer = nullptr;
+	}
+	else if (m_buffer)
+		m_buffer = static_cast<as_value*>(
+		    SwfRealloc(m_buffer, bytes, static_cast<unsigned>(old) * static_cast<unsigned>(sizeof(as_value)),
+		               swf::SMH_DEFAULT));
+	else
+		m_buffer = static_cast<as_value*>(SwfAlloc(bytes, swf::SMH_DEFAULT));
+}
+
+void as_value_stack::release_buffer()
+{
+	resize(0);
+	reserve(0);
+}
+
+void as_value_stack::grow()
+{
+	const int n = m_size + 1;
+	reserve(n + (n >> 1));
+}
+
+void as_value_stack::remake_slot(as_value& slot, const vq_string& text) { slot.remake(text); }
+
+void as_value_stack::empty_slot(as_value& slot)
+{
+	slot.~as_value();
+	new (static_cast<void*>(&slot)) as_value();
+}
+
 void as_environment::set_stack_size(int n) { m_stack.resize(n > 0 ? n : 0); }
 
 void as_environment::cut_stack(int n)

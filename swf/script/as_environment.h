@@ -25,6 +25,131 @@ struct with_stack_entry
 	int m_block_end = 0;
 };
 
+//! The operand stack's storage: grown, shrunk and counted against the script
+//! memory bound as array<as_value> is, but the slots above the top stay made
+//! and hold nothing to release (no reference, no text on the heap), so that a
+//! push of a number or a boolean writes only its type and payload, and a drop
+//! of a value that holds nothing to release only lowers the size.
+class as_value_stack
+{
+public:
+	as_value_stack() {}
+	~as_value_stack() { release_buffer(); }
+	as_value_stack(const as_value_stack&) = delete;
+	as_value_stack& operator=(const as_value_stack&) = delete;
+
+	int size() const { return m_size; }
+	int capacity() const { return m_capacity; }
+	as_value& operator[](int index) { return m_buffer[index]; }
+	as_value& back() { return m_buffer[m_size - 1]; }
+	as_value* data() { return m_buffer; }
+	//! Whether the next push goes to a made slot, allocating nothing.
+	bool next_slot_made() const { return m_size < m_made; }
+
+	//! A value made as as_value(args...) in the slot above the top (args must
+	//! not lie in the stack: growing may move it).
+	template <class... Args>
+	__attribute__((always_inline)) void push_made(const Args&... args)
+	{
+		if (m_size < m_made)
+		{
+			remake_slot(m_buffer[m_size], args...);
+			++m_size;
+			return;
+		}
+		push_new(args...);
+	}
+	//! A copy of value (no property; it may lie in the stack).
+	void push_back(const as_value& value)
+	{
+		if (m_size < m_made)
+		{
+			m_buffer[m_size].remake(value);
+			++m_size;
+			return;
+		}
+		if (m_size == m_capacity && value_in_stack(value))
+		{
+			// the value lives in the block that growing is about to move
+			const as_value copy(value);
+			push_new(copy);
+			return;
+		}
+		push_new(value);
+	}
+	//! The made slot above the top (next_slot_made()), pushed as it is for the
+	//! caller to make it (with as_value::remake).
+	as_value& push_slot() { return m_buffer[m_size++]; }
+	//! Drops the top value of a non-empty stack.
+	void drop_last()
+	{
+		as_value& slot = m_buffer[--m_size];
+		if (!slot.holds_nothing_to_release())
+			empty_slot(slot);
+	}
+	//! drop_last() for a value that holds no reference.
+	void drop_last_plain()
+	{
+		as_value& slot = m_buffer[--m_size];
+		if (slot.text_on_heap())
+			empty_slot(slot);
+	}
+	//! Drops the top n values (0 < n <= size), the deepest first.
+	void drop_back(int n)
+	{
+		for (int i = m_size - n; i < m_size; ++i)
+			if (!m_buffer[i].holds_nothing_to_release())
+				empty_slot(m_buffer[i]);
+		m_size -= n;
+	}
+	void pop_back() { drop_last(); }
+	//! Cuts the stack to n values, or fills it up to n with undefined; grows
+	//! its storage as array::resize does.
+	void resize(int n);
+	//! Capacity becomes exactly n (n >= size).
+	void reserve(int n);
+	void release_buffer();
+
+private:
+	static void remake_slot(as_value& slot) { slot.remake(); }
+	static void remake_slot(as_value& slot, const double& number) { slot.remake(number); }
+	static void remake_slot(as_value& slot, const bool& value) { slot.remake(value); }
+	static void remake_slot(as_value& slot, const as_value& value) { slot.remake(value); }
+	//! Out of line: inlined, it crowds the interpreter loop's registers.
+	static void remake_slot(as_value& slot, const vq_string& text);
+	//! Any other constructor: the slot's value is made again in its place (it
+	//! releases nothing, so there is nothing to destroy first).
+	template <class... Args>
+	static void remake_slot(as_value& slot, const Args&... args)
+	{
+		new (static_cast<void*>(&slot)) as_value(args...);
+	}
+	//! A push above the made slots, growing first when full.
+	template <class... Args>
+	void push_new(const Args&... args)
+	{
+		if (m_size == m_capacity)
+			grow();
+		new (static_cast<void*>(m_buffer + m_size)) as_value(args...);
+		++m_size;
+		++m_made;
+	}
+	bool value_in_stack(const as_value& value) const
+	{
+		return &value >= m_buffer && &value < m_buffer + m_size;
+	}
+	//! Room for one more, as array's push does: capacity 1.5 times the new size.
+	void grow();
+	//! Releases what a dropped slot holds and leaves it made and empty.
+	static void empty_slot(as_value& slot);
+
+	as_value* m_buffer = nullptr;
+	int m_size = 0;
+	int m_capacity = 0;
+	//! Slots [0, m_made) are made; those from m_size up hold nothing to release.
+	int m_made = 0;
+};
+
 //! Where byte code runs: the operand stack, the registers, the locals of the
 //! calls in progress and the current target.
 class as_environment
@@ -74,7 +199,7 @@ public:
 	template <class... Args>
 	__attribute__((always_inline)) void push_made(const Args&... args)
 	{
-		m_stack.push_back_with([&args...](as_value* slot) { new (static_cast<void*>(slot)) as_value(args...); });
+		m_stack.push_made(args...);
 	}
 	//! The top n values, the deepest first, when the stack holds that many; else null.
 	//! Handlers read plain operands there in place; the same care as for top() holds.
@@ -98,8 +223,15 @@ public:
 		if (n > 0)
 			m_stack.drop_back(n < m_stack.size() ? n : m_stack.size());
 	}
+	//! The made slot a push that allocates nothing fills (next_push_allocates()
+	//! said no), pushed for the caller to make with as_value::remake.
+	as_value& push_slot() { return m_stack.push_slot(); }
+	//! Drops the top value of a non-empty stack when it holds no reference.
+	void drop_top_plain() { m_stack.drop_last_plain(); }
 	//! Drops the top value of a stack that holds one (top_values answered it).
 	void drop_top() { m_stack.drop_last(); }
+	//! Whether the next push allocates nothing.
+	bool next_push_allocates() const { return !m_stack.next_slot_made(); }
 	int get_stack_size() const { return m_stack.size(); }
 	//! Cuts the stack to n values, or fills it up to n with undefined.
 	void set_stack_size(int n);
@@ -200,7 +332,7 @@ public:
 private:
 	//! What reads past the stack's bottom get: undefined, every time.
 	as_value& outside();
-	array<as_value> m_stack;
+	as_value_stack m_stack;
 	array<as_value> m_local_register;
 	int m_register_window = 0;
 	smart_ptr<as_object> m_target;

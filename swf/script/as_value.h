@@ -6,6 +6,7 @@
 #include "swf/base/vq_string.h"
 
 #include <cstdint>
+#include <cstring>
 
 namespace vqswf
 {
@@ -95,6 +96,65 @@ public:
 			return *this;
 		}
 		return assign(other);
+	}
+
+	//! Whether the value's text form lies on the heap: a long text it holds or
+	//! was last converted to.
+	bool text_on_heap() const
+	{
+		// the text's first byte is -1 exactly when the text lies on the heap
+		int8_t head;
+		std::memcpy(&head, &m_string, 1);
+		return head == -1;
+	}
+	//! Whether destroying the value would release nothing: it holds no
+	//! reference and no text on the heap.
+	bool holds_nothing_to_release() const
+	{
+		return static_cast<uint8_t>(m_type - OBJECT) > PROPERTY - OBJECT && !text_on_heap();
+	}
+	//! Makes the value anew, as its constructors of no argument, a number or a
+	//! boolean would, over a value that holds nothing to release. Only the
+	//! fields those read are written: the text form is made when asked for.
+	void remake()
+	{
+		m_flags = 0;
+		m_type = UNDEFINED;
+		m_number = 0.0;
+	}
+	void remake(double number)
+	{
+		m_flags = 0;
+		m_type = NUMBER;
+		m_number = number;
+	}
+	void remake(bool value)
+	{
+		m_flags = 0;
+		m_type = BOOLEAN;
+		m_number = 0.0;
+		m_bool = value;
+	}
+	//! A text, as as_value(text) makes it, over a value that holds nothing to
+	//! release; the text's hash travels with it.
+	void remake(const vq_string& text)
+	{
+		m_flags = 0;
+		m_type = STRING;
+		m_number = 0.0;
+		static_cast<vq_string&>(m_string) = text;
+	}
+	//! A copy of other over a value that holds nothing to release (other no property).
+	void remake(const as_value& other)
+	{
+		if (other.m_type == NUMBER || other.m_type == BOOLEAN)
+		{
+			m_flags = other.m_flags;
+			m_type = other.m_type;
+			m_number = other.m_number; // the whole payload, a boolean included
+			return;
+		}
+		assign(other);
 	}
 
 	type get_type() const { return static_cast<type>(m_type); }

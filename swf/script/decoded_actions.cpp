@@ -194,6 +194,24 @@ uint8_t single_push_op(const push_item& item)
 	}
 }
 
+// The op of a record whose next record (op next_op) the loop may perform with it.
+void pair_op(decoded_record& first, uint8_t next_op)
+{
+	if (first.op == OP_PUSH_REGISTER && next_op == OP_INCREMENT)
+		first.op = OP_PUSH_REGISTER_INCREMENT;
+	else if (first.op == OP_PUSH_REGISTER && next_op == OP_DECREMENT)
+		first.op = OP_PUSH_REGISTER_DECREMENT;
+	else if (first.op == OP_STORE_REGISTER && next_op == OP_POP)
+		first.op = OP_STORE_REGISTER_POP;
+	// the If after the test, if any, makes it a test-then-If later: both forms are taken
+	else if (first.op == OP_PUSH_NUMBER && next_op == OP_LESS)
+		first.op = OP_PUSH_NUMBER_LESS;
+	else if (first.op == OP_PUSH_NUMBER && next_op == OP_GREATER)
+		first.op = OP_PUSH_NUMBER_GREATER;
+	else if (first.op == OP_PUSH_NUMBER && next_op == OP_EQUALS)
+		first.op = OP_PUSH_NUMBER_EQUALS;
+}
+
 // A test just before an If: the loop may decide the branch with it.
 uint8_t test_then_if_op(uint8_t op)
 {
@@ -220,6 +238,8 @@ smart_ptr<decoded_block> decode_actions(const unsigned char* code, int length)
 	block->m_records.resize(length);
 	int64_t allowance = static_cast<int64_t>(length) * kDecodedItemBytesPerByte;
 	int pc = 0;
+	// the record before pc in the walk, for the pairs the loop performs together
+	int previous_pc = -1;
 	while (pc < length)
 	{
 		decoded_record& record = block->m_records[pc];
@@ -227,9 +247,13 @@ smart_ptr<decoded_block> decode_actions(const unsigned char* code, int length)
 		{
 			record.form = RECORD_SHORT;
 			record.op = short_record_op(code[pc]);
+			if (previous_pc >= 0)
+				pair_op(block->m_records[previous_pc], record.op);
+			previous_pc = pc;
 			++pc;
 			continue;
 		}
+		previous_pc = pc;
 		if (pc + 3 > length)
 		{
 			record.form = RECORD_CUT;
@@ -250,7 +274,10 @@ smart_ptr<decoded_block> decode_actions(const unsigned char* code, int length)
 			}
 		}
 		else if (code[pc] == ACTION_STORE_REGISTER && record.length > 0)
+		{
 			record.op = OP_STORE_REGISTER;
+			record.first_item = code[pc + 3];
+		}
 		else if (code[pc] == ACTION_JUMP || code[pc] == ACTION_IF)
 		{
 			record.op = code[pc] == ACTION_JUMP ? OP_JUMP : OP_IF;

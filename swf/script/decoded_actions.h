@@ -57,10 +57,22 @@ enum record_op : uint8_t
 	OP_PUSH_TEXT,
 	OP_STORE_REGISTER,
 	OP_JUMP,
-	OP_IF
+	OP_IF,
+	//! A push of one register followed by an Increment or a Decrement, a
+	//! StoreRegister followed by a Pop, and a push of one number followed by a
+	//! test: the loop may perform the pair in one step. The second record keeps its own op, so that a branch to it, or a
+	//! pair the loop does not perform whole, runs it on its own.
+	OP_PUSH_REGISTER_INCREMENT,
+	OP_PUSH_REGISTER_DECREMENT,
+	OP_STORE_REGISTER_POP,
+	//! A push of one number followed by a test (OP_LESS or OP_LESS_IF, and so
+	//! on): the test may take the number without its being pushed.
+	OP_PUSH_NUMBER_LESS,
+	OP_PUSH_NUMBER_GREATER,
+	OP_PUSH_NUMBER_EQUALS
 };
 //! How many ops there are (the interpreter keeps a table of them).
-const int kRecordOpCount = OP_IF + 1;
+const int kRecordOpCount = OP_PUSH_NUMBER_EQUALS + 1;
 
 //! The record starting at one byte of the block.
 struct decoded_record
@@ -72,7 +84,7 @@ struct decoded_record
 	//! A push's first item in decoded_block::m_items; -1 when its items are
 	//! read from the bytes. For a Jump or an If (op OP_JUMP, OP_IF): the pc
 	//! its branch goes to, the next record's when it has no offset; it may lie
-	//! outside the block.
+	//! outside the block. For a StoreRegister with operands: its register.
 	int32_t first_item = -1;
 };
 

@@ -57,6 +57,23 @@ public:
 		--s_actions_left;
 		return true;
 	}
+	//! step() for an action that follows one which allocated nothing, when the
+	//! step before that one passed: the storage in use cannot have grown past
+	//! the bound since, so only the budget is counted and tested.
+	static bool step_after_plain()
+	{
+		if (--s_actions_left >= 0)
+			return true;
+		return step_stops();
+	}
+	//! step_ahead() on the same ground as step_after_plain().
+	static bool step_ahead_after_plain()
+	{
+		if (s_actions_left < 1)
+			return false;
+		--s_actions_left;
+		return true;
+	}
 	//! Whether a limit ended the runs in progress.
 	static bool stopped();
 	//! Runs in progress, of both machines.

@@ -285,24 +285,35 @@ SwfAsm countedLoop(const SwfAsm& between)
 	return a;
 }
 
-// the smallest action budget with which the loop gets to set done
+// whether the program gets to set done with that action budget
+bool finishesWithinBudget(const SwfAsm& program, int budget)
+{
+	MovieFiles files;
+	files.Player->set_action_budget(budget);
+	movie_def_impl* def = files.load("budget.swf", scriptMovie({program.bytes()}));
+	if (!def)
+		return false;
+	smart_ptr<root> r = def->create_instance();
+	sprite_instance* movie = static_cast<sprite_instance*>(r->get_root_movie());
+	SwfLog log;
+	movie->do_actions();
+	return movie->get_environment()->get_variable("done", array<with_stack_entry>()).to_number() == 1;
+}
+
+// the smallest action budget with which the program gets to set done (a
+// larger budget gets as far), -1 above 200
 int smallestBudgetToFinish(const SwfAsm& program)
 {
-	for (int budget = 1; budget < 200; ++budget)
+	int low = 0;
+	int high = 200;
+	if (!finishesWithinBudget(program, high))
+		return -1;
+	while (low + 1 < high)
 	{
-		MovieFiles files;
-		files.Player->set_action_budget(budget);
-		movie_def_impl* def = files.load("budget.swf", scriptMovie({program.bytes()}));
-		if (!def)
-			return -1;
-		smart_ptr<root> r = def->create_instance();
-		sprite_instance* movie = static_cast<sprite_instance*>(r->get_root_movie());
-		SwfLog log;
-		movie->do_actions();
-		if (movie->get_environment()->get_variable("done", array<with_stack_entry>()).to_number() == 1)
-			return budget;
+		const int mid = (low + high) / 2;
+		(finishesWithinBudget(program, mid) ? high : low) = mid;
 	}
-	return -1;
+	return high;
 }
 } // namespace
 
@@ -472,4 +483,131 @@ TEST(Interpreter, AFunctionThatMovesTheTargetLeavesItsCallerOnTheOldOne)
 	EXPECT_EQ(m.number("kid.inKid"), 1);
 	EXPECT_TRUE(m.var("inKid").is_undefined());
 	EXPECT_EQ(m.env()->get_target(), m.movie());
+}
+
+namespace
+{
+// r1 steps from its start (by Increment or Decrement) while the test holds,
+// by statements: push r1, [between[0]], step, StoreRegister r1, [between[1]],
+// Pop, push r1, push 10, [between[2]], test (and Not, for Equals), If; then
+// done = 1
+struct SteppedLoop
+{
+	const char* name;
+	int start, step, test;
+};
+
+SwfAsm steppedLoop(const SteppedLoop& loop, int between_at)
+{
+	SwfAsm between[3];
+	if (between_at >= 0)
+		between[between_at].storeRegister(2);
+	SwfAsm a;
+	a.pushInt(loop.start).storeRegister(1).pop().label("top");
+	a.pushRegister(1).raw(between[0].bytes(false)).op(loop.step).storeRegister(1);
+	a.raw(between[1].bytes(false)).pop();
+	a.pushRegister(1).pushInt(10).raw(between[2].bytes(false)).op(loop.test);
+	if (loop.test == 0x49)
+		a.op(0x12);
+	a.ifTrue("top");
+	a.pushString("done").pushInt(1).setVariable();
+	return a;
+}
+
+const SteppedLoop kSteppedLoops[] = {{"up while less", 0, 0x50, 0x48},
+                                     {"down while greater", 20, 0x51, 0x67},
+                                     {"up until equal", 0, 0x50, 0x49}};
+
+// whether the program runs to its end under that script memory bound
+bool finishesWithinBound(const SwfAsm& program, int64_t bound)
+{
+	MovieFiles files;
+	files.Player->set_script_memory_bound(bound);
+	movie_def_impl* def = files.load("bound.swf", scriptMovie({program.bytes()}));
+	if (!def)
+		return false;
+	smart_ptr<root> r = def->create_instance();
+	SwfLog log;
+	static_cast<sprite_instance*>(r->get_root_movie())->do_actions();
+	return log.countContaining("script memory") == 0;
+}
+
+// the smallest script memory bound under which the program runs to its end
+int64_t smallestBoundToFinish(const SwfAsm& program)
+{
+	int64_t low = 0;
+	int64_t high = 64 << 20;
+	if (!finishesWithinBound(program, high))
+		return -1;
+	while (low + 1 < high)
+	{
+		const int64_t mid = low + (high - low) / 2;
+		(finishesWithinBound(program, mid) ? high : low) = mid;
+	}
+	return high;
+}
+} // namespace
+
+TEST(Interpreter, PairsPerformedTogetherCostTwoActions)
+{
+	// storing the top in another register puts one action between the two
+	// records of a pair (a register push and its step, a StoreRegister and its
+	// Pop, a number push and its test), in each of ten rounds
+	for (const SteppedLoop& loop : kSteppedLoops)
+	{
+		const int adjacent = smallestBudgetToFinish(steppedLoop(loop, -1));
+		ASSERT_GE(adjacent, 86) << loop.name;
+		for (int at = 0; at < 3; ++at)
+			EXPECT_EQ(smallestBudgetToFinish(steppedLoop(loop, at)), adjacent + 10) << loop.name << " " << at;
+	}
+}
+
+TEST(Interpreter, APairWhoseFirstActionGrowsTheStackMeetsTheMemoryBoundAsTheTwoActionsDo)
+{
+	// r1 = 0 leaves a stack of one slot, empty or full; the number pushed
+	// before the test, and the register pushed before its step, are then the
+	// pushes that grow it. A Pop follows, whose step checks the bound.
+	struct Case
+	{
+		const char* name;
+		SwfAsm together, apart;
+	} cases[] = {
+	    {"number and test", SwfAsm().pushInt(0).storeRegister(1).pop().pushRegister(1).pushInt(10).op(0x48).pop(),
+	     SwfAsm().pushInt(0).storeRegister(1).pop().pushRegister(1).pushInt(10).storeRegister(2).op(0x48).pop()},
+	    {"register and step", SwfAsm().pushInt(0).storeRegister(1).pushRegister(1).op(0x50).pop().pop(),
+	     SwfAsm().pushInt(0).storeRegister(1).pushRegister(1).storeRegister(2).op(0x50).pop().pop()},
+	};
+	for (const Case& c : cases)
+	{
+		const int64_t apart = smallestBoundToFinish(c.apart);
+		ASSERT_GT(apart, 0) << c.name;
+		EXPECT_EQ(smallestBoundToFinish(c.together), apart) << c.name;
+	}
+}
+
+TEST(Interpreter, TheSecondRecordOfAPairRunsAloneAndOperandsOtherThanNumbersGoToTheAction)
+{
+	struct Case
+	{
+		const char* name;
+		SwfAsm program;
+		const char* expected;
+	} cases[] = {
+	    {"branch to the Increment", SwfAsm().pushString("r").pushInt(5).jump("L").pushRegister(1).label("L").op(0x50).setVariable(), "6"},
+	    {"branch to the Decrement", SwfAsm().pushString("r").pushInt(5).jump("L").pushRegister(1).label("L").op(0x51).setVariable(), "4"},
+	    {"branch to the Pop", SwfAsm().pushString("r").pushInt(7).pushInt(8).jump("L").storeRegister(1).label("L").pop().setVariable(), "7"},
+	    {"branch to the test", SwfAsm().pushString("r").pushInt(3).pushInt(5).jump("L").pushInt(1).label("L").op(0x48).setVariable(), "true"},
+	    {"a text register", SwfAsm().pushString("41").storeRegister(1).pop().pushString("r").pushRegister(1).op(0x50).setVariable(), "42"},
+	    {"an empty register", SwfAsm().pushString("r").pushRegister(2).op(0x51).setVariable(), "NaN"},
+	    {"a text stored", SwfAsm().pushString("r").pushString("t").storeRegister(1).pop().pushRegister(1).setVariable(), "t"},
+	    // texts compare as texts: "b" sorts after "1"
+	    {"a text tested", SwfAsm().pushString("r").pushString("b").pushInt(1).op(0x67).setVariable(), "true"},
+	    {"a number tested", SwfAsm().pushString("r").pushInt(2).pushInt(1).op(0x67).setVariable(), "true"},
+	    {"a number tested equal", SwfAsm().pushString("r").pushDouble(0.5).pushFloat(0.5f).op(0x49).setVariable(), "true"},
+	};
+	for (const Case& c : cases)
+	{
+		ScriptMovie m(c.program.bytes());
+		EXPECT_EQ(m.text("r"), c.expected) << c.name;
+	}
 }

@@ -1,7 +1,11 @@
 // Conversions that run a script while an action or a native holds an operand:
 // an array whose element is a property calls its getter, and a getter defined
 // in a placed clip runs on that clip's stack, which the caller is using too.
+#include "swf/base/storage_meter.h"
+#include "swf/playback/player.h"
 #include "swf/playback/sprite_instance.h"
+#include "swf/script/as_environment.h"
+#include "swf/script/as_object.h"
 #include "tools/writers/SwfWriter.h"
 #include "tests/swf/support/ScriptTestSupport.h"
 
@@ -81,4 +85,90 @@ TEST(ScriptStack, TraceOfAnArrayWithAGetterShowsTheGetterResult)
 	m.Root->advance(1.0f / 12, false);
 	ASSERT_FALSE(m.traces().empty());
 	EXPECT_EQ(m.traces().back(), "x");
+}
+
+TEST(ScriptStack, DroppedValuesReleaseWhatTheyHoldAndPushesAboveThemStartClean)
+{
+	smart_ptr<player> p = new (swf::SMH_DEFAULT) player(nullptr);
+	smart_ptr<as_object> object = new (swf::SMH_DEFAULT) as_object(p.get_ptr());
+	const int refs = object->get_ref_count();
+	as_environment env(p.get_ptr());
+	const std::string long_text(100, 'x');
+
+	// made slots, then their storage is counted as it stays
+	for (int i = 0; i < 4; ++i)
+		env.push(as_value(i));
+	env.drop(4);
+	const int64_t empty = storage_in_use();
+
+	// a long text and an object: dropping releases both, whichever way they go
+	env.push(as_value(long_text.c_str()));
+	env.push(as_value(object.get_ptr()));
+	EXPECT_GT(storage_in_use(), empty);
+	EXPECT_EQ(object->get_ref_count(), refs + 1);
+	env.drop_top();
+	env.drop_top();
+	EXPECT_EQ(object->get_ref_count(), refs);
+	EXPECT_EQ(storage_in_use(), empty);
+
+	// a number whose text form is long is dropped whole too
+	env.push(as_value(-1.2345678901234e+300));
+	EXPECT_STREQ(env.top(0).to_string(), "-1.2345678901234e+300");
+	EXPECT_TRUE(env.top(0).text_on_heap());
+	env.pop();
+	EXPECT_EQ(storage_in_use(), empty);
+	env.push(as_value(object.get_ptr()));
+	env.set_stack_size(0);
+	EXPECT_EQ(object->get_ref_count(), refs);
+
+	// what a slot held before shows in none of the values made in it again
+	struct Case
+	{
+		const char* name;
+		as_value value;
+		const char* text;
+	} cases[] = {{"number", as_value(5), "5"},
+	             {"boolean", as_value(true), "true"},
+	             {"undefined", as_value(), "undefined"},
+	             {"short text", as_value("ab"), "ab"}};
+	for (const Case& c : cases)
+	{
+		env.push(as_value(long_text.c_str()));
+		env.drop_top();
+		as_value flagged(1);
+		flagged.set_flags(as_value::READ_ONLY);
+		env.push(flagged);
+		EXPECT_STREQ(env.top(0).to_string(), "1");
+		env.drop_top();
+		env.push(c.value);
+		EXPECT_EQ(env.top(0).get_type(), c.value.get_type()) << c.name;
+		EXPECT_EQ(env.top(0).get_flags(), 0) << c.name;
+		EXPECT_STREQ(env.top(0).to_string(), c.text) << c.name;
+		EXPECT_FALSE(env.top(0).text_on_heap()) << c.name;
+		env.drop_top();
+	}
+	as_value flagged(1);
+	flagged.set_flags(as_value::READ_ONLY);
+	for (int i = 0; i < 3; ++i)
+		env.push(flagged);
+	env.drop(3);
+	env.push_made(2.5);
+	env.push_made(false);
+	env.push_made();
+	for (int k = 0; k < 3; ++k)
+		EXPECT_EQ(env.top(k).get_flags(), 0) << k;
+	EXPECT_STREQ(env.top(2).to_string(), "2.5");
+	EXPECT_STREQ(env.top(1).to_string(), "false");
+	EXPECT_TRUE(env.top(0).is_undefined());
+	env.drop(3);
+
+	// a stack filled up to a size over made slots reads undefined there
+	env.push(as_value(7));
+	env.push(as_value(8));
+	env.drop(2);
+	env.set_stack_size(3);
+	for (int k = 0; k < 3; ++k)
+		EXPECT_TRUE(env.top(k).is_undefined()) << k;
+	env.set_stack_size(0);
+	EXPECT_EQ(storage_in_use(), empty);
 }
