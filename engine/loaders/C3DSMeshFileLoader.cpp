@@ -196,6 +196,7 @@ IAnimatedMesh* C3DSMeshFileLoader::createMesh(io::IReadFile* file)
 
 	CurrentMaterial.clear();
 	Materials.clear();
+	MaterialBuffers.clear();
 	cleanUp();
 	if (Mesh)
 		Mesh->drop();
@@ -206,12 +207,13 @@ IAnimatedMesh* C3DSMeshFileLoader::createMesh(io::IReadFile* file)
 	File = nullptr;
 	In = nullptr;
 
-	for (u32 i = 0; i < Mesh->getMeshBufferCount();)
+	// empty buffers go in one pass, the others keep their order
+	u32 kept = 0;
+	for (u32 i = 0; i < Mesh->getMeshBufferCount(); ++i)
 	{
 		IMeshBuffer* buffer = Mesh->getMeshBuffer(i);
 		if (buffer->getIndexCount() == 0 || buffer->getVertexCount() == 0)
 		{
-			Mesh->MeshBuffers.erase(i);
 			buffer->drop();
 			continue;
 		}
@@ -234,8 +236,9 @@ IAnimatedMesh* C3DSMeshFileLoader::createMesh(io::IReadFile* file)
 			single->drop();
 		}
 		buffer->recalculateBoundingBox();
-		++i;
+		Mesh->MeshBuffers[kept++] = buffer;
 	}
+	Mesh->MeshBuffers.set_used(kept);
 	Mesh->recalculateBoundingBox();
 
 	SAnimatedMesh* result = new (EMH_DEFAULT) SAnimatedMesh();
@@ -395,7 +398,7 @@ void C3DSMeshFileLoader::readMaterialGroup(ChunkData* data)
 void C3DSMeshFileLoader::composeObject(io::IReadFile* file, const core::stringc& name)
 {
 	(void)name;
-	if (Mesh->getMeshBufferCount() != Materials.size())
+	if (MaterialBuffers.size() != Materials.size())
 		loadMaterials(file);
 
 	if (MaterialGroups.empty())
@@ -413,6 +416,7 @@ void C3DSMeshFileLoader::composeObject(io::IReadFile* file, const core::stringc&
 		{
 			SCurrentMaterial m;
 			Materials.push_back(m);
+			MaterialBuffers.push_back(Mesh->getMeshBufferCount());
 			SMeshBuffer* buffer = new (EMH_DEFAULT) SMeshBuffer();
 			buffer->Material = Materials[Materials.size() - 1].Material;
 			Mesh->addMeshBuffer(buffer);
@@ -439,12 +443,13 @@ void C3DSMeshFileLoader::composeObject(io::IReadFile* file, const core::stringc&
 				break;
 			}
 		}
-		if (m < 0 || (u32)m >= Mesh->getMeshBufferCount())
+		if (m < 0 || (u32)m >= MaterialBuffers.size())
 		{
 			os::Printer::log("Found no matching material for Group in 3ds file.", ELL_WARNING);
 			continue;
 		}
-		SMeshBuffer* buffer = static_cast<SMeshBuffer*>(Mesh->getMeshBuffer((u32)m));
+		const u32 slot = MaterialBuffers[(u32)m];
+		SMeshBuffer* buffer = static_cast<SMeshBuffer*>(Mesh->getMeshBuffer(slot));
 		const video::SMaterial& material = Materials[m].Material;
 		video::SColor colour = material.getDiffuseColor();
 		if (material.getMaterialType() == video::EMT_TRANSPARENT_VERTEX_ALPHA)
@@ -463,8 +468,8 @@ void C3DSMeshFileLoader::composeObject(io::IReadFile* file, const core::stringc&
 				Mesh->addMeshBuffer(fresh);
 				fresh->drop();
 				const u32 last = Mesh->getMeshBufferCount() - 1;
-				Mesh->MeshBuffers[last] = Mesh->MeshBuffers[(u32)m];
-				Mesh->MeshBuffers[(u32)m] = fresh;
+				Mesh->MeshBuffers[last] = Mesh->MeshBuffers[slot];
+				Mesh->MeshBuffers[slot] = fresh;
 				fresh->Material = buffer->Material;
 				buffer = fresh;
 			}
@@ -749,10 +754,12 @@ void C3DSMeshFileLoader::loadMaterials(io::IReadFile* file)
 		os::Printer::log("Could not load a texture for entry in 3ds file", name.c_str(), ELL_WARNING);
 	};
 
-	for (u32 i = 0; i < Materials.size(); ++i)
+	// each material gets one buffer, the first time an object follows it
+	for (u32 i = (u32)MaterialBuffers.size(); i < Materials.size(); ++i)
 	{
 		const SCurrentMaterial& current = Materials[i];
 		SMeshBuffer* buffer = new (EMH_DEFAULT) SMeshBuffer();
+		MaterialBuffers.push_back(Mesh->getMeshBufferCount());
 		Mesh->addMeshBuffer(buffer);
 		video::SMaterial& material = buffer->Material;
 		material = current.Material;

@@ -94,6 +94,9 @@ private:
 	std::vector<SMaterialGroup> MaterialGroups;
 	SCurrentMaterial CurrentMaterial;
 	core::array<SCurrentMaterial> Materials;
+	//! The buffer of Mesh that takes each material's faces, for the materials
+	//! given buffers so far: later materials get theirs when an object needs them.
+	std::vector<u32> MaterialBuffers;
 	SMesh* Mesh;
 };
 

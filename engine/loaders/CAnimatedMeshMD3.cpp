@@ -311,7 +311,11 @@ bool CAnimatedMeshMD3::loadModelFile(u32 modelIndex, io::IReadFile* file)
 
 	// Each surface's tables must lie inside the file and the chain must move on by at
 	// least a header; the first surface that does not keeps itself and the rest out.
+	// Surfaces may point at one another's tables, but all of them together copy no
+	// more bytes than the file has: a chain of small headers over one shared table
+	// would otherwise copy that table once for every header.
 	s64 start = h.surfaceStart;
+	u64 surfaceTableBytes = 0;
 	for (s32 m = 0; m < h.numMeshes; ++m)
 	{
 		SMD3SurfaceHeader sh;
@@ -329,7 +333,11 @@ bool CAnimatedMeshMD3::loadModelFile(u32 modelIndex, io::IReadFile* file)
 			recordsFit(start + sh.vertexStart, core::CheckedSize::product(h.numFrames, sh.numVertices, size),
 				MD3_VERTEX_BYTES, size) &&
 			recordsFit(start + sh.offset_triangles, sh.numTriangles, MD3_TRIANGLE_BYTES, size);
-		if (!fits)
+		if (fits)
+			surfaceTableBytes += (u64)sh.numShader * MD3_SHADER_BYTES +
+				(u64)sh.numVertices * (MD3_TEXCOORD_BYTES + (u64)h.numFrames * MD3_VERTEX_BYTES) +
+				(u64)sh.numTriangles * MD3_TRIANGLE_BYTES;
+		if (!fits || surfaceTableBytes > size)
 		{
 			os::Printer::log("MD3 Loader: Surface does not fit the file.", file->getFileName(), ELL_WARNING);
 			break;

@@ -154,7 +154,7 @@ IAnimatedMesh* CLMTSMeshFileLoader::createMesh(io::IReadFile* file)
 	TriangleData = in.bytes((size_t)triangles * 3 * LMTS_VERTEX_BYTES);
 
 	SMesh* mesh = new (EMH_DEFAULT) SMesh();
-	constructMesh(mesh);
+	constructMesh(mesh, data.size());
 	loadTextures(mesh, lightmapCount, textureCount, ordinals);
 	cleanup();
 
@@ -166,16 +166,23 @@ IAnimatedMesh* CLMTSMeshFileLoader::createMesh(io::IReadFile* file)
 	return result;
 }
 
-void CLMTSMeshFileLoader::constructMesh(SMesh* mesh)
+void CLMTSMeshFileLoader::constructMesh(SMesh* mesh, u64 fileBytes)
 {
 	const u64 triangles = TriangleCount;
+	// Subsets may name the same triangles, but all of them together copy no more
+	// triangle records than the file's bytes could hold: twelve bytes of subset
+	// would otherwise copy every triangle again. Ranges that do not overlap always fit.
+	u64 unclaimed = fileBytes / (3 * LMTS_VERTEX_BYTES);
 	SubsetBuffers.assign(Subsets.size(), std::vector<IMeshBuffer*>());
 	for (size_t i = 0; i < Subsets.size(); ++i)
 	{
 		const SSubset& s = Subsets[i];
 		// a range past the triangles keeps what exists of it
 		const u64 first = s.Offset < triangles ? s.Offset : triangles;
-		const u64 last = (u64)s.Offset + s.Count < triangles ? (u64)s.Offset + s.Count : triangles;
+		u64 last = (u64)s.Offset + s.Count < triangles ? (u64)s.Offset + s.Count : triangles;
+		if (last - first > unclaimed)
+			last = first + unclaimed;
+		unclaimed -= last - first;
 		SMeshBufferLightMap* buffer = nullptr;
 		u32 inBuffer = 0;
 		for (u64 t = first; t < last || !buffer; ++t)

@@ -55,7 +55,7 @@ private:
 		u16 LMapID;
 	};
 
-	void constructMesh(SMesh* mesh);
+	void constructMesh(SMesh* mesh, u64 fileBytes);
 	void loadTextures(SMesh* mesh, u32 lightmapCount, u32 textureCount, const core::array<u32>& ordinals);
 	void cleanup();
 

@@ -142,12 +142,13 @@ bool CQ3LevelMesh::loadFile(io::IReadFile* file)
 	loadEntities(&Lumps[0], file);
 	loadMeshVerts(&Lumps[11], file);
 	loadShaders(&Lumps[12], file);
+	const u64 fileSize = FileBytes.size();
 	FileBytes.clear();
 	FileBytes.shrink_to_fit();
 
 	PatchTesselation = 8;
 	loadTextures2();
-	constructMesh2();
+	constructMesh2(fileSize);
 	cleanMeshes();
 	calcBoundingBoxes();
 	return true;
@@ -607,7 +608,7 @@ s32 CQ3LevelMesh::setShaderMaterial(video::SMaterial& material, const tBSPFace* 
 	return value;
 }
 
-void CQ3LevelMesh::constructMesh2()
+void CQ3LevelMesh::constructMesh2(u64 fileSize)
 {
 	video::SMaterial material;
 
@@ -617,6 +618,11 @@ void CQ3LevelMesh::constructMesh2()
 	//! the buffer each number fills now: its grid buffer, or the latest continuation
 	std::map<u64, SMeshBufferLightMap*> current;
 	std::vector<SMeshBufferLightMap*> further;
+	// Faces may name the same vertex records, but all of them together take no more
+	// vertex and index records than four times the file's bytes could hold: a face
+	// of 104 bytes would otherwise copy the whole vertex lump again. Faces that do
+	// not share always fit, and so do a few faces over the same vertices.
+	u64 unclaimedBytes = fileSize * 4;
 
 	for (u32 i = 0; i < Faces.size(); ++i)
 	{
@@ -658,6 +664,11 @@ void CQ3LevelMesh::constructMesh2()
 			continue;
 		if (added > kMaxBufferVertices)
 			continue;
+		const u64 sourceBytes = face.type == 2 ? (u64)face.size[0] * (u64)face.size[1] * kVertexRecord
+			: face.type == 4 ? 0 : (u64)face.numOfVerts * kVertexRecord + (u64)wholeIndices * 4;
+		if (sourceBytes > unclaimedBytes)
+			continue;
+		unclaimedBytes -= sourceBytes;
 
 		const s32 value = setShaderMaterial(material, &face);
 		const quake3::SShader* shader = getShader((u32)value);

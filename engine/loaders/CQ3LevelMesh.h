@@ -140,7 +140,7 @@ private:
 	void loadShaders(tBSPLump* l, io::IReadFile* file);
 
 	void loadTextures2();
-	void constructMesh2();
+	void constructMesh2(u64 fileSize);
 	void cleanMeshes();
 	void calcBoundingBoxes();
 

@@ -204,6 +204,32 @@ TEST_F(LMTSMeshFileTest, RangesAreClampedToTheTrianglesThere)
 	mesh->drop();
 }
 
+TEST_F(LMTSMeshFileTest, SubsetsNamingTheSameTrianglesCopyNoMoreThanTheFileHolds)
+{
+	LmtsFile f;
+	f.vertices.resize(300 * 3);
+	for (size_t i = 0; i < f.vertices.size(); ++i)
+		f.vertices[i].pos[0] = (float)i;
+	// 200 subsets of twelve bytes, each naming all 300 triangles
+	f.subsets.assign(200, {0, 300, 0, 0});
+	const std::string bytes = writeLmts(f);
+	const u32 room = (u32)(bytes.size() / 84);
+	ASSERT_LT(room, 2u * 300);
+	IAnimatedMesh* mesh = load(f);
+	ASSERT_NE(mesh, nullptr);
+	IMesh* m = mesh->getMesh(0);
+	// every subset keeps its buffer; the copies end where the file's bytes do
+	ASSERT_EQ(m->getMeshBufferCount(), 200u);
+	u32 copied = 0;
+	for (u32 i = 0; i < m->getMeshBufferCount(); ++i)
+		copied += m->getMeshBuffer(i)->getVertexCount() / 3;
+	EXPECT_EQ(copied, room);
+	EXPECT_EQ(m->getMeshBuffer(0)->getVertexCount(), 900u);
+	EXPECT_EQ(vertex(m->getMeshBuffer(1), 5).Pos.X, 5.f);
+	EXPECT_EQ(m->getMeshBuffer(2)->getVertexCount(), 0u);
+	mesh->drop();
+}
+
 TEST_F(LMTSMeshFileTest, LargeSubsetsGoOnInFurtherBuffersWithTheSameMaterial)
 {
 	put("a.tga", tgaFile(2, 2, 60, 60, 60));

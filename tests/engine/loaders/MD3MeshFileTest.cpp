@@ -270,6 +270,49 @@ TEST_F(MD3MeshFileTest, DamagedCountsAndOffsetsAreRefusedOrCut)
 	}
 }
 
+TEST_F(MD3MeshFileTest, SurfacesSharingTablesCopyNoMoreThanTheFileHolds)
+{
+	const auto le32At = [](const std::string& b, size_t at) {
+		u32 v = 0;
+		for (int i = 3; i >= 0; --i)
+			v = v << 8 | (u8)b[at + i];
+		return (s32)v;
+	};
+	const auto putLe32 = [](std::string& b, size_t at, s32 value) {
+		for (int i = 0; i < 4; ++i)
+			b[at + i] = (char)(((u32)value >> (8 * i)) & 0xFF);
+	};
+	// one surface of 2,000 vertices in 2 key frames, then headers that each point
+	// back at its tables
+	const u32 extra = 60;
+	std::string bytes = kvtest::writeMd3(kvtest::makeMd3(2000, 3, 2));
+	const size_t first = (size_t)le32At(bytes, 100);
+	const std::string header = bytes.substr(first, 108);
+	putLe32(bytes, 84, (s32)(1 + extra));
+	for (u32 k = 0; k < extra; ++k)
+	{
+		const s32 back = (s32)(bytes.size() - first);
+		std::string copy = header;
+		for (size_t field : {88, 92, 96, 100})
+			putLe32(copy, field, le32At(header, field) - back);
+		putLe32(copy, 104, 108);
+		bytes += copy;
+	}
+	// the shared tables take 2,000 x (8 + 2 x 8) bytes: the file has room for one copy
+	ASSERT_LT(bytes.size(), 2u * 2000 * 24);
+	CAnimatedMeshMD3* mesh = load(bytes);
+	ASSERT_NE(mesh, nullptr);
+	EXPECT_EQ(mesh->getMesh(0)->getMeshBufferCount(), 1u);
+	EXPECT_EQ(mesh->getOriginalMesh()->Surfaces.size(), 1u);
+	EXPECT_EQ(mesh->getMesh(0)->getMeshBuffer(0)->getVertexCount(), 2000u);
+	CAnimatedMeshMD3* plain = load(kvtest::makeMd3(2000, 3, 2));
+	ASSERT_NE(plain, nullptr);
+	EXPECT_EQ(vertex(mesh->getMesh(0), 7).Pos, vertex(plain->getMesh(0), 7).Pos);
+	EXPECT_TRUE(logged("MD3 Loader: Surface does not fit the file."));
+	plain->drop();
+	mesh->drop();
+}
+
 TEST_F(MD3MeshFileTest, TrianglesNamingMissingVerticesAreDropped)
 {
 	Md3Model m = kvtest::makeMd3(4, 2, 1);

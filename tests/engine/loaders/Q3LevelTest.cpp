@@ -278,6 +278,28 @@ TEST_F(Q3LevelTest, FacesNamingMissingRecordsAreSkipped)
 	EXPECT_EQ(kvtest::levelBuffer(m, 0, 0)->getIndexCount(), 6u);
 }
 
+TEST_F(Q3LevelTest, FacesSharingVerticesCopyNoMoreThanTheFileHolds)
+{
+	texture("textures/a/t.tga");
+	BspLevel l;
+	l.textures = {"textures/a/t"};
+	kvtest::addQuad(l, 0, 0, 1, 1, 0, 0);
+	// the quad's face takes 2,000 more vertices, and 60 more faces name the same ones
+	l.vertices.resize(2004, l.vertices[3]);
+	l.faces[0].numVertices = 2004;
+	l.faces.resize(61, l.faces[0]);
+	// a face copies 2,004 vertex and 6 index records; the faces together copy at
+	// most four times the file's bytes
+	const size_t faceBytes = 2004 * 44 + 6 * 4;
+	const u32 copies = (u32)(4 * kvtest::writeBsp(l).size() / faceBytes);
+	ASSERT_LT(copies, 8u);
+	IQ3LevelMesh* m = level(l);
+	ASSERT_NE(m, nullptr);
+	ASSERT_EQ(m->getMesh(0)->getMeshBufferCount(), 1u);
+	EXPECT_EQ(kvtest::levelBuffer(m, 0, 0)->getVertexCount(), copies * 2004);
+	EXPECT_EQ(kvtest::levelBuffer(m, 0, 0)->getIndexCount(), copies * 6);
+}
+
 TEST_F(Q3LevelTest, DamagedLumpsMakeNoRecordPastTheFile)
 {
 	texture("textures/a/t.tga");

@@ -261,6 +261,58 @@ TEST_F(ThreeDSMeshFileTest, LargeMaterialsSplitAtThePrimitiveLimit)
 	mesh->drop();
 }
 
+TEST_F(ThreeDSMeshFileTest, MaterialsAfterAnObjectGetOneBufferEach)
+{
+	using kvtest::chunk3ds;
+	const auto file = [](const std::vector<kvtest::Chunk3ds>& editor) {
+		return kvtest::write3dsChunk(chunk3ds(0x4D4D, "", {chunk3ds(0x3D3D, "", editor)}));
+	};
+	ThreeDSMaterial red = material("red");
+	red.diffuse[1] = red.diffuse[2] = 0;
+	ThreeDSMaterial green = material("green");
+	green.diffuse[0] = green.diffuse[2] = 0;
+
+	// a material that follows an object still colours the faces that name it
+	IAnimatedMesh* mesh = load(file({kvtest::materialChunk3ds(red), kvtest::objectChunk3ds(oneFace("red")),
+		kvtest::materialChunk3ds(green), kvtest::objectChunk3ds(oneFace("green"))}));
+	ASSERT_NE(mesh, nullptr);
+	ASSERT_EQ(mesh->getMesh(0)->getMeshBufferCount(), 2u);
+	EXPECT_EQ(buffer(mesh, 0)->getMaterial().getDiffuseColor(), video::SColor(255, 255, 0, 0));
+	EXPECT_EQ(buffer(mesh, 1)->getMaterial().getDiffuseColor(), video::SColor(255, 0, 255, 0));
+	EXPECT_EQ(vertices(buffer(mesh, 1))[0].Color, video::SColor(255, 0, 255, 0));
+	mesh->drop();
+
+	// after a split, an object without groups still takes the default material
+	mesh = load({material("m")}, {kvtest::strip3ds(15000, "m"), oneFace("")});
+	ASSERT_NE(mesh, nullptr);
+	ASSERT_EQ(mesh->getMesh(0)->getMeshBufferCount(), 3u);
+	EXPECT_EQ(buffer(mesh, 1)->getVertexCount(), 65535u);
+	EXPECT_EQ(buffer(mesh, 2)->getVertexCount(), 3u);
+	EXPECT_EQ(buffer(mesh, 2)->getMaterial(), video::SMaterial());
+	mesh->drop();
+
+	// each material's buffer (and its texture search) is made once, however
+	// many objects follow materials
+	const u32 pairs = 150;
+	std::vector<kvtest::Chunk3ds> editor;
+	for (u32 i = 0; i < pairs; ++i)
+	{
+		ThreeDSMaterial m = material("m" + std::to_string(i));
+		m.maps = {{0xA200, -1, "gone/t" + std::to_string(i) + ".png"}};
+		editor.push_back(kvtest::materialChunk3ds(m));
+		editor.push_back(kvtest::objectChunk3ds(oneFace(m.name)));
+	}
+	Log.clear();
+	mesh = load(file(editor));
+	ASSERT_NE(mesh, nullptr);
+	EXPECT_EQ(mesh->getMesh(0)->getMeshBufferCount(), pairs);
+	size_t searches = 0;
+	for (const auto& line : Log.lines())
+		searches += line.text.find("Could not load a texture") != std::string::npos;
+	EXPECT_EQ(searches, pairs);
+	mesh->drop();
+}
+
 TEST_F(ThreeDSMeshFileTest, DamagedChunkTreesEndCleanly)
 {
 	using kvtest::chunk3ds;
