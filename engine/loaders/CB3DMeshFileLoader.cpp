@@ -30,6 +30,15 @@ bool tagIs(const CB3DMeshFileLoader::SB3dChunk& c, const c8* tag)
 	return std::memcmp(c.name, tag, 4) == 0;
 }
 
+//! Room for more elements, at least doubling the storage when it must grow: reserving
+//! exactly for each vertex chunk would move every earlier vertex again per chunk.
+template <class T> void reserveMoreB3d(std::vector<T>& v, size_t more)
+{
+	const size_t need = v.size() + more;
+	if (need > v.capacity())
+		v.reserve(need > v.capacity() * 2 ? need : v.capacity() * 2);
+}
+
 } // namespace
 
 CB3DMeshFileLoader::CB3DMeshFileLoader(ISceneManager* smgr)
@@ -490,9 +499,9 @@ bool CB3DMeshFileLoader::readChunkVRTS(SJoint* joint)
 	const u32 floats = 3 + ((flags & 1) ? 3 : 0) + ((flags & 2) ? 4 : 0) + (u32)(sets * setSize);
 	const SB3dChunk& chunk = ChunkStack.back();
 	const size_t more = (size_t)chunk.length / 4 / floats + 1;
-	BaseVertices.reserve(BaseVertices.size() + more);
-	LinkedVertexIndex.reserve(LinkedVertexIndex.size() + more);
-	LinkedBufferIndex.reserve(LinkedBufferIndex.size() + more);
+	reserveMoreB3d(BaseVertices, more);
+	reserveMoreB3d(LinkedVertexIndex, more);
+	reserveMoreB3d(LinkedBufferIndex, more);
 
 	const core::matrix4& m = joint->GlobalMatrix;
 	while (In->ok() && inside())

@@ -11,6 +11,8 @@
 #include "tools/writers/MeshFileWriters/B3dWriter.h"
 #include "tools/writers/PngWriter.h"
 
+#include <chrono>
+
 using namespace ruv;
 using namespace ruv::scene;
 using kvtest::B3dChunk;
@@ -235,4 +237,30 @@ TEST_F(B3DMeshFileTest, RefusesDamagedChunkTrees)
 	ASSERT_NE(empty, nullptr);
 	EXPECT_EQ(empty->getMeshBuffers().size(), 0u);
 	empty->drop();
+}
+
+TEST_F(B3DMeshFileTest, ManyOneVertexChunksLoadInTimeLinearInTheFile)
+{
+	// 20,000 vertex chunks of one vertex each (640 KB); when every chunk made room for
+	// exactly itself, each moved all earlier vertices again, which took minutes here
+	const int chunks = 20000;
+	B3dChunk mesh{"MESH", kvtest::b3dInt(-1), {}, -1};
+	for (int i = 0; i < chunks; ++i)
+		mesh.children.push_back(B3dChunk{"VRTS",
+			kvtest::b3dInt(0) + kvtest::b3dInt(0) + kvtest::b3dInt(0) + kvtest::b3dFloats({(float)i, 0, 0}), {}, -1});
+	mesh.children.push_back(
+		B3dChunk{"TRIS", kvtest::b3dInt(-1) + kvtest::b3dInt(0) + kvtest::b3dInt(chunks - 1) + kvtest::b3dInt(1), {}, -1});
+	const B3dChunk node{"NODE", kvtest::b3dString("n") + kvtest::b3dFloats({0, 0, 0, 1, 1, 1, 1, 0, 0, 0}), {mesh}, -1};
+	const std::string bytes = kvtest::writeB3d({node});
+
+	const auto start = std::chrono::steady_clock::now();
+	CSkinnedMesh* loaded = load(bytes);
+	const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+	ASSERT_NE(loaded, nullptr);
+	ASSERT_EQ(loaded->getMeshBuffers().size(), 1u);
+	const SSkinMeshBuffer* buffer = loaded->getMeshBuffers()[0];
+	ASSERT_EQ(buffer->getVertexCount(), 3u);
+	EXPECT_EQ(buffer->StandardVertices[1].Pos.X, (f32)(chunks - 1));
+	EXPECT_LT(seconds, 8.0);
+	loaded->drop();
 }
