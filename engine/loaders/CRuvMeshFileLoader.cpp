@@ -411,8 +411,12 @@ void CRuvMeshFileLoader::readIndices(XMLReader* reader, s32 indexCount, core::ar
 	const std::string text = narrowText(reader);
 	if (text.empty())
 		return;
-	// the announced count is only a hint: an index takes at least two characters
-	indices.reallocate(indices.size() + (u32)core::min_<size_t>((size_t)indexCount, text.size() / 2 + 1));
+	// the announced count is only a hint: an index takes at least two characters; the
+	// storage at least doubles when it grows, since a buffer may hold many index lists and
+	// reserving exactly for each would move every earlier index again per list
+	const u32 need = indices.size() + (u32)core::min_<size_t>((size_t)indexCount, text.size() / 2 + 1);
+	if (need > indices.allocated_size())
+		indices.reallocate(need > indices.allocated_size() * 2 ? need : indices.allocated_size() * 2);
 	const c8* p = text.c_str();
 	const c8* end = p + text.size();
 	for (s32 i = 0; i < indexCount; ++i)

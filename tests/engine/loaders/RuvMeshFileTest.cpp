@@ -11,6 +11,7 @@
 #include "tests/engine/support/MeshFileFixture.h"
 #include "tools/writers/MeshXmlWriter.h"
 
+#include <chrono>
 #include <cmath>
 #include <limits>
 
@@ -367,5 +368,26 @@ TEST_F(RuvMeshFileTest, WriterLeavesOutWhatTheFormatCannotHold)
 	EXPECT_EQ(back->getMesh(0)->getMeshBufferCount(), 0u);
 	back->drop();
 	out->drop();
+	mesh->drop();
+}
+
+TEST_F(RuvMeshFileTest, ManyIndexListsInOneBufferLoadInTimeLinearInTheFile)
+{
+	// 20,000 index lists of one index each (720 KB); when each list made room for
+	// exactly itself, each moved all earlier indices again
+	const int lists = 20000;
+	std::string text = "<mesh><buffer><vertices type=\"standard\" vertexCount=\"3\">"
+					   "0 0 0 0 0 1 ffffffff 0 0 1 0 0 0 0 1 ffffffff 0 0 0 1 0 0 0 1 ffffffff 0 0</vertices>";
+	for (int i = 0; i < lists; ++i)
+		text += "<indices indexCount=\"1\">" + std::to_string(i % 3) + "</indices>";
+	text += "</buffer></mesh>";
+
+	const auto start = std::chrono::steady_clock::now();
+	IAnimatedMesh* mesh = load(text);
+	const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+	ASSERT_NE(buffer(mesh), nullptr);
+	ASSERT_EQ(buffer(mesh)->getIndexCount(), (u32)lists);
+	EXPECT_EQ(buffer(mesh)->getIndices()[lists - 1], (u16)((lists - 1) % 3));
+	EXPECT_LT(seconds, 8.0);
 	mesh->drop();
 }
