@@ -120,6 +120,32 @@ bool isDynamicLight(const StringList& fields)
 	return toInt(fields[0]) == 1 && SubdivideString(fields[18], "_")[0] == "dynamic";
 }
 
+//! The position in the first three fields of a vertex line. Only those are split off:
+//! every corner of a face names a vertex line, and splitting the whole line per corner
+//! would cost a long line's length again for each corner naming it.
+core::vector3df dmfPositionOf(const StringList& lines, s64 line)
+{
+	f32 v[3] = {0.f, 0.f, 0.f};
+	if (line >= 0 && line < lines.size())
+	{
+		const core::stringc& text = lines[(s32)line];
+		const c8* s = text.c_str();
+		const u32 n = text.size();
+		u32 start = 0;
+		u32 field = 0;
+		for (u32 i = 0; i < n && field < 3; ++i)
+			if (s[i] == ';')
+			{
+				v[field++] = toFloat(trimmed(s + start, s + i));
+				start = i + 1;
+			}
+		// the text after the last separator is a field too
+		if (field < 3 && start < n)
+			v[field] = toFloat(trimmed(s + start, s + n));
+	}
+	return core::vector3df(v[0], v[1], -v[2]);
+}
+
 //! The corners of one face line into vertices from first on; false (and nothing
 //! written) when a vertex number is outside the object or the array has no room.
 bool readCorners(const StringList& lines, const SObject& object, const StringList& fields, s32 corners,
@@ -136,9 +162,8 @@ bool readCorners(const StringList& lines, const SObject& object, const StringLis
 	const s32 count = fields.size();
 	for (s32 k = 0; k < corners; ++k)
 	{
-		const StringList position = fieldsOf(lines, (s64)object.firstVertexLine + toInt(fields[2 + k]));
 		dmfVert& out = vertices[first + (size_t)k];
-		out.pos = core::vector3df(toFloat(position[0]), toFloat(position[1]), -toFloat(position[2]));
+		out.pos = dmfPositionOf(lines, (s64)object.firstVertexLine + toInt(fields[2 + k]));
 		out.tc = core::vector2df(toFloat(fields[corners + 2 + 2 * k]), toFloat(fields[corners + 3 + 2 * k]));
 		out.lc = core::vector2df(toFloat(fields[count - 2 * corners + 2 * k]),
 			toFloat(fields[count - 2 * corners + 2 * k + 1]));

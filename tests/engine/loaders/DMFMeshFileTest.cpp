@@ -12,6 +12,8 @@
 #include "tools/writers/MeshFileWriters/DmfWriter.h"
 #include "tools/writers/PngWriter.h"
 
+#include <chrono>
+
 using namespace ruv;
 using namespace ruv::scene;
 using kvtest::DmfMap;
@@ -433,4 +435,54 @@ TEST_F(DMFMeshFileTest, TexturePathAndMaterialsDirParameters)
 		EXPECT_EQ(m.getTexture(0) != nullptr, c.texture);
 		EXPECT_EQ(m.getTexture(1) != nullptr, c.lightmap);
 	}
+}
+
+TEST_F(DMFMeshFileTest, CornersNamingALongVertexLineReadOnlyItsPosition)
+{
+	// one face of 3,000 corners, all naming a vertex line that carries 30,000 empty
+	// fields after its position (the map is 45 KB); splitting that whole line again for
+	// every corner took about half a minute here
+	const int corners = 3000;
+	std::string face = std::to_string(corners) + ";0;";
+	for (int k = 0; k < corners; ++k)
+		face += "0;";
+	for (int k = 0; k < 4 * corners; ++k)
+		face += "0;";
+	const std::vector<std::string> lines = {"DeleD Map File;", "Version 1.0;", "map;FF202020;0;", "1;",
+		"0;material0;0;1;0;1,FF00FF00,0;0;0;", "1;", "obj;1;1;0.5;1;2;", "1;",
+		" 1 ; 2;3;" + std::string(30000, ';'), "1;", face, "0;"};
+	std::string bytes;
+	for (const std::string& l : lines)
+		bytes += l + "\r\n";
+
+	const auto start = std::chrono::steady_clock::now();
+	IMesh* mesh = load(bytes);
+	const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+	ASSERT_NE(mesh, nullptr);
+	ASSERT_EQ(mesh->getMeshBufferCount(), 1u);
+	const IMeshBuffer* b = mesh->getMeshBuffer(0);
+	ASSERT_EQ(b->getVertexCount(), (u32)corners);
+	const video::S3DVertex2TCoords* v = static_cast<const video::S3DVertex2TCoords*>(b->getVertices());
+	EXPECT_EQ(v[corners - 1].Pos, core::vector3df(1, 2, -3));
+	EXPECT_LT(seconds, 8.0);
+}
+
+TEST_F(DMFMeshFileTest, VertexPositionsComeFromTheFirstThreeFieldsOfTheirLine)
+{
+	// fields trimmed, missing ones 0, the text after the last separator a field too
+	const std::vector<std::string> lines = {"DeleD Map File;", "Version 1.0;", "map;FF202020;0;", "1;",
+		"0;material0;0;1;0;1,FF00FF00,0;0;0;", "1;", "obj;1;1;0.5;1;2;", "4;", "1;2;3;", " 4 ; 5 ;6", "7;8",
+		";;9;10;", "1;", "4;0;0;1;2;3;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;", "0;"};
+	std::string bytes;
+	for (const std::string& l : lines)
+		bytes += l + "\r\n";
+	IMesh* mesh = load(bytes);
+	ASSERT_NE(mesh, nullptr);
+	ASSERT_EQ(mesh->getMeshBufferCount(), 1u);
+	ASSERT_EQ(mesh->getMeshBuffer(0)->getVertexCount(), 4u);
+	const video::S3DVertex2TCoords* v = static_cast<const video::S3DVertex2TCoords*>(mesh->getMeshBuffer(0)->getVertices());
+	EXPECT_EQ(v[0].Pos, core::vector3df(1, 2, -3));
+	EXPECT_EQ(v[1].Pos, core::vector3df(4, 5, -6));
+	EXPECT_EQ(v[2].Pos, core::vector3df(7, 8, 0));
+	EXPECT_EQ(v[3].Pos, core::vector3df(0, 0, -9));
 }
