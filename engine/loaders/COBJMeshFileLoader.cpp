@@ -282,23 +282,28 @@ bool COBJMeshFileLoader::retrieveVertexIndices(const c8* word, s32* idx, const c
 
 COBJMeshFileLoader::SObjMtl* COBJMeshFileLoader::findMtl(const core::stringc& name, const core::stringc& group)
 {
-	SObjMtl* templ = nullptr;
-	for (u32 i = 0; i < Materials.size(); ++i)
-	{
-		SObjMtl* m = Materials[i];
-		if (m->Name != name)
-			continue;
-		if (m->Group == group)
-			return m;
-		if (m->Group.size() == 0)
-			templ = m;
-	}
-	if (!templ)
+	// the first material of that name and group, else a copy of the last one of that
+	// name without a group, for this group
+	const std::string key(name.c_str(), name.size());
+	const auto exact = MtlByNameAndGroup.find(std::make_pair(key, std::string(group.c_str(), group.size())));
+	if (exact != MtlByNameAndGroup.end())
+		return exact->second;
+	const auto templ = MtlTemplateByName.find(key);
+	if (templ == MtlTemplateByName.end())
 		return nullptr;
-	SObjMtl* made = new (EMH_DEFAULT) SObjMtl(*templ);
+	SObjMtl* made = new (EMH_DEFAULT) SObjMtl(*templ->second);
 	made->Group = group;
-	Materials.push_back(made);
+	addMtl(made);
 	return made;
+}
+
+void COBJMeshFileLoader::addMtl(SObjMtl* material)
+{
+	Materials.push_back(material);
+	std::string name(material->Name.c_str(), material->Name.size());
+	MtlByNameAndGroup.emplace(std::make_pair(name, std::string(material->Group.c_str(), material->Group.size())), material);
+	if (material->Group.size() == 0)
+		MtlTemplateByName[name] = material;
 }
 
 void COBJMeshFileLoader::cleanUp()
@@ -306,6 +311,9 @@ void COBJMeshFileLoader::cleanUp()
 	for (u32 i = 0; i < Materials.size(); ++i)
 		delete Materials[i];
 	Materials.clear();
+	MtlByNameAndGroup.clear();
+	MtlTemplateByName.clear();
+	MtlFilesRead.clear();
 	NormalMaps.clear();
 }
 
@@ -318,7 +326,7 @@ IAnimatedMesh* COBJMeshFileLoader::createMesh(io::IReadFile* file)
 		return nullptr;
 
 	SObjMtl* current = new (EMH_DEFAULT) SObjMtl();
-	Materials.push_back(current);
+	addMtl(current);
 	core::stringc relPath = FileSystem->getFileDir(file->getFileName());
 	relPath += "/";
 	io::IAttributes* parameters = SceneManager ? SceneManager->getParameters() : nullptr;
@@ -513,6 +521,10 @@ IAnimatedMesh* COBJMeshFileLoader::createMesh(io::IReadFile* file)
 
 void COBJMeshFileLoader::readMTL(const c8* fileName, const core::stringc& relPath)
 {
+	// a library named again would only add equal copies of its materials, reading the
+	// whole library again for each line that names it
+	if (!MtlFilesRead.insert(fileName).second)
+		return;
 	io::IReadFile* file = nullptr;
 	if (FileSystem->existFile(fileName))
 		file = FileSystem->createAndOpenFile(fileName);
@@ -537,7 +549,7 @@ void COBJMeshFileLoader::readMTL(const c8* fileName, const core::stringc& relPat
 		if (first == 'n')
 		{
 			if (current)
-				Materials.push_back(current);
+				addMtl(current);
 			p = goAndCopyNextWord(word, p, WordLength, end);
 			current = new (EMH_DEFAULT) SObjMtl();
 			current->Name = word;
@@ -629,7 +641,7 @@ void COBJMeshFileLoader::readMTL(const c8* fileName, const core::stringc& relPat
 		p = goNextLine(p, end);
 	}
 	if (current)
-		Materials.push_back(current);
+		addMtl(current);
 }
 
 const c8* COBJMeshFileLoader::readColor(const c8* pos, video::SColor& color, const c8* end)

@@ -8,6 +8,11 @@
 #include "engine/scene/IMeshLoader.h"
 #include "engine/video/SColor.h"
 
+#include <map>
+#include <set>
+#include <string>
+#include <utility>
+
 namespace ruv
 {
 namespace io
@@ -55,6 +60,7 @@ private:
 	const c8* readVec2(const c8* pos, core::vector2df& vec, const c8* end);
 	const c8* readBool(const c8* pos, bool& flag, const c8* end);
 	SObjMtl* findMtl(const core::stringc& name, const core::stringc& group);
+	void addMtl(SObjMtl* material);
 	void cleanUp();
 
 	void readMTL(const c8* fileName, const core::stringc& relPath);
@@ -64,6 +70,12 @@ private:
 	ISceneManager* SceneManager;
 	io::IFileSystem* FileSystem;
 	core::array<SObjMtl*> Materials;
+	//! findMtl's look-ups without a walk over all materials per "usemtl": the first
+	//! material of each name and group, and the last of each name without a group.
+	std::map<std::pair<std::string, std::string>, SObjMtl*> MtlByNameAndGroup;
+	std::map<std::string, SObjMtl*> MtlTemplateByName;
+	//! Material libraries read during this load: one named again adds nothing new.
+	std::set<std::string> MtlFilesRead;
 	//! Textures made normal maps during this load: each is converted once.
 	core::array<video::ITexture*> NormalMaps;
 };

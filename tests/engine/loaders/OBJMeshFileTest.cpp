@@ -10,6 +10,7 @@
 #include "tools/writers/ObjWriter.h"
 #include "tools/writers/PngWriter.h"
 
+#include <chrono>
 #include <cmath>
 
 using namespace ruv;
@@ -377,4 +378,57 @@ TEST_F(OBJMeshFileTest, LibrariesAreFoundBesideTheFileAndTemplatesServeGroups)
 	EXPECT_EQ(buffer(mesh, 0)->getMaterial().getDiffuseColor(), video::SColor(255, 255, 0, 0));
 	EXPECT_EQ(buffer(mesh, 1)->getMaterial().getDiffuseColor(), video::SColor(255, 0, 0, 255));
 	mesh->drop();
+}
+
+namespace
+{
+
+//! The real file system, counting the opens of material libraries.
+class CLibraryCountingFileSystem : public io::CFileSystem
+{
+public:
+	io::IReadFile* createAndOpenFile(const c8* filename) override
+	{
+		const std::string name = filename ? filename : "";
+		if (name.size() >= 4 && name.compare(name.size() - 4, 4, ".mtl") == 0)
+			++LibraryOpens;
+		return io::CFileSystem::createAndOpenFile(filename);
+	}
+	int LibraryOpens = 0;
+};
+
+} // namespace
+
+TEST_F(OBJMeshFileTest, ALibraryNamedAgainIsReadOnceAndManyGroupsLoadInLinearTime)
+{
+	// 100 lines naming one library of 500 materials read it 100 times, and their equal
+	// copies made each material look-up longer
+	std::string mtl;
+	for (int i = 0; i < 500; ++i)
+		mtl += "newmtl m" + std::to_string(i) + "\nKd 0 1 0\n";
+	put("lib.mtl", mtl);
+	std::string obj = "v 0 0 0\nv 1 0 0\nv 0 1 0\n";
+	for (int i = 0; i < 100; ++i)
+		obj += "mtllib lib.mtl\n";
+	// 40,000 groups each taking the last material: every "usemtl" walked all materials so far
+	for (int i = 0; i < 40000; ++i)
+		obj += "g g" + std::to_string(i) + "\nusemtl m499\n";
+	obj += "f 1 2 3\n";
+	const std::string path = put("many.obj", obj);
+
+	CLibraryCountingFileSystem* fs = new (EMH_DEFAULT) CLibraryCountingFileSystem();
+	COBJMeshFileLoader loader(Smgr, fs);
+	io::IReadFile* file = fs->createAndOpenFile(path.c_str());
+	ASSERT_NE(file, nullptr);
+	const auto start = std::chrono::steady_clock::now();
+	IAnimatedMesh* mesh = loader.createMesh(file);
+	const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+	file->drop();
+	EXPECT_EQ(fs->LibraryOpens, 1);
+	ASSERT_NE(buffer(mesh), nullptr);
+	EXPECT_EQ(mesh->getMesh(0)->getMeshBufferCount(), 1u);
+	EXPECT_EQ(buffer(mesh)->getMaterial().getDiffuseColor(), video::SColor(255, 0, 255, 0));
+	EXPECT_LT(seconds, 8.0);
+	mesh->drop();
+	fs->drop();
 }
