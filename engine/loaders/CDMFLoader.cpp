@@ -268,15 +268,18 @@ IAnimatedMesh* CDMFLoader::createMesh(io::IReadFile* file)
 		}
 	}
 
-	for (s32 i = (s32)mesh->MeshBuffers.size() - 1; i >= 0; --i)
+	// empty buffers go in one pass that keeps the order: erasing one at a time moves the
+	// later buffers again per empty one
+	u32 kept = 0;
+	for (u32 i = 0; i < mesh->MeshBuffers.size(); ++i)
 	{
-		IMeshBuffer* buffer = mesh->MeshBuffers[(u32)i];
+		IMeshBuffer* buffer = mesh->MeshBuffers[i];
 		if (!buffer->getVertexCount() || !buffer->getIndexCount())
-		{
 			buffer->drop();
-			mesh->MeshBuffers.erase((u32)i);
-		}
+		else
+			mesh->MeshBuffers[kept++] = buffer;
 	}
+	mesh->MeshBuffers.set_used(kept);
 	for (u32 i = 0; i < mesh->MeshBuffers.size(); ++i)
 		mesh->MeshBuffers[i]->recalculateBoundingBox();
 	mesh->recalculateBoundingBox();

@@ -760,18 +760,18 @@ void CQ3LevelMesh::cleanMeshes()
 		if (!Mesh[m])
 			continue;
 		core::array<IMeshBuffer*>& buffers = Mesh[m]->MeshBuffers;
-		u32 i = 0;
-		while (i < buffers.size())
+		// one pass that keeps the order: erasing one at a time moves every later buffer
+		// again per empty one, and a level's faces decide how many there are
+		u32 kept = 0;
+		for (u32 i = 0; i < buffers.size(); ++i)
 		{
 			IMeshBuffer* b = buffers[i];
 			if (b->getVertexCount() == 0 || b->getIndexCount() == 0 || (m == 0 && !b->getMaterial().getTexture(0)))
-			{
 				b->drop();
-				buffers.erase(i);
-			}
 			else
-				++i;
+				buffers[kept++] = b;
 		}
+		buffers.set_used(kept);
 	}
 }
 
