@@ -186,11 +186,20 @@ IAnimatedMesh* COCTLoader::createMesh(io::IReadFile* file)
 	// A pair whose buffer is full continues in a further one right after it.
 	const u64 textureSlots = (u64)h.numTextures + 1;
 	std::map<u64, std::vector<SMeshBufferLightMap*>> buffers;
+	// Faces may name the same vertex records, but all of them together copy no more
+	// records than four times the file's bytes could hold: a face of 32 bytes would
+	// otherwise copy a whole large vertex table again. Faces that do not share always
+	// fit, and so do a few faces over the same vertices.
+	u64 unclaimedBytes = (u64)data.size() * 4;
 	for (const SOctFace& face : faces)
 	{
 		const u32 n = face.numVerts;
 		if (n <= 2 || (u64)face.firstVert + n > h.numVerts || n > OCT_MAX_BUFFER_VERTICES)
 			continue;
+		const u64 sourceBytes = (u64)n * OCT_VERTEX_BYTES;
+		if (sourceBytes > unclaimedBytes)
+			continue;
+		unclaimedBytes -= sourceBytes;
 		const SOctVert* fv = &verts[face.firstVert];
 		const core::vector3df p0(fv[0].pos[0], fv[0].pos[1], fv[0].pos[2]);
 		const core::vector3df p1(fv[1].pos[0], fv[1].pos[1], fv[1].pos[2]);

@@ -304,3 +304,25 @@ TEST_F(OCTLoaderTest, LightsAddNodesWithExchangedAxesAndScaledColours)
 	cut->drop();
 	file->drop();
 }
+
+TEST_F(OCTLoaderTest, FacesSharingVerticesCopyNoMoreThanTheFileHolds)
+{
+	// one polygon over 2,000 vertices and 60 more faces of 32 bytes naming the same ones:
+	// all faces together copy at most four times the file's bytes of vertex records
+	OctLevel l;
+	l.lightmaps = {kvtest::octLightmap(0, 9, 9, 9)};
+	kvtest::addOctPolygon(l, 2000, 0, 0, -1, 0);
+	for (int i = 0; i < 60; ++i)
+		l.faces.push_back(l.faces[0]);
+	const std::string bytes = kvtest::writeOct(l);
+	const u32 copies = (u32)(4 * bytes.size() / (2000 * 28));
+	ASSERT_LT(copies, 61u);
+	COCTLoader loader(Smgr, FileSystem);
+	IAnimatedMesh* mesh = loadWith(&loader, bytes, "mem.oct");
+	ASSERT_NE(mesh, nullptr);
+	IMesh* m = mesh->getMesh(0);
+	ASSERT_EQ(m->getMeshBufferCount(), 1u);
+	EXPECT_EQ(m->getMeshBuffer(0)->getVertexCount(), copies * 2000);
+	EXPECT_EQ(m->getMeshBuffer(0)->getIndexCount(), copies * 1998 * 3);
+	mesh->drop();
+}
