@@ -88,6 +88,8 @@ IAnimatedMesh* CXMeshFileLoader::createMesh(io::IReadFile* file)
 	if (!file)
 		return nullptr;
 	AnimatedMesh = new (EMH_DEFAULT) CSkinnedMesh();
+	JointByName.clear();
+	JointsIndexed = 0;
 	if (load(file))
 		AnimatedMesh->finalize();
 	else
@@ -113,6 +115,8 @@ void CXMeshFileLoader::cleanUp()
 	FloatSize = 0;
 	ReferencedMaterials = 0;
 	TemplateMaterials.clear();
+	JointByName.clear();
+	JointsIndexed = 0;
 	std::vector<c8>().swap(Buffer);
 	Meshes.clear();
 }
@@ -578,13 +582,30 @@ bool CXMeshFileLoader::parseDataObjectTemplate()
 	}
 }
 
+namespace
+{
+
+//! Names that compare equal as the engine's strings do (up to the first NUL, and of the
+//! same length) get the same key.
+std::string xJointKey(const core::stringc& name)
+{
+	std::string key(name.c_str());
+	key.push_back('\0');
+	key += std::to_string(name.size());
+	return key;
+}
+
+} // namespace
+
 s32 CXMeshFileLoader::findJoint(const core::stringc& name) const
 {
+	// every joint is named as it is made, before the next look-up: the joints made
+	// since the last one join the index, an earlier joint of the same name kept
 	const auto& joints = AnimatedMesh->getAllJoints();
-	for (u32 i = 0; i < joints.size(); ++i)
-		if (joints[i]->Name == name)
-			return (s32)i;
-	return -1;
+	for (; JointsIndexed < joints.size(); ++JointsIndexed)
+		JointByName.emplace(xJointKey(joints[JointsIndexed]->Name), (s32)JointsIndexed);
+	const auto found = JointByName.find(xJointKey(name));
+	return found == JointByName.end() ? -1 : found->second;
 }
 
 bool CXMeshFileLoader::inSubtree(const ISkinnedMesh::SJoint* root, const ISkinnedMesh::SJoint* joint) const

@@ -8,7 +8,9 @@
 #include "engine/video/S3DVertex.h"
 #include "engine/video/SMaterial.h"
 
+#include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace ruv
@@ -146,6 +148,10 @@ private:
 
 	std::vector<std::unique_ptr<SXMesh>> Meshes;
 	std::vector<SXTemplateMaterial> TemplateMaterials;
+	//! findJoint's index: the first joint of each name among the first JointsIndexed
+	//! joints, so that a file of many frames is not walked once per frame.
+	mutable std::map<std::string, s32> JointByName;
+	mutable u32 JointsIndexed = 0;
 };
 
 } // namespace scene

@@ -14,6 +14,8 @@
 #include "tools/writers/MeshFileWriters/XWriter.h"
 #include "tools/writers/PngWriter.h"
 
+#include <chrono>
+
 using namespace ruv;
 using namespace ruv::scene;
 using kvtest::XFrame;
@@ -555,4 +557,30 @@ TEST_F(XMeshFileTest, CutAndOversizedFilesGiveMeshesOrNull)
 		ASSERT_NE(load(full + std::string(4096, '\x07')), nullptr);
 		EXPECT_EQ(Mesh->getMeshBuffer(0)->getIndexCount(), 6u);
 	}
+}
+
+TEST_F(XMeshFileTest, ManyFramesFindTheirJointsInTimeLinearInTheFile)
+{
+	// 100,000 frames, each looked up by name among the joints so far; a frame named again
+	// is the first joint of that name, as before
+	const int frames = 100000;
+	XModel model;
+	for (int i = 0; i < frames; ++i)
+	{
+		XFrame f;
+		f.name = "f" + std::to_string(i);
+		model.frames.push_back(f);
+	}
+	XFrame again;
+	again.name = "f7";
+	model.frames.push_back(again);
+	const std::string bytes = kvtest::writeXText(model);
+
+	const auto start = std::chrono::steady_clock::now();
+	ASSERT_NE(load(bytes), nullptr);
+	const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+	const auto& joints = Mesh->getAllJoints();
+	ASSERT_EQ(joints.size(), (u32)frames);
+	EXPECT_STREQ(joints[frames - 1]->Name.c_str(), ("f" + std::to_string(frames - 1)).c_str());
+	EXPECT_LT(seconds, 8.0);
 }
