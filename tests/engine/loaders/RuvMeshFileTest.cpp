@@ -373,9 +373,9 @@ TEST_F(RuvMeshFileTest, WriterLeavesOutWhatTheFormatCannotHold)
 
 TEST_F(RuvMeshFileTest, ManyIndexListsInOneBufferLoadInTimeLinearInTheFile)
 {
-	// 20,000 index lists of one index each (720 KB); when each list made room for
+	// 80,000 index lists of one index each (2.9 MB); when each list made room for
 	// exactly itself, each moved all earlier indices again
-	const int lists = 20000;
+	const int lists = 80000;
 	std::string text = "<mesh><buffer><vertices type=\"standard\" vertexCount=\"3\">"
 					   "0 0 0 0 0 1 ffffffff 0 0 1 0 0 0 0 1 ffffffff 0 0 0 1 0 0 0 1 ffffffff 0 0</vertices>";
 	for (int i = 0; i < lists; ++i)
