@@ -735,7 +735,11 @@ void CMY3DMeshFileLoader::addRecord(const SMyRecord& record)
 	const u32 perFace = twoSided ? 6 : 3;
 	const u32 channels = record.ChannelCount < 0 ? 0 : (u32)record.ChannelCount;
 	const u64 room = (u64)buffer->Vertices.size() + (u64)perFace * record.FaceCount;
-	const u32 reserve = (u32)(room < MY3D_MAX_BUFFER_VERTICES ? room : MY3D_MAX_BUFFER_VERTICES);
+	// growing at least doubles the storage: records of a few faces each, all of one
+	// material, would otherwise move the whole buffer again per record
+	const u64 twice = (u64)buffer->Vertices.allocated_size() * 2;
+	const u64 wanted = room > twice || room <= buffer->Vertices.allocated_size() ? room : twice;
+	const u32 reserve = (u32)(wanted < MY3D_MAX_BUFFER_VERTICES ? wanted : MY3D_MAX_BUFFER_VERTICES);
 	if (buffer->Vertices.allocated_size() < reserve)
 		buffer->Vertices.reallocate(reserve);
 	if (buffer->Indices.allocated_size() < reserve)

@@ -11,6 +11,7 @@
 #include "tools/writers/MeshFileWriters/ThreeDSWriter.h"
 #include "tools/writers/TgaWriter.h"
 
+#include <chrono>
 #include <sys/stat.h>
 
 using namespace ruv;
@@ -603,4 +604,32 @@ TEST_F(MY3DMeshFileTest, CutAndOversizedFilesNeverReadPastTheirEnd)
 	IAnimatedMesh* longer = loadWith(Loader, bytes + std::string(1000, '\xFF'), "x.my3d");
 	ASSERT_NE(longer, nullptr);
 	longer->drop();
+}
+
+TEST_F(MY3DMeshFileTest, ManyOneFaceRecordsOfOneMaterialLoadInTimeLinearInTheFile)
+{
+	// 20,000 records of one face each fill one buffer; when each record made room for
+	// exactly itself, each moved the whole buffer again
+	My3dFile f;
+	f.materials = {my3dMaterial(0, {})};
+	My3dMesh one;
+	one.material = 0;
+	one.vertices.resize(3);
+	one.vertices[2].pos[0] = 5;
+	one.faces = {My3dFace{0, 1, 2}};
+	f.meshes.assign(20000, one);
+
+	const auto start = std::chrono::steady_clock::now();
+	IAnimatedMesh* mesh = load(f);
+	const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+	ASSERT_NE(mesh, nullptr);
+	IMesh* m = mesh->getMesh(0);
+	ASSERT_EQ(m->getMeshBufferCount(), 1u);
+	ASSERT_EQ(m->getMeshBuffer(0)->getVertexCount(), 60000u);
+	u32 fives = 0;
+	for (u32 i = 0; i < 60000; ++i)
+		fives += vertex(m->getMeshBuffer(0), i).Pos.X == 5.f ? 1 : 0;
+	EXPECT_EQ(fives, 20000u);
+	EXPECT_LT(seconds, 8.0);
+	mesh->drop();
 }
