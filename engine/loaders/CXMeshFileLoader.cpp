@@ -1165,7 +1165,10 @@ bool CXMeshFileLoader::parseDataObjectSkinWeights(SXMesh& mesh)
 		return false;
 	}
 	const u32 first = joint->Weights.size();
-	joint->Weights.reallocate(first + count);
+	// a joint named by many small blocks: growing to the exact size each time would move
+	// every earlier weight again per block
+	if (joint->Weights.allocated_size() < first + count)
+		joint->Weights.reallocate(first + count > 2 * first ? first + count : 2 * first);
 	for (u32 i = 0; i < count; ++i)
 	{
 		mesh.WeightJoint.push_back((u32)jointID);

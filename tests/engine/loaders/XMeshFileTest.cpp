@@ -584,3 +584,40 @@ TEST_F(XMeshFileTest, ManyFramesFindTheirJointsInTimeLinearInTheFile)
 	EXPECT_STREQ(joints[frames - 1]->Name.c_str(), ("f" + std::to_string(frames - 1)).c_str());
 	EXPECT_LT(seconds, 8.0);
 }
+
+TEST_F(XMeshFileTest, ManySkinWeightBlocksOfOneJointLoadInTimeLinearInTheFile)
+{
+	// 40,000 blocks of one weight each for the same joint: each block's weights follow the
+	// earlier ones, vertex i % 3 weighted (i % 7 + 1)
+	const int blocks = 40000;
+	XMesh m;
+	m.vertices = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+	m.faces = {{0, 1, 2}};
+	m.skinHeader = true;
+	for (int i = 0; i < blocks; ++i)
+	{
+		kvtest::XSkin skin;
+		skin.frame = "bone";
+		skin.vertices = {(uint32_t)(i % 3)};
+		skin.weights = {(float)(i % 7 + 1) / 8.f};
+		m.skins.push_back(skin);
+	}
+	XFrame bone;
+	bone.name = "bone";
+	XModel model;
+	model.frames = {bone};
+	model.meshes = {m};
+	const std::string bytes = kvtest::writeXText(model);
+
+	const auto start = std::chrono::steady_clock::now();
+	ASSERT_NE(load(bytes), nullptr);
+	const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+	const auto& joints = Mesh->getAllJoints();
+	ASSERT_EQ(joints.size(), 1u);
+	const auto& w = joints[0]->Weights;
+	ASSERT_EQ(w.size(), (u32)blocks);
+	// a vertex's weights are scaled to sum to one: those of vertex 0 keep their ratios
+	for (u32 i : {3u, 6u, 39999u})
+		EXPECT_FLOAT_EQ(w[i].Strength / w[0].Strength, (float)(i % 7 + 1));
+	EXPECT_LT(seconds, 8.0);
+}
