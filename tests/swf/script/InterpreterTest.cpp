@@ -300,20 +300,27 @@ bool finishesWithinBudget(const SwfAsm& program, int budget)
 	return movie->get_environment()->get_variable("done", array<with_stack_entry>()).to_number() == 1;
 }
 
-// the smallest action budget with which the program gets to set done (a
-// larger budget gets as far), -1 above 200
-int smallestBudgetToFinish(const SwfAsm& program)
+// the smallest limit in [1, high] under which finishes(limit) holds, when a
+// larger limit always gets as far; -1 when high does not
+template <class Finishes>
+int64_t smallestLimitToFinish(int64_t high, Finishes finishes)
 {
-	int low = 0;
-	int high = 200;
-	if (!finishesWithinBudget(program, high))
+	int64_t low = 0;
+	if (!finishes(high))
 		return -1;
 	while (low + 1 < high)
 	{
-		const int mid = (low + high) / 2;
-		(finishesWithinBudget(program, mid) ? high : low) = mid;
+		const int64_t mid = low + (high - low) / 2;
+		(finishes(mid) ? high : low) = mid;
 	}
 	return high;
+}
+
+// the smallest action budget with which the program gets to set done, -1 above 200
+int smallestBudgetToFinish(const SwfAsm& program)
+{
+	auto finishes = [&](int64_t budget) { return finishesWithinBudget(program, static_cast<int>(budget)); };
+	return static_cast<int>(smallestLimitToFinish(200, finishes));
 }
 } // namespace
 
@@ -535,16 +542,7 @@ bool finishesWithinBound(const SwfAsm& program, int64_t bound)
 // the smallest script memory bound under which the program runs to its end
 int64_t smallestBoundToFinish(const SwfAsm& program)
 {
-	int64_t low = 0;
-	int64_t high = 64 << 20;
-	if (!finishesWithinBound(program, high))
-		return -1;
-	while (low + 1 < high)
-	{
-		const int64_t mid = low + (high - low) / 2;
-		(finishesWithinBound(program, mid) ? high : low) = mid;
-	}
-	return high;
+	return smallestLimitToFinish(64 << 20, [&](int64_t bound) { return finishesWithinBound(program, bound); });
 }
 } // namespace
 
