@@ -2,6 +2,7 @@
 #define VQSWF_BASE_HASH_H_INCLUDED
 
 #include "swf/base/SwfMemory.h"
+#include "swf/base/lookup_epoch.h"
 #include "swf/base/storage_meter.h"
 #include "swf/base/vq_string.h"
 
@@ -73,6 +74,8 @@ struct hash_key_equal<vq_stringi>
 //! The player's associative table: open addressing with the collision chains
 //! threaded through one power-of-two slot array, each chain's head in its home
 //! slot. One block from the SWF hooks; no entry is allocated on its own.
+//! Adding, erasing, moving entries and freeing the block move the lookup
+//! epoch (lookup_epoch.h); writing a value in place does not.
 template <class K, class V, class F = fixed_size_hash<K> >
 class hash
 {
@@ -222,6 +225,7 @@ public:
 		const int index = find_index(key);
 		if (index < 0 || !m_table || index > m_table->size_mask)
 			return;
+		lookup_shape_changed();
 		entry& e = slot(index);
 		const int home = static_cast<int>(e.hash_value & static_cast<uint32_t>(m_table->size_mask));
 		if (index != home)
@@ -248,6 +252,7 @@ public:
 	{
 		if (!m_table)
 			return;
+		lookup_shape_changed();
 		for (int i = 0; i <= m_table->size_mask; ++i)
 		{
 			entry& e = slot(i);
@@ -379,6 +384,7 @@ private:
 	// ascending slot order; tombstones are dropped.
 	void rebuild(int new_capacity)
 	{
+		lookup_shape_changed();
 		table* old = m_table;
 		storage_changed(static_cast<int64_t>(block_size(new_capacity)) -
 		                static_cast<int64_t>(old ? block_size(old->size_mask + 1) : 0));
@@ -401,6 +407,7 @@ private:
 
 	void insert(const K& key, const V& value)
 	{
+		lookup_shape_changed();
 		const uint32_t h = adjusted_hash(key);
 		const int mask = m_table->size_mask;
 		const int index = static_cast<int>(h & static_cast<uint32_t>(mask));

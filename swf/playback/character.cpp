@@ -372,7 +372,7 @@ bool character::set_standard_property(int id, const as_value& value)
 		return true;
 	}
 	case 13:
-		m_name = value.get_string();
+		set_name(value.get_string());
 		return true;
 	}
 	// read-only properties are not stored as members

@@ -51,7 +51,12 @@ public:
 	character* get_root_movie() const;
 
 	const vq_string& get_name() const { return m_name; }
-	void set_name(const vq_string& name) { m_name = name; }
+	//! A parent finds its children by name: a new name moves the lookup epoch.
+	void set_name(const vq_string& name)
+	{
+		lookup_shape_changed();
+		m_name = name;
+	}
 	uint16_t get_depth() const { return m_depth; }
 	void set_depth(int depth) { m_depth = static_cast<uint16_t>(depth); }
 	bool get_visible() const { return m_visible != 0; }
@@ -116,6 +121,11 @@ public:
 		return first == '_' || first == '.' || folded == 't' || folded == 'h' || folded == 'b' || folded == 'm' ||
 		       folded == 'w';
 	}
+	//! The own member entry get_member answers a plain name with, when it
+	//! answers from the member table without running a script (see
+	//! as_object::plain_own_entry); null when it may answer otherwise. A class
+	//! that overrides get_member keeps this in step with it.
+	virtual const member_entry* plain_own_member(const vq_stringi& name) const { return nullptr; }
 	bool set_member(const vq_stringi& name, const as_value& value) override;
 	//! The standard property of that id (0 "_x" to 21 "_ymouse"); false for
 	//! one the object does not answer.

@@ -1,5 +1,6 @@
 #include "swf/playback/display_list.h"
 
+#include "swf/base/lookup_epoch.h"
 #include "swf/base/vq_string.h"
 #include "swf/playback/character.h"
 #include "swf/playback/sprite_instance.h"
@@ -61,6 +62,7 @@ character* display_list::get_character_by_name(const char* name) const
 
 void display_list::insert_sorted(character* ch)
 {
+	lookup_shape_changed();
 	entry e;
 	e.m_character = ch;
 	std::vector<entry>::iterator at = m_entries.begin();
@@ -71,6 +73,7 @@ void display_list::insert_sorted(character* ch)
 
 void display_list::erase_at(int index)
 {
+	lookup_shape_changed();
 	// an object out of the list has no depth
 	m_entries[index].m_character->set_depth(0);
 	if (m_advancing > 0)
@@ -118,6 +121,7 @@ void display_list::remove(character* ch)
 
 void display_list::clear()
 {
+	lookup_shape_changed();
 	for (entry& e : m_entries)
 		if (!e.m_removed)
 			e.m_character->set_depth(0);
@@ -172,6 +176,7 @@ void display_list::swap_characters(character* a, character* b)
 	const uint16_t depth_a = a->get_depth();
 	a->set_depth(b->get_depth());
 	b->set_depth(depth_a);
+	lookup_shape_changed();
 	std::swap(m_entries[ia].m_character, m_entries[ib].m_character);
 }
 

@@ -519,6 +519,16 @@ bool sprite_instance::get_member(const vq_stringi& name, as_value* value)
 	return false;
 }
 
+const sprite_instance::member_entry* sprite_instance::plain_own_member(const vq_stringi& name) const
+{
+	// get_member's steps up to the members: no child of that name, no standard name
+	if (may_be_standard_name(name))
+		return nullptr;
+	if (m_display_list.size() > 0 && m_display_list.get_character_by_name(name.c_str()))
+		return nullptr;
+	return plain_own_entry(name);
+}
+
 void sprite_instance::this_alive()
 {
 	character::this_alive();

@@ -36,6 +36,7 @@ public:
 	bool can_handle_mouse_event() override;
 	bool on_event(const event_id& id) override;
 	bool get_member(const vq_stringi& name, as_value* value) override;
+	const member_entry* plain_own_member(const vq_stringi& name) const override;
 	//! Marks the children too: the display list holds them, not the members.
 	void this_alive() override;
 	void call_frame_actions(const as_value& frame) override;

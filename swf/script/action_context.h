@@ -99,7 +99,12 @@ inline void need(as_environment* env, int n)
 }
 //! A count taken from the stack: never negative, never more than it holds
 //! above the reserved values.
-int clamp_count(as_environment* env, double wanted, int reserved = 0);
+inline int clamp_count(as_environment* env, double wanted, int reserved = 0)
+{
+	const int available = env->get_stack_size() - reserved;
+	const int32_t n = to_int32(wanted);
+	return n < 0 ? 0 : (n > available ? available : n);
+}
 //! The length of a zero-terminated string inside [p, end), or -1 when it
 //! does not end there.
 int string_in(const unsigned char* p, const unsigned char* end);

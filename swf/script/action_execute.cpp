@@ -194,14 +194,15 @@ __attribute__((noinline)) bool run_decoded_records(action_context& cx, array<wit
 	    &&op_less_if,    &&op_greater_if,  &&op_equals_if,     &&op_not,       &&op_pop,
 	    &&op_push,       &&op_push_number, &&op_push_register, &&op_push_text, &&op_store_register,
 	    &&op_jump,       &&op_if,          &&op_push_register_increment, &&op_push_register_decrement,
-	    &&op_store_register_pop, &&op_push_number_less, &&op_push_number_greater, &&op_push_number_equals};
+	    &&op_store_register_pop, &&op_push_number_less, &&op_push_number_greater, &&op_push_number_equals,
+	    &&op_return};
 	static_assert(sizeof(s_ops) / sizeof(s_ops[0]) == kRecordOpCount, "one address for each op");
 	static const void* const s_with_ops[kRecordOpCount] = {
 	    &&with_check, &&with_check, &&with_check, &&with_check, &&with_check, &&with_check,
 	    &&with_check, &&with_check, &&with_check, &&with_check, &&with_check, &&with_check,
 	    &&with_check, &&with_check, &&with_check, &&with_check, &&with_check, &&with_check,
 	    &&with_check, &&with_check, &&with_check, &&with_check, &&with_check, &&with_check, &&with_check,
-	    &&with_check, &&with_check, &&with_check};
+	    &&with_check, &&with_check, &&with_check, &&with_check};
 
 	as_environment* const env = cx.env;
 	// a block's parsed numbers and texts stay as they are while it runs
@@ -321,6 +322,19 @@ op_pop:
 	env->drop_top();
 	++pc;
 	LOOP_DISPATCH();
+// A Return of a value that is no property (a getter's to run is the
+// handler's): its value goes where the run's result goes, and the run ends
+// as the handler ends it, at the end of its range.
+op_return:
+{
+	const as_value* top = env->top_values(1);
+	if (!top || top->is_property())
+		goto op_handler;
+	if (cx.retval)
+		*cx.retval = *top;
+	env->drop_top();
+	return false;
+}
 op_push:
 {
 	const int next_pc = pc + 3 + record->length;
@@ -548,13 +562,6 @@ void fill_stack_to(as_environment* env, int n)
 		env->bottom(i + n - size) = env->bottom(i);
 	for (int i = 0; i < n - size; ++i)
 		env->bottom(i).set_undefined();
-}
-
-int clamp_count(as_environment* env, double wanted, int reserved)
-{
-	const int available = env->get_stack_size() - reserved;
-	const int32_t n = to_int32(wanted);
-	return n < 0 ? 0 : (n > available ? available : n);
 }
 
 int string_in(const unsigned char* p, const unsigned char* end)

@@ -34,15 +34,25 @@ as_value construct_native(as_function* ctor, as_environment* env, int nargs)
 	return result;
 }
 
-// What CallFunction calls for a name: the variable, or its constructor when it has one.
-as_value find_callee(as_environment* env, const vq_stringi& name, const array<with_stack_entry>& with_stack)
+// The function CallFunction calls for a value found by name: its
+// constructor when it has one, else the value itself when it is a function.
+as_function* function_of(const as_value& value)
 {
-	as_value func = env->find_variable(name, with_stack);
-	as_value ctor;
-	if (as_object* object = func.to_object())
-		if (object->get_ctor(&ctor))
-			func = ctor;
-	return func;
+	if (as_object* object = value.to_object())
+		if (as_function* ctor = object->get_ctor_function())
+			return ctor;
+	return value.to_function();
+}
+
+// The cache of the CallFunction record being performed, when the block's
+// decoding gave it one.
+member_cache* callee_cache(const action_context& cx)
+{
+	const decoded_block* decoded = cx.decoded;
+	if (!decoded || cx.pc >= decoded->m_records.size())
+		return nullptr;
+	const int index = decoded->m_records[cx.pc].first_item;
+	return index >= 0 ? &decoded->m_callees[index] : nullptr;
 }
 
 void call_function_action(action_context& cx)
@@ -51,22 +61,56 @@ void call_function_action(action_context& cx)
 	as_environment* env = cx.env;
 	// a name is looked up; any other value is called as it is
 	const bool by_name = env->top(0).is_string();
-	// the name's text is taken before anything can run a script and move the stack
-	const vq_stringi name = by_name ? vq_stringi(env->top(0).to_vq_string()) : vq_stringi();
-	const as_value given = by_name ? as_value() : operand(env, 0);
+	// the name's text is copied before anything can run a script and move the
+	// stack; reading a count that is a number runs none, and then the copy
+	// waits for a lookup that may
+	vq_stringi name;
+	bool name_copied = by_name && env->top(1).get_type() != as_value::NUMBER;
+	if (name_copied)
+		name = env->top(0).string_text();
+	// what is called is held from its lookup to the call, which holds it then
+	as_value held;
+	if (!by_name)
+		held = env->top(0);
 	const int nargs = clamp_count(env, operand_number(env, 1), 2);
 	need(env, 2 + nargs);
-	const as_value found = by_name ? find_callee(env, name, *cx.with_stack) : as_value();
-	const as_value& func = by_name ? found : given;
+	as_function* f = nullptr;
+	if (!by_name)
+		f = held.to_function();
+	else
+	{
+		member_cache* cache = callee_cache(cx);
+		const as_value* cached =
+		    cache ? env->cached_plain_variable(*cache, name_copied ? name : env->top(0).string_text(), *cx.with_stack)
+		          : nullptr;
+		// a cached member is held by its table, and nothing runs before the call
+		if (cached)
+			f = function_of(*cached);
+		else
+		{
+			if (!name_copied)
+				name = env->top(0).string_text();
+			name_copied = true;
+			held = env->find_variable(name, *cx.with_stack);
+			f = function_of(held);
+			if (cache)
+				env->fill_member_cache(*cache, name);
+		}
+	}
 	as_value result;
-	if (as_function* f = func.to_function())
+	if (f)
 	{
 		const as_value this_value(false);
 		fn_call fn(&result, nullptr, &this_value, env, nargs, env->get_stack_size() - 3);
 		call_function(f, fn);
 	}
 	else if (by_name)
+	{
+		// a cached lookup ran no script: the name is still on the stack
+		if (!name_copied)
+			name = env->top(0).string_text();
 		log_error("error in call_function: '%s' is not a function\n", name.c_str());
+	}
 	env->drop(2 + nargs);
 	env->push(result);
 }

@@ -383,6 +383,22 @@ as_value as_environment::get_plain_variable(const vq_stringi& name,
 	return result;
 }
 
+void as_environment::fill_member_cache(member_cache& cache, const vq_stringi& name) const
+{
+	// the With scopes and the locals are asked again at each use
+	cache = member_cache();
+	if (has_path_mark(name))
+		return;
+	const character* target = get_target();
+	const as_object::member_entry* entry = target ? target->plain_own_member(name) : nullptr;
+	if (!entry)
+		return;
+	cache.epoch = lookup_epoch();
+	cache.target = target_object();
+	cache.key = &entry->first;
+	cache.value = &entry->second;
+}
+
 void as_environment::set_variable(const vq_string& varname, const as_value& value,
                                   const array<with_stack_entry>& with_stack)
 {

@@ -6,6 +6,7 @@
 #include "swf/base/ref_counted.h"
 #include "swf/base/vq_string.h"
 #include "swf/script/as_value.h"
+#include "swf/script/decoded_actions.h"
 
 namespace vqswf
 {
@@ -103,6 +104,19 @@ public:
 		m_size -= n;
 	}
 	void pop_back() { drop_last(); }
+	//! Pushes n (> 0) undefined values.
+	void push_undefined(int n)
+	{
+		const int size = m_size + n;
+		if (size > m_made)
+		{
+			resize(size);
+			return;
+		}
+		for (int i = m_size; i < size; ++i)
+			m_buffer[i].remake();
+		m_size = size;
+	}
 	//! Cuts the stack to n values, or fills it up to n with undefined; grows
 	//! its storage as array::resize does.
 	void resize(int n);
@@ -296,6 +310,29 @@ public:
 	}
 	//! A plain name (no path): the With scopes, the locals, the target, the standard names, the globals.
 	as_value get_plain_variable(const vq_stringi& name, const array<with_stack_entry>& with_stack) const;
+	//! What get_plain_variable finds for the name, from a cache that
+	//! fill_member_cache filled for a name equal to it without letter case:
+	//! the local that hides the member, else the member; null when the cache
+	//! does not stand (then nothing was spent). Runs no script.
+	const as_value* cached_plain_variable(const member_cache& cache, const vq_stringi& name,
+	                                      const array<with_stack_entry>& with_stack) const
+	{
+		if (cache.epoch != lookup_epoch() || cache.target != target_object() || with_stack.size() > 0 ||
+		    !hash_key_equal<vq_stringi>::same(name, *cache.key) || cache.value->is_property())
+			return nullptr;
+		if (m_local_frames.size() > 0)
+		{
+			const int local = find_local(name, true);
+			if (local >= 0)
+				return &m_local_frames[local].m_value;
+		}
+		return cache.value;
+	}
+	//! Keeps the target's own member that get_plain_variable comes to for the
+	//! name after the With scopes and the locals, when it is a plain value
+	//! reached without a script running (character::plain_own_member);
+	//! empties the cache otherwise. Spends nothing.
+	void fill_member_cache(member_cache& cache, const vq_stringi& name) const;
 	//! A name with a path mark: its target's member, or the plain name when it splits nowhere.
 	as_value get_path_variable(const vq_string& varname, const array<with_stack_entry>& with_stack) const;
 	void set_variable(const vq_string& varname, const as_value& value, const array<with_stack_entry>& with_stack);
@@ -316,14 +353,14 @@ public:
 	int open_register_window(int count)
 	{
 		const int previous = m_register_window;
-		m_local_register.resize(m_local_register.size() + count);
+		m_local_register.push_undefined(count);
 		m_register_window = count;
 		return previous;
 	}
 	void close_register_window(int count, int previous_window)
 	{
-		const int size = m_local_register.size() - count;
-		m_local_register.resize(size > 0 ? size : 0);
+		const int size = m_local_register.size();
+		m_local_register.drop_back(count < size ? count : size);
 		m_register_window = previous_window;
 	}
 
@@ -333,7 +370,9 @@ private:
 	//! What reads past the stack's bottom get: undefined, every time.
 	as_value& outside();
 	as_value_stack m_stack;
-	array<as_value> m_local_register;
+	//! The register windows of the calls in progress, the newest on top; kept
+	//! as the stack is, so that a call's window opens and closes on made slots.
+	as_value_stack m_local_register;
 	int m_register_window = 0;
 	smart_ptr<as_object> m_target;
 	weak_ptr<as_object> m_owner;

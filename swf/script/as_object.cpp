@@ -208,6 +208,18 @@ bool as_object::get_member_default(const vq_stringi& name, as_value* value)
 	return true;
 }
 
+const as_object::member_entry* as_object::plain_own_entry(const vq_stringi& name) const
+{
+	// the first steps of get_member_default
+	if (get_builtin(0, name, nullptr))
+		return nullptr;
+	const int index = m_members.find_index(name);
+	if (index < 0)
+		return nullptr;
+	const member_entry& entry = m_members.slot(index);
+	return entry.second.is_property() ? nullptr : &entry;
+}
+
 bool as_object::set_member(const vq_stringi& name, const as_value& v)
 {
 	// Setters, watches, built-ins and new members are written by a function

@@ -73,6 +73,8 @@ public:
 	bool is_instance_of(const as_function* ctor);
 	void set_ctor(const as_value& ctor) { m_ctor = ctor; }
 	bool get_ctor(as_value* ctor) const;
+	//! The constructor as a function, or null (get_ctor's test).
+	as_function* get_ctor_function() const { return m_ctor.to_function(); }
 	void set_proto(as_object* proto) { m_proto = proto; }
 
 	void set_instance(as_object* object) { m_instance = object; }
@@ -92,6 +94,11 @@ public:
 	void set_all_member_flags(int set_flags, int clear_flags);
 	//! Whether the own member table has the name (no prototype, no built-ins).
 	bool has_own_member(const vq_stringi& name) const { return m_members.find_index(name) >= 0; }
+	typedef stringi_hash<as_value>::entry member_entry;
+	//! The own member get_member_default answers the name with, when that is a
+	//! plain value (no getter) that no built-in hides; else null. The entry
+	//! stays the answer while the lookup epoch stands still.
+	const member_entry* plain_own_entry(const vq_stringi& name) const;
 
 	int get_collector_mark() const { return m_gc_mark; }
 	void set_collector_mark(int mark) { m_gc_mark = mark; }

@@ -180,6 +180,8 @@ public:
 	const char* _typeof() const;
 	//! The owned text (empty unless the value is or was converted to text).
 	const vq_string& get_string() const { return to_vq_string(); }
+	//! A text value's text (is_string()), read without a conversion.
+	const vq_stringi& string_text() const { return m_type == CONST_STRING ? *m_string_ptr : m_string; }
 
 	as_object* to_object() const { return m_type == OBJECT ? m_object : nullptr; }
 	as_function* to_function() const;

@@ -169,6 +169,8 @@ uint8_t short_record_op(int code)
 		return OP_NOT;
 	case ACTION_POP:
 		return OP_POP;
+	case ACTION_RETURN:
+		return OP_RETURN;
 	default:
 		return OP_HANDLER;
 	}
@@ -247,6 +249,12 @@ smart_ptr<decoded_block> decode_actions(const unsigned char* code, int length)
 		{
 			record.form = RECORD_SHORT;
 			record.op = short_record_op(code[pc]);
+			if (code[pc] == ACTION_CALL_FUNCTION && allowance >= static_cast<int64_t>(sizeof(member_cache)))
+			{
+				record.first_item = block->m_callees.size();
+				block->m_callees.push_back(member_cache());
+				allowance -= sizeof(member_cache);
+			}
 			if (previous_pc >= 0)
 				pair_op(block->m_records[previous_pc], record.op);
 			previous_pc = pc;

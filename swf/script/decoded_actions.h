@@ -69,10 +69,12 @@ enum record_op : uint8_t
 	//! on): the test may take the number without its being pushed.
 	OP_PUSH_NUMBER_LESS,
 	OP_PUSH_NUMBER_GREATER,
-	OP_PUSH_NUMBER_EQUALS
+	OP_PUSH_NUMBER_EQUALS,
+	//! A Return: the run ends with the value on top.
+	OP_RETURN
 };
 //! How many ops there are (the interpreter keeps a table of them).
-const int kRecordOpCount = OP_PUSH_NUMBER_EQUALS + 1;
+const int kRecordOpCount = OP_RETURN + 1;
 
 //! The record starting at one byte of the block.
 struct decoded_record
@@ -84,7 +86,8 @@ struct decoded_record
 	//! A push's first item in decoded_block::m_items; -1 when its items are
 	//! read from the bytes. For a Jump or an If (op OP_JUMP, OP_IF): the pc
 	//! its branch goes to, the next record's when it has no offset; it may lie
-	//! outside the block. For a StoreRegister with operands: its register.
+	//! outside the block. For a StoreRegister with operands: its register. For
+	//! a CallFunction: its entry in decoded_block::m_callees, or -1.
 	int32_t first_item = -1;
 };
 
@@ -109,6 +112,20 @@ struct push_item
 	int32_t value = 0;
 };
 
+class as_object;
+class as_value;
+
+//! Where a call site last found its name as a plain own member of the target
+//! (as_environment::fill_member_cache): the target, the member's entry and
+//! the lookup epoch then. It holds nothing: the epoch says whether it stands.
+struct member_cache
+{
+	uint64_t epoch = 0;
+	const as_object* target = nullptr;
+	const vq_stringi* key = nullptr;
+	const as_value* value = nullptr;
+};
+
 //! Like the byte code it is made from, the decoded form is no storage of the
 //! scripts: the bound on script memory does not count it.
 struct decoded_block : public ref_counted
@@ -123,13 +140,17 @@ struct decoded_block : public ref_counted
 	//! The texts the pushes push, each hashed once, and their numbers.
 	array<vq_stringi> m_texts;
 	array<double> m_numbers;
+	//! One for each CallFunction record of the walk (its first_item is the
+	//! index), while the item allowance lasts; the runs keep them.
+	mutable array<member_cache> m_callees;
 	//! What the arrays above hold that the storage meter was told of and then
 	//! untold; told again as they go.
 	int64_t m_uncounted = 0;
 };
 
-//! Bytes of parsed push items and texts a block may hold for each of its own
-//! bytes; pushes beyond that are read from the bytes as they run.
+//! Bytes of parsed push items, texts and call sites' caches a block may hold
+//! for each of its own bytes; pushes beyond that are read from the bytes as
+//! they run, and calls beyond it look their names up uncached.
 const int kDecodedItemBytesPerByte = 8;
 
 //! Longer blocks are not decoded: they run from their bytes, so that the

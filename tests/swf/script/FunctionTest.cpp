@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 using namespace kvtest;
 using namespace vqswf;
 
@@ -320,5 +322,92 @@ TEST(ScriptFunction, CallFunctionFindsNamesInAnyCaseAndThroughPathsAndRunsInTheD
 	EXPECT_EQ(m.number("kid.where"), 7);
 	EXPECT_TRUE(m.var("where").is_undefined());
 	EXPECT_EQ(m.env()->get_target(), m.movie());
+	EXPECT_EQ(m.env()->get_stack_size(), 0);
+}
+
+TEST(ScriptFunction, ACallSiteCallsWhatItsNameFindsNowThroughEveryChange)
+{
+	// One call site, run again after each change of what its name can find.
+	// Everything else is made first, so that each change is the only one
+	// between two runs of the site.
+	auto returning = [](int n) { return SwfAsm().pushInt(n).ret(); };
+	auto assignFunction = [&](SwfAsm& a, const std::string& name, int n) {
+		a.pushString(name).defineFunction("", {}, returning(n)).setVariable();
+	};
+	auto callSite = [](SwfAsm& a, const std::string& result, const char* site) {
+		a.pushString(result).pushInt(0).pushString(site).callFunction().setVariable();
+	};
+	auto newClip = [](SwfAsm& a, const char* name, int depth) {
+		a.pushInt(depth).pushString(name).pushInt(2).pushString("_root").getVariable();
+		a.pushString("createEmptyMovieClip").callMethod().pop();
+	};
+	// a clip found by the name is called as its constructor is
+	const char* const kClip = "[object Object]";
+	const std::pair<const char*, const char*> cases[] = {
+	    {"r0", "1"},    {"r1", "1"},    {"r2", "2"},  {"r3", "undefined"}, {"r4", "3"},     {"r5", kClip},
+	    {"r6", "3"},    {"r7", kClip},  {"r8", "3"},  {"r9", "5"},         {"r10", "3"},    {"n_f", "3"},
+	    {"n_F", "3"},   {"n_g2", "7"},  {"w0", "6"},  {"w1", "6"},         {"loop0", "3"},  {"loop1", "10"},
+	    {"loop2", "3"}, {"loop3", "10"}};
+	SwfAsm program;
+	for (const auto& c : cases)
+		program.pushString(c.first).pushInt(0).setVariable();
+	program.defineFunction("site", {}, SwfAsm().pushInt(0).pushString("f").callFunction().ret());
+	// one site for names that differ from call to call
+	program.defineFunction("named", {"n"},
+	                       SwfAsm().pushInt(0).pushString("n").getVariable().callFunction().ret());
+	// a caller's local of that name: var f = g5
+	program.defineFunction("shadow", {},
+	                       SwfAsm().pushString("f").pushString("g5").getVariable().op(0x3C)
+	                           .pushInt(0).pushString("site").callFunction().ret());
+	assignFunction(program, "g2", 7);
+	assignFunction(program, "g3", 3);
+	assignFunction(program, "g5", 5);
+	newClip(program, "g", 2);
+	program.pushString("obj").pushString("f").defineFunction("", {}, returning(6)).pushInt(1).initObject().setVariable();
+	// a With scope comes before the target
+	program.pushString("obj").getVariable().with(
+	    SwfAsm().pushString("/:inWith").defineFunction("", {}, SwfAsm().pushInt(0).pushString("f").callFunction().ret()).setVariable());
+	newClip(program, "kid", 3);
+	program.setTarget("kid").defineFunction("f", {}, returning(10)).setTarget("");
+	program.pushString("t0").pushString("").setVariable().pushString("t1").pushString("kid").setVariable();
+	program.pushString("t2").pushString("").setVariable().pushString("t3").pushString("kid").setVariable();
+
+	assignFunction(program, "f", 1);
+	callSite(program, "r0", "site");
+	callSite(program, "r1", "site");
+	assignFunction(program, "f", 2); // written in place
+	callSite(program, "r2", "site");
+	program.pushString("f").op(0x3B).pop(); // delete f
+	callSite(program, "r3", "site");
+	program.pushString("f").pushString("g3").getVariable().setVariable();
+	callSite(program, "r4", "site");
+	// a child of that name, in another letter case, comes before the member
+	newClip(program, "F", 1);
+	callSite(program, "r5", "site");
+	program.pushInt(0).pushString("F").getVariable().pushString("removeMovieClip").callMethod().pop();
+	callSite(program, "r6", "site");
+	// a child renamed to it, and away again
+	program.pushString("g._name").pushString("f").setVariable();
+	callSite(program, "r7", "site");
+	program.pushString("f._name").pushString("h").setVariable();
+	callSite(program, "r8", "site");
+	callSite(program, "r9", "shadow");
+	callSite(program, "r10", "site");
+	// the same text in other letter cases, then another name
+	for (const char* name : {"f", "F", "g2"})
+		program.pushString(std::string("n_") + name).pushString(name).pushInt(1).pushString("named").callFunction().setVariable();
+	callSite(program, "w0", "inWith");
+	callSite(program, "w1", "inWith");
+	// the target changes between the rounds of one loop: "", "kid", "", "kid"
+	program.pushInt(0).storeRegister(1).pop().label("round");
+	program.pushString("t").pushRegister(1).add2().getVariable().op(0x20); // SetTarget2
+	program.pushString("/:loop").pushRegister(1).add2().pushInt(0).pushString("f").callFunction().setVariable();
+	program.pushString("").op(0x20);
+	program.pushRegister(1).pushInt(1).add2().storeRegister(1).pushInt(4).op(0x48).ifTrue("round");
+	ScriptMovie m(program.bytes());
+
+	for (const auto& c : cases)
+		EXPECT_EQ(m.text(c.first), c.second) << c.first;
+	EXPECT_EQ(m.Log.countContaining("is not a function"), 1);
 	EXPECT_EQ(m.env()->get_stack_size(), 0);
 }
