@@ -20,6 +20,7 @@
 #include <cstring>
 #include <map>
 #include <string>
+#include <unordered_map>
 
 namespace ruv
 {
@@ -50,6 +51,40 @@ const u32 kLightmapRecord = 128 * 128 * 3;
 const u32 kShaderRecord = 72;
 //! 16-bit indices reach this many vertices of one buffer.
 const u32 kMaxBufferVertices = 65535;
+
+//! Names that compare equal as the engine's strings do (up to the first zero, and of
+//! the same length) get the same key.
+std::string q3ShaderNameKey(const core::stringc& name)
+{
+	std::string key(name.c_str());
+	key.push_back('\0');
+	key += std::to_string(name.size());
+	return key;
+}
+
+//! The fields a material is told apart by here, kept exactly as equality compares
+//! them: every material equal to another has its key. False for a material that
+//! equals none (a NaN parameter).
+bool q3MaterialKey(const video::SMaterial& m, std::string& key)
+{
+	f32 params[2] = {m.getMaterialTypeParam(), m.getMaterialTypeParam2()};
+	for (f32& p : params)
+	{
+		if (p != p)
+			return false;
+		if (p == 0.f)
+			p = 0.f; // -0 equals 0
+	}
+	const u32 words[2] = {m.getHashValue(), (u32)m.getMaterialType()};
+	key.assign((const char*)words, sizeof(words));
+	key.append((const char*)params, sizeof(params));
+	for (u32 i = 0; i < video::MATERIAL_MAX_TEXTURES; ++i)
+	{
+		const video::ITexture* t = m.getTexture(i);
+		key.append((const char*)&t, sizeof(t));
+	}
+	return true;
+}
 
 //! A 64-byte name field: up to its first zero, or all 64 characters.
 void readName(core::ByteReader& in, c8 (&name)[65])
@@ -618,6 +653,10 @@ void CQ3LevelMesh::constructMesh2(u64 fileSize)
 	//! the buffer each number fills now: its grid buffer, or the latest continuation
 	std::map<u64, SMeshBufferLightMap*> current;
 	std::vector<SMeshBufferLightMap*> further;
+	// mesh 1's buffers by material key, in the order they were made: a walk over all of
+	// them per face would cost the number of materials for each face
+	std::unordered_map<std::string, std::vector<SMeshBufferLightMap*>> shaded;
+	std::string key;
 	// Faces may name the same vertex records, but all of them together take no more
 	// vertex and index records than four times the file's bytes could hold: a face
 	// of 104 bytes would otherwise copy the whole vertex lump again. Faces that do
@@ -712,13 +751,22 @@ void CQ3LevelMesh::constructMesh2(u64 fileSize)
 		}
 		else
 		{
-			buffer = static_cast<SMeshBufferLightMap*>(Mesh[1]->getMeshBuffer(material));
+			// the latest buffer of an equal material, found among those of its key
+			std::vector<SMeshBufferLightMap*>* same = nullptr;
+			if (q3MaterialKey(material, key))
+				same = &shaded[key];
+			if (same)
+				for (size_t b = same->size(); b-- > 0 && !buffer;)
+					if (material == (*same)[b]->Material)
+						buffer = (*same)[b];
 			if (!buffer || buffer->Vertices.size() + added > kMaxBufferVertices)
 			{
 				buffer = newBuffer();
 				Mesh[1]->addMeshBuffer(buffer);
 				buffer->drop();
 				buffer->Material = material;
+				if (same)
+					same->push_back(buffer);
 			}
 		}
 
@@ -866,6 +914,8 @@ void CQ3LevelMesh::ReleaseShader()
 			s.groupList->drop();
 	Shaders.clear();
 	ShaderFiles.clear();
+	ShaderByName.clear();
+	ShadersIndexed = 0;
 }
 
 void CQ3LevelMesh::scriptcallback_shader(quake3::SVarGroupList*& grouplist)
@@ -887,9 +937,8 @@ const quake3::SShader* CQ3LevelMesh::getShader(const c8* name, bool isFileName)
 		if (search[i] == '\\')
 			search[i] = '/';
 
-	for (const quake3::SShader& s : Shaders)
-		if (s.name == search)
-			return &s;
+	if (const quake3::SShader* loaded = findLoadedShader(search))
+		return loaded;
 
 	core::stringc fileName;
 	if (isFileName)
@@ -930,10 +979,17 @@ const quake3::SShader* CQ3LevelMesh::getShader(const c8* name, bool isFileName)
 	if (read && !text.empty())
 		parser_parse(text.data(), (u32)text.size(), &CQ3LevelMesh::scriptcallback_shader);
 
-	for (const quake3::SShader& s : Shaders)
-		if (s.name == search)
-			return &s;
-	return nullptr;
+	return findLoadedShader(search);
+}
+
+const quake3::SShader* CQ3LevelMesh::findLoadedShader(const core::stringc& name)
+{
+	// shaders are only appended: the ones read since the last look-up join the index,
+	// an earlier shader of the same name kept
+	for (; ShadersIndexed < Shaders.size(); ++ShadersIndexed)
+		ShaderByName.emplace(q3ShaderNameKey(Shaders[ShadersIndexed].name), ShadersIndexed);
+	const auto found = ShaderByName.find(q3ShaderNameKey(name));
+	return found == ShaderByName.end() ? nullptr : &Shaders[found->second];
 }
 
 const quake3::SShader* CQ3LevelMesh::getShader(u32 index) const

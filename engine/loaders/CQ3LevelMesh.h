@@ -7,6 +7,8 @@
 
 #include <deque>
 #include <set>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace ruv
@@ -154,6 +156,8 @@ private:
 
 	void InitShader();
 	void ReleaseShader();
+	//! The first shader read of that name, or null.
+	const quake3::SShader* findLoadedShader(const core::stringc& name);
 	void ReleaseEntity();
 	void scriptcallback_shader(quake3::SVarGroupList*& grouplist);
 	void scriptcallback_entity(quake3::SVarGroupList*& grouplist);
@@ -187,6 +191,10 @@ private:
 	//! A deque keeps the records in place, so a pointer from getShader stays valid when more scripts are read.
 	std::deque<quake3::SShader> Shaders;
 	std::set<core::stringc> ShaderFiles;
+	//! The first shader of each name among the first ShadersIndexed, so that a level of
+	//! many textures does not walk every shader read once per texture.
+	std::unordered_map<std::string, u32> ShaderByName;
+	u32 ShadersIndexed = 0;
 
 	const c8* ParserSource;
 	u32 ParserSize;

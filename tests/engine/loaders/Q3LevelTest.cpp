@@ -7,6 +7,8 @@
 #include "tests/engine/support/Q3LevelFixture.h"
 #include "tools/writers/ArchiveWriter.h"
 
+#include <chrono>
+
 using namespace ruv;
 using namespace ruv::scene;
 using kvtest::BspLevel;
@@ -409,6 +411,40 @@ TEST_F(Q3LevelTest, TexturesResolveThroughTheirShaders)
 	// the capitalised name finds no shader: a plain texture of mesh 0
 	ASSERT_EQ(m->getMesh(0)->getMeshBufferCount(), 1u);
 	EXPECT_NE(kvtest::levelBuffer(m, 0, 0)->getMaterial().getTexture(0), nullptr);
+}
+
+TEST_F(Q3LevelTest, ManyShadersAndTheirFacesLoadInTimeLinearInTheLevel)
+{
+	// 40,000 textures, each with a shader of its own, and a face of each: every texture
+	// finds its shader by name, and every face the mesh-1 buffer of its material
+	const int n = 40000;
+	std::vector<kvtest::ShaderScript> scripts;
+	BspLevel l;
+	for (int i = 0; i < n; ++i)
+	{
+		const std::string name = "textures/m/s" + std::to_string(i);
+		scripts.push_back({name, {}, {}});
+		l.textures.push_back(name);
+	}
+	file("scripts/m.shader", kvtest::writeShaderScript(scripts));
+	// the faces of textures 0 and 1 again after all others: they join the first buffers
+	for (int i = 0; i < n + 2; ++i)
+		kvtest::addQuad(l, 0, 0, 1, 1, (float)i, i % n);
+
+	const auto start = std::chrono::steady_clock::now();
+	IQ3LevelMesh* m = level(l);
+	const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+	ASSERT_NE(m, nullptr);
+	IMesh* mesh1 = m->getMesh(1);
+	ASSERT_EQ(mesh1->getMeshBufferCount(), (u32)n);
+	for (u32 b : {0u, 1u, 2u, (u32)n - 1})
+	{
+		const quake3::SShader* shader = m->getShader((u32)mesh1->getMeshBuffer(b)->getMaterial().getMaterialTypeParam2());
+		ASSERT_NE(shader, nullptr);
+		EXPECT_EQ(shader->name, core::stringc(("textures/m/s" + std::to_string(b)).c_str()));
+		EXPECT_EQ(mesh1->getMeshBuffer(b)->getVertexCount(), b < 2 ? 8u : 4u) << b;
+	}
+	EXPECT_LT(seconds, 8.0);
 }
 
 TEST_F(Q3LevelTest, EntitiesAreSortedByLowerCaseClassName)
