@@ -1,12 +1,15 @@
 #include "engine/collada/CColladaDatabase.h"
 #include "engine/collada/CResFile.h"
 #include "engine/collada/CResFileManager.h"
+#include "engine/collada/SColladaRecords.h"
 #include "engine/io/CMemoryReadFile.h"
 #include "engine/video/ITexture.h"
 
 #include "tests/engine/support/AssetTestSupport.h"
 #include "tests/engine/support/CapturingLogger.h"
+#include "tests/engine/support/LargestAllocation.h"
 
+#include <cstddef>
 #include <sys/stat.h>
 
 using namespace ruv;
@@ -222,3 +225,50 @@ TEST_F(ResFileManagerTest, ATextureFreedElsewhereIsNotReadWhenTheFileGoes)
 }
 
 } // namespace
+
+TEST_F(ResFileManagerTest, RecordsSharingOneListAreRefusedWithoutAWriteListPerRecord)
+{
+	if (!kvtest::LargestAllocation::available())
+		GTEST_SKIP() << "the allocation hook comes with the address sanitizer";
+	// 100 animations; the first has 20,000 samplers, and the others are then made to
+	// name the same sampler list: its words would be converted once per animation
+	const uint32_t animations = 100, samplers = 20000;
+	kvtest::BdaeWriter w;
+	for (uint32_t i = 0; i < animations; ++i)
+	{
+		kvtest::BdaeWriter::Animation a;
+		a.id = "a" + std::to_string(i);
+		a.target = "t";
+		a.sources = {kvtest::BdaeWriter::Source::times({0, 100}), kvtest::BdaeWriter::Source::floats({0, 1})};
+		a.samplers = {kvtest::BdaeWriter::Sampler{1, 0, 1}};
+		w.animations.push_back(a);
+	}
+	w.animations[0].samplers.resize(samplers, kvtest::BdaeWriter::Sampler{1, 0, 1});
+	std::vector<uint8_t> bytes = w.build();
+	writeFile("own.bdae", bytes);
+	ASSERT_NE(nullptr, load("own.bdae"));
+
+	auto word = [&](size_t at) { return (uint32_t)bytes[at] | (uint32_t)bytes[at + 1] << 8 | (uint32_t)bytes[at + 2] << 16 | (uint32_t)bytes[at + 3] << 24; };
+	auto setWord = [&](size_t at, uint32_t v) {
+		for (int b = 0; b < 4; ++b)
+			bytes[at + b] = (uint8_t)(v >> (8 * b));
+	};
+	const uint32_t library = word(word(28) + offsetof(SCollada, Animations) + offsetof(SLibrary, Data));
+	const uint32_t first = library;
+	for (uint32_t i = 1; i < animations; ++i)
+	{
+		const uint32_t at = library + i * (uint32_t)sizeof(SAnimation);
+		setWord(at + offsetof(SAnimation, SamplerCount), samplers);
+		setWord(at + offsetof(SAnimation, Samplers), word(first + offsetof(SAnimation, Samplers)));
+	}
+	writeFile("shared.bdae", bytes);
+	size_t largest = 0;
+	{
+		kvtest::LargestAllocation watch;
+		EXPECT_EQ(nullptr, load("shared.bdae"));
+		largest = watch.bytes();
+	}
+	EXPECT_EQ(1u, Cache->getFileCount());
+	// the plan lists each word of the image once at most
+	EXPECT_LT(largest, 16 * bytes.size()) << "for a file of " << bytes.size() << " bytes";
+}

@@ -6,41 +6,13 @@
 #include "engine/skinned/SSkinMeshBuffer.h"
 #include "engine/video/ITexture.h"
 #include "tests/engine/support/CapturingLogger.h"
+#include "tests/engine/support/LargestAllocation.h"
 #include "tests/engine/support/MeshFileFixture.h"
 #include "tests/engine/support/SoftwareTextureDriver.h"
 #include "tools/writers/MeshFileWriters/Ms3dWriter.h"
 #include "tools/writers/PngWriter.h"
 
-#include <atomic>
 #include <cmath>
-
-#if defined(__SANITIZE_ADDRESS__)
-// The sanitizer runtime reports every allocation to hooks installed here; the tests
-// read the largest block asked for while a load runs.
-extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*malloc_hook)(const volatile void*, size_t),
-	void (*free_hook)(const volatile void*));
-#endif
-
-namespace
-{
-
-std::atomic<bool> ms3dWatchingBlocks{false};
-std::atomic<size_t> ms3dLargestBlock{0};
-
-#if defined(__SANITIZE_ADDRESS__)
-void ms3dOnMalloc(const volatile void*, size_t size)
-{
-	if (!ms3dWatchingBlocks.load(std::memory_order_relaxed))
-		return;
-	size_t seen = ms3dLargestBlock.load(std::memory_order_relaxed);
-	while (size > seen && !ms3dLargestBlock.compare_exchange_weak(seen, size))
-	{
-	}
-}
-void ms3dOnFree(const volatile void*) {}
-#endif
-
-} // namespace
 
 using namespace ruv;
 using namespace ruv::scene;
@@ -421,11 +393,8 @@ TEST_F(MS3DMeshFileTest, RefusesCorruptedFiles)
 
 TEST_F(MS3DMeshFileTest, AGroupCountPastTheFileIsRefusedBeforeItsGroupsAreMade)
 {
-#if !defined(__SANITIZE_ADDRESS__)
-	GTEST_SKIP() << "the allocation hooks come with the address sanitizer";
-#else
-	static const bool installed = __sanitizer_install_malloc_and_free_hooks(ms3dOnMalloc, ms3dOnFree) != 0;
-	ASSERT_TRUE(installed);
+	if (!kvtest::LargestAllocation::available())
+		GTEST_SKIP() << "the allocation hook comes with the address sanitizer";
 	// two empty groups, but a count of 65,535: the rest of the file holds two
 	Ms3dModel m;
 	m.groups.resize(2);
@@ -434,18 +403,20 @@ TEST_F(MS3DMeshFileTest, AGroupCountPastTheFileIsRefusedBeforeItsGroupsAreMade)
 	const size_t countAt = 14 + 2 + 2;
 	ASSERT_EQ(bytes.substr(countAt, 2), std::string("\x02\x00", 2));
 	Log.clear();
-	ms3dLargestBlock = 0;
-	ms3dWatchingBlocks = true;
-	CSkinnedMesh* mesh = load(bytes.replace(countAt, 2, "\xff\xff"));
-	ms3dWatchingBlocks = false;
+	CSkinnedMesh* mesh = nullptr;
+	size_t largest = 0;
+	{
+		kvtest::LargestAllocation watch;
+		mesh = load(bytes.replace(countAt, 2, "\xff\xff"));
+		largest = watch.bytes();
+	}
 	EXPECT_EQ(mesh, nullptr);
 	EXPECT_TRUE(logged("Loading failed. Corrupted data found."));
-	EXPECT_LT(ms3dLargestBlock.load(), (size_t)16384) << "for a file of " << bytes.size() << " bytes";
+	EXPECT_LT(largest, (size_t)16384) << "for a file of " << bytes.size() << " bytes";
 
 	// the true count loads
 	bytes.replace(countAt, 2, std::string("\x02\x00", 2));
 	mesh = load(bytes);
 	ASSERT_NE(mesh, nullptr);
 	mesh->drop();
-#endif
 }
