@@ -354,13 +354,23 @@ void CQ3LevelMesh::loadTextures2()
 			Tex[t].ShaderID = (s32)shader->ID;
 			if (shader->getGroupCount() > 2)
 			{
-				const core::stringc& map = shader->getGroup(2).get("map");
-				const s32 dot = map.findLast('.');
-				const core::stringc s = dot < 0 ? map : map.subString(0, dot);
-				if (s == recordName)
-					list = s;
-				else if (s == "$lightmap" && shader->getGroupCount() > 3)
-					list = shader->getGroup(3).get("map");
+				SShaderLook& look = shaderLook(*shader);
+				if (look.mapStem == recordName)
+					list = look.mapStem;
+				else if (look.mapStem == "$lightmap" && shader->getGroupCount() > 3)
+				{
+					// every texture of the shader gets the same list: it is looked through once
+					if (!look.stageTextureFound)
+					{
+						core::array<video::ITexture*> found;
+						u32 pos = 0;
+						quake3::getTextures(found, *look.map[1], pos, FileSystem, Driver);
+						look.stageTexture = found.size() ? found[0] : nullptr;
+						look.stageTextureFound = true;
+					}
+					Tex[t].Texture = look.stageTexture;
+					continue;
+				}
 			}
 		}
 		core::array<video::ITexture*> found;
@@ -579,6 +589,34 @@ void CQ3LevelMesh::createCurvedSurface2(SMeshBufferLightMap* meshBuffer, s32 fac
 	patch->drop();
 }
 
+CQ3LevelMesh::SShaderLook& CQ3LevelMesh::shaderLook(const quake3::SShader& shader) const
+{
+	const auto found = ShaderLooks.find(&shader);
+	if (found != ShaderLooks.end())
+		return found->second;
+	SShaderLook look;
+	if (shader.getGroupCount() > 1)
+	{
+		const quake3::SVarGroup& general = shader.getGroup(1);
+		look.cullDisabled = quake3::isDisabled(general.get("cull"));
+		look.noLightmap = general.hasVariable("surfaceparm", "nolightmap");
+	}
+	for (u32 g = 2; g <= 3 && g < shader.getGroupCount(); ++g)
+	{
+		const quake3::SVarGroup& stage = shader.getGroup(g);
+		look.depthWrite[g - 2] = stage.getIndex("depthwrite") >= 0;
+		look.map[g - 2] = &stage.get("map");
+		if (g == 2)
+		{
+			const s32 dot = look.map[0]->findLast('.');
+			look.mapStem = dot < 0 ? *look.map[0] : look.map[0]->subString(0, dot);
+		}
+		quake3::getBlendFunc(stage.get("blendfunc"), look.blend[g - 2]);
+		quake3::getBlendFunc(stage.get("alphafunc"), look.blend[g - 2]);
+	}
+	return ShaderLooks.emplace(&shader, look).first->second;
+}
+
 s32 CQ3LevelMesh::setShaderMaterial(video::SMaterial& material, const tBSPFace* face) const
 {
 	material.setMaterialType(video::EMT_SOLID);
@@ -611,12 +649,12 @@ s32 CQ3LevelMesh::setShaderMaterial(video::SMaterial& material, const tBSPFace* 
 	if (!shader)
 		return shaderIndex;
 
+	const SShaderLook& look = shaderLook(*shader);
 	s32 flags = 0;
 	if (shader->getGroupCount() > 1)
 	{
-		const quake3::SVarGroup& general = shader->getGroup(1);
-		material.setFlag(video::EMF_BACK_FACE_CULLING, quake3::isDisabled(general.get("cull")));
-		if (general.hasVariable("surfaceparm", "nolightmap"))
+		material.setFlag(video::EMF_BACK_FACE_CULLING, look.cullDisabled);
+		if (look.noLightmap)
 		{
 			material.setMaterialType(video::EMT_SOLID);
 			material.setTexture(1, nullptr);
@@ -624,12 +662,9 @@ s32 CQ3LevelMesh::setShaderMaterial(video::SMaterial& material, const tBSPFace* 
 	}
 	for (u32 g = 2; g <= 3 && g < shader->getGroupCount(); ++g)
 	{
-		const quake3::SVarGroup& stage = shader->getGroup(g);
-		if (stage.getIndex("depthwrite") >= 0)
+		if (look.depthWrite[g - 2])
 			material.setFlag(video::EMF_ZWRITE_ENABLE, true);
-		quake3::SBlendFunc blend;
-		quake3::getBlendFunc(stage.get("blendfunc"), blend);
-		quake3::getBlendFunc(stage.get("alphafunc"), blend);
+		const quake3::SBlendFunc& blend = look.blend[g - 2];
 		material.setMaterialType((video::E_MATERIAL_TYPE)blend.type);
 		material.setMaterialTypeParam(blend.param);
 		if (blend.type == 0)
@@ -914,6 +949,7 @@ void CQ3LevelMesh::ReleaseShader()
 			s.groupList->drop();
 	Shaders.clear();
 	ShaderFiles.clear();
+	ShaderLooks.clear();
 	ShaderByName.clear();
 	ShadersIndexed = 0;
 }

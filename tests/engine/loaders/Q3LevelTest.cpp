@@ -447,6 +447,53 @@ TEST_F(Q3LevelTest, ManyShadersAndTheirFacesLoadInTimeLinearInTheLevel)
 	EXPECT_LT(seconds, 8.0);
 }
 
+TEST_F(Q3LevelTest, AShaderOfManyLinesIsReadOncePerLevelNotPerFace)
+{
+	// a shader of 40,000 lines before its settings, and a stage whose map list names
+	// the lightmap then a texture; 20,000 faces and 2,000 textures of it take the
+	// same materials as one face and one texture do
+	texture("textures/x/y.tga");
+	std::vector<std::string> general(40000, "qer_editorimage textures/x/unused.tga");
+	general.push_back("cull none");
+	general.push_back("surfaceparm nolightmap");
+	std::vector<std::string> lit(20000, "tcmod scroll 0 0");
+	lit.push_back("map $lightmap");
+	lit.push_back("blendfunc add");
+	file("scripts/m.shader",
+		kvtest::writeShaderScript({{"textures/m/big", general, {lit, {"map textures/x/y.tga", "depthwrite"}}}}));
+	auto build = [](int faces, int textures) {
+		BspLevel l;
+		for (int t = 0; t < textures; ++t)
+			l.textures.push_back("textures/m/big");
+		for (int i = 0; i < faces; ++i)
+			kvtest::addQuad(l, 0, 0, 1, 1, (float)(i % 100), i % textures);
+		return l;
+	};
+	IQ3LevelMesh* small = level(build(1, 1), "maps/small.bsp");
+	ASSERT_NE(small, nullptr);
+	ASSERT_EQ(small->getMesh(1)->getMeshBufferCount(), 1u);
+	const video::SMaterial expected = small->getMesh(1)->getMeshBuffer(0)->getMaterial();
+	ASSERT_NE(expected.getTexture(0), nullptr);
+
+	const auto start = std::chrono::steady_clock::now();
+	IQ3LevelMesh* m = level(build(20000, 2000));
+	const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+	ASSERT_NE(m, nullptr);
+	IMesh* mesh1 = m->getMesh(1);
+	// 80,000 vertices: a full buffer goes on in a second of the same material
+	ASSERT_EQ(mesh1->getMeshBufferCount(), 2u);
+	for (u32 b = 0; b < 2; ++b)
+	{
+		const video::SMaterial& got = mesh1->getMeshBuffer(b)->getMaterial();
+		EXPECT_TRUE(got == expected) << b;
+		EXPECT_EQ(got.getTexture(0), expected.getTexture(0));
+		EXPECT_EQ(got.getMaterialType(), expected.getMaterialType());
+		EXPECT_EQ(got.getMaterialTypeParam2(), expected.getMaterialTypeParam2());
+		EXPECT_EQ(got.getFlag(video::EMF_BACK_FACE_CULLING), expected.getFlag(video::EMF_BACK_FACE_CULLING));
+	}
+	EXPECT_LT(seconds, 8.0);
+}
+
 TEST_F(Q3LevelTest, EntitiesAreSortedByLowerCaseClassName)
 {
 	BspLevel l;
