@@ -62,19 +62,34 @@ bool planWrites(const CResImage& img, bool convert, core::array<SWrite>& out)
 	const SCollada* root = img.root();
 	if (!root)
 		return false;
-	auto add = [&](u32* field, Ref data, u32 size) { out.push_back(SWrite{field, data, size}); };
-	for (u32 i = 0; i < root->Animations.Count; ++i)
+	// One bit per word of the image, marked as the words are named: the first word
+	// named again ends the plan. Records sharing one list (animations one sampler
+	// list, effects one sampler list) would otherwise list its words once per record.
+	core::array<u32> seen;
+	seen.set_used(img.size() / 128 + 1);
+	std::memset(seen.pointer(), 0, seen.size() * sizeof(u32));
+	bool unique = true;
+	auto add = [&](u32* field, Ref data, u32 size) {
+		const u32 at = img.offsetOf(field) / 4, bit = 1u << (at % 32);
+		u32& marks = seen[at / 32];
+		if (marks & bit)
+			unique = false;
+		marks |= bit;
+		if (unique)
+			out.push_back(SWrite{field, data, size});
+	};
+	for (u32 i = 0; unique && i < root->Animations.Count; ++i)
 	{
 		SAnimation* a = img.at<SAnimation>(root->Animations, i);
 		if (!a)
 			return false;
 		add(&a->TrackHandler, 0, 0);
 		SSampler* samplers = img.array<SSampler>(a->Samplers, a->SamplerCount);
-		for (u32 k = 0; convert && samplers && k < a->SamplerCount; ++k)
+		for (u32 k = 0; unique && convert && samplers && k < a->SamplerCount; ++k)
 			for (u32* f : {&samplers[k].Input, &samplers[k].Output, &samplers[k].InTangent, &samplers[k].OutTangent})
 				add(f, a->Sources, sizeof(SSource));
 	}
-	for (u32 i = 0; i < root->Images.Count; ++i)
+	for (u32 i = 0; unique && i < root->Images.Count; ++i)
 	{
 		SImage* image = img.at<SImage>(root->Images, i);
 		if (!image)
@@ -97,10 +112,10 @@ bool planWrites(const CResImage& img, bool convert, core::array<SWrite>& out)
 		const u32 frames = CResImageCheck::frameCount(img, a);
 		SSource* sources = img.array<SSource>(a.Sources, a.SourceCount);
 		u32* textures = frames ? img.array<u32>(sources[1].Values, frames) : nullptr;
-		for (u32 k = 0; textures && k < frames; ++k)
+		for (u32 k = 0; unique && textures && k < frames; ++k)
 			add(&textures[k], 0, 0);
 	}
-	for (u32 i = 0; convert && i < root->Materials.Count; ++i)
+	for (u32 i = 0; unique && convert && i < root->Materials.Count; ++i)
 	{
 		SMaterial* m = img.at<SMaterial>(root->Materials, i);
 		if (!m)
@@ -109,49 +124,37 @@ bool planWrites(const CResImage& img, bool convert, core::array<SWrite>& out)
 		add(&m->Image1, root->Images.Data, sizeof(SImage));
 		add(&m->Image2, root->Images.Data, sizeof(SImage));
 	}
-	for (u32 i = 0; convert && i < root->Effects.Count; ++i)
+	for (u32 i = 0; unique && convert && i < root->Effects.Count; ++i)
 	{
 		SEffect* e = img.at<SEffect>(root->Effects, i);
 		if (!e)
 			return false;
 		u32* samplers = img.array<u32>(e->Samplers, e->SamplerCount);
-		for (u32 k = 0; samplers && k < e->SamplerCount; ++k)
+		for (u32 k = 0; unique && samplers && k < e->SamplerCount; ++k)
 			add(&samplers[k], e->Images, 4);
 		u32* images = img.array<u32>(e->Images, e->ImageCount);
-		for (u32 k = 0; images && k < e->ImageCount; ++k)
+		for (u32 k = 0; unique && images && k < e->ImageCount; ++k)
 			add(&images[k], root->Images.Data, sizeof(SImage));
 		// not the emission: its entries are not converted
 		for (SColorOrTexture* p : {&e->Ambient, &e->Diffuse, &e->Specular, &e->Transparent, &e->Param44})
 		{
 			const u32* count = p->isTexture() ? img.ref<u32>(p->Value) : nullptr;
 			STextureEntry* entries = count ? img.array<STextureEntry>(p->Value + 4, *count) : nullptr;
-			for (u32 k = 0; entries && k < *count; ++k)
+			for (u32 k = 0; unique && entries && k < *count; ++k)
 				add(&entries[k].Sampler, e->Samplers, 4);
 		}
 	}
-	for (u32 i = 0; convert && i < root->Controllers.Count; ++i)
+	for (u32 i = 0; unique && convert && i < root->Controllers.Count; ++i)
 	{
 		SController* c = img.at<SController>(root->Controllers, i);
 		if (!c)
 			return false;
 		SMorph* m = c->ControllerType == SController::MORPH ? img.ref<SMorph>(c->Data) : nullptr;
 		u32* targets = m ? img.array<u32>(m->Targets, m->TargetCount) : nullptr;
-		for (u32 k = 0; targets && k < m->TargetCount; ++k)
+		for (u32 k = 0; unique && targets && k < m->TargetCount; ++k)
 			add(&targets[k], root->Geometries.Data, sizeof(SGeometry));
 	}
-	// one bit per word of the image
-	core::array<u32> seen;
-	seen.set_used(img.size() / 128 + 1);
-	std::memset(seen.pointer(), 0, seen.size() * sizeof(u32));
-	for (u32 i = 0; i < out.size(); ++i)
-	{
-		const u32 at = img.offsetOf(out[i].Field) / 4, bit = 1u << (at % 32);
-		u32& marks = seen[at / 32];
-		if (marks & bit)
-			return false;
-		marks |= bit;
-	}
-	return true;
+	return unique;
 }
 
 } // namespace

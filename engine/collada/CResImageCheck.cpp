@@ -2,6 +2,9 @@
 
 #include "engine/core/ruvArray.h"
 
+#include <numeric>
+#include <vector>
+
 namespace ruv
 {
 namespace collada
@@ -21,6 +24,15 @@ public:
 	{
 		if (!Root || !Img.text(Root->Version))
 			return false;
+		// a text is terminated in the image when a zero follows it somewhere: one
+		// scan for the last zero answers every text check
+		for (u32 i = Img.size(); i-- > 0;)
+			if (Img.base()[i] == 0)
+			{
+				LastZero = i;
+				HasZero = true;
+				break;
+			}
 		const SCollada& r = *Root;
 		if (!lib<SAnimation>(r.Animations) || !lib<SAnimationClip>(r.AnimationClips) ||
 			!lib<SCamera>(r.Cameras) || !lib<SLight>(r.Lights) || !lib<SImage>(r.Images) ||
@@ -97,7 +109,63 @@ public:
 private:
 	template <class T> bool lib(const SLibrary& l) const { return list<T>(l.Data, l.Count); }
 	template <class T> bool list(Ref data, u32 count) const { return !count || Img.array<T>(data, count); }
-	bool optText(Ref t) const { return !t || Img.text(t); }
+	bool optText(Ref t) const { return !t || (HasZero && t < Img.size() && t <= LastZero); }
+
+	// Records may name one list, or overlapping ones: lists whose entries are checked
+	// the same way wherever they are named have each entry checked once. Per word of
+	// the image: itself while no entry starting there was checked, else a later word
+	// of the same stride, so that a walk skips the runs checked before.
+	static u32 firstUnchecked(std::vector<u32>& next, u32 w)
+	{
+		u32 r = w;
+		while (next[r] != r)
+			r = next[r];
+		while (next[w] != r)
+		{
+			const u32 n = next[w];
+			next[w] = r;
+			w = n;
+		}
+		return r;
+	}
+	//! Checks count entries from data that no earlier walk of this kind checked; the
+	//! list itself lies inside the image.
+	template <class T, class F> bool walkOnce(std::vector<u32>& next, Ref data, u32 count, F ok) const
+	{
+		const T* first = Img.array<T>(data, count);
+		if (!first)
+			return !count;
+		if (next.empty())
+		{
+			next.resize(Img.size() / 4 + 8);
+			std::iota(next.begin(), next.end(), 0u);
+		}
+		const u32 stride = sizeof(T) / 4, base = data / 4;
+		const u64 end = static_cast<u64>(base) + static_cast<u64>(count) * stride;
+		for (u32 w = firstUnchecked(next, base); w < end; w = firstUnchecked(next, w + stride))
+		{
+			if (!ok(first[(w - base) / stride]))
+				return false;
+			next[w] = w + stride;
+		}
+		return true;
+	}
+	// A word that post-processing converts is named by one record only: a second
+	// would have it converted twice, and the file is refused then. Found here, before
+	// every record naming a shared list has walked it.
+	bool claim(const u32& word) const
+	{
+		if (Post)
+			return true;
+		if (Claimed.empty())
+			Claimed.assign(Img.size() / 128 + 1, 0);
+		const u32 at = Img.offsetOf(&word) / 4, bit = 1u << (at % 32);
+		u32& marks = Claimed[at / 32];
+		if (marks & bit)
+			return false;
+		marks |= bit;
+		return true;
+	}
 
 	// An index field: before post-processing an index below count (or NONE where
 	// allowed); after it, the offset of such an element (or 0).
@@ -115,12 +183,9 @@ private:
 		if (!optText(a.ID) || !list<SSource>(a.Sources, a.SourceCount) || !list<SSampler>(a.Samplers, a.SamplerCount))
 			return false;
 		const SLibrary sources{a.SourceCount, a.Sources};
-		for (u32 i = 0; i < a.SourceCount; ++i)
-		{
-			const SSource* s = Img.at<SSource>(sources, i);
-			if (!list<u32>(s->Values, s->Count))
-				return false;
-		}
+		if (!walkOnce<SSource>(SourceRuns, a.Sources, a.SourceCount,
+				[this](const SSource& s) { return list<u32>(s.Values, s.Count); }))
+			return false;
 		// a sequence converts only its first sampler
 		const u32 samplers = sequence ? (a.SamplerCount ? 1 : 0) : a.SamplerCount;
 		for (u32 i = 0; i < samplers; ++i)
@@ -130,6 +195,9 @@ private:
 				return false;
 			if (!sequence && (!index(s->InTangent, sources, sizeof(SSource), true) ||
 								 !index(s->OutTangent, sources, sizeof(SSource), true)))
+				return false;
+			if (!sequence &&
+				(!claim(s->Input) || !claim(s->Output) || !claim(s->InTangent) || !claim(s->OutTangent)))
 				return false;
 		}
 		if (a.Channel)
@@ -149,11 +217,9 @@ private:
 		for (u32 i = 0; i < e->Count; ++i)
 		{
 			const SEventGroup* g = Img.at<SEventGroup>(SLibrary{e->Count, e->Groups}, i);
-			if (!list<Ref>(g->Names, g->Count))
+			if (!list<Ref>(g->Names, g->Count) ||
+				!walkOnce<Ref>(TextRuns, g->Names, g->Count, [this](const Ref& t) { return optText(t); }))
 				return false;
-			for (u32 k = 0; k < g->Count; ++k)
-				if (!optText(Img.at<Ref>(SLibrary{g->Count, g->Names}, k)[0]))
-					return false;
 		}
 		return true;
 	}
@@ -171,10 +237,8 @@ private:
 		if (frames)
 		{
 			const SSource* names = Img.at<SSource>(SLibrary{seq->Animation.SourceCount, seq->Animation.Sources}, 2);
-			const u32* texts = Img.array<u32>(names->Values, names->Count);
-			for (u32 k = 0; k < frames; ++k)
-				if (!optText(texts[k]))
-					return false;
+			if (!walkOnce<Ref>(TextRuns, names->Values, frames, [this](const Ref& t) { return optText(t); }))
+				return false;
 		}
 		return true;
 	}
@@ -192,7 +256,7 @@ private:
 			return true;
 		const STextureEntry* entries = reinterpret_cast<const STextureEntry*>(count + 1);
 		for (u32 i = 0; i < *count; ++i)
-			if (!index(entries[i].Sampler, SLibrary{e.SamplerCount, e.Samplers}, 4, false))
+			if (!index(entries[i].Sampler, SLibrary{e.SamplerCount, e.Samplers}, 4, false) || !claim(entries[i].Sampler))
 				return false;
 		return true;
 	}
@@ -203,11 +267,11 @@ private:
 			return false;
 		const u32* samplers = Img.array<u32>(e.Samplers, e.SamplerCount);
 		for (u32 i = 0; i < e.SamplerCount; ++i)
-			if (!index(samplers[i], SLibrary{e.ImageCount, e.Images}, 4, false))
+			if (!index(samplers[i], SLibrary{e.ImageCount, e.Images}, 4, false) || !claim(samplers[i]))
 				return false;
 		const u32* images = Img.array<u32>(e.Images, e.ImageCount);
 		for (u32 i = 0; i < e.ImageCount; ++i)
-			if (!index(images[i], Root->Images, sizeof(SImage), false))
+			if (!index(images[i], Root->Images, sizeof(SImage), false) || !claim(images[i]))
 				return false;
 		return textures(e, e.Ambient, true) && textures(e, e.Diffuse, true) && textures(e, e.Specular, true) &&
 			textures(e, e.Emission, false) && textures(e, e.Param44, true) && textures(e, e.Transparent, true);
@@ -232,7 +296,7 @@ private:
 			return false;
 		const u32* targets = Img.array<u32>(m->Targets, m->TargetCount);
 		for (u32 i = 0; i < m->TargetCount; ++i)
-			if (!index(targets[i], Root->Geometries, sizeof(SGeometry), false))
+			if (!index(targets[i], Root->Geometries, sizeof(SGeometry), false) || !claim(targets[i]))
 				return false;
 		return true;
 	}
@@ -247,16 +311,12 @@ private:
 	{
 		if (!list<SBinding>(data, count))
 			return false;
-		for (u32 i = 0; i < count; ++i)
-		{
-			const SBinding* b = Img.at<SBinding>(SLibrary{count, data}, i);
-			if (!optText(b->FileName) || !optText(b->URL))
-				return false;
-			// a binding to another file's material goes by its URL
-			if (!(fileBindings && b->FileName) && b->Index >= Root->Materials.Count)
-				return false;
-		}
-		return true;
+		return walkOnce<SBinding>(fileBindings ? FileBindingRuns : BindingRuns, data, count,
+			[this, fileBindings](const SBinding& b) {
+				// a binding to another file's material goes by its URL
+				return optText(b.FileName) && optText(b.URL) &&
+					((fileBindings && b.FileName) || b.Index < Root->Materials.Count);
+			});
 	}
 
 	bool instance(const SInstanceEntry& e) const
@@ -298,9 +358,9 @@ private:
 		if (!optText(n.ID) || !optText(n.Name) || !optText(n.ScopeID) || !list<SNode>(n.Children, n.ChildCount) ||
 			!list<SInstanceEntry>(n.Instances, n.InstanceCount))
 			return false;
-		for (u32 i = 0; i < n.InstanceCount; ++i)
-			if (!instance(Img.array<SInstanceEntry>(n.Instances, n.InstanceCount)[i]))
-				return false;
+		if (!walkOnce<SInstanceEntry>(InstanceRuns, n.Instances, n.InstanceCount,
+				[this](const SInstanceEntry& e) { return instance(e); }))
+			return false;
 		for (u32 i = 0; i < n.ChildCount; ++i)
 			if (!node(Img.array<SNode>(n.Children, n.ChildCount)[i], depth + 1))
 				return false;
@@ -311,6 +371,10 @@ private:
 	const bool Post;
 	const SCollada* Root;
 	core::array<u8> Seen;
+	u32 LastZero = 0;
+	bool HasZero = false;
+	mutable std::vector<u32> SourceRuns, TextRuns, InstanceRuns, BindingRuns, FileBindingRuns;
+	mutable std::vector<u32> Claimed;
 };
 
 } // namespace

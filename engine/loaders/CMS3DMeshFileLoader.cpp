@@ -248,8 +248,10 @@ bool CMS3DMeshFileLoader::load(io::IReadFile* file)
 				return corrupted();
 	}
 
+	// a group takes at least its flag, name, triangle count and material byte: a count
+	// the rest of the file cannot hold is refused before its groups are made
 	const u16 groupCount = in.le16();
-	if (!in.ok())
+	if (!in.ok() || in.left() < (size_t)groupCount * (1 + 32 + 2 + 1))
 		return corrupted();
 	std::vector<SGroup> groups(groupCount);
 	for (SGroup& group : groups)

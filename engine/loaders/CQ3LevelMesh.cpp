@@ -20,6 +20,7 @@
 #include <cstring>
 #include <map>
 #include <string>
+#include <unordered_map>
 
 namespace ruv
 {
@@ -50,6 +51,40 @@ const u32 kLightmapRecord = 128 * 128 * 3;
 const u32 kShaderRecord = 72;
 //! 16-bit indices reach this many vertices of one buffer.
 const u32 kMaxBufferVertices = 65535;
+
+//! Names that compare equal as the engine's strings do (up to the first zero, and of
+//! the same length) get the same key.
+std::string q3ShaderNameKey(const core::stringc& name)
+{
+	std::string key(name.c_str());
+	key.push_back('\0');
+	key += std::to_string(name.size());
+	return key;
+}
+
+//! The fields a material is told apart by here, kept exactly as equality compares
+//! them: every material equal to another has its key. False for a material that
+//! equals none (a NaN parameter).
+bool q3MaterialKey(const video::SMaterial& m, std::string& key)
+{
+	f32 params[2] = {m.getMaterialTypeParam(), m.getMaterialTypeParam2()};
+	for (f32& p : params)
+	{
+		if (p != p)
+			return false;
+		if (p == 0.f)
+			p = 0.f; // -0 equals 0
+	}
+	const u32 words[2] = {m.getHashValue(), (u32)m.getMaterialType()};
+	key.assign((const char*)words, sizeof(words));
+	key.append((const char*)params, sizeof(params));
+	for (u32 i = 0; i < video::MATERIAL_MAX_TEXTURES; ++i)
+	{
+		const video::ITexture* t = m.getTexture(i);
+		key.append((const char*)&t, sizeof(t));
+	}
+	return true;
+}
 
 //! A 64-byte name field: up to its first zero, or all 64 characters.
 void readName(core::ByteReader& in, c8 (&name)[65])
@@ -319,13 +354,23 @@ void CQ3LevelMesh::loadTextures2()
 			Tex[t].ShaderID = (s32)shader->ID;
 			if (shader->getGroupCount() > 2)
 			{
-				const core::stringc& map = shader->getGroup(2).get("map");
-				const s32 dot = map.findLast('.');
-				const core::stringc s = dot < 0 ? map : map.subString(0, dot);
-				if (s == recordName)
-					list = s;
-				else if (s == "$lightmap" && shader->getGroupCount() > 3)
-					list = shader->getGroup(3).get("map");
+				SShaderLook& look = shaderLook(*shader);
+				if (look.mapStem == recordName)
+					list = look.mapStem;
+				else if (look.mapStem == "$lightmap" && shader->getGroupCount() > 3)
+				{
+					// every texture of the shader gets the same list: it is looked through once
+					if (!look.stageTextureFound)
+					{
+						core::array<video::ITexture*> found;
+						u32 pos = 0;
+						quake3::getTextures(found, *look.map[1], pos, FileSystem, Driver);
+						look.stageTexture = found.size() ? found[0] : nullptr;
+						look.stageTextureFound = true;
+					}
+					Tex[t].Texture = look.stageTexture;
+					continue;
+				}
 			}
 		}
 		core::array<video::ITexture*> found;
@@ -544,6 +589,34 @@ void CQ3LevelMesh::createCurvedSurface2(SMeshBufferLightMap* meshBuffer, s32 fac
 	patch->drop();
 }
 
+CQ3LevelMesh::SShaderLook& CQ3LevelMesh::shaderLook(const quake3::SShader& shader) const
+{
+	const auto found = ShaderLooks.find(&shader);
+	if (found != ShaderLooks.end())
+		return found->second;
+	SShaderLook look;
+	if (shader.getGroupCount() > 1)
+	{
+		const quake3::SVarGroup& general = shader.getGroup(1);
+		look.cullDisabled = quake3::isDisabled(general.get("cull"));
+		look.noLightmap = general.hasVariable("surfaceparm", "nolightmap");
+	}
+	for (u32 g = 2; g <= 3 && g < shader.getGroupCount(); ++g)
+	{
+		const quake3::SVarGroup& stage = shader.getGroup(g);
+		look.depthWrite[g - 2] = stage.getIndex("depthwrite") >= 0;
+		look.map[g - 2] = &stage.get("map");
+		if (g == 2)
+		{
+			const s32 dot = look.map[0]->findLast('.');
+			look.mapStem = dot < 0 ? *look.map[0] : look.map[0]->subString(0, dot);
+		}
+		quake3::getBlendFunc(stage.get("blendfunc"), look.blend[g - 2]);
+		quake3::getBlendFunc(stage.get("alphafunc"), look.blend[g - 2]);
+	}
+	return ShaderLooks.emplace(&shader, look).first->second;
+}
+
 s32 CQ3LevelMesh::setShaderMaterial(video::SMaterial& material, const tBSPFace* face) const
 {
 	material.setMaterialType(video::EMT_SOLID);
@@ -576,12 +649,12 @@ s32 CQ3LevelMesh::setShaderMaterial(video::SMaterial& material, const tBSPFace* 
 	if (!shader)
 		return shaderIndex;
 
+	const SShaderLook& look = shaderLook(*shader);
 	s32 flags = 0;
 	if (shader->getGroupCount() > 1)
 	{
-		const quake3::SVarGroup& general = shader->getGroup(1);
-		material.setFlag(video::EMF_BACK_FACE_CULLING, quake3::isDisabled(general.get("cull")));
-		if (general.hasVariable("surfaceparm", "nolightmap"))
+		material.setFlag(video::EMF_BACK_FACE_CULLING, look.cullDisabled);
+		if (look.noLightmap)
 		{
 			material.setMaterialType(video::EMT_SOLID);
 			material.setTexture(1, nullptr);
@@ -589,12 +662,9 @@ s32 CQ3LevelMesh::setShaderMaterial(video::SMaterial& material, const tBSPFace* 
 	}
 	for (u32 g = 2; g <= 3 && g < shader->getGroupCount(); ++g)
 	{
-		const quake3::SVarGroup& stage = shader->getGroup(g);
-		if (stage.getIndex("depthwrite") >= 0)
+		if (look.depthWrite[g - 2])
 			material.setFlag(video::EMF_ZWRITE_ENABLE, true);
-		quake3::SBlendFunc blend;
-		quake3::getBlendFunc(stage.get("blendfunc"), blend);
-		quake3::getBlendFunc(stage.get("alphafunc"), blend);
+		const quake3::SBlendFunc& blend = look.blend[g - 2];
 		material.setMaterialType((video::E_MATERIAL_TYPE)blend.type);
 		material.setMaterialTypeParam(blend.param);
 		if (blend.type == 0)
@@ -618,6 +688,10 @@ void CQ3LevelMesh::constructMesh2(u64 fileSize)
 	//! the buffer each number fills now: its grid buffer, or the latest continuation
 	std::map<u64, SMeshBufferLightMap*> current;
 	std::vector<SMeshBufferLightMap*> further;
+	// mesh 1's buffers by material key, in the order they were made: a walk over all of
+	// them per face would cost the number of materials for each face
+	std::unordered_map<std::string, std::vector<SMeshBufferLightMap*>> shaded;
+	std::string key;
 	// Faces may name the same vertex records, but all of them together take no more
 	// vertex and index records than four times the file's bytes could hold: a face
 	// of 104 bytes would otherwise copy the whole vertex lump again. Faces that do
@@ -712,13 +786,22 @@ void CQ3LevelMesh::constructMesh2(u64 fileSize)
 		}
 		else
 		{
-			buffer = static_cast<SMeshBufferLightMap*>(Mesh[1]->getMeshBuffer(material));
+			// the latest buffer of an equal material, found among those of its key
+			std::vector<SMeshBufferLightMap*>* same = nullptr;
+			if (q3MaterialKey(material, key))
+				same = &shaded[key];
+			if (same)
+				for (size_t b = same->size(); b-- > 0 && !buffer;)
+					if (material == (*same)[b]->Material)
+						buffer = (*same)[b];
 			if (!buffer || buffer->Vertices.size() + added > kMaxBufferVertices)
 			{
 				buffer = newBuffer();
 				Mesh[1]->addMeshBuffer(buffer);
 				buffer->drop();
 				buffer->Material = material;
+				if (same)
+					same->push_back(buffer);
 			}
 		}
 
@@ -866,6 +949,9 @@ void CQ3LevelMesh::ReleaseShader()
 			s.groupList->drop();
 	Shaders.clear();
 	ShaderFiles.clear();
+	ShaderLooks.clear();
+	ShaderByName.clear();
+	ShadersIndexed = 0;
 }
 
 void CQ3LevelMesh::scriptcallback_shader(quake3::SVarGroupList*& grouplist)
@@ -887,9 +973,8 @@ const quake3::SShader* CQ3LevelMesh::getShader(const c8* name, bool isFileName)
 		if (search[i] == '\\')
 			search[i] = '/';
 
-	for (const quake3::SShader& s : Shaders)
-		if (s.name == search)
-			return &s;
+	if (const quake3::SShader* loaded = findLoadedShader(search))
+		return loaded;
 
 	core::stringc fileName;
 	if (isFileName)
@@ -930,10 +1015,17 @@ const quake3::SShader* CQ3LevelMesh::getShader(const c8* name, bool isFileName)
 	if (read && !text.empty())
 		parser_parse(text.data(), (u32)text.size(), &CQ3LevelMesh::scriptcallback_shader);
 
-	for (const quake3::SShader& s : Shaders)
-		if (s.name == search)
-			return &s;
-	return nullptr;
+	return findLoadedShader(search);
+}
+
+const quake3::SShader* CQ3LevelMesh::findLoadedShader(const core::stringc& name)
+{
+	// shaders are only appended: the ones read since the last look-up join the index,
+	// an earlier shader of the same name kept
+	for (; ShadersIndexed < Shaders.size(); ++ShadersIndexed)
+		ShaderByName.emplace(q3ShaderNameKey(Shaders[ShadersIndexed].name), ShadersIndexed);
+	const auto found = ShaderByName.find(q3ShaderNameKey(name));
+	return found == ShaderByName.end() ? nullptr : &Shaders[found->second];
 }
 
 const quake3::SShader* CQ3LevelMesh::getShader(u32 index) const

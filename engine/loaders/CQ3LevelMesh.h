@@ -7,6 +7,8 @@
 
 #include <deque>
 #include <set>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace ruv
@@ -151,9 +153,26 @@ private:
 	void createCurvedSurface2(SMeshBufferLightMap* meshBuffer, s32 faceIndex, s32 patchTesselation, s32 storevertexcolor);
 
 	s32 setShaderMaterial(video::SMaterial& material, const tBSPFace* face) const;
+	//! What faces take from a shader's settings, read once per shader.
+	struct SShaderLook
+	{
+		bool cullDisabled = false;
+		bool noLightmap = false;
+		bool depthWrite[2] = {false, false};
+		quake3::SBlendFunc blend[2];
+		//! The "map" of the first two stages, and the first one's without its ending.
+		const core::stringc* map[2] = {nullptr, nullptr};
+		core::stringc mapStem;
+		//! The texture of the second stage's map list, once looked for.
+		bool stageTextureFound = false;
+		video::ITexture* stageTexture = nullptr;
+	};
+	SShaderLook& shaderLook(const quake3::SShader& shader) const;
 
 	void InitShader();
 	void ReleaseShader();
+	//! The first shader read of that name, or null.
+	const quake3::SShader* findLoadedShader(const core::stringc& name);
 	void ReleaseEntity();
 	void scriptcallback_shader(quake3::SVarGroupList*& grouplist);
 	void scriptcallback_entity(quake3::SVarGroupList*& grouplist);
@@ -187,6 +206,13 @@ private:
 	//! A deque keeps the records in place, so a pointer from getShader stays valid when more scripts are read.
 	std::deque<quake3::SShader> Shaders;
 	std::set<core::stringc> ShaderFiles;
+	//! The first shader of each name among the first ShadersIndexed, so that a level of
+	//! many textures does not walk every shader read once per texture.
+	std::unordered_map<std::string, u32> ShaderByName;
+	u32 ShadersIndexed = 0;
+	//! A shader's settings are looked up by name in its lines: once per shader, not
+	//! once per face, as a shader of many lines would cost them for each face.
+	mutable std::unordered_map<const quake3::SShader*, SShaderLook> ShaderLooks;
 
 	const c8* ParserSource;
 	u32 ParserSize;

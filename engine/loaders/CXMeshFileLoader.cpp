@@ -90,6 +90,7 @@ IAnimatedMesh* CXMeshFileLoader::createMesh(io::IReadFile* file)
 	AnimatedMesh = new (EMH_DEFAULT) CSkinnedMesh();
 	JointByName.clear();
 	JointsIndexed = 0;
+	FrameLinks.clear();
 	if (load(file))
 		AnimatedMesh->finalize();
 	else
@@ -117,6 +118,8 @@ void CXMeshFileLoader::cleanUp()
 	TemplateMaterials.clear();
 	JointByName.clear();
 	JointsIndexed = 0;
+	FrameLinks.clear();
+	LinkCheckSteps = 0;
 	std::vector<c8>().swap(Buffer);
 	Meshes.clear();
 }
@@ -125,6 +128,7 @@ bool CXMeshFileLoader::load(io::IReadFile* file)
 {
 	if (!readFileIntoMemory(file))
 		return false;
+	LinkCheckSteps = (u64)Buffer.size() * 8;
 	parseFile();
 	for (auto& mesh : Meshes)
 		buildMesh(*mesh);
@@ -608,22 +612,41 @@ s32 CXMeshFileLoader::findJoint(const core::stringc& name) const
 	return found == JointByName.end() ? -1 : found->second;
 }
 
-bool CXMeshFileLoader::inSubtree(const ISkinnedMesh::SJoint* root, const ISkinnedMesh::SJoint* joint) const
+bool CXMeshFileLoader::mayLinkFrame(const ISkinnedMesh::SJoint* parent, const ISkinnedMesh::SJoint* joint)
 {
-	std::vector<const ISkinnedMesh::SJoint*> stack(1, root);
+	// a link the frames made already shows that parent is outside the joint's subtree:
+	// links that would close a cycle are never made
+	if (FrameLinks.count({parent, joint}))
+		return true;
+	// Each check walks the joint's subtree: frames naming a large subtree's joint inside
+	// ever new parents would cost the subtree each. All checks of a load together take
+	// steps in proportion to the file; past that, such a frame is not linked, as for a
+	// cycle, with one warning.
+	if (LinkCheckSteps == 0)
+		return false;
+	std::vector<const ISkinnedMesh::SJoint*> stack(1, joint);
 	std::set<const ISkinnedMesh::SJoint*> seen;
 	while (!stack.empty())
 	{
 		const ISkinnedMesh::SJoint* j = stack.back();
 		stack.pop_back();
-		if (j == joint)
-			return true;
+		if (j == parent)
+			return false;
 		if (!seen.insert(j).second)
 			continue;
+		// a step for the joint and one for each child it lists
+		const u64 steps = 1 + (u64)j->Children.size();
+		if (steps > LinkCheckSteps)
+		{
+			LinkCheckSteps = 0;
+			warn("Too many joints named again in x file, not linked", joint->Name);
+			return false;
+		}
+		LinkCheckSteps -= steps;
 		for (u32 c = 0; c < j->Children.size(); ++c)
 			stack.push_back(j->Children[c]);
 	}
-	return false;
+	return true;
 }
 
 bool CXMeshFileLoader::parseDataObjectFrame(ISkinnedMesh::SJoint* parent, u32 depth)
@@ -643,14 +666,19 @@ bool CXMeshFileLoader::parseDataObjectFrame(ISkinnedMesh::SJoint* parent, u32 de
 		{
 			joint = AnimatedMesh->getAllJoints()[(u32)jointID];
 			// a joint that is the parent or one of its ancestors would close a cycle
-			if (parent && !inSubtree(joint, parent))
+			if (parent && mayLinkFrame(parent, joint))
+			{
 				parent->Children.push_back(joint);
+				FrameLinks.insert({parent, joint});
+			}
 		}
 	}
 	if (!joint)
 	{
 		joint = AnimatedMesh->createJoint(parent);
 		joint->Name = name;
+		if (parent)
+			FrameLinks.insert({parent, joint});
 		jointID = (s32)AnimatedMesh->getAllJoints().size() - 1;
 	}
 

@@ -10,7 +10,9 @@
 
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace ruv
@@ -122,8 +124,9 @@ private:
 	bool atEnd() const;
 	//! The first joint of that name, or -1.
 	s32 findJoint(const core::stringc& name) const;
-	//! Whether joint lies in the subtree under root (root included).
-	bool inSubtree(const ISkinnedMesh::SJoint* root, const ISkinnedMesh::SJoint* joint) const;
+	//! Whether a frame naming the existing joint inside parent's frame may list it as a
+	//! child of parent: not when parent lies in the joint's subtree (a cycle).
+	bool mayLinkFrame(const ISkinnedMesh::SJoint* parent, const ISkinnedMesh::SJoint* joint);
 	void setTexture(video::SMaterial& material, const core::stringc& name);
 
 	ISceneManager* SceneManager;
@@ -152,6 +155,11 @@ private:
 	//! joints, so that a file of many frames is not walked once per frame.
 	mutable std::map<std::string, s32> JointByName;
 	mutable u32 JointsIndexed = 0;
+	//! Every parent-child link the frames made, so that a joint named again under the
+	//! same parent needs no walk of its subtree.
+	std::set<std::pair<const ISkinnedMesh::SJoint*, const ISkinnedMesh::SJoint*>> FrameLinks;
+	//! The subtree steps the cycle checks of this load may still take.
+	u64 LinkCheckSteps = 0;
 };
 
 } // namespace scene

@@ -1,12 +1,17 @@
 #include "engine/collada/CColladaDatabase.h"
 #include "engine/collada/CResFile.h"
 #include "engine/collada/CResFileManager.h"
+#include "engine/collada/SColladaRecords.h"
 #include "engine/io/CMemoryReadFile.h"
 #include "engine/video/ITexture.h"
 
 #include "tests/engine/support/AssetTestSupport.h"
 #include "tests/engine/support/CapturingLogger.h"
+#include "tests/engine/support/LargestAllocation.h"
 
+#include <chrono>
+#include <cstddef>
+#include <cstring>
 #include <sys/stat.h>
 
 using namespace ruv;
@@ -222,3 +227,108 @@ TEST_F(ResFileManagerTest, ATextureFreedElsewhereIsNotReadWhenTheFileGoes)
 }
 
 } // namespace
+
+TEST_F(ResFileManagerTest, RecordsSharingOneListAreRefusedWithoutAWriteListPerRecord)
+{
+	if (!kvtest::LargestAllocation::available())
+		GTEST_SKIP() << "the allocation hook comes with the address sanitizer";
+	// 100 animations; the first has 20,000 samplers, and the others are then made to
+	// name the same sampler list: its words would be converted once per animation
+	const uint32_t animations = 100, samplers = 20000;
+	kvtest::BdaeWriter w;
+	for (uint32_t i = 0; i < animations; ++i)
+	{
+		kvtest::BdaeWriter::Animation a;
+		a.id = "a" + std::to_string(i);
+		a.target = "t";
+		a.sources = {kvtest::BdaeWriter::Source::times({0, 100}), kvtest::BdaeWriter::Source::floats({0, 1})};
+		a.samplers = {kvtest::BdaeWriter::Sampler{1, 0, 1}};
+		w.animations.push_back(a);
+	}
+	w.animations[0].samplers.resize(samplers, kvtest::BdaeWriter::Sampler{1, 0, 1});
+	std::vector<uint8_t> bytes = w.build();
+	writeFile("own.bdae", bytes);
+	ASSERT_NE(nullptr, load("own.bdae"));
+
+	auto word = [&](size_t at) { return (uint32_t)bytes[at] | (uint32_t)bytes[at + 1] << 8 | (uint32_t)bytes[at + 2] << 16 | (uint32_t)bytes[at + 3] << 24; };
+	auto setWord = [&](size_t at, uint32_t v) {
+		for (int b = 0; b < 4; ++b)
+			bytes[at + b] = (uint8_t)(v >> (8 * b));
+	};
+	const uint32_t library = word(word(28) + offsetof(SCollada, Animations) + offsetof(SLibrary, Data));
+	const uint32_t first = library;
+	for (uint32_t i = 1; i < animations; ++i)
+	{
+		const uint32_t at = library + i * (uint32_t)sizeof(SAnimation);
+		setWord(at + offsetof(SAnimation, SamplerCount), samplers);
+		setWord(at + offsetof(SAnimation, Samplers), word(first + offsetof(SAnimation, Samplers)));
+	}
+	writeFile("shared.bdae", bytes);
+	size_t largest = 0;
+	{
+		kvtest::LargestAllocation watch;
+		EXPECT_EQ(nullptr, load("shared.bdae"));
+		largest = watch.bytes();
+	}
+	EXPECT_EQ(1u, Cache->getFileCount());
+	// the plan lists each word of the image once at most
+	EXPECT_LT(largest, 16 * bytes.size()) << "for a file of " << bytes.size() << " bytes";
+}
+
+TEST_F(ResFileManagerTest, NodesSharingOneInstanceListAreCheckedInTimeLinearInTheFile)
+{
+	// 12,000 nodes all made to name the 120,000 light instances of the first, and the
+	// first node's name of 200,000 characters: the check looks at each instance and
+	// text once, and the file loads as before
+	const uint32_t nodes = 12000, instances = 120000;
+	kvtest::BdaeWriter w;
+	w.lights.push_back({"l"});
+	std::vector<kvtest::BdaeWriter::Node> list(nodes);
+	kvtest::BdaeWriter::Instance light;
+	light.type = 4;
+	light.url = "#l";
+	for (kvtest::BdaeWriter::Node& n : list)
+	{
+		n.name = "x";
+		n.instances.push_back(light);
+	}
+	list[0].instances.resize(instances, light);
+	list[0].name = std::string(200000, 'n');
+	w.withScene(list);
+	std::vector<uint8_t> bytes = w.build();
+	auto word = [&](size_t at) { return (uint32_t)bytes[at] | (uint32_t)bytes[at + 1] << 8 | (uint32_t)bytes[at + 2] << 16 | (uint32_t)bytes[at + 3] << 24; };
+	auto setWord = [&](size_t at, uint32_t v) {
+		for (int b = 0; b < 4; ++b)
+			bytes[at + b] = (uint8_t)(v >> (8 * b));
+	};
+	const uint32_t scene = word(word(28) + offsetof(SCollada, VisualScenes) + offsetof(SLibrary, Data));
+	ASSERT_EQ(word(scene + offsetof(SVisualScene, NodeCount)), nodes);
+	const uint32_t first = word(scene + offsetof(SVisualScene, Nodes));
+	for (uint32_t i = 1; i < nodes; ++i)
+	{
+		const uint32_t at = first + i * (uint32_t)sizeof(SNode);
+		setWord(at + offsetof(SNode, InstanceCount), instances);
+		for (size_t field : {offsetof(SNode, Instances), offsetof(SNode, Name)})
+			setWord(at + field, word(first + field));
+	}
+	writeFile("shared.bdae", bytes);
+
+	const auto start = std::chrono::steady_clock::now();
+	CResFile* file = load("shared.bdae");
+	const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+	ASSERT_NE(nullptr, file);
+	const CResImage& img = file->image();
+	const SVisualScene* vs = img.at<SVisualScene>(img.root()->VisualScenes, 0);
+	ASSERT_NE(nullptr, vs);
+	const SNode* last = img.array<SNode>(vs->Nodes, nodes) + nodes - 1;
+	EXPECT_EQ(instances, last->InstanceCount);
+	EXPECT_EQ(img.array<SNode>(vs->Nodes, nodes)->Instances, last->Instances);
+	EXPECT_EQ(200000u, std::strlen(img.text(last->Name)));
+	EXPECT_LT(seconds, 8.0);
+
+	// an instance naming a light that is not there is still found, in any node
+	const uint32_t lastEntry = word(first + offsetof(SNode, Instances)) + (instances - 1) * (uint32_t)sizeof(SInstanceEntry);
+	setWord(lastEntry + offsetof(SInstanceEntry, Instance), 0);
+	writeFile("broken.bdae", bytes);
+	EXPECT_EQ(nullptr, load("broken.bdae"));
+}

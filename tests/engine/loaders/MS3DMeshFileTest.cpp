@@ -6,6 +6,7 @@
 #include "engine/skinned/SSkinMeshBuffer.h"
 #include "engine/video/ITexture.h"
 #include "tests/engine/support/CapturingLogger.h"
+#include "tests/engine/support/LargestAllocation.h"
 #include "tests/engine/support/MeshFileFixture.h"
 #include "tests/engine/support/SoftwareTextureDriver.h"
 #include "tools/writers/MeshFileWriters/Ms3dWriter.h"
@@ -388,4 +389,34 @@ TEST_F(MS3DMeshFileTest, RefusesCorruptedFiles)
 	Log.clear();
 	EXPECT_EQ(load(bytes.substr(0, 16 + 15 * 4 + 2 + 40)), nullptr);
 	EXPECT_TRUE(logged(corrupted));
+}
+
+TEST_F(MS3DMeshFileTest, AGroupCountPastTheFileIsRefusedBeforeItsGroupsAreMade)
+{
+	if (!kvtest::LargestAllocation::available())
+		GTEST_SKIP() << "the allocation hook comes with the address sanitizer";
+	// two empty groups, but a count of 65,535: the rest of the file holds two
+	Ms3dModel m;
+	m.groups.resize(2);
+	m.materials.resize(1);
+	std::string bytes = kvtest::writeMs3d(m);
+	const size_t countAt = 14 + 2 + 2;
+	ASSERT_EQ(bytes.substr(countAt, 2), std::string("\x02\x00", 2));
+	Log.clear();
+	CSkinnedMesh* mesh = nullptr;
+	size_t largest = 0;
+	{
+		kvtest::LargestAllocation watch;
+		mesh = load(bytes.replace(countAt, 2, "\xff\xff"));
+		largest = watch.bytes();
+	}
+	EXPECT_EQ(mesh, nullptr);
+	EXPECT_TRUE(logged("Loading failed. Corrupted data found."));
+	EXPECT_LT(largest, (size_t)16384) << "for a file of " << bytes.size() << " bytes";
+
+	// the true count loads
+	bytes.replace(countAt, 2, std::string("\x02\x00", 2));
+	mesh = load(bytes);
+	ASSERT_NE(mesh, nullptr);
+	mesh->drop();
 }

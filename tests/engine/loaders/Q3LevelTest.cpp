@@ -7,6 +7,8 @@
 #include "tests/engine/support/Q3LevelFixture.h"
 #include "tools/writers/ArchiveWriter.h"
 
+#include <chrono>
+
 using namespace ruv;
 using namespace ruv::scene;
 using kvtest::BspLevel;
@@ -409,6 +411,87 @@ TEST_F(Q3LevelTest, TexturesResolveThroughTheirShaders)
 	// the capitalised name finds no shader: a plain texture of mesh 0
 	ASSERT_EQ(m->getMesh(0)->getMeshBufferCount(), 1u);
 	EXPECT_NE(kvtest::levelBuffer(m, 0, 0)->getMaterial().getTexture(0), nullptr);
+}
+
+TEST_F(Q3LevelTest, ManyShadersAndTheirFacesLoadInTimeLinearInTheLevel)
+{
+	// 40,000 textures, each with a shader of its own, and a face of each: every texture
+	// finds its shader by name, and every face the mesh-1 buffer of its material
+	const int n = 40000;
+	std::vector<kvtest::ShaderScript> scripts;
+	BspLevel l;
+	for (int i = 0; i < n; ++i)
+	{
+		const std::string name = "textures/m/s" + std::to_string(i);
+		scripts.push_back({name, {}, {}});
+		l.textures.push_back(name);
+	}
+	file("scripts/m.shader", kvtest::writeShaderScript(scripts));
+	// the faces of textures 0 and 1 again after all others: they join the first buffers
+	for (int i = 0; i < n + 2; ++i)
+		kvtest::addQuad(l, 0, 0, 1, 1, (float)i, i % n);
+
+	const auto start = std::chrono::steady_clock::now();
+	IQ3LevelMesh* m = level(l);
+	const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+	ASSERT_NE(m, nullptr);
+	IMesh* mesh1 = m->getMesh(1);
+	ASSERT_EQ(mesh1->getMeshBufferCount(), (u32)n);
+	for (u32 b : {0u, 1u, 2u, (u32)n - 1})
+	{
+		const quake3::SShader* shader = m->getShader((u32)mesh1->getMeshBuffer(b)->getMaterial().getMaterialTypeParam2());
+		ASSERT_NE(shader, nullptr);
+		EXPECT_EQ(shader->name, core::stringc(("textures/m/s" + std::to_string(b)).c_str()));
+		EXPECT_EQ(mesh1->getMeshBuffer(b)->getVertexCount(), b < 2 ? 8u : 4u) << b;
+	}
+	EXPECT_LT(seconds, 8.0);
+}
+
+TEST_F(Q3LevelTest, AShaderOfManyLinesIsReadOncePerLevelNotPerFace)
+{
+	// a shader of 40,000 lines before its settings, and a stage whose map list names
+	// the lightmap then a texture; 20,000 faces and 2,000 textures of it take the
+	// same materials as one face and one texture do
+	texture("textures/x/y.tga");
+	std::vector<std::string> general(40000, "qer_editorimage textures/x/unused.tga");
+	general.push_back("cull none");
+	general.push_back("surfaceparm nolightmap");
+	std::vector<std::string> lit(20000, "tcmod scroll 0 0");
+	lit.push_back("map $lightmap");
+	lit.push_back("blendfunc add");
+	file("scripts/m.shader",
+		kvtest::writeShaderScript({{"textures/m/big", general, {lit, {"map textures/x/y.tga", "depthwrite"}}}}));
+	auto build = [](int faces, int textures) {
+		BspLevel l;
+		for (int t = 0; t < textures; ++t)
+			l.textures.push_back("textures/m/big");
+		for (int i = 0; i < faces; ++i)
+			kvtest::addQuad(l, 0, 0, 1, 1, (float)(i % 100), i % textures);
+		return l;
+	};
+	IQ3LevelMesh* small = level(build(1, 1), "maps/small.bsp");
+	ASSERT_NE(small, nullptr);
+	ASSERT_EQ(small->getMesh(1)->getMeshBufferCount(), 1u);
+	const video::SMaterial expected = small->getMesh(1)->getMeshBuffer(0)->getMaterial();
+	ASSERT_NE(expected.getTexture(0), nullptr);
+
+	const auto start = std::chrono::steady_clock::now();
+	IQ3LevelMesh* m = level(build(20000, 2000));
+	const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+	ASSERT_NE(m, nullptr);
+	IMesh* mesh1 = m->getMesh(1);
+	// 80,000 vertices: a full buffer goes on in a second of the same material
+	ASSERT_EQ(mesh1->getMeshBufferCount(), 2u);
+	for (u32 b = 0; b < 2; ++b)
+	{
+		const video::SMaterial& got = mesh1->getMeshBuffer(b)->getMaterial();
+		EXPECT_TRUE(got == expected) << b;
+		EXPECT_EQ(got.getTexture(0), expected.getTexture(0));
+		EXPECT_EQ(got.getMaterialType(), expected.getMaterialType());
+		EXPECT_EQ(got.getMaterialTypeParam2(), expected.getMaterialTypeParam2());
+		EXPECT_EQ(got.getFlag(video::EMF_BACK_FACE_CULLING), expected.getFlag(video::EMF_BACK_FACE_CULLING));
+	}
+	EXPECT_LT(seconds, 8.0);
 }
 
 TEST_F(Q3LevelTest, EntitiesAreSortedByLowerCaseClassName)

@@ -585,6 +585,47 @@ TEST_F(XMeshFileTest, ManyFramesFindTheirJointsInTimeLinearInTheFile)
 	EXPECT_LT(seconds, 8.0);
 }
 
+TEST_F(XMeshFileTest, FramesNamingALargeSubtreeAgainAreCheckedInTimeLinearInTheFile)
+{
+	// A lists 8,000 children. P then names A 8,000 times: each is listed again, as
+	// before, with no walk of A's subtree after the first. Then 8,000 new frames under
+	// R each name A: their cycle checks would walk A's subtree each, so together they
+	// stop at a number of steps in proportion to the file, and the frames past it are
+	// not linked.
+	const int n = 8000;
+	std::string body = "Frame A {";
+	for (int i = 0; i < n; ++i)
+		body += " Frame c" + std::to_string(i) + " {}";
+	body += " }\nFrame P {";
+	for (int i = 0; i < n; ++i)
+		body += " Frame A {}";
+	body += " }\nFrame R {";
+	for (int i = 0; i < n; ++i)
+		body += " Frame b" + std::to_string(i) + " { Frame A {} }";
+	body += " }\n";
+	Log.clear();
+
+	const auto start = std::chrono::steady_clock::now();
+	ASSERT_NE(load(kvtest::xTextHeader() + body), nullptr);
+	const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+	const auto& joints = Mesh->getAllJoints();
+	ASSERT_EQ(joints.size(), (u32)(2 * n + 3));
+	const ISkinnedMesh::SJoint* a = joints[0];
+	EXPECT_EQ(a->Children.size(), (u32)n);
+	const ISkinnedMesh::SJoint* p = joints[n + 1];
+	ASSERT_STREQ(p->Name.c_str(), "P");
+	ASSERT_EQ(p->Children.size(), (u32)n);
+	for (u32 i = 0; i < (u32)n; ++i)
+		ASSERT_EQ(p->Children[i], a) << i;
+	const ISkinnedMesh::SJoint* r = joints[n + 2];
+	ASSERT_EQ(r->Children.size(), (u32)n);
+	ASSERT_EQ(r->Children[0]->Children.size(), 1u);
+	EXPECT_EQ(r->Children[0]->Children[0], a);
+	EXPECT_EQ(r->Children[n - 1]->Children.size(), 0u);
+	EXPECT_TRUE(Log.contains("Too many joints named again in x file, not linked: A", ELL_WARNING));
+	EXPECT_LT(seconds, 8.0);
+}
+
 TEST_F(XMeshFileTest, ManySkinWeightBlocksOfOneJointLoadInTimeLinearInTheFile)
 {
 	// 40,000 blocks of one weight each for the same joint: each block's weights follow the
