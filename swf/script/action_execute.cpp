@@ -322,19 +322,6 @@ op_pop:
 	env->drop_top();
 	++pc;
 	LOOP_DISPATCH();
-// A Return of a value that is no property (a getter's to run is the
-// handler's): its value goes where the run's result goes, and the run ends
-// as the handler ends it, at the end of its range.
-op_return:
-{
-	const as_value* top = env->top_values(1);
-	if (!top || top->is_property())
-		goto op_handler;
-	if (cx.retval)
-		*cx.retval = *top;
-	env->drop_top();
-	return false;
-}
 op_push:
 {
 	const int next_pc = pc + 3 + record->length;
@@ -493,6 +480,19 @@ op_if:
 	env->drop_top_plain();
 	pc = target;
 	LOOP_DISPATCH_PLAIN();
+}
+// A Return of a value that is no property (a getter's to run is the
+// handler's): its value goes where the run's result goes, and the run ends
+// as the handler ends it, at the end of its range.
+op_return:
+{
+	const as_value* top = env->top_values(1);
+	if (!top || top->is_property())
+		goto op_handler;
+	if (cx.retval)
+		*cx.retval = *top;
+	env->drop_top();
+	return false;
 }
 op_handler:
 	cx.code = code[pc];
