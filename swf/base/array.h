@@ -44,7 +44,8 @@ public:
 	//! Capacity becomes exactly n; the elements move bytewise to the new block.
 	void reserve(int n)
 	{
-		if (m_fixed_buffer)
+		// an empty array that goes (the common case) touches neither the heap nor the meter
+		if (m_fixed_buffer || n == m_capacity)
 			return;
 		const int old = m_capacity;
 		m_capacity = n;
