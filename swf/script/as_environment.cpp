@@ -81,6 +81,9 @@ void as_value_stack::resize(int n)
 
 void as_value_stack::reserve(int n)
 {
+	// as array's: an empty stack that goes touches neither the heap nor the meter
+	if (n == m_capacity)
+		return;
 	// the made slots beyond the new end go first: they hold nothing to release
 	for (; m_made > n; --m_made)
 		m_buffer[m_made - 1].~as_value();
