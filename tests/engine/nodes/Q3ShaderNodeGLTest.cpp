@@ -187,6 +187,31 @@ TEST_F(Q3ShaderNodeGLTest, AddingStageAddsOverTheBaseStage)
 	EXPECT_TRUE(near(at(0, 0), RGBA{128, 100, 0, 255}, 2)) << at(0, 0);
 }
 
+TEST_F(Q3ShaderNodeGLTest, NodesOfOneShaderEachShowTheirOwnLightmap)
+{
+	file("red.tga", tgaFile(2, 2, 200, 0, 0));
+	file("green.tga", tgaFile(2, 2, 0, 200, 0));
+	const quake3::SShader* s = shader({"textures/t/lit", {"cull none"}, {{"map $lightmap"}}});
+	ASSERT_NE(s, nullptr);
+	SMeshBufferLightMap* left = quad(-12, -4, -4, 4);
+	SMeshBufferLightMap* right = quad(4, -4, 12, 4);
+	left->Material.setTexture(1, Driver->getTexture("red.tga"));
+	right->Material.setTexture(1, Driver->getTexture("green.tga"));
+	CQuake3ShaderSceneNode* a = node(left, s);
+	CQuake3ShaderSceneNode* b = node(right, s);
+	ASSERT_TRUE(a && b);
+	beginFrame();
+	for (CQuake3ShaderSceneNode* n : {a, b})
+	{
+		n->updateAbsolutePosition();
+		draw(n, 0);
+	}
+	Driver->endScene();
+	expectNoGLError("lightmaps");
+	EXPECT_EQ(at(-8, 0), (RGBA{200, 0, 0, 255}));
+	EXPECT_EQ(at(8, 0), (RGBA{0, 200, 0, 255}));
+}
+
 TEST_F(Q3ShaderNodeGLTest, ScrollMovesTheTextureEdgeByTheScrolledAmount)
 {
 	const uint8_t white[3] = {255, 255, 255}, black[3] = {0, 0, 0};
