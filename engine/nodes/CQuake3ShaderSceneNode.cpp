@@ -118,7 +118,7 @@ CQuake3ShaderSceneNode::CQuake3ShaderSceneNode(ISceneNode* parent, ISceneManager
 	io::IFileSystem* fileSystem, IMeshBuffer* buffer, const quake3::SShader* shader)
 	: ISceneNode(parent, mgr, id, core::vector3df(0, 0, 0), core::quaternion(), core::vector3df(1.f, 1.f, 1.f)),
 	  DrawBuffer(new (EMH_DEFAULT) SMeshBuffer()), SourceBuffer(new (EMH_DEFAULT) SMeshBufferLightMap()),
-	  SetUp(nullptr), Time(0.f), FrameTime(0.f), FramesChosen(false)
+	  SetUp(nullptr), Time(0.f), FrameTime(0.f), FramesChosen(false), TCoordsMade(-1)
 {
 	// the record is copied and its groups held: the level mesh may go first
 	if (shader)
@@ -360,6 +360,7 @@ void CQuake3ShaderSceneNode::render(void* renderData)
 	// this drawing chooses the frames of animated maps
 	FrameTime = Time;
 	FramesChosen = true;
+	TCoordsMade = -1;
 	u32 drawn = 0;
 	for (u32 i = 0; i < SetUp->stages.size(); ++i)
 	{
@@ -392,6 +393,8 @@ void CQuake3ShaderSceneNode::render(void* renderData)
 		driver->drawMeshBuffer(DrawBuffer);
 		++drawn;
 	}
+	// outside a drawing the coordinates are always written
+	TCoordsMade = -1;
 
 	if (DebugDataVisible & 1)
 	{
@@ -599,22 +602,31 @@ void CQuake3ShaderSceneNode::vertextransform_rgbgen(f32 dt, quake3::SModifierFun
 
 void CQuake3ShaderSceneNode::vertextransform_tcgen(f32 dt, quake3::SModifierFunction& function)
 {
+	// Every stage ends here, most of them with the same source: coordinates this drawing
+	// already wrote are not written again, or a shader of many stages would cost
+	// stages x vertices each frame. Nothing else in a drawing writes them, and the
+	// camera stays where it is.
+	if (function.tcgen == TCoordsMade)
+		return;
 	const u32 n = DrawBuffer->getVertexCount();
 	switch (function.tcgen)
 	{
 	case FN_TEXTURE:
 		for (u32 i = 0; i < n; ++i)
 			DrawBuffer->Vertices[i].TCoords = SourceBuffer->Vertices[i].TCoords;
+		TCoordsMade = FN_TEXTURE;
 		break;
 	case FN_LIGHTMAP:
 		for (u32 i = 0; i < n; ++i)
 			DrawBuffer->Vertices[i].TCoords = SourceBuffer->Vertices[i].TCoords2;
+		TCoordsMade = FN_LIGHTMAP;
 		break;
 	case FN_ENVIRONMENT:
 	{
 		const ICameraSceneNode* camera = SceneManager->getActiveCamera();
 		if (!camera)
 			break;
+		TCoordsMade = FN_ENVIRONMENT;
 		const SViewFrustum* frustum = camera->getViewFrustum();
 		const core::matrix4& view = frustum->Matrices[SViewFrustum::ETS_VIEW];
 		const core::matrix4& inverse = frustum->Matrices[SViewFrustum::ETS_VIEW_INVERSE];
@@ -641,6 +653,7 @@ void CQuake3ShaderSceneNode::vertextransform_tcgen(f32 dt, quake3::SModifierFunc
 
 void CQuake3ShaderSceneNode::transformtex(const core::matrix4& m, u32 addressMode)
 {
+	TCoordsMade = -1;
 	const u32 n = DrawBuffer->getVertexCount();
 	for (u32 i = 0; i < n; ++i)
 	{

@@ -73,6 +73,9 @@ private:
 	//! The time of the last drawing, which chose the frames of animated maps.
 	f32 FrameTime;
 	bool FramesChosen;
+	//! The texture coordinate source whose coordinates this drawing has written into
+	//! the draw buffer, or -1.
+	s32 TCoordsMade;
 };
 
 } // namespace scene

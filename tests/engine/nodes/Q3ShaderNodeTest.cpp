@@ -295,3 +295,30 @@ TEST_F(Q3ShaderNodeTest, NodesOfOneLongShaderAreMadeInTimeLinearInTheShader)
 	}
 	EXPECT_LT(seconds, 8.0);
 }
+
+TEST_F(Q3ShaderNodeTest, AShaderOfManyStagesIsDrawnInTimeLinearInStagesAndVertices)
+{
+	// 30,000 stages over 60,000 vertices: every stage ends by making the texture
+	// coordinates, which one drawing need write only once
+	texture("a.tga");
+	std::vector<std::vector<std::string>> stages(30000);
+	stages.front() = {"map a.tga"};
+	stages.back() = {"map a.tga", "blendfunc add"};
+	const quake3::SShader* s = shader({"textures/s/many", {}, stages});
+	ASSERT_NE(s, nullptr);
+	std::vector<core::vector3df> corners;
+	for (int q = 0; q < 15000; ++q)
+		for (const core::vector3df& c : square((f32)(q % 100), (f32)(q / 100), 0, 1))
+			corners.push_back(c);
+	CQuake3ShaderSceneNode* n = node(buffer(corners), s);
+	ASSERT_NE(n, nullptr);
+	const auto start = std::chrono::steady_clock::now();
+	for (u32 t : {0u, 500u})
+	{
+		n->OnAnimate(t);
+		n->render(nullptr);
+	}
+	const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+	EXPECT_EQ(n->getMaterialCount(), 30002u);
+	EXPECT_LT(seconds, 8.0);
+}
