@@ -10,6 +10,9 @@
 #include "engine/video/IVideoDriver.h"
 
 #include <cmath>
+#include <map>
+#include <tuple>
+#include <vector>
 
 namespace ruv
 {
@@ -66,12 +69,56 @@ void normalize(core::vector3df& v)
 	}
 }
 
+//! Set-ups by shader groups, file system and video driver: the textures a stage names
+//! depend on all three.
+using Q3SetUpKey = std::tuple<const void*, const void*, const void*>;
+
+std::map<Q3SetUpKey, SQuake3ShaderSetUp*>& q3NodeSetUps()
+{
+	static std::map<Q3SetUpKey, SQuake3ShaderSetUp*> setUps;
+	return setUps;
+}
+
 } // namespace
+
+struct SQuake3ShaderSetUp
+{
+	//! A line of a group whose name is a modifier, and that modifier.
+	struct SModifierLine
+	{
+		u32 variable;
+		s32 modifier;
+	};
+	struct SStage
+	{
+		SStage() : lightmap(false), textured(false), depthFunction(0), depthWrite(false) {}
+		//! The textures; empty for a "$lightmap" map, which is each node's own lightmap.
+		CQuake3ShaderSceneNode::SQ3Texture look;
+		bool lightmap;
+		bool textured;
+		u32 depthFunction;
+		bool depthWrite;
+		quake3::SBlendFunc blend;
+		std::vector<SModifierLine> modifiers;
+	};
+
+	SQuake3ShaderSetUp() : users(0), cullBack(true), transparent(false), groups(nullptr), fileSystem(nullptr) {}
+
+	Q3SetUpKey key;
+	u32 users;
+	std::vector<SStage> stages;
+	bool cullBack;
+	bool transparent;
+	// held, so that no other shader or file system takes their address while this is listed
+	quake3::SVarGroupList* groups;
+	io::IFileSystem* fileSystem;
+};
 
 CQuake3ShaderSceneNode::CQuake3ShaderSceneNode(ISceneNode* parent, ISceneManager* mgr, s32 id,
 	io::IFileSystem* fileSystem, IMeshBuffer* buffer, const quake3::SShader* shader)
 	: ISceneNode(parent, mgr, id, core::vector3df(0, 0, 0), core::quaternion(), core::vector3df(1.f, 1.f, 1.f)),
-	  DrawBuffer(new (EMH_DEFAULT) SMeshBuffer()), SourceBuffer(new (EMH_DEFAULT) SMeshBufferLightMap()), Time(0.f)
+	  DrawBuffer(new (EMH_DEFAULT) SMeshBuffer()), SourceBuffer(new (EMH_DEFAULT) SMeshBufferLightMap()),
+	  SetUp(nullptr), Time(0.f), FrameTime(0.f), FramesChosen(false), TCoordsMade(-1)
 {
 	// the record is copied and its groups held: the level mesh may go first
 	if (shader)
@@ -91,6 +138,15 @@ CQuake3ShaderSceneNode::~CQuake3ShaderSceneNode()
 {
 	DrawBuffer->drop();
 	SourceBuffer->drop();
+	if (SetUp && --SetUp->users == 0)
+	{
+		q3NodeSetUps().erase(SetUp->key);
+		if (SetUp->groups)
+			SetUp->groups->drop();
+		if (SetUp->fileSystem)
+			SetUp->fileSystem->drop();
+		delete SetUp;
+	}
 	if (Shader.groupList)
 		Shader.groupList->drop();
 }
@@ -137,66 +193,125 @@ void CQuake3ShaderSceneNode::cloneBuffer(IMeshBuffer* buffer)
 
 void CQuake3ShaderSceneNode::loadTextures(io::IFileSystem* fileSystem)
 {
-	video::IVideoDriver* driver = SceneManager ? SceneManager->getVideoDriver() : nullptr;
-	const u32 groups = Shader.getGroupCount();
-	StageTextures.clear();
-	StageTextures.set_used(groups);
-	for (u32 i = 0; i < groups; ++i)
-		StageTextures[i] = SQ3Texture();
+	// the buffer's own lightmap, for every "$lightmap" stage
+	LightmapStage.textures.push_back(SourceBuffer->Material.getTexture(1));
 
+	// Nodes of one shader share what its lines give: a level shows many buffers of
+	// one shader, and each reading all its lines and texture names again would cost
+	// buffers x lines.
+	video::IVideoDriver* driver = SceneManager ? SceneManager->getVideoDriver() : nullptr;
+	const Q3SetUpKey key(Shader.groupList, fileSystem, driver);
+	std::map<Q3SetUpKey, SQuake3ShaderSetUp*>& setUps = q3NodeSetUps();
+	const auto found = setUps.find(key);
+	if (found != setUps.end())
+	{
+		SetUp = found->second;
+		++SetUp->users;
+		return;
+	}
+
+	SetUp = new (EMH_DEFAULT) SQuake3ShaderSetUp();
+	SetUp->key = key;
+	SetUp->users = 1;
+	SetUp->groups = Shader.groupList;
+	if (SetUp->groups)
+		SetUp->groups->grab();
+	SetUp->fileSystem = fileSystem;
+	if (fileSystem)
+		fileSystem->grab();
+	setUps.emplace(key, SetUp);
+
+	const u32 groups = Shader.getGroupCount();
+	std::vector<SQuake3ShaderSetUp::SStage>& stages = SetUp->stages;
+	stages.resize(groups);
+	// maps of all stages first, then animated maps, then clamped maps: the order in
+	// which the driver meets the textures
 	for (u32 i = 0; i < groups; ++i)
 	{
 		const core::stringc& map = groupValue(Shader, i, "map");
 		if (map.size() == 0)
 			continue;
 		if (map == "$lightmap")
-			StageTextures[i].textures.push_back(SourceBuffer->Material.getTexture(1));
+			stages[i].lightmap = true;
 		else
 		{
 			u32 pos = 0;
-			quake3::getTextures(StageTextures[i].textures, map, pos, fileSystem, driver);
+			quake3::getTextures(stages[i].look.textures, map, pos, fileSystem, driver);
 		}
 	}
 	for (u32 i = 0; i < groups; ++i)
 	{
-		if (StageTextures[i].textures.size())
+		if (stages[i].lightmap || stages[i].look.textures.size())
 			continue;
 		const core::stringc& animmap = groupValue(Shader, i, "animmap");
 		if (animmap.size() == 0)
 			continue;
 		u32 pos = 0;
 		const f32 frequency = quake3::getAsFloat(animmap, pos);
-		StageTextures[i].frequency = frequency > 0.0001f ? frequency : 0.0001f;
-		quake3::getTextures(StageTextures[i].textures, animmap, pos, fileSystem, driver);
+		stages[i].look.frequency = frequency > 0.0001f ? frequency : 0.0001f;
+		quake3::getTextures(stages[i].look.textures, animmap, pos, fileSystem, driver);
 	}
 	for (u32 i = 0; i < groups; ++i)
 	{
-		if (StageTextures[i].textures.size())
+		if (stages[i].lightmap || stages[i].look.textures.size())
 			continue;
 		const core::stringc& clampmap = groupValue(Shader, i, "clampmap");
 		if (clampmap.size() == 0)
 			continue;
-		StageTextures[i].wrapMode = 1;
+		stages[i].look.wrapMode = 1;
 		u32 pos = 0;
-		quake3::getTextures(StageTextures[i].textures, clampmap, pos, fileSystem, driver);
+		quake3::getTextures(stages[i].look.textures, clampmap, pos, fileSystem, driver);
 	}
+
+	for (u32 i = 0; i < groups; ++i)
+	{
+		SQuake3ShaderSetUp::SStage& stage = stages[i];
+		const quake3::SVarGroup& group = Shader.getGroup(i);
+		stage.textured = stage.lightmap || stage.look.textures.size() != 0;
+		stage.depthFunction = quake3::getDepthFunction(group.get("depthfunc"));
+		stage.depthWrite = group.getIndex("depthwrite") >= 0;
+		quake3::getBlendFunc(group.get("blendfunc"), stage.blend);
+		quake3::getBlendFunc(group.get("alphafunc"), stage.blend);
+		// drawing walks only the lines that animate, not every line of the group
+		for (u32 g = 0; g < group.variables.size(); ++g)
+		{
+			u32 pos = 0;
+			const s32 modifier = quake3::isEqual(group.variables[g].name, pos, (const c8**)kModifiers, 5);
+			if (modifier != -2)
+				stage.modifiers.push_back({g, modifier});
+		}
+	}
+
+	SetUp->cullBack = quake3::isDisabled(groupValue(Shader, 1, "cull"));
+	// a "trans" surface is transparent; otherwise the first stage with textures decides
+	SetUp->transparent = Shader.getGroup(1).hasVariable("surfaceparm", "trans");
+	for (u32 i = 0; i < groups && !SetUp->transparent; ++i)
+		if (stages[i].textured)
+		{
+			SetUp->transparent = stages[i].blend.isTransparent;
+			break;
+		}
 }
 
-bool CQuake3ShaderSceneNode::isTransparent() const
+const CQuake3ShaderSceneNode::SQ3Texture& CQuake3ShaderSceneNode::stageLook(u32 i) const
 {
-	if (Shader.getGroup(1).hasVariable("surfaceparm", "trans"))
-		return true;
-	for (u32 i = 0; i < StageTextures.size(); ++i)
-	{
-		if (StageTextures[i].textures.size() == 0)
-			continue;
-		quake3::SBlendFunc blend;
-		quake3::getBlendFunc(groupValue(Shader, i, "blendfunc"), blend);
-		quake3::getBlendFunc(groupValue(Shader, i, "alphafunc"), blend);
-		return blend.isTransparent;
-	}
-	return false;
+	const SQuake3ShaderSetUp::SStage& stage = SetUp->stages[i];
+	return stage.lightmap ? LightmapStage : stage.look;
 }
+
+u32 CQuake3ShaderSceneNode::frameOf(u32 i) const
+{
+	// an animated map shows the frame that the last drawing chose
+	const SQ3Texture& q = stageLook(i);
+	if (!FramesChosen || q.frequency == 0.f || q.textures.size() == 0)
+		return 0;
+	// a huge or NaN product gets a defined frame
+	const s32 n = (s32)q.textures.size();
+	const s32 f = core::truncToS32(std::floor((f64)q.frequency * (f64)FrameTime)) % n;
+	return (u32)(f < 0 ? f + n : f);
+}
+
+bool CQuake3ShaderSceneNode::isTransparent() const { return SetUp->transparent; }
 
 void CQuake3ShaderSceneNode::OnRegisterSceneNode()
 {
@@ -214,17 +329,18 @@ void CQuake3ShaderSceneNode::OnAnimate(u32 timeMs)
 
 const core::aabbox3df& CQuake3ShaderSceneNode::getBoundingBox() const { return DrawBuffer->getBoundingBox(); }
 
-u32 CQuake3ShaderSceneNode::getMaterialCount() const { return StageTextures.size(); }
+u32 CQuake3ShaderSceneNode::getMaterialCount() const { return (u32)SetUp->stages.size(); }
 
 video::SMaterial* CQuake3ShaderSceneNode::getMaterial(u32 i)
 {
-	if (i >= StageTextures.size())
+	if (i >= SetUp->stages.size())
 		return nullptr;
 	video::SMaterial& m = DrawBuffer->Material;
 	m.setTexture(0, nullptr);
-	const SQ3Texture& stage = StageTextures[i];
-	if (stage.frame != 0 && stage.frame < stage.textures.size() && stage.textures[stage.frame])
-		m.setTexture(0, stage.textures[stage.frame]);
+	const SQ3Texture& stage = stageLook(i);
+	const u32 frame = frameOf(i);
+	if (frame != 0 && frame < stage.textures.size() && stage.textures[frame])
+		m.setTexture(0, stage.textures[frame]);
 	return &m;
 }
 
@@ -237,29 +353,32 @@ void CQuake3ShaderSceneNode::render(void* renderData)
 	material.setFlag(video::EMF_LIGHTING, false);
 	material.setTexture(1, nullptr);
 	material.setFlag(video::EMF_NORMALIZE_NORMALS, false);
-	material.setFlag(video::EMF_BACK_FACE_CULLING, quake3::isDisabled(groupValue(Shader, 1, "cull")));
+	material.setFlag(video::EMF_BACK_FACE_CULLING, SetUp->cullBack);
 
 	driver->setTransform(video::ETS_WORLD, AbsoluteTransformation);
 
+	// this drawing chooses the frames of animated maps
+	FrameTime = Time;
+	FramesChosen = true;
+	TCoordsMade = -1;
 	u32 drawn = 0;
-	for (u32 i = 0; i < Shader.getGroupCount(); ++i)
+	for (u32 i = 0; i < SetUp->stages.size(); ++i)
 	{
 		core::matrix4 textureMatrix;
 		animate(i, textureMatrix);
 
-		const SQ3Texture& stage = StageTextures[i];
-		if (stage.textures.size() == 0)
+		const SQuake3ShaderSetUp::SStage& look = SetUp->stages[i];
+		if (!look.textured)
 			continue;
-		video::ITexture* texture = stage.frame < stage.textures.size() ? stage.textures[stage.frame] : nullptr;
+		const SQ3Texture& stage = stageLook(i);
+		const u32 frame = frameOf(i);
+		video::ITexture* texture = frame < stage.textures.size() ? stage.textures[frame] : nullptr;
 		material.setTexture(0, texture);
-		material.setZBufferFunc(quake3::getDepthFunction(groupValue(Shader, i, "depthfunc")));
-		const bool depthWrite = Shader.getGroup(i).getIndex("depthwrite") >= 0 ||
-			(drawn == 0 && pass != ESNRP_TRANSPARENT);
+		material.setZBufferFunc(look.depthFunction);
+		const bool depthWrite = look.depthWrite || (drawn == 0 && pass != ESNRP_TRANSPARENT);
 		material.setFlag(video::EMF_ZWRITE_ENABLE, depthWrite);
 
-		quake3::SBlendFunc blend;
-		quake3::getBlendFunc(groupValue(Shader, i, "blendfunc"), blend);
-		quake3::getBlendFunc(groupValue(Shader, i, "alphafunc"), blend);
+		const quake3::SBlendFunc& blend = look.blend;
 		material.setMaterialType((video::E_MATERIAL_TYPE)blend.type);
 		material.setMaterialTypeParam(blend.param);
 		material.setTextureMatrix(0, &textureMatrix);
@@ -274,6 +393,8 @@ void CQuake3ShaderSceneNode::render(void* renderData)
 		driver->drawMeshBuffer(DrawBuffer);
 		++drawn;
 	}
+	// outside a drawing the coordinates are always written
+	TCoordsMade = -1;
 
 	if (DebugDataVisible & 1)
 	{
@@ -286,31 +407,21 @@ void CQuake3ShaderSceneNode::render(void* renderData)
 
 void CQuake3ShaderSceneNode::animate(u32 stage, core::matrix4& texture)
 {
-	SQ3Texture& q = StageTextures[stage];
-	if (q.frequency != 0.f && q.textures.size())
-	{
-		// a huge or NaN product gets a defined frame
-		const s32 n = (s32)q.textures.size();
-		const s32 f = core::truncToS32(std::floor((f64)q.frequency * (f64)Time)) % n;
-		q.frame = (u32)(f < 0 ? f + n : f);
-	}
-
+	// the stage's frame follows the time that render has noted (frameOf)
 	const quake3::SVarGroup& group = Shader.getGroup(stage);
 	core::matrix4 m2;
 	quake3::SModifierFunction function;
 	function.function = 0;
 
-	for (u32 g = 0; g < group.variables.size(); ++g)
+	// lines whose name is no modifier change nothing: only the others are walked
+	for (const SQuake3ShaderSetUp::SModifierLine& line : SetUp->stages[stage].modifiers)
 	{
-		const quake3::SVariable& v = group.variables[g];
-		u32 pos = 0;
-		function.modifier = quake3::isEqual(v.name, pos, (const c8**)kModifiers, 5);
-		if (function.modifier == -2)
-			continue;
+		const quake3::SVariable& v = group.variables[line.variable];
+		function.modifier = line.modifier;
 		if (function.modifier == MOD_TCMOD)
 			m2.makeIdentity();
 
-		pos = 0;
+		u32 pos = 0;
 		function.function = quake3::isEqual(v.content, pos, (const c8**)kFunctions, 14);
 		switch (function.function)
 		{
@@ -491,22 +602,31 @@ void CQuake3ShaderSceneNode::vertextransform_rgbgen(f32 dt, quake3::SModifierFun
 
 void CQuake3ShaderSceneNode::vertextransform_tcgen(f32 dt, quake3::SModifierFunction& function)
 {
+	// Every stage ends here, most of them with the same source: coordinates this drawing
+	// already wrote are not written again, or a shader of many stages would cost
+	// stages x vertices each frame. Nothing else in a drawing writes them, and the
+	// camera stays where it is.
+	if (function.tcgen == TCoordsMade)
+		return;
 	const u32 n = DrawBuffer->getVertexCount();
 	switch (function.tcgen)
 	{
 	case FN_TEXTURE:
 		for (u32 i = 0; i < n; ++i)
 			DrawBuffer->Vertices[i].TCoords = SourceBuffer->Vertices[i].TCoords;
+		TCoordsMade = FN_TEXTURE;
 		break;
 	case FN_LIGHTMAP:
 		for (u32 i = 0; i < n; ++i)
 			DrawBuffer->Vertices[i].TCoords = SourceBuffer->Vertices[i].TCoords2;
+		TCoordsMade = FN_LIGHTMAP;
 		break;
 	case FN_ENVIRONMENT:
 	{
 		const ICameraSceneNode* camera = SceneManager->getActiveCamera();
 		if (!camera)
 			break;
+		TCoordsMade = FN_ENVIRONMENT;
 		const SViewFrustum* frustum = camera->getViewFrustum();
 		const core::matrix4& view = frustum->Matrices[SViewFrustum::ETS_VIEW];
 		const core::matrix4& inverse = frustum->Matrices[SViewFrustum::ETS_VIEW_INVERSE];
@@ -533,6 +653,7 @@ void CQuake3ShaderSceneNode::vertextransform_tcgen(f32 dt, quake3::SModifierFunc
 
 void CQuake3ShaderSceneNode::transformtex(const core::matrix4& m, u32 addressMode)
 {
+	TCoordsMade = -1;
 	const u32 n = DrawBuffer->getVertexCount();
 	for (u32 i = 0; i < n; ++i)
 	{

@@ -15,6 +15,9 @@ namespace scene
 {
 
 class IMeshBuffer;
+//! What a shader's lines give every node of it: stage textures, blending, depth and
+//! culling, and which lines animate. Made once and shared while nodes of it live.
+struct SQuake3ShaderSetUp;
 
 //! One level buffer drawn with every stage of its shader, animated each frame.
 class CQuake3ShaderSceneNode : public ISceneNode
@@ -38,9 +41,8 @@ public:
 	//! The textures of one group: one, or the frames of an animated map.
 	struct SQ3Texture
 	{
-		SQ3Texture() : frame(0), frequency(0.f), wrapMode(0) {}
+		SQ3Texture() : frequency(0.f), wrapMode(0) {}
 		core::array<video::ITexture*> textures;
-		u32 frame;
 		f32 frequency;
 		u32 wrapMode;
 	};
@@ -51,6 +53,8 @@ public:
 private:
 	void cloneBuffer(IMeshBuffer* buffer);
 	void loadTextures(io::IFileSystem* fileSystem);
+	const SQ3Texture& stageLook(u32 i) const;
+	u32 frameOf(u32 i) const;
 
 	void animate(u32 stage, core::matrix4& texture);
 	void vertextransform_wave(f32 dt, quake3::SModifierFunction& function);
@@ -62,8 +66,16 @@ private:
 	SMeshBuffer* DrawBuffer;
 	SMeshBufferLightMap* SourceBuffer;
 	quake3::SShader Shader;
-	core::array<SQ3Texture> StageTextures;
+	SQuake3ShaderSetUp* SetUp;
+	//! The stage of a "$lightmap" map: this buffer's lightmap.
+	SQ3Texture LightmapStage;
 	f32 Time;
+	//! The time of the last drawing, which chose the frames of animated maps.
+	f32 FrameTime;
+	bool FramesChosen;
+	//! The texture coordinate source whose coordinates this drawing has written into
+	//! the draw buffer, or -1.
+	s32 TCoordsMade;
 };
 
 } // namespace scene

@@ -187,6 +187,53 @@ TEST_F(Q3ShaderNodeGLTest, AddingStageAddsOverTheBaseStage)
 	EXPECT_TRUE(near(at(0, 0), RGBA{128, 100, 0, 255}, 2)) << at(0, 0);
 }
 
+TEST_F(Q3ShaderNodeGLTest, NodesOfOneShaderEachShowTheirOwnLightmap)
+{
+	file("red.tga", tgaFile(2, 2, 200, 0, 0));
+	file("green.tga", tgaFile(2, 2, 0, 200, 0));
+	const quake3::SShader* s = shader({"textures/t/lit", {"cull none"}, {{"map $lightmap"}}});
+	ASSERT_NE(s, nullptr);
+	SMeshBufferLightMap* left = quad(-12, -4, -4, 4);
+	SMeshBufferLightMap* right = quad(4, -4, 12, 4);
+	left->Material.setTexture(1, Driver->getTexture("red.tga"));
+	right->Material.setTexture(1, Driver->getTexture("green.tga"));
+	CQuake3ShaderSceneNode* a = node(left, s);
+	CQuake3ShaderSceneNode* b = node(right, s);
+	ASSERT_TRUE(a && b);
+	beginFrame();
+	for (CQuake3ShaderSceneNode* n : {a, b})
+	{
+		n->updateAbsolutePosition();
+		draw(n, 0);
+	}
+	Driver->endScene();
+	expectNoGLError("lightmaps");
+	EXPECT_EQ(at(-8, 0), (RGBA{200, 0, 0, 255}));
+	EXPECT_EQ(at(8, 0), (RGBA{0, 200, 0, 255}));
+}
+
+TEST_F(Q3ShaderNodeGLTest, EachStageDrawsWithTheCoordinatesItAsksFor)
+{
+	// the base stage on the lightmap coordinates (the black half), then the texture's
+	// own coordinates again over them: red over the left half, nothing over the right
+	const uint8_t red[3] = {200, 0, 0}, black[3] = {0, 0, 0};
+	file("edge.tga", tgaFileSplit(16, 2, 8, red, black));
+	const quake3::SShader* s = shader({"textures/t/sources", {"cull none"},
+		{{"map edge.tga", "tcgen lightmap"}, {}, {"map edge.tga", "blendfunc add"}}});
+	ASSERT_NE(s, nullptr);
+	SMeshBufferLightMap* b = quad(-8, -8, 8, 8);
+	for (u32 i = 0; i < b->Vertices.size(); ++i)
+		b->Vertices[i].TCoords2 = core::vector2df(0.75f, 0.5f);
+	CQuake3ShaderSceneNode* n = node(b, s);
+	ASSERT_NE(n, nullptr);
+	beginFrame();
+	draw(n, 0);
+	Driver->endScene();
+	expectNoGLError("sources");
+	EXPECT_EQ(at(-4, 0), (RGBA{200, 0, 0, 255}));
+	EXPECT_EQ(at(4, 0), (RGBA{0, 0, 0, 255}));
+}
+
 TEST_F(Q3ShaderNodeGLTest, ScrollMovesTheTextureEdgeByTheScrolledAmount)
 {
 	const uint8_t white[3] = {255, 255, 255}, black[3] = {0, 0, 0};

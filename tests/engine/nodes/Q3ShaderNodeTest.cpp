@@ -8,6 +8,8 @@
 #include "tests/engine/support/CapturingLogger.h"
 #include "tests/engine/support/Q3LevelFixture.h"
 
+#include <chrono>
+
 using namespace ruv;
 using namespace ruv::scene;
 
@@ -218,4 +220,105 @@ TEST_F(Q3ShaderNodeTest, HugeWavesGiveDefinedColoursAndFrames)
 		n->render(nullptr);
 		EXPECT_NE(n->getMaterial(2), nullptr) << w;
 	}
+}
+
+TEST_F(Q3ShaderNodeTest, NodesOfOneLongShaderAreMadeInTimeLinearInTheShader)
+{
+	// a body of 100,000 lines and an animated map of 20,000 frames, every other one
+	// missing; 200 lightmaps give 200 buffers of the shader, a node made and drawn
+	// for each, as a level's buffers are shown
+	texture("textures/x/y.tga");
+	std::vector<std::string> general(100000, "qer_editorimage textures/x/unused.tga");
+	general.push_back("cull none");
+	std::string frames = "animmap 2";
+	for (int i = 0; i < 20000; ++i)
+		frames += i % 2 ? " textures/x/none.tga" : " textures/x/y.tga";
+	file("scripts/m.shader",
+		kvtest::writeShaderScript({{"textures/m/big", general, {{frames, "blendfunc add"}, {"map $lightmap"}}}}));
+	auto build = [](int buffers) {
+		kvtest::BspLevel l;
+		l.textures = {"textures/m/big"};
+		for (int i = 0; i < buffers; ++i)
+		{
+			l.lightmaps.push_back(std::string());
+			kvtest::addQuad(l, 0, 0, 1, 1, (float)i, 0, i);
+		}
+		return l;
+	};
+	auto shaded = [](IQ3LevelMesh* m, u32 b) {
+		IMeshBuffer* buffer = m->getMesh(1)->getMeshBuffer(b);
+		return std::make_pair(buffer, m->getShader((u32)(s32)buffer->getMaterial().getMaterialTypeParam2()));
+	};
+	// the state a node of this shader has when no other node shares it
+	IQ3LevelMesh* small = level(build(1), "maps/small.bsp");
+	ASSERT_NE(small, nullptr);
+	ASSERT_EQ(small->getMesh(1)->getMeshBufferCount(), 1u);
+	auto one = shaded(small, 0);
+	ISceneNode* alone = Smgr->addQuake3SceneNode(one.first, one.second);
+	ASSERT_NE(alone, nullptr);
+
+	IQ3LevelMesh* m = level(build(200));
+	ASSERT_NE(m, nullptr);
+	ASSERT_EQ(m->getMesh(1)->getMeshBufferCount(), 200u);
+	std::vector<CQuake3ShaderSceneNode*> nodes;
+	const auto start = std::chrono::steady_clock::now();
+	for (u32 b = 0; b < 200; ++b)
+	{
+		auto s = shaded(m, b);
+		ISceneNode* n = Smgr->addQuake3SceneNode(s.first, s.second);
+		ASSERT_NE(n, nullptr) << b;
+		n->OnAnimate(1100);
+		n->OnRegisterSceneNode();
+		n->render(nullptr);
+		nodes.push_back(static_cast<CQuake3ShaderSceneNode*>(n));
+	}
+	const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+
+	const video::ITexture* y = Driver->getTexture("textures/x/y.tga");
+	ASSERT_NE(y, nullptr);
+	// frame 0 leaves layer 0 empty, frame 1 is missing, frame 2 is the texture
+	const struct
+	{
+		u32 ms;
+		const video::ITexture* shown;
+	} cases[] = {{0, nullptr}, {600, nullptr}, {1100, y}, {1600, nullptr}};
+	for (CQuake3ShaderSceneNode* n : {static_cast<CQuake3ShaderSceneNode*>(alone), nodes.front(), nodes.back()})
+	{
+		EXPECT_EQ(n->getMaterialCount(), 4u);
+		EXPECT_TRUE(n->isTransparent());
+		for (const auto& c : cases)
+		{
+			n->OnAnimate(c.ms);
+			n->render(nullptr);
+			EXPECT_EQ(n->getMaterial(2)->getTexture(0), c.shown) << c.ms;
+		}
+	}
+	EXPECT_LT(seconds, 8.0);
+}
+
+TEST_F(Q3ShaderNodeTest, AShaderOfManyStagesIsDrawnInTimeLinearInStagesAndVertices)
+{
+	// 30,000 stages over 60,000 vertices: every stage ends by making the texture
+	// coordinates, which one drawing need write only once
+	texture("a.tga");
+	std::vector<std::vector<std::string>> stages(30000);
+	stages.front() = {"map a.tga"};
+	stages.back() = {"map a.tga", "blendfunc add"};
+	const quake3::SShader* s = shader({"textures/s/many", {}, stages});
+	ASSERT_NE(s, nullptr);
+	std::vector<core::vector3df> corners;
+	for (int q = 0; q < 15000; ++q)
+		for (const core::vector3df& c : square((f32)(q % 100), (f32)(q / 100), 0, 1))
+			corners.push_back(c);
+	CQuake3ShaderSceneNode* n = node(buffer(corners), s);
+	ASSERT_NE(n, nullptr);
+	const auto start = std::chrono::steady_clock::now();
+	for (u32 t : {0u, 500u})
+	{
+		n->OnAnimate(t);
+		n->render(nullptr);
+	}
+	const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+	EXPECT_EQ(n->getMaterialCount(), 30002u);
+	EXPECT_LT(seconds, 8.0);
 }
