@@ -102,16 +102,20 @@ struct SQuake3ShaderSetUp
 		std::vector<SModifierLine> modifiers;
 	};
 
-	SQuake3ShaderSetUp() : users(0), cullBack(true), transparent(false), groups(nullptr), fileSystem(nullptr) {}
+	SQuake3ShaderSetUp()
+	    : users(0), cullBack(true), transparent(false), groups(nullptr), fileSystem(nullptr), driver(nullptr)
+	{
+	}
 
 	Q3SetUpKey key;
 	u32 users;
 	std::vector<SStage> stages;
 	bool cullBack;
 	bool transparent;
-	// held, so that no other shader or file system takes their address while this is listed
+	// held, so that no other shader, file system or driver takes their address while this is listed
 	quake3::SVarGroupList* groups;
 	io::IFileSystem* fileSystem;
+	video::IVideoDriver* driver;
 };
 
 CQuake3ShaderSceneNode::CQuake3ShaderSceneNode(ISceneNode* parent, ISceneManager* mgr, s32 id,
@@ -145,6 +149,8 @@ CQuake3ShaderSceneNode::~CQuake3ShaderSceneNode()
 			SetUp->groups->drop();
 		if (SetUp->fileSystem)
 			SetUp->fileSystem->drop();
+		if (SetUp->driver)
+			SetUp->driver->drop();
 		delete SetUp;
 	}
 	if (Shader.groupList)
@@ -219,6 +225,9 @@ void CQuake3ShaderSceneNode::loadTextures(io::IFileSystem* fileSystem)
 	SetUp->fileSystem = fileSystem;
 	if (fileSystem)
 		fileSystem->grab();
+	SetUp->driver = driver;
+	if (driver)
+		driver->grab();
 	setUps.emplace(key, SetUp);
 
 	const u32 groups = Shader.getGroupCount();
