@@ -212,27 +212,20 @@ __attribute__((noinline)) bool run_decoded_records(action_context& cx, array<wit
 	const decoded_record* record = nullptr;
 	int pc = start_pc;
 
-// the step to the record at pc: the run ends past its range or when the budget
-// or the memory bound stops it
-#define LOOP_DISPATCH()                                                                                            \
+// The step to the record at pc, counted by step: the run ends past its range
+// or when the step stops it (the budget, the memory bound)
+#define LOOP_STEP_TO_PC(step)                                                                                      \
 	do                                                                                                             \
 	{                                                                                                              \
-		if (pc >= stop_pc || !script_run::step())                                                                  \
+		if (pc >= stop_pc || !step())                                                                              \
 			return false;                                                                                          \
 		record = &records[pc];                                                                                     \
 		goto* ops[record->op];                                                                                     \
 	} while (0)
-
+#define LOOP_DISPATCH() LOOP_STEP_TO_PC(script_run::step)
 // The same step after an op that allocated nothing, entered through a step
 // that passed: the storage in use cannot have passed the memory bound since
-#define LOOP_DISPATCH_PLAIN()                                                                                      \
-	do                                                                                                             \
-	{                                                                                                              \
-		if (pc >= stop_pc || !script_run::step_after_plain())                                                      \
-			return false;                                                                                          \
-		record = &records[pc];                                                                                     \
-		goto* ops[record->op];                                                                                     \
-	} while (0)
+#define LOOP_DISPATCH_PLAIN() LOOP_STEP_TO_PC(script_run::step_after_plain)
 
 	LOOP_DISPATCH();
 
@@ -529,6 +522,7 @@ op_handler:
 	LOOP_DISPATCH();
 #undef LOOP_DISPATCH
 #undef LOOP_DISPATCH_PLAIN
+#undef LOOP_STEP_TO_PC
 }
 
 const action_handler* action_table()

@@ -285,19 +285,30 @@ SwfAsm countedLoop(const SwfAsm& between)
 	return a;
 }
 
-// whether the program gets to set done with that action budget
-bool finishesWithinBudget(const SwfAsm& program, int budget)
+// Plays the program's frame once on a player that limit set up; what finished
+// says of the movie and of the log lines it wrote.
+template <class Limit, class Finished>
+bool playsToItsEnd(const SwfAsm& program, Limit limit, Finished finished)
 {
 	MovieFiles files;
-	files.Player->set_action_budget(budget);
-	movie_def_impl* def = files.load("budget.swf", scriptMovie({program.bytes()}));
+	limit(*files.Player);
+	movie_def_impl* def = files.load("limited.swf", scriptMovie({program.bytes()}));
 	if (!def)
 		return false;
 	smart_ptr<root> r = def->create_instance();
 	sprite_instance* movie = static_cast<sprite_instance*>(r->get_root_movie());
 	SwfLog log;
 	movie->do_actions();
-	return movie->get_environment()->get_variable("done", array<with_stack_entry>()).to_number() == 1;
+	return finished(movie, log);
+}
+
+// whether the program gets to set done with that action budget
+bool finishesWithinBudget(const SwfAsm& program, int budget)
+{
+	return playsToItsEnd(program, [&](player& p) { p.set_action_budget(budget); },
+	                     [](sprite_instance* movie, const SwfLog&) {
+		                     return movie->get_environment()->get_variable("done", array<with_stack_entry>()).to_number() == 1;
+	                     });
 }
 
 // the smallest limit in [1, high] under which finishes(limit) holds, when a
@@ -528,15 +539,8 @@ const SteppedLoop kSteppedLoops[] = {{"up while less", 0, 0x50, 0x48},
 // whether the program runs to its end under that script memory bound
 bool finishesWithinBound(const SwfAsm& program, int64_t bound)
 {
-	MovieFiles files;
-	files.Player->set_script_memory_bound(bound);
-	movie_def_impl* def = files.load("bound.swf", scriptMovie({program.bytes()}));
-	if (!def)
-		return false;
-	smart_ptr<root> r = def->create_instance();
-	SwfLog log;
-	static_cast<sprite_instance*>(r->get_root_movie())->do_actions();
-	return log.countContaining("script memory") == 0;
+	return playsToItsEnd(program, [&](player& p) { p.set_script_memory_bound(bound); },
+	                     [](sprite_instance*, const SwfLog& log) { return log.countContaining("script memory") == 0; });
 }
 
 // the smallest script memory bound under which the program runs to its end
