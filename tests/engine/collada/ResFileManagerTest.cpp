@@ -8,8 +8,8 @@
 #include "tests/engine/support/AssetTestSupport.h"
 #include "tests/engine/support/CapturingLogger.h"
 #include "tests/engine/support/LargestAllocation.h"
+#include "tests/support/WorkMeter.h"
 
-#include <chrono>
 #include <cstddef>
 #include <cstring>
 #include <sys/stat.h>
@@ -277,58 +277,81 @@ TEST_F(ResFileManagerTest, RecordsSharingOneListAreRefusedWithoutAWriteListPerRe
 
 TEST_F(ResFileManagerTest, NodesSharingOneInstanceListAreCheckedInTimeLinearInTheFile)
 {
-	// 12,000 nodes all made to name the 120,000 light instances of the first, and the
-	// first node's name of 200,000 characters: the check looks at each instance and
-	// text once, and the file loads as before
-	const uint32_t nodes = 12000, instances = 120000;
-	kvtest::BdaeWriter w;
-	w.lights.push_back({"l"});
-	std::vector<kvtest::BdaeWriter::Node> list(nodes);
-	kvtest::BdaeWriter::Instance light;
-	light.type = 4;
-	light.url = "#l";
-	for (kvtest::BdaeWriter::Node& n : list)
-	{
-		n.name = "x";
-		n.instances.push_back(light);
-	}
-	list[0].instances.resize(instances, light);
-	list[0].name = std::string(200000, 'n');
-	w.withScene(list);
-	std::vector<uint8_t> bytes = w.build();
-	auto word = [&](size_t at) { return (uint32_t)bytes[at] | (uint32_t)bytes[at + 1] << 8 | (uint32_t)bytes[at + 2] << 16 | (uint32_t)bytes[at + 3] << 24; };
-	auto setWord = [&](size_t at, uint32_t v) {
+	// nodes all made to name the light instances of the first, and the first node's long
+	// name: the check looks at each instance and text once, and the file loads as before.
+	// Checking the list and the name again per node took time in nodes x instances: the
+	// file of many nodes over a long list takes about the CPU time of many nodes over a
+	// list of one and of one node over the long list together
+	auto word = [](const std::vector<uint8_t>& bytes, size_t at) {
+		return (uint32_t)bytes[at] | (uint32_t)bytes[at + 1] << 8 | (uint32_t)bytes[at + 2] << 16 | (uint32_t)bytes[at + 3] << 24;
+	};
+	auto setWord = [](std::vector<uint8_t>& bytes, size_t at, uint32_t v) {
 		for (int b = 0; b < 4; ++b)
 			bytes[at + b] = (uint8_t)(v >> (8 * b));
 	};
-	const uint32_t scene = word(word(28) + offsetof(SCollada, VisualScenes) + offsetof(SLibrary, Data));
-	ASSERT_EQ(word(scene + offsetof(SVisualScene, NodeCount)), nodes);
-	const uint32_t first = word(scene + offsetof(SVisualScene, Nodes));
-	for (uint32_t i = 1; i < nodes; ++i)
+	struct Shared
 	{
-		const uint32_t at = first + i * (uint32_t)sizeof(SNode);
-		setWord(at + offsetof(SNode, InstanceCount), instances);
-		for (size_t field : {offsetof(SNode, Instances), offsetof(SNode, Name)})
-			setWord(at + field, word(first + field));
+		std::vector<uint8_t> bytes;
+		//! where the first node's record starts
+		uint32_t first;
+	};
+	auto shared = [&](uint32_t nodes, uint32_t instances, size_t name) {
+		kvtest::BdaeWriter w;
+		w.lights.push_back({"l"});
+		std::vector<kvtest::BdaeWriter::Node> list(nodes);
+		kvtest::BdaeWriter::Instance light;
+		light.type = 4;
+		light.url = "#l";
+		for (kvtest::BdaeWriter::Node& n : list)
+		{
+			n.name = "x";
+			n.instances.push_back(light);
+		}
+		list[0].instances.resize(instances, light);
+		list[0].name = std::string(name, 'n');
+		w.withScene(list);
+		Shared out{w.build(), 0};
+		std::vector<uint8_t>& bytes = out.bytes;
+		const uint32_t scene =
+			word(bytes, word(bytes, 28) + offsetof(SCollada, VisualScenes) + offsetof(SLibrary, Data));
+		EXPECT_EQ(word(bytes, scene + offsetof(SVisualScene, NodeCount)), nodes);
+		out.first = word(bytes, scene + offsetof(SVisualScene, Nodes));
+		for (uint32_t i = 1; i < nodes; ++i)
+		{
+			const uint32_t at = out.first + i * (uint32_t)sizeof(SNode);
+			setWord(bytes, at + offsetof(SNode, InstanceCount), instances);
+			for (size_t field : {offsetof(SNode, Instances), offsetof(SNode, Name)})
+				setWord(bytes, at + field, word(bytes, out.first + field));
+		}
+		return out;
+	};
+	const uint32_t nodes = 6000, instances = 60000;
+	const size_t name = 100000;
+	const Shared files[3] = {shared(nodes, 1, 1), shared(1, instances, name), shared(nodes, instances, name)};
+	double seconds[3];
+	CResFile* file = nullptr;
+	for (int i = 0; i < 3; ++i)
+	{
+		const std::string path = "shared" + std::to_string(i) + ".bdae";
+		writeFile(path, files[i].bytes);
+		seconds[i] = kvtest::cpuSeconds([&] { file = load(path); });
+		ASSERT_NE(nullptr, file) << path;
 	}
-	writeFile("shared.bdae", bytes);
-
-	const auto start = std::chrono::steady_clock::now();
-	CResFile* file = load("shared.bdae");
-	const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-	ASSERT_NE(nullptr, file);
 	const CResImage& img = file->image();
 	const SVisualScene* vs = img.at<SVisualScene>(img.root()->VisualScenes, 0);
 	ASSERT_NE(nullptr, vs);
 	const SNode* last = img.array<SNode>(vs->Nodes, nodes) + nodes - 1;
 	EXPECT_EQ(instances, last->InstanceCount);
 	EXPECT_EQ(img.array<SNode>(vs->Nodes, nodes)->Instances, last->Instances);
-	EXPECT_EQ(200000u, std::strlen(img.text(last->Name)));
-	EXPECT_LT(seconds, 8.0);
+	EXPECT_EQ(name, std::strlen(img.text(last->Name)));
+	EXPECT_LT(seconds[2], 4 * (seconds[0] + seconds[1]))
+		<< seconds[0] << " s for the nodes over a list of one, " << seconds[1] << " s for the list";
 
 	// an instance naming a light that is not there is still found, in any node
-	const uint32_t lastEntry = word(first + offsetof(SNode, Instances)) + (instances - 1) * (uint32_t)sizeof(SInstanceEntry);
-	setWord(lastEntry + offsetof(SInstanceEntry, Instance), 0);
+	std::vector<uint8_t> bytes = files[2].bytes;
+	const uint32_t lastEntry =
+		word(bytes, files[2].first + offsetof(SNode, Instances)) + (instances - 1) * (uint32_t)sizeof(SInstanceEntry);
+	setWord(bytes, lastEntry + offsetof(SInstanceEntry, Instance), 0);
 	writeFile("broken.bdae", bytes);
 	EXPECT_EQ(nullptr, load("broken.bdae"));
 }

@@ -8,10 +8,9 @@
 #include "tests/engine/support/CapturingLogger.h"
 #include "tests/engine/support/MeshFileFixture.h"
 #include "tests/engine/support/SoftwareTextureDriver.h"
+#include "tests/support/WorkMeter.h"
 #include "tools/writers/MeshFileWriters/B3dWriter.h"
 #include "tools/writers/PngWriter.h"
-
-#include <chrono>
 
 using namespace ruv;
 using namespace ruv::scene;
@@ -241,26 +240,34 @@ TEST_F(B3DMeshFileTest, RefusesDamagedChunkTrees)
 
 TEST_F(B3DMeshFileTest, ManyOneVertexChunksLoadInTimeLinearInTheFile)
 {
-	// 20,000 vertex chunks of one vertex each (640 KB); when every chunk made room for
-	// exactly itself, each moved all earlier vertices again, which took minutes here
-	const int chunks = 20000;
-	B3dChunk mesh{"MESH", kvtest::b3dInt(-1), {}, -1};
-	for (int i = 0; i < chunks; ++i)
-		mesh.children.push_back(B3dChunk{"VRTS",
-			kvtest::b3dInt(0) + kvtest::b3dInt(0) + kvtest::b3dInt(0) + kvtest::b3dFloats({(float)i, 0, 0}), {}, -1});
-	mesh.children.push_back(
-		B3dChunk{"TRIS", kvtest::b3dInt(-1) + kvtest::b3dInt(0) + kvtest::b3dInt(chunks - 1) + kvtest::b3dInt(1), {}, -1});
-	const B3dChunk node{"NODE", kvtest::b3dString("n") + kvtest::b3dFloats({0, 0, 0, 1, 1, 1, 1, 0, 0, 0}), {mesh}, -1};
-	const std::string bytes = kvtest::writeB3d({node});
-
-	const auto start = std::chrono::steady_clock::now();
-	CSkinnedMesh* loaded = load(bytes);
-	const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+	if (!kvtest::AllocationMeter::available())
+		GTEST_SKIP() << "the allocation hook comes with the address sanitizer";
+	// vertex chunks of one vertex each; when every chunk made room for exactly itself,
+	// each moved all earlier vertices again: the bytes allocated grew with the square of
+	// the chunks
+	auto chunks = [](int n) {
+		B3dChunk mesh{"MESH", kvtest::b3dInt(-1), {}, -1};
+		for (int i = 0; i < n; ++i)
+			mesh.children.push_back(B3dChunk{"VRTS",
+				kvtest::b3dInt(0) + kvtest::b3dInt(0) + kvtest::b3dInt(0) + kvtest::b3dFloats({(float)i, 0, 0}), {}, -1});
+		mesh.children.push_back(
+			B3dChunk{"TRIS", kvtest::b3dInt(-1) + kvtest::b3dInt(0) + kvtest::b3dInt(n - 1) + kvtest::b3dInt(1), {}, -1});
+		const B3dChunk node{"NODE", kvtest::b3dString("n") + kvtest::b3dFloats({0, 0, 0, 1, 1, 1, 1, 0, 0, 0}), {mesh}, -1};
+		return kvtest::writeB3d({node});
+	};
+	const int few = 250, many = 16 * few;
+	const std::string small = chunks(few), large = chunks(many);
+	CSkinnedMesh* loaded = nullptr;
+	const size_t smallBytes = kvtest::allocatedBytes([&] { loaded = load(small); });
+	ASSERT_NE(loaded, nullptr);
+	loaded->drop();
+	const size_t largeBytes = kvtest::allocatedBytes([&] { loaded = load(large); });
 	ASSERT_NE(loaded, nullptr);
 	ASSERT_EQ(loaded->getMeshBuffers().size(), 1u);
 	const SSkinMeshBuffer* buffer = loaded->getMeshBuffers()[0];
 	ASSERT_EQ(buffer->getVertexCount(), 3u);
-	EXPECT_EQ(buffer->StandardVertices[1].Pos.X, (f32)(chunks - 1));
-	EXPECT_LT(seconds, 8.0);
+	EXPECT_EQ(buffer->StandardVertices[1].Pos.X, (f32)(many - 1));
+	// 16 times the chunks: about 16 times the bytes (twice that as storage doubles), not 256
+	EXPECT_LT(largeBytes, 64 * smallBytes) << smallBytes << " bytes allocated for " << few << " chunks";
 	loaded->drop();
 }

@@ -9,10 +9,9 @@
 #include "engine/xml/IAttributes.h"
 #include "tests/engine/support/MeshFileFixture.h"
 #include "tests/engine/support/SoftwareTextureDriver.h"
+#include "tests/support/WorkMeter.h"
 #include "tools/writers/MeshFileWriters/DmfWriter.h"
 #include "tools/writers/PngWriter.h"
-
-#include <chrono>
 
 using namespace ruv;
 using namespace ruv::scene;
@@ -439,32 +438,42 @@ TEST_F(DMFMeshFileTest, TexturePathAndMaterialsDirParameters)
 
 TEST_F(DMFMeshFileTest, CornersNamingALongVertexLineReadOnlyItsPosition)
 {
-	// one face of 3,000 corners, all naming a vertex line that carries 30,000 empty
-	// fields after its position (the map is 45 KB); splitting that whole line again for
-	// every corner took about half a minute here
-	const int corners = 3000;
-	std::string face = std::to_string(corners) + ";0;";
-	for (int k = 0; k < corners; ++k)
-		face += "0;";
-	for (int k = 0; k < 4 * corners; ++k)
-		face += "0;";
-	const std::vector<std::string> lines = {"DeleD Map File;", "Version 1.0;", "map;FF202020;0;", "1;",
-		"0;material0;0;1;0;1,FF00FF00,0;0;0;", "1;", "obj;1;1;0.5;1;2;", "1;",
-		" 1 ; 2;3;" + std::string(30000, ';'), "1;", face, "0;"};
-	std::string bytes;
-	for (const std::string& l : lines)
-		bytes += l + "\r\n";
-
-	const auto start = std::chrono::steady_clock::now();
-	IMesh* mesh = load(bytes);
-	const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-	ASSERT_NE(mesh, nullptr);
+	if (!kvtest::AllocationMeter::available())
+		GTEST_SKIP() << "the allocation hook comes with the address sanitizer";
+	// one face whose corners all name a vertex line that carries empty fields after its
+	// position; splitting that whole line again for every corner cost corners x fields
+	auto map = [](int corners, int emptyFields) {
+		std::string face = std::to_string(corners) + ";0;";
+		for (int k = 0; k < corners; ++k)
+			face += "0;";
+		for (int k = 0; k < 4 * corners; ++k)
+			face += "0;";
+		const std::vector<std::string> lines = {"DeleD Map File;", "Version 1.0;", "map;FF202020;0;", "1;",
+			"0;material0;0;1;0;1,FF00FF00,0;0;0;", "1;", "obj;1;1;0.5;1;2;", "1;",
+			" 1 ; 2;3;" + std::string(emptyFields, ';'), "1;", face, "0;"};
+		std::string bytes;
+		for (const std::string& l : lines)
+			bytes += l + "\r\n";
+		return bytes;
+	};
+	const int corners = 1000, fields = 10000;
+	const std::string both = map(corners, fields), shortLine = map(corners, 0), fewCorners = map(3, fields);
+	IMesh* mesh = nullptr;
+	size_t bytes[3];
+	int i = 0;
+	for (const std::string* file : {&shortLine, &fewCorners, &both})
+	{
+		bytes[i++] = kvtest::allocatedBytes([&] { mesh = load(*file); });
+		ASSERT_NE(mesh, nullptr);
+	}
 	ASSERT_EQ(mesh->getMeshBufferCount(), 1u);
 	const IMeshBuffer* b = mesh->getMeshBuffer(0);
 	ASSERT_EQ(b->getVertexCount(), (u32)corners);
 	const video::S3DVertex2TCoords* v = static_cast<const video::S3DVertex2TCoords*>(b->getVertices());
 	EXPECT_EQ(v[corners - 1].Pos, core::vector3df(1, 2, -3));
-	EXPECT_LT(seconds, 8.0);
+	// the long line and the many corners each cost their own length, not their product
+	EXPECT_LT(bytes[2], 4 * (bytes[0] + bytes[1])) << "bytes allocated: " << bytes[0] << " for the corners, "
+												 << bytes[1] << " for the line";
 }
 
 TEST_F(DMFMeshFileTest, VertexPositionsComeFromTheFirstThreeFieldsOfTheirLine)

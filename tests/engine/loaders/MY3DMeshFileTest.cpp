@@ -7,11 +7,11 @@
 #include "tests/engine/support/CapturingLogger.h"
 #include "tests/engine/support/MeshFileFixture.h"
 #include "tests/engine/support/SoftwareTextureDriver.h"
+#include "tests/support/WorkMeter.h"
 #include "tools/writers/MeshFileWriters/My3dWriter.h"
 #include "tools/writers/MeshFileWriters/ThreeDSWriter.h"
 #include "tools/writers/TgaWriter.h"
 
-#include <chrono>
 #include <sys/stat.h>
 
 using namespace ruv;
@@ -608,28 +608,38 @@ TEST_F(MY3DMeshFileTest, CutAndOversizedFilesNeverReadPastTheirEnd)
 
 TEST_F(MY3DMeshFileTest, ManyOneFaceRecordsOfOneMaterialLoadInTimeLinearInTheFile)
 {
-	// 20,000 records of one face each fill one buffer; when each record made room for
-	// exactly itself, each moved the whole buffer again
-	My3dFile f;
-	f.materials = {my3dMaterial(0, {})};
-	My3dMesh one;
-	one.material = 0;
-	one.vertices.resize(3);
-	one.vertices[2].pos[0] = 5;
-	one.faces = {My3dFace{0, 1, 2}};
-	f.meshes.assign(20000, one);
-
-	const auto start = std::chrono::steady_clock::now();
-	IAnimatedMesh* mesh = load(f);
-	const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+	if (!kvtest::AllocationMeter::available())
+		GTEST_SKIP() << "the allocation hook comes with the address sanitizer";
+	// records of one face each fill one buffer; when each record made room for exactly
+	// itself, each moved the whole buffer again: the bytes allocated grew with the
+	// square of the records
+	auto records = [](u32 n) {
+		My3dFile f;
+		f.materials = {my3dMaterial(0, {})};
+		My3dMesh one;
+		one.material = 0;
+		one.vertices.resize(3);
+		one.vertices[2].pos[0] = 5;
+		one.faces = {My3dFace{0, 1, 2}};
+		f.meshes.assign(n, one);
+		return writeMy3d(f);
+	};
+	const u32 few = 250, many = 16 * few;
+	const std::string small = records(few), large = records(many);
+	IAnimatedMesh* mesh = nullptr;
+	const size_t smallBytes = kvtest::allocatedBytes([&] { mesh = loadWith(Loader, small, "x.my3d"); });
+	ASSERT_NE(mesh, nullptr);
+	mesh->drop();
+	const size_t largeBytes = kvtest::allocatedBytes([&] { mesh = loadWith(Loader, large, "x.my3d"); });
 	ASSERT_NE(mesh, nullptr);
 	IMesh* m = mesh->getMesh(0);
 	ASSERT_EQ(m->getMeshBufferCount(), 1u);
-	ASSERT_EQ(m->getMeshBuffer(0)->getVertexCount(), 60000u);
+	ASSERT_EQ(m->getMeshBuffer(0)->getVertexCount(), 3 * many);
 	u32 fives = 0;
-	for (u32 i = 0; i < 60000; ++i)
+	for (u32 i = 0; i < 3 * many; ++i)
 		fives += vertex(m->getMeshBuffer(0), i).Pos.X == 5.f ? 1 : 0;
-	EXPECT_EQ(fives, 20000u);
-	EXPECT_LT(seconds, 8.0);
+	EXPECT_EQ(fives, many);
+	// 16 times the records: about 16 times the bytes (twice that as storage doubles), not 256
+	EXPECT_LT(largeBytes, 64 * smallBytes) << smallBytes << " bytes allocated for " << few << " records";
 	mesh->drop();
 }

@@ -7,10 +7,10 @@
 #include "engine/xml/IAttributes.h"
 #include "tests/engine/support/MeshFileFixture.h"
 #include "tests/engine/support/SoftwareTextureDriver.h"
+#include "tests/support/WorkMeter.h"
 #include "tools/writers/ObjWriter.h"
 #include "tools/writers/PngWriter.h"
 
-#include <chrono>
 #include <cmath>
 
 using namespace ruv;
@@ -401,34 +401,50 @@ public:
 
 TEST_F(OBJMeshFileTest, ALibraryNamedAgainIsReadOnceAndManyGroupsLoadInLinearTime)
 {
-	// 100 lines naming one library of 500 materials read it 100 times, and their equal
-	// copies made each material look-up longer
-	std::string mtl;
-	for (int i = 0; i < 500; ++i)
-		mtl += "newmtl m" + std::to_string(i) + "\nKd 0 1 0\n";
-	put("lib.mtl", mtl);
-	std::string obj = "v 0 0 0\nv 1 0 0\nv 0 1 0\n";
-	for (int i = 0; i < 100; ++i)
-		obj += "mtllib lib.mtl\n";
-	// 40,000 groups each taking the last material: every "usemtl" walked all materials so far
-	for (int i = 0; i < 40000; ++i)
-		obj += "g g" + std::to_string(i) + "\nusemtl m499\n";
-	obj += "f 1 2 3\n";
-	const std::string path = put("many.obj", obj);
+	// 100 lines naming one library read it 100 times, and their equal copies made each
+	// material look-up longer. Groups each taking the library's last material walked all
+	// materials per "usemtl", time in groups x materials: many groups over a large library
+	// cost about what many groups over a library of one and one group over the large
+	// library cost together
+	const std::string prefix(60, 'm');
+	auto write = [&](const std::string& name, int materials, int groups) {
+		std::string mtl;
+		for (int i = 0; i < materials; ++i)
+			mtl += "newmtl " + prefix + std::to_string(i) + "\nKd 0 1 0\n";
+		put(name + ".mtl", mtl);
+		std::string obj = "v 0 0 0\nv 1 0 0\nv 0 1 0\n";
+		for (int i = 0; i < 100; ++i)
+			obj += "mtllib " + name + ".mtl\n";
+		const std::string last = "usemtl " + prefix + std::to_string(materials - 1) + "\n";
+		for (int i = 0; i < groups; ++i)
+			obj += "g g" + std::to_string(i) + "\n" + last;
+		obj += "f 1 2 3\n";
+		return put(name + ".obj", obj);
+	};
+	const int materials = 20000, groups = 20000;
+	const std::string paths[3] = {
+		write("groups", 1, groups), write("library", materials, 1), write("both", materials, groups)};
 
 	CLibraryCountingFileSystem* fs = new (EMH_DEFAULT) CLibraryCountingFileSystem();
-	COBJMeshFileLoader loader(Smgr, fs);
-	io::IReadFile* file = fs->createAndOpenFile(path.c_str());
-	ASSERT_NE(file, nullptr);
-	const auto start = std::chrono::steady_clock::now();
-	IAnimatedMesh* mesh = loader.createMesh(file);
-	const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-	file->drop();
-	EXPECT_EQ(fs->LibraryOpens, 1);
-	ASSERT_NE(buffer(mesh), nullptr);
+	IAnimatedMesh* mesh = nullptr;
+	double seconds[3];
+	for (int i = 0; i < 3; ++i)
+	{
+		if (mesh)
+			mesh->drop();
+		COBJMeshFileLoader loader(Smgr, fs);
+		io::IReadFile* file = fs->createAndOpenFile(paths[i].c_str());
+		ASSERT_NE(file, nullptr);
+		const int opens = fs->LibraryOpens;
+		seconds[i] = kvtest::cpuSeconds([&] { mesh = loader.createMesh(file); });
+		file->drop();
+		EXPECT_EQ(fs->LibraryOpens, opens + 1) << paths[i];
+		ASSERT_NE(buffer(mesh), nullptr) << paths[i];
+	}
 	EXPECT_EQ(mesh->getMesh(0)->getMeshBufferCount(), 1u);
 	EXPECT_EQ(buffer(mesh)->getMaterial().getDiffuseColor(), video::SColor(255, 0, 255, 0));
-	EXPECT_LT(seconds, 8.0);
+	EXPECT_LT(seconds[2], 4 * (seconds[0] + seconds[1]))
+		<< seconds[0] << " s for the groups over one material, " << seconds[1] << " s for the library";
 	mesh->drop();
 	fs->drop();
 }

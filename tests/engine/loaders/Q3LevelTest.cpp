@@ -5,9 +5,8 @@
 #include "engine/video/ITexture.h"
 #include "tests/engine/support/CapturingLogger.h"
 #include "tests/engine/support/Q3LevelFixture.h"
+#include "tests/support/WorkMeter.h"
 #include "tools/writers/ArchiveWriter.h"
-
-#include <chrono>
 
 using namespace ruv;
 using namespace ruv::scene;
@@ -415,25 +414,34 @@ TEST_F(Q3LevelTest, TexturesResolveThroughTheirShaders)
 
 TEST_F(Q3LevelTest, ManyShadersAndTheirFacesLoadInTimeLinearInTheLevel)
 {
-	// 40,000 textures, each with a shader of its own, and a face of each: every texture
-	// finds its shader by name, and every face the mesh-1 buffer of its material
-	const int n = 40000;
-	std::vector<kvtest::ShaderScript> scripts;
-	BspLevel l;
-	for (int i = 0; i < n; ++i)
-	{
-		const std::string name = "textures/m/s" + std::to_string(i);
-		scripts.push_back({name, {}, {}});
-		l.textures.push_back(name);
-	}
-	file("scripts/m.shader", kvtest::writeShaderScript(scripts));
-	// the faces of textures 0 and 1 again after all others: they join the first buffers
-	for (int i = 0; i < n + 2; ++i)
-		kvtest::addQuad(l, 0, 0, 1, 1, (float)i, i % n);
-
-	const auto start = std::chrono::steady_clock::now();
-	IQ3LevelMesh* m = level(l);
-	const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+	// textures, each with a shader of its own, and a face of each: every texture finds its
+	// shader by name, and every face the mesh-1 buffer of its material. Walks over all
+	// shaders per texture and all buffers per face took time in the square of the
+	// textures: 16 times the textures take about 16 times the CPU time, not 256 times
+	auto write = [this](const std::string& folder, int n) {
+		std::vector<kvtest::ShaderScript> scripts;
+		BspLevel l;
+		for (int i = 0; i < n; ++i)
+		{
+			const std::string name = "textures/" + folder + "/s" + std::to_string(i);
+			scripts.push_back({name, {}, {}});
+			l.textures.push_back(name);
+		}
+		file("scripts/" + folder + ".shader", kvtest::writeShaderScript(scripts));
+		// the faces of textures 0 and 1 again after all others: they join the first buffers
+		for (int i = 0; i < n + 2; ++i)
+			kvtest::addQuad(l, 0, 0, 1, 1, (float)i, i % n);
+		return kvtest::writeBsp(l);
+	};
+	const int few = 2500, n = 16 * few;
+	const std::string small = write("a", few), large = write("b", n);
+	CBSPMeshFileLoader loader(Smgr, FileSystem);
+	IAnimatedMesh* loaded = nullptr;
+	const double smallSeconds = kvtest::cpuSeconds([&] { loaded = loadWith(&loader, small, "maps/a.bsp"); });
+	ASSERT_NE(loaded, nullptr);
+	loaded->drop();
+	const double largeSeconds = kvtest::cpuSeconds([&] { loaded = loadWith(&loader, large, "maps/b.bsp"); });
+	IQ3LevelMesh* m = static_cast<IQ3LevelMesh*>(loaded);
 	ASSERT_NE(m, nullptr);
 	IMesh* mesh1 = m->getMesh(1);
 	ASSERT_EQ(mesh1->getMeshBufferCount(), (u32)n);
@@ -441,45 +449,58 @@ TEST_F(Q3LevelTest, ManyShadersAndTheirFacesLoadInTimeLinearInTheLevel)
 	{
 		const quake3::SShader* shader = m->getShader((u32)mesh1->getMeshBuffer(b)->getMaterial().getMaterialTypeParam2());
 		ASSERT_NE(shader, nullptr);
-		EXPECT_EQ(shader->name, core::stringc(("textures/m/s" + std::to_string(b)).c_str()));
+		EXPECT_EQ(shader->name, core::stringc(("textures/b/s" + std::to_string(b)).c_str()));
 		EXPECT_EQ(mesh1->getMeshBuffer(b)->getVertexCount(), b < 2 ? 8u : 4u) << b;
 	}
-	EXPECT_LT(seconds, 8.0);
+	EXPECT_LT(largeSeconds, 64 * smallSeconds) << smallSeconds << " s for " << few << " textures";
+	loaded->drop();
 }
 
 TEST_F(Q3LevelTest, AShaderOfManyLinesIsReadOncePerLevelNotPerFace)
 {
-	// a shader of 40,000 lines before its settings, and a stage whose map list names
-	// the lightmap then a texture; 20,000 faces and 2,000 textures of it take the
-	// same materials as one face and one texture do
+	// a shader of many lines before its settings, and a stage whose map list names the
+	// lightmap then a texture; 20,000 faces and 2,000 textures of it take the same
+	// materials as one face and one texture do. Reading the settings again per face and
+	// texture took time in lines x faces: the long shader over many faces costs about
+	// what it costs over one face and what a short one costs over many faces, together
 	texture("textures/x/y.tga");
-	std::vector<std::string> general(40000, "qer_editorimage textures/x/unused.tga");
-	general.push_back("cull none");
-	general.push_back("surfaceparm nolightmap");
-	std::vector<std::string> lit(20000, "tcmod scroll 0 0");
-	lit.push_back("map $lightmap");
-	lit.push_back("blendfunc add");
-	file("scripts/m.shader",
-		kvtest::writeShaderScript({{"textures/m/big", general, {lit, {"map textures/x/y.tga", "depthwrite"}}}}));
-	auto build = [](int faces, int textures) {
+	auto script = [](const std::string& name, int lines) {
+		std::vector<std::string> general(lines, "qer_editorimage textures/x/unused.tga");
+		general.push_back("cull none");
+		general.push_back("surfaceparm nolightmap");
+		std::vector<std::string> lit(lines / 2, "tcmod scroll 0 0");
+		lit.push_back("map $lightmap");
+		lit.push_back("blendfunc add");
+		return kvtest::ShaderScript{name, general, {lit, {"map textures/x/y.tga", "depthwrite"}}};
+	};
+	file("scripts/m.shader", kvtest::writeShaderScript({script("textures/m/big", 10000), script("textures/m/short", 2)}));
+	auto build = [](const char* shader, int faces, int textures) {
 		BspLevel l;
 		for (int t = 0; t < textures; ++t)
-			l.textures.push_back("textures/m/big");
+			l.textures.push_back(shader);
 		for (int i = 0; i < faces; ++i)
 			kvtest::addQuad(l, 0, 0, 1, 1, (float)(i % 100), i % textures);
-		return l;
+		return kvtest::writeBsp(l);
 	};
-	IQ3LevelMesh* small = level(build(1, 1), "maps/small.bsp");
-	ASSERT_NE(small, nullptr);
-	ASSERT_EQ(small->getMesh(1)->getMeshBufferCount(), 1u);
-	const video::SMaterial expected = small->getMesh(1)->getMeshBuffer(0)->getMaterial();
+	const struct
+	{
+		const char* shader;
+		int faces, textures;
+	} cases[] = {{"textures/m/big", 1, 1}, {"textures/m/short", 20000, 2000}, {"textures/m/big", 20000, 2000}};
+	CBSPMeshFileLoader loader(Smgr, FileSystem);
+	IAnimatedMesh* levels[3] = {};
+	double seconds[3];
+	for (int i = 0; i < 3; ++i)
+	{
+		const std::string bytes = build(cases[i].shader, cases[i].faces, cases[i].textures);
+		const std::string name = "maps/level" + std::to_string(i) + ".bsp";
+		seconds[i] = kvtest::cpuSeconds([&] { levels[i] = loadWith(&loader, bytes, name.c_str()); });
+		ASSERT_NE(levels[i], nullptr) << i;
+	}
+	ASSERT_EQ(levels[0]->getMesh(1)->getMeshBufferCount(), 1u);
+	const video::SMaterial expected = levels[0]->getMesh(1)->getMeshBuffer(0)->getMaterial();
 	ASSERT_NE(expected.getTexture(0), nullptr);
-
-	const auto start = std::chrono::steady_clock::now();
-	IQ3LevelMesh* m = level(build(20000, 2000));
-	const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-	ASSERT_NE(m, nullptr);
-	IMesh* mesh1 = m->getMesh(1);
+	IMesh* mesh1 = levels[2]->getMesh(1);
 	// 80,000 vertices: a full buffer goes on in a second of the same material
 	ASSERT_EQ(mesh1->getMeshBufferCount(), 2u);
 	for (u32 b = 0; b < 2; ++b)
@@ -491,7 +512,10 @@ TEST_F(Q3LevelTest, AShaderOfManyLinesIsReadOncePerLevelNotPerFace)
 		EXPECT_EQ(got.getMaterialTypeParam2(), expected.getMaterialTypeParam2());
 		EXPECT_EQ(got.getFlag(video::EMF_BACK_FACE_CULLING), expected.getFlag(video::EMF_BACK_FACE_CULLING));
 	}
-	EXPECT_LT(seconds, 8.0);
+	EXPECT_LT(seconds[2], 4 * (seconds[0] + seconds[1]))
+		<< seconds[0] << " s for the long shader on one face, " << seconds[1] << " s for the short one on all";
+	for (IAnimatedMesh* l : levels)
+		l->drop();
 }
 
 TEST_F(Q3LevelTest, EntitiesAreSortedByLowerCaseClassName)

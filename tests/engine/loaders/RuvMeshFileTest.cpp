@@ -9,9 +9,9 @@
 #include "engine/video/SMaterial.h"
 #include "tests/engine/support/CapturingLogger.h"
 #include "tests/engine/support/MeshFileFixture.h"
+#include "tests/support/WorkMeter.h"
 #include "tools/writers/MeshXmlWriter.h"
 
-#include <chrono>
 #include <cmath>
 #include <limits>
 
@@ -373,21 +373,28 @@ TEST_F(RuvMeshFileTest, WriterLeavesOutWhatTheFormatCannotHold)
 
 TEST_F(RuvMeshFileTest, ManyIndexListsInOneBufferLoadInTimeLinearInTheFile)
 {
-	// 80,000 index lists of one index each (2.9 MB); when each list made room for
-	// exactly itself, each moved all earlier indices again
-	const int lists = 80000;
-	std::string text = "<mesh><buffer><vertices type=\"standard\" vertexCount=\"3\">"
-					   "0 0 0 0 0 1 ffffffff 0 0 1 0 0 0 0 1 ffffffff 0 0 0 1 0 0 0 1 ffffffff 0 0</vertices>";
-	for (int i = 0; i < lists; ++i)
-		text += "<indices indexCount=\"1\">" + std::to_string(i % 3) + "</indices>";
-	text += "</buffer></mesh>";
-
-	const auto start = std::chrono::steady_clock::now();
-	IAnimatedMesh* mesh = load(text);
-	const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+	if (!kvtest::AllocationMeter::available())
+		GTEST_SKIP() << "the allocation hook comes with the address sanitizer";
+	// index lists of one index each; when each list made room for exactly itself, each
+	// moved all earlier indices again: the bytes allocated grew with the square of the lists
+	auto lists = [](int n) {
+		std::string text = "<mesh><buffer><vertices type=\"standard\" vertexCount=\"3\">"
+						   "0 0 0 0 0 1 ffffffff 0 0 1 0 0 0 0 1 ffffffff 0 0 0 1 0 0 0 1 ffffffff 0 0</vertices>";
+		for (int i = 0; i < n; ++i)
+			text += "<indices indexCount=\"1\">" + std::to_string(i % 3) + "</indices>";
+		return text + "</buffer></mesh>";
+	};
+	const int few = 500, many = 16 * few;
+	const std::string small = lists(few), large = lists(many);
+	IAnimatedMesh* mesh = nullptr;
+	const size_t smallBytes = kvtest::allocatedBytes([&] { mesh = load(small); });
 	ASSERT_NE(buffer(mesh), nullptr);
-	ASSERT_EQ(buffer(mesh)->getIndexCount(), (u32)lists);
-	EXPECT_EQ(buffer(mesh)->getIndices()[lists - 1], (u16)((lists - 1) % 3));
-	EXPECT_LT(seconds, 8.0);
+	mesh->drop();
+	const size_t largeBytes = kvtest::allocatedBytes([&] { mesh = load(large); });
+	ASSERT_NE(buffer(mesh), nullptr);
+	ASSERT_EQ(buffer(mesh)->getIndexCount(), (u32)many);
+	EXPECT_EQ(buffer(mesh)->getIndices()[many - 1], (u16)((many - 1) % 3));
+	// 16 times the lists: about 16 times the bytes (twice that as storage doubles), not 256
+	EXPECT_LT(largeBytes, 64 * smallBytes) << smallBytes << " bytes allocated for " << few << " lists";
 	mesh->drop();
 }

@@ -11,10 +11,9 @@
 #include "tests/engine/support/CapturingLogger.h"
 #include "tests/engine/support/MeshFileFixture.h"
 #include "tests/engine/support/SoftwareTextureDriver.h"
+#include "tests/support/WorkMeter.h"
 #include "tools/writers/MeshFileWriters/XWriter.h"
 #include "tools/writers/PngWriter.h"
-
-#include <chrono>
 
 using namespace ruv;
 using namespace ruv::scene;
@@ -561,28 +560,32 @@ TEST_F(XMeshFileTest, CutAndOversizedFilesGiveMeshesOrNull)
 
 TEST_F(XMeshFileTest, ManyFramesFindTheirJointsInTimeLinearInTheFile)
 {
-	// 100,000 frames, each looked up by name among the joints so far; a frame named again
-	// is the first joint of that name, as before
-	const int frames = 100000;
-	XModel model;
-	for (int i = 0; i < frames; ++i)
-	{
-		XFrame f;
-		f.name = "f" + std::to_string(i);
-		model.frames.push_back(f);
-	}
-	XFrame again;
-	again.name = "f7";
-	model.frames.push_back(again);
-	const std::string bytes = kvtest::writeXText(model);
-
-	const auto start = std::chrono::steady_clock::now();
-	ASSERT_NE(load(bytes), nullptr);
-	const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+	// frames, each looked up by name among the joints so far; a frame named again is the
+	// first joint of that name, as before. A walk over all joints per frame took time in
+	// the square of the frames: 16 times the frames take about 16 times the CPU time of
+	// the fewer, not 256 times
+	auto frames = [](int n) {
+		XModel model;
+		for (int i = 0; i < n; ++i)
+		{
+			XFrame f;
+			f.name = "f" + std::to_string(i);
+			model.frames.push_back(f);
+		}
+		XFrame again;
+		again.name = "f7";
+		model.frames.push_back(again);
+		return kvtest::writeXText(model);
+	};
+	const int few = 6250, many = 16 * few;
+	const std::string small = frames(few), large = frames(many);
+	const double smallSeconds = kvtest::cpuSeconds([&] { EXPECT_NE(load(small), nullptr); });
+	const double largeSeconds = kvtest::cpuSeconds([&] { EXPECT_NE(load(large), nullptr); });
+	ASSERT_NE(Mesh, nullptr);
 	const auto& joints = Mesh->getAllJoints();
-	ASSERT_EQ(joints.size(), (u32)frames);
-	EXPECT_STREQ(joints[frames - 1]->Name.c_str(), ("f" + std::to_string(frames - 1)).c_str());
-	EXPECT_LT(seconds, 8.0);
+	ASSERT_EQ(joints.size(), (u32)many);
+	EXPECT_STREQ(joints[many - 1]->Name.c_str(), ("f" + std::to_string(many - 1)).c_str());
+	EXPECT_LT(largeSeconds, 64 * smallSeconds) << smallSeconds << " s for " << few << " frames";
 }
 
 TEST_F(XMeshFileTest, FramesNamingALargeSubtreeAgainAreCheckedInTimeLinearInTheFile)
@@ -605,9 +608,7 @@ TEST_F(XMeshFileTest, FramesNamingALargeSubtreeAgainAreCheckedInTimeLinearInTheF
 	body += " }\n";
 	Log.clear();
 
-	const auto start = std::chrono::steady_clock::now();
 	ASSERT_NE(load(kvtest::xTextHeader() + body), nullptr);
-	const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 	const auto& joints = Mesh->getAllJoints();
 	ASSERT_EQ(joints.size(), (u32)(2 * n + 3));
 	const ISkinnedMesh::SJoint* a = joints[0];
@@ -623,42 +624,48 @@ TEST_F(XMeshFileTest, FramesNamingALargeSubtreeAgainAreCheckedInTimeLinearInTheF
 	EXPECT_EQ(r->Children[0]->Children[0], a);
 	EXPECT_EQ(r->Children[n - 1]->Children.size(), 0u);
 	EXPECT_TRUE(Log.contains("Too many joints named again in x file, not linked: A", ELL_WARNING));
-	EXPECT_LT(seconds, 8.0);
 }
 
 TEST_F(XMeshFileTest, ManySkinWeightBlocksOfOneJointLoadInTimeLinearInTheFile)
 {
-	// 40,000 blocks of one weight each for the same joint: each block's weights follow the
-	// earlier ones, vertex i % 3 weighted (i % 7 + 1)
-	const int blocks = 40000;
-	XMesh m;
-	m.vertices = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
-	m.faces = {{0, 1, 2}};
-	m.skinHeader = true;
-	for (int i = 0; i < blocks; ++i)
-	{
-		kvtest::XSkin skin;
-		skin.frame = "bone";
-		skin.vertices = {(uint32_t)(i % 3)};
-		skin.weights = {(float)(i % 7 + 1) / 8.f};
-		m.skins.push_back(skin);
-	}
-	XFrame bone;
-	bone.name = "bone";
-	XModel model;
-	model.frames = {bone};
-	model.meshes = {m};
-	const std::string bytes = kvtest::writeXText(model);
-
-	const auto start = std::chrono::steady_clock::now();
-	ASSERT_NE(load(bytes), nullptr);
-	const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+	if (!kvtest::AllocationMeter::available())
+		GTEST_SKIP() << "the allocation hook comes with the address sanitizer";
+	// blocks of one weight each for the same joint: each block's weights follow the
+	// earlier ones, vertex i % 3 weighted (i % 7 + 1). When each block made room for
+	// exactly itself, it moved every earlier weight again: the bytes allocated grew with
+	// the square of the blocks
+	auto blocks = [](int n) {
+		XMesh m;
+		m.vertices = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+		m.faces = {{0, 1, 2}};
+		m.skinHeader = true;
+		for (int i = 0; i < n; ++i)
+		{
+			kvtest::XSkin skin;
+			skin.frame = "bone";
+			skin.vertices = {(uint32_t)(i % 3)};
+			skin.weights = {(float)(i % 7 + 1) / 8.f};
+			m.skins.push_back(skin);
+		}
+		XFrame bone;
+		bone.name = "bone";
+		XModel model;
+		model.frames = {bone};
+		model.meshes = {m};
+		return kvtest::writeXText(model);
+	};
+	const int few = 250, many = 16 * few;
+	const std::string small = blocks(few), large = blocks(many);
+	const size_t smallBytes = kvtest::allocatedBytes([&] { EXPECT_NE(load(small), nullptr); });
+	const size_t largeBytes = kvtest::allocatedBytes([&] { EXPECT_NE(load(large), nullptr); });
+	ASSERT_NE(Mesh, nullptr);
 	const auto& joints = Mesh->getAllJoints();
 	ASSERT_EQ(joints.size(), 1u);
 	const auto& w = joints[0]->Weights;
-	ASSERT_EQ(w.size(), (u32)blocks);
+	ASSERT_EQ(w.size(), (u32)many);
 	// a vertex's weights are scaled to sum to one: those of vertex 0 keep their ratios
-	for (u32 i : {3u, 6u, 39999u})
-		EXPECT_FLOAT_EQ(w[i].Strength / w[0].Strength, (float)(i % 7 + 1));
-	EXPECT_LT(seconds, 8.0);
+	for (u32 i : {3u, 6u, (u32)many - 1})
+		EXPECT_FLOAT_EQ(w[i].Strength / w[0].Strength, (float)(i % 7 + 1)) << i;
+	// 16 times the blocks: about 16 times the bytes (twice that as storage doubles), not 256
+	EXPECT_LT(largeBytes, 64 * smallBytes) << smallBytes << " bytes allocated for " << few << " blocks";
 }

@@ -7,8 +7,7 @@
 #include "engine/video/ITexture.h"
 #include "tests/engine/support/CapturingLogger.h"
 #include "tests/engine/support/Q3LevelFixture.h"
-
-#include <chrono>
+#include "tests/support/WorkMeter.h"
 
 using namespace ruv;
 using namespace ruv::scene;
@@ -224,14 +223,16 @@ TEST_F(Q3ShaderNodeTest, HugeWavesGiveDefinedColoursAndFrames)
 
 TEST_F(Q3ShaderNodeTest, NodesOfOneLongShaderAreMadeInTimeLinearInTheShader)
 {
-	// a body of 100,000 lines and an animated map of 20,000 frames, every other one
+	// a body of 20,000 lines and an animated map of 4,000 frames, every other one
 	// missing; 200 lightmaps give 200 buffers of the shader, a node made and drawn
-	// for each, as a level's buffers are shown
+	// for each, as a level's buffers are shown. Nodes that each read the whole shader
+	// again took time in nodes x lines: the 199 nodes after the first share what it
+	// read, and together take less CPU time than 20 times the first
 	texture("textures/x/y.tga");
-	std::vector<std::string> general(100000, "qer_editorimage textures/x/unused.tga");
+	std::vector<std::string> general(20000, "qer_editorimage textures/x/unused.tga");
 	general.push_back("cull none");
 	std::string frames = "animmap 2";
-	for (int i = 0; i < 20000; ++i)
+	for (int i = 0; i < 4000; ++i)
 		frames += i % 2 ? " textures/x/none.tga" : " textures/x/y.tga";
 	file("scripts/m.shader",
 		kvtest::writeShaderScript({{"textures/m/big", general, {{frames, "blendfunc add"}, {"map $lightmap"}}}}));
@@ -261,9 +262,7 @@ TEST_F(Q3ShaderNodeTest, NodesOfOneLongShaderAreMadeInTimeLinearInTheShader)
 	ASSERT_NE(m, nullptr);
 	ASSERT_EQ(m->getMesh(1)->getMeshBufferCount(), 200u);
 	std::vector<CQuake3ShaderSceneNode*> nodes;
-	const auto start = std::chrono::steady_clock::now();
-	for (u32 b = 0; b < 200; ++b)
-	{
+	auto make = [&](u32 b) {
 		auto s = shaded(m, b);
 		ISceneNode* n = Smgr->addQuake3SceneNode(s.first, s.second);
 		ASSERT_NE(n, nullptr) << b;
@@ -271,8 +270,13 @@ TEST_F(Q3ShaderNodeTest, NodesOfOneLongShaderAreMadeInTimeLinearInTheShader)
 		n->OnRegisterSceneNode();
 		n->render(nullptr);
 		nodes.push_back(static_cast<CQuake3ShaderSceneNode*>(n));
-	}
-	const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+	};
+	const double first = kvtest::cpuSeconds([&] { make(0); });
+	const double others = kvtest::cpuSeconds([&] {
+		for (u32 b = 1; b < 200; ++b)
+			make(b);
+	});
+	ASSERT_EQ(nodes.size(), 200u);
 
 	const video::ITexture* y = Driver->getTexture("textures/x/y.tga");
 	ASSERT_NE(y, nullptr);
@@ -293,32 +297,45 @@ TEST_F(Q3ShaderNodeTest, NodesOfOneLongShaderAreMadeInTimeLinearInTheShader)
 			EXPECT_EQ(n->getMaterial(2)->getTexture(0), c.shown) << c.ms;
 		}
 	}
-	EXPECT_LT(seconds, 8.0);
+	EXPECT_LT(others, 20 * first) << first << " s for the first node";
 }
 
 TEST_F(Q3ShaderNodeTest, AShaderOfManyStagesIsDrawnInTimeLinearInStagesAndVertices)
 {
-	// 30,000 stages over 60,000 vertices: every stage ends by making the texture
-	// coordinates, which one drawing need write only once
+	// every stage ends by making the texture coordinates, which one drawing need write
+	// only once: writing them per stage cost stages x vertices. 8,000 stages over 16,000
+	// vertices draw in about the CPU time of the stages over one square and of two
+	// stages over the vertices together
 	texture("a.tga");
-	std::vector<std::vector<std::string>> stages(30000);
-	stages.front() = {"map a.tga"};
-	stages.back() = {"map a.tga", "blendfunc add"};
-	const quake3::SShader* s = shader({"textures/s/many", {}, stages});
-	ASSERT_NE(s, nullptr);
+	auto stages = [](int n) {
+		std::vector<std::vector<std::string>> s(n);
+		s.front() = {"map a.tga"};
+		s.back() = {"map a.tga", "blendfunc add"};
+		return s;
+	};
+	const quake3::SShader* many = shader({"textures/s/many", {}, stages(8000)});
+	const quake3::SShader* two = shader({"textures/s/two", {}, stages(2)});
+	ASSERT_NE(many, nullptr);
+	ASSERT_NE(two, nullptr);
 	std::vector<core::vector3df> corners;
-	for (int q = 0; q < 15000; ++q)
+	for (int q = 0; q < 4000; ++q)
 		for (const core::vector3df& c : square((f32)(q % 100), (f32)(q / 100), 0, 1))
 			corners.push_back(c);
-	CQuake3ShaderSceneNode* n = node(buffer(corners), s);
-	ASSERT_NE(n, nullptr);
-	const auto start = std::chrono::steady_clock::now();
-	for (u32 t : {0u, 500u})
+	CQuake3ShaderSceneNode* nodes[3] = {
+		node(buffer(square(0, 0, 0, 1)), many), node(buffer(corners), two), node(buffer(corners), many)};
+	double seconds[3];
+	for (int i = 0; i < 3; ++i)
 	{
-		n->OnAnimate(t);
-		n->render(nullptr);
+		ASSERT_NE(nodes[i], nullptr) << i;
+		seconds[i] = kvtest::cpuSeconds([&] {
+			for (u32 t : {0u, 500u})
+			{
+				nodes[i]->OnAnimate(t);
+				nodes[i]->render(nullptr);
+			}
+		});
 	}
-	const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-	EXPECT_EQ(n->getMaterialCount(), 30002u);
-	EXPECT_LT(seconds, 8.0);
+	EXPECT_EQ(nodes[2]->getMaterialCount(), 8002u);
+	EXPECT_LT(seconds[2], 4 * (seconds[0] + seconds[1]))
+		<< seconds[0] << " s for the stages over a square, " << seconds[1] << " s for the vertices";
 }

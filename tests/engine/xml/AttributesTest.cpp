@@ -2,10 +2,11 @@
 #include "engine/xml/CXMLWriter.h"
 #include "engine/xml/IAttribute.h"
 #include "tests/engine/xml/XMLTestFiles.h"
+#include "tests/support/WorkMeter.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
+#include <cstdio>
 #include <cmath>
 #include <string>
 
@@ -329,12 +330,23 @@ TEST(Attributes, StringArrayCountIsBoundedByTheValuesPresent)
 	ASSERT_EQ(2u, odd.size());
 	EXPECT_EQ(L"b", std::wstring(odd[1].c_str()));
 
-	// a hostile count makes no more strings than the element carries, and fast
-	const auto start = std::chrono::steady_clock::now();
-	Set h;
-	ASSERT_TRUE(readSet(h.A, "<attributes><stringwarray name=\"h\" count=\"2000000000\" value5=\"v\"/></attributes>"));
-	EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
-	EXPECT_EQ(3u, h->getAttributeAsArray("h").size());
+	// a hostile count makes no more strings than the element carries: reading it takes
+	// no more memory than reading the count the element can hold
+	const char* const element = "<attributes><stringwarray name=\"h\" count=\"%s\" value5=\"v\"/></attributes>";
+	size_t bytes[2];
+	int i = 0;
+	for (const char* count : {"3", "2000000000"})
+	{
+		char text[160];
+		std::snprintf(text, sizeof(text), element, count);
+		Set read;
+		bytes[i++] = kvtest::allocatedBytes([&] { ASSERT_TRUE(readSet(read.A, text)) << count; });
+		EXPECT_EQ(3u, read->getAttributeAsArray("h").size()) << count;
+	}
+	if (kvtest::AllocationMeter::available())
+	{
+		EXPECT_LT(bytes[1], 2 * bytes[0]) << "bytes allocated reading the element";
+	}
 }
 
 TEST(Attributes, DeeplyNestedInputReadsWithoutRecursion)
