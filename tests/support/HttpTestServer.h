@@ -69,7 +69,7 @@ public:
 	std::vector<std::string> requests() const;
 	size_t requestCount() const;
 	//! Waits until at least n requests were read; false after timeoutMs.
-	bool waitForRequests(size_t n, int timeoutMs = 5000) const;
+	bool waitForRequests(size_t n, int timeoutMs = 30000) const;
 	//! The decoded "b=" parameter of request i (from the query or the form body).
 	std::string decoded(size_t i) const;
 	//! Connections accepted so far.

@@ -16,34 +16,47 @@ void sleepMs(unsigned ms)
 {
 	usleep(ms * 1000);
 }
-} // namespace
 
-TEST(Timer, RealTimeIsMonotonicMilliseconds)
+//! CLOCK_MONOTONIC in whole milliseconds, the clock the real time is read from.
+u32 monotonicMs()
 {
 	timespec ts;
 	clock_gettime(CLOCK_MONOTONIC, &ts);
-	const u32 expected = static_cast<u32>(static_cast<u64>(ts.tv_sec) * 1000u + ts.tv_nsec / 1000000);
+	return static_cast<u32>(static_cast<u64>(ts.tv_sec) * 1000u + ts.tv_nsec / 1000000);
+}
+} // namespace
+
+// Readings are bracketed by the monotonic clock read before and after them: a
+// busy machine may stretch the brackets, never move a reading out of them.
+TEST(Timer, RealTimeIsMonotonicMilliseconds)
+{
+	const u32 start = monotonicMs();
 	const u32 t0 = os::Timer::getRealTime();
-	EXPECT_LE(t0 - expected, 5u);
+	const u32 read = monotonicMs();
+	EXPECT_LE(t0 - start, read - start);
 	sleepMs(20);
 	const u32 t1 = os::Timer::getRealTime();
+	const u32 end = monotonicMs();
 	EXPECT_GE(t1 - t0, 20u);
-	EXPECT_LT(t1 - t0, 1000u);
+	EXPECT_LE(t1 - start, end - start);
 }
 
 TEST(Timer, VirtualTimeMovesOnlyAtTicksAndBySpeed)
 {
 	os::Timer::initTimer();
 	os::Timer::setSpeed(2.0f);
+	const u32 start = monotonicMs();
 	os::Timer::setTime(1000);
 	EXPECT_EQ(os::Timer::getTime(), 1000u);
 	sleepMs(100);
 	// no tick yet: the time of this frame stays put
 	EXPECT_EQ(os::Timer::getTime(), 1000u);
 	os::Timer::tick();
+	const u32 passed = monotonicMs() - start;
 	const u32 t = os::Timer::getTime();
 	EXPECT_GE(t, 1200u);
-	EXPECT_LT(t, 1400u);
+	// twice the real time that passed, a millisecond of rounding at each end
+	EXPECT_LE(t, 1000u + 2 * (passed + 2));
 }
 
 TEST(Timer, SpeedThatIsNotAtLeastZeroFreezesWithoutStopping)

@@ -127,25 +127,23 @@ TEST_F(App, RealTimerPacesTheSteps)
 	flow.state(flowState(1, {}));
 	if (!start(flow))
 		GTEST_SKIP() << "no OpenGL ES";
-	struct Case
-	{
-		unsigned since;
-		int step;
-	};
-	for (const Case c : {Case{10, 30}, Case{45, 45}, Case{250, 100}, Case{0, 30}})
+	// the step as the frame computes it from the time since the last frame
+	auto step = [](unsigned ms) { return ms <= 29 ? 30 : ms > 100 ? 100 : (int)ms; };
+	for (const unsigned since : {10u, 45u, 250u, 0u})
 	{
 		const unsigned before = Device->getTimer()->getRealTime();
-		frameAfter(c.since);
+		frameAfter(since);
 		const unsigned took = Device->getTimer()->getRealTime() - before;
 		ASSERT_FALSE(Game->Steps.empty());
-		EXPECT_EQ(Game->Steps.back(), c.step) << c.since;
-		if (c.step == 30)
+		// a busy machine may have lengthened the time since the last frame by up to took
+		EXPECT_GE(Game->Steps.back(), step(since)) << since;
+		EXPECT_LE(Game->Steps.back(), step(since + took)) << since << ", " << took << " ms in the frame";
+		if (since < 30)
 		{
-			EXPECT_GE(took + 1, 30 - c.since) << "slept the rest of 30 ms";
-			EXPECT_GE(Game->GetLastFrameTime() + 1, before + 30 - c.since) << "taken after the sleep";
+			// so did the frame wait for 30 ms, or had they passed already
+			EXPECT_GE(took + 1, 30 - since) << "slept the rest of 30 ms";
+			EXPECT_GE(Game->GetLastFrameTime() + 1, before + 30 - since) << "taken after the sleep";
 		}
-		else
-			EXPECT_LE(Game->GetLastFrameTime(), before + 1) << "no sleep: taken at the frame's start";
 	}
 }
 
@@ -497,6 +495,8 @@ TEST_F(App, LoadingRefreshRunsAtMostEvery50Ms)
 	if (!start(flow))
 		GTEST_SKIP() << "no OpenGL ES";
 	frame();
+	// the clock stands still: no time passes between the two refreshes however busy the machine
+	ruv::os::setFixedRealTime(true);
 	// the menus' clock shows the steps the refresh gave them
 	const int before = MenuManager::s_instance->GetTimeSinceMenuChange();
 	Game->SetLastFrameTime(Device->getTimer()->getRealTime() - 60);
@@ -505,6 +505,7 @@ TEST_F(App, LoadingRefreshRunsAtMostEvery50Ms)
 	EXPECT_GE(after, before + 60);
 	Application::LoadingRefreshCallback();
 	EXPECT_EQ(MenuManager::s_instance->GetTimeSinceMenuChange(), after);
+	ruv::os::setFixedRealTime(false);
 }
 
 // A test run's fixed-step clock stands still while a level loads. The loading

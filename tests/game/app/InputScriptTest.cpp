@@ -11,6 +11,7 @@
 #include <SDL/SDL.h>
 
 #include <string>
+#include <sys/resource.h>
 #include <vector>
 
 namespace
@@ -266,12 +267,18 @@ TEST(FixedRealTime, NeverRunsAheadOfTheRealTimeSinceItWasSet)
 	};
 	// the clocks count whole milliseconds: one may be lost to rounding
 	EXPECT_GE(ms(), 499) << "five fast frames of 100 ms take half a second";
-	// behind by 300 ms of real time: the next two frames catch up without a wait
+	// behind by 300 ms of real time: the next two frames catch up without a wait, so the
+	// thread gives up its core for none (a busy machine only takes it involuntarily)
 	SDL_Delay(300);
-	const long long before = ms();
+	const auto waits = [] {
+		rusage usage{};
+		getrusage(RUSAGE_THREAD, &usage);
+		return usage.ru_nvcsw;
+	};
+	const long before = waits();
 	ruv::os::advanceFixedRealTime(100);
 	ruv::os::advanceFixedRealTime(100);
-	EXPECT_LT(ms() - before, 100);
+	EXPECT_EQ(waits(), before);
 	ruv::os::advanceFixedRealTime(100);
 	ruv::os::advanceFixedRealTime(100);
 	ruv::os::advanceFixedRealTime(100);

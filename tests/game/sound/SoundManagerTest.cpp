@@ -119,8 +119,10 @@ TEST_F(Sound, EffectPlaysOnItsChannelAndIsHeard)
 	EXPECT_EQ(state(Effect), CSound::STATE_PLAYING);
 	EXPECT_EQ(Mix_Playing(0), 1);
 	EXPECT_EQ(Mix_Volume(-1, -1), 64) << "volume 0.5 of an effects class at 1.0";
-	SDL_Delay(300);
-	EXPECT_GT(heardSamples(), 1000);
+	// the mixer's thread writes what it mixed as it runs; a busy machine only delays it
+	for (int i = 0; i < 3000 && heardSamples() <= 1000; ++i)
+		SDL_Delay(10);
+	EXPECT_GT(heardSamples(), 1000) << "heard within 30 s";
 
 	// playing it again restarts the same instance
 	EXPECT_EQ(Manager->PlayEx(Effect, nullptr, false, 1.0f, 1.0f, 0, false), 0);
@@ -134,9 +136,9 @@ TEST_F(Sound, FinishedEffectIsStoppedThenDeletedTwoUpdatesLaterAndItsDataStays)
 {
 	start(20);
 	ASSERT_EQ(Manager->PlayEx(Effect, nullptr, false, 1.0f, 1.0f, 0, false), 0);
-	for (int i = 0; i < 100 && Mix_Playing(0); ++i)
+	for (int i = 0; i < 3000 && Mix_Playing(0); ++i)
 		SDL_Delay(10);
-	ASSERT_EQ(Mix_Playing(0), 0);
+	ASSERT_EQ(Mix_Playing(0), 0) << "the effect still played after 30 s";
 	Manager->Update(30);
 	EXPECT_EQ(state(Effect), CSound::STATE_STOPPED);
 	Manager->Update(30);

@@ -37,14 +37,15 @@ struct Link
 	{
 		return pollUntil([&] { connection->connect(); }, [&] { return connection->isConnected(); }, 30000);
 	}
-	//! Polls the receive path until a message is queued or the connection closes.
-	std::unique_ptr<DataPacket> next()
+	//! Polls the receive path until a message is queued or the connection closes, or
+	//! the time is up (a frame that never comes waits all of it).
+	std::unique_ptr<DataPacket> next(int timeoutMs = 30000)
 	{
 		DataPacket* p = nullptr;
 		pollUntil([&] {
 			connection->receiveDataLen();
 			p = connection->getNextIncomingPacket();
-		}, [&] { return p != nullptr || !connection->isConnected(); }, 2000);
+		}, [&] { return p != nullptr || !connection->isConnected(); }, timeoutMs);
 		return std::unique_ptr<DataPacket>(p);
 	}
 	std::string message(DataPacket* p) { return std::string(p->getMessageBody(), static_cast<size_t>(p->getMessageLen())); }
@@ -169,7 +170,7 @@ QL_TEST(LobbyConnection, ByteLevelFaultsCloseTheConnection)
 			link.server.send(c.bytes);
 		if (c.close)
 			link.server.closeClient();
-		link.next();
+		link.next(2000);
 		if (!c.close)
 		{
 			EXPECT_FALSE(link.connection->isConnected()) << c.name;

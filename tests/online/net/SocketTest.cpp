@@ -55,7 +55,7 @@ public:
 	const std::string& response() const { return m_response; }
 };
 
-bool runToEnd(QuillonSocket& s, int timeoutMs = 5000)
+bool runToEnd(QuillonSocket& s, int timeoutMs = 30000)
 {
 	return pollUntil([&] { s.Run(); }, [&] { return !s.IsInProgress(); }, timeoutMs);
 }

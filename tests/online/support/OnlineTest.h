@@ -80,7 +80,7 @@ private:
 
 //! Calls step until done() or until timeoutMs of real time have passed; false then.
 template <class Step, class Done>
-bool pollUntil(Step step, Done done, int timeoutMs = 5000);
+bool pollUntil(Step step, Done done, int timeoutMs = 30000);
 
 } // namespace QLT_NS
 

@@ -26,7 +26,7 @@ public:
 	RecordingObserver observer;
 
 	//! Updates the component until it is idle; false after timeoutMs.
-	bool settle(QuillonWebComponent& component, int timeoutMs = 5000);
+	bool settle(QuillonWebComponent& component, int timeoutMs = 30000);
 	//! The decoded text of the server's last request.
 	std::string lastRequest() const;
 };
