@@ -134,9 +134,13 @@ void enterLoopbackOnlyNetwork()
 //! the program's start (loading, the sanitizers' set-up, static constructors)
 //! is paid once a suite instead of once a test. A child ends like a program:
 //! its static destructors and the leak check run at its exit.
+//! "Suite.Test" names one test of the suite, run the same way.
 //! With `ownNetwork` each child first enters a network namespace of its own.
-int runSuiteEachInItsOwnProcess(const std::string& suiteName, bool ownNetwork)
+int runSuiteEachInItsOwnProcess(const std::string& selection, bool ownNetwork)
 {
+	// a suite's name holds no dot
+	const size_t dot = selection.find('.');
+	const std::string suiteName = selection.substr(0, dot);
 	std::vector<std::string> names;
 	bool found = false;
 	const testing::UnitTest* unit = testing::UnitTest::GetInstance();
@@ -145,17 +149,26 @@ int runSuiteEachInItsOwnProcess(const std::string& suiteName, bool ownNetwork)
 		const testing::TestSuite* suite = unit->GetTestSuite(i);
 		if (suiteName != suite->name())
 			continue;
-		found = true;
 		for (int j = 0; j < suite->total_test_count(); ++j)
 		{
-			const char* test = suite->GetTestInfo(j)->name();
-			if (std::strncmp(test, "DISABLED_", 9) != 0)
-				names.push_back(suiteName + "." + test);
+			const std::string test = suite->GetTestInfo(j)->name();
+			const std::string name = suiteName + "." + test;
+			if (dot == std::string::npos)
+			{
+				found = true;
+				if (test.compare(0, 9, "DISABLED_") != 0)
+					names.push_back(name);
+			}
+			else if (name == selection)
+			{
+				found = true;
+				names.push_back(name);
+			}
 		}
 	}
 	if (!found)
 	{
-		std::printf("no suite %s\n", suiteName.c_str());
+		std::printf("no test of %s\n", selection.c_str());
 		return 1;
 	}
 
@@ -204,7 +217,7 @@ int runSuiteEachInItsOwnProcess(const std::string& suiteName, bool ownNetwork)
 		failed.push_back(name);
 	}
 	std::printf("\n%zu tests of %s, each in its own process: %zu passed, %zu failed\n", names.size(),
-		suiteName.c_str(), names.size() - failed.size(), failed.size());
+		selection.c_str(), names.size() - failed.size(), failed.size());
 	for (const std::string& name : failed)
 		std::printf("[  FAILED  ] %s\n", name.c_str());
 	return failed.empty() ? 0 : 1;
@@ -218,7 +231,8 @@ int main(int argc, char** argv)
 	setenv("SDL_VIDEODRIVER", "dummy", 0);
 	setenv("SDL_AUDIODRIVER", "dummy", 0);
 	::testing::InitGoogleTest(&argc, argv);
-	// ctest runs a suite a time (tests/CMakeLists.txt): --kv_suite=<name> [--kv_netns]
+	// ctest runs a suite, or one test, a time (tests/CMakeLists.txt):
+	// --kv_suite=<suite>[.<test>] [--kv_netns]
 	const char* suite = nullptr;
 	bool ownNetwork = false;
 	for (int i = 1; i < argc; ++i)
