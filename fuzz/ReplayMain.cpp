@@ -1,19 +1,40 @@
 // Runs one fuzz target over every file of a corpus folder (and any files named),
 // so that the saved corpus replays as an ordinary test under the sanitizers:
 //   fuzz_replay <target> <folder or file>...
+#include <algorithm>
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <dirent.h>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
-#include <algorithm>
-#include <cstring>
 
 #include "fuzz/FuzzTargets.h"
 
 namespace
 {
+//! The input being replayed, for the line a signal's end writes.
+const char* volatile replaying = "";
+
+//! SIGTERM or SIGINT ends the replay where it stands. The targets that start the
+//! game's device would otherwise have SDL take them as a request to quit, which
+//! only a frame loop reads: a replay that hangs in an input would never end.
+void endOnSignal(int sig)
+{
+	const char* const head = "fuzz_replay: ended by a signal while replaying ";
+	const char* const file = replaying;
+	ssize_t ignored = write(2, head, std::strlen(head));
+	ignored = write(2, file, std::strlen(file));
+	ignored = write(2, "\n", 1);
+	(void)ignored;
+	// the default action ends the process as the signal would have
+	std::signal(sig, SIG_DFL);
+	std::raise(sig);
+}
+
 bool runFile(const kvfuzz::Target& target, const std::string& path)
 {
 	FILE* f = std::fopen(path.c_str(), "rb");
@@ -29,7 +50,9 @@ bool runFile(const kvfuzz::Target& target, const std::string& path)
 		bytes.insert(bytes.end(), buf, buf + n);
 	std::fclose(f);
 	// an empty input is passed as a real zero-length buffer, as libFuzzer does
+	replaying = path.c_str();
 	target.run(bytes.empty() ? buf : bytes.data(), bytes.size());
+	replaying = "";
 	return true;
 }
 
@@ -44,6 +67,12 @@ const kvfuzz::Target* findTarget(const char* name)
 
 int main(int argc, char** argv)
 {
+	// installed first: SDL installs its own only where none is set
+	struct sigaction end = {};
+	end.sa_handler = endOnSignal;
+	sigemptyset(&end.sa_mask);
+	for (int sig : {SIGTERM, SIGINT})
+		sigaction(sig, &end, nullptr);
 	const kvfuzz::Target* target = argc > 1 ? findTarget(argv[1]) : nullptr;
 	if (!target)
 	{
