@@ -403,32 +403,31 @@ TEST_F(OBJMeshFileTest, ALibraryNamedAgainIsReadOnceAndManyGroupsLoadInLinearTim
 {
 	// 100 lines naming one library read it 100 times, and their equal copies made each
 	// material look-up longer. Groups each taking the library's last material walked all
-	// materials per "usemtl", time in groups x materials: many groups over a large library
-	// cost about what many groups over a library of one and one group over the large
-	// library cost together
+	// materials per "usemtl", the copies made for earlier groups among them: time in
+	// the square of the groups. 16 times the groups and materials take about 16 times
+	// the CPU time, not 256 times
 	const std::string prefix(60, 'm');
-	auto write = [&](const std::string& name, int materials, int groups) {
+	auto write = [&](const std::string& name, int n) {
 		std::string mtl;
-		for (int i = 0; i < materials; ++i)
+		for (int i = 0; i < n; ++i)
 			mtl += "newmtl " + prefix + std::to_string(i) + "\nKd 0 1 0\n";
 		put(name + ".mtl", mtl);
 		std::string obj = "v 0 0 0\nv 1 0 0\nv 0 1 0\n";
 		for (int i = 0; i < 100; ++i)
 			obj += "mtllib " + name + ".mtl\n";
-		const std::string last = "usemtl " + prefix + std::to_string(materials - 1) + "\n";
-		for (int i = 0; i < groups; ++i)
+		const std::string last = "usemtl " + prefix + std::to_string(n - 1) + "\n";
+		for (int i = 0; i < n; ++i)
 			obj += "g g" + std::to_string(i) + "\n" + last;
 		obj += "f 1 2 3\n";
 		return put(name + ".obj", obj);
 	};
-	const int materials = 20000, groups = 20000;
-	const std::string paths[3] = {
-		write("groups", 1, groups), write("library", materials, 1), write("both", materials, groups)};
+	const int few = 1250, many = 16 * few;
+	const std::string paths[2] = {write("small", few), write("large", many)};
 
 	CLibraryCountingFileSystem* fs = new (EMH_DEFAULT) CLibraryCountingFileSystem();
 	IAnimatedMesh* mesh = nullptr;
-	double seconds[3];
-	for (int i = 0; i < 3; ++i)
+	double seconds[2];
+	for (int i = 0; i < 2; ++i)
 	{
 		if (mesh)
 			mesh->drop();
@@ -443,8 +442,7 @@ TEST_F(OBJMeshFileTest, ALibraryNamedAgainIsReadOnceAndManyGroupsLoadInLinearTim
 	}
 	EXPECT_EQ(mesh->getMesh(0)->getMeshBufferCount(), 1u);
 	EXPECT_EQ(buffer(mesh)->getMaterial().getDiffuseColor(), video::SColor(255, 0, 255, 0));
-	EXPECT_LT(seconds[2], 4 * (seconds[0] + seconds[1]))
-		<< seconds[0] << " s for the groups over one material, " << seconds[1] << " s for the library";
+	EXPECT_LT(seconds[1], 64 * seconds[0]) << seconds[0] << " s for " << few << " groups and materials";
 	mesh->drop();
 	fs->drop();
 }

@@ -303,7 +303,7 @@ TEST_F(Q3ShaderNodeTest, NodesOfOneLongShaderAreMadeInTimeLinearInTheShader)
 TEST_F(Q3ShaderNodeTest, AShaderOfManyStagesIsDrawnInTimeLinearInStagesAndVertices)
 {
 	// every stage ends by making the texture coordinates, which one drawing need write
-	// only once: writing them per stage cost stages x vertices. 8,000 stages over 16,000
+	// only once: writing them per stage cost stages x vertices. 16,000 stages over 32,000
 	// vertices draw in about the CPU time of the stages over one square and of two
 	// stages over the vertices together
 	texture("a.tga");
@@ -313,12 +313,12 @@ TEST_F(Q3ShaderNodeTest, AShaderOfManyStagesIsDrawnInTimeLinearInStagesAndVertic
 		s.back() = {"map a.tga", "blendfunc add"};
 		return s;
 	};
-	const quake3::SShader* many = shader({"textures/s/many", {}, stages(8000)});
+	const quake3::SShader* many = shader({"textures/s/many", {}, stages(16000)});
 	const quake3::SShader* two = shader({"textures/s/two", {}, stages(2)});
 	ASSERT_NE(many, nullptr);
 	ASSERT_NE(two, nullptr);
 	std::vector<core::vector3df> corners;
-	for (int q = 0; q < 4000; ++q)
+	for (int q = 0; q < 8000; ++q)
 		for (const core::vector3df& c : square((f32)(q % 100), (f32)(q / 100), 0, 1))
 			corners.push_back(c);
 	CQuake3ShaderSceneNode* nodes[3] = {
@@ -335,7 +335,7 @@ TEST_F(Q3ShaderNodeTest, AShaderOfManyStagesIsDrawnInTimeLinearInStagesAndVertic
 			}
 		});
 	}
-	EXPECT_EQ(nodes[2]->getMaterialCount(), 8002u);
+	EXPECT_EQ(nodes[2]->getMaterialCount(), 16002u);
 	EXPECT_LT(seconds[2], 4 * (seconds[0] + seconds[1]))
 		<< seconds[0] << " s for the stages over a square, " << seconds[1] << " s for the vertices";
 }
