@@ -74,9 +74,13 @@ void writeScreenshot(ruv::VezirariDevice* device, const char* path)
 // Test runs: KELVARA_INPUT_SCRIPT names a script of touches, keys, frame grabs
 // and the end, each at its time since the first frame; KELVARA_FIXED_STEP
 // makes that time virtual, a fixed number of milliseconds a frame, so that a
-// script replays alike however loaded the machine is.
+// script replays alike however loaded the machine is. The virtual clock keeps
+// pace with the real one (never ahead of it) for the servers and other
+// programs a run talks to; KELVARA_NO_PEERS=1 says it talks to none, and its
+// frames follow each other without a wait.
 const char* const InputScriptVariable = "KELVARA_INPUT_SCRIPT";
 const char* const FixedStepVariable = "KELVARA_FIXED_STEP";
+const char* const NoPeersVariable = "KELVARA_NO_PEERS";
 
 struct ScriptRun
 {
@@ -95,8 +99,9 @@ struct ScriptRun
 		const char* path = std::getenv(InputScriptVariable);
 		active = path && *path && script.load(path);
 		const char* step = std::getenv(FixedStepVariable);
+		const char* noPeers = std::getenv(NoPeersVariable);
 		if (step && *step && InputScript::parseFixedStep(step, fixedStep))
-			ruv::os::setFixedRealTime(true);
+			ruv::os::setFixedRealTime(true, !(noPeers && std::strcmp(noPeers, "1") == 0));
 	}
 
 	//! After the application's start, which seeds the random picks from the

@@ -118,6 +118,7 @@ u32 Timer::TickCount = 0;
 namespace
 {
 bool FixedRealTime = false;
+bool FixedRealTimePaced = true;
 u32 FixedRealTimeNow = 0;
 //! the real time when the fixed clock was set, where both clocks start
 u32 FixedRealTimeStart = 0;
@@ -138,16 +139,17 @@ u32 Timer::getRealTime()
 	return monotonicMs();
 }
 
-void setFixedRealTime(bool fixed)
+void setFixedRealTime(bool fixed, bool keepPace)
 {
 	FixedRealTimeNow = FixedRealTimeStart = monotonicMs();
 	FixedRealTime = fixed;
+	FixedRealTimePaced = keepPace;
 }
 
 void advanceFixedRealTime(u32 ms)
 {
 	FixedRealTimeNow += ms;
-	if (!FixedRealTime)
+	if (!FixedRealTime || !FixedRealTimePaced)
 		return;
 	// Never ahead of the real time since the start: a fast process waits, so that a slower
 	// peer on the real clock never sees it count more seconds than have passed.

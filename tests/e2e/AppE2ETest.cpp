@@ -125,6 +125,7 @@ protected:
 		std::vector<std::pair<std::string, std::string>> env = environment();
 		env.push_back({"KELVARA_INPUT_SCRIPT", Dir + "/script.txt"});
 		env.push_back({"KELVARA_FIXED_STEP", "100"});
+		env.push_back({"KELVARA_NO_PEERS", "1"});
 		kvtest::ChildProcess game;
 		ASSERT_TRUE(game.start(program, env, Dir + "/out.txt", Dir + "/err.txt"));
 		EXPECT_TRUE(game.finish(110000)) << "the script's quit ends the program";

@@ -212,7 +212,7 @@ protected:
 		kvtest::ChildProcess game;
 		ASSERT_TRUE(game.start(program,
 			{{"SDL_VIDEODRIVER", "dummy"}, {"SDL_AUDIODRIVER", "dummy"}, {"KELVARA_INPUT_SCRIPT", script},
-				{"KELVARA_FIXED_STEP", std::to_string(FrameMs)}},
+				{"KELVARA_FIXED_STEP", std::to_string(FrameMs)}, {"KELVARA_NO_PEERS", "1"}},
 			folder + "/out.txt", folder + "/err.txt"));
 		EXPECT_TRUE(game.finish(110000)) << "the script's quit ends the program";
 		ASSERT_TRUE(WIFEXITED(game.status()) && WEXITSTATUS(game.status()) == 0) << game.output() << game.errors();

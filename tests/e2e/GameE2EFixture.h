@@ -86,8 +86,9 @@ protected:
 	//! Starts the game on the pack; false (skipped) without GL.
 	bool start()
 	{
-		// the virtual clock from before the device, as the program sets it for an input script
-		ruv::os::setFixedRealTime(true);
+		// the virtual clock from before the device, as the program sets it for an input script;
+		// nothing here talks to a peer on the real clock, so the frames need not wait for it
+		ruv::os::setFixedRealTime(true, false);
 		Factory = new CustomRuvFactory();
 		Device = ruv::createDevice(ruv::video::EDT_OGLES1, ruv::core::dimension2d<ruv::s32>(WindowWidth, WindowHeight),
 			16, false, false, false, nullptr);

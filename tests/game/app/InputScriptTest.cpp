@@ -241,6 +241,14 @@ TEST_F(InputScriptTest, LoadsAFileAndRefusesOneThatCannotBeRead)
 	kvtest::removeTree(dir);
 }
 
+//! The times this thread gave up its core to wait: a busy machine only takes it involuntarily.
+long voluntaryWaits()
+{
+	rusage usage{};
+	getrusage(RUSAGE_THREAD, &usage);
+	return usage.ru_nvcsw;
+}
+
 TEST(FixedRealTime, MovesTheRealClockOnlyWhenToldAndGivesItBack)
 {
 	ruv::os::setFixedRealTime(true);
@@ -267,22 +275,29 @@ TEST(FixedRealTime, NeverRunsAheadOfTheRealTimeSinceItWasSet)
 	};
 	// the clocks count whole milliseconds: one may be lost to rounding
 	EXPECT_GE(ms(), 499) << "five fast frames of 100 ms take half a second";
-	// behind by 300 ms of real time: the next two frames catch up without a wait, so the
-	// thread gives up its core for none (a busy machine only takes it involuntarily)
+	// behind by 300 ms of real time: the next two frames catch up without a wait
 	SDL_Delay(300);
-	const auto waits = [] {
-		rusage usage{};
-		getrusage(RUSAGE_THREAD, &usage);
-		return usage.ru_nvcsw;
-	};
-	const long before = waits();
+	const long before = voluntaryWaits();
 	ruv::os::advanceFixedRealTime(100);
 	ruv::os::advanceFixedRealTime(100);
-	EXPECT_EQ(waits(), before);
+	EXPECT_EQ(voluntaryWaits(), before);
 	ruv::os::advanceFixedRealTime(100);
 	ruv::os::advanceFixedRealTime(100);
 	ruv::os::advanceFixedRealTime(100);
 	EXPECT_GE(ms(), 999) << "caught up, it waits again";
+	ruv::os::setFixedRealTime(false);
+}
+
+// A run with no peer on the real clock need not keep pace with it.
+TEST(FixedRealTime, WithoutPeersRunsAheadOfTheRealTimeWithoutAWait)
+{
+	ruv::os::setFixedRealTime(true, false);
+	const ruv::u32 start = ruv::os::Timer::getRealTime();
+	const long before = voluntaryWaits();
+	for (int i = 0; i < 100; ++i)
+		ruv::os::advanceFixedRealTime(100);
+	EXPECT_EQ(voluntaryWaits(), before);
+	EXPECT_EQ(ruv::os::Timer::getRealTime(), start + 10000);
 	ruv::os::setFixedRealTime(false);
 }
 
