@@ -14,6 +14,7 @@
 #include "game/app/InputScript.h"
 #include "game/memory/Logger.h"
 #include "game/menu/SwfFileFunctions.h"
+#include "online/port/QuillonPort.h"
 #include "platform/pdk/PDL.h"
 
 #include <SDL/SDL.h>
@@ -89,6 +90,8 @@ struct ScriptRun
 	unsigned fixedStep = 0;
 	unsigned start = 0;
 	unsigned frames = 0;
+	//! the virtual time the online client's clock has been moved on by
+	unsigned onlineTime = 0;
 	std::vector<std::string> shots;
 
 	//! Before the device: its timer and the application's first frame count
@@ -101,7 +104,13 @@ struct ScriptRun
 		const char* step = std::getenv(FixedStepVariable);
 		const char* noPeers = std::getenv(NoPeersVariable);
 		if (step && *step && InputScript::parseFixedStep(step, fixedStep))
+		{
 			ruv::os::setFixedRealTime(true, !(noPeers && std::strcmp(noPeers, "1") == 0));
+			// The online client's time-outs follow the same virtual clock: a reply that a
+			// test's server holds back until another program got somewhere is waited for
+			// by frames, however slowly a busy machine runs them.
+			QL_API_FREEZE_TIME(true);
+		}
 	}
 
 	//! After the application's start, which seeds the random picks from the
@@ -117,7 +126,11 @@ struct ScriptRun
 	void beforeFrame()
 	{
 		if (fixedStep && frames)
+		{
 			ruv::os::advanceFixedRealTime(fixedStep);
+			onlineTime += fixedStep;
+			QL_API_SET_TIME_OFFSET(onlineTime);
+		}
 		const unsigned realNow = ruv::os::Timer::getRealTime();
 		if (!frames)
 			start = realNow;

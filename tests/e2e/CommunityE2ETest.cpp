@@ -251,11 +251,12 @@ protected:
 
 	//! Waits for the script's frame grab, then holds the process there. A
 	//! script leaves 40 frames or more after such a grab before its next step,
-	//! so that the hold comes first.
+	//! so that the hold comes first. The limit only stops a hang: a busy machine
+	//! may run the frames many times slower than their virtual clock.
 	void holdAt(Player& p, const std::string& shot)
 	{
 		const std::string line = "screenshot written: " + outputPath(shot) + "\n";
-		ASSERT_TRUE(p.game->waitForOutput(line, 100000)) << p.name << " never reached " << shot << "\n"
+		ASSERT_TRUE(p.game->waitForOutput(line, 300000)) << p.name << " never reached " << shot << "\n"
 														 << p.game->output() << p.game->errors();
 		ASSERT_TRUE(p.game->signal(SIGSTOP)) << p.name;
 	}
@@ -270,7 +271,7 @@ protected:
 	}
 	static void ends(Player& p)
 	{
-		EXPECT_TRUE(p.game->finish(100000)) << p.name << ": the script's quit ends the program";
+		EXPECT_TRUE(p.game->finish(300000)) << p.name << ": the script's quit ends the program";
 		EXPECT_TRUE(WIFEXITED(p.game->status()) && WEXITSTATUS(p.game->status()) == 0)
 			<< p.name << " status " << p.game->status() << "\n" << p.game->output() << p.game->errors();
 		EXPECT_EQ(kvtest::sanitizerReportIn(p.game->errors()), "") << p.name << "\n" << p.game->errors();

@@ -123,8 +123,9 @@ protected:
 		return inTimeOrder(script + shot(13900, "match_client_hosts_found.png") + shot(20000, "match_client_joined.png"));
 	}
 
-	//! Waits up to the time for the text in the game's standard output.
-	static bool says(kvtest::ChildProcess& game, const std::string& text, int timeoutMs = 90000)
+	//! Waits for the text in the game's standard output. The limit only stops a hang: a
+	//! busy machine may run the games' frames many times slower than their virtual clock.
+	static bool says(kvtest::ChildProcess& game, const std::string& text, int timeoutMs = 300000)
 	{
 		return game.waitFor([&] { return game.output().find(text) != std::string::npos; }, timeoutMs);
 	}
@@ -133,7 +134,7 @@ protected:
 	static void quit(kvtest::ChildProcess& game, const char* who)
 	{
 		EXPECT_TRUE(game.signal(SIGTERM)) << who;
-		EXPECT_TRUE(game.finish(60000)) << who << " ends by itself after SIGTERM";
+		EXPECT_TRUE(game.finish(120000)) << who << " ends by itself after SIGTERM";
 		EXPECT_TRUE(WIFEXITED(game.status()) && WEXITSTATUS(game.status()) == 0)
 			<< who << " status " << game.status() << "\n" << game.output() << game.errors();
 		EXPECT_EQ(kvtest::sanitizerReportIn(game.errors()), "") << who << "\n" << game.errors();
@@ -209,9 +210,14 @@ TEST_F(LocalMatch, NeitherPlayerFallsToAFloodOfRandomAndCutDatagrams)
 		MpDatagramWriter::unreliable(MpDatagramWriter::custom(MpDatagramWriter::matchHit(0, 1, 30000, 1))),
 		MpDatagramWriter::unreliable(MpDatagramWriter::custom(MpDatagramWriter::matchDisconnect(1)))};
 	std::mt19937 random(82);
-	const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+	// ten seconds of it and 2,000 datagrams at least, however slowly a busy machine sends them
+	const auto start = std::chrono::steady_clock::now();
+	auto flooding = [&](int sent) {
+		const auto now = std::chrono::steady_clock::now();
+		return (now < start + std::chrono::seconds(10) || sent < 2000) && now < start + std::chrono::seconds(300);
+	};
 	int sent = 0;
-	while (std::chrono::steady_clock::now() < end && host->running() && client->running())
+	while (flooding(sent) && host->running() && client->running())
 	{
 		for (unsigned short port : {Comms::DefaultPort, CWlanRiruPre::ClientPort})
 		{
@@ -237,16 +243,16 @@ TEST_F(LocalMatch, NeitherPlayerFallsToAFloodOfRandomAndCutDatagrams)
 		std::this_thread::sleep_for(std::chrono::milliseconds(2));
 	}
 	close(sock);
-	EXPECT_GT(sent, 1000);
+	EXPECT_GE(sent, 2000);
 	ASSERT_TRUE(host->running()) << host->output() << host->errors();
 	ASSERT_TRUE(client->running()) << client->output() << client->errors();
 	// still one match: nobody left, and the client still finds the host's settings
 	EXPECT_EQ(host->output().find(" left\n"), std::string::npos) << host->output();
 	EXPECT_EQ(client->output().find(" left\n"), std::string::npos) << client->output();
 	// both enter through the respawn that ends their class countdown, the client's granted by the host
-	EXPECT_TRUE(says(*client, "WorldSynchronizer: network id 1 respawned (here)\n", 60000)) << client->output();
-	EXPECT_TRUE(says(*host, "WorldSynchronizer: network id 1 respawned\n", 10000)) << host->output();
-	EXPECT_TRUE(says(*host, "WorldSynchronizer: network id 0 respawned (here)\n", 10000)) << host->output();
+	EXPECT_TRUE(says(*client, "WorldSynchronizer: network id 1 respawned (here)\n")) << client->output();
+	EXPECT_TRUE(says(*host, "WorldSynchronizer: network id 1 respawned\n")) << host->output();
+	EXPECT_TRUE(says(*host, "WorldSynchronizer: network id 0 respawned (here)\n")) << host->output();
 	quit(*client, "client");
 	quit(*host, "host");
 }
@@ -286,10 +292,21 @@ TEST_F(LocalMatch, TheClientKillsTheHostToTheScoreLimitAndBothShowOneResult)
 		start("client", "Client", inTimeOrder(clientScript() + fire), 10, 7);
 	ASSERT_EQ(stat(saves[1].c_str(), &started[1]), 0) << saves[1];
 	ASSERT_TRUE(says(*client, matchLine("Client", scoreLimit))) << client->output() << host->output();
+	// The two games' virtual clocks run apart on a busy machine: the host is in play before the
+	// client aims at it, the client held at its spawn point until then (its aim comes 30 frames
+	// after that grab, so a late hold still comes first)
+	const std::string atSpawn = std::string(KV_E2E_OUTPUT_DIR) + "/match_client_at_spawn.png";
+	const std::string hostIn = "WorldSynchronizer: network id 0 respawned (here)\n";
+	ASSERT_TRUE(says(*client, "screenshot written: " + atSpawn)) << client->output();
+	if (host->output().find(hostIn) == std::string::npos)
+	{
+		ASSERT_TRUE(client->signal(SIGSTOP));
+		EXPECT_TRUE(says(*host, hostIn)) << host->output();
+		ASSERT_TRUE(client->signal(SIGCONT));
+	}
 
 	// the walk: the middle room of the map, which the client walks toward from either end, fills
 	// much more of the client's screen after it than at its spawn point
-	const std::string atSpawn = std::string(KV_E2E_OUTPUT_DIR) + "/match_client_at_spawn.png";
 	const std::string aimed = std::string(KV_E2E_OUTPUT_DIR) + "/match_client_aims_at_host.png";
 	EXPECT_TRUE(says(*client, "screenshot written: " + aimed)) << client->output();
 	const kvtest::script::Grab before(atSpawn), after(aimed);
@@ -310,16 +327,16 @@ TEST_F(LocalMatch, TheClientKillsTheHostToTheScoreLimitAndBothShowOneResult)
 
 	const std::string kill = "WorldSynchronizer: kill feed: Client killed Host\n";
 	ASSERT_TRUE(says(*client, kill)) << client->output() << host->output();
-	EXPECT_TRUE(says(*host, kill, 10000)) << host->output();
+	EXPECT_TRUE(says(*host, kill)) << host->output();
 	// the host comes back by its class page: its second respawn after the one that began its match
 	const std::string back = "WorldSynchronizer: network id 0 respawned (here)\n";
-	EXPECT_TRUE(host->waitFor([&] { return linesStartingWith(host->output(), back) == back + back; }, 20000))
+	EXPECT_TRUE(host->waitFor([&] { return linesStartingWith(host->output(), back) == back + back; }, 300000))
 		<< host->output();
 
 	// the match ends at the limit: the same rows, best first, on both
 	const std::string rows = "Gameplay: result row ";
-	ASSERT_TRUE(says(*host, rows + "2: ", 30000)) << host->output();
-	ASSERT_TRUE(says(*client, rows + "2: ", 30000)) << client->output();
+	ASSERT_TRUE(says(*host, rows + "2: ")) << host->output();
+	ASSERT_TRUE(says(*client, rows + "2: ")) << client->output();
 	const std::string hostRows = linesStartingWith(host->output(), rows);
 	EXPECT_EQ(hostRows.find(rows + "1: Client, kills 1, deaths 0"), 0u) << hostRows;
 	EXPECT_NE(hostRows.find(rows + "2: Host, kills 0, deaths 1"), std::string::npos) << hostRows;
@@ -337,14 +354,16 @@ TEST_F(LocalMatch, TheClientKillsTheHostToTheScoreLimitAndBothShowOneResult)
 	};
 	for (const Side& side : {Side{host.get(), "host", 2}, Side{client.get(), "client", 1}})
 	{
-		// past the page's show animation
-		std::this_thread::sleep_for(std::chrono::seconds(1));
+		// grabbed until the page's show animation has filled the margin right of the table
+		// with its colour
 		const std::string kept = std::string(KV_E2E_OUTPUT_DIR) + "/match_" + side.who + "_result.png";
-		ASSERT_TRUE(kvtest::script::grabNow(*side.game, Dir + "/" + side.who + "/now.png", kept))
-			<< side.game->output();
+		auto margin = [&] { return kvtest::script::Grab(kept).countIn(page, 8, 464, 90, 480, 240); };
+		for (int i = 0; i < 100 && (i == 0 || margin() <= 16 * 150 * 9 / 10); ++i)
+			ASSERT_TRUE(kvtest::script::grabNow(*side.game, Dir + "/" + side.who + "/now.png", kept))
+				<< side.game->output();
 		const kvtest::script::Grab g(kept);
 		ASSERT_TRUE(g.ok()) << kept;
-		EXPECT_GT(g.countIn(page, 8, 464, 90, 480, 240), 16 * 150 * 9 / 10) << kept;
+		EXPECT_GT(margin(), 16 * 150 * 9 / 10) << kept;
 		auto names = [&](int row, const kvtest::RGBA& c) {
 			const int top = match::RowTop + (row - 1) * match::RowHeight;
 			return g.countIn(c, 16, match::NameX, top, match::NameX + match::NameWidth, top + match::RowHeight);

@@ -441,8 +441,10 @@ protected:
 			tap(27000, match::OpenLeaderboard);
 	}
 
-	//! Polls the servers until done() holds or the time is up; false then.
-	bool until(const std::function<bool()>& done, int timeoutMs = 90000)
+	//! Polls the servers until done() holds or the time is up; false then. The limit only
+	//! stops a hang: a busy machine may run the games' frames many times slower than
+	//! their virtual clock.
+	bool until(const std::function<bool()>& done, int timeoutMs = 300000)
 	{
 		const unsigned long long end = nowMs() + (unsigned long long)timeoutMs;
 		while (nowMs() < end)
@@ -610,16 +612,22 @@ TEST_F(OnlineMatch, TwoGamesLogInMeetInALobbyPlayOnTheGameServerItNamesAndPostTh
 	EXPECT_NE(request(HostLobby, 2).find("|0|3|5|"), std::string::npos) << "the lobby carries the host's match settings";
 	ASSERT_TRUE(until([&] { return Answered[1] >= 4; })) << report();
 
-	// the host's start, then the launch: the lobby names the game server to both
+	// the host's start, then the launch: the lobby names the game server to both. The host
+	// waits in its room, held, until the guest is in it too: its lobby's reply time-out runs
+	// on its own virtual clock, which stands still while it is held
+	bool held = false;
 	ASSERT_TRUE(until([&] {
-		HostStarted = says(*host, "screenshot written: " + out("online_host_started.png"));
+		if (!HostStarted && (HostStarted = says(*host, "screenshot written: " + out("online_host_started.png"))))
+			held = host->signal(SIGSTOP);
 		GuestInRoom = says(*guest, "screenshot written: " + out("online_guest_room.png"));
+		if (held && GuestInRoom)
+			held = !host->signal(SIGCONT);
 		return HostStarted && Answered[0] >= 5;
 	})) << report();
 	ASSERT_GE(HostAsked.size(), 5u);
 	EXPECT_EQ(HostAsked[4], 42) << "the master launched";
 	Launched = true;
-	ASSERT_TRUE(until([&] { return Game.asked().size() == 2; }, 30000)) << report();
+	ASSERT_TRUE(until([&] { return Game.asked().size() == 2; })) << report();
 	EXPECT_EQ(Game.asked(), (std::set<std::string>{Host.address, Guest.address}));
 
 	// both join it and load the map on the master's settings
@@ -640,7 +648,7 @@ TEST_F(OnlineMatch, TwoGamesLogInMeetInALobbyPlayOnTheGameServerItNamesAndPostTh
 	Game.sendMatchState(playing, 60000, false);
 	until([&] { return false; }, 2000);
 	Game.sendMatchState(playing, 0, true);
-	ASSERT_TRUE(until([&] { return Servers.requestsFor("g|101|").size() == 2; }, 60000)) << report();
+	ASSERT_TRUE(until([&] { return Servers.requestsFor("g|101|").size() == 2; })) << report();
 	std::set<std::string> scores;
 	for (const std::string& s : Servers.requestsFor("g|101|"))
 		scores.insert(s.substr(0, s.find("|point|")));
@@ -658,19 +666,22 @@ TEST_F(OnlineMatch, TwoGamesLogInMeetInALobbyPlayOnTheGameServerItNamesAndPostTh
 	for (const Player* p : {&Host, &Guest})
 	{
 		kvtest::ChildProcess& game = p == &Host ? *host : *guest;
-		ASSERT_TRUE(until([&] { return says(game, "Gameplay: result row 2: "); }, 60000)) << report();
+		ASSERT_TRUE(until([&] { return says(game, "Gameplay: result row 2: "); })) << report();
 		EXPECT_TRUE(says(game, std::string("Gameplay: result row 1: ") + best.name + ", kills 2, deaths 1, points "))
 			<< game.output();
 		EXPECT_TRUE(says(game, std::string("Gameplay: result row 2: ") + next.name + ", kills 1, deaths 2, points "))
 			<< game.output();
-		// past the page's show animation
-		until([&] { return false; }, 1000);
+		// grabbed until the page's show animation has filled the margin right of the table
+		// with its colour
 		const std::string name = std::string("online_") + p->who + "_ended.png";
-		ASSERT_TRUE(grab(game, *p, name)) << report();
+		auto margin = [&] {
+			return kvtest::script::Grab(out(name)).countIn(rgba(match::StatsColour), Rounding, 464, 90, 480, 240);
+		};
+		for (int i = 0; i < 100 && (i == 0 || margin() <= 16 * 150 * 9 / 10); ++i)
+			ASSERT_TRUE(grab(game, *p, name)) << report();
 		const kvtest::script::Grab g(out(name));
 		ASSERT_TRUE(g.ok()) << name;
-		// the page's colour in the margin right of the table
-		EXPECT_GT(g.countIn(rgba(match::StatsColour), Rounding, 464, 90, 480, 240), 16 * 150 * 9 / 10) << name;
+		EXPECT_GT(margin(), 16 * 150 * 9 / 10) << name;
 		auto nameColour = [&](int row, const kvtest::RGBA& c) {
 			const int top = match::RowTop + (row - 1) * match::RowHeight;
 			return g.countIn(c, 16, match::NameX, top, match::NameX + match::NameWidth, top + match::RowHeight);
@@ -708,7 +719,7 @@ TEST_F(OnlineMatch, TwoGamesLogInMeetInALobbyPlayOnTheGameServerItNamesAndPostTh
 	for (kvtest::ChildProcess* g : Games)
 	{
 		EXPECT_TRUE(g->signal(SIGTERM));
-		EXPECT_TRUE(g->finish(60000)) << "ends by itself after SIGTERM";
+		EXPECT_TRUE(g->finish(120000)) << "ends by itself after SIGTERM";
 		EXPECT_TRUE(WIFEXITED(g->status()) && WEXITSTATUS(g->status()) == 0) << g->status() << "\n" << report();
 		EXPECT_EQ(kvtest::sanitizerReportIn(g->errors()), "") << g->errors();
 	}
@@ -769,7 +780,7 @@ TEST_F(OnlineMatch, TwoGamesLogInMeetInALobbyPlayOnTheGameServerItNamesAndPostTh
 	EXPECT_GT(entryText(2), 20);
 	EXPECT_EQ(entryText(3), 0);
 	EXPECT_TRUE(viewer->signal(SIGTERM));
-	EXPECT_TRUE(viewer->finish(60000));
+	EXPECT_TRUE(viewer->finish(120000)) << "ends by itself after SIGTERM";
 	EXPECT_TRUE(WIFEXITED(viewer->status()) && WEXITSTATUS(viewer->status()) == 0) << viewer->output();
 	EXPECT_EQ(kvtest::sanitizerReportIn(viewer->errors()), "") << viewer->errors();
 }
