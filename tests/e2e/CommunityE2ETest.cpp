@@ -255,10 +255,15 @@ protected:
 	//! may run the frames many times slower than their virtual clock.
 	void holdAt(Player& p, const std::string& shot)
 	{
+		ASSERT_NO_FATAL_FAILURE(reached(p, shot));
+		ASSERT_TRUE(p.game->signal(SIGSTOP)) << p.name;
+	}
+	//! Waits for the script's frame grab.
+	static void reached(Player& p, const std::string& shot)
+	{
 		const std::string line = "screenshot written: " + outputPath(shot) + "\n";
 		ASSERT_TRUE(p.game->waitForOutput(line, 300000)) << p.name << " never reached " << shot << "\n"
 														 << p.game->output() << p.game->errors();
-		ASSERT_TRUE(p.game->signal(SIGSTOP)) << p.name;
 	}
 	static void letGo(Player& p) { ASSERT_TRUE(p.game->signal(SIGCONT)) << p.name; }
 	//! The first request of the player's web service that begins with the prefix, or "".
@@ -359,9 +364,9 @@ TEST_F(CommunityE2E, TwoPlayersLogInMeetInAChatRoomAndGoBackToTheGame)
 	letGo(Alice);
 	holdAt(Alice, "community_a_sent.png");
 	letGo(Bob);
-	holdAt(Bob, "community_b_message.png");
+	// bob runs on to his end: a hold here could come late, as he quits
+	reached(Bob, "community_b_message.png");
 	letGo(Alice);
-	letGo(Bob);
 	ends(Alice);
 	ends(Bob);
 

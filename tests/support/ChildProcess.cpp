@@ -118,6 +118,9 @@ bool ChildProcess::finish(int timeoutMs)
 {
 	if (Pid <= 0)
 		return false;
+	// a child that a test held (SIGSTOP) and did not let go could never end
+	if (running())
+		kill(Pid, SIGCONT);
 	if (waitFor([this] { return !running(); }, timeoutMs))
 		return true;
 	kill(Pid, SIGKILL);

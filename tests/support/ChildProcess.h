@@ -37,8 +37,8 @@ public:
 	//! waitFor the text in the standard output.
 	bool waitForOutput(const std::string& text, int timeoutMs);
 	bool signal(int sig);
-	//! Waits up to timeoutMs for the end, then kills the child; true when it
-	//! ended by itself.
+	//! Waits up to timeoutMs for the end (a held child is let go on first), then
+	//! kills the child; true when it ended by itself.
 	bool finish(int timeoutMs);
 
 	bool running();

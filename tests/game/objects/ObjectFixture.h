@@ -13,6 +13,8 @@
 #include "tools/writers/ObjectRecordWriter.h"
 
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace kvtest
 {
@@ -64,14 +66,24 @@ struct ObjectLevel
 	//! from records of a metatype table made for them and put out of play.
 	void throwables(const std::vector<std::pair<int, int32_t>>& kinds, int n)
 	{
-		int count = 0;
-		for (const auto& k : kinds)
-			count = k.first + 1 > count ? k.first + 1 : count;
-		MetatypeTableWriter table = MetatypeTableWriter::numbered(count, kinds);
-		for (const auto& k : kinds)
-			table.entries[k.first] = k.second == GameObject::TYPE_ROCKET ? objectrecords::rocket("rocket", -1, 2000)
-																			: objectrecords::grenade("grenade", 10, 3000, -980, 50, k.second);
-		metatypes(table.build());
+		// the table of the kinds asked for last is kept: a fuzz target asks for the same
+		// table of thousands of records once an input
+		static std::vector<std::pair<int, int32_t>> lastKinds;
+		static std::string lastTable;
+		if (lastTable.empty() || kinds != lastKinds)
+		{
+			int count = 0;
+			for (const auto& k : kinds)
+				count = k.first + 1 > count ? k.first + 1 : count;
+			MetatypeTableWriter table = MetatypeTableWriter::numbered(count, kinds);
+			for (const auto& k : kinds)
+				table.entries[k.first] = k.second == GameObject::TYPE_ROCKET
+					? objectrecords::rocket("rocket", -1, 2000)
+					: objectrecords::grenade("grenade", 10, 3000, -980, 50, k.second);
+			lastTable = table.build();
+			lastKinds = kinds;
+		}
+		metatypes(lastTable);
 		for (const auto& k : kinds)
 			for (int i = 0; i < n; ++i)
 				if (GameObject* o = objects().SpawnGameObject(k.first, nullptr))
