@@ -328,9 +328,17 @@ TEST_F(LocalMatch, TheClientKillsTheHostToTheScoreLimitAndBothShowOneResult)
 	const std::string kill = "WorldSynchronizer: kill feed: Client killed Host\n";
 	ASSERT_TRUE(says(*client, kill)) << client->output() << host->output();
 	EXPECT_TRUE(says(*host, kill)) << host->output();
-	// the host comes back by its class page: its second respawn after the one that began its match
+	// the host comes back by its class page: a respawn after its death (which of its taps, a
+	// second apart, come before the result page covers the class page depends on the frame
+	// of the death, which a busy machine moves)
 	const std::string back = "WorldSynchronizer: network id 0 respawned (here)\n";
-	EXPECT_TRUE(host->waitFor([&] { return linesStartingWith(host->output(), back) == back + back; }, 300000))
+	EXPECT_TRUE(host->waitFor(
+		[&] {
+			const std::string said = host->output();
+			const size_t died = said.find(kill);
+			return died != std::string::npos && said.find(back, died) != std::string::npos;
+		},
+		300000))
 		<< host->output();
 
 	// the match ends at the limit: the same rows, best first, on both
