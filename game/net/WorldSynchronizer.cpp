@@ -25,8 +25,6 @@ bool WorldSynchronizer::s_requestedMatchSettings = false;
 namespace
 {
 
-int MapIndexToWorldIdTable[3];
-
 Comms* appTransport() { return Application::s_instance ? Application::s_instance->GetComms() : nullptr; }
 
 void closeEngineDevice()
@@ -40,31 +38,9 @@ int payloadType(const unsigned char* payload, unsigned int length) { return leng
 
 } // namespace
 
-const int* GetMapIndexToWorldIdTable()
-{
-	if (MapIndexToWorldIdTable[0] == 0)
-	{
-		MapIndexToWorldIdTable[0] = 2625;
-		MapIndexToWorldIdTable[1] = 2627;
-		MapIndexToWorldIdTable[2] = 2632;
-	}
-	return MapIndexToWorldIdTable;
-}
+int WorldSynchronizer::WorldIdToMapIndex(int worldId) { return MultiplayerMatchSettings::WorldIdToMapIndex(worldId); }
 
-int WorldSynchronizer::WorldIdToMapIndex(int worldId)
-{
-	const int* table = GetMapIndexToWorldIdTable();
-	for (int i = 0; i < 3; ++i)
-		if (table[i] == worldId)
-			return i;
-	return -1;
-}
-
-int WorldSynchronizer::MapIndexToWorldId(int mapIndex)
-{
-	// an index from the wire or a match text may be anything: no map is world -1
-	return mapIndex >= 0 && mapIndex < 3 ? GetMapIndexToWorldIdTable()[mapIndex] : -1;
-}
+int WorldSynchronizer::MapIndexToWorldId(int mapIndex) { return MultiplayerMatchSettings::MapIndexToWorldId(mapIndex); }
 
 WorldSynchronizer::WorldSynchronizer(World& world) : WorldSynchronizer(world, appTransport()) {}
 

@@ -288,7 +288,4 @@ inline void WorldSynchronizer::send(Comms* transport, Encode encode, unsigned ch
 bool CompareMatchResultTeamEntries(const WorldSynchronizer::TeamEntry& a, const WorldSynchronizer::TeamEntry& b);
 bool CompareMatchResultPlayerEntries(const WorldSynchronizer::PlayerEntry& a, const WorldSynchronizer::PlayerEntry& b);
 
-//! The world ids of map indices 0 to 2.
-const int* GetMapIndexToWorldIdTable();
-
 #endif

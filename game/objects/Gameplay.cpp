@@ -55,6 +55,7 @@ Gameplay::Gameplay(StateAutomat& machine, const Structs::Gameplay& record)
 	  ClassSelectionMenu(nullptr), ClassChosen(false), Focused(false), ConnectionLostShown(false)
 {
 	s_instance = this;
+	GameSettings::SetRunningLevel(this);
 	ChapterList = readChapters(ChapterCount);
 }
 
@@ -69,6 +70,7 @@ Gameplay::~Gameplay()
 	delete m_hud;
 	if (s_instance == this)
 		s_instance = nullptr;
+	GameSettings::LeaveRunningLevel(this);
 }
 
 bool Gameplay::ReadChapterList(DataStream& in, int*& list, int& count)
@@ -405,6 +407,24 @@ void Gameplay::EndLevel(int worldId)
 	}
 	else
 		PushStatsScreen(worldId);
+}
+
+void Gameplay::ShowTrophy(int textId)
+{
+	if (m_hud)
+		m_hud->ShowTrophy(textId);
+}
+
+void Gameplay::ChangeHudScheme(int scheme)
+{
+	if (m_hud)
+		m_hud->ChangeHUD(scheme < 0 ? m_hud->Scheme : scheme);
+}
+
+void Gameplay::SetPlayerMultiplayerClass(int playerClass)
+{
+	if (Character* player = GetPlayer())
+		player->SetMultiPlayerWeaponsAvailable(playerClass, true);
 }
 
 Character* Gameplay::GetPlayer()

@@ -2,14 +2,10 @@
 
 #include "community/CVido.h"
 #include "engine/core/ruvByteReader.h"
-#include "game/app/Application.h"
-#include "game/hud/Hud.h"
+#include "game/io/AppServices.h"
 #include "game/io/FileManager.h"
 #include "game/io/FileSystemRiruPre.h"
 #include "game/memory/Logger.h"
-#include "game/net/WorldSynchronizer.h"
-#include "game/objects/Character.h"
-#include "game/objects/Gameplay.h"
 #include "game/sound/SoundManager.h"
 #include "game/text/StringMgr.h"
 #include "platform/fs/PlatformFile.h"
@@ -23,11 +19,7 @@ namespace
 {
 const char* const ClassNames[] = {"Infantry", "CloseRange", "LongRange", "HeavyGunner"};
 
-bool matchRunning() { return Gameplay::s_instance && Gameplay::s_instance->m_sync; }
-
-Hud* currentHud() { return Gameplay::s_instance ? Gameplay::s_instance->m_hud : nullptr; }
-
-int levelCount() { return Gameplay::s_instance ? Gameplay::s_instance->ChapterCount : Gameplay::LevelCount; }
+AppServices* app() { return AppServices::s_instance; }
 
 void copyText(char* to, int capacity, const char* from, size_t length)
 {
@@ -53,6 +45,20 @@ void putText(std::string& out, const char* text)
 }
 } // namespace
 
+int MultiplayerMatchSettings::WorldIdToMapIndex(int worldId)
+{
+	for (int i = 0; i < MapCount; ++i)
+		if (MapWorldIds[i] == worldId)
+			return i;
+	return -1;
+}
+
+int MultiplayerMatchSettings::MapIndexToWorldId(int mapIndex)
+{
+	// an index from the wire or a match text may be anything: no map is world -1
+	return mapIndex >= 0 && mapIndex < MapCount ? MapWorldIds[mapIndex] : -1;
+}
+
 MultiplayerMatchSettings::MultiplayerMatchSettings()
 	: matchState(-1), worldId(-1), matchMode(0), secondValue(10), thirdValue(5), flags{false, true, false}
 {
@@ -62,7 +68,7 @@ void MultiplayerMatchSettings::WriteToGameParam(char* buffer, int size) const
 {
 	if (!buffer || size <= 0)
 		return;
-	std::snprintf(buffer, (size_t)size, "%d|%d|%d|%d|%d|%d|%d", WorldSynchronizer::WorldIdToMapIndex(worldId),
+	std::snprintf(buffer, (size_t)size, "%d|%d|%d|%d|%d|%d|%d", WorldIdToMapIndex(worldId),
 		matchMode, secondValue, thirdValue, flags[0] ? 1 : 0, flags[1] ? 1 : 0, flags[2] ? 1 : 0);
 }
 
@@ -72,7 +78,7 @@ bool MultiplayerMatchSettings::ReadFromGameParam(const char* text)
 	// fewer numbers would leave the rest unset
 	if (!text || std::sscanf(text, "%d|%d|%d|%d|%d|%d|%d", &v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &v[6]) != 7)
 		return false;
-	worldId = WorldSynchronizer::MapIndexToWorldId(v[0]);
+	worldId = MapIndexToWorldId(v[0]);
 	matchMode = v[1];
 	secondValue = v[2];
 	thirdValue = v[3];
@@ -103,7 +109,7 @@ const char* GameSettings::getDefaultSaveFile()
 {
 	if (!SavePath[0])
 	{
-		const FileSystemBase* fs = Application::s_instance ? Application::s_instance->GetFileSystem() : nullptr;
+		const FileSystemBase* fs = app() ? app()->GetFileSystem() : nullptr;
 		std::snprintf(SavePath, sizeof(SavePath), "%sSaveGame.bin", fs ? fs->getSaveFilesPath() : "");
 	}
 	return SavePath;
@@ -111,8 +117,8 @@ const char* GameSettings::getDefaultSaveFile()
 
 void GameSettings::applyFlip()
 {
-	if (Application::s_instance)
-		Application::s_instance->ApplyFlipScreen(FlipScreenSetting);
+	if (app())
+		app()->ApplyFlipScreen(FlipScreenSetting);
 }
 
 void GameSettings::applyVolumes()
@@ -144,11 +150,11 @@ bool GameSettings::LoadSettings()
 		if (!bytes.empty())
 			logger::error("GameSettings: %s is no save file of this game; the settings start afresh\n",
 				getDefaultSaveFile());
-		const int device = Application::s_instance ? Application::s_instance->GetDeviceLanguage() : LANGUAGE_NONE;
+		const int device = app() ? app()->GetDeviceLanguageId() : LANGUAGE_NONE;
 		if (device != LANGUAGE_NONE)
 			Language = device;
-		if (Application::s_instance)
-			Application::s_instance->LoadLanguage((TypeLanguage)Language);
+		if (app())
+			app()->LoadLanguageId(Language);
 		FlipScreenSetting = false;
 		applyFlip();
 		return false;
@@ -184,7 +190,7 @@ void GameSettings::parse(const unsigned char* data, long size, int version)
 	// a stored language or difficulty outside the tables would index past them
 	if (language < LANGUAGE_EN || language > LANGUAGE_NONE)
 	{
-		const int device = Application::s_instance ? Application::s_instance->GetDeviceLanguage() : LANGUAGE_NONE;
+		const int device = app() ? app()->GetDeviceLanguageId() : LANGUAGE_NONE;
 		language = device != LANGUAGE_NONE ? device : Language;
 	}
 	Language = language;
@@ -202,8 +208,8 @@ void GameSettings::parse(const unsigned char* data, long size, int version)
 	applyFlip();
 	readText(Playlist, PlaylistSize);
 
-	if (Application::s_instance)
-		Application::s_instance->LoadLanguage((TypeLanguage)Language);
+	if (app())
+		app()->LoadLanguageId(Language);
 	applyVolumes();
 
 	readInt(ControlScheme);
@@ -331,8 +337,8 @@ void GameSettings::UnlockTrophy(int index)
 	if (matchRunning() || index < 0 || index >= TrophyCount || Trophies[index].unlocked)
 		return;
 	CVido::NotifyTrophy(index);
-	if (Hud* hud = currentHud())
-		hud->ShowTrophy(Trophies[index].textId);
+	if (s_runningLevel)
+		s_runningLevel->ShowTrophy(Trophies[index].textId);
 	Trophies[index].unlocked = 1;
 }
 
@@ -357,9 +363,9 @@ bool GameSettings::IsDifficultyLevelUnlocked(int difficulty) const
 
 int GameSettings::bestTimeIndex(int level) const
 {
-	if (level < 0 || level >= levelCount() || Difficulty < 0 || Difficulty >= DIFFICULTY_COUNT)
+	if (level < 0 || level >= chapterCount() || Difficulty < 0 || Difficulty >= DIFFICULTY_COUNT)
 		return -1;
-	const long index = (long)Difficulty * levelCount() + level;
+	const long index = (long)Difficulty * chapterCount() + level;
 	return index < BestTimeCount ? (int)index : -1;
 }
 
@@ -403,7 +409,7 @@ void GameSettings::UpdateSavedContext(int level)
 
 void GameSettings::UpdateLanguageSetting()
 {
-	StringMgr* strings = Application::s_instance ? Application::s_instance->GetStringMgr() : nullptr;
+	StringMgr* strings = app() ? app()->GetStringMgr() : nullptr;
 	const int current = strings ? strings->getCurrentLanguage() : LANGUAGE_NONE;
 	if (current != Language && current != LANGUAGE_NONE)
 	{
@@ -414,14 +420,14 @@ void GameSettings::UpdateLanguageSetting()
 
 void GameSettings::refreshHud()
 {
-	if (Hud* hud = currentHud())
-		hud->ChangeHUD(hud->Scheme);
+	if (s_runningLevel)
+		s_runningLevel->ChangeHudScheme(-1);
 }
 
 void GameSettings::UpdateSavedControlScheme(int scheme)
 {
-	if (Hud* hud = currentHud())
-		hud->ChangeHUD(scheme);
+	if (s_runningLevel)
+		s_runningLevel->ChangeHudScheme(scheme);
 	ControlScheme = scheme;
 	SaveSettings();
 }
@@ -514,7 +520,7 @@ void GameSettings::UnlockAll()
 {
 	const int difficulty = Difficulty;
 	for (int d = 0; d < DIFFICULTY_COUNT; ++d)
-		for (int level = 0; level < levelCount(); ++level)
+		for (int level = 0; level < chapterCount(); ++level)
 		{
 			for (int easier = 0; easier <= d; ++easier)
 				if (Progress[easier] < level)
@@ -534,8 +540,8 @@ void GameSettings::SetMultiplayerName(const char* name)
 void GameSettings::SetMultiplayerClass(int playerClass)
 {
 	MultiplayerClass = playerClass;
-	if (Character* player = Gameplay::GetPlayer())
-		player->SetMultiPlayerWeaponsAvailable(playerClass, true);
+	if (s_runningLevel)
+		s_runningLevel->SetPlayerMultiplayerClass(playerClass);
 }
 
 void GameSettings::SetMultiplayerClass(const char* name)
