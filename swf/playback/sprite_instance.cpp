@@ -529,12 +529,11 @@ const sprite_instance::member_entry* sprite_instance::plain_own_member(const vq_
 	return plain_own_entry(name);
 }
 
-void sprite_instance::this_alive()
+void sprite_instance::alive_children(array<as_object*>& found)
 {
-	character::this_alive();
 	for (int i = 0; i < m_display_list.size(); ++i)
 		if (character* ch = m_display_list.get_character(i))
-			ch->alive();
+			found.push_back(ch);
 }
 
 sprite_instance* sprite_instance::add_empty_movieclip(const char* name, int depth)

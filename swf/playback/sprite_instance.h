@@ -37,8 +37,6 @@ public:
 	bool on_event(const event_id& id) override;
 	bool get_member(const vq_stringi& name, as_value* value) override;
 	const member_entry* plain_own_member(const vq_stringi& name) const override;
-	//! Marks the children too: the display list holds them, not the members.
-	void this_alive() override;
 	void call_frame_actions(const as_value& frame) override;
 	//! Also drops the clip's environment and what its locals hold.
 	void release_members() override;
@@ -122,6 +120,10 @@ public:
 protected:
 	//! Also what the clip's environment holds, for both of the collector's walks.
 	void held_objects(as_object* cut, array<as_object*>& found) override;
+	//! The children: the display list holds them, not the members. They join
+	//! the mark's one work list, so a pass takes each clip once and no nesting
+	//! deepens the stack.
+	void alive_children(array<as_object*>& found) override;
 
 private:
 	smart_ptr<character> place(character_def* def, uint16_t character_id, const vq_string& name, int depth,
