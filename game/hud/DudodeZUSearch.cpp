@@ -113,9 +113,7 @@ vqswf::character* DudodeZU::Find(const char* path)
 		found = Find(path, main);
 	if (!found && main)
 	{
-		vqswf::as_object* target = main->find_target(vqswf::as_value(path));
-		if (target && target->is(1))
-			found = static_cast<vqswf::character*>(target);
+		found = vqswf::cast_to<vqswf::character>(main->find_target(vqswf::as_value(path)));
 	}
 	return found;
 }
