@@ -5,6 +5,7 @@
 #include "community/graphics/CVidoASprite.h"
 #include "community/graphics/CVidoGraphics.h"
 #include "community/graphics/StringManager.h"
+#include "community/graphics/VidoReplaceFile.h"
 #include "community/screens/CVidoMessageBox.h"
 #include "community/screens/VidoMenu.h"
 #include "community/screens/VidoStateChat.h"
@@ -54,7 +55,7 @@ struct ErrorText
 };
 const ErrorText kErrorTexts[] = {{41, 137}, {46, 138}, {47, 139}, {48, 141}, {49, 142}, {54, 184}, {55, 18},
 	{60, 144}, {62, 145}, {63, 146}, {65, 147}, {67, 176}, {69, 185}, {70, 207}, {93, 217}, {97, 17}, {1000, 149},
-	{1001, 154}, {1002, 155}, {1003, 190}, {1004, 140}, {1005, 244}};
+	{1001, 154}, {1002, 155}, {1003, 190}, {1004, 140}, {1005, 244}, {1006, 243}};
 
 //! "Vido_Data/<name>"; false for a name the cache does not take.
 bool localPath(const char* name, char* path, size_t size)
@@ -400,16 +401,13 @@ bool VidoState::SaveFileToLocal(char* name, const char* data, int size)
 		return false;
 	}
 	char path[MAX_LOCAL_NAME + 16];
-	const int file = localPath(name, path, sizeof(path)) ? vido::QL_API_FILE_OPEN(path, "wb") : 0;
-	if (!file)
+	// a write cut short must not leave a cut file that the screens trust for good
+	if (!localPath(name, path, sizeof(path)) || !vido::ReplaceFile(path, data, size))
 	{
 		vido::QL_DEBUG_OUT("[VidoState]SaveFile(), Error creating file %s \n", name ? name : "");
 		return false;
 	}
-	const bool written = vido::QL_API_FILE_WRITE(data, 1, size, file) == size;
-	// a full disk shows at the close
-	const bool closed = vido::QL_API_FILE_CLOSE(file) == 0;
-	return written && closed;
+	return true;
 }
 
 vido::CGLImage* VidoState::LoadPicFromLocal(const char* name)

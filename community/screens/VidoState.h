@@ -50,6 +50,8 @@ public:
 		FID_KEEP_ALIVE = 16,
 		ERROR_NETWORK = -2,
 		ERROR_TIMEOUT = 41,
+		//! A file of the device could not be written (its text: string 243).
+		ERROR_SAVE = 1006,
 		//! Local files above this are refused.
 		MAX_LOCAL_FILE = 16 * 1024 * 1024,
 		//! Longest cache name (the file name without the folder).

@@ -140,7 +140,8 @@ VidoStateLogin::VidoStateLogin(VidoStateHandler* handler)
 	  m_retrievalNotice(false), m_errorCode(0), m_subState(SUBSTATE_NONE), m_prevSubState(SUBSTATE_NONE),
 	  m_trophyCount(0), m_trophies(nullptr), m_requestStart(-1), m_conditionsAccepted(false), m_conditions(nullptr),
 	  m_conditionsTime(nullptr), m_conditionsPending(false), m_textHeight(0), m_thumbLength(0), m_thumbPos(0),
-	  m_thumbDrag(false), m_offset(0), m_prevOffset(0), m_lastY(0), m_textDrag(false), m_velocity(0)
+	  m_thumbDrag(false), m_offset(0), m_prevOffset(0), m_lastY(0), m_textDrag(false), m_velocity(0),
+	  m_saveFailed(false)
 {
 	m_userName[0] = m_password[0] = m_confirm[0] = m_email[0] = '\0';
 	EnableGo(false);
@@ -319,7 +320,13 @@ void VidoStateLogin::SetEmailFlag(bool on)
 		setCheck(m_registerMenu->GetItemById(517), on);
 }
 
-void VidoStateLogin::SaveProfile() { CVido::SaveUserInfo(m_bAutoLogin, m_userName, m_password, m_timeStamp); }
+bool VidoStateLogin::SaveProfile()
+{
+	if (CVido::SaveUserInfo(m_bAutoLogin, m_userName, m_password, m_timeStamp))
+		return true;
+	vido::QL_DEBUG_OUT("[VidoStateLogin] The profile could not be saved!\n");
+	return false;
+}
 
 void VidoStateLogin::LoadProfile() { CVido::ReadUserInfo(m_userName, NAME_SIZE, m_password, NAME_SIZE, &m_timeStamp); }
 
@@ -366,7 +373,9 @@ void VidoStateLogin::SaveConditionsTime()
 	char name[48];
 	std::snprintf(name, sizeof(name), "gcTime_%s", m_userName);
 	const char* stamp = m_conditionsTime ? m_conditionsTime : "";
-	SaveFileToLocal(name, stamp, static_cast<int>(std::strlen(stamp)));
+	// not kept: the conditions are shown again at the next login
+	if (stamp[0] && !SaveFileToLocal(name, stamp, static_cast<int>(std::strlen(stamp))))
+		vido::QL_DEBUG_OUT("[VidoStateLogin] The conditions' time stamp could not be saved!\n");
 }
 
 void VidoStateLogin::OnMenuItemClicked(int id)
@@ -602,7 +611,8 @@ void VidoStateLogin::OnRequestSuccess(int fid, char* data, int length)
 		m_gl_message->SetUID(uid);
 		m_gl_userFriend->SetUID(uid);
 		m_timeStamp = m_gl_login->GetTimeStamp();
-		SaveProfile();
+		// the login goes on; the main menu tells the player the profile was not saved
+		m_saveFailed = !SaveProfile();
 		if (length > 0 && data[0])
 		{
 			int count = 0;
@@ -804,7 +814,10 @@ void VidoStateLogin::OnChatConnected()
 	if (m_handler)
 	{
 		auto* menu = new VidoStateMenu(m_handler);
-		if (vido::PushOrDelete(m_handler, menu) && m_prevSubState == SUBSTATE_REGISTER)
+		const bool pushed = vido::PushOrDelete(m_handler, menu);
+		if (pushed && m_saveFailed)
+			menu->ShowNotice(GetErrorString(ERROR_SAVE));
+		if (pushed && m_prevSubState == SUBSTATE_REGISTER)
 		{
 			auto* profile = new VidoStateProfile(m_handler);
 			vido::PushOrDelete(m_handler, profile);
@@ -812,6 +825,7 @@ void VidoStateLogin::OnChatConnected()
 	}
 	SetSubState(SUBSTATE_LOGIN);
 	m_requestStart = -1;
+	m_saveFailed = false;
 	m_userName[0] = m_password[0] = '\0';
 }
 
@@ -828,9 +842,9 @@ void VidoStateLogin::OnChatDisconnect(int reason)
 void VidoStateLogin::SwitchState()
 {
 	SetRememberMe(m_bAutoLogin);
-	if (m_subState == SUBSTATE_LOGIN)
-		SaveProfile();
 	m_requestStart = -1;
+	if (m_subState == SUBSTATE_LOGIN && !SaveProfile())
+		Error(ERROR_SAVE);
 }
 
 void VidoStateLogin::ClampOffset(int limit)

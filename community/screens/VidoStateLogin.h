@@ -63,7 +63,8 @@ public:
 	void SetRememberMe(bool on);
 	void SetEmailFlag(bool on);
 	void SendCreate();
-	void SaveProfile();
+	//! False (logged) when the profile could not be written.
+	bool SaveProfile();
 	void LoadProfile();
 	//! Sends the award of the trophies flagged in the trophy file bound to the
 	//! user; the list is released. The points sum, or -1 when nothing is sent.
@@ -141,6 +142,8 @@ private:
 	int m_lastY;
 	bool m_textDrag;
 	int m_velocity;
+	//! The login's saved profile was not written: the main menu shows it.
+	bool m_saveFailed;
 };
 
 #endif

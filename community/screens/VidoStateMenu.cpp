@@ -220,7 +220,12 @@ void VidoStateMenu::OnMenuItemClicked(int id)
 	{
 		const int account = m_gl_user ? m_gl_user->getUserNumber() : 0;
 		const bool unbound = CVido::ReadTrophyAccount() == -1;
-		CVido::BindTrophyAccount(account);
+		// asking again would only fail again: the player learns why
+		if (!CVido::BindTrophyAccount(account))
+		{
+			ShowNotice(GetErrorString(ERROR_SAVE));
+			break;
+		}
 		m_mode = MODE_WAIT;
 		Request(unbound ? 86 : 63);
 		break;
@@ -338,14 +343,17 @@ void VidoStateMenu::OnRequestSuccess(int fid, char* data, int length)
 	}
 }
 
+void VidoStateMenu::ShowNotice(const char* message)
+{
+	m_messageBox->SetTitle(text(22));
+	m_messageBox->SetText(message);
+	m_mode = MODE_ERROR;
+}
+
 void VidoStateMenu::OnRequestFailure(int fid, int error)
 {
 	if (fid != FID_KEEP_ALIVE)
-	{
-		m_messageBox->SetTitle(text(22));
-		m_messageBox->SetText(GetErrorString(error));
-		m_mode = MODE_ERROR;
-	}
+		ShowNotice(GetErrorString(error));
 	switch (fid)
 	{
 	case 17:

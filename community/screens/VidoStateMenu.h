@@ -43,6 +43,8 @@ public:
 	bool IsProcess() override { return m_mode == MODE_WAIT; }
 	void PaintAvatar(vido::CGLImage* image, int x, int y, int width, int height) override;
 
+	//! The error notice over the main view, dismissed by a release.
+	void ShowNotice(const char* text);
 	void PaintMain();
 	void PaintNotify();
 	void PaintReputationDetail();

@@ -112,7 +112,10 @@ private:
 	void PaintPassword();
 	void PaintView(int view);
 	void PaintDotsAndArrows();
-	void MoveUserRecord();
+	//! False when the record could not be written under the new name (the old one is kept).
+	bool MoveUserRecord();
+	//! The save chain's end: the screen pops, or first shows that a file was not saved.
+	void Leave();
 
 	vido::_TouchRect m_avatarSlot;
 	vido::_TouchRect m_flagSlot;
@@ -129,6 +132,10 @@ private:
 	char m_confirmPassword[16];
 	bool m_passwordChanged;
 	bool m_userNameChanged;
+	//! A file of the save chain was not written: shown before the screen is left.
+	bool m_saveFailed;
+	//! Dismissing the message shown leaves the screen.
+	bool m_leaveAfterMessage;
 	int m_view;
 	int m_lastView;
 	// the paged picker

@@ -1,12 +1,12 @@
 #include "community/screens/VidoStateTrophy.h"
 
-#include "community/graphics/Base64.h"
 #include "community/graphics/CGLImage.h"
 #include "community/graphics/CVidoASprite.h"
 #include "community/graphics/CVidoFont.h"
 #include "community/graphics/CVidoGraphics.h"
 #include "community/screens/CVidoMessageBox.h"
 #include "community/screens/VidoMenu.h"
+#include "community/screens/VidoScreenKit.h"
 #include "community/screens/VidoStateHandler.h"
 #include "online/port/QuillonDebug.h"
 #include "online/port/QuillonPort.h"
@@ -39,34 +39,13 @@ std::string cacheName(const char* kind, int id)
 	return name;
 }
 
-vido::CGLImage* loadCached(const std::string& name)
-{
-	char* data = nullptr;
-	int size = 0;
-	std::string file = name + ".png";
-	if (!VidoState::LoadFileFromLocal(&file[0], data, size))
-		return nullptr;
-	vido::CGLImage* image = new vido::CGLImage(data, size);
-	delete[] data;
-	return image;
-}
+//! The cached picture of a cache name; null when it is not in the cache.
+vido::CGLImage* loadCached(const std::string& name) { return VidoState::LoadPicFromLocal(name.c_str()); }
 
-//! The decoded picture of Base64 text, saved under the cache name; null for nothing.
+//! The decoded picture of Base64 text, kept under the cache name; null for nothing.
 vido::CGLImage* decodeAndKeep(const char* text, int length, const std::string& name)
 {
-	if (!text || length <= 0)
-		return nullptr;
-	char* bytes = nullptr;
-	int count = -1;
-	vido::base64_decode(text, length, bytes, count);
-	vido::CGLImage* image = nullptr;
-	if (bytes && count > 0)
-	{
-		image = new vido::CGLImage(bytes, count);
-		VidoState::SavePicToLocal(name.c_str(), bytes, count);
-	}
-	delete[] bytes;
-	return image;
+	return vido::DecodePicture(text, length, (name + ".png").c_str());
 }
 } // namespace
 

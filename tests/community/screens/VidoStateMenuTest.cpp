@@ -11,6 +11,7 @@
 #include "tests/community/support/TestScreen.h"
 
 #include <cstring>
+#include <sys/stat.h>
 
 using kvtest::OnlineReplyWriter;
 
@@ -174,6 +175,30 @@ TEST_F(Menu, TrophyButtonBindsTheFileAfterTheQuestion)
 	EXPECT_EQ(CVido::ReadTrophyAccount(), 7);
 	ASSERT_TRUE(frames([&] { return R->GetCurState()->State() == VidoState::STATE_TROPHY; }));
 	EXPECT_NE(request("f|86|"), "");
+}
+
+// A trophy file that cannot be written: the player is told, and the question
+// is not asked again in its place; nothing is sent.
+TEST_F(Menu, AFailedBindingIsShownNotAskedAgain)
+{
+	loggedIn();
+	VidoStateMenu* menu = open();
+	reply(OnlineReplyWriter::gameList({{5, "Kelvara", 3}}));
+	tap(350, 40);
+	ASSERT_TRUE(answered(menu));
+	ASSERT_EQ(menu->GetMode(), VidoStateMenu::MODE_QUESTION);
+	// the temporary name is taken by a folder: nothing can be written
+	mkdir("Vido_Data/trophy.sav.tmp", 0755);
+	const size_t from = Http.requestCount();
+	tap(300, 200); // accept
+	EXPECT_EQ(menu->GetMode(), VidoStateMenu::MODE_ERROR);
+	EXPECT_STREQ(menu->GetMessageBox()->GetText(), VidoState::GetErrorString(VidoState::ERROR_SAVE));
+	EXPECT_EQ(CVido::ReadTrophyAccount(), -1);
+	frames(10);
+	EXPECT_EQ(Http.requestCount(), from);
+	press(240, 160);
+	release();
+	EXPECT_EQ(menu->GetMode(), VidoStateMenu::MODE_MAIN);
 }
 
 // Message headers of type 2 carry their titles in Base64: they are decoded in place.

@@ -1,5 +1,6 @@
 #include "community/screens/VidoStateProfile.h"
 
+#include "community/CVido.h"
 #include "community/graphics/CGLImage.h"
 #include "community/graphics/CVidoImage.h"
 #include "community/graphics/StringManager.h"
@@ -259,6 +260,52 @@ TEST_F(Profile, RenameMovesTheUserRecord)
 		R->PopVidoState(false);
 		R->Update();
 	}
+}
+
+// Files the save chain cannot write: the record stays whole under the old name,
+// and the player is told before the screen leaves; a changed password that the
+// saved login could not take says so instead of the changed notice.
+TEST_F(Profile, FilesNotSavedAreKeptAndShown)
+{
+	if (!R)
+		GTEST_SKIP();
+	loadUser("alice");
+	Dir->write("Vido_Data/gcTime_alice", "XYZ");
+	ASSERT_TRUE(CVido::SaveUserInfo(true, "alice", "pw", 0));
+	const std::string saved = kvtest::readFileBytes("Vido_Data/profile.sav");
+	// the temporary names are taken by folders: nothing can be written
+	mkdir("Vido_Data/gcTime_erin.tmp", 0755);
+	mkdir("Vido_Data/profile.sav.tmp", 0755);
+	open();
+	std::strcpy(S->GetUserName(), "erin");
+	Http.push(kvtest::HttpReply(OnlineReplyWriter::success(14, "")));
+	Http.push(kvtest::HttpReply(userInfo("erin", "a@b.c", 1, "FR", "a1")));
+	const size_t from = Http.requestCount();
+	S->OnMenuItemClicked(VidoState::ID_GO);
+	ASSERT_TRUE(frames([&] { return Http.requestCount() >= from + 2 && !VidoState::m_gl_user->IsBusy(); }));
+	EXPECT_EQ(kvtest::readFileBytes("Vido_Data/gcTime_alice"), "XYZ") << "the only copy is not cut";
+	EXPECT_EQ(kvtest::readFileBytes("Vido_Data/profile.sav"), saved);
+	// the chat is back under the new name: the screen shows what was not saved, then leaves
+	S->OnChatConnected();
+	EXPECT_FALSE(popped());
+	EXPECT_EQ(S->GetView(), VidoStateProfile::VIEW_MESSAGE);
+	EXPECT_STREQ(S->GetMessageBox()->GetText(), VidoState::GetErrorString(VidoState::ERROR_SAVE));
+	tap(240, 160);
+	EXPECT_TRUE(popped());
+	R->Update();
+
+	open();
+	S->OnMenuItemClicked(VidoStateProfile::ID_PASSWORD);
+	std::strcpy(S->GetPasswordField(VidoStateProfile::ID_OLD_PASSWORD), "pw");
+	std::strcpy(S->GetPasswordField(VidoStateProfile::ID_NEW_PASSWORD), "pw2");
+	std::strcpy(S->GetPasswordField(VidoStateProfile::ID_CONFIRM_PASSWORD), "pw2");
+	Http.push(kvtest::HttpReply(OnlineReplyWriter::success(50, "")));
+	S->OnMenuItemClicked(VidoStateProfile::ID_CHANGE_PASSWORD);
+	ASSERT_TRUE(settle());
+	EXPECT_STREQ(S->GetMessageBox()->GetText(), VidoState::GetErrorString(VidoState::ERROR_SAVE));
+	EXPECT_EQ(kvtest::readFileBytes("Vido_Data/profile.sav"), saved);
+	tap(240, 160);
+	EXPECT_EQ(S->GetView(), VidoStateProfile::VIEW_MAIN);
 }
 
 namespace
