@@ -711,7 +711,8 @@ void VidoStateMessage::OnRequestSuccess(int fid, char* data, int length)
 		m_readMenu->GetItemById(ID_ADD_FRIEND)->SetVisible(false);
 		DecodeInPlace(m_gl_message->getMsgBody());
 		checkHttpLink(m_gl_message->getMsgBody(), m_linkStart, m_linkEnd);
-		PlaceLink();
+		// the text starts at its top, not at the sent list's offset: the link is placed there
+		ScrollTo0();
 		break;
 	case 94:
 		vido::QL_DEBUG_OUT("[VidoStateMessage] Del Sent Message Successfully!\n");
@@ -732,6 +733,11 @@ void VidoStateMessage::OnRequestFailure(int fid, int error)
 		m_messageBox->SetText(GetErrorString(fid == 77 && error == 58 ? 67 : error));
 		m_confirm = false;
 		m_state = SUB_NOTICE;
+		// the notice replaces the question and ends the wait: nothing armed may act on a later answer or reload
+		m_deletePending = false;
+		m_readAfterReload = false;
+		if (!m_initialName)
+			m_sentPending = false;
 	}
 	const char* line = nullptr;
 	switch (fid)
