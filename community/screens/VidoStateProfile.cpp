@@ -10,6 +10,7 @@
 #include "community/screens/VidoMenu.h"
 #include "community/screens/VidoScreenKit.h"
 #include "community/screens/VidoStateHandler.h"
+#include "community/screens/VidoText.h"
 #include "online/chat/QuillonChat.h"
 #include "online/port/QuillonDebug.h"
 #include "online/port/QuillonPort.h"
@@ -23,8 +24,8 @@
 
 namespace
 {
-//! Copies what fits: the fields are fixed, the service's values are not.
-void copyCut(char* out, size_t size, const char* text) { std::snprintf(out, size, "%s", text ? text : ""); }
+//! Copies what fits, by whole characters: the fields are fixed, the service's values are not.
+void copyCut(char* out, size_t size, const char* text) { vido::CopyText(out, size, text); }
 
 bool fits(const char* text, size_t size) { return text && std::strlen(text) < size; }
 

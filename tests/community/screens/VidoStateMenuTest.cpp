@@ -311,6 +311,25 @@ TEST_F(Edit, MasksAllButTheLastCharacterForTwentyOneFrames)
 	EXPECT_STREQ(shown, "***");
 }
 
+// A caller's text is cut at the maximum by whole characters, and a masked
+// text shows a star a character, its last one whole.
+TEST_F(Edit, CutsAndMasksByWholeCharacters)
+{
+	char buffer[16] = "caf\xC3\xA9" "s";
+	EXPECT_STREQ(edit(buffer, false, 4)->GetText(), "caf");
+	char secret[16] = "a\xC3\xA9";
+	VidoStateEdit* e = edit(secret, true, 15);
+	VidoState::m_frameCount = 0;
+	char shown[512];
+	e->GetShownText(shown, sizeof(shown));
+	EXPECT_STREQ(shown, "*\xC3\xA9-");
+	VidoState::m_frameCount = 30;
+	e->GetShownText(shown, sizeof(shown));
+	EXPECT_STREQ(shown, "**-");
+	e->GetShownText(shown, 1);
+	EXPECT_STREQ(shown, "") << "no room even for the cursor";
+}
+
 // Typing on the real keyboard into a 15-character field: the 16th key is
 // refused and the keyboard is set back to the working text, without restarting
 // the reveal of the last character; the OK button writes the text back.

@@ -227,6 +227,11 @@ TEST_F(Profile, LongValuesAreCutAndNeverSentUntouched)
 	S->OnMenuItemClicked(VidoState::ID_GO);
 	ASSERT_TRUE(frames([&] { return popped(); }));
 	EXPECT_EQ(functionIds(from), std::vector<int>{81}) << "the cut e-mail is no change";
+	R->Update();
+	// a character across the field's end is left out whole
+	loadUser("alice", std::string(126, 'm') + "\xC3\xA9xyz", 1, "FR", "a1");
+	open();
+	EXPECT_EQ(std::string(S->GetEmail()), std::string(126, 'm'));
 }
 
 TEST_F(Profile, RenameMovesTheUserRecord)
