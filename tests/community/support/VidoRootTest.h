@@ -26,8 +26,10 @@ protected:
 		Dir.reset(new ScopedWorkDir());
 		for (const auto& pack : vidoCommunityPacks())
 			Dir->write(pack.first, pack.second);
-		R.reset(new CVido(nullptr, nullptr, nullptr, Language, nullptr, false));
+		R.reset(MakeRoot());
 	}
+	//! The root under test; a fixture may give a root of its own kind.
+	virtual CVido* MakeRoot() { return new CVido(nullptr, nullptr, nullptr, Language, nullptr, false); }
 	void TearDown() override
 	{
 		R.reset();
