@@ -55,7 +55,7 @@ struct ErrorText
 };
 const ErrorText kErrorTexts[] = {{41, 137}, {46, 138}, {47, 139}, {48, 141}, {49, 142}, {54, 184}, {55, 18},
 	{60, 144}, {62, 145}, {63, 146}, {65, 147}, {67, 176}, {69, 185}, {70, 207}, {93, 217}, {97, 17}, {1000, 149},
-	{1001, 154}, {1002, 155}, {1003, 190}, {1004, 140}, {1005, 244}, {1006, 243}};
+	{1001, 154}, {1002, 155}, {1003, 190}, {1004, 140}, {1005, 244}, {1006, 243}, {1007, 238}};
 
 //! "Vido_Data/<name>"; false for a name the cache does not take.
 bool localPath(const char* name, char* path, size_t size)
@@ -227,7 +227,7 @@ void VidoState::OnChatRoomInvitation(const char* room, const char* from, const c
 		g_pVidoInstance->SetPendingInvitation(new VidoStateChatInvitation(m_handler, this));
 		RegisterOnlineObject();
 	}
-	g_pVidoInstance->GetPendingInvitation()->PushInvitation(room, inviter, reason, from);
+	g_pVidoInstance->GetPendingInvitation()->PushInvitation(room, inviter, reason, from, password);
 }
 
 void VidoState::OnChatRoomMessage(const char* room, const char* nick, const char* message)
@@ -236,6 +236,14 @@ void VidoState::OnChatRoomMessage(const char* room, const char* nick, const char
 		if (VidoStateChat* chat = g_pVidoInstance->GetChatState())
 			if (chat != this)
 				chat->OnChatRoomMessage(room, nick, message);
+}
+
+void VidoState::OnChatRoomError(const char* room, int error)
+{
+	if (g_pVidoInstance)
+		if (VidoStateChat* chat = g_pVidoInstance->GetChatState())
+			if (chat != this)
+				chat->OnChatRoomError(room, error);
 }
 
 void VidoState::OnChatRoomPresence(const char* room, const char* nick, int presence)

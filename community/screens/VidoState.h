@@ -52,6 +52,8 @@ public:
 		ERROR_TIMEOUT = 41,
 		//! A file of the device could not be written (its text: string 243).
 		ERROR_SAVE = 1006,
+		//! A chat room refused the join (its text: string 238).
+		ERROR_ROOM_JOIN = 1007,
 		//! Local files above this are refused.
 		MAX_LOCAL_FILE = 16 * 1024 * 1024,
 		//! Longest cache name (the file name without the folder).
@@ -84,6 +86,7 @@ public:
 	void OnChatRoomPresence(const char* room, const char* nick, int presence) override;
 	void OnChatRoomInvitationDecline(const char*, const char*, const char*) override {}
 	void OnChatRoomConfigResult(const char*, bool) override {}
+	void OnChatRoomError(const char* room, int error) override;
 
 	virtual bool HandleEvent(vido::_event event);
 	virtual void SwitchState() = 0;

@@ -835,7 +835,9 @@ void VidoStateLogin::OnChatDisconnect(int reason)
 	if (m_subState != SUBSTATE_WAIT)
 		return;
 	m_prevSubState = SUBSTATE_LOGIN;
-	m_errorCode = reason;
+	// a chat server that never answered: the time-out's text
+	m_errorCode = reason == vido::QuillonChat::kConnTimedOut ? ERROR_TIMEOUT : reason;
+	m_requestStart = -1;
 	SetSubState(SUBSTATE_ERROR);
 }
 

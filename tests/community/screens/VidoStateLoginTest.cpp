@@ -5,7 +5,9 @@
 #include "community/screens/CVidoMessageBox.h"
 #include "community/screens/VidoStateMenu.h"
 #include "community/screens/VidoStateTrophy.h"
+#include "online/chat/QuillonChat.h"
 #include "tests/community/support/ScreenTest.h"
+#include "tests/support/LineTestServer.h"
 #include "tools/writers/ArchiveWriter.h"
 
 #include <cstring>
@@ -44,6 +46,19 @@ protected:
 		std::strcpy(login()->UserName(), name);
 		std::strcpy(login()->Password(), password);
 	}
+};
+
+// The chat server of the login: one that takes the connection and never answers.
+class LoginSilentChat : public Login
+{
+protected:
+	void BeforeStart() override
+	{
+		Silent.reset(new kvtest::LineTestServer(false, "", false));
+		Dir->write("oconf.bar", "KGI: 77\nQuillonURL: " + Http.url("/service") + "\nQLPHPVerNo: 3\nChatServer: 127.0.0.1:" +
+				std::to_string(Silent->port()) + "\nChatDomian: test.local\n");
+	}
+	std::unique_ptr<kvtest::LineTestServer> Silent;
 };
 
 class LoginChat : public Login
@@ -324,4 +339,30 @@ TEST_F(Login, ConditionsAlreadyAcceptedAreNotShownAgain)
 	EXPECT_EQ(request("f|98|"), "");
 	EXPECT_FALSE(login()->IsConditionsPending());
 	EXPECT_EQ(VidoState::m_gl_user->getUserNumber(), 9) << "the \"un\" token";
+}
+
+// The chain ends by connecting to the chat: a chat server that never answers
+// holds the page only until the chat's time-out, which then shows its text.
+TEST_F(LoginSilentChat, AChatServerThatNeverAnswersEndsInTheTimeOutsText)
+{
+	fill("alice", "pw");
+	reply(OnlineReplyWriter::login("u1", 1234));
+	reply(OnlineReplyWriter::success(99, ""));
+	reply(OnlineReplyWriter::success(73, "0|"));
+	const int counts[6][3] = {};
+	reply(OnlineReplyWriter::success(74, OnlineReplyWriter::messageCounts(counts)));
+	reply(OnlineReplyWriter::trophyList(86, {}));
+	reply(OnlineReplyWriter::userInfo("7", "alice", "", 3, 42));
+	reply(OnlineReplyWriter::advertisement());
+	login()->OnMenuItemClicked(256);
+	ASSERT_TRUE(frames([&] { return request("f|88|") != "" && idle(); }));
+	ASSERT_TRUE(Silent->waitForClient());
+	frames(5);
+	ASSERT_EQ(login()->GetSubState(), VidoStateLogin::SUBSTATE_WAIT);
+	Age(vido::QuillonChat::kConnectTimeout + 1);
+	R->Update();
+	EXPECT_EQ(login()->GetSubState(), VidoStateLogin::SUBSTATE_ERROR);
+	EXPECT_STREQ(login()->GetMessageBox()->GetText(), VidoState::GetErrorString(VidoState::ERROR_TIMEOUT));
+	tap(240, 160);
+	EXPECT_EQ(login()->GetSubState(), VidoStateLogin::SUBSTATE_LOGIN);
 }

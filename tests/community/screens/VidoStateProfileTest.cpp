@@ -10,6 +10,7 @@
 #include "online/web/QuillonUser.h"
 #include "tests/community/support/TestScreen.h"
 #include "tests/community/support/VidoScreenTest.h"
+#include "tests/support/LineTestServer.h"
 #include "tests/support/XmppTestServer.h"
 #include "tools/writers/ArchiveWriter.h"
 #include "tools/writers/OnlineReplyWriter.h"
@@ -336,6 +337,43 @@ protected:
 	std::unique_ptr<kvtest::XmppTestServer> Server;
 };
 } // namespace
+
+namespace
+{
+// The chat of the re-login after a rename: a server that never answers.
+class ProfileSilentChat : public Profile
+{
+protected:
+	void SetUp() override
+	{
+		Silent.reset(new kvtest::LineTestServer(false, "", false));
+		Chat = "ChatServer: 127.0.0.1:" + std::to_string(Silent->port()) + "\nChatDomian: test.local\n";
+		Profile::SetUp();
+	}
+	std::unique_ptr<kvtest::LineTestServer> Silent;
+};
+} // namespace
+
+// After a rename the chat logs in again; a chat server that never answers ends
+// that wait at the chat's time-out, which the screens take as a lost connection.
+TEST_F(ProfileSilentChat, TheReloginEndsAtTheChatsTimeOut)
+{
+	if (!R)
+		GTEST_SKIP();
+	loadUser("alice");
+	open();
+	std::strcpy(S->GetUserName(), "carol");
+	Http.push(kvtest::HttpReply(OnlineReplyWriter::success(14, "")));
+	Http.push(kvtest::HttpReply(userInfo("carol", "a@b.c", 1, "FR", "a1")));
+	const size_t from = Http.requestCount();
+	S->OnMenuItemClicked(VidoState::ID_GO);
+	ASSERT_TRUE(frames([&] { return Http.requestCount() >= from + 2 && !VidoState::m_gl_user->IsBusy(); }));
+	ASSERT_TRUE(Silent->waitForClient());
+	frames(5);
+	ASSERT_EQ(S->GetView(), VidoStateProfile::VIEW_WAIT);
+	Age(vido::QuillonChat::kConnectTimeout + 1);
+	ASSERT_TRUE(frames([&] { return R->GetCurState()->State() == VidoState::STATE_DISCONNECT; }));
+}
 
 TEST_F(ProfileChat, SaveChainRenamesChangesInfoAndAvatarThenLogsTheChatInAgain)
 {
