@@ -226,6 +226,17 @@ void VidoStateFriends::UpdateFriendAvatar()
 	}
 }
 
+void VidoStateFriends::SwitchState()
+{
+	// the comparison pages wait for their icons one at a time: a cancelled one would stop them for good
+	if (m_subState == FRIENDS_COMPARE_DETAIL)
+		LoadTrophyIcon();
+	else if (m_subState == FRIENDS_COMPARE)
+		LoadGameIcon();
+	if (!m_gl_user->IsBusy())
+		UpdateFriendAvatar();
+}
+
 bool VidoStateFriends::CheckExist(const char* name) { return FindFriend(name) >= 0; }
 
 // ---- scrolling lists

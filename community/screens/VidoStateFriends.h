@@ -52,7 +52,9 @@ public:
 	void OnRequestSuccess(int fid, char* data, int length) override;
 	void OnRequestFailure(int fid, int error) override;
 	bool HandleEvent(vido::_event event) override;
-	void SwitchState() override { UpdateFriendAvatar(); }
+	//! Back on top: what a pushed screen cancelled is asked again (the comparison's
+	//! icons on its pages, else the friends' avatars).
+	void SwitchState() override;
 	void Paint() override;
 	void UpdateAnimation() override;
 	int State() override { return STATE_FRIENDS; }

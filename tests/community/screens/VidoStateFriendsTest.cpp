@@ -323,6 +323,34 @@ TEST_F(Friends, ComparesCommonGamesAndTrophies)
 
 // Icon replies that do not fit what they announce give no icon and loading goes on;
 // a reply for a position the current arrays do not have is dropped.
+// A screen pushed over the comparison cancels the game icon in flight; back
+// on top, the icon is asked again.
+TEST_F(Friends, AComparisonIconCancelledByAPushIsAskedAgain)
+{
+	loggedIn({person("bob", 2)});
+	VidoStateFriends* s = openQuiet(1);
+	tap(200, 70);
+	reply(OnlineReplyWriter::gameList({{3, "C", 3}}));
+	reply(OnlineReplyWriter::gameList({{3, "C", 6}}, "bob"));
+	reply(OnlineReplyWriter::trophyList(87, {}));
+	reply(OnlineReplyWriter::trophyList(87, {}));
+	reply(OnlineReplyWriter::trophyList(86, {trophy(31)}));
+	Http.push(kvtest::HttpReply(OnlineReplyWriter::success(90, ""), kvtest::HttpReply::Silence));
+	const size_t from = Http.requestCount();
+	s->OnMenuItemClicked(1540);
+	ASSERT_TRUE(frames([&] { return Http.requestCount() >= from + 6; }));
+	ASSERT_EQ(s->GetSubState(), VidoStateFriends::FRIENDS_COMPARE);
+	ASSERT_EQ(s->GetCommonGames()[0].icon, nullptr);
+	ASSERT_TRUE(R->PushVidoState(new kvtest::TestScreen(R.get(), VidoState::STATE_MESSAGE)));
+	reply(OnlineReplyWriter::success(90, OnlineReplyWriter::gameIcon(OnlineReplyWriter::base64(png(64, 0x50)))));
+	R->PopVidoState(true);
+	ASSERT_TRUE(frames([&] { return s->GetCommonGames()[0].icon != nullptr; }));
+	int icons = 0;
+	for (size_t i = from; i < Http.requestCount(); ++i)
+		icons += Http.decoded(i).rfind("f|90|", 0) == 0;
+	EXPECT_EQ(icons, 2) << "asked, cancelled, asked again";
+}
+
 TEST_F(Friends, MalformedAndStaleIconRepliesAreDropped)
 {
 	loggedIn({person("bob", 2)});
