@@ -256,6 +256,23 @@ void VidoState::OnChatRoomPresence(const char* room, const char* nick, int prese
 
 bool VidoState::HandleEvent(vido::_event event) { return m_menu->HandleEvent(event); }
 
+bool VidoState::HandleWaitEvent(vido::_event event)
+{
+	VidoMenuItem* back = m_menu->GetItemById(ID_BACK);
+	// a wait takes no other touch: the go item must not send a second request
+	if (event.kind == vido::_event::PRESS && (!back || !back->GetRect().Contain({event.x, event.y})))
+		return true;
+	m_menu->HandleEvent(event);
+	return true;
+}
+
+void VidoState::PaintWaitBack()
+{
+	VidoMenuItem* back = m_menu->GetItemById(ID_BACK);
+	if (back && back->IsVisible() && m_handler)
+		back->Repaint(m_handler);
+}
+
 void VidoState::Paint() { m_menu->Repaint(m_handler); }
 
 void VidoState::EnableGo(bool on)

@@ -128,6 +128,12 @@ public:
 	static bool m_bLoginFromOtherPlace;
 
 protected:
+	//! A waiting page's touch: only the back item takes a press; its click comes
+	//! to OnMenuItemClicked(ID_BACK), where the screen leaves the wait.
+	bool HandleWaitEvent(vido::_event event);
+	//! The back item over the waiting overlay, so that the way out shows.
+	void PaintWaitBack();
+
 	VidoStateHandler* m_handler;
 	VidoMenu* m_menu;
 	CVidoMessageBox* m_messageBox;

@@ -691,6 +691,9 @@ void VidoStateChat::OnMenuItemClicked(int id)
 		NewRoom();
 		return;
 	case 3073:
+		// from a wait, the screen stops waiting for the friends screen; a room still joining goes on
+		if (m_mode == MODE_WAIT)
+			m_inviteRequested = false;
 		Prompt(200, MODE_LEAVE_CHAT);
 		return;
 	case 3076:
@@ -918,6 +921,14 @@ bool VidoStateChat::HandleEvent(vido::_event event)
 	case MODE_LEAVE_ROOM:
 	case MODE_ADD_FRIEND:
 		return m_confirmMenu->HandleEvent(event);
+	case MODE_WAIT:
+	{
+		// a wait takes only the leave-chat button: the chat's way back
+		VidoMenuItem* leave = m_mainMenu->GetItemById(3073);
+		if (event.kind == vido::_event::PRESS && (!leave || !leave->GetRect().Contain({event.x, event.y})))
+			return false;
+		return m_mainMenu->HandleEvent(event);
+	}
 	case MODE_NOTICE:
 		if (event.kind == vido::_event::RELEASE)
 		{
@@ -981,6 +992,8 @@ void VidoStateChat::UpdateAnimation()
 {
 	if (m_mode == MODE_CHAT)
 		UpdateAnimationChat();
+	else if (m_mode == MODE_WAIT)
+		m_mainMenu->Update();
 	else if (m_mode >= MODE_LEAVE_CHAT && m_mode <= MODE_ADD_FRIEND)
 		m_confirmMenu->Update();
 	VidoState::UpdateAnimation();
@@ -1126,6 +1139,9 @@ void VidoStateChat::Paint()
 	case MODE_WAIT:
 		PaintChat();
 		PaintLoading();
+		// the way out of the wait shows over it
+		if (VidoMenuItem* leave = m_mainMenu->GetItemById(3073))
+			leave->Repaint(m_handler);
 		break;
 	case MODE_COLOUR:
 		PaintSetColor();

@@ -309,6 +309,13 @@ void VidoStateChatInvitation::CommonEnd()
 
 void VidoStateChatInvitation::OnMenuItemClicked(int id)
 {
+	// Back while the logout for a match runs: the match is not kept waiting for it
+	if (id == ID_BACK && m_leaving)
+	{
+		m_gl_login->Cancel();
+		HandOver();
+		return;
+	}
 	if (id == ID_ACCEPT)
 		Accept();
 	else if (id == ID_REFUSE)
@@ -329,7 +336,7 @@ bool VidoStateChatInvitation::HandleEvent(vido::_event event)
 		return true;
 	}
 	if (m_leaving)
-		return true;
+		return HandleWaitEvent(event);
 	return m_panelMenu->HandleEvent(event);
 }
 
@@ -347,6 +354,7 @@ void VidoStateChatInvitation::Paint()
 	if (m_leaving)
 	{
 		PaintLoading();
+		PaintWaitBack();
 		return;
 	}
 	if (m_notice)

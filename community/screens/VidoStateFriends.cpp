@@ -493,6 +493,8 @@ bool VidoStateFriends::HandleEvent(vido::_event event)
 				m_subState = m_prevSubState;
 		}
 		return false;
+	case FRIENDS_WAIT:
+		return HandleWaitEvent(event);
 	default:
 		return false;
 	}
@@ -526,12 +528,30 @@ void VidoStateFriends::UpdateAnimation()
 	VidoState::UpdateAnimation();
 }
 
+void VidoStateFriends::LeaveWait()
+{
+	CancelRequest();
+	if (m_logoutPending)
+	{
+		m_gl_login->Cancel();
+		m_logoutPending = false;
+		HandOver();
+		return;
+	}
+	m_playRefresh = m_chatRefresh = false;
+	m_subState = m_prevSubState == FRIENDS_LIST ? FRIENDS_LIST : FRIENDS_DETAIL;
+	// what the cancel dropped of the avatars is asked again
+	UpdateFriendAvatar();
+}
+
 void VidoStateFriends::OnMenuItemClicked(int id)
 {
 	switch (id)
 	{
 	case ID_BACK:
-		if (m_subState == FRIENDS_DETAIL)
+		if (m_subState == FRIENDS_WAIT)
+			LeaveWait();
+		else if (m_subState == FRIENDS_DETAIL)
 			m_subState = FRIENDS_LIST;
 		else if (m_subState == FRIENDS_COMPARE)
 		{
@@ -1444,6 +1464,7 @@ void VidoStateFriends::Paint()
 		else
 			PaintDetail();
 		PaintLoading();
+		PaintWaitBack();
 		break;
 	case FRIENDS_DELETE:
 		PaintDelete();

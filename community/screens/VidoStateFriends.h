@@ -107,6 +107,9 @@ public:
 
 private:
 	void Wait(int previous);
+	//! Back during a wait: the request is dropped and its page comes back; a
+	//! logout on the way to a match hands over at once.
+	void LeaveWait();
 	void ShowMessage(int title, const char* message, int previous);
 	const char* FriendName(int i) const;
 	int FindFriend(const char* name) const;

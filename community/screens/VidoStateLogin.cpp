@@ -378,11 +378,34 @@ void VidoStateLogin::SaveConditionsTime()
 		vido::QL_DEBUG_OUT("[VidoStateLogin] The conditions' time stamp could not be saved!\n");
 }
 
+void VidoStateLogin::LeaveWait()
+{
+	CancelRequest();
+	if (m_gl_login)
+		m_gl_login->Cancel();
+	// replies still on their way are dropped, and a login half done is undone
+	m_requestStart = -1;
+	m_conditionsPending = false;
+	if (m_gl_login)
+		m_gl_login->SetLoggedIn(false);
+	if (m_gl_chat)
+		m_gl_chat->Logout();
+	const int page = m_prevSubState == SUBSTATE_REGISTER || m_prevSubState == SUBSTATE_FORGET ? m_prevSubState
+																						  : SUBSTATE_LOGIN;
+	m_subState = page;
+	EnableGo(page == SUBSTATE_FORGET);
+}
+
 void VidoStateLogin::OnMenuItemClicked(int id)
 {
 	switch (id)
 	{
 	case ID_BACK:
+		if (m_subState == SUBSTATE_WAIT)
+		{
+			LeaveWait();
+			return;
+		}
 		if (m_subState == SUBSTATE_REGISTER || m_subState == SUBSTATE_FORGET)
 		{
 			SetSubState(SUBSTATE_LOGIN);
@@ -920,6 +943,8 @@ bool VidoStateLogin::HandleEvent(vido::_event event)
 		if (event.kind == vido::_event::HOLD)
 			return true;
 		return VidoState::HandleEvent(event);
+	case SUBSTATE_WAIT:
+		return HandleWaitEvent(event);
 	case SUBSTATE_ERROR:
 		if (m_askLogin)
 			return m_confirmMenu->HandleEvent(event);
@@ -1110,6 +1135,7 @@ void VidoStateLogin::Paint()
 	case SUBSTATE_WAIT:
 		PaintPage(m_prevSubState);
 		PaintLoading();
+		PaintWaitBack();
 		break;
 	case SUBSTATE_ERROR:
 		PaintPage(m_prevSubState);

@@ -91,6 +91,8 @@ public:
 
 private:
 	void SendLoginRequest();
+	//! Back during a wait: what was asked is dropped and the page comes back as it was left.
+	void LeaveWait();
 	void PushEdit(int title, char* buffer, bool masked, unsigned maxLength);
 	void Error(int code);
 	void ClampOffset(int limit);

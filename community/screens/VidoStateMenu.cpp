@@ -177,12 +177,34 @@ void VidoStateMenu::EndLogout()
 		m_handler->TerminateGame();
 }
 
+void VidoStateMenu::LeaveWait()
+{
+	if (m_logoutPending || m_leaderboardRequested)
+	{
+		m_gl_login->Cancel();
+		EndLogout();
+		return;
+	}
+	CancelRequest();
+	m_mode = MODE_MAIN;
+	m_friendsRequested = false;
+	m_trophyUploaded = false;
+	if (m_refreshing)
+	{
+		m_refreshing = false;
+		m_lastRefresh = vido::QL_API_GET_TIME();
+	}
+}
+
 void VidoStateMenu::OnMenuItemClicked(int id)
 {
 	switch (id)
 	{
 	case ID_BACK:
-		Logout(false);
+		if (m_mode == MODE_WAIT)
+			LeaveWait();
+		else
+			Logout(false);
 		break;
 	case 1027:
 		Logout(true);
@@ -446,7 +468,7 @@ bool VidoStateMenu::HandleEvent(vido::_event event)
 		return VidoState::HandleEvent(event);
 	}
 	case MODE_WAIT:
-		return true;
+		return HandleWaitEvent(event);
 	case MODE_ERROR:
 		if (event.kind != vido::_event::RELEASE)
 			return false;
@@ -489,6 +511,7 @@ void VidoStateMenu::Paint()
 	case MODE_WAIT:
 		PaintMain();
 		PaintLoading();
+		PaintWaitBack();
 		break;
 	case MODE_ERROR:
 		PaintMain();

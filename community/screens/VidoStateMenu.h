@@ -59,6 +59,8 @@ public:
 
 private:
 	void Request(int fid);
+	//! Back during a wait: a logout ends as a finished one would, anything else is dropped.
+	void LeaveWait();
 	void Logout(bool toLogin);
 	void EndLogout();
 

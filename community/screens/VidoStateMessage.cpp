@@ -426,7 +426,7 @@ bool VidoStateMessage::HandleEvent(vido::_event e)
 		m_writeMenu->HandleEvent(e);
 		return VidoState::HandleEvent(e);
 	case SUB_WAIT:
-		return true;
+		return HandleWaitEvent(e);
 	case SUB_NOTICE:
 		if (m_confirm)
 			return m_confirmMenu->HandleEvent(e);
@@ -449,8 +449,24 @@ bool VidoStateMessage::HandleEvent(vido::_event e)
 
 // ---------------------------------------------------------------- menu clicks
 
+void VidoStateMessage::LeaveWait()
+{
+	CancelRequest();
+	m_readAfterReload = false;
+	m_deletePending = false;
+	if (!m_initialName)
+		m_sentPending = false;
+	// a wait over a notice has no view of its own to return to
+	m_state = m_prevState >= SUB_INBOX && m_prevState <= SUB_SENT ? m_prevState : SUB_INBOX;
+}
+
 void VidoStateMessage::OnMenuItemClicked(int id)
 {
+	if (id == ID_BACK && m_state == SUB_WAIT)
+	{
+		LeaveWait();
+		return;
+	}
 	if (id == ID_BACK && m_state != SUB_INBOX)
 	{
 		if (m_readingSent)
@@ -974,7 +990,10 @@ void VidoStateMessage::Paint()
 	{
 		PaintView(m_prevState);
 		if (m_state == SUB_WAIT)
+		{
 			PaintLoading();
+			PaintWaitBack();
+		}
 		else
 		{
 			if (m_messageBox)

@@ -98,6 +98,8 @@ private:
 	void StartComposing();
 	void Notice(int titleId, const char* text, int previous);
 	void Wait(int previous);
+	//! Back during a wait: the request is dropped and the view it came from comes back.
+	void LeaveWait();
 	void ReloadInbox(int previous);
 	//! The view at its top, at rest: a speed left from another view does not carry over.
 	void ScrollTo0()

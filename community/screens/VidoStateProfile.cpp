@@ -51,7 +51,7 @@ vido::_TouchRect rect(int x, int y, int w, int h)
 VidoStateProfile::VidoStateProfile(VidoStateHandler* handler)
 	: VidoState(handler, true), m_mainMenu(nullptr), m_passwordMenu(nullptr), m_country(1), m_avatarIndex(-1),
 	  m_emailFlag(false), m_passwordChanged(false), m_userNameChanged(false), m_saveFailed(false),
-	  m_leaveAfterMessage(false), m_view(VIEW_MAIN), m_lastView(VIEW_MAIN),
+	  m_leaveAfterMessage(false), m_chatRelogin(false), m_view(VIEW_MAIN), m_lastView(VIEW_MAIN),
 	  m_scrollX(0), m_lastScrollX(0), m_selection(0), m_listX(0), m_listY(0), m_listWidth(0), m_pageWidth(1),
 	  m_totalWidth(1), m_itemCount(0), m_cellSize(1), m_cellGap(0), m_touchX(0), m_dragging(false), m_moved(false),
 	  m_pageCount(1), m_page(0), m_dotsX(0), m_dotsY(0), m_stillFrames(0), m_velocity(0), m_perPage(1), m_flyX(0),
@@ -261,6 +261,10 @@ void VidoStateProfile::OnMenuItemClicked(int id)
 			m_view = VIEW_MAIN;
 		}
 		break;
+	case VIEW_WAIT:
+		if (id == ID_BACK)
+			LeaveWait();
+		return;
 	default:
 		break;
 	}
@@ -357,6 +361,19 @@ bool VidoStateProfile::MoveUserRecord()
 	return moved;
 }
 
+void VidoStateProfile::LeaveWait()
+{
+	if (m_chatRelogin)
+	{
+		// the changes are saved; the chat connects without the screen
+		m_chatRelogin = false;
+		Leave();
+		return;
+	}
+	CancelRequest();
+	m_view = m_lastView;
+}
+
 void VidoStateProfile::Leave()
 {
 	if (!m_saveFailed)
@@ -405,6 +422,7 @@ void VidoStateProfile::OnRequestSuccess(int fid, char* data, int length)
 		vido::QL_DEBUG_OUT("[VidoStateProfile] Reget user info OK!\n");
 		if (m_userNameChanged)
 		{
+			m_chatRelogin = true;
 			m_gl_chat->Logout();
 			m_gl_chat->Login(const_cast<char*>(m_gl_user->getUserName()), const_cast<char*>(m_gl_user->getPassword()));
 		}
@@ -504,6 +522,9 @@ void VidoStateProfile::OnRequestFailure(int fid, int error)
 void VidoStateProfile::OnChatConnected()
 {
 	vido::QL_DEBUG_OUT("[VidoStateProfile] Relogin chat server OK!\n");
+	if (!m_chatRelogin)
+		return;
+	m_chatRelogin = false;
 	Leave();
 }
 
@@ -520,7 +541,7 @@ bool VidoStateProfile::HandleEvent(vido::_event e)
 	case VIEW_COUNTRY:
 		return HandleEventSelCountry(e);
 	case VIEW_WAIT:
-		return true;
+		return HandleWaitEvent(e);
 	case VIEW_MESSAGE:
 		if (e.kind == vido::_event::RELEASE)
 		{
@@ -1076,7 +1097,10 @@ void VidoStateProfile::Paint()
 	{
 		PaintView(m_lastView);
 		if (m_view == VIEW_WAIT)
+		{
 			PaintLoading();
+			PaintWaitBack();
+		}
 		else if (m_messageBox)
 			m_messageBox->Repaint(m_handler);
 		return;

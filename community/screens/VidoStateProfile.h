@@ -116,6 +116,9 @@ private:
 	bool MoveUserRecord();
 	//! The save chain's end: the screen pops, or first shows that a file was not saved.
 	void Leave();
+	//! Back during a wait: the request is dropped and its view comes back; a
+	//! chat re-login is left to go on alone and the screen is left.
+	void LeaveWait();
 
 	vido::_TouchRect m_avatarSlot;
 	vido::_TouchRect m_flagSlot;
@@ -136,6 +139,8 @@ private:
 	bool m_saveFailed;
 	//! Dismissing the message shown leaves the screen.
 	bool m_leaveAfterMessage;
+	//! The chat logs in again after a rename; the screen waits for it.
+	bool m_chatRelogin;
 	int m_view;
 	int m_lastView;
 	// the paged picker

@@ -376,6 +376,17 @@ TEST_F(Chat, ASilentJoinEndsAtItsTimeOut)
 	release();
 	EXPECT_EQ(chat->GetMode(), VidoStateChat::MODE_CHAT);
 	EXPECT_EQ(R->GetCurState(), chat);
+
+	// waiting again: the leave-chat button is the way out, the only touch taken
+	chat->AddChatRoom(
+		VidoState::m_gl_chat->AcceptRoomInvitation(const_cast<char*>("ghost@test.local"), const_cast<char*>("alice")));
+	ASSERT_EQ(chat->GetMode(), VidoStateChat::MODE_WAIT);
+	tap(33, 155); // new room: not while waiting
+	EXPECT_EQ(chat->RoomCount(), 2);
+	tap(33, 250);
+	EXPECT_EQ(chat->GetMode(), VidoStateChat::MODE_LEAVE_CHAT);
+	chat->OnMenuItemClicked(CVidoMessageBox::ID_ACCEPT);
+	EXPECT_EQ(R->GetCurState(), Menu);
 }
 
 // A request that a pushed screen cancelled is asked again when the chat is on
@@ -504,6 +515,21 @@ TEST_F(Invitation, AGameInvitationHandsTheInviterToTheGame)
 	ASSERT_TRUE(frames([&] { return R->IsFinished(); }));
 	ASSERT_EQ(AutoStarted().size(), 1u);
 	EXPECT_EQ(AutoStarted()[0], "2:abcdefghijklmno");
+}
+
+// The logout before a match that the service never answers: Back hands over at once.
+TEST_F(Invitation, BackDoesNotWaitForTheLogoutBeforeAMatch)
+{
+	VidoStateChatInvitation* screen = invite("-gameinv-7", "bob@test.local");
+	Http.pushFor("f|70|", kvtest::HttpReply(OnlineReplyWriter::failure(70, 9)));
+	R->Update();
+	Http.push(kvtest::HttpReply(OnlineReplyWriter::success(17, ""), kvtest::HttpReply::Silence));
+	screen->OnMenuItemClicked(VidoStateChatInvitation::ID_ACCEPT);
+	ASSERT_TRUE(screen->IsLeavingForGame());
+	tap(30, 270);
+	ASSERT_EQ(AutoStarted().size(), 1u);
+	EXPECT_EQ(AutoStarted()[0], "2:bob");
+	EXPECT_TRUE(R->IsFinished());
 }
 
 TEST_F(Invitation, GameNamesStopAtTheAtSignAndTouchesWaitForTheLogout)

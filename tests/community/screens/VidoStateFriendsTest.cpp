@@ -5,6 +5,7 @@
 #include "community/screens/CVidoMessageBox.h"
 #include "community/screens/VidoGameInfo.h"
 #include "community/screens/VidoStateTrophy.h"
+#include "online/port/QuillonBuild.h"
 #include "tests/community/support/ScreenTest.h"
 #include "tests/community/support/TestScreen.h"
 #include "tools/writers/ArchiveWriter.h"
@@ -323,6 +324,40 @@ TEST_F(Friends, ComparesCommonGamesAndTrophies)
 
 // Icon replies that do not fit what they announce give no icon and loading goes on;
 // a reply for a position the current arrays do not have is dropped.
+// The comparison's game list that the service never answers ends at its time-out
+// with its text; Back leaves a wait at once, back to the friend's page.
+TEST_F(Friends, ASilentRequestEndsAtItsTimeOutAndBackLeavesTheWait)
+{
+	loggedIn({person("bob", 2)});
+	VidoStateFriends* s = openQuiet(1);
+	tap(200, 70);
+	ASSERT_EQ(s->GetSubState(), VidoStateFriends::FRIENDS_DETAIL);
+	for (int round = 0; round < 2; ++round)
+	{
+		Http.push(kvtest::HttpReply(OnlineReplyWriter::reputation(3, 0, 2), kvtest::HttpReply::Silence));
+		const size_t from = Http.requestCount();
+		s->OnMenuItemClicked(1540);
+		ASSERT_TRUE(frames([&] { return Http.requestCount() > from; }));
+		ASSERT_EQ(s->GetSubState(), VidoStateFriends::FRIENDS_WAIT);
+		if (round == 0)
+		{
+			Age(vido::kQlRequestTimeout + 1);
+			ASSERT_TRUE(settled(s));
+			EXPECT_EQ(s->GetSubState(), VidoStateFriends::FRIENDS_MESSAGE);
+			EXPECT_STREQ(s->GetMessageBox()->GetText(), VidoState::GetErrorString(VidoState::ERROR_TIMEOUT));
+			press(240, 160);
+			release();
+		}
+		else
+		{
+			tap(30, 270);
+			EXPECT_FALSE(VidoState::m_gl_user->IsBusy());
+		}
+		EXPECT_EQ(s->GetSubState(), VidoStateFriends::FRIENDS_DETAIL) << round;
+		EXPECT_EQ(R->GetCurState(), s);
+	}
+}
+
 // A screen pushed over the comparison cancels the game icon in flight; back
 // on top, the icon is asked again.
 TEST_F(Friends, AComparisonIconCancelledByAPushIsAskedAgain)

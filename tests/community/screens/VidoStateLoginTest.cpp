@@ -366,3 +366,33 @@ TEST_F(LoginSilentChat, AChatServerThatNeverAnswersEndsInTheTimeOutsText)
 	tap(240, 160);
 	EXPECT_EQ(login()->GetSubState(), VidoStateLogin::SUBSTATE_LOGIN);
 }
+
+// A login that the service never answers ends at the request's time-out with
+// its text; Back leaves a wait at once, back to the page as it was typed.
+TEST_F(Login, ASilentRequestEndsAtItsTimeOutAndBackLeavesTheWait)
+{
+	fill("carol", "pw");
+	Http.push(kvtest::HttpReply(OnlineReplyWriter::login("u1", 5), kvtest::HttpReply::Silence));
+	login()->OnMenuItemClicked(256);
+	ASSERT_TRUE(frames([&] { return Http.requestCount() >= 1; }));
+	ASSERT_EQ(login()->GetSubState(), VidoStateLogin::SUBSTATE_WAIT);
+	Age(vido::kQlRequestTimeout + 1);
+	ASSERT_TRUE(frames([&] { return login()->GetSubState() != VidoStateLogin::SUBSTATE_WAIT; }));
+	EXPECT_EQ(login()->GetSubState(), VidoStateLogin::SUBSTATE_ERROR);
+	EXPECT_STREQ(login()->GetMessageBox()->GetText(), VidoState::GetErrorString(VidoState::ERROR_TIMEOUT));
+	press(240, 160);
+	release();
+	ASSERT_EQ(login()->GetSubState(), VidoStateLogin::SUBSTATE_LOGIN);
+
+	Http.push(kvtest::HttpReply(OnlineReplyWriter::login("u1", 5), kvtest::HttpReply::Silence));
+	login()->OnMenuItemClicked(256);
+	ASSERT_TRUE(frames([&] { return Http.requestCount() >= 2; }));
+	ASSERT_EQ(login()->GetSubState(), VidoStateLogin::SUBSTATE_WAIT);
+	R->Update();
+	EXPECT_EQ(ui(12 + 3, 251 + 3), frameColour(8)) << "the back item shows over the wait";
+	tap(30, 270);
+	EXPECT_EQ(login()->GetSubState(), VidoStateLogin::SUBSTATE_LOGIN);
+	EXPECT_STREQ(login()->UserName(), "carol") << "the typed fields stay";
+	EXPECT_FALSE(VidoState::m_gl_login->IsBusy()) << "the login asked is dropped";
+	EXPECT_EQ(R->GetCurState(), login()) << "the screen stays";
+}

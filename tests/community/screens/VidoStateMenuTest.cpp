@@ -7,6 +7,7 @@
 #include "community/screens/VidoScreenKit.h"
 #include "community/screens/VidoStateEdit.h"
 #include "community/screens/VidoText.h"
+#include "online/port/QuillonBuild.h"
 #include "tests/community/support/ScreenTest.h"
 #include "tests/community/support/TestScreen.h"
 
@@ -175,6 +176,37 @@ TEST_F(Menu, TrophyButtonBindsTheFileAfterTheQuestion)
 	EXPECT_EQ(CVido::ReadTrophyAccount(), 7);
 	ASSERT_TRUE(frames([&] { return R->GetCurState()->State() == VidoState::STATE_TROPHY; }));
 	EXPECT_NE(request("f|86|"), "");
+}
+
+// The profile's request that the service never answers ends at its time-out
+// with its text; Back leaves a wait at once and the menu stays.
+TEST_F(Menu, ASilentRequestEndsAtItsTimeOutAndBackLeavesTheWait)
+{
+	loggedIn();
+	VidoStateMenu* menu = open();
+	Http.push(kvtest::HttpReply(OnlineReplyWriter::userInfo("7", "alice", "", 3, 42), kvtest::HttpReply::Silence));
+	const size_t from = Http.requestCount();
+	press(50, 50); // the avatar: the profile
+	release();
+	ASSERT_TRUE(frames([&] { return Http.requestCount() > from; }));
+	ASSERT_EQ(menu->GetMode(), VidoStateMenu::MODE_WAIT);
+	Age(vido::kQlRequestTimeout + 1);
+	ASSERT_TRUE(answered(menu));
+	EXPECT_EQ(menu->GetMode(), VidoStateMenu::MODE_ERROR);
+	EXPECT_STREQ(menu->GetMessageBox()->GetText(), VidoState::GetErrorString(VidoState::ERROR_TIMEOUT));
+	press(240, 160);
+	release();
+	ASSERT_EQ(menu->GetMode(), VidoStateMenu::MODE_MAIN);
+
+	Http.push(kvtest::HttpReply(OnlineReplyWriter::userInfo("7", "alice", "", 3, 42), kvtest::HttpReply::Silence));
+	press(50, 50);
+	release();
+	ASSERT_EQ(menu->GetMode(), VidoStateMenu::MODE_WAIT);
+	tap(30, 270);
+	EXPECT_EQ(menu->GetMode(), VidoStateMenu::MODE_MAIN);
+	EXPECT_EQ(R->GetCurState(), menu);
+	EXPECT_FALSE(VidoState::m_gl_user->IsBusy());
+	EXPECT_FALSE(R->IsFinished()) << "leaving the wait is not leaving the UI";
 }
 
 // A trophy file that cannot be written: the player is told, and the question

@@ -5,6 +5,7 @@
 #include "community/screens/CVidoMessageBox.h"
 #include "community/screens/VidoMenu.h"
 #include "online/web/QuillonMessage.h"
+#include "online/port/QuillonBuild.h"
 #include "tests/community/support/TestScreen.h"
 #include "tests/community/support/VidoScreenTest.h"
 #include "tools/writers/OnlineReplyWriter.h"
@@ -445,6 +446,42 @@ TEST_F(Messages, FailuresDisarmWhatWaitedAndSpeedDoesNotCarryOver)
 	frames(20);
 	EXPECT_EQ(S->GetSubState(), VidoStateMessage::SUB_INBOX);
 	EXPECT_EQ(S->GetScrollOffset(), 0);
+}
+
+// A reload that the service never answers ends at its time-out with its text;
+// Back leaves a wait at once, back to the view the request came from.
+TEST_F(Messages, ASilentRequestEndsAtItsTimeOutAndBackLeavesTheWait)
+{
+	if (!R)
+		GTEST_SKIP();
+	openInbox({header(5, 2, b64("T"), "dave")});
+	for (int round = 0; round < 2; ++round)
+	{
+		Http.push(kvtest::HttpReply(OnlineReplyWriter::success(75, OnlineReplyWriter::receivedHeaders({})),
+			kvtest::HttpReply::Silence));
+		const size_t from = Http.requestCount();
+		S->OnMenuItemClicked(VidoStateMessage::ID_SENT_LIST);
+		ASSERT_TRUE(frames([&] { return Http.requestCount() > from; }));
+		ASSERT_EQ(S->GetSubState(), VidoStateMessage::SUB_WAIT);
+		if (round == 0)
+		{
+			Age(vido::kQlRequestTimeout + 1);
+			ASSERT_TRUE(settle());
+			EXPECT_EQ(S->GetSubState(), VidoStateMessage::SUB_NOTICE);
+			EXPECT_STREQ(S->GetMessageBox()->GetText(), VidoState::GetErrorString(VidoState::ERROR_TIMEOUT));
+			tap(10, 10);
+		}
+		else
+		{
+			finger(30, 270, true);
+			R->Update();
+			finger(30, 270, false);
+			frames(8);
+			EXPECT_FALSE(VidoState::m_gl_message->IsBusy());
+		}
+		EXPECT_EQ(S->GetSubState(), VidoStateMessage::SUB_INBOX) << round;
+		EXPECT_EQ(R->GetCurState(), S);
+	}
 }
 
 // A flick's last velocity of 12 scrolls by 12, 7 and 2, then by 1 until the

@@ -8,6 +8,7 @@
 #include "community/screens/VidoMenu.h"
 #include "online/chat/QuillonChat.h"
 #include "online/web/QuillonUser.h"
+#include "online/port/QuillonBuild.h"
 #include "tests/community/support/TestScreen.h"
 #include "tests/community/support/VidoScreenTest.h"
 #include "tests/support/LineTestServer.h"
@@ -265,6 +266,40 @@ TEST_F(Profile, RenameMovesTheUserRecord)
 			EXPECT_FALSE(exists("Vido_Data/gcTime_" + c.newName)) << c.newName;
 		R->PopVidoState(false);
 		R->Update();
+	}
+}
+
+// The avatar list that the service never answers ends at its time-out with
+// its text; Back leaves a wait at once, back to the main view.
+TEST_F(Profile, ASilentRequestEndsAtItsTimeOutAndBackLeavesTheWait)
+{
+	if (!R)
+		GTEST_SKIP();
+	loadUser();
+	open();
+	for (int round = 0; round < 2; ++round)
+	{
+		Http.push(kvtest::HttpReply(avatarList({}), kvtest::HttpReply::Silence));
+		const size_t from = Http.requestCount();
+		S->OnMenuItemClicked(VidoStateProfile::ID_AVATAR);
+		ASSERT_TRUE(frames([&] { return Http.requestCount() > from; }));
+		ASSERT_EQ(S->GetView(), VidoStateProfile::VIEW_WAIT);
+		if (round == 0)
+		{
+			Age(vido::kQlRequestTimeout + 1);
+			ASSERT_TRUE(settle());
+			EXPECT_EQ(S->GetView(), VidoStateProfile::VIEW_MESSAGE);
+			EXPECT_STREQ(S->GetMessageBox()->GetText(), VidoState::GetErrorString(VidoState::ERROR_TIMEOUT));
+		}
+		else
+		{
+			tap(30, 270);
+			frames(8);
+			EXPECT_FALSE(VidoState::m_gl_user->IsBusy());
+		}
+		tap(240, 160);
+		EXPECT_EQ(S->GetView(), VidoStateProfile::VIEW_MAIN) << round;
+		EXPECT_FALSE(popped());
 	}
 }
 
