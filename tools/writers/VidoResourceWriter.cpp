@@ -130,6 +130,22 @@ int VidoSpriteWriter::frame(const std::vector<FModule>& modules, int16_t rx, int
 int VidoSpriteWriter::animation(const std::vector<AFrame>& frames)
 {
 	Animations.push_back(frames);
+	AnimationShares.push_back({-1, 0});
+	return static_cast<int>(Animations.size()) - 1;
+}
+
+int VidoSpriteWriter::sharedFrame(int first, int count)
+{
+	const int f = frame({});
+	Frames.back().sharedFirst = first;
+	Frames.back().sharedCount = count;
+	return f;
+}
+
+int VidoSpriteWriter::sharedAnimation(int first, int count)
+{
+	Animations.emplace_back();
+	AnimationShares.push_back({first, count});
 	return static_cast<int>(Animations.size()) - 1;
 }
 
@@ -169,7 +185,7 @@ std::string VidoSpriteWriter::build() const
 	int count = 0;
 	for (const Frame& f : Frames)
 	{
-		first.push_back(static_cast<uint16_t>(count));
+		first.push_back(static_cast<uint16_t>(f.sharedFirst >= 0 ? f.sharedFirst : count));
 		for (const FModule& fm : f.modules)
 		{
 			records += static_cast<char>(fm.module & 0xFF);
@@ -189,7 +205,7 @@ std::string VidoSpriteWriter::build() const
 	le16(out, static_cast<uint32_t>(Frames.size()));
 	for (size_t i = 0; i < Frames.size(); ++i)
 	{
-		out += static_cast<char>(Frames[i].modules.size());
+		out += static_cast<char>(Frames[i].sharedFirst >= 0 ? Frames[i].sharedCount : Frames[i].modules.size());
 		out += '\0';
 		le16(out, first[i]);
 	}
@@ -209,9 +225,11 @@ std::string VidoSpriteWriter::build() const
 	std::string aframes;
 	int acount = 0;
 	std::vector<uint16_t> afirst;
-	for (const std::vector<AFrame>& a : Animations)
+	for (size_t k = 0; k < Animations.size(); ++k)
 	{
-		afirst.push_back(static_cast<uint16_t>(acount));
+		const std::vector<AFrame>& a = Animations[k];
+		const bool shared = k < AnimationShares.size() && AnimationShares[k].first >= 0;
+		afirst.push_back(static_cast<uint16_t>(shared ? AnimationShares[k].first : acount));
 		for (const AFrame& af : a)
 		{
 			aframes += static_cast<char>(af.frame);
@@ -227,11 +245,42 @@ std::string VidoSpriteWriter::build() const
 	le16(out, static_cast<uint32_t>(Animations.size()));
 	for (size_t i = 0; i < Animations.size(); ++i)
 	{
-		out += static_cast<char>(Animations[i].size());
+		const bool shared = i < AnimationShares.size() && AnimationShares[i].first >= 0;
+		out += static_cast<char>(shared ? AnimationShares[i].second : Animations[i].size());
 		out += '\0';
 		le16(out, afirst[i]);
 	}
 	return out;
+}
+
+std::string vidoCrowdedSprite(int count)
+{
+	VidoSpriteWriter w;
+	for (int m = 0; m < count; ++m)
+		w.module(1, 1, 4, 4);
+	// the records themselves, 255 to a frame; then frames that share them
+	const int own = (count + 254) / 255;
+	for (int f = 0; f < own; ++f)
+	{
+		std::vector<VidoSpriteWriter::FModule> records;
+		for (int i = f * 255; i < count && i < (f + 1) * 255; ++i)
+			records.push_back({i % 1024 % count, 0, 0, 0});
+		w.frame(records, 0, 0, 4, 4);
+	}
+	const int span = count < 255 ? count : 255;
+	for (int f = own; f < count; ++f)
+		w.sharedFrame(f % (count - span + 1), span);
+	const int ownAnimations = (count + 254) / 255;
+	for (int a = 0; a < ownAnimations; ++a)
+	{
+		std::vector<VidoSpriteWriter::AFrame> frames;
+		for (int i = a * 255; i < count && i < (a + 1) * 255; ++i)
+			frames.push_back({static_cast<uint8_t>(i % 256 % count), 1, 0, 0, 0});
+		w.animation(frames);
+	}
+	for (int a = ownAnimations; a < count; ++a)
+		w.sharedAnimation(a % (count - span + 1), span);
+	return w.build();
 }
 
 VidoGlyph vidoGlyph(int code)

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <map>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -77,6 +78,9 @@ public:
 		std::vector<FModule> modules;
 		int16_t rect[4]; //!< x, y, width, height
 		int8_t collision[4];
+		//! A shared frame's first record and count; -1 for a frame of its own records.
+		int sharedFirst = -1;
+		int sharedCount = 0;
 	};
 	struct AFrame
 	{
@@ -91,6 +95,11 @@ public:
 	int module(int16_t x, int16_t y, uint16_t w, uint16_t h);
 	int frame(const std::vector<FModule>& modules, int16_t rx = 0, int16_t ry = 0, int16_t rw = 0, int16_t rh = 0);
 	int animation(const std::vector<AFrame>& frames);
+	//! A frame of no records of its own: it draws count (at most 255) of the
+	//! frame-module records of the frames before it, from first on.
+	int sharedFrame(int first, int count);
+	//! An animation of count animation-frame records of the animations before it, from first on.
+	int sharedAnimation(int first, int count);
 	//! Collision rectangle of a frame (written under flag 0x2000).
 	void collision(int frame, int8_t l, int8_t t, int8_t r, int8_t b);
 	//! A zero byte before each module record, read and skipped outside version
@@ -102,12 +111,21 @@ public:
 	std::vector<Module> Modules;
 	std::vector<Frame> Frames;
 	std::vector<std::vector<AFrame>> Animations;
+	//! Per animation: its first shared record and count, or -1 for its own records.
+	std::vector<std::pair<int, int>> AnimationShares;
 
 private:
 	uint16_t Version;
 	uint32_t Flags;
 	bool Pad = true;
 };
+
+//! A description at the format's largest counts for its size: count modules,
+//! frame-module records, frames, animation-frame records and animations (count
+//! at most 65,535), every frame drawing 255 records and every animation 255
+//! frames, shared between them, all indices valid. Drawing every frame and
+//! animation costs up to 255 x 255 regions a record.
+std::string vidoCrowdedSprite(int count);
 
 //! One glyph of a test font: its width and its colour in the font image.
 struct VidoGlyph
