@@ -434,10 +434,11 @@ void VidoStateLogin::OnMenuItemClicked(int id)
 		}
 		break;
 	case 256:
+		// a player who has typed nothing yet is asked for the name (then the password), not told off
 		if (!m_userName[0])
-			Error(46);
+			PushEdit(4, m_userName, false, NAME_SIZE - 1);
 		else if (!m_password[0])
-			Error(47);
+			PushEdit(5, m_password, true, NAME_SIZE - 1);
 		else
 			SendLoginRequest();
 		return;

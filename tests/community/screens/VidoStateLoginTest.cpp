@@ -3,6 +3,7 @@
 #include "community/CVido.h"
 #include "community/graphics/CGLImage.h"
 #include "community/screens/CVidoMessageBox.h"
+#include "community/screens/VidoStateEdit.h"
 #include "community/screens/VidoStateMenu.h"
 #include "community/screens/VidoStateTrophy.h"
 #include "online/chat/QuillonChat.h"
@@ -395,4 +396,34 @@ TEST_F(Login, ASilentRequestEndsAtItsTimeOutAndBackLeavesTheWait)
 	EXPECT_STREQ(login()->UserName(), "carol") << "the typed fields stay";
 	EXPECT_FALSE(VidoState::m_gl_login->IsBusy()) << "the login asked is dropped";
 	EXPECT_EQ(R->GetCurState(), login()) << "the screen stays";
+}
+
+// A new player who presses "log in" with nothing typed is asked for a name,
+// then for the password; the login goes out once both are there.
+TEST_F(Login, LoggingInWithNothingTypedAsksForTheNameThenThePassword)
+{
+	const size_t from = Http.requestCount();
+	VidoStateLogin* page = login();
+	tap(250, 280); // log in
+	auto* edit = dynamic_cast<VidoStateEdit*>(R->GetCurState());
+	ASSERT_NE(edit, nullptr) << "asked for the name";
+	EXPECT_STREQ(edit->GetTitle(), vido::GetString(4, -1));
+	EXPECT_FALSE(edit->IsMasked());
+	std::strcpy(page->UserName(), "erin"); // as the keyboard's OK writes it
+	edit->OnMenuItemClicked(VidoState::ID_BACK);
+	R->Update();
+	ASSERT_EQ(R->GetCurState(), page);
+	tap(250, 280);
+	edit = dynamic_cast<VidoStateEdit*>(R->GetCurState());
+	ASSERT_NE(edit, nullptr) << "asked for the password";
+	EXPECT_STREQ(edit->GetTitle(), vido::GetString(5, -1));
+	EXPECT_TRUE(edit->IsMasked());
+	std::strcpy(page->Password(), "pw");
+	edit->OnMenuItemClicked(VidoState::ID_BACK);
+	R->Update();
+	EXPECT_EQ(Http.requestCount(), from) << "no login with an empty name or password";
+	tap(250, 280);
+	EXPECT_EQ(login()->GetSubState(), VidoStateLogin::SUBSTATE_WAIT);
+	ASSERT_TRUE(frames([&] { return Http.requestCount() > from; }));
+	EXPECT_NE(request("f|15|").find("erin"), std::string::npos);
 }
