@@ -327,39 +327,37 @@ TEST_F(Edit, WorksOnABoundedCopyAndWritesItBackOnOk)
 	EXPECT_EQ(std::strlen(shown), 511u) << "the text and the cursor";
 }
 
+// A star a character (a character of UTF-8 is one star); the last one typed
+// shows whole for 21 frames; the cursor blinks.
 TEST_F(Edit, MasksAllButTheLastCharacterForTwentyOneFrames)
 {
-	char buffer[16] = "abc";
-	VidoStateEdit* e = edit(buffer, true, 15);
-	VidoState::m_frameCount = 0;
-	char shown[512];
-	e->GetShownText(shown, sizeof(shown));
-	EXPECT_STREQ(shown, "**c-");
-	VidoState::m_frameCount = 15;
-	e->GetShownText(shown, sizeof(shown));
-	EXPECT_STREQ(shown, "**c") << "the cursor blinks";
-	VidoState::m_frameCount = 21;
-	e->GetShownText(shown, sizeof(shown));
-	EXPECT_STREQ(shown, "***");
+	const struct
+	{
+		const char* text;
+		int frame;
+		const char* shown;
+	} cases[] = {{"abc", 0, "**c-"}, {"abc", 15, "**c"}, {"abc", 21, "***"}, {"a\xC3\xA9", 0, "*\xC3\xA9-"},
+		{"a\xC3\xA9", 30, "**-"}};
+	for (const auto& c : cases)
+	{
+		char buffer[16];
+		std::strcpy(buffer, c.text);
+		VidoStateEdit* e = edit(buffer, true, 15);
+		VidoState::m_frameCount = c.frame;
+		char shown[512];
+		e->GetShownText(shown, sizeof(shown));
+		EXPECT_STREQ(shown, c.shown) << c.text << " at " << c.frame;
+		e->GetShownText(shown, 1);
+		EXPECT_STREQ(shown, "") << "no room even for the cursor";
+	}
 }
 
-// A caller's text is cut at the maximum by whole characters, and a masked
-// text shows a star a character, its last one whole.
-TEST_F(Edit, CutsAndMasksByWholeCharacters)
+// A caller's text is cut at the maximum by whole characters.
+TEST_F(Edit, CutsAtTheMaximumByWholeCharacters)
 {
 	char buffer[16] = "caf\xC3\xA9" "s";
 	EXPECT_STREQ(edit(buffer, false, 4)->GetText(), "caf");
-	char secret[16] = "a\xC3\xA9";
-	VidoStateEdit* e = edit(secret, true, 15);
-	VidoState::m_frameCount = 0;
-	char shown[512];
-	e->GetShownText(shown, sizeof(shown));
-	EXPECT_STREQ(shown, "*\xC3\xA9-");
-	VidoState::m_frameCount = 30;
-	e->GetShownText(shown, sizeof(shown));
-	EXPECT_STREQ(shown, "**-");
-	e->GetShownText(shown, 1);
-	EXPECT_STREQ(shown, "") << "no room even for the cursor";
+	EXPECT_STREQ(edit(buffer, false, 5)->GetText(), "caf\xC3\xA9");
 }
 
 // Typing on the real keyboard into a 15-character field: the 16th key is

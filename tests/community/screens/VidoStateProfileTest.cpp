@@ -68,6 +68,16 @@ protected:
 		ASSERT_TRUE(R->PushVidoState(S));
 	}
 	bool settle() { return frames([&] { return S->GetView() != VidoStateProfile::VIEW_WAIT; }); }
+	//! The save chain of a rename: the new name accepted, the user re-read.
+	void renameTo(const std::string& name)
+	{
+		std::strcpy(S->GetUserName(), name.c_str());
+		Http.push(kvtest::HttpReply(OnlineReplyWriter::success(14, "")));
+		Http.push(kvtest::HttpReply(userInfo(name, "a@b.c", 1, "FR", "a1")));
+		const size_t from = Http.requestCount();
+		S->OnMenuItemClicked(VidoState::ID_GO);
+		ASSERT_TRUE(frames([&] { return Http.requestCount() >= from + 2 && !VidoState::m_gl_user->IsBusy(); }));
+	}
 	bool popped() const { return R->GetCurState() != S; }
 	//! Requests of function fid among those from index from on.
 	static std::string avatarList(const std::vector<std::pair<std::string, int>>& avatars)
@@ -318,12 +328,7 @@ TEST_F(Profile, FilesNotSavedAreKeptAndShown)
 	mkdir("Vido_Data/gcTime_erin.tmp", 0755);
 	mkdir("Vido_Data/profile.sav.tmp", 0755);
 	open();
-	std::strcpy(S->GetUserName(), "erin");
-	Http.push(kvtest::HttpReply(OnlineReplyWriter::success(14, "")));
-	Http.push(kvtest::HttpReply(userInfo("erin", "a@b.c", 1, "FR", "a1")));
-	const size_t from = Http.requestCount();
-	S->OnMenuItemClicked(VidoState::ID_GO);
-	ASSERT_TRUE(frames([&] { return Http.requestCount() >= from + 2 && !VidoState::m_gl_user->IsBusy(); }));
+	renameTo("erin");
 	EXPECT_EQ(kvtest::readFileBytes("Vido_Data/gcTime_alice"), "XYZ") << "the only copy is not cut";
 	EXPECT_EQ(kvtest::readFileBytes("Vido_Data/profile.sav"), saved);
 	// the chat is back under the new name: the screen shows what was not saved, then leaves
@@ -397,12 +402,7 @@ TEST_F(ProfileSilentChat, TheReloginEndsAtTheChatsTimeOut)
 		GTEST_SKIP();
 	loadUser("alice");
 	open();
-	std::strcpy(S->GetUserName(), "carol");
-	Http.push(kvtest::HttpReply(OnlineReplyWriter::success(14, "")));
-	Http.push(kvtest::HttpReply(userInfo("carol", "a@b.c", 1, "FR", "a1")));
-	const size_t from = Http.requestCount();
-	S->OnMenuItemClicked(VidoState::ID_GO);
-	ASSERT_TRUE(frames([&] { return Http.requestCount() >= from + 2 && !VidoState::m_gl_user->IsBusy(); }));
+	renameTo("carol");
 	ASSERT_TRUE(Silent->waitForClient());
 	frames(5);
 	ASSERT_EQ(S->GetView(), VidoStateProfile::VIEW_WAIT);
