@@ -369,8 +369,9 @@ TEST_F(CommunityE2E, TwoPlayersLogInMeetInAChatRoomAndGoBackToTheGame)
 	a.shot(t, "community_a_sent.png");
 	a.tap(t + 40, LeaveChat);
 	a.tap(t + 55, Yes);
-	// the menu refreshes itself on return, taking no touch meanwhile: a second
-	// back touches nothing on the game's start menu
+	// the menu refreshes itself on return: a back during that wait only leaves
+	// the wait and the second leaves the UI; when the first already left it,
+	// the second touches nothing on the game's start menu
 	a.tap(t + 120, Back);
 	a.tap(t + 160, Back);
 	a.shot(t + 200, "community_a_game.png");
