@@ -861,6 +861,9 @@ void VidoStateFriends::OnRequestFailure(int fid, int error)
 			m_prevSubState = m_subState;
 		m_subState = FRIENDS_MESSAGE;
 	}
+	// the match or chat that waited for the friends list is off: a later list must not start it
+	if (fid == 0 || fid == 61)
+		m_playRefresh = m_chatRefresh = false;
 	switch (fid)
 	{
 	case 0:

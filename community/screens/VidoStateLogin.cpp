@@ -804,6 +804,8 @@ void VidoStateLogin::OnRequestFailure(int fid, int error)
 		if (m_gl_login)
 			m_gl_login->SetLoggedIn(false);
 		m_requestStart = -1;
+		// the conditions the login waited for are not pending any more: accepting them later is a registration's
+		m_conditionsPending = false;
 		m_errorCode = error;
 		SetSubState(SUBSTATE_ERROR);
 		vido::QL_DEBUG_OUT("[VidoStateLogin] OnRequestFailure: %d\n", error);

@@ -375,7 +375,17 @@ void VidoStateMenu::ShowNotice(const char* message)
 void VidoStateMenu::OnRequestFailure(int fid, int error)
 {
 	if (fid != FID_KEEP_ALIVE)
+	{
 		ShowNotice(GetErrorString(error));
+		// the chains that waited end here: a later reply must not be read as theirs
+		m_friendsRequested = false;
+		m_trophyUploaded = false;
+		if (m_refreshing)
+		{
+			m_refreshing = false;
+			m_lastRefresh = vido::QL_API_GET_TIME();
+		}
+	}
 	switch (fid)
 	{
 	case 17:

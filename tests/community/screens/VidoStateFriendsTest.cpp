@@ -358,6 +358,30 @@ TEST_F(Friends, ASilentRequestEndsAtItsTimeOutAndBackLeavesTheWait)
 	}
 }
 
+// A match with a friend waits for the friends list; when that list fails, a
+// later list starts no match.
+TEST_F(Friends, AFailedListStartsNothingLater)
+{
+	loggedIn({person("bob", 2)});
+	VidoStateFriends* s = openQuiet(1);
+	tap(200, 70);
+	ASSERT_EQ(s->GetSubState(), VidoStateFriends::FRIENDS_DETAIL);
+	s->OnMenuItemClicked(1537);
+	reply(OnlineReplyWriter::failure(61, 9));
+	s->OnMenuItemClicked(1541); // one round with bob
+	ASSERT_TRUE(settled(s));
+	ASSERT_EQ(s->GetSubState(), VidoStateFriends::FRIENDS_MESSAGE);
+	press(240, 160);
+	release();
+	Http.pushFor("f|17|", kvtest::HttpReply(OnlineReplyWriter::success(17, "")));
+	serve(OnlineReplyWriter::success(61, OnlineReplyWriter::friendList({person("bob", 2)})),
+		[] { VidoState::m_gl_userFriend->sendGetUserFriends(0, 0); });
+	frames(10);
+	EXPECT_EQ(request("f|17|"), "") << "no logout for a match";
+	EXPECT_TRUE(AutoStarted().empty());
+	EXPECT_FALSE(R->IsFinished());
+}
+
 // A screen pushed over the comparison cancels the game icon in flight; back
 // on top, the icon is asked again.
 TEST_F(Friends, AComparisonIconCancelledByAPushIsAskedAgain)

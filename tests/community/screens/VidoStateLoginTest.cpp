@@ -427,3 +427,23 @@ TEST_F(Login, LoggingInWithNothingTypedAsksForTheNameThenThePassword)
 	ASSERT_TRUE(frames([&] { return Http.requestCount() > from; }));
 	EXPECT_NE(request("f|15|").find("erin"), std::string::npos);
 }
+
+// The conditions a login waits for are no longer pending once it failed:
+// accepting the conditions of a registration then goes on to the registration.
+TEST_F(Login, AFailedLoginLeavesNoConditionsPending)
+{
+	fill("erin", "pw");
+	reply(OnlineReplyWriter::login("u1", 5, "g9", "9"));
+	reply(OnlineReplyWriter::failure(98, 9));
+	login()->OnMenuItemClicked(256);
+	ASSERT_TRUE(frames([&] { return login()->GetSubState() == VidoStateLogin::SUBSTATE_ERROR; }));
+	EXPECT_FALSE(login()->IsConditionsPending());
+	press(10, 10);
+	release();
+	reply(OnlineReplyWriter::conditions("Terms", "g9"));
+	tap(370, 280); // register: the conditions first
+	ASSERT_TRUE(frames([&] { return login()->GetSubState() == VidoStateLogin::SUBSTATE_PROTOCOL; }));
+	login()->OnMenuItemClicked(518);
+	login()->OnMenuItemClicked(519);
+	EXPECT_EQ(login()->GetSubState(), VidoStateLogin::SUBSTATE_REGISTER);
+}

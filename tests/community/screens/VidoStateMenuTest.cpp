@@ -209,6 +209,28 @@ TEST_F(Menu, ASilentRequestEndsAtItsTimeOutAndBackLeavesTheWait)
 	EXPECT_FALSE(R->IsFinished()) << "leaving the wait is not leaving the UI";
 }
 
+// A failed reply ends the chain that waited for it: the friends button's game
+// list fails, and the trophy button's list then opens the trophies' question,
+// not the friends screen.
+TEST_F(Menu, AFailureEndsTheChainThatWaitedForIt)
+{
+	loggedIn();
+	VidoStateMenu* menu = open();
+	reply(OnlineReplyWriter::failure(63, 9));
+	tap(360, 131); // friends
+	ASSERT_TRUE(answered(menu));
+	ASSERT_EQ(menu->GetMode(), VidoStateMenu::MODE_ERROR);
+	press(240, 160);
+	release();
+	const size_t from = Http.requestCount();
+	reply(OnlineReplyWriter::gameList({{5, "Kelvara", 3}}));
+	tap(350, 40); // trophies
+	ASSERT_TRUE(answered(menu));
+	EXPECT_EQ(menu->GetMode(), VidoStateMenu::MODE_QUESTION);
+	for (size_t i = from; i < Http.requestCount(); ++i)
+		EXPECT_NE(Http.decoded(i).rfind("f|61|", 0), 0u) << "no friends list";
+}
+
 // A trophy file that cannot be written: the player is told, and the question
 // is not asked again in its place; nothing is sent.
 TEST_F(Menu, AFailedBindingIsShownNotAskedAgain)
