@@ -214,7 +214,7 @@ TEST_F(Login, FailuresLateRepliesAndLongTokens)
 	login()->OnMenuItemClicked(256);
 	ASSERT_TRUE(frames([&] { return login()->GetSubState() == VidoStateLogin::SUBSTATE_ERROR; }));
 	EXPECT_NE(request("f|98|"), "");
-	EXPECT_TRUE(login()->IsConditionsPending());
+	EXPECT_FALSE(login()->IsConditionsPending()) << "the failure ends the wait for them";
 	ASSERT_NE(login()->GetConditionsTime(), nullptr);
 	EXPECT_EQ(std::string(login()->GetConditionsTime()), stamp.substr(0, 127));
 	EXPECT_STREQ(login()->GetMessageBox()->GetText(), VidoState::GetErrorString(41));
