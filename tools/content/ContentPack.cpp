@@ -1,5 +1,7 @@
 #include "tools/content/ContentPack.h"
 
+#include "tools/content/CommunityContent.h"
+
 #include "tools/content/CampaignContent.h"
 #include "tools/content/MenuMovie.h"
 #include "tools/content/MenuStrings.h"
@@ -293,10 +295,18 @@ void ContentPack::touchControls()
 
 // The community UI's three packs lie in the content folder, outside the table,
 // where it opens them by name; its saved profile and trophy file go into the
-// folder "Vido_Data" there, which it does not make itself.
+// folder "Vido_Data" there, which it does not make itself. Its fonts are drawn
+// from the DejaVu faces of Debian's fonts-dejavu-core.
 void ContentPack::community()
 {
-	for (const auto& pack : vidoCommunityPacks())
+	VidoTypeface face;
+	std::string why;
+	if (!vidoTypeface(kVidoPackFonts, face, &why))
+	{
+		Problem = "the community UI's fonts: " + why;
+		return;
+	}
+	for (const auto& pack : vidoCommunityPacks(&face, &community::texts()))
 		file(pack.first, pack.second);
 	file("Vido_Data/README", "The community UI's saved login profile and trophy file.\n");
 }
