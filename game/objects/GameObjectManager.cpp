@@ -2,6 +2,7 @@
 
 #include "game/app/Application.h"
 #include "game/io/DataStream.h"
+#include "game/memory/GameLimits.h"
 #include "game/memory/Logger.h"
 #include "game/memory/MemoryHooks.h"
 #include "game/objects/Character.h"
@@ -31,6 +32,9 @@
 
 bool GameObjectPool::Add(int count, int metatype)
 {
+	// counts come from level files: none asks for more than the pools make in all
+	if (count > gamelimits::MaxPoolCount)
+		count = gamelimits::MaxPoolCount;
 	for (int i = 0; i < used; ++i)
 		if (entries[i].metatype == metatype)
 		{
@@ -597,6 +601,12 @@ void GameObjectManager::DeleteRequestedObjects()
 		}
 		if (!o->IsUnspawned())
 			o->Unspawn();
+		// out of its room while still linked: a room whose first object it was takes its
+		// successor from its link, which the unlink clears (the rest of the room would be lost)
+		if (SceneRoom* room = o->Room)
+			room->RemoveObject(o);
+		if (ScenePortal* portal = o->Portal)
+			portal->RemoveObject(o);
 		// out of the list first: holders that rebuild from the list must not find it again; the
 		// notice may unlink others, so the walk starts over from the head
 		Remove(o);

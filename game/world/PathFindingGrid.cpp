@@ -46,8 +46,13 @@ PathFindingGrid::PathFindingGrid(const PhysicalMap::Floor& floor, int tileSize, 
 	OriginZ = tileSize / 2 + tileSize * ((int)m.minCorner.Z / tileSize) - tileSize;
 	const long long w = (long long)((m.maxCorner.X - m.minCorner.X) / tileSize) + 2;
 	const long long h = (long long)((m.maxCorner.Z - m.minCorner.Z) / tileSize) + 2;
-	if (w <= 0 || h <= 0 || w * h > gamelimits::MaxWalkGridTiles)
+	// path nodes keep columns and rows in 16 bits
+	if (w <= 0 || h <= 0 || w * h > gamelimits::MaxWalkGridTiles || w > gamelimits::MaxWalkGridSide ||
+		h > gamelimits::MaxWalkGridSide)
+	{
+		logger::error("PathFindingGrid: a floor of %lld x %lld tiles is past a walk grid's reach\n", w, h);
 		return;
+	}
 	Tiles = (Tile*)CustomAlloc((unsigned)(w * h * sizeof(Tile)));
 	if (!Tiles)
 		return;
@@ -72,6 +77,14 @@ void PathFindingGrid::Read(Stream& stream)
 	if (w <= 0 || h <= 0 || tile <= 0 || count > gamelimits::MaxWalkGridTiles || count * 4 > in.Remaining())
 	{
 		logger::error("PathFindingGrid: a %d x %d grid of tile size %d does not fit its resource\n", w, h, tile);
+		return;
+	}
+	// path nodes keep columns and rows in 16 bits: a path past column 32767 would wrap and lead
+	// the wrong way
+	if (w > gamelimits::MaxWalkGridSide || h > gamelimits::MaxWalkGridSide)
+	{
+		logger::error("PathFindingGrid: a %d x %d grid is wider or higher than %d tiles; it loads empty\n", w, h,
+			gamelimits::MaxWalkGridSide);
 		return;
 	}
 	Tiles = (Tile*)CustomAlloc((unsigned)(count * sizeof(Tile)));
@@ -114,7 +127,8 @@ void PathFindingGrid::TileToWorldPosition(int column, int row, int& x, int& z) c
 void PathFindingGrid::TileToVisualPosition(int column, int row, int& x, int& y, int& z) const
 {
 	TileToWorldPosition(column, row, x, z);
-	y = OriginY + (IsInside(column, row) ? Tiles[Index(column, row)].GetHeight() : 0);
+	// the base height comes from the file: the sum is formed wide and clamped
+	y = clampToInt((long long)OriginY + (IsInside(column, row) ? Tiles[Index(column, row)].GetHeight() : 0));
 }
 
 void PathFindingGrid::GetTileRect(int column, int row, int& x0, int& z0, int& x1, int& z1) const
@@ -149,7 +163,7 @@ PathFindingGrid::Tile* PathFindingGrid::GetTile(int column, int row)
 int PathFindingGrid::GetTileY(int column, int row) const
 {
 	if (IsInside(column, row) && Tiles[Index(column, row)].IsWalkable())
-		return OriginY + Tiles[Index(column, row)].GetHeight();
+		return clampToInt((long long)OriginY + Tiles[Index(column, row)].GetHeight());
 	return OriginY;
 }
 
