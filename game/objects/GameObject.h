@@ -297,6 +297,9 @@ public:
 	void AdvanceAnimScript(bool looped);
 	void SwitchAnim(int anim, int blend, bool restart);
 	//! The animation frame of a model time, -1 for a model whose animation has no length.
+	//! The model's step for a frame of dt ms at the animation speed, which comes from state data at
+	//! any size: clamped to what an int holds.
+	int AnimStep(int dt) const;
 	static int AnimFrame(int time, int length);
 
 	// placement

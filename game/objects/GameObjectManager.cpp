@@ -384,9 +384,26 @@ bool GameObjectManager::MergeTriggerZone(const Structs::GameObjectBasic& r)
 
 void GameObjectManager::InitializeGameObjects()
 {
-	for (GameObject* o = Head; o; o = o->Next)
-		if (!o->IsInitialized())
-			InitializeGameObjectWithDependencies(*o);
+	// an initialisation places its object, and those it depends on, in their rooms, which moves
+	// them in the list: a walk by the links would skip the objects they jump over. The ones to do
+	// are listed first; objects made meanwhile are listed in the next round
+	std::vector<GameObject*> pending;
+	for (;;)
+	{
+		pending.clear();
+		for (GameObject* o = Head; o; o = o->Next)
+			if (!o->IsInitialized())
+				pending.push_back(o);
+		bool progressed = false;
+		for (GameObject* o : pending)
+			if (!o->IsInitialized())
+			{
+				InitializeGameObjectWithDependencies(*o);
+				progressed = progressed || o->IsInitialized();
+			}
+		if (!progressed)
+			break;
+	}
 	if (CustomSceneManager* scene = TheWorld.GetSceneManager())
 		scene->CreateUnroomedObjectsList(*this);
 }
@@ -545,12 +562,17 @@ void GameObjectManager::Synchronize3dObjects()
 	CustomSceneManager* scene = TheWorld.GetSceneManager();
 	if (!scene)
 	{
-		for (GameObject* o = Head; o; o = o->Next)
+		for (GameObject* o = Head; o;)
+		{
+			// a synchronisation may take a model back and move the object: its next link is held
+			GameObject* next = o->Next;
 			if (o->IsInNeedOfSync())
 			{
 				o->Synchronize3dObject();
 				++ObjectsSynchronized;
 			}
+			o = next;
+		}
 		return;
 	}
 	ruv::scene::ICameraSceneNode* camera = scene->getActiveCamera();
@@ -572,12 +594,16 @@ void GameObjectManager::Synchronize3dObjects()
 void GameObjectManager::Synchronize3dObjects(SceneRoom* room, ScenePortal* via, const SPortalViewFrustum& frustum)
 {
 	room->FlagAsRendered(FrameId);
-	for (GameObject* o = room->GetFirst(); o && o->GetRoom() == room; o = o->Next)
+	for (GameObject* o = room->GetFirst(); o && o->GetRoom() == room;)
+	{
+		GameObject* next = o->Next;
 		if (o->IsInNeedOfSync())
 		{
 			o->Synchronize3dObject();
 			++ObjectsSynchronized;
 		}
+		o = next;
+	}
 	for (int i = 0; i < room->GetNumPortals(); ++i)
 	{
 		ScenePortal* portal = room->GetPortals()[i];

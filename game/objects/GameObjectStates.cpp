@@ -383,7 +383,7 @@ void GameObject::SA_OnUpdate(StateAutomat::State& state, int dt)
 	const bool objectState = type == 13 || (type >= 17 && type <= 21);
 	if (objectState && static_cast<GameObjectState&>(state).HasAnim())
 	{
-		const bool looped = Model->Update((int)(dt * AnimSpeed));
+		const bool looped = Model->Update(AnimStep(dt));
 		if (Model->motionNode)
 			MoveFromAnimationMotion();
 		AdvanceAnimScript(looped);

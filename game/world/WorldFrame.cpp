@@ -260,8 +260,10 @@ void World::SetCutscene(int id, GameObject* object)
 
 void World::UpdateCheckPointObjects(bool flag)
 {
-	for (GameObject* o = objects ? objects->GetHead() : nullptr; o; o = o->Next)
+	for (GameObject* o = objects ? objects->GetHead() : nullptr, *next = nullptr; o; o = next)
 	{
+		// a character's checkpoint may move it between rooms: the next link is held first
+		next = o->Next;
 		if (o->GetType() == GameObject::TYPE_CHARACTER && o != mainCharacter)
 		{
 			Character* c = static_cast<Character*>(o);
@@ -270,7 +272,8 @@ void World::UpdateCheckPointObjects(bool flag)
 			else if (!c->SpawnedAtSpawnPoint && (c->IsUnspawned() || c->GetHealth() <= 0))
 				c->PlacedInLevel = false;
 		}
-		else if (o->GetType() == GameObject::TYPE_SPAWN_POINT && !static_cast<SpawnPoint*>(o)->IsAlive())
+		else if (o->GetType() == GameObject::TYPE_SPAWN_POINT && dynamic_cast<SpawnPoint*>(o) &&
+			!static_cast<SpawnPoint*>(o)->IsAlive())
 			o->PlacedInLevel = false;
 		else if (o->GetType() == GameObject::TYPE_TRIGGER_ZONE && o->IsUnspawned())
 			o->PlacedInLevel = false;

@@ -71,6 +71,9 @@ struct Probe : GameObject
 		State |= STATE_INITIALIZED;
 		if (Order)
 			Order->push_back(this);
+		// leaving its room moves it to the end of the list
+		if (Room && LeavesRoom)
+			Room->RemoveObject(this);
 	}
 	void Update(int) override { ++Updates; }
 	void Synchronize3dObject() override
@@ -92,6 +95,7 @@ struct Probe : GameObject
 	int Updates = 0;
 	int Syncs = 0;
 	int Restores = 0;
+	bool LeavesRoom = false;
 	//! the room a checkpoint restore puts it in
 	SceneRoom* MoveTo = nullptr;
 	std::vector<GameObject*> Created;
@@ -481,6 +485,22 @@ TEST_F(RoomPasses, ACheckpointRestoreTellsEachRestoredObjectOnceThoughItChangesR
 	EXPECT_EQ(Outside->Restores, 1);
 	const char* fault = "";
 	EXPECT_TRUE(Scene->CheckRoomRuns(&fault)) << fault;
+}
+
+TEST_F(RoomPasses, InitialisationReachesObjectsThatAnEarlierOneJumpedOver)
+{
+	for (GameObject* o = Objects.GetHead(); o; o = o->Next)
+		o->State |= GameObject::STATE_INITIALIZED;
+	// a in room 1's run, b after it; a's initialisation takes it to the end of the list
+	Probe* a = new Probe(Level, "a");
+	Objects.Add(a);
+	room(1)->AddObject(a);
+	a->LeavesRoom = true;
+	Probe* b = new Probe(Level, "b");
+	Objects.Add(b);
+	Objects.InitializeGameObjects();
+	EXPECT_TRUE(a->IsInitialized());
+	EXPECT_TRUE(b->IsInitialized());
 }
 
 TEST_F(RoomPasses, NoPlayerRoomSkipsTheRoomPassOnly)
