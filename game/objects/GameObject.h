@@ -296,10 +296,10 @@ public:
 	void InitAnimScripts();
 	void AdvanceAnimScript(bool looped);
 	void SwitchAnim(int anim, int blend, bool restart);
-	//! The animation frame of a model time, -1 for a model whose animation has no length.
 	//! The model's step for a frame of dt ms at the animation speed, which comes from state data at
 	//! any size: clamped to what an int holds.
 	int AnimStep(int dt) const;
+	//! The animation frame of a model time, -1 for a model whose animation has no length.
 	static int AnimFrame(int time, int length);
 
 	// placement

@@ -22,8 +22,8 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
-#include <unordered_map>
 #include <string>
+#include <unordered_map>
 
 using namespace ruv;
 using namespace ruv::scene;

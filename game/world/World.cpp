@@ -69,9 +69,8 @@ World::World(WorldDescriptor& d, int checkpoint)
 	  skyBoxModel(nullptr), sunGlow(nullptr), objectivePointer(nullptr), checkpointIndex(checkpoint), cutsceneId(0),
 	  ambientMusic(-1), altAmbientMusic(-1), playingAmbientMusic(-1), altAmbientMusicSelected(false),
 	  briefingTitle(-1), briefingObjectives(-1), briefingSituation(-1), briefingEngagement(-1), firstDialogLine(-1),
-	  grenadeMarker(nullptr),
-	  grenadeMarkerX(0), grenadeMarkerY(0), mpSpawnPoints{}, mpSpawnPointCount(0), time(0), previousTime(0),
-	  frameCount(0), respawnFrameCount(0), rayStamp(0), speedFactor(1.0f), cutsceneSkip(false),
+	  grenadeMarker(nullptr), grenadeMarkerX(0), grenadeMarkerY(0), mpSpawnPoints{}, mpSpawnPointCount(0), time(0),
+	  previousTime(0), frameCount(0), respawnFrameCount(0), rayStamp(0), speedFactor(1.0f), cutsceneSkip(false),
 	  challengeFlags{true, false, true, true, false}, missionFailed(false), failTextCount(0), failTexts(nullptr),
 	  failText(0), checkpointFailText(0), Loaded(false)
 {

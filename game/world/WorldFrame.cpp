@@ -328,14 +328,14 @@ void World::OnMCRespawn()
 			}
 		}
 	}
-	ObjectiveEngine* engine = objectivesOf(*this);
-	if (engine && engine->GetRoot())
-		engine->ResetToCheckPoint();
 	if (SoundManager::s_instance)
 		SoundManager::s_instance->SetMasterPitch(1.0f);
 	speedFactor = 1.0f;
 	if (sceneManager)
 		sceneManager->ResetCameraRoom();
+	ObjectiveEngine* engine = objectivesOf(*this);
+	if (engine && engine->GetRoot())
+		engine->ResetToCheckPoint();
 	failText = checkpointFailText;
 	if (Hud* h = hud())
 		h->OnMCRespawn();

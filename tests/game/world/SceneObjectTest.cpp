@@ -446,6 +446,8 @@ TEST_F(SceneObjectTest, AnObjectsStateBlendsAndStepsItsModelWithinRangeAtAnySpee
 	o.AnimSpeed = 1e12f;
 	o.SA_OnUpdate(state, 100);
 	EXPECT_GE(m->animationTime, 0);
+	// an animation as long as an int holds still has frames
+	EXPECT_EQ(GameObject::AnimFrame(100, INT_MAX), 3);
 	o.Models[0] = o.Model = nullptr;
 	o.ModelCount = 0;
 }
