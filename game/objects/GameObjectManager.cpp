@@ -29,6 +29,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 bool GameObjectPool::Add(int count, int metatype)
 {
@@ -513,33 +514,47 @@ void GameObjectManager::UpdateGameObjects(int step)
 
 void GameObjectManager::UpdateGameObjects(SceneRoom* room, int step)
 {
-	room->FlagAsRendered(FrameId);
-	room->Desactivate();
-	++RoomsVisited;
-	for (GameObject* o = room->GetFirst(); o && o->GetRoom() == room;)
-	{
-		// an update may move this object out of the run: the next link is held first
-		GameObject* next = o->Next;
-		UpdateObject(o, step);
-		if (o->IsUnspawned())
+	// the rooms on the way from the first, each with the next of its portals to look through: a
+	// stack of its own, since a level may chain any number of active rooms
+	std::vector<std::pair<SceneRoom*, int>> walk;
+	const auto enter = [&](SceneRoom* r) {
+		r->FlagAsRendered(FrameId);
+		r->Desactivate();
+		++RoomsVisited;
+		for (GameObject* o = r->GetFirst(); o && o->GetRoom() == r;)
 		{
-			// out of play: out of the room and its opening; freed, if asked, at the pass's end
-			room->RemoveObject(o);
-			if (ScenePortal* p = o->Portal)
-				p->RemoveObject(o);
+			// an update may move this object out of the run: the next link is held first
+			GameObject* next = o->Next;
+			UpdateObject(o, step);
+			if (o->IsUnspawned())
+			{
+				// out of play: out of the room and its opening; freed, if asked, at the pass's end
+				r->RemoveObject(o);
+				if (ScenePortal* p = o->Portal)
+					p->RemoveObject(o);
+			}
+			o = next;
 		}
-		o = next;
-	}
-	for (int i = 0; i < room->GetNumPortals(); ++i)
+		walk.emplace_back(r, 0);
+	};
+	enter(room);
+	while (!walk.empty())
 	{
-		ScenePortal* portal = room->GetPortals()[i];
+		SceneRoom* here = walk.back().first;
+		const int i = walk.back().second++;
+		if (i >= here->GetNumPortals())
+		{
+			walk.pop_back();
+			continue;
+		}
+		ScenePortal* portal = here->GetPortals()[i];
 		SceneRoom* other = portal->GetRoom();
 		if (!other)
 			continue;
 		if (other->IsActive())
 		{
 			if (!other->WasRendered(FrameId))
-				UpdateGameObjects(other, step);
+				enter(other);
 			continue;
 		}
 		// objects crossing into a room that sleeps must not stay behind in it
@@ -593,26 +608,46 @@ void GameObjectManager::Synchronize3dObjects()
 
 void GameObjectManager::Synchronize3dObjects(SceneRoom* room, ScenePortal* via, const SPortalViewFrustum& frustum)
 {
-	room->FlagAsRendered(FrameId);
-	for (GameObject* o = room->GetFirst(); o && o->GetRoom() == room;)
+	// the rooms seen so far on the way, each with the portal it was seen through, its view and the
+	// next of its portals to look through: a stack of its own, as the update's
+	struct Seen
 	{
-		GameObject* next = o->Next;
-		if (o->IsInNeedOfSync())
+		SceneRoom* room;
+		ScenePortal* via;
+		SPortalViewFrustum frustum;
+		int portal;
+	};
+	std::vector<Seen> walk;
+	const auto enter = [&](SceneRoom* r, ScenePortal* through, const SPortalViewFrustum& view) {
+		r->FlagAsRendered(FrameId);
+		for (GameObject* o = r->GetFirst(); o && o->GetRoom() == r;)
 		{
-			o->Synchronize3dObject();
-			++ObjectsSynchronized;
+			GameObject* next = o->Next;
+			if (o->IsInNeedOfSync())
+			{
+				o->Synchronize3dObject();
+				++ObjectsSynchronized;
+			}
+			o = next;
 		}
-		o = next;
-	}
-	for (int i = 0; i < room->GetNumPortals(); ++i)
+		walk.push_back(Seen{r, through, view, 0});
+	};
+	enter(room, via, frustum);
+	while (!walk.empty())
 	{
-		ScenePortal* portal = room->GetPortals()[i];
+		Seen& here = walk.back();
+		if (here.portal >= here.room->GetNumPortals())
+		{
+			walk.pop_back();
+			continue;
+		}
+		ScenePortal* portal = here.room->GetPortals()[here.portal++];
 		SceneRoom* other = portal->GetRoom();
 		if (!portal->IsOpen() || !other || other->WasRendered(FrameId))
 			continue;
-		SPortalViewFrustum narrowed = frustum;
-		if (portal->IntersectViewFrustum(narrowed, via))
-			Synchronize3dObjects(other, portal, narrowed);
+		SPortalViewFrustum narrowed = here.frustum;
+		if (portal->IntersectViewFrustum(narrowed, here.via))
+			enter(other, portal, narrowed);
 	}
 }
 

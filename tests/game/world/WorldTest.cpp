@@ -677,17 +677,24 @@ void onSmallStack(const std::function<void()>& f)
 	pthread_attr_destroy(&attributes);
 }
 
-TEST(WorldRays, ARayCrossesAnyNumberOfOpenRoomsOnAStackOfItsOwn)
+//! n rooms in a chain, each with an open portal into the next: its box, round the origin, is on
+//! every ray's path through the origin and holds the camera there.
+std::vector<std::unique_ptr<SceneRoom>> chainOfRooms(int n)
 {
-	WorldDescriptor none;
-	World level(none, -1);
-	// 10,000 rooms in a chain, each with an open portal into the next across the ray's path
-	const int n = 10000;
 	std::vector<std::unique_ptr<SceneRoom>> rooms;
 	for (int i = 0; i < n; ++i)
 		rooms.emplace_back(new SceneRoom(nullptr, nullptr));
 	for (int i = 0; i + 1 < n; ++i)
 		rooms[(size_t)i]->AddPortal(new ScenePortal(nullptr, rooms[(size_t)i + 1].get(), nullptr));
+	return rooms;
+}
+
+TEST(WorldRays, ARayCrossesAnyNumberOfOpenRoomsOnAStackOfItsOwn)
+{
+	WorldDescriptor none;
+	World level(none, -1);
+	const int n = 10000;
+	std::vector<std::unique_ptr<SceneRoom>> rooms = chainOfRooms(n);
 	const ruv::core::vector3df start(-5, 0, 0), dir(10, 0, 0);
 	PhysicalMap::CollisionResult r;
 	onSmallStack([&] { r = level.CollideRayRooms(rooms[0].get(), start, dir, nullptr); });
@@ -702,6 +709,24 @@ TEST(WorldRays, ARayCrossesAnyNumberOfOpenRoomsOnAStackOfItsOwn)
 	EXPECT_NEAR(r.distance, 5, 0.01f);
 	EXPECT_TRUE(rooms[(size_t)n - 3]->WasCollided(level.rayStamp));
 	EXPECT_FALSE(rooms[(size_t)n - 2]->WasCollided(level.rayStamp));
+}
+
+TEST(WorldRooms, TheObjectsPassesReachAnyNumberOfRoomsOnAStackOfTheirOwn)
+{
+	WorldDescriptor none;
+	World level(none, -1);
+	GameObjectManager objects(level);
+	const int n = 10000;
+	// every room awake: the update walks them all from the first
+	std::vector<std::unique_ptr<SceneRoom>> awake = chainOfRooms(n);
+	for (auto& r : awake)
+		r->Activate(nullptr);
+	onSmallStack([&] { objects.UpdateGameObjects(awake[0].get(), 30); });
+	EXPECT_EQ(objects.GetRoomsVisited(), n);
+	// every room seen through the one before: the synchronisation walks them all
+	std::vector<std::unique_ptr<SceneRoom>> seen = chainOfRooms(n);
+	onSmallStack([&] { objects.Synchronize3dObjects(seen[0].get(), nullptr, SPortalViewFrustum()); });
+	EXPECT_TRUE(seen[(size_t)n - 1]->WasRendered(0)) << "the last room is reached";
 }
 
 class WorldStatsTest : public WorldTest
