@@ -596,7 +596,7 @@ void GameObject::Update(int dt)
 	}
 	else if (Model)
 	{
-		const int step = (int)(dt * AnimSpeed);
+		const int step = AnimStep(dt);
 		if (Model->fileAnimator)
 		{
 			Model->Update(step);

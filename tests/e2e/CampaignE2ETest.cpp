@@ -5,6 +5,7 @@
 // on its results page and the save file records it. Each step is left as a PNG picture.
 // Then the kelvara program replays the same touches from an input script on the same virtual
 // time: its save file is the same, byte for byte, and so are its frames at each step.
+// Without the fight, the exit does not end the level.
 
 #include "tests/e2e/GameE2EFixture.h"
 #include "tests/support/ChildProcess.h"
@@ -26,9 +27,11 @@
 #include "game/world/SceneObject.h"
 #include "game/world/World.h"
 #include "tools/content/CampaignContent.h"
+#include "tools/content/MenuMovie.h"
 #include "tools/content/MenuStrings.h"
 #include "tools/writers/LevelSceneFixtures.h"
 
+#include <algorithm>
 #include <cmath>
 #include <sys/wait.h>
 
@@ -188,6 +191,79 @@ protected:
 					near(screenPixel(view, px, py), colour, tolerance))
 					++n;
 		return n;
+	}
+
+	//! Pixels of the frame within tolerance of the colour in the rectangle x0..x1, y0..y1 (ends
+	//! excluded), and the columns from the leftmost to the rightmost of them.
+	static int countIn(const std::vector<kvtest::RGBA>& view, const Rgb& colour, int x0, int y0, int x1, int y1,
+		int tolerance, int* extent = nullptr)
+	{
+		int n = 0, left = x1, right = x0 - 1;
+		for (int py = y0; py < y1; ++py)
+			for (int px = x0; px < x1; ++px)
+				if (near(screenPixel(view, px, py), colour, tolerance))
+				{
+					++n;
+					left = std::min(left, px);
+					right = std::max(right, px);
+				}
+		if (extent)
+			*extent = right >= left ? right - left + 1 : 0;
+		return n;
+	}
+
+	//! The results page in the language: each figure's caption and the next button's label say
+	//! their words, drawn in white where the page puts them, as wide as their letters.
+	void expectResultsIn(int language, const std::vector<kvtest::RGBA>& view)
+	{
+		const kvtest::SwfMenuMovie movie = kvcontent::menu::hudMovie();
+		const kvtest::SwfMenuPage* page = nullptr;
+		for (const kvtest::SwfMenuPage& p : movie.pages)
+			if (p.name == camp::ResultsPage)
+				page = &p;
+		ASSERT_NE(page, nullptr);
+		const auto expectDrawn = [&](const std::string& words, int x, int y, int width, int height, const char* what) {
+			int extent = 0;
+			EXPECT_GT(countIn(view, Rgb{255, 255, 255}, x, y, x + width, y + height, 60, &extent), 4 * (int)words.size())
+				<< what;
+			EXPECT_GE(extent, 4 * ((int)words.size() - 1)) << what << ": " << words;
+			EXPECT_LE(extent, 14 * (int)words.size()) << what << ": " << words;
+		};
+		int captions = 0;
+		for (const kvtest::SwfMenuText& t : page->texts)
+			for (const camp::Result& r : camp::Results)
+				if (t.name == std::string(r.figure) + camp::ResultCaptionSuffix)
+				{
+					const std::string words = kvcontent::menuText(r.key, language);
+					EXPECT_EQ(text(std::string(camp::ResultsPage) + "." + t.name), words);
+					expectDrawn(words, t.x, t.y, t.width, t.height, r.figure);
+					++captions;
+				}
+		EXPECT_EQ(captions, camp::ResultCount) << "every figure has its caption";
+		for (const kvtest::SwfMenuButton& b : page->buttons)
+			if (b.name == camp::ResultsNext)
+			{
+				const std::string words = kvcontent::menuText(camp::ResultsNextKey, language);
+				EXPECT_EQ(text(std::string(camp::ResultsPage) + "." + b.name + ".label"), words);
+				expectDrawn(words, b.x, b.y, b.width, b.height, b.name.c_str());
+			}
+	}
+
+	//! The start menu's campaign button, the first level from the level choice, its loading page's
+	//! button; the level runs once this returns.
+	void startTheFirstLevel()
+	{
+		tap(camp::Campaign);
+		ASSERT_NO_FATAL_FAILURE(waitForPage(camp::LevelChoicePage));
+		tap(camp::LevelButtons[0]);
+		ASSERT_NE(runUntil<LoadingState>(20), nullptr);
+		frame();
+		tapAt(240, 280);
+		Gameplay* level = runUntil<Gameplay>(10);
+		ASSERT_NE(level, nullptr) << "the loading page's button starts the level";
+		for (int i = 0; i < 5; ++i)
+			frame();
+		ASSERT_TRUE(level->m_world->IsReallyStarted());
 	}
 
 	static bool inState(GameObject* o, int index)
@@ -405,10 +481,12 @@ TEST_F(CampaignE2E, PlaysTheFirstLevelFromTheMenusToItsResultsPage)
 	const std::vector<kvtest::RGBA> results = surface();
 	const Rgb page = screenPixel(results, 240, 200);
 	EXPECT_TRUE(near(page, Rgb{20, 20, 40}, 8)) << describe(page);
-	EXPECT_GT(countNear(results, Rgb{80, 80, 80}, 400, 280, 18, 8), 30 * 30) << "the next button";
+	EXPECT_GT(countIn(results, Rgb{80, 80, 80}, 340, 260, 460, 300, 8), 120 * 40 * 6 / 10) << "the next button";
 	EXPECT_GT(countNear(results, Rgb{255, 255, 255}, 60, 20, 12, 60), 20) << "the title";
 	EXPECT_EQ(text("menu_DEBRIEFING.stat_kills.lbl"), "1");
 	EXPECT_EQ(text("stat_title"), camp::Texts[camp::TextLevelOne].english);
+	// each figure under its caption, the button with its text
+	expectResultsIn(0, results);
 
 	// the save file holds the level's best time at the difficulty played
 	GameSettings saved;
@@ -427,6 +505,55 @@ TEST_F(CampaignE2E, PlaysTheFirstLevelFromTheMenusToItsResultsPage)
 		const std::string out = std::string(KV_E2E_OUTPUT_DIR) + "/";
 		EXPECT_EQ(kvtest::script::changedPixels(out + name, out + ReplayPrefix + name, 0), 0) << name;
 	}
+}
+
+// The same play in French without its shots: the player walks through the door and the checkpoint
+// into the exit while the patrol lives, and the level goes on: the exit is the last objective's
+// marker, out of play until the patrol is down. Once it is, the exit he stands in ends the level
+// on its results page, its captions and button in French.
+TEST_F(CampaignE2E, WithoutTheFightTheExitDoesNotEndTheLevel)
+{
+	if (!start())
+		GTEST_SKIP() << "no OpenGL ES";
+	ASSERT_NE(runUntil<FlashMenu>(60), nullptr);
+	ASSERT_NO_FATAL_FAILURE(waitForPage(kvcontent::menu::StartPage, 120));
+	ASSERT_NO_FATAL_FAILURE(chooseLanguage(kvcontent::menu::French));
+	ASSERT_NO_FATAL_FAILURE(waitForPage(kvcontent::menu::StartPage));
+	ASSERT_NO_FATAL_FAILURE(startTheFirstLevel());
+	Gameplay* level = Gameplay::s_instance;
+	Character* player = Gameplay::GetPlayer();
+	Character* patrol = character(camp::PatrolName);
+	ASSERT_NE(patrol, nullptr);
+	GameObject* exit = object(camp::ExitZoneName);
+	ASSERT_NE(exit, nullptr);
+	EXPECT_FALSE(exit->IsActive()) << "the exit waits for its objective";
+
+	ASSERT_TRUE(walkTo(camp::DoorZoneX, camp::DoorZoneZ + 50, 8, 200))
+		<< player->GetPosition().X << ", " << player->GetPosition().Z;
+	ASSERT_TRUE(walkTo(camp::CheckpointX, camp::CheckpointZ, camp::ZoneHalf - 4, 300))
+		<< player->GetPosition().X << ", " << player->GetPosition().Z;
+	ASSERT_TRUE(walkTo(camp::ExitX, camp::ExitZ, camp::ZoneHalf - 4, 300))
+		<< player->GetPosition().X << ", " << player->GetPosition().Z;
+	for (int i = 0; i < 30; ++i)
+	{
+		frame();
+		ASSERT_FALSE(topPageIs(camp::ResultsPage)) << "the exit ended the level while the patrol lives";
+	}
+	ASSERT_GT(player->GetHealth(), 0);
+	ASSERT_GT(patrol->GetHealth(), 0);
+	EXPECT_LT(std::fabs(player->GetPosition().X - camp::ExitX), camp::ZoneHalf);
+	EXPECT_LT(std::fabs(player->GetPosition().Z - camp::ExitZ), camp::ZoneHalf);
+	EXPECT_FALSE(exit->IsActive());
+	ASSERT_NE(level->m_objectives->GetCurrentObjective(), nullptr);
+	EXPECT_EQ(level->m_objectives->GetCurrentObjective()->GetTextA(), camp::textId(camp::TextKillPatrol));
+	screenshot("campaign_exit_closed.png");
+
+	// the patrol down, its objective done: the exit comes into play under the player's feet
+	patrol->DamageAllHealth(player);
+	ASSERT_NO_FATAL_FAILURE(waitForPage(camp::ResultsPage));
+	EXPECT_EQ(level->m_objectives->GetRoot()->GetState(), Objective::STATE_COMPLETE) << "won by its objectives";
+	screenshot("campaign_results_french.png");
+	expectResultsIn(1, surface());
 }
 
 // The second level is a place of its own: from the level choice into the yard, whose rooms,

@@ -1,5 +1,6 @@
 #include "tools/content/CampaignContent.h"
 
+#include "tools/content/MenuStrings.h"
 #include "tools/writers/TgaWriter.h"
 
 #include <algorithm>
@@ -33,6 +34,13 @@ const Text Texts[CampaignTextCount] = {
 };
 
 const char* const RouteFormat = "patrol_wp%d";
+
+const char* const ResultsPage = "menu_DEBRIEFING";
+const Result Results[ResultCount] = {{"stat_kills", "STR_STAT_KILLS"}, {"stat_headshots", "STR_STAT_HEADSHOTS"},
+	{"stat_accuracy", "STR_STAT_ACCURACY"}, {"stat_time", "STR_STAT_TIME"}, {"stat_best_time", "STR_STAT_BEST_TIME"}};
+const char* const ResultCaptionSuffix = "_caption";
+const char* const ResultsNext = "btn_next";
+const char* const ResultsNextKey = "STR_NEXT";
 
 namespace
 {
@@ -199,7 +207,8 @@ LevelObjectWriter campaignObjects(int level, const LevelIds& ids)
 
 	o.add(zone("zone_checkpoint", at.checkpointX, at.checkpointZ, {"checkpoint"}));
 	o.add(plainObject("checkpoint", at.checkpointX, at.checkpointZ, base + CheckpointStatesOffset));
-	// the exit ends the level; its marker completes the last objective
+	// the exit ends the level and completes the last objective, whose marker it is: the objective
+	// puts it in play only once it is current, so the level is won only by its objectives
 	o.add(zone(ExitZoneName, at.exitX, at.exitZ, {"level_end", "exit_marker"}));
 	o.add(plainObject("level_end", at.exitX, at.exitZ, base + LevelEndStatesOffset));
 	o.add(plainObject("exit_marker", at.exitX, at.exitZ));
@@ -458,7 +467,8 @@ std::vector<LevelFile> campaignLevelFiles(int level)
 			f.bytes = soldierModel(false, MotionNode);
 		else if (f.id == ids.objectiveTree)
 			f.bytes = ObjectiveRecord::list({ObjectiveRecord::objective(PatrolName, 0, {}, textId(at.killText)),
-												 ObjectiveRecord::objective("exit_marker", 1, {}, textId(at.exitText))})
+												 ObjectiveRecord::objective(
+													 "exit_marker", 1, {ExitZoneName}, textId(at.exitText))})
 						  .build();
 	const std::string prefix = folder + "/" + LevelNames[level];
 	// 93 saves the player's checkpoint, 92 ends the level for the world given
@@ -565,8 +575,51 @@ std::vector<LevelFile> files()
 	return out;
 }
 
+namespace
+{
+
+void addResultsCaptions(SwfMenuMovie& movie)
+{
+	for (SwfMenuPage& p : movie.pages)
+	{
+		if (p.name != ResultsPage)
+			continue;
+		for (SwfMenuClip& c : p.clips)
+			for (int i = 0; i < ResultCount; ++i)
+				if (c.name == Results[i].figure)
+				{
+					// the figure right of its caption, on the caption's line
+					c.x = ResultFigureX;
+					SwfMenuText caption;
+					caption.name = std::string(Results[i].figure) + ResultCaptionSuffix;
+					caption.id = Results[i].key;
+					caption.text = menuText(Results[i].key, 0);
+					caption.x = ResultCaptionX;
+					caption.y = c.y;
+					caption.width = ResultFigureX - ResultCaptionX;
+					caption.height = c.height;
+					caption.fontHeight = ResultFontHeight;
+					caption.align = 0;
+					p.texts.push_back(caption);
+				}
+		for (SwfMenuButton& b : p.buttons)
+			if (b.name == ResultsNext)
+			{
+				b.label.id = ResultsNextKey;
+				b.label.text = menuText(ResultsNextKey, 0);
+				b.label.y = (b.height - 16) / 2;
+				b.label.width = b.width;
+				b.label.height = 20;
+				b.label.fontHeight = 16;
+			}
+	}
+}
+
+} // namespace
+
 void addPages(SwfMenuMovie& movie)
 {
+	addResultsCaptions(movie);
 	const auto labelled = [](const menu::Button& b, const char* key, std::vector<SwfMenuCommand> commands) {
 		SwfMenuButton out = menu::pageButton(b, std::move(commands));
 		for (const Text& t : Texts)

@@ -15,6 +15,13 @@ const MenuString MenuStrings[] = {
 	{"STR_CHOOSE_LANGUAGE", "CHOOSE A LANGUAGE", "CHOISIR UNE LANGUE"},
 	{"STR_CREDITS", "MADE BY THE KELVARA PROJECT", "FAIT PAR LE PROJET KELVARA"},
 	{"STR_VERSION", "VERSION %v", "VERSION %v"},
+	// a level's results: the figures' captions and the way on
+	{"STR_STAT_KILLS", "KILLS", "VICTIMES"},
+	{"STR_STAT_HEADSHOTS", "HEADSHOTS", "TIRS A LA TETE"},
+	{"STR_STAT_ACCURACY", "ACCURACY", "PRECISION"},
+	{"STR_STAT_TIME", "TIME", "TEMPS"},
+	{"STR_STAT_BEST_TIME", "BEST TIME", "MEILLEUR TEMPS"},
+	{"STR_NEXT", "NEXT", "SUIVANT"},
 };
 const int MenuStringCount = sizeof(MenuStrings) / sizeof(MenuStrings[0]);
 

@@ -9,6 +9,8 @@
 #include "game/memory/Logger.h"
 #include "game/menu/MenuBase.h"
 #include "game/menu/MenuFX.h"
+#include "game/net/Comms.h"
+#include "game/net/QuillonManager.h"
 #include "game/net/WorldSynchronizer.h"
 #include "game/objects/Character.h"
 #include "game/objects/GameObjectManager.h"
@@ -394,6 +396,27 @@ TEST_F(Screens, ALostConnectionTellsItsCode)
 		EXPECT_TRUE(on("menu_messageBox"));
 		EXPECT_EQ(text("menu_messageBox.lbl_message.lbl"), c.shown);
 	}
+}
+
+TEST_F(Screens, AnOnlineMatchIsLostWithTheBridgesPendingError)
+{
+	Play->m_sync = new WorldSynchronizer(*Play->m_world);
+	Play->m_sync->Server = true;
+	Play->MatchFinishTimer = -1;
+	kvtest::RecordingComms* online = new kvtest::RecordingComms();
+	online->m_connectionType = NetworkCst::ONLINE;
+	online->m_isServer = true;
+	App->SetTransport(online);
+	QuillonManager bridge;
+	Play->Update(100);
+	EXPECT_FALSE(on("menu_messageBox")) << "a host without an error plays on";
+	bridge.ErrorCode = 7;
+	Play->Update(100);
+	EXPECT_TRUE(on("menu_messageBox"));
+	EXPECT_EQ(text("menu_messageBox.lbl_message.lbl"), "Connection lost (7)");
+	EXPECT_EQ(bridge.ErrorCode, 0) << "the error is taken";
+	EXPECT_TRUE(Play->ConnectionLostShown);
+	App->SetTransport(nullptr);
 }
 
 TEST_F(Screens, TheEndingPausesAndAnUnknownLevelEndsThere)

@@ -40,6 +40,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
@@ -645,12 +646,21 @@ TEST_F(HudLevel, ObjectScriptsDriveTheMeterCountdownElementsAndDialogs)
 	EXPECT_EQ(fire->animIndex, 3);
 
 	o.ProcessScriptInstruction(164, 0);
-	EXPECT_EQ(o.DialogId, -1) << "no line started yet";
+	EXPECT_EQ(o.DialogId, -1) << "no line started yet, and no level to start from";
 	o.ProcessScriptInstruction(163, 100);
 	o.ProcessScriptInstruction(164, 0);
 	EXPECT_EQ(o.DialogId, 101);
 	ASSERT_NE(hud.DialogPage, nullptr);
 	EXPECT_EQ(hud.DialogPage->GetTextId(), 101);
+	// without a line started, the level's first one
+	GameObject speaker(GameObject::TYPE_OBJECT, LevelWorld);
+	LevelWorld->firstDialogLine = 7;
+	speaker.ProcessScriptInstruction(164, 0);
+	EXPECT_EQ(speaker.DialogId, 7);
+	EXPECT_EQ(hud.DialogPage->GetTextId(), 7);
+	// seconds past what an int holds in milliseconds: the longest countdown
+	o.ProcessScriptInstruction(167, INT_MAX / 100);
+	EXPECT_EQ(hud.GetTimerRemaining(), INT_MAX);
 	level.m_hud = nullptr;
 }
 

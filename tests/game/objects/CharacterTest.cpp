@@ -908,6 +908,20 @@ TEST(Character, PickingUpWeapons)
 	EXPECT_FALSE(c->StartAction_SwapWeapon(99)) << "an id not in the list";
 }
 
+TEST(Character, AScriptOutsideATriggerZoneSwapsThePlayersWeaponByItsId)
+{
+	Play play;
+	CharacterLevel level;
+	Character* c = level.fighter("c", 1, {Rifle, Pistol}, [](kvtest::CharacterRecord& r) { r.availableWeaponCount = 1; });
+	for (int i = 0; i < 2; ++i)
+		weapon(*c, i)->WeaponId = i + 1;
+	level.Level.mainCharacter = c;
+	GameObject* script = level.add("script");
+	script->ProcessScriptInstruction(250, 2);
+	EXPECT_EQ(c->PendingWeaponSlot, 1) << "the argument is the weapon's id";
+	level.Level.mainCharacter = nullptr;
+}
+
 TEST(Character, ShotsSumPelletsAndRollByVisibility)
 {
 	Play play;
