@@ -1,5 +1,6 @@
 // An object as its state machine's owner: the state records and states it makes, its conditions
 // and the start of a state's animation.
+#include "engine/core/ruvMath.h"
 #include "game/hud/Hud.h"
 #include "game/io/DataStream.h"
 #include "game/memory/Logger.h"
@@ -50,6 +51,12 @@ T* fail(T* record)
 bool animationEnded(const SceneObject& m)
 {
 	return !m.loop && m.animationTime >= m.GetAnimLength() - 1;
+}
+
+//! The state's blend time at its speed; both come from the record, so the product is taken wide.
+int blendMs(const Structs::GameObjectState& r)
+{
+	return ruv::core::clampToS32((long long)r.blendTime * r.speedPercent / 100);
 }
 
 } // namespace
@@ -327,7 +334,7 @@ void GameObject::SA_OnFocusGain(StateAutomat::State& state, bool entering)
 			StateAnim = GetStateAnim(st, nullptr, wA, wB);
 		if (StateAnim != -1 && StateAnim != current)
 		{
-			Model->SwitchAnim(StateAnim, (int)(r.blendTime * r.speedPercent * 0.01), true);
+			Model->SwitchAnim(StateAnim, blendMs(r), true);
 			if (CurrentAnimScript)
 				CurrentAnimScript->AdvanceTo(StateAnim, -1, false);
 			AnimSpeed = r.speedPercent * 0.01f;
@@ -355,7 +362,7 @@ void GameObject::SA_OnFocusGain(StateAutomat::State& state, bool entering)
 		weapon->StateAnim = row;
 		if (row != -1 && row != current)
 		{
-			wm.SwitchAnim(row, (int)(r.blendTime * r.speedPercent * 0.01), true);
+			wm.SwitchAnim(row, blendMs(r), true);
 			if (weapon->CurrentAnimScript)
 				weapon->CurrentAnimScript->AdvanceTo(row, -1, false);
 			weapon->AnimSpeed = r.speedPercent * 0.01f;

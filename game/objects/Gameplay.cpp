@@ -15,6 +15,7 @@
 #include "game/menu/MenuBase.h"
 #include "game/menu/MenuFX.h"
 #include "game/net/Comms.h"
+#include "game/net/QuillonManager.h"
 #include "game/net/WorldSynchronizer.h"
 #include "game/objects/Character.h"
 #include "game/objects/ObjectiveEngine.h"
@@ -283,9 +284,18 @@ void Gameplay::Update(int ms)
 
 	if (Comms* comms = app ? app->GetComms() : nullptr)
 	{
-		// the online bridge's pending error joins this test once the bridge keeps one
-		const int code = 0;
-		const bool lost = !comms->m_isServer && !app->IsNetConnected();
+		int code = 0;
+		bool lost = false;
+		// online, the bridge's pending error (the game server or the lobby lost) ends the match here
+		QuillonManager* bridge = QuillonManager::Singleton;
+		if (comms->m_connectionType == NetworkCst::ONLINE && !comms->m_failed && bridge && bridge->ErrorCode != 0)
+		{
+			code = bridge->ErrorCode;
+			bridge->ErrorCode = 0;
+			lost = true;
+		}
+		if (!comms->m_isServer && !app->IsNetConnected())
+			lost = true;
 		if (lost && !ConnectionLostShown)
 		{
 			if (m_hud)
