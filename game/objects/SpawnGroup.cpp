@@ -51,11 +51,12 @@ void SpawnGroup::OnMCRespawn()
 void SpawnGroup::OnObjectDeleted(GameObject* object)
 {
 	GameObject::OnObjectDeleted(object);
+	// the deleted point has left the level's list already
 	if (object && object != this && object->GetType() == TYPE_SPAWN_POINT)
-		RecountActivePoints(object);
+		RecountActivePoints();
 }
 
-void SpawnGroup::RecountActivePoints(const GameObject* leaving)
+void SpawnGroup::RecountActivePoints()
 {
 	GameObjectManager* objects = TheWorld ? TheWorld->GetObjects() : nullptr;
 	if (!objects)
@@ -63,7 +64,7 @@ void SpawnGroup::RecountActivePoints(const GameObject* leaving)
 	int n = 0;
 	for (GameObject* o = objects->GetHead(); o; o = o->Next)
 	{
-		if (o == leaving || o->GetType() != TYPE_SPAWN_POINT || !o->IsInitialized())
+		if (o->GetType() != TYPE_SPAWN_POINT || !o->IsInitialized())
 			continue;
 		SpawnPoint* p = static_cast<SpawnPoint*>(o);
 		if (p->GetGroup() == this && (p->IsAlive() || p->GetAliveCount() > 0))

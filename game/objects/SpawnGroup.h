@@ -21,9 +21,8 @@ public:
 	void Respawn() override;
 	void OnMCRespawn() override;
 	void OnObjectDeleted(GameObject* object) override;
-	//! Counts again the points that are alive or still have objects in play (leaving: a point
-	//! being deleted, which counts no more).
-	void RecountActivePoints(const GameObject* leaving = nullptr);
+	//! Counts again the points that are alive or still have objects in play.
+	void RecountActivePoints();
 
 	bool IsAlive() const { return Alive; }
 	int GetMaxConcurrent() const { return MaxConcurrent; }

@@ -193,6 +193,20 @@ float viewportWidth()
 	return width > 0 ? width : (float)TriggerZone::kScreenWidth;
 }
 
+//! Whether a button offers the weapon (either of its two codes); weapon ids come from records and
+//! are taken wide.
+bool offers(int button, int weaponId)
+{
+	const long long code = 3 + 2 * (long long)weaponId;
+	return button == code || button == code + 1;
+}
+
+//! The button offering the weapon, with rounds (3 + 2 id) or without (4 + 2 id).
+int buttonOf(int weaponId, bool withRounds)
+{
+	return core::clampToS32((withRounds ? 3 : 4) + 2 * (long long)weaponId);
+}
+
 } // namespace
 
 ZoneServices& ZoneServices::Get() { return *s_services; }
@@ -566,25 +580,6 @@ int TriggerZone::GetWeaponIdFromButton(int slot) const
 		return -1;
 	return (Buttons[slot] - 3) / 2;
 }
-
-namespace
-{
-
-//! Whether a button offers the weapon (either of its two codes); weapon ids come from records and
-//! are taken wide.
-bool offers(int button, int weaponId)
-{
-	const long long code = 3 + 2 * (long long)weaponId;
-	return button == code || button == code + 1;
-}
-
-//! The button offering the weapon, with rounds (3 + 2 id) or without (4 + 2 id).
-int buttonOf(int weaponId, bool withRounds)
-{
-	return core::clampToS32((withRounds ? 3 : 4) + 2 * (long long)weaponId);
-}
-
-} // namespace
 
 int TriggerZone::FindWeaponSlot(int weaponId) const
 {
