@@ -38,14 +38,6 @@ void closeEngineDevice()
 // Peer slots count as unsigned; the payload's type byte is read raw.
 int payloadType(const unsigned char* payload, unsigned int length) { return length ? payload[0] : -1; }
 
-//! A counter of the match state from the wire, held where its sums and points stay ints.
-int boundedCounter(int v)
-{
-	return v > WorldSynchronizer::MaxCounter ? WorldSynchronizer::MaxCounter
-		: v < -WorldSynchronizer::MaxCounter ? -WorldSynchronizer::MaxCounter
-											 : v;
-}
-
 } // namespace
 
 const int* GetMapIndexToWorldIdTable()
@@ -539,9 +531,9 @@ void WorldSynchronizer::DecodeSyncMatchState(DataStream& in)
 	{
 		const int team = in.ReadInt();
 		s.team = team == 0 || team == 1 ? team : -1;
-		s.kills = boundedCounter(in.ReadInt());
-		s.headShots = boundedCounter(in.ReadInt());
-		s.deaths = boundedCounter(in.ReadInt());
+		s.kills = BoundedCounter(in.ReadInt());
+		s.headShots = BoundedCounter(in.ReadInt());
+		s.deaths = BoundedCounter(in.ReadInt());
 	}
 	State.timeLeft = in.ReadInt();
 	State.finished = in.ReadUnsignedByte() != 0 ? 1 : 0;

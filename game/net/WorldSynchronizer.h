@@ -49,6 +49,8 @@ public:
 	//! Counters of the match state are held within this (kills, head shots, deaths): whatever a
 	//! host sends, the sums and points made of them stay ints.
 	static constexpr int MaxCounter = 1000000;
+	//! A counter held within ±MaxCounter.
+	static int BoundedCounter(long long v);
 	//! The one player a message may concern: any (the host's messages to a client).
 	static constexpr int AnyPlayer = -1;
 	//! Total payload size of each type; for player info and world state the size before the pairs.

@@ -1,6 +1,7 @@
 // The match's meaning: kills, teams, the end rules, the sorted result, points and the next match.
 #include "game/net/WorldSynchronizer.h"
 
+#include "engine/core/ruvMath.h"
 #include "game/hud/Hud.h"
 #include "game/memory/Logger.h"
 #include "game/net/KelvaraLeaderboard.h"
@@ -24,19 +25,17 @@ constexpr int WinnerBonus = 4;
 
 int raisedToZero(int kills) { return kills < 0 ? 0 : kills; }
 
-//! A sum or a point count made of counters, taken wide and held in the int range.
-int held(long long v) { return v > INT_MAX ? INT_MAX : v < INT_MIN ? INT_MIN : (int)v; }
+using ruv::core::clampToS32;
 
 //! A counter stepped by one, held within the bound the wire's counters are kept to.
-void step(int& counter, int by)
-{
-	const long long v = (long long)counter + by;
-	counter = v > WorldSynchronizer::MaxCounter ? WorldSynchronizer::MaxCounter
-		: v < -WorldSynchronizer::MaxCounter	? -WorldSynchronizer::MaxCounter
-												: (int)v;
-}
+void step(int& counter, int by) { counter = WorldSynchronizer::BoundedCounter((long long)counter + by); }
 
 } // namespace
+
+int WorldSynchronizer::BoundedCounter(long long v)
+{
+	return v > MaxCounter ? MaxCounter : v < -MaxCounter ? -MaxCounter : (int)v;
+}
 
 bool CompareMatchResultTeamEntries(const WorldSynchronizer::TeamEntry& a, const WorldSynchronizer::TeamEntry& b)
 {
@@ -174,8 +173,8 @@ void WorldSynchronizer::GetTeamKills(int* kills, int* deaths) const
 	}
 	for (int t = 0; t < 2; ++t)
 	{
-		kills[t] = held(k[t]);
-		deaths[t] = held(d[t]);
+		kills[t] = clampToS32(k[t]);
+		deaths[t] = clampToS32(d[t]);
 	}
 }
 
@@ -225,7 +224,7 @@ int WorldSynchronizer::GetPlayerPoints(const PlayerStats& stats)
 {
 	// taken wide: the counters may come from the wire
 	const long long points = 2LL * stats.kills - stats.deaths;
-	return points < 0 ? 0 : held(points);
+	return points < 0 ? 0 : clampToS32(points);
 }
 
 int WorldSynchronizer::GetMatchPoints(const PlayerStats& stats)
@@ -381,7 +380,7 @@ int WorldSynchronizer::SendOnlineScore()
 	entry.kills = s.kills;
 	entry.deaths = s.deaths;
 	entry.headshots = s.headShots;
-	entry.points = held((long long)GetPlayerPoints(s) + (State.finished ? GetMatchPoints(s) : 0));
+	entry.points = clampToS32((long long)GetPlayerPoints(s) + (State.finished ? GetMatchPoints(s) : 0));
 	const int sublevel = WorldIdToMapIndex(GameSettings::GetInstance()->MatchSettings.worldId) + 1;
 	return board->customSendScore(sublevel, entry);
 }

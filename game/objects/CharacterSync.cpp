@@ -11,7 +11,6 @@
 #include "game/world/CustomSceneManager.h"
 #include "game/world/World.h"
 
-#include <climits>
 #include <cstring>
 
 using ruv::core::vector3df;
@@ -125,8 +124,8 @@ void Character::GoToCheckPoint()
 		if (launcherType >= 0 && launcherType < AmmoTypes && Ammo[launcherType] != -1)
 		{
 			// the reserve neither wraps nor becomes -1, the unlimited mark
-			const long long v = (long long)Ammo[launcherType] + launcherRounds;
-			Ammo[launcherType] = v < 0 ? 0 : (int)(v > INT_MAX ? INT_MAX : v);
+			const int v = ruv::core::clampToS32(Ammo[launcherType] + launcherRounds);
+			Ammo[launcherType] = v < 0 ? 0 : v;
 		}
 	}
 	RespawnCharacter();
