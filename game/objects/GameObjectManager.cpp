@@ -374,8 +374,10 @@ bool GameObjectManager::MergeTriggerZone(const Structs::GameObjectBasic& r)
 		{
 			const int h = r.scale[0] / 2;
 			const float x = (float)r.position[0], y = (float)r.position[1], z = (float)r.position[2];
-			static_cast<TriggerZone*>(o)->AddZone(ruv::core::aabbox3df(x - (float)h, z - (float)h, -y - (float)h,
-				x + (float)h, z + (float)h, -y + (float)h));
+			ruv::core::aabbox3df box(x - (float)h, z - (float)h, -y - (float)h, x + (float)h, z + (float)h, -y + (float)h);
+			// a mirrored (negative) scale would turn the box inside out
+			box.repair();
+			static_cast<TriggerZone*>(o)->AddZone(box);
 			return true;
 		}
 	return false;

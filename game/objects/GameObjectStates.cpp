@@ -1,5 +1,6 @@
 // An object as its state machine's owner: the state records and states it makes, its conditions
 // and the start of a state's animation.
+#include "engine/core/ruvMath.h"
 #include "game/hud/Hud.h"
 #include "game/io/DataStream.h"
 #include "game/memory/Logger.h"
@@ -54,12 +55,10 @@ bool animationEnded(const SceneObject& m)
 	return !m.loop && m.animationTime >= m.GetAnimLength() - 1;
 }
 
-//! A state's blend time at its speed, in milliseconds: both come from the state data, so their
-//! product is formed wide and clamped to an int.
+//! The state's blend time at its speed; both come from the record, so the product is taken wide.
 int blendMs(const Structs::GameObjectState& r)
 {
-	const long long blend = (long long)r.blendTime * r.speedPercent / 100;
-	return blend > INT_MAX ? INT_MAX : blend < INT_MIN ? INT_MIN : (int)blend;
+	return ruv::core::clampToS32((long long)r.blendTime * r.speedPercent / 100);
 }
 
 } // namespace

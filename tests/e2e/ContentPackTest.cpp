@@ -588,8 +588,7 @@ TEST_F(PackOnDisk, TheCommunityUiFindsItsPacksAndItsDataFolder)
 }
 
 // The multiplayer map is where the match set-up's first map is looked for: a
-// match level without a mission, with a network character for each other
-// player of four.
+// match level without a mission.
 TEST_F(PackOnDisk, TheMultiplayerMapIsTheMatchSetUpsFirstMap)
 {
 	const kvtest::levelfiles::LevelIds ids = kvcontent::multiplayer::MapIds();
@@ -601,9 +600,30 @@ TEST_F(PackOnDisk, TheMultiplayerMapIsTheMatchSetUpsFirstMap)
 	EXPECT_EQ(map.objectives, 0);
 	ASSERT_EQ(map.objectCount, 1);
 	EXPECT_EQ(map.objects[0], ids.objects);
-	ASSERT_EQ(map.objectPoolCount, 6);
-	EXPECT_EQ(map.objectPool[4], 3);
-	EXPECT_EQ(map.objectPool[5], World::NetworkCharacter);
+}
+
+// Whatever model each other player of a match of four drew when it chose none (0 to 7), the match
+// map has a character of that model for it: three players of one model get three characters.
+TEST_F(PackOnDisk, TheMatchMapPlacesTheOtherPlayersWhateverModelTheyDrew)
+{
+	namespace mp = kvcontent::multiplayer;
+	ASSERT_TRUE(startGame());
+	WorldDescriptor descriptor(mp::MapIds().descriptor);
+	World level(descriptor, -1);
+	ASSERT_TRUE(level.IsLoaded());
+	for (int model = 0; model < mp::ModelIdCount; ++model)
+	{
+		std::vector<Character*> placed;
+		for (int i = 0; i < 3; ++i)
+		{
+			Character* c = level.MP_SpawnNetworkObject(model, "other", false, false);
+			ASSERT_NE(c, nullptr) << "model " << model << ", player " << i;
+			EXPECT_EQ(c->GetMetatype(), World::NetworkCharacter + model);
+			EXPECT_EQ(std::count(placed.begin(), placed.end(), c), 0) << "model " << model;
+			EXPECT_NE(c->GetModel(), nullptr) << "a body to be seen and hit";
+			placed.push_back(c);
+		}
+	}
 }
 
 TEST_F(PackOnDisk, ItsSoundsDecodeAlikeInTheGamesDecoderAndInSdl)
