@@ -317,6 +317,33 @@ TEST_F(Screens, AKillRefreshesTheShownStatisticsWhileTheyAreDue)
 	Play->m_sync = nullptr;
 }
 
+// The statistics button pushes the page filled, not empty until the next kill.
+TEST_F(Screens, RequestedStatisticsShowFilled)
+{
+	Play->m_sync = new WorldSynchronizer(*Play->m_world);
+	std::vector<std::unique_ptr<Character>> players;
+	for (int i = 0; i < 2; ++i)
+	{
+		players.emplace_back(new Character(Play->m_world));
+		Play->m_sync->SetNetworkObject(i, players.back().get(), i ? "Bo" : "Al");
+	}
+	Hud& hud = *Play->m_hud;
+	hud.Menus = Menus;
+	hud.Multiplayer = true;
+	hud.StatsPage = Menus->GetMenuByName("menu_stats");
+	ASSERT_NE(hud.StatsPage, nullptr);
+	Play->MatchFinishTimer = 0;
+	hud.StatisticsRequested = true;
+	hud.UpdateMPStatsButton();
+	ASSERT_TRUE(hud.StatsPage->IsVisible());
+	const std::string rows = text("menu_stats.lbl_player1Name") + text("menu_stats.lbl_player2Name");
+	EXPECT_NE(rows.find("Al"), std::string::npos) << rows;
+	EXPECT_NE(rows.find("Bo"), std::string::npos) << rows;
+	hud.Menus = nullptr;
+	delete Play->m_sync;
+	Play->m_sync = nullptr;
+}
+
 std::string g_logged;
 void logInto(logger::log_type, const char* text) { g_logged += text; }
 
