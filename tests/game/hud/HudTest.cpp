@@ -661,8 +661,18 @@ TEST_F(HudLevel, DeletedObjectsLeaveEveryHudField)
 	hud.ReticleTargetsUsed = 2;
 	hud.GrenadeSlots[2] = a;
 	hud.GrenadeCount = 1;
+	// the targetter holds the weapon it draws the aiming cone of
+	Weapon* gun = new Weapon();
+	objects.Add(gun);
+	ReticleTargetter targetter(8, *hud.Engine, nullptr);
+	MenuControl* scheme = hud.ReticleTargetter;
+	hud.ReticleTargetter = &targetter;
+	targetter.AttachWeapon(gun);
+	gun->RequestDelete();
 	a->RequestDelete();
 	objects.DeleteRequestedObjects();
+	EXPECT_EQ(targetter.weapon, nullptr);
+	hud.ReticleTargetter = scheme;
 	EXPECT_EQ(hud.Lock.object, nullptr);
 	EXPECT_EQ(hud.Lock.pointCount, 0);
 	EXPECT_EQ(hud.MeleeCandidate, nullptr);
