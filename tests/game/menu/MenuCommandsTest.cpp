@@ -318,6 +318,43 @@ TEST_F(Commands, HostWaitingScreenStartsTheMatchFiveSecondsAfterAClientCame)
 	EXPECT_EQ(GameSettings::GetInstance()->Difficulty, 1);
 }
 
+TEST_F(Commands, ThePrivateGameSwitchIsSaved)
+{
+	startMenu();
+	show("menu_multiplayerlist");
+	for (bool on : {true, false})
+	{
+		send(on ? "MPKVOSetPrivateGame" : "MPKVOSetPublicGame");
+		GameSettings saved;
+		ASSERT_TRUE(saved.LoadSettings());
+		EXPECT_EQ(saved.MatchSettings.flags[2], on);
+	}
+}
+
+// A phone up more than 2^31 ms: the polls' waits measured from a stamp the search or the join
+// left still end (a stamp of 0 would read as one in the future).
+TEST_F(Commands, ClientWaitsEndOnAClockPastTwoToTheThirtyOne)
+{
+	startMenu();
+	show("menu_multiplayerwaiting");
+	Clock.Time = 0x80000000u + 5000;
+	for (const char* start : {"MPWFJoin", "MPBTHostWaiting"})
+	{
+		TestComms* t = transport();
+		t->device(0, "host");
+		MenuBase::s_timer = 0;
+		MenuBase::s_subMenuState = 0;
+		send(start, "srv01");
+		ASSERT_EQ(MenuBase::s_subMenuState, 1) << start;
+		Clock.Time += 10001;
+		send("MPBTHostWaiting", "cli");
+		EXPECT_EQ(MenuBase::s_subMenuState, 3) << start << ": the first wait ended";
+		Clock.Time += 1001;
+		send("MPBTHostWaiting", "cli");
+		EXPECT_EQ(MenuBase::s_subMenuState, 1) << start << ": and the retry came";
+	}
+}
+
 TEST_F(Commands, ConnectingClientRetriesFiveTimesThenFails)
 {
 	startMenu();
@@ -1044,6 +1081,24 @@ TEST_F(Commands, LocalSearchFindsARealHostOnLoopbackAndJoinsIt)
 	Clock.Time += 5000;
 	send("MPWFFindServer", "srv");
 	EXPECT_EQ((int)phone->m_lastDiscoveryTime, probes) << "no search while connected";
+}
+
+// The search's first probe goes at once on any clock.
+TEST_F(Commands, TheSearchProbesAtOnceOnAClockPastTwoToTheThirtyOne)
+{
+	if (!kvtest::LoopbackOnly())
+	{
+		if (kvtest::NetnsRequired())
+			FAIL() << "needs a network namespace holding only lo (scripts/netns-run), and REQUIRE_NETNS=1 is set";
+		GTEST_SKIP() << "needs a network namespace holding only lo (scripts/netns-run)";
+	}
+	startMenu();
+	show("menu_multiplayerlist");
+	Clock.Time = 0x80000000u + 5000;
+	send("MPWFSearch");
+	TestComms* t = transport();
+	send("MPWFFindServer", "srv");
+	EXPECT_EQ(t->Probes, 1);
 }
 
 } // namespace
