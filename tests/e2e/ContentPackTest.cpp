@@ -645,6 +645,23 @@ TEST_F(PackOnDisk, ItsSoundsDecodeAlikeInTheGamesDecoderAndInSdl)
 	}
 }
 
+// A language change empties every text field; the game sets again those that carry a key of
+// the menus' table. Every fixed text of the pack's movies has one, in both languages, and
+// shows its English words until the game sets it.
+TEST(ContentPack, EveryFixedTextOfTheMenuMoviesHasAKeyInBothLanguages)
+{
+	for (kvtest::SwfMenuMovie m : {kvcontent::menu::movie(), kvcontent::menu::hudMovie()})
+		kvcontent::menu::forEachText(m, [](const std::string& path, kvtest::SwfMenuText& t) {
+			if (t.text.empty() && t.id.empty())
+				return;
+			EXPECT_FALSE(t.id.empty()) << path << " \"" << t.text << "\" has no key";
+			if (t.id.empty())
+				return;
+			EXPECT_EQ(t.text, kvcontent::menuText(t.id, 0)) << path;
+			EXPECT_FALSE(kvcontent::menuText(t.id, 1).empty()) << path << " " << t.id << " has no French words";
+		});
+}
+
 // The menu movie of the pack in the real SWF player, its script commands recorded.
 class MenuMovie : public PackOnDisk
 {

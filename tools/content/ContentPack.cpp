@@ -177,13 +177,19 @@ void ContentPack::strings()
 			table[f.id & 0xFFFF] = {f.key, LanguageFileWriter::text8(language == 1 ? f.french : f.english)};
 		}
 		size_t slot = 0;
+		// the menus' keyed texts, and the campaign's that the menus show too (its level choice)
+		std::vector<const char*> keys;
 		for (int i = 0; i < MenuStringCount; ++i)
+			keys.push_back(MenuStrings[i].key);
+		for (const campaign::Text& t : campaign::Texts)
+			keys.push_back(t.key);
+		for (const char* key : keys)
 		{
 			while (slot < menu.size() && !menu[slot].key.empty())
 				++slot;
 			if (slot == menu.size())
 				menu.emplace_back();
-			menu[slot] = {MenuStrings[i].key, LanguageFileWriter::text8(menuText(MenuStrings[i].key, language))};
+			menu[slot] = {key, LanguageFileWriter::text8(menuText(key, language))};
 		}
 		for (size_t i = 0; i < menu.size(); ++i)
 			if (menu[i].key.empty())

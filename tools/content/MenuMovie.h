@@ -11,6 +11,8 @@
 #include "tools/content/Pictures.h"
 #include "tools/writers/SwfWriter.h"
 
+#include <functional>
+#include <string>
 #include <vector>
 
 namespace kvcontent
@@ -62,6 +64,13 @@ extern const Button French;
 kvtest::SwfMenuButton pageButton(const Button& b, std::vector<kvtest::SwfMenuCommand> commands);
 //! An empty page over the menus' background picture.
 kvtest::SwfMenuPage backgroundPage(const char* name);
+
+//! Every text field of a movie and where it lies ("page.button.label"; an unnamed field is "#n").
+void forEachText(kvtest::SwfMenuMovie& m, const std::function<void(const std::string&, kvtest::SwfMenuText&)>& f);
+//! Gives every fixed text without a key the key of its English words in the menus' table,
+//! so that the game sets it again, in the language chosen, after a language change
+//! empties the texts.
+void keyTexts(kvtest::SwfMenuMovie& m);
 
 //! The whole movie.
 kvtest::SwfMenuMovie movie();
