@@ -362,6 +362,16 @@ TEST_F(PackOnDisk, TheHudsControlSchemesLoadWithTheirSpritesAndStates)
 		// target, the rounds are never shown and the fire button stays on a dead player's screen
 		for (const char* name : {"Thumbstick_camera", "ReticleTargetter", "Reticle"})
 			EXPECT_NE(engine.FindControlByName(name), nullptr) << name;
+		// the pictures the HUD sets every frame: the weapon slots, the selected grenade and the
+		// damage arrows (one animation a sector)
+		for (const char* name : {"active_weapon_slot", "weapon_slot1", "weapon_slot2", "active_grenade", "damage_direction"})
+		{
+			MenuControl* picture = engine.FindControlByName(name);
+			ASSERT_NE(picture, nullptr) << name;
+			ASSERT_NE(picture->GetAnimObject(), nullptr) << name;
+			EXPECT_TRUE(picture->GetAnimObject()->Sprite.IsValid()) << name;
+		}
+		EXPECT_EQ(engine.FindControlByName("damage_direction")->GetAnimObject()->GetNumAnims(), 8);
 		EXPECT_NE(dynamic_cast<Digits*>(engine.FindControlByName("active_gun_ammo")), nullptr) << "the rounds";
 		for (const kvcontent::touch::ActionButton& b : kvcontent::touch::ActionButtons)
 		{

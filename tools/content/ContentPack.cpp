@@ -283,14 +283,19 @@ void ContentPack::campaign()
 
 void ContentPack::saveFile() { file(SaveFilePath, defaultSave()); }
 
-// The HUD's touch controls: "btn_sprite" with its atlas "btn_tga", the trees
-// of the control scheme and its left-handed variant, and the scheme table.
+// The HUD's touch controls: "btn_sprite" with its atlas "btn_tga", the damage arrows'
+// "arrows_sprite" with "arrows_tga", the trees of the control scheme and its left-handed
+// variant, and the scheme table.
 void ContentPack::touchControls()
 {
 	at(ButtonSpriteId, "data/hud/btn.sprite", touch::buttonSprite());
 	add("data/hud/btn.tga", touch::buttonAtlas());
-	at(HudControlsId, "data/hud/controls_hud.bin", touch::hudTree(false, ButtonStatesId, ButtonSpriteId));
-	at(HudControlsLeftId, "data/hud/controls_hud_left.bin", touch::hudTree(true, ButtonStatesId, ButtonSpriteId));
+	at(ArrowSpriteId, "data/hud/arrows.sprite", touch::arrowSprite());
+	add("data/hud/arrows.tga", touch::arrowAtlas());
+	at(HudControlsId, "data/hud/controls_hud.bin",
+		touch::hudTree(false, ButtonStatesId, ButtonSpriteId, ArrowSpriteId));
+	at(HudControlsLeftId, "data/hud/controls_hud_left.bin",
+		touch::hudTree(true, ButtonStatesId, ButtonSpriteId, ArrowSpriteId));
 	at(ButtonStatesId, "data/hud/controls_button_states.bin", touch::buttonStates(0));
 	for (const touch::ActionButton& b : touch::ActionButtons)
 		at(b.statesId, std::string("data/hud/controls_") + b.name + "_states.bin", touch::buttonStates(b.event));

@@ -296,11 +296,27 @@ kvtest::SwfMenuMovie hudMovie()
 	// the screens a level shows over them (results, loading, class choice, message box);
 	// the in-game menu stays over them all
 	size_t under = 0;
-	for (const SwfMenuPage& p : gameplaymenus::hudPages())
+	for (SwfMenuPage p : gameplaymenus::hudPages())
+	{
+		if (p.name == "ALLIESNAME")
+			for (SwfMenuClip& tag : p.clips)
+			{
+				// the name (and the health bar under it) down where the game's placement puts the head
+				for (SwfMenuText& t : tag.texts)
+				{
+					t.y += TagDrop - TagHeight;
+					t.width = TagWidth;
+					t.align = 2;
+				}
+				for (SwfMenuClip& bar : tag.clips)
+					bar.y += TagDrop - TagHeight;
+				tag.height = TagDrop;
+			}
 		if (p.name == pause::Page)
 			m.pages.push_back(p);
 		else
 			m.pages.insert(m.pages.begin() + (long)under++, p);
+	}
 	pause::fillPage(m);
 	keyTexts(m);
 	return m;

@@ -72,6 +72,12 @@ void forEachText(kvtest::SwfMenuMovie& m, const std::function<void(const std::st
 //! empties the texts.
 void keyTexts(kvtest::SwfMenuMovie& m);
 
+//! The game moves a name tag's clip 71 pixels left of the head it names and half the
+//! viewport's width less 12 above it (148 on the device's 320 pixels): the tag's name stands
+//! that far down in its clip, centred in its 142 pixels, its foot on the head.
+constexpr int TagWidth = 142, TagHeight = 20;
+constexpr int TagDrop = 320 / 2 - 12;
+
 //! The whole movie.
 kvtest::SwfMenuMovie movie();
 //! A level's HUD movie: the menus, the level's screens and the HUD's own pages.
