@@ -188,6 +188,8 @@ void Hud::LoadAfterWorld(World& world)
 
 	ClearEvents();
 	ScreenTargetsUsed = 0;
+	for (LockTarget& t : ScreenTargets)
+		t.object = nullptr;
 	ReticleTargetsUsed = 0;
 	for (GameObject*& g : GrenadeSlots)
 		g = nullptr;

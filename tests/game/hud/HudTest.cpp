@@ -111,7 +111,7 @@ ControlRecord scheme(const std::string& rootName)
 	for (const char* name : {"damage_overlay", "flash_overlay", "damage_direction", "grenade_direction",
 	                         "flash_grenade_direction", "grenade_selector", "GrenadeThrowback", "SkipCutscene",
 	                         "cutscene_bars", "CoverRed", "CoverHud", "CoverProgressBar", "active_weapon_slot",
-	                         "weapon_slot1", "weapon_slot2", "active_grenade"})
+	                         "weapon_slot1", "weapon_slot2", "active_grenade", "weapon_selector"})
 		root.child(control(name, 10, 10));
 	for (int b = 0; b < 4; ++b)
 		root.child(control("Action" + std::to_string(b), 100, 100));
@@ -1092,7 +1092,9 @@ TEST_F(PlayerControls, WeaponSlotsAndTheSelectedGrenadeShowWhatThePlayerCarries)
 	MenuControl* grenade = control("active_grenade");
 	ASSERT_TRUE(active && first && second && grenade);
 	c.Health = 100;
+	Gun.WeaponId = 3;
 	hud.Render();
+	EXPECT_EQ(control("weapon_selector")->animIndex, 3) << "the weapon's kind, not its object type";
 	EXPECT_TRUE(active->IsVisible() && first->IsVisible() && second->IsVisible());
 	EXPECT_EQ(active->animIndex, 0);
 	EXPECT_EQ(first->animIndex, 1) << "rounds left";
