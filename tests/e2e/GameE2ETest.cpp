@@ -67,6 +67,17 @@ using namespace kve2e;
 class GameE2E : public GameE2EFixture
 {
 protected:
+	//! Frames from the start until the start menu is on top and still.
+	void reachStartMenu()
+	{
+		ASSERT_NE(runUntil<FlashMenu>(60), nullptr);
+		for (int i = 0; i < 120 && !topPageIs(kvcontent::menu::StartPage); ++i)
+			frame();
+		ASSERT_TRUE(topPageIs(kvcontent::menu::StartPage)) << "on top: " << topPage();
+		for (int i = 0; i < 3; ++i)
+			frame();
+	}
+
 	//! Every page of the loaded movie in the language: each text that carries a key shows that key's
 	//! words (a language change empties every text: the game sets again those it knows), and
 	//! each button shows a label, but those left for the game to fill as it shows their page
@@ -291,12 +302,7 @@ TEST_F(GameE2E, EveryPageSpeaksTheLanguageChosenAndNoButtonLosesItsLabel)
 {
 	if (!start())
 		GTEST_SKIP() << "no OpenGL ES";
-	ASSERT_NE(runUntil<FlashMenu>(60), nullptr);
-	for (int i = 0; i < 120 && !topPageIs(kvcontent::menu::StartPage); ++i)
-		frame();
-	ASSERT_TRUE(topPageIs(kvcontent::menu::StartPage)) << "on top: " << topPage();
-	for (int i = 0; i < 3; ++i)
-		frame();
+	ASSERT_NO_FATAL_FAILURE(reachStartMenu());
 	std::vector<std::string> labelled;
 	expectEveryPageIn(0, &labelled);
 	for (const kvcontent::menu::Button* choice : {&kvcontent::menu::French, &kvcontent::menu::English})
@@ -352,12 +358,7 @@ TEST_F(GameE2E, HostsALocalMatchFromTheMenusOnTheMultiplayerMap)
 	}
 	if (!start())
 		GTEST_SKIP() << "no OpenGL ES";
-	ASSERT_NE(runUntil<FlashMenu>(60), nullptr);
-	for (int i = 0; i < 120 && !topPageIs(kvcontent::menu::StartPage); ++i)
-		frame();
-	ASSERT_TRUE(topPageIs(kvcontent::menu::StartPage)) << "on top: " << topPage();
-	for (int i = 0; i < 3; ++i)
-		frame();
+	ASSERT_NO_FATAL_FAILURE(reachStartMenu());
 	const Rgb multiplayer = screenPixel(surface(), mp::Multiplayer.x + 6, mp::Multiplayer.y + 4);
 	EXPECT_TRUE(near(multiplayer, mp::Multiplayer.up, 8)) << describe(multiplayer);
 

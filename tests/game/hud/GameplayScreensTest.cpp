@@ -108,6 +108,18 @@ protected:
 		const char* t = c ? DudodeZU::GetText(c) : nullptr;
 		return t ? t : "<none>";
 	}
+	//! A match synchroniser with two network players, "Al" and "Bo".
+	std::vector<std::unique_ptr<Character>> twoPlayerMatch()
+	{
+		Play->m_sync = new WorldSynchronizer(*Play->m_world);
+		std::vector<std::unique_ptr<Character>> players;
+		for (int i = 0; i < 2; ++i)
+		{
+			players.emplace_back(new Character(Play->m_world));
+			Play->m_sync->SetNetworkObject(i, players.back().get(), i ? "Bo" : "Al");
+		}
+		return players;
+	}
 	MenuFX::State* top() const { return movie().GetCurrentState(); }
 	bool on(const char* page) const { return top() && std::string(top()->GetName()) == page; }
 
@@ -290,13 +302,7 @@ TEST_F(Screens, TheEndOfAMatchShowsItsStatisticsNineFramesLater)
 // leaves it alone otherwise.
 TEST_F(Screens, AKillRefreshesTheShownStatisticsWhileTheyAreDue)
 {
-	Play->m_sync = new WorldSynchronizer(*Play->m_world);
-	std::vector<std::unique_ptr<Character>> players;
-	for (int i = 0; i < 2; ++i)
-	{
-		players.emplace_back(new Character(Play->m_world));
-		Play->m_sync->SetNetworkObject(i, players.back().get(), i ? "Bo" : "Al");
-	}
+	std::vector<std::unique_ptr<Character>> players = twoPlayerMatch();
 	MenuBase* stats = Menus->GetMenuByName("menu_stats");
 	ASSERT_NE(stats, nullptr);
 	Play->m_hud->StatsPage = stats;
@@ -320,13 +326,7 @@ TEST_F(Screens, AKillRefreshesTheShownStatisticsWhileTheyAreDue)
 // The statistics button pushes the page filled, not empty until the next kill.
 TEST_F(Screens, RequestedStatisticsShowFilled)
 {
-	Play->m_sync = new WorldSynchronizer(*Play->m_world);
-	std::vector<std::unique_ptr<Character>> players;
-	for (int i = 0; i < 2; ++i)
-	{
-		players.emplace_back(new Character(Play->m_world));
-		Play->m_sync->SetNetworkObject(i, players.back().get(), i ? "Bo" : "Al");
-	}
+	std::vector<std::unique_ptr<Character>> players = twoPlayerMatch();
 	Hud& hud = *Play->m_hud;
 	hud.Menus = Menus;
 	hud.Multiplayer = true;

@@ -1050,6 +1050,8 @@ TEST_F(Commands, LocalSearchFindsARealHostOnLoopbackAndJoinsIt)
 	}
 	startMenu();
 	show("menu_multiplayerlist");
+	// a phone up more than 2^31 ms: the search's first probe still goes at once
+	Clock.Time = 0x80000000u + 5000;
 	kvtest::ManualTimer hostClock;
 	CWlanRiruPre host(false);
 	host.m_clock = &hostClock;
@@ -1061,6 +1063,8 @@ TEST_F(Commands, LocalSearchFindsARealHostOnLoopbackAndJoinsIt)
 	ASSERT_NE(phone, nullptr) << "the search starts the local transport as a client";
 	phone->m_clock = &Clock;
 	EXPECT_EQ(MenuBase::s_counter, 15);
+	send("MPWFFindServer", "srv");
+	EXPECT_EQ(phone->m_lastDiscoveryTime, Clock.Time) << "the first probe went at once";
 	for (int frame = 0; frame < 40 && std::string(textOf("srv01.lbl")) != "Host"; ++frame)
 	{
 		host.update();
@@ -1081,24 +1085,6 @@ TEST_F(Commands, LocalSearchFindsARealHostOnLoopbackAndJoinsIt)
 	Clock.Time += 5000;
 	send("MPWFFindServer", "srv");
 	EXPECT_EQ((int)phone->m_lastDiscoveryTime, probes) << "no search while connected";
-}
-
-// The search's first probe goes at once on any clock.
-TEST_F(Commands, TheSearchProbesAtOnceOnAClockPastTwoToTheThirtyOne)
-{
-	if (!kvtest::LoopbackOnly())
-	{
-		if (kvtest::NetnsRequired())
-			FAIL() << "needs a network namespace holding only lo (scripts/netns-run), and REQUIRE_NETNS=1 is set";
-		GTEST_SKIP() << "needs a network namespace holding only lo (scripts/netns-run)";
-	}
-	startMenu();
-	show("menu_multiplayerlist");
-	Clock.Time = 0x80000000u + 5000;
-	send("MPWFSearch");
-	TestComms* t = transport();
-	send("MPWFFindServer", "srv");
-	EXPECT_EQ(t->Probes, 1);
 }
 
 } // namespace
