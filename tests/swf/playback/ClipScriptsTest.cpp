@@ -226,11 +226,16 @@ TEST(ClipScripts, TheGamesJumpRunsTheFrameReachedAtOnceInBothDirections)
 
 TEST(ClipScripts, AScriptsJumpRunsTheFrameReachedBeforeThePlayheadMovesOn)
 {
-	// gotoAndPlay("one") from frame 0's script: frame 1's stop wins over the play
+	// a script function of the movie does gotoAndPlay("one") once the movie runs: frame 1's
+	// stop wins over the play
 	SwfAsm jump;
 	jump.gotoLabel("one").op(0x06);
-	LabelledMovie m(jump);
+	SwfAsm define;
+	define.pushString("this").getVariable().pushString("jump").defineFunction("", {}, jump).setMember();
+	LabelledMovie m(define);
 	ASSERT_TRUE(m.Root);
+	m.Root->advance(kFrame, false);
+	m.movie()->call_method("jump", nullptr, 0);
 	for (int i = 0; i < 3; ++i)
 		m.Root->advance(kFrame, false);
 	EXPECT_EQ(m.movie()->get_current_frame(), 1);
