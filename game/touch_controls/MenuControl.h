@@ -259,6 +259,8 @@ public:
 	int scriptCount;
 	int scriptOps[MaxScripts];
 	int scriptArgs[MaxScripts];
+	//! Instructions of the scripts performed by the current (or last) run.
+	int ScriptSteps = 0;
 	int interactionCount;
 	int interactionKinds[MaxInteractions];
 	char* interactionFirstNames[MaxInteractions];
@@ -285,9 +287,6 @@ protected:
 	//! 0 none, 1 enter, 2 exit
 	int DeferredMachineCall;
 	int ScriptDepth;
-public:
-	//! Instructions of the scripts performed by the current (or last) run.
-	int ScriptSteps = 0;
 };
 
 #endif
