@@ -113,7 +113,7 @@ void WorldSynchronizer::CountKill(GameObject* killer, GameObject* victim, bool h
 	const char* killerName = kc->GetCharacterName();
 	const char* victimName = vc->GetCharacterName();
 	logger::msg("WorldSynchronizer: kill feed: %s killed %s\n", killerName ? killerName : "", victimName ? victimName : "");
-	hud->StartKillMessage(kc->GetCharacterName(), vc->GetCharacterName(), vc->HitKind);
+	hud->StartKillMessage(kc, vc);
 	hud->RefreshMultiplayerInGameStats();
 	if (!counted || IsSuddenDeath() || LocalNetworkId == -1)
 		return;

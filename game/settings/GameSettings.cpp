@@ -21,6 +21,8 @@ const char* const ClassNames[] = {"Infantry", "CloseRange", "LongRange", "HeavyG
 
 AppServices* app() { return AppServices::s_instance; }
 
+int inRange(int v, int low, int high) { return v < low ? low : v > high ? high : v; }
+
 void copyText(char* to, int capacity, const char* from, size_t length)
 {
 	if (length > (size_t)capacity - 1)
@@ -199,9 +201,13 @@ void GameSettings::parse(const unsigned char* data, long size, int version)
 	readBool(AutoAimGrenade);
 	readBool(LeftHanded);
 	readBool(InvertedYAxis);
+	// percentages: a file's other numbers would reach the sound manager and the sticks
 	readInt(EffectsVolume);
+	EffectsVolume = inRange(EffectsVolume, 0, 100);
 	readInt(MusicVolume);
+	MusicVolume = inRange(MusicVolume, 0, 100);
 	readInt(CameraSpeed);
+	CameraSpeed = inRange(CameraSpeed, 0, 100);
 	bool storedFlip = false;
 	readBool(storedFlip);
 	FlipScreenSetting = false;
@@ -213,7 +219,11 @@ void GameSettings::parse(const unsigned char* data, long size, int version)
 	applyVolumes();
 
 	readInt(ControlScheme);
+	// the scheme is shown as its number + 1 and reduced over the HUD's table
+	ControlScheme = inRange(ControlScheme, 0, Hud::MaxSchemes - 1);
 	readInt(SavedLevel);
+	if (SavedLevel < -1)
+		SavedLevel = -1;
 	int difficulty = Difficulty;
 	readInt(difficulty);
 	Difficulty = difficulty >= DIFFICULTY_NONE && difficulty < DIFFICULTY_COUNT ? difficulty : DIFFICULTY_NONE;
@@ -221,11 +231,19 @@ void GameSettings::parse(const unsigned char* data, long size, int version)
 	for (int& progress : Progress)
 		readInt(progress);
 	for (int& time : BestTimes)
+	{
 		readInt(time);
+		// 0 is no time yet; a negative one could never be beaten
+		if (time < 0)
+			time = 0;
+	}
 	if (version != SaveVersion)
 		return;
 	readText(MultiplayerName, NameSize);
 	readInt(MultiplayerModelId);
+	// -1 lets the next match choose one
+	if (MultiplayerModelId < -1 || MultiplayerModelId >= MultiplayerModelCount)
+		MultiplayerModelId = -1;
 	readInt(MatchSettings.matchMode);
 	readInt(MatchSettings.secondValue);
 	readInt(MatchSettings.thirdValue);
@@ -526,10 +544,11 @@ void GameSettings::UnlockAll()
 				if (Progress[easier] < level)
 					Progress[easier] = level;
 			SavedLevel = level;
-			SaveSettings();
 		}
 	Difficulty = difficulty;
 	FourthDifficultyUnlocked = true;
+	// saved once it is all done: a save before the unlock lost it at the next start
+	SaveSettings();
 }
 
 void GameSettings::SetMultiplayerName(const char* name)

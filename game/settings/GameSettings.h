@@ -66,6 +66,8 @@ public:
 	static constexpr int PlaylistSize = 256;
 	static constexpr int NameSize = 16;
 	static constexpr int TrophyResource = 2638;
+	//! The character models a match player may wear (ids 0 to this - 1).
+	static constexpr int MultiplayerModelCount = 8;
 	//! a save file is a few hundred bytes; anything far larger is not one
 	static const long MaxSaveFileSize = 1 << 20;
 

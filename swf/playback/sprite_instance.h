@@ -26,8 +26,8 @@ public:
 	movie_definition_sub* get_definition() const { return m_def.get_ptr(); }
 
 	//! One frame step: the registered class and the load event on the first,
-	//! dragging, then the next frame (the first after the last), then the
-	//! children, then the queued actions.
+	//! dragging, the actions a jump queued, then the next frame (the first
+	//! after the last), then the children, then the queued actions.
 	void advance(float delta_seconds) override;
 	void display() override;
 	character* get_topmost_mouse_entity(float x, float y) override;
@@ -53,6 +53,8 @@ public:
 	int get_current_frame() const override { return m_current_frame; }
 	int get_frame_count() const override;
 	//! Moves to a 0-based frame; outside the frames, or the current one, nothing.
+	//! The frame's actions run at once outside scripts; a script's jump leaves
+	//! them queued for the clip's next action run, ahead of its next frame.
 	void goto_frame(int frame) override;
 	//! A number n moves to frame n - 1, any other text to the frame of that label.
 	void goto_frame(const char* target);
@@ -133,6 +135,8 @@ private:
 	character_def* find_definition(int character_id) const;
 	//! The registered class and the load event, once, before anything else runs.
 	void start();
+	//! Queues the action tags of a frame (its display state is already there).
+	void queue_frame_actions(int frame);
 	//! Queues the frame's init actions the first time the frame runs.
 	void queue_init_actions(int frame);
 

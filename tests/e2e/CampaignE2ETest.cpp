@@ -13,6 +13,7 @@
 #include "game/app/LoadingState.h"
 #include "game/hud/FlashMenu.h"
 #include "game/hud/Hud.h"
+#include "game/hud/HudCharacterQueries.h"
 #include "game/objects/Character.h"
 #include "game/objects/GameObjectManager.h"
 #include "game/objects/Gameplay.h"
@@ -29,6 +30,7 @@
 #include "tools/content/CampaignContent.h"
 #include "tools/content/MenuMovie.h"
 #include "tools/content/MenuStrings.h"
+#include "tools/content/TouchControls.h"
 #include "tools/writers/LevelSceneFixtures.h"
 
 #include <algorithm>
@@ -316,6 +318,31 @@ TEST_F(CampaignE2E, PlaysTheFirstLevelFromTheMenusToItsResultsPage)
 	ASSERT_NE(runUntil<FlashMenu>(60), nullptr);
 	ASSERT_NO_FATAL_FAILURE(waitForPage(kvcontent::menu::StartPage, 120));
 
+	// a finger pressed on a button and slid off it lets go of it: the button rests again
+	const kvcontent::menu::Button& options = kvcontent::menu::Options;
+	mouse(SDL_MOUSEBUTTONDOWN, options.x + options.width / 2, options.y + options.height / 2);
+	frame();
+	motion(240, 300);
+	frame();
+	mouse(SDL_MOUSEBUTTONUP, 240, 300);
+	for (int i = 0; i < 5; ++i)
+		frame();
+	ASSERT_TRUE(topPageIs(kvcontent::menu::StartPage)) << "on top: " << topPage();
+	const Rgb slid = screenPixel(surface(), options.x + 6, options.y + 4);
+	EXPECT_TRUE(near(slid, options.up, 8)) << "slid off: " << describe(slid) << " instead of " << describe(options.up);
+	// and one that opened a page rests once the page is left again
+	const kvcontent::menu::Button& language = kvcontent::menu::Language;
+	tap(language);
+	ASSERT_NO_FATAL_FAILURE(waitForPage(kvcontent::menu::LanguagePage));
+	tapAt(240, 250);
+	ASSERT_NO_FATAL_FAILURE(waitForPage(kvcontent::menu::StartPage));
+	for (int i = 0; i < 5; ++i)
+		frame();
+	screenshot("campaign_menu_rest.png");
+	const Rgb back = screenPixel(surface(), language.x + 6, language.y + 4);
+	EXPECT_TRUE(near(back, language.up, 8)) << "back from its page: " << describe(back) << " instead of "
+											<< describe(language.up);
+
 	// the start menu's campaign button opens the level choice, which lists both levels
 	const Rgb campaign = screenPixel(surface(), camp::Campaign.x + 6, camp::Campaign.y + 4);
 	EXPECT_TRUE(near(campaign, camp::Campaign.up, 8)) << describe(campaign);
@@ -405,6 +432,33 @@ TEST_F(CampaignE2E, PlaysTheFirstLevelFromTheMenusToItsResultsPage)
 	// the HUD sees the enemy under its reticle
 	EXPECT_NEAR(columnOf(patrol), WindowHeight / 2, 6);
 	EXPECT_GT(reticlePixels(aimed), 0) << "the reticle";
+	// its name tag stands over its head, its letters' white just above where the head projects
+	const HudCharacterQueries& ask = HudCharacterQueries::Get();
+	const ruv::core::vector2df head =
+		ask.GetScreenPosition(&world(), ask.GetHeadPosition(*patrol) + ruv::core::vector3df(0, 24, 0));
+	const int headX = (int)head.X, headY = (int)head.Y;
+	EXPECT_GT(countNear(aimed, Rgb{255, 255, 255}, headX, headY - 10, 8, 40), 8)
+		<< "the tag's letters over the head at " << headX << ", " << headY;
+	EXPECT_EQ(countNear(aimed, Rgb{255, 255, 255}, headX, 8, 8, 40), 0) << "nothing at the top edge";
+	// the enemy shot at the player on his way: the damage arrow of its sector, straight ahead,
+	// fades over the reticle at the alpha of the time left (each sector's arrow a cell of its own)
+	const Hud& hud = *level->m_hud;
+	EXPECT_LT(player->GetHealth(), player->MaxHealth) << "hit";
+	for (int k = 0; k < 8; ++k)
+	{
+		const int timer = hud.GetDamageDirection(k);
+		EXPECT_EQ(timer > 0, k == 2) << "sector " << k << ": " << timer;
+		if (k != 2 || timer <= 0)
+			continue;
+		const int x = 240, y = 160 - kvcontent::touch::ArrowReach, half = kvcontent::touch::ArrowCell / 2 - 1;
+		const Rgb under = screenPixel(aimed, x + 3 * kvcontent::touch::ArrowCell, y);
+		const int alpha = timer * 255 / 1000;
+		const uint8_t* c = kvcontent::touch::ArrowColour;
+		const auto mix = [alpha](int top, int bottom) { return (uint8_t)(bottom + (top - bottom) * alpha / 255); };
+		const Rgb arrow{mix(c[0], under.r), mix(c[1], under.g), mix(c[2], under.b)};
+		EXPECT_GT(countNear(aimed, arrow, x, y, half, 12), (2 * half + 1) * (2 * half + 1) * 3 / 4)
+			<< "the arrow " << describe(arrow) << " over " << describe(under);
+	}
 	// the enemy's body under the reticle, in room 3 (its ceiling above)
 	EXPECT_GT(countNear(aimed, rgbOf(lf::SoldierColor), 240, 200, 40, 8), 300) << "the enemy under the reticle";
 	kvtest::level::roomColor(3, r, g, b);

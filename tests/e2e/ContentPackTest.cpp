@@ -362,6 +362,16 @@ TEST_F(PackOnDisk, TheHudsControlSchemesLoadWithTheirSpritesAndStates)
 		// target, the rounds are never shown and the fire button stays on a dead player's screen
 		for (const char* name : {"Thumbstick_camera", "ReticleTargetter", "Reticle"})
 			EXPECT_NE(engine.FindControlByName(name), nullptr) << name;
+		// the pictures the HUD sets every frame: the weapon slots, the selected grenade and the
+		// damage arrows (one animation a sector)
+		for (const char* name : {"active_weapon_slot", "weapon_slot1", "weapon_slot2", "active_grenade", "damage_direction"})
+		{
+			MenuControl* picture = engine.FindControlByName(name);
+			ASSERT_NE(picture, nullptr) << name;
+			ASSERT_NE(picture->GetAnimObject(), nullptr) << name;
+			EXPECT_TRUE(picture->GetAnimObject()->Sprite.IsValid()) << name;
+		}
+		EXPECT_EQ(engine.FindControlByName("damage_direction")->GetAnimObject()->GetNumAnims(), 8);
 		EXPECT_NE(dynamic_cast<Digits*>(engine.FindControlByName("active_gun_ammo")), nullptr) << "the rounds";
 		for (const kvcontent::touch::ActionButton& b : kvcontent::touch::ActionButtons)
 		{
@@ -663,6 +673,23 @@ TEST_F(PackOnDisk, ItsSoundsDecodeAlikeInTheGamesDecoderAndInSdl)
 		EXPECT_TRUE(std::equal(game.begin(), game.end(), sdl));
 		SDL_FreeWAV(buffer);
 	}
+}
+
+// A language change empties every text field; the game sets again those that carry a key of
+// the menus' table. Every fixed text of the pack's movies has one, in both languages, and
+// shows its English words until the game sets it.
+TEST(ContentPack, EveryFixedTextOfTheMenuMoviesHasAKeyInBothLanguages)
+{
+	for (kvtest::SwfMenuMovie m : {kvcontent::menu::movie(), kvcontent::menu::hudMovie()})
+		kvcontent::menu::forEachText(m, [](const std::string& path, kvtest::SwfMenuText& t) {
+			if (t.text.empty() && t.id.empty())
+				return;
+			EXPECT_FALSE(t.id.empty()) << path << " \"" << t.text << "\" has no key";
+			if (t.id.empty())
+				return;
+			EXPECT_EQ(t.text, kvcontent::menuText(t.id, 0)) << path;
+			EXPECT_FALSE(kvcontent::menuText(t.id, 1).empty()) << path << " " << t.id << " has no French words";
+		});
 }
 
 // The menu movie of the pack in the real SWF player, its script commands recorded.

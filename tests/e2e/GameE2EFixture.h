@@ -219,7 +219,13 @@ protected:
 	//! The text of the field at a path, without its markup.
 	static std::string text(const std::string& path)
 	{
-		const char* html = MenuManager::s_instance->GetMenuFX()->GetText(path.c_str());
+		return plainText(MenuManager::s_instance->GetMenuFX()->Find(path.c_str()));
+	}
+
+	//! A field's text without its markup.
+	static std::string plainText(vqswf::character* field)
+	{
+		const char* html = field ? DudodeZU::GetText(field) : nullptr;
 		std::string plain;
 		bool inTag = false;
 		for (const char* c = html ? html : ""; *c; ++c)

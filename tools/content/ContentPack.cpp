@@ -179,13 +179,19 @@ void ContentPack::strings()
 			table[f.id & 0xFFFF] = {f.key, LanguageFileWriter::text8(language == 1 ? f.french : f.english)};
 		}
 		size_t slot = 0;
+		// the menus' keyed texts, and the campaign's that the menus show too (its level choice)
+		std::vector<const char*> keys;
 		for (int i = 0; i < MenuStringCount; ++i)
+			keys.push_back(MenuStrings[i].key);
+		for (const campaign::Text& t : campaign::Texts)
+			keys.push_back(t.key);
+		for (const char* key : keys)
 		{
 			while (slot < menu.size() && !menu[slot].key.empty())
 				++slot;
 			if (slot == menu.size())
 				menu.emplace_back();
-			menu[slot] = {MenuStrings[i].key, LanguageFileWriter::text8(menuText(MenuStrings[i].key, language))};
+			menu[slot] = {key, LanguageFileWriter::text8(menuText(key, language))};
 		}
 		for (size_t i = 0; i < menu.size(); ++i)
 			if (menu[i].key.empty())
@@ -279,14 +285,19 @@ void ContentPack::campaign()
 
 void ContentPack::saveFile() { file(SaveFilePath, defaultSave()); }
 
-// The HUD's touch controls: "btn_sprite" with its atlas "btn_tga", the trees
-// of the control scheme and its left-handed variant, and the scheme table.
+// The HUD's touch controls: "btn_sprite" with its atlas "btn_tga", the damage arrows'
+// "arrows_sprite" with "arrows_tga", the trees of the control scheme and its left-handed
+// variant, and the scheme table.
 void ContentPack::touchControls()
 {
 	at(ButtonSpriteId, "data/hud/btn.sprite", touch::buttonSprite());
 	add("data/hud/btn.tga", touch::buttonAtlas());
-	at(HudControlsId, "data/hud/controls_hud.bin", touch::hudTree(false, ButtonStatesId, ButtonSpriteId));
-	at(HudControlsLeftId, "data/hud/controls_hud_left.bin", touch::hudTree(true, ButtonStatesId, ButtonSpriteId));
+	at(ArrowSpriteId, "data/hud/arrows.sprite", touch::arrowSprite());
+	add("data/hud/arrows.tga", touch::arrowAtlas());
+	at(HudControlsId, "data/hud/controls_hud.bin",
+		touch::hudTree(false, ButtonStatesId, ButtonSpriteId, ArrowSpriteId));
+	at(HudControlsLeftId, "data/hud/controls_hud_left.bin",
+		touch::hudTree(true, ButtonStatesId, ButtonSpriteId, ArrowSpriteId));
 	at(ButtonStatesId, "data/hud/controls_button_states.bin", touch::buttonStates(0));
 	for (const touch::ActionButton& b : touch::ActionButtons)
 		at(b.statesId, std::string("data/hud/controls_") + b.name + "_states.bin", touch::buttonStates(b.event));

@@ -35,6 +35,8 @@ constexpr int ButtonStatesId = 2642;
 constexpr int ButtonSpriteId = 2643;
 //! the control-scheme table naming the HUD's control trees
 constexpr int ControlSchemesId = 2645;
+//! "arrows_sprite", the HUD's damage arrows, whose image "arrows_tga" is found by its name
+constexpr int ArrowSpriteId = 2644;
 //! the front end's music; the sounds of "data/audio/sfx" follow it, with
 //! consecutive ids as the sound manager needs them
 constexpr int MenuMusicId = 3131;

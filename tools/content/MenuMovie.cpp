@@ -153,6 +153,49 @@ SwfMenuLabel label(const char* name)
 
 SwfMenuButton pageButton(const Button& b, std::vector<SwfMenuCommand> commands) { return button(b, std::move(commands)); }
 
+namespace
+{
+typedef std::function<void(const std::string&, SwfMenuText&)> TextVisitor;
+
+void visitTexts(const std::string& at, std::vector<SwfMenuText>& texts, const TextVisitor& f)
+{
+	for (size_t i = 0; i < texts.size(); ++i)
+		f(at + "." + (texts[i].name.empty() ? "#" + std::to_string(i) : texts[i].name), texts[i]);
+}
+
+void visitClip(const std::string& at, SwfMenuClip& c, const TextVisitor& f)
+{
+	visitTexts(at, c.texts, f);
+	for (SwfMenuClip& child : c.clips)
+		visitClip(at + "." + child.name, child, f);
+}
+} // namespace
+
+void forEachText(SwfMenuMovie& m, const TextVisitor& f)
+{
+	for (SwfMenuPage& p : m.pages)
+	{
+		visitTexts(p.name, p.texts, f);
+		for (SwfMenuButton& b : p.buttons)
+		{
+			f(p.name + "." + b.name + "." + (b.label.name.empty() ? "label" : b.label.name), b.label);
+			visitTexts(p.name + "." + b.name, b.texts, f);
+		}
+		for (SwfMenuClip& c : p.clips)
+			visitClip(p.name + "." + c.name, c, f);
+	}
+	for (SwfMenuClip& c : m.clips)
+		visitClip(c.name, c, f);
+}
+
+void keyTexts(SwfMenuMovie& m)
+{
+	forEachText(m, [](const std::string&, SwfMenuText& t) {
+		if (t.id.empty() && !t.text.empty())
+			t.id = menuKey(t.text);
+	});
+}
+
 SwfMenuPage backgroundPage(const char* name) { return page(name, BackgroundPicture); }
 
 SwfMenuMovie movie()
@@ -242,6 +285,7 @@ SwfMenuMovie movie()
 	SwfMenuClip flush;
 	flush.name = "flush_text";
 	m.clips = {sounds, keyboard, flush};
+	keyTexts(m);
 	return m;
 }
 
@@ -252,12 +296,29 @@ kvtest::SwfMenuMovie hudMovie()
 	// the screens a level shows over them (results, loading, class choice, message box);
 	// the in-game menu stays over them all
 	size_t under = 0;
-	for (const SwfMenuPage& p : gameplaymenus::hudPages())
+	for (SwfMenuPage p : gameplaymenus::hudPages())
+	{
+		if (p.name == "ALLIESNAME")
+			for (SwfMenuClip& tag : p.clips)
+			{
+				// the name (and the health bar under it) down where the game's placement puts the head
+				for (SwfMenuText& t : tag.texts)
+				{
+					t.y += TagDrop - TagHeight;
+					t.width = TagWidth;
+					t.align = 2;
+				}
+				for (SwfMenuClip& bar : tag.clips)
+					bar.y += TagDrop - TagHeight;
+				tag.height = TagDrop;
+			}
 		if (p.name == pause::Page)
 			m.pages.push_back(p);
 		else
 			m.pages.insert(m.pages.begin() + (long)under++, p);
+	}
 	pause::fillPage(m);
+	keyTexts(m);
 	return m;
 }
 

@@ -21,8 +21,11 @@ struct MenuString
 extern const MenuString MenuStrings[];
 extern const int MenuStringCount;
 
-//! The text of a key in English (language 0) or French (1); empty for an unknown key.
+//! The text of a key in English (language 0) or French (1), of the menus' own strings or the
+//! campaign's (the menus' table holds both); empty for an unknown key.
 std::string menuText(const std::string& key, int language);
+//! The key of a text given in English; empty when the menus' table has none.
+std::string menuKey(const std::string& english);
 
 //! A text the game asks for by its fixed id (table id << 16 | index), not by key.
 struct FixedText

@@ -4,6 +4,7 @@
 #include "tools/writers/SpriteWriter.h"
 
 #include <array>
+#include <cmath>
 #include <vector>
 
 namespace kvcontent
@@ -46,7 +47,36 @@ std::string buttonAtlas()
 	return SpriteWriter::cellAtlas(colours, Cell);
 }
 
-std::string hudTree(bool leftHanded, int buttonStatesId, int spriteId)
+std::string arrowSprite()
+{
+	SpriteWriter w = SpriteWriter::cells(1, ArrowCell);
+	w.frames.clear();
+	w.anims.clear();
+	for (int k = 0; k < 8; ++k)
+	{
+		// sector 2 points ahead (up), each further sector 45 degrees to the left
+		const double turn = (k - 2) * 3.14159265358979 / 4;
+		SpriteWriter::FModule fm;
+		fm.x = (int16_t)(std::lround(-ArrowReach * std::sin(turn)) - ArrowCell / 2);
+		fm.y = (int16_t)(std::lround(-ArrowReach * std::cos(turn)) - ArrowCell / 2);
+		SpriteWriter::Frame f;
+		f.fmodules.push_back(fm);
+		f.name = "sector" + std::to_string(k);
+		w.frames.push_back(f);
+		SpriteWriter::Anim a;
+		SpriteWriter::AFrame af;
+		af.frame = (uint16_t)k;
+		af.duration = 2;
+		a.aframes.push_back(af);
+		a.name = f.name;
+		w.anims.push_back(a);
+	}
+	return w.build(true);
+}
+
+std::string arrowAtlas() { return SpriteWriter::cellAtlas({{ArrowColour[0], ArrowColour[1], ArrowColour[2]}}, ArrowCell); }
+
+std::string hudTree(bool leftHanded, int buttonStatesId, int spriteId, int arrowSpriteId)
 {
 	auto side = [leftHanded](int x) { return leftHanded ? 480 - x : x; };
 	ControlRecord root = control("hud", 0, 0);
@@ -120,11 +150,26 @@ std::string hudTree(bool leftHanded, int buttonStatesId, int spriteId)
 	// the aim's anchor in the middle of the screen, where the HUD looks for targets
 	ControlRecord aim = control("Reticle", 240, 160);
 
+	// the weapon slots (the slot in use; each slot's weapon, or its want of rounds) and the
+	// grenade kind selected, pictured by the atlas's cells
+	std::vector<ControlRecord> pictures;
+	const std::pair<const char*, int> places[] = {{"active_weapon_slot", ActiveSlotX}, {"weapon_slot1", FirstSlotX},
+		{"weapon_slot2", SecondSlotX}, {"active_grenade", GrenadeX}};
+	for (const auto& place : places)
+		pictures.push_back(control(place.first, side(place.second), SlotsY, spriteId, 0));
+
+	// the HUD draws this one control once for each sector an attack came from
+	ControlRecord arrows = control("damage_direction", 240, 160, arrowSpriteId, 0);
+
 	// the pad first: later controls are hit before it where they overlap
 	root.child(look).child(stick).child(fire);
 	for (const ControlRecord& b : actions)
 		root.child(b);
 	root.child(ammo).child(aim).child(reticle);
+	for (const ControlRecord& p : pictures)
+		root.child(p);
+	if (arrowSpriteId >= 0)
+		root.child(arrows);
 	return kvtest::controlTree(root);
 }
 

@@ -5,6 +5,7 @@
 // trees of the control schemes (normal and left-handed), the buttons' states
 // and the control-scheme table.
 
+#include <cstdint>
 #include <string>
 
 namespace kvcontent
@@ -30,9 +31,23 @@ constexpr int ActionButtonCount = 4;
 //! reload, crouch, grenade, weapon swap
 extern const ActionButton ActionButtons[ActionButtonCount];
 
+//! "arrows_sprite": the damage arrows, animation k an arrow of sector k (45 degrees each,
+//! counted to the left from sector 2 straight ahead) ArrowReach pixels out from the
+//! control's anchor; "arrows_tga" its one cell.
+std::string arrowSprite();
+std::string arrowAtlas();
+constexpr int ArrowReach = 70;
+constexpr int ArrowCell = 12;
+//! The damage arrows' colour.
+constexpr uint8_t ArrowColour[3] = {230, 40, 40};
+//! Where the HUD's weapon slot pictures and the selected grenade's stand (normal layout).
+constexpr int SlotsY = 20;
+constexpr int ActiveSlotX = 150, FirstSlotX = 175, SecondSlotX = 200, GrenadeX = 290;
+
 //! A HUD of a move stick, a look pad, a fire button, the action buttons, an ammunition
-//! counter and the reticle's arrows; left-handed swaps the sides.
-std::string hudTree(bool leftHanded, int buttonStatesId, int spriteId);
+//! counter, the weapon slots and the selected grenade, the reticle's arrows and the damage
+//! arrows around the middle; left-handed swaps the sides.
+std::string hudTree(bool leftHanded, int buttonStatesId, int spriteId, int arrowSpriteId = -1);
 //! A button: at rest, held while touched, and raising HUD event fireEvent when released.
 std::string buttonStates(int fireEvent);
 
