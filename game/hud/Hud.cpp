@@ -583,6 +583,8 @@ void Hud::OnObjectDeleted(GameObject* object)
 void Hud::ActivateTurretDisplay()
 {
 	switchOff(GrenadeSelector);
+	if (PlayerCharacter && PlayerCharacter->TankGrenadeFlag)
+		switchOn(find("tank_grenade_fire"));
 	for (MenuControl* c : {ActiveAmmo, find("ammo_bar"), ActiveGunAmmo, find("slash"), IronSight, ThumbstickMove,
 	                       MoveThumbstickContainer})
 		switchOff(c);

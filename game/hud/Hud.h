@@ -9,6 +9,7 @@
 #include "engine/core/vector2d.h"
 #include "engine/core/vector3d.h"
 #include "game/objects/GameObjectListener.h"
+#include "game/settings/GameSettings.h"
 
 #include <string>
 #include <utility>
@@ -50,7 +51,7 @@ public:
 	static constexpr int MultiplayerMovie = 3150;
 	static constexpr int SchemeTableResource = 2645;
 	//! More schemes than this make the table invalid.
-	static constexpr int MaxSchemes = 64;
+	static constexpr int MaxSchemes = GameSettings::MaxControlSchemes;
 	static constexpr int EventCount = 27;
 	static constexpr int ElementCount = 11;
 	static constexpr int ActionButtonCount = 4;

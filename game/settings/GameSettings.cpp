@@ -220,7 +220,7 @@ void GameSettings::parse(const unsigned char* data, long size, int version)
 
 	readInt(ControlScheme);
 	// the scheme is shown as its number + 1 and reduced over the HUD's table
-	ControlScheme = inRange(ControlScheme, 0, Hud::MaxSchemes - 1);
+	ControlScheme = inRange(ControlScheme, 0, MaxControlSchemes - 1);
 	readInt(SavedLevel);
 	if (SavedLevel < -1)
 		SavedLevel = -1;

@@ -79,6 +79,8 @@ public:
 		int unlocked;
 	};
 
+	//! The HUD's scheme table holds at most this many control schemes.
+	static constexpr int MaxControlSchemes = 64;
 	//! The chapter count while no level runs.
 	static constexpr int DefaultChapterCount = 16;
 

@@ -112,7 +112,7 @@ ControlRecord scheme(const std::string& rootName)
 	for (const char* name : {"damage_overlay", "flash_overlay", "damage_direction", "grenade_direction",
 	                         "flash_grenade_direction", "grenade_selector", "GrenadeThrowback", "SkipCutscene",
 	                         "cutscene_bars", "CoverRed", "CoverHud", "CoverProgressBar", "active_weapon_slot",
-	                         "weapon_slot1", "weapon_slot2", "active_grenade", "weapon_selector"})
+	                         "weapon_slot1", "weapon_slot2", "active_grenade", "weapon_selector", "tank_grenade_fire"})
 		root.child(control(name, 10, 10));
 	for (int b = 0; b < 4; ++b)
 		root.child(control("Action" + std::to_string(b), 100, 100));
@@ -1087,6 +1087,26 @@ TEST_F(PlayerControls, APauseOrACutsceneReleasesTheTrigger)
 	ASSERT_TRUE(c.IsPressingTrigger());
 	hud.UpdateControls(33, true);
 	EXPECT_FALSE(c.IsPressingTrigger()) << "in a cutscene";
+}
+
+// A turret offers the tank shells' button only to a character that can fire them; the foot
+// display leaves the button as the turret left it.
+TEST_F(PlayerControls, ATurretOffersTankShellsOnlyToACharacterThatCanFireThem)
+{
+	Hud& hud = *HudUnderTest;
+	MenuControl* tank = control("tank_grenade_fire");
+	ASSERT_TRUE(tank);
+	tank->SetVisible(false);
+	hud.ActivateTurretDisplay();
+	EXPECT_FALSE(tank->IsVisible());
+	hud.ActivateNormalDisplay();
+	Player->TankGrenadeFlag = true;
+	hud.ActivateTurretDisplay();
+	EXPECT_TRUE(tank->IsVisible());
+	EXPECT_FALSE(control("grenade_selector")->IsVisible());
+	hud.ActivateNormalDisplay();
+	EXPECT_TRUE(tank->IsVisible()) << "left as it is";
+	EXPECT_TRUE(control("grenade_selector")->IsVisible());
 }
 
 // The slot pictures: the slot in use, each slot's weapon with something left to fire or
