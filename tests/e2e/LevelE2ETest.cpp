@@ -60,31 +60,31 @@ protected:
 		return level && level->m_world->IsReallyStarted() ? level : nullptr;
 	}
 
-	//! The window loses the input focus, as when the phone takes it away, and gets it back.
-	static void focusLost()
+	//! The application goes to the background (iconified), as when the phone takes it away, and comes back.
+	static void sentToBackground()
 	{
 		SDL_Event e{};
 		e.type = SDL_ACTIVEEVENT;
-		e.active.state = SDL_APPINPUTFOCUS;
+		e.active.state = SDL_APPACTIVE;
 		e.active.gain = 0;
 		ASSERT_EQ(SDL_PushEvent(&e), 0);
 	}
 
-	static void focusGained()
+	static void broughtBack()
 	{
 		SDL_Event e{};
 		e.type = SDL_ACTIVEEVENT;
-		e.active.state = SDL_APPINPUTFOCUS;
+		e.active.state = SDL_APPACTIVE;
 		e.active.gain = 1;
 		ASSERT_EQ(SDL_PushEvent(&e), 0);
 	}
 
-	//! Paused by the focus loss until the in-game menu stands on top, shown.
+	//! Paused by going to the background until the in-game menu stands on top, shown.
 	bool pause(Gameplay* level)
 	{
-		focusLost();
+		sentToBackground();
 		frame();
-		focusGained();
+		broughtBack();
 		for (int i = 0; i < 20 && !topPageIs(kvcontent::pause::Page); ++i)
 			frame();
 		for (int i = 0; i < 8; ++i)
