@@ -261,6 +261,8 @@ protected:
 		void*& colorBuffer);
 	u32 setupArrays(u32 mask, const S3DVertexComponentArrays& arrays, bool fromBufferObject,
 		bool& textureMatrixModeUsed);
+	//! Logs a warning about a mesh's arrays (known by their positions) the first time only.
+	void warnOnce(const c8* text, const void* positions, u32 component);
 	void softTexGen(u32 mask, void** outputs, S3DVertexComponentArrays& arrays, u32 vertexStart, u32 vertexEnd);
 	void unsetupArrays(u32 mask, const S3DVertexComponentArrays& arrays, bool textureMatrixModeUsed);
 	void resetArraysToPositionsOnly();
@@ -353,6 +355,17 @@ protected:
 	ECOLOR_FORMAT ColorFormat;
 	S3DVertexComponentArrays WorkingArrays;
 	s32 OffsetMaterialTypeStart;
+	//! The meshes (their position arrays) already warned about, with the component missing.
+	struct SWarned
+	{
+		const void* Positions;
+		u32 Component;
+		bool operator<(const SWarned& o) const
+		{
+			return Positions != o.Positions ? Positions < o.Positions : Component < o.Component;
+		}
+	};
+	core::array<SWarned> Warned;
 };
 
 //! Keeps the vertex memory of a buffer that computes its vertices every frame.

@@ -932,6 +932,17 @@ void CCommonGLDriver::drawPrimitives(const void* indexList, u32 n, E_PRIMITIVE_T
 	}
 }
 
+// A buffer drawn every frame would repeat its warning every frame, thousands of lines a
+// minute that hide every other message.
+void CCommonGLDriver::warnOnce(const c8* text, const void* positions, u32 component)
+{
+	const SWarned key = {positions, component};
+	if (Warned.binary_search(key) >= 0)
+		return;
+	Warned.push_back(key);
+	os::Printer::log(text, ELL_WARNING);
+}
+
 u32 CCommonGLDriver::setupArrays(u32 mask, const S3DVertexComponentArrays& in, bool fromBufferObject,
 	bool& textureMatrixModeUsed)
 {
@@ -977,7 +988,7 @@ u32 CCommonGLDriver::setupArrays(u32 mask, const S3DVertexComponentArrays& in, b
 		}
 		else
 		{
-			os::Printer::log("missing normal component", ELL_WARNING);
+			warnOnce("missing normal component", in.Position.Data, EVA_NORMAL);
 			if (EnabledArrays & EVA_NORMAL)
 				gl.DisableClientState(GL_NORMAL_ARRAY);
 			gl.Normal3f(0.f, 0.f, 1.f);
@@ -1020,7 +1031,7 @@ u32 CCommonGLDriver::setupArrays(u32 mask, const S3DVertexComponentArrays& in, b
 			}
 			else
 			{
-				os::Printer::log("missing tex coord component", ELL_WARNING);
+				warnOnce("missing tex coord component", in.Position.Data, bit);
 				mask &= ~bit;
 				if (EnabledArrays & bit)
 					gl.DisableClientState(GL_TEXTURE_COORD_ARRAY);
