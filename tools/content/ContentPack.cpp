@@ -248,8 +248,29 @@ void ContentPack::firstLevel()
 	const std::string folder = FirstLevelFolder;
 	for (const auto& f : scene::sceneFiles())
 		add(folder + "/" + f.first, f.second);
-	for (const levelfiles::LevelFile& f : levelfiles::levelFiles(FirstLevelIds(), folder, "level0"))
+	const levelfiles::LevelIds ids = FirstLevelIds();
+	for (levelfiles::LevelFile& f : levelfiles::levelFiles(ids, folder, "level0"))
+	{
+		// its player is the pack's player: he walks, fires, reloads, changes weapons, throws
+		// grenades and dies as in every level
+		if (f.id == ids.objects)
+		{
+			LevelObjectWriter o = levelfiles::objects(ids);
+			for (LevelObjectRecord& r : o.objects)
+				if (r.record.name == "player")
+					campaign::equipPlayer(r);
+			f.bytes = o.build();
+		}
+		else if (f.id == ids.playerBody)
+			f.bytes = campaign::playerBody();
+		else if (f.id == ids.descriptor)
+		{
+			LevelDescriptorWriter d = levelfiles::descriptor(ids);
+			campaign::addPlayerPools(d);
+			f.bytes = d.build();
+		}
 		at(f.id, f.path, f.bytes);
+	}
 	// the first level trains; the campaign's levels follow it
 	at(ChaptersId, "data/levels/chapters.bin", chapterList(campaign::chapters(FirstLevelIds().descriptor)));
 }
@@ -272,7 +293,10 @@ void ContentPack::models()
 void ContentPack::campaign()
 {
 	for (const levelfiles::LevelFile& f : campaign::files())
-		at(f.id, f.path, f.bytes);
+		if (f.id < 0)
+			add(f.path, f.bytes);
+		else
+			at(f.id, f.path, f.bytes);
 }
 
 void ContentPack::saveFile() { file(SaveFilePath, defaultSave()); }

@@ -46,6 +46,9 @@ constexpr int MatchHudMovieId = 3150;
 constexpr int MenuMovieId = 3151;
 // The player's first-person arms model, which the level's arms metatype wears.
 constexpr int PlayerArmsModelId = 2290;
+//! The arms' camera height over the floor standing, crouched and down after a death, which the
+//! dying view reaches over the first half of DyingViewMs.
+constexpr int PlayerEyeY = 50, PlayerCrouchEyeY = 28, PlayerDeadEyeY = 6, DyingViewMs = 800;
 extern const char* const PlayerArmsModelPath;
 
 //! The first level's resources: the level's own files at fixed ids (its descriptor names them),

@@ -2,6 +2,7 @@
 
 #include "tools/content/CampaignContent.h"
 #include "tools/content/CommunityContent.h"
+#include "tools/content/FailPage.h"
 #include "tools/content/MatchPages.h"
 #include "tools/content/MenuStrings.h"
 #include "tools/content/MultiplayerContent.h"
@@ -258,6 +259,8 @@ kvtest::SwfMenuMovie hudMovie()
 		else
 			m.pages.insert(m.pages.begin() + (long)under++, p);
 	pause::fillPage(m);
+	// a failed mission's page over all
+	fail::addPage(m);
 	return m;
 }
 

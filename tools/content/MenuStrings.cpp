@@ -15,6 +15,10 @@ const MenuString MenuStrings[] = {
 	{"STR_CHOOSE_LANGUAGE", "CHOOSE A LANGUAGE", "CHOISIR UNE LANGUE"},
 	{"STR_CREDITS", "MADE BY THE KELVARA PROJECT", "FAIT PAR LE PROJET KELVARA"},
 	{"STR_VERSION", "VERSION %v", "VERSION %v"},
+	// the page of a failed mission
+	{"STR_FAIL_TITLE", "MISSION FAILED", "MISSION ECHOUEE"},
+	{"STR_FAIL_CHECKPOINT", "CHECKPOINT", "REPRISE"},
+	{"STR_FAIL_QUIT", "QUIT", "QUITTER"},
 };
 const int MenuStringCount = sizeof(MenuStrings) / sizeof(MenuStrings[0]);
 
@@ -47,6 +51,7 @@ const FixedText FixedTexts[] = {
 	{NextLevelTextId, "STR_CONTINUE", "CONTINUE", "CONTINUER"},
 	{WinnerTextId, "STR_WINNER", "%s WINS", "%s GAGNE"},
 	{65767, "STR_NONE", "NONE", "AUCUN"},
+	{KilledTextId, "STR_KILLED", "YOU WERE KILLED", "VOUS AVEZ ETE TUE"},
 	{65788, "STR_INVITE_SUBJECT", "MATCH INVITATION", "INVITATION"},
 	// the trophies' names
 	{TrophyTextIds[0], "STR_TROPHY_100_KILLS", "100 KILLS", "100 VICTIMES"},
