@@ -44,6 +44,7 @@
 #include "swf/text/edit_text_character.h"
 #include "tests/support/ChildProcess.h"
 #include "tools/content/CampaignContent.h"
+#include "tools/content/HudArt.h"
 #include "tools/content/ContentPack.h"
 #include "tools/content/MatchPages.h"
 #include "tools/content/MenuMovie.h"
@@ -356,7 +357,7 @@ TEST_F(PackOnDisk, TheHudsControlSchemesLoadWithTheirSpritesAndStates)
 		EXPECT_TRUE(fire->automat->IsEntered());
 		ASSERT_NE(fire->GetAnimObject(), nullptr);
 		EXPECT_TRUE(fire->GetAnimObject()->Sprite.IsValid());
-		EXPECT_EQ(fire->GetAnimObject()->GetAnim(), 10) << "at rest";
+		EXPECT_EQ(fire->GetAnimObject()->GetAnim(), kvcontent::hudart::Fire) << "at rest";
 		EXPECT_NE(engine.FindControlByName("reticle_right"), nullptr);
 		// the HUD finds these by name; without them the view never turns, no shot finds its
 		// target, the rounds are never shown and the fire button stays on a dead player's screen

@@ -16,6 +16,7 @@
 #include "tools/content/ContentPack.h"
 #include "tools/content/FailPage.h"
 #include "tools/content/MenuMovie.h"
+#include "tools/content/PauseMenu.h"
 #include "tools/content/TouchControls.h"
 
 #include <gtest/gtest.h>
@@ -82,6 +83,38 @@ protected:
 		return p && p->GetCurrentWeapon() ? p->GetCurrentWeapon()->GetAmmo() : -1;
 	}
 
+	//! The numbers the rounds and grenades counters show, read from the frame's pixels.
+	static int shownRounds()
+	{
+		const std::vector<kvtest::RGBA> s = surface();
+		return kvtest::script::readCounter([&s](int x, int y) { return screenPixel(s, x, y); },
+			kvcontent::touch::RoundsX, kvcontent::touch::RoundsY, kvcontent::touch::RoundsDigits);
+	}
+	static int shownGrenades()
+	{
+		const std::vector<kvtest::RGBA> s = surface();
+		return kvtest::script::readCounter([&s](int x, int y) { return screenPixel(s, x, y); },
+			kvcontent::touch::GrenadesX, kvcontent::touch::GrenadesY, kvcontent::touch::GrenadesDigits);
+	}
+
+	//! Pixels of the landscape rectangle that differ between two frames.
+	static int changedIn(const std::vector<kvtest::RGBA>& a, const std::vector<kvtest::RGBA>& b, int x0, int y0,
+		int x1, int y1)
+	{
+		int n = 0;
+		for (int x = x0; x < x1; ++x)
+			for (int y = y0; y < y1; ++y)
+			{
+				const Rgb p = screenPixel(a, x, y), q = screenPixel(b, x, y);
+				n += std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b) > 24;
+			}
+		return n;
+	}
+	static int changed(const std::vector<kvtest::RGBA>& a, const std::vector<kvtest::RGBA>& b)
+	{
+		return changedIn(a, b, 0, 0, 480, 320);
+	}
+
 	static float eyeY()
 	{
 		Character* p = Gameplay::GetPlayer();
@@ -91,8 +124,12 @@ protected:
 	}
 };
 
+// The training level that PLAY opens, played with each of the HUD's buttons: each does what its
+// name says, shown by the frame (the view moves, the crouch button's picture changes) or by the
+// counters, whose digits are read back from the frame's pixels.
 TEST_F(PlayerE2E, PlaysThePlayLevelWithEveryButton)
 {
+	namespace touch = kvcontent::touch;
 	if (!start())
 		GTEST_SKIP() << "no OpenGL ES";
 	Gameplay* level = enter(false);
@@ -100,46 +137,90 @@ TEST_F(PlayerE2E, PlaysThePlayLevelWithEveryButton)
 	Character* player = Gameplay::GetPlayer();
 	ASSERT_NE(player, nullptr);
 	const ruv::core::vector3df from = player->GetPosition();
-
-	// walked: the move stick held forward
-	mouse(SDL_MOUSEBUTTONDOWN, 70, 250);
 	frame();
-	motion(70, 220);
+	EXPECT_EQ(shownRounds(), camp::RifleMagazine);
+	EXPECT_EQ(shownGrenades(), camp::PlayerGrenades);
+	const std::vector<kvtest::RGBA> before = surface();
+
+	// walked: the move stick held forward; the view moved with him
+	mouse(SDL_MOUSEBUTTONDOWN, touch::MoveStickX, touch::MoveStickY);
+	frame();
+	motion(touch::MoveStickX, touch::MoveStickY - 30);
 	for (int i = 0; i < 15; ++i)
 		frame();
-	mouse(SDL_MOUSEBUTTONUP, 70, 220);
+	mouse(SDL_MOUSEBUTTONUP, touch::MoveStickX, touch::MoveStickY - 30);
 	frame();
 	EXPECT_GT(player->GetPosition().getDistanceFrom(from), 40.0f) << "walks";
+	EXPECT_GT(changed(before, surface()), 2000) << "the view moves";
+	screenshot("player_walked.png");
 
-	// fired three shots
-	EXPECT_EQ(rounds(), camp::RifleMagazine);
+	// fired three shots: the counter counts them
 	for (int shot = 0; shot < 3; ++shot)
-		press(420, 250);
+		press(touch::FireX, touch::FireY);
 	EXPECT_EQ(rounds(), camp::RifleMagazine - 3);
+	EXPECT_EQ(shownRounds(), camp::RifleMagazine - 3);
+	screenshot("player_fired.png");
 
-	// reloaded
-	press(420, 190, 12);
-	EXPECT_EQ(rounds(), camp::RifleMagazine);
+	// reloaded: a full magazine, taken from the reserve
+	const touch::ActionButton& reload = touch::ActionButtons[touch::ReloadButton];
+	press(reload.x, reload.y, camp::ReloadMs / (int)FrameMs + 3);
+	EXPECT_EQ(shownRounds(), camp::RifleMagazine);
 	EXPECT_EQ(player->GetAmmo(0), camp::PlayerReserveRounds - 3);
 
-	// crouched: the view lower
+	// crouched: the view lower, the button showing the crouched figure; and up again
+	const touch::ActionButton& crouch = touch::ActionButtons[touch::CrouchButton];
 	const float standing = eyeY();
-	press(360, 280, 4);
+	const std::vector<kvtest::RGBA> up = surface();
+	press(crouch.x, crouch.y, 4);
 	EXPECT_TRUE(player->IsCrouched());
 	EXPECT_LT(eyeY(), standing - 10) << standing;
-	press(360, 280, 4);
+	const std::vector<kvtest::RGBA> down = surface();
+	EXPECT_GT(changed(up, down), 2000) << "the view lowers";
+	EXPECT_GT(changedIn(up, down, crouch.x - 20, crouch.y - 20, crouch.x + 20, crouch.y + 20), 40)
+		<< "the crouch button shows the stance";
+	screenshot("player_crouched.png");
+	press(crouch.x, crouch.y, 4);
 	EXPECT_FALSE(player->IsCrouched());
+	EXPECT_NEAR(eyeY(), standing, 1.0f);
 
-	// weapon changed: the pistol's magazine
-	press(360, 220, 8);
+	// weapon changed: the pistol, its magazine on the counter
+	const touch::ActionButton& weapon = touch::ActionButtons[touch::WeaponButton];
+	press(weapon.x, weapon.y, camp::SwitchMs / (int)FrameMs + 3);
 	ASSERT_NE(player->GetCurrentWeapon(), nullptr);
-	EXPECT_EQ(rounds(), camp::PistolMagazine);
+	EXPECT_EQ(player->GetCurrentWeapon()->GetWeaponId(), 1);
+	EXPECT_EQ(shownRounds(), camp::PistolMagazine);
 
-	// a grenade thrown
-	EXPECT_EQ(player->GetGrenades(), camp::PlayerGrenades);
-	press(420, 130, 10);
+	// a grenade thrown: it flies from the hand, in sight, and bursts; the counter counts it
+	const touch::ActionButton& grenade = touch::ActionButtons[touch::GrenadeButton];
+	const std::vector<kvtest::RGBA> still = surface();
+	press(grenade.x, grenade.y, 0);
+	GameObject* thrown = nullptr;
+	bool seen = false;
+	for (int i = 0; i < 30; ++i)
+	{
+		frame();
+		if (GameObject* g = level->m_world->GetObjects()->GetGameObjectByType(GameObject::TYPE_GRENADE))
+			thrown = g;
+		if (thrown && !thrown->IsUnspawned() && !seen && changed(still, surface()) > 30)
+		{
+			seen = true;
+			screenshot("player_grenade.png");
+		}
+		if (thrown && thrown->IsUnspawned())
+			break;
+	}
+	ASSERT_NE(thrown, nullptr) << "a grenade leaves the hand";
+	EXPECT_TRUE(seen) << "it is seen in flight";
+	EXPECT_TRUE(thrown->IsUnspawned()) << "it bursts";
+	EXPECT_GT(player->GetHealth(), 0);
 	EXPECT_EQ(player->GetGrenades(), camp::PlayerGrenades - 1);
-	screenshot("player_grenade.png");
+	EXPECT_EQ(shownGrenades(), camp::PlayerGrenades - 1);
+
+	// the pause button: the in-game menu over the paused level
+	const touch::ActionButton& pause = touch::ActionButtons[touch::PauseButton];
+	press(pause.x, pause.y, 6);
+	EXPECT_TRUE(level->m_hud->IsPaused());
+	EXPECT_TRUE(topPageIs(kvcontent::pause::Page)) << "on top: " << topPage();
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "tools/content/ContentPack.h"
 
 #include "tools/content/CampaignContent.h"
+#include "tools/content/HudArt.h"
 #include "tools/content/MenuMovie.h"
 #include "tools/content/MenuStrings.h"
 #include "tools/content/MultiplayerContent.h"
@@ -301,17 +302,31 @@ void ContentPack::campaign()
 
 void ContentPack::saveFile() { file(SaveFilePath, defaultSave()); }
 
-// The HUD's touch controls: "btn_sprite" with its atlas "btn_tga", the trees
-// of the control scheme and its left-handed variant, and the scheme table.
+// The HUD's touch controls: "btn_sprite" with its atlas "btn_tga" (the buttons' icons),
+// "reticle_sprite" with "reticle_tga" (the reticle's marks), "digits_sprite" with "digits_tga"
+// (the counters' digits, drawn from a typeface: a pack without
+// them is not written), the trees of the control scheme and its left-handed variant, and the
+// scheme table.
 void ContentPack::touchControls()
 {
 	at(ButtonSpriteId, "data/hud/btn.sprite", touch::buttonSprite());
 	add("data/hud/btn.tga", touch::buttonAtlas());
-	at(HudControlsId, "data/hud/controls_hud.bin", touch::hudTree(false, ButtonStatesId, ButtonSpriteId));
-	at(HudControlsLeftId, "data/hud/controls_hud_left.bin", touch::hudTree(true, ButtonStatesId, ButtonSpriteId));
-	at(ButtonStatesId, "data/hud/controls_button_states.bin", touch::buttonStates(0));
+	std::string sprite, atlas, error;
+	if (!touch::digits(sprite, atlas, error))
+		Problem = "the HUD's digits: " + error;
+	at(DigitsSpriteId, "data/hud/digits.sprite", sprite);
+	add("data/hud/digits.tga", atlas);
+	at(ReticleSpriteId, "data/hud/reticle.sprite", touch::reticleSprite());
+	add("data/hud/reticle.tga", touch::reticleAtlas());
+	at(HudControlsId, "data/hud/controls_hud.bin",
+		touch::hudTree(false, ButtonStatesId, ButtonSpriteId, DigitsSpriteId, ReticleSpriteId));
+	at(HudControlsLeftId, "data/hud/controls_hud_left.bin",
+		touch::hudTree(true, ButtonStatesId, ButtonSpriteId, DigitsSpriteId, ReticleSpriteId));
+	at(ButtonStatesId, "data/hud/controls_button_states.bin",
+		touch::buttonStates(0, hudart::Fire, hudart::FireHeld));
 	for (const touch::ActionButton& b : touch::ActionButtons)
-		at(b.statesId, std::string("data/hud/controls_") + b.name + "_states.bin", touch::buttonStates(b.event));
+		at(b.statesId, std::string("data/hud/controls_") + b.name + "_states.bin",
+			touch::buttonStates(b.event, b.rest, b.held));
 	at(ControlSchemesId, "data/hud/control_schemes.bin", controlSchemeTable({HudControlsId}, {HudControlsLeftId}));
 }
 

@@ -33,6 +33,10 @@ constexpr int HudControlsLeftId = 2641;
 constexpr int ButtonStatesId = 2642;
 //! "btn_sprite", whose image "btn_tga" is found by its name
 constexpr int ButtonSpriteId = 2643;
+//! "digits_sprite", the counters' digits, whose image "digits_tga" is found by its name
+constexpr int DigitsSpriteId = 2665;
+//! "reticle_sprite", the reticle's marks, with its image "reticle_tga"
+constexpr int ReticleSpriteId = 2666;
 //! the control-scheme table naming the HUD's control trees
 constexpr int ControlSchemesId = 2645;
 //! the front end's music; the sounds of "data/audio/sfx" follow it, with

@@ -1,9 +1,9 @@
 #ifndef KV_TOOLS_CONTENT_TOUCHCONTROLS_H_INCLUDED
 #define KV_TOOLS_CONTENT_TOUCHCONTROLS_H_INCLUDED
 
-// The HUD's touch controls: the button sprite and its atlas, the control
-// trees of the control schemes (normal and left-handed), the buttons' states
-// and the control-scheme table.
+// The HUD's touch controls: the buttons' sprite and its atlas (an icon a button, see
+// HudArt.h), the counters' digits, the control trees of the control scheme (normal and
+// left-handed), the buttons' states and the control-scheme table.
 
 #include <string>
 
@@ -12,29 +12,51 @@ namespace kvcontent
 namespace touch
 {
 
-//! "btn_sprite": one animation per cell of the atlas; 0 to 9 the digits, 10 a
-//! button at rest, 11 the digits' filler, 12 a button held.
+//! "btn_sprite": one animation per picture of hudart::Icon; its atlas "btn_tga".
 std::string buttonSprite();
-//! "btn_tga": the cells side by side.
 std::string buttonAtlas();
-//! The HUD's buttons beside fire: each raises its HUD event when released, through
-//! its own button states (at statesId in the table).
+//! "reticle_sprite" and its atlas "reticle_tga": the reticle's marks by the aim's level.
+std::string reticleSprite();
+std::string reticleAtlas();
+//! "digits_sprite" and its atlas "digits_tga": animations 0 to 9 the digits (a counter's filler,
+//! 11, and 10 show nothing); false, with the reason, when the typeface cannot be read.
+bool digits(std::string& sprite, std::string& atlas, std::string& error);
+
+//! The fire button, where it lies on the landscape screen, and the pictures of its looks.
+constexpr int FireX = 420, FireY = 250;
+//! The HUD's buttons beside fire, by the names the HUD knows them by: each raises its HUD event
+//! when released, through its own button states (at statesId in the table), showing its rest
+//! and held pictures (-1: the HUD chooses its picture).
 struct ActionButton
 {
 	const char* name;
 	int x, y;
 	int event;
 	int statesId;
+	int rest, held;
 };
-constexpr int ActionButtonCount = 4;
-//! reload, crouch, grenade, weapon swap
+constexpr int ActionButtonCount = 5;
+//! reload, crouch, grenade, weapon change, pause
 extern const ActionButton ActionButtons[ActionButtonCount];
+enum
+{
+	ReloadButton,
+	CrouchButton,
+	GrenadeButton,
+	WeaponButton,
+	PauseButton
+};
+//! The move stick's centre; the rounds counter's left edge and middle, its digits and those of the
+//! grenades counter.
+constexpr int MoveStickX = 70, MoveStickY = 250;
+constexpr int RoundsX = 452, RoundsY = 60, RoundsDigits = 2;
+constexpr int GrenadesX = 452, GrenadesY = 104, GrenadesDigits = 1;
 
-//! A HUD of a move stick, a look pad, a fire button, the action buttons, an ammunition
-//! counter and the reticle's arrows; left-handed swaps the sides.
-std::string hudTree(bool leftHanded, int buttonStatesId, int spriteId);
+//! A HUD of a move stick, a look pad, a fire button, the action buttons, the rounds and grenades
+//! counters and the reticle's arrows; left-handed swaps the sides.
+std::string hudTree(bool leftHanded, int buttonStatesId, int spriteId, int digitsSpriteId, int reticleSpriteId);
 //! A button: at rest, held while touched, and raising HUD event fireEvent when released.
-std::string buttonStates(int fireEvent);
+std::string buttonStates(int fireEvent, int restAnim, int heldAnim);
 
 } // namespace touch
 } // namespace kvcontent

@@ -41,4 +41,25 @@ std::string tgaFilePixels(int width, int height, const std::vector<uint8_t>& rgb
 	return s;
 }
 
+std::string tgaFileRgba(int width, int height, const std::vector<uint8_t>& rgba)
+{
+	std::string s(18, '\0');
+	s[2] = 2;
+	s[12] = (char)(width & 0xFF);
+	s[13] = (char)(width >> 8);
+	s[14] = (char)(height & 0xFF);
+	s[15] = (char)(height >> 8);
+	s[16] = 32;
+	// top row first, eight bits of alpha
+	s[17] = 0x28;
+	for (size_t i = 0; i + 3 < rgba.size() && i < (size_t)width * height * 4; i += 4)
+	{
+		s += (char)rgba[i + 2];
+		s += (char)rgba[i + 1];
+		s += (char)rgba[i];
+		s += (char)rgba[i + 3];
+	}
+	return s;
+}
+
 } // namespace kvtest

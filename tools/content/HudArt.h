@@ -1,0 +1,78 @@
+#ifndef KV_TOOLS_CONTENT_HUDART_H_INCLUDED
+#define KV_TOOLS_CONTENT_HUDART_H_INCLUDED
+
+// The HUD's pictures, drawn when the pack is made: the counters' digits from a real typeface
+// (read with FreeType), white with a dark outline so that they read over any scene, and an icon
+// for each button made of simple shapes, over a round plate. Each set is one sprite (an
+// animation a picture, centred on the control's place) with its atlas, a 32-bit picture whose
+// alpha lets the scene show around the shapes.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace kvcontent
+{
+namespace hudart
+{
+
+//! RGBA pixels, top row first.
+struct Bitmap
+{
+	int width = 0, height = 0;
+	std::vector<uint8_t> rgba;
+	const uint8_t* at(int x, int y) const { return &rgba[((size_t)y * (size_t)width + (size_t)x) * 4]; }
+};
+
+//! The typeface of the digits and its pixel size.
+extern const char* const TypefacePath;
+constexpr int DigitPixelSize = 24;
+//! A digit's picture; the digits stand this far apart in a counter.
+constexpr int DigitWidth = 20, DigitHeight = 28, DigitSpacing = 17;
+//! The digits' fill and outline.
+constexpr uint8_t DigitFill[3] = {255, 255, 255}, DigitOutline[3] = {0, 0, 0};
+
+//! The digits 0 to 9 as the counters show them; false, with the reason, when the typeface
+//! cannot be read.
+bool digits(std::vector<Bitmap>& out, std::string& error);
+
+//! The buttons' pictures, by the animation that shows them. A weapon's type picks the weapon
+//! button's picture (9 a weapon, 10 a turret) and a grenade nearby the grenade button's (6);
+//! the crouch button shows the next picture while the player is crouched.
+enum Icon
+{
+	Fire,
+	FireHeld,
+	Reload,
+	ReloadHeld,
+	Grenade,
+	GrenadeHeld,
+	GrenadeNear,
+	CrouchStanding,
+	CrouchCrouched,
+	WeaponSwitch,
+	Turret,
+	Pause,
+	PauseHeld,
+	StickBase,
+	StickTip,
+	IconCount
+};
+//! A round button's side, and the move stick's.
+constexpr int ButtonSide = 52, StickSide = 84, TipSide = 32;
+Bitmap icon(Icon which);
+
+//! The reticle's marks by the aim's level: 0 nothing aimed at, 1 a target near, 2 one in range,
+//! 3 one under the reticle (white, yellow, orange, red dots).
+constexpr int ReticleLevels = 4, MarkSide = 8;
+std::vector<Bitmap> reticleMarks();
+
+//! The sprite of the pictures (animation i shows picture i, centred on the control's place), and
+//! its atlas: the pictures side by side in a picture of power-of-two sides.
+std::string sprite(const std::vector<Bitmap>& pictures);
+std::string atlas(const std::vector<Bitmap>& pictures);
+
+} // namespace hudart
+} // namespace kvcontent
+
+#endif
