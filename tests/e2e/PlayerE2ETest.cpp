@@ -67,6 +67,8 @@ protected:
 		return level && level->m_world->IsReallyStarted() ? level : nullptr;
 	}
 
+	void playEveryButton(bool campaign);
+
 	//! A tap on a HUD control at the landscape point, then frames for its action.
 	void press(int x, int y, int after = 3)
 	{
@@ -124,15 +126,14 @@ protected:
 	}
 };
 
-// The training level that PLAY opens, played with each of the HUD's buttons: each does what its
-// name says, shown by the frame (the view moves, the crouch button's picture changes) or by the
-// counters, whose digits are read back from the frame's pixels.
-TEST_F(PlayerE2E, PlaysThePlayLevelWithEveryButton)
+// A level entered from the start menu (PLAY's training level, or the campaign's first), played
+// with each of the HUD's buttons: each does what its name says, shown by the frame (the view
+// moves, the crouch button's picture changes) or by the counters, whose digits are read back from
+// the frame's pixels. In the campaign the player walks back, away from the patrol's gate.
+void PlayerE2E::playEveryButton(bool campaign)
 {
 	namespace touch = kvcontent::touch;
-	if (!start())
-		GTEST_SKIP() << "no OpenGL ES";
-	Gameplay* level = enter(false);
+	Gameplay* level = enter(campaign);
 	ASSERT_NE(level, nullptr);
 	Character* player = Gameplay::GetPlayer();
 	ASSERT_NE(player, nullptr);
@@ -145,21 +146,22 @@ TEST_F(PlayerE2E, PlaysThePlayLevelWithEveryButton)
 	// walked: the move stick held forward; the view moved with him
 	mouse(SDL_MOUSEBUTTONDOWN, touch::MoveStickX, touch::MoveStickY);
 	frame();
-	motion(touch::MoveStickX, touch::MoveStickY - 30);
+	const int push = campaign ? 30 : -30;
+	motion(touch::MoveStickX, touch::MoveStickY + push);
 	for (int i = 0; i < 15; ++i)
 		frame();
-	mouse(SDL_MOUSEBUTTONUP, touch::MoveStickX, touch::MoveStickY - 30);
+	mouse(SDL_MOUSEBUTTONUP, touch::MoveStickX, touch::MoveStickY + push);
 	frame();
 	EXPECT_GT(player->GetPosition().getDistanceFrom(from), 40.0f) << "walks";
 	EXPECT_GT(changed(before, surface()), 2000) << "the view moves";
-	screenshot("player_walked.png");
+	screenshot(campaign ? "campaign_walked.png" : "player_walked.png");
 
 	// fired three shots: the counter counts them
 	for (int shot = 0; shot < 3; ++shot)
 		press(touch::FireX, touch::FireY);
 	EXPECT_EQ(rounds(), camp::RifleMagazine - 3);
 	EXPECT_EQ(shownRounds(), camp::RifleMagazine - 3);
-	screenshot("player_fired.png");
+	screenshot(campaign ? "campaign_fired.png" : "player_fired.png");
 
 	// reloaded: a full magazine, taken from the reserve
 	const touch::ActionButton& reload = touch::ActionButtons[touch::ReloadButton];
@@ -178,7 +180,7 @@ TEST_F(PlayerE2E, PlaysThePlayLevelWithEveryButton)
 	EXPECT_GT(changed(up, down), 2000) << "the view lowers";
 	EXPECT_GT(changedIn(up, down, crouch.x - 20, crouch.y - 20, crouch.x + 20, crouch.y + 20), 40)
 		<< "the crouch button shows the stance";
-	screenshot("player_crouched.png");
+	screenshot(campaign ? "campaign_crouched.png" : "player_crouched.png");
 	press(crouch.x, crouch.y, 4);
 	EXPECT_FALSE(player->IsCrouched());
 	EXPECT_NEAR(eyeY(), standing, 1.0f);
@@ -204,7 +206,7 @@ TEST_F(PlayerE2E, PlaysThePlayLevelWithEveryButton)
 		if (thrown && !thrown->IsUnspawned() && !seen && changed(still, surface()) > 30)
 		{
 			seen = true;
-			screenshot("player_grenade.png");
+			screenshot(campaign ? "campaign_grenade.png" : "player_grenade.png");
 		}
 		if (thrown && thrown->IsUnspawned())
 			break;
@@ -221,6 +223,20 @@ TEST_F(PlayerE2E, PlaysThePlayLevelWithEveryButton)
 	press(pause.x, pause.y, 6);
 	EXPECT_TRUE(level->m_hud->IsPaused());
 	EXPECT_TRUE(topPageIs(kvcontent::pause::Page)) << "on top: " << topPage();
+}
+
+TEST_F(PlayerE2E, PlaysThePlayLevelWithEveryButton)
+{
+	if (!start())
+		GTEST_SKIP() << "no OpenGL ES";
+	playEveryButton(false);
+}
+
+TEST_F(PlayerE2E, PlaysTheCampaignsFirstLevelWithEveryButton)
+{
+	if (!start())
+		GTEST_SKIP() << "no OpenGL ES";
+	playEveryButton(true);
 }
 
 } // namespace
