@@ -343,7 +343,9 @@ TEST_F(PackOnDisk, TheHudsControlSchemesLoadWithTheirSpritesAndStates)
 	for (int list = 0; list < 2; ++list)
 		for (int n = in.ReadInt(), i = 0; i < n; ++i)
 			ids.push_back(in.ReadInt());
-	EXPECT_EQ(ids, (std::vector<int>{kvcontent::HudControlsId, kvcontent::HudControlsLeftId}));
+	// the look pad's scheme and the look stick's, then their left-handed variants
+	EXPECT_EQ(ids, (std::vector<int>{kvcontent::HudControlsId, kvcontent::HudStickControlsId, kvcontent::HudControlsLeftId,
+					   kvcontent::HudStickControlsLeftId}));
 	EXPECT_GE(FileManager::s_mgr->_GetId("btn_tga"), 0);
 	EXPECT_EQ(FileManager::s_mgr->_GetId("btn_sprite"), kvcontent::ButtonSpriteId);
 	for (int id : ids)
@@ -373,7 +375,9 @@ TEST_F(PackOnDisk, TheHudsControlSchemesLoadWithTheirSpritesAndStates)
 			ASSERT_NE(button->GetAnimObject(), nullptr) << b.name;
 			EXPECT_TRUE(button->GetAnimObject()->Sprite.IsValid()) << b.name;
 		}
-		EXPECT_NE(engine.FindControlByType(5), nullptr) << "the look pad";
+		const bool lookStick = id == kvcontent::HudStickControlsId || id == kvcontent::HudStickControlsLeftId;
+		EXPECT_EQ(engine.FindControlByType(5) != nullptr, !lookStick) << "the look pad";
+		EXPECT_EQ(engine.FindControlByName("Thumbstick_camera_base") != nullptr, lookStick) << "the look stick";
 		engine.Update(33);
 		EXPECT_EQ(engine.Size(), 1);
 	}

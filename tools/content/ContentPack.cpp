@@ -306,7 +306,7 @@ void ContentPack::saveFile() { file(SaveFilePath, defaultSave()); }
 // "reticle_sprite" with "reticle_tga" (the reticle's marks), "digits_sprite" with "digits_tga"
 // (the counters' digits, drawn from a typeface: a pack without
 // them is not written), the trees of the control scheme and its left-handed variant, and the
-// scheme table.
+// scheme table of the two schemes (a look pad, a look stick), each with its left-handed variant.
 void ContentPack::touchControls()
 {
 	at(ButtonSpriteId, "data/hud/btn.sprite", touch::buttonSprite());
@@ -318,16 +318,19 @@ void ContentPack::touchControls()
 	add("data/hud/digits.tga", atlas);
 	at(ReticleSpriteId, "data/hud/reticle.sprite", touch::reticleSprite());
 	add("data/hud/reticle.tga", touch::reticleAtlas());
-	at(HudControlsId, "data/hud/controls_hud.bin",
-		touch::hudTree(false, ButtonStatesId, ButtonSpriteId, DigitsSpriteId, ReticleSpriteId));
-	at(HudControlsLeftId, "data/hud/controls_hud_left.bin",
-		touch::hudTree(true, ButtonStatesId, ButtonSpriteId, DigitsSpriteId, ReticleSpriteId));
+	const int schemes[2][2] = {{HudControlsId, HudControlsLeftId}, {HudStickControlsId, HudStickControlsLeftId}};
+	for (int look = 0; look < 2; ++look)
+		for (int left = 0; left < 2; ++left)
+			at(schemes[look][left],
+				std::string("data/hud/controls_hud") + (look ? "_stick" : "") + (left ? "_left" : "") + ".bin",
+				touch::hudTree(left, look, ButtonStatesId, ButtonSpriteId, DigitsSpriteId, ReticleSpriteId));
 	at(ButtonStatesId, "data/hud/controls_button_states.bin",
 		touch::buttonStates(0, hudart::Fire, hudart::FireHeld));
 	for (const touch::ActionButton& b : touch::ActionButtons)
 		at(b.statesId, std::string("data/hud/controls_") + b.name + "_states.bin",
 			touch::buttonStates(b.event, b.rest, b.held));
-	at(ControlSchemesId, "data/hud/control_schemes.bin", controlSchemeTable({HudControlsId}, {HudControlsLeftId}));
+	at(ControlSchemesId, "data/hud/control_schemes.bin",
+		controlSchemeTable({HudControlsId, HudStickControlsId}, {HudControlsLeftId, HudStickControlsLeftId}));
 }
 
 // The community UI's three packs lie in the content folder, outside the table,

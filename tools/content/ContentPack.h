@@ -30,6 +30,8 @@ constexpr int ChaptersId = 2637;
 //! the HUD's control trees (normal and left-handed) and its buttons' states
 constexpr int HudControlsId = 2640;
 constexpr int HudControlsLeftId = 2641;
+//! the second control scheme's trees, with a look stick in place of the look pad
+constexpr int HudStickControlsId = 2667, HudStickControlsLeftId = 2668;
 constexpr int ButtonStatesId = 2642;
 //! "btn_sprite", whose image "btn_tga" is found by its name
 constexpr int ButtonSpriteId = 2643;

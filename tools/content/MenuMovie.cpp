@@ -6,6 +6,7 @@
 #include "tools/content/MatchPages.h"
 #include "tools/content/MenuStrings.h"
 #include "tools/content/MultiplayerContent.h"
+#include "tools/content/OptionsPage.h"
 #include "tools/content/OnlineContent.h"
 #include "tools/content/PauseMenu.h"
 #include "tools/content/PixelFont.h"
@@ -27,6 +28,7 @@ const char* const OptionsPage = "menu_options";
 const char* const LanguagePage = "menu_language";
 const char* const CreditPage = "menu_credit";
 const char* const FontName = "Kelvara Pixel";
+const char* const ClickSound = "sfx_click_wav";
 
 const Button Play{StartPage, "btn_play", 160, 120, 160, 40, {30, 110, 40}, {50, 150, 60}, {90, 210, 100}, "STR_PLAY"};
 const Button Options{
@@ -47,7 +49,6 @@ enum
 	BackgroundPicture
 };
 
-const char* const ClickSound = "sfx_click_wav";
 const char* const SelectSound = "sfx_select_wav";
 
 SwfColor swf(Rgb c) { return SwfColor{c.r, c.g, c.b, 255}; }
@@ -192,6 +193,7 @@ SwfMenuMovie movie()
 	options.texts = {title("STR_OPTIONS")};
 	options.buttons = {plainButton("btn_back", "STR_BACK", "", 2, {command("PopMenu")})};
 	m.pages.push_back(options);
+	options::fillPage(m);
 
 	SwfMenuPage languages = page(LanguagePage, BackgroundPicture);
 	languages.texts = {title("STR_CHOOSE_LANGUAGE")};

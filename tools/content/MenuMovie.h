@@ -30,6 +30,8 @@ extern const char* const CreditPage;
 //! The movie's font, drawn by the player from its outlines (the resource
 //! table's fonts 412 and 413 hold the same glyphs as bitmaps).
 extern const char* const FontName;
+//! The sound a button plays when tapped.
+extern const char* const ClickSound;
 
 //! The logo page shows the logo this many frames (30 a second), then switches
 //! to the start menu; each animation of the other pages takes PageFrames.

@@ -71,46 +71,59 @@ bool digits(std::string& sprite, std::string& atlas, std::string& error)
 	return true;
 }
 
-std::string hudTree(bool leftHanded, int buttonStatesId, int spriteId, int digitsSpriteId, int reticleSpriteId)
+//! A stick of that name: a round base taking the touches and a tip following them back to rest.
+ControlRecord thumbstick(const std::string& name, int x, int y, int spriteId)
+{
+	ControlRecord stick = ControlRecord::ofType(4);
+	stick.name = name;
+	stick.x = x;
+	stick.y = y;
+	stick.rows = {{0, name + "_base", name + "_tip", 40, 0, 0}};
+	ControlRecord base = ControlRecord::stickBase(name + "_tip", 40, 6);
+	base.name = name + "_base";
+	base.width = base.height = 80;
+	base.zoneShape = 1;
+	base.acceptsTouch = 1;
+	base.spriteId = spriteId;
+	base.defaultAnim = hudart::StickBase;
+	ControlRecord tip = ControlRecord::stickTip(name + "_base");
+	tip.name = name + "_tip";
+	tip.width = tip.height = 30;
+	tip.followTouch = 1;
+	tip.snapBack = 1;
+	tip.touchSourceName = name + "_base";
+	tip.spriteId = spriteId;
+	tip.defaultAnim = hudart::StickTip;
+	stick.child(base.child(tip));
+	return stick;
+}
+
+std::string hudTree(bool leftHanded, bool lookStick, int buttonStatesId, int spriteId, int digitsSpriteId,
+	int reticleSpriteId)
 {
 	auto side = [leftHanded](int x) { return leftHanded ? 480 - x : x; };
 	ControlRecord root = control("hud", 0, 0);
 	root.width = 480;
 	root.height = 320;
 
-	ControlRecord stick = ControlRecord::ofType(4);
-	stick.name = "Thumbstick_move";
-	stick.x = side(MoveStickX);
-	stick.y = MoveStickY;
-	stick.rows = {{0, "Thumbstick_move_base", "Thumbstick_move_tip", 40, 0, 0}};
-	ControlRecord base = ControlRecord::stickBase("Thumbstick_move_tip", 40, 6);
-	base.name = "Thumbstick_move_base";
-	base.width = base.height = 80;
-	base.zoneShape = 1;
-	base.acceptsTouch = 1;
-	base.spriteId = spriteId;
-	base.defaultAnim = hudart::StickBase;
-	ControlRecord tip = ControlRecord::stickTip("Thumbstick_move_base");
-	tip.name = "Thumbstick_move_tip";
-	tip.width = tip.height = 30;
-	tip.followTouch = 1;
-	tip.snapBack = 1;
-	tip.touchSourceName = "Thumbstick_move_base";
-	tip.spriteId = spriteId;
-	tip.defaultAnim = hudart::StickTip;
-	stick.child(base.child(tip));
+	ControlRecord stick = thumbstick("Thumbstick_move", side(MoveStickX), MoveStickY, spriteId);
 
+	// the HUD turns the view by the stick of this name: a pad over the screen's right, or a stick
 	ControlRecord look = ControlRecord::ofType(4);
-	// the HUD turns the view by the stick of this name
-	look.name = "Thumbstick_camera";
-	ControlRecord pad = ControlRecord::pad("", 3);
-	pad.name = "look_pad";
-	pad.x = side(330);
-	pad.y = 160;
-	pad.width = 300;
-	pad.height = 320;
-	pad.acceptsTouch = 1;
-	look.child(pad);
+	if (lookStick)
+		look = thumbstick("Thumbstick_camera", side(LookStickX), LookStickY, spriteId);
+	else
+	{
+		look.name = "Thumbstick_camera";
+		ControlRecord pad = ControlRecord::pad("", 3);
+		pad.name = "look_pad";
+		pad.x = side(330);
+		pad.y = 160;
+		pad.width = 300;
+		pad.height = 320;
+		pad.acceptsTouch = 1;
+		look.child(pad);
+	}
 
 	// the HUD hides the fire button by this name while the player is dead, and lets a grenade's aim take its touches
 	ControlRecord fire = control("Fire", side(FireX), FireY, spriteId, hudart::Fire);

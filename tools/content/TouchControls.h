@@ -52,9 +52,13 @@ constexpr int MoveStickX = 70, MoveStickY = 250;
 constexpr int RoundsX = 452, RoundsY = 60, RoundsDigits = 2;
 constexpr int GrenadesX = 452, GrenadesY = 104, GrenadesDigits = 1;
 
-//! A HUD of a move stick, a look pad, a fire button, the action buttons, the rounds and grenades
-//! counters and the reticle's arrows; left-handed swaps the sides.
-std::string hudTree(bool leftHanded, int buttonStatesId, int spriteId, int digitsSpriteId, int reticleSpriteId);
+//! The second scheme's look stick, where the first has its look pad.
+constexpr int LookStickX = 300, LookStickY = 170;
+//! A HUD of a move stick, a look pad (or, with lookStick, a look stick), a fire button, the
+//! action buttons, the rounds and grenades counters and the reticle's arrows; left-handed swaps
+//! the sides.
+std::string hudTree(bool leftHanded, bool lookStick, int buttonStatesId, int spriteId, int digitsSpriteId,
+	int reticleSpriteId);
 //! A button: at rest, held while touched, and raising HUD event fireEvent when released.
 std::string buttonStates(int fireEvent, int restAnim, int heldAnim);
 
