@@ -51,6 +51,7 @@
 #include "tools/content/MenuStrings.h"
 #include "tools/content/MultiplayerContent.h"
 #include "tools/content/OnlineContent.h"
+#include "tools/content/OptionsPage.h"
 #include "tools/content/PixelFont.h"
 #include "tools/content/TouchControls.h"
 #include "tools/writers/ArchiveWriter.h"
@@ -1046,3 +1047,46 @@ TEST_F(MenuMovie, TheLogoPageSwitchesToTheStartMenuWhenItsShowEnds)
 }
 
 } // namespace
+
+// The options page's widgets as the options commands find them, and its buttons' scripts: a tap
+// steps a slider's value a tenth (kept to 0..1, on the middle of its percentage) and sends the
+// slider's command; the scheme and difficulty buttons send theirs.
+TEST_F(MenuMovie, TheOptionsPageStepsItsSlidersAndSendsTheOptionsCommands)
+{
+	namespace opt = kvcontent::options;
+	const std::string sound = kvcontent::menu::ClickSound;
+	vqswf::character* page = child(kvcontent::menu::OptionsPage);
+	ASSERT_NE(page, nullptr);
+	for (const opt::Slider& s : opt::Sliders)
+	{
+		vqswf::character* bar = child("sliderBar", child(s.name, page));
+		ASSERT_NE(bar, nullptr) << s.name;
+		EXPECT_EQ(member(bar, "ajustBarValue"), "0.5") << s.name;
+		const CommandList sent{{"PlaySound", sound}, {s.command, ""}};
+		EXPECT_EQ(click(child(s.up.name, page)), sent);
+		EXPECT_EQ(member(bar, "ajustBarValue"), "0.605") << s.name;
+		for (int i = 0; i < 12; ++i)
+			EXPECT_EQ(click(child(s.down.name, page)), sent);
+		EXPECT_EQ(member(bar, "ajustBarValue"), "0.005") << "kept to 0: " << s.name;
+		for (int i = 0; i < 12; ++i)
+			click(child(s.up.name, page));
+		EXPECT_EQ(member(bar, "ajustBarValue"), "1.005") << "kept to 1: " << s.name;
+	}
+	vqswf::character* schemes = child(opt::SchemesMenu, page);
+	EXPECT_EQ(member(schemes, "currentPos"), "1");
+	vqswf::character* content = child("mc_content", schemes);
+	ASSERT_NE(content, nullptr);
+	for (const char* label : {"Pos1", "Pos2"})
+		EXPECT_TRUE(content->goto_labeled_frame(label)) << label;
+	for (int i = 0; i < 2; ++i)
+		EXPECT_EQ(click(child(opt::Schemes[i].name, page)),
+			(CommandList{{"PlaySound", sound}, {"SwitchControl", std::to_string(i + 1)}, {"SetControlsDisplay", ""}}));
+	const char* const names[4] = {"Easy", "Normal", "Hard", "Extreme"};
+	for (int i = 0; i < 4; ++i)
+	{
+		EXPECT_EQ(click(child(opt::Difficulties[i].name, page)), (CommandList{{"PlaySound", sound}, {"SetDifficulty", names[i]}}));
+		EXPECT_EQ(member(child("difficultyMark", page), "_x"), std::to_string(opt::Difficulties[i].x)) << names[i];
+	}
+	EXPECT_STREQ(opt::Difficulties[3].name, "btn_extreme");
+	EXPECT_EQ(click(child(opt::Back.name, page)), (CommandList{{"PlaySound", sound}, {"PopMenu", ""}}));
+}
