@@ -208,12 +208,23 @@ SwfMenuMovie movie()
 	m.pages.push_back(first);
 
 	SwfMenuPage credit = page(CreditPage, BackgroundPicture);
-	credit.texts = {title("STR_CREDITS"), text("STR_VERSION", "", 0, 120, PictureWidth, 30, 16)};
+	// a long line: smaller than the other titles, it fits across the screen
+	credit.texts = {text("STR_CREDITS", "", 0, 40, PictureWidth, 40, 20), text("STR_VERSION", "", 0, 120, PictureWidth, 30, 16)};
 	credit.buttons = {plainButton("btn_back", "STR_BACK", "", 2, {command("PopMenu")})};
 	m.pages.push_back(credit);
 	// a running level's screens
-	for (const SwfMenuPage& p : gameplaymenus::pages())
+	for (SwfMenuPage p : gameplaymenus::pages())
+	{
+		// a lost connection's message, its code appended, on one line across the box
+		if (p.name == "menu_messageBox")
+			for (SwfMenuClip& c : p.clips)
+			{
+				c.x = 20;
+				for (SwfMenuText& t : c.texts)
+					t.width = PictureWidth - 40;
+			}
 		m.pages.push_back(p);
+	}
 	// the multiplayer, online, controls, leaderboard and error screens
 	for (const SwfMenuPage& p : commandmenus::commandMenu().pages)
 		m.pages.push_back(p);
