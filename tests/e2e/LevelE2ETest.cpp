@@ -36,28 +36,10 @@ protected:
 	//! From the start menu's play button into the running first level.
 	Gameplay* enterFirstLevel()
 	{
-		if (!runUntil<FlashMenu>(60))
+		if (!reachStartMenu())
 			return nullptr;
-		for (int i = 0; i < 120 && !topPageIs(kvcontent::menu::StartPage); ++i)
-			frame();
-		for (int i = 0; i < 3; ++i)
-			frame();
 		tap(kvcontent::menu::Play);
 		return startLoadedLevel();
-	}
-
-	//! From the level's loading screen to the level running.
-	Gameplay* startLoadedLevel()
-	{
-		LoadingState* loading = runUntil<LoadingState>(40);
-		if (!loading)
-			return nullptr;
-		frame();
-		loading->SetReady();
-		Gameplay* level = runUntil<Gameplay>(4);
-		for (int i = 0; i < 20 && level && !level->m_world->IsReallyStarted(); ++i)
-			frame();
-		return level && level->m_world->IsReallyStarted() ? level : nullptr;
 	}
 
 	//! The application goes to the background (iconified), as when the phone takes it away, and comes back.
@@ -169,18 +151,7 @@ TEST_F(LevelE2E, RestartsACampaignLevelFromItsCheckpointWithTheStateSavedThere)
 	namespace camp = kvcontent::campaign;
 	if (!start())
 		GTEST_SKIP() << "no OpenGL ES";
-	ASSERT_NE(runUntil<FlashMenu>(60), nullptr);
-	for (int i = 0; i < 120 && !topPageIs(kvcontent::menu::StartPage); ++i)
-		frame();
-	for (int i = 0; i < 3; ++i)
-		frame();
-	tap(camp::Campaign);
-	for (int i = 0; i < 20 && !topPageIs(camp::LevelChoicePage); ++i)
-		frame();
-	for (int i = 0; i < 5; ++i)
-		frame();
-	tap(camp::LevelButtons[0]);
-	Gameplay* level = startLoadedLevel();
+	Gameplay* level = enterCampaignLevel(0);
 	ASSERT_NE(level, nullptr);
 	ASSERT_EQ(level->GetChapterIndexForWorld(level->WorldToLoad), 1);
 	World* world = level->m_world;

@@ -216,9 +216,7 @@ TEST_F(ErrorBoxE2E, TheOnlineErrorBoxShowsItsMessageInsideItsField)
 	namespace on = kvcontent::online;
 	if (!start())
 		GTEST_SKIP() << "no OpenGL ES";
-	ASSERT_NE(runUntil<FlashMenu>(60), nullptr);
-	for (int i = 0; i < 120 && !topPageIs(kvcontent::menu::StartPage); ++i)
-		frame();
+	ASSERT_TRUE(reachStartMenu());
 	MenuManager* menus = MenuManager::s_instance;
 	MenuBase* box = menus->GetMenuByName(on::ErrorPage);
 	ASSERT_NE(box, nullptr);

@@ -39,32 +39,12 @@ protected:
 	//! From the start menu, a button (and, for the campaign, its level), to the level running.
 	Gameplay* enter(bool campaign)
 	{
-		if (!runUntil<FlashMenu>(60))
+		if (campaign)
+			return enterCampaignLevel(0);
+		if (!reachStartMenu())
 			return nullptr;
-		for (int i = 0; i < 120 && !topPageIs(kvcontent::menu::StartPage); ++i)
-			frame();
-		for (int i = 0; i < 3; ++i)
-			frame();
-		if (!campaign)
-			tap(kvcontent::menu::Play);
-		else
-		{
-			tap(camp::Campaign);
-			for (int i = 0; i < 20 && !topPageIs(camp::LevelChoicePage); ++i)
-				frame();
-			for (int i = 0; i < 5; ++i)
-				frame();
-			tap(camp::LevelButtons[0]);
-		}
-		LoadingState* loading = runUntil<LoadingState>(40);
-		if (!loading)
-			return nullptr;
-		frame();
-		loading->SetReady();
-		Gameplay* level = runUntil<Gameplay>(4);
-		for (int i = 0; i < 20 && level && !level->m_world->IsReallyStarted(); ++i)
-			frame();
-		return level && level->m_world->IsReallyStarted() ? level : nullptr;
+		tap(kvcontent::menu::Play);
+		return startLoadedLevel();
 	}
 
 	void playEveryButton(bool campaign);

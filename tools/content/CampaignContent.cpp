@@ -365,17 +365,7 @@ StateDataWriter playerStates()
 		{"failed", "stand", 160, {}},
 	};
 	for (const auto& st : states)
-	{
-		StateDataWriter::State s;
-		s.type = 13;
-		s.name = st.name;
-		s.transitions = st.transitions;
-		ObjectStateRecord r;
-		r.animNames = st.anim;
-		r.instructionCode = st.instruction;
-		s.raw = ObjectStateRecord::build(r, 13);
-		w.state(s);
-	}
+		w.state(objectState(13, st.name, st.anim, st.instruction, 0, st.transitions));
 	return w;
 }
 
@@ -541,17 +531,7 @@ StateDataWriter grenadeStates()
 		std::vector<std::vector<int32_t>> transitions;
 	} states[] = {{"fly", -1, 0, {{1, 22, 219, 1}}}, {"explode", 71, GrenadeReach, {{Always, 2}}}, {"gone", 81, 0, {}}};
 	for (const auto& st : states)
-	{
-		StateDataWriter::State s;
-		s.type = 13;
-		s.name = st.name;
-		s.transitions = st.transitions;
-		ObjectStateRecord r;
-		r.instructionCode = st.instruction;
-		r.instructionArg = st.arg;
-		s.raw = ObjectStateRecord::build(r, 13);
-		w.state(s);
-	}
+		w.state(objectState(13, st.name, "", st.instruction, st.arg, st.transitions));
 	return w;
 }
 
@@ -585,6 +565,21 @@ std::vector<LevelFile> playerFiles()
 }
 
 } // namespace
+
+StateDataWriter::State objectState(int type, const std::string& name, const std::string& anim, int instruction, int arg,
+	std::vector<std::vector<int32_t>> transitions)
+{
+	StateDataWriter::State s;
+	s.type = type;
+	s.name = name;
+	s.transitions = std::move(transitions);
+	ObjectStateRecord r;
+	r.animNames = anim;
+	r.instructionCode = instruction;
+	r.instructionArg = arg;
+	s.raw = ObjectStateRecord::build(r, type);
+	return s;
+}
 
 void equipPlayer(LevelObjectRecord& player)
 {

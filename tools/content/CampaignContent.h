@@ -134,6 +134,10 @@ constexpr int PlayerGrenades = 2, PlayerMaxGrenades = 4;
 //! The grenades the levels pool for the player's throws: their metatype, how many, their damage
 //! and reach, and their fuse (ms).
 constexpr int GrenadeMetatype = 69, GrenadesInPool = 3, GrenadeDamage = 150, GrenadeReach = 60, GrenadeFuseMs = 1500;
+//! An object's state of that type: its name, the animation it plays (none when empty), the
+//! instruction it runs as it is entered (-1 none) with its argument, and its transitions.
+kvtest::StateDataWriter::State objectState(int type, const std::string& name, const std::string& anim, int instruction,
+	int arg, std::vector<std::vector<int32_t>> transitions);
 //! Gives a level's player the pack's states, walks, weapons, rounds and grenades.
 void equipPlayer(kvtest::LevelObjectRecord& player);
 //! A level's descriptor with the grenades' pool and the player's death as its first failure text.

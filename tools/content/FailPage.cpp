@@ -1,6 +1,5 @@
 #include "tools/content/FailPage.h"
 
-#include "tools/content/MenuStrings.h"
 
 namespace kvcontent
 {
@@ -21,14 +20,8 @@ namespace
 {
 SwfMenuText line(const char* name, const char* key, int y, int height, int size)
 {
-	SwfMenuText t;
+	SwfMenuText t = menu::keyedText(key, "", 0, y, 480, height, size);
 	t.name = name;
-	t.id = key ? key : "";
-	t.text = key ? menuText(key, 0) : "";
-	t.y = y;
-	t.width = 480;
-	t.height = height;
-	t.fontHeight = size;
 	return t;
 }
 } // namespace

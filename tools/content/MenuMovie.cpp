@@ -157,6 +157,11 @@ SwfMenuButton pageButton(const Button& b, std::vector<SwfMenuCommand> commands) 
 
 SwfMenuPage backgroundPage(const char* name) { return page(name, BackgroundPicture); }
 
+SwfMenuText keyedText(const char* key, const std::string& fixed, int x, int y, int width, int height, int size)
+{
+	return text(key, fixed, x, y, width, height, size);
+}
+
 SwfMenuMovie movie()
 {
 	SwfMenuMovie m;

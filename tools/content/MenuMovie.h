@@ -62,6 +62,9 @@ extern const Button French;
 //! A button as the movie's pages draw it: its body in its three looks, its
 //! label, and "on_clicked" sending the click sound, then the commands.
 kvtest::SwfMenuButton pageButton(const Button& b, std::vector<kvtest::SwfMenuCommand> commands);
+//! A text in the movie's font, white, centred; with a key (its menu text's), its English text,
+//! else the fixed one.
+kvtest::SwfMenuText keyedText(const char* key, const std::string& fixed, int x, int y, int width, int height, int size);
 //! An empty page over the menus' background picture.
 kvtest::SwfMenuPage backgroundPage(const char* name);
 

@@ -1,6 +1,5 @@
 #include "tools/content/OptionsPage.h"
 
-#include "tools/content/MenuStrings.h"
 
 namespace kvcontent
 {
@@ -43,15 +42,8 @@ namespace
 SwfMenuText text(const char* name, const char* key, const std::string& fixed, int x, int y, int width, int height,
 	int size, int align)
 {
-	SwfMenuText t;
+	SwfMenuText t = menu::keyedText(key, fixed, x, y, width, height, size);
 	t.name = name ? name : "";
-	t.id = key ? key : "";
-	t.text = key ? menuText(key, 0) : fixed;
-	t.x = x;
-	t.y = y;
-	t.width = width;
-	t.height = height;
-	t.fontHeight = size;
 	t.align = align;
 	return t;
 }

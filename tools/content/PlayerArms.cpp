@@ -63,7 +63,6 @@ kvtest::BdaeWriter armsAnimation(int ms, float from, float to, int moveMs)
 //! (85): the dying state (20) holds until a respawn starts the machine again. 0 not, 1 and.
 kvtest::StateDataWriter armsStates()
 {
-	using kvtest::ObjectStateRecord;
 	const std::vector<int32_t> dying = {0, 85, ArmsDying};
 	const struct
 	{
@@ -76,16 +75,7 @@ kvtest::StateDataWriter armsStates()
 		{20, "die_fp", {{1, 20, 249, ArmsDying}}}};
 	kvtest::StateDataWriter w;
 	for (const auto& st : states)
-	{
-		kvtest::StateDataWriter::State s;
-		s.type = st.type;
-		s.name = st.anim;
-		s.transitions = st.transitions;
-		ObjectStateRecord r;
-		r.animNames = st.anim;
-		s.raw = ObjectStateRecord::build(r, st.type);
-		w.state(s);
-	}
+		w.state(campaign::objectState(st.type, st.anim, st.anim, -1, 0, st.transitions));
 	return w;
 }
 
