@@ -29,9 +29,8 @@ X11DisplayHold::X11DisplayHold()
 {
 	if (!usesX11())
 		return;
-	while (Attempts < Tries)
+	for (int attempt = 0; attempt < Tries; ++attempt)
 	{
-		++Attempts;
 		Display = XOpenDisplay(nullptr);
 		if (Display)
 			return;

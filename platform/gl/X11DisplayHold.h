@@ -22,17 +22,11 @@ public:
 	X11DisplayHold();
 	~X11DisplayHold();
 
-	//! Whether a connection is held.
-	bool held() const { return Display != nullptr; }
-	//! Connection attempts made (0 when no X display is used).
-	int attempts() const { return Attempts; }
-
 private:
 	X11DisplayHold(const X11DisplayHold&) = delete;
 	X11DisplayHold& operator=(const X11DisplayHold&) = delete;
 
 	void* Display = nullptr;
-	int Attempts = 0;
 };
 
 } // namespace platform

@@ -319,8 +319,7 @@ enum PlayerState
 	PlayerThrow,
 	PlayerThrown,
 	PlayerDie,
-	PlayerFailed,
-	PlayerStateCount
+	PlayerFailed
 };
 
 //! The player's states: walking while the move stick asks a move (condition 89), standing
@@ -516,9 +515,9 @@ std::vector<LevelFile> campaignLevelFiles(int level)
 	return files;
 }
 
-//! The grenade's states: in the hand, then flying once thrown (active, 22) until it should explode
-//! (219), then hurting every character in its reach by its damage (71) and gone (81) the next
-//! frame. 1 and.
+//! The grenade's states: in the hand, then flying once thrown (active, 22; 1 is and) until it
+//! should explode (219), then hurting every character in its reach by its damage (71) and gone
+//! (81) the next frame.
 StateDataWriter grenadeStates()
 {
 	// the number 1, true whatever the object

@@ -304,9 +304,9 @@ void ContentPack::saveFile() { file(SaveFilePath, defaultSave()); }
 
 // The HUD's touch controls: "btn_sprite" with its atlas "btn_tga" (the buttons' icons),
 // "reticle_sprite" with "reticle_tga" (the reticle's marks), "digits_sprite" with "digits_tga"
-// (the counters' digits, drawn from a typeface: a pack without
-// them is not written), the trees of the control scheme and its left-handed variant, and the
-// scheme table of the two schemes (a look pad, a look stick), each with its left-handed variant.
+// (the counters' digits, drawn from a typeface: a pack without them is not written), the trees
+// of the two control schemes (a look pad, a look stick) and their left-handed variants, the
+// buttons' states and the scheme table.
 void ContentPack::touchControls()
 {
 	at(ButtonSpriteId, "data/hud/btn.sprite", touch::buttonSprite());

@@ -23,7 +23,7 @@ std::string bytesOf(const kvtest::BdaeWriter& w)
 	return std::string(b.begin(), b.end());
 }
 
-// the arms' states, and the camera's height (its holder's place in the model) in each
+// the arms' states, in the order of their state data
 enum ArmsState
 {
 	ArmsStanding,
@@ -34,8 +34,8 @@ const int ArmsStatesId = 2879;
 const char* const ArmsPrefix = "us_";
 
 //! The arms' animation of length ms: the spine still, the camera's holder from height `from` to
-//! `to` over the first moveMs and held there (at `to` throughout when moveMs is 0). Every file of the arms' folder keys both: a folder's
-//! set keeps only the channels all of its files animate.
+//! `to` over the first moveMs and held there (at `to` throughout when moveMs is 0). Every file of
+//! the arms' folder keys both: a folder's set keeps only the channels all of its files animate.
 kvtest::BdaeWriter armsAnimation(int ms, float from, float to, int moveMs)
 {
 	using kvtest::assets::keyed;
