@@ -29,6 +29,8 @@
 #include "game/world/World.h"
 #include "tools/content/CampaignContent.h"
 #include "tools/content/MenuMovie.h"
+#include "tools/content/HudArt.h"
+#include "tools/content/TouchControls.h"
 #include "tools/content/MenuStrings.h"
 #include "tools/content/TouchControls.h"
 #include "tools/writers/LevelSceneFixtures.h"
@@ -162,25 +164,23 @@ protected:
 		frame();
 	}
 
-	//! The colour of the button atlas's cell: the HUD's sprites draw their animations from them.
-	static Rgb cellColour(int i)
-	{
-		return Rgb{(uint8_t)(40 + i * 15), (uint8_t)(200 - i * 10), (uint8_t)(i % 2 ? 220 : 90)};
-	}
-
-	//! Pixels near the middle of the screen in a colour of the button atlas's cells.
+	//! Pixels near the middle of the screen in the colour of one of the reticle's marks.
 	static int reticlePixels(const std::vector<kvtest::RGBA>& view)
 	{
 		int n = 0;
-		for (int i = 0; i < 13; ++i)
-			n += countNear(view, cellColour(i), WindowHeight / 2, WindowWidth / 2, 30, 6);
+		for (const kvcontent::hudart::Bitmap& mark : kvcontent::hudart::reticleMarks())
+		{
+			const uint8_t* c = mark.at(mark.width / 2, mark.height / 2);
+			n += countNear(view, Rgb{c[0], c[1], c[2]}, WindowHeight / 2, WindowWidth / 2, 30, 6);
+		}
 		return n;
 	}
 
-	//! Pixels of the HUD's rounds display (top right) drawing the digit: each digit is its cell.
-	static int roundsPixels(const std::vector<kvtest::RGBA>& view, int digit)
+	//! The rounds the HUD's counter shows, read from the frame's pixels.
+	static int shownRounds(const std::vector<kvtest::RGBA>& view)
 	{
-		return countNear(view, cellColour(digit), 437, 30, 22, 6);
+		return kvtest::script::readCounter([&view](int x, int y) { return screenPixel(view, x, y); },
+			kvcontent::touch::RoundsX, kvcontent::touch::RoundsY, kvcontent::touch::RoundsDigits);
 	}
 
 	//! Pixels of the frame within tolerance of the colour inside the box around (x, y).
@@ -472,8 +472,7 @@ TEST_F(CampaignE2E, PlaysTheFirstLevelFromTheMenusToItsResultsPage)
 	ASSERT_NE(player->GetCurrentWeapon(), nullptr);
 	const int rounds = player->GetCurrentWeapon()->GetAmmo();
 	ASSERT_GE(rounds, 11);
-	EXPECT_GT(roundsPixels(aimed, rounds % 10), 100) << "the rounds' last digit";
-	EXPECT_GT(roundsPixels(aimed, rounds / 10 % 10), 100) << "the rounds' first digit";
+	EXPECT_EQ(shownRounds(aimed), rounds);
 	const int killsBefore = world().GetStats().kills;
 	tapAt(FireX, FireY);
 	frame();
@@ -481,11 +480,7 @@ TEST_F(CampaignE2E, PlaysTheFirstLevelFromTheMenusToItsResultsPage)
 	EXPECT_LT(left, rounds) << "the fire button shoots";
 	screenshot("campaign_shot.png");
 	const std::vector<kvtest::RGBA> fired = surface();
-	EXPECT_GT(roundsPixels(fired, left % 10), 100) << "the rounds after the shot";
-	if (left % 10 != rounds % 10 && left / 10 % 10 != rounds % 10)
-	{
-		EXPECT_EQ(roundsPixels(fired, rounds % 10), 0) << "the last digit before the shot";
-	}
+	EXPECT_EQ(shownRounds(fired), left) << "the rounds after the shot";
 
 	// the fire button shoots until the enemy dies: the kill counted, its death played
 	for (int shot = 0; shot < 60 && patrol->GetHealth() > 0; ++shot)

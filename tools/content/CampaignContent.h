@@ -141,10 +141,33 @@ extern const char* const LevelChoicePage;
 extern const menu::Button LevelButtons[LevelCount];
 extern const menu::Button LevelChoiceBack;
 
+//! The player of every level of the pack (the first level's and the campaign's): he walks by his
+//! states' walks, fires, reloads after ReloadMs, changes between his rifle and pistol after
+//! SwitchMs, throws grenades (the throw leaves the hand ThrowEventMs into ThrowMs) and, out of
+//! health, goes down and fails the mission after DeathViewMs.
+constexpr int ReloadMs = 600, SwitchMs = 300, ThrowMs = 600, ThrowEventMs = 200, DeathViewMs = 1500;
+constexpr int RifleMagazine = 30, PistolMagazine = 12, PlayerReserveRounds = 90, PlayerMaxRounds = 180;
+constexpr int PlayerGrenades = 2, PlayerMaxGrenades = 4;
+//! The grenades the levels pool for the player's throws: their metatype, how many, their damage
+//! and reach, and their fuse (ms).
+constexpr int GrenadeMetatype = 69, GrenadesInPool = 3, GrenadeDamage = 150, GrenadeReach = 60, GrenadeFuseMs = 1500;
+//! An object's state of that type: its name, the animation it plays (none when empty), the
+//! instruction it runs as it is entered (-1 none) with its argument, and its transitions.
+kvtest::StateDataWriter::State objectState(int type, const std::string& name, const std::string& anim, int instruction,
+	int arg, std::vector<std::vector<int32_t>> transitions);
+//! Gives a level's player the pack's states, walks, weapons, rounds and grenades.
+void equipPlayer(kvtest::LevelObjectRecord& player);
+//! A level's descriptor with the grenades' pool and the player's death as its first failure text.
+void addPlayerPools(kvtest::LevelDescriptorWriter& d);
+//! The player's body: a hidden box whose motion part his walks move.
+std::string playerBody();
+//! The weapons the player changes between and the grenade he throws, set in the metatype table.
+void addPlayerMetatypes(kvtest::MetatypeTableWriter& table);
+
 //! The chapters in order: the training level (the first level) first, then the campaign's.
 std::vector<int32_t> chapters(int trainingDescriptor);
-//! The campaign's files, each at its fixed id: the preloaded texture, both levels and the
-//! enemies' death animation.
+//! The campaign's files, each at its fixed id (-1: a free one): the preloaded texture, both
+//! levels, the enemies' death animation and the player's states, animations and grenade.
 std::vector<kvtest::levelfiles::LevelFile> files();
 //! Adds the start menu's campaign button and the level choice page, and the results page's
 //! captions and button label.

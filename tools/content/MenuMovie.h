@@ -32,6 +32,8 @@ extern const char* const CreditPage;
 //! The movie's font, drawn by the player from its outlines (the resource
 //! table's fonts 412 and 413 hold the same glyphs as bitmaps).
 extern const char* const FontName;
+//! The sound a button plays when tapped.
+extern const char* const ClickSound;
 
 //! The logo page shows the logo this many frames (30 a second), then switches
 //! to the start menu; each animation of the other pages takes PageFrames.
@@ -62,6 +64,9 @@ extern const Button French;
 //! A button as the movie's pages draw it: its body in its three looks, its
 //! label, and "on_clicked" sending the click sound, then the commands.
 kvtest::SwfMenuButton pageButton(const Button& b, std::vector<kvtest::SwfMenuCommand> commands);
+//! A text in the movie's font, white, centred; with a key (its menu text's), its English text,
+//! else the fixed one.
+kvtest::SwfMenuText keyedText(const char* key, const std::string& fixed, int x, int y, int width, int height, int size);
 //! An empty page over the menus' background picture.
 kvtest::SwfMenuPage backgroundPage(const char* name);
 

@@ -66,6 +66,22 @@ const MenuString MenuStrings[] = {
 	{"STR_KILLS", "KILLS", "TUES"},
 	{"STR_DEATHS", "DEATHS", "MORTS"},
 	{"STR_POINTS", "POINTS", "POINTS"},
+	// the options page
+	{"STR_OPT_MUSIC", "MUSIC", "MUSIQUE"},
+	{"STR_OPT_SOUNDS", "SOUNDS", "SONS"},
+	{"STR_OPT_STICK", "STICK SPEED", "SENSIBILITE"},
+	{"STR_OPT_CONTROLS", "CONTROLS", "COMMANDES"},
+	{"STR_OPT_PAD", "LOOK PAD", "PAVE"},
+	{"STR_OPT_LOOK_STICK", "LOOK STICK", "MANCHE"},
+	{"STR_OPT_DIFFICULTY", "DIFFICULTY", "DIFFICULTE"},
+	{"STR_OPT_EASY", "EASY", "FACILE"},
+	{"STR_OPT_NORMAL", "NORMAL", "NORMAL"},
+	{"STR_OPT_HARD", "HARD", "DIFFICILE"},
+	{"STR_OPT_EXTREME", "EXTREME", "EXTREME"},
+	// the page of a failed mission
+	{"STR_FAIL_TITLE", "MISSION FAILED", "MISSION ECHOUEE"},
+	{"STR_FAIL_CHECKPOINT", "CHECKPOINT", "REPRISE"},
+	{"STR_FAIL_QUIT", "QUIT", "QUITTER"},
 };
 const int MenuStringCount = sizeof(MenuStrings) / sizeof(MenuStrings[0]);
 
@@ -98,6 +114,7 @@ const FixedText FixedTexts[] = {
 	{NextLevelTextId, "STR_CONTINUE", "CONTINUE", "CONTINUER"},
 	{WinnerTextId, "STR_WINNER", "%s WINS", "%s GAGNE"},
 	{65767, "STR_NONE", "NONE", "AUCUN"},
+	{KilledTextId, "STR_KILLED", "YOU WERE KILLED", "VOUS AVEZ ETE TUE"},
 	{65788, "STR_INVITE_SUBJECT", "MATCH INVITATION", "INVITATION"},
 	// the trophies' names
 	{TrophyTextIds[0], "STR_TROPHY_100_KILLS", "100 KILLS", "100 VICTIMES"},

@@ -43,6 +43,9 @@ extern const int FixedTextCount;
 constexpr int WinnerTextId = 65765;
 //! The loading page's button label while loading, and once the level may start.
 constexpr int LoadingTextId = 65540, NextLevelTextId = 65764;
+//! The reason the mission-failed page gives when the player was killed: every level's first
+//! failure text.
+constexpr int KilledTextId = 65710;
 //! The names of the pack's two trophies (100 and 200 kills), which the trophy page shows
 //! when one is earned.
 constexpr int TrophyTextIds[2] = {65800, 65801};
