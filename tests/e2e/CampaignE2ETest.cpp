@@ -440,9 +440,16 @@ TEST_F(CampaignE2E, PlaysTheFirstLevelFromTheMenusToItsResultsPage)
 	EXPECT_GT(countNear(aimed, Rgb{255, 255, 255}, headX, headY - 10, 8, 40), 8)
 		<< "the tag's letters over the head at " << headX << ", " << headY;
 	EXPECT_EQ(countNear(aimed, Rgb{255, 255, 255}, headX, 8, 8, 40), 0) << "nothing at the top edge";
-	// the enemy shot at the player on his way: the damage arrow of its sector, straight ahead,
-	// fades over the reticle at the alpha of the time left (each sector's arrow a cell of its own)
+	// the enemy shoots at the player: the damage arrow of its sector, straight ahead, fades over
+	// the reticle at the alpha of the time left (each sector's arrow a cell of its own); the
+	// frame of the next hit when the last one's arrow has faded
 	const Hud& hud = *level->m_hud;
+	std::vector<kvtest::RGBA> shot = aimed;
+	for (int i = 0; i < 150 && hud.GetDamageDirection(2) <= 0; ++i)
+	{
+		frame();
+		shot = surface();
+	}
 	EXPECT_LT(player->GetHealth(), player->MaxHealth) << "hit";
 	for (int k = 0; k < 8; ++k)
 	{
@@ -451,12 +458,12 @@ TEST_F(CampaignE2E, PlaysTheFirstLevelFromTheMenusToItsResultsPage)
 		if (k != 2 || timer <= 0)
 			continue;
 		const int x = 240, y = 160 - kvcontent::touch::ArrowReach, half = kvcontent::touch::ArrowCell / 2 - 1;
-		const Rgb under = screenPixel(aimed, x + 3 * kvcontent::touch::ArrowCell, y);
+		const Rgb under = screenPixel(shot, x + 3 * kvcontent::touch::ArrowCell, y);
 		const int alpha = timer * 255 / 1000;
 		const uint8_t* c = kvcontent::touch::ArrowColour;
 		const auto mix = [alpha](int top, int bottom) { return (uint8_t)(bottom + (top - bottom) * alpha / 255); };
 		const Rgb arrow{mix(c[0], under.r), mix(c[1], under.g), mix(c[2], under.b)};
-		EXPECT_GT(countNear(aimed, arrow, x, y, half, 12), (2 * half + 1) * (2 * half + 1) * 3 / 4)
+		EXPECT_GT(countNear(shot, arrow, x, y, half, 12), (2 * half + 1) * (2 * half + 1) * 3 / 4)
 			<< "the arrow " << describe(arrow) << " over " << describe(under);
 	}
 	// the enemy's body under the reticle, in room 3 (its ceiling above)

@@ -17,13 +17,6 @@ const MenuString MenuStrings[] = {
 	{"STR_CHOOSE_LANGUAGE", "CHOOSE A LANGUAGE", "CHOISIR UNE LANGUE"},
 	{"STR_CREDITS", "MADE BY THE KELVARA PROJECT", "FAIT PAR LE PROJET KELVARA"},
 	{"STR_VERSION", "VERSION %v", "VERSION %v"},
-	// a level's results: the figures' captions and the way on
-	{"STR_STAT_KILLS", "KILLS", "VICTIMES"},
-	{"STR_STAT_HEADSHOTS", "HEADSHOTS", "TIRS A LA TETE"},
-	{"STR_STAT_ACCURACY", "ACCURACY", "PRECISION"},
-	{"STR_STAT_TIME", "TIME", "TEMPS"},
-	{"STR_STAT_BEST_TIME", "BEST TIME", "MEILLEUR TEMPS"},
-	{"STR_NEXT", "NEXT", "SUIVANT"},
 	// each language is named in its own words, in both
 	{"STR_ENGLISH", "ENGLISH", "ENGLISH"},
 	{"STR_FRENCH", "FRANCAIS", "FRANCAIS"},
@@ -66,7 +59,17 @@ const MenuString MenuStrings[] = {
 	{"STR_KILLS", "KILLS", "TUES"},
 	{"STR_DEATHS", "DEATHS", "MORTS"},
 	{"STR_POINTS", "POINTS", "POINTS"},
+	// a level's results: the figures' captions and the way on (after the match pages' words,
+	// which a text of the same English words takes as its key)
+	{"STR_STAT_KILLS", "KILLS", "VICTIMES"},
+	{"STR_STAT_HEADSHOTS", "HEADSHOTS", "TIRS A LA TETE"},
+	{"STR_STAT_ACCURACY", "ACCURACY", "PRECISION"},
+	{"STR_STAT_TIME", "TIME", "TEMPS"},
+	{"STR_STAT_BEST_TIME", "BEST TIME", "MEILLEUR TEMPS"},
+	{"STR_NEXT", "NEXT", "SUIVANT"},
 	// the options page
+	{"STR_OPT_LESS", "-", "-"},
+	{"STR_OPT_MORE", "+", "+"},
 	{"STR_OPT_MUSIC", "MUSIC", "MUSIQUE"},
 	{"STR_OPT_SOUNDS", "SOUNDS", "SONS"},
 	{"STR_OPT_STICK", "STICK SPEED", "SENSIBILITE"},

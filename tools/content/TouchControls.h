@@ -62,10 +62,10 @@ constexpr int ArrowReach = 70;
 constexpr int ArrowCell = 12;
 //! The damage arrows' colour.
 constexpr uint8_t ArrowColour[3] = {230, 40, 40};
-//! Where the HUD's weapon slots' pictures and the picked grenade's stand (normal layout): the
-//! mark of the slot in use spans both slots.
-constexpr int SlotsY = 24;
-constexpr int FirstSlotX = 30, SecondSlotX = 58, ActiveSlotX = 44, GrenadeX = 92;
+//! Where the HUD's weapon slots' pictures and the picked grenade's stand (normal layout), at the
+//! bottom between the move stick and the buttons: the mark of the slot in use spans both slots.
+constexpr int SlotsY = 300;
+constexpr int FirstSlotX = 200, SecondSlotX = 228, ActiveSlotX = 214, GrenadeX = 262;
 
 //! What the player carries, each a sprite whose animation k shows picture k, with its atlas:
 //! the weapon button's pictures by the weapon's kind, the marks of the weapon slot in use, the
