@@ -1,7 +1,8 @@
 // The engine's image loaders beside stb_image and direct use of libpng and
 // libjpeg, decoding the same in-memory files in the same run. Jobs are named
 // "<job>/engine", "<job>/stb" and "<job>/lib"; after the run the program
-// prints engine/stb and engine/lib time ratios. The non-power-of-two rescale
+// prints engine/stb and engine/lib time ratios. One TGA is written by netpbm at run
+// time (scripts/install-deps --bench installs it). The non-power-of-two rescale
 // (the engine's point-sampled copy) stands beside stb's box-filter resize.
 
 #include "engine/core/ruvMemory.h"
@@ -23,6 +24,7 @@
 #define STB_IMAGE_RESIZE_IMPLEMENTATION
 #include <stb/stb_image_resize.h>
 
+#include <cmath>
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
@@ -159,6 +161,64 @@ Bytes encodeTgaRaw(int n, int channels)
 	return out;
 }
 
+// An illustration with alpha as drawing programs save one: a soft-edged subject of flat
+// colour bands round a noisy photo patch, on a transparent ground. Written as PNG here
+// and made a TGA by netpbm (pngtopam, pamtotga: 32 bits, run-length packets within
+// rows, bottom row first) at run time; empty when netpbm is missing.
+Bytes encodeNetpbmTga(int w, int h)
+{
+	Bytes px((size_t)w * h * 4);
+	u32 seed = 777;
+	for (int y = 0; y < h; ++y)
+		for (int x = 0; x < w; ++x)
+		{
+			u8* p = &px[((size_t)y * w + x) * 4];
+			const float dx = (x - w / 2.f) / (w * 0.42f), dy = (y - h / 2.f) / (h * 0.45f);
+			const float d = dx * dx + dy * dy;
+			if (d > 1.f)
+				continue;
+			if (std::fabs(dx) < 0.35f && std::fabs(dy) < 0.3f)
+			{
+				seed = seed * 1103515245u + 12345u;
+				const int noise = (int)((seed >> 16) & 15) - 8;
+				const int v[3] = {x * 255 / w + noise, y * 255 / h + noise, (x + y) * 127 / w + noise};
+				for (int c = 0; c < 3; ++c)
+					p[c] = (u8)(v[c] < 0 ? 0 : v[c] > 255 ? 255 : v[c]);
+			}
+			else
+			{
+				const int band = (int)(d * 8);
+				p[0] = (u8)(band * 40);
+				p[1] = (u8)(200 - band * 20);
+				p[2] = (u8)(x / 64 * 16);
+			}
+			p[3] = d < 0.97f ? 255 : (u8)(255 * (1 - d) / 0.03f);
+		}
+	char dir[] = "/tmp/image_loaders_XXXXXX";
+	if (!mkdtemp(dir))
+		return Bytes();
+	const std::string png = std::string(dir) + "/in.png", tga = std::string(dir) + "/out.tga";
+	const std::string encoded = kvtest::writePng(w, h, PNG_COLOR_TYPE_RGB_ALPHA, px);
+	Bytes out;
+	if (FILE* f = std::fopen(png.c_str(), "wb"))
+	{
+		std::fwrite(encoded.data(), 1, encoded.size(), f);
+		std::fclose(f);
+		const std::string command = "pngtopam -alphapam '" + png + "' 2>/dev/null | pamtotga > '" + tga + "' 2>/dev/null";
+		if (std::system(command.c_str()) == 0)
+			if (FILE* t = std::fopen(tga.c_str(), "rb"))
+			{
+				u8 buffer[65536];
+				size_t n;
+				while ((n = std::fread(buffer, 1, sizeof(buffer), t)) > 0)
+					out.insert(out.end(), buffer, buffer + n);
+				std::fclose(t);
+			}
+	}
+	(void)!std::system(("rm -rf '" + std::string(dir) + "'").c_str());
+	return out;
+}
+
 void packBits(const u8* row, int n, Bytes& out)
 {
 	int i = 0;
@@ -211,6 +271,9 @@ Bytes encodePsdRle(int n)
 	return out;
 }
 
+// the size of the drawing the slow file was measured on
+const int NetpbmWidth = 1175, NetpbmHeight = 1370;
+
 const Bytes& input(const std::string& kind, int n)
 {
 	static std::map<std::string, Bytes> cache;
@@ -241,6 +304,8 @@ const Bytes& input(const std::string& kind, int n)
 		b = encodeTgaRaw(n, 3);
 	else if (kind == "psd_rle")
 		b = encodePsdRle(n);
+	else if (kind == "tga_netpbm")
+		b = encodeNetpbmTga(NetpbmWidth, NetpbmHeight);
 	return cache[key] = b;
 }
 
@@ -259,9 +324,19 @@ IImageLoader* loaderFor(const std::string& kind)
 	return createImageLoaderPSD();
 }
 
+// only the file netpbm writes can be missing
+bool haveInput(benchmark::State& state, const Bytes& data)
+{
+	if (data.empty())
+		state.SkipWithError("no input: netpbm is missing (scripts/install-deps --bench)");
+	return !data.empty();
+}
+
 void runEngine(benchmark::State& state, const std::string& kind)
 {
 	const Bytes& data = input(kind, (int)state.range(0));
+	if (!haveInput(state, data))
+		return;
 	IImageLoader* loader = loaderFor(kind);
 	for (auto _ : state)
 	{
@@ -280,6 +355,8 @@ void runEngine(benchmark::State& state, const std::string& kind)
 void runStb(benchmark::State& state, const std::string& kind)
 {
 	const Bytes& data = input(kind, (int)state.range(0));
+	if (!haveInput(state, data))
+		return;
 	for (auto _ : state)
 	{
 		int w, h, c;
@@ -399,6 +476,15 @@ void registerAll()
 	{
 		reg(k, "engine", runEngine);
 		reg(k, "stb", runStb);
+	}
+	// one size: the drawing's
+	for (auto side : {std::make_pair("engine", runEngine), std::make_pair("stb", runStb)})
+	{
+		const std::string name = "tga_netpbm_1175x1370/" + std::string(side.first);
+		auto fn = side.second;
+		benchmark::RegisterBenchmark(name.c_str(), [fn](benchmark::State& s) { fn(s, "tga_netpbm"); })
+			->Arg(0)
+			->Unit(benchmark::kMicrosecond);
 	}
 }
 

@@ -1,11 +1,11 @@
 // The community UI's two saved files, "profile.sav" and "trophy.sav" in the
 // folder "Vido_Data" under the working directory: static operations of the
-// root that need no root instance. A file is replaced whole: it is written
-// under a temporary name and renamed over the old one, so that a failed write
-// never leaves a cut file (and lost trophies) behind.
+// root that need no root instance. A file is replaced whole (vido::ReplaceFile),
+// so that a failed write never leaves a cut file (and lost trophies) behind.
 
 #include "community/CVido.h"
 
+#include "community/graphics/VidoReplaceFile.h"
 #include "online/port/QuillonFile.h"
 
 #include <cstdio>
@@ -29,7 +29,7 @@ const int kFlagsOffset = 19;
 struct Path
 {
 	char text[64];
-	Path(const char* name, const char* suffix = "") { std::snprintf(text, sizeof(text), "%s/%s%s", kFolder, name, suffix); }
+	explicit Path(const char* name) { std::snprintf(text, sizeof(text), "%s/%s", kFolder, name); }
 };
 
 //! Opens the file for reading; 0 when it is missing.
@@ -47,22 +47,7 @@ int readInto(int file, void* block, int capacity)
 
 //! Creates the file afresh with the bytes: false when it cannot be created or
 //! written, and then the old file is left as it was.
-bool replaceFile(const char* name, const void* bytes, int size)
-{
-	const Path temporary(name, ".tmp");
-	const int file = vido::QL_API_FILE_OPEN(temporary.text, "wb");
-	if (!file)
-		return false;
-	const bool written = vido::QL_API_FILE_WRITE(bytes, 1, size, file) == size;
-	// a full disk may show only when the buffered bytes go out
-	const bool closed = vido::QL_API_FILE_CLOSE(file) == 0;
-	if (!written || !closed || std::rename(temporary.text, Path(name).text) != 0)
-	{
-		std::remove(temporary.text);
-		return false;
-	}
-	return true;
-}
+bool replaceFile(const char* name, const void* bytes, int size) { return vido::ReplaceFile(Path(name).text, bytes, size); }
 
 //! Copies a zero-ended field of at most fieldSize bytes into a caller's buffer
 //! of size bytes, cut to fit.

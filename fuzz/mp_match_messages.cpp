@@ -1,11 +1,18 @@
-// Match payloads into the synchroniser of a host (three connected peers) or of a
-// client, over four pooled network characters and a transport that records.
+// Match payloads into the synchroniser of a host (three connected peers), which
+// receives them from its clients, or of a client, which receives them from its
+// host, over four pooled network characters and a transport that records.
 // Input: a first byte (bit 0: host; bits 1-3: the client's connection id, 4 to 7
 // being no player), then records: a control byte (bits 0-1: the sender's slot;
 // bit 2: settings exchange instead of a frame; bit 3: free the character of
-// network id 1 first), a length byte and that many payload bytes.
+// network id 1 first; bits 4-7: a kill of the network id (bits 4-5) by the
+// network id (bits 6-7) counted after the frame), a length byte and that many
+// payload bytes. After every frame the match's points, sums and result are
+// taken as the statistics screen and the leaderboard take them.
 // Broken rules abort: a count outside 0..4, an object past the count or under two
-// ids, a world id outside the map table, a sent payload over the buffer.
+// ids, a world id outside the map table, a sent payload over the buffer, a
+// network character at a place that is not finite, a team other than -1, 0 and 1,
+// negative points or team kills, teams of the result that are not sorted.
+// Undefined behaviour stops the run at its first report, as a crash.
 #include "game/net/WorldSynchronizer.h"
 
 #include "game/net/DeviceDetails.h"
@@ -14,10 +21,16 @@
 #include "tests/game/objects/ObjectFixture.h"
 #include "tests/game/support/NetTest.h"
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+
+#ifndef LLVMFuzzerTestOneInput
+// the fuzzing build's checks go on after a report unless told to stop (the replay's are built to stop)
+extern "C" const char* __ubsan_default_options() { return "halt_on_error=1:print_stacktrace=1"; }
+#endif
 
 namespace
 {
@@ -32,10 +45,41 @@ void check(WorldSynchronizer& sync)
 		const GameObject* o = sync.GetNetworkObject(i).object;
 		if (o && (i >= count || sync.GetNetworkId(o) != i))
 			std::abort();
+		if (o && !(std::isfinite(o->GetPosition().X) && std::isfinite(o->GetPosition().Y) &&
+					 std::isfinite(o->GetPosition().Z) && std::isfinite(o->GetRotation().Y)))
+			std::abort();
 	}
 	const int world = GameSettings::GetInstance()->MatchSettings.worldId;
 	if (world != -1 && WorldSynchronizer::WorldIdToMapIndex(world) < 0)
 		std::abort();
+}
+
+//! The statistics screen's and the leaderboard's reading of the match.
+void readResult(WorldSynchronizer& sync)
+{
+	const WorldSynchronizer::MatchState& state = sync.GetMatchState();
+	for (const WorldSynchronizer::PlayerStats& s : state.players)
+	{
+		if (s.team < -1 || s.team > 1)
+			std::abort();
+		if (WorldSynchronizer::GetPlayerPoints(s) < 0 || sync.GetMatchPoints(s) < 0)
+			std::abort();
+	}
+	int kills[2], deaths[2];
+	sync.GetTeamKills(kills, deaths);
+	if (kills[0] < 0 || kills[1] < 0)
+		std::abort();
+	sync.IsTie();
+	sync.IsSuddenDeath();
+	sync.GetLeaderKills();
+	sync.IsMatchFinished();
+	sync.SendOnlineScore();
+	const WorldSynchronizer::MatchResult& r = sync.GetMatchResult();
+	if (r.playerCount < 0 || r.playerCount > WorldSynchronizer::MaxNetworkObjects || r.localIndex >= r.playerCount)
+		std::abort();
+	for (int i = 1; i < r.teamCount; ++i)
+		if (CompareMatchResultTeamEntries(r.teams[i], r.teams[i - 1]))
+			std::abort();
 }
 
 } // namespace
@@ -102,7 +146,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 				sync.UpdateIncoming(16);
 				sync.SendWorldState(60);
 			}
+			if (control & 0xF0)
+				sync.CountKill(sync.GetNetworkGameObject(control >> 6 & 3), sync.GetNetworkGameObject(control >> 4 & 3),
+					(control & 1) != 0);
 			check(sync);
+			readResult(sync);
 			for (const kvtest::RecordingComms::Sent& s : comms.take())
 				if (s.bytes.size() > PacketData::MaxBytes)
 					std::abort();

@@ -1,7 +1,9 @@
 // Loads arbitrary bytes as a room tile map over a level of three rooms, picks and snaps
-// 64 points, exports the map and reads the export back. Aborts when a pick names no room
-// of the level, when a snap moves a coordinate past its tile's border, or when the reread map
-// answers another room for any tile.
+// 64 points and far picks toward the ends of the int range (past any split the file gives),
+// exports the map and reads the export back. Aborts when a map keeps sizes its 16-bit tree
+// cannot split, when a pick names no room of the level or picks outside the map's tiles, when a
+// snap moves a coordinate past its tile's border, or when the reread map answers another room for
+// any tile.
 #include "game/io/BufferStream.h"
 #include "game/io/DataStream.h"
 #include "game/world/CustomSceneManager.h"
@@ -50,6 +52,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 	BufferStream in(BufferStream::MODE_READ, (int)size, const_cast<uint8_t*>(data));
 	SceneRoomMap map(smgr);
 	map.Load(in);
+	if (map.GetWidth() < 0 || map.GetHeight() < 0 || map.GetWidth() > SceneRoomMap::MaxSide ||
+		map.GetHeight() > SceneRoomMap::MaxSide)
+		std::abort();
+	// far picks: the last tiles a float reaches below int range, and beyond it
+	const float far[] = {2147483000.f, -2147483000.f, 1e30f, -1e30f, 65535.f, 32767.f};
+	for (float fx : far)
+		for (float fz : far)
+		{
+			const ruv::core::vector3df p(fx, 0, fz);
+			int x = 0, z = 0;
+			const bool tiled = map.WorldToTilePosition(p, x, z);
+			SceneRoom* r = map.PickRoom(p);
+			if (r && (!tiled || x < 0 || z < 0 || x >= map.GetWidth() || z >= map.GetHeight()))
+				std::abort();
+			if (tiled && map.GetCell(x, z) != SceneRoomMap::NoRoom &&
+				(x < 0 || z < 0 || x >= map.GetWidth() || z >= map.GetHeight()))
+				std::abort();
+		}
 	for (size_t i = 0; i < 64; ++i)
 	{
 		ruv::core::vector3df p(coordinate(data, size, i * 2), 0, coordinate(data, size, i * 2 + 1));

@@ -3,21 +3,29 @@
 // application's reader, a level object's records through a level object's reader), then runs frames whose conditions and steps come from
 // the input, with checkpoints. The level object wears a written character model whose folder
 // holds two animations ("char_walk", "char_run"), so that the states' animation names resolve
-// and play on it.
+// and play on it: the object resolves its states' names (each machine once), and its states'
+// entries and updates blend and step its model, at speeds up to far past an int's worth of
+// milliseconds a frame. Aborts when a state's animation is no animation of the model, when the
+// resolution walks a state more often than the machines hold states, or when the model's time
+// runs past an int.
 #include "engine/device/VezirariDevice.h"
 #include "engine/video/SVezirariCreationParameters.h"
 #include "fuzz/GameContentFuzz.h"
 #include "game/app/Tarn.h"
 #include "game/io/FileManager.h"
 #include "game/objects/GameObject.h"
+#include "game/objects/GameObjectState.h"
 #include "game/state/StateAutomat.h"
+#include "game/world/SceneAnimationSet.h"
 #include "game/world/SceneObject.h"
 #include "tools/writers/GameDataWriter.h"
 #include "tools/writers/ModelFixtures.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <vector>
 
 namespace
 {
@@ -73,6 +81,55 @@ public:
 		Object.State |= GameObject::STATE_OWNS_MODELS;
 		Object.SetAnimPrefix("char_");
 	}
+	//! The object's own resolution of the machine's states, checked: every id -1, the model's own
+	//! animation (0) or one of its set, and no state resolved more often than once a machine.
+	void Resolve(StateAutomat& machine)
+	{
+		Object.Automat = &machine;
+		Resolutions = 0;
+		Object.ResolveStateAnims();
+		Object.Automat = nullptr;
+		int states = machine.GetStateCount();
+		const int anims = Object.Model ? Object.Model->GetNumAnims() : 0;
+		std::vector<StateAutomat*> walk = {&machine}, seen;
+		while (!walk.empty())
+		{
+			StateAutomat* m = walk.back();
+			walk.pop_back();
+			if (!m || std::find(seen.begin(), seen.end(), m) != seen.end())
+				continue;
+			seen.push_back(m);
+			for (int i = 0; i < m->GetStateCount(); ++i)
+			{
+				StateAutomat::State* st = m->GetState(i);
+				if (!st || !st->Record)
+					continue;
+				walk.push_back(st->SubAutomat);
+				if (!isObjectState(st->Record->type))
+					continue;
+				const GameObjectState& o = *static_cast<GameObjectState*>(st);
+				for (const GameObjectStateAnimId* set : {&o.Main, &o.Secondary})
+					for (int k = 0; k < set->GetCount(); ++k)
+					{
+						const int id = set->GetAnimId(k);
+						if (id < -1 || (id > 0 && id >= anims))
+							std::abort();
+					}
+			}
+		}
+		states = 0;
+		for (StateAutomat* m : seen)
+			states += m->GetStateCount();
+		if (Resolutions > states)
+			std::abort();
+	}
+	//! Steps are never negative here: a time below 0 is a time that ran past an int.
+	void CheckModel() const
+	{
+		const SceneObject* m = Object.Model;
+		if (m && m->animationTime < 0)
+			std::abort();
+	}
 	Structs::SA_State* SA_CreateStateData(int type, DataStream& in) override
 	{
 		if (isObjectState(type))
@@ -82,23 +139,56 @@ public:
 	//! An object's records make its own states, which release their parts.
 	StateAutomat::State* SA_CreateState(StateAutomat& machine, const Structs::SA_State& record) override
 	{
-		return isObjectState(record.type) ? Object.SA_CreateState(machine, record)
-										  : Interface::SA_CreateState(machine, record);
+		if (!isObjectState(record.type))
+			return Interface::SA_CreateState(machine, record);
+		// each state counts its resolutions
+		if (record.type == 13 || record.type == 20)
+			return new CountingState(machine, static_cast<const Structs::GameObjectState&>(record), *this);
+		return Object.SA_CreateState(machine, record);
+	}
+	//! An object state's entry and update are the object's: its animation blends in and plays.
+	void SA_OnFocusGain(StateAutomat::State& state, bool entering) override
+	{
+		if (state.Record && isObjectState(state.Record->type))
+			Object.SA_OnFocusGain(state, entering);
+		CheckModel();
 	}
 	int SA_CheckCondition(const StateAutomat::State&, int id) override
 	{
 		return Size ? Data[(unsigned)id % Size] % 3 : 0;
 	}
-	void SA_OnUpdate(StateAutomat::State& state, int) override
+	void SA_OnUpdate(StateAutomat::State& state, int dt) override
 	{
+		if (state.Record && isObjectState(state.Record->type))
+		{
+			// speeds far past what real data asks for step the model too
+			Object.AnimSpeed = Size ? (float)Data[Calls % Size] * 1e7f : 1.0f;
+			Object.SA_OnUpdate(state, dt);
+			CheckModel();
+		}
 		if (Machine && Size && Data[Calls++ % Size] == 0xEE)
 			Machine->RequestTransitionTo(state.EnterTime % 7 - 1);
 	}
 
 	StateAutomat* Machine = nullptr;
+	int Resolutions = 0;
 
 private:
 	static bool isObjectState(int type) { return type == 13 || (type >= 17 && type <= 21); }
+
+	struct CountingState : GameObjectState
+	{
+		CountingState(StateAutomat& m, const Structs::GameObjectState& r, Owner& owner)
+			: GameObjectState(m, r, owner.Object), TheOwner(owner)
+		{
+		}
+		void ResolveAnims(GameObject& object) override
+		{
+			++TheOwner.Resolutions;
+			GameObjectState::ResolveAnims(object);
+		}
+		Owner& TheOwner;
+	};
 
 	GameObject Object;
 	const uint8_t* Data;
@@ -114,12 +204,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 	for (int i = 0; i < kvfuzz::GameContent::Count; ++i)
 		content.write("data/r" + std::to_string(i), data, size);
 
-	Owner owner(data, size);
 	{
+		Owner owner(data, size);
 		StateAutomat machine(owner, nullptr);
 		owner.Machine = &machine;
 		const int path[] = {0, 1, 2};
 		machine.Load(path, 3);
+		owner.Resolve(machine);
 		machine.Enter(true);
 		for (int frame = 0; frame < 12; ++frame)
 		{
@@ -134,5 +225,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 		machine.Exit();
 		machine.Enter(false);
 	}
+	// the model's animation sets are the level's, freed with it
+	SceneAnimationSet::ClearAnimationSets();
 	return 0;
 }

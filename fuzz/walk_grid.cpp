@@ -1,13 +1,17 @@
 // Reads arbitrary bytes as two walk grids ("_pf") and a list of queries, builds a path search
 // over them (their connections resolved) and runs up to 32 searches, straight walks, zones and
-// corner rounding at points from the bytes. Aborts when a grid holds more tiles than its cap,
-// a search answers bits it does not have, or a path holds a node outside its grid.
+// corner rounding at points from the bytes. The second grid's base height is moved near an end of
+// the int range when a bit of it asks (high bases), so that heights are summed and compared far
+// from zero. Aborts when a grid holds more tiles than its cap or is wider or higher than a path
+// node reaches, when a tile's height is not its base plus its own height (clamped), when a search
+// answers bits it does not have, or a path holds a node outside its grid.
 #include "game/io/BufferStream.h"
 #include "game/memory/GameLimits.h"
 #include "game/world/PathFinding.h"
 #include "game/world/World.h"
 #include "game/world/WorldDescriptor.h"
 
+#include <climits>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -46,13 +50,47 @@ struct Input
 	}
 };
 
+//! The grid's base height (the sixth int of its header), read as the grid reads it.
+int32_t baseOf(const std::string& bytes)
+{
+	if (bytes.size() < 24)
+		return 0;
+	return (int32_t)((uint32_t)(uint8_t)bytes[20] << 24 | (uint32_t)(uint8_t)bytes[21] << 16 |
+		(uint32_t)(uint8_t)bytes[22] << 8 | (uint8_t)bytes[23]);
+}
+
 PathFindingGrid* grid(std::string bytes)
 {
 	BufferStream stream(BufferStream::MODE_READ, (int)bytes.size(), bytes.empty() ? nullptr : &bytes[0]);
 	PathFindingGrid* g = new PathFindingGrid(stream, nullptr);
-	if ((long long)g->GetWidth() * g->GetHeight() > gamelimits::MaxWalkGridTiles || g->GetWidth() < 0)
+	if ((long long)g->GetWidth() * g->GetHeight() > gamelimits::MaxWalkGridTiles || g->GetWidth() < 0 ||
+		g->GetWidth() > gamelimits::MaxWalkGridSide || g->GetHeight() > gamelimits::MaxWalkGridSide)
 		std::abort();
+	// a walkable tile stands at its grid's base plus its own height, held in an int
+	const long long base = baseOf(bytes);
+	for (int r = 0; r < g->GetHeight() && r < 8; ++r)
+		for (int c = 0; c < g->GetWidth() && c < 8; ++c)
+		{
+			const PathFindingGrid::Tile* t = g->GetRawTile(c, r);
+			long long y = t && t->IsWalkable() ? base + t->GetHeight() : base;
+			y = y < INT_MIN ? INT_MIN : y > INT_MAX ? INT_MAX : y;
+			if (t && g->GetTileY(c, r) != y)
+				std::abort();
+			int x = 0, h = 0, z = 0;
+			g->TileToVisualPosition(c, r, x, h, z);
+		}
 	return g;
+}
+
+//! The bytes with their base height moved to near an end of the int range.
+std::string highBase(std::string bytes)
+{
+	if (bytes.size() < 24)
+		return bytes;
+	const uint32_t base = bytes[23] & 1 ? (uint32_t)INT_MAX - (uint8_t)bytes[22] : (uint32_t)INT_MIN + (uint8_t)bytes[22];
+	for (int i = 0; i < 4; ++i)
+		bytes[20 + (size_t)i] = (char)(base >> (24 - 8 * i));
+	return bytes;
 }
 
 } // namespace
@@ -63,8 +101,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 		return 0;
 	Input in{data, size, 0};
 	PathFindingGrid* grids[2];
-	grids[0] = grid(in.bytes(in.u16()));
-	grids[1] = grid(in.bytes(in.u16()));
+	const std::string first = in.bytes(in.u16());
+	grids[0] = grid(first);
+	// the second grid: its own bytes, on a high base when its header asks (a bit of its base)
+	std::string second = in.bytes(in.u16());
+	if (second.size() >= 24 && (second[23] & 2))
+		second = highBase(second);
+	grids[1] = grid(second);
 	static WorldDescriptor none;
 	static World level(none, -1);
 	PathFinding* finder = new PathFinding(2, grids, 65, level);

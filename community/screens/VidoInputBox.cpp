@@ -4,6 +4,7 @@
 #include "community/graphics/CVidoASprite.h"
 #include "community/graphics/CVidoFont.h"
 #include "community/screens/VidoStateHandler.h"
+#include "community/screens/VidoText.h"
 #include "online/web/QuillonObserver.h"
 
 #include <cstring>
@@ -159,12 +160,14 @@ void VidoInputBox::RemoveLast()
 {
 	if (m_length == 0)
 		return;
-	char* shrunk = new char[static_cast<size_t>(m_length)];
-	std::memcpy(shrunk, m_text, static_cast<size_t>(m_length - 1));
-	shrunk[m_length - 1] = '\0';
+	// a whole character goes: a byte alone would leave half of "é" behind
+	const int kept = static_cast<int>(vido::Utf8DropLast(m_text, static_cast<size_t>(m_length)));
+	char* shrunk = new char[static_cast<size_t>(kept) + 1];
+	std::memcpy(shrunk, m_text, static_cast<size_t>(kept));
+	shrunk[kept] = '\0';
 	delete[] m_text;
 	m_text = shrunk;
-	--m_length;
+	m_length = kept;
 }
 
 int VidoInputBox::updateInputBox(vido::_event event)

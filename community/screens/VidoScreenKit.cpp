@@ -7,6 +7,7 @@
 #include "community/graphics/StringManager.h"
 #include "community/screens/VidoState.h"
 #include "community/screens/VidoStateHandler.h"
+#include "online/port/QuillonDebug.h"
 #include "online/port/QuillonPort.h"
 
 #include <cstdio>
@@ -41,7 +42,9 @@ CGLImage* DecodePicture(const char* base64, int length, const char* fileName)
 	if (bytes && size > 0)
 	{
 		image = new CGLImage(bytes, size);
-		VidoState::SaveFileToLocal(const_cast<char*>(fileName), bytes, size);
+		// the picture is shown all the same; it is fetched again next time
+		if (!VidoState::SaveFileToLocal(const_cast<char*>(fileName), bytes, size))
+			QL_DEBUG_OUT("[VidoState] picture %s not kept in the cache\n", fileName ? fileName : "");
 	}
 	delete[] bytes;
 	return image;
@@ -51,7 +54,8 @@ CGLImage* DecodeAvatarReply(const char* data, int length, const char* avatarId)
 {
 	char name[VidoState::MAX_LOCAL_NAME + 8];
 	std::snprintf(name, sizeof(name), "%s.png", avatarId ? avatarId : "");
-	CGLImage* image = data && length > 1 ? DecodePicture(data + 1, length - 1, name) : nullptr;
+	const bool named = avatarId && avatarId[0];
+	CGLImage* image = data && length > 1 ? DecodePicture(data + 1, length - 1, named ? name : nullptr) : nullptr;
 	return image ? image : new CGLImage();
 }
 

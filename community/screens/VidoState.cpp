@@ -5,6 +5,7 @@
 #include "community/graphics/CVidoASprite.h"
 #include "community/graphics/CVidoGraphics.h"
 #include "community/graphics/StringManager.h"
+#include "community/graphics/VidoReplaceFile.h"
 #include "community/screens/CVidoMessageBox.h"
 #include "community/screens/VidoMenu.h"
 #include "community/screens/VidoStateChat.h"
@@ -54,7 +55,7 @@ struct ErrorText
 };
 const ErrorText kErrorTexts[] = {{41, 137}, {46, 138}, {47, 139}, {48, 141}, {49, 142}, {54, 184}, {55, 18},
 	{60, 144}, {62, 145}, {63, 146}, {65, 147}, {67, 176}, {69, 185}, {70, 207}, {93, 217}, {97, 17}, {1000, 149},
-	{1001, 154}, {1002, 155}, {1003, 190}, {1004, 140}, {1005, 244}};
+	{1001, 154}, {1002, 155}, {1003, 190}, {1004, 140}, {1005, 244}, {1006, 243}, {1007, 238}};
 
 //! "Vido_Data/<name>"; false for a name the cache does not take.
 bool localPath(const char* name, char* path, size_t size)
@@ -226,7 +227,7 @@ void VidoState::OnChatRoomInvitation(const char* room, const char* from, const c
 		g_pVidoInstance->SetPendingInvitation(new VidoStateChatInvitation(m_handler, this));
 		RegisterOnlineObject();
 	}
-	g_pVidoInstance->GetPendingInvitation()->PushInvitation(room, inviter, reason, from);
+	g_pVidoInstance->GetPendingInvitation()->PushInvitation(room, inviter, reason, from, password);
 }
 
 void VidoState::OnChatRoomMessage(const char* room, const char* nick, const char* message)
@@ -235,6 +236,14 @@ void VidoState::OnChatRoomMessage(const char* room, const char* nick, const char
 		if (VidoStateChat* chat = g_pVidoInstance->GetChatState())
 			if (chat != this)
 				chat->OnChatRoomMessage(room, nick, message);
+}
+
+void VidoState::OnChatRoomError(const char* room, int error)
+{
+	if (g_pVidoInstance)
+		if (VidoStateChat* chat = g_pVidoInstance->GetChatState())
+			if (chat != this)
+				chat->OnChatRoomError(room, error);
 }
 
 void VidoState::OnChatRoomPresence(const char* room, const char* nick, int presence)
@@ -246,6 +255,23 @@ void VidoState::OnChatRoomPresence(const char* room, const char* nick, int prese
 }
 
 bool VidoState::HandleEvent(vido::_event event) { return m_menu->HandleEvent(event); }
+
+bool VidoState::HandleWaitEvent(vido::_event event)
+{
+	VidoMenuItem* back = m_menu->GetItemById(ID_BACK);
+	// a wait takes no other touch: the go item must not send a second request
+	if (event.kind == vido::_event::PRESS && (!back || !back->GetRect().Contain({event.x, event.y})))
+		return true;
+	m_menu->HandleEvent(event);
+	return true;
+}
+
+void VidoState::PaintWaitBack()
+{
+	VidoMenuItem* back = m_menu->GetItemById(ID_BACK);
+	if (back && back->IsVisible() && m_handler)
+		back->Repaint(m_handler);
+}
 
 void VidoState::Paint() { m_menu->Repaint(m_handler); }
 
@@ -400,16 +426,13 @@ bool VidoState::SaveFileToLocal(char* name, const char* data, int size)
 		return false;
 	}
 	char path[MAX_LOCAL_NAME + 16];
-	const int file = localPath(name, path, sizeof(path)) ? vido::QL_API_FILE_OPEN(path, "wb") : 0;
-	if (!file)
+	// a write cut short must not leave a cut file that the screens trust for good
+	if (!localPath(name, path, sizeof(path)) || !vido::ReplaceFile(path, data, size))
 	{
 		vido::QL_DEBUG_OUT("[VidoState]SaveFile(), Error creating file %s \n", name ? name : "");
 		return false;
 	}
-	const bool written = vido::QL_API_FILE_WRITE(data, 1, size, file) == size;
-	// a full disk shows at the close
-	const bool closed = vido::QL_API_FILE_CLOSE(file) == 0;
-	return written && closed;
+	return true;
 }
 
 vido::CGLImage* VidoState::LoadPicFromLocal(const char* name)

@@ -50,6 +50,10 @@ public:
 		FID_KEEP_ALIVE = 16,
 		ERROR_NETWORK = -2,
 		ERROR_TIMEOUT = 41,
+		//! A file of the device could not be written (its text: string 243).
+		ERROR_SAVE = 1006,
+		//! A chat room refused the join (its text: string 238).
+		ERROR_ROOM_JOIN = 1007,
 		//! Local files above this are refused.
 		MAX_LOCAL_FILE = 16 * 1024 * 1024,
 		//! Longest cache name (the file name without the folder).
@@ -82,6 +86,7 @@ public:
 	void OnChatRoomPresence(const char* room, const char* nick, int presence) override;
 	void OnChatRoomInvitationDecline(const char*, const char*, const char*) override {}
 	void OnChatRoomConfigResult(const char*, bool) override {}
+	void OnChatRoomError(const char* room, int error) override;
 
 	virtual bool HandleEvent(vido::_event event);
 	virtual void SwitchState() = 0;
@@ -123,6 +128,12 @@ public:
 	static bool m_bLoginFromOtherPlace;
 
 protected:
+	//! A waiting page's touch: only the back item takes a press; its click comes
+	//! to OnMenuItemClicked(ID_BACK), where the screen leaves the wait.
+	bool HandleWaitEvent(vido::_event event);
+	//! The back item over the waiting overlay, so that the way out shows.
+	void PaintWaitBack();
+
 	VidoStateHandler* m_handler;
 	VidoMenu* m_menu;
 	CVidoMessageBox* m_messageBox;

@@ -23,6 +23,8 @@
 #include "online/web/QuillonUser.h"
 #include "online/web/QuillonUserFriend.h"
 
+#include <gloox/gloox.h>
+
 #include <algorithm>
 #include <cstdarg>
 #include <cstdio>
@@ -41,6 +43,16 @@ using vido::SameName;
 char* text(int id) { return vido::UiText(id); }
 
 int now() { return static_cast<int>(vido::QL_API_GET_TIME()); }
+
+//! Whether the name is one of the room's participants; names are compared without regard to case.
+bool hasParticipant(vido::QuillonChatRoom* room, const char* name)
+{
+	for (int i = 0; room && i < room->GetParticipantCount(); ++i)
+		if (vido::_QuillonChatRoomParticipant* p = room->GetParticipant(i))
+			if (SameName(p->name, name))
+				return true;
+	return false;
+}
 
 //! Reads the colour prefix of a body: "\<index>\<text>". An index outside the
 //! eight colours is 0; a prefix without its closing backslash leaves the text
@@ -73,8 +85,9 @@ VidoStateChat::VidoStateChat(VidoStateHandler* handler, vido::QuillonChatRoom* r
 	  m_avatarRecord(nullptr), m_scroll(0), m_prevScroll(0), m_lastY(0), m_speed(0), m_maxScroll(0), m_dragged(false),
 	  m_thumbGrabbed(false), m_inviteName(nullptr), m_friendsKnown(false), m_friendsRequested(false),
 	  m_tabPressed(false), m_inviteRequested(false), m_cellPressed(false), m_pressedOutside(false),
-	  m_backToChat(false)
+	  m_backToChat(false), m_listInFlight(false), m_addInFlight(false)
 {
+	m_addName[0] = '\0';
 	std::memset(m_typed, 0, sizeof(m_typed));
 	m_friendName[0] = '\0';
 	m_mainMenu = new VidoMenu(0, 0);
@@ -275,7 +288,7 @@ void VidoStateChat::OnChatRoomMessage(const char* room, const char* nick, const 
 	vido::QuillonChatRoom* chatRoom = m_roomList->Find(room);
 	if (nick && nick[0] && record && chatRoom)
 	{
-		if (record->showAvatar && !chatRoom->FindParticipant(nick))
+		if (record->showAvatar && !hasParticipant(chatRoom, nick))
 			record->showAvatar = false;
 		const bool friendTalker = m_friendsKnown && !IsUser(nick) ? IsFriend(nick) : true;
 		Append(*record, nick, body, colour, friendTalker);
@@ -346,6 +359,50 @@ void VidoStateChat::OnChatRoomConfigResult(const char* room, bool success)
 		m_mode = MODE_CHAT;
 }
 
+void VidoStateChat::OnChatRoomError(const char* room, int error)
+{
+	vido::QL_DEBUG_OUT("[VidoStateChat] Room error %d\n", error);
+	ChatRoomInfo* record = GetRecord(room);
+	// only a join is given up: a joined room keeps going after a refused stanza
+	if (!record || record->state != 2 || !m_roomList->Find(room))
+		return;
+	DropRoom(room, error == gloox::StanzaErrorServiceUnavailable ? text(192) : GetErrorString(ERROR_ROOM_JOIN));
+}
+
+void VidoStateChat::DropRoom(const std::string& address, const char* notice)
+{
+	vido::QuillonChatRoom* room = m_roomList->Find(address.c_str());
+	if (!room)
+		return;
+	room->Leave();
+	if (ChatRoomInfo* record = GetRecord(address.c_str()))
+	{
+		ForgetRecord(record);
+		m_records.erase(address);
+	}
+	const bool current = room == m_room;
+	vido::QuillonChatRoom* next = m_roomList->Remove(address.c_str());
+	if (current)
+	{
+		m_room = next;
+		m_record = next ? GetRecord(next->GetJid()) : nullptr;
+		ScrollToEnd();
+	}
+	ShowNotice(22, notice);
+}
+
+void VidoStateChat::CheckJoins()
+{
+	std::vector<std::string> late;
+	const unsigned t = vido::QL_API_GET_TIME();
+	for (const auto& entry : m_records)
+		if (entry.second.state == 2 && entry.second.created != -1 &&
+			t - static_cast<unsigned>(entry.second.created) > static_cast<unsigned>(JOIN_TIMEOUT))
+			late.push_back(entry.first);
+	for (const std::string& address : late)
+		DropRoom(address, GetErrorString(ERROR_TIMEOUT));
+}
+
 void VidoStateChat::OnChatRoomInvitationDecline(const char*, const char*, const char*)
 {
 	vido::QL_DEBUG_OUT("[VidoStateChat] OnChatRoomInvitationDecline!");
@@ -385,6 +442,7 @@ void VidoStateChat::OnRequestSuccess(int fid, char* data, int length)
 		}
 		m_friendsKnown = true;
 		m_friendsRequested = false;
+		m_listInFlight = false;
 		if (m_backToChat)
 			m_mode = MODE_CHAT;
 		if (m_inviteRequested && m_handler)
@@ -400,7 +458,8 @@ void VidoStateChat::OnRequestSuccess(int fid, char* data, int length)
 		}
 		return;
 	case 59:
-		m_gl_userFriend->sendGetUserFriends(0, 0);
+		m_addInFlight = false;
+		SendFriendsList();
 		m_friendsKnown = false;
 		m_friendsRequested = true;
 		m_backToChat = true;
@@ -449,6 +508,10 @@ void VidoStateChat::OnRequestFailure(int fid, int error)
 	case 59:
 	case 61:
 		vido::QL_DEBUG_OUT("[VidoStateChat]  Get friends list failed!\n");
+		if (fid == 59)
+			m_addInFlight = false;
+		if (fid == 61)
+			m_listInFlight = false;
 		ShowNotice(22, GetErrorString(error));
 		m_inviteRequested = false;
 		return;
@@ -482,7 +545,7 @@ void VidoStateChat::SendInvitation()
 {
 	if (!m_inviteName || !m_inviteName[0] || !m_room)
 		return;
-	if (m_room->FindParticipant(m_inviteName))
+	if (hasParticipant(m_room, m_inviteName))
 	{
 		vido::QL_DEBUG_OUT("[VidoStateChat] %s has been in the room.\n", m_inviteName);
 		return;
@@ -520,9 +583,28 @@ void VidoStateChat::SendInvitation()
 	delete[] body64;
 }
 
+void VidoStateChat::SendFriendsList()
+{
+	m_listInFlight = true;
+	m_gl_userFriend->sendGetUserFriends(0, 0);
+}
+
+void VidoStateChat::Reask()
+{
+	// a pushed screen or the screen's own cancel dropped these: the screen would wait for good
+	m_avatarInFlight = false;
+	m_avatarRecord = nullptr;
+	if (!m_gl_userFriend)
+		return;
+	if (m_listInFlight)
+		SendFriendsList();
+	else if (m_addInFlight)
+		m_gl_userFriend->sendAddUserFriend(m_addName, text(151));
+}
+
 void VidoStateChat::SwitchState()
 {
-	m_avatarInFlight = false;
+	Reask();
 	if (m_typed[0])
 		OnMenuItemClicked(3072);
 	if (m_inviteName && m_inviteName[0])
@@ -575,6 +657,7 @@ void VidoStateChat::LeaveRoom()
 		return;
 	}
 	CancelRequest();
+	Reask();
 	m_record = GetRecord(m_room->GetJid());
 	ScrollToEnd();
 	m_mode = MODE_CHAT;
@@ -599,7 +682,7 @@ void VidoStateChat::OnMenuItemClicked(int id)
 			ShowNotice(22, text(192));
 		else
 		{
-			m_gl_userFriend->sendGetUserFriends(0, 0);
+			SendFriendsList();
 			m_mode = MODE_WAIT;
 			m_inviteRequested = true;
 		}
@@ -608,6 +691,9 @@ void VidoStateChat::OnMenuItemClicked(int id)
 		NewRoom();
 		return;
 	case 3073:
+		// from a wait, the screen stops waiting for the friends screen; a room still joining goes on
+		if (m_mode == MODE_WAIT)
+			m_inviteRequested = false;
 		Prompt(200, MODE_LEAVE_CHAT);
 		return;
 	case 3076:
@@ -629,7 +715,9 @@ void VidoStateChat::OnMenuItemClicked(int id)
 		else if (m_mode == MODE_ADD_FRIEND && m_friendName[0])
 		{
 			m_mode = MODE_WAIT;
-			m_gl_userFriend->sendAddUserFriend(m_friendName, text(151));
+			vido::CopyText(m_addName, sizeof(m_addName), m_friendName);
+			m_addInFlight = true;
+			m_gl_userFriend->sendAddUserFriend(m_addName, text(151));
 			m_friendName[0] = '\0';
 		}
 		else
@@ -833,9 +921,22 @@ bool VidoStateChat::HandleEvent(vido::_event event)
 	case MODE_LEAVE_ROOM:
 	case MODE_ADD_FRIEND:
 		return m_confirmMenu->HandleEvent(event);
+	case MODE_WAIT:
+	{
+		// a wait takes only the leave-chat button: the chat's way back
+		VidoMenuItem* leave = m_mainMenu->GetItemById(3073);
+		if (event.kind == vido::_event::PRESS && (!leave || !leave->GetRect().Contain({event.x, event.y})))
+			return false;
+		return m_mainMenu->HandleEvent(event);
+	}
 	case MODE_NOTICE:
 		if (event.kind == vido::_event::RELEASE)
+		{
 			m_mode = MODE_CHAT;
+			// the last room was given up: there is no chat left to show
+			if (m_roomList->Count() == 0 && m_handler)
+				m_handler->PopVidoState(true);
+		}
 		return false;
 	default:
 		return false;
@@ -855,9 +956,10 @@ void VidoStateChat::RequestAvatar()
 		const char* partner = Partner(room);
 		if (!record || !record->showAvatar || record->picture || !partner)
 			continue;
-		m_gl_user->sendGetUserPhoto(const_cast<char*>(partner));
+		// marked first: a request that fails at once reports before the send returns
 		m_avatarInFlight = true;
 		m_avatarRecord = record;
+		m_gl_user->sendGetUserPhoto(const_cast<char*>(partner));
 		return;
 	}
 }
@@ -890,12 +992,15 @@ void VidoStateChat::UpdateAnimation()
 {
 	if (m_mode == MODE_CHAT)
 		UpdateAnimationChat();
+	else if (m_mode == MODE_WAIT)
+		m_mainMenu->Update();
 	else if (m_mode >= MODE_LEAVE_CHAT && m_mode <= MODE_ADD_FRIEND)
 		m_confirmMenu->Update();
 	VidoState::UpdateAnimation();
+	CheckJoins();
 	if (!m_friendsKnown && !m_friendsRequested && m_gl_userFriend)
 	{
-		m_gl_userFriend->sendGetUserFriends(0, 0);
+		SendFriendsList();
 		m_friendsRequested = true;
 	}
 }
@@ -1034,6 +1139,9 @@ void VidoStateChat::Paint()
 	case MODE_WAIT:
 		PaintChat();
 		PaintLoading();
+		// the way out of the wait shows over it
+		if (VidoMenuItem* leave = m_mainMenu->GetItemById(3073))
+			leave->Repaint(m_handler);
 		break;
 	case MODE_COLOUR:
 		PaintSetColor();

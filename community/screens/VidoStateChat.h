@@ -39,7 +39,9 @@ public:
 		TEXT_SIZE = 256,
 		NAME_SIZE = 16,
 		LINE_WIDTH = 283,
-		VIEW_HEIGHT = 186
+		VIEW_HEIGHT = 186,
+		//! How long a room may take to be joined, in milliseconds, before it is given up.
+		JOIN_TIMEOUT = 20000
 	};
 
 	struct MsgRecord
@@ -80,6 +82,8 @@ public:
 	void OnChatRoomPresence(const char* room, const char* nick, int presence) override;
 	void OnChatRoomInvitationDecline(const char* room, const char* from, const char* reason) override;
 	void OnChatRoomConfigResult(const char* room, bool success) override;
+	//! A room being joined that answers with an error is dropped with a notice.
+	void OnChatRoomError(const char* room, int error) override;
 	bool HandleEvent(vido::_event event) override;
 	void SwitchState() override;
 	void Paint() override;
@@ -129,6 +133,14 @@ private:
 	bool IsUser(const char* name) const;
 	const char* Partner(vido::QuillonChatRoom* room) const;
 	void ForgetRecord(ChatRoomInfo* record);
+	//! Leaves and drops a room the screen gave up (refused or not joined in
+	//! time), then shows why; with no room left, dismissing the notice pops.
+	void DropRoom(const std::string& address, const char* notice);
+	//! Rooms whose join took longer than JOIN_TIMEOUT are given up.
+	void CheckJoins();
+	//! The friends requests that a cancel dropped are asked again.
+	void Reask();
+	void SendFriendsList();
 	void SendTyped();
 	void SendInvitation();
 	void NewRoom();
@@ -167,6 +179,10 @@ private:
 	bool m_cellPressed;
 	bool m_pressedOutside;
 	bool m_backToChat;
+	//! The friends list request or the friend request is in flight (the name it asks for).
+	bool m_listInFlight;
+	bool m_addInFlight;
+	char m_addName[NAME_SIZE];
 };
 
 #endif

@@ -35,6 +35,7 @@ VidoStateChatInvitation::InvitorInfo::~InvitorInfo()
 	delete[] inviter;
 	delete[] reason;
 	delete[] sender;
+	delete[] password;
 }
 
 VidoStateChatInvitation::VidoStateChatInvitation(VidoStateHandler* handler, VidoState* beneath)
@@ -79,12 +80,12 @@ bool VidoStateChatInvitation::IsGameInvitation(const char* room)
 }
 
 bool VidoStateChatInvitation::PushInvitation(const char* room, const char* inviter, const char* reason,
-	const char* sender)
+	const char* sender, const char* password)
 {
 	if (m_top + 1 > MAX_INVITATIONS - 1)
 		return false;
 	++m_top;
-	m_slots[m_top] = new InvitorInfo{copyOf(room), copyOf(inviter), copyOf(reason), copyOf(sender)};
+	m_slots[m_top] = new InvitorInfo{copyOf(room), copyOf(inviter), copyOf(reason), copyOf(sender), copyOf(password)};
 	return true;
 }
 
@@ -228,7 +229,8 @@ void VidoStateChatInvitation::Accept()
 	VidoStateChat* chat = g_pVidoInstance ? g_pVidoInstance->GetChatState() : nullptr;
 	if (!chat)
 	{
-		vido::QuillonChatRoom* room = m_gl_chat->AcceptRoomInvitation(shown->room, user);
+		// a room that asks for a password is joined with the invitation's
+		vido::QuillonChatRoom* room = m_gl_chat->AcceptRoomInvitation(shown->room, user, shown->password);
 		PopInvitation();
 		// without a chat connection nothing was joined: the screen goes on as after a refusal
 		if (!room)
@@ -248,7 +250,8 @@ void VidoStateChatInvitation::Accept()
 		auto* fresh = new VidoStateChatInvitation(m_handler, m_beneath);
 		for (int i = 0; i <= m_top; ++i)
 		{
-			fresh->PushInvitation(m_slots[i]->room, m_slots[i]->inviter, m_slots[i]->reason, m_slots[i]->sender);
+			fresh->PushInvitation(
+				m_slots[i]->room, m_slots[i]->inviter, m_slots[i]->reason, m_slots[i]->sender, m_slots[i]->password);
 			delete m_slots[i];
 			m_slots[i] = nullptr;
 		}
@@ -280,7 +283,7 @@ void VidoStateChatInvitation::Accept()
 	}
 	if (chat->IsInRoom(shown->room))
 		vido::QL_DEBUG_OUT("[VidoStateChatInvitation] Chat room is exist!");
-	else if (vido::QuillonChatRoom* room = m_gl_chat->AcceptRoomInvitation(shown->room, user))
+	else if (vido::QuillonChatRoom* room = m_gl_chat->AcceptRoomInvitation(shown->room, user, shown->password))
 		chat->AddChatRoom(room);
 	CommonEnd();
 }
@@ -306,6 +309,13 @@ void VidoStateChatInvitation::CommonEnd()
 
 void VidoStateChatInvitation::OnMenuItemClicked(int id)
 {
+	// Back while the logout for a match runs: the match is not kept waiting for it
+	if (id == ID_BACK && m_leaving)
+	{
+		m_gl_login->Cancel();
+		HandOver();
+		return;
+	}
 	if (id == ID_ACCEPT)
 		Accept();
 	else if (id == ID_REFUSE)
@@ -326,7 +336,7 @@ bool VidoStateChatInvitation::HandleEvent(vido::_event event)
 		return true;
 	}
 	if (m_leaving)
-		return true;
+		return HandleWaitEvent(event);
 	return m_panelMenu->HandleEvent(event);
 }
 
@@ -344,6 +354,7 @@ void VidoStateChatInvitation::Paint()
 	if (m_leaving)
 	{
 		PaintLoading();
+		PaintWaitBack();
 		return;
 	}
 	if (m_notice)

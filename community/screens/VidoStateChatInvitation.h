@@ -33,8 +33,9 @@ public:
 	void SwitchState() override;
 	void Paint() override;
 
-	//! False (dropped) when 50 are held.
-	bool PushInvitation(const char* room, const char* inviter, const char* reason, const char* sender);
+	//! False (dropped) when 50 are held. The room's password, when it has one, goes with the join.
+	bool PushInvitation(const char* room, const char* inviter, const char* reason, const char* sender,
+		const char* password = nullptr);
 	void PopInvitation();
 	void SetLastState(VidoState* screen);
 	VidoState* GetLastState() const { return m_beneath; }
@@ -56,6 +57,7 @@ private:
 		char* inviter;
 		char* reason;
 		char* sender;
+		char* password;
 		~InvitorInfo();
 	};
 	void Accept();

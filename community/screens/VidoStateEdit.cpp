@@ -5,6 +5,7 @@
 #include "community/screens/VidoInputBox.h"
 #include "community/screens/VidoMenu.h"
 #include "community/screens/VidoStateHandler.h"
+#include "community/screens/VidoText.h"
 #include "online/port/QuillonPort.h"
 
 #include <cstring>
@@ -17,8 +18,9 @@ VidoStateEdit::VidoStateEdit(VidoStateHandler* handler, char* title, char* text,
 	m_keyboard = new VidoInputBox(0, 162, this);
 	// a longer text or maximum would overflow the working copy and the shown text's buffer
 	m_text = new char[m_maxLength + 1]();
+	// cut at the maximum by whole characters
 	if (text)
-		std::strncpy(m_text, text, m_maxLength);
+		std::memcpy(m_text, text, vido::Utf8Fit(text, m_maxLength));
 	m_keyboard->setInputBoxString(m_text);
 	m_title = vido::QL_API_STRNEW(title ? title : "");
 
@@ -85,9 +87,7 @@ bool VidoStateEdit::HandleEvent(vido::_event event)
 	}
 	case 3:
 	{
-		const char* typed = m_keyboard->getInputBoxString();
-		std::strncpy(m_text, typed, m_maxLength);
-		m_text[m_maxLength] = '\0';
+		vido::CopyText(m_text, m_maxLength + 1, m_keyboard->getInputBoxString());
 		return true;
 	}
 	case 1:
@@ -108,10 +108,35 @@ void VidoStateEdit::GetShownText(char* out, int size) const
 {
 	if (!out || size <= 0)
 		return;
-	const int length = static_cast<int>(std::strlen(m_text));
-	int n = 0;
-	for (; n < length && n < size - 2; ++n)
-		out[n] = !m_masked ? m_text[n] : (m_frameCount <= 20 && n == length - 1 ? m_text[n] : '*');
+	out[0] = '\0';
+	// room for the cursor and the terminator
+	if (size < 2)
+		return;
+	const size_t length = std::strlen(m_text), room = static_cast<size_t>(size - 2);
+	size_t n = 0;
+	if (!m_masked)
+	{
+		n = vido::Utf8Fit(m_text, room);
+		std::memcpy(out, m_text, n);
+	}
+	else if (length > 0)
+	{
+		// a star a character; the last one typed shows whole for 21 frames
+		const size_t last = vido::Utf8DropLast(m_text, length);
+		for (size_t i = 0; i < last && n < room; ++i)
+			if ((static_cast<unsigned char>(m_text[i]) & 0xC0) != 0x80)
+				out[n++] = '*';
+		if (m_frameCount > 20)
+		{
+			if (n < room)
+				out[n++] = '*';
+		}
+		else if (n + (length - last) <= room)
+		{
+			std::memcpy(out + n, m_text + last, length - last);
+			n += length - last;
+		}
+	}
 	if ((m_frameCount / 15) % 2 == 0)
 		out[n++] = '-';
 	out[n] = '\0';

@@ -31,6 +31,8 @@ public:
 	bool IsProcess() override { return false; }
 
 	const char* GetText() const { return m_text; }
+	const char* GetTitle() const { return m_title; }
+	bool IsMasked() const { return m_masked; }
 	unsigned int GetMaxLength() const { return m_maxLength; }
 	//! The text as Paint draws it (masking and cursor applied).
 	void GetShownText(char* out, int size) const;

@@ -226,6 +226,17 @@ void VidoStateFriends::UpdateFriendAvatar()
 	}
 }
 
+void VidoStateFriends::SwitchState()
+{
+	// the comparison pages wait for their icons one at a time: a cancelled one would stop them for good
+	if (m_subState == FRIENDS_COMPARE_DETAIL)
+		LoadTrophyIcon();
+	else if (m_subState == FRIENDS_COMPARE)
+		LoadGameIcon();
+	if (!m_gl_user->IsBusy())
+		UpdateFriendAvatar();
+}
+
 bool VidoStateFriends::CheckExist(const char* name) { return FindFriend(name) >= 0; }
 
 // ---- scrolling lists
@@ -482,6 +493,8 @@ bool VidoStateFriends::HandleEvent(vido::_event event)
 				m_subState = m_prevSubState;
 		}
 		return false;
+	case FRIENDS_WAIT:
+		return HandleWaitEvent(event);
 	default:
 		return false;
 	}
@@ -515,12 +528,30 @@ void VidoStateFriends::UpdateAnimation()
 	VidoState::UpdateAnimation();
 }
 
+void VidoStateFriends::LeaveWait()
+{
+	CancelRequest();
+	if (m_logoutPending)
+	{
+		m_gl_login->Cancel();
+		m_logoutPending = false;
+		HandOver();
+		return;
+	}
+	m_playRefresh = m_chatRefresh = false;
+	m_subState = m_prevSubState == FRIENDS_LIST ? FRIENDS_LIST : FRIENDS_DETAIL;
+	// what the cancel dropped of the avatars is asked again
+	UpdateFriendAvatar();
+}
+
 void VidoStateFriends::OnMenuItemClicked(int id)
 {
 	switch (id)
 	{
 	case ID_BACK:
-		if (m_subState == FRIENDS_DETAIL)
+		if (m_subState == FRIENDS_WAIT)
+			LeaveWait();
+		else if (m_subState == FRIENDS_DETAIL)
 			m_subState = FRIENDS_LIST;
 		else if (m_subState == FRIENDS_COMPARE)
 		{
@@ -830,6 +861,9 @@ void VidoStateFriends::OnRequestFailure(int fid, int error)
 			m_prevSubState = m_subState;
 		m_subState = FRIENDS_MESSAGE;
 	}
+	// the match or chat that waited for the friends list is off: a later list must not start it
+	if (fid == 0 || fid == 61)
+		m_playRefresh = m_chatRefresh = false;
 	switch (fid)
 	{
 	case 0:
@@ -1433,6 +1467,7 @@ void VidoStateFriends::Paint()
 		else
 			PaintDetail();
 		PaintLoading();
+		PaintWaitBack();
 		break;
 	case FRIENDS_DELETE:
 		PaintDelete();

@@ -52,7 +52,9 @@ public:
 	void OnRequestSuccess(int fid, char* data, int length) override;
 	void OnRequestFailure(int fid, int error) override;
 	bool HandleEvent(vido::_event event) override;
-	void SwitchState() override { UpdateFriendAvatar(); }
+	//! Back on top: what a pushed screen cancelled is asked again (the comparison's
+	//! icons on its pages, else the friends' avatars).
+	void SwitchState() override;
 	void Paint() override;
 	void UpdateAnimation() override;
 	int State() override { return STATE_FRIENDS; }
@@ -105,6 +107,9 @@ public:
 
 private:
 	void Wait(int previous);
+	//! Back during a wait: the request is dropped and its page comes back; a
+	//! logout on the way to a match hands over at once.
+	void LeaveWait();
 	void ShowMessage(int title, const char* message, int previous);
 	const char* FriendName(int i) const;
 	int FindFriend(const char* name) const;

@@ -140,7 +140,8 @@ VidoStateLogin::VidoStateLogin(VidoStateHandler* handler)
 	  m_retrievalNotice(false), m_errorCode(0), m_subState(SUBSTATE_NONE), m_prevSubState(SUBSTATE_NONE),
 	  m_trophyCount(0), m_trophies(nullptr), m_requestStart(-1), m_conditionsAccepted(false), m_conditions(nullptr),
 	  m_conditionsTime(nullptr), m_conditionsPending(false), m_textHeight(0), m_thumbLength(0), m_thumbPos(0),
-	  m_thumbDrag(false), m_offset(0), m_prevOffset(0), m_lastY(0), m_textDrag(false), m_velocity(0)
+	  m_thumbDrag(false), m_offset(0), m_prevOffset(0), m_lastY(0), m_textDrag(false), m_velocity(0),
+	  m_saveFailed(false)
 {
 	m_userName[0] = m_password[0] = m_confirm[0] = m_email[0] = '\0';
 	EnableGo(false);
@@ -319,7 +320,13 @@ void VidoStateLogin::SetEmailFlag(bool on)
 		setCheck(m_registerMenu->GetItemById(517), on);
 }
 
-void VidoStateLogin::SaveProfile() { CVido::SaveUserInfo(m_bAutoLogin, m_userName, m_password, m_timeStamp); }
+bool VidoStateLogin::SaveProfile()
+{
+	if (CVido::SaveUserInfo(m_bAutoLogin, m_userName, m_password, m_timeStamp))
+		return true;
+	vido::QL_DEBUG_OUT("[VidoStateLogin] The profile could not be saved!\n");
+	return false;
+}
 
 void VidoStateLogin::LoadProfile() { CVido::ReadUserInfo(m_userName, NAME_SIZE, m_password, NAME_SIZE, &m_timeStamp); }
 
@@ -366,7 +373,27 @@ void VidoStateLogin::SaveConditionsTime()
 	char name[48];
 	std::snprintf(name, sizeof(name), "gcTime_%s", m_userName);
 	const char* stamp = m_conditionsTime ? m_conditionsTime : "";
-	SaveFileToLocal(name, stamp, static_cast<int>(std::strlen(stamp)));
+	// not kept: the conditions are shown again at the next login
+	if (stamp[0] && !SaveFileToLocal(name, stamp, static_cast<int>(std::strlen(stamp))))
+		vido::QL_DEBUG_OUT("[VidoStateLogin] The conditions' time stamp could not be saved!\n");
+}
+
+void VidoStateLogin::LeaveWait()
+{
+	CancelRequest();
+	if (m_gl_login)
+		m_gl_login->Cancel();
+	// replies still on their way are dropped, and a login half done is undone
+	m_requestStart = -1;
+	m_conditionsPending = false;
+	if (m_gl_login)
+		m_gl_login->SetLoggedIn(false);
+	if (m_gl_chat)
+		m_gl_chat->Logout();
+	const int page = m_prevSubState == SUBSTATE_REGISTER || m_prevSubState == SUBSTATE_FORGET ? m_prevSubState
+																						  : SUBSTATE_LOGIN;
+	m_subState = page;
+	EnableGo(page == SUBSTATE_FORGET);
 }
 
 void VidoStateLogin::OnMenuItemClicked(int id)
@@ -374,6 +401,11 @@ void VidoStateLogin::OnMenuItemClicked(int id)
 	switch (id)
 	{
 	case ID_BACK:
+		if (m_subState == SUBSTATE_WAIT)
+		{
+			LeaveWait();
+			return;
+		}
 		if (m_subState == SUBSTATE_REGISTER || m_subState == SUBSTATE_FORGET)
 		{
 			SetSubState(SUBSTATE_LOGIN);
@@ -402,10 +434,11 @@ void VidoStateLogin::OnMenuItemClicked(int id)
 		}
 		break;
 	case 256:
+		// a player who has typed nothing yet is asked for the name (then the password), not told off
 		if (!m_userName[0])
-			Error(46);
+			PushEdit(4, m_userName, false, NAME_SIZE - 1);
 		else if (!m_password[0])
-			Error(47);
+			PushEdit(5, m_password, true, NAME_SIZE - 1);
 		else
 			SendLoginRequest();
 		return;
@@ -602,7 +635,8 @@ void VidoStateLogin::OnRequestSuccess(int fid, char* data, int length)
 		m_gl_message->SetUID(uid);
 		m_gl_userFriend->SetUID(uid);
 		m_timeStamp = m_gl_login->GetTimeStamp();
-		SaveProfile();
+		// the login goes on; the main menu tells the player the profile was not saved
+		m_saveFailed = !SaveProfile();
 		if (length > 0 && data[0])
 		{
 			int count = 0;
@@ -770,6 +804,8 @@ void VidoStateLogin::OnRequestFailure(int fid, int error)
 		if (m_gl_login)
 			m_gl_login->SetLoggedIn(false);
 		m_requestStart = -1;
+		// the conditions the login waited for are not pending any more: accepting them later is a registration's
+		m_conditionsPending = false;
 		m_errorCode = error;
 		SetSubState(SUBSTATE_ERROR);
 		vido::QL_DEBUG_OUT("[VidoStateLogin] OnRequestFailure: %d\n", error);
@@ -804,7 +840,10 @@ void VidoStateLogin::OnChatConnected()
 	if (m_handler)
 	{
 		auto* menu = new VidoStateMenu(m_handler);
-		if (vido::PushOrDelete(m_handler, menu) && m_prevSubState == SUBSTATE_REGISTER)
+		const bool pushed = vido::PushOrDelete(m_handler, menu);
+		if (pushed && m_saveFailed)
+			menu->ShowNotice(GetErrorString(ERROR_SAVE));
+		if (pushed && m_prevSubState == SUBSTATE_REGISTER)
 		{
 			auto* profile = new VidoStateProfile(m_handler);
 			vido::PushOrDelete(m_handler, profile);
@@ -812,6 +851,7 @@ void VidoStateLogin::OnChatConnected()
 	}
 	SetSubState(SUBSTATE_LOGIN);
 	m_requestStart = -1;
+	m_saveFailed = false;
 	m_userName[0] = m_password[0] = '\0';
 }
 
@@ -821,16 +861,18 @@ void VidoStateLogin::OnChatDisconnect(int reason)
 	if (m_subState != SUBSTATE_WAIT)
 		return;
 	m_prevSubState = SUBSTATE_LOGIN;
-	m_errorCode = reason;
+	// a chat server that never answered: the time-out's text
+	m_errorCode = reason == vido::QuillonChat::kConnTimedOut ? ERROR_TIMEOUT : reason;
+	m_requestStart = -1;
 	SetSubState(SUBSTATE_ERROR);
 }
 
 void VidoStateLogin::SwitchState()
 {
 	SetRememberMe(m_bAutoLogin);
-	if (m_subState == SUBSTATE_LOGIN)
-		SaveProfile();
 	m_requestStart = -1;
+	if (m_subState == SUBSTATE_LOGIN && !SaveProfile())
+		Error(ERROR_SAVE);
 }
 
 void VidoStateLogin::ClampOffset(int limit)
@@ -904,6 +946,8 @@ bool VidoStateLogin::HandleEvent(vido::_event event)
 		if (event.kind == vido::_event::HOLD)
 			return true;
 		return VidoState::HandleEvent(event);
+	case SUBSTATE_WAIT:
+		return HandleWaitEvent(event);
 	case SUBSTATE_ERROR:
 		if (m_askLogin)
 			return m_confirmMenu->HandleEvent(event);
@@ -1094,6 +1138,7 @@ void VidoStateLogin::Paint()
 	case SUBSTATE_WAIT:
 		PaintPage(m_prevSubState);
 		PaintLoading();
+		PaintWaitBack();
 		break;
 	case SUBSTATE_ERROR:
 		PaintPage(m_prevSubState);

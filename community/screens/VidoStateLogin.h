@@ -63,7 +63,8 @@ public:
 	void SetRememberMe(bool on);
 	void SetEmailFlag(bool on);
 	void SendCreate();
-	void SaveProfile();
+	//! False (logged) when the profile could not be written.
+	bool SaveProfile();
 	void LoadProfile();
 	//! Sends the award of the trophies flagged in the trophy file bound to the
 	//! user; the list is released. The points sum, or -1 when nothing is sent.
@@ -90,6 +91,8 @@ public:
 
 private:
 	void SendLoginRequest();
+	//! Back during a wait: what was asked is dropped and the page comes back as it was left.
+	void LeaveWait();
 	void PushEdit(int title, char* buffer, bool masked, unsigned maxLength);
 	void Error(int code);
 	void ClampOffset(int limit);
@@ -141,6 +144,8 @@ private:
 	int m_lastY;
 	bool m_textDrag;
 	int m_velocity;
+	//! The login's saved profile was not written: the main menu shows it.
+	bool m_saveFailed;
 };
 
 #endif

@@ -177,12 +177,34 @@ void VidoStateMenu::EndLogout()
 		m_handler->TerminateGame();
 }
 
+void VidoStateMenu::LeaveWait()
+{
+	if (m_logoutPending || m_leaderboardRequested)
+	{
+		m_gl_login->Cancel();
+		EndLogout();
+		return;
+	}
+	CancelRequest();
+	m_mode = MODE_MAIN;
+	m_friendsRequested = false;
+	m_trophyUploaded = false;
+	if (m_refreshing)
+	{
+		m_refreshing = false;
+		m_lastRefresh = vido::QL_API_GET_TIME();
+	}
+}
+
 void VidoStateMenu::OnMenuItemClicked(int id)
 {
 	switch (id)
 	{
 	case ID_BACK:
-		Logout(false);
+		if (m_mode == MODE_WAIT)
+			LeaveWait();
+		else
+			Logout(false);
 		break;
 	case 1027:
 		Logout(true);
@@ -220,7 +242,12 @@ void VidoStateMenu::OnMenuItemClicked(int id)
 	{
 		const int account = m_gl_user ? m_gl_user->getUserNumber() : 0;
 		const bool unbound = CVido::ReadTrophyAccount() == -1;
-		CVido::BindTrophyAccount(account);
+		// asking again would only fail again: the player learns why
+		if (!CVido::BindTrophyAccount(account))
+		{
+			ShowNotice(GetErrorString(ERROR_SAVE));
+			break;
+		}
 		m_mode = MODE_WAIT;
 		Request(unbound ? 86 : 63);
 		break;
@@ -338,13 +365,26 @@ void VidoStateMenu::OnRequestSuccess(int fid, char* data, int length)
 	}
 }
 
+void VidoStateMenu::ShowNotice(const char* message)
+{
+	m_messageBox->SetTitle(text(22));
+	m_messageBox->SetText(message);
+	m_mode = MODE_ERROR;
+}
+
 void VidoStateMenu::OnRequestFailure(int fid, int error)
 {
 	if (fid != FID_KEEP_ALIVE)
 	{
-		m_messageBox->SetTitle(text(22));
-		m_messageBox->SetText(GetErrorString(error));
-		m_mode = MODE_ERROR;
+		ShowNotice(GetErrorString(error));
+		// the chains that waited end here: a later reply must not be read as theirs
+		m_friendsRequested = false;
+		m_trophyUploaded = false;
+		if (m_refreshing)
+		{
+			m_refreshing = false;
+			m_lastRefresh = vido::QL_API_GET_TIME();
+		}
 	}
 	switch (fid)
 	{
@@ -438,7 +478,7 @@ bool VidoStateMenu::HandleEvent(vido::_event event)
 		return VidoState::HandleEvent(event);
 	}
 	case MODE_WAIT:
-		return true;
+		return HandleWaitEvent(event);
 	case MODE_ERROR:
 		if (event.kind != vido::_event::RELEASE)
 			return false;
@@ -481,6 +521,7 @@ void VidoStateMenu::Paint()
 	case MODE_WAIT:
 		PaintMain();
 		PaintLoading();
+		PaintWaitBack();
 		break;
 	case MODE_ERROR:
 		PaintMain();

@@ -43,6 +43,8 @@ public:
 	bool IsProcess() override { return m_mode == MODE_WAIT; }
 	void PaintAvatar(vido::CGLImage* image, int x, int y, int width, int height) override;
 
+	//! The error notice over the main view, dismissed by a release.
+	void ShowNotice(const char* text);
 	void PaintMain();
 	void PaintNotify();
 	void PaintReputationDetail();
@@ -57,6 +59,8 @@ public:
 
 private:
 	void Request(int fid);
+	//! Back during a wait: a logout ends as a finished one would, anything else is dropped.
+	void LeaveWait();
 	void Logout(bool toLogin);
 	void EndLogout();
 

@@ -426,7 +426,7 @@ bool VidoStateMessage::HandleEvent(vido::_event e)
 		m_writeMenu->HandleEvent(e);
 		return VidoState::HandleEvent(e);
 	case SUB_WAIT:
-		return true;
+		return HandleWaitEvent(e);
 	case SUB_NOTICE:
 		if (m_confirm)
 			return m_confirmMenu->HandleEvent(e);
@@ -449,8 +449,24 @@ bool VidoStateMessage::HandleEvent(vido::_event e)
 
 // ---------------------------------------------------------------- menu clicks
 
+void VidoStateMessage::LeaveWait()
+{
+	CancelRequest();
+	m_readAfterReload = false;
+	m_deletePending = false;
+	if (!m_initialName)
+		m_sentPending = false;
+	// a wait over a notice has no view of its own to return to
+	m_state = m_prevState >= SUB_INBOX && m_prevState <= SUB_SENT ? m_prevState : SUB_INBOX;
+}
+
 void VidoStateMessage::OnMenuItemClicked(int id)
 {
+	if (id == ID_BACK && m_state == SUB_WAIT)
+	{
+		LeaveWait();
+		return;
+	}
 	if (id == ID_BACK && m_state != SUB_INBOX)
 	{
 		if (m_readingSent)
@@ -711,7 +727,8 @@ void VidoStateMessage::OnRequestSuccess(int fid, char* data, int length)
 		m_readMenu->GetItemById(ID_ADD_FRIEND)->SetVisible(false);
 		DecodeInPlace(m_gl_message->getMsgBody());
 		checkHttpLink(m_gl_message->getMsgBody(), m_linkStart, m_linkEnd);
-		PlaceLink();
+		// the text starts at its top, not at the sent list's offset: the link is placed there
+		ScrollTo0();
 		break;
 	case 94:
 		vido::QL_DEBUG_OUT("[VidoStateMessage] Del Sent Message Successfully!\n");
@@ -732,6 +749,11 @@ void VidoStateMessage::OnRequestFailure(int fid, int error)
 		m_messageBox->SetText(GetErrorString(fid == 77 && error == 58 ? 67 : error));
 		m_confirm = false;
 		m_state = SUB_NOTICE;
+		// the notice replaces the question and ends the wait: nothing armed may act on a later answer or reload
+		m_deletePending = false;
+		m_readAfterReload = false;
+		if (!m_initialName)
+			m_sentPending = false;
 	}
 	const char* line = nullptr;
 	switch (fid)
@@ -968,7 +990,10 @@ void VidoStateMessage::Paint()
 	{
 		PaintView(m_prevState);
 		if (m_state == SUB_WAIT)
+		{
 			PaintLoading();
+			PaintWaitBack();
+		}
 		else
 		{
 			if (m_messageBox)

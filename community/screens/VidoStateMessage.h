@@ -98,8 +98,15 @@ private:
 	void StartComposing();
 	void Notice(int titleId, const char* text, int previous);
 	void Wait(int previous);
+	//! Back during a wait: the request is dropped and the view it came from comes back.
+	void LeaveWait();
 	void ReloadInbox(int previous);
-	void ScrollTo0() { ChangeOffset(0); }
+	//! The view at its top, at rest: a speed left from another view does not carry over.
+	void ScrollTo0()
+	{
+		m_velocity = 0;
+		ChangeOffset(0);
+	}
 	//! Copies a name from the service; one that does not fit leaves the recipient empty.
 	void SetRecipient(const char* name);
 	//! The sender and type of the message last read; empty and 0 outside the list.

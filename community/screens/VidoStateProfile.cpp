@@ -1,7 +1,6 @@
 #include "community/screens/VidoStateProfile.h"
 
 #include "community/CVido.h"
-#include "community/graphics/Base64.h"
 #include "community/graphics/CGLImage.h"
 #include "community/graphics/CVidoASprite.h"
 #include "community/graphics/CVidoFont.h"
@@ -11,6 +10,7 @@
 #include "community/screens/VidoMenu.h"
 #include "community/screens/VidoScreenKit.h"
 #include "community/screens/VidoStateHandler.h"
+#include "community/screens/VidoText.h"
 #include "online/chat/QuillonChat.h"
 #include "online/port/QuillonDebug.h"
 #include "online/port/QuillonPort.h"
@@ -24,8 +24,8 @@
 
 namespace
 {
-//! Copies what fits: the fields are fixed, the service's values are not.
-void copyCut(char* out, size_t size, const char* text) { std::snprintf(out, size, "%s", text ? text : ""); }
+//! Copies what fits, by whole characters: the fields are fixed, the service's values are not.
+void copyCut(char* out, size_t size, const char* text) { vido::CopyText(out, size, text); }
 
 bool fits(const char* text, size_t size) { return text && std::strlen(text) < size; }
 
@@ -50,7 +50,8 @@ vido::_TouchRect rect(int x, int y, int w, int h)
 
 VidoStateProfile::VidoStateProfile(VidoStateHandler* handler)
 	: VidoState(handler, true), m_mainMenu(nullptr), m_passwordMenu(nullptr), m_country(1), m_avatarIndex(-1),
-	  m_emailFlag(false), m_passwordChanged(false), m_userNameChanged(false), m_view(VIEW_MAIN), m_lastView(VIEW_MAIN),
+	  m_emailFlag(false), m_passwordChanged(false), m_userNameChanged(false), m_saveFailed(false),
+	  m_leaveAfterMessage(false), m_chatRelogin(false), m_view(VIEW_MAIN), m_lastView(VIEW_MAIN),
 	  m_scrollX(0), m_lastScrollX(0), m_selection(0), m_listX(0), m_listY(0), m_listWidth(0), m_pageWidth(1),
 	  m_totalWidth(1), m_itemCount(0), m_cellSize(1), m_cellGap(0), m_touchX(0), m_dragging(false), m_moved(false),
 	  m_pageCount(1), m_page(0), m_dotsX(0), m_dotsY(0), m_stillFrames(0), m_velocity(0), m_perPage(1), m_flyX(0),
@@ -260,6 +261,10 @@ void VidoStateProfile::OnMenuItemClicked(int id)
 			m_view = VIEW_MAIN;
 		}
 		break;
+	case VIEW_WAIT:
+		if (id == ID_BACK)
+			LeaveWait();
+		return;
 	default:
 		break;
 	}
@@ -330,24 +335,55 @@ void VidoStateProfile::OnMenuItemClicked(int id)
 	}
 }
 
-void VidoStateProfile::MoveUserRecord()
+bool VidoStateProfile::MoveUserRecord()
 {
 	// the names are bounded; a name that does not fit moves nothing
 	char oldName[32], newName[32];
 	const int a = std::snprintf(oldName, sizeof(oldName), "gcTime_%s", orEmpty(m_gl_user->getUserName()));
 	const int b = std::snprintf(newName, sizeof(newName), "gcTime_%s", m_userName);
 	if (a < 0 || b < 0 || a >= static_cast<int>(sizeof(oldName)) || b >= static_cast<int>(sizeof(newName)))
-		return;
+		return true;
 	char* data = nullptr;
 	int size = 0;
 	if (!LoadFileFromLocal(oldName, data, size))
-		return;
+		return true;
+	bool moved = true;
 	if (size > 0)
 	{
-		SaveFileToLocal(newName, data, size);
-		SaveFileToLocal(oldName, data, 1);
+		// the old file is cut only once the record lies under the new name: it may be the only copy
+		moved = SaveFileToLocal(newName, data, size);
+		if (moved)
+			SaveFileToLocal(oldName, data, 1);
+		else
+			vido::QL_DEBUG_OUT("[VidoStateProfile] The record %s could not be moved!\n", oldName);
 	}
 	delete[] data;
+	return moved;
+}
+
+void VidoStateProfile::LeaveWait()
+{
+	if (m_chatRelogin)
+	{
+		// the changes are saved; the chat connects without the screen
+		m_chatRelogin = false;
+		Leave();
+		return;
+	}
+	CancelRequest();
+	m_view = m_lastView;
+}
+
+void VidoStateProfile::Leave()
+{
+	if (!m_saveFailed)
+	{
+		m_handler->PopVidoState(true);
+		return;
+	}
+	m_saveFailed = false;
+	m_leaveAfterMessage = true;
+	ShowMessage(22, GetErrorString(ERROR_SAVE), VIEW_MAIN);
 }
 
 void VidoStateProfile::OnRequestSuccess(int fid, char* data, int length)
@@ -356,8 +392,12 @@ void VidoStateProfile::OnRequestSuccess(int fid, char* data, int length)
 	{
 	case 14:
 		vido::QL_DEBUG_OUT("[VidoStateProfile] Change username OK!\n");
-		CVido::SaveUserInfo(m_bAutoLogin, m_userName, m_gl_user->getPassword(), 0);
-		MoveUserRecord();
+		// the name changed on the server either way: the chain goes on, and what was not
+		// saved on the device is shown at its end
+		if (!CVido::SaveUserInfo(m_bAutoLogin, m_userName, m_gl_user->getPassword(), 0))
+			m_saveFailed = true;
+		if (!MoveUserRecord())
+			m_saveFailed = true;
 		m_userNameChanged = true;
 		if (!SendChangeUserInfo() && !SendChangeAvatar())
 			m_gl_user->sendGetUserInfo(nullptr);
@@ -382,18 +422,27 @@ void VidoStateProfile::OnRequestSuccess(int fid, char* data, int length)
 		vido::QL_DEBUG_OUT("[VidoStateProfile] Reget user info OK!\n");
 		if (m_userNameChanged)
 		{
+			m_chatRelogin = true;
 			m_gl_chat->Logout();
 			m_gl_chat->Login(const_cast<char*>(m_gl_user->getUserName()), const_cast<char*>(m_gl_user->getPassword()));
 		}
 		else
-			m_handler->PopVidoState(true);
+			Leave();
 		break;
 	case 50:
 		vido::QL_DEBUG_OUT("[VidoStateProfile] Change password OK!\n");
 		m_gl_user->setPassword(m_newPassword);
-		CVido::SaveUserInfo(m_bAutoLogin, m_gl_user->getUserName(), m_gl_user->getPassword(), 0);
-		m_messageBox->SetTitle(vido::GetString(241, -1));
-		m_messageBox->SetText(vido::GetString(191, -1));
+		if (CVido::SaveUserInfo(m_bAutoLogin, m_gl_user->getUserName(), m_gl_user->getPassword(), 0))
+		{
+			m_messageBox->SetTitle(vido::GetString(241, -1));
+			m_messageBox->SetText(vido::GetString(191, -1));
+		}
+		else
+		{
+			// changed on the server, but the saved login still holds the old password
+			m_messageBox->SetTitle(vido::GetString(22, -1));
+			m_messageBox->SetText(GetErrorString(ERROR_SAVE));
+		}
 		m_view = VIEW_MESSAGE;
 		m_passwordChanged = true;
 		break;
@@ -428,20 +477,8 @@ void VidoStateProfile::OnRequestSuccess(int fid, char* data, int length)
 		// a reply for a position the current list does not have is dropped
 		if (m_downloadIndex >= 0 && m_downloadIndex < m_avatarCount && !m_avatarImages[m_downloadIndex])
 		{
-			vido::CGLImage* picture = nullptr;
-			if (data && length > 1)
-			{
-				char* bytes = nullptr;
-				int count = -1;
-				vido::base64_decode(data + 1, length - 1, bytes, count);
-				if (bytes && count > 0)
-				{
-					picture = new vido::CGLImage(bytes, count);
-					SavePicToLocal(m_gl_user->getUserAvatarId(m_downloadIndex), bytes, count);
-				}
-				delete[] bytes;
-			}
-			m_avatarImages[m_downloadIndex] = picture ? picture : LoadPicFromLocal(nullptr);
+			m_avatarImages[m_downloadIndex] =
+				vido::DecodeAvatarReply(data, length, m_gl_user->getUserAvatarId(m_downloadIndex));
 		}
 		CheckAvatarList();
 		break;
@@ -485,7 +522,10 @@ void VidoStateProfile::OnRequestFailure(int fid, int error)
 void VidoStateProfile::OnChatConnected()
 {
 	vido::QL_DEBUG_OUT("[VidoStateProfile] Relogin chat server OK!\n");
-	m_handler->PopVidoState(true);
+	if (!m_chatRelogin)
+		return;
+	m_chatRelogin = false;
+	Leave();
 }
 
 bool VidoStateProfile::HandleEvent(vido::_event e)
@@ -501,11 +541,16 @@ bool VidoStateProfile::HandleEvent(vido::_event e)
 	case VIEW_COUNTRY:
 		return HandleEventSelCountry(e);
 	case VIEW_WAIT:
-		return true;
+		return HandleWaitEvent(e);
 	case VIEW_MESSAGE:
 		if (e.kind == vido::_event::RELEASE)
 		{
-			if (m_passwordChanged)
+			if (m_leaveAfterMessage)
+			{
+				m_leaveAfterMessage = false;
+				m_handler->PopVidoState(true);
+			}
+			else if (m_passwordChanged)
 			{
 				m_passwordChanged = false;
 				EnableGo(true);
@@ -1052,7 +1097,10 @@ void VidoStateProfile::Paint()
 	{
 		PaintView(m_lastView);
 		if (m_view == VIEW_WAIT)
+		{
 			PaintLoading();
+			PaintWaitBack();
+		}
 		else if (m_messageBox)
 			m_messageBox->Repaint(m_handler);
 		return;

@@ -112,7 +112,13 @@ private:
 	void PaintPassword();
 	void PaintView(int view);
 	void PaintDotsAndArrows();
-	void MoveUserRecord();
+	//! False when the record could not be written under the new name (the old one is kept).
+	bool MoveUserRecord();
+	//! The save chain's end: the screen pops, or first shows that a file was not saved.
+	void Leave();
+	//! Back during a wait: the request is dropped and its view comes back; a
+	//! chat re-login is left to go on alone and the screen is left.
+	void LeaveWait();
 
 	vido::_TouchRect m_avatarSlot;
 	vido::_TouchRect m_flagSlot;
@@ -129,6 +135,12 @@ private:
 	char m_confirmPassword[16];
 	bool m_passwordChanged;
 	bool m_userNameChanged;
+	//! A file of the save chain was not written: shown before the screen is left.
+	bool m_saveFailed;
+	//! Dismissing the message shown leaves the screen.
+	bool m_leaveAfterMessage;
+	//! The chat logs in again after a rename; the screen waits for it.
+	bool m_chatRelogin;
 	int m_view;
 	int m_lastView;
 	// the paged picker

@@ -1,12 +1,12 @@
 #include "community/screens/VidoStateTrophy.h"
 
-#include "community/graphics/Base64.h"
 #include "community/graphics/CGLImage.h"
 #include "community/graphics/CVidoASprite.h"
 #include "community/graphics/CVidoFont.h"
 #include "community/graphics/CVidoGraphics.h"
 #include "community/screens/CVidoMessageBox.h"
 #include "community/screens/VidoMenu.h"
+#include "community/screens/VidoScreenKit.h"
 #include "community/screens/VidoStateHandler.h"
 #include "online/port/QuillonDebug.h"
 #include "online/port/QuillonPort.h"
@@ -39,34 +39,13 @@ std::string cacheName(const char* kind, int id)
 	return name;
 }
 
-vido::CGLImage* loadCached(const std::string& name)
-{
-	char* data = nullptr;
-	int size = 0;
-	std::string file = name + ".png";
-	if (!VidoState::LoadFileFromLocal(&file[0], data, size))
-		return nullptr;
-	vido::CGLImage* image = new vido::CGLImage(data, size);
-	delete[] data;
-	return image;
-}
+//! The cached picture of a cache name; null when it is not in the cache.
+vido::CGLImage* loadCached(const std::string& name) { return VidoState::LoadPicFromLocal(name.c_str()); }
 
-//! The decoded picture of Base64 text, saved under the cache name; null for nothing.
+//! The decoded picture of Base64 text, kept under the cache name; null for nothing.
 vido::CGLImage* decodeAndKeep(const char* text, int length, const std::string& name)
 {
-	if (!text || length <= 0)
-		return nullptr;
-	char* bytes = nullptr;
-	int count = -1;
-	vido::base64_decode(text, length, bytes, count);
-	vido::CGLImage* image = nullptr;
-	if (bytes && count > 0)
-	{
-		image = new vido::CGLImage(bytes, count);
-		VidoState::SavePicToLocal(name.c_str(), bytes, count);
-	}
-	delete[] bytes;
-	return image;
+	return vido::DecodePicture(text, length, (name + ".png").c_str());
 }
 } // namespace
 
@@ -74,7 +53,7 @@ VidoStateTrophy::VidoStateTrophy(VidoStateHandler* handler)
 	: VidoState(handler, true), m_touchX(0), m_swiping(false), m_swipeOffset(0), m_position(0),
 	  m_thumbDragging(false), m_touchY(0), m_gridDragging(false), m_gridScroll(nullptr), m_currentGame(0),
 	  m_selectedTrophy(nullptr), m_pressed(false), m_userGames(nullptr), m_gameTrophies(nullptr), m_listLoadGame(0),
-	  m_iconLoadGame(0), m_iconLoadTrophy(0), m_loadingStarted(false), m_games(0)
+	  m_iconLoadGame(0), m_iconLoadTrophy(0), m_loadingStarted(false), m_pending(0), m_games(0)
 {
 	EnableGo(false);
 	if (VidoMenuItem* back = m_menu->GetItemById(ID_BACK))
@@ -188,7 +167,7 @@ void VidoStateTrophy::LoadGameIcon()
 			game.icon = cached;
 			continue;
 		}
-		m_gl_user->sendGetGameIcon(game.productId);
+		SendGameIcon();
 		return;
 	}
 	m_iconLoadGame = 0;
@@ -198,8 +177,56 @@ void VidoStateTrophy::LoadGameIcon()
 void VidoStateTrophy::StartUserLists()
 {
 	m_listLoadGame = 0;
+	m_pending = 0;
 	if (m_games > 0)
-		m_gl_user->sendGetUserGameTrophyList(m_userGames[0].productId, const_cast<char*>(m_gl_user->getUserName()));
+		SendUserList();
+}
+
+void VidoStateTrophy::SendGameIcon()
+{
+	m_pending = 90;
+	m_gl_user->sendGetGameIcon(m_userGames[m_iconLoadGame].productId);
+}
+
+void VidoStateTrophy::SendUserList()
+{
+	m_pending = 87;
+	m_gl_user->sendGetUserGameTrophyList(m_userGames[m_listLoadGame].productId,
+		const_cast<char*>(m_gl_user->getUserName()));
+}
+
+void VidoStateTrophy::SendGameList()
+{
+	m_pending = 86;
+	m_gl_user->sendGetGameTrophyList(m_userGames[m_listLoadGame].productId);
+}
+
+void VidoStateTrophy::SendTrophyIcon()
+{
+	m_pending = 84;
+	m_gl_user->sendGetTrophyIcon(m_userGames[m_iconLoadGame].trophies[m_iconLoadTrophy].id);
+}
+
+void VidoStateTrophy::SwitchState()
+{
+	// a screen pushed over this one cancelled the request in flight: the chain would wait for good
+	switch (m_pending)
+	{
+	case 90:
+		LoadGameIcon();
+		break;
+	case 87:
+		SendUserList();
+		break;
+	case 86:
+		SendGameList();
+		break;
+	case 84:
+		LoadCurTrophyIcon();
+		break;
+	default:
+		break;
+	}
 }
 
 void VidoStateTrophy::LoadCurTrophyIcon()
@@ -221,9 +248,10 @@ void VidoStateTrophy::LoadCurTrophyIcon()
 			++m_iconLoadTrophy;
 			continue;
 		}
-		m_gl_user->sendGetTrophyIcon(trophy.id);
+		SendTrophyIcon();
 		return;
 	}
+	m_pending = 0;
 }
 
 void VidoStateTrophy::OnRequestSuccess(int fid, char* data, int length)
@@ -268,13 +296,11 @@ void VidoStateTrophy::OnRequestSuccess(int fid, char* data, int length)
 			game.trophies = processTrophyList(data, length, game.trophyCount);
 		}
 		if (++m_listLoadGame < m_games)
-			m_gl_user->sendGetUserGameTrophyList(m_userGames[m_listLoadGame].productId,
-				const_cast<char*>(m_gl_user->getUserName()));
+			SendUserList();
 		else
 		{
 			m_listLoadGame = 0;
-			if (m_games > 0)
-				m_gl_user->sendGetGameTrophyList(m_userGames[0].productId);
+			SendGameList();
 		}
 		break;
 	case 86:
@@ -286,7 +312,7 @@ void VidoStateTrophy::OnRequestSuccess(int fid, char* data, int length)
 			game.trophies = processTrophyList(data, length, game.trophyCount);
 		}
 		if (++m_listLoadGame < m_games)
-			m_gl_user->sendGetGameTrophyList(m_userGames[m_listLoadGame].productId);
+			SendGameList();
 		else
 		{
 			m_iconLoadGame = 0;
@@ -322,6 +348,7 @@ void VidoStateTrophy::OnRequestFailure(int fid, int error)
 	case 87:
 		// no next request: the chain ends here
 		vido::QL_DEBUG_OUT("[VidoStateTrophy] Get user game trophy list fail!\n");
+		m_pending = 0;
 		break;
 	case 90:
 		vido::QL_DEBUG_OUT("[VidoStateTrophy] Get game icon fail!\n");
@@ -334,6 +361,9 @@ void VidoStateTrophy::OnRequestFailure(int fid, int error)
 		LoadCurTrophyIcon();
 		break;
 	default:
+		// a failed full list ends the chain
+		if (fid == 86)
+			m_pending = 0;
 		VidoState::OnRequestFailure(fid, error);
 		break;
 	}
@@ -352,19 +382,19 @@ void VidoStateTrophy::UpdateAnimation()
 
 // ---------------------------------------------------------------- touches
 
+// Products of a long list's row count overflow int: they are taken in 64 bits.
+long long VidoStateTrophy::ScrollLow(int game) const { return 148 - static_cast<long long>(ROW) * GetPageLines(game); }
+
 int VidoStateTrophy::ThumbTop(int game) const
 {
-	const int range = ROW * GetPageLines(game) - 148;
-	return range != 0 ? static_cast<int>((-134 * m_gridScroll[game]) / static_cast<float>(range)) : 0;
+	const long long range = -ScrollLow(game);
+	return range != 0 ? static_cast<int>(static_cast<float>(-134LL * m_gridScroll[game]) / static_cast<float>(range)) : 0;
 }
 
-void VidoStateTrophy::ScrollWithin(int game)
+void VidoStateTrophy::ScrollTo(int game, long long scroll)
 {
-	const int low = 148 - ROW * GetPageLines(game);
-	if (m_gridScroll[game] < low)
-		m_gridScroll[game] = low;
-	if (m_gridScroll[game] > 0)
-		m_gridScroll[game] = 0;
+	const long long low = ScrollLow(game);
+	m_gridScroll[game] = static_cast<int>(scroll < low ? low : scroll > 0 ? 0 : scroll);
 }
 
 bool VidoStateTrophy::HandleEvent(vido::_event event) { return HandleEventView(event); }
@@ -412,14 +442,12 @@ bool VidoStateTrophy::HandleEventView(vido::_event e)
 			m_swipeOffset = e.x - m_touchX;
 		else if (m_thumbDragging)
 		{
-			m_gridScroll[game] = static_cast<int>((136 - e.y) * (ROW * GetPageLines(game) - 148) / 134);
-			ScrollWithin(game);
+			ScrollTo(game, (136LL - e.y) * -ScrollLow(game) / 134);
 		}
 		else if (m_gridDragging)
 		{
-			m_gridScroll[game] += e.y - m_touchY;
+			ScrollTo(game, static_cast<long long>(m_gridScroll[game]) + e.y - m_touchY);
 			m_touchY = e.y;
-			ScrollWithin(game);
 		}
 		return VidoState::HandleEvent(e);
 	}
@@ -561,7 +589,10 @@ void VidoStateTrophy::PaintCover(int slot)
 	if (slot == 0 || d < m_iconLoadGame)
 	{
 		g->SetClip(hi, 130, 480, 148);
-		for (int i = 0; all.trophies && i < all.trophyCount; ++i)
+		// only the rows inside the clip (y 130 to 278) are drawn: a long list is not walked each frame
+		const int firstRow = gs < 0 ? -gs / ROW : 0;
+		const long long end = all.trophies ? std::min<long long>(all.trophyCount, (static_cast<long long>(firstRow) + 3) * 4) : 0;
+		for (int i = firstRow * 4; i < end; ++i)
 		{
 			const int u = hi + 8 + (i % 4) * ROW, v = (i / 4) * ROW + 130 + gs;
 			const TrophyInfo* owned = nullptr;

@@ -43,7 +43,8 @@ public:
 	void OnRequestSuccess(int fid, char* data, int length) override;
 	void OnRequestFailure(int fid, int error) override;
 	bool HandleEvent(vido::_event event) override;
-	void SwitchState() override {}
+	//! Back on top: a request of the loading chain that a pushed screen cancelled is asked again.
+	void SwitchState() override;
 	void Paint() override;
 	void UpdateAnimation() override;
 	int State() override { return STATE_TROPHY; }
@@ -75,9 +76,17 @@ public:
 	static int GameAtStep(int k) { return k >= 0 ? 2 * k : -2 * k - 1; }
 
 private:
-	void ScrollWithin(int game);
+	//! The grid's scroll of a game, held within its range.
+	void ScrollTo(int game, long long scroll);
 	int ThumbTop(int game) const;
+	//! The grid's scroll range below 0: 148 - 74 rows, computed wide.
+	long long ScrollLow(int game) const;
 	void StartUserLists();
+	//! The chain's requests, each noting what is asked until its reply.
+	void SendGameIcon();
+	void SendUserList();
+	void SendGameList();
+	void SendTrophyIcon();
 
 	int m_touchX;
 	bool m_swiping;
@@ -96,6 +105,8 @@ private:
 	int m_iconLoadGame;
 	int m_iconLoadTrophy;
 	bool m_loadingStarted;
+	//! The function id the loading chain waits for; 0 once nothing is asked.
+	int m_pending;
 	int m_games;
 };
 

@@ -65,8 +65,12 @@ void CSkinnedMeshSceneNode::render(void* renderData)
 	}
 	else
 		driver->setTransform(video::ETS_WORLD, AbsoluteTransformation);
-	// this node prepares nothing while skinning is off: the buffers show the source then
-	drawBuffer(driver, static_cast<u32>(reinterpret_cast<uintptr_t>(renderData) - 1), skinning && !mesh->isPrepared());
+	// while skinning is off the buffers show the source; a morph has vertices only
+	// while prepared, so unskinned it is prepared all the same, or nothing is drawn
+	const IColladaMesh* source = plain ? plain->getSourceMesh() : nullptr;
+	const bool morphSource = source && source->getType() == 1;
+	drawBuffer(driver, static_cast<u32>(reinterpret_cast<uintptr_t>(renderData) - 1),
+		(skinning || morphSource) && !mesh->isPrepared());
 }
 
 // --- modular node

@@ -12,6 +12,7 @@
 #include "engine/video/gl/COpenGLESDriver.h"
 #include "engine/video/IVideoDriver.h"
 #include "platform/gl/GLContext.h"
+#include "platform/gl/X11DisplayHold.h"
 #include "platform/pdk/PDL.h"
 
 #include <SDL/SDL.h>
@@ -37,7 +38,7 @@ VezirariDevice* createDeviceEx(const SVezirariCreationParameters& params)
 CRuvDeviceSDL::CRuvDeviceSDL(const SVezirariCreationParameters& params)
 	: CRuvDeviceStub(params), WindowSurface(params.WindowId), MouseX(0), MouseY(0),
 	  Width(static_cast<u32>(params.WindowSize.width)), Height(static_cast<u32>(params.WindowSize.height)),
-	  Close(false), WindowHasFocus(false), WindowMinimized(false), GLContext(nullptr)
+	  Close(false), WindowHasFocus(false), WindowMinimized(false), GLContext(nullptr), DisplayHold(nullptr)
 {
 	for (s32 i = 0; i < TRACKED_FINGERS; ++i)
 	{
@@ -48,9 +49,13 @@ CRuvDeviceSDL::CRuvDeviceSDL(const SVezirariCreationParameters& params)
 		FingerDown[i] = 0;
 	}
 
+	// SDL's own probe of an X display would otherwise reset a server it is the only client of
+	DisplayHold = new platform::X11DisplayHold();
 	if (SDL_Init(SDL_INIT_TIMER | SDL_INIT_VIDEO | SDL_INIT_NOPARACHUTE) < 0)
 	{
 		os::Printer::log("Unable to initialize SDL!", SDL_GetError(), ELL_INFORMATION);
+		// the log above is below the level a program prints: without this a failed start said no why
+		std::fprintf(stderr, "SDL error: %s\n", SDL_GetError());
 		Close = true;
 	}
 
@@ -97,6 +102,7 @@ CRuvDeviceSDL::~CRuvDeviceSDL()
 		GLContext = nullptr;
 	}
 	SDL_Quit();
+	delete DisplayHold;
 }
 
 void CRuvDeviceSDL::createWindow()
@@ -199,8 +205,13 @@ bool CRuvDeviceSDL::run()
 void CRuvDeviceSDL::handleActive(const SDL_Event& ev)
 {
 	const bool gained = ev.active.gain == 1;
-	if (ev.active.state == SDL_APPMOUSEFOCUS || ev.active.state == SDL_APPINPUTFOCUS)
+	if (ev.active.state & (SDL_APPMOUSEFOCUS | SDL_APPINPUTFOCUS))
 		WindowHasFocus = gained;
+	// Only the application going to the background (iconified) or coming back
+	// stops and starts the frame loop: a pointer leaving the window, or the
+	// keyboard focus moving, left the game frozen and black.
+	if (!(ev.active.state & SDL_APPACTIVE))
+		return;
 	WindowMinimized = !gained;
 	if (gained)
 	{

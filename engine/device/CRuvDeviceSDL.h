@@ -10,6 +10,7 @@ union SDL_Event;
 namespace platform
 {
 class GLContext;
+class X11DisplayHold;
 } // namespace platform
 
 namespace ruv
@@ -118,6 +119,8 @@ private:
 	core::array<SKeyMap> KeyMap;
 
 	platform::GLContext* GLContext;
+	//! our own connection to the X display, kept while SDL runs on it
+	platform::X11DisplayHold* DisplayHold;
 };
 
 } // namespace ruv

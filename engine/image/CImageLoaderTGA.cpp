@@ -11,6 +11,8 @@
 #include "engine/os/os.h"
 
 #include <cstring>
+#include <memory>
+#include <utility>
 #include <vector>
 
 namespace ruv
@@ -31,6 +33,87 @@ void swapRedAndBlue(u8* row, u32 rowBytes)
 		const u8 b = row[x];
 		row[x] = row[x + 2];
 		row[x + 2] = b;
+	}
+}
+
+//! The pixel at p, repeated n times from out on (bpp 2, 3 or 4).
+void fillRun(u8* out, const u8* p, u32 n, u32 bpp)
+{
+	if (bpp == 4)
+	{
+		u32 v;
+		std::memcpy(&v, p, 4);
+		for (u32 k = 0; k < n; ++k)
+			std::memcpy(out + 4 * k, &v, 4);
+	}
+	else if (bpp == 3)
+		for (u32 k = 0; k < n; ++k, out += 3)
+		{
+			out[0] = p[0];
+			out[1] = p[1];
+			out[2] = p[2];
+		}
+	else
+		for (u32 k = 0; k < n; ++k)
+			std::memcpy(out + 2 * k, p, 2);
+}
+
+//! Decodes run-length packets straight into the image's rows, bottom row first when
+//! flip, 24-bit pixels turned red first on the way, in one pass over the image.
+//! False when the packets end before the image is full.
+bool decodeRunLength(const u8* in, size_t size, u8* image, s32 width, s32 height, u32 bpp, bool flip)
+{
+	const size_t rowBytes = (size_t)width * bpp;
+	size_t i = 0;
+	u32 left = 0; // pixels still to fill in the current row
+	u8* out = 0;
+	s32 row = 0;
+	u8 pixel[4];
+	for (;;)
+	{
+		if (i >= size)
+			return false;
+		const u8 header = in[i++];
+		u32 n = (header & 0x7F) + 1u;
+		const bool run = header & 0x80;
+		if (run)
+		{
+			if (size - i < bpp)
+				return false;
+			std::memcpy(pixel, in + i, bpp);
+			if (bpp == 3)
+				std::swap(pixel[0], pixel[2]);
+			i += bpp;
+		}
+		// a packet may cross rows; one past the image's end is cut there
+		while (n)
+		{
+			if (!left)
+			{
+				if (row == height)
+					return true;
+				out = image + (size_t)(flip ? height - 1 - row : row) * rowBytes;
+				left = (u32)width;
+				++row;
+			}
+			const u32 m = n < left ? n : left;
+			if (run)
+				fillRun(out, pixel, m, bpp);
+			else
+			{
+				if (size - i < (size_t)m * bpp)
+					return false;
+				std::memcpy(out, in + i, (size_t)m * bpp);
+				if (bpp == 3)
+					swapRedAndBlue(out, m * 3);
+				i += (size_t)m * bpp;
+			}
+			out += (size_t)m * bpp;
+			left -= m;
+			n -= m;
+		}
+		if (!left && row == height)
+			return true;
 	}
 }
 } // namespace
@@ -145,67 +228,32 @@ IImage* CImageLoaderTGA::loadImage(io::IReadFile* file) const
 	// and one header byte yields at most 128 pixels
 	if (remaining <= 0 || (s64)width * height > remaining * 128)
 		return 0;
-	std::vector<u8> in((size_t)remaining);
-	const s32 got = file->read(in.data(), (u32)remaining);
-	// the file's pixel layout has the image's size: decode straight into it
+	// the packets are read where they lie when the file is in memory, else copied
+	// once into a block that needs no clearing
+	const u8* in = 0;
+	size_t got = (size_t)remaining;
+	std::unique_ptr<u8[]> copy;
+	long at = 0;
+	if (file->isAllInMemory() && (in = (const u8*)file->getBuffer(&at)) != 0)
+	{
+		in += at;
+		file->seek((long)remaining, true);
+	}
+	else
+	{
+		copy.reset(new u8[(size_t)remaining]);
+		const s32 n = file->read(copy.get(), (u32)remaining);
+		got = n > 0 ? (size_t)n : 0;
+		in = copy.get();
+	}
 	CImage* image = new (ruv::EMH_DEFAULT) CImage(format, size);
-	u8* data = (u8*)image->lock();
-	s64 i = 0, o = 0;
-	while (o < dataSize)
+	u8* pixels = (u8*)image->lock();
+	// an image the heap had no block for has no pixels to write
+	if (!pixels || !decodeRunLength(in, got, pixels, width, height, bpp, flip))
 	{
-		if (i >= got)
-		{
-			image->drop();
-			return 0;
-		}
-		const u8 header = in[(size_t)i++];
-		const s64 pixels = header < 128 ? header + 1 : header - 127;
-		const s64 bytes = pixels * bpp < dataSize - o ? pixels * bpp : dataSize - o;
-		if (header < 128)
-		{
-			if (got - i < bytes)
-			{
-				image->drop();
-				return 0;
-			}
-			std::memcpy(data + o, &in[(size_t)i], (size_t)bytes);
-			i += pixels * bpp;
-		}
-		else
-		{
-			if (got - i < (s64)bpp)
-			{
-				image->drop();
-				return 0;
-			}
-			for (s64 k = 0; k < bytes; ++k)
-				data[o + k] = in[(size_t)(i + k % bpp)];
-			i += bpp;
-		}
-		o += bytes;
+		image->drop();
+		return 0;
 	}
-
-	// then into the image's order: rows top first, 24-bit pixels red first
-	const size_t pitch = image->getPitch();
-	if (flip)
-	{
-		std::vector<u8> row(pitch);
-		for (s32 y = 0; y < height / 2; ++y)
-		{
-			u8* a = data + (size_t)y * pitch;
-			u8* b = data + (size_t)(height - 1 - y) * pitch;
-			std::memcpy(row.data(), a, pitch);
-			std::memcpy(a, b, pitch);
-			std::memcpy(b, row.data(), pitch);
-		}
-	}
-	if (depth == 24)
-		for (s64 k = 0; k < dataSize; k += 3)
-		{
-			const u8 t = data[k];
-			data[k] = data[k + 2];
-			data[k + 2] = t;
-		}
 	image->unlock();
 	return image;
 }

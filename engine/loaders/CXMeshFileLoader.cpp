@@ -120,6 +120,7 @@ void CXMeshFileLoader::cleanUp()
 	JointsIndexed = 0;
 	FrameLinks.clear();
 	LinkCheckSteps = 0;
+	AnimationSetsEnd = -1.f;
 	std::vector<c8>().swap(Buffer);
 	Meshes.clear();
 }
@@ -1231,6 +1232,7 @@ bool CXMeshFileLoader::parseDataObjectAnimationSet()
 		warn("No opening brace in Animation Set found in x file");
 		return false;
 	}
+	std::vector<SKeysOfSet> added;
 	for (;;)
 	{
 		const core::stringc t = getNextToken();
@@ -1240,10 +1242,13 @@ bool CXMeshFileLoader::parseDataObjectAnimationSet()
 			return false;
 		}
 		if (t == "}")
+		{
+			placeAnimationSet(added);
 			return true;
+		}
 		if (t == "Animation")
 		{
-			if (!parseDataObjectAnimation())
+			if (!parseDataObjectAnimation(added))
 				return false;
 		}
 		else
@@ -1255,7 +1260,48 @@ bool CXMeshFileLoader::parseDataObjectAnimationSet()
 	}
 }
 
-bool CXMeshFileLoader::parseDataObjectAnimation()
+void CXMeshFileLoader::placeAnimationSet(const std::vector<SKeysOfSet>& added)
+{
+	// each set's keys start at its own frame 0: appended as they stand, a later set's
+	// keys would fall back into the first set's frames and end every track early
+	bool any = false;
+	f32 first = 0.f, last = 0.f;
+	auto span = [&](const auto& keys, u32 from) {
+		for (u32 k = from; k < keys.size(); ++k)
+		{
+			first = any && first < keys[k].Frame ? first : keys[k].Frame;
+			last = any && last > keys[k].Frame ? last : keys[k].Frame;
+			any = true;
+		}
+	};
+	const auto& joints = AnimatedMesh->getAllJoints();
+	for (const SKeysOfSet& a : added)
+	{
+		span(joints[a.Joint]->PositionKeys, a.Position);
+		span(joints[a.Joint]->ScaleKeys, a.Scale);
+		span(joints[a.Joint]->RotationKeys, a.Rotation);
+	}
+	if (!any)
+		return;
+	// a set that already lies after the ones before it stays where it is
+	const f32 shift = AnimationSetsEnd >= 0.f && first <= AnimationSetsEnd ? AnimationSetsEnd + 1.f - first : 0.f;
+	if (shift != 0.f)
+	{
+		auto move = [shift](auto& keys, u32 from) {
+			for (u32 k = from; k < keys.size(); ++k)
+				keys[k].Frame += shift;
+		};
+		for (const SKeysOfSet& a : added)
+		{
+			move(joints[a.Joint]->PositionKeys, a.Position);
+			move(joints[a.Joint]->ScaleKeys, a.Scale);
+			move(joints[a.Joint]->RotationKeys, a.Rotation);
+		}
+	}
+	AnimationSetsEnd = last + shift > AnimationSetsEnd ? last + shift : AnimationSetsEnd;
+}
+
+bool CXMeshFileLoader::parseDataObjectAnimation(std::vector<SKeysOfSet>& added)
 {
 	if (!readHeadOfDataObject())
 	{
@@ -1312,6 +1358,7 @@ bool CXMeshFileLoader::parseDataObjectAnimation()
 		jointID = (s32)AnimatedMesh->getAllJoints().size() - 1;
 	}
 	ISkinnedMesh::SJoint* joint = AnimatedMesh->getAllJoints()[(u32)jointID];
+	added.push_back({(u32)jointID, joint->PositionKeys.size(), joint->ScaleKeys.size(), joint->RotationKeys.size()});
 	for (u32 i = 0; i < scratch.PositionKeys.size(); ++i)
 		joint->PositionKeys.push_back(scratch.PositionKeys[i]);
 	for (u32 i = 0; i < scratch.ScaleKeys.size(); ++i)

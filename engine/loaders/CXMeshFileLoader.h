@@ -105,8 +105,18 @@ private:
 	bool parseDataObjectTextureFilename(core::stringc& texturename);
 	bool parseDataObjectSkinMeshHeader(SXMesh& mesh);
 	bool parseDataObjectSkinWeights(SXMesh& mesh);
+	//! Where one Animation of a set put its keys: the joint and the first key of
+	//! each track that came from it.
+	struct SKeysOfSet
+	{
+		u32 Joint;
+		u32 Position, Scale, Rotation;
+	};
 	bool parseDataObjectAnimationSet();
-	bool parseDataObjectAnimation();
+	bool parseDataObjectAnimation(std::vector<SKeysOfSet>& added);
+	//! Moves a set's keys after the keys of the sets before it, so that every set
+	//! keeps its own stretch of frames.
+	void placeAnimationSet(const std::vector<SKeysOfSet>& added);
 	bool parseDataObjectAnimationKey(ISkinnedMesh::SJoint* joint);
 	bool parseUnknownDataObject();
 	void buildMesh(SXMesh& mesh);
@@ -160,6 +170,8 @@ private:
 	std::set<std::pair<const ISkinnedMesh::SJoint*, const ISkinnedMesh::SJoint*>> FrameLinks;
 	//! The subtree steps the cycle checks of this load may still take.
 	u64 LinkCheckSteps = 0;
+	//! The last key frame of the animation sets read so far; negative before any key.
+	f32 AnimationSetsEnd = -1.f;
 };
 
 } // namespace scene

@@ -40,7 +40,6 @@
 #include <cstring>
 #include <new>
 
-char recieved_string[512] = "";
 int _launchVidoLang = -1;
 CVido* g_vido = nullptr;
 bool twitter = false;
@@ -78,6 +77,7 @@ Application::Application()
 {
 	PathBuffer[0] = 0;
 	s_instance = this;
+	AppServices::s_instance = this;
 	ruv::setDeviceApplication(this);
 }
 
@@ -96,6 +96,8 @@ Application::~Application()
 		ruv::setDeviceApplication(nullptr);
 	if (s_instance == this)
 		s_instance = nullptr;
+	if (AppServices::s_instance == this)
+		AppServices::s_instance = nullptr;
 	delete KeyboardState;
 }
 

@@ -3,6 +3,8 @@
 
 #include "engine/device/IDeviceApplication.h"
 #include "engine/os/IEventReceiver.h"
+#include "game/io/AppServices.h"
+#include "game/io/FileSystemRiruPre.h"
 #include "game/text/TypeLanguage.h"
 
 namespace ruv
@@ -21,15 +23,11 @@ class IGUIEditBox;
 class AccelerometerBase;
 class Comms;
 class CVido;
-class FileSystemRiruPre;
 class GameState;
 class Keyboard;
 class StringMgr;
 class TouchScreenRiruPre;
 
-//! The program's own path with the product folder replaced by "content/": the
-//! content folder, ending with "/". The program entry fills it.
-extern char recieved_string[512];
 //! -1 while the game owns the frames; otherwise the community UI's language,
 //! and the community UI owns them.
 extern int _launchVidoLang;
@@ -43,7 +41,7 @@ const int kScreenHeight = 320;
 //! The application singleton: holds the engine device, owns the platform input
 //! objects, the network transport and the keyboard, paces and draws the frames
 //! and hands them to the community UI while that is open.
-class Application : public ruv::IEventReceiver, public ruv::IDeviceApplication
+class Application : public ruv::IEventReceiver, public ruv::IDeviceApplication, public AppServices
 {
 public:
 	static constexpr int PathBufferSize = 512;
@@ -78,7 +76,7 @@ public:
 
 	//! The resources folder followed by name, in a buffer that the next call
 	//! overwrites; a path too long for it is cut (and logged).
-	const char* GetResourcePath(const char* name);
+	const char* GetResourcePath(const char* name) override;
 	TypeLanguage GetDeviceLanguage();
 	Keyboard* GetKeyboard();
 	void RemoveKeyboard();
@@ -91,15 +89,18 @@ public:
 	void ResetTiming();
 	static void LoadingRefreshCallback();
 	bool IsNullDriver() const;
-	void ApplyFlipScreen(bool flip);
+	void ApplyFlipScreen(bool flip) override;
+	int GetDeviceLanguageId() override { return GetDeviceLanguage(); }
+	void LoadLanguageId(int language) override { LoadLanguage((TypeLanguage)language); }
+	void RefreshLoading() override { _LoadingRefreshCallback(); }
 	bool GetDefaultFlipScreen() const { return false; }
 	bool IsNetConnected() const;
 	void StartNetCommunication(int type, bool server, const char* host, unsigned short port);
 	void EndNetCommunication(bool sendDisconnect);
 	void GoToVido();
 	void handleTouchVido(float x, float y, bool pressed) override;
-	int GetViewPortWidth() const { return kScreenWidth; }
-	int GetViewPortHeight() const { return kScreenHeight; }
+	int GetViewPortWidth() const override { return kScreenWidth; }
+	int GetViewPortHeight() const override { return kScreenHeight; }
 	void GoToTwitter();
 	bool IsWifiEnabled(bool) const { return true; }
 	bool IsBluetoothEnabled(bool) const { return true; }
@@ -116,9 +117,9 @@ public:
 	void touchMoved(ruv::s16 x, ruv::s16 y, long id) override;
 	void touchEnded(ruv::s16 x, ruv::s16 y, long id) override;
 
-	ruv::VezirariDevice* GetDevice() const { return Device; }
-	FileSystemRiruPre* GetFileSystem() const { return FileSystem; }
-	StringMgr* GetStringMgr() const { return Strings; }
+	ruv::VezirariDevice* GetDevice() const override { return Device; }
+	FileSystemRiruPre* GetFileSystem() const override { return FileSystem; }
+	StringMgr* GetStringMgr() const override { return Strings; }
 	TouchScreenRiruPre* GetTouchScreen() const { return TouchScreen; }
 	AccelerometerBase* GetAccelerometer() const { return Accelerometer; }
 	Comms* GetComms() const { return Transport; }

@@ -5,7 +5,7 @@
 #include "engine/collada/CMaterial.h"
 #include "engine/collada/CResFileManager.h"
 #include "engine/device/VezirariDevice.h"
-#include "game/app/Application.h"
+#include "game/io/AppServices.h"
 #include "engine/collada/CColladaMesh.h"
 #include "game/graphics/CustomColladaCameraSceneNode.h"
 #include "game/graphics/PolygonOffsetMaterial.h"
@@ -24,8 +24,8 @@ video::IVideoDriver* deviceDriver()
 {
 	if (collada::CResFileManager::s_Inst && collada::CResFileManager::s_Inst->getVideoDriver())
 		return collada::CResFileManager::s_Inst->getVideoDriver();
-	if (Application::s_instance && Application::s_instance->GetDevice())
-		return Application::s_instance->GetDevice()->getVideoDriver();
+	if (AppServices::s_instance && AppServices::s_instance->GetDevice())
+		return AppServices::s_instance->GetDevice()->getVideoDriver();
 	return nullptr;
 }
 
@@ -66,7 +66,8 @@ collada::CMaterial* CustomColladaFactory::createMaterial(
 
 scene::ISceneNode* CustomColladaFactory::createNode(const collada::CColladaDatabase& db, collada::SNode* node)
 {
-	Application::LoadingRefreshCallback();
+	if (AppServices::s_instance)
+		AppServices::s_instance->RefreshLoading();
 	return collada::CColladaFactory::createNode(db, node);
 }
 

@@ -4,6 +4,7 @@
 #include "swf/base/SwfMemory.h"
 #include "swf/base/vqswf_log.h"
 #include "swf/movie/bitmap_character.h"
+#include "swf/movie/movie_definition.h"
 #include "swf/playback/character.h"
 #include "swf/playback/player.h"
 #include "swf/playback/root.h"
@@ -113,9 +114,7 @@ vqswf::character* DudodeZU::Find(const char* path)
 		found = Find(path, main);
 	if (!found && main)
 	{
-		vqswf::as_object* target = main->find_target(vqswf::as_value(path));
-		if (target && target->is(1))
-			found = static_cast<vqswf::character*>(target);
+		found = vqswf::cast_to<vqswf::character>(main->find_target(vqswf::as_value(path)));
 	}
 	return found;
 }
@@ -314,12 +313,27 @@ void DudodeZU::DBG_TraceContextInformation(vqswf::character* root)
 	}
 }
 
+namespace
+{
+// The play state comes before the jump: the frame reached runs its actions at
+// the jump, so its own stop (a one-frame animation's last frame) has the last word.
+void jump(vqswf::sprite_instance* sprite, int frame, bool play)
+{
+	vqswf::smart_ptr<vqswf::sprite_instance> keep = sprite;
+	// what earlier frames queued runs first: it may not undo the new play state
+	sprite->do_actions();
+	sprite->set_play_state(play ? vqswf::PLAYING : vqswf::STOPPED);
+	sprite->goto_frame(frame);
+}
+} // namespace
+
 bool DudodeZU::GotoFrame(vqswf::character* clip, const char* label, bool play)
 {
 	vqswf::sprite_instance* sprite = asSprite(clip);
-	if (!sprite || !label || !sprite->goto_labeled_frame(label))
+	int frame = 0;
+	if (!sprite || !label || !sprite->get_definition() || !sprite->get_definition()->get_labeled_frame(label, &frame))
 		return false;
-	sprite->set_play_state(play ? vqswf::PLAYING : vqswf::STOPPED);
+	jump(sprite, frame, play);
 	return true;
 }
 
@@ -333,8 +347,7 @@ void DudodeZU::GotoFrame(vqswf::character* clip, int frame, bool play)
 	vqswf::sprite_instance* sprite = asSprite(clip);
 	if (!sprite)
 		return;
-	sprite->goto_frame(frame);
-	sprite->set_play_state(play ? vqswf::PLAYING : vqswf::STOPPED);
+	jump(sprite, frame, play);
 }
 
 void DudodeZU::GotoFrame(const char* path, int frame, bool play) { GotoFrame(Find(path), frame, play); }

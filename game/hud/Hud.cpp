@@ -188,6 +188,8 @@ void Hud::LoadAfterWorld(World& world)
 
 	ClearEvents();
 	ScreenTargetsUsed = 0;
+	for (LockTarget& t : ScreenTargets)
+		t.object = nullptr;
 	ReticleTargetsUsed = 0;
 	for (GameObject*& g : GrenadeSlots)
 		g = nullptr;
@@ -220,7 +222,7 @@ void Hud::switchOff(MenuControl* control)
 	control->touchEnabled = false;
 }
 
-void Hud::InitMenuControls()
+void Hud::bindControls()
 {
 	struct Named
 	{
@@ -257,12 +259,26 @@ void Hud::InitMenuControls()
 		{&ShowMpStats, "show_mp_stats"}};
 	for (const Named& n : named)
 		*n.field = find(n.name);
+	for (int i = 0; i < ElementCount; ++i)
+		Elements[i].control = ElementNames[i] ? find(ElementNames[i]) : nullptr;
+	BoundTrees = Engine ? Engine->GetTreeChanges() : 0;
+}
 
+void Hud::rebindIfTreesChanged()
+{
+	if (!Engine || Engine->GetTreeChanges() == BoundTrees)
+		return;
+	// a tree popped by its own controls is freed: nothing of it is kept
+	bindControls();
+	if (::ReticleTargetter* targetter = targetterControl())
+		targetter->AttachWeapon(PlayerCharacter ? PlayerCharacter->GetCurrentWeapon() : nullptr);
+}
+
+void Hud::InitMenuControls()
+{
+	bindControls();
 	GameSettings* settings = GameSettings::GetInstance();
-	const float s = (settings ? settings->CameraSpeed : 50) / 100.0f;
-	for (MenuControl* stick : {ThumbstickCamera, ThumbstickCamera2})
-		if (stick && stick->GetType() == ThumbstickType)
-			static_cast<Thumbstick*>(stick)->ScaleCurrentSensitivity(s, s);
+	SetThumbstickCameraSensitivityScale((settings ? settings->CameraSpeed : 50) / 100.0f);
 
 	for (MenuControl* ipod : {IpodPrevious, IpodNext})
 		if (ipod)
@@ -274,7 +290,6 @@ void Hud::InitMenuControls()
 	for (int i = 0; i < ElementCount; ++i)
 	{
 		Element& e = Elements[i];
-		e.control = ElementNames[i] ? find(ElementNames[i]) : nullptr;
 		if (!e.control)
 			continue;
 		if (e.state == ELEMENT_OFF)
@@ -353,6 +368,7 @@ void Hud::RemoveHUD()
 {
 	if (Engine)
 		Engine->PopAll();
+	rebindIfTreesChanged();
 	Scheme = -1;
 }
 
@@ -396,6 +412,9 @@ void Hud::Update(int dt)
 
 void Hud::Pause(bool withMenu)
 {
+	// the world may run on behind the pause: no trigger stays held there
+	if (PlayerCharacter)
+		PlayerCharacter->ReleaseTrigger();
 	SoundManager* sound = SoundManager::s_instance;
 	if (withMenu)
 	{
@@ -527,6 +546,9 @@ void Hud::OnObjectDeleted(GameObject* object)
 		MeleeCandidate = nullptr;
 	if (TargetUnderReticle == object)
 		TargetUnderReticle = nullptr;
+	if (::ReticleTargetter* targetter = targetterControl())
+		if ((GameObject*)targetter->weapon == object)
+			targetter->AttachWeapon(nullptr);
 	// lists keep their order without the object; reticle targets follow their screen targets
 	int moved[ScreenTargetCount];
 	int kept = 0;
@@ -561,6 +583,8 @@ void Hud::OnObjectDeleted(GameObject* object)
 void Hud::ActivateTurretDisplay()
 {
 	switchOff(GrenadeSelector);
+	if (PlayerCharacter && PlayerCharacter->TankGrenadeFlag)
+		switchOn(find("tank_grenade_fire"));
 	for (MenuControl* c : {ActiveAmmo, find("ammo_bar"), ActiveGunAmmo, find("slash"), IronSight, ThumbstickMove,
 	                       MoveThumbstickContainer})
 		switchOff(c);

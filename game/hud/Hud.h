@@ -9,6 +9,7 @@
 #include "engine/core/vector2d.h"
 #include "engine/core/vector3d.h"
 #include "game/objects/GameObjectListener.h"
+#include "game/settings/GameSettings.h"
 
 #include <string>
 #include <utility>
@@ -27,6 +28,7 @@ class MenuManager;
 class MenuTrophy;
 class Objective;
 class ReticleTargetter;
+class Weapon;
 class World;
 
 class Hud : public GameObjectListener
@@ -49,7 +51,7 @@ public:
 	static constexpr int MultiplayerMovie = 3150;
 	static constexpr int SchemeTableResource = 2645;
 	//! More schemes than this make the table invalid.
-	static constexpr int MaxSchemes = 64;
+	static constexpr int MaxSchemes = GameSettings::MaxControlSchemes;
 	static constexpr int EventCount = 27;
 	static constexpr int ElementCount = 11;
 	static constexpr int ActionButtonCount = 4;
@@ -161,7 +163,13 @@ public:
 	void UpdateCurrentTeamMatchObjective(const char* teamName);
 	void UpdateTeamMatchObjective(int ownScore, int otherScore);
 	void UpdateMatchObjective(int position, int ownScore, const char* otherName, int otherScore);
-	//! icon: the kill line's weapon picture (the synchroniser knows the damage kinds).
+	//! The kill line's weapon picture: a head shot, a grenade, else the killer's weapon
+	//! kind + 1 (0 without a weapon).
+	static int KillIcon(const Character& killer, const Character& victim);
+	static constexpr int HeadShotIcon = 8;
+	static constexpr int GrenadeIcon = 0;
+	//! A kill line between two network players, with its picture.
+	void StartKillMessage(Character* killer, Character* victim);
 	void StartKillMessage(const char* killer, const char* victim, int icon);
 	void StartLogInMessage(const char* name);
 	void StartLogOutMessage(const char* name);
@@ -187,6 +195,9 @@ public:
 	void UpdateMPStatsButton();
 	void UpdateCameraControls(int dt);
 	void UpdateActions(int dt);
+	//! The camera stick's current sensitivity scale; 0 without the stick.
+	float GetThumbstickCameraSensitivityScale() const;
+	void SetThumbstickCameraSensitivityScale(float s);
 
 	// ---------------------------------------------------------------- overlays and arrows
 	void RefreshOverlays(int dt);
@@ -417,6 +428,12 @@ public:
 	int CoverExitPush = 0;
 
 private:
+	//! Takes every control reference from the engine's top tree again.
+	void bindControls();
+	//! After the engine pushed or popped a tree: the references are taken again.
+	void rebindIfTreesChanged();
+	//! The engine's tree changes when the references were taken.
+	int BoundTrees = 0;
 	//! Reads the scheme table; false (logged, no table) when it is not valid.
 	bool readSchemeTable();
 	//! A stick's axes; (0, 0) without the stick and for input that is no number.
@@ -434,6 +451,11 @@ private:
 	Page* registered(Page* page);
 	bool leftHanded() const;
 	void setObjective(const char* text);
+	//! The weapon slot pictures of a living player (slot in use, each slot's weapon and
+	//! whether it has anything left to fire).
+	void showWeaponSlots(const Character& c);
+	//! Rounds in the weapon and the character's reserve of its ammunition; 0 without a weapon.
+	static int WeaponTotal(const Character& c, const Weapon* weapon);
 	//! Shows or hides what the dead layout hides.
 	void showDeadLayout(bool on);
 	bool inIronSight() const;

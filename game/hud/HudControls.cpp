@@ -122,7 +122,10 @@ void Hud::UpdateControls(int dt, bool inCutscene)
 			CutsceneBars->Update(dt);
 	}
 	else
+	{
 		Engine->Update(dt);
+		rebindIfTreesChanged();
+	}
 
 	if (ActionMeterDuration > 0)
 	{
@@ -132,6 +135,9 @@ void Hud::UpdateControls(int dt, bool inCutscene)
 	}
 	if (inCutscene)
 	{
+		// the action step that releases the trigger every frame does not run here
+		if (PlayerCharacter)
+			PlayerCharacter->ReleaseTrigger();
 		RefreshDamage(dt);
 		return;
 	}
@@ -690,6 +696,7 @@ void Hud::UpdateMPControlsFromDeadState(int dt)
 		Engine->AddInTouchFilter(PauseButton);
 	Engine->Update(dt);
 	Engine->ClearTouchFilter();
+	rebindIfTreesChanged();
 	UpdateMPStatsButton();
 }
 
@@ -704,5 +711,20 @@ void Hud::UpdateMPStatsButton()
 		Menus->PushMenu(StatsPage);
 		if (Menus->GetMenuFX() && StatsPage->GetClip())
 			Menus->GetMenuFX()->PlayAnim(StatsPage->GetClip(), "Display", 0);
+		RefreshMultiplayerInGameStats();
 	}
+}
+
+float Hud::GetThumbstickCameraSensitivityScale() const
+{
+	return ThumbstickCamera && ThumbstickCamera->GetType() == ThumbstickType
+	           ? static_cast<Thumbstick*>(ThumbstickCamera)->GetCurrentSensitivityScaleX()
+	           : 0.0f;
+}
+
+void Hud::SetThumbstickCameraSensitivityScale(float s)
+{
+	for (MenuControl* stick : {ThumbstickCamera, ThumbstickCamera2})
+		if (stick && stick->GetType() == ThumbstickType)
+			static_cast<Thumbstick*>(stick)->ScaleCurrentSensitivity(s, s);
 }

@@ -142,7 +142,9 @@ void Hud::Render()
 			HealthBarTarget->DeActivate();
 		ShowControl(HealthBarTargetIcon, false);
 	}
-	if (PlayerCharacter && PlayerCharacter->GetHealth() <= 0)
+	if (PlayerCharacter && PlayerCharacter->GetHealth() > 0)
+		showWeaponSlots(*PlayerCharacter);
+	else if (PlayerCharacter)
 		ShowControl(Reticle, false);
 
 	YawInput = PitchInput = 0;
@@ -223,8 +225,9 @@ void Hud::Render()
 	// the weapon's pictures and digits
 	int reserve = 0, rounds = 0, frags = 0, flashes = 0;
 	Weapon* weapon = PlayerCharacter ? PlayerCharacter->GetCurrentWeapon() : nullptr;
+	// a weapon's picture is its kind; the object type would give every gun the same one
 	if (weapon && WeaponSelector)
-		WeaponSelector->SetAnim(weapon->GetType(), 0);
+		WeaponSelector->SetAnim(weapon->GetWeaponId(), 0);
 	if (WeaponAmmoFull)
 	{
 		WeaponAmmoFull->SetAnim(0, 0);
@@ -248,17 +251,23 @@ void Hud::Render()
 		const int maximum = weapon->GetMaxAmmo();
 		if (WeaponAmmoFull)
 		{
-			WeaponAmmoFull->SetAnim(weapon->GetType(), 0);
+			WeaponAmmoFull->SetAnim(weapon->GetWeaponId(), 0);
 			WeaponAmmoFull->SetClip(2, maximum > 0 ? (float)rounds / (float)maximum : 0.0f);
 		}
 		if (WeaponAmmoEmpty)
-			WeaponAmmoEmpty->SetAnim(weapon->GetType(), 0);
+			WeaponAmmoEmpty->SetAnim(weapon->GetWeaponId(), 0);
 	}
 	setNumber(ActiveAmmo, reserve);
 	setNumber(ActiveGunAmmo, rounds);
 	setNumber(NumGrenades, PlayerCharacter && PlayerCharacter->GetCurrentGrenadeId() != 0 ? flashes : frags);
 	setNumber(NumFlashGrenades, flashes);
 	setNumber(NumFragGrenades, frags);
+	if (ActiveGrenade && PlayerCharacter)
+	{
+		// the selected kind (0 frag, 1 flash), two pictures on when none is left
+		const int kind = PlayerCharacter->GetCurrentGrenadeId() != 0 ? 1 : 0;
+		ActiveGrenade->SetAnim(kind + ((kind ? flashes : frags) <= 0 ? 2 : 0), 0);
+	}
 
 	ShowControl(DamageDirection, false);
 	ShowControl(GrenadeDirection, false);
@@ -289,6 +298,36 @@ void Hud::Render()
 			arrow->Render(ctx);
 		}
 	}
+}
+
+int Hud::WeaponTotal(const Character& c, const Weapon* weapon)
+{
+	return weapon ? weapon->GetAmmo() + c.GetAmmo(weapon->GetAmmoType()) : 0;
+}
+
+void Hud::showWeaponSlots(const Character& c)
+{
+	Weapon* weapon = c.GetCurrentWeapon();
+	if (c.IsOnTurret() || !weapon)
+	{
+		// a turret hides the slots; without a weapon they are left as they are
+		if (c.IsOnTurret())
+			for (MenuControl* slot : {WeaponSlot1, WeaponSlot2, ActiveWeaponSlot})
+				ShowControl(slot, false);
+		return;
+	}
+	for (MenuControl* slot : {WeaponSlot1, WeaponSlot2, ActiveWeaponSlot})
+		ShowControl(slot, true);
+	const int k = c.WeaponSlotIndex == 1 ? 1 : 0;
+	if (ActiveWeaponSlot)
+		ActiveWeaponSlot->SetAnim(k, 0);
+	Weapon* secondary = c.GetSecondaryWeapon();
+	const int current = WeaponTotal(c, weapon), other = WeaponTotal(c, secondary);
+	const int first = k == 0 ? current : other, second = k == 0 ? other : current;
+	if (WeaponSlot1)
+		WeaponSlot1->SetAnim(first == 0 ? 2 : 1, 0);
+	if (WeaponSlot2)
+		WeaponSlot2->SetAnim(c.CarrySlotCount() <= 1 ? 0 : (second == 0 ? 2 : 1), 0);
 }
 
 void Hud::RefreshOverlays(int dt)
@@ -346,6 +385,11 @@ void Hud::Flash() { FlashOverlayAlpha = 255; }
 
 void Hud::RefreshDamageDirection(int dt)
 {
+	if (PlayerCharacter)
+		for (int i = 0; i < PlayerCharacter->GetNumAttackers(); ++i)
+			if (GameObject* attacker = PlayerCharacter->GetAttacker(i))
+				DamageTimers[SectorOf(GetHorizontalDirectionRelativeToCharacterOrientation(attacker->GetPosition()))] =
+					1000;
 	for (int& t : DamageTimers)
 		t -= dt;
 }

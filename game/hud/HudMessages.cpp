@@ -12,8 +12,10 @@
 #include "game/input/TouchScreenRiruPre.h"
 #include "game/menu/MenuBase.h"
 #include "game/menu/MenuFX.h"
+#include "game/objects/Character.h"
 #include "game/objects/Gameplay.h"
 #include "game/objects/Objective.h"
+#include "game/objects/Weapon.h"
 #include "game/sound/SoundManager.h"
 #include "game/text/CheckedFormat.h"
 #include "game/text/StringMgr.h"
@@ -97,6 +99,24 @@ void Hud::UpdateMatchObjective(int position, int ownScore, const char* otherName
 		CheckedFormat(s_matchText, sizeof(s_matchText), StringMgr::TextOf(MatchTrailingText), "dsd", ownScore, other,
 			otherScore);
 	setObjective(s_matchText);
+}
+
+int Hud::KillIcon(const Character& killer, const Character& victim)
+{
+	if (victim.HitKind == 1)
+		return HeadShotIcon;
+	if (victim.HitKind == 2)
+		return GrenadeIcon;
+	const Weapon* weapon = killer.GetCurrentWeapon();
+	return weapon ? weapon->GetWeaponId() + 1 : 0;
+}
+
+void Hud::StartKillMessage(Character* killer, Character* victim)
+{
+	// only the match's own players have a line
+	if (!killer || !victim || !killer->SyncState || !victim->SyncState)
+		return;
+	StartKillMessage(killer->GetCharacterName(), victim->GetCharacterName(), KillIcon(*killer, *victim));
 }
 
 void Hud::StartKillMessage(const char* killer, const char* victim, int icon)

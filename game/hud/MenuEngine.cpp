@@ -157,6 +157,7 @@ void MenuEngine::pushLoaded(MenuControl* root)
 		return;
 	}
 	roots[rootCount++] = root;
+	++treeChanges;
 	root->Init();
 }
 
@@ -185,6 +186,7 @@ void MenuEngine::popOne()
 		if (touchFilter[i]->GetRootParent() != top)
 			touchFilter[kept++] = touchFilter[i];
 	touchFilterCount = kept;
+	++treeChanges;
 	delete top;
 	if (rootCount == 0)
 		frameCount = 0;

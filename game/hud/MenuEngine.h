@@ -59,6 +59,8 @@ public:
 	int GetNumFrames() const { return frameCount; }
 	MenuControl* GetRoot() const { return rootCount ? roots[rootCount - 1] : nullptr; }
 	int GetRootResId() const;
+	//! Counts every push and pop: a holder of controls sees its tree may be gone.
+	int GetTreeChanges() const { return treeChanges; }
 
 	// deferred requests, carried out by the next Update
 	void Request(int kind, int resId, int value);
@@ -126,6 +128,7 @@ protected:
 	TouchSlot touchSlots[MaxTouchSlots];
 	MenuControl* touchFilter[MaxFilter];
 	int touchFilterCount;
+	int treeChanges = 0;
 };
 
 #endif

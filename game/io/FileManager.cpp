@@ -1,7 +1,7 @@
 #include "game/io/FileManager.h"
 
 #include "engine/core/ruvCheckedSize.h"
-#include "game/app/Application.h"
+#include "game/io/AppServices.h"
 #include "game/io/BufferStream.h"
 #include "game/io/DataStream.h"
 #include "game/io/FileStream.h"
@@ -31,7 +31,7 @@ namespace
 {
 const char* resourcePath(const char* name)
 {
-	return Application::s_instance ? Application::s_instance->GetResourcePath(name) : name;
+	return AppServices::s_instance ? AppServices::s_instance->GetResourcePath(name) : name;
 }
 
 // Folder order: byte-wise over the shorter name, then the shorter first.

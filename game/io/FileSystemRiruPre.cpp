@@ -1,6 +1,5 @@
 #include "game/io/FileSystemRiruPre.h"
 
-#include "game/app/Application.h"
 #include "game/memory/Logger.h"
 #include "platform/fs/PlatformFile.h"
 
@@ -57,6 +56,8 @@ unsigned long long FileSystemRiruPre::_FileHandle::tell() const
 {
 	return (unsigned long long)(long long)std::ftell(File);
 }
+
+char recieved_string[512] = "";
 
 FileSystemRiruPre::FileSystemRiruPre()
 {

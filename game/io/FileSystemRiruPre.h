@@ -5,6 +5,10 @@
 
 #include <cstdio>
 
+//! The program's own path with the product folder replaced by "content/": the
+//! content folder, ending with "/". The program entry fills it.
+extern char recieved_string[512];
+
 //! The phone's file system: root, resources and save files are all the content
 //! folder that the program entry derives from its own path (recieved_string).
 class FileSystemRiruPre : public FileSystemBase

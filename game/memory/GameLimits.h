@@ -32,6 +32,13 @@ const int MaxWalkBeyondGrid = 4096;
 //! The most nodes one path search holds.
 const int MaxPathNodes = 10240;
 
+//! The most objects, and the most shared models, a level's pools create while it loads: as many
+//! as a checkpoint restore lists in a whole level. Counts past it are cut (logged).
+const int MaxPoolCount = 1536;
+
+//! The widest and highest walk grid: path nodes keep their column and row in 16 bits.
+const int MaxWalkGridSide = 32767;
+
 } // namespace gamelimits
 
 #endif

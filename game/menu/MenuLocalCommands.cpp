@@ -39,6 +39,12 @@ int elapsedSince(unsigned stamp)
 	return elapsed < 0 ? 0 : elapsed;
 }
 
+//! The search's discovery broadcasts go at most this often (ms).
+constexpr int ProbePeriod = 1000;
+
+//! Stamps the start of a wait of the polls.
+void stampNow() { MenuBase::s_timer = MenuBase::RealTime(); }
+
 const char* deviceName(Comms* transport, int slot)
 {
 	if (!transport || slot < 0 || slot >= Comms::MaxSlots || !transport->m_devices[slot])
@@ -105,6 +111,9 @@ void clientWaitingPoll(MenuFX& movie, Comms* transport)
 	case CLIENT_IDLE:
 		waitingFrame(movie, "ClientConnecting");
 		state = CLIENT_CONNECTING;
+		// the wait is measured from here: an older stamp (or none, 0) may lie more than
+		// 2^31 ms back on a phone's clock and read as one in the future
+		stampNow();
 		break;
 	case CLIENT_CONNECTING:
 		if (transport->m_joined)
@@ -281,6 +290,8 @@ MenuCommands::Family MenuCommands::Local()
 		     movie.PushMenu(kWaitingPage);
 		     waitingFrame(movie, "ClientConnecting");
 		     MenuBase::s_subMenuState = CLIENT_CONNECTING;
+		     // the connection's wait starts now, whatever stamp the search left
+		     stampNow();
 	     }},
 	    {"MPWFStopJoining",
 	     [](MenuBase&, MenuFX&, const char*) {
@@ -303,7 +314,7 @@ MenuCommands::Family MenuCommands::Local()
 		     Comms* transport = Transport();
 		     if (!transport || transport->m_connecting || transport->m_established)
 			     return;
-		     if (elapsedSince(MenuBase::s_timer) > 1000)
+		     if (elapsedSince(MenuBase::s_timer) > ProbePeriod)
 		     {
 			     transport->DiscoverServers();
 			     MenuBase::s_timer = MenuBase::RealTime();
@@ -318,7 +329,9 @@ MenuCommands::Family MenuCommands::Local()
 	    {"MPWFSearch",
 	     [](MenuBase&, MenuFX&, const char*) {
 		     startNet(NetworkCst::WIFI, false);
-		     MenuBase::s_timer = 0;
+		     // a stamp one probe period back, so the first probe goes at once: a stamp of 0
+		     // would read as one in the future once the clock passes 2^31 ms
+		     MenuBase::s_timer = MenuBase::RealTime() - ProbePeriod - 1;
 		     MenuBase::s_counter = 15;
 	     }},
 	};

@@ -296,6 +296,14 @@ void showLeaderboard(MenuFX& movie)
 				row->points);
 	}
 }
+
+//! The match settings' private flag, saved like every other of them.
+void setPrivateGame(bool on)
+{
+	GameSettings* settings = GameSettings::GetInstance();
+	settings->MatchSettings.flags[2] = on;
+	settings->SaveSettings();
+}
 } // namespace
 
 int MenuBase::DisplayError(int code)
@@ -584,10 +592,8 @@ MenuCommands::Family MenuCommands::Online()
 		     delete set;
 		     q->SetOnlineSubState(8);
 	     }},
-	    {"MPKVOSetPrivateGame",
-	     [](MenuBase&, MenuFX&, const char*) { GameSettings::GetInstance()->MatchSettings.flags[2] = true; }},
-	    {"MPKVOSetPublicGame",
-	     [](MenuBase&, MenuFX&, const char*) { GameSettings::GetInstance()->MatchSettings.flags[2] = false; }},
+	    {"MPKVOSetPrivateGame", [](MenuBase&, MenuFX&, const char*) { setPrivateGame(true); }},
+	    {"MPKVOSetPublicGame", [](MenuBase&, MenuFX&, const char*) { setPrivateGame(false); }},
 	    {"MPKVOStartGame",
 	     [](MenuBase&, MenuFX&, const char*) {
 		     QuillonManager* q = bridge();

@@ -25,8 +25,6 @@ bool WorldSynchronizer::s_requestedMatchSettings = false;
 namespace
 {
 
-int MapIndexToWorldIdTable[3];
-
 Comms* appTransport() { return Application::s_instance ? Application::s_instance->GetComms() : nullptr; }
 
 void closeEngineDevice()
@@ -40,31 +38,9 @@ int payloadType(const unsigned char* payload, unsigned int length) { return leng
 
 } // namespace
 
-const int* GetMapIndexToWorldIdTable()
-{
-	if (MapIndexToWorldIdTable[0] == 0)
-	{
-		MapIndexToWorldIdTable[0] = 2625;
-		MapIndexToWorldIdTable[1] = 2627;
-		MapIndexToWorldIdTable[2] = 2632;
-	}
-	return MapIndexToWorldIdTable;
-}
+int WorldSynchronizer::WorldIdToMapIndex(int worldId) { return MultiplayerMatchSettings::WorldIdToMapIndex(worldId); }
 
-int WorldSynchronizer::WorldIdToMapIndex(int worldId)
-{
-	const int* table = GetMapIndexToWorldIdTable();
-	for (int i = 0; i < 3; ++i)
-		if (table[i] == worldId)
-			return i;
-	return -1;
-}
-
-int WorldSynchronizer::MapIndexToWorldId(int mapIndex)
-{
-	// an index from the wire or a match text may be anything: no map is world -1
-	return mapIndex >= 0 && mapIndex < 3 ? GetMapIndexToWorldIdTable()[mapIndex] : -1;
-}
+int WorldSynchronizer::MapIndexToWorldId(int mapIndex) { return MultiplayerMatchSettings::MapIndexToWorldId(mapIndex); }
 
 WorldSynchronizer::WorldSynchronizer(World& world) : WorldSynchronizer(world, appTransport()) {}
 
@@ -182,7 +158,12 @@ void WorldSynchronizer::Init()
 		info.modelId = settings->MultiplayerModelId;
 		if (!settings->MultiplayerName[0] && Transport && Transport->GetLocalDeviceName())
 			settings->SetMultiplayerName(Transport->GetLocalDeviceName());
-		std::strncpy(info.name, settings->MultiplayerName, NameSize - 1);
+		const char* name = settings->MultiplayerName;
+		// online the player plays under the name it logged in with
+		QuillonManager* bridge = QuillonManager::Singleton;
+		if (Transport && Transport->m_connectionType == NetworkCst::ONLINE && bridge)
+			name = bridge->UserName;
+		std::strncpy(info.name, name, NameSize - 1);
 		info.name[NameSize - 1] = 0;
 		SpawnNetworkObject(LocalNetworkId, true);
 	}
@@ -202,7 +183,7 @@ void WorldSynchronizer::SpawnNetworkObject(int networkId, bool isLocal)
 	// past the table
 	GameObject* o = TheWorld->MP_SpawnNetworkObject(e.info.modelId, e.info.name, e.info.headAttachment != 0, isLocal);
 	if (!o)
-		logger::error("WorldSynchronizer: model id %d of network id %d is no character", e.info.modelId, networkId);
+		logger::error("WorldSynchronizer: model id %d of network id %d is no character\n", e.info.modelId, networkId);
 	// a spent pool may hand back a character another player holds: two ids over one object
 	// would unspawn each other's player
 	const int holder = GetNetworkId(o);
@@ -214,21 +195,29 @@ void WorldSynchronizer::SpawnNetworkObject(int networkId, bool isLocal)
 	e.object = o;
 	e.syncState = nullptr;
 	e.syncStateSize = 0;
-	if (o)
-		e.syncState = o->MP_CreateSyncState(e.syncStateSize);
+	if (!o)
+	{
+		// an entry without a player is no player: the count covers only occupied entries
+		while (NetworkObjectCount > 0 && !NetworkObjects[NetworkObjectCount - 1].object)
+			--NetworkObjectCount;
+		ResultDirty = true;
+		if (!isLocal && IsServer())
+			refusePlayer(networkId);
+		return;
+	}
+	e.syncState = o->MP_CreateSyncState(e.syncStateSize);
 	if (!e.syncState)
 		e.syncStateSize = 0;
 	// another device's player is driven by its messages here, through every respawn
-	if (!isLocal && o)
+	if (!isLocal)
 	{
 		o->DataFlags |= GameObject::FLAG_REMOTE;
 		o->Flags |= GameObject::FLAG_REMOTE;
 	}
-	if (!isLocal && o && o->GetType() == GameObject::TYPE_CHARACTER)
+	if (!isLocal && o->GetType() == GameObject::TYPE_CHARACTER)
 		if (Hud* hud = CurrentHud())
 			hud->StartLogInMessage(static_cast<Character*>(o)->GetCharacterName());
-	if (o)
-		logger::msg("WorldSynchronizer: network id %d is %s%s\n", networkId, e.info.name, isLocal ? " (here)" : "");
+	logger::msg("WorldSynchronizer: network id %d is %s%s\n", networkId, e.info.name, isLocal ? " (here)" : "");
 	ResultDirty = true;
 	if (IsServer())
 	{
@@ -237,6 +226,17 @@ void WorldSynchronizer::SpawnNetworkObject(int networkId, bool isLocal)
 		RefreshFactionFromTeams();
 		IdleTimer = -1;
 	}
+}
+
+void WorldSynchronizer::refusePlayer(int networkId)
+{
+	const int slot = networkId - 1;
+	logger::error("WorldSynchronizer: no character for network id %d; its device is told it cannot play\n",
+		networkId);
+	// the host's disconnect closes the match on that device, which then tells its user; the peer
+	// itself goes when it stops answering
+	if (Transport && slot >= 0 && slot < Comms::MaxSlots)
+		send(Transport, [this](DataStream& out) { EncodeDisconnect(out); }, (unsigned char)slot, true);
 }
 
 void WorldSynchronizer::UnspawnNetworkObject(int networkId)
@@ -467,21 +467,32 @@ bool WorldSynchronizer::DecodePlayerInfo(int& networkId, DataStream& in)
 	return true;
 }
 
-bool WorldSynchronizer::DecodeSyncPlayerInfo(DataStream& in)
+bool WorldSynchronizer::DecodeSyncPlayerInfo(DataStream& in, int onlyFor)
 {
 	in.ReadByte();
 	bool seen[MaxNetworkObjects] = {};
+	bool taken = false, dropped = false;
 	const int size = in.Size();
 	while (in.Tell() < size)
 	{
+		// a client names only its own player: another's pair is passed over
+		const int named = (signed char)in.Peek1();
+		if (named >= 0 && named < MaxNetworkObjects && !speaksFor(onlyFor, named, "player info"))
+		{
+			in.Skip(1 + PlayerInfoSize);
+			dropped = true;
+			continue;
+		}
 		int id = -1;
 		DecodePlayerInfo(id, in);
 		if (id < 0 || id >= MaxNetworkObjects)
 			break;
 		seen[id] = true;
+		taken = true;
 	}
+	// a client's message of only what it may not send changes nothing to tell the others
 	if (IsServer())
-		return true;
+		return taken || !dropped;
 	for (int i = 0; i < MaxNetworkObjects; ++i)
 		if (i != LocalNetworkId && !seen[i] && NetworkObjects[i].object)
 			removePlayer(i);
@@ -491,15 +502,17 @@ bool WorldSynchronizer::DecodeSyncPlayerInfo(DataStream& in)
 void WorldSynchronizer::DecodeSyncMatchState(DataStream& in)
 {
 	in.ReadByte();
+	// a broken or hostile host may send anything: a team is 0, 1 or none, counters are bounded
 	for (PlayerStats& s : State.players)
 	{
-		s.team = in.ReadInt();
-		s.kills = in.ReadInt();
-		s.headShots = in.ReadInt();
-		s.deaths = in.ReadInt();
+		const int team = in.ReadInt();
+		s.team = team == 0 || team == 1 ? team : -1;
+		s.kills = BoundedCounter(in.ReadInt());
+		s.headShots = BoundedCounter(in.ReadInt());
+		s.deaths = BoundedCounter(in.ReadInt());
 	}
 	State.timeLeft = in.ReadInt();
-	State.finished = (unsigned char)in.ReadUnsignedByte();
+	State.finished = in.ReadUnsignedByte() != 0 ? 1 : 0;
 	if (Hud* hud = CurrentHud())
 	{
 		if (State.timeLeft < 0)
@@ -526,11 +539,12 @@ bool WorldSynchronizer::DecodeObjectState(DataStream& in)
 	return true;
 }
 
-void WorldSynchronizer::DecodeSyncWorldState(DataStream& in)
+void WorldSynchronizer::DecodeSyncWorldState(DataStream& in, int onlyFor)
 {
 	in.ReadByte();
 	const int size = in.Size();
-	while (in.Tell() < size && DecodeObjectState(in))
+	// a client's record of another id ends what is taken of its message
+	while (in.Tell() < size && speaksFor(onlyFor, (signed char)in.Peek1(), "world state") && DecodeObjectState(in))
 	{
 	}
 }
@@ -548,8 +562,39 @@ void WorldSynchronizer::DecodeDisconnect(DataStream& in, unsigned char fromSlot)
 		logger::error("WorldSynchronizer: disconnect of connection %d from slot %d ignored", id, fromSlot);
 		return;
 	}
+	if (!IsServer())
+		logger::msg("WorldSynchronizer: the host closed the match\n");
 	Transport->ConnectionClosedWith((unsigned)slot);
 	Transport->RemoveDevice((unsigned)slot);
+}
+
+int WorldSynchronizer::senderPlayer(unsigned char fromSlot) const
+{
+	// the client in the host's peer slot k plays network id k + 1
+	return IsServer() ? fromSlot + 1 : AnyPlayer;
+}
+
+bool WorldSynchronizer::speaksFor(int onlyFor, int networkId, const char* what)
+{
+	if (onlyFor == AnyPlayer || networkId == onlyFor)
+		return true;
+	logger::error("WorldSynchronizer: %s of network id %d from the device of network id %d dropped\n", what,
+		networkId, onlyFor);
+	return false;
+}
+
+bool WorldSynchronizer::mayApply(int type, unsigned char fromSlot) const
+{
+	if (!IsServer())
+		return true;
+	// what only the host sends: the match state, respawns and, on a local network, the settings
+	// (online the lobby's master may send its own to the game server)
+	const bool hostOnly = type == MP_MATCH_SYNC_MATCH_STATE || type == MP_MATCH_RESPAWN ||
+		(type == MP_MATCH_SYNC_SETTINGS && !(Transport && Transport->m_connectionType == NetworkCst::ONLINE));
+	if (!hostOnly)
+		return true;
+	logger::error("WorldSynchronizer: message of type %d from the client in slot %u dropped\n", type, fromSlot);
+	return false;
 }
 
 void WorldSynchronizer::UpdateIncoming(int dt)
@@ -572,9 +617,14 @@ void WorldSynchronizer::UpdateIncoming(int dt)
 				length);
 			continue;
 		}
+		const int type = payloadType(payload, length);
+		if (!mayApply(type, fromSlot))
+			continue;
 		BufferStream buffer(BufferStream::MODE_READ, (int)length, payload);
 		DataStream in(buffer, DataStream::ENDIAN_LITTLE);
-		switch (in.Peek1())
+		// on the host a client's message concerns only that client's own player
+		const int sender = senderPlayer(fromSlot);
+		switch (type)
 		{
 		case MP_MATCH_REQUEST_SETTINGS:
 			SendSettings(Transport, fromSlot);
@@ -583,25 +633,25 @@ void WorldSynchronizer::UpdateIncoming(int dt)
 			DecodeSyncSettings(in);
 			break;
 		case MP_MATCH_SYNC_PLAYER_INFO:
-			changed = DecodeSyncPlayerInfo(in) || changed;
+			changed = DecodeSyncPlayerInfo(in, sender) || changed;
 			break;
 		case MP_MATCH_SYNC_MATCH_STATE:
 			DecodeSyncMatchState(in);
 			break;
 		case MP_MATCH_SYNC_WORLD_STATE:
-			DecodeSyncWorldState(in);
+			DecodeSyncWorldState(in, sender);
 			break;
 		case MP_MATCH_HIT:
 			DecodeHit(in);
 			break;
 		case MP_MATCH_REQUEST_RESPAWN:
-			DecodeRequestRespawn(in);
+			DecodeRequestRespawn(in, sender);
 			break;
 		case MP_MATCH_RESPAWN:
 			DecodeRespawn(in);
 			break;
 		case MP_MATCH_CONFIRM_RESPAWN:
-			DecodeConfirmRespawn(in);
+			DecodeConfirmRespawn(in, sender);
 			break;
 		case MP_MATCH_THROW_GRENADE:
 			DecodeThrowGrenade(in, fromSlot);

@@ -46,6 +46,13 @@ public:
 	static constexpr int FirstCharacterMetatype = 2371;
 	static constexpr int WorldStatePeriod = 49;
 	static constexpr int IdleLimit = 59999;
+	//! Counters of the match state are held within this (kills, head shots, deaths): whatever a
+	//! host sends, the sums and points made of them stay ints.
+	static constexpr int MaxCounter = 1000000;
+	//! A counter held within ±MaxCounter.
+	static int BoundedCounter(long long v);
+	//! The one player a message may concern: any (the host's messages to a client).
+	static constexpr int AnyPlayer = -1;
 	//! Total payload size of each type; for player info and world state the size before the pairs.
 	static const int MessageSizes[MP_MATCH_MESSAGE_TYPES];
 
@@ -156,10 +163,11 @@ public:
 	//! Reads the 21 bytes into the settings; the map index becomes its world id.
 	static void _DecodeSyncSettings(DataStream& in);
 	void DecodeSyncSettings(DataStream& in);
-	bool DecodeSyncPlayerInfo(DataStream& in);
+	//! onlyFor: the one network id a client's message may name (AnyPlayer: from the host).
+	bool DecodeSyncPlayerInfo(DataStream& in, int onlyFor = AnyPlayer);
 	bool DecodePlayerInfo(int& networkId, DataStream& in);
 	void DecodeSyncMatchState(DataStream& in);
-	void DecodeSyncWorldState(DataStream& in);
+	void DecodeSyncWorldState(DataStream& in, int onlyFor = AnyPlayer);
 	bool DecodeObjectState(DataStream& in);
 	void DecodeDisconnect(DataStream& in, unsigned char fromSlot);
 
@@ -217,9 +225,9 @@ public:
 	void EncodeThrowRocket(DataStream& out, int metatype, int shooterId, const ruv::core::vector3df& position,
 		const ruv::core::vector3df& direction);
 	void DecodeHit(DataStream& in);
-	void DecodeRequestRespawn(DataStream& in);
+	void DecodeRequestRespawn(DataStream& in, int onlyFor = AnyPlayer);
 	void DecodeRespawn(DataStream& in);
-	void DecodeConfirmRespawn(DataStream& in);
+	void DecodeConfirmRespawn(DataStream& in, int onlyFor = AnyPlayer);
 	void DecodeThrowGrenade(DataStream& in, unsigned char fromSlot);
 	void DecodeThrowRocket(DataStream& in, unsigned char fromSlot);
 
@@ -246,6 +254,16 @@ public:
 
 private:
 	void removePlayer(int networkId);
+	//! The network id of the player of the client at a peer slot, on the host; AnyPlayer on a
+	//! client, whose only peer is the host.
+	int senderPlayer(unsigned char fromSlot) const;
+	//! Whether a message of the type may come from the slot: a host takes from its clients only
+	//! what a client may send. False is logged.
+	bool mayApply(int type, unsigned char fromSlot) const;
+	//! Whether a client's message naming the id speaks for its own player; false is logged.
+	static bool speaksFor(int onlyFor, int networkId, const char* what);
+	//! Tells the device of a player the host has no character for that it cannot be placed.
+	void refusePlayer(int networkId);
 	bool isTeamMatch() const;
 	//! The host's end rules: time, then score; ending clamps negative kills.
 	bool applyEndRules();
@@ -287,8 +305,5 @@ inline void WorldSynchronizer::send(Comms* transport, Encode encode, unsigned ch
 //! True when the first entry sorts before the second.
 bool CompareMatchResultTeamEntries(const WorldSynchronizer::TeamEntry& a, const WorldSynchronizer::TeamEntry& b);
 bool CompareMatchResultPlayerEntries(const WorldSynchronizer::PlayerEntry& a, const WorldSynchronizer::PlayerEntry& b);
-
-//! The world ids of map indices 0 to 2.
-const int* GetMapIndexToWorldIdTable();
 
 #endif

@@ -1,6 +1,7 @@
 // The match's meaning: kills, teams, the end rules, the sorted result, points and the next match.
 #include "game/net/WorldSynchronizer.h"
 
+#include "engine/core/ruvMath.h"
 #include "game/hud/Hud.h"
 #include "game/memory/Logger.h"
 #include "game/net/KelvaraLeaderboard.h"
@@ -24,7 +25,17 @@ constexpr int WinnerBonus = 4;
 
 int raisedToZero(int kills) { return kills < 0 ? 0 : kills; }
 
+using ruv::core::clampToS32;
+
+//! A counter stepped by one, held within the bound the wire's counters are kept to.
+void step(int& counter, int by) { counter = WorldSynchronizer::BoundedCounter((long long)counter + by); }
+
 } // namespace
+
+int WorldSynchronizer::BoundedCounter(long long v)
+{
+	return v > MaxCounter ? MaxCounter : v < -MaxCounter ? -MaxCounter : (int)v;
+}
 
 bool CompareMatchResultTeamEntries(const WorldSynchronizer::TeamEntry& a, const WorldSynchronizer::TeamEntry& b)
 {
@@ -77,16 +88,16 @@ void WorldSynchronizer::CountKill(GameObject* killer, GameObject* victim, bool h
 	{
 		PlayerStats& ks = State.players[k];
 		if (k == v)
-			--State.players[v].kills;
+			step(State.players[v].kills, -1);
 		else if (teams && ks.team >= 0 && ks.team == State.players[v].team)
-			--ks.kills;
+			step(ks.kills, -1);
 		else
 		{
-			++ks.kills;
+			step(ks.kills, 1);
 			if (headShot)
-				++ks.headShots;
+				step(ks.headShots, 1);
 		}
-		++State.players[v].deaths;
+		step(State.players[v].deaths, 1);
 	}
 	ResultDirty = true;
 	if (IsServer())
@@ -102,7 +113,7 @@ void WorldSynchronizer::CountKill(GameObject* killer, GameObject* victim, bool h
 	const char* killerName = kc->GetCharacterName();
 	const char* victimName = vc->GetCharacterName();
 	logger::msg("WorldSynchronizer: kill feed: %s killed %s\n", killerName ? killerName : "", victimName ? victimName : "");
-	hud->StartKillMessage(kc->GetCharacterName(), vc->GetCharacterName(), vc->HitKind);
+	hud->StartKillMessage(kc, vc);
 	hud->RefreshMultiplayerInGameStats();
 	if (!counted || IsSuddenDeath() || LocalNetworkId == -1)
 		return;
@@ -148,7 +159,8 @@ bool WorldSynchronizer::IsMatchFinished() { return IsServer() ? applyEndRules() 
 
 void WorldSynchronizer::GetTeamKills(int* kills, int* deaths) const
 {
-	kills[0] = kills[1] = deaths[0] = deaths[1] = 0;
+	// the counters may come from the wire: the sums are taken wide
+	long long k[2] = {0, 0}, d[2] = {0, 0};
 	for (int i = 0; i < NetworkObjectCount; ++i)
 	{
 		const PlayerStats& s = State.players[i];
@@ -156,8 +168,13 @@ void WorldSynchronizer::GetTeamKills(int* kills, int* deaths) const
 		if (!NetworkObjects[i].object || s.team < 0 || s.team > 1)
 			continue;
 		if (s.kills >= 0)
-			kills[s.team] += s.kills;
-		deaths[s.team] += s.deaths;
+			k[s.team] += s.kills;
+		d[s.team] += s.deaths;
+	}
+	for (int t = 0; t < 2; ++t)
+	{
+		kills[t] = clampToS32(k[t]);
+		deaths[t] = clampToS32(d[t]);
 	}
 }
 
@@ -205,8 +222,9 @@ const WorldSynchronizer::MatchResult& WorldSynchronizer::GetMatchResult()
 
 int WorldSynchronizer::GetPlayerPoints(const PlayerStats& stats)
 {
-	const int points = 2 * stats.kills - stats.deaths;
-	return points < 0 ? 0 : points;
+	// taken wide: the counters may come from the wire
+	const long long points = 2LL * stats.kills - stats.deaths;
+	return points < 0 ? 0 : clampToS32(points);
 }
 
 int WorldSynchronizer::GetMatchPoints(const PlayerStats& stats)
@@ -362,7 +380,7 @@ int WorldSynchronizer::SendOnlineScore()
 	entry.kills = s.kills;
 	entry.deaths = s.deaths;
 	entry.headshots = s.headShots;
-	entry.points = GetPlayerPoints(s) + (State.finished ? GetMatchPoints(s) : 0);
+	entry.points = clampToS32((long long)GetPlayerPoints(s) + (State.finished ? GetMatchPoints(s) : 0));
 	const int sublevel = WorldIdToMapIndex(GameSettings::GetInstance()->MatchSettings.worldId) + 1;
 	return board->customSendScore(sublevel, entry);
 }

@@ -12,6 +12,7 @@
 #include "game/world/World.h"
 
 #include <cmath>
+#include <initializer_list>
 
 namespace
 {
@@ -32,6 +33,24 @@ int damageTenths(float damage)
 	if (!std::isfinite(t))
 		return 0;
 	return (int)(short)(unsigned short)(long long)std::fmod(t, 65536.0);
+}
+
+//! Positions, headings, velocities and directions from a peer beyond this are no place of a
+//! level: past it the walk grids' integer cells and the heading's whole turns leave the int range.
+constexpr float MaxWireValue = 1.0e7f;
+
+bool usable(float v) { return std::isfinite(v) && std::fabs(v) <= MaxWireValue; }
+
+//! Logs a message whose floats are not usable; true when they are.
+bool usableFloats(const char* what, std::initializer_list<float> values)
+{
+	for (float v : values)
+		if (!usable(v))
+		{
+			logger::error("WorldSynchronizer: %s with a value of no place (%g) dropped\n", what, (double)v);
+			return false;
+		}
+	return true;
 }
 
 ruv::core::vector3df readVector(DataStream& in)
@@ -196,11 +215,13 @@ void WorldSynchronizer::OnPlayerRespawn(Character& character)
 		0, true);
 }
 
-void WorldSynchronizer::DecodeRequestRespawn(DataStream& in)
+void WorldSynchronizer::DecodeRequestRespawn(DataStream& in, int onlyFor)
 {
 	in.ReadByte();
+	const int id = in.Peek1();
 	GameObject* o = DecodeGameObjectPointer(in);
-	if (o && IsServer())
+	// a client asks only for its own player
+	if (o && IsServer() && speaksFor(onlyFor, id, "respawn request"))
 		o->Respawn();
 }
 
@@ -210,18 +231,21 @@ void WorldSynchronizer::DecodeRespawn(DataStream& in)
 	GameObject* o = DecodeGameObjectPointer(in);
 	const ruv::core::vector3df position = readVector(in);
 	const float yaw = in.ReadFloat();
-	if (!o)
+	if (!o || !usableFloats("respawn", {position.X, position.Y, position.Z, yaw}))
 		return;
 	o->SetPosition(position);
 	o->SetRotation(ruv::core::vector3df(0, yaw, 0));
 	o->Respawn();
 }
 
-void WorldSynchronizer::DecodeConfirmRespawn(DataStream& in)
+void WorldSynchronizer::DecodeConfirmRespawn(DataStream& in, int onlyFor)
 {
 	in.ReadByte();
+	const int id = in.Peek1();
+	// a client confirms only its own respawn
 	if (GameObject* o = DecodeGameObjectPointer(in))
-		o->State &= ~GameObject::STATE_FORCE_MP_SYNC;
+		if (speaksFor(onlyFor, id, "respawn confirmation"))
+			o->State &= ~GameObject::STATE_FORCE_MP_SYNC;
 }
 
 // Throws
@@ -286,11 +310,14 @@ void WorldSynchronizer::DecodeThrowGrenade(DataStream& in, unsigned char fromSlo
 	const int metatype = in.ReadInt();
 	const int id = in.ReadByte();
 	GameObject* thrower = GetNetworkGameObject(id);
-	if (!thrower)
+	// a client throws only its own player's grenades
+	if (!thrower || !speaksFor(senderPlayer(fromSlot), id, "grenade"))
 		return;
 	const ruv::core::vector3df position = readVector(in);
 	const ruv::core::vector3df velocity = readVector(in);
 	const int fuseTime = in.ReadInt();
+	if (!usableFloats("grenade", {position.X, position.Y, position.Z, velocity.X, velocity.Y, velocity.Z}))
+		return;
 	GameObject* g = availableThrowable(*TheWorld, metatype, false);
 	if (g)
 	{
@@ -318,10 +345,12 @@ void WorldSynchronizer::DecodeThrowRocket(DataStream& in, unsigned char fromSlot
 	const int metatype = in.ReadInt();
 	const int id = in.ReadByte();
 	GameObject* shooter = GetNetworkGameObject(id);
-	if (!shooter)
+	if (!shooter || !speaksFor(senderPlayer(fromSlot), id, "rocket"))
 		return;
 	const ruv::core::vector3df position = readVector(in);
 	const ruv::core::vector3df direction = readVector(in);
+	if (!usableFloats("rocket", {position.X, position.Y, position.Z, direction.X, direction.Y, direction.Z}))
+		return;
 	GameObject* r = availableThrowable(*TheWorld, metatype, true);
 	if (r)
 	{

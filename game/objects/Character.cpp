@@ -22,6 +22,7 @@
 #include "game/world/SceneRoom.h"
 #include "game/world/World.h"
 
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -327,7 +328,8 @@ void Character::Load(Structs::Character& record)
 	AimPrecision = (float)record.aimPrecision * 0.01f;
 	FlinchResistance = record.flinchResistance;
 	RoomActivationDepth = record.roomActivationDepth;
-	CoverAdjacencyDepth = record.coverAdjacencyDepth - 1;
+	// the record's least value would pass the int range
+	CoverAdjacencyDepth = record.coverAdjacencyDepth > INT_MIN ? record.coverAdjacencyDepth - 1 : INT_MIN;
 
 	ResolveStateAnims();
 
@@ -605,7 +607,9 @@ void Character::Update(int dt)
 			desired = std::remainder(desired, 2 * pi);
 			const float centre = TurretSpot ? TurretSpot->GetInitialRotation().Y : turret->GetRotation().Y;
 			const float arc = turret->GetMaxTotalSideRotation();
-			float yaw = centre + std::fmax(-arc, std::fmin(arc, GetAngleDeltaRad(centre, desired)));
+			const float delta = GetAngleDeltaRad(centre, desired);
+			// a turret without a yaw limit turns all the way
+			float yaw = centre + (arc < 0 ? delta : std::fmax(-arc, std::fmin(arc, delta)));
 			TurretTargetInArc = std::fabs(GetAngleDeltaRad(yaw, desired)) <= 0.19634955f;
 			turret->SetTurretYaw(yaw);
 			const vector3df& t = turret->GetPosition();

@@ -418,6 +418,8 @@ public:
 	bool ScriptedModeAtCheckPoint = false;
 	bool OnTurretAtCheckPoint = false;
 	bool OnTurret = false;
+	//! on a turret it can also fire tank shells: the HUD then offers their fire button
+	bool TankGrenadeFlag = false;
 	bool RightHand = true;
 	//! its model has a head node (tests without a model set it alone)
 	bool HeadNode = false;

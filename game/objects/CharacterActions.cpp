@@ -1,5 +1,6 @@
 #include "game/objects/Character.h"
 
+#include "engine/core/ruvMath.h"
 #include "engine/scene/ICameraSceneNode.h"
 #include "game/hud/Hud.h"
 #include "game/objects/FPArms.h"
@@ -260,7 +261,7 @@ void Character::PerformAction_SwapWeapon()
 		{
 			if (picked->Metatype != RocketLauncher)
 				picked->SetAmmo(picked->GetMaxAmmo());
-			AddAmmo(picked->GetAmmoType(), rounds - picked->GetMaxAmmo());
+			AddAmmo(picked->GetAmmoType(), ruv::core::clampToS32((long long)rounds - picked->GetMaxAmmo()));
 		}
 		else
 			picked->SetAmmo(rounds);

@@ -1,5 +1,6 @@
 // The conditions a character's state machine asks of the character itself.
 #include "game/objects/Character.h"
+#include "engine/core/ruvMath.h"
 #include "game/objects/CharacterWeaponState.h"
 #include "game/objects/CoverZone.h"
 #include "game/objects/MoveState.h"
@@ -71,8 +72,9 @@ int Character::SA_CheckCondition(const StateAutomat::State& state, int code)
 	};
 	switch (code)
 	{
-	case 48: return ActiveCommand == 1 ? !FollowingPath : IsObjectiveReached();
-	case 49: return FollowingPath;
+	case 48: return ActiveCommand == 1 ? !PathFound : IsObjectiveReached();
+	// found, not followed: a clear straight line is found without a path to follow
+	case 49: return PathFound;
 	case 50: return headingDeltaTo(*this, NextWaypoint) > QuarterTurn;
 	case 51:
 	{
@@ -120,7 +122,8 @@ int Character::SA_CheckCondition(const StateAutomat::State& state, int code)
 	case 82: return HasEnemyInAim();
 	case 83: return hitBy(true);
 	case 84: return AwarenessLevel;
-	case 85: return (int)Health;
+	// a script may set any health
+	case 85: return ruv::core::truncToS32(Health);
 	case 88: return ActiveCommand == 0;
 	case 89: return ActiveCommand == 1;
 	case 92: return ActiveCommand == 5;

@@ -1,5 +1,6 @@
 #include "game/objects/Character.h"
 
+#include "engine/core/ruvMath.h"
 #include "engine/scene/ICameraSceneNode.h"
 #include "game/hud/Hud.h"
 #include "game/net/WorldSynchronizer.h"
@@ -20,6 +21,7 @@
 #include <cmath>
 #include <cstdlib>
 
+using ruv::core::truncToS32;
 using ruv::core::vector3df;
 
 namespace
@@ -95,7 +97,8 @@ bool Character::DamageHealth(GameObject* attacker, float damage, bool headShot, 
 			Health = 1;
 	}
 	else
-		SelectDieDir(attacker, (int)damage);
+		// damage and health come from records and scripts: a plain cast may not hold them
+		SelectDieDir(attacker, truncToS32(damage));
 
 	if (attackerCharacter && !OnTurret && !ScriptedMode)
 	{
@@ -122,7 +125,7 @@ bool Character::DamageHealth(GameObject* attacker, float damage, bool headShot, 
 	if (ShowHealthBar && DisplayName)
 		if (Hud* h = GetHud())
 			h->UpdateCharaterHealthBar(this);
-	if ((int)Health > 0)
+	if (truncToS32(Health) > 0)
 		return false;
 
 	// death
@@ -203,7 +206,7 @@ void Character::UpdateHealth(int dt)
 	// a maximum of 0 (a first match spawn) gives the normal level
 	if (Health > 0 && MaxHealth > 0)
 	{
-		const int pct = (int)(Health * 100 / (float)MaxHealth);
+		const int pct = truncToS32((double)Health * 100 / MaxHealth);
 		level = pct < 30 ? 2 : pct < 60 ? 1 : 0;
 	}
 	if (level != HealthLevel)

@@ -1,4 +1,5 @@
 // The script instructions a character executes itself; the others go to the object base.
+#include "engine/core/ruvMath.h"
 #include "engine/scene/ISceneNode.h"
 #include "game/objects/Character.h"
 #include "game/objects/CoverZone.h"
@@ -343,9 +344,11 @@ void Character::ProcessScriptInstruction(int code, int arg)
 	{
 		if (!weapon)
 			return;
+		// magazine and its size come from the record: the room left and the refill are taken wide
 		const int m = weapon->GetAmmo();
-		const int taken = TakeAmmo(weapon->GetAmmoType(), arg > 0 ? arg : weapon->GetMaxAmmo() - m);
-		weapon->SetAmmo(m + taken);
+		const int taken =
+			TakeAmmo(weapon->GetAmmoType(), arg > 0 ? arg : ruv::core::clampToS32((long long)weapon->GetMaxAmmo() - m));
+		weapon->SetAmmo(ruv::core::clampToS32((long long)m + taken));
 		if (PlayerFlag && weapon->GetWeaponId() == 5 && TheWorld)
 			TheWorld->GetStats().sniperKillsWithOneMagazine = 0;
 		return;

@@ -18,6 +18,16 @@ bool validType(int type)
 	return type >= 0 && type < Character::AmmoTypes;
 }
 
+//! count + n kept between 0 and the cap: amounts from records and pickups must neither wrap nor
+//! make a reserve -1, the unlimited mark.
+int boundedAdd(int count, long long n, int cap)
+{
+	long long v = (long long)count + n;
+	if (v > cap)
+		v = cap;
+	return v < 0 ? 0 : (int)v;
+}
+
 } // namespace
 
 int Character::GetAmmo(int type) const
@@ -27,8 +37,9 @@ int Character::GetAmmo(int type) const
 
 int Character::TakeAmmo(int type, int wanted)
 {
-	// a type outside the four-entry tables takes nothing
-	if (!validType(type) || !Ammo)
+	// a type outside the four-entry tables takes nothing; so does a request below nothing, which
+	// would add to the reserve
+	if (!validType(type) || !Ammo || wanted <= 0)
 		return 0;
 	int& count = Ammo[type];
 	if (count == -1)
@@ -48,9 +59,7 @@ void Character::AddAmmo(int type, int n)
 	// an unlimited reserve stays unlimited
 	if (!validType(type) || !Ammo || !MaxAmmo || Ammo[type] == -1)
 		return;
-	Ammo[type] += n;
-	if (Ammo[type] > MaxAmmo[type])
-		Ammo[type] = MaxAmmo[type];
+	Ammo[type] = boundedAdd(Ammo[type], n, MaxAmmo[type]);
 }
 
 bool Character::IsFullOfAmmo(int type) const
@@ -69,16 +78,12 @@ bool Character::IsFullOfGrenade(int kind) const
 
 void Character::AddGrenades(int n)
 {
-	Grenades += n;
-	if (Grenades > MaxGrenades)
-		Grenades = MaxGrenades;
+	Grenades = boundedAdd(Grenades, n, MaxGrenades);
 }
 
 void Character::AddFlashGrenades(int n)
 {
-	FlashGrenades += n;
-	if (FlashGrenades > MaxFlashGrenades)
-		FlashGrenades = MaxFlashGrenades;
+	FlashGrenades = boundedAdd(FlashGrenades, n, MaxFlashGrenades);
 }
 
 bool Character::IsIdWeaponUnlocked(int slot) const

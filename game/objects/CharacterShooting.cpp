@@ -16,6 +16,7 @@
 #include "game/world/SceneObject.h"
 #include "game/world/World.h"
 
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 
@@ -556,9 +557,10 @@ void Character::throwGrenadeFromHand(int speed)
 		grenade->Throw(this, velocity, fuse);
 	g->Activate(this, true);
 	const int metatype = g->GetMetatype();
-	if (metatype == FragGrenade && !ThrownBack)
+	// counts from a record may sit at the bottom of the range
+	if (metatype == FragGrenade && !ThrownBack && Grenades > INT_MIN)
 		--Grenades;
-	else if (metatype == FlashGrenade)
+	else if (metatype == FlashGrenade && FlashGrenades > INT_MIN)
 		--FlashGrenades;
 	GrenadeInHand = nullptr;
 }

@@ -1,5 +1,6 @@
 #include "game/objects/Character.h"
 
+#include "engine/core/ruvMath.h"
 #include "engine/scene/ICameraSceneNode.h"
 #include "game/hud/Hud.h"
 #include "game/memory/MemoryHooks.h"
@@ -95,7 +96,9 @@ void Character::GoToCheckPoint()
 	AvailableWeaponCount = CheckPointAvailableWeaponCount;
 	Grenades = CheckPointGrenades;
 	FlashGrenades = CheckPointFlashGrenades;
-	int launcherRounds = 0, launcherType = -1;
+	// the saved magazines come from records: their sum is taken wide
+	long long launcherRounds = 0;
+	int launcherType = -1;
 	for (int i = 0; i < WeaponCount; ++i)
 	{
 		Weapon* w = Weapons[i];
@@ -119,7 +122,11 @@ void Character::GoToCheckPoint()
 		std::memcpy(Ammo, CheckPointAmmo, AmmoTypes * sizeof(int));
 		// a launcher without an ammunition type adds nothing
 		if (launcherType >= 0 && launcherType < AmmoTypes && Ammo[launcherType] != -1)
-			Ammo[launcherType] += launcherRounds;
+		{
+			// the reserve neither wraps nor becomes -1, the unlimited mark
+			const int v = ruv::core::clampToS32(Ammo[launcherType] + launcherRounds);
+			Ammo[launcherType] = v < 0 ? 0 : v;
+		}
 	}
 	RespawnCharacter();
 	if (Hud* hud = Gameplay::s_instance ? Gameplay::s_instance->m_hud : nullptr)
@@ -151,7 +158,9 @@ void Character::MP_SyncStateTo(unsigned char* out) const
 	GameObject::MP_SyncStateTo(out);
 	if (isHost())
 	{
-		const int h = (int)(Health * 10);
+		// 16 bits on the wire: a health beyond them saturates rather than wrapping to a negative one
+		int h = ruv::core::truncToS32((double)Health * 10);
+		h = h > 32767 ? 32767 : h < -32768 ? -32768 : h;
 		out[7] = (unsigned char)h;
 		out[8] = (unsigned char)(h >> 8);
 		const int id = GetMatchSync()->GetNetworkId(LastAttacker);

@@ -72,9 +72,11 @@ void CoverZone::Initialize()
 	GameObject::Initialize();
 	LocalBox = ruv::core::aabbox3df(-50, -50, -50, 50, 50, 50);
 	const vector3df p = Position;
-	const float x0 = p.X - 50 * Scale.X, x1 = p.X + 50 * Scale.X;
-	const float y0 = p.Y - 50 * Scale.Y, y1 = p.Y + 50 * Scale.Y;
-	const float z0 = p.Z - 50 * Scale.Z, z1 = p.Z + 50 * Scale.Z;
+	// a mirrored (negative) scale spans the same zone: the box is not turned inside out
+	const vector3df size(std::fabs(Scale.X), std::fabs(Scale.Y), std::fabs(Scale.Z));
+	const float x0 = p.X - 50 * size.X, x1 = p.X + 50 * size.X;
+	const float y0 = p.Y - 50 * size.Y, y1 = p.Y + 50 * size.Y;
+	const float z0 = p.Z - 50 * size.Z, z1 = p.Z + 50 * size.Z;
 
 	// a huge record scale would overflow the area and allocate without bound: double, capped
 	const double area = ((double)x1 - x0) * ((double)z1 - z0) / 15625.0;

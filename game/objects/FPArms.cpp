@@ -40,6 +40,11 @@ bool findArmsCamera(scene::ISceneNode* n, void* data)
 //! An angle step wrapped into (-pi, pi].
 float wrapArmsStep(float a)
 {
+	// a non-finite step would never wrap, and a huge one loses nothing to a turn
+	if (!std::isfinite(a))
+		return 0;
+	if (std::fabs(a) > 64 * ArmsPi)
+		a = std::remainder(a, 2 * ArmsPi);
 	while (a > ArmsPi)
 		a -= 2 * ArmsPi;
 	while (a <= -ArmsPi)

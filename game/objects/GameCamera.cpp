@@ -22,6 +22,11 @@ bool GameCamera::ReadGameCamera(DataStream& in, Structs::GameObjectBasic& basic)
 void GameCamera::Load(Structs::GameObjectBasic& record)
 {
 	GameObject::Load(record);
+	FindCamera();
+}
+
+void GameCamera::FindCamera()
+{
 	ruv::scene::ISceneNode* found =
 		Model && Model->root ? Model->root->getSceneNodeFromType(ruv::scene::ESNT_COLLADA_CAMERA) : nullptr;
 	// a model without a camera node gives a camera object without camera
@@ -31,6 +36,14 @@ void GameCamera::Load(Structs::GameObjectBasic& record)
 		Camera->setNearValue(7);
 		Camera->setFarValue(6500);
 	}
+}
+
+void GameCamera::On3dObjectChanged()
+{
+	// the node of the model given up may now serve another object: the new model's is taken
+	// before the base synchronises
+	FindCamera();
+	GameObject::On3dObjectChanged();
 }
 
 void GameCamera::Initialize() { GameObject::Initialize(); }

@@ -27,6 +27,8 @@ public:
 	void Update(int dt) override;
 	//! Visible, placed with its model, then the camera registers for the frame.
 	void Synchronize3dObject() override;
+	//! A model taken again from the level's shared models holds a camera node of its own.
+	void On3dObjectChanged() override;
 
 	ruv::scene::ICameraSceneNode* GetCamera() const { return Camera; }
 
@@ -34,6 +36,9 @@ public:
 	int Value;
 
 private:
+	//! The first asset camera node below the model's root, set up as the view; null without.
+	void FindCamera();
+
 	ruv::scene::ICameraSceneNode* Camera;
 };
 

@@ -335,18 +335,27 @@ void GameObject::GetDependencies(GameObject**, int& count) { count = 0; }
 
 void GameObject::MakeDefaultBox()
 {
-	// M = Rz · Rx · Ry(-y) applied to the corner 50·scale; the box spans ± its absolute value
+	// the bounds of the box ±50·scale turned by M = Rz · Rx · Ry(-y): each axis spans the sum of
+	// |M| times the half sizes. One turned corner alone would leave a box turned by 45 degrees flat.
 	const double cx = std::cos(Rotation.X), sx = std::sin(Rotation.X);
 	const double cy = std::cos(-Rotation.Y), sy = std::sin(-Rotation.Y);
 	const double cz = std::cos(Rotation.Z), sz = std::sin(Rotation.Z);
-	const double v[3] = {50.0 * Scale.X, 50.0 * Scale.Y, 50.0 * Scale.Z};
-	// Ry
-	const double a[3] = {cy * v[0] + sy * v[2], v[1], -sy * v[0] + cy * v[2]};
-	// Rx
-	const double b[3] = {a[0], cx * a[1] - sx * a[2], sx * a[1] + cx * a[2]};
-	// Rz
-	const double h[3] = {cz * b[0] - sz * b[1], sz * b[0] + cz * b[1], b[2]};
-	const core::vector3df e((float)std::fabs(h[0]), (float)std::fabs(h[1]), (float)std::fabs(h[2]));
+	// Rx · Ry, then Rz on the left
+	const double ry[3][3] = {{cy, 0, sy}, {0, 1, 0}, {-sy, 0, cy}};
+	const double rx[3][3] = {{1, 0, 0}, {0, cx, -sx}, {0, sx, cx}};
+	const double rz[3][3] = {{cz, -sz, 0}, {sz, cz, 0}, {0, 0, 1}};
+	double xy[3][3], m[3][3];
+	for (int i = 0; i < 3; ++i)
+		for (int j = 0; j < 3; ++j)
+			xy[i][j] = rx[i][0] * ry[0][j] + rx[i][1] * ry[1][j] + rx[i][2] * ry[2][j];
+	for (int i = 0; i < 3; ++i)
+		for (int j = 0; j < 3; ++j)
+			m[i][j] = rz[i][0] * xy[0][j] + rz[i][1] * xy[1][j] + rz[i][2] * xy[2][j];
+	const double v[3] = {std::fabs(50.0 * Scale.X), std::fabs(50.0 * Scale.Y), std::fabs(50.0 * Scale.Z)};
+	double h[3];
+	for (int i = 0; i < 3; ++i)
+		h[i] = std::fabs(m[i][0]) * v[0] + std::fabs(m[i][1]) * v[1] + std::fabs(m[i][2]) * v[2];
+	const core::vector3df e((float)h[0], (float)h[1], (float)h[2]);
 	LocalBox = core::aabbox3df(-e, e);
 }
 
@@ -596,7 +605,7 @@ void GameObject::Update(int dt)
 	}
 	else if (Model)
 	{
-		const int step = (int)(dt * AnimSpeed);
+		const int step = AnimStep(dt);
 		if (Model->fileAnimator)
 		{
 			Model->Update(step);

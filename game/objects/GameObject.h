@@ -7,6 +7,8 @@
 #include "game/state/StateAutomat.h"
 #include "game/world/PhysicalMap.h"
 
+#include <vector>
+
 namespace ruv
 {
 namespace scene
@@ -279,11 +281,11 @@ public:
 	void ScaleNode(float f);
 
 	// animation
-	//! Sub-machines nested deeper are not resolved (they may name one another).
-	static constexpr int MaxStateDepth = 16;
 	//! The animation a state plays now; weights for a blended movement.
 	int GetStateAnim(GameObjectState& state, Weapon* weapon, float& weightA, float& weightB);
-	void ResolveStateAnimsR(StateAutomat* machine, int depth);
+	//! Resolves the states of the machine and of the sub-machines they name, skipping the
+	//! machines already reached (resolved or under resolution) for the current model.
+	void ResolveStateAnimsR(StateAutomat* machine, std::vector<StateAutomat*>& reached);
 	//! The direction an escaping character takes in its own frame: its escape direction, turned
 	//! until the walk grids take a tile's step along it; false without an escape direction.
 	bool EscapeDirection(ruv::core::vector3df& local);
@@ -294,6 +296,9 @@ public:
 	void InitAnimScripts();
 	void AdvanceAnimScript(bool looped);
 	void SwitchAnim(int anim, int blend, bool restart);
+	//! The model's step for a frame of dt ms at the animation speed, which comes from state data at
+	//! any size: clamped to what an int holds.
+	int AnimStep(int dt) const;
 	//! The animation frame of a model time, -1 for a model whose animation has no length.
 	static int AnimFrame(int time, int length);
 

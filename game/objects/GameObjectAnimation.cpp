@@ -6,6 +6,7 @@
 #include "game/world/SceneObject.h"
 
 #include <cctype>
+#include <climits>
 #include <cstring>
 #include <string>
 
@@ -77,7 +78,16 @@ int GameObject::AnimFrame(int time, int length)
 {
 	if (length <= 0)
 		return -1;
-	return (int)((float)(time % (length + 1)) / SceneObject::k_animExportDT);
+	// the length comes from the animation file: one past it may not fit an int
+	return (int)((float)(time % ((long long)length + 1)) / SceneObject::k_animExportDT);
+}
+
+int GameObject::AnimStep(int dt) const
+{
+	const float step = (float)dt * AnimSpeed;
+	if (!(step == step))
+		return 0;
+	return step >= 2147483520.0f ? INT_MAX : step <= -2147483648.0f ? INT_MIN : (int)step;
 }
 
 void GameObject::AdvanceAnimScript(bool looped)

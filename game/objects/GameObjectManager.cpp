@@ -2,6 +2,7 @@
 
 #include "game/app/Application.h"
 #include "game/io/DataStream.h"
+#include "game/memory/GameLimits.h"
 #include "game/memory/Logger.h"
 #include "game/memory/MemoryHooks.h"
 #include "game/objects/Character.h"
@@ -28,9 +29,13 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 bool GameObjectPool::Add(int count, int metatype)
 {
+	// counts come from level files: none asks for more than the pools make in all
+	if (count > gamelimits::MaxPoolCount)
+		count = gamelimits::MaxPoolCount;
 	for (int i = 0; i < used; ++i)
 		if (entries[i].metatype == metatype)
 		{
@@ -369,8 +374,10 @@ bool GameObjectManager::MergeTriggerZone(const Structs::GameObjectBasic& r)
 		{
 			const int h = r.scale[0] / 2;
 			const float x = (float)r.position[0], y = (float)r.position[1], z = (float)r.position[2];
-			static_cast<TriggerZone*>(o)->AddZone(ruv::core::aabbox3df(x - (float)h, z - (float)h, -y - (float)h,
-				x + (float)h, z + (float)h, -y + (float)h));
+			ruv::core::aabbox3df box(x - (float)h, z - (float)h, -y - (float)h, x + (float)h, z + (float)h, -y + (float)h);
+			// a mirrored (negative) scale would turn the box inside out
+			box.repair();
+			static_cast<TriggerZone*>(o)->AddZone(box);
 			return true;
 		}
 	return false;
@@ -380,9 +387,26 @@ bool GameObjectManager::MergeTriggerZone(const Structs::GameObjectBasic& r)
 
 void GameObjectManager::InitializeGameObjects()
 {
-	for (GameObject* o = Head; o; o = o->Next)
-		if (!o->IsInitialized())
-			InitializeGameObjectWithDependencies(*o);
+	// an initialisation places its object, and those it depends on, in their rooms, which moves
+	// them in the list: a walk by the links would skip the objects they jump over. The ones to do
+	// are listed first; objects made meanwhile are listed in the next round
+	std::vector<GameObject*> pending;
+	for (;;)
+	{
+		pending.clear();
+		for (GameObject* o = Head; o; o = o->Next)
+			if (!o->IsInitialized())
+				pending.push_back(o);
+		bool progressed = false;
+		for (GameObject* o : pending)
+			if (!o->IsInitialized())
+			{
+				InitializeGameObjectWithDependencies(*o);
+				progressed = progressed || o->IsInitialized();
+			}
+		if (!progressed)
+			break;
+	}
 	if (CustomSceneManager* scene = TheWorld.GetSceneManager())
 		scene->CreateUnroomedObjectsList(*this);
 }
@@ -492,33 +516,47 @@ void GameObjectManager::UpdateGameObjects(int step)
 
 void GameObjectManager::UpdateGameObjects(SceneRoom* room, int step)
 {
-	room->FlagAsRendered(FrameId);
-	room->Desactivate();
-	++RoomsVisited;
-	for (GameObject* o = room->GetFirst(); o && o->GetRoom() == room;)
-	{
-		// an update may move this object out of the run: the next link is held first
-		GameObject* next = o->Next;
-		UpdateObject(o, step);
-		if (o->IsUnspawned())
+	// the rooms on the way from the first, each with the next of its portals to look through: a
+	// stack of its own, since a level may chain any number of active rooms
+	std::vector<std::pair<SceneRoom*, int>> walk;
+	const auto enter = [&](SceneRoom* r) {
+		r->FlagAsRendered(FrameId);
+		r->Desactivate();
+		++RoomsVisited;
+		for (GameObject* o = r->GetFirst(); o && o->GetRoom() == r;)
 		{
-			// out of play: out of the room and its opening; freed, if asked, at the pass's end
-			room->RemoveObject(o);
-			if (ScenePortal* p = o->Portal)
-				p->RemoveObject(o);
+			// an update may move this object out of the run: the next link is held first
+			GameObject* next = o->Next;
+			UpdateObject(o, step);
+			if (o->IsUnspawned())
+			{
+				// out of play: out of the room and its opening; freed, if asked, at the pass's end
+				r->RemoveObject(o);
+				if (ScenePortal* p = o->Portal)
+					p->RemoveObject(o);
+			}
+			o = next;
 		}
-		o = next;
-	}
-	for (int i = 0; i < room->GetNumPortals(); ++i)
+		walk.emplace_back(r, 0);
+	};
+	enter(room);
+	while (!walk.empty())
 	{
-		ScenePortal* portal = room->GetPortals()[i];
+		SceneRoom* here = walk.back().first;
+		const int i = walk.back().second++;
+		if (i >= here->GetNumPortals())
+		{
+			walk.pop_back();
+			continue;
+		}
+		ScenePortal* portal = here->GetPortals()[i];
 		SceneRoom* other = portal->GetRoom();
 		if (!other)
 			continue;
 		if (other->IsActive())
 		{
 			if (!other->WasRendered(FrameId))
-				UpdateGameObjects(other, step);
+				enter(other);
 			continue;
 		}
 		// objects crossing into a room that sleeps must not stay behind in it
@@ -541,12 +579,17 @@ void GameObjectManager::Synchronize3dObjects()
 	CustomSceneManager* scene = TheWorld.GetSceneManager();
 	if (!scene)
 	{
-		for (GameObject* o = Head; o; o = o->Next)
+		for (GameObject* o = Head; o;)
+		{
+			// a synchronisation may take a model back and move the object: its next link is held
+			GameObject* next = o->Next;
 			if (o->IsInNeedOfSync())
 			{
 				o->Synchronize3dObject();
 				++ObjectsSynchronized;
 			}
+			o = next;
+		}
 		return;
 	}
 	ruv::scene::ICameraSceneNode* camera = scene->getActiveCamera();
@@ -567,22 +610,46 @@ void GameObjectManager::Synchronize3dObjects()
 
 void GameObjectManager::Synchronize3dObjects(SceneRoom* room, ScenePortal* via, const SPortalViewFrustum& frustum)
 {
-	room->FlagAsRendered(FrameId);
-	for (GameObject* o = room->GetFirst(); o && o->GetRoom() == room; o = o->Next)
-		if (o->IsInNeedOfSync())
-		{
-			o->Synchronize3dObject();
-			++ObjectsSynchronized;
-		}
-	for (int i = 0; i < room->GetNumPortals(); ++i)
+	// the rooms seen so far on the way, each with the portal it was seen through, its view and the
+	// next of its portals to look through: a stack of its own, as the update's
+	struct Seen
 	{
-		ScenePortal* portal = room->GetPortals()[i];
+		SceneRoom* room;
+		ScenePortal* via;
+		SPortalViewFrustum frustum;
+		int portal;
+	};
+	std::vector<Seen> walk;
+	const auto enter = [&](SceneRoom* r, ScenePortal* through, const SPortalViewFrustum& view) {
+		r->FlagAsRendered(FrameId);
+		for (GameObject* o = r->GetFirst(); o && o->GetRoom() == r;)
+		{
+			GameObject* next = o->Next;
+			if (o->IsInNeedOfSync())
+			{
+				o->Synchronize3dObject();
+				++ObjectsSynchronized;
+			}
+			o = next;
+		}
+		walk.push_back(Seen{r, through, view, 0});
+	};
+	enter(room, via, frustum);
+	while (!walk.empty())
+	{
+		Seen& here = walk.back();
+		if (here.portal >= here.room->GetNumPortals())
+		{
+			walk.pop_back();
+			continue;
+		}
+		ScenePortal* portal = here.room->GetPortals()[here.portal++];
 		SceneRoom* other = portal->GetRoom();
 		if (!portal->IsOpen() || !other || other->WasRendered(FrameId))
 			continue;
-		SPortalViewFrustum narrowed = frustum;
-		if (portal->IntersectViewFrustum(narrowed, via))
-			Synchronize3dObjects(other, portal, narrowed);
+		SPortalViewFrustum narrowed = here.frustum;
+		if (portal->IntersectViewFrustum(narrowed, here.via))
+			enter(other, portal, narrowed);
 	}
 }
 
@@ -597,6 +664,12 @@ void GameObjectManager::DeleteRequestedObjects()
 		}
 		if (!o->IsUnspawned())
 			o->Unspawn();
+		// out of its room while still linked: a room whose first object it was takes its
+		// successor from its link, which the unlink clears (the rest of the room would be lost)
+		if (SceneRoom* room = o->Room)
+			room->RemoveObject(o);
+		if (ScenePortal* portal = o->Portal)
+			portal->RemoveObject(o);
 		// out of the list first: holders that rebuild from the list must not find it again; the
 		// notice may unlink others, so the walk starts over from the head
 		Remove(o);

@@ -1,5 +1,6 @@
 // How objects name and act on one another: targets and target lists, activation, triggers,
 // following, metatypes and sounds.
+#include "engine/core/ruvMath.h"
 #include "game/app/Application.h"
 #include "game/hud/Hud.h"
 #include "game/memory/Logger.h"
@@ -413,7 +414,8 @@ void GameObject::DamageCharactersInRange(int damage, int extraRange)
 		const float d = Position.getDistanceFrom(c->Position);
 		if (!(d * d < r * r))
 			continue;
-		int amount = (int)((float)damage * (r - d) / r);
+		// the damage comes from a record: its share must stay an int
+		int amount = core::truncToS32((double)damage * (r - d) / r);
 		if (amount == 0)
 			amount = 1;
 		if (amount < 0)

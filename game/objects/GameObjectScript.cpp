@@ -13,9 +13,12 @@
 #include "game/menu/MenuFX.h"
 #include "game/objects/FPArms.h"
 #include "game/objects/Rocket.h"
+#include "game/objects/SpawnPoint.h"
+#include "game/objects/Weapon.h"
 #include "game/sound/SoundManager.h"
 #include "game/text/StringMgr.h"
 
+#include <climits>
 #include <cstdio>
 #include <vector>
 
@@ -68,9 +71,11 @@ bool hudInstruction(GameObject& o, int code, int arg)
 		hud->StartDialog(arg);
 		return true;
 	case 164:
-		// without a line started there is no next one
-		if (o.DialogId >= 0)
-			hud->StartDialog(++o.DialogId);
+		// without a line started, the level's first line
+		if (o.DialogId < 0 && !o.TheWorld)
+			return true;
+		o.DialogId = o.DialogId >= 0 ? o.DialogId + 1 : o.TheWorld->firstDialogLine;
+		hud->StartDialog(o.DialogId);
 		return true;
 	case 165: hud->StopDialog(); return true;
 	case 166:
@@ -82,7 +87,13 @@ bool hudInstruction(GameObject& o, int code, int arg)
 		hud->SetDialogFace(faces[face]);
 		return true;
 	}
-	case 167: hud->StartTimer(arg * 1000); return true;
+	case 167:
+	{
+		// seconds from the state data: their milliseconds are formed wide and clamped
+		const long long ms = (long long)arg * 1000;
+		hud->StartTimer(ms > INT_MAX ? INT_MAX : ms < INT_MIN ? INT_MIN : (int)ms);
+		return true;
+	}
 	case 168: hud->StopTimer(); return true;
 	case 169: hud->PauseTimer(arg != 0); return true;
 	case 170: hud->TimerVisible = arg != 0; return true;
@@ -223,7 +234,11 @@ void GameObject::ProcessScriptInstruction(int code, int arg)
 	case 70:
 		if (targetCharacter)
 		{
-			const int amount = arg ? arg : Damage;
+			int amount = arg ? arg : Damage;
+			// a character without a damage of its own hits with the weapon it holds
+			if (code == 70 && amount == 0 && Type == TYPE_CHARACTER)
+				if (Weapon* weapon = static_cast<Character*>(this)->GetCurrentWeapon())
+					amount = weapon->GetDamage();
 			if (targetCharacter->DamageHealth(this, (float)amount, false, code == 70) && code == 69)
 				Target = nullptr;
 		}
@@ -231,11 +246,16 @@ void GameObject::ProcessScriptInstruction(int code, int arg)
 	case 71: DamageCharactersInRange(Damage, arg); return;
 	case 72: FlashCharactersInRange(1500); return;
 	case 78:
-		// a spawn point is ended by its own kill switch, not unspawned
-		if (!target || target->Type == TYPE_SPAWN_POINT)
+		if (!target)
 			return;
 		if (targetCharacter)
 			targetCharacter->DamageAllHealth(this);
+		// a spawn point is ended by its own switch (once: a dead point stays dead), not unspawned
+		else if (target->Type == TYPE_SPAWN_POINT)
+		{
+			if (SpawnPoint* point = dynamic_cast<SpawnPoint*>(target))
+				point->Kill();
+		}
 		else
 			target->Unspawn();
 		Target = nullptr;
@@ -401,6 +421,11 @@ void GameObject::ProcessScriptInstruction(int code, int arg)
 			Character::ScriptArmsRotationCheck(player->GetFPArms(), arg != 0);
 		return;
 	case 221: fireRockets(*this, arg); return;
+	case 250:
+		// a trigger zone offers the weapon of its button itself; here the argument is the weapon
+		if (player)
+			player->StartAction_SwapWeapon(arg);
+		return;
 	case 266:
 	case 267:
 	case 268:

@@ -1,5 +1,6 @@
 // An object as its state machine's owner: the state records and states it makes, its conditions
 // and the start of a state's animation.
+#include "engine/core/ruvMath.h"
 #include "game/hud/Hud.h"
 #include "game/io/DataStream.h"
 #include "game/memory/Logger.h"
@@ -16,6 +17,8 @@
 #include "game/world/SceneObject.h"
 #include "game/world/World.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <new>
@@ -50,6 +53,12 @@ T* fail(T* record)
 bool animationEnded(const SceneObject& m)
 {
 	return !m.loop && m.animationTime >= m.GetAnimLength() - 1;
+}
+
+//! The state's blend time at its speed; both come from the record, so the product is taken wide.
+int blendMs(const Structs::GameObjectState& r)
+{
+	return ruv::core::clampToS32((long long)r.blendTime * r.speedPercent / 100);
 }
 
 } // namespace
@@ -327,7 +336,7 @@ void GameObject::SA_OnFocusGain(StateAutomat::State& state, bool entering)
 			StateAnim = GetStateAnim(st, nullptr, wA, wB);
 		if (StateAnim != -1 && StateAnim != current)
 		{
-			Model->SwitchAnim(StateAnim, (int)(r.blendTime * r.speedPercent * 0.01), true);
+			Model->SwitchAnim(StateAnim, blendMs(r), true);
 			if (CurrentAnimScript)
 				CurrentAnimScript->AdvanceTo(StateAnim, -1, false);
 			AnimSpeed = r.speedPercent * 0.01f;
@@ -355,7 +364,7 @@ void GameObject::SA_OnFocusGain(StateAutomat::State& state, bool entering)
 		weapon->StateAnim = row;
 		if (row != -1 && row != current)
 		{
-			wm.SwitchAnim(row, (int)(r.blendTime * r.speedPercent * 0.01), true);
+			wm.SwitchAnim(row, blendMs(r), true);
 			if (weapon->CurrentAnimScript)
 				weapon->CurrentAnimScript->AdvanceTo(row, -1, false);
 			weapon->AnimSpeed = r.speedPercent * 0.01f;
@@ -373,7 +382,7 @@ void GameObject::SA_OnUpdate(StateAutomat::State& state, int dt)
 	const bool objectState = type == 13 || (type >= 17 && type <= 21);
 	if (objectState && static_cast<GameObjectState&>(state).HasAnim())
 	{
-		const bool looped = Model->Update((int)(dt * AnimSpeed));
+		const bool looped = Model->Update(AnimStep(dt));
 		if (Model->motionNode)
 			MoveFromAnimationMotion();
 		AdvanceAnimScript(looped);
@@ -385,33 +394,38 @@ void GameObject::SA_OnUpdate(StateAutomat::State& state, int dt)
 
 void GameObject::ResolveStateAnims()
 {
-	if (Automat)
-		ResolveStateAnimsR(Automat, 0);
-}
-
-void GameObject::ResolveStateAnimsR(StateAutomat* machine, int depth)
-{
-	// sub-machines may name one another: the walk stops at a depth no real data reaches
-	if (!machine || depth >= MaxStateDepth)
+	if (!Automat)
 		return;
 	const int index = ModelIndex;
 	SceneObject* current = Model;
+	std::vector<StateAutomat*> reached;
 	for (int i = 0; i < (ModelCount > 0 ? ModelCount : 1); ++i)
 	{
 		ModelIndex = ModelCount > 0 ? i : 0;
 		Model = ModelCount > 0 ? Models[i] : nullptr;
-		for (int s = 0; s < machine->GetStateCount(); ++s)
-		{
-			StateAutomat::State* st = machine->GetState(s);
-			if (!st || !st->Record)
-				continue;
-			const int type = st->Record->type;
-			if (type == 13 || (type >= 17 && type <= 21))
-				static_cast<GameObjectState*>(st)->ResolveAnims(*this);
-			if (st->SubAutomat && st->SubAutomat != machine)
-				ResolveStateAnimsR(st->SubAutomat, depth + 1);
-		}
+		// each machine once a model: machines whose states name one another would be walked
+		// again at every naming, a number of walks exponential in the depth
+		reached.clear();
+		ResolveStateAnimsR(Automat, reached);
 	}
 	ModelIndex = index;
 	Model = current;
+}
+
+void GameObject::ResolveStateAnimsR(StateAutomat* machine, std::vector<StateAutomat*>& reached)
+{
+	if (!machine || std::find(reached.begin(), reached.end(), machine) != reached.end())
+		return;
+	reached.push_back(machine);
+	for (int s = 0; s < machine->GetStateCount(); ++s)
+	{
+		StateAutomat::State* st = machine->GetState(s);
+		if (!st || !st->Record)
+			continue;
+		const int type = st->Record->type;
+		if (type == 13 || (type >= 17 && type <= 21))
+			static_cast<GameObjectState*>(st)->ResolveAnims(*this);
+		// a machine of the root's sub-machines or the root: at most their number deep
+		ResolveStateAnimsR(st->SubAutomat, reached);
+	}
 }

@@ -15,6 +15,7 @@
 #include "game/menu/MenuBase.h"
 #include "game/menu/MenuFX.h"
 #include "game/net/Comms.h"
+#include "game/net/QuillonManager.h"
 #include "game/net/WorldSynchronizer.h"
 #include "game/objects/Character.h"
 #include "game/objects/ObjectiveEngine.h"
@@ -55,6 +56,7 @@ Gameplay::Gameplay(StateAutomat& machine, const Structs::Gameplay& record)
 	  ClassSelectionMenu(nullptr), ClassChosen(false), Focused(false), ConnectionLostShown(false)
 {
 	s_instance = this;
+	GameSettings::SetRunningLevel(this);
 	ChapterList = readChapters(ChapterCount);
 }
 
@@ -69,6 +71,7 @@ Gameplay::~Gameplay()
 	delete m_hud;
 	if (s_instance == this)
 		s_instance = nullptr;
+	GameSettings::LeaveRunningLevel(this);
 }
 
 bool Gameplay::ReadChapterList(DataStream& in, int*& list, int& count)
@@ -283,9 +286,18 @@ void Gameplay::Update(int ms)
 
 	if (Comms* comms = app ? app->GetComms() : nullptr)
 	{
-		// the online bridge's pending error joins this test once the bridge keeps one
-		const int code = 0;
-		const bool lost = !comms->m_isServer && !app->IsNetConnected();
+		// an online match is lost with the bridge's pending error, which is taken here
+		int code = 0;
+		bool lost = false;
+		QuillonManager* bridge = QuillonManager::Singleton;
+		if (comms->m_connectionType == NetworkCst::ONLINE && !comms->m_failed && bridge && bridge->ErrorCode != 0)
+		{
+			code = bridge->ErrorCode;
+			bridge->ErrorCode = 0;
+			lost = true;
+		}
+		if (!comms->m_isServer && !app->IsNetConnected())
+			lost = true;
 		if (lost && !ConnectionLostShown)
 		{
 			if (m_hud)
@@ -405,6 +417,24 @@ void Gameplay::EndLevel(int worldId)
 	}
 	else
 		PushStatsScreen(worldId);
+}
+
+void Gameplay::ShowTrophy(int textId)
+{
+	if (m_hud)
+		m_hud->ShowTrophy(textId);
+}
+
+void Gameplay::ChangeHudScheme(int scheme)
+{
+	if (m_hud)
+		m_hud->ChangeHUD(scheme < 0 ? m_hud->Scheme : scheme);
+}
+
+void Gameplay::SetPlayerMultiplayerClass(int playerClass)
+{
+	if (Character* player = GetPlayer())
+		player->SetMultiPlayerWeaponsAvailable(playerClass, true);
 }
 
 Character* Gameplay::GetPlayer()

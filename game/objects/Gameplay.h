@@ -2,6 +2,7 @@
 #define GAME_OBJECTS_GAMEPLAY_H_INCLUDED
 
 #include "game/app/GameState.h"
+#include "game/settings/GameSettings.h"
 
 class DataStream;
 class Hud;
@@ -19,7 +20,7 @@ class character;
 //! The application state that runs a level: it builds the level when it gains the focus, drives
 //! it every frame, tears it down when it loses the focus, and answers the flow data's questions
 //! (back to the menus, on to another world, or a restart). It holds the campaign's chapters.
-class Gameplay : public GameState
+class Gameplay : public GameState, public RunningLevel
 {
 public:
 	//! The quit result: what the flow data is asked to do next.
@@ -33,7 +34,7 @@ public:
 	//! The campaign's chapter list.
 	static constexpr int ChapterListResource = 2637;
 	//! The chapter count the settings use while no level flow exists.
-	static constexpr int LevelCount = 16;
+	static constexpr int LevelCount = GameSettings::DefaultChapterCount;
 
 	//! Becomes s_instance; reads the chapter list.
 	Gameplay(StateAutomat& machine, const Structs::Gameplay& record);
@@ -45,6 +46,12 @@ public:
 	void PrepareRender() override;
 	void Draw2D() override;
 	bool GetClearColor(ruv::video::SColor& color) override;
+
+	bool IsMatchRunning() const override { return m_sync != nullptr; }
+	int GetChapterCount() const override { return ChapterCount; }
+	void ShowTrophy(int textId) override;
+	void ChangeHudScheme(int scheme) override;
+	void SetPlayerMultiplayerClass(int playerClass) override;
 	virtual bool HasFocus() const { return Focused; }
 
 	//! Builds the world to load with its HUD, objectives and (in a match) synchroniser. A world

@@ -131,9 +131,22 @@ void Objective::Init()
 
 void Objective::ShowMarkers(bool shown)
 {
+	// a marker is in play only while its objective is current: a zone of a later objective
+	// must not fire before its turn
 	for (int i = 0; i < MarkerCount; ++i)
 		if (GameObject* m = Markers[i])
-			m->SetVisible(shown);
+		{
+			if (shown)
+			{
+				m->SetVisible(true);
+				m->Activate(nullptr, true);
+			}
+			else
+			{
+				m->Activate(nullptr, false);
+				m->SetVisible(false);
+			}
+		}
 }
 
 void Objective::OnObjectiveActivated() { ShowMarkers(true); }

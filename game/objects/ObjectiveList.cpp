@@ -120,6 +120,12 @@ void ObjectiveList::ResetToCheckPoint()
 	Current = SavedIndex;
 	for (int i = 0; i < SavedRestrictionCount; ++i)
 		Restrictions[i] = SavedRestrictions[i];
+	// a restriction that failed the list is watched again from the checkpoint, and the list runs
+	// again: otherwise the same complete restriction would fail it at its next update, and no
+	// objective would complete for the rest of the level
+	for (int i = 0; i < RestrictionCount; ++i)
+		Restrictions[i]->ResetObjective();
+	ResetObjective();
 	for (int i = SavedIndex; i < ChildCount; ++i)
 		Children[i]->ResetObjective();
 	Children[SavedIndex]->ResetToCheckPoint();

@@ -89,6 +89,8 @@ void PickableObject::ComputeZone()
 	const float h = (float)HalfWidth;
 	Boxes[0] = ruv::core::aabbox3df(Position.X - Scale.X * h, Position.Y - Scale.Y * 150.0f, Position.Z - Scale.Z * h,
 		Position.X + Scale.X * h, Position.Y + Scale.Y * 150.0f, Position.Z + Scale.Z * h);
+	// a mirrored (negative) scale or width would turn the box inside out, with nothing inside
+	Boxes[0].repair();
 	BoxesAt = Position;
 }
 

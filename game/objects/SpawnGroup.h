@@ -20,13 +20,17 @@ public:
 	void Update(int ms) override;
 	void Respawn() override;
 	void OnMCRespawn() override;
+	void OnObjectDeleted(GameObject* object) override;
+	//! Counts again the points that are alive or still have objects in play.
+	void RecountActivePoints();
 
 	bool IsAlive() const { return Alive; }
 	int GetMaxConcurrent() const { return MaxConcurrent; }
 
 	bool Alive = true;
 	int MaxConcurrent = 0;
-	//! its points that are alive or still have objects in play
+	//! its initialised points that are alive or still have objects in play: always counted
+	//! from the points, so that no lost or doubled step leaves a wave unfinished
 	int ActivePoints = 0;
 };
 

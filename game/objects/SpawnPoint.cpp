@@ -4,6 +4,7 @@
 #include "game/io/DataStream.h"
 #include "game/memory/Logger.h"
 #include "game/memory/MemoryHooks.h"
+#include "game/objects/Character.h"
 #include "game/objects/CharacterManager.h"
 #include "game/objects/CoverZone.h"
 #include "game/objects/GameObjectManager.h"
@@ -111,14 +112,18 @@ void SpawnPoint::Load(Structs::SpawnPoint& r)
 	r.groupName = nullptr;
 	MaxConcurrent = r.maxConcurrent;
 	MaxAlive = r.maxAlive;
+	TotalLimit = r.totalLimit;
+	SpawnThreshold = r.spawnThreshold;
 	// the ready and alive lists hold eight objects each
 	if (MaxAlive > MaxObjects)
 	{
 		logger::error("SpawnPoint %s: %d alive at once; %d are kept\n", Name ? Name : "", MaxAlive, MaxObjects);
 		MaxAlive = MaxObjects;
+		// a threshold above what the lists hold is never reached: the point would reserve and
+		// never release
+		if (SpawnThreshold > MaxAlive)
+			SpawnThreshold = MaxAlive;
 	}
-	TotalLimit = r.totalLimit;
-	SpawnThreshold = r.spawnThreshold;
 	Weight = r.weight;
 	DelayMax = r.delayMax;
 	DelayMin = r.delayMin;
@@ -173,11 +178,16 @@ int SpawnPoint::GetMaxConcurrentObjects()
 	return g ? g->MaxConcurrent : MaxConcurrent;
 }
 
+void SpawnPoint::RecountGroup()
+{
+	if (SpawnGroup* g = GetGroup())
+		g->RecountActivePoints();
+}
+
 void SpawnPoint::Initialize()
 {
 	GameObject::Initialize();
-	if (SpawnGroup* g = GetGroup())
-		++g->ActivePoints;
+	RecountGroup();
 	CoverZones.clear();
 	MetatypeTargets.clear();
 	GameObject* single = Target;
@@ -296,14 +306,40 @@ void SpawnPoint::IncSpawnedObjects(GameObject* obj)
 	AliveObjects[AliveCount++] = obj;
 	obj->SetPosition(ReleasePosition(Position));
 	obj->SetRotation(Rotation);
-	// cover spots are the cover zones' to hand out; without zones the targets are handed on
-	if (obj->GetType() == TYPE_CHARACTER && CoverZones.empty() && !MetatypeTargets.empty())
-		obj->CopyTargetList(MetatypeTargets.data(), (int)MetatypeTargets.size());
+	if (obj->GetType() == TYPE_CHARACTER)
+	{
+		if (!CoverZones.empty())
+			GiveCover(*static_cast<Character*>(obj));
+		else if (!MetatypeTargets.empty())
+			obj->CopyTargetList(MetatypeTargets.data(), (int)MetatypeTargets.size());
+	}
 	obj->Respawn();
 	ForceActivationTime = ForceActivationMs;
 	++TotalReleased;
+	// a killed point that follows an object may still release: it counts again
+	if (!Alive && AliveCount == 1)
+		RecountGroup();
 	if (TotalLimit != -1 && TotalReleased >= TotalLimit)
 		Kill();
+}
+
+void SpawnPoint::GiveCover(Character& c)
+{
+	const int n = (int)CoverZones.size();
+	const int start = std::rand() % n;
+	CoverZone* zone = CoverZones[start];
+	for (int i = 0; i < n; ++i)
+		if (CoverZones[(start + i) % n]->HasRoom(&c))
+		{
+			zone = CoverZones[(start + i) % n];
+			break;
+		}
+	// a zone left from the character's last life holds its spot no more
+	if (c.CurrentCoverZone && c.CurrentCoverZone != zone)
+		c.CurrentCoverZone->FreeCoverSpot(&c);
+	// the zone holding the spot is the character's: another one would never free that spot, as a
+	// character gives back only its own zone's spot when it dies
+	c.SetCoverZone(zone->TakeCoverSpot(&c, true) ? zone : nullptr);
 }
 
 void SpawnPoint::DecSpawnedObjects(GameObject* obj)
@@ -312,8 +348,7 @@ void SpawnPoint::DecSpawnedObjects(GameObject* obj)
 	if (!swapRemove(AliveObjects, AliveCount, obj))
 		return;
 	if (AliveCount == 0 && !Alive)
-		if (SpawnGroup* g = GetGroup())
-			--g->ActivePoints;
+		RecountGroup();
 }
 
 void SpawnPoint::SetOpen(bool open)
@@ -389,9 +424,7 @@ void SpawnPoint::Kill()
 	Alive = false;
 	ReleaseReadyObjects();
 	SetOpen(false);
-	if (AliveCount == 0)
-		if (SpawnGroup* g = GetGroup())
-			--g->ActivePoints;
+	RecountGroup();
 	EndForceActivation();
 }
 
@@ -420,6 +453,8 @@ void SpawnPoint::Respawn()
 	ClearTriggers();
 	Alive = true;
 	SetOpen(false);
+	// a killed point that comes back counts in its group again
+	RecountGroup();
 }
 
 void SpawnPoint::Unspawn()
@@ -432,11 +467,7 @@ void SpawnPoint::OnMCRespawn()
 {
 	if (!(DataFlags & FLAG_CHECKPOINT_RESTORED))
 		return;
-	const bool wasKilled = !Alive;
 	Respawn();
-	if (wasKilled)
-		if (SpawnGroup* g = GetGroup())
-			++g->ActivePoints;
 	RestoreStateToCheckPoint();
 	// the objects stay where they are: the lists only forget them
 	std::fill(Ready, Ready + MaxObjects, nullptr);
@@ -445,6 +476,7 @@ void SpawnPoint::OnMCRespawn()
 	Flags = SavedFlags;
 	TriggerBits = SavedTriggerBits;
 	Target = SavedTarget;
+	RecountGroup();
 }
 
 void SpawnPoint::OnObjectDeleted(GameObject* object)

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+class Character;
 class CoverZone;
 class SpawnGroup;
 
@@ -103,6 +104,10 @@ private:
 	void SetOpen(bool open);
 	//! Clears the force-activate flag the point set, and lets the level rebuild its list.
 	void EndForceActivation();
+	//! The group counts its points again after this one changed.
+	void RecountGroup();
+	//! Puts a released character in one of the point's cover zones.
+	void GiveCover(Character& c);
 
 	int SpawnThreshold;
 	int MaxAlive;

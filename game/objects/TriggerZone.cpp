@@ -1,5 +1,6 @@
 #include "game/objects/TriggerZone.h"
 
+#include "engine/core/ruvMath.h"
 #include "engine/scene/ISceneManager.h"
 #include "engine/video/IVideoDriver.h"
 #include "game/io/DataStream.h"
@@ -192,6 +193,20 @@ float viewportWidth()
 	return width > 0 ? width : (float)TriggerZone::kScreenWidth;
 }
 
+//! Whether a button offers the weapon (either of its two codes); weapon ids come from records and
+//! are taken wide.
+bool offers(int button, int weaponId)
+{
+	const long long code = 3 + 2 * (long long)weaponId;
+	return button == code || button == code + 1;
+}
+
+//! The button offering the weapon, with rounds (3 + 2 id) or without (4 + 2 id).
+int buttonOf(int weaponId, bool withRounds)
+{
+	return core::clampToS32((withRounds ? 3 : 4) + 2 * (long long)weaponId);
+}
+
 } // namespace
 
 ZoneServices& ZoneServices::Get() { return *s_services; }
@@ -328,9 +343,11 @@ void TriggerZone::BuildFirstBox()
 		return;
 	const float a = Rotation.Y;
 	const float hx = (float)(width / 2), hz = (float)(depth / 2);
-	const core::vector3df extent(std::fabs(hx * std::cos(a) - hz * std::sin(a)),
-		height >= 0 ? (float)(height / 2) : Boxes[0].maxCorner.Y - Boxes[0].minCorner.Y,
-		std::fabs(hz * std::cos(a) + hx * std::sin(a)));
+	// the bounds of the whole turned rectangle: one turned corner alone leaves a square turned by
+	// 45 degrees without an inside
+	const float c = std::fabs(std::cos(a)), s = std::fabs(std::sin(a));
+	const core::vector3df extent(hx * c + hz * s,
+		height >= 0 ? (float)(height / 2) : Boxes[0].maxCorner.Y - Boxes[0].minCorner.Y, hz * c + hx * s);
 	Boxes[0] = core::aabbox3df(Position - extent, Position + extent);
 }
 
@@ -567,21 +584,21 @@ int TriggerZone::GetWeaponIdFromButton(int slot) const
 int TriggerZone::FindWeaponSlot(int weaponId) const
 {
 	for (int i = 0; i < ButtonCount; ++i)
-		if (Buttons[i] == 3 + 2 * weaponId || Buttons[i] == 4 + 2 * weaponId)
+		if (offers(Buttons[i], weaponId))
 			return i;
 	return -1;
 }
 
 int TriggerZone::SwitchButtonFromWeapons(int dropped, int taken, int droppedAmmo, bool takeOnly)
 {
-	const auto inSet = [](int code, int w) { return code == 3 + 2 * w || code == 4 + 2 * w; };
+	const auto inSet = offers;
 	if (dropped != taken)
 		for (int i = 0; i < ButtonCount; ++i)
 		{
 			const bool isDropped = inSet(Buttons[i], dropped);
 			if (isDropped && !takeOnly)
 			{
-				Buttons[i] = droppedAmmo > 0 || (Ammo && Ammo[i] > 0) ? 3 + 2 * dropped : 4 + 2 * dropped;
+				Buttons[i] = buttonOf(dropped, droppedAmmo > 0 || (Ammo && Ammo[i] > 0));
 				if (Ammo)
 					Ammo[i] = droppedAmmo;
 			}
@@ -590,7 +607,7 @@ int TriggerZone::SwitchButtonFromWeapons(int dropped, int taken, int droppedAmmo
 			const int slot = FindWeaponSlot(taken);
 			if (slot < 0)
 				continue;
-			Buttons[slot] = 4 + 2 * taken;
+			Buttons[slot] = buttonOf(taken, false);
 			UpdateActionButtons();
 			const int rounds = Ammo ? Ammo[slot] : 0;
 			if (Ammo)
@@ -600,7 +617,7 @@ int TriggerZone::SwitchButtonFromWeapons(int dropped, int taken, int droppedAmmo
 	const int slot = FindWeaponSlot(taken);
 	if (slot < 0)
 		return 0;
-	Buttons[slot] = dropped == taken ? 4 + 2 * dropped : 3 + 2 * dropped;
+	Buttons[slot] = buttonOf(dropped, dropped != taken);
 	const int rounds = Ammo ? Ammo[slot] : 0;
 	if (Ammo)
 		Ammo[slot] = droppedAmmo;

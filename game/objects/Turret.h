@@ -28,7 +28,12 @@ public:
 	void ResetTurretRotation();
 	//! Turns the turret so that GetTurretRotationY gives yaw (an AI gunner's aim).
 	void SetTurretYaw(float yaw);
-	float GetMaxTotalSideRotation() const { return InnerYawLimit + OuterYawLimit; }
+	//! The sum of the two yaw limits; negative (no limit) when either side has none, whose sum
+	//! would otherwise be a narrower arc than either.
+	float GetMaxTotalSideRotation() const
+	{
+		return InnerYawLimit < 0 || OuterYawLimit < 0 ? -1.0f : InnerYawLimit + OuterYawLimit;
+	}
 	float GetHeat() const { return Heat; }
 
 	ruv::scene::ISceneNode* InnerNode = nullptr;

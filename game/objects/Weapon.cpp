@@ -1,5 +1,6 @@
 #include "game/objects/Weapon.h"
 
+#include "engine/core/ruvMath.h"
 #include "engine/scene/ICameraSceneNode.h"
 #include "engine/scene/ISceneNode.h"
 #include "game/io/DataStream.h"
@@ -388,21 +389,23 @@ float Weapon::GetAccuracy() const
 		const float p = (d - (float)Thresholds[i - 1]) * 100.0f / ((float)Thresholds[i] - (float)Thresholds[i - 1]);
 		base = ((float)Accuracy[i] * p + (100.0f - p) * (float)Accuracy[i - 1]) / 100.0f;
 	}
-	int m = 0;
+	// the modifiers come from the record: their sum is taken wide
+	long long m = 0;
 	if ((s_owner.IsCrouched && s_owner.IsCrouched(Owner)) ||
 		(OwnerIsPlayer() && s_owner.IsInCoverSpot && s_owner.IsInCoverSpot(Owner)))
-		m += Modifiers[1] - 100;
+		m += (long long)Modifiers[1] - 100;
 	if (s_owner.IsWalking && s_owner.IsWalking(Owner))
-		m += Modifiers[0] - 100;
+		m += (long long)Modifiers[0] - 100;
 	else if (s_owner.IsRunning && s_owner.IsRunning(Owner))
-		m += Modifiers[2] - 100;
+		m += (long long)Modifiers[2] - 100;
 	return base * (float)(m + 100) / 100.0f;
 }
 
 int Weapon::GetDamage() const
 {
 	if (Owner && Owner->GetType() == TYPE_CHARACTER && Owner->IsMainCharacter())
-		return PlayerDamage + (HasCameraFocus() ? IronSightBonus : 0);
+		// both come from the record: their sum must not wrap
+		return core::clampToS32((long long)PlayerDamage + (HasCameraFocus() ? IronSightBonus : 0));
 	if (BandCount == 0)
 		return 0;
 	if (BandCount == 1)

@@ -2,14 +2,10 @@
 
 #include "community/CVido.h"
 #include "engine/core/ruvByteReader.h"
-#include "game/app/Application.h"
-#include "game/hud/Hud.h"
+#include "game/io/AppServices.h"
 #include "game/io/FileManager.h"
 #include "game/io/FileSystemRiruPre.h"
 #include "game/memory/Logger.h"
-#include "game/net/WorldSynchronizer.h"
-#include "game/objects/Character.h"
-#include "game/objects/Gameplay.h"
 #include "game/sound/SoundManager.h"
 #include "game/text/StringMgr.h"
 #include "platform/fs/PlatformFile.h"
@@ -23,11 +19,9 @@ namespace
 {
 const char* const ClassNames[] = {"Infantry", "CloseRange", "LongRange", "HeavyGunner"};
 
-bool matchRunning() { return Gameplay::s_instance && Gameplay::s_instance->m_sync; }
+AppServices* app() { return AppServices::s_instance; }
 
-Hud* currentHud() { return Gameplay::s_instance ? Gameplay::s_instance->m_hud : nullptr; }
-
-int levelCount() { return Gameplay::s_instance ? Gameplay::s_instance->ChapterCount : Gameplay::LevelCount; }
+int inRange(int v, int low, int high) { return v < low ? low : v > high ? high : v; }
 
 void copyText(char* to, int capacity, const char* from, size_t length)
 {
@@ -53,6 +47,20 @@ void putText(std::string& out, const char* text)
 }
 } // namespace
 
+int MultiplayerMatchSettings::WorldIdToMapIndex(int worldId)
+{
+	for (int i = 0; i < MapCount; ++i)
+		if (MapWorldIds[i] == worldId)
+			return i;
+	return -1;
+}
+
+int MultiplayerMatchSettings::MapIndexToWorldId(int mapIndex)
+{
+	// an index from the wire or a match text may be anything: no map is world -1
+	return mapIndex >= 0 && mapIndex < MapCount ? MapWorldIds[mapIndex] : -1;
+}
+
 MultiplayerMatchSettings::MultiplayerMatchSettings()
 	: matchState(-1), worldId(-1), matchMode(0), secondValue(10), thirdValue(5), flags{false, true, false}
 {
@@ -62,7 +70,7 @@ void MultiplayerMatchSettings::WriteToGameParam(char* buffer, int size) const
 {
 	if (!buffer || size <= 0)
 		return;
-	std::snprintf(buffer, (size_t)size, "%d|%d|%d|%d|%d|%d|%d", WorldSynchronizer::WorldIdToMapIndex(worldId),
+	std::snprintf(buffer, (size_t)size, "%d|%d|%d|%d|%d|%d|%d", WorldIdToMapIndex(worldId),
 		matchMode, secondValue, thirdValue, flags[0] ? 1 : 0, flags[1] ? 1 : 0, flags[2] ? 1 : 0);
 }
 
@@ -72,7 +80,7 @@ bool MultiplayerMatchSettings::ReadFromGameParam(const char* text)
 	// fewer numbers would leave the rest unset
 	if (!text || std::sscanf(text, "%d|%d|%d|%d|%d|%d|%d", &v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &v[6]) != 7)
 		return false;
-	worldId = WorldSynchronizer::MapIndexToWorldId(v[0]);
+	worldId = MapIndexToWorldId(v[0]);
 	matchMode = v[1];
 	secondValue = v[2];
 	thirdValue = v[3];
@@ -103,7 +111,7 @@ const char* GameSettings::getDefaultSaveFile()
 {
 	if (!SavePath[0])
 	{
-		const FileSystemBase* fs = Application::s_instance ? Application::s_instance->GetFileSystem() : nullptr;
+		const FileSystemBase* fs = app() ? app()->GetFileSystem() : nullptr;
 		std::snprintf(SavePath, sizeof(SavePath), "%sSaveGame.bin", fs ? fs->getSaveFilesPath() : "");
 	}
 	return SavePath;
@@ -111,8 +119,8 @@ const char* GameSettings::getDefaultSaveFile()
 
 void GameSettings::applyFlip()
 {
-	if (Application::s_instance)
-		Application::s_instance->ApplyFlipScreen(FlipScreenSetting);
+	if (app())
+		app()->ApplyFlipScreen(FlipScreenSetting);
 }
 
 void GameSettings::applyVolumes()
@@ -144,11 +152,11 @@ bool GameSettings::LoadSettings()
 		if (!bytes.empty())
 			logger::error("GameSettings: %s is no save file of this game; the settings start afresh\n",
 				getDefaultSaveFile());
-		const int device = Application::s_instance ? Application::s_instance->GetDeviceLanguage() : LANGUAGE_NONE;
+		const int device = app() ? app()->GetDeviceLanguageId() : LANGUAGE_NONE;
 		if (device != LANGUAGE_NONE)
 			Language = device;
-		if (Application::s_instance)
-			Application::s_instance->LoadLanguage((TypeLanguage)Language);
+		if (app())
+			app()->LoadLanguageId(Language);
 		FlipScreenSetting = false;
 		applyFlip();
 		return false;
@@ -184,7 +192,7 @@ void GameSettings::parse(const unsigned char* data, long size, int version)
 	// a stored language or difficulty outside the tables would index past them
 	if (language < LANGUAGE_EN || language > LANGUAGE_NONE)
 	{
-		const int device = Application::s_instance ? Application::s_instance->GetDeviceLanguage() : LANGUAGE_NONE;
+		const int device = app() ? app()->GetDeviceLanguageId() : LANGUAGE_NONE;
 		language = device != LANGUAGE_NONE ? device : Language;
 	}
 	Language = language;
@@ -193,21 +201,29 @@ void GameSettings::parse(const unsigned char* data, long size, int version)
 	readBool(AutoAimGrenade);
 	readBool(LeftHanded);
 	readBool(InvertedYAxis);
+	// percentages: a file's other numbers would reach the sound manager and the sticks
 	readInt(EffectsVolume);
+	EffectsVolume = inRange(EffectsVolume, 0, 100);
 	readInt(MusicVolume);
+	MusicVolume = inRange(MusicVolume, 0, 100);
 	readInt(CameraSpeed);
+	CameraSpeed = inRange(CameraSpeed, 0, 100);
 	bool storedFlip = false;
 	readBool(storedFlip);
 	FlipScreenSetting = false;
 	applyFlip();
 	readText(Playlist, PlaylistSize);
 
-	if (Application::s_instance)
-		Application::s_instance->LoadLanguage((TypeLanguage)Language);
+	if (app())
+		app()->LoadLanguageId(Language);
 	applyVolumes();
 
 	readInt(ControlScheme);
+	// the scheme is shown as its number + 1 and reduced over the HUD's table
+	ControlScheme = inRange(ControlScheme, 0, MaxControlSchemes - 1);
 	readInt(SavedLevel);
+	if (SavedLevel < -1)
+		SavedLevel = -1;
 	int difficulty = Difficulty;
 	readInt(difficulty);
 	Difficulty = difficulty >= DIFFICULTY_NONE && difficulty < DIFFICULTY_COUNT ? difficulty : DIFFICULTY_NONE;
@@ -215,11 +231,19 @@ void GameSettings::parse(const unsigned char* data, long size, int version)
 	for (int& progress : Progress)
 		readInt(progress);
 	for (int& time : BestTimes)
+	{
 		readInt(time);
+		// 0 is no time yet; a negative one could never be beaten
+		if (time < 0)
+			time = 0;
+	}
 	if (version != SaveVersion)
 		return;
 	readText(MultiplayerName, NameSize);
 	readInt(MultiplayerModelId);
+	// -1 lets the next match choose one
+	if (MultiplayerModelId < -1 || MultiplayerModelId >= MultiplayerModelCount)
+		MultiplayerModelId = -1;
 	readInt(MatchSettings.matchMode);
 	readInt(MatchSettings.secondValue);
 	readInt(MatchSettings.thirdValue);
@@ -331,8 +355,8 @@ void GameSettings::UnlockTrophy(int index)
 	if (matchRunning() || index < 0 || index >= TrophyCount || Trophies[index].unlocked)
 		return;
 	CVido::NotifyTrophy(index);
-	if (Hud* hud = currentHud())
-		hud->ShowTrophy(Trophies[index].textId);
+	if (s_runningLevel)
+		s_runningLevel->ShowTrophy(Trophies[index].textId);
 	Trophies[index].unlocked = 1;
 }
 
@@ -357,9 +381,9 @@ bool GameSettings::IsDifficultyLevelUnlocked(int difficulty) const
 
 int GameSettings::bestTimeIndex(int level) const
 {
-	if (level < 0 || level >= levelCount() || Difficulty < 0 || Difficulty >= DIFFICULTY_COUNT)
+	if (level < 0 || level >= chapterCount() || Difficulty < 0 || Difficulty >= DIFFICULTY_COUNT)
 		return -1;
-	const long index = (long)Difficulty * levelCount() + level;
+	const long index = (long)Difficulty * chapterCount() + level;
 	return index < BestTimeCount ? (int)index : -1;
 }
 
@@ -403,7 +427,7 @@ void GameSettings::UpdateSavedContext(int level)
 
 void GameSettings::UpdateLanguageSetting()
 {
-	StringMgr* strings = Application::s_instance ? Application::s_instance->GetStringMgr() : nullptr;
+	StringMgr* strings = app() ? app()->GetStringMgr() : nullptr;
 	const int current = strings ? strings->getCurrentLanguage() : LANGUAGE_NONE;
 	if (current != Language && current != LANGUAGE_NONE)
 	{
@@ -414,14 +438,14 @@ void GameSettings::UpdateLanguageSetting()
 
 void GameSettings::refreshHud()
 {
-	if (Hud* hud = currentHud())
-		hud->ChangeHUD(hud->Scheme);
+	if (s_runningLevel)
+		s_runningLevel->ChangeHudScheme(-1);
 }
 
 void GameSettings::UpdateSavedControlScheme(int scheme)
 {
-	if (Hud* hud = currentHud())
-		hud->ChangeHUD(scheme);
+	if (s_runningLevel)
+		s_runningLevel->ChangeHudScheme(scheme);
 	ControlScheme = scheme;
 	SaveSettings();
 }
@@ -514,16 +538,17 @@ void GameSettings::UnlockAll()
 {
 	const int difficulty = Difficulty;
 	for (int d = 0; d < DIFFICULTY_COUNT; ++d)
-		for (int level = 0; level < levelCount(); ++level)
+		for (int level = 0; level < chapterCount(); ++level)
 		{
 			for (int easier = 0; easier <= d; ++easier)
 				if (Progress[easier] < level)
 					Progress[easier] = level;
 			SavedLevel = level;
-			SaveSettings();
 		}
 	Difficulty = difficulty;
 	FourthDifficultyUnlocked = true;
+	// saved once it is all done: a save before the unlock lost it at the next start
+	SaveSettings();
 }
 
 void GameSettings::SetMultiplayerName(const char* name)
@@ -534,8 +559,8 @@ void GameSettings::SetMultiplayerName(const char* name)
 void GameSettings::SetMultiplayerClass(int playerClass)
 {
 	MultiplayerClass = playerClass;
-	if (Character* player = Gameplay::GetPlayer())
-		player->SetMultiPlayerWeaponsAvailable(playerClass, true);
+	if (s_runningLevel)
+		s_runningLevel->SetPlayerMultiplayerClass(playerClass);
 }
 
 void GameSettings::SetMultiplayerClass(const char* name)

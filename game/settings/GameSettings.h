@@ -16,12 +16,37 @@ struct MultiplayerMatchSettings
 	//! Reads the same seven numbers; changes nothing unless all seven are there.
 	bool ReadFromGameParam(const char* text);
 
+	//! The multiplayer maps: world ids of map indices 0 to 2 (a match text and
+	//! the wire carry the index); -1 for a world or an index that is no map.
+	static int WorldIdToMapIndex(int worldId);
+	static int MapIndexToWorldId(int mapIndex);
+	static constexpr int MapCount = 3;
+	static constexpr int MapWorldIds[MapCount] = {2625, 2627, 2632};
+
 	int matchState;
 	int worldId;
 	int matchMode;
 	int secondValue;
 	int thirdValue;
 	bool flags[3];
+};
+
+//! What the settings ask of the level that runs: its HUD, its player, its
+//! chapters. The level flow lives above the settings and registers itself
+//! with GameSettings::SetRunningLevel while it exists.
+class RunningLevel
+{
+public:
+	//! A multiplayer match is played (trophies and god mode are off).
+	virtual bool IsMatchRunning() const = 0;
+	virtual int GetChapterCount() const = 0;
+	virtual void ShowTrophy(int textId) = 0;
+	//! Shows the HUD of the control scheme; -1 shows the current one again.
+	virtual void ChangeHudScheme(int scheme) = 0;
+	virtual void SetPlayerMultiplayerClass(int playerClass) = 0;
+
+protected:
+	~RunningLevel() = default;
 };
 
 //! The player's options, campaign progress, trophies and multiplayer identity.
@@ -41,6 +66,8 @@ public:
 	static constexpr int PlaylistSize = 256;
 	static constexpr int NameSize = 16;
 	static constexpr int TrophyResource = 2638;
+	//! The character models a match player may wear (ids 0 to this - 1).
+	static constexpr int MultiplayerModelCount = 8;
 	//! a save file is a few hundred bytes; anything far larger is not one
 	static const long MaxSaveFileSize = 1 << 20;
 
@@ -52,7 +79,19 @@ public:
 		int unlocked;
 	};
 
+	//! The HUD's scheme table holds at most this many control schemes.
+	static constexpr int MaxControlSchemes = 64;
+	//! The chapter count while no level runs.
+	static constexpr int DefaultChapterCount = 16;
+
 	static GameSettings* GetInstance();
+	//! The level that runs, while it exists (null: none); Leave forgets it only if it is that level.
+	static void SetRunningLevel(RunningLevel* level) { s_runningLevel = level; }
+	static void LeaveRunningLevel(const RunningLevel* level)
+	{
+		if (s_runningLevel == level)
+			s_runningLevel = nullptr;
+	}
 
 	GameSettings();
 	~GameSettings();
@@ -137,7 +176,11 @@ private:
 	void applyVolumes();
 	void refreshHud();
 
+	static bool matchRunning() { return s_runningLevel && s_runningLevel->IsMatchRunning(); }
+	static int chapterCount() { return s_runningLevel ? s_runningLevel->GetChapterCount() : DefaultChapterCount; }
+
 	char SavePath[1024];
+	static inline RunningLevel* s_runningLevel = nullptr;
 };
 
 #endif

@@ -1,6 +1,6 @@
 #include "game/sound/CSound.h"
 
-#include "game/app/Application.h"
+#include "game/io/AppServices.h"
 #include "game/io/FileManager.h"
 #include "game/sound/SoundManager.h"
 #include "platform/fs/PlatformFile.h"
@@ -60,12 +60,12 @@ void CSoundData::load(const char* failure)
 	const char* shortName = files ? files->_GetName(ResId) : nullptr;
 	const char* listed = files ? files->_GetDvdName(ResId) : nullptr;
 	MusicKind = shortName && std::strstr(shortName, "mus_");
-	if (!listed || !Application::s_instance)
+	if (!listed || !AppServices::s_instance)
 	{
 		std::fprintf(stderr, failure, "no such resource");
 		return;
 	}
-	const char* path = Application::s_instance->GetResourcePath(listed);
+	const char* path = AppServices::s_instance->GetResourcePath(listed);
 	if (platform::isFolder(path))
 		std::fprintf(stderr, failure, "a folder is not a sound file");
 	else if (MusicKind)

@@ -5,7 +5,7 @@
 #include "engine/device/VezirariDevice.h"
 #include "engine/video/IVideoDriver.h"
 #include "engine/video/SColor.h"
-#include "game/app/Application.h"
+#include "game/io/AppServices.h"
 #include "game/io/FileManager.h"
 #include "game/memory/Logger.h"
 
@@ -171,7 +171,7 @@ void ASprite::ForgetData()
 
 ruv::video::IVideoDriver* ASprite::Driver()
 {
-	Application* app = Application::s_instance;
+	AppServices* app = AppServices::s_instance;
 	return app && app->GetDevice() ? app->GetDevice()->getVideoDriver() : nullptr;
 }
 
@@ -512,8 +512,8 @@ void ASprite::PaintModule(int module, int x, int y, int flags) const
 	if (!driver)
 		return;
 	const Module& m = Modules[module];
-	const float fx = (float)Application::s_instance->GetViewPortWidth() / 480.0f;
-	const float fy = (float)Application::s_instance->GetViewPortHeight() / 320.0f;
+	const float fx = (float)AppServices::s_instance->GetViewPortWidth() / 480.0f;
+	const float fy = (float)AppServices::s_instance->GetViewPortHeight() / 320.0f;
 	const ruv::core::rect<int> dest((int)((float)x * fx), (int)((float)y * fy), (int)((float)(x + m.width) * fx),
 		(int)((float)(y + m.height) * fy));
 	ruv::core::rect<int> source(m.x, m.y, m.x + m.width, m.y + m.height);

@@ -7,7 +7,7 @@
 #include "engine/gui/IGUIFont.h"
 #include "engine/gui/IGUISkin.h"
 #include "engine/video/SColor.h"
-#include "game/app/Application.h"
+#include "game/io/AppServices.h"
 #include "game/io/DataStream.h"
 #include "game/io/FileManager.h"
 #include "game/io/ResStream.h"
@@ -34,7 +34,7 @@ wchar_t s_printBuffer[StringMgr::PrintBufferSize];
 
 ruv::gui::IGUIFont* skinFont(int slot)
 {
-	ruv::VezirariDevice* device = Application::s_instance ? Application::s_instance->GetDevice() : nullptr;
+	ruv::VezirariDevice* device = AppServices::s_instance ? AppServices::s_instance->GetDevice() : nullptr;
 	ruv::gui::IGUIEnvironment* gui = device ? device->getGUIEnvironment() : nullptr;
 	ruv::gui::IGUISkin* skin = gui ? gui->getSkin() : nullptr;
 	if (!skin || slot < 0 || slot >= ruv::gui::EGDF_COUNT)

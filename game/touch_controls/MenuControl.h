@@ -58,6 +58,9 @@ public:
 	static constexpr int MaxInteractions = 8;
 	//! Scripts that run scripts (instructions 24, 25) nest at most this deep.
 	static constexpr int MaxScriptDepth = 8;
+	//! One run of the scripts (instruction 24 or 25 outside any) performs at most this
+	//! many of their instructions: the list once at every depth.
+	static constexpr int MaxScriptSteps = MaxScriptDepth * MaxScripts;
 	//! Positions, sizes and distances from data are held within this many
 	//! pixels, so that sums down a tree stay within an int.
 	static constexpr int MaxCoordinate = 1 << 20;
@@ -256,6 +259,8 @@ public:
 	int scriptCount;
 	int scriptOps[MaxScripts];
 	int scriptArgs[MaxScripts];
+	//! Instructions of the scripts performed by the current (or last) run.
+	int ScriptSteps = 0;
 	int interactionCount;
 	int interactionKinds[MaxInteractions];
 	char* interactionFirstNames[MaxInteractions];

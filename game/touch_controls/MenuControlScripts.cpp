@@ -132,6 +132,12 @@ void MenuControl::PerformScript(int index)
 	// an index from data outside the list names no instruction
 	if (index < 0 || index >= scriptCount)
 		return;
+	// a list that runs itself would take time exponential in its nesting: a run is bounded
+	if (ScriptDepth == 0)
+		ScriptSteps = 0;
+	if (ScriptSteps >= MaxScriptSteps)
+		return;
+	++ScriptSteps;
 	ProcessScriptInstruction(scriptOps[index], scriptArgs[index], nullptr);
 }
 
@@ -249,6 +255,8 @@ void MenuControl::ProcessScriptInstruction(int op, int arg, const char*)
 		// scripts that run scripts could run without end
 		if (ScriptDepth >= MaxScriptDepth)
 			break;
+		if (ScriptDepth == 0)
+			ScriptSteps = 0;
 		++ScriptDepth;
 		if (op == 24)
 			PerformScripts();

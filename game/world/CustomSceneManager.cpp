@@ -23,6 +23,7 @@
 #include <climits>
 #include <cstring>
 #include <string>
+#include <unordered_map>
 
 using namespace ruv;
 using namespace ruv::scene;
@@ -348,6 +349,42 @@ void CustomSceneManager::OnObjectDeleted(GameObject* object)
 		}
 		else
 			++i;
+}
+
+bool CustomSceneManager::CheckRoomRuns(const char** fault)
+{
+	const auto broken = [&](const char* what) {
+		if (fault)
+			*fault = what;
+		return false;
+	};
+	std::unordered_map<const SceneRoom*, bool> started;
+	for (int i = 0; i < NumRooms; ++i)
+	{
+		const GameObject* first = Rooms[i]->GetFirst();
+		if (first && first->Room != Rooms[i])
+			return broken("a room's first object stands in another room");
+		started[Rooms[i]] = false;
+	}
+	const GameObject* previous = nullptr;
+	for (const GameObject* o = GetObjectList().GetHead(); o; previous = o, o = o->Next)
+	{
+		SceneRoom* r = o->Room;
+		if (!r || (previous && previous->Room == r))
+			continue;
+		auto at = started.find(r);
+		if (at == started.end())
+			return broken("an object stands in a room the level does not have");
+		if (at->second)
+			return broken("a room's objects are split in two runs");
+		if (r->GetFirst() != o)
+			return broken("a room's run does not start at its first object");
+		at->second = true;
+	}
+	for (int i = 0; i < NumRooms; ++i)
+		if (Rooms[i]->GetFirst() && !started[Rooms[i]])
+			return broken("a room's first object is not in the list");
+	return true;
 }
 
 void CustomSceneManager::FreeRoomSceneNodes()

@@ -103,6 +103,10 @@ public:
 	//! Takes an object the object manager is about to free out of every room run, portal and
 	//! the unroomed list.
 	void OnObjectDeleted(GameObject* object);
+	//! Whether the rooms' runs hold: each room's objects stand together in the object list,
+	//! starting at the room's first object, and a room without first object has none. On false,
+	//! fault (when given) names what broke. Walks the list once.
+	bool CheckRoomRuns(const char** fault = nullptr);
 	//! Nothing is drawn (the null driver, or no driver).
 	bool IsNullDriver() const;
 

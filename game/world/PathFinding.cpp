@@ -501,7 +501,8 @@ bool PathFinding::IsPathClearNextFloor(int x0, int z0, int f0, int x1, int z1, i
 			continue;
 		if ((x1 != x0 && slope == 4) || (z1 != z0 && slope == 2))
 			return false;
-		if (std::abs(g->GetTileY(htc, htr) - y0) < MaxStepHeight)
+		// two grids' heights may lie far apart: their difference is formed wide
+		if (std::llabs((long long)g->GetTileY(htc, htr) - y0) < MaxStepHeight)
 		{
 			floor = h;
 			return true;

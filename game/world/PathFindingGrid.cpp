@@ -16,6 +16,16 @@ namespace
 
 int clampToInt(long long v) { return v < INT_MIN ? INT_MIN : v > INT_MAX ? INT_MAX : (int)v; }
 
+//! A coordinate of a floor's model as a whole number: NaN as 0 and clamped to 2^40 either way, so
+//! that the sums and products formed from it hold in 64 bits.
+long long wholeOf(float v)
+{
+	const float cap = 1099511627776.0f;
+	if (!(v == v))
+		return 0;
+	return (long long)(v < -cap ? -cap : v > cap ? cap : v);
+}
+
 } // namespace
 
 PathFindingGrid::PathFindingGrid(int resourceId, World* world)
@@ -41,13 +51,19 @@ PathFindingGrid::PathFindingGrid(const PhysicalMap::Floor& floor, int tileSize, 
 	if (tileSize <= 0 || floor.count < 1 || !floor.meshes[0])
 		return;
 	const Physics::Mesh& m = *floor.meshes[0];
-	OriginY = (int)m.minCorner.Y - 2;
-	OriginX = tileSize / 2 + tileSize * ((int)m.minCorner.X / tileSize) - tileSize;
-	OriginZ = tileSize / 2 + tileSize * ((int)m.minCorner.Z / tileSize) - tileSize;
-	const long long w = (long long)((m.maxCorner.X - m.minCorner.X) / tileSize) + 2;
-	const long long h = (long long)((m.maxCorner.Z - m.minCorner.Z) / tileSize) + 2;
-	if (w <= 0 || h <= 0 || w * h > gamelimits::MaxWalkGridTiles)
+	// the corners come from the floor's model: formed wide and clamped
+	OriginY = clampToInt(wholeOf(m.minCorner.Y) - 2);
+	OriginX = clampToInt(tileSize / 2 + tileSize * (wholeOf(m.minCorner.X) / tileSize) - tileSize);
+	OriginZ = clampToInt(tileSize / 2 + tileSize * (wholeOf(m.minCorner.Z) / tileSize) - tileSize);
+	const long long w = wholeOf((m.maxCorner.X - m.minCorner.X) / tileSize) + 2;
+	const long long h = wholeOf((m.maxCorner.Z - m.minCorner.Z) / tileSize) + 2;
+	// path nodes keep columns and rows in 16 bits
+	if (w <= 0 || h <= 0 || w > gamelimits::MaxWalkGridSide || h > gamelimits::MaxWalkGridSide ||
+		w * h > gamelimits::MaxWalkGridTiles)
+	{
+		logger::error("PathFindingGrid: a floor of %lld x %lld tiles is past a walk grid's reach\n", w, h);
 		return;
+	}
 	Tiles = (Tile*)CustomAlloc((unsigned)(w * h * sizeof(Tile)));
 	if (!Tiles)
 		return;
@@ -72,6 +88,14 @@ void PathFindingGrid::Read(Stream& stream)
 	if (w <= 0 || h <= 0 || tile <= 0 || count > gamelimits::MaxWalkGridTiles || count * 4 > in.Remaining())
 	{
 		logger::error("PathFindingGrid: a %d x %d grid of tile size %d does not fit its resource\n", w, h, tile);
+		return;
+	}
+	// path nodes keep columns and rows in 16 bits: a path past column 32767 would wrap and lead
+	// the wrong way
+	if (w > gamelimits::MaxWalkGridSide || h > gamelimits::MaxWalkGridSide)
+	{
+		logger::error("PathFindingGrid: a %d x %d grid is wider or higher than %d tiles; it loads empty\n", w, h,
+			gamelimits::MaxWalkGridSide);
 		return;
 	}
 	Tiles = (Tile*)CustomAlloc((unsigned)(count * sizeof(Tile)));
@@ -114,7 +138,8 @@ void PathFindingGrid::TileToWorldPosition(int column, int row, int& x, int& z) c
 void PathFindingGrid::TileToVisualPosition(int column, int row, int& x, int& y, int& z) const
 {
 	TileToWorldPosition(column, row, x, z);
-	y = OriginY + (IsInside(column, row) ? Tiles[Index(column, row)].GetHeight() : 0);
+	// the base height comes from the file: the sum is formed wide and clamped
+	y = clampToInt((long long)OriginY + (IsInside(column, row) ? Tiles[Index(column, row)].GetHeight() : 0));
 }
 
 void PathFindingGrid::GetTileRect(int column, int row, int& x0, int& z0, int& x1, int& z1) const
@@ -149,7 +174,7 @@ PathFindingGrid::Tile* PathFindingGrid::GetTile(int column, int row)
 int PathFindingGrid::GetTileY(int column, int row) const
 {
 	if (IsInside(column, row) && Tiles[Index(column, row)].IsWalkable())
-		return OriginY + Tiles[Index(column, row)].GetHeight();
+		return clampToInt((long long)OriginY + Tiles[Index(column, row)].GetHeight());
 	return OriginY;
 }
 
@@ -254,7 +279,8 @@ void PathFindingGrid::ComputeTileCollision(const PhysicalMap::Floor& floor, int 
 		{
 			GameObject* owner = nullptr;
 			float dist = 0;
-			const ruv::core::vector3df p((float)(cx + o + i * q), startY, (float)(cz + o + j * q));
+			const ruv::core::vector3df p(
+				(float)((long long)cx + o + (long long)i * q), startY, (float)((long long)cz + o + (long long)j * q));
 			if (!floor.CollideRay(p, ruv::core::vector3df(0, -1, 0), dist, tri, owner))
 			{
 				t.SetWalkable(false);
@@ -263,9 +289,9 @@ void PathFindingGrid::ComputeTileCollision(const PhysicalMap::Floor& floor, int 
 			sum += dist;
 		}
 	t.SetWalkable(true);
-	const int h = (int)(startY - sum / 9);
-	if (h >= OriginY && (long long)h - OriginY <= 32767)
-		t.SetHeight(h - OriginY);
+	const long long h = wholeOf(startY - sum / 9);
+	if (h >= OriginY && h - OriginY <= 32767)
+		t.SetHeight((int)(h - OriginY));
 }
 
 bool PathFindingGrid::WalkTiles(int& c, int& r, int tc, int tr, int maxStep, bool includeStart, bool walkableMode)

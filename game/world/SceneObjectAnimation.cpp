@@ -7,6 +7,8 @@
 #include "game/io/FileManager.h"
 #include "game/world/SceneAnimationSet.h"
 
+#include <climits>
+
 using namespace ruv;
 
 void SceneObject::InitAnimators(bool mixed, bool transition)
@@ -194,7 +196,7 @@ bool stepTransition(AnimatorTreeSelector& selector, int& left, int& total, int d
 	return true;
 }
 
-bool wrapped(int length, int before, int after)
+bool wrapped(int length, long long before, long long after)
 {
 	return length > 0 && before < after && (before % length) >= (after % length);
 }
@@ -217,13 +219,17 @@ bool SceneObject::Update(int dt)
 	}
 	const int length = GetAnimLength();
 	const int before = animationTime;
-	int after = before + dt;
+	// the step may come at any speed of the state data: the time is formed wide
+	long long after = (long long)before + dt;
 	// with loop off the time stops at the last millisecond, never below 0
 	if (!loop && after >= length)
 		after = length > 0 ? length - 1 : 0;
-	animationTime = after;
-	Animate();
 	const bool looped = wrapped(length, before, after);
+	// a looping time keeps its place in the loop but not its laps, so that it never runs past an int
+	if (loop && length > 0 && after > INT_MAX / 2)
+		after %= length;
+	animationTime = after > INT_MAX ? INT_MAX : after < INT_MIN ? INT_MIN : (int)after;
+	Animate();
 	if (motionNode)
 		UpdateMotion(!looped);
 	return looped;
@@ -234,11 +240,18 @@ bool SceneObject::UpdateBackgroundAnim(int dt)
 	if (backgroundTreeSelector)
 		stepTransition(*backgroundTreeSelector, backgroundTransitionTimeLeft, backgroundTransitionTime, dt);
 	const int before = backgroundAnimationTime;
-	backgroundAnimationTime = before + dt;
+	long long after = (long long)before + dt;
+	collada::ISceneNodeAnimator* top =
+		backgroundAnimation != -1 && backgroundTreeSelector ? backgroundTreeSelector->GetAnimator() : nullptr;
+	const int length = top ? top->getLength() : 0;
+	const bool looped = wrapped(length, before, after);
+	// formed wide, and kept to its place in the loop once long, as the main animation's time
+	if (length > 0 && after > INT_MAX / 2)
+		after %= length;
+	backgroundAnimationTime = after > INT_MAX ? INT_MAX : after < INT_MIN ? INT_MIN : (int)after;
 	if (backgroundAnimation == -1 || !backgroundTreeSelector)
 		return false;
-	collada::ISceneNodeAnimator* top = backgroundTreeSelector->GetAnimator();
-	return wrapped(top ? top->getLength() : 0, before, backgroundAnimationTime);
+	return looped;
 }
 
 namespace
@@ -298,6 +311,6 @@ int SceneObject::GetCurrentBackgroundAnimFrame() const
 		return -1;
 	collada::ISceneNodeAnimator* top = backgroundTreeSelector->GetAnimator();
 	const int length = top ? top->getLength() : 0;
-	const int t = backgroundAnimationTime % (length + 1);
+	const int t = (int)(backgroundAnimationTime % ((long long)length + 1));
 	return (int)((float)t / k_animExportDT);
 }

@@ -7,6 +7,7 @@
 #include "game/world/CustomSceneManager.h"
 #include "game/world/SceneRoom.h"
 
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <new>
@@ -147,7 +148,11 @@ T HierarchicalGridNode_Quad<T, E>::Get(int x, int z) const
 	const HierarchicalGridNode<T, E>* c = Children[(right ? 1 : 0) + (below ? 2 : 0)];
 	if (!c)
 		return E;
-	return c->Get(right ? x - this->A : x, below ? z - this->B : z);
+	// the split comes from the file and may be negative: a far cell past it is no cell
+	const long long cx = right ? (long long)x - this->A : x, cz = below ? (long long)z - this->B : z;
+	if (cx > INT_MAX || cz > INT_MAX)
+		return E;
+	return c->Get((int)cx, (int)cz);
 }
 
 template <class T, T E>
@@ -224,6 +229,14 @@ void SceneRoomMap::Load(Stream& stream)
 	OriginX = (float)in.ReadInt();
 	OriginY = (float)in.ReadInt();
 	OriginZ = (float)in.ReadInt();
+	// the header drives every pick: sizes the tree's 16-bit fields cannot split, or no tile size,
+	// give a map without rooms, as a map built from the rooms would be
+	if (Width < 0 || Height < 0 || Width > MaxSide || Height > MaxSide || TileSize <= 0)
+	{
+		os::Printer::log("Room tile map: its sizes are past what the map can hold; it has no rooms", ELL_WARNING);
+		Width = Height = 0;
+		return;
+	}
 	RootNode = new Root(in);
 	if (RootNode->Damaged)
 		os::Printer::log("Room tile map damaged: the tree is read up to the damage", ELL_WARNING);

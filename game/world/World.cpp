@@ -8,6 +8,7 @@
 #include "game/graphics/CustomColladaFactory.h"
 #include "game/hud/Hud.h"
 #include "game/io/FileManager.h"
+#include "game/memory/GameLimits.h"
 #include "game/memory/Logger.h"
 #include "game/memory/MemoryHooks.h"
 #include "game/net/WorldSynchronizer.h"
@@ -67,9 +68,9 @@ World::World(WorldDescriptor& d, int checkpoint)
 	  forceActivateRoomObjectCount(0), coverZoneCount(0), coverZones(nullptr), cutsceneObject(nullptr),
 	  skyBoxModel(nullptr), sunGlow(nullptr), objectivePointer(nullptr), checkpointIndex(checkpoint), cutsceneId(0),
 	  ambientMusic(-1), altAmbientMusic(-1), playingAmbientMusic(-1), altAmbientMusicSelected(false),
-	  briefingTitle(-1), briefingObjectives(-1), briefingSituation(-1), briefingEngagement(-1), grenadeMarker(nullptr),
-	  grenadeMarkerX(0), grenadeMarkerY(0), mpSpawnPoints{}, mpSpawnPointCount(0), time(0), previousTime(0),
-	  frameCount(0), respawnFrameCount(0), rayStamp(0), speedFactor(1.0f), cutsceneSkip(false),
+	  briefingTitle(-1), briefingObjectives(-1), briefingSituation(-1), briefingEngagement(-1), firstDialogLine(-1),
+	  grenadeMarker(nullptr), grenadeMarkerX(0), grenadeMarkerY(0), mpSpawnPoints{}, mpSpawnPointCount(0), time(0),
+	  previousTime(0), frameCount(0), respawnFrameCount(0), rayStamp(0), speedFactor(1.0f), cutsceneSkip(false),
 	  challengeFlags{true, false, true, true, false}, missionFailed(false), failTextCount(0), failTexts(nullptr),
 	  failText(0), checkpointFailText(0), Loaded(false)
 {
@@ -141,7 +142,16 @@ void World::Load(WorldDescriptor& d)
 	refresh();
 	for (int i = 0; i + 1 < d.graphicalPoolCount; i += 2)
 	{
-		const int count = d.graphicalPool[i], modelId = d.graphicalPool[i + 1];
+		int count = d.graphicalPool[i];
+		const int modelId = d.graphicalPool[i + 1];
+		// counts come from the descriptor: all pairs together make no more models than a level holds
+		if (count > gamelimits::MaxPoolCount - pooledModels)
+		{
+			logger::error("World: %d shared models of %d asked for past the pools' %d; the rest are left out\n", count,
+				modelId, gamelimits::MaxPoolCount);
+			count = gamelimits::MaxPoolCount - pooledModels;
+		}
+		pooledModels += count > 0 ? count : 0;
 		std::vector<GraphicalPoolInstance>& entry = graphicalPool.Instances[modelId];
 		for (int k = 0; k < count; ++k)
 		{
@@ -263,6 +273,7 @@ void World::Load(WorldDescriptor& d)
 	briefingObjectives = d.briefingObjectives;
 	briefingSituation = d.briefingSituation;
 	briefingEngagement = d.briefingEngagement;
+	firstDialogLine = d.reserved;
 	if (sceneManager && sceneManager->GetAlwaysRenderNode())
 	{
 		bulletTraces = new BulletTraceManager();
@@ -303,6 +314,14 @@ void World::SpawnPool(const GameObjectPool& pool)
 	for (int i = 0; i < pool.used; ++i)
 		for (int k = 0; k < pool.entries[i].count; ++k)
 		{
+			// counts come from level files: all entries together make no more objects than a level holds
+			if (pooledObjects >= gamelimits::MaxPoolCount)
+			{
+				logger::error("World: the pools ask for more than %d objects; the rest are left out\n",
+					gamelimits::MaxPoolCount);
+				return;
+			}
+			++pooledObjects;
 			GameObject* o = objects->SpawnGameObject(pool.entries[i].metatype, nullptr);
 			// a metatype that makes nothing leaves a place empty
 			if (!o)

@@ -42,6 +42,8 @@ public:
 	static constexpr int MaxScalingObjects = 64;
 	static constexpr int MaxForceActivateObjects = 64;
 	static constexpr int MaxMPSpawnPoints = 12;
+	//! The most objects a checkpoint restore tells.
+	static constexpr int MaxRestoredObjects = 1536;
 	//! the largest height difference a path may step across
 	static constexpr int MaxStepHeight = 65;
 	// resource ids and metatypes the level asks for by number
@@ -200,6 +202,9 @@ public:
 	int playingAmbientMusic;
 	bool altAmbientMusicSelected;
 	int briefingTitle, briefingObjectives, briefingSituation, briefingEngagement;
+	//! the string id of the level's first dialog line: the descriptor's one field without another
+	//! use, which dialog scripts start from when no line has been started
+	int firstDialogLine;
 	GameObject* grenadeMarker;
 	float grenadeMarkerX, grenadeMarkerY;
 	GameObject* mpSpawnPoints[MaxMPSpawnPoints];
@@ -235,6 +240,10 @@ private:
 	void CacheAllCharacters(GameObject* leaving);
 	void CacheForceActivateRoomObjs(GameObject* leaving);
 	bool IsMultiplayer() const;
+
+	//! pooled objects and shared models made so far while loading
+	int pooledObjects = 0;
+	int pooledModels = 0;
 };
 
 #endif

@@ -9,7 +9,9 @@
 #include "game/objects/FPArms.h"
 #include "game/objects/GameObjectManager.h"
 #include "game/objects/Gameplay.h"
+#include "game/objects/Objective.h"
 #include "game/objects/ObjectiveEngine.h"
+#include "game/objects/SpawnPoint.h"
 #include "game/objects/Weapon.h"
 #include "game/settings/GameSettings.h"
 #include "game/sound/SoundManager.h"
@@ -18,6 +20,7 @@
 #include "game/world/SceneRoom.h"
 
 #include <cmath>
+#include <vector>
 
 using namespace ruv;
 
@@ -61,8 +64,9 @@ void World::Update(int dt)
 	int step = (int)((float)dt * speedFactor);
 	if (cutsceneSkip)
 		step *= 16;
+	// objective timers run on the level's clock: scaled, and sped up by a skipped cutscene
+	UpdateObjectives(step);
 	UpdateControls(step);
-	UpdateObjectives(dt);
 	if (awarenessManager)
 		awarenessManager->Update(step);
 	if (objects)
@@ -142,7 +146,13 @@ void World::UpdateObjectivePointer()
 	if (!objectivePointer)
 		return;
 	GameObject* target = nullptr;
-	if (IsMultiplayer() && mainCharacter)
+	ObjectiveEngine* engine = objectivesOf(*this);
+	if (engine && engine->GetRoot())
+	{
+		Objective* current = engine->GetCurrentObjective();
+		target = current ? current->GetTarget() : nullptr;
+	}
+	else if (IsMultiplayer() && mainCharacter)
 	{
 		int n = 0;
 		GameObject** allies = GetCharacterAllies(mainCharacter, n);
@@ -235,6 +245,8 @@ void World::SetSpeedFactor(float factor)
 
 void World::FailMission(bool failed, int textIndex)
 {
+	if (mainCharacter)
+		mainCharacter->ExitIronSight(0);
 	missionFailed = failed;
 	if (textIndex >= 0)
 		failText = textIndex;
@@ -248,8 +260,10 @@ void World::SetCutscene(int id, GameObject* object)
 
 void World::UpdateCheckPointObjects(bool flag)
 {
-	for (GameObject* o = objects ? objects->GetHead() : nullptr; o; o = o->Next)
+	for (GameObject* o = objects ? objects->GetHead() : nullptr, *next = nullptr; o; o = next)
 	{
+		// a character's checkpoint may move it between rooms: the next link is held first
+		next = o->Next;
 		if (o->GetType() == GameObject::TYPE_CHARACTER && o != mainCharacter)
 		{
 			Character* c = static_cast<Character*>(o);
@@ -258,6 +272,9 @@ void World::UpdateCheckPointObjects(bool flag)
 			else if (!c->SpawnedAtSpawnPoint && (c->IsUnspawned() || c->GetHealth() <= 0))
 				c->PlacedInLevel = false;
 		}
+		else if (o->GetType() == GameObject::TYPE_SPAWN_POINT && dynamic_cast<SpawnPoint*>(o) &&
+			!static_cast<SpawnPoint*>(o)->IsAlive())
+			o->PlacedInLevel = false;
 		else if (o->GetType() == GameObject::TYPE_TRIGGER_ZONE && o->IsUnspawned())
 			o->PlacedInLevel = false;
 		if (o->Flags & GameObject::FLAG_CHECKPOINT_RESTORED)
@@ -283,28 +300,51 @@ void World::OnMCRespawn()
 		h->DeactivateActionButtons();
 	if (!IsMultiplayer() && objects)
 	{
+		// listed before any is told: a restore may move an object to another room's run, and a
+		// walk by the links would then skip objects or meet them twice
+		IterationConditionInitialFlag restored(0xFF7FFFFFu);
+		std::vector<GameObject*> listed(MaxRestoredObjects);
 		int n = 0;
-		for (GameObject* o = objects->GetHead(); o && n < 1536; o = o->Next)
-			if (o->DataFlags & 0xFF7FFFFFu)
+		objects->FillList(&restored, MaxRestoredObjects, listed.data(), n, true);
+		for (int i = 0; i < n; ++i)
+			if (listed[i] != mainCharacter)
+				listed[i]->OnMCRespawn();
+		if (mainCharacter)
+		{
+			GameObject* carrier = mainCharacter->AttachedTo;
+			if (carrier && carrier->Model)
 			{
-				++n;
-				if (o != mainCharacter)
-					o->OnMCRespawn();
+				carrier->Synchronize3dObject();
+				if (carrier->Model->root)
+					carrier->Model->root->updateAbsolutePosition(true);
+				mainCharacter->SetPosition(carrier->GetPosition());
 			}
+			if (FPArms* arms = mainCharacter->GetFPArms())
+			{
+				arms->SnapThisToOwner();
+				arms->Synchronize3dObject();
+				if (arms->Model && arms->Model->root)
+					arms->Model->root->updateAbsolutePosition(true);
+			}
+		}
 	}
-	if (ObjectiveEngine* e = objectivesOf(*this))
-		e->ResetToCheckPoint();
 	if (SoundManager::s_instance)
 		SoundManager::s_instance->SetMasterPitch(1.0f);
 	speedFactor = 1.0f;
 	if (sceneManager)
 		sceneManager->ResetCameraRoom();
+	ObjectiveEngine* engine = objectivesOf(*this);
+	if (engine && engine->GetRoot())
+		engine->ResetToCheckPoint();
 	failText = checkpointFailText;
 	if (Hud* h = hud())
 		h->OnMCRespawn();
 	challengeFlags[0] = false;
 	respawnFrameCount = frameCount;
 	ResetPortalState();
+	if (engine && engine->GetRoot())
+		if (Hud* h = hud())
+			h->SwitchObjective(engine->GetCurrentObjective());
 }
 
 void World::SavePortalState()

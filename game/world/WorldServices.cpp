@@ -18,6 +18,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 using namespace ruv;
 
@@ -547,7 +548,7 @@ Character* World::MP_SpawnNetworkObject(int kind, const char* name, bool withHea
 		{
 			h->Respawn();
 			h->SetOwner(c);
-			h->AttachedTo = c;
+			h->AttachTo(c, "Bip01_Head", nullptr, true);
 		}
 	return c;
 }
@@ -563,87 +564,127 @@ PhysicalMap::CollisionResult World::CollideRay(GameObject* from, const core::vec
 	return CollideRayRooms(from->Room, start, dir, condition);
 }
 
+namespace
+{
+
+//! One room on a ray's walk: its result so far, the segment it still tests and the next of its
+//! portals to examine.
+struct RayStep
+{
+	SceneRoom* room;
+	core::vector3df reach;
+	PhysicalMap::CollisionResult result;
+	int portal;
+	//! an object hit at the start ends the room's walk there
+	bool done;
+};
+
+} // namespace
+
 PhysicalMap::CollisionResult World::CollideRayRooms(SceneRoom* room, const core::vector3df& start,
 	const core::vector3df& dir, IterationCondition* condition)
 {
-	PhysicalMap::CollisionResult r;
-	r.distance = -1.0f;
+	PhysicalMap::CollisionResult empty;
+	empty.distance = -1.0f;
 	if (!room)
-		return r;
-	room->FlagAsCollided(rayStamp);
-	core::vector3df reach = dir;
-	if (sceneManager)
-	{
-		float distance = 0;
-		core::triangle3df triangle;
-		core::vector3df point;
-		if (sceneManager->CollideRay(room, start, dir, distance, triangle, point))
+		return empty;
+	// the room's own geometry and objects, before its portals
+	const auto enter = [&](SceneRoom* r, const core::vector3df& segment) {
+		RayStep step{r, segment, empty, 0, false};
+		r->FlagAsCollided(rayStamp);
+		if (sceneManager)
 		{
-			r.distance = distance;
-			r.triangle = triangle;
-			r.position = point;
-			reach.setLength(distance);
-		}
-	}
-	if (condition)
-		for (GameObject* o = room->GetFirst(); o && o->Room == room; o = o->Next)
-		{
-			if (o->IsUnspawned() || (o->Flags & GameObject::FLAG_NO_RAY) ||
-				(o->State & GameObject::STATE_SHARED_MODEL_LOST) || !o->Model || !condition->IsRespected(*o, 0))
-				continue;
-			const PhysicalMap::CollisionResult hit = o->CollideSelf(start, dir);
-			if (hit.floor == -1)
-				continue;
-			if (r.distance < 0 || hit.distance < r.distance)
+			float distance = 0;
+			core::triangle3df triangle;
+			core::vector3df point;
+			if (sceneManager->CollideRay(r, start, segment, distance, triangle, point))
 			{
-				r = hit;
-				reach = dir;
-				reach.setLength(hit.distance);
-				if (reach.X == 0)
-					return r;
+				step.result.distance = distance;
+				step.result.triangle = triangle;
+				step.result.position = point;
+				step.reach.setLength(distance);
 			}
 		}
-	for (int i = 0; i < room->GetNumPortals(); ++i)
-	{
-		// a room's portal leads to the portal's own room
-		ScenePortal* portal = room->GetPortals()[i];
-		SceneRoom* next = portal->GetRoom();
-		if (portal->GetType() != 0 || !next || next->WasCollided(rayStamp))
-			continue;
-		const float length = reach.getLength();
-		core::vector3df u = reach;
-		if (length > 0)
-			u *= 1.0f / length;
-		const core::aabbox3df& box = portal->GetBox();
-		if (!SegmentTouchesBox(start + reach * 0.5f, u, length * 0.5f, box.getCenter(), box.getExtent() * 0.5f))
-			continue;
-		if (portal->IsOpen())
-		{
-			r.portal = portal;
-			const PhysicalMap::CollisionResult sub = CollideRayRooms(next, start, reach, condition);
-			if (sub.distance >= 0 && (r.distance < 0 || sub.distance < r.distance))
+		if (condition)
+			for (GameObject* o = r->GetFirst(); o && o->Room == r; o = o->Next)
 			{
-				r = sub;
-				reach.setLength(sub.distance);
+				if (o->IsUnspawned() || (o->Flags & GameObject::FLAG_NO_RAY) ||
+					(o->State & GameObject::STATE_SHARED_MODEL_LOST) || !o->Model || !condition->IsRespected(*o, 0))
+					continue;
+				const PhysicalMap::CollisionResult hit = o->CollideSelf(start, segment);
+				if (hit.floor == -1)
+					continue;
+				if (step.result.distance < 0 || hit.distance < step.result.distance)
+				{
+					step.result = hit;
+					step.reach = segment;
+					step.reach.setLength(hit.distance);
+					if (step.reach.X == 0)
+					{
+						step.done = true;
+						break;
+					}
+				}
 			}
-		}
-		else
+		return step;
+	};
+	// the rooms the ray is in, outermost first: a stack of its own, since a ray may cross any
+	// number of open rooms and a call a room would exhaust the thread's stack
+	std::vector<RayStep> walk;
+	walk.push_back(enter(room, dir));
+	for (;;)
+	{
+		bool entered = false;
+		while (!walk.back().done && walk.back().portal < walk.back().room->GetNumPortals())
 		{
+			RayStep& step = walk.back();
+			// a room's portal leads to the portal's own room
+			ScenePortal* portal = step.room->GetPortals()[step.portal++];
+			SceneRoom* next = portal->GetRoom();
+			if (portal->GetType() != 0 || !next || next->WasCollided(rayStamp))
+				continue;
+			const float length = step.reach.getLength();
+			core::vector3df u = step.reach;
+			if (length > 0)
+				u *= 1.0f / length;
+			const core::aabbox3df& box = portal->GetBox();
+			if (!SegmentTouchesBox(start + step.reach * 0.5f, u, length * 0.5f, box.getCenter(), box.getExtent() * 0.5f))
+				continue;
+			if (portal->IsOpen())
+			{
+				step.result.portal = portal;
+				RayStep inner = enter(next, step.reach);
+				walk.push_back(inner);
+				entered = true;
+				break;
+			}
 			core::vector3df point;
 			float distanceSq;
 			core::triangle3df triangle;
-			if (portal->GetIntersectionWithLine(core::line3df(start, start + reach), point, distanceSq, triangle))
+			if (portal->GetIntersectionWithLine(core::line3df(start, start + step.reach), point, distanceSq, triangle))
 			{
-				r.floor = 0;
-				r.object = nullptr;
-				r.distance = std::sqrt(distanceSq);
-				r.position = point;
-				r.triangle = triangle;
-				reach.setLength(r.distance);
+				step.result.floor = 0;
+				step.result.object = nullptr;
+				step.result.distance = std::sqrt(distanceSq);
+				step.result.position = point;
+				step.result.triangle = triangle;
+				step.reach.setLength(step.result.distance);
 			}
 		}
+		if (entered)
+			continue;
+		// the room is done: its nearest hit stands for it in the room it was reached from
+		const PhysicalMap::CollisionResult inner = walk.back().result;
+		walk.pop_back();
+		if (walk.empty())
+			return inner;
+		RayStep& outer = walk.back();
+		if (inner.distance >= 0 && (outer.result.distance < 0 || inner.distance < outer.result.distance))
+		{
+			outer.result = inner;
+			outer.reach.setLength(inner.distance);
+		}
 	}
-	return r;
 }
 
 void World::GetPickRay(scene::ICameraSceneNode* camera, core::vector2df& screen, core::vector3df& origin,

@@ -42,7 +42,8 @@ std::string lower(const char* text, size_t max)
 QuillonChat::QuillonChat()
 	: m_chatObserver(nullptr), m_roomObserver(nullptr), m_domain(nullptr), m_roomDomain(nullptr), m_server(nullptr),
 	  m_serverPort(-1), m_client(nullptr), m_lastReceive(0), m_sessionHandler(nullptr), m_roomHandler(nullptr),
-	  m_discoverHandler(nullptr), m_invitationReader(nullptr), m_connected(false), m_lastActivity(0)
+	  m_discoverHandler(nullptr), m_invitationReader(nullptr), m_connected(false), m_connecting(false), m_loginTime(0),
+	  m_lastActivity(0)
 {
 	LoadConfig();
 }
@@ -152,7 +153,8 @@ bool QuillonChat::Login(char* user, char* password)
 	if (m_client)
 		Logout();
 	m_connected = true;
-	m_lastActivity = QL_API_GET_TIME();
+	m_connecting = true;
+	m_lastActivity = m_loginTime = QL_API_GET_TIME();
 	const std::string address = cut(lower(user, kMaxName) + "@" + m_domain + "/QuillonChat", kMaxAddress);
 	m_client = new gloox::Client(gloox::JID(address), password ? password : "", -1);
 	m_sessionHandler = new QuillonChatSessionHandler(this);
@@ -184,7 +186,16 @@ void QuillonChat::Update()
 	if (!m_connected || !m_client)
 		return;
 	m_lastReceive = m_client->recv(10);
-	if (ShouldSendKeepAlive())
+	// a server that takes the connection and says nothing would keep the login waiting for good
+	if (m_connecting && m_client && QL_API_GET_TIME() - m_loginTime > kConnectTimeout)
+	{
+		QL_DEBUG_OUT("[QuillonChat] login timed out\n");
+		Logout();
+		if (m_chatObserver)
+			m_chatObserver->OnChatDisconnect(kConnTimedOut);
+		return;
+	}
+	if (m_client && ShouldSendKeepAlive())
 		SendKeepAliveMessage();
 }
 
@@ -215,6 +226,7 @@ void QuillonChat::Logout()
 	delete m_invitationReader;
 	m_invitationReader = nullptr;
 	m_connected = false;
+	m_connecting = false;
 }
 
 bool QuillonChat::SendChatMessage(char* user, char* text)
@@ -291,10 +303,12 @@ bool QuillonChat::ListChatRoom()
 	return true;
 }
 
-QuillonChatRoom* QuillonChat::openRoom(std::string address, std::string name, char* nick)
+QuillonChatRoom* QuillonChat::openRoom(std::string address, std::string name, char* nick, const char* password)
 {
 	std::string n = nick ? nick : "";
 	QuillonChatRoom* room = new QuillonChatRoom(this, address, name, n);
+	if (password && password[0])
+		room->GetRoom()->setPassword(password);
 	room->Join();
 	return room;
 }
@@ -307,13 +321,13 @@ QuillonChatRoom* QuillonChat::CreateChatRoom(char* name, char* nick)
 	return openRoom(cut(lowered + "@" + m_roomDomain, kMaxRoomAddress), lowered, nick);
 }
 
-QuillonChatRoom* QuillonChat::AcceptRoomInvitation(char* room, char* nick)
+QuillonChatRoom* QuillonChat::AcceptRoomInvitation(char* room, char* nick, const char* password)
 {
 	if (!m_client || !room)
 		return nullptr;
 	const std::string address = lower(room, kMaxName);
 	const size_t at = address.find('@');
-	return openRoom(address, at == std::string::npos ? address : address.substr(0, at), nick);
+	return openRoom(address, at == std::string::npos ? address : address.substr(0, at), nick, password);
 }
 
 bool QuillonChat::RejectRoomInvitation(char* room, char* inviter, char* reason)
@@ -390,9 +404,16 @@ void QuillonChat::OnChatMUCConfigResult(gloox::MUCRoom* room, bool success, int)
 
 void QuillonChat::OnChatMUCInviteDecline(gloox::MUCRoom*, const gloox::JID&, const std::string&) {}
 
+void QuillonChat::OnChatMUCError(gloox::MUCRoom* room, int error)
+{
+	if (m_roomObserver)
+		m_roomObserver->OnChatRoomError(roomAddress(room).c_str(), error);
+}
+
 void QuillonChat::onConnect()
 {
 	QL_DEBUG_OUT("[QuillonChat] Connected!!!\n");
+	m_connecting = false;
 	if (m_chatObserver)
 		m_chatObserver->OnChatConnected();
 }
@@ -401,6 +422,7 @@ void QuillonChat::onDisconnect(gloox::ConnectionError e)
 {
 	QL_DEBUG_OUT("[QuillonChat] Disconnected: %d\n", static_cast<int>(e));
 	m_connected = false;
+	m_connecting = false;
 	if (e == gloox::ConnAuthenticationFailed && m_client)
 		QL_DEBUG_OUT("[QuillonChat] auth failed. reason: %d\n", static_cast<int>(m_client->authError()));
 	if (m_chatObserver)

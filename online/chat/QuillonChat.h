@@ -43,6 +43,10 @@ class QuillonChat : public gloox::ConnectionListener, public gloox::RosterListen
 public:
 	//! Quiet time after which the blank keep-alive goes out, in milliseconds.
 	static constexpr unsigned kKeepAlivePeriod = 180000;
+	//! How long a login may take to connect, in milliseconds, before it is given up.
+	static constexpr unsigned kConnectTimeout = 20000;
+	//! The disconnection code of a login given up (past the library's codes).
+	static constexpr int kConnTimedOut = 100;
 	static constexpr size_t kMaxName = 63;
 	static constexpr size_t kMaxAddress = 127;
 	static constexpr size_t kMaxRoomAddress = 255;
@@ -82,7 +86,8 @@ public:
 	bool ListChatRoom();
 	//! Null without a room domain or before Login.
 	QuillonChatRoom* CreateChatRoom(char* name, char* nick);
-	QuillonChatRoom* AcceptRoomInvitation(char* room, char* nick);
+	//! The invitation's room password, when it has one, goes with the join.
+	QuillonChatRoom* AcceptRoomInvitation(char* room, char* nick, const char* password = nullptr);
 	bool RejectRoomInvitation(char* room, char* inviter, char* reason);
 	static void ToLower(const char* src, char* dst);
 
@@ -98,6 +103,7 @@ public:
 		int presence);
 	void OnChatMUCConfigResult(gloox::MUCRoom* room, bool success, int operation);
 	void OnChatMUCInviteDecline(gloox::MUCRoom* room, const gloox::JID& invitee, const std::string& reason);
+	void OnChatMUCError(gloox::MUCRoom* room, int error);
 
 	void onConnect() override;
 	void onDisconnect(gloox::ConnectionError e) override;
@@ -127,7 +133,7 @@ public:
 private:
 	//! The room address of the library room: its name, '@' and its service.
 	static std::string roomAddress(gloox::MUCRoom* room);
-	QuillonChatRoom* openRoom(std::string address, std::string name, char* nick);
+	QuillonChatRoom* openRoom(std::string address, std::string name, char* nick, const char* password = nullptr);
 
 	QuillonObserver* m_chatObserver;
 	QuillonObserver* m_roomObserver;
@@ -143,6 +149,9 @@ private:
 	QuillonInvitationReader* m_invitationReader;
 	std::vector<_QuillonBuddyRequest> m_requests;
 	bool m_connected;
+	//! A login under way: from Login until the connection is up or lost.
+	bool m_connecting;
+	unsigned m_loginTime;
 	unsigned m_lastActivity;
 };
 

@@ -199,9 +199,12 @@ void QuillonChatRoomHandler::handleMUCSubject(gloox::MUCRoom*, const std::string
 			QL_DEBUG_SHOWN(nick).c_str(), QL_DEBUG_SHOWN(subject).c_str());
 }
 
-void QuillonChatRoomHandler::handleMUCError(gloox::MUCRoom*, gloox::StanzaError error)
+void QuillonChatRoomHandler::handleMUCError(gloox::MUCRoom* room, gloox::StanzaError error)
 {
-	QL_DEBUG_OUT("[QuillonChatRoomHandler] handleMUCError !!!!!!!!got an error: %d", static_cast<int>(error));
+	QL_DEBUG_OUT("[QuillonChatRoomHandler] handleMUCError !!!!!!!!got an error: %d\n", static_cast<int>(error));
+	// a refused join must reach the screen that waits for the room
+	if (m_chat)
+		m_chat->OnChatMUCError(room, static_cast<int>(error));
 }
 
 void QuillonChatRoomHandler::handleMUCInfo(gloox::MUCRoom*, int features, const std::string& name,

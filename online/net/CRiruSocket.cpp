@@ -285,14 +285,11 @@ bool CRiruSocket::ConnectByName(const char* name)
 			Connect();
 			return false;
 		}
-#if !QUILLON_VIDO
-		if (QL_API_GET_TIME() - m_startTime > 9999)
-		{
-			CloseSocket();
-			m_state = QSOCKET_STATE_ERROR;
-			m_connectState = QSOCKET_CONNECT_FAILED;
-		}
-#endif
+		// looked up once: a failed lookup is not asked again on every call
+		QL_DEBUG_OUT("QuillonSocket: the host %s has no address\n", name ? name : "");
+		CloseSocket();
+		m_state = QSOCKET_STATE_ERROR;
+		m_connectState = QSOCKET_CONNECT_FAILED;
 		return false;
 	case QSOCKET_CONNECT_DONE:
 		return true;

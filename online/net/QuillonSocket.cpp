@@ -133,22 +133,14 @@ void QuillonSocket::runStartConnect()
 	QL_DEBUG_OUT("QuillonSocket::Run QSOCKET_STATE_START_CONNECT\n");
 #endif
 	if (!m_hostAddr)
-	{
-		QL_DEBUG_OUT("Get host name\n");
 		m_hostAddr = GetHostByName(m_hostName);
-	}
 	if (!m_hostAddr)
 	{
-#if QUILLON_VIDO
-		// no limit here: the owner's request time-out ends the attempt
-		QL_DEBUG_OUT("Connect time out\n");
-#else
-		if (QL_API_GET_TIME() - m_startTime > 9999)
-		{
-			QL_DEBUG_OUT("QSocket::Run() err = %d \n", GetLastError());
-			m_state = QSOCKET_STATE_ERROR;
-		}
-#endif
+		// A lookup blocks the frame loop, and one that failed fails again: asked on every
+		// frame until a time limit, it stalled each frame and filled the log. It is asked
+		// once, and the request ends with one line.
+		QL_DEBUG_OUT("QuillonSocket: the host %s has no address\n", m_hostName ? m_hostName : "");
+		m_state = QSOCKET_STATE_ERROR;
 		return;
 	}
 	QL_DEBUG_OUT("Begin create socket\n");

@@ -40,6 +40,10 @@ public:
 	virtual void OnChatRoomPresence(const char* room, const char* nick, int value) = 0;
 	virtual void OnChatRoomInvitationDecline(const char* room, const char* from, const char* reason) = 0;
 	virtual void OnChatRoomConfigResult(const char* room, bool success) = 0;
+	//! The room answered with an error: a join refused (nick taken, members
+	//! only, password, full, banned) or a later stanza refused. error is the
+	//! library's stanza error value.
+	virtual void OnChatRoomError(const char*, int) {}
 #else
 	virtual void OnDownloadError(int) {}
 #endif

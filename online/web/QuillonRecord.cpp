@@ -6,12 +6,28 @@
 
 QUILLON_NAMESPACE_BEGIN
 
+namespace
+{
+//! At most max bytes of text of the given length, ending on a whole UTF-8
+//! character: a cut value never ends in half a character.
+size_t wholeCharacters(const char* text, size_t length, size_t max)
+{
+	if (length <= max)
+		return length;
+	auto continuation = [](char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; };
+	size_t n = max;
+	int back = 0;
+	for (; back < 3 && n > 0 && continuation(text[n]); ++back)
+		--n;
+	return back > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0xC0 ? n : max;
+}
+} // namespace
+
 QlOwnedText QlKeep(const char* text, int capacity)
 {
 	if (!text || capacity <= 0)
 		return nullptr;
-	const size_t length = std::strlen(text);
-	const size_t kept = length < static_cast<size_t>(capacity) ? length : static_cast<size_t>(capacity) - 1;
+	const size_t kept = wholeCharacters(text, std::strlen(text), static_cast<size_t>(capacity) - 1);
 	QlOwnedText copy(new char[kept + 1]);
 	std::memcpy(copy.get(), text, kept);
 	copy[kept] = 0;
@@ -32,9 +48,7 @@ void QlCopyInto(char* out, int size, const char* text)
 {
 	if (!out || size <= 0)
 		return;
-	size_t kept = text ? std::strlen(text) : 0;
-	if (kept > static_cast<size_t>(size) - 1)
-		kept = static_cast<size_t>(size) - 1;
+	const size_t kept = text ? wholeCharacters(text, std::strlen(text), static_cast<size_t>(size) - 1) : 0;
 	if (kept)
 		std::memcpy(out, text, kept);
 	out[kept] = 0;

@@ -13,7 +13,8 @@ QUILLON_NAMESPACE_BEGIN
 
 typedef std::unique_ptr<char[]> QlOwnedText;
 
-//! An owned copy of text cut to capacity bytes with the terminator; null for null.
+//! An owned copy of text cut to capacity bytes with the terminator (by whole
+//! UTF-8 characters, as every cut here); null for null.
 QlOwnedText QlKeep(const char* text, int capacity);
 //! An owned copy of the whole text; null for null.
 QlOwnedText QlKeepWhole(const char* text);

@@ -81,11 +81,10 @@ void as_global_color_ctor(const fn_call& fn)
 {
 	if (fn.nargs != 1 || !fn.result)
 		return;
-	as_object* target = fn.arg(0).to_object();
-	if (!target || !target->is(CLASS_CHARACTER))
+	character* target = cast_to<character>(fn.arg(0).to_object());
+	if (!target)
 		return;
-	smart_ptr<as_color> color =
-	    new (swf::SMH_DEFAULT) as_color(fn.get_player(), static_cast<character*>(target));
+	smart_ptr<as_color> color = new (swf::SMH_DEFAULT) as_color(fn.get_player(), target);
 	fn.result->set_as_object(color.get_ptr());
 }
 
@@ -259,14 +258,13 @@ void as_global_transform_ctor(const fn_call& fn)
 {
 	if (fn.nargs != 1 || !fn.result)
 		return;
-	as_object* target = fn.arg(0).to_object();
-	if (!target || !target->is(CLASS_CHARACTER))
+	character* target = cast_to<character>(fn.arg(0).to_object());
+	if (!target)
 	{
 		fn.result->set_null();
 		return;
 	}
-	smart_ptr<as_transform> made =
-	    new (swf::SMH_DEFAULT) as_transform(fn.get_player(), static_cast<character*>(target));
+	smart_ptr<as_transform> made = new (swf::SMH_DEFAULT) as_transform(fn.get_player(), target);
 	fn.result->set_as_object(made.get_ptr());
 }
 

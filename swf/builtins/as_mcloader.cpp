@@ -136,9 +136,7 @@ void as_mcloader_loadclip(const fn_call& fn)
 	}
 	as_mcloader::loadable_movie entry;
 	entry.m_def = def;
-	as_object* target = fn.env ? fn.env->find_target(fn.arg(1)) : nullptr;
-	if (target && target->is(CLASS_CHARACTER))
-		entry.m_target = static_cast<character*>(target);
+	entry.m_target = cast_to<character>(fn.env ? fn.env->find_target(fn.arg(1)) : nullptr);
 	self->m_lm.push_back(entry);
 	self->m_listeners.notify(event_id(event_id::LOAD_START, &args));
 	set_result_bool(fn, true);

@@ -1,6 +1,7 @@
 #include "swf/builtins/as_selection.h"
 
 #include "swf/builtins/as_builtins.h"
+#include "swf/playback/character.h"
 #include "swf/script/as_environment.h"
 #include "swf/script/swf_event.h"
 
@@ -12,8 +13,7 @@ void as_selection_setfocus(const fn_call& fn)
 	bool focused = false;
 	if (this_of_class(fn, CLASS_AS_SELECTION) && fn.nargs >= 1 && fn.env)
 	{
-		as_object* target = fn.env->find_target(fn.arg(0));
-		if (target && target->is(CLASS_CHARACTER))
+		if (character* target = cast_to<character>(fn.env->find_target(fn.arg(0))))
 		{
 			smart_ptr<as_object> hold(target);
 			target->on_event(event_id(event_id::SETFOCUS));

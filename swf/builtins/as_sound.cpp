@@ -50,9 +50,8 @@ void as_global_sound_ctor(const fn_call& fn)
 	smart_ptr<as_sound> made = new (swf::SMH_DEFAULT) as_sound(fn.get_player());
 	if (fn.nargs >= 1 && fn.env)
 	{
-		as_object* target = fn.env->find_target(fn.arg(0));
-		if (target && target->is(CLASS_CHARACTER))
-			made->m_target = static_cast<character*>(target);
+		if (character* target = cast_to<character>(fn.env->find_target(fn.arg(0))))
+			made->m_target = target;
 	}
 	fn.result->set_as_object(made.get_ptr());
 }

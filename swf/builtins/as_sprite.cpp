@@ -74,7 +74,7 @@ bool script_depth(const as_value& value, int* depth)
 
 sprite_instance* cast_to_sprite(as_object_interface* object)
 {
-	return object && object->is(CLASS_SPRITE_INSTANCE) ? static_cast<sprite_instance*>(object) : nullptr;
+	return cast_to<sprite_instance>(object);
 }
 
 sprite_instance* sprite_getptr(const fn_call& fn)
@@ -283,15 +283,15 @@ void sprite_hit_test(const fn_call& fn)
 	}
 	if (fn.nargs == 1)
 	{
-		as_object* target = fn.env ? fn.env->find_target(fn.arg(0)) : nullptr;
-		if (!target || !target->is(CLASS_CHARACTER))
+		character* target = cast_to<character>(fn.env ? fn.env->find_target(fn.arg(0)) : nullptr);
+		if (!target)
 		{
 			log_error("hitTest: can't find target\n");
 			return;
 		}
 		smart_ptr<as_object> hold_target(target);
 		if (fn.result)
-			fn.result->set_bool(clip->character::hit_test(static_cast<character*>(target)));
+			fn.result->set_bool(clip->character::hit_test(target));
 		return;
 	}
 	float coords[2] = {0, 0};

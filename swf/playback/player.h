@@ -169,9 +169,16 @@ public:
 	// the collector
 	void register_object(as_object* object);
 	int get_registered_object_count() const { return m_heap.size(); }
-	void set_as_garbage() { ++m_pass; }
+	void set_as_garbage()
+	{
+		++m_pass;
+		m_mark_visits = 0;
+	}
 	void set_alive(as_object* object);
 	bool is_garbage(as_object* object) const;
+	//! The objects the mark of the current pass took from its work list.
+	int64_t get_mark_visits() const { return m_mark_visits; }
+	void count_mark_visit() { ++m_mark_visits; }
 	void clear_garbage();
 
 private:
@@ -185,6 +192,7 @@ private:
 	as_value m_movieclip_ctor;
 	array<smart_ptr<as_object> > m_heap;
 	int m_pass = 1;
+	int64_t m_mark_visits = 0;
 	uint64_t m_start_time = 0;
 	void* m_userdata = nullptr;
 	bool m_use_render_cache = false;

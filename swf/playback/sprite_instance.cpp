@@ -11,6 +11,7 @@
 #include "swf/script/as_environment.h"
 #include "swf/script/as_function.h"
 #include "swf/script/execute_tag.h"
+#include "swf/script/script_limits.h"
 #include "swf/script/swf_event.h"
 #include "swf/text/edit_text_character.h"
 #include "swf/text/edit_text_character_def.h"
@@ -74,6 +75,9 @@ void sprite_instance::advance(float delta_seconds)
 	if (m_on_first_advance)
 		start();
 	do_mouse_drag();
+	// what a jump queued since the last step belongs to the frame it reached:
+	// it runs there (a stop keeps the clip on it) before the playhead moves on
+	do_actions();
 	const int frames = get_frame_count();
 	const bool moves = m_play_state == PLAYING && frames > 1;
 	if (moves)
@@ -91,13 +95,7 @@ void sprite_instance::advance(float delta_seconds)
 			for (int f = m_current_frame; f > 0; --f)
 				execute_frame_tags_reverse(f);
 			m_current_frame = 0;
-			if (frame_is_loaded(0))
-			{
-				const array<execute_tag*>& tags = m_def->get_playlist(0);
-				for (int i = 0; i < tags.size(); ++i)
-					if (tags[i]->is_action_tag())
-						tags[i]->execute(this);
-			}
+			queue_frame_actions(0);
 		}
 	}
 	// a script attached by addFrameScript runs when its frame is entered
@@ -199,14 +197,27 @@ execute_tag* sprite_instance::find_previous_replace_or_add_tag(int frame, int de
 	return nullptr;
 }
 
+void sprite_instance::queue_frame_actions(int frame)
+{
+	if (!frame_is_loaded(frame))
+		return;
+	const array<execute_tag*>& tags = m_def->get_playlist(frame);
+	for (int i = 0; i < tags.size(); ++i)
+		if (tags[i]->is_action_tag())
+			tags[i]->execute(this);
+}
+
 void sprite_instance::goto_frame(int frame)
 {
 	if (!m_def || frame < 0 || frame >= m_def->get_frame_count() || frame == m_current_frame)
 		return;
+	smart_ptr<sprite_instance> keep = this;
 	if (frame < m_current_frame)
 	{
+		// the later frames are undone; the frame reached runs its actions again
 		for (int f = m_current_frame; f > frame; --f)
 			execute_frame_tags_reverse(f);
+		queue_frame_actions(frame);
 	}
 	else
 	{
@@ -215,6 +226,10 @@ void sprite_instance::goto_frame(int frame)
 		execute_frame_tags(frame, false);
 	}
 	m_current_frame = frame;
+	// the game's jump runs the frame's actions at once; a script's jump runs
+	// them after it, on the frame reached, before the playhead moves again
+	if (script_run::depth() == 0)
+		do_actions();
 }
 
 void sprite_instance::goto_frame(const char* target)
@@ -529,12 +544,11 @@ const sprite_instance::member_entry* sprite_instance::plain_own_member(const vq_
 	return plain_own_entry(name);
 }
 
-void sprite_instance::this_alive()
+void sprite_instance::alive_children(array<as_object*>& found)
 {
-	character::this_alive();
 	for (int i = 0; i < m_display_list.size(); ++i)
 		if (character* ch = m_display_list.get_character(i))
-			ch->alive();
+			found.push_back(ch);
 }
 
 sprite_instance* sprite_instance::add_empty_movieclip(const char* name, int depth)

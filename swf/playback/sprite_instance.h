@@ -26,8 +26,8 @@ public:
 	movie_definition_sub* get_definition() const { return m_def.get_ptr(); }
 
 	//! One frame step: the registered class and the load event on the first,
-	//! dragging, then the next frame (the first after the last), then the
-	//! children, then the queued actions.
+	//! dragging, the actions a jump queued, then the next frame (the first
+	//! after the last), then the children, then the queued actions.
 	void advance(float delta_seconds) override;
 	void display() override;
 	character* get_topmost_mouse_entity(float x, float y) override;
@@ -37,8 +37,6 @@ public:
 	bool on_event(const event_id& id) override;
 	bool get_member(const vq_stringi& name, as_value* value) override;
 	const member_entry* plain_own_member(const vq_stringi& name) const override;
-	//! Marks the children too: the display list holds them, not the members.
-	void this_alive() override;
 	void call_frame_actions(const as_value& frame) override;
 	//! Also drops the clip's environment and what its locals hold.
 	void release_members() override;
@@ -55,6 +53,8 @@ public:
 	int get_current_frame() const override { return m_current_frame; }
 	int get_frame_count() const override;
 	//! Moves to a 0-based frame; outside the frames, or the current one, nothing.
+	//! The frame's actions run at once outside scripts; a script's jump leaves
+	//! them queued for the clip's next action run, ahead of its next frame.
 	void goto_frame(int frame) override;
 	//! A number n moves to frame n - 1, any other text to the frame of that label.
 	void goto_frame(const char* target);
@@ -122,6 +122,10 @@ public:
 protected:
 	//! Also what the clip's environment holds, for both of the collector's walks.
 	void held_objects(as_object* cut, array<as_object*>& found) override;
+	//! The children: the display list holds them, not the members. They join
+	//! the mark's one work list, so a pass takes each clip once and no nesting
+	//! deepens the stack.
+	void alive_children(array<as_object*>& found) override;
 
 private:
 	smart_ptr<character> place(character_def* def, uint16_t character_id, const vq_string& name, int depth,
@@ -131,6 +135,8 @@ private:
 	character_def* find_definition(int character_id) const;
 	//! The registered class and the load event, once, before anything else runs.
 	void start();
+	//! Queues the action tags of a frame (its display state is already there).
+	void queue_frame_actions(int frame);
 	//! Queues the frame's init actions the first time the frame runs.
 	void queue_init_actions(int frame);
 

@@ -163,9 +163,9 @@ void new_object(action_context& cx)
 	const as_value ctor = env->get_variable(class_name.to_vq_string(), *cx.with_stack);
 	as_value new_value;
 	as_function* f = ctor.to_function();
-	if (f && f->is(CLASS_AS_C_FUNCTION))
+	if (cast_to<as_c_function>(f))
 		new_value = construct_native(f, env, nargs);
-	else if (f && f->is(CLASS_AS_S_FUNCTION))
+	else if (cast_to<as_s_function>(f))
 	{
 		smart_ptr<as_object> object = construct(f, env, nargs);
 		new_value.set_as_object(object.get_ptr());
@@ -207,9 +207,9 @@ void new_method(action_context& cx)
 			f = member.to_function();
 	}
 	as_value new_value;
-	if (f && f->is(CLASS_AS_C_FUNCTION))
+	if (cast_to<as_c_function>(f))
 		new_value.set_as_object(construct_native(f, env, nargs).to_object());
-	else if (f && f->is(CLASS_AS_S_FUNCTION))
+	else if (cast_to<as_s_function>(f))
 		new_value.set_as_object(construct(f, env, nargs).get_ptr());
 	else
 		new_value.set_null();
@@ -290,13 +290,9 @@ void define_function(action_context& cx)
 	// running the defining code again keeps the function already in place
 	if (name[0] && env->get_member(vq_stringi(name), &existing))
 	{
-		as_object* object = existing.to_object();
-		if (object && object->is(CLASS_AS_S_FUNCTION))
-		{
-			as_s_function* f = static_cast<as_s_function*>(object);
-			if (f->get_action_buffer().shares_code_with(*cx.block) && f->get_start_pc() == body_start)
-				return;
-		}
+		as_s_function* f = cast_to<as_s_function>(existing.to_object());
+		if (f && f->get_action_buffer().shares_code_with(*cx.block) && f->get_start_pc() == body_start)
+			return;
 	}
 	smart_ptr<as_s_function> f =
 	    new (swf::SMH_DEFAULT) as_s_function(cx.owner, cx.block, body_start, *cx.with_stack);

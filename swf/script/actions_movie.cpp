@@ -21,8 +21,7 @@ namespace
 smart_ptr<character> character_at(as_environment* env, int k)
 {
 	const as_value name = operand(env, k);
-	as_object* found = env->find_target(name);
-	return found && found->is(CLASS_CHARACTER) ? static_cast<character*>(found) : nullptr;
+	return cast_to<character>(env->find_target(name));
 }
 
 bool is_property_index(int32_t index) { return index >= 0 && index <= 21; }
@@ -134,17 +133,17 @@ void clone_sprite(action_context& cx)
 {
 	need(cx.env, 3);
 	const as_value source_value = operand(cx.env, 2);
-	smart_ptr<as_object> source = source_value.to_object();
-	if (!source || !source->is(CLASS_CHARACTER))
+	smart_ptr<character> source = cast_to<character>(source_value.to_object());
+	if (!source)
 	{
 		const as_value held = cx.env->get_variable(source_value.to_vq_string(), *cx.with_stack);
-		source = held.to_object();
+		source = cast_to<character>(held.to_object());
 	}
-	if (source && source->is(CLASS_CHARACTER))
+	if (source)
 	{
 		const vq_string name = operand_text(cx.env, 1);
 		const int32_t depth = to_int32(operand_number(cx.env, 0));
-		static_cast<character*>(source.get_ptr())->clone_display_object(name, depth);
+		source->clone_display_object(name, depth);
 	}
 	cx.env->drop(3);
 }

@@ -189,18 +189,16 @@ void as_environment::set_target(as_value& target_value, character* entry_target)
 		character* target = get_target();
 		if (!target)
 			return;
-		as_object* t = target->find_target(target_value);
-		if (t && t->is(CLASS_CHARACTER))
-			set_target(static_cast<character*>(t));
+		if (character* t = cast_to<character>(target->find_target(target_value)))
+			set_target(t);
 	}
 	else if (target_value.to_object())
 	{
 		character* target = get_target();
 		if (!target)
 			return;
-		as_object* t = target->find_target(target_value);
-		if (t && t->is(CLASS_CHARACTER))
-			set_target(static_cast<character*>(t));
+		if (character* t = cast_to<character>(target->find_target(target_value)))
+			set_target(t);
 	}
 }
 
@@ -412,8 +410,7 @@ void as_environment::set_variable(const vq_string& varname, const as_value& valu
 		set_variable_raw(varname, value, with_stack);
 		return;
 	}
-	as_object* target = find_target(as_value(path));
-	if (target && target->is(CLASS_CHARACTER))
+	if (character* target = cast_to<character>(find_target(as_value(path))))
 	{
 		smart_ptr<as_object> hold(target);
 		target->set_member(vq_stringi(var), value);
@@ -482,10 +479,9 @@ void as_environment::held_objects(as_object* cut, array<as_object*>& found)
 
 character* as_environment::load_file(const char* url, const as_value& target_value)
 {
-	as_object* found = find_target(target_value);
-	if (!found || !found->is(CLASS_CHARACTER))
+	smart_ptr<character> t = cast_to<character>(find_target(target_value));
+	if (!t)
 		return nullptr;
-	smart_ptr<character> t = static_cast<character*>(found);
 	if (!url[0])
 	{
 		character* parent = t->get_parent();

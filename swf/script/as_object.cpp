@@ -475,6 +475,8 @@ bool as_object::get_ctor(as_value* ctor) const
 
 bool as_object::is_instance_of(const as_function* ctor)
 {
+	const as_c_function* native_ctor = cast_to<as_c_function>(ctor);
+	const bool script_ctor = cast_to<as_s_function>(ctor) != nullptr;
 	as_object* object = this;
 	smart_ptr<as_object> hold;
 	for (int depth = 0; object && depth <= kMaxProtoChain; ++depth)
@@ -483,10 +485,10 @@ bool as_object::is_instance_of(const as_function* ctor)
 		if (!c.is_function())
 			c.set_as_c_function(as_global_object_ctor);
 		as_function* f = c.to_function();
-		if (ctor && ctor->is(CLASS_AS_S_FUNCTION) && f == ctor)
+		if (script_ctor && f == ctor)
 			return true;
-		if (ctor && ctor->is(CLASS_AS_C_FUNCTION) && f->is(CLASS_AS_C_FUNCTION) &&
-		    static_cast<const as_c_function*>(ctor)->m_func == static_cast<as_c_function*>(f)->m_func)
+		const as_c_function* native = cast_to<as_c_function>(f);
+		if (native_ctor && native && native_ctor->m_func == native->m_func)
 			return true;
 		object = object->get_proto();
 		hold = object;
@@ -525,7 +527,7 @@ void as_object::dump(vq_string& prefix)
 			const char* name = it->first.c_str();
 			if (as_function* f = v.to_function())
 			{
-				const char* kind = f->is(CLASS_AS_S_FUNCTION)   ? "as_s_function"
+				const char* kind = cast_to<as_s_function>(f)    ? "as_s_function"
 				                   : f->is(CLASS_AS_3_FUNCTION) ? "as_3_function"
 				                                                : "as_c_function";
 				std::printf("%s%s: <%s 0x%p>\n", p, name, kind, static_cast<void*>(f));
@@ -552,6 +554,8 @@ void as_object::this_alive()
 	if (s_alive_walk)
 	{
 		player* p = get_player();
+		if (p)
+			p->count_mark_visit();
 		if (!p || !p->is_garbage(this))
 			return;
 		p->set_alive(this);
@@ -559,6 +563,7 @@ void as_object::this_alive()
 			if (as_object* object = it->second.to_object())
 				s_alive_walk->work.push_back(object);
 		held_objects(nullptr, s_alive_walk->work);
+		alive_children(s_alive_walk->work);
 		return;
 	}
 	walk w;

@@ -114,6 +114,9 @@ protected:
 	virtual void held_objects(as_object* cut, array<as_object*>& found);
 	//! The same for one value: a reference to cut becomes undefined.
 	static void held_value(as_value& value, as_object* cut, array<as_object*>& found);
+	//! Adds to found what only the collector's mark follows (a clip's display
+	//! list); called once a pass, when the object is first marked.
+	virtual void alive_children(array<as_object*>& found) {}
 
 	//! This class's own lookup: built-ins, table, "prototype", then the chain.
 	bool get_member_default(const vq_stringi& name, as_value* value);

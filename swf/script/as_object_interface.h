@@ -56,6 +56,29 @@ public:
 	virtual bool is(int type) const { return false; }
 };
 
+class character;
+class sprite_instance;
+class as_c_function;
+class as_s_function;
+
+//! The class id that cast_to asks of an object for each class it takes.
+template <class T> struct class_id_of;
+template <> struct class_id_of<character> { static const int value = CLASS_CHARACTER; };
+template <> struct class_id_of<sprite_instance> { static const int value = CLASS_SPRITE_INSTANCE; };
+template <> struct class_id_of<as_c_function> { static const int value = CLASS_AS_C_FUNCTION; };
+template <> struct class_id_of<as_s_function> { static const int value = CLASS_AS_S_FUNCTION; };
+
+//! p as a T when it is one (its is() answers T's class id), else null; null
+//! gives null. T must be complete where this is used.
+template <class T> T* cast_to(as_object_interface* p)
+{
+	return p && p->is(class_id_of<T>::value) ? static_cast<T*>(p) : nullptr;
+}
+template <class T> const T* cast_to(const as_object_interface* p)
+{
+	return p && p->is(class_id_of<T>::value) ? static_cast<const T*>(p) : nullptr;
+}
+
 } // namespace vqswf
 
 #endif

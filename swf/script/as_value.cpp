@@ -317,9 +317,10 @@ bool as_value::is_instance_of(const as_function* ctor) const
 	case STRING:
 	case CONST_STRING:
 	{
-		if (!ctor || !ctor->is(CLASS_AS_C_FUNCTION))
+		const as_c_function* native = cast_to<as_c_function>(ctor);
+		if (!native)
 			return false;
-		const as_c_function_ptr f = static_cast<const as_c_function*>(ctor)->m_func;
+		const as_c_function_ptr f = native->m_func;
 		if (f == as_global_object_ctor)
 			return true;
 		if (m_type == BOOLEAN)

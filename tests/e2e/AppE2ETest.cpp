@@ -11,6 +11,7 @@
 #include "tools/content/CampaignContent.h"
 #include "tools/content/ContentPack.h"
 #include "tools/content/MenuMovie.h"
+#include "tools/content/TouchControls.h"
 #include "tools/writers/ArchiveWriter.h"
 #include "tools/writers/GameDataWriter.h"
 #include "tools/writers/LevelSceneFixtures.h"
@@ -484,15 +485,21 @@ TEST_F(AppE2E, PlaysTheCampaignsFirstLevelWithTheMouseFromAnInputScript)
 	// pad it turns him: each changes the view
 	EXPECT_GT(changedPixels(start, walked), 800) << "walked";
 	EXPECT_GT(changedPixels(walked, turned), 800) << "turned";
-	// the fire taps shoot: the last digit of the HUD's rounds (top right, each digit drawn in its
-	// cell of the button atlas) moves off the 0 of the full 30
-	kvcontent::Rgb full{0, 0, 0}, shot{0, 0, 0};
-	ASSERT_TRUE(framePixel(turned, 446, 30, full));
-	ASSERT_TRUE(framePixel(fired, 446, 30, shot));
-	EXPECT_LE(std::abs(full.r - 40) + std::abs(full.g - 200) + std::abs(full.b - 90), 12)
-		<< (int)full.r << ", " << (int)full.g << ", " << (int)full.b;
-	EXPECT_GT(std::abs(shot.r - full.r) + std::abs(shot.g - full.g) + std::abs(shot.b - full.b), 24)
-		<< (int)shot.r << ", " << (int)shot.g << ", " << (int)shot.b;
+	// the fire taps shoot: the HUD's rounds counter, read from the grabs' pixels, counts them off
+	// the full magazine
+	auto shown = [](const std::string& path) {
+		const kvtest::script::Grab g(path);
+		if (!g.ok())
+			return -1;
+		return kvtest::script::readCounter(
+			[&g](int x, int y) {
+				const kvtest::RGBA p = g.at(x, y);
+				return kvcontent::Rgb{p.r, p.g, p.b};
+			},
+			kvcontent::touch::RoundsX, kvcontent::touch::RoundsY, kvcontent::touch::RoundsDigits);
+	};
+	EXPECT_EQ(shown(turned), camp::RifleMagazine);
+	EXPECT_EQ(shown(fired), camp::RifleMagazine - 3);
 
 	// the save records the new game at the campaign's first level, as the in-process play does
 	kvtest::SaveFileWriter saved;

@@ -5,6 +5,7 @@
 // on its results page and the save file records it. Each step is left as a PNG picture.
 // Then the kelvara program replays the same touches from an input script on the same virtual
 // time: its save file is the same, byte for byte, and so are its frames at each step.
+// Without the fight, the exit does not end the level.
 
 #include "tests/e2e/GameE2EFixture.h"
 #include "tests/support/ChildProcess.h"
@@ -12,6 +13,7 @@
 #include "game/app/LoadingState.h"
 #include "game/hud/FlashMenu.h"
 #include "game/hud/Hud.h"
+#include "game/hud/HudCharacterQueries.h"
 #include "game/objects/Character.h"
 #include "game/objects/GameObjectManager.h"
 #include "game/objects/Gameplay.h"
@@ -26,9 +28,14 @@
 #include "game/world/SceneObject.h"
 #include "game/world/World.h"
 #include "tools/content/CampaignContent.h"
+#include "tools/content/MenuMovie.h"
+#include "tools/content/HudArt.h"
+#include "tools/content/TouchControls.h"
 #include "tools/content/MenuStrings.h"
+#include "tools/content/TouchControls.h"
 #include "tools/writers/LevelSceneFixtures.h"
 
+#include <algorithm>
 #include <cmath>
 #include <sys/wait.h>
 
@@ -157,25 +164,23 @@ protected:
 		frame();
 	}
 
-	//! The colour of the button atlas's cell: the HUD's sprites draw their animations from them.
-	static Rgb cellColour(int i)
-	{
-		return Rgb{(uint8_t)(40 + i * 15), (uint8_t)(200 - i * 10), (uint8_t)(i % 2 ? 220 : 90)};
-	}
-
-	//! Pixels near the middle of the screen in a colour of the button atlas's cells.
+	//! Pixels near the middle of the screen in the colour of one of the reticle's marks.
 	static int reticlePixels(const std::vector<kvtest::RGBA>& view)
 	{
 		int n = 0;
-		for (int i = 0; i < 13; ++i)
-			n += countNear(view, cellColour(i), WindowHeight / 2, WindowWidth / 2, 30, 6);
+		for (const kvcontent::hudart::Bitmap& mark : kvcontent::hudart::reticleMarks())
+		{
+			const uint8_t* c = mark.at(mark.width / 2, mark.height / 2);
+			n += countNear(view, Rgb{c[0], c[1], c[2]}, WindowHeight / 2, WindowWidth / 2, 30, 6);
+		}
 		return n;
 	}
 
-	//! Pixels of the HUD's rounds display (top right) drawing the digit: each digit is its cell.
-	static int roundsPixels(const std::vector<kvtest::RGBA>& view, int digit)
+	//! The rounds the HUD's counter shows, read from the frame's pixels.
+	static int shownRounds(const std::vector<kvtest::RGBA>& view)
 	{
-		return countNear(view, cellColour(digit), 437, 30, 22, 6);
+		return kvtest::script::readCounter([&view](int x, int y) { return screenPixel(view, x, y); },
+			kvcontent::touch::RoundsX, kvcontent::touch::RoundsY, kvcontent::touch::RoundsDigits);
 	}
 
 	//! Pixels of the frame within tolerance of the colour inside the box around (x, y).
@@ -188,6 +193,79 @@ protected:
 					near(screenPixel(view, px, py), colour, tolerance))
 					++n;
 		return n;
+	}
+
+	//! Pixels of the frame within tolerance of the colour in the rectangle x0..x1, y0..y1 (ends
+	//! excluded), and the columns from the leftmost to the rightmost of them.
+	static int countIn(const std::vector<kvtest::RGBA>& view, const Rgb& colour, int x0, int y0, int x1, int y1,
+		int tolerance, int* extent = nullptr)
+	{
+		int n = 0, left = x1, right = x0 - 1;
+		for (int py = y0; py < y1; ++py)
+			for (int px = x0; px < x1; ++px)
+				if (near(screenPixel(view, px, py), colour, tolerance))
+				{
+					++n;
+					left = std::min(left, px);
+					right = std::max(right, px);
+				}
+		if (extent)
+			*extent = right >= left ? right - left + 1 : 0;
+		return n;
+	}
+
+	//! The results page in the language: each figure's caption and the next button's label say
+	//! their words, drawn in white where the page puts them, as wide as their letters.
+	void expectResultsIn(int language, const std::vector<kvtest::RGBA>& view)
+	{
+		const kvtest::SwfMenuMovie movie = kvcontent::menu::hudMovie();
+		const kvtest::SwfMenuPage* page = nullptr;
+		for (const kvtest::SwfMenuPage& p : movie.pages)
+			if (p.name == camp::ResultsPage)
+				page = &p;
+		ASSERT_NE(page, nullptr);
+		const auto expectDrawn = [&](const std::string& words, int x, int y, int width, int height, const char* what) {
+			int extent = 0;
+			EXPECT_GT(countIn(view, Rgb{255, 255, 255}, x, y, x + width, y + height, 60, &extent), 4 * (int)words.size())
+				<< what;
+			EXPECT_GE(extent, 4 * ((int)words.size() - 1)) << what << ": " << words;
+			EXPECT_LE(extent, 14 * (int)words.size()) << what << ": " << words;
+		};
+		int captions = 0;
+		for (const kvtest::SwfMenuText& t : page->texts)
+			for (const camp::Result& r : camp::Results)
+				if (t.name == std::string(r.figure) + camp::ResultCaptionSuffix)
+				{
+					const std::string words = kvcontent::menuText(r.key, language);
+					EXPECT_EQ(text(std::string(camp::ResultsPage) + "." + t.name), words);
+					expectDrawn(words, t.x, t.y, t.width, t.height, r.figure);
+					++captions;
+				}
+		EXPECT_EQ(captions, camp::ResultCount) << "every figure has its caption";
+		for (const kvtest::SwfMenuButton& b : page->buttons)
+			if (b.name == camp::ResultsNext)
+			{
+				const std::string words = kvcontent::menuText(camp::ResultsNextKey, language);
+				EXPECT_EQ(text(std::string(camp::ResultsPage) + "." + b.name + ".label"), words);
+				expectDrawn(words, b.x, b.y, b.width, b.height, b.name.c_str());
+			}
+	}
+
+	//! The start menu's campaign button, the first level from the level choice, its loading page's
+	//! button; the level runs once this returns.
+	void startTheFirstLevel()
+	{
+		tap(camp::Campaign);
+		ASSERT_NO_FATAL_FAILURE(waitForPage(camp::LevelChoicePage));
+		tap(camp::LevelButtons[0]);
+		ASSERT_NE(runUntil<LoadingState>(20), nullptr);
+		frame();
+		tapAt(240, 280);
+		Gameplay* level = runUntil<Gameplay>(10);
+		ASSERT_NE(level, nullptr) << "the loading page's button starts the level";
+		for (int i = 0; i < 5; ++i)
+			frame();
+		ASSERT_TRUE(level->m_world->IsReallyStarted());
 	}
 
 	static bool inState(GameObject* o, int index)
@@ -239,6 +317,31 @@ TEST_F(CampaignE2E, PlaysTheFirstLevelFromTheMenusToItsResultsPage)
 		GTEST_SKIP() << "no OpenGL ES";
 	ASSERT_NE(runUntil<FlashMenu>(60), nullptr);
 	ASSERT_NO_FATAL_FAILURE(waitForPage(kvcontent::menu::StartPage, 120));
+
+	// a finger pressed on a button and slid off it lets go of it: the button rests again
+	const kvcontent::menu::Button& options = kvcontent::menu::Options;
+	mouse(SDL_MOUSEBUTTONDOWN, options.x + options.width / 2, options.y + options.height / 2);
+	frame();
+	motion(240, 300);
+	frame();
+	mouse(SDL_MOUSEBUTTONUP, 240, 300);
+	for (int i = 0; i < 5; ++i)
+		frame();
+	ASSERT_TRUE(topPageIs(kvcontent::menu::StartPage)) << "on top: " << topPage();
+	const Rgb slid = screenPixel(surface(), options.x + 6, options.y + 4);
+	EXPECT_TRUE(near(slid, options.up, 8)) << "slid off: " << describe(slid) << " instead of " << describe(options.up);
+	// and one that opened a page rests once the page is left again
+	const kvcontent::menu::Button& language = kvcontent::menu::Language;
+	tap(language);
+	ASSERT_NO_FATAL_FAILURE(waitForPage(kvcontent::menu::LanguagePage));
+	tapAt(240, 250);
+	ASSERT_NO_FATAL_FAILURE(waitForPage(kvcontent::menu::StartPage));
+	for (int i = 0; i < 5; ++i)
+		frame();
+	screenshot("campaign_menu_rest.png");
+	const Rgb back = screenPixel(surface(), language.x + 6, language.y + 4);
+	EXPECT_TRUE(near(back, language.up, 8)) << "back from its page: " << describe(back) << " instead of "
+											<< describe(language.up);
 
 	// the start menu's campaign button opens the level choice, which lists both levels
 	const Rgb campaign = screenPixel(surface(), camp::Campaign.x + 6, camp::Campaign.y + 4);
@@ -329,6 +432,40 @@ TEST_F(CampaignE2E, PlaysTheFirstLevelFromTheMenusToItsResultsPage)
 	// the HUD sees the enemy under its reticle
 	EXPECT_NEAR(columnOf(patrol), WindowHeight / 2, 6);
 	EXPECT_GT(reticlePixels(aimed), 0) << "the reticle";
+	// its name tag stands over its head, its letters' white just above where the head projects
+	const HudCharacterQueries& ask = HudCharacterQueries::Get();
+	const ruv::core::vector2df head =
+		ask.GetScreenPosition(&world(), ask.GetHeadPosition(*patrol) + ruv::core::vector3df(0, 24, 0));
+	const int headX = (int)head.X, headY = (int)head.Y;
+	EXPECT_GT(countNear(aimed, Rgb{255, 255, 255}, headX, headY - 10, 8, 40), 8)
+		<< "the tag's letters over the head at " << headX << ", " << headY;
+	EXPECT_EQ(countNear(aimed, Rgb{255, 255, 255}, headX, 8, 8, 40), 0) << "nothing at the top edge";
+	// the enemy shoots at the player: the damage arrow of its sector, straight ahead, fades over
+	// the reticle at the alpha of the time left (each sector's arrow a cell of its own); the
+	// frame of the next hit when the last one's arrow has faded
+	const Hud& hud = *level->m_hud;
+	std::vector<kvtest::RGBA> shot = aimed;
+	for (int i = 0; i < 150 && hud.GetDamageDirection(2) <= 0; ++i)
+	{
+		frame();
+		shot = surface();
+	}
+	EXPECT_LT(player->GetHealth(), player->MaxHealth) << "hit";
+	for (int k = 0; k < 8; ++k)
+	{
+		const int timer = hud.GetDamageDirection(k);
+		EXPECT_EQ(timer > 0, k == 2) << "sector " << k << ": " << timer;
+		if (k != 2 || timer <= 0)
+			continue;
+		const int x = 240, y = 160 - kvcontent::touch::ArrowReach, half = kvcontent::touch::ArrowCell / 2 - 1;
+		const Rgb under = screenPixel(shot, x + 3 * kvcontent::touch::ArrowCell, y);
+		const int alpha = timer * 255 / 1000;
+		const uint8_t* c = kvcontent::touch::ArrowColour;
+		const auto mix = [alpha](int top, int bottom) { return (uint8_t)(bottom + (top - bottom) * alpha / 255); };
+		const Rgb arrow{mix(c[0], under.r), mix(c[1], under.g), mix(c[2], under.b)};
+		EXPECT_GT(countNear(shot, arrow, x, y, half, 12), (2 * half + 1) * (2 * half + 1) * 3 / 4)
+			<< "the arrow " << describe(arrow) << " over " << describe(under);
+	}
 	// the enemy's body under the reticle, in room 3 (its ceiling above)
 	EXPECT_GT(countNear(aimed, rgbOf(lf::SoldierColor), 240, 200, 40, 8), 300) << "the enemy under the reticle";
 	kvtest::level::roomColor(3, r, g, b);
@@ -342,8 +479,7 @@ TEST_F(CampaignE2E, PlaysTheFirstLevelFromTheMenusToItsResultsPage)
 	ASSERT_NE(player->GetCurrentWeapon(), nullptr);
 	const int rounds = player->GetCurrentWeapon()->GetAmmo();
 	ASSERT_GE(rounds, 11);
-	EXPECT_GT(roundsPixels(aimed, rounds % 10), 100) << "the rounds' last digit";
-	EXPECT_GT(roundsPixels(aimed, rounds / 10 % 10), 100) << "the rounds' first digit";
+	EXPECT_EQ(shownRounds(aimed), rounds);
 	const int killsBefore = world().GetStats().kills;
 	tapAt(FireX, FireY);
 	frame();
@@ -351,11 +487,7 @@ TEST_F(CampaignE2E, PlaysTheFirstLevelFromTheMenusToItsResultsPage)
 	EXPECT_LT(left, rounds) << "the fire button shoots";
 	screenshot("campaign_shot.png");
 	const std::vector<kvtest::RGBA> fired = surface();
-	EXPECT_GT(roundsPixels(fired, left % 10), 100) << "the rounds after the shot";
-	if (left % 10 != rounds % 10 && left / 10 % 10 != rounds % 10)
-	{
-		EXPECT_EQ(roundsPixels(fired, rounds % 10), 0) << "the last digit before the shot";
-	}
+	EXPECT_EQ(shownRounds(fired), left) << "the rounds after the shot";
 
 	// the fire button shoots until the enemy dies: the kill counted, its death played
 	for (int shot = 0; shot < 60 && patrol->GetHealth() > 0; ++shot)
@@ -405,10 +537,12 @@ TEST_F(CampaignE2E, PlaysTheFirstLevelFromTheMenusToItsResultsPage)
 	const std::vector<kvtest::RGBA> results = surface();
 	const Rgb page = screenPixel(results, 240, 200);
 	EXPECT_TRUE(near(page, Rgb{20, 20, 40}, 8)) << describe(page);
-	EXPECT_GT(countNear(results, Rgb{80, 80, 80}, 400, 280, 18, 8), 30 * 30) << "the next button";
+	EXPECT_GT(countIn(results, Rgb{80, 80, 80}, 340, 260, 460, 300, 8), 120 * 40 * 6 / 10) << "the next button";
 	EXPECT_GT(countNear(results, Rgb{255, 255, 255}, 60, 20, 12, 60), 20) << "the title";
 	EXPECT_EQ(text("menu_DEBRIEFING.stat_kills.lbl"), "1");
 	EXPECT_EQ(text("stat_title"), camp::Texts[camp::TextLevelOne].english);
+	// each figure under its caption, the button with its text
+	expectResultsIn(0, results);
 
 	// the save file holds the level's best time at the difficulty played
 	GameSettings saved;
@@ -427,6 +561,55 @@ TEST_F(CampaignE2E, PlaysTheFirstLevelFromTheMenusToItsResultsPage)
 		const std::string out = std::string(KV_E2E_OUTPUT_DIR) + "/";
 		EXPECT_EQ(kvtest::script::changedPixels(out + name, out + ReplayPrefix + name, 0), 0) << name;
 	}
+}
+
+// The same play in French without its shots: the player walks through the door and the checkpoint
+// into the exit while the patrol lives, and the level goes on: the exit is the last objective's
+// marker, out of play until the patrol is down. Once it is, the exit he stands in ends the level
+// on its results page, its captions and button in French.
+TEST_F(CampaignE2E, WithoutTheFightTheExitDoesNotEndTheLevel)
+{
+	if (!start())
+		GTEST_SKIP() << "no OpenGL ES";
+	ASSERT_NE(runUntil<FlashMenu>(60), nullptr);
+	ASSERT_NO_FATAL_FAILURE(waitForPage(kvcontent::menu::StartPage, 120));
+	ASSERT_NO_FATAL_FAILURE(chooseLanguage(kvcontent::menu::French));
+	ASSERT_NO_FATAL_FAILURE(waitForPage(kvcontent::menu::StartPage));
+	ASSERT_NO_FATAL_FAILURE(startTheFirstLevel());
+	Gameplay* level = Gameplay::s_instance;
+	Character* player = Gameplay::GetPlayer();
+	Character* patrol = character(camp::PatrolName);
+	ASSERT_NE(patrol, nullptr);
+	GameObject* exit = object(camp::ExitZoneName);
+	ASSERT_NE(exit, nullptr);
+	EXPECT_FALSE(exit->IsActive()) << "the exit waits for its objective";
+
+	ASSERT_TRUE(walkTo(camp::DoorZoneX, camp::DoorZoneZ + 50, 8, 200))
+		<< player->GetPosition().X << ", " << player->GetPosition().Z;
+	ASSERT_TRUE(walkTo(camp::CheckpointX, camp::CheckpointZ, camp::ZoneHalf - 4, 300))
+		<< player->GetPosition().X << ", " << player->GetPosition().Z;
+	ASSERT_TRUE(walkTo(camp::ExitX, camp::ExitZ, camp::ZoneHalf - 4, 300))
+		<< player->GetPosition().X << ", " << player->GetPosition().Z;
+	for (int i = 0; i < 30; ++i)
+	{
+		frame();
+		ASSERT_FALSE(topPageIs(camp::ResultsPage)) << "the exit ended the level while the patrol lives";
+	}
+	ASSERT_GT(player->GetHealth(), 0);
+	ASSERT_GT(patrol->GetHealth(), 0);
+	EXPECT_LT(std::fabs(player->GetPosition().X - camp::ExitX), camp::ZoneHalf);
+	EXPECT_LT(std::fabs(player->GetPosition().Z - camp::ExitZ), camp::ZoneHalf);
+	EXPECT_FALSE(exit->IsActive());
+	ASSERT_NE(level->m_objectives->GetCurrentObjective(), nullptr);
+	EXPECT_EQ(level->m_objectives->GetCurrentObjective()->GetTextA(), camp::textId(camp::TextKillPatrol));
+	screenshot("campaign_exit_closed.png");
+
+	// the patrol down, its objective done: the exit comes into play under the player's feet
+	patrol->DamageAllHealth(player);
+	ASSERT_NO_FATAL_FAILURE(waitForPage(camp::ResultsPage));
+	EXPECT_EQ(level->m_objectives->GetRoot()->GetState(), Objective::STATE_COMPLETE) << "won by its objectives";
+	screenshot("campaign_results_french.png");
+	expectResultsIn(1, surface());
 }
 
 // The second level is a place of its own: from the level choice into the yard, whose rooms,

@@ -1,13 +1,15 @@
 // Two kelvara processes open the community UI from the game's start menu and
 // meet in it, against a loopback web service (one HttpTestServer a player) and
-// a real XMPP server started here: alice types her name and password on the
-// UI's keyboard, bob logs in from his saved profile; alice looks at her friends
+// a real XMPP server started here: alice, new, presses log in and is asked for
+// her name and password, which she types on the UI's keyboard, bob logs in
+// from his saved profile; alice looks at her friends
 // list, opens a chat room and invites bob, bob accepts, alice's message shows in
 // bob's room, and both leave the UI back to the game's menu. Both run from
 // input scripts on virtual time; where one must wait for the other, the test
 // holds its process (SIGSTOP) at a frame grab the script takes for that, and
 // lets it go on once the other got there. Each step leaves its frame grab in
-// the e2e output folder.
+// the e2e output folder. The pages are read back by pixels: words drawn in the
+// pack's typeface show where the pages put them.
 
 #include "community/CVido.h"
 #include "community/screens/VidoInputBox.h"
@@ -30,6 +32,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -148,6 +151,48 @@ kvtest::RGBA frameColour(int frame)
 kvtest::RGBA colour(const kvcontent::Rgb& c) { return kvtest::RGBA{c.r, c.g, c.b, 255}; }
 //! The frame's 16-bit colour depth rounds what was drawn.
 const int Rounding = 8;
+
+//! The pack's typeface, as the content generator renders it.
+const kvtest::VidoTypeface& typeface()
+{
+	static kvtest::VidoTypeface face;
+	static const bool made = kvtest::vidoTypeface(kvtest::kVidoPackFonts, face);
+	EXPECT_TRUE(made);
+	return face;
+}
+
+//! Whether the word, drawn in white in the pack's font at the spacing the UI
+//! gives that font, shows somewhere in the grab's landscape rectangle: at one
+//! place its well covered pixels are light and the pixels it leaves clear are not.
+bool readsWord(const Grab& g, int font, const std::string& word, int x0, int y0, int x1, int y1)
+{
+	const kvtest::VidoTypeface& face = typeface();
+	if (font < 0 || font >= static_cast<int>(face.fonts.size()))
+		return false;
+	int w = 0;
+	const std::vector<uint8_t> mask = kvtest::vidoTypefaceText(face, font, word, -face.fonts[font].padding, w);
+	const int h = face.fonts[font].height;
+	for (int y = y0; y + h <= y1; ++y)
+		for (int x = x0; x + w <= x1; ++x)
+		{
+			bool fits = true;
+			int inked = 0;
+			for (int j = 0; j < h && fits; ++j)
+				for (int i = 0; i < w && fits; ++i)
+				{
+					const int a = mask[static_cast<size_t>(j * w + i)];
+					const kvtest::RGBA c = g.at(x + i, y + j);
+					const int light = std::min({c.r, c.g, c.b});
+					if (a >= 200)
+						++inked, fits = light >= 170;
+					else if (a == 0)
+						fits = light < 200;
+				}
+			if (fits && inked >= 5)
+				return true;
+		}
+	return false;
+}
 
 class CommunityE2E : public ::testing::Test
 {
@@ -288,7 +333,7 @@ protected:
 };
 
 // UI points of the pages the players go through
-const int NameField[2] = {240, 118}, PasswordField[2] = {240, 175}, LogIn[2] = {255, 281}, EditOk[2] = {416, 100};
+const int LogIn[2] = {255, 281}, EditOk[2] = {416, 100};
 const int FriendsButton[2] = {360, 131}, ChatButton[2] = {286, 131}, Back[2] = {22, 261};
 const int Invite[2] = {33, 110}, FirstFriend[2] = {200, 70}, MessageField[2] = {232, 292};
 const int LeaveChat[2] = {33, 250}, Yes[2] = {307, 204}, AcceptInvitation[2] = {340, 240};
@@ -304,10 +349,11 @@ TEST_F(CommunityE2E, TwoPlayersLogInMeetInAChatRoomAndGoBackToTheGame)
 	a.shot(menuUp - 2, "community_a_start.png");
 	a.tap(menuUp, community);
 	a.shot(menuUp + 40, "community_a_login.png");
-	a.tap(menuUp + 45, NameField);
+	// new: log in asks for the name first, then for the password
+	a.tap(menuUp + 45, LogIn);
 	unsigned t = a.type(menuUp + 60, "alice");
 	a.tap(t + 5, EditOk);
-	a.tap(t + 20, PasswordField);
+	a.tap(t + 20, LogIn);
 	t = a.type(t + 35, Password);
 	a.tap(t + 5, EditOk);
 	a.shot(t + 20, "community_a_filled.png");
@@ -329,8 +375,9 @@ TEST_F(CommunityE2E, TwoPlayersLogInMeetInAChatRoomAndGoBackToTheGame)
 	a.shot(t, "community_a_sent.png");
 	a.tap(t + 40, LeaveChat);
 	a.tap(t + 55, Yes);
-	// the menu refreshes itself on return, taking no touch meanwhile: a second
-	// back touches nothing on the game's start menu
+	// the menu refreshes itself on return: a back during that wait only leaves
+	// the wait and the second leaves the UI; when the first already left it,
+	// the second touches nothing on the game's start menu
 	a.tap(t + 120, Back);
 	a.tap(t + 160, Back);
 	a.shot(t + 200, "community_a_game.png");
@@ -402,6 +449,17 @@ TEST_F(CommunityE2E, TwoPlayersLogInMeetInAChatRoomAndGoBackToTheGame)
 		ASSERT_TRUE(g.ok()) << p.shot;
 		EXPECT_TRUE(kvtest::near(g.at(5, 5), frameColour(p.frame), Rounding)) << p.shot << ": " << g.at(5, 5);
 	}
+	// words read back by pixels: the login page's back button and its log-in
+	// caption, the name alice typed, and her name on the chat page
+	const Grab login(outputPath("community_a_login.png")), filled(outputPath("community_a_filled.png")),
+		chat(outputPath("community_a_chat.png"));
+	ASSERT_TRUE(login.ok() && filled.ok() && chat.ok());
+	EXPECT_TRUE(readsWord(login, 3, "Back", 12, 251, 72, 296)) << "the back button is labelled";
+	EXPECT_TRUE(readsWord(login, 5, "Log in", 174, 250, 337, 313));
+	EXPECT_TRUE(readsWord(filled, 3, "alice", 58, 100, 424, 150));
+	EXPECT_TRUE(readsWord(chat, 11, "alice", 55, 30, 150, 60));
+	EXPECT_FALSE(readsWord(chat, 11, "bob", 55, 30, 150, 60)) << "another word does not read there";
+
 	const Grab friends(outputPath("community_a_friends.png"));
 	ASSERT_TRUE(friends.ok());
 	EXPECT_TRUE(kvtest::near(friends.at(4, 111), frameColour(94), Rounding)) << "the friends list: " << friends.at(4, 111);

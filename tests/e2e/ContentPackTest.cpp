@@ -44,12 +44,14 @@
 #include "swf/text/edit_text_character.h"
 #include "tests/support/ChildProcess.h"
 #include "tools/content/CampaignContent.h"
+#include "tools/content/HudArt.h"
 #include "tools/content/ContentPack.h"
 #include "tools/content/MatchPages.h"
 #include "tools/content/MenuMovie.h"
 #include "tools/content/MenuStrings.h"
 #include "tools/content/MultiplayerContent.h"
 #include "tools/content/OnlineContent.h"
+#include "tools/content/OptionsPage.h"
 #include "tools/content/PixelFont.h"
 #include "tools/content/TouchControls.h"
 #include "tools/writers/ArchiveWriter.h"
@@ -342,7 +344,9 @@ TEST_F(PackOnDisk, TheHudsControlSchemesLoadWithTheirSpritesAndStates)
 	for (int list = 0; list < 2; ++list)
 		for (int n = in.ReadInt(), i = 0; i < n; ++i)
 			ids.push_back(in.ReadInt());
-	EXPECT_EQ(ids, (std::vector<int>{kvcontent::HudControlsId, kvcontent::HudControlsLeftId}));
+	// the look pad's scheme and the look stick's, then their left-handed variants
+	EXPECT_EQ(ids, (std::vector<int>{kvcontent::HudControlsId, kvcontent::HudStickControlsId, kvcontent::HudControlsLeftId,
+					   kvcontent::HudStickControlsLeftId}));
 	EXPECT_GE(FileManager::s_mgr->_GetId("btn_tga"), 0);
 	EXPECT_EQ(FileManager::s_mgr->_GetId("btn_sprite"), kvcontent::ButtonSpriteId);
 	for (int id : ids)
@@ -356,12 +360,22 @@ TEST_F(PackOnDisk, TheHudsControlSchemesLoadWithTheirSpritesAndStates)
 		EXPECT_TRUE(fire->automat->IsEntered());
 		ASSERT_NE(fire->GetAnimObject(), nullptr);
 		EXPECT_TRUE(fire->GetAnimObject()->Sprite.IsValid());
-		EXPECT_EQ(fire->GetAnimObject()->GetAnim(), 10) << "at rest";
+		EXPECT_EQ(fire->GetAnimObject()->GetAnim(), kvcontent::hudart::Fire) << "at rest";
 		EXPECT_NE(engine.FindControlByName("reticle_right"), nullptr);
 		// the HUD finds these by name; without them the view never turns, no shot finds its
 		// target, the rounds are never shown and the fire button stays on a dead player's screen
 		for (const char* name : {"Thumbstick_camera", "ReticleTargetter", "Reticle"})
 			EXPECT_NE(engine.FindControlByName(name), nullptr) << name;
+		// the pictures the HUD sets every frame: the weapon slots, the selected grenade and the
+		// damage arrows (one animation a sector)
+		for (const char* name : {"active_weapon_slot", "weapon_slot1", "weapon_slot2", "active_grenade", "damage_direction"})
+		{
+			MenuControl* picture = engine.FindControlByName(name);
+			ASSERT_NE(picture, nullptr) << name;
+			ASSERT_NE(picture->GetAnimObject(), nullptr) << name;
+			EXPECT_TRUE(picture->GetAnimObject()->Sprite.IsValid()) << name;
+		}
+		EXPECT_EQ(engine.FindControlByName("damage_direction")->GetAnimObject()->GetNumAnims(), 8);
 		EXPECT_NE(dynamic_cast<Digits*>(engine.FindControlByName("active_gun_ammo")), nullptr) << "the rounds";
 		for (const kvcontent::touch::ActionButton& b : kvcontent::touch::ActionButtons)
 		{
@@ -372,7 +386,9 @@ TEST_F(PackOnDisk, TheHudsControlSchemesLoadWithTheirSpritesAndStates)
 			ASSERT_NE(button->GetAnimObject(), nullptr) << b.name;
 			EXPECT_TRUE(button->GetAnimObject()->Sprite.IsValid()) << b.name;
 		}
-		EXPECT_NE(engine.FindControlByType(5), nullptr) << "the look pad";
+		const bool lookStick = id == kvcontent::HudStickControlsId || id == kvcontent::HudStickControlsLeftId;
+		EXPECT_EQ(engine.FindControlByType(5) != nullptr, !lookStick) << "the look pad";
+		EXPECT_EQ(engine.FindControlByName("Thumbstick_camera_base") != nullptr, lookStick) << "the look stick";
 		engine.Update(33);
 		EXPECT_EQ(engine.Size(), 1);
 	}
@@ -588,8 +604,7 @@ TEST_F(PackOnDisk, TheCommunityUiFindsItsPacksAndItsDataFolder)
 }
 
 // The multiplayer map is where the match set-up's first map is looked for: a
-// match level without a mission, with a network character for each other
-// player of four.
+// match level without a mission.
 TEST_F(PackOnDisk, TheMultiplayerMapIsTheMatchSetUpsFirstMap)
 {
 	const kvtest::levelfiles::LevelIds ids = kvcontent::multiplayer::MapIds();
@@ -601,9 +616,30 @@ TEST_F(PackOnDisk, TheMultiplayerMapIsTheMatchSetUpsFirstMap)
 	EXPECT_EQ(map.objectives, 0);
 	ASSERT_EQ(map.objectCount, 1);
 	EXPECT_EQ(map.objects[0], ids.objects);
-	ASSERT_EQ(map.objectPoolCount, 6);
-	EXPECT_EQ(map.objectPool[4], 3);
-	EXPECT_EQ(map.objectPool[5], World::NetworkCharacter);
+}
+
+// Whatever model each other player of a match of four drew when it chose none (0 to 7), the match
+// map has a character of that model for it: three players of one model get three characters.
+TEST_F(PackOnDisk, TheMatchMapPlacesTheOtherPlayersWhateverModelTheyDrew)
+{
+	namespace mp = kvcontent::multiplayer;
+	ASSERT_TRUE(startGame());
+	WorldDescriptor descriptor(mp::MapIds().descriptor);
+	World level(descriptor, -1);
+	ASSERT_TRUE(level.IsLoaded());
+	for (int model = 0; model < mp::ModelIdCount; ++model)
+	{
+		std::vector<Character*> placed;
+		for (int i = 0; i < 3; ++i)
+		{
+			Character* c = level.MP_SpawnNetworkObject(model, "other", false, false);
+			ASSERT_NE(c, nullptr) << "model " << model << ", player " << i;
+			EXPECT_EQ(c->GetMetatype(), World::NetworkCharacter + model);
+			EXPECT_EQ(std::count(placed.begin(), placed.end(), c), 0) << "model " << model;
+			EXPECT_NE(c->GetModel(), nullptr) << "a body to be seen and hit";
+			placed.push_back(c);
+		}
+	}
 }
 
 TEST_F(PackOnDisk, ItsSoundsDecodeAlikeInTheGamesDecoderAndInSdl)
@@ -643,6 +679,23 @@ TEST_F(PackOnDisk, ItsSoundsDecodeAlikeInTheGamesDecoderAndInSdl)
 		EXPECT_TRUE(std::equal(game.begin(), game.end(), sdl));
 		SDL_FreeWAV(buffer);
 	}
+}
+
+// A language change empties every text field; the game sets again those that carry a key of
+// the menus' table. Every fixed text of the pack's movies has one, in both languages, and
+// shows its English words until the game sets it.
+TEST(ContentPack, EveryFixedTextOfTheMenuMoviesHasAKeyInBothLanguages)
+{
+	for (kvtest::SwfMenuMovie m : {kvcontent::menu::movie(), kvcontent::menu::hudMovie()})
+		kvcontent::menu::forEachText(m, [](const std::string& path, kvtest::SwfMenuText& t) {
+			if (t.text.empty() && t.id.empty())
+				return;
+			EXPECT_FALSE(t.id.empty()) << path << " \"" << t.text << "\" has no key";
+			if (t.id.empty())
+				return;
+			EXPECT_EQ(t.text, kvcontent::menuText(t.id, 0)) << path;
+			EXPECT_FALSE(kvcontent::menuText(t.id, 1).empty()) << path << " " << t.id << " has no French words";
+		});
 }
 
 // The menu movie of the pack in the real SWF player, its script commands recorded.
@@ -1041,3 +1094,46 @@ TEST_F(MenuMovie, TheLogoPageSwitchesToTheStartMenuWhenItsShowEnds)
 }
 
 } // namespace
+
+// The options page's widgets as the options commands find them, and its buttons' scripts: a tap
+// steps a slider's value a tenth (kept to 0..1, on the middle of its percentage) and sends the
+// slider's command; the scheme and difficulty buttons send theirs.
+TEST_F(MenuMovie, TheOptionsPageStepsItsSlidersAndSendsTheOptionsCommands)
+{
+	namespace opt = kvcontent::options;
+	const std::string sound = kvcontent::menu::ClickSound;
+	vqswf::character* page = child(kvcontent::menu::OptionsPage);
+	ASSERT_NE(page, nullptr);
+	for (const opt::Slider& s : opt::Sliders)
+	{
+		vqswf::character* bar = child("sliderBar", child(s.name, page));
+		ASSERT_NE(bar, nullptr) << s.name;
+		EXPECT_EQ(member(bar, "ajustBarValue"), "0.5") << s.name;
+		const CommandList sent{{"PlaySound", sound}, {s.command, ""}};
+		EXPECT_EQ(click(child(s.up.name, page)), sent);
+		EXPECT_EQ(member(bar, "ajustBarValue"), "0.605") << s.name;
+		for (int i = 0; i < 12; ++i)
+			EXPECT_EQ(click(child(s.down.name, page)), sent);
+		EXPECT_EQ(member(bar, "ajustBarValue"), "0.005") << "kept to 0: " << s.name;
+		for (int i = 0; i < 12; ++i)
+			click(child(s.up.name, page));
+		EXPECT_EQ(member(bar, "ajustBarValue"), "1.005") << "kept to 1: " << s.name;
+	}
+	vqswf::character* schemes = child(opt::SchemesMenu, page);
+	EXPECT_EQ(member(schemes, "currentPos"), "1");
+	vqswf::character* content = child("mc_content", schemes);
+	ASSERT_NE(content, nullptr);
+	for (const char* label : {"Pos1", "Pos2"})
+		EXPECT_TRUE(content->goto_labeled_frame(label)) << label;
+	for (int i = 0; i < 2; ++i)
+		EXPECT_EQ(click(child(opt::Schemes[i].name, page)),
+			(CommandList{{"PlaySound", sound}, {"SwitchControl", std::to_string(i + 1)}, {"SetControlsDisplay", ""}}));
+	const char* const names[4] = {"Easy", "Normal", "Hard", "Extreme"};
+	for (int i = 0; i < 4; ++i)
+	{
+		EXPECT_EQ(click(child(opt::Difficulties[i].name, page)), (CommandList{{"PlaySound", sound}, {"SetDifficulty", names[i]}}));
+		EXPECT_EQ(member(child("difficultyMark", page), "_x"), std::to_string(opt::Difficulties[i].x)) << names[i];
+	}
+	EXPECT_STREQ(opt::Difficulties[3].name, "btn_extreme");
+	EXPECT_EQ(click(child(opt::Back.name, page)), (CommandList{{"PlaySound", sound}, {"PopMenu", ""}}));
+}

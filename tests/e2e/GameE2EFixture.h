@@ -18,13 +18,18 @@
 #include "game/app/Application.h"
 #include "game/app/CustomRuvFactory.h"
 #include "game/app/InputScript.h"
+#include "game/app/LoadingState.h"
 #include "game/app/Tarn.h"
+#include "game/hud/FlashMenu.h"
 #include "game/hud/MenuManager.h"
 #include "game/menu/MenuFX.h"
+#include "game/objects/Gameplay.h"
+#include "game/world/World.h"
 #include "platform/cin/CIN.h"
 #include "platform/gl/GLContext.h"
 #include "tests/e2e/ScriptSteps.h"
 #include "tests/support/GLTest.h"
+#include "tools/content/CampaignContent.h"
 #include "tools/content/ContentPack.h"
 #include "tools/content/MenuMovie.h"
 #include "tools/content/Pictures.h"
@@ -135,6 +140,47 @@ protected:
 		return current<T>();
 	}
 
+	//! From the program's start to its start menu, shown; false when it does not come.
+	bool reachStartMenu()
+	{
+		if (!runUntil<FlashMenu>(60))
+			return false;
+		for (int i = 0; i < 120 && !topPageIs(kvcontent::menu::StartPage); ++i)
+			frame();
+		for (int i = 0; i < 3; ++i)
+			frame();
+		return topPageIs(kvcontent::menu::StartPage);
+	}
+
+	//! From a level's loading screen to the level running; null when it does not come.
+	Gameplay* startLoadedLevel()
+	{
+		LoadingState* loading = runUntil<LoadingState>(40);
+		if (!loading)
+			return nullptr;
+		frame();
+		loading->SetReady();
+		Gameplay* level = runUntil<Gameplay>(4);
+		for (int i = 0; i < 20 && level && !level->m_world->IsReallyStarted(); ++i)
+			frame();
+		return level && level->m_world->IsReallyStarted() ? level : nullptr;
+	}
+
+	//! From the start menu, through the campaign's level choice, to its level (0 or 1) running;
+	//! null when it does not come.
+	Gameplay* enterCampaignLevel(int level)
+	{
+		if (!reachStartMenu())
+			return nullptr;
+		tap(kvcontent::campaign::Campaign);
+		for (int i = 0; i < 20 && !topPageIs(kvcontent::campaign::LevelChoicePage); ++i)
+			frame();
+		for (int i = 0; i < 5; ++i)
+			frame();
+		tap(kvcontent::campaign::LevelButtons[level]);
+		return startLoadedLevel();
+	}
+
 	//! The frame just drawn, as the program's frame grab writes it; the replay grabs it too.
 	void screenshot(const char* name)
 	{
@@ -220,7 +266,13 @@ protected:
 	//! The text of the field at a path, without its markup.
 	static std::string text(const std::string& path)
 	{
-		const char* html = MenuManager::s_instance->GetMenuFX()->GetText(path.c_str());
+		return plainText(MenuManager::s_instance->GetMenuFX()->Find(path.c_str()));
+	}
+
+	//! A field's text without its markup.
+	static std::string plainText(vqswf::character* field)
+	{
+		const char* html = field ? DudodeZU::GetText(field) : nullptr;
 		std::string plain;
 		bool inTag = false;
 		for (const char* c = html ? html : ""; *c; ++c)

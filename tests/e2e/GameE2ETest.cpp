@@ -18,6 +18,7 @@
 #include "game/hud/FlashMenu.h"
 #include "game/hud/Hud.h"
 #include "game/hud/MenuManager.h"
+#include "game/menu/MenuBase.h"
 #include "game/menu/MenuFX.h"
 #include "game/net/Comms.h"
 #include "game/objects/Character.h"
@@ -30,12 +31,15 @@
 #include "game/text/StringMgr.h"
 #include "game/world/World.h"
 #include "platform/cin/CIN.h"
+#include "swf/playback/character.h"
+#include "swf/script/as_value.h"
 #include "platform/gl/GLContext.h"
 #include "tests/e2e/GameE2EFixture.h"
 #include "tests/game/support/NetTest.h"
 #include "tests/support/GLTest.h"
 #include "tools/content/ContentPack.h"
 #include "tools/content/MenuMovie.h"
+#include "tools/content/MenuStrings.h"
 #include "tools/content/MultiplayerContent.h"
 #include "tools/content/Pictures.h"
 #include "tools/writers/ArchiveWriter.h"
@@ -47,6 +51,7 @@
 #include <GLES/gl.h>
 #include <SDL/SDL.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -61,6 +66,73 @@ using namespace kve2e;
 
 class GameE2E : public GameE2EFixture
 {
+protected:
+	//! Frames from the start until the start menu is on top and still.
+	void reachStartMenu()
+	{
+		ASSERT_NE(runUntil<FlashMenu>(60), nullptr);
+		for (int i = 0; i < 120 && !topPageIs(kvcontent::menu::StartPage); ++i)
+			frame();
+		ASSERT_TRUE(topPageIs(kvcontent::menu::StartPage)) << "on top: " << topPage();
+		for (int i = 0; i < 3; ++i)
+			frame();
+	}
+
+	//! Every page of the loaded movie in the language: each text that carries a key shows that key's
+	//! words (a language change empties every text: the game sets again those it knows), and
+	//! each button shows a label, but those left for the game to fill as it shows their page
+	//! (blank as the movie comes, in labelled). The failures name the page and the clip.
+	static void expectEveryPageIn(int language, std::vector<std::string>* labelled = nullptr)
+	{
+		MenuManager* menus = MenuManager::s_instance;
+		MenuFX* movie = menus->GetMenuFX();
+		const bool collecting = labelled && labelled->empty();
+		int buttons = 0, keyed = 0;
+		for (int i = 0; i < menus->GetNumMenus(); ++i)
+		{
+			MenuBase* page = menus->GetMenuByID(i);
+			if (!page->GetClip())
+				continue;
+			DudodeZU::CharacterIterator& found = movie->FindCharacters(page->GetClip(), nullptr, 0);
+			std::vector<vqswf::smart_ptr<vqswf::character>> clips;
+			for (int c = 0; c < found.size(); ++c)
+				clips.push_back(found[c]);
+			for (const vqswf::smart_ptr<vqswf::character>& c : clips)
+			{
+				const std::string where = std::string(page->GetName()) + "." + c->get_name().c_str();
+				vqswf::as_value id;
+				if (c->is(30) && c->get_member("ID", &id))
+				{
+					++keyed;
+					const std::string want = kvcontent::menuText(id.to_string(), language);
+					// the credits' version mark is the game's to fill
+					if (want.find("%v") == std::string::npos)
+					{
+						EXPECT_EQ(plainText(c.get_ptr()), want) << where << " in language " << language;
+					}
+				}
+				if (std::string(c->get_name().c_str()).find("btn") == std::string::npos)
+					continue;
+				DudodeZU::CharacterIterator& inside = movie->FindCharacters(c.get_ptr(), nullptr, 0);
+				bool shown = false;
+				for (int t = 0; t < inside.size() && !shown; ++t)
+					shown = inside[t]->is(30) && !plainText(inside[t]).empty();
+				if (collecting)
+				{
+					// the movie as it comes: the buttons it labels itself
+					if (shown)
+						labelled->push_back(where);
+					continue;
+				}
+				if (labelled && std::find(labelled->begin(), labelled->end(), where) == labelled->end())
+					continue;
+				++buttons;
+				EXPECT_TRUE(shown) << where << " has no label in language " << language;
+			}
+		}
+		EXPECT_GT(collecting ? (int)labelled->size() : buttons, 20);
+		EXPECT_GT(keyed, 40);
+	}
 };
 
 //! Whether a picture's pixel lies within distance of its border or of a pixel of another colour.
@@ -224,6 +296,45 @@ TEST_F(GameE2E, RunsFromTheLogoThroughTheIntroAndTheFrontEndToTheFirstLevel)
 
 
 
+// A language chosen on the language page speaks on every page of the movie, and on the HUD
+// movie's pages a level loads in it; back in English too.
+TEST_F(GameE2E, EveryPageSpeaksTheLanguageChosenAndNoButtonLosesItsLabel)
+{
+	if (!start())
+		GTEST_SKIP() << "no OpenGL ES";
+	ASSERT_NO_FATAL_FAILURE(reachStartMenu());
+	std::vector<std::string> labelled;
+	expectEveryPageIn(0, &labelled);
+	for (const kvcontent::menu::Button* choice : {&kvcontent::menu::French, &kvcontent::menu::English})
+	{
+		const int language = choice == &kvcontent::menu::French ? 1 : 0;
+		chooseLanguage(*choice);
+		const std::string play = kvcontent::menuText(kvcontent::menu::Play.labelKey, language);
+		for (int i = 0; i < 20 && label(kvcontent::menu::Play) != play; ++i)
+			frame();
+		for (int i = 0; i < 20 && !topPageIs(kvcontent::menu::StartPage); ++i)
+			frame();
+		SCOPED_TRACE(language);
+		expectEveryPageIn(language, &labelled);
+		for (int i = 0; i < 3; ++i)
+			frame();
+	}
+	// the HUD movie's pages (the pause menu among them), localised as a level loads them
+	chooseLanguage(kvcontent::menu::French);
+	for (int i = 0; i < 20 && Game->GetStringMgr()->getCurrentLanguage() != 1; ++i)
+		frame();
+	MenuManager::s_instance->LoadSWF(Hud::SinglePlayerMovie);
+	MenuManager::s_instance->Update(0);
+	MenuManager::s_instance->ProcessLocalization();
+	SCOPED_TRACE("HUD movie");
+	std::vector<std::string> hudLabelled;
+	expectEveryPageIn(1, &hudLabelled);
+	// a language change while it is loaded empties its texts too
+	DudodeZU::ClearFonts(nullptr);
+	MenuManager::s_instance->ProcessLocalization();
+	expectEveryPageIn(1, &hudLabelled);
+}
+
 } // namespace
 
 namespace
@@ -247,12 +358,7 @@ TEST_F(GameE2E, HostsALocalMatchFromTheMenusOnTheMultiplayerMap)
 	}
 	if (!start())
 		GTEST_SKIP() << "no OpenGL ES";
-	ASSERT_NE(runUntil<FlashMenu>(60), nullptr);
-	for (int i = 0; i < 120 && !topPageIs(kvcontent::menu::StartPage); ++i)
-		frame();
-	ASSERT_TRUE(topPageIs(kvcontent::menu::StartPage)) << "on top: " << topPage();
-	for (int i = 0; i < 3; ++i)
-		frame();
+	ASSERT_NO_FATAL_FAILURE(reachStartMenu());
 	const Rgb multiplayer = screenPixel(surface(), mp::Multiplayer.x + 6, mp::Multiplayer.y + 4);
 	EXPECT_TRUE(near(multiplayer, mp::Multiplayer.up, 8)) << describe(multiplayer);
 

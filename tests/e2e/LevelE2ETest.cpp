@@ -36,55 +36,37 @@ protected:
 	//! From the start menu's play button into the running first level.
 	Gameplay* enterFirstLevel()
 	{
-		if (!runUntil<FlashMenu>(60))
+		if (!reachStartMenu())
 			return nullptr;
-		for (int i = 0; i < 120 && !topPageIs(kvcontent::menu::StartPage); ++i)
-			frame();
-		for (int i = 0; i < 3; ++i)
-			frame();
 		tap(kvcontent::menu::Play);
 		return startLoadedLevel();
 	}
 
-	//! From the level's loading screen to the level running.
-	Gameplay* startLoadedLevel()
-	{
-		LoadingState* loading = runUntil<LoadingState>(40);
-		if (!loading)
-			return nullptr;
-		frame();
-		loading->SetReady();
-		Gameplay* level = runUntil<Gameplay>(4);
-		for (int i = 0; i < 20 && level && !level->m_world->IsReallyStarted(); ++i)
-			frame();
-		return level && level->m_world->IsReallyStarted() ? level : nullptr;
-	}
-
-	//! The window loses the input focus, as when the phone takes it away, and gets it back.
-	static void focusLost()
+	//! The application goes to the background (iconified), as when the phone takes it away, and comes back.
+	static void sentToBackground()
 	{
 		SDL_Event e{};
 		e.type = SDL_ACTIVEEVENT;
-		e.active.state = SDL_APPINPUTFOCUS;
+		e.active.state = SDL_APPACTIVE;
 		e.active.gain = 0;
 		ASSERT_EQ(SDL_PushEvent(&e), 0);
 	}
 
-	static void focusGained()
+	static void broughtBack()
 	{
 		SDL_Event e{};
 		e.type = SDL_ACTIVEEVENT;
-		e.active.state = SDL_APPINPUTFOCUS;
+		e.active.state = SDL_APPACTIVE;
 		e.active.gain = 1;
 		ASSERT_EQ(SDL_PushEvent(&e), 0);
 	}
 
-	//! Paused by the focus loss until the in-game menu stands on top, shown.
+	//! Paused by going to the background until the in-game menu stands on top, shown.
 	bool pause(Gameplay* level)
 	{
-		focusLost();
+		sentToBackground();
 		frame();
-		focusGained();
+		broughtBack();
 		for (int i = 0; i < 20 && !topPageIs(kvcontent::pause::Page); ++i)
 			frame();
 		for (int i = 0; i < 8; ++i)
@@ -169,18 +151,7 @@ TEST_F(LevelE2E, RestartsACampaignLevelFromItsCheckpointWithTheStateSavedThere)
 	namespace camp = kvcontent::campaign;
 	if (!start())
 		GTEST_SKIP() << "no OpenGL ES";
-	ASSERT_NE(runUntil<FlashMenu>(60), nullptr);
-	for (int i = 0; i < 120 && !topPageIs(kvcontent::menu::StartPage); ++i)
-		frame();
-	for (int i = 0; i < 3; ++i)
-		frame();
-	tap(camp::Campaign);
-	for (int i = 0; i < 20 && !topPageIs(camp::LevelChoicePage); ++i)
-		frame();
-	for (int i = 0; i < 5; ++i)
-		frame();
-	tap(camp::LevelButtons[0]);
-	Gameplay* level = startLoadedLevel();
+	Gameplay* level = enterCampaignLevel(0);
 	ASSERT_NE(level, nullptr);
 	ASSERT_EQ(level->GetChapterIndexForWorld(level->WorldToLoad), 1);
 	World* world = level->m_world;

@@ -85,9 +85,9 @@ protected:
 		return p;
 	}
 
-	//! A player's game: the program in <who>/game beside its own content folder,
-	//! whose save holds the player's name, the first model and the match's limits,
-	//! started on the script.
+	//! A player's game: the program in <who>/game beside its own content folder, started on the
+	//! script. With a name its save holds that name and the match's limits, and no model, which
+	//! the game draws as a new one does; without one the game starts as a new user's, with no save.
 	std::unique_ptr<kvtest::ChildProcess> start(const std::string& who, const std::string& name,
 		const std::string& script, int scoreLimit = mp::ScoreLimit, int timeLimit = mp::TimeLimit)
 	{
@@ -97,12 +97,14 @@ protected:
 		EXPECT_EQ(symlink(KV_KELVARA_PROGRAM, (folder + "/game/kelvara").c_str()), 0);
 		std::string error;
 		EXPECT_TRUE(pack().write(folder + "/game/content", &error)) << error;
-		kvtest::SaveFileWriter save;
-		save.name = name;
-		save.modelId = 0;
-		save.secondValue = scoreLimit;
-		save.thirdValue = timeLimit;
-		EXPECT_TRUE(kvtest::writeFileBytes(folder + "/game/content/" + kvcontent::SaveFilePath, save.build()));
+		if (!name.empty())
+		{
+			kvtest::SaveFileWriter save;
+			save.name = name;
+			save.secondValue = scoreLimit;
+			save.thirdValue = timeLimit;
+			EXPECT_TRUE(kvtest::writeFileBytes(folder + "/game/content/" + kvcontent::SaveFilePath, save.build()));
+		}
 		EXPECT_TRUE(kvtest::writeFileBytes(folder + "/script.txt", script));
 		std::unique_ptr<kvtest::ChildProcess> game(new kvtest::ChildProcess());
 		const bool started = game->start(folder + "/game/kelvara",
@@ -157,6 +159,38 @@ std::string linesStartingWith(const std::string& log, const std::string& start)
 		if (at == 0 || log[at - 1] == '\n')
 			out += log.substr(at, log.find('\n', at) + 1 - at);
 	return out;
+}
+
+//! The player's name of a game's match line, up to the line's end; empty before the line.
+std::string matchName(const std::string& log)
+{
+	const std::string start = "Gameplay: match on world ", as = ", as ";
+	const size_t line = log.find(start);
+	const size_t at = line == std::string::npos ? line : log.find(as, line);
+	return at == std::string::npos ? std::string() : log.substr(at + as.size(), log.find('\n', at) - at - as.size());
+}
+
+// Two games as new users start them: no save, so each names its player after the device and
+// draws its own model; the client is placed in the host's match whatever model either drew, and
+// enters it through the respawn the host grants.
+TEST_F(LocalMatch, TwoFreshGamesFindEachOtherAndBothPlayersArePlaced)
+{
+	std::unique_ptr<kvtest::ChildProcess> host = start("host", "", hostScript());
+	ASSERT_TRUE(says(*host, "Gameplay: match on world ")) << host->output() << host->errors();
+	std::unique_ptr<kvtest::ChildProcess> client = start("client", "", clientScript());
+	ASSERT_TRUE(says(*client, "Gameplay: match on world ")) << client->output() << client->errors() << host->output();
+	const std::string name = matchName(client->output());
+	ASSERT_FALSE(name.empty()) << client->output();
+	EXPECT_TRUE(says(*client, "WorldSynchronizer: network id 1 is " + name + " (here)\n"))
+		<< "the host numbered the client\n" << client->output();
+	EXPECT_TRUE(says(*host, "WorldSynchronizer: network id 1 is " + name + "\n")) << host->output();
+	EXPECT_TRUE(says(*client, "WorldSynchronizer: network id 0 is " + matchName(host->output()) + "\n"))
+		<< client->output();
+	EXPECT_TRUE(says(*client, "WorldSynchronizer: network id 1 respawned (here)\n", 60000)) << client->output();
+	for (const std::string& log : {host->output(), client->output()})
+		EXPECT_EQ(log.find("is no character"), std::string::npos) << log;
+	quit(*client, "client");
+	quit(*host, "host");
 }
 
 TEST_F(LocalMatch, TheClientFindsTheHostsMatchByBroadcastJoinsItAndLoadsTheMapOnTheHostsSettings)

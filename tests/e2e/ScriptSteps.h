@@ -7,6 +7,7 @@
 
 #include "tests/support/ChildProcess.h"
 #include "tests/support/GLTest.h"
+#include "tools/content/HudArt.h"
 #include "tools/content/MenuMovie.h"
 
 #include <png.h>
@@ -189,6 +190,86 @@ struct Grab
 		return n;
 	}
 };
+
+//! The number a HUD counter shows, read back from the frame by matching the pack's own digit
+//! pictures (their opaque pixels: the white fill and the dark outline) at each place of the
+//! counter, whose digits stand kvcontent::hudart::DigitSpacing apart from about `left` on the
+//! landscape screen, their middle at about `middle`; -1 when no digit reads, -2 when a place
+//! between digits shows none. `pixel` gives the landscape screen's colour at (x, y).
+template <class Pixel>
+int readCounter(const Pixel& pixel, int left, int middle, int places)
+{
+	std::vector<kvcontent::hudart::Bitmap> glyphs;
+	std::string error;
+	if (!kvcontent::hudart::digits(glyphs, error))
+		return -1;
+	const int spacing = kvcontent::hudart::DigitSpacing;
+	// the mean miss of digit d drawn at (x0, y0): pictures are drawn texel for pixel
+	auto miss = [&](int d, int x0, int y0) {
+		const kvcontent::hudart::Bitmap& g = glyphs[(size_t)d];
+		double sum = 0;
+		int counted = 0;
+		for (int y = 0; y < g.height; ++y)
+			for (int x = 0; x < g.width; ++x)
+			{
+				const uint8_t* p = g.at(x, y);
+				if (p[3] != 255)
+					continue;
+				// off the landscape screen nothing matches
+				if (x0 + x < 0 || y0 + y < 0 || x0 + x >= 480 || y0 + y >= 320)
+					return 1e9;
+				const kvcontent::Rgb c = pixel(x0 + x, y0 + y);
+				sum += std::abs(c.r - p[0]) + std::abs(c.g - p[1]) + std::abs(c.b - p[2]);
+				++counted;
+			}
+		return counted ? sum / counted : 1e9;
+	};
+	auto bestDigit = [&](int x0, int y0, double& least) {
+		int best = -1;
+		least = 1e9;
+		for (int d = 0; d <= 9; ++d)
+		{
+			const double m = miss(d, x0, y0);
+			if (m < least)
+			{
+				least = m;
+				best = d;
+			}
+		}
+		return best;
+	};
+	// the last place always shows a digit: it finds where the counter's digits lie
+	const int top = middle - kvcontent::hudart::DigitHeight / 2;
+	int bestX = 0, bestY = 0;
+	double least = 1e9;
+	for (int dy = -8; dy <= 8; ++dy)
+		for (int dx = -spacing / 2 - 4; dx <= spacing / 2 + 4; ++dx)
+		{
+			double m;
+			bestDigit(left + (places - 1) * spacing + dx, top + dy, m);
+			if (m < least)
+			{
+				least = m;
+				bestX = dx;
+				bestY = dy;
+			}
+		}
+	int number = -1;
+	for (int place = 0; place < places; ++place)
+	{
+		double m;
+		const int d = bestDigit(left + place * spacing + bestX, top + bestY, m);
+		// a counter's leading places show no digit, and match none closely
+		if (m > 24)
+		{
+			if (number >= 0)
+				return -2;
+			continue;
+		}
+		number = (number < 0 ? 0 : number * 10) + d;
+	}
+	return number;
+}
 
 //! A frame grab of what a running kelvara shows now: it writes its KELVARA_SCREENSHOT file, now,
 //! at SIGUSR1; the grab is then kept as kept. False when no grab came within 30 s.

@@ -1,5 +1,7 @@
 #include "tools/content/CampaignContent.h"
 
+#include "tools/content/MenuStrings.h"
+#include "tools/writers/AnimScriptWriter.h"
 #include "tools/writers/TgaWriter.h"
 
 #include <algorithm>
@@ -33,6 +35,13 @@ const Text Texts[CampaignTextCount] = {
 };
 
 const char* const RouteFormat = "patrol_wp%d";
+
+const char* const ResultsPage = "menu_DEBRIEFING";
+const Result Results[ResultCount] = {{"stat_kills", "STR_STAT_KILLS"}, {"stat_headshots", "STR_STAT_HEADSHOTS"},
+	{"stat_accuracy", "STR_STAT_ACCURACY"}, {"stat_time", "STR_STAT_TIME"}, {"stat_best_time", "STR_STAT_BEST_TIME"}};
+const char* const ResultCaptionSuffix = "_caption";
+const char* const ResultsNext = "btn_next";
+const char* const ResultsNextKey = "STR_NEXT";
 
 namespace
 {
@@ -87,6 +96,13 @@ const int PlayerStatesId = 2867, WalkAnimationsId = 2868;
 // 2868 to 2872: the four walks and standing
 const char* const PlayerStatesPath = "data/levels/campaign/player.bin";
 const char* const PlayerAnimPrefix = "player_";
+// his animations' folder: its name before "/animations/" names the script of their events
+const char* const PlayerAnimFolder = "data/levels/campaign/player/animations/";
+const char* const PlayerAnimScriptPath = "data/levels/campaign/player_animations.dope";
+// the grenade he throws: its states and its model
+const int GrenadeStatesId = 2877, GrenadeModelId = 2878;
+const char* const GrenadeStatesPath = "data/levels/campaign/grenade.bin";
+const char* const GrenadeModelPath = "data/levels/campaign/grenade.bdae";
 //! the part of a body whose animated place is its root motion
 const char* const MotionNode = "Bip01";
 // the enemies' states (the patrol's and the others'), the soldier's walk and stand beside his death
@@ -163,11 +179,7 @@ LevelObjectWriter campaignObjects(int level, const LevelIds& ids)
 	LevelObjectWriter o;
 	o.character("player", 1, PlayerX, 0, PlayerZ, true, 0x8000);
 	o.objects.back().record.modelId = ids.playerBody;
-	o.objects.back().character.weapons = {RifleMetatype};
-	// he walks by his states' animations
-	o.objects.back().record.stateData = {PlayerStatesId};
-	o.objects.back().record.animPrefix = PlayerAnimPrefix;
-	o.objects.back().record.motionNodeName = MotionNode;
+	equipPlayer(o.objects.back());
 	o.add(plainObject("cp_start", PlayerX, PlayerZ));
 	o.add(plainObject("cp_mid", at.checkpointX, at.checkpointZ));
 
@@ -199,7 +211,8 @@ LevelObjectWriter campaignObjects(int level, const LevelIds& ids)
 
 	o.add(zone("zone_checkpoint", at.checkpointX, at.checkpointZ, {"checkpoint"}));
 	o.add(plainObject("checkpoint", at.checkpointX, at.checkpointZ, base + CheckpointStatesOffset));
-	// the exit ends the level; its marker completes the last objective
+	// the exit ends the level and completes the last objective, whose marker it is: the objective
+	// puts it in play only once it is current, so the level is won only by its objectives
 	o.add(zone(ExitZoneName, at.exitX, at.exitZ, {"level_end", "exit_marker"}));
 	o.add(plainObject("level_end", at.exitX, at.exitZ, base + LevelEndStatesOffset));
 	o.add(plainObject("exit_marker", at.exitX, at.exitZ));
@@ -299,25 +312,67 @@ StateDataWriter enemyStates(bool patrols)
 	return w;
 }
 
+//! The player's states, in the order of his state data.
+enum PlayerState
+{
+	PlayerStand,
+	PlayerWalk,
+	PlayerShoot,
+	PlayerReload,
+	PlayerReloaded,
+	PlayerReloadEnd,
+	PlayerSwitch,
+	PlayerSwitched,
+	PlayerSwitchEnd,
+	PlayerThrow,
+	PlayerThrown,
+	PlayerDie,
+	PlayerFailed
+};
+
 //! The player's states: walking while the move stick asks a move (condition 89), standing
-//! otherwise, with a walk for each direction; a pressed trigger (143) fires one shot (231)
-//! unless the weapon in hand is empty (208): the shot would count its magazine below zero.
+//! otherwise, with a walk for each direction. From either, the HUD's actions: a pressed trigger
+//! (143) fires one shot (231) unless the weapon in hand is empty (208), which would count its
+//! magazine below zero; a reload (action 3, condition 146) fills the magazine from the reserve
+//! (233) after ReloadMs and ends (242); a weapon change (action 13, 161) takes the next weapon
+//! (234) after SwitchMs and ends (243); a grenade in hand (action 12, 167) leaves it on the throw
+//! animation's event, and the action ends (246) after ThrowMs. Out of health (85) the player goes
+//! down and, after DeathViewMs, fails the mission (160), whose page offers the checkpoint.
 StateDataWriter playerStates()
 {
+	const auto ms = [](int t) { return 249 + t; };
+	// the number 1, true whatever the object
+	const int32_t Always = ms(1);
+	const std::vector<int32_t> dying = {0, 85, PlayerDie};
+	// 0 not, 1 and, 6 above; 12 the state's time
+	const std::vector<std::vector<int32_t>> actions = {dying, {146, PlayerReload}, {161, PlayerSwitch},
+		{167, PlayerThrow}, {1, 143, 0, 208, PlayerShoot}};
 	StateDataWriter w;
-	// 1 and, 0 not
-	addStandAndWalkStates(w, {{1, 143, 0, 208, 2}});
-	StateDataWriter::State shoot;
-	shoot.type = 13;
-	shoot.name = "shoot";
-	// the HUD releases the trigger every step: one shot a press
-	shoot.transitions = {{0, 143, 0}};
-	// the stand's record with the shot's instruction
-	ObjectStateRecord shot;
-	shot.animNames = "stand";
-	shot.instructionCode = 231;
-	shoot.raw = ObjectStateRecord::build(shot, 13);
-	w.state(shoot);
+	addStandAndWalkStates(w, actions);
+	const struct
+	{
+		const char* name;
+		const char* anim;
+		int instruction;
+		std::vector<std::vector<int32_t>> transitions;
+	} states[] = {
+		// the HUD releases the trigger every step: one shot a press
+		{"shoot", "stand", 231, {dying, {0, 143, PlayerStand}}},
+		// a shot fired meanwhile ends the reload (the HUD's), and the magazine stays as it is
+		{"reload", "stand", -1, {dying, {0, 146, PlayerStand}, {6, 12, ms(ReloadMs), PlayerReloaded}}},
+		{"reloaded", "stand", 233, {{Always, PlayerReloadEnd}}},
+		{"reload_end", "stand", 242, {{Always, PlayerStand}}},
+		{"switch", "stand", -1, {dying, {6, 12, ms(SwitchMs), PlayerSwitched}}},
+		{"switched", "stand", 234, {{Always, PlayerSwitchEnd}}},
+		{"switch_end", "stand", 243, {{Always, PlayerStand}}},
+		{"throw", "throw", -1, {dying, {6, 12, ms(ThrowMs), PlayerThrown}}},
+		{"thrown", "stand", 246, {{Always, PlayerStand}}},
+		{"die", "stand", -1, {{6, 12, ms(DeathViewMs), PlayerFailed}}},
+		// held until the checkpoint's respawn starts the machine again
+		{"failed", "stand", 160, {}},
+	};
+	for (const auto& st : states)
+		w.state(objectState(13, st.name, st.anim, st.instruction, 0, st.transitions));
 	return w;
 }
 
@@ -443,6 +498,7 @@ std::vector<LevelFile> campaignLevelFiles(int level)
 	LevelDescriptorWriter d = descriptor(ids);
 	d.checkpointNames = {"cp_start", "cp_mid"};
 	d.briefingTitle = textId(at.title);
+	addPlayerPools(d);
 	if (!at.platform)
 		d.collisionModels = {ids.floor0};
 	// the first level leads to the second, the last back to the menus
@@ -453,12 +509,13 @@ std::vector<LevelFile> campaignLevelFiles(int level)
 		else if (f.id == ids.objects)
 			f.bytes = campaignObjects(level, ids).build();
 		else if (f.id == ids.playerBody)
-			f.bytes = soldierModel(true, MotionNode);
+			f.bytes = playerBody();
 		else if (f.id == ids.soldier)
 			f.bytes = soldierModel(false, MotionNode);
 		else if (f.id == ids.objectiveTree)
 			f.bytes = ObjectiveRecord::list({ObjectiveRecord::objective(PatrolName, 0, {}, textId(at.killText)),
-												 ObjectiveRecord::objective("exit_marker", 1, {}, textId(at.exitText))})
+												 ObjectiveRecord::objective(
+													 "exit_marker", 1, {ExitZoneName}, textId(at.exitText))})
 						  .build();
 	const std::string prefix = folder + "/" + LevelNames[level];
 	// 93 saves the player's checkpoint, 92 ends the level for the world given
@@ -467,7 +524,109 @@ std::vector<LevelFile> campaignLevelFiles(int level)
 	return files;
 }
 
+//! The grenade's states: in the hand, then flying once thrown (active, 22; 1 is and) until it
+//! should explode (219), then hurting every character in its reach by its damage (71) and gone
+//! (81) the next frame.
+StateDataWriter grenadeStates()
+{
+	// the number 1, true whatever the object
+	const int32_t Always = 250;
+	StateDataWriter w;
+	const struct
+	{
+		const char* name;
+		int instruction, arg;
+		std::vector<std::vector<int32_t>> transitions;
+	} states[] = {{"fly", -1, 0, {{1, 22, 219, 1}}}, {"explode", 71, GrenadeReach, {{Always, 2}}}, {"gone", 81, 0, {}}};
+	for (const auto& st : states)
+		w.state(objectState(13, st.name, "", st.instruction, st.arg, st.transitions));
+	return w;
+}
+
+//! The grenade: a dark green box of side 8 around its origin, unlit.
+std::string grenadeModel()
+{
+	BdaeWriter w;
+	const uint32_t colour = 0xFF205020u;
+	const uint32_t m = level::flatMaterial(w, "mat_grenade", colour);
+	const float a = -4, b = 4;
+	w.geometries.push_back(level::quads("geo_grenade",
+		{{a, a, a, b, a, a, b, b, a, a, b, a}, {a, a, b, a, b, b, b, b, b, b, a, b}, {a, a, a, a, b, a, a, b, b, a, a, b},
+			{b, a, a, b, a, b, b, b, b, b, b, a}, {a, b, a, b, b, a, b, b, b, a, b, b}, {a, a, a, a, a, b, b, a, b, b, a, a}}));
+	colourVertices(w.geometries.back(), colour);
+	w.withScene({assets::node("grenade", {}, {assets::node("mesh_grenade", {assets::geometryInstance("#geo_grenade", {m})})})});
+	const std::vector<uint8_t> bytes = w.build();
+	return std::string(bytes.begin(), bytes.end());
+}
+
+//! The player's files beside his states and walks: his throw (standing still), the script that
+//! puts the grenade's leaving on the throw, and the grenade's states and model; -1: any free id.
+std::vector<LevelFile> playerFiles()
+{
+	AnimScriptWriter script;
+	script.anim(std::string(PlayerAnimPrefix) + "throw")
+		.event(ThrowEventMs * 30 / 1000, AnimScriptWriter::THROW_GRENADE);
+	return {{-1, std::string(PlayerAnimFolder) + PlayerAnimPrefix + "throw.bdae",
+			animationFile({walkMotionKeys(MotionNode, 0, 0, 1)})},
+		{-1, PlayerAnimScriptPath, script.build()}, {GrenadeStatesId, GrenadeStatesPath, grenadeStates().build()},
+		{GrenadeModelId, GrenadeModelPath, grenadeModel()}};
+}
+
 } // namespace
+
+StateDataWriter::State objectState(int type, const std::string& name, const std::string& anim, int instruction, int arg,
+	std::vector<std::vector<int32_t>> transitions)
+{
+	StateDataWriter::State s;
+	s.type = type;
+	s.name = name;
+	s.transitions = std::move(transitions);
+	ObjectStateRecord r;
+	r.animNames = anim;
+	r.instructionCode = instruction;
+	r.instructionArg = arg;
+	s.raw = ObjectStateRecord::build(r, type);
+	return s;
+}
+
+void equipPlayer(LevelObjectRecord& player)
+{
+	// he walks by his states' animations, moved by their motion
+	player.record.stateData = {PlayerStatesId};
+	player.record.animPrefix = PlayerAnimPrefix;
+	player.record.motionNodeName = MotionNode;
+	CharacterRecord& c = player.character;
+	c.weapons = {RifleMetatype, PistolMetatype};
+	// both weapons' rounds are of type 0
+	c.ammo = {PlayerReserveRounds};
+	c.maxAmmo = {PlayerMaxRounds};
+	c.grenades = PlayerGrenades;
+	c.maxGrenades = PlayerMaxGrenades;
+}
+
+void addPlayerPools(LevelDescriptorWriter& d)
+{
+	d.objectPool.insert(d.objectPool.end(), {GrenadesInPool, GrenadeMetatype});
+	d.failTexts = {KilledTextId};
+}
+
+std::string playerBody() { return soldierModel(true, MotionNode); }
+
+void addPlayerMetatypes(MetatypeTableWriter& table)
+{
+	WeaponPartRecord rifle, pistol;
+	rifle.magazine = RifleMagazine;
+	pistol.magazine = PistolMagazine;
+	pistol.weaponId = 1;
+	table.entries[RifleMetatype] = objectrecords::weapon("mt" + std::to_string(RifleMetatype), -1, rifle);
+	table.entries[PistolMetatype] = objectrecords::weapon("mt" + std::to_string(PistolMetatype), -1, pistol);
+	LevelObjectRecord grenade =
+		objectrecords::grenade("mt" + std::to_string(GrenadeMetatype), 8, GrenadeFuseMs, -600, 40, 11);
+	grenade.record.modelId = GrenadeModelId;
+	grenade.record.stateData = {GrenadeStatesId};
+	grenade.record.damage = GrenadeDamage;
+	table.entries[GrenadeMetatype] = grenade;
+}
 
 void addStandAndWalkStates(StateDataWriter& w, const std::vector<std::vector<int32_t>>& firstTransitions)
 {
@@ -559,14 +718,58 @@ std::vector<LevelFile> files()
 		float x, z;
 	} walks[] = {{"walk", 0, 1}, {"walk_back", 0, -1}, {"walk_left", -1, 0}, {"walk_right", 1, 0}, {"stand", 0, 0}};
 	for (int i = 0; i < 5; ++i)
-		out.push_back({WalkAnimationsId + i,
-			std::string("data/levels/campaign/player/") + PlayerAnimPrefix + walks[i].name + ".bdae",
+		out.push_back({WalkAnimationsId + i, std::string(PlayerAnimFolder) + PlayerAnimPrefix + walks[i].name + ".bdae",
 			animationFile({motionKeys(WalkSpeed, walks[i].x, walks[i].z)})});
+	for (LevelFile& f : playerFiles())
+		out.push_back(std::move(f));
 	return out;
 }
 
+namespace
+{
+
+void addResultsCaptions(SwfMenuMovie& movie)
+{
+	for (SwfMenuPage& p : movie.pages)
+	{
+		if (p.name != ResultsPage)
+			continue;
+		for (SwfMenuClip& c : p.clips)
+			for (int i = 0; i < ResultCount; ++i)
+				if (c.name == Results[i].figure)
+				{
+					// the figure right of its caption, on the caption's line
+					c.x = ResultFigureX;
+					SwfMenuText caption;
+					caption.name = std::string(Results[i].figure) + ResultCaptionSuffix;
+					caption.id = Results[i].key;
+					caption.text = menuText(Results[i].key, 0);
+					caption.x = ResultCaptionX;
+					caption.y = c.y;
+					caption.width = ResultFigureX - ResultCaptionX;
+					caption.height = c.height;
+					caption.fontHeight = ResultFontHeight;
+					caption.align = 0;
+					p.texts.push_back(caption);
+				}
+		for (SwfMenuButton& b : p.buttons)
+			if (b.name == ResultsNext)
+			{
+				b.label.id = ResultsNextKey;
+				b.label.text = menuText(ResultsNextKey, 0);
+				b.label.y = (b.height - 16) / 2;
+				b.label.width = b.width;
+				b.label.height = 20;
+				b.label.fontHeight = 16;
+			}
+	}
+}
+
+} // namespace
+
 void addPages(SwfMenuMovie& movie)
 {
+	addResultsCaptions(movie);
 	const auto labelled = [](const menu::Button& b, const char* key, std::vector<SwfMenuCommand> commands) {
 		SwfMenuButton out = menu::pageButton(b, std::move(commands));
 		for (const Text& t : Texts)

@@ -8,8 +8,9 @@
 // second a yard of 4 x 2 rooms of colours of its own on one ground floor. Each
 // has its objects: a door zone opening a gate, pickups, a checkpoint, two
 // objectives, three enemies (one walking a route, one in cover, one at a
-// mounted gun) and a zone ending the level on its results page. Every place,
-// id and text a test looks at is a constant here.
+// mounted gun) and a zone ending the level on its results page, which is the
+// last objective's marker and so in play only once the patrol is down. Every
+// place, id and text a test looks at is a constant here.
 
 #include "tools/content/MenuMovie.h"
 #include "tools/writers/LevelFixtures.h"
@@ -117,6 +118,22 @@ void roomColour(int level, int k, uint8_t& r, uint8_t& g, uint8_t& b);
 //! The waypoints of the patrol's route, numbered from 0 ("patrol_wp0", ...).
 extern const char* const RouteFormat;
 
+//! The results page a level ends on: each figure (the text "lbl" of its clip) right of its
+//! caption (the figure's name and the suffix), a menu text of its key, and the button to the
+//! next level labelled by its key.
+extern const char* const ResultsPage;
+constexpr int ResultCount = 5;
+struct Result
+{
+	const char* figure;
+	const char* key;
+};
+extern const Result Results[ResultCount];
+extern const char* const ResultCaptionSuffix;
+constexpr int ResultCaptionX = 40, ResultFigureX = 280, ResultFontHeight = 12;
+extern const char* const ResultsNext;
+extern const char* const ResultsNextKey;
+
 //! The start menu's campaign button, left of its column under the multiplayer button.
 extern const menu::Button Campaign;
 //! The level choice: a button a level, and back.
@@ -124,12 +141,36 @@ extern const char* const LevelChoicePage;
 extern const menu::Button LevelButtons[LevelCount];
 extern const menu::Button LevelChoiceBack;
 
+//! The player of every level of the pack (the first level's and the campaign's): he walks by his
+//! states' walks, fires, reloads after ReloadMs, changes between his rifle and pistol after
+//! SwitchMs, throws grenades (the throw leaves the hand ThrowEventMs into ThrowMs) and, out of
+//! health, goes down and fails the mission after DeathViewMs.
+constexpr int ReloadMs = 600, SwitchMs = 300, ThrowMs = 600, ThrowEventMs = 200, DeathViewMs = 1500;
+constexpr int RifleMagazine = 30, PistolMagazine = 12, PlayerReserveRounds = 90, PlayerMaxRounds = 180;
+constexpr int PlayerGrenades = 2, PlayerMaxGrenades = 4;
+//! The grenades the levels pool for the player's throws: their metatype, how many, their damage
+//! and reach, and their fuse (ms).
+constexpr int GrenadeMetatype = 69, GrenadesInPool = 3, GrenadeDamage = 150, GrenadeReach = 60, GrenadeFuseMs = 1500;
+//! An object's state of that type: its name, the animation it plays (none when empty), the
+//! instruction it runs as it is entered (-1 none) with its argument, and its transitions.
+kvtest::StateDataWriter::State objectState(int type, const std::string& name, const std::string& anim, int instruction,
+	int arg, std::vector<std::vector<int32_t>> transitions);
+//! Gives a level's player the pack's states, walks, weapons, rounds and grenades.
+void equipPlayer(kvtest::LevelObjectRecord& player);
+//! A level's descriptor with the grenades' pool and the player's death as its first failure text.
+void addPlayerPools(kvtest::LevelDescriptorWriter& d);
+//! The player's body: a hidden box whose motion part his walks move.
+std::string playerBody();
+//! The weapons the player changes between and the grenade he throws, set in the metatype table.
+void addPlayerMetatypes(kvtest::MetatypeTableWriter& table);
+
 //! The chapters in order: the training level (the first level) first, then the campaign's.
 std::vector<int32_t> chapters(int trainingDescriptor);
-//! The campaign's files, each at its fixed id: the preloaded texture, both levels and the
-//! enemies' death animation.
+//! The campaign's files, each at its fixed id (-1: a free one): the preloaded texture, both
+//! levels, the enemies' death animation and the player's states, animations and grenade.
 std::vector<kvtest::levelfiles::LevelFile> files();
-//! Adds the start menu's campaign button and the level choice page.
+//! Adds the start menu's campaign button and the level choice page, and the results page's
+//! captions and button label.
 void addPages(kvtest::SwfMenuMovie& movie);
 //! Adds a player's first two states: 0 standing, 1 walking while the move stick asks a move
 //! (condition 89), with a walk animation for each direction. Each state checks

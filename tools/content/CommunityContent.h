@@ -8,6 +8,9 @@
 
 #include "tools/content/MenuMovie.h"
 
+#include <string>
+#include <vector>
+
 namespace kvcontent
 {
 namespace community
@@ -18,6 +21,10 @@ extern const menu::Button Community;
 
 //! Adds the start menu's community button to the front end's movie.
 void addPages(kvtest::SwfMenuMovie& movie);
+
+//! The community UI's texts by string id (245), in English for every language
+//! slot: what its pages, buttons and notices say. Ids no page uses are empty.
+const std::vector<std::string>& texts();
 
 } // namespace community
 } // namespace kvcontent

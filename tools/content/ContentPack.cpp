@@ -1,6 +1,9 @@
 #include "tools/content/ContentPack.h"
 
+#include "tools/content/CommunityContent.h"
+
 #include "tools/content/CampaignContent.h"
+#include "tools/content/HudArt.h"
 #include "tools/content/MenuMovie.h"
 #include "tools/content/MenuStrings.h"
 #include "tools/content/MultiplayerContent.h"
@@ -177,13 +180,19 @@ void ContentPack::strings()
 			table[f.id & 0xFFFF] = {f.key, LanguageFileWriter::text8(language == 1 ? f.french : f.english)};
 		}
 		size_t slot = 0;
+		// the menus' keyed texts, and the campaign's that the menus show too (its level choice)
+		std::vector<const char*> keys;
 		for (int i = 0; i < MenuStringCount; ++i)
+			keys.push_back(MenuStrings[i].key);
+		for (const campaign::Text& t : campaign::Texts)
+			keys.push_back(t.key);
+		for (const char* key : keys)
 		{
 			while (slot < menu.size() && !menu[slot].key.empty())
 				++slot;
 			if (slot == menu.size())
 				menu.emplace_back();
-			menu[slot] = {MenuStrings[i].key, LanguageFileWriter::text8(menuText(MenuStrings[i].key, language))};
+			menu[slot] = {key, LanguageFileWriter::text8(menuText(key, language))};
 		}
 		for (size_t i = 0; i < menu.size(); ++i)
 			if (menu[i].key.empty())
@@ -248,8 +257,29 @@ void ContentPack::firstLevel()
 	const std::string folder = FirstLevelFolder;
 	for (const auto& f : scene::sceneFiles())
 		add(folder + "/" + f.first, f.second);
-	for (const levelfiles::LevelFile& f : levelfiles::levelFiles(FirstLevelIds(), folder, "level0"))
+	const levelfiles::LevelIds ids = FirstLevelIds();
+	for (levelfiles::LevelFile& f : levelfiles::levelFiles(ids, folder, "level0"))
+	{
+		// its player is the pack's player: he walks, fires, reloads, changes weapons, throws
+		// grenades and dies as in every level
+		if (f.id == ids.objects)
+		{
+			LevelObjectWriter o = levelfiles::objects(ids);
+			for (LevelObjectRecord& r : o.objects)
+				if (r.record.name == "player")
+					campaign::equipPlayer(r);
+			f.bytes = o.build();
+		}
+		else if (f.id == ids.playerBody)
+			f.bytes = campaign::playerBody();
+		else if (f.id == ids.descriptor)
+		{
+			LevelDescriptorWriter d = levelfiles::descriptor(ids);
+			campaign::addPlayerPools(d);
+			f.bytes = d.build();
+		}
 		at(f.id, f.path, f.bytes);
+	}
 	// the first level trains; the campaign's levels follow it
 	at(ChaptersId, "data/levels/chapters.bin", chapterList(campaign::chapters(FirstLevelIds().descriptor)));
 }
@@ -272,31 +302,77 @@ void ContentPack::models()
 void ContentPack::campaign()
 {
 	for (const levelfiles::LevelFile& f : campaign::files())
-		at(f.id, f.path, f.bytes);
+		if (f.id < 0)
+			add(f.path, f.bytes);
+		else
+			at(f.id, f.path, f.bytes);
 }
 
 void ContentPack::saveFile() { file(SaveFilePath, defaultSave()); }
 
-// The HUD's touch controls: "btn_sprite" with its atlas "btn_tga", the trees
-// of the control scheme and its left-handed variant, and the scheme table.
+// The HUD's touch controls: "btn_sprite" with its atlas "btn_tga" (the buttons' icons),
+// "reticle_sprite" with "reticle_tga" (the reticle's marks), "digits_sprite" with "digits_tga"
+// (the counters' digits, drawn from a typeface: a pack without them is not written), the damage
+// arrows' "arrows_sprite" with "arrows_tga", the weapon button's, the weapon slots' and the
+// picked grenade's pictures, the trees of the two control schemes (a look pad, a look stick)
+// and their left-handed variants, the buttons' states and the scheme table.
 void ContentPack::touchControls()
 {
 	at(ButtonSpriteId, "data/hud/btn.sprite", touch::buttonSprite());
 	add("data/hud/btn.tga", touch::buttonAtlas());
-	at(HudControlsId, "data/hud/controls_hud.bin", touch::hudTree(false, ButtonStatesId, ButtonSpriteId));
-	at(HudControlsLeftId, "data/hud/controls_hud_left.bin", touch::hudTree(true, ButtonStatesId, ButtonSpriteId));
-	at(ButtonStatesId, "data/hud/controls_button_states.bin", touch::buttonStates(0));
+	std::string sprite, atlas, error;
+	if (!touch::digits(sprite, atlas, error))
+		Problem = "the HUD's digits: " + error;
+	at(DigitsSpriteId, "data/hud/digits.sprite", sprite);
+	add("data/hud/digits.tga", atlas);
+	at(ReticleSpriteId, "data/hud/reticle.sprite", touch::reticleSprite());
+	add("data/hud/reticle.tga", touch::reticleAtlas());
+	at(ArrowSpriteId, "data/hud/arrows.sprite", touch::arrowSprite());
+	add("data/hud/arrows.tga", touch::arrowAtlas());
+	const struct
+	{
+		int id;
+		const char* name;
+		touch::Carried which;
+	} carried[] = {{WeaponSpriteId, "weapons", touch::Carried::Weapons},
+		{SlotMarkSpriteId, "slot_marks", touch::Carried::SlotMarks}, {SlotSpriteId, "slots", touch::Carried::Slots},
+		{GrenadePickSpriteId, "grenade_picks", touch::Carried::Grenades}};
+	for (const auto& c : carried)
+	{
+		at(c.id, std::string("data/hud/") + c.name + ".sprite", touch::carriedSprite(c.which));
+		add(std::string("data/hud/") + c.name + ".tga", touch::carriedAtlas(c.which));
+	}
+	const touch::HudSprites sprites{ButtonSpriteId, DigitsSpriteId, ReticleSpriteId, ArrowSpriteId, WeaponSpriteId,
+		SlotMarkSpriteId, SlotSpriteId, GrenadePickSpriteId};
+	const int schemes[2][2] = {{HudControlsId, HudControlsLeftId}, {HudStickControlsId, HudStickControlsLeftId}};
+	for (int look = 0; look < 2; ++look)
+		for (int left = 0; left < 2; ++left)
+			at(schemes[look][left],
+				std::string("data/hud/controls_hud") + (look ? "_stick" : "") + (left ? "_left" : "") + ".bin",
+				touch::hudTree(left, look, ButtonStatesId, sprites));
+	at(ButtonStatesId, "data/hud/controls_button_states.bin",
+		touch::buttonStates(0, hudart::Fire, hudart::FireHeld));
 	for (const touch::ActionButton& b : touch::ActionButtons)
-		at(b.statesId, std::string("data/hud/controls_") + b.name + "_states.bin", touch::buttonStates(b.event));
-	at(ControlSchemesId, "data/hud/control_schemes.bin", controlSchemeTable({HudControlsId}, {HudControlsLeftId}));
+		at(b.statesId, std::string("data/hud/controls_") + b.name + "_states.bin",
+			touch::buttonStates(b.event, b.rest, b.held));
+	at(ControlSchemesId, "data/hud/control_schemes.bin",
+		controlSchemeTable({HudControlsId, HudStickControlsId}, {HudControlsLeftId, HudStickControlsLeftId}));
 }
 
 // The community UI's three packs lie in the content folder, outside the table,
 // where it opens them by name; its saved profile and trophy file go into the
-// folder "Vido_Data" there, which it does not make itself.
+// folder "Vido_Data" there, which it does not make itself. Its fonts are drawn
+// from the DejaVu faces of Debian's fonts-dejavu-core.
 void ContentPack::community()
 {
-	for (const auto& pack : vidoCommunityPacks())
+	VidoTypeface face;
+	std::string why;
+	if (!vidoTypeface(kVidoPackFonts, face, &why))
+	{
+		Problem = "the community UI's fonts: " + why;
+		return;
+	}
+	for (const auto& pack : vidoCommunityPacks(&face, &community::texts()))
 		file(pack.first, pack.second);
 	file("Vido_Data/README", "The community UI's saved login profile and trophy file.\n");
 }

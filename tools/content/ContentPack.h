@@ -30,11 +30,23 @@ constexpr int ChaptersId = 2637;
 //! the HUD's control trees (normal and left-handed) and its buttons' states
 constexpr int HudControlsId = 2640;
 constexpr int HudControlsLeftId = 2641;
+//! the second control scheme's trees, with a look stick in place of the look pad
+constexpr int HudStickControlsId = 2667, HudStickControlsLeftId = 2668;
 constexpr int ButtonStatesId = 2642;
 //! "btn_sprite", whose image "btn_tga" is found by its name
 constexpr int ButtonSpriteId = 2643;
+//! "digits_sprite", the counters' digits, whose image "digits_tga" is found by its name
+constexpr int DigitsSpriteId = 2665;
+//! "reticle_sprite", the reticle's marks, with its image "reticle_tga"
+constexpr int ReticleSpriteId = 2666;
+//! what the player carries, pictured on the HUD: "weapons_sprite" (the weapon button's pictures by
+//! weapon kind), "slot_marks_sprite", "slots_sprite" and "grenade_picks_sprite", each with its
+//! "..._tga" image
+constexpr int WeaponSpriteId = 2669, SlotMarkSpriteId = 2670, SlotSpriteId = 2671, GrenadePickSpriteId = 2672;
 //! the control-scheme table naming the HUD's control trees
 constexpr int ControlSchemesId = 2645;
+//! "arrows_sprite", the HUD's damage arrows, whose image "arrows_tga" is found by its name
+constexpr int ArrowSpriteId = 2644;
 //! the front end's music; the sounds of "data/audio/sfx" follow it, with
 //! consecutive ids as the sound manager needs them
 constexpr int MenuMusicId = 3131;
@@ -46,6 +58,9 @@ constexpr int MatchHudMovieId = 3150;
 constexpr int MenuMovieId = 3151;
 // The player's first-person arms model, which the level's arms metatype wears.
 constexpr int PlayerArmsModelId = 2290;
+//! The arms' camera height over the floor standing, crouched and down after a death, which the
+//! dying view reaches over the first half of DyingViewMs.
+constexpr int PlayerEyeY = 50, PlayerCrouchEyeY = 28, PlayerDeadEyeY = 6, DyingViewMs = 800;
 extern const char* const PlayerArmsModelPath;
 
 //! The first level's resources: the level's own files at fixed ids (its descriptor names them),

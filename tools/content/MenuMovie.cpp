@@ -2,9 +2,11 @@
 
 #include "tools/content/CampaignContent.h"
 #include "tools/content/CommunityContent.h"
+#include "tools/content/FailPage.h"
 #include "tools/content/MatchPages.h"
 #include "tools/content/MenuStrings.h"
 #include "tools/content/MultiplayerContent.h"
+#include "tools/content/OptionsPage.h"
 #include "tools/content/OnlineContent.h"
 #include "tools/content/PauseMenu.h"
 #include "tools/content/PixelFont.h"
@@ -26,6 +28,7 @@ const char* const OptionsPage = "menu_options";
 const char* const LanguagePage = "menu_language";
 const char* const CreditPage = "menu_credit";
 const char* const FontName = "Kelvara Pixel";
+const char* const ClickSound = "sfx_click_wav";
 
 const Button Play{StartPage, "btn_play", 160, 120, 160, 40, {30, 110, 40}, {50, 150, 60}, {90, 210, 100}, "STR_PLAY"};
 const Button Options{
@@ -46,7 +49,6 @@ enum
 	BackgroundPicture
 };
 
-const char* const ClickSound = "sfx_click_wav";
 const char* const SelectSound = "sfx_select_wav";
 
 SwfColor swf(Rgb c) { return SwfColor{c.r, c.g, c.b, 255}; }
@@ -153,7 +155,55 @@ SwfMenuLabel label(const char* name)
 
 SwfMenuButton pageButton(const Button& b, std::vector<SwfMenuCommand> commands) { return button(b, std::move(commands)); }
 
+namespace
+{
+typedef std::function<void(const std::string&, SwfMenuText&)> TextVisitor;
+
+void visitTexts(const std::string& at, std::vector<SwfMenuText>& texts, const TextVisitor& f)
+{
+	for (size_t i = 0; i < texts.size(); ++i)
+		f(at + "." + (texts[i].name.empty() ? "#" + std::to_string(i) : texts[i].name), texts[i]);
+}
+
+void visitClip(const std::string& at, SwfMenuClip& c, const TextVisitor& f)
+{
+	visitTexts(at, c.texts, f);
+	for (SwfMenuClip& child : c.clips)
+		visitClip(at + "." + child.name, child, f);
+}
+} // namespace
+
+void forEachText(SwfMenuMovie& m, const TextVisitor& f)
+{
+	for (SwfMenuPage& p : m.pages)
+	{
+		visitTexts(p.name, p.texts, f);
+		for (SwfMenuButton& b : p.buttons)
+		{
+			f(p.name + "." + b.name + "." + (b.label.name.empty() ? "label" : b.label.name), b.label);
+			visitTexts(p.name + "." + b.name, b.texts, f);
+		}
+		for (SwfMenuClip& c : p.clips)
+			visitClip(p.name + "." + c.name, c, f);
+	}
+	for (SwfMenuClip& c : m.clips)
+		visitClip(c.name, c, f);
+}
+
+void keyTexts(SwfMenuMovie& m)
+{
+	forEachText(m, [](const std::string&, SwfMenuText& t) {
+		if (t.id.empty() && !t.text.empty())
+			t.id = menuKey(t.text);
+	});
+}
+
 SwfMenuPage backgroundPage(const char* name) { return page(name, BackgroundPicture); }
+
+SwfMenuText keyedText(const char* key, const std::string& fixed, int x, int y, int width, int height, int size)
+{
+	return text(key, fixed, x, y, width, height, size);
+}
 
 SwfMenuMovie movie()
 {
@@ -191,6 +241,7 @@ SwfMenuMovie movie()
 	options.texts = {title("STR_OPTIONS")};
 	options.buttons = {plainButton("btn_back", "STR_BACK", "", 2, {command("PopMenu")})};
 	m.pages.push_back(options);
+	options::fillPage(m);
 
 	SwfMenuPage languages = page(LanguagePage, BackgroundPicture);
 	languages.texts = {title("STR_CHOOSE_LANGUAGE")};
@@ -205,12 +256,23 @@ SwfMenuMovie movie()
 	m.pages.push_back(first);
 
 	SwfMenuPage credit = page(CreditPage, BackgroundPicture);
-	credit.texts = {title("STR_CREDITS"), text("STR_VERSION", "", 0, 120, PictureWidth, 30, 16)};
+	// a long line: smaller than the other titles, it fits across the screen
+	credit.texts = {text("STR_CREDITS", "", 0, 40, PictureWidth, 40, 20), text("STR_VERSION", "", 0, 120, PictureWidth, 30, 16)};
 	credit.buttons = {plainButton("btn_back", "STR_BACK", "", 2, {command("PopMenu")})};
 	m.pages.push_back(credit);
 	// a running level's screens
-	for (const SwfMenuPage& p : gameplaymenus::pages())
+	for (SwfMenuPage p : gameplaymenus::pages())
+	{
+		// a lost connection's message, its code appended, on one line across the box
+		if (p.name == "menu_messageBox")
+			for (SwfMenuClip& c : p.clips)
+			{
+				c.x = 20;
+				for (SwfMenuText& t : c.texts)
+					t.width = PictureWidth - 40;
+			}
 		m.pages.push_back(p);
+	}
 	// the multiplayer, online, controls, leaderboard and error screens
 	for (const SwfMenuPage& p : commandmenus::commandMenu().pages)
 		m.pages.push_back(p);
@@ -242,6 +304,7 @@ SwfMenuMovie movie()
 	SwfMenuClip flush;
 	flush.name = "flush_text";
 	m.clips = {sounds, keyboard, flush};
+	keyTexts(m);
 	return m;
 }
 
@@ -252,12 +315,31 @@ kvtest::SwfMenuMovie hudMovie()
 	// the screens a level shows over them (results, loading, class choice, message box);
 	// the in-game menu stays over them all
 	size_t under = 0;
-	for (const SwfMenuPage& p : gameplaymenus::hudPages())
+	for (SwfMenuPage p : gameplaymenus::hudPages())
+	{
+		if (p.name == "ALLIESNAME")
+			for (SwfMenuClip& tag : p.clips)
+			{
+				// the name (and the health bar under it) down where the game's placement puts the head
+				for (SwfMenuText& t : tag.texts)
+				{
+					t.y += TagDrop - TagHeight;
+					t.width = TagWidth;
+					t.align = 2;
+				}
+				for (SwfMenuClip& bar : tag.clips)
+					bar.y += TagDrop - TagHeight;
+				tag.height = TagDrop;
+			}
 		if (p.name == pause::Page)
 			m.pages.push_back(p);
 		else
 			m.pages.insert(m.pages.begin() + (long)under++, p);
+	}
 	pause::fillPage(m);
+	// a failed mission's page over all
+	fail::addPage(m);
+	keyTexts(m);
 	return m;
 }
 

@@ -11,6 +11,8 @@
 #include "tools/content/Pictures.h"
 #include "tools/writers/SwfWriter.h"
 
+#include <functional>
+#include <string>
 #include <vector>
 
 namespace kvcontent
@@ -30,6 +32,8 @@ extern const char* const CreditPage;
 //! The movie's font, drawn by the player from its outlines (the resource
 //! table's fonts 412 and 413 hold the same glyphs as bitmaps).
 extern const char* const FontName;
+//! The sound a button plays when tapped.
+extern const char* const ClickSound;
 
 //! The logo page shows the logo this many frames (30 a second), then switches
 //! to the start menu; each animation of the other pages takes PageFrames.
@@ -60,8 +64,24 @@ extern const Button French;
 //! A button as the movie's pages draw it: its body in its three looks, its
 //! label, and "on_clicked" sending the click sound, then the commands.
 kvtest::SwfMenuButton pageButton(const Button& b, std::vector<kvtest::SwfMenuCommand> commands);
+//! A text in the movie's font, white, centred; with a key (its menu text's), its English text,
+//! else the fixed one.
+kvtest::SwfMenuText keyedText(const char* key, const std::string& fixed, int x, int y, int width, int height, int size);
 //! An empty page over the menus' background picture.
 kvtest::SwfMenuPage backgroundPage(const char* name);
+
+//! Every text field of a movie and where it lies ("page.button.label"; an unnamed field is "#n").
+void forEachText(kvtest::SwfMenuMovie& m, const std::function<void(const std::string&, kvtest::SwfMenuText&)>& f);
+//! Gives every fixed text without a key the key of its English words in the menus' table,
+//! so that the game sets it again, in the language chosen, after a language change
+//! empties the texts.
+void keyTexts(kvtest::SwfMenuMovie& m);
+
+//! The game moves a name tag's clip 71 pixels left of the head it names and half the
+//! viewport's width less 12 above it (148 on the device's 320 pixels): the tag's name stands
+//! that far down in its clip, centred in its 142 pixels, its foot on the head.
+constexpr int TagWidth = 142, TagHeight = 20;
+constexpr int TagDrop = 320 / 2 - 12;
 
 //! The whole movie.
 kvtest::SwfMenuMovie movie();

@@ -1,5 +1,7 @@
 #include "tools/content/MenuStrings.h"
 
+#include "tools/content/CampaignContent.h"
+
 namespace kvcontent
 {
 
@@ -15,6 +17,74 @@ const MenuString MenuStrings[] = {
 	{"STR_CHOOSE_LANGUAGE", "CHOOSE A LANGUAGE", "CHOISIR UNE LANGUE"},
 	{"STR_CREDITS", "MADE BY THE KELVARA PROJECT", "FAIT PAR LE PROJET KELVARA"},
 	{"STR_VERSION", "VERSION %v", "VERSION %v"},
+	// each language is named in its own words, in both
+	{"STR_ENGLISH", "ENGLISH", "ENGLISH"},
+	{"STR_FRENCH", "FRANCAIS", "FRANCAIS"},
+	{"STR_MULTI", "MULTI", "MULTI"},
+	{"STR_ONLINE", "ONLINE", "EN LIGNE"},
+	{"STR_COMMUNITY", "COMMUNITY", "COMMUNAUTE"},
+	{"STR_RESUME", "RESUME", "REPRENDRE"},
+	{"STR_CHECKPOINT", "CHECKPOINT", "REPRISE"},
+	{"STR_QUIT", "QUIT", "QUITTER"},
+	{"STR_LOCAL_MATCH", "LOCAL MATCH", "MATCH LOCAL"},
+	{"STR_HOST", "HOST", "HEBERGER"},
+	{"STR_JOIN", "JOIN", "REJOINDRE"},
+	{"STR_HOSTS_FOUND", "HOSTS FOUND", "HOTES TROUVES"},
+	{"STR_INFANTRY", "INFANTRY", "INFANTERIE"},
+	{"STR_LOG_IN", "LOG IN", "CONNEXION"},
+	{"STR_LOG_OUT", "LOG OUT", "DECONNEXION"},
+	{"STR_ONLINE_LOBBY", "ONLINE LOBBY", "SALON EN LIGNE"},
+	{"STR_CREATE", "CREATE", "CREER"},
+	{"STR_FIND", "FIND", "CHERCHER"},
+	{"STR_LOBBIES", "LOBBIES", "SALONS"},
+	{"STR_LOBBY_ROOM", "LOBBY ROOM", "SALLE"},
+	{"STR_START", "START", "LANCER"},
+	{"STR_LEAVE", "LEAVE", "PARTIR"},
+	{"STR_ERROR", "ERROR", "ERREUR"},
+	{"STR_OK", "OK", "OK"},
+	{"STR_LEADERBOARD", "LEADERBOARD", "CLASSEMENT"},
+	{"STR_TOP_10", "TOP 10", "TOP 10"},
+	{"STR_MY_RANK", "MY RANK", "MON RANG"},
+	{"STR_COL_POSITION", "POS", "POS"},
+	{"STR_COL_NAME", "NAME", "NOM"},
+	{"STR_COL_MATCHES", "M", "M"},
+	{"STR_COL_KILLS", "K", "T"},
+	{"STR_COL_DEATHS", "D", "D"},
+	{"STR_COL_HEADSHOTS", "HS", "TT"},
+	{"STR_COL_EFFICIENCY", "EFF", "EFF"},
+	{"STR_COL_POINTS", "PTS", "PTS"},
+	{"STR_COL_RANK_CHANGE", "+/-", "+/-"},
+	{"STR_RESULTS", "RESULTS", "RESULTATS"},
+	{"STR_PLAYER", "PLAYER", "JOUEUR"},
+	{"STR_KILLS", "KILLS", "TUES"},
+	{"STR_DEATHS", "DEATHS", "MORTS"},
+	{"STR_POINTS", "POINTS", "POINTS"},
+	// a level's results: the figures' captions and the way on (after the match pages' words,
+	// which a text of the same English words takes as its key)
+	{"STR_STAT_KILLS", "KILLS", "VICTIMES"},
+	{"STR_STAT_HEADSHOTS", "HEADSHOTS", "TIRS A LA TETE"},
+	{"STR_STAT_ACCURACY", "ACCURACY", "PRECISION"},
+	{"STR_STAT_TIME", "TIME", "TEMPS"},
+	{"STR_STAT_BEST_TIME", "BEST TIME", "MEILLEUR TEMPS"},
+	{"STR_NEXT", "NEXT", "SUIVANT"},
+	// the options page
+	{"STR_OPT_LESS", "-", "-"},
+	{"STR_OPT_MORE", "+", "+"},
+	{"STR_OPT_MUSIC", "MUSIC", "MUSIQUE"},
+	{"STR_OPT_SOUNDS", "SOUNDS", "SONS"},
+	{"STR_OPT_STICK", "STICK SPEED", "SENSIBILITE"},
+	{"STR_OPT_CONTROLS", "CONTROLS", "COMMANDES"},
+	{"STR_OPT_PAD", "LOOK PAD", "PAVE"},
+	{"STR_OPT_LOOK_STICK", "LOOK STICK", "MANCHE"},
+	{"STR_OPT_DIFFICULTY", "DIFFICULTY", "DIFFICULTE"},
+	{"STR_OPT_EASY", "EASY", "FACILE"},
+	{"STR_OPT_NORMAL", "NORMAL", "NORMAL"},
+	{"STR_OPT_HARD", "HARD", "DIFFICILE"},
+	{"STR_OPT_EXTREME", "EXTREME", "EXTREME"},
+	// the page of a failed mission
+	{"STR_FAIL_TITLE", "MISSION FAILED", "MISSION ECHOUEE"},
+	{"STR_FAIL_CHECKPOINT", "CHECKPOINT", "REPRISE"},
+	{"STR_FAIL_QUIT", "QUIT", "QUITTER"},
 };
 const int MenuStringCount = sizeof(MenuStrings) / sizeof(MenuStrings[0]);
 
@@ -47,6 +117,7 @@ const FixedText FixedTexts[] = {
 	{NextLevelTextId, "STR_CONTINUE", "CONTINUE", "CONTINUER"},
 	{WinnerTextId, "STR_WINNER", "%s WINS", "%s GAGNE"},
 	{65767, "STR_NONE", "NONE", "AUCUN"},
+	{KilledTextId, "STR_KILLED", "YOU WERE KILLED", "VOUS AVEZ ETE TUE"},
 	{65788, "STR_INVITE_SUBJECT", "MATCH INVITATION", "INVITATION"},
 	// the trophies' names
 	{TrophyTextIds[0], "STR_TROPHY_100_KILLS", "100 KILLS", "100 VICTIMES"},
@@ -59,6 +130,20 @@ std::string menuText(const std::string& key, int language)
 	for (const MenuString& s : MenuStrings)
 		if (key == s.key)
 			return language == 1 ? s.french : s.english;
+	for (const campaign::Text& t : campaign::Texts)
+		if (key == t.key)
+			return language == 1 ? t.french : t.english;
+	return std::string();
+}
+
+std::string menuKey(const std::string& english)
+{
+	for (const MenuString& s : MenuStrings)
+		if (english == s.english)
+			return s.key;
+	for (const campaign::Text& t : campaign::Texts)
+		if (english == t.english)
+			return t.key;
 	return std::string();
 }
 

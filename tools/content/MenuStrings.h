@@ -21,8 +21,11 @@ struct MenuString
 extern const MenuString MenuStrings[];
 extern const int MenuStringCount;
 
-//! The text of a key in English (language 0) or French (1); empty for an unknown key.
+//! The text of a key in English (language 0) or French (1), of the menus' own strings or the
+//! campaign's (the menus' table holds both); empty for an unknown key.
 std::string menuText(const std::string& key, int language);
+//! The key of a text given in English; empty when the menus' table has none.
+std::string menuKey(const std::string& english);
 
 //! A text the game asks for by its fixed id (table id << 16 | index), not by key.
 struct FixedText
@@ -40,6 +43,9 @@ extern const int FixedTextCount;
 constexpr int WinnerTextId = 65765;
 //! The loading page's button label while loading, and once the level may start.
 constexpr int LoadingTextId = 65540, NextLevelTextId = 65764;
+//! The reason the mission-failed page gives when the player was killed: every level's first
+//! failure text.
+constexpr int KilledTextId = 65710;
 //! The names of the pack's two trophies (100 and 200 kills), which the trophy page shows
 //! when one is earned.
 constexpr int TrophyTextIds[2] = {65800, 65801};

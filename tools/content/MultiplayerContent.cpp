@@ -194,9 +194,13 @@ void addArms(MetatypeTableWriter& table, int modelId)
 
 void addBodies(MetatypeTableWriter& table, int bodyModelId)
 {
-	for (int k = 0; k < 4; ++k)
+	for (int k = 0; k < ModelIdCount; ++k)
 	{
-		LevelObjectRecord& r = table.entries[levelfiles::NetworkMetatype + k];
+		const int metatype = levelfiles::NetworkMetatype + k;
+		while ((int)table.entries.size() <= metatype)
+			table.entries.push_back(MetatypeTableWriter::Entry("mt" + std::to_string(table.entries.size()), 0));
+		LevelObjectRecord& r = table.entries[metatype];
+		r.record.type = 6;
 		r.record.modelId = bodyModelId;
 		// shootable: sight rays and shots stop on objects of this flag only
 		r.record.flags |= 0x8000;
@@ -220,8 +224,13 @@ std::vector<levelfiles::LevelFile> mapFiles()
 	d.multiplayer = 1;
 	d.objectives = 0;
 	d.checkpointNames = {};
-	// a network character for each other player of a match of four
-	d.objectPool = {2, levelfiles::MarkerMetatype, 3, levelfiles::MarkerMetatype, 3, levelfiles::NetworkMetatype};
+	// whatever model each other player of a match of four drew, a network character for it
+	d.objectPool = {2, levelfiles::MarkerMetatype, 3, levelfiles::MarkerMetatype};
+	for (int k = 0; k < ModelIdCount; ++k)
+	{
+		d.objectPool.push_back(CharactersPerModel);
+		d.objectPool.push_back(levelfiles::NetworkMetatype + k);
+	}
 	for (levelfiles::LevelFile& f : files)
 		if (f.id == ids.descriptor)
 			f.bytes = d.build();

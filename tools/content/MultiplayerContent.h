@@ -107,7 +107,13 @@ constexpr int RespawnRetryMs = 2000;
 kvtest::StateDataWriter armsStates();
 //! Puts the match's arms, wearing that model, into the shared metatype table.
 void addArms(kvtest::MetatypeTableWriter& table, int modelId);
-//! Gives the network players' characters of the shared metatype table a body, to be seen and hit.
+//! A player draws its model id from 0 to 7 when it has chosen none; its character in a match is
+//! of metatype 2371 + model id.
+constexpr int ModelIdCount = 8;
+//! The other players of a match of four may all have drawn one model.
+constexpr int CharactersPerModel = 3;
+//! Gives the shared metatype table a network character for each model id, with a body to be seen
+//! and hit.
 void addBodies(kvtest::MetatypeTableWriter& table, int bodyModelId);
 
 //! The match player's own states and walks: standing, or walking while the move stick asks a move,

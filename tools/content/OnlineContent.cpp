@@ -19,6 +19,8 @@ const char* const LobbyPage = "menu_multiplayeronline";
 const char* const SearchPage = "menu_multiplayersearch";
 const char* const RoomPage = "menu_multiplayerroom";
 const char* const ErrorPage = "menu_multiplayererrormessagebox";
+const char* const ErrorMessageClip = "lbl_message";
+const char* const ErrorMessageField = "lbl_error";
 const char* const NameField = "lbl_KVOLoginName";
 
 const menu::Button Create{
@@ -129,6 +131,22 @@ void addPages(SwfMenuMovie& movie)
 		SwfMenuPage box = *error;
 		movie.pages.erase(error);
 		box.background = SwfColor{ErrorColour.r, ErrorColour.g, ErrorColour.b, 255};
+		// the message on one line across the box's middle, under its title: the longest error with
+		// its code fits there
+		for (SwfMenuClip& c : box.clips)
+			if (c.name == ErrorMessageClip)
+			{
+				c.x = ErrorMessageX;
+				c.y = ErrorMessageY;
+				for (SwfMenuText& t : c.texts)
+					if (t.name == ErrorMessageField)
+					{
+						t.width = ErrorMessageWidth;
+						t.height = ErrorMessageHeight;
+						t.fontHeight = ErrorMessageSize;
+						t.align = 2;
+					}
+			}
 		box.texts.push_back(pageCaption("ERROR"));
 		box.buttons.push_back(labelledButton(ErrorOk, "OK", {send("MPKVOHideError"), send("PopMenu")}));
 		movie.pages.push_back(box);

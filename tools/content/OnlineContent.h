@@ -38,6 +38,12 @@ extern const menu::Button RoomBack;
 extern const menu::Button ErrorOk;
 //! The error box's colour, over the whole page.
 extern const Rgb ErrorColour;
+//! The box's message: the field the game writes the error into, inside its clip, and where
+//! that lies on the box.
+extern const char* const ErrorMessageClip;
+extern const char* const ErrorMessageField;
+constexpr int ErrorMessageX = 20, ErrorMessageY = 120, ErrorMessageWidth = 440, ErrorMessageHeight = 30,
+			  ErrorMessageSize = 16;
 //! Entries of the lobby list.
 constexpr int ListEntries = 4;
 

@@ -20,6 +20,8 @@ const std::map<int, std::array<const char*, Rows>>& glyphs()
 	static const std::map<int, std::array<const char*, Rows>> table = {
 		{' ', {".....", ".....", ".....", ".....", ".....", ".....", "....."}},
 		{'%', {"##...", "##..#", "...#.", "..#..", ".#...", "#..##", "...##"}},
+		{'(', {"...#.", "..#..", ".#...", ".#...", ".#...", "..#..", "...#."}},
+		{')', {".#...", "..#..", "...#.", "...#.", "...#.", "..#..", ".#..."}},
 		{'+', {".....", "..#..", "..#..", "#####", "..#..", "..#..", "....."}},
 		{'-', {".....", ".....", ".....", "#####", ".....", ".....", "....."}},
 		{'.', {".....", ".....", ".....", ".....", ".....", ".##..", ".##.."}},
@@ -105,6 +107,12 @@ bool inPixelFont(const std::string& text)
 		if (!pixelGlyph((unsigned char)c))
 			return false;
 	return true;
+}
+
+int pixelTextWidth(const std::string& text, int fontHeight)
+{
+	// every glyph advances a grid column more than it is wide, of the eight rows of the em
+	return (int)text.size() * (Columns + 1) * fontHeight / (Rows + 1);
 }
 
 SwfFont swfPixelFont(const std::string& name)

@@ -19,6 +19,8 @@ namespace kvcontent
 const char* const* pixelGlyph(int code);
 //! Whether every character of text is in the typeface.
 bool inPixelFont(const std::string& text);
+//! The width in pixels of a line of text drawn fontHeight pixels high.
+int pixelTextWidth(const std::string& text, int fontHeight);
 
 //! The typeface as a font definition of the menu movie, named name: layout,
 //! advances, and one outline per glyph, the code table in code order.

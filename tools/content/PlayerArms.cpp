@@ -1,6 +1,8 @@
 // The player's first-person arms: their model (the hands, the camera under "FPSCamCutscene", the
-// up-vector node and the spine that leans toward the reticle) and its idle animation, worn by the
-// first level's arms metatype so that the running game is seen through the arms' camera.
+// up-vector node and the spine that leans toward the reticle), their animations and states, worn
+// by the first level's arms metatype so that the running game is seen through the arms' camera:
+// standing, crouched (the camera lower) and dying (the camera sinking to the floor).
+#include "tools/content/CampaignContent.h"
 #include "tools/content/ContentPack.h"
 #include "tools/content/MultiplayerContent.h"
 
@@ -21,22 +23,101 @@ std::string bytesOf(const kvtest::BdaeWriter& w)
 	return std::string(b.begin(), b.end());
 }
 
+// the arms' states, in the order of their state data
+enum ArmsState
+{
+	ArmsStanding,
+	ArmsCrouched,
+	ArmsDying
+};
+const int ArmsStatesId = 2879;
+const char* const ArmsPrefix = "us_";
+
+//! The arms' animation of length ms: the spine still, the camera's holder from height `from` to
+//! `to` over the first moveMs and held there (at `to` throughout when moveMs is 0). Every file of
+//! the arms' folder keys both: a folder's set keeps only the channels all of its files animate.
+kvtest::BdaeWriter armsAnimation(int ms, float from, float to, int moveMs)
+{
+	using kvtest::assets::keyed;
+	std::vector<int32_t> times;
+	std::vector<float> values;
+	// a key every frame of 30 a second while it moves: a long frame samples without interpolating
+	for (int k = 0; k * 1000 / 30 < moveMs; ++k)
+	{
+		const int t = k * 1000 / 30;
+		times.push_back(t);
+		values.insert(values.end(), {0, from + (to - from) * (float)t / (float)moveMs, 0});
+	}
+	for (const int t : {moveMs, ms})
+	{
+		times.push_back(t);
+		values.insert(values.end(), {0, to, 0});
+	}
+	kvtest::BdaeWriter w;
+	w.animations = {keyed("Bip01_Spine-node", 1, {0, ms}, {0, 0, 0, 0, 0, 0}),
+		keyed("FPSCamCutscene-node", 1, times, values)};
+	return w;
+}
+
+//! Standing, crouched while the player is (122, his condition), and dying when he is out of health
+//! (85): the dying state (20) holds until a respawn starts the machine again. 0 not, 1 and.
+kvtest::StateDataWriter armsStates()
+{
+	const std::vector<int32_t> dying = {0, 85, ArmsDying};
+	const struct
+	{
+		int type;
+		const char* anim;
+		std::vector<std::vector<int32_t>> transitions;
+	} states[] = {{13, "idle_fp", {dying, {122, ArmsCrouched}}}, {13, "crouch_fp", {dying, {0, 122, ArmsStanding}}},
+		// asking whether the fall has ended (20) stops its loop, so the view stays down; the answer
+		// leads nowhere (and with the number 0)
+		{20, "die_fp", {{1, 20, 249, ArmsDying}}}};
+	kvtest::StateDataWriter w;
+	for (const auto& st : states)
+		w.state(campaign::objectState(st.type, st.anim, st.anim, -1, 0, st.transitions));
+	return w;
+}
+
 } // namespace
 
 void ContentPack::playerArms()
 {
 	using kvtest::LevelObjectWriter;
-	at(PlayerArmsModelId, PlayerArmsModelPath, bytesOf(kvtest::models::arms()));
+	// the hands hold what the player takes: a grenade leaves from the left one, below the eye and
+	// ahead of it
+	kvtest::BdaeWriter model = kvtest::models::arms();
+	const struct
+	{
+		const char* name;
+		float x;
+	} hands[] = {{"HandGunHoldLeft", -8}, {"HandGunHold", 8}};
+	for (const auto& hand : hands)
+	{
+		kvtest::BdaeWriter::Node n = kvtest::models::part(hand.name);
+		n.translation[0] = hand.x;
+		n.translation[1] = (float)PlayerEyeY - 8;
+		n.translation[2] = 30;
+		model.visualScenes.back().nodes.push_back(n);
+	}
+	at(PlayerArmsModelId, PlayerArmsModelPath, bytesOf(model));
 	// its own folder: the folder of the arms' animations is their animation set
-	add("data/anims/fp/us_idle_fp.bdae", bytesOf(kvtest::models::armsIdle(1000)));
+	const float eye = PlayerEyeY;
+	add("data/anims/fp/us_idle_fp.bdae", bytesOf(armsAnimation(1000, eye, eye, 0)));
+	add("data/anims/fp/us_crouch_fp.bdae", bytesOf(armsAnimation(300, (float)PlayerCrouchEyeY, (float)PlayerCrouchEyeY, 0)));
+	add("data/anims/fp/us_die_fp.bdae", bytesOf(armsAnimation(DyingViewMs, eye, (float)PlayerDeadEyeY, DyingViewMs / 2)));
+	at(ArmsStatesId, "data/anims/fp_arms_states.bin", armsStates().build());
 	const std::string tablePath = std::string(FirstLevelFolder) + "/metatypes.bin";
 	for (File& f : Files)
 		if (f.path == tablePath)
 		{
 			kvtest::MetatypeTableWriter table = kvtest::levelfiles::metatypes();
-			table.entries[LevelObjectWriter::PlayerArmsMetatype] =
-				kvtest::objectrecords::arms("mt" + std::to_string(LevelObjectWriter::PlayerArmsMetatype),
-					PlayerArmsModelId);
+			kvtest::LevelObjectRecord arms = kvtest::objectrecords::arms(
+				"mt" + std::to_string(LevelObjectWriter::PlayerArmsMetatype), PlayerArmsModelId);
+			arms.record.stateData = {ArmsStatesId};
+			arms.record.animPrefix = ArmsPrefix;
+			table.entries[LevelObjectWriter::PlayerArmsMetatype] = arms;
+			campaign::addPlayerMetatypes(table);
 			multiplayer::addArms(table, PlayerArmsModelId);
 			multiplayer::addBodies(table, FirstLevelIds().soldier);
 			f.bytes = table.build();

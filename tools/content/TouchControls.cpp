@@ -1,9 +1,10 @@
 #include "tools/content/TouchControls.h"
 
+#include "tools/content/HudArt.h"
 #include "tools/writers/ControlTreeWriter.h"
-#include "tools/writers/SpriteWriter.h"
 
 #include <array>
+#include <cmath>
 #include <vector>
 
 namespace kvcontent
@@ -13,13 +14,9 @@ namespace touch
 
 using kvtest::ControlRecord;
 using kvtest::ControlState;
-using kvtest::SpriteWriter;
 
 namespace
 {
-const int Cells = 13;
-const int Cell = 16;
-
 ControlRecord control(const std::string& name, int x, int y, int spriteId = -1, int anim = 0)
 {
 	ControlRecord c;
@@ -30,65 +27,152 @@ ControlRecord control(const std::string& name, int x, int y, int spriteId = -1, 
 	c.defaultAnim = anim;
 	return c;
 }
+
+std::vector<hudart::Bitmap> icons()
+{
+	std::vector<hudart::Bitmap> out;
+	for (int i = 0; i < hudart::IconCount; ++i)
+		out.push_back(hudart::icon((hudart::Icon)i));
+	return out;
+}
 } // namespace
 
-// the HUD's events: 12 reload, 3 crouch, 17 frag grenade, 14 weapon swap
-const ActionButton ActionButtons[ActionButtonCount] = {{"btn_reload", 420, 190, 12, 2660},
-	{"btn_crouch", 360, 280, 3, 2661}, {"btn_grenade", 420, 130, 17, 2662}, {"btn_swap", 360, 220, 14, 2663}};
+// the HUD's events: 12 reload, 3 crouch, 17 frag grenade, 14 weapon change, 24 pause; the crouch
+// button shows the player's stance and the weapon button his weapon's kind, both the HUD's choice
+const ActionButton ActionButtons[ActionButtonCount] = {
+	{"btn_reload", 420, 190, 12, 2660, hudart::Reload, hudart::ReloadHeld},
+	{"crouch", 360, 280, 3, 2661, -1, -1},
+	{"grenade_selector", 420, 130, 17, 2662, hudart::Grenade, hudart::GrenadeHeld},
+	{"weapon_selector", 360, 220, 14, 2663, -1, -1},
+	{"PauseButton", 300, 30, 24, 2664, hudart::Pause, hudart::PauseHeld}};
 
-std::string buttonSprite() { return SpriteWriter::cells(Cells, Cell).build(true); }
+std::string buttonSprite() { return hudart::sprite(icons()); }
 
-std::string buttonAtlas()
+std::string buttonAtlas() { return hudart::atlas(icons()); }
+
+std::string reticleSprite() { return hudart::sprite(hudart::reticleMarks()); }
+
+std::string reticleAtlas() { return hudart::atlas(hudart::reticleMarks()); }
+
+bool digits(std::string& sprite, std::string& atlas, std::string& error)
 {
-	std::vector<std::array<uint8_t, 3>> colours;
-	for (int i = 0; i < Cells; ++i)
-		colours.push_back({(uint8_t)(40 + i * 15), (uint8_t)(200 - i * 10), (uint8_t)(i % 2 ? 220 : 90)});
-	return SpriteWriter::cellAtlas(colours, Cell);
+	std::vector<hudart::Bitmap> pictures;
+	if (!hudart::digits(pictures, error))
+		return false;
+	// 10 unused and 11 the filler of a counter's empty places: nothing to see
+	for (int i = 0; i < 2; ++i)
+	{
+		hudart::Bitmap blank;
+		blank.width = hudart::DigitWidth;
+		blank.height = hudart::DigitHeight;
+		blank.rgba.assign((size_t)blank.width * blank.height * 4, 0);
+		pictures.push_back(blank);
+	}
+	sprite = hudart::sprite(pictures);
+	atlas = hudart::atlas(pictures);
+	return true;
 }
 
-std::string hudTree(bool leftHanded, int buttonStatesId, int spriteId)
+std::string arrowSprite()
+{
+	SpriteWriter w = SpriteWriter::cells(1, ArrowCell);
+	w.frames.clear();
+	w.anims.clear();
+	for (int k = 0; k < 8; ++k)
+	{
+		// sector 2 points ahead (up), each further sector 45 degrees to the left
+		const double turn = (k - 2) * 3.14159265358979 / 4;
+		SpriteWriter::FModule fm;
+		fm.x = (int16_t)(std::lround(-ArrowReach * std::sin(turn)) - ArrowCell / 2);
+		fm.y = (int16_t)(std::lround(-ArrowReach * std::cos(turn)) - ArrowCell / 2);
+		SpriteWriter::Frame f;
+		f.fmodules.push_back(fm);
+		f.name = "sector" + std::to_string(k);
+		w.frames.push_back(f);
+		SpriteWriter::Anim a;
+		SpriteWriter::AFrame af;
+		af.frame = (uint16_t)k;
+		af.duration = 2;
+		a.aframes.push_back(af);
+		a.name = f.name;
+		w.anims.push_back(a);
+	}
+	return w.build(true);
+}
+
+std::string arrowAtlas() { return SpriteWriter::cellAtlas({{ArrowColour[0], ArrowColour[1], ArrowColour[2]}}, ArrowCell); }
+
+std::vector<hudart::Bitmap> carriedPictures(Carried which)
+{
+	switch (which)
+	{
+	case Carried::Weapons: return hudart::weaponPictures();
+	case Carried::SlotMarks: return hudart::slotMarks();
+	case Carried::Slots: return hudart::slotPictures();
+	case Carried::Grenades: return hudart::grenadePictures();
+	}
+	return {};
+}
+
+std::string carriedSprite(Carried which) { return hudart::sprite(carriedPictures(which)); }
+
+std::string carriedAtlas(Carried which) { return hudart::atlas(carriedPictures(which)); }
+
+//! A stick of that name: a round base taking the touches and a tip following them back to rest.
+ControlRecord thumbstick(const std::string& name, int x, int y, int spriteId)
+{
+	ControlRecord stick = ControlRecord::ofType(4);
+	stick.name = name;
+	stick.x = x;
+	stick.y = y;
+	stick.rows = {{0, name + "_base", name + "_tip", 40, 0, 0}};
+	ControlRecord base = ControlRecord::stickBase(name + "_tip", 40, 6);
+	base.name = name + "_base";
+	base.width = base.height = 80;
+	base.zoneShape = 1;
+	base.acceptsTouch = 1;
+	base.spriteId = spriteId;
+	base.defaultAnim = hudart::StickBase;
+	ControlRecord tip = ControlRecord::stickTip(name + "_base");
+	tip.name = name + "_tip";
+	tip.width = tip.height = 30;
+	tip.followTouch = 1;
+	tip.snapBack = 1;
+	tip.touchSourceName = name + "_base";
+	tip.spriteId = spriteId;
+	tip.defaultAnim = hudart::StickTip;
+	stick.child(base.child(tip));
+	return stick;
+}
+
+std::string hudTree(bool leftHanded, bool lookStick, int buttonStatesId, const HudSprites& sprites)
 {
 	auto side = [leftHanded](int x) { return leftHanded ? 480 - x : x; };
 	ControlRecord root = control("hud", 0, 0);
 	root.width = 480;
 	root.height = 320;
 
-	ControlRecord stick = ControlRecord::ofType(4);
-	stick.name = "Thumbstick_move";
-	stick.x = side(70);
-	stick.y = 250;
-	stick.rows = {{0, "Thumbstick_move_base", "Thumbstick_move_tip", 40, 0, 0}};
-	ControlRecord base = ControlRecord::stickBase("Thumbstick_move_tip", 40, 6);
-	base.name = "Thumbstick_move_base";
-	base.width = base.height = 80;
-	base.zoneShape = 1;
-	base.acceptsTouch = 1;
-	base.spriteId = spriteId;
-	base.defaultAnim = 10;
-	ControlRecord tip = ControlRecord::stickTip("Thumbstick_move_base");
-	tip.name = "Thumbstick_move_tip";
-	tip.width = tip.height = 30;
-	tip.followTouch = 1;
-	tip.snapBack = 1;
-	tip.touchSourceName = "Thumbstick_move_base";
-	tip.spriteId = spriteId;
-	tip.defaultAnim = 12;
-	stick.child(base.child(tip));
+	ControlRecord stick = thumbstick("Thumbstick_move", side(MoveStickX), MoveStickY, sprites.buttons);
 
+	// the HUD turns the view by the stick of this name: a pad over the screen's right, or a stick
 	ControlRecord look = ControlRecord::ofType(4);
-	// the HUD turns the view by the stick of this name
-	look.name = "Thumbstick_camera";
-	ControlRecord pad = ControlRecord::pad("", 3);
-	pad.name = "look_pad";
-	pad.x = side(330);
-	pad.y = 160;
-	pad.width = 300;
-	pad.height = 320;
-	pad.acceptsTouch = 1;
-	look.child(pad);
+	if (lookStick)
+		look = thumbstick("Thumbstick_camera", side(LookStickX), LookStickY, sprites.buttons);
+	else
+	{
+		look.name = "Thumbstick_camera";
+		ControlRecord pad = ControlRecord::pad("", 3);
+		pad.name = "look_pad";
+		pad.x = side(330);
+		pad.y = 160;
+		pad.width = 300;
+		pad.height = 320;
+		pad.acceptsTouch = 1;
+		look.child(pad);
+	}
 
 	// the HUD hides the fire button by this name while the player is dead, and lets a grenade's aim take its touches
-	ControlRecord fire = control("Fire", side(420), 250, spriteId, 10);
+	ControlRecord fire = control("Fire", side(FireX), FireY, sprites.buttons, hudart::Fire);
 	fire.acceptsTouch = 1;
 	fire.canStealTouch = 1;
 	fire.automatonId = buttonStatesId;
@@ -96,18 +180,27 @@ std::string hudTree(bool leftHanded, int buttonStatesId, int spriteId)
 	std::vector<ControlRecord> actions;
 	for (const ActionButton& a : ActionButtons)
 	{
-		ControlRecord b = control(a.name, side(a.x), a.y, spriteId, 10);
+		// the crouch button's first picture is the standing one; the weapon button shows the
+		// weapon in hand, by its kind, from the weapons' pictures
+		const bool weapon = a.event == 14;
+		const int shown = a.rest >= 0 ? a.rest : weapon ? 0 : (int)hudart::CrouchStanding;
+		ControlRecord b = control(a.name, side(a.x), a.y, weapon ? sprites.weapons : sprites.buttons, shown);
 		b.acceptsTouch = 1;
 		b.automatonId = a.statesId;
 		actions.push_back(b);
 	}
 
-	ControlRecord ammo = ControlRecord::digits(12, 0, 3, 30);
-	// the HUD shows the weapon's rounds in the digits of this name: under another they stayed 30
+	// the HUD shows the weapon's rounds and the grenades in the digits of these names
+	ControlRecord ammo = ControlRecord::digits(hudart::DigitSpacing, 0, RoundsDigits, 30);
 	ammo.name = "active_gun_ammo";
-	ammo.x = side(420);
-	ammo.y = 30;
-	ammo.spriteId = spriteId;
+	ammo.x = side(RoundsX);
+	ammo.y = RoundsY;
+	ammo.spriteId = sprites.digits;
+	ControlRecord grenades = ControlRecord::digits(hudart::DigitSpacing, 0, GrenadesDigits, 0);
+	grenades.name = "num_grenades";
+	grenades.x = side(GrenadesX);
+	grenades.y = GrenadesY;
+	grenades.spriteId = sprites.digits;
 
 	ControlRecord reticle = ControlRecord::reticle();
 	// the HUD finds its targetter by this name: without it no shot finds a target
@@ -115,29 +208,49 @@ std::string hudTree(bool leftHanded, int buttonStatesId, int spriteId)
 	reticle.x = 240;
 	reticle.y = 160;
 	for (const char* arrow : {"reticle_up", "reticle_down", "reticle_left", "reticle_right"})
-		reticle.child(control(arrow, 0, 0, spriteId, 11));
+		reticle.child(control(arrow, 0, 0, sprites.reticle, 0));
 
 	// the aim's anchor in the middle of the screen, where the HUD looks for targets
 	ControlRecord aim = control("Reticle", 240, 160);
+
+	// the weapon slots (the slot in use; each slot's weapon, or its want of rounds) and the
+	// grenade kind picked
+	std::vector<ControlRecord> pictures;
+	const struct
+	{
+		const char* name;
+		int x, sprite;
+	} places[] = {{"active_weapon_slot", ActiveSlotX, sprites.slotMarks}, {"weapon_slot1", FirstSlotX, sprites.slots},
+		{"weapon_slot2", SecondSlotX, sprites.slots}, {"active_grenade", GrenadeX, sprites.grenades}};
+	for (const auto& place : places)
+		pictures.push_back(control(place.name, side(place.x), SlotsY, place.sprite, 0));
+
+	// the HUD draws this one control once for each sector an attack came from
+	ControlRecord arrows = control("damage_direction", 240, 160, sprites.arrows, 0);
 
 	// the pad first: later controls are hit before it where they overlap
 	root.child(look).child(stick).child(fire);
 	for (const ControlRecord& b : actions)
 		root.child(b);
-	root.child(ammo).child(aim).child(reticle);
+	root.child(ammo).child(grenades).child(aim).child(reticle);
+	for (const ControlRecord& p : pictures)
+		root.child(p);
+	root.child(arrows);
 	return kvtest::controlTree(root);
 }
 
-std::string buttonStates(int fireEvent)
+std::string buttonStates(int fireEvent, int restAnim, int heldAnim)
 {
 	ControlState rest, held, released;
 	rest.name = "rest";
-	rest.animation = 10;
+	rest.animation = restAnim;
 	rest.transitions = {{230, 1}};
 	held.name = "held";
-	held.animation = 12;
+	held.animation = heldAnim;
 	held.transitions = {{0, 230, 2}};
 	released.name = "released";
+	// the released look is the held one until it rests again
+	released.animation = -1;
 	released.enterOp = 1;
 	released.enterArg = fireEvent;
 	released.transitions = {{250, 0}};

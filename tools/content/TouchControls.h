@@ -1,10 +1,11 @@
 #ifndef KV_TOOLS_CONTENT_TOUCHCONTROLS_H_INCLUDED
 #define KV_TOOLS_CONTENT_TOUCHCONTROLS_H_INCLUDED
 
-// The HUD's touch controls: the button sprite and its atlas, the control
-// trees of the control schemes (normal and left-handed), the buttons' states
-// and the control-scheme table.
+// The HUD's touch controls: the buttons' sprite and its atlas (an icon a button, see
+// HudArt.h), the counters' digits, the control trees of the control scheme (normal and
+// left-handed), the buttons' states and the control-scheme table.
 
+#include <cstdint>
 #include <string>
 
 namespace kvcontent
@@ -12,29 +13,87 @@ namespace kvcontent
 namespace touch
 {
 
-//! "btn_sprite": one animation per cell of the atlas; 0 to 9 the digits, 10 a
-//! button at rest, 11 the digits' filler, 12 a button held.
+//! "btn_sprite": one animation per picture of hudart::Icon; its atlas "btn_tga".
 std::string buttonSprite();
-//! "btn_tga": the cells side by side.
 std::string buttonAtlas();
-//! The HUD's buttons beside fire: each raises its HUD event when released, through
-//! its own button states (at statesId in the table).
+//! "reticle_sprite" and its atlas "reticle_tga": the reticle's marks by the aim's level.
+std::string reticleSprite();
+std::string reticleAtlas();
+//! "digits_sprite" and its atlas "digits_tga": animations 0 to 9 the digits (a counter's filler,
+//! 11, and 10 show nothing); false, with the reason, when the typeface cannot be read.
+bool digits(std::string& sprite, std::string& atlas, std::string& error);
+
+//! The fire button, where it lies on the landscape screen, and the pictures of its looks.
+constexpr int FireX = 420, FireY = 250;
+//! The HUD's buttons beside fire, by the names the HUD knows them by: each raises its HUD event
+//! when released, through its own button states (at statesId in the table), showing its rest
+//! and held pictures (-1: the HUD chooses its picture).
 struct ActionButton
 {
 	const char* name;
 	int x, y;
 	int event;
 	int statesId;
+	int rest, held;
 };
-constexpr int ActionButtonCount = 4;
-//! reload, crouch, grenade, weapon swap
+constexpr int ActionButtonCount = 5;
+//! reload, crouch, grenade, weapon change, pause
 extern const ActionButton ActionButtons[ActionButtonCount];
+enum
+{
+	ReloadButton,
+	CrouchButton,
+	GrenadeButton,
+	WeaponButton,
+	PauseButton
+};
+//! The move stick's centre; the rounds counter's left edge and middle, its digits and those of the
+//! grenades counter.
+constexpr int MoveStickX = 70, MoveStickY = 250;
+constexpr int RoundsX = 452, RoundsY = 60, RoundsDigits = 2;
+constexpr int GrenadesX = 452, GrenadesY = 104, GrenadesDigits = 1;
 
-//! A HUD of a move stick, a look pad, a fire button, the action buttons, an ammunition
-//! counter and the reticle's arrows; left-handed swaps the sides.
-std::string hudTree(bool leftHanded, int buttonStatesId, int spriteId);
+//! "arrows_sprite": the damage arrows, animation k an arrow of sector k (45 degrees each,
+//! counted to the left from sector 2 straight ahead) ArrowReach pixels out from the
+//! control's anchor; "arrows_tga" its one cell.
+std::string arrowSprite();
+std::string arrowAtlas();
+constexpr int ArrowReach = 70;
+constexpr int ArrowCell = 12;
+//! The damage arrows' colour.
+constexpr uint8_t ArrowColour[3] = {230, 40, 40};
+//! Where the HUD's weapon slots' pictures and the picked grenade's stand (normal layout), at the
+//! bottom between the move stick and the buttons: the mark of the slot in use spans both slots.
+constexpr int SlotsY = 300;
+constexpr int FirstSlotX = 200, SecondSlotX = 228, ActiveSlotX = 214, GrenadeX = 262;
+
+//! What the player carries, each a sprite whose animation k shows picture k, with its atlas:
+//! the weapon button's pictures by the weapon's kind, the marks of the weapon slot in use, the
+//! slots' pictures and the picked grenade's (HudArt.h).
+enum class Carried
+{
+	Weapons,
+	SlotMarks,
+	Slots,
+	Grenades
+};
+std::string carriedSprite(Carried which);
+std::string carriedAtlas(Carried which);
+
+//! The sprites a HUD tree's controls draw with, by their ids in the resource table.
+struct HudSprites
+{
+	int buttons, digits, reticle, arrows, weapons, slotMarks, slots, grenades;
+};
+
+//! The second scheme's look stick, where the first has its look pad.
+constexpr int LookStickX = 300, LookStickY = 170;
+//! A HUD of a move stick, a look pad (or, with lookStick, a look stick), a fire button, the
+//! action buttons, the rounds and grenades counters, the weapon slots and the picked grenade,
+//! the reticle's arrows and the damage arrows around the middle; left-handed swaps the sides.
+std::string hudTree(bool leftHanded, bool lookStick, int buttonStatesId, const HudSprites& sprites);
 //! A button: at rest, held while touched, and raising HUD event fireEvent when released.
-std::string buttonStates(int fireEvent);
+std::string buttonStates(int fireEvent, int restAnim, int heldAnim);
 
 } // namespace touch
 } // namespace kvcontent

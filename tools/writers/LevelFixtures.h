@@ -111,28 +111,6 @@ inline void colourVertices(BdaeWriter::Geometry& g, uint32_t color)
 		b.color0 = (int8_t)(g.sources.size() - 1);
 }
 
-//! Gives each quad of a geometry made by level::quads its face's normal, (b - a) × (c - a), on
-//! its four vertices; a quad of no area faces up. A lit driver needs normals on every vertex.
-inline void quadNormals(BdaeWriter::Geometry& g)
-{
-	const std::vector<float>& p = g.sources[0].values;
-	BdaeWriter::VertexSource normal;
-	for (size_t q = 0; q + 12 <= p.size(); q += 12)
-	{
-		const float u[3] = {p[q + 3] - p[q], p[q + 4] - p[q + 1], p[q + 5] - p[q + 2]};
-		const float v[3] = {p[q + 6] - p[q], p[q + 7] - p[q + 1], p[q + 8] - p[q + 2]};
-		float n[3] = {u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0]};
-		const float l = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
-		for (int k = 0; k < 3; ++k)
-			n[k] = l > 0 ? n[k] / l : (k == 1 ? 1.0f : 0.0f);
-		for (int c = 0; c < 4; ++c)
-			normal.values.insert(normal.values.end(), n, n + 3);
-	}
-	g.sources.push_back(normal);
-	for (BdaeWriter::MeshBuffer& b : g.meshBuffers)
-		b.normal = (int8_t)(g.sources.size() - 1);
-}
-
 //! The level scene of LevelSceneFixtures with its rooms' colours on their vertices.
 inline BdaeWriter colouredLevelScene(const level::Grid& grid)
 {
@@ -238,7 +216,6 @@ inline std::string soldierModel(bool hidden = false, const char* motionPart = nu
 			   : std::vector<std::vector<float>>{{a, 0, a, b, 0, a, b, h, a, a, h, a}, {a, 0, b, a, h, b, b, h, b, b, 0, b},
 					 {a, 0, a, a, h, a, a, h, b, a, 0, b}, {b, 0, a, b, 0, b, b, h, b, b, h, a},
 					 {a, h, a, b, h, a, b, h, b, a, h, b}, {a, 0, a, a, 0, b, b, 0, b, b, 0, a}}));
-	quadNormals(w.geometries.back());
 	colourVertices(w.geometries.back(), color);
 	BdaeWriter::Node head = assets::node("Bip01_Head");
 	head.translation[1] = (float)SoldierHeadY;

@@ -12,6 +12,7 @@
 #include "tools/writers/BdaeWriter.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -64,12 +65,14 @@ inline uint32_t flatMaterial(BdaeWriter& w, const std::string& id, uint32_t colo
 	return (uint32_t)w.materials.size() - 1;
 }
 
-//! Quads (four corners each) as one triangle-list buffer of float positions.
+//! Quads (four corners each) as one triangle-list buffer of float positions and normals: each
+//! quad's face normal, (b - a) × (c - a), on its four vertices (a quad of no area faces up). A lit
+//! material needs a normal on every vertex.
 inline BdaeWriter::Geometry quads(const std::string& id, const std::vector<std::vector<float>>& corners)
 {
 	BdaeWriter::Geometry g;
 	g.id = id;
-	BdaeWriter::VertexSource pos;
+	BdaeWriter::VertexSource pos, normal;
 	BdaeWriter::MeshBuffer b;
 	float box[6] = {1e30f, 1e30f, 1e30f, -1e30f, -1e30f, -1e30f};
 	for (const std::vector<float>& q : corners)
@@ -81,10 +84,19 @@ inline BdaeWriter::Geometry quads(const std::string& id, const std::vector<std::
 			box[k % 3] = std::min(box[k % 3], q[k]);
 			box[3 + k % 3] = std::max(box[3 + k % 3], q[k]);
 		}
+		const float u[3] = {q[3] - q[0], q[4] - q[1], q[5] - q[2]};
+		const float v[3] = {q[6] - q[0], q[7] - q[1], q[8] - q[2]};
+		float n[3] = {u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0]};
+		const float l = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+		for (int k = 0; k < 3; ++k)
+			n[k] = l > 0 ? n[k] / l : (k == 1 ? 1.0f : 0.0f);
+		for (int c = 0; c < 4; ++c)
+			normal.values.insert(normal.values.end(), n, n + 3);
 		for (uint16_t i : {0, 1, 2, 0, 2, 3})
 			b.indices.push_back((uint16_t)(base + i));
 	}
-	g.sources = {pos};
+	g.sources = {pos, normal};
+	b.normal = 1;
 	b.last = (int16_t)(pos.values.size() / 3 - 1);
 	for (int k = 0; k < 6; ++k)
 		b.box[k] = g.box[k] = box[k];

@@ -1414,6 +1414,7 @@ private:
 		for (const SwfMenuClip& child : c.clips)
 			content += placed(clip(child), depth++, child.name, child.x, child.y);
 		members(first, c.members);
+		first.raw(c.actions);
 		return sprite(content, first, labelSpans(c.labels));
 	}
 

@@ -538,6 +538,9 @@ struct SwfMenuClip
 	std::vector<SwfMenuClip> clips;
 	std::vector<SwfMenuMember> members;
 	std::vector<SwfMenuLabel> labels;
+	//! Action records (no end code) of the clip's first frame, after its members are set, "this"
+	//! being the clip.
+	std::string actions;
 };
 
 struct SwfMenuPage

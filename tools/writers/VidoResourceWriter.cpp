@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <memory>
 
+#include <ft2build.h>
+#include FT_FREETYPE_H
 #include <zlib.h>
 
 namespace kvtest
@@ -130,6 +133,22 @@ int VidoSpriteWriter::frame(const std::vector<FModule>& modules, int16_t rx, int
 int VidoSpriteWriter::animation(const std::vector<AFrame>& frames)
 {
 	Animations.push_back(frames);
+	AnimationShares.push_back({-1, 0});
+	return static_cast<int>(Animations.size()) - 1;
+}
+
+int VidoSpriteWriter::sharedFrame(int first, int count)
+{
+	const int f = frame({});
+	Frames.back().sharedFirst = first;
+	Frames.back().sharedCount = count;
+	return f;
+}
+
+int VidoSpriteWriter::sharedAnimation(int first, int count)
+{
+	Animations.emplace_back();
+	AnimationShares.push_back({first, count});
 	return static_cast<int>(Animations.size()) - 1;
 }
 
@@ -169,7 +188,7 @@ std::string VidoSpriteWriter::build() const
 	int count = 0;
 	for (const Frame& f : Frames)
 	{
-		first.push_back(static_cast<uint16_t>(count));
+		first.push_back(static_cast<uint16_t>(f.sharedFirst >= 0 ? f.sharedFirst : count));
 		for (const FModule& fm : f.modules)
 		{
 			records += static_cast<char>(fm.module & 0xFF);
@@ -189,7 +208,7 @@ std::string VidoSpriteWriter::build() const
 	le16(out, static_cast<uint32_t>(Frames.size()));
 	for (size_t i = 0; i < Frames.size(); ++i)
 	{
-		out += static_cast<char>(Frames[i].modules.size());
+		out += static_cast<char>(Frames[i].sharedFirst >= 0 ? Frames[i].sharedCount : Frames[i].modules.size());
 		out += '\0';
 		le16(out, first[i]);
 	}
@@ -209,9 +228,11 @@ std::string VidoSpriteWriter::build() const
 	std::string aframes;
 	int acount = 0;
 	std::vector<uint16_t> afirst;
-	for (const std::vector<AFrame>& a : Animations)
+	for (size_t k = 0; k < Animations.size(); ++k)
 	{
-		afirst.push_back(static_cast<uint16_t>(acount));
+		const std::vector<AFrame>& a = Animations[k];
+		const bool shared = k < AnimationShares.size() && AnimationShares[k].first >= 0;
+		afirst.push_back(static_cast<uint16_t>(shared ? AnimationShares[k].first : acount));
 		for (const AFrame& af : a)
 		{
 			aframes += static_cast<char>(af.frame);
@@ -227,11 +248,42 @@ std::string VidoSpriteWriter::build() const
 	le16(out, static_cast<uint32_t>(Animations.size()));
 	for (size_t i = 0; i < Animations.size(); ++i)
 	{
-		out += static_cast<char>(Animations[i].size());
+		const bool shared = i < AnimationShares.size() && AnimationShares[i].first >= 0;
+		out += static_cast<char>(shared ? AnimationShares[i].second : Animations[i].size());
 		out += '\0';
 		le16(out, afirst[i]);
 	}
 	return out;
+}
+
+std::string vidoCrowdedSprite(int count)
+{
+	VidoSpriteWriter w;
+	for (int m = 0; m < count; ++m)
+		w.module(1, 1, 4, 4);
+	// the records themselves, 255 to a frame; then frames that share them
+	const int own = (count + 254) / 255;
+	for (int f = 0; f < own; ++f)
+	{
+		std::vector<VidoSpriteWriter::FModule> records;
+		for (int i = f * 255; i < count && i < (f + 1) * 255; ++i)
+			records.push_back({i % 1024 % count, 0, 0, 0});
+		w.frame(records, 0, 0, 4, 4);
+	}
+	const int span = count < 255 ? count : 255;
+	for (int f = own; f < count; ++f)
+		w.sharedFrame(f % (count - span + 1), span);
+	const int ownAnimations = (count + 254) / 255;
+	for (int a = 0; a < ownAnimations; ++a)
+	{
+		std::vector<VidoSpriteWriter::AFrame> frames;
+		for (int i = a * 255; i < count && i < (a + 1) * 255; ++i)
+			frames.push_back({static_cast<uint8_t>(i % 256 % count), 1, 0, 0, 0});
+		w.animation(frames);
+	}
+	for (int a = ownAnimations; a < count; ++a)
+		w.sharedAnimation(a % (count - span + 1), span);
+	return w.build();
 }
 
 VidoGlyph vidoGlyph(int code)
@@ -422,49 +474,292 @@ bool vidoMenuFramePlace(int frame, int& x, int& y)
 	return false;
 }
 
-std::string vidoMenuSprite()
+namespace
+{
+//! The labelled buttons: their frames, selected or not, their word and their block's place.
+struct LabelledButton
+{
+	int frames[2];
+	bool selected;
+	const char* word;
+	int x, y;
+};
+const LabelledButton kLabelledButtons[] = {{{8, 295}, false, "Back", 0, 512}, {{9, 296}, true, "Back", 64, 512},
+	{{10, 297}, false, "OK", 128, 512}, {{11, 298}, true, "OK", 192, 512}};
+const int kButtonW = 60, kButtonH = 45;
+} // namespace
+
+std::string vidoMenuSprite(bool labelled)
 {
 	VidoSpriteWriter w;
 	for (int f = 0; f < kVidoMenuFrames; ++f)
 		w.module(static_cast<int16_t>((f % 16) * 16), static_cast<int16_t>((f / 16) * 16), 16, 16);
 	// the full-page background is four quarters of one solid block below the cells
 	const int quarter = w.module(0, 320, 240, 160);
+	int buttons[4] = {};
+	for (int b = 0; labelled && b < 4; ++b)
+		buttons[b] = w.module(static_cast<int16_t>(kLabelledButtons[b].x), static_cast<int16_t>(kLabelledButtons[b].y),
+			kButtonW, kButtonH);
 	for (int f = 0; f < kVidoMenuFrames; ++f)
 	{
 		int fw, fh, x, y;
 		vidoMenuFrameSize(f, fw, fh);
 		vidoMenuFramePlace(f, x, y);
+		int module = f;
+		for (int b = 0; labelled && b < 4; ++b)
+			if (f == kLabelledButtons[b].frames[0] || f == kLabelledButtons[b].frames[1])
+				module = buttons[b];
 		if (f == 0)
 			w.frame({{quarter, 0, 0, 0}, {quarter, 240, 0, 0}, {quarter, 0, 160, 0}, {quarter, 240, 160, 0}}, 0, 0,
 				static_cast<int16_t>(fw), static_cast<int16_t>(fh));
 		else
-			w.frame({{f, static_cast<int16_t>(x), static_cast<int16_t>(y), 0}}, 0, 0, static_cast<int16_t>(fw),
+			w.frame({{module, static_cast<int16_t>(x), static_cast<int16_t>(y), 0}}, 0, 0, static_cast<int16_t>(fw),
 				static_cast<int16_t>(fh));
 	}
 	return w.build();
 }
 
-std::string vidoMenuImage()
+std::string vidoMenuImage(const VidoTypeface* face)
 {
-	return rgbaImage(256, 512, [](int x, int y) {
-		if (y >= 320)
-			return rgbaOf(y < 480 && x < 240 ? vidoMenuColour(0) : 0u);
-		return rgbaOf(vidoMenuColour((y / 16) * 16 + x / 16));
+	if (!face)
+		return rgbaImage(256, 512, [](int x, int y) {
+			if (y >= 320)
+				return rgbaOf(y < 480 && x < 240 ? vidoMenuColour(0) : 0u);
+			return rgbaOf(vidoMenuColour((y / 16) * 16 + x / 16));
+		});
+	// the buttons' words, centred in their blocks, in white over the block's colour
+	struct Word
+	{
+		std::vector<uint8_t> alpha;
+		int width;
+	};
+	std::vector<Word> words;
+	for (const LabelledButton& b : kLabelledButtons)
+	{
+		Word word;
+		word.alpha = vidoTypefaceText(*face, 3, b.word, 0, word.width);
+		words.push_back(word);
+	}
+	const int lineHeight = face->fonts.size() > 3 ? face->fonts[3].height : 0;
+	return rgbaImage(256, 1024, [&](int x, int y) -> uint32_t {
+		if (y < 320)
+			return rgbaOf(vidoMenuColour((y / 16) * 16 + x / 16));
+		if (y < 480)
+			return rgbaOf(x < 240 ? vidoMenuColour(0) : 0u);
+		for (size_t i = 0; i < words.size(); ++i)
+		{
+			const LabelledButton& b = kLabelledButtons[i];
+			if (x < b.x || x >= b.x + kButtonW || y < b.y || y >= b.y + kButtonH)
+				continue;
+			// a selected button is the lighter of the two
+			uint32_t c = vidoMenuColour(b.frames[0]);
+			if (b.selected)
+				c = 0xFF000000u | (((c & 0xFEFEFEu) >> 1) + 0x808080u);
+			const int wx = x - b.x - (kButtonW - words[i].width) / 2, wy = y - b.y - (kButtonH - lineHeight) / 2;
+			if (wx >= 0 && wx < words[i].width && wy >= 0 && wy < lineHeight)
+			{
+				const uint32_t a = words[i].alpha[static_cast<size_t>(wy * words[i].width + wx)];
+				auto mix = [&](int shift) { return ((((c >> shift) & 0xFF) * (255 - a) + 255 * a) / 255) << shift; };
+				c = 0xFF000000u | mix(16) | mix(8) | mix(0);
+			}
+			return rgbaOf(c);
+		}
+		return 0u;
 	});
 }
+namespace
+{
+const char* const kSans = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+const char* const kBold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 
-std::map<std::string, std::string> vidoCommunityPacks()
+//! The code point a glyph module of the sprite font stands for; 0 for none.
+//! Modules 0 to 94 are the printable ASCII characters from the space on; those
+//! from 160 on the font's own codes (160 the glyph of characters it lacks).
+int moduleCodePoint(int module)
+{
+	if (module >= 0 && module < 95)
+		return 32 + module;
+	static const struct
+	{
+		int first, last, codePoint;
+	} kRanges[] = {{160, 160, '?'}, {161, 165, 0xC0}, {166, 173, 0xC8}, {174, 178, 0xD2}, {179, 182, 0xD9},
+		{183, 183, 0xD1}, {184, 188, 0xE0}, {189, 196, 0xE8}, {197, 201, 0xF2}, {202, 205, 0xF9}, {206, 206, 0xF1},
+		{207, 207, 0xDF}, {209, 209, 0xBF}, {210, 210, 0xC7}, {211, 211, 0xE7}, {212, 212, 0xA1}, {213, 213, 0x20AC},
+		{214, 214, 0xA3}, {215, 215, 0xA5}, {216, 216, 0x2122}, {217, 217, 0x2022}, {218, 218, 0xB0}};
+	for (const auto& r : kRanges)
+		if (module >= r.first && module <= r.last)
+			return r.codePoint + module - r.first;
+	return 0;
+}
+
+struct FreeTypeLibrary
+{
+	FT_Library library = nullptr;
+	FreeTypeLibrary() { FT_Init_FreeType(&library); }
+	~FreeTypeLibrary()
+	{
+		if (library)
+			FT_Done_FreeType(library);
+	}
+};
+
+//! One font's glyphs at a pixel size; false when the face cannot be read.
+bool renderFont(FT_Library library, const VidoFontFace& spec, VidoTypeface::Font& font)
+{
+	FT_Face face = nullptr;
+	if (!library || FT_New_Face(library, spec.face, 0, &face) != 0)
+		return false;
+	std::unique_ptr<FT_FaceRec_, FT_Error (*)(FT_Face)> owned(face, FT_Done_Face);
+	if (FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(spec.pixels)) != 0)
+		return false;
+	const int ascent = static_cast<int>((face->size->metrics.ascender + 63) >> 6);
+	const int descent = static_cast<int>((-face->size->metrics.descender + 63) >> 6);
+	font.height = ascent + descent;
+	font.padding = spec.padding;
+	font.glyphs.assign(kVidoGlyphCount, VidoTypeface::Glyph());
+	for (int m = 0; m < kVidoGlyphCount; ++m)
+	{
+		const int cp = moduleCodePoint(m);
+		if (cp == 0 || FT_Load_Char(face, static_cast<FT_ULong>(cp), FT_LOAD_RENDER) != 0)
+			continue;
+		const FT_GlyphSlot slot = face->glyph;
+		VidoTypeface::Glyph& g = font.glyphs[static_cast<size_t>(m)];
+		g.width = static_cast<int>(slot->advance.x >> 6) + spec.padding;
+		g.alpha.assign(static_cast<size_t>(g.width * font.height), 0);
+		// the glyph on the baseline, its padding split on both sides
+		const int left = slot->bitmap_left + spec.padding / 2, top = ascent - slot->bitmap_top;
+		for (unsigned row = 0; row < slot->bitmap.rows; ++row)
+			for (unsigned col = 0; col < slot->bitmap.width; ++col)
+			{
+				const int x = left + static_cast<int>(col), y = top + static_cast<int>(row);
+				if (x < 0 || x >= g.width || y < 0 || y >= font.height)
+					continue;
+				const uint8_t a = slot->bitmap.buffer[row * static_cast<unsigned>(slot->bitmap.pitch) + col];
+				uint8_t& to = g.alpha[static_cast<size_t>(y * g.width + x)];
+				to = std::max(to, a);
+			}
+	}
+	return true;
+}
+} // namespace
+
+const VidoFontFace kVidoPackFonts[14] = {{kBold, 15, 2}, {kBold, 16, 0}, {kBold, 18, 0}, {kSans, 13, 0},
+	{kSans, 15, 0}, {kSans, 14, 0}, {kSans, 14, 0}, {kSans, 13, 4}, {kSans, 13, 0}, {kSans, 13, 0}, {kSans, 12, 0},
+	{kSans, 13, 3}, {kSans, 15, 0}, {kBold, 13, 0}};
+
+bool vidoTypeface(const VidoFontFace (&faces)[14], VidoTypeface& out, std::string* error)
+{
+	out = VidoTypeface();
+	FreeTypeLibrary ft;
+	for (const VidoFontFace& spec : faces)
+	{
+		out.fonts.emplace_back();
+		if (!renderFont(ft.library, spec, out.fonts.back()))
+		{
+			if (error)
+				*error = std::string("the typeface ") + spec.face + " cannot be read";
+			return false;
+		}
+	}
+	// every font's glyphs in rows of one image 1,024 pixels wide
+	const int side = 1024;
+	struct Place
+	{
+		int x, y;
+	};
+	std::vector<std::vector<Place>> places(out.fonts.size());
+	int x = 0, y = 0, rowHeight = 0;
+	for (size_t f = 0; f < out.fonts.size(); ++f)
+		for (const VidoTypeface::Glyph& g : out.fonts[f].glyphs)
+		{
+			if (x + g.width > side)
+			{
+				x = 0;
+				y += rowHeight + 1;
+				rowHeight = 0;
+			}
+			places[f].push_back({x, y});
+			x += g.width + 1;
+			rowHeight = std::max(rowHeight, out.fonts[f].height);
+		}
+	int height = 1;
+	while (height < y + rowHeight)
+		height *= 2;
+	std::vector<uint8_t> alpha(static_cast<size_t>(side * height), 0);
+	for (size_t f = 0; f < out.fonts.size(); ++f)
+	{
+		const VidoTypeface::Font& font = out.fonts[f];
+		VidoSpriteWriter w;
+		std::vector<VidoSpriteWriter::FModule> glyphs;
+		for (size_t m = 0; m < font.glyphs.size(); ++m)
+		{
+			const VidoTypeface::Glyph& g = font.glyphs[m];
+			const Place p = places[f][m];
+			for (int gy = 0; gy < font.height && g.width > 0; ++gy)
+				std::copy_n(&g.alpha[static_cast<size_t>(gy * g.width)], g.width,
+					&alpha[static_cast<size_t>((p.y + gy) * side + p.x)]);
+			w.module(static_cast<int16_t>(p.x), static_cast<int16_t>(p.y), static_cast<uint16_t>(g.width),
+				static_cast<uint16_t>(font.height));
+			glyphs.push_back({static_cast<int>(m), 0, 0, 0});
+		}
+		w.frame(glyphs, 0, 0, 8, static_cast<int16_t>(font.height));
+		out.sprites.push_back(w.build());
+	}
+	out.image = rgbaImage(side, height, [&](int px, int py) -> uint32_t {
+		const uint32_t a = alpha[static_cast<size_t>(py * side + px)];
+		return a ? (a << 24) | 0xFFFFFFu : 0;
+	});
+	return true;
+}
+
+std::vector<uint8_t> vidoTypefaceText(const VidoTypeface& face, int font, const std::string& text, int spacing,
+	int& width)
+{
+	width = 0;
+	if (font < 0 || static_cast<size_t>(font) >= face.fonts.size())
+		return {};
+	const VidoTypeface::Font& f = face.fonts[static_cast<size_t>(font)];
+	// as the font draws: the pen starts at half the spacing and moves by the spacing and each glyph's width
+	int pen = spacing >> 1, end = 0;
+	for (unsigned char c : text)
+		if (c >= 32 && c < 127)
+		{
+			end = std::max(end, pen + f.glyphs[c - 32].width);
+			pen += spacing + f.glyphs[c - 32].width;
+		}
+	width = std::max(end, 0);
+	std::vector<uint8_t> out(static_cast<size_t>(width * f.height), 0);
+	pen = spacing >> 1;
+	for (unsigned char c : text)
+	{
+		if (c < 32 || c >= 127)
+			continue;
+		const VidoTypeface::Glyph& g = f.glyphs[c - 32];
+		for (int y = 0; y < f.height; ++y)
+			for (int x = 0; x < g.width; ++x)
+				if (pen + x >= 0 && pen + x < width)
+				{
+					uint8_t& to = out[static_cast<size_t>(y * width + pen + x)];
+					to = std::max(to, g.alpha[static_cast<size_t>(y * g.width + x)]);
+				}
+		pen += spacing + g.width;
+	}
+	return out;
+}
+
+std::map<std::string, std::string> vidoCommunityPacks(const VidoTypeface* face, const std::vector<std::string>* texts)
 {
 	std::map<std::string, std::string> packs;
 	VidoPackWriter font(1);
 	const std::string fontSprite = vidoFontSprite();
 	for (int i = 1; i <= 14; ++i)
-		font.add("font" + std::to_string(i) + ".bsprite", fontSprite);
-	font.add("font.gtx", vidoFontImage());
+		font.add("font" + std::to_string(i) + ".bsprite", face ? face->sprites[static_cast<size_t>(i - 1)] : fontSprite);
+	font.add("font.gtx", face ? face->image : vidoFontImage());
 	packs["kvo_font.pak"] = font.build();
 
 	VidoPackWriter res(1);
-	res.add("menu.bsprite", vidoMenuSprite()).add("menu.gtx", vidoMenuImage());
+	// a typeface labels the back and OK buttons: they are the way about the pages
+	res.add("menu.bsprite", vidoMenuSprite(face != nullptr)).add("menu.gtx", vidoMenuImage(face));
 	res.add("flag.bsprite", cellSprite(84, nullptr));
 	res.add("flag.gtx", rgbaImage(256, 256, [](int x, int y) { return rgbaOf(vidoMenuColour(255 - (y / 16) * 16 - x / 16)); }));
 	packs["kvo_res.pak"] = res.build();
@@ -473,10 +768,11 @@ std::map<std::string, std::string> vidoCommunityPacks()
 	static const char* const names[6] = {"EN", "EN", "DE", "FR", "IT", "SP"};
 	for (int slot = 1; slot < 6; ++slot)
 	{
-		std::vector<std::string> texts;
+		std::vector<std::string> table;
 		for (int id = 0; id < 245; ++id)
-			texts.push_back(vidoStringText(slot, id));
-		const VidoStringTable t = vidoStringTable(texts);
+			table.push_back(texts && static_cast<size_t>(id) < texts->size() ? (*texts)[static_cast<size_t>(id)]
+																		  : vidoStringText(slot, id));
+		const VidoStringTable t = vidoStringTable(table);
 		str.add(std::string(names[slot]) + ".off", t.off).add(std::string(names[slot]) + ".bin", t.bin);
 	}
 	packs["kvo_str.pak"] = str.build();

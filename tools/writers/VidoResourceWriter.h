@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <map>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -77,6 +78,9 @@ public:
 		std::vector<FModule> modules;
 		int16_t rect[4]; //!< x, y, width, height
 		int8_t collision[4];
+		//! A shared frame's first record and count; -1 for a frame of its own records.
+		int sharedFirst = -1;
+		int sharedCount = 0;
 	};
 	struct AFrame
 	{
@@ -91,6 +95,11 @@ public:
 	int module(int16_t x, int16_t y, uint16_t w, uint16_t h);
 	int frame(const std::vector<FModule>& modules, int16_t rx = 0, int16_t ry = 0, int16_t rw = 0, int16_t rh = 0);
 	int animation(const std::vector<AFrame>& frames);
+	//! A frame of no records of its own: it draws count (at most 255) of the
+	//! frame-module records of the frames before it, from first on.
+	int sharedFrame(int first, int count);
+	//! An animation of count animation-frame records of the animations before it, from first on.
+	int sharedAnimation(int first, int count);
 	//! Collision rectangle of a frame (written under flag 0x2000).
 	void collision(int frame, int8_t l, int8_t t, int8_t r, int8_t b);
 	//! A zero byte before each module record, read and skipped outside version
@@ -102,12 +111,21 @@ public:
 	std::vector<Module> Modules;
 	std::vector<Frame> Frames;
 	std::vector<std::vector<AFrame>> Animations;
+	//! Per animation: its first shared record and count, or -1 for its own records.
+	std::vector<std::pair<int, int>> AnimationShares;
 
 private:
 	uint16_t Version;
 	uint32_t Flags;
 	bool Pad = true;
 };
+
+//! A description at the format's largest counts for its size: count modules,
+//! frame-module records, frames, animation-frame records and animations (count
+//! at most 65,535), every frame drawing 255 records and every animation 255
+//! frames, shared between them, all indices valid. Drawing every frame and
+//! animation costs up to 255 x 255 regions a record.
+std::string vidoCrowdedSprite(int count);
 
 //! One glyph of a test font: its width and its colour in the font image.
 struct VidoGlyph
@@ -150,17 +168,64 @@ std::string vidoStringText(int slot, int id);
 //! their place on the page), with the frame size vidoMenuFrameSize gives;
 //! frame 0 is the whole 480 x 320 page in its colour.
 constexpr int kVidoMenuFrames = 320;
-std::string vidoMenuSprite();
-std::string vidoMenuImage();
+//! Labelled, the back and OK buttons (frames 8 to 11 and 295 to 298) are 60 x
+//! 45 blocks of their colour that carry their word, below the page's cells.
+std::string vidoMenuSprite(bool labelled = false);
+//! With a typeface, the image of the labelled sprite: the words in white, in font 3.
+std::string vidoMenuImage(const struct VidoTypeface* face = nullptr);
 uint32_t vidoMenuColour(int frame);
 void vidoMenuFrameSize(int frame, int& w, int& h);
 //! False (and 0, 0) for a frame drawn where the screen puts it.
 bool vidoMenuFramePlace(int frame, int& x, int& y);
 
+//! The community UI's 14 fonts drawn from a TrueType face by FreeType, in the
+//! sprite-font format: sprites "font1" to "font14" over one image "font.gtx" of
+//! white glyphs whose alpha is their coverage. Frame 0 of a font holds a module
+//! a glyph code (the code points of English and French, the font's table of
+//! Latin-1 letters, the euro, trade mark and bullet signs), each as high as the
+//! font's line and as wide as its advance plus the font's padding, which gives
+//! back the character spacing the UI sets for that font (negative for some).
+struct VidoTypeface
+{
+	struct Glyph
+	{
+		int width = 0;
+		//! width x height coverage, rows top down
+		std::vector<uint8_t> alpha;
+	};
+	struct Font
+	{
+		int height = 0;
+		int padding = 0;
+		//! by glyph code, 0 to kVidoGlyphCount - 1
+		std::vector<Glyph> glyphs;
+	};
+	std::vector<Font> fonts;
+	std::vector<std::string> sprites;
+	std::string image;
+};
+//! The faces, pixel sizes and paddings of the 14 fonts of the pack.
+struct VidoFontFace
+{
+	const char* face;
+	int pixels;
+	int padding;
+};
+extern const VidoFontFace kVidoPackFonts[14];
+//! Renders the fonts; false (with the reason) when a face cannot be read.
+bool vidoTypeface(const VidoFontFace (&faces)[14], VidoTypeface& out, std::string* error = nullptr);
+//! An ASCII text as font draws it from pen x 0 with the character spacing the UI
+//! sets (-padding for the pack's fonts): coverage per pixel, width x the font's height.
+std::vector<uint8_t> vidoTypefaceText(const VidoTypeface& face, int font, const std::string& text, int spacing,
+	int& width);
+
 //! The three packs of the community UI by file name: "kvo_font.pak" (fonts
 //! "font1" to "font14" and the image "font"), "kvo_res.pak" (sprites "menu" and
-//! "flag" with their images), "kvo_str.pak" (six string tables).
-std::map<std::string, std::string> vidoCommunityPacks();
+//! "flag" with their images), "kvo_str.pak" (six string tables). With a
+//! typeface, its fonts stand in for the test font of coloured blocks; with
+//! texts (245 of them), they fill every table in place of vidoStringText's.
+std::map<std::string, std::string> vidoCommunityPacks(const VidoTypeface* face = nullptr,
+	const std::vector<std::string>* texts = nullptr);
 
 } // namespace kvtest
 

@@ -1,6 +1,7 @@
 #ifndef RUV_VIDEO_CCOMMON_GL_DRIVER_H_INCLUDED
 #define RUV_VIDEO_CCOMMON_GL_DRIVER_H_INCLUDED
 
+#include "engine/os/ELogLevel.h"
 #include "engine/video/CNullDriver.h"
 #include "engine/video/IMaterialRendererServices.h"
 #include "engine/video/gl/CCommonGLExtensionHandler.h"
@@ -261,6 +262,22 @@ protected:
 		void*& colorBuffer);
 	u32 setupArrays(u32 mask, const S3DVertexComponentArrays& arrays, bool fromBufferObject,
 		bool& textureMatrixModeUsed);
+	//! What a message about a mesh says, each given once for the mesh.
+	enum EMeshMessage
+	{
+		EMM_NO_NORMALS,
+		EMM_NO_TEXCOORDS0,
+		EMM_NO_TEXCOORDS1,
+		EMM_TEXGEN_FROM_BUFFER,
+		EMM_TEXGEN_NO_NORMALS,
+		EMM_TEXGEN_NORMAL_TYPE,
+		EMM_TEXGEN_POSITION_TYPE,
+		EMM_INDICES_ABOVE_16BIT,
+		EMM_INDICES_PAST_VERTICES
+	};
+	//! Logs a message about a mesh (known by the address of its positions or indices) the first
+	//! time only.
+	void logOnce(const c8* text, const c8* hint, ELOG_LEVEL level, const void* mesh, EMeshMessage what);
 	void softTexGen(u32 mask, void** outputs, S3DVertexComponentArrays& arrays, u32 vertexStart, u32 vertexEnd);
 	void unsetupArrays(u32 mask, const S3DVertexComponentArrays& arrays, bool textureMatrixModeUsed);
 	void resetArraysToPositionsOnly();
@@ -353,6 +370,14 @@ protected:
 	ECOLOR_FORMAT ColorFormat;
 	S3DVertexComponentArrays WorkingArrays;
 	s32 OffsetMaterialTypeStart;
+	//! The meshes already told about, with what they were told.
+	struct SWarned
+	{
+		const void* Mesh;
+		u32 What;
+		bool operator<(const SWarned& o) const { return Mesh != o.Mesh ? Mesh < o.Mesh : What < o.What; }
+	};
+	core::array<SWarned> Warned;
 };
 
 //! Keeps the vertex memory of a buffer that computes its vertices every frame.

@@ -612,7 +612,8 @@ u16* CCommonGLDriver::narrowIndices(const void* indexList, u32 indexCount, bool)
 	for (u32 i = 0; i < indexCount; ++i)
 		if (src[i] > 0xFFFF)
 		{
-			os::Printer::log("Could not draw 32-bit indices above 65535 with 16-bit GL indices.", ELL_ERROR);
+			logOnce("Could not draw 32-bit indices above 65535 with 16-bit GL indices.", nullptr, ELL_ERROR, indexList,
+				EMM_INDICES_ABOVE_16BIT);
 			return 0;
 		}
 	u16* out = static_cast<u16*>(ruv::allocProcessBuffer((s32)(indexCount * 2)));
@@ -742,8 +743,8 @@ void CCommonGLDriver::drawVertexPrimitiveList(const void* vertices, const void* 
 	if (g)
 	{
 		if (fromBufferObject)
-			os::Printer::log("CCommonGLDriver::drawVertexPrimitiveList", "software texgen from VBO not supported",
-				ELL_WARNING);
+			logOnce("CCommonGLDriver::drawVertexPrimitiveList", "software texgen from VBO not supported", ELL_WARNING,
+				arrays->Position.Data, EMM_TEXGEN_FROM_BUFFER);
 		else
 		{
 			if (arrays != &WorkingArrays)
@@ -767,7 +768,8 @@ void CCommonGLDriver::drawVertexPrimitiveList(const void* vertices, const void* 
 	if (iType == EIT_32BIT && indexList && HasElementIndexUint && !loops &&
 		!indicesInRange(static_cast<const u32*>(indexList), indexCountFor(pType, primitiveCount), vertexEnd))
 	{
-		os::Printer::log("Could not draw 32-bit indices past the vertices given.", ELL_ERROR);
+		logOnce("Could not draw 32-bit indices past the vertices given.", nullptr, ELL_ERROR, indexList,
+			EMM_INDICES_PAST_VERTICES);
 		unsetupArrays(mask, *arrays, textureMatrixModeUsed);
 		for (u32 i = 0; i < MATERIAL_MAX_TEXTURES; ++i)
 			if (texGen[i])
@@ -932,6 +934,20 @@ void CCommonGLDriver::drawPrimitives(const void* indexList, u32 n, E_PRIMITIVE_T
 	}
 }
 
+// A buffer drawn every frame would repeat its message every frame, thousands of lines a
+// minute that hide every other message.
+void CCommonGLDriver::logOnce(const c8* text, const c8* hint, ELOG_LEVEL level, const void* mesh, EMeshMessage what)
+{
+	const SWarned key = {mesh, (u32)what};
+	if (Warned.binary_search(key) >= 0)
+		return;
+	Warned.push_back(key);
+	if (hint)
+		os::Printer::log(text, hint, level);
+	else
+		os::Printer::log(text, level);
+}
+
 u32 CCommonGLDriver::setupArrays(u32 mask, const S3DVertexComponentArrays& in, bool fromBufferObject,
 	bool& textureMatrixModeUsed)
 {
@@ -977,7 +993,7 @@ u32 CCommonGLDriver::setupArrays(u32 mask, const S3DVertexComponentArrays& in, b
 		}
 		else
 		{
-			os::Printer::log("missing normal component", ELL_WARNING);
+			logOnce("missing normal component", nullptr, ELL_WARNING, in.Position.Data, EMM_NO_NORMALS);
 			if (EnabledArrays & EVA_NORMAL)
 				gl.DisableClientState(GL_NORMAL_ARRAY);
 			gl.Normal3f(0.f, 0.f, 1.f);
@@ -1020,7 +1036,8 @@ u32 CCommonGLDriver::setupArrays(u32 mask, const S3DVertexComponentArrays& in, b
 			}
 			else
 			{
-				os::Printer::log("missing tex coord component", ELL_WARNING);
+				logOnce("missing tex coord component", nullptr, ELL_WARNING, in.Position.Data,
+					n ? EMM_NO_TEXCOORDS1 : EMM_NO_TEXCOORDS0);
 				mask &= ~bit;
 				if (EnabledArrays & bit)
 					gl.DisableClientState(GL_TEXTURE_COORD_ARRAY);
@@ -1137,21 +1154,22 @@ void CCommonGLDriver::softTexGen(u32 mask, void** outputs, S3DVertexComponentArr
 		core::vector2d<f32>* out = static_cast<core::vector2d<f32>*>(outputs[n]);
 		if (!a.Normal.Data)
 		{
-			os::Printer::log("COpenGLESDriver::softTexGen", "requesting sphere map tex gen with no normals", ELL_ERROR);
+			logOnce("COpenGLESDriver::softTexGen", "requesting sphere map tex gen with no normals", ELL_ERROR,
+				a.Position.Data, EMM_TEXGEN_NO_NORMALS);
 			continue;
 		}
 		if (a.Normal.Type != ECT_FLOAT)
 		{
-			os::Printer::log("CCommonGLDriver::softTexGen", "software texgen from non float normals not supported",
-				ELL_ERROR);
+			logOnce("CCommonGLDriver::softTexGen", "software texgen from non float normals not supported", ELL_ERROR,
+				a.Position.Data, EMM_TEXGEN_NORMAL_TYPE);
 			continue;
 		}
 		if (SoftTexGenMode[n] == 1)
 		{
 			if (a.Position.Type != ECT_FLOAT)
 			{
-				os::Printer::log("CCommonGLDriver::softTexGen", "software texgen from non float position not supported",
-					ELL_ERROR);
+				logOnce("CCommonGLDriver::softTexGen", "software texgen from non float position not supported",
+					ELL_ERROR, a.Position.Data, EMM_TEXGEN_POSITION_TYPE);
 				continue;
 			}
 			computeSphereMapTexCoords(mv, 0, vertexStart, vertexEnd,

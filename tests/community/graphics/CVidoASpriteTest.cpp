@@ -2,6 +2,7 @@
 
 #include "community/CVido.h"
 #include "community/graphics/CGLImage.h"
+#include "fuzz/VidoFuzzCommon.h"
 #include "tests/community/support/RecordingGraphics.h"
 #include "tests/community/support/VidoGLTest.h"
 #include "tools/writers/VidoResourceWriter.h"
@@ -306,6 +307,36 @@ TEST_F(CVidoASpriteGL, AnimationFramesShowForTheirDurations)
 		EXPECT_EQ(shown, loop ? "0001100" : "0001111") << loop;
 	}
 	delete image;
+}
+
+// A description at the format's largest counts, its frames and animations
+// sharing their records: read whole, while drawing every frame and animation
+// would visit billions of frame modules. The sprite fuzz target's walk stays
+// within its budget, which grows with the bytes; a usual sprite is walked whole
+// within the same kind of budget.
+TEST(CVidoASprite, TheLargestCountsAreReadAndWalkedWithinABudget)
+{
+	const std::string crowded = kvtest::vidoCrowdedSprite(65535);
+	auto s = parse(crowded);
+	ASSERT_EQ(s->GetModuleCount(), 65535);
+	ASSERT_EQ(s->GetFrameCount(), 65535);
+	ASSERT_EQ(s->GetAnimationCount(), 65535);
+	EXPECT_EQ(s->GetFModules(65534), 255);
+	EXPECT_EQ(s->GetAFrames(65534), 255);
+	kvfuzz::VidoCountingGraphics g;
+	const long budget = 4 * static_cast<long>(crowded.size()) + 65536;
+	const kvfuzz::SpriteWalk w = kvfuzz::WalkSprite(*s, g, budget);
+	EXPECT_FALSE(w.whole);
+	EXPECT_LE(w.visits, budget);
+	EXPECT_LE(w.frameRegions, 3 * w.fmodules);
+
+	const std::string menu = kvtest::vidoMenuSprite();
+	auto usual = parse(menu);
+	ASSERT_EQ(usual->GetFrameCount(), kvtest::kVidoMenuFrames);
+	kvfuzz::VidoCountingGraphics h;
+	const kvfuzz::SpriteWalk all = kvfuzz::WalkSprite(*usual, h, 4 * static_cast<long>(menu.size()) + 65536);
+	EXPECT_TRUE(all.whole);
+	EXPECT_EQ(all.frameRegions, 3 * all.fmodules) << "every frame painted under the three flag sets";
 }
 
 TEST(CVidoASprite, DecodesPalettedModulePixels)

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -300,6 +301,50 @@ class CVidoFontGL : public kvtest::VidoGLTest
 {
 };
 } // namespace
+
+// The pack's fonts, drawn from a TrueType face at pack time: a word in font
+// 11 (whose character spacing the UI sets to -3) reads back white where the
+// face's rendering covers it fully and dark where it leaves the page clear,
+// and a French letter has a glyph of its own.
+TEST_F(CVidoFontGL, ThePacksTypefaceDrawsTheWordsItRendered)
+{
+	kvtest::VidoTypeface face;
+	std::string why;
+	ASSERT_TRUE(kvtest::vidoTypeface(kvtest::kVidoPackFonts, face, &why)) << why;
+	kvtest::ScopedWorkDir dir;
+	dir.write("font12.bsprite", face.sprites[11]);
+	dir.write("font.gtx", face.image);
+	CVido root(nullptr, nullptr, nullptr, 0, nullptr, false);
+	CVidoFont font;
+	font.Load("font12", "font");
+	ASSERT_NE(font.GetImage(), nullptr);
+	font.SetCharSpacing(-face.fonts[11].padding);
+	EXPECT_EQ(font.GetLineHeight() - font.GetLineSpacing(), face.fonts[11].height);
+	font.UpdateStringSizeEN("caf");
+	const int caf = font.GetStringSize();
+	font.UpdateStringSizeEN("caf\xC3\xA9");
+	const int ce = font.GetStringSize();
+	EXPECT_GT(ce, caf) << "é is drawn with a glyph of its own";
+	clear(0, 0, 0);
+	G->BeginDraw2D(320, 480);
+	G->ResetClip();
+	font.DrawString(G.get(), "alice", 40, 60, 20);
+	G->EndDraw2D();
+	int width = 0;
+	const std::vector<uint8_t> mask = kvtest::vidoTypefaceText(face, 11, "alice", -face.fonts[11].padding, width);
+	// white over black: every pixel shows the face's coverage (the window's 16-bit colours round it)
+	int inked = 0, wrong = 0;
+	for (int y = 0; y < face.fonts[11].height; ++y)
+		for (int x = 0; x < width; ++x)
+		{
+			const int a = mask[static_cast<size_t>(y * width + x)];
+			const kvtest::RGBA c = ui(40 + x, 60 + y);
+			inked += a > 128;
+			wrong += std::abs(c.r - a) > 24 || std::abs(c.g - a) > 24 || std::abs(c.b - a) > 24;
+		}
+	EXPECT_GT(inked, 20);
+	EXPECT_EQ(wrong, 0);
+}
 
 // Glyphs of their own widths and colours read back where the pen put them.
 TEST_F(CVidoFontGL, GlyphsReadBackInTheirColours)

@@ -12,6 +12,9 @@
 #include "tests/community/support/TestScreen.h"
 #include "tests/online/support/QuietObserver.h"
 
+#include <gloox/dataform.h>
+#include <gloox/mucroom.h>
+
 #include <cstdio>
 #include <cstring>
 
@@ -70,6 +73,7 @@ protected:
 	struct BobObserver : vido::QuietObserver
 	{
 		void OnChatConnected() override { connected = true; }
+		void OnChatRoomConfigResult(const char*, bool success) override { configured = success ? 1 : -1; }
 		void OnChatRoomPresence(const char*, const char* nick, int value) override
 		{
 			if (room)
@@ -80,6 +84,7 @@ protected:
 			invitations.push_back(r);
 		}
 		bool connected = false;
+		int configured = 0;
 		vido::QuillonChatRoom* room = nullptr;
 		std::vector<std::string> invitations;
 	};
@@ -292,6 +297,123 @@ TEST_F(Chat, ScrollColourPanelAndTheTalkerColumn)
 	EXPECT_NE(request("f|59|").find("carol"), std::string::npos);
 }
 
+// Participants are names compared without regard to case: a line from "Bob"
+// keeps the one-to-one view with bob, and inviting "BOB" sends nothing. An
+// avatar request that fails at once (a nick too long to send) gives the empty
+// picture rather than waiting for good.
+TEST_F(Chat, ParticipantsWithoutRegardToCaseAndAnAvatarThatFailsAtOnce)
+{
+	VidoStateChat* chat = openChat({person("bob", 2)});
+	Http.pushFor("f|70|", kvtest::HttpReply(OnlineReplyWriter::failure(70, 9)));
+	bobJoins(chat);
+	ASSERT_TRUE(chat->GetCurrentRecord()->showAvatar);
+	ASSERT_TRUE(frames([&] { return chat->GetCurrentRecord()->picture != nullptr; }));
+	chat->OnChatRoomMessage(kRoom, "Bob", "hi");
+	EXPECT_TRUE(chat->GetCurrentRecord()->showAvatar) << "Bob is bob";
+	BobSees.invitations.clear();
+	reply(OnlineReplyWriter::success(61, OnlineReplyWriter::friendList({person("BOB", 2)})));
+	chat->OnMenuItemClicked(3075);
+	ASSERT_TRUE(frames([&] { return R->GetCurState()->State() == VidoState::STATE_FRIENDS && idle(); }));
+	std::strcpy(chat->InviteName(), "BOB");
+	ASSERT_TRUE(R->PopVidoState(true));
+	frames(10);
+	EXPECT_TRUE(BobSees.invitations.empty()) << "already in the room";
+
+	// a second room of two whose partner's nick is too long for a request
+	const std::string longNick(1200, 'z');
+	reply(OnlineReplyWriter::success(61, OnlineReplyWriter::friendList({})));
+	chat->OnMenuItemClicked(3077);
+	VidoStateChat::ChatRoomInfo* record = chat->GetCurrentRecord();
+	ASSERT_TRUE(frames([&] { return chat->GetMode() == VidoStateChat::MODE_CHAT; }));
+	chat->GetRoom()->OnParticipantPresence(longNick.c_str(), 1);
+	ASSERT_EQ(chat->GetRoom()->GetParticipantCount(), 2);
+	ASSERT_TRUE(frames([&] { return record->picture != nullptr; }, 20000)) << "the failed request is not awaited";
+	EXPECT_TRUE(record->picture->IsNull());
+}
+
+// A room that refuses the join ends the wait with a notice: here bob sits in
+// alice's room under her name. Her screen drops the room and, with no room
+// left, leaves when the notice is dismissed.
+TEST_F(Chat, ARefusedJoinEndsTheWaitWithANotice)
+{
+	bobLogsIn();
+	BobRoom.reset(Bob->AcceptRoomInvitation(const_cast<char*>(kRoom), const_cast<char*>("alice")));
+	ASSERT_NE(BobRoom, nullptr);
+	BobSees.room = BobRoom.get();
+	ASSERT_TRUE(both([&] { return BobRoom->GetParticipantCount() == 1; }));
+	reply(OnlineReplyWriter::success(61, OnlineReplyWriter::friendList({})));
+	vido::QuillonChatRoom* room =
+		VidoState::m_gl_chat->CreateChatRoom(const_cast<char*>("1-alice"), const_cast<char*>("alice"));
+	auto* chat = new VidoStateChat(R.get(), room);
+	ASSERT_TRUE(R->PushVidoState(chat));
+	ASSERT_TRUE(both([&] { return chat->GetMode() != VidoStateChat::MODE_WAIT; })) << Server->log();
+	EXPECT_EQ(chat->GetMode(), VidoStateChat::MODE_NOTICE);
+	EXPECT_STREQ(chat->GetMessageBox()->GetText(), VidoState::GetErrorString(VidoState::ERROR_ROOM_JOIN));
+	EXPECT_EQ(chat->RoomCount(), 0);
+	press(240, 160);
+	release();
+	EXPECT_EQ(R->GetCurState(), Menu);
+}
+
+// A room that never answers the join: the wait ends at the join's time-out.
+TEST_F(Chat, ASilentJoinEndsAtItsTimeOut)
+{
+	VidoStateChat* chat = openChat({});
+	// a join sent to an address no room answers for is dropped without a word
+	vido::QuillonChatRoom* silent =
+		VidoState::m_gl_chat->AcceptRoomInvitation(const_cast<char*>("ghost@test.local"), const_cast<char*>("alice"));
+	ASSERT_NE(silent, nullptr);
+	chat->AddChatRoom(silent);
+	frames(10);
+	ASSERT_EQ(chat->GetMode(), VidoStateChat::MODE_WAIT);
+	Age(VidoStateChat::JOIN_TIMEOUT + 1000);
+	R->Update();
+	EXPECT_EQ(chat->GetMode(), VidoStateChat::MODE_NOTICE);
+	EXPECT_STREQ(chat->GetMessageBox()->GetText(), VidoState::GetErrorString(VidoState::ERROR_TIMEOUT));
+	EXPECT_EQ(chat->RoomCount(), 1);
+	EXPECT_STREQ(chat->GetRoom()->GetJid(), kRoom) << "the room joined before is current again";
+	press(240, 160);
+	release();
+	EXPECT_EQ(chat->GetMode(), VidoStateChat::MODE_CHAT);
+	EXPECT_EQ(R->GetCurState(), chat);
+
+	// waiting again: the leave-chat button is the way out, the only touch taken
+	chat->AddChatRoom(
+		VidoState::m_gl_chat->AcceptRoomInvitation(const_cast<char*>("ghost@test.local"), const_cast<char*>("alice")));
+	ASSERT_EQ(chat->GetMode(), VidoStateChat::MODE_WAIT);
+	tap(33, 155); // new room: not while waiting
+	EXPECT_EQ(chat->RoomCount(), 2);
+	tap(33, 250);
+	EXPECT_EQ(chat->GetMode(), VidoStateChat::MODE_LEAVE_CHAT);
+	chat->OnMenuItemClicked(CVidoMessageBox::ID_ACCEPT);
+	EXPECT_EQ(R->GetCurState(), Menu);
+}
+
+// A request that a pushed screen cancelled is asked again when the chat is on
+// top: the friends list for an invitation, silent when an invitation screen
+// comes over the chat, is asked again once that screen is gone.
+TEST_F(Chat, ARequestCancelledByAPushIsAskedAgain)
+{
+	VidoStateChat* chat = openChat({person("bob", 2)});
+	Http.push(kvtest::HttpReply(OnlineReplyWriter::success(61, ""), kvtest::HttpReply::Silence));
+	const size_t from = Http.requestCount();
+	chat->OnMenuItemClicked(3075);
+	ASSERT_TRUE(frames([&] { return Http.requestCount() > from; }));
+	ASSERT_EQ(chat->GetMode(), VidoStateChat::MODE_WAIT);
+	Http.pushFor("f|70|", kvtest::HttpReply(OnlineReplyWriter::failure(70, 9)));
+	Http.pushFor("f|61|", kvtest::HttpReply(OnlineReplyWriter::success(61, OnlineReplyWriter::friendList({person("bob", 2)}))));
+	chat->OnChatRoomInvitation("r1@conference.test.local", "bob@test.local", "", "", "Bob");
+	R->Update();
+	ASSERT_EQ(R->GetCurState()->State(), VidoState::STATE_CHAT_INVITATION);
+	EXPECT_FALSE(VidoState::m_gl_userFriend->IsBusy()) << "the push cancelled the list";
+	tap(130, 240); // refuse
+	ASSERT_TRUE(frames([&] { return R->GetCurState()->State() == VidoState::STATE_FRIENDS; }));
+	int lists = 0;
+	for (size_t i = from; i < Http.requestCount(); ++i)
+		lists += Http.decoded(i).rfind("f|61|", 0) == 0;
+	EXPECT_EQ(lists, 2) << "asked, cancelled, asked again";
+}
+
 // Inviting: the friends screen picks the friend; online friends get a room
 // invitation, others a message; a friend gone from the list gets nothing; a
 // room of twenty blocks inviting.
@@ -395,6 +517,21 @@ TEST_F(Invitation, AGameInvitationHandsTheInviterToTheGame)
 	EXPECT_EQ(AutoStarted()[0], "2:abcdefghijklmno");
 }
 
+// The logout before a match that the service never answers: Back hands over at once.
+TEST_F(Invitation, BackDoesNotWaitForTheLogoutBeforeAMatch)
+{
+	VidoStateChatInvitation* screen = invite("-gameinv-7", "bob@test.local");
+	Http.pushFor("f|70|", kvtest::HttpReply(OnlineReplyWriter::failure(70, 9)));
+	R->Update();
+	Http.push(kvtest::HttpReply(OnlineReplyWriter::success(17, ""), kvtest::HttpReply::Silence));
+	screen->OnMenuItemClicked(VidoStateChatInvitation::ID_ACCEPT);
+	ASSERT_TRUE(screen->IsLeavingForGame());
+	tap(30, 270);
+	ASSERT_EQ(AutoStarted().size(), 1u);
+	EXPECT_EQ(AutoStarted()[0], "2:bob");
+	EXPECT_TRUE(R->IsFinished());
+}
+
 TEST_F(Invitation, GameNamesStopAtTheAtSignAndTouchesWaitForTheLogout)
 {
 	VidoStateChatInvitation* screen = invite("-gameinv-1", "bob@test.local");
@@ -477,6 +614,50 @@ TEST_F(Invitation, AFullChatScreenDeclinesWithANotice)
 
 // Without a chat connection an accepted room invitation joins nothing: the
 // screen goes on as after a refusal.
+// A room that asks for a password: joined with the invitation's password;
+// an invitation without it is refused by the room, which ends the wait.
+TEST_F(Invitation, APasswordRoomIsJoinedWithTheInvitationsPassword)
+{
+	const char* const room = "locked@conference.test.local";
+	bobLogsIn();
+	BobRoom.reset(Bob->AcceptRoomInvitation(const_cast<char*>(room), const_cast<char*>("bob")));
+	BobSees.room = BobRoom.get();
+	ASSERT_TRUE(both([&] { return BobRoom->GetParticipantCount() == 1; }));
+	auto* form = new gloox::DataForm(gloox::TypeSubmit);
+	form->addField(gloox::DataFormField::TypeHidden, "FORM_TYPE", "http://jabber.org/protocol/muc#roomconfig");
+	form->addField(gloox::DataFormField::TypeBoolean, "muc#roomconfig_passwordprotectedroom", "1");
+	form->addField(gloox::DataFormField::TypeTextPrivate, "muc#roomconfig_roomsecret", "secret");
+	BobRoom->GetRoom()->setRoomConfig(form);
+	ASSERT_TRUE(both([&] { return BobSees.configured != 0; }));
+	ASSERT_EQ(BobSees.configured, 1) << Server->log();
+
+	reply(OnlineReplyWriter::failure(70, 9));
+	reply(OnlineReplyWriter::success(61, OnlineReplyWriter::friendList({})));
+	R->GetCurState()->OnChatRoomInvitation(room, "bob@test.local", "come", "", "Bob");
+	R->Update();
+	R->GetPendingInvitation()->OnMenuItemClicked(VidoStateChatInvitation::ID_ACCEPT);
+	VidoStateChat* chat = R->GetChatState();
+	ASSERT_NE(chat, nullptr);
+	ASSERT_TRUE(both([&] { return chat->GetMode() != VidoStateChat::MODE_WAIT; }));
+	EXPECT_EQ(chat->GetMode(), VidoStateChat::MODE_NOTICE) << "no password: refused";
+	EXPECT_EQ(chat->RoomCount(), 0);
+	press(240, 160);
+	release();
+	ASSERT_EQ(R->GetCurState(), Menu);
+	R->Update();
+
+	reply(OnlineReplyWriter::failure(70, 9));
+	reply(OnlineReplyWriter::success(61, OnlineReplyWriter::friendList({})));
+	R->GetCurState()->OnChatRoomInvitation(room, "bob@test.local", "come", "secret", "Bob");
+	R->Update();
+	R->GetPendingInvitation()->OnMenuItemClicked(VidoStateChatInvitation::ID_ACCEPT);
+	chat = R->GetChatState();
+	ASSERT_NE(chat, nullptr);
+	ASSERT_TRUE(both([&] { return chat->GetMode() != VidoStateChat::MODE_WAIT; }));
+	EXPECT_EQ(chat->GetMode(), VidoStateChat::MODE_CHAT) << "joined with the password";
+	EXPECT_TRUE(both([&] { return BobRoom->GetParticipantCount() == 2; }));
+}
+
 TEST_F(Invitation, AcceptingWithoutAConnectionJoinsNothing)
 {
 	VidoState::m_gl_chat->Logout();

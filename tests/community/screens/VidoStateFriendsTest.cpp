@@ -5,6 +5,7 @@
 #include "community/screens/CVidoMessageBox.h"
 #include "community/screens/VidoGameInfo.h"
 #include "community/screens/VidoStateTrophy.h"
+#include "online/port/QuillonBuild.h"
 #include "tests/community/support/ScreenTest.h"
 #include "tests/community/support/TestScreen.h"
 #include "tools/writers/ArchiveWriter.h"
@@ -323,6 +324,92 @@ TEST_F(Friends, ComparesCommonGamesAndTrophies)
 
 // Icon replies that do not fit what they announce give no icon and loading goes on;
 // a reply for a position the current arrays do not have is dropped.
+// The comparison's game list that the service never answers ends at its time-out
+// with its text; Back leaves a wait at once, back to the friend's page.
+TEST_F(Friends, ASilentRequestEndsAtItsTimeOutAndBackLeavesTheWait)
+{
+	loggedIn({person("bob", 2)});
+	VidoStateFriends* s = openQuiet(1);
+	tap(200, 70);
+	ASSERT_EQ(s->GetSubState(), VidoStateFriends::FRIENDS_DETAIL);
+	for (int round = 0; round < 2; ++round)
+	{
+		Http.push(kvtest::HttpReply(OnlineReplyWriter::reputation(3, 0, 2), kvtest::HttpReply::Silence));
+		const size_t from = Http.requestCount();
+		s->OnMenuItemClicked(1540);
+		ASSERT_TRUE(frames([&] { return Http.requestCount() > from; }));
+		ASSERT_EQ(s->GetSubState(), VidoStateFriends::FRIENDS_WAIT);
+		if (round == 0)
+		{
+			Age(vido::kQlRequestTimeout + 1);
+			ASSERT_TRUE(settled(s));
+			EXPECT_EQ(s->GetSubState(), VidoStateFriends::FRIENDS_MESSAGE);
+			EXPECT_STREQ(s->GetMessageBox()->GetText(), VidoState::GetErrorString(VidoState::ERROR_TIMEOUT));
+			press(240, 160);
+			release();
+		}
+		else
+		{
+			tap(30, 270);
+			EXPECT_FALSE(VidoState::m_gl_user->IsBusy());
+		}
+		EXPECT_EQ(s->GetSubState(), VidoStateFriends::FRIENDS_DETAIL) << round;
+		EXPECT_EQ(R->GetCurState(), s);
+	}
+}
+
+// A match with a friend waits for the friends list; when that list fails, a
+// later list starts no match.
+TEST_F(Friends, AFailedListStartsNothingLater)
+{
+	loggedIn({person("bob", 2)});
+	VidoStateFriends* s = openQuiet(1);
+	tap(200, 70);
+	ASSERT_EQ(s->GetSubState(), VidoStateFriends::FRIENDS_DETAIL);
+	s->OnMenuItemClicked(1537);
+	reply(OnlineReplyWriter::failure(61, 9));
+	s->OnMenuItemClicked(1541); // one round with bob
+	ASSERT_TRUE(settled(s));
+	ASSERT_EQ(s->GetSubState(), VidoStateFriends::FRIENDS_MESSAGE);
+	press(240, 160);
+	release();
+	Http.pushFor("f|17|", kvtest::HttpReply(OnlineReplyWriter::success(17, "")));
+	serve(OnlineReplyWriter::success(61, OnlineReplyWriter::friendList({person("bob", 2)})),
+		[] { VidoState::m_gl_userFriend->sendGetUserFriends(0, 0); });
+	frames(10);
+	EXPECT_EQ(request("f|17|"), "") << "no logout for a match";
+	EXPECT_TRUE(AutoStarted().empty());
+	EXPECT_FALSE(R->IsFinished());
+}
+
+// A screen pushed over the comparison cancels the game icon in flight; back
+// on top, the icon is asked again.
+TEST_F(Friends, AComparisonIconCancelledByAPushIsAskedAgain)
+{
+	loggedIn({person("bob", 2)});
+	VidoStateFriends* s = openQuiet(1);
+	tap(200, 70);
+	reply(OnlineReplyWriter::gameList({{3, "C", 3}}));
+	reply(OnlineReplyWriter::gameList({{3, "C", 6}}, "bob"));
+	reply(OnlineReplyWriter::trophyList(87, {}));
+	reply(OnlineReplyWriter::trophyList(87, {}));
+	reply(OnlineReplyWriter::trophyList(86, {trophy(31)}));
+	Http.push(kvtest::HttpReply(OnlineReplyWriter::success(90, ""), kvtest::HttpReply::Silence));
+	const size_t from = Http.requestCount();
+	s->OnMenuItemClicked(1540);
+	ASSERT_TRUE(frames([&] { return Http.requestCount() >= from + 6; }));
+	ASSERT_EQ(s->GetSubState(), VidoStateFriends::FRIENDS_COMPARE);
+	ASSERT_EQ(s->GetCommonGames()[0].icon, nullptr);
+	ASSERT_TRUE(R->PushVidoState(new kvtest::TestScreen(R.get(), VidoState::STATE_MESSAGE)));
+	reply(OnlineReplyWriter::success(90, OnlineReplyWriter::gameIcon(OnlineReplyWriter::base64(png(64, 0x50)))));
+	R->PopVidoState(true);
+	ASSERT_TRUE(frames([&] { return s->GetCommonGames()[0].icon != nullptr; }));
+	int icons = 0;
+	for (size_t i = from; i < Http.requestCount(); ++i)
+		icons += Http.decoded(i).rfind("f|90|", 0) == 0;
+	EXPECT_EQ(icons, 2) << "asked, cancelled, asked again";
+}
+
 TEST_F(Friends, MalformedAndStaleIconRepliesAreDropped)
 {
 	loggedIn({person("bob", 2)});

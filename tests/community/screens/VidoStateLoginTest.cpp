@@ -3,9 +3,12 @@
 #include "community/CVido.h"
 #include "community/graphics/CGLImage.h"
 #include "community/screens/CVidoMessageBox.h"
+#include "community/screens/VidoStateEdit.h"
 #include "community/screens/VidoStateMenu.h"
 #include "community/screens/VidoStateTrophy.h"
+#include "online/chat/QuillonChat.h"
 #include "tests/community/support/ScreenTest.h"
+#include "tests/support/LineTestServer.h"
 #include "tools/writers/ArchiveWriter.h"
 
 #include <cstring>
@@ -44,6 +47,19 @@ protected:
 		std::strcpy(login()->UserName(), name);
 		std::strcpy(login()->Password(), password);
 	}
+};
+
+// The chat server of the login: one that takes the connection and never answers.
+class LoginSilentChat : public Login
+{
+protected:
+	void BeforeStart() override
+	{
+		Silent.reset(new kvtest::LineTestServer(false, "", false));
+		Dir->write("oconf.bar", "KGI: 77\nQuillonURL: " + Http.url("/service") + "\nQLPHPVerNo: 3\nChatServer: 127.0.0.1:" +
+				std::to_string(Silent->port()) + "\nChatDomian: test.local\n");
+	}
+	std::unique_ptr<kvtest::LineTestServer> Silent;
 };
 
 class LoginChat : public Login
@@ -198,7 +214,7 @@ TEST_F(Login, FailuresLateRepliesAndLongTokens)
 	login()->OnMenuItemClicked(256);
 	ASSERT_TRUE(frames([&] { return login()->GetSubState() == VidoStateLogin::SUBSTATE_ERROR; }));
 	EXPECT_NE(request("f|98|"), "");
-	EXPECT_TRUE(login()->IsConditionsPending());
+	EXPECT_FALSE(login()->IsConditionsPending()) << "the failure ends the wait for them";
 	ASSERT_NE(login()->GetConditionsTime(), nullptr);
 	EXPECT_EQ(std::string(login()->GetConditionsTime()), stamp.substr(0, 127));
 	EXPECT_STREQ(login()->GetMessageBox()->GetText(), VidoState::GetErrorString(41));
@@ -324,4 +340,110 @@ TEST_F(Login, ConditionsAlreadyAcceptedAreNotShownAgain)
 	EXPECT_EQ(request("f|98|"), "");
 	EXPECT_FALSE(login()->IsConditionsPending());
 	EXPECT_EQ(VidoState::m_gl_user->getUserNumber(), 9) << "the \"un\" token";
+}
+
+// The chain ends by connecting to the chat: a chat server that never answers
+// holds the page only until the chat's time-out, which then shows its text.
+TEST_F(LoginSilentChat, AChatServerThatNeverAnswersEndsInTheTimeOutsText)
+{
+	fill("alice", "pw");
+	reply(OnlineReplyWriter::login("u1", 1234));
+	reply(OnlineReplyWriter::success(99, ""));
+	reply(OnlineReplyWriter::success(73, "0|"));
+	const int counts[6][3] = {};
+	reply(OnlineReplyWriter::success(74, OnlineReplyWriter::messageCounts(counts)));
+	reply(OnlineReplyWriter::trophyList(86, {}));
+	reply(OnlineReplyWriter::userInfo("7", "alice", "", 3, 42));
+	reply(OnlineReplyWriter::advertisement());
+	login()->OnMenuItemClicked(256);
+	ASSERT_TRUE(frames([&] { return request("f|88|") != "" && idle(); }));
+	ASSERT_TRUE(Silent->waitForClient());
+	frames(5);
+	ASSERT_EQ(login()->GetSubState(), VidoStateLogin::SUBSTATE_WAIT);
+	Age(vido::QuillonChat::kConnectTimeout + 1);
+	R->Update();
+	EXPECT_EQ(login()->GetSubState(), VidoStateLogin::SUBSTATE_ERROR);
+	EXPECT_STREQ(login()->GetMessageBox()->GetText(), VidoState::GetErrorString(VidoState::ERROR_TIMEOUT));
+	tap(240, 160);
+	EXPECT_EQ(login()->GetSubState(), VidoStateLogin::SUBSTATE_LOGIN);
+}
+
+// A login that the service never answers ends at the request's time-out with
+// its text; Back leaves a wait at once, back to the page as it was typed.
+TEST_F(Login, ASilentRequestEndsAtItsTimeOutAndBackLeavesTheWait)
+{
+	fill("carol", "pw");
+	Http.push(kvtest::HttpReply(OnlineReplyWriter::login("u1", 5), kvtest::HttpReply::Silence));
+	login()->OnMenuItemClicked(256);
+	ASSERT_TRUE(frames([&] { return Http.requestCount() >= 1; }));
+	ASSERT_EQ(login()->GetSubState(), VidoStateLogin::SUBSTATE_WAIT);
+	Age(vido::kQlRequestTimeout + 1);
+	ASSERT_TRUE(frames([&] { return login()->GetSubState() != VidoStateLogin::SUBSTATE_WAIT; }));
+	EXPECT_EQ(login()->GetSubState(), VidoStateLogin::SUBSTATE_ERROR);
+	EXPECT_STREQ(login()->GetMessageBox()->GetText(), VidoState::GetErrorString(VidoState::ERROR_TIMEOUT));
+	press(240, 160);
+	release();
+	ASSERT_EQ(login()->GetSubState(), VidoStateLogin::SUBSTATE_LOGIN);
+
+	Http.push(kvtest::HttpReply(OnlineReplyWriter::login("u1", 5), kvtest::HttpReply::Silence));
+	login()->OnMenuItemClicked(256);
+	ASSERT_TRUE(frames([&] { return Http.requestCount() >= 2; }));
+	ASSERT_EQ(login()->GetSubState(), VidoStateLogin::SUBSTATE_WAIT);
+	R->Update();
+	EXPECT_EQ(ui(12 + 3, 251 + 3), frameColour(8)) << "the back item shows over the wait";
+	tap(30, 270);
+	EXPECT_EQ(login()->GetSubState(), VidoStateLogin::SUBSTATE_LOGIN);
+	EXPECT_STREQ(login()->UserName(), "carol") << "the typed fields stay";
+	EXPECT_FALSE(VidoState::m_gl_login->IsBusy()) << "the login asked is dropped";
+	EXPECT_EQ(R->GetCurState(), login()) << "the screen stays";
+}
+
+// A new player who presses "log in" with nothing typed is asked for a name,
+// then for the password; the login goes out once both are there.
+TEST_F(Login, LoggingInWithNothingTypedAsksForTheNameThenThePassword)
+{
+	const size_t from = Http.requestCount();
+	VidoStateLogin* page = login();
+	tap(250, 280); // log in
+	auto* edit = dynamic_cast<VidoStateEdit*>(R->GetCurState());
+	ASSERT_NE(edit, nullptr) << "asked for the name";
+	EXPECT_STREQ(edit->GetTitle(), vido::GetString(4, -1));
+	EXPECT_FALSE(edit->IsMasked());
+	std::strcpy(page->UserName(), "erin"); // as the keyboard's OK writes it
+	edit->OnMenuItemClicked(VidoState::ID_BACK);
+	R->Update();
+	ASSERT_EQ(R->GetCurState(), page);
+	tap(250, 280);
+	edit = dynamic_cast<VidoStateEdit*>(R->GetCurState());
+	ASSERT_NE(edit, nullptr) << "asked for the password";
+	EXPECT_STREQ(edit->GetTitle(), vido::GetString(5, -1));
+	EXPECT_TRUE(edit->IsMasked());
+	std::strcpy(page->Password(), "pw");
+	edit->OnMenuItemClicked(VidoState::ID_BACK);
+	R->Update();
+	EXPECT_EQ(Http.requestCount(), from) << "no login with an empty name or password";
+	tap(250, 280);
+	EXPECT_EQ(login()->GetSubState(), VidoStateLogin::SUBSTATE_WAIT);
+	ASSERT_TRUE(frames([&] { return Http.requestCount() > from; }));
+	EXPECT_NE(request("f|15|").find("erin"), std::string::npos);
+}
+
+// The conditions a login waits for are no longer pending once it failed:
+// accepting the conditions of a registration then goes on to the registration.
+TEST_F(Login, AFailedLoginLeavesNoConditionsPending)
+{
+	fill("erin", "pw");
+	reply(OnlineReplyWriter::login("u1", 5, "g9", "9"));
+	reply(OnlineReplyWriter::failure(98, 9));
+	login()->OnMenuItemClicked(256);
+	ASSERT_TRUE(frames([&] { return login()->GetSubState() == VidoStateLogin::SUBSTATE_ERROR; }));
+	EXPECT_FALSE(login()->IsConditionsPending());
+	press(10, 10);
+	release();
+	reply(OnlineReplyWriter::conditions("Terms", "g9"));
+	tap(370, 280); // register: the conditions first
+	ASSERT_TRUE(frames([&] { return login()->GetSubState() == VidoStateLogin::SUBSTATE_PROTOCOL; }));
+	login()->OnMenuItemClicked(518);
+	login()->OnMenuItemClicked(519);
+	EXPECT_EQ(login()->GetSubState(), VidoStateLogin::SUBSTATE_REGISTER);
 }

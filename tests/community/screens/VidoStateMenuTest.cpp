@@ -7,10 +7,12 @@
 #include "community/screens/VidoScreenKit.h"
 #include "community/screens/VidoStateEdit.h"
 #include "community/screens/VidoText.h"
+#include "online/port/QuillonBuild.h"
 #include "tests/community/support/ScreenTest.h"
 #include "tests/community/support/TestScreen.h"
 
 #include <cstring>
+#include <sys/stat.h>
 
 using kvtest::OnlineReplyWriter;
 
@@ -176,6 +178,83 @@ TEST_F(Menu, TrophyButtonBindsTheFileAfterTheQuestion)
 	EXPECT_NE(request("f|86|"), "");
 }
 
+// The profile's request that the service never answers ends at its time-out
+// with its text; Back leaves a wait at once and the menu stays.
+TEST_F(Menu, ASilentRequestEndsAtItsTimeOutAndBackLeavesTheWait)
+{
+	loggedIn();
+	VidoStateMenu* menu = open();
+	Http.push(kvtest::HttpReply(OnlineReplyWriter::userInfo("7", "alice", "", 3, 42), kvtest::HttpReply::Silence));
+	const size_t from = Http.requestCount();
+	press(50, 50); // the avatar: the profile
+	release();
+	ASSERT_TRUE(frames([&] { return Http.requestCount() > from; }));
+	ASSERT_EQ(menu->GetMode(), VidoStateMenu::MODE_WAIT);
+	Age(vido::kQlRequestTimeout + 1);
+	ASSERT_TRUE(answered(menu));
+	EXPECT_EQ(menu->GetMode(), VidoStateMenu::MODE_ERROR);
+	EXPECT_STREQ(menu->GetMessageBox()->GetText(), VidoState::GetErrorString(VidoState::ERROR_TIMEOUT));
+	press(240, 160);
+	release();
+	ASSERT_EQ(menu->GetMode(), VidoStateMenu::MODE_MAIN);
+
+	Http.push(kvtest::HttpReply(OnlineReplyWriter::userInfo("7", "alice", "", 3, 42), kvtest::HttpReply::Silence));
+	press(50, 50);
+	release();
+	ASSERT_EQ(menu->GetMode(), VidoStateMenu::MODE_WAIT);
+	tap(30, 270);
+	EXPECT_EQ(menu->GetMode(), VidoStateMenu::MODE_MAIN);
+	EXPECT_EQ(R->GetCurState(), menu);
+	EXPECT_FALSE(VidoState::m_gl_user->IsBusy());
+	EXPECT_FALSE(R->IsFinished()) << "leaving the wait is not leaving the UI";
+}
+
+// A failed reply ends the chain that waited for it: the friends button's game
+// list fails, and the trophy button's list then opens the trophies' question,
+// not the friends screen.
+TEST_F(Menu, AFailureEndsTheChainThatWaitedForIt)
+{
+	loggedIn();
+	VidoStateMenu* menu = open();
+	reply(OnlineReplyWriter::failure(63, 9));
+	tap(360, 131); // friends
+	ASSERT_TRUE(answered(menu));
+	ASSERT_EQ(menu->GetMode(), VidoStateMenu::MODE_ERROR);
+	press(240, 160);
+	release();
+	const size_t from = Http.requestCount();
+	reply(OnlineReplyWriter::gameList({{5, "Kelvara", 3}}));
+	tap(350, 40); // trophies
+	ASSERT_TRUE(answered(menu));
+	EXPECT_EQ(menu->GetMode(), VidoStateMenu::MODE_QUESTION);
+	for (size_t i = from; i < Http.requestCount(); ++i)
+		EXPECT_NE(Http.decoded(i).rfind("f|61|", 0), 0u) << "no friends list";
+}
+
+// A trophy file that cannot be written: the player is told, and the question
+// is not asked again in its place; nothing is sent.
+TEST_F(Menu, AFailedBindingIsShownNotAskedAgain)
+{
+	loggedIn();
+	VidoStateMenu* menu = open();
+	reply(OnlineReplyWriter::gameList({{5, "Kelvara", 3}}));
+	tap(350, 40);
+	ASSERT_TRUE(answered(menu));
+	ASSERT_EQ(menu->GetMode(), VidoStateMenu::MODE_QUESTION);
+	// the temporary name is taken by a folder: nothing can be written
+	mkdir("Vido_Data/trophy.sav.tmp", 0755);
+	const size_t from = Http.requestCount();
+	tap(300, 200); // accept
+	EXPECT_EQ(menu->GetMode(), VidoStateMenu::MODE_ERROR);
+	EXPECT_STREQ(menu->GetMessageBox()->GetText(), VidoState::GetErrorString(VidoState::ERROR_SAVE));
+	EXPECT_EQ(CVido::ReadTrophyAccount(), -1);
+	frames(10);
+	EXPECT_EQ(Http.requestCount(), from);
+	press(240, 160);
+	release();
+	EXPECT_EQ(menu->GetMode(), VidoStateMenu::MODE_MAIN);
+}
+
 // Message headers of type 2 carry their titles in Base64: they are decoded in place.
 TEST_F(Menu, MessageTitlesAreDecodedBeforeTheMessageScreen)
 {
@@ -270,20 +349,37 @@ TEST_F(Edit, WorksOnABoundedCopyAndWritesItBackOnOk)
 	EXPECT_EQ(std::strlen(shown), 511u) << "the text and the cursor";
 }
 
+// A star a character (a character of UTF-8 is one star); the last one typed
+// shows whole for 21 frames; the cursor blinks.
 TEST_F(Edit, MasksAllButTheLastCharacterForTwentyOneFrames)
 {
-	char buffer[16] = "abc";
-	VidoStateEdit* e = edit(buffer, true, 15);
-	VidoState::m_frameCount = 0;
-	char shown[512];
-	e->GetShownText(shown, sizeof(shown));
-	EXPECT_STREQ(shown, "**c-");
-	VidoState::m_frameCount = 15;
-	e->GetShownText(shown, sizeof(shown));
-	EXPECT_STREQ(shown, "**c") << "the cursor blinks";
-	VidoState::m_frameCount = 21;
-	e->GetShownText(shown, sizeof(shown));
-	EXPECT_STREQ(shown, "***");
+	const struct
+	{
+		const char* text;
+		int frame;
+		const char* shown;
+	} cases[] = {{"abc", 0, "**c-"}, {"abc", 15, "**c"}, {"abc", 21, "***"}, {"a\xC3\xA9", 0, "*\xC3\xA9-"},
+		{"a\xC3\xA9", 30, "**-"}};
+	for (const auto& c : cases)
+	{
+		char buffer[16];
+		std::strcpy(buffer, c.text);
+		VidoStateEdit* e = edit(buffer, true, 15);
+		VidoState::m_frameCount = c.frame;
+		char shown[512];
+		e->GetShownText(shown, sizeof(shown));
+		EXPECT_STREQ(shown, c.shown) << c.text << " at " << c.frame;
+		e->GetShownText(shown, 1);
+		EXPECT_STREQ(shown, "") << "no room even for the cursor";
+	}
+}
+
+// A caller's text is cut at the maximum by whole characters.
+TEST_F(Edit, CutsAtTheMaximumByWholeCharacters)
+{
+	char buffer[16] = "caf\xC3\xA9" "s";
+	EXPECT_STREQ(edit(buffer, false, 4)->GetText(), "caf");
+	EXPECT_STREQ(edit(buffer, false, 5)->GetText(), "caf\xC3\xA9");
 }
 
 // Typing on the real keyboard into a 15-character field: the 16th key is

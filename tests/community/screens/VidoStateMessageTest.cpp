@@ -5,6 +5,7 @@
 #include "community/screens/CVidoMessageBox.h"
 #include "community/screens/VidoMenu.h"
 #include "online/web/QuillonMessage.h"
+#include "online/port/QuillonBuild.h"
 #include "tests/community/support/TestScreen.h"
 #include "tests/community/support/VidoScreenTest.h"
 #include "tools/writers/OnlineReplyWriter.h"
@@ -325,6 +326,162 @@ TEST_F(Messages, FailuresReturnToTheirViewAndMissingIdsReadAsNothing)
 	EXPECT_EQ(S->GetSubState(), VidoStateMessage::SUB_INBOX) << "no friend answer for no message";
 	S->OnMenuItemClicked(VidoStateMessage::ID_REPLY);
 	EXPECT_STREQ(S->GetRecipient(), "");
+}
+
+// The sent list: loaded with its titles decoded, a message read from a scrolled
+// list with its link placed where the text is drawn (at the text's top), and
+// deleted with the sent-message request, after which the sent list reloads.
+TEST_F(Messages, SentListLoadsReadsAndDeletes)
+{
+	if (!R)
+		GTEST_SKIP();
+	openInbox({header(1, 2, b64("In"), "dave")});
+	std::vector<OnlineReplyWriter::Header> sent;
+	for (int i = 0; i < 6; ++i)
+		sent.push_back(header(20 + i, 2, b64("Sent " + std::to_string(i)), "me"));
+	Http.push(kvtest::HttpReply(OnlineReplyWriter::success(92, OnlineReplyWriter::communitySentHeaders(sent))));
+	S->OnMenuItemClicked(VidoStateMessage::ID_SENT_LIST);
+	ASSERT_TRUE(settle());
+	ASSERT_EQ(S->GetSubState(), VidoStateMessage::SUB_SENT);
+	ASSERT_EQ(VidoState::m_gl_message->getMsgListCount(), 6);
+	EXPECT_STREQ(VidoState::m_gl_message->getMsgTitle(3), "Sent 3");
+
+	// two rows down, row 3 lies at y 110 to 156: chosen by two taps
+	S->ChangeOffset(92);
+	ASSERT_EQ(S->GetScrollOffset(), 92);
+	tap(200, 120);
+	EXPECT_EQ(S->GetSelectedRow(), 3);
+	Http.push(kvtest::HttpReply(OnlineReplyWriter::success(93, b64("see http://a.b now"))));
+	const size_t readAt = Http.requestCount();
+	tap(200, 120);
+	ASSERT_TRUE(settle());
+	ASSERT_EQ(S->GetSubState(), VidoStateMessage::SUB_READ);
+	EXPECT_NE(requestsFrom(readAt).find("f|93|"), std::string::npos) << requestsFrom(readAt);
+	EXPECT_STREQ(VidoState::m_gl_message->getMsgBody(), "see http://a.b now");
+	EXPECT_FALSE(S->GetSubMenu(VidoStateMessage::SUB_READ)->GetItemById(VidoStateMessage::ID_REPLY)->IsVisible());
+	EXPECT_EQ(S->GetScrollOffset(), 0);
+	ASSERT_EQ(S->GetLinkStart(), 4);
+	EXPECT_EQ(S->GetLinkRect()[1], 115) << "the link lies on the text's first line, where it is drawn";
+	EXPECT_TRUE(S->IsTouchInLinkArea(S->GetLinkRect()[0] + 2, 117));
+
+	Http.push(kvtest::HttpReply(OnlineReplyWriter::success(94, "")));
+	Http.push(kvtest::HttpReply(OnlineReplyWriter::success(92, OnlineReplyWriter::communitySentHeaders({sent[0]}))));
+	const size_t deleteAt = Http.requestCount();
+	S->OnMenuItemClicked(VidoStateMessage::ID_DELETE_READ);
+	ASSERT_EQ(S->GetSubState(), VidoStateMessage::SUB_NOTICE);
+	S->OnMenuItemClicked(CVidoMessageBox::ID_ACCEPT);
+	ASSERT_TRUE(frames([&] { return S->GetSubState() == VidoStateMessage::SUB_SENT && Http.requestCount() >= deleteAt + 2; }));
+	const std::string done = requestsFrom(deleteAt);
+	EXPECT_LT(done.find("f|94|"), done.find("f|92|")) << done;
+	EXPECT_NE(done.find("|23|"), std::string::npos) << "the message read is deleted: " << done;
+	EXPECT_EQ(VidoState::m_gl_message->getMsgListCount(), 1);
+}
+
+// Flags that wait for a reply end with its failure: a network error over the
+// delete question, then a friend request answered yes, deletes nothing; a
+// failed reload before a friend request leaves no read armed for the next
+// reload; a failed reload after a send shows no sent notice at the next one.
+// Leaving a text view with speed does not slide the reloaded inbox.
+TEST_F(Messages, FailuresDisarmWhatWaitedAndSpeedDoesNotCarryOver)
+{
+	if (!R)
+		GTEST_SKIP();
+	const auto request = header(8, 4, "Add me?", "carol");
+	std::vector<OnlineReplyWriter::Header> list = {request};
+	for (int i = 0; i < 6; ++i)
+		list.push_back(header(30 + i, 2, b64("t"), "s"));
+	openInbox(list);
+	S->OnMenuItemClicked(VidoStateMessage::ID_DELETE);
+	ASSERT_EQ(S->GetSubState(), VidoStateMessage::SUB_NOTICE);
+	S->OnNetworkError();
+	tap(10, 10);
+	ASSERT_EQ(S->GetSubState(), VidoStateMessage::SUB_INBOX);
+
+	// the friend request: its reload fails
+	Http.push(kvtest::HttpReply(OnlineReplyWriter::failure(75, 65)));
+	tapRow(0);
+	ASSERT_TRUE(settle());
+	ASSERT_EQ(S->GetSubState(), VidoStateMessage::SUB_NOTICE);
+	tap(10, 10);
+	// a plain reload opens nothing by itself
+	Http.push(kvtest::HttpReply(OnlineReplyWriter::success(75, OnlineReplyWriter::receivedHeaders(list))));
+	const size_t reloadAt = Http.requestCount();
+	S->OnMenuItemClicked(VidoStateMessage::ID_RELOAD);
+	ASSERT_TRUE(settle());
+	frames(5);
+	EXPECT_EQ(S->GetSubState(), VidoStateMessage::SUB_INBOX);
+	EXPECT_EQ(requestsFrom(reloadAt).find("f|76|"), std::string::npos) << requestsFrom(reloadAt);
+	// read it as the user does, and answer yes: the answer goes out, nothing is deleted
+	Http.push(kvtest::HttpReply(OnlineReplyWriter::success(75, OnlineReplyWriter::receivedHeaders(list))));
+	Http.push(kvtest::HttpReply(OnlineReplyWriter::success(76, "Carol wants to be friends")));
+	tapRow(0);
+	ASSERT_TRUE(frames([&] { return S->GetSubState() == VidoStateMessage::SUB_NOTICE; }));
+	Http.push(kvtest::HttpReply(OnlineReplyWriter::success(62, "")));
+	Http.push(kvtest::HttpReply(OnlineReplyWriter::success(75, OnlineReplyWriter::receivedHeaders(list))));
+	const size_t answerAt = Http.requestCount();
+	S->OnMenuItemClicked(CVidoMessageBox::ID_ACCEPT);
+	ASSERT_TRUE(frames([&] { return Http.requestCount() > answerAt && !VidoState::m_gl_userFriend->IsBusy(); }));
+	const std::string answer = requestsFrom(answerAt);
+	EXPECT_NE(answer.find("f|62|"), std::string::npos) << answer;
+	EXPECT_EQ(answer.find("f|78|"), std::string::npos) << answer;
+	ASSERT_TRUE(frames([&] { return S->GetSubState() == VidoStateMessage::SUB_INBOX; }));
+
+	// a send whose reload fails: the next reload shows no sent notice
+	S->OnMenuItemClicked(VidoStateMessage::ID_WRITE);
+	g_typed = "bob";
+	VidoStateMessage::s_newEdit = typing;
+	tap(200, 75);
+	std::strcpy(S->GetBody(), "text");
+	Http.push(kvtest::HttpReply(OnlineReplyWriter::success(77, "")));
+	Http.push(kvtest::HttpReply(OnlineReplyWriter::failure(75, 65)));
+	S->OnMenuItemClicked(VidoState::ID_GO);
+	ASSERT_TRUE(frames([&] { return S->GetSubState() == VidoStateMessage::SUB_NOTICE; }));
+	EXPECT_STREQ(S->GetMessageBox()->GetText(), VidoState::GetErrorString(65));
+	tap(10, 10);
+	S->OnMenuItemClicked(VidoState::ID_BACK);
+	Http.push(kvtest::HttpReply(OnlineReplyWriter::success(75, OnlineReplyWriter::receivedHeaders(list))));
+	// the text view is left with speed: the reloaded inbox stays at its top
+	S->SetVelocity(3);
+	ASSERT_TRUE(settle());
+	frames(20);
+	EXPECT_EQ(S->GetSubState(), VidoStateMessage::SUB_INBOX);
+	EXPECT_EQ(S->GetScrollOffset(), 0);
+}
+
+// A reload that the service never answers ends at its time-out with its text;
+// Back leaves a wait at once, back to the view the request came from.
+TEST_F(Messages, ASilentRequestEndsAtItsTimeOutAndBackLeavesTheWait)
+{
+	if (!R)
+		GTEST_SKIP();
+	openInbox({header(5, 2, b64("T"), "dave")});
+	for (int round = 0; round < 2; ++round)
+	{
+		Http.push(kvtest::HttpReply(OnlineReplyWriter::success(75, OnlineReplyWriter::receivedHeaders({})),
+			kvtest::HttpReply::Silence));
+		const size_t from = Http.requestCount();
+		S->OnMenuItemClicked(VidoStateMessage::ID_SENT_LIST);
+		ASSERT_TRUE(frames([&] { return Http.requestCount() > from; }));
+		ASSERT_EQ(S->GetSubState(), VidoStateMessage::SUB_WAIT);
+		if (round == 0)
+		{
+			Age(vido::kQlRequestTimeout + 1);
+			ASSERT_TRUE(settle());
+			EXPECT_EQ(S->GetSubState(), VidoStateMessage::SUB_NOTICE);
+			EXPECT_STREQ(S->GetMessageBox()->GetText(), VidoState::GetErrorString(VidoState::ERROR_TIMEOUT));
+			tap(10, 10);
+		}
+		else
+		{
+			finger(30, 270, true);
+			R->Update();
+			finger(30, 270, false);
+			frames(8);
+			EXPECT_FALSE(VidoState::m_gl_message->IsBusy());
+		}
+		EXPECT_EQ(S->GetSubState(), VidoStateMessage::SUB_INBOX) << round;
+		EXPECT_EQ(R->GetCurState(), S);
+	}
 }
 
 // A flick's last velocity of 12 scrolls by 12, 7 and 2, then by 1 until the

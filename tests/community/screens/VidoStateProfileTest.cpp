@@ -1,5 +1,6 @@
 #include "community/screens/VidoStateProfile.h"
 
+#include "community/CVido.h"
 #include "community/graphics/CGLImage.h"
 #include "community/graphics/CVidoImage.h"
 #include "community/graphics/StringManager.h"
@@ -7,8 +8,10 @@
 #include "community/screens/VidoMenu.h"
 #include "online/chat/QuillonChat.h"
 #include "online/web/QuillonUser.h"
+#include "online/port/QuillonBuild.h"
 #include "tests/community/support/TestScreen.h"
 #include "tests/community/support/VidoScreenTest.h"
+#include "tests/support/LineTestServer.h"
 #include "tests/support/XmppTestServer.h"
 #include "tools/writers/ArchiveWriter.h"
 #include "tools/writers/OnlineReplyWriter.h"
@@ -65,6 +68,16 @@ protected:
 		ASSERT_TRUE(R->PushVidoState(S));
 	}
 	bool settle() { return frames([&] { return S->GetView() != VidoStateProfile::VIEW_WAIT; }); }
+	//! The save chain of a rename: the new name accepted, the user re-read.
+	void renameTo(const std::string& name)
+	{
+		std::strcpy(S->GetUserName(), name.c_str());
+		Http.push(kvtest::HttpReply(OnlineReplyWriter::success(14, "")));
+		Http.push(kvtest::HttpReply(userInfo(name, "a@b.c", 1, "FR", "a1")));
+		const size_t from = Http.requestCount();
+		S->OnMenuItemClicked(VidoState::ID_GO);
+		ASSERT_TRUE(frames([&] { return Http.requestCount() >= from + 2 && !VidoState::m_gl_user->IsBusy(); }));
+	}
 	bool popped() const { return R->GetCurState() != S; }
 	//! Requests of function fid among those from index from on.
 	static std::string avatarList(const std::vector<std::pair<std::string, int>>& avatars)
@@ -226,6 +239,11 @@ TEST_F(Profile, LongValuesAreCutAndNeverSentUntouched)
 	S->OnMenuItemClicked(VidoState::ID_GO);
 	ASSERT_TRUE(frames([&] { return popped(); }));
 	EXPECT_EQ(functionIds(from), std::vector<int>{81}) << "the cut e-mail is no change";
+	R->Update();
+	// a character across the field's end is left out whole
+	loadUser("alice", std::string(126, 'm') + "\xC3\xA9xyz", 1, "FR", "a1");
+	open();
+	EXPECT_EQ(std::string(S->GetEmail()), std::string(126, 'm'));
 }
 
 TEST_F(Profile, RenameMovesTheUserRecord)
@@ -261,6 +279,81 @@ TEST_F(Profile, RenameMovesTheUserRecord)
 	}
 }
 
+// The avatar list that the service never answers ends at its time-out with
+// its text; Back leaves a wait at once, back to the main view.
+TEST_F(Profile, ASilentRequestEndsAtItsTimeOutAndBackLeavesTheWait)
+{
+	if (!R)
+		GTEST_SKIP();
+	loadUser();
+	open();
+	for (int round = 0; round < 2; ++round)
+	{
+		Http.push(kvtest::HttpReply(avatarList({}), kvtest::HttpReply::Silence));
+		const size_t from = Http.requestCount();
+		S->OnMenuItemClicked(VidoStateProfile::ID_AVATAR);
+		ASSERT_TRUE(frames([&] { return Http.requestCount() > from; }));
+		ASSERT_EQ(S->GetView(), VidoStateProfile::VIEW_WAIT);
+		if (round == 0)
+		{
+			Age(vido::kQlRequestTimeout + 1);
+			ASSERT_TRUE(settle());
+			EXPECT_EQ(S->GetView(), VidoStateProfile::VIEW_MESSAGE);
+			EXPECT_STREQ(S->GetMessageBox()->GetText(), VidoState::GetErrorString(VidoState::ERROR_TIMEOUT));
+		}
+		else
+		{
+			tap(30, 270);
+			frames(8);
+			EXPECT_FALSE(VidoState::m_gl_user->IsBusy());
+		}
+		tap(240, 160);
+		EXPECT_EQ(S->GetView(), VidoStateProfile::VIEW_MAIN) << round;
+		EXPECT_FALSE(popped());
+	}
+}
+
+// Files the save chain cannot write: the record stays whole under the old name,
+// and the player is told before the screen leaves; a changed password that the
+// saved login could not take says so instead of the changed notice.
+TEST_F(Profile, FilesNotSavedAreKeptAndShown)
+{
+	if (!R)
+		GTEST_SKIP();
+	loadUser("alice");
+	Dir->write("Vido_Data/gcTime_alice", "XYZ");
+	ASSERT_TRUE(CVido::SaveUserInfo(true, "alice", "pw", 0));
+	const std::string saved = kvtest::readFileBytes("Vido_Data/profile.sav");
+	// the temporary names are taken by folders: nothing can be written
+	mkdir("Vido_Data/gcTime_erin.tmp", 0755);
+	mkdir("Vido_Data/profile.sav.tmp", 0755);
+	open();
+	renameTo("erin");
+	EXPECT_EQ(kvtest::readFileBytes("Vido_Data/gcTime_alice"), "XYZ") << "the only copy is not cut";
+	EXPECT_EQ(kvtest::readFileBytes("Vido_Data/profile.sav"), saved);
+	// the chat is back under the new name: the screen shows what was not saved, then leaves
+	S->OnChatConnected();
+	EXPECT_FALSE(popped());
+	EXPECT_EQ(S->GetView(), VidoStateProfile::VIEW_MESSAGE);
+	EXPECT_STREQ(S->GetMessageBox()->GetText(), VidoState::GetErrorString(VidoState::ERROR_SAVE));
+	tap(240, 160);
+	EXPECT_TRUE(popped());
+	R->Update();
+
+	open();
+	S->OnMenuItemClicked(VidoStateProfile::ID_PASSWORD);
+	std::strcpy(S->GetPasswordField(VidoStateProfile::ID_OLD_PASSWORD), "pw");
+	std::strcpy(S->GetPasswordField(VidoStateProfile::ID_NEW_PASSWORD), "pw2");
+	std::strcpy(S->GetPasswordField(VidoStateProfile::ID_CONFIRM_PASSWORD), "pw2");
+	Http.push(kvtest::HttpReply(OnlineReplyWriter::success(50, "")));
+	S->OnMenuItemClicked(VidoStateProfile::ID_CHANGE_PASSWORD);
+	ASSERT_TRUE(settle());
+	EXPECT_STREQ(S->GetMessageBox()->GetText(), VidoState::GetErrorString(VidoState::ERROR_SAVE));
+	EXPECT_EQ(kvtest::readFileBytes("Vido_Data/profile.sav"), saved);
+	tap(240, 160);
+	EXPECT_EQ(S->GetView(), VidoStateProfile::VIEW_MAIN);
+}
+
 namespace
 {
 // The chain against a real chat server: renamed, the chat logs in again
@@ -284,6 +377,38 @@ protected:
 	std::unique_ptr<kvtest::XmppTestServer> Server;
 };
 } // namespace
+
+namespace
+{
+// The chat of the re-login after a rename: a server that never answers.
+class ProfileSilentChat : public Profile
+{
+protected:
+	void SetUp() override
+	{
+		Silent.reset(new kvtest::LineTestServer(false, "", false));
+		Chat = "ChatServer: 127.0.0.1:" + std::to_string(Silent->port()) + "\nChatDomian: test.local\n";
+		Profile::SetUp();
+	}
+	std::unique_ptr<kvtest::LineTestServer> Silent;
+};
+} // namespace
+
+// After a rename the chat logs in again; a chat server that never answers ends
+// that wait at the chat's time-out, which the screens take as a lost connection.
+TEST_F(ProfileSilentChat, TheReloginEndsAtTheChatsTimeOut)
+{
+	if (!R)
+		GTEST_SKIP();
+	loadUser("alice");
+	open();
+	renameTo("carol");
+	ASSERT_TRUE(Silent->waitForClient());
+	frames(5);
+	ASSERT_EQ(S->GetView(), VidoStateProfile::VIEW_WAIT);
+	Age(vido::QuillonChat::kConnectTimeout + 1);
+	ASSERT_TRUE(frames([&] { return R->GetCurState()->State() == VidoState::STATE_DISCONNECT; }));
+}
 
 TEST_F(ProfileChat, SaveChainRenamesChangesInfoAndAvatarThenLogsTheChatInAgain)
 {

@@ -24,9 +24,12 @@
 #include <gloox/client.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstring>
 #include <memory>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using kvtest::TestScreen;
 
@@ -280,6 +283,29 @@ TEST_F(ScreenBase, LocalFilesStayInTheirFolder)
 	ASSERT_TRUE(VidoState::LoadFileFromLocal(const_cast<char*>("small"), data, size));
 	EXPECT_EQ(std::string(data, static_cast<size_t>(size)), "abc");
 	delete[] data;
+}
+
+// A write cut short (here by a file size limit, as a full disk would cut it)
+// fails and leaves the file the cache held whole: the screens trust a cached
+// picture for good and never fetch it again.
+TEST_F(ScreenBase, ACutWriteFailsAndKeepsTheCachedFileWhole)
+{
+	mkdir("Vido_Data", 0755);
+	const std::string old(1000, 'o'), fresh(600, 'n');
+	ASSERT_TRUE(VidoState::SaveFileToLocal(const_cast<char*>("pic.png"), old.data(), 1000));
+	struct rlimit before = {};
+	ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+	struct rlimit cut = before;
+	cut.rlim_cur = 300;
+	std::signal(SIGXFSZ, SIG_IGN);
+	ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &cut), 0);
+	const bool saved = VidoState::SaveFileToLocal(const_cast<char*>("pic.png"), fresh.data(), 600);
+	ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &before), 0);
+	EXPECT_FALSE(saved);
+	EXPECT_EQ(kvtest::readFileBytes("Vido_Data/pic.png"), old);
+	EXPECT_NE(access("Vido_Data/pic.png.tmp", F_OK), 0) << "no temporary file is left behind";
+	EXPECT_TRUE(VidoState::SaveFileToLocal(const_cast<char*>("pic.png"), fresh.data(), 600));
+	EXPECT_EQ(kvtest::readFileBytes("Vido_Data/pic.png"), fresh);
 }
 
 namespace

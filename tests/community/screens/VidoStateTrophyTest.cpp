@@ -2,6 +2,9 @@
 
 #include "community/graphics/CGLImage.h"
 #include "online/web/QuillonUser.h"
+#include "community/CVido.h"
+#include "tests/community/support/RecordingGraphics.h"
+#include "tests/community/support/TestScreen.h"
 #include "tests/community/support/VidoScreenTest.h"
 #include "tools/writers/ArchiveWriter.h"
 #include "tools/writers/OnlineReplyWriter.h"
@@ -75,9 +78,30 @@ std::vector<OnlineReplyWriter::Trophy> trophies(int first, int n)
 	return list;
 }
 
+//! A root whose screens draw into a recording context while Recording is set.
+class RecordingRoot : public CVido
+{
+public:
+	using CVido::CVido;
+	vido::CVidoGraphics* GetGraphics() override { return Recording ? &Record : CVido::GetGraphics(); }
+	//! The regions drawn of a frame of sprite 0 (its module lies in its 16-pixel cell).
+	int FrameRegions(int frame) const
+	{
+		int n = 0;
+		for (const kvtest::DrawnRegion& r : Record.Regions)
+			n += r.sx == (frame % 16) * 16 && r.sy == (frame / 16) * 16 && r.w == 16 && r.h == 16;
+		return n;
+	}
+	bool Recording = false;
+	kvtest::RecordingGraphics Record;
+};
+
 class Trophies : public kvtest::VidoScreenTest
 {
 protected:
+	CVido* MakeRoot() override { return new RecordingRoot(nullptr, nullptr, nullptr, Language, nullptr, false); }
+	RecordingRoot& root() { return static_cast<RecordingRoot&>(*R); }
+
 	void SetUp() override
 	{
 		VidoScreenTest::SetUp();
@@ -279,4 +303,75 @@ TEST_F(Trophies, OneGameAlwaysSnapsBack)
 		swipe(dx);
 		EXPECT_EQ(S->GetPosition(), 0);
 	}
+}
+
+// A list of a million trophies (250,000 rows): the thumb drags the grid to its
+// end and the thumb is placed there without overflow, and a frame draws the
+// cells of the rows in view, not the whole list.
+TEST_F(Trophies, LongListsScrollToTheirEndAndDrawOnlyTheRowsInView)
+{
+	if (!R)
+		GTEST_SKIP();
+	games({{1, "A"}});
+	Dir->write("Vido_Data/Game-1.png", Png);
+	Http.push(kvtest::HttpReply(OnlineReplyWriter::success(87, "")));
+	Http.push(kvtest::HttpReply(OnlineReplyWriter::success(86, std::string(999999, '|'))));
+	const size_t from = Http.requestCount();
+	open();
+	ASSERT_TRUE(frames([&] { return Http.requestCount() >= from + 2 && !VidoState::m_gl_user->IsBusy(); }));
+	R->Update();
+	ASSERT_EQ(S->GetGameTrophies(0)->trophyCount, 1000000);
+	root().Recording = true;
+	S->Paint();
+	EXPECT_EQ(root().FrameRegions(258), 12) << "three rows of locked trophies";
+	root().Record.Regions.clear();
+	root().Recording = false;
+
+	// the thumb at the grid's top, dragged below the grid
+	finger(385, 130, true);
+	R->Update();
+	for (int y = 140; y <= 300; y += 40)
+	{
+		finger(385, y, true);
+		R->Update();
+	}
+	// the pad reports each point a frame late: the end is held one frame more
+	R->Update();
+	finger(385, 300, false);
+	R->Update();
+	EXPECT_EQ(S->GetGridScroll(0), 148 - 74 * 250000);
+	root().Recording = true;
+	S->Paint();
+	EXPECT_EQ(root().FrameRegions(258), 8) << "the last two rows";
+	int thumbs = 0;
+	for (const kvtest::DrawnRegion& r : root().Record.Regions)
+		if (r.sx == (98 % 16) * 16 && r.sy == (98 / 16) * 16 && r.y == 134 + 126)
+			++thumbs;
+	EXPECT_EQ(thumbs, 1) << "the thumb at the end of its track";
+	root().Recording = false;
+}
+
+// A screen pushed over the trophy screen cancels the chain's request in
+// flight; back on top, the screen asks again and the chain goes on.
+TEST_F(Trophies, ARequestCancelledByAPushIsAskedAgain)
+{
+	if (!R)
+		GTEST_SKIP();
+	games({{1, "A"}});
+	Dir->write("Vido_Data/Game-1.png", Png);
+	Http.push(kvtest::HttpReply(OnlineReplyWriter::success(87, ""), kvtest::HttpReply::Silence));
+	const size_t from = Http.requestCount();
+	open();
+	ASSERT_TRUE(frames([&] { return Http.requestCount() >= from + 1; }));
+	auto* over = new kvtest::TestScreen(R.get(), VidoState::STATE_FRIENDS);
+	ASSERT_TRUE(R->PushVidoState(over));
+	over->CancelRequest();
+	EXPECT_FALSE(VidoState::m_gl_user->IsBusy());
+	Http.push(kvtest::HttpReply(OnlineReplyWriter::success(87, "")));
+	Http.push(kvtest::HttpReply(OnlineReplyWriter::success(86, OnlineReplyWriter::trophyList(trophies(1, 2)))));
+	R->PopVidoState(true);
+	ASSERT_TRUE(frames([&] { return Http.requestCount() >= from + 3 && !VidoState::m_gl_user->IsBusy(); }));
+	R->Update();
+	EXPECT_EQ((functionIds(from)), (std::vector<int>{87, 87, 86}));
+	EXPECT_EQ(S->GetGameTrophies(0)->trophyCount, 2);
 }

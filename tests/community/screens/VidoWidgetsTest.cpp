@@ -2,6 +2,7 @@
 #include "community/graphics/CVidoGraphics.h"
 #include "community/screens/CVidoMessageBox.h"
 #include "community/screens/VidoInputBox.h"
+#include "community/screens/VidoText.h"
 #include "community/screens/VidoMenu.h"
 #include "tests/community/support/TestScreen.h"
 #include "tests/community/support/VidoRootTest.h"
@@ -237,6 +238,39 @@ TEST(VidoInputBox, TypesDeletesAndSwitchesLayouts)
 	EXPECT_EQ(box.getLength(), 3);
 	box.deleteTextInTextBox();
 	EXPECT_STREQ(box.getInputBoxString(), "");
+}
+
+// UTF-8 texts lose whole characters: the keyboard's delete, and the cuts of
+// the screens' bounded copies and formats.
+TEST(VidoInputBox, DeletesAndCutsTakeWholeCharacters)
+{
+	CVido root(nullptr, nullptr, nullptr, 0, nullptr, false);
+	VidoInputBox box(0, 162, nullptr);
+	const struct
+	{
+		const char *text, *left;
+	} deletes[] = {{"caf\xC3\xA9", "caf"}, {"a\xE2\x82\xAC", "a"}, {"a\xF0\x9F\x98\x80", "a"}, {"ab\x80", "ab"},
+		{"a\xC3", "a"}, {"\xC3\xA9", ""}, {"abc", "ab"}};
+	for (const auto& d : deletes)
+	{
+		box.setInputBoxString(const_cast<char*>(d.text));
+		EXPECT_EQ(box.updateInputBox(ev(RELEASE, 430, 250)), 3);
+		EXPECT_STREQ(box.getInputBoxString(), d.left) << d.text;
+		EXPECT_EQ(box.getLength(), static_cast<int>(std::strlen(d.left)));
+	}
+	const struct
+	{
+		const char* text;
+		size_t size;
+		const char* copy;
+	} cuts[] = {{"caf\xC3\xA9", 5, "caf"}, {"caf\xC3\xA9", 6, "caf\xC3\xA9"}, {"a\xE2\x82\xAC", 3, "a"},
+		{"a\xE2\x82\xAC", 4, "a"}, {"abcd", 3, "ab"}, {"a\x80\x80\x80\x80" "b", 4, "a\x80\x80"}};
+	for (const auto& c : cuts)
+	{
+		char out[16];
+		EXPECT_STREQ(vido::CopyText(out, c.size, c.text), c.copy) << c.text << " in " << c.size;
+		EXPECT_STREQ(vido::FormatText(out, c.size, "%s", "s", c.text), c.copy) << c.text << " in " << c.size;
+	}
 }
 
 TEST(VidoInputBox, LayoutFollowsTheLanguage)

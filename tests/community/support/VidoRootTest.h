@@ -6,6 +6,7 @@
 // test adds), with the UI language 0.
 
 #include "community/CVido.h"
+#include "online/port/QuillonPort.h"
 #include "tests/community/support/VidoGLTest.h"
 #include "tests/community/support/VidoTestFiles.h"
 #include "tools/writers/VidoResourceWriter.h"
@@ -26,10 +27,20 @@ protected:
 		Dir.reset(new ScopedWorkDir());
 		for (const auto& pack : vidoCommunityPacks())
 			Dir->write(pack.first, pack.second);
-		R.reset(new CVido(nullptr, nullptr, nullptr, Language, nullptr, false));
+		R.reset(MakeRoot());
 	}
+	//! Moves the community UI's clock on by ms, as if that much time had passed;
+	//! undone at the end of the test.
+	void Age(unsigned ms)
+	{
+		Aged += ms;
+		vido::QL_API_SET_TIME_OFFSET(Aged);
+	}
+	//! The root under test; a fixture may give a root of its own kind.
+	virtual CVido* MakeRoot() { return new CVido(nullptr, nullptr, nullptr, Language, nullptr, false); }
 	void TearDown() override
 	{
+		vido::QL_API_SET_TIME_OFFSET(0);
 		R.reset();
 		Dir.reset();
 		VidoGLTest::TearDown();
@@ -42,6 +53,7 @@ protected:
 	}
 
 	int Language = 2;
+	unsigned Aged = 0;
 	std::unique_ptr<ScopedWorkDir> Dir;
 	std::unique_ptr<CVido> R;
 };

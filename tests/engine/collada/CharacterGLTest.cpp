@@ -98,11 +98,18 @@ TEST_F(CharacterGLTest, SkinningOffDrawsTheSourceThroughNodeAndBindShape)
 	EXPECT_EQ(RED, at(core::vector3df(3, 2, 0)));
 }
 
-TEST_F(CharacterGLTest, MorphAtHalfWeightShowsHalfWayAlsoUnderASkin)
+TEST_F(CharacterGLTest, MorphAtHalfWeightShowsHalfWayAlsoUnderASkinOnOrOff)
 {
-	for (bool skinned : {false, true})
+	enum
 	{
-		SCOPED_TRACE(skinned ? "skin over the morph" : "morph");
+		MORPH,
+		SKIN,
+		SKIN_OFF
+	};
+	for (int kind : {MORPH, SKIN, SKIN_OFF})
+	{
+		SCOPED_TRACE(kind == MORPH ? "morph" : kind == SKIN ? "skin over the morph" : "skin over the morph, skinning off");
+		const bool skinned = kind != MORPH;
 		BdaeWriter w = assets::palette();
 		w.geometries = {assets::quad("base"), characters::movedQuad("target", 4)};
 		w.controllers = {characters::morph("morph", "#base", {1}, {0.5f})};
@@ -112,6 +119,12 @@ TEST_F(CharacterGLTest, MorphAtHalfWeightShowsHalfWayAlsoUnderASkin)
 			assets::node("holder", {characters::controllerInstance(skinned ? "#skin" : "#morph", assets::RED_SOLID)})});
 		ASSERT_NE(nullptr, load(w));
 		camera(core::vector3df(0, 0, -10));
+		if (kind == SKIN_OFF)
+		{
+			CSkinnedMeshSceneNode* node = first<CSkinnedMeshSceneNode>(scene::ESNT_COLLADA_SKIN_MESH);
+			ASSERT_NE(nullptr, node);
+			node->setIsSkinningEnabled(false);
+		}
 		heapFrame();
 		EXPECT_EQ(RED, at(core::vector3df(2, 0, 0)));
 		EXPECT_EQ(BLACK, at(core::vector3df(-0.5f, 0, 0)));

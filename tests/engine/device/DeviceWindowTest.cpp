@@ -7,100 +7,36 @@
 #include "engine/device/DeviceGLContext.h"
 #include "engine/video/SVezirariCreationParameters.h"
 #include "platform/gl/GLContext.h"
+#include "tests/support/XServer.h"
 
 #include <gtest/gtest.h>
 
 #include <SDL/SDL.h>
 #include <SDL/SDL_syswm.h>
 
-#include <csignal>
 #include <cstdlib>
 #include <cstring>
-#include <poll.h>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace
 {
-
-// An Xvfb server of our own; it picks a free display number and tells us.
-class PrivateXServer
-{
-public:
-	bool start(std::string& why)
-	{
-		int fds[2];
-		if (pipe(fds) != 0)
-		{
-			why = "no pipe";
-			return false;
-		}
-		Pid = fork();
-		if (Pid < 0)
-		{
-			why = "fork failed";
-			return false;
-		}
-		if (Pid == 0)
-		{
-			close(fds[0]);
-			const std::string fd = std::to_string(fds[1]);
-			// without -noreset the server starts over whenever its last client leaves, and
-			// refuses connections meanwhile: the probe's disconnect would race the device
-			execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "640x480x24", "-nolisten", "tcp",
-				"-noreset", (char*)nullptr);
-			_exit(127);
-		}
-		close(fds[1]);
-		std::string number;
-		pollfd p{fds[0], POLLIN, 0};
-		// the server writes its display number and a line break once it is ready
-		while (number.find('\n') == std::string::npos && poll(&p, 1, 10000) > 0)
-		{
-			char buf[16];
-			const ssize_t n = read(fds[0], buf, sizeof(buf));
-			if (n <= 0)
-				break;
-			number.append(buf, (size_t)n);
-		}
-		close(fds[0]);
-		if (number.find('\n') == std::string::npos)
-		{
-			why = "Xvfb did not start";
-			return false;
-		}
-		Display = ":" + number.substr(0, number.find('\n'));
-		return true;
-	}
-
-	~PrivateXServer()
-	{
-		if (Pid > 0)
-		{
-			kill(Pid, SIGTERM);
-			waitpid(Pid, nullptr, 0);
-		}
-	}
-
-	pid_t Pid = -1;
-	std::string Display;
-};
 
 // One attempt on a display of its own; the reason when it fails, empty on success.
 std::string openDeviceWindowOnce(bool& skipped)
 {
 	skipped = false;
-	PrivateXServer server;
+	kvtest::XServer server;
 	if (!std::getenv("DISPLAY"))
 	{
+		// without keeping alive the server starts over whenever its last client leaves, and
+		// refuses connections meanwhile: this test's own probe below would race the device
 		std::string why;
-		if (!server.start(why))
+		if (!server.start("640x480x24", true, why))
 		{
 			skipped = true;
 			return "no X display: " + why;
 		}
-		setenv("DISPLAY", server.Display.c_str(), 1);
+		setenv("DISPLAY", server.display().c_str(), 1);
 	}
 	setenv("SDL_VIDEODRIVER", "x11", 1);
 	if (SDL_Init(SDL_INIT_VIDEO) != 0)

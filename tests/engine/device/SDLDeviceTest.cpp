@@ -199,7 +199,7 @@ TEST_F(SDLDevice, WithoutAnApplicationTouchesAndFocusAreStillTracked)
 	ASSERT_NE(dev, nullptr);
 	push(buttonL(true, 0, 100, 100));
 	push(motionL(0, 300, 100));
-	push(active(SDL_APPINPUTFOCUS, 0));
+	push(active(SDL_APPINPUTFOCUS | SDL_APPACTIVE, 0));
 	ASSERT_TRUE(dev->run());
 	EXPECT_TRUE(dev->isWindowMinimized());
 	EXPECT_EQ(dev->getCursorControl()->getPosition(), core::position2d<s32>(300, 100));
@@ -289,7 +289,7 @@ TEST_F(SDLDevice, CloseDeviceEndsTheNextRun)
 	dev->drop();
 }
 
-TEST_F(SDLDevice, FocusChangesPauseTheGameAndSwitchThePhonesSettings)
+TEST_F(SDLDevice, OnlyIconifyingPausesTheGameAndSwitchesThePhonesSettings)
 {
 	struct Step
 	{
@@ -297,12 +297,19 @@ TEST_F(SDLDevice, FocusChangesPauseTheGameAndSwitchThePhonesSettings)
 		bool focused, minimized, paused;
 		std::vector<std::string> pdk;
 	} steps[] = {
-		{SDL_APPINPUTFOCUS, 1, true, false, false, {"PDL_NotifyMusicPlaying(1)", "PDL_BannerMessagesEnable(0)"}},
+		// the focus alone neither pauses nor switches the phone's settings
+		{SDL_APPINPUTFOCUS, 1, true, false, false, {}},
 		// losing only the application's activity leaves the focus flag alone
 		{SDL_APPACTIVE, 0, true, true, true, {"PDL_NotifyMusicPlaying(0)", "PDL_BannerMessagesEnable(1)"}},
 		{SDL_APPACTIVE, 1, true, false, false, {"PDL_NotifyMusicPlaying(1)", "PDL_BannerMessagesEnable(0)"}},
-		{SDL_APPMOUSEFOCUS, 0, false, true, true, {"PDL_NotifyMusicPlaying(0)", "PDL_BannerMessagesEnable(1)"}},
-		{SDL_APPINPUTFOCUS | SDL_APPACTIVE, 1, false, false, false,
+		// the pointer leaving the window, or the keyboard focus going elsewhere, keeps the game running
+		{SDL_APPMOUSEFOCUS, 0, false, false, false, {}},
+		{SDL_APPINPUTFOCUS, 0, false, false, false, {}},
+		{SDL_APPMOUSEFOCUS, 1, true, false, false, {}},
+		// iconified: SDL reports the activity and the input focus together
+		{SDL_APPINPUTFOCUS | SDL_APPACTIVE, 0, false, true, true,
+			{"PDL_NotifyMusicPlaying(0)", "PDL_BannerMessagesEnable(1)"}},
+		{SDL_APPINPUTFOCUS | SDL_APPACTIVE, 1, true, false, false,
 			{"PDL_NotifyMusicPlaying(1)", "PDL_BannerMessagesEnable(0)"}},
 	};
 	VezirariDevice* dev = make();

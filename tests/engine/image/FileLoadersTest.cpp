@@ -92,6 +92,25 @@ TEST(TgaLoader, DepthsOriginsAndRunLengthPackets)
 	ASSERT_TRUE(e);
 	EXPECT_EQ(0, std::memcmp(e->lock(), "\x09\x08\x07\x06\x05\x04\x03\x02\x01", 9));
 
+	// 32 bits, bottom row first, 3 x 2: a run of 4 fills the bottom row and starts the
+	// top one, a raw packet ends it; read in place from memory and copied from a window
+	ByteBuilder rle32;
+	rle32.bytes(tgaHeader(10, 3, 2, 32, 0x08)).u8(0x83).le32(0x80000001).u8(0x01).le32(0xFF000002).le32(0xFF000003);
+	io::IReadFile* whole = readFile(rle32.b);
+	io::IReadFile* window = io::createLimitReadFile("window", whole, (long)rle32.size());
+	for (io::IReadFile* f : {whole, window})
+	{
+		Ref<IImage> g(loader->loadImage(f));
+		ASSERT_TRUE(g);
+		const u32 rows[2][3] = {{0x80000001, 0xFF000002, 0xFF000003}, {0x80000001, 0x80000001, 0x80000001}};
+		for (u32 y = 0; y < 2; ++y)
+			for (u32 x = 0; x < 3; ++x)
+				EXPECT_EQ(rows[y][x], px32(g.get(), x, y)) << x << "," << y;
+		whole->seek(0);
+	}
+	window->drop();
+	whole->drop();
+
 	// the footer makes the file recognisable by content; without it only the name does
 	EXPECT_FALSE(recognises(loader.get(), raw24.b));
 	EXPECT_TRUE(recognises(loader.get(), withFooter(raw24.b)));

@@ -410,6 +410,45 @@ TEST_F(XMeshFileTest, AnimationKeysOfEveryKind)
 	}
 }
 
+TEST_F(XMeshFileTest, LaterAnimationSetsFollowTheOnesBefore)
+{
+	// walk, run and idle as exporters write them, each from frame 0; run also moves the arm
+	auto moves = [](const char* frame, std::vector<kvtest::XKey> keys) {
+		kvtest::XAnimation a;
+		a.frame = frame;
+		a.keys = {{2, keys}};
+		return a;
+	};
+	const std::vector<kvtest::XAnimation> walk = {moves("hip", {{0, {0, 0, 0}}, {30, {30, 0, 0}}})};
+	const std::vector<kvtest::XAnimation> run = {
+		moves("hip", {{0, {0, 5, 0}}, {20, {0, 25, 0}}}), moves("arm", {{0, {0, 0, 0}}, {20, {0, 0, 4}}})};
+	const std::vector<kvtest::XAnimation> idle = {moves("hip", {{0, {1, 1, 1}}, {40, {1, 1, 1}}})};
+	XFrame hip, arm;
+	hip.name = "hip";
+	arm.name = "arm";
+	XModel model;
+	model.frames = {hip, arm};
+	model.animationSets = {walk, run, idle};
+	for (const std::string& bytes : {kvtest::writeXText(model), kvtest::writeXBinary(model)})
+	{
+		ASSERT_NE(load(bytes), nullptr);
+		// walk 0-30, run 31-51, idle 52-92
+		EXPECT_EQ(Mesh->getFrameCount(), 92u);
+		const auto& joints = Mesh->getAllJoints();
+		ASSERT_EQ(joints.size(), 2u);
+		const auto* hipJoint = joints[0];
+		const auto* armJoint = joints[1];
+		Mesh->animateMesh(15.f, 1.f);
+		EXPECT_EQ(hipJoint->AnimatedPosition, core::vector3df(15, 0, 0));
+		// the middle of run
+		Mesh->animateMesh(41.f, 1.f);
+		EXPECT_EQ(hipJoint->AnimatedPosition, core::vector3df(0, 15, 0));
+		EXPECT_EQ(armJoint->AnimatedPosition, core::vector3df(0, 0, 2));
+		Mesh->animateMesh(70.f, 1.f);
+		EXPECT_EQ(hipJoint->AnimatedPosition, core::vector3df(1, 1, 1));
+	}
+}
+
 TEST_F(XMeshFileTest, ObjectFailuresLogTheirMessageAndKeepWhatWasRead)
 {
 	const std::string quad = "Mesh {4;0;0;0;,1;0;0;,1;1;0;,0;1;0;;\n1;4;0,1,2,3;;\n";

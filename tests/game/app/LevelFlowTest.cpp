@@ -2,6 +2,7 @@
 // written level built through the loading state with its objectives and chapters, its
 // objectives reaching the HUD, and the flow's conditions after a restart, a change of world and
 // a quit. Beside it, the chapter rules on a chapter list read from the resource table.
+#include "engine/scene/ISceneNode.h"
 #include "game/app/LoadingState.h"
 #include "game/app/MenuState.h"
 #include "game/hud/Hud.h"
@@ -16,6 +17,7 @@
 #include "game/objects/ObjectiveEngine.h"
 #include "game/objects/ObjectiveList.h"
 #include "game/settings/GameSettings.h"
+#include "game/world/SceneObject.h"
 #include "game/world/World.h"
 #include "tests/game/support/AppContent.h"
 #include "tests/game/support/GameContent.h"
@@ -165,6 +167,45 @@ TEST_F(LevelFlow, BuildsTheChapterLevelRunsItsObjectivesAndFollowsRestartChangeA
 	EXPECT_FALSE(play->HasFocus());
 	EXPECT_EQ(play->m_world, nullptr);
 	EXPECT_EQ(play->ChapterCount, 2) << "the chapters stay with the state";
+}
+
+TEST_F(LevelFlow, TheLevelRunsItsObjectivesOnItsClockPointsAtTheirTargetAndShowsThemAfterARespawn)
+{
+	if (!start(flow(), {LevelWorld}))
+		GTEST_SKIP() << "no OpenGL ES";
+	Gameplay* play = Gameplay::s_instance;
+	play->SetWorldToLoadByChapter(0);
+	ASSERT_TRUE(reach(1));
+	frame();
+	World& level = *play->m_world;
+	ObjectiveEngine& objectives = *play->m_objectives;
+	ASSERT_NE(objectives.GetCurrentObjective(), nullptr);
+
+	// the objectives' time is the level's: scaled, and sixteen times faster through a skipped cutscene
+	level.SetSpeedFactor(0.5f);
+	int before = objectives.GetLastObjectiveSwitchTime();
+	level.Update(40);
+	EXPECT_EQ(objectives.GetLastObjectiveSwitchTime(), before + 20);
+	level.cutsceneSkip = true;
+	before = objectives.GetLastObjectiveSwitchTime();
+	level.Update(40);
+	EXPECT_EQ(objectives.GetLastObjectiveSwitchTime(), before + 320);
+	level.cutsceneSkip = false;
+	level.SetSpeedFactor(1.0f);
+
+	// the arrow points at the current objective's target (the guard), seen from the camera
+	ASSERT_NE(level.objectivePointer, nullptr);
+	level.PrepareRenderForCameraDependentObjects();
+	EXPECT_TRUE(level.objectivePointer->root->isVisible()) << "single play has an objective to point at";
+	GameSettings::GetInstance()->ObjectiveArrow = false;
+	level.PrepareRenderForCameraDependentObjects();
+	EXPECT_FALSE(level.objectivePointer->root->isVisible()) << "the option hides it";
+	GameSettings::GetInstance()->ObjectiveArrow = true;
+
+	// a respawn at the checkpoint shows the current objective again
+	play->m_hud->CurrentObjective = nullptr;
+	level.OnMCRespawn();
+	EXPECT_EQ(play->m_hud->CurrentObjective, objectives.GetCurrentObjective());
 }
 
 TEST_F(LevelFlow, QuitGoesToTheMenusAndAPausedHudHoldsTheLevel)

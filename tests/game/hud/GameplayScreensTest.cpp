@@ -9,6 +9,8 @@
 #include "game/memory/Logger.h"
 #include "game/menu/MenuBase.h"
 #include "game/menu/MenuFX.h"
+#include "game/net/Comms.h"
+#include "game/net/QuillonManager.h"
 #include "game/net/WorldSynchronizer.h"
 #include "game/objects/Character.h"
 #include "game/objects/GameObjectManager.h"
@@ -107,6 +109,18 @@ protected:
 		vqswf::character* c = clip(path);
 		const char* t = c ? DudodeZU::GetText(c) : nullptr;
 		return t ? t : "<none>";
+	}
+	//! A match synchroniser with two network players, "Al" and "Bo".
+	std::vector<std::unique_ptr<Character>> twoPlayerMatch()
+	{
+		Play->m_sync = new WorldSynchronizer(*Play->m_world);
+		std::vector<std::unique_ptr<Character>> players;
+		for (int i = 0; i < 2; ++i)
+		{
+			players.emplace_back(new Character(Play->m_world));
+			Play->m_sync->SetNetworkObject(i, players.back().get(), i ? "Bo" : "Al");
+		}
+		return players;
 	}
 	MenuFX::State* top() const { return movie().GetCurrentState(); }
 	bool on(const char* page) const { return top() && std::string(top()->GetName()) == page; }
@@ -290,13 +304,7 @@ TEST_F(Screens, TheEndOfAMatchShowsItsStatisticsNineFramesLater)
 // leaves it alone otherwise.
 TEST_F(Screens, AKillRefreshesTheShownStatisticsWhileTheyAreDue)
 {
-	Play->m_sync = new WorldSynchronizer(*Play->m_world);
-	std::vector<std::unique_ptr<Character>> players;
-	for (int i = 0; i < 2; ++i)
-	{
-		players.emplace_back(new Character(Play->m_world));
-		Play->m_sync->SetNetworkObject(i, players.back().get(), i ? "Bo" : "Al");
-	}
+	std::vector<std::unique_ptr<Character>> players = twoPlayerMatch();
 	MenuBase* stats = Menus->GetMenuByName("menu_stats");
 	ASSERT_NE(stats, nullptr);
 	Play->m_hud->StatsPage = stats;
@@ -313,6 +321,27 @@ TEST_F(Screens, AKillRefreshesTheShownStatisticsWhileTheyAreDue)
 	Play->MatchFinishTimer = 0;
 	Play->m_hud->RefreshMultiplayerInGameStats();
 	EXPECT_EQ(text("menu_stats.lbl_player1Kill"), "2");
+	delete Play->m_sync;
+	Play->m_sync = nullptr;
+}
+
+// The statistics button pushes the page filled, not empty until the next kill.
+TEST_F(Screens, RequestedStatisticsShowFilled)
+{
+	std::vector<std::unique_ptr<Character>> players = twoPlayerMatch();
+	Hud& hud = *Play->m_hud;
+	hud.Menus = Menus;
+	hud.Multiplayer = true;
+	hud.StatsPage = Menus->GetMenuByName("menu_stats");
+	ASSERT_NE(hud.StatsPage, nullptr);
+	Play->MatchFinishTimer = 0;
+	hud.StatisticsRequested = true;
+	hud.UpdateMPStatsButton();
+	ASSERT_TRUE(hud.StatsPage->IsVisible());
+	const std::string rows = text("menu_stats.lbl_player1Name") + text("menu_stats.lbl_player2Name");
+	EXPECT_NE(rows.find("Al"), std::string::npos) << rows;
+	EXPECT_NE(rows.find("Bo"), std::string::npos) << rows;
+	hud.Menus = nullptr;
 	delete Play->m_sync;
 	Play->m_sync = nullptr;
 }
@@ -394,6 +423,27 @@ TEST_F(Screens, ALostConnectionTellsItsCode)
 		EXPECT_TRUE(on("menu_messageBox"));
 		EXPECT_EQ(text("menu_messageBox.lbl_message.lbl"), c.shown);
 	}
+}
+
+TEST_F(Screens, AnOnlineMatchIsLostWithTheBridgesPendingError)
+{
+	Play->m_sync = new WorldSynchronizer(*Play->m_world);
+	Play->m_sync->Server = true;
+	Play->MatchFinishTimer = -1;
+	kvtest::RecordingComms* online = new kvtest::RecordingComms();
+	online->m_connectionType = NetworkCst::ONLINE;
+	online->m_isServer = true;
+	App->SetTransport(online);
+	QuillonManager bridge;
+	Play->Update(100);
+	EXPECT_FALSE(on("menu_messageBox")) << "a host without an error plays on";
+	bridge.ErrorCode = 7;
+	Play->Update(100);
+	EXPECT_TRUE(on("menu_messageBox"));
+	EXPECT_EQ(text("menu_messageBox.lbl_message.lbl"), "Connection lost (7)");
+	EXPECT_EQ(bridge.ErrorCode, 0) << "the error is taken";
+	EXPECT_TRUE(Play->ConnectionLostShown);
+	App->SetTransport(nullptr);
 }
 
 TEST_F(Screens, TheEndingPausesAndAnUnknownLevelEndsThere)

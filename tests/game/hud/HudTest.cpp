@@ -6,6 +6,7 @@
 #include "engine/video/CNullDriver.h"
 #include "engine/video/IVideoDriver.h"
 #include "game/io/BufferStream.h"
+#include "game/memory/MemoryHooks.h"
 #include "game/hud/Hud.h"
 #include "game/hud/MenuEngine.h"
 #include "game/hud/MenuHUD.h"
@@ -40,6 +41,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
@@ -109,7 +111,8 @@ ControlRecord scheme(const std::string& rootName)
 		root.child(control(name, 10, 10));
 	for (const char* name : {"damage_overlay", "flash_overlay", "damage_direction", "grenade_direction",
 	                         "flash_grenade_direction", "grenade_selector", "GrenadeThrowback", "SkipCutscene",
-	                         "cutscene_bars", "CoverRed", "CoverHud", "CoverProgressBar"})
+	                         "cutscene_bars", "CoverRed", "CoverHud", "CoverProgressBar", "active_weapon_slot",
+	                         "weapon_slot1", "weapon_slot2", "active_grenade", "weapon_selector", "tank_grenade_fire"})
 		root.child(control(name, 10, 10));
 	for (int b = 0; b < 4; ++b)
 		root.child(control("Action" + std::to_string(b), 100, 100));
@@ -377,6 +380,35 @@ TEST_F(HudLevel, SchemeChangesKeepActionButtonsAndElementStates)
 	EXPECT_EQ(again->animIndex, 5) << "the stored button is placed again";
 }
 
+// A tree its own controls push or pop changes under the HUD in the engine's update: the HUD
+// takes its controls from the new top tree at once and keeps nothing of a freed one.
+TEST_F(HudLevel, ControlsOfATreePoppedByItsOwnScriptsAreNotKept)
+{
+	GameSettings::GetInstance()->ControlScheme = 0;
+	load(false, table());
+	Hud& hud = *HudUnderTest;
+	hud.Engine->FindControlByName("Fire")->ProcessScriptInstruction(33, SchemeTrees + 1, nullptr);
+	hud.UpdateControls(33, false);
+	ASSERT_EQ(hud.Engine->Size(), 2);
+	EXPECT_EQ(rootName(), "scheme1");
+	EXPECT_EQ(hud.FireButton, hud.Engine->FindControlByName("Fire"));
+	hud.FireButton->ProcessScriptInstruction(35, 0, nullptr);
+	hud.UpdateControls(33, false);
+	ASSERT_EQ(hud.Engine->Size(), 1);
+	EXPECT_EQ(rootName(), "scheme0");
+	EXPECT_EQ(hud.FireButton, hud.Engine->FindControlByName("Fire"));
+	EXPECT_EQ(hud.GrenadeThrow, hud.Engine->FindControlByName("grenadeThrow"));
+	hud.Render();
+	hud.FireButton->ProcessScriptInstruction(36, 0, nullptr);
+	hud.UpdateControls(33, false);
+	EXPECT_TRUE(hud.Engine->IsEmpty());
+	EXPECT_EQ(hud.FireButton, nullptr);
+	EXPECT_EQ(hud.Reticle, nullptr);
+	EXPECT_EQ(hud.Elements[6].control, nullptr);
+	hud.Render();
+	hud.UpdateControls(33, false);
+}
+
 TEST_F(HudLevel, PauseWithTheMenuWaitsOutCutscenesAndSkipsTheMenuAfterAFailedMission)
 {
 	load(false, table());
@@ -571,6 +603,43 @@ TEST_F(HudLevel, JoinedLinesUseTheirTextAndNetworkNamesAreCutAtACharacterBoundar
 	EXPECT_EQ(text("KILLER.mc_kill03.lbl_killer.lbl_killer.lbl"), "Ann");
 }
 
+// A kill line's picture: 8 for a head shot, 0 for a grenade, else the killer's weapon kind + 1
+// (0 without a weapon); only two network players have a line.
+TEST_F(HudLevel, KillLinesPictureTheirKillAndOnlyNetworkPlayersHaveOne)
+{
+	load(true, table());
+	Hud& hud = *HudUnderTest;
+	Character killer(LevelWorld), victim(LevelWorld);
+	killer.SetCharacterName("Ann");
+	victim.SetCharacterName("Bob");
+	killer.SyncState = (unsigned char*)CustomAlloc(Character::SyncStateSize);
+	victim.SyncState = (unsigned char*)CustomAlloc(Character::SyncStateSize);
+	Weapon gun;
+	gun.WeaponId = 4;
+	struct Case
+	{
+		int hitKind;
+		bool armed;
+		int picture;
+	} cases[] = {{1, true, 8}, {2, true, 0}, {0, true, 5}, {3, true, 5}, {0, false, 0}};
+	const std::vector<KillMessage*>& pending = hud.KillPage->GetPending();
+	for (const Case& c : cases)
+	{
+		victim.HitKind = c.hitKind;
+		kvtest::PutInHand(killer, c.armed ? &gun : nullptr);
+		hud.StartKillMessage(&killer, &victim);
+		ASSERT_FALSE(pending.empty());
+		EXPECT_EQ(pending.back()->weapon, c.picture) << c.hitKind << " " << c.armed;
+		EXPECT_STREQ(pending.back()->killer, "Ann");
+	}
+	const size_t lines = pending.size();
+	CustomFree(victim.SyncState);
+	victim.SyncState = nullptr;
+	hud.StartKillMessage(&killer, &victim);
+	EXPECT_EQ(pending.size(), lines) << "a character of the level has no line";
+	kvtest::PutInHand(killer, nullptr);
+}
+
 TEST_F(HudLevel, DeletedObjectsLeaveEveryHudField)
 {
 	load(false, table());
@@ -593,8 +662,18 @@ TEST_F(HudLevel, DeletedObjectsLeaveEveryHudField)
 	hud.ReticleTargetsUsed = 2;
 	hud.GrenadeSlots[2] = a;
 	hud.GrenadeCount = 1;
+	// the targetter holds the weapon it draws the aiming cone of
+	Weapon* gun = new Weapon();
+	objects.Add(gun);
+	ReticleTargetter targetter(8, *hud.Engine, nullptr);
+	MenuControl* scheme = hud.ReticleTargetter;
+	hud.ReticleTargetter = &targetter;
+	targetter.AttachWeapon(gun);
+	gun->RequestDelete();
 	a->RequestDelete();
 	objects.DeleteRequestedObjects();
+	EXPECT_EQ(targetter.weapon, nullptr);
+	hud.ReticleTargetter = scheme;
 	EXPECT_EQ(hud.Lock.object, nullptr);
 	EXPECT_EQ(hud.Lock.pointCount, 0);
 	EXPECT_EQ(hud.MeleeCandidate, nullptr);
@@ -645,12 +724,21 @@ TEST_F(HudLevel, ObjectScriptsDriveTheMeterCountdownElementsAndDialogs)
 	EXPECT_EQ(fire->animIndex, 3);
 
 	o.ProcessScriptInstruction(164, 0);
-	EXPECT_EQ(o.DialogId, -1) << "no line started yet";
+	EXPECT_EQ(o.DialogId, -1) << "no line started yet, and no level to start from";
 	o.ProcessScriptInstruction(163, 100);
 	o.ProcessScriptInstruction(164, 0);
 	EXPECT_EQ(o.DialogId, 101);
 	ASSERT_NE(hud.DialogPage, nullptr);
 	EXPECT_EQ(hud.DialogPage->GetTextId(), 101);
+	// without a line started, the level's first one
+	GameObject speaker(GameObject::TYPE_OBJECT, LevelWorld);
+	LevelWorld->firstDialogLine = 7;
+	speaker.ProcessScriptInstruction(164, 0);
+	EXPECT_EQ(speaker.DialogId, 7);
+	EXPECT_EQ(hud.DialogPage->GetTextId(), 7);
+	// seconds past what an int holds in milliseconds: the longest countdown
+	o.ProcessScriptInstruction(167, INT_MAX / 100);
+	EXPECT_EQ(hud.GetTimerRemaining(), INT_MAX);
 	level.m_hud = nullptr;
 }
 
@@ -982,6 +1070,106 @@ TEST_F(PlayerControls, CrouchActsBesideTheOneMainActionAndFireTakesPrecedenceOve
 	}
 }
 
+// Every way out of the action step leaves no trigger held behind it: a pause, and a cutscene.
+TEST_F(PlayerControls, APauseOrACutsceneReleasesTheTrigger)
+{
+	Hud& hud = *HudUnderTest;
+	Character& c = *Player;
+	for (bool withMenu : {false, true})
+	{
+		step({0});
+		ASSERT_TRUE(c.IsPressingTrigger());
+		hud.Pause(withMenu);
+		EXPECT_FALSE(c.IsPressingTrigger()) << withMenu;
+		hud.UnPause(withMenu);
+	}
+	step({0});
+	ASSERT_TRUE(c.IsPressingTrigger());
+	hud.UpdateControls(33, true);
+	EXPECT_FALSE(c.IsPressingTrigger()) << "in a cutscene";
+}
+
+// A turret offers the tank shells' button only to a character that can fire them; the foot
+// display leaves the button as the turret left it.
+TEST_F(PlayerControls, ATurretOffersTankShellsOnlyToACharacterThatCanFireThem)
+{
+	Hud& hud = *HudUnderTest;
+	MenuControl* tank = control("tank_grenade_fire");
+	ASSERT_TRUE(tank);
+	tank->SetVisible(false);
+	hud.ActivateTurretDisplay();
+	EXPECT_FALSE(tank->IsVisible());
+	hud.ActivateNormalDisplay();
+	Player->TankGrenadeFlag = true;
+	hud.ActivateTurretDisplay();
+	EXPECT_TRUE(tank->IsVisible());
+	EXPECT_FALSE(control("grenade_selector")->IsVisible());
+	hud.ActivateNormalDisplay();
+	EXPECT_TRUE(tank->IsVisible()) << "left as it is";
+	EXPECT_TRUE(control("grenade_selector")->IsVisible());
+}
+
+// The slot pictures: the slot in use, each slot's weapon with something left to fire or
+// not, an empty second slot for a single weapon, none on a turret; and the selected
+// grenade kind, two pictures on when none is left.
+TEST_F(PlayerControls, WeaponSlotsAndTheSelectedGrenadeShowWhatThePlayerCarries)
+{
+	Hud& hud = *HudUnderTest;
+	Character& c = *Player;
+	MenuControl* active = control("active_weapon_slot");
+	MenuControl* first = control("weapon_slot1");
+	MenuControl* second = control("weapon_slot2");
+	MenuControl* grenade = control("active_grenade");
+	ASSERT_TRUE(active && first && second && grenade);
+	c.Health = 100;
+	Gun.WeaponId = 3;
+	hud.Render();
+	EXPECT_EQ(control("weapon_selector")->animIndex, 3) << "the weapon's kind, not its object type";
+	EXPECT_TRUE(active->IsVisible() && first->IsVisible() && second->IsVisible());
+	EXPECT_EQ(active->animIndex, 0);
+	EXPECT_EQ(first->animIndex, 1) << "rounds left";
+	EXPECT_EQ(second->animIndex, 0) << "one weapon: the second slot is empty";
+	Gun.Ammo = 0;
+	Reserve[0] = 0;
+	hud.Render();
+	EXPECT_EQ(first->animIndex, 2) << "nothing left to fire";
+
+	// two weapons, the second slot in use: slot 1 holds the other (empty), slot 2 the gun in hand
+	Weapon other;
+	Weapon* carried[2] = {&Gun, &other};
+	int unlocked[2] = {1, 1};
+	c.Weapons = carried;
+	c.UnlockedFlags = unlocked;
+	c.WeaponCount = c.AvailableWeaponCount = 2;
+	c.CurrentWeaponSlot = 0;
+	c.WeaponSlotIndex = 1;
+	Gun.Ammo = 3;
+	hud.Render();
+	EXPECT_EQ(active->animIndex, 1);
+	EXPECT_EQ(first->animIndex, 2);
+	EXPECT_EQ(second->animIndex, 1);
+	c.OnTurret = true;
+	hud.Render();
+	EXPECT_FALSE(active->IsVisible() || first->IsVisible() || second->IsVisible()) << "none on a turret";
+	c.OnTurret = false;
+	c.Weapons = nullptr;
+	c.UnlockedFlags = nullptr;
+	c.WeaponCount = c.AvailableWeaponCount = 0;
+
+	struct Case
+	{
+		int kind, frags, flashes, picture;
+	} cases[] = {{0, 2, 0, 0}, {0, 0, 1, 2}, {1, 0, 1, 1}, {1, 2, 0, 3}};
+	for (const Case& k : cases)
+	{
+		c.GrenadeKind = k.kind;
+		c.Grenades = k.frags;
+		c.FlashGrenades = k.flashes;
+		hud.Render();
+		EXPECT_EQ(grenade->animIndex, k.picture) << k.kind << " " << k.frags << " " << k.flashes;
+	}
+}
+
 TEST_F(PlayerControls, GrenadeButtonsAimReleaseThrowAndThrowBack)
 {
 	Hud& hud = *HudUnderTest;
@@ -1224,6 +1412,26 @@ protected:
 	CustomSceneManager* Scene = nullptr;
 	unsigned Clock = 1000;
 };
+
+// Each attacker of the player lights the arrow of its sector, seen from the view, for a second.
+TEST_F(PlayerInScene, AttackersLightTheArrowOfTheirSectorForASecond)
+{
+	Hud& hud = *HudUnderTest;
+	Character& c = *Player;
+	sightScene();
+	GameObject ahead, right, behind;
+	ahead.SetPosition(ruv::core::vector3df(0, 0, 300));
+	right.SetPosition(ruv::core::vector3df(300, 0, 0));
+	behind.SetPosition(ruv::core::vector3df(0, 0, -300));
+	for (GameObject* a : {&ahead, &right, &behind})
+		c.AddAttacker(a);
+	hud.RefreshDamageDirection(33);
+	for (int sector = 0; sector < 8; ++sector)
+		EXPECT_EQ(hud.GetDamageDirection(sector), sector == 2 || sector == 0 || sector == 6 ? 967 : -33) << sector;
+	c.ClearAttackers();
+	hud.RefreshDamageDirection(500);
+	EXPECT_EQ(hud.GetDamageDirection(2), 467) << "counts down once the attack is over";
+}
 
 TEST_F(PlayerInScene, IronSightDriftsTheViewWhileTheZoomRunsAndSlowsBothSticks)
 {

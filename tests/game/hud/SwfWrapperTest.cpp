@@ -245,6 +245,22 @@ TEST_F(Wrapper, SearchIndexFindsDottedQueriesAndLeavesOutWhatDoesNotFit)
 	EXPECT_NE(m.Find("btn_deep"), nullptr);
 }
 
+TEST_F(Wrapper, AOneFrameAnimationStaysOnItsLabelWhicheverWayItIsReached)
+{
+	start(nestedMenu());
+	frames(2);
+	vqswf::sprite_instance* button = static_cast<vqswf::sprite_instance*>(clip("menu_a.btn_x"));
+	// focus_in, focus_out and pressed are one frame each, ending in a stop; the later
+	// jumps go back to earlier labels
+	for (const char* label : {"focus_in", "pressed", "focus_out", "focus_in"})
+	{
+		ASSERT_TRUE(movie().PlayAnim(button, label, 0));
+		frames(3);
+		EXPECT_EQ(button->get_current_frame(), kvtest::labelFrame(button, label)) << label;
+		EXPECT_EQ(button->get_play_state(), vqswf::STOPPED) << label;
+	}
+}
+
 TEST_F(Wrapper, ClipOperationsChangeFramesColoursPositionsAndTexts)
 {
 	start(nestedMenu());

@@ -318,6 +318,43 @@ TEST_F(Commands, HostWaitingScreenStartsTheMatchFiveSecondsAfterAClientCame)
 	EXPECT_EQ(GameSettings::GetInstance()->Difficulty, 1);
 }
 
+TEST_F(Commands, ThePrivateGameSwitchIsSaved)
+{
+	startMenu();
+	show("menu_multiplayerlist");
+	for (bool on : {true, false})
+	{
+		send(on ? "MPKVOSetPrivateGame" : "MPKVOSetPublicGame");
+		GameSettings saved;
+		ASSERT_TRUE(saved.LoadSettings());
+		EXPECT_EQ(saved.MatchSettings.flags[2], on);
+	}
+}
+
+// A phone up more than 2^31 ms: the polls' waits measured from a stamp the search or the join
+// left still end (a stamp of 0 would read as one in the future).
+TEST_F(Commands, ClientWaitsEndOnAClockPastTwoToTheThirtyOne)
+{
+	startMenu();
+	show("menu_multiplayerwaiting");
+	Clock.Time = 0x80000000u + 5000;
+	for (const char* start : {"MPWFJoin", "MPBTHostWaiting"})
+	{
+		TestComms* t = transport();
+		t->device(0, "host");
+		MenuBase::s_timer = 0;
+		MenuBase::s_subMenuState = 0;
+		send(start, "srv01");
+		ASSERT_EQ(MenuBase::s_subMenuState, 1) << start;
+		Clock.Time += 10001;
+		send("MPBTHostWaiting", "cli");
+		EXPECT_EQ(MenuBase::s_subMenuState, 3) << start << ": the first wait ended";
+		Clock.Time += 1001;
+		send("MPBTHostWaiting", "cli");
+		EXPECT_EQ(MenuBase::s_subMenuState, 1) << start << ": and the retry came";
+	}
+}
+
 TEST_F(Commands, ConnectingClientRetriesFiveTimesThenFails)
 {
 	startMenu();
@@ -1013,6 +1050,8 @@ TEST_F(Commands, LocalSearchFindsARealHostOnLoopbackAndJoinsIt)
 	}
 	startMenu();
 	show("menu_multiplayerlist");
+	// a phone up more than 2^31 ms: the search's first probe still goes at once
+	Clock.Time = 0x80000000u + 5000;
 	kvtest::ManualTimer hostClock;
 	CWlanRiruPre host(false);
 	host.m_clock = &hostClock;
@@ -1024,6 +1063,8 @@ TEST_F(Commands, LocalSearchFindsARealHostOnLoopbackAndJoinsIt)
 	ASSERT_NE(phone, nullptr) << "the search starts the local transport as a client";
 	phone->m_clock = &Clock;
 	EXPECT_EQ(MenuBase::s_counter, 15);
+	send("MPWFFindServer", "srv");
+	EXPECT_EQ(phone->m_lastDiscoveryTime, Clock.Time) << "the first probe went at once";
 	for (int frame = 0; frame < 40 && std::string(textOf("srv01.lbl")) != "Host"; ++frame)
 	{
 		host.update();

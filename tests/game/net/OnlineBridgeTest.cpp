@@ -7,6 +7,10 @@
 #include "game/net/KelvaraLeaderboard.h"
 #include "game/net/QuillonManager.h"
 #include "game/net/WorldSynchronizer.h"
+#include "game/hud/Hud.h"
+#include "game/objects/Character.h"
+#include "game/objects/Gameplay.h"
+#include "tests/game/objects/ObjectFixture.h"
 #include "game/settings/GameSettings.h"
 #include "online/lobby/DataPacketLobby.h"
 #include "online/lobby/QuillonMPLobby.h"
@@ -30,6 +34,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstring>
 #include <functional>
 #include <thread>
 
@@ -542,6 +547,61 @@ TEST_F(OnlineBridge, TheOnlineLobbyMasterOwnsTheMatchSettings)
 	EXPECT_FALSE(WorldSynchronizer::_IsMatchHost(&comms)) << "the lobby says nothing on the local network";
 	comms.m_connectionId = 0;
 	EXPECT_TRUE(WorldSynchronizer::_IsMatchHost(&comms));
+}
+
+// Online the player plays under the name it logged in with; a local match keeps the saved name.
+TEST_F(OnlineBridge, AnOnlineMatchNamesThePlayerAfterItsLogin)
+{
+	QuillonManager& q = make();
+	std::strcpy(q.UserName, "webname");
+	GameSettings::GetInstance()->SetMultiplayerName("saved");
+	GameSettings::GetInstance()->SetMultiplayerModelId(0);
+	kvtest::ObjectLevel level;
+	Character* me = static_cast<Character*>(level.add("me", GameObject::TYPE_CHARACTER));
+	ASSERT_NE(me, nullptr);
+	level.Level.mainCharacter = me;
+	kvtest::RecordingComms comms;
+	comms.m_connectionId = 1;
+	for (const auto& c : {std::make_pair(NetworkCst::ONLINE, "webname"), std::make_pair(NetworkCst::WIFI, "saved")})
+	{
+		comms.m_connectionType = c.first;
+		WorldSynchronizer sync(level.Level, &comms);
+		sync.Init();
+		EXPECT_STREQ(sync.GetNetworkObject(1).info.name, c.second);
+		EXPECT_STREQ(me->GetCharacterName(), c.second);
+	}
+}
+
+// Online, the bridge's pending error (the game server or the lobby lost) stops the match on this
+// device: the level shows the lost connection once, with the error's code, and takes the error.
+TEST_F(OnlineBridge, ABridgeErrorStopsAnOnlineMatch)
+{
+	QuillonManager& q = make();
+	kvtest::RecordingComms* comms = new kvtest::RecordingComms();
+	comms->m_connectionType = NetworkCst::ONLINE;
+	comms->m_connectionId = 1;
+	comms->AddDevice(DeviceDetails::Create(), 0, false);
+	comms->Connected(0);
+	App->SetTransport(comms);
+	kvtest::ObjectLevel level;
+	StateAutomat::Interface owner;
+	StateAutomat machine(owner, nullptr);
+	Structs::Gameplay record{};
+	record.subAutomat = -1;
+	Gameplay play(machine, record);
+	play.m_hud = new Hud();
+	play.m_sync = new WorldSynchronizer(level.Level, comms);
+	play.Update(100);
+	EXPECT_FALSE(play.ConnectionLostShown) << "connected, no error";
+	q.ErrorCode = 16464;
+	comms->m_failed = true;
+	play.Update(100);
+	EXPECT_FALSE(play.ConnectionLostShown) << "a failed transport is no bridge error";
+	comms->m_failed = false;
+	play.Update(100);
+	EXPECT_TRUE(play.ConnectionLostShown);
+	EXPECT_TRUE(play.m_hud->IsPaused());
+	EXPECT_EQ(q.ErrorCode, 0) << "the error is taken";
 }
 
 TEST(OnlineVersion, PartsWeighFromTheLeft)

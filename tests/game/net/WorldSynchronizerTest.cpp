@@ -15,6 +15,8 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -292,14 +294,13 @@ TEST_F(Match, ADeletedCharacterLeavesItsEntryBeforeTheNextFrames)
 
 	// with the pool spent, a player is not given a character another id holds (the pool hands
 	// out a spawned one that was not updated last frame)
-	receive(std::string(1, '\x02') + MpDatagramWriter::playerInfoPair(2, "b", 0) +
-		MpDatagramWriter::playerInfoPair(3, "c", 0), 1);
+	receive(std::string(1, '\x02') + MpDatagramWriter::playerInfoPair(2, "b", 0), 1);
+	receive(std::string(1, '\x02') + MpDatagramWriter::playerInfoPair(3, "c", 0), 2);
 	sync.UpdateIncoming(16);
 	for (int i = 1; i < 4; ++i)
 		if (GameObject* o = sync.GetNetworkGameObject(i))
 			o->LastUpdateTime = -1;
-	receive(std::string(1, '\x02') + MpDatagramWriter::playerInfoPair(0, "d", 0), 1);
-	sync.UpdateIncoming(16);
+	sync.SpawnNetworkObject(0, false);
 	EXPECT_NE(sync.GetNetworkGameObject(3), nullptr);
 	EXPECT_EQ(sync.GetNetworkGameObject(0), nullptr);
 	for (int i = 1; i < 4; ++i)
@@ -653,7 +654,7 @@ TEST_F(Match, TheHostRelaysAThrowToEveryOtherDevice)
 		// a character's metatype from the wire: no player is taken for a grenade
 		{MpDatagramWriter::matchThrowGrenade(WorldSynchronizer::FirstCharacterMetatype, 2, at, velocity, 1), {0, 2},
 			"no grenade of that metatype"},
-		{MpDatagramWriter::matchThrowRocket(2366, 3, at, velocity), {0, 2}, "a rocket"},
+		{MpDatagramWriter::matchThrowRocket(2366, 2, at, velocity), {0, 2}, "a rocket"},
 		{MpDatagramWriter::matchThrowGrenade(69, 9, at, velocity, 1), {}, "an unknown thrower"},
 	};
 	for (const auto& c : cases)
@@ -673,6 +674,187 @@ TEST_F(Match, TheHostRelaysAThrowToEveryOtherDevice)
 	EXPECT_FALSE(grenade->IsUnspawned());
 	EXPECT_TRUE(grenade->Flags & GameObject::FLAG_REMOTE);
 	EXPECT_EQ(static_cast<Grenade*>(grenade)->Thrower, pool[2]);
+}
+
+// The host takes from each client only what a client may send, and only for the client's own
+// player (the client in peer slot k plays network id k + 1): the rest is dropped, and nothing of
+// it is applied or sent on.
+TEST_F(Match, TheHostTakesFromAClientOnlyWhatItMaySendForItsOwnPlayer)
+{
+	host(3);
+	MultiplayerMatchSettings& m = GameSettings::GetInstance()->MatchSettings;
+	m.matchState = 2;
+	WorldSynchronizer sync(level.Level, &comms);
+	const char* names[4] = {"zero", "one", "two", "three"};
+	for (int i = 1; i < 4; ++i)
+		receive(std::string(1, '\x02') + MpDatagramWriter::playerInfoPair(i, names[i], 0), i - 1);
+	sync.UpdateIncoming(16);
+	for (Character* c : pool)
+		if (sync.GetNetworkId(c) == -1)
+			sync.SetNetworkObject(0, c, "zero");
+	for (int i = 0; i < 4; ++i)
+		ASSERT_NE(sync.GetNetworkGameObject(i), nullptr) << i;
+	Character* own = static_cast<Character*>(sync.GetNetworkGameObject(0));
+	Character* two = static_cast<Character*>(sync.GetNetworkGameObject(2));
+	Character* three = static_cast<Character*>(sync.GetNetworkGameObject(3));
+	level.throwables({{69, GameObject::TYPE_GRENADE}}, 1);
+	own->SetPosition(ruv::core::vector3df(20, 0, 20));
+	two->SetPosition(ruv::core::vector3df(10, 0, 10));
+	three->SetPosition(ruv::core::vector3df(30, 0, 30));
+	two->State |= GameObject::STATE_FORCE_MP_SYNC;
+	two->Health = 0;
+	sent();
+	const int size = sync.GetNetworkObject(2).syncStateSize;
+	ASSERT_EQ(size, 11);
+	const float at[3] = {1, 2, 3}, still[3] = {0, 0, 0};
+	MpDatagramWriter::MatchStats over[4] = {{-1, 99, 0, 0}, {-1, 99, 0, 0}, {-1, 0, 0, 0}, {-1, 0, 0, 0}};
+	const struct
+	{
+		std::string payload;
+		const char* what;
+	} cases[] = {
+		{MpDatagramWriter::matchState(over, 0, 1), "a match state: ending the match, setting every score"},
+		{MpDatagramWriter::matchRespawn(0, 900, 0, 900, 1), "a respawn of the host's player"},
+		{MpDatagramWriter::matchRespawn(2, 900, 0, 900, 1), "a respawn of another client's player"},
+		{MpDatagramWriter::matchSettings(7, 0, 1, 10, 5, 0), "settings: the next match on a local host"},
+		{std::string(1, '\x02') + MpDatagramWriter::playerInfoPair(2, "renamed", 0), "another player's name"},
+		{std::string{'\x04', '\x03'} + MpDatagramWriter::characterRecord(3000, 3000, 90, 0, 0, 0, 0),
+			"another player's place"},
+		{MpDatagramWriter::matchConfirmRespawn(2), "another player's respawn confirmation"},
+		{MpDatagramWriter::matchRequestRespawn(2), "another player's respawn request"},
+		{MpDatagramWriter::matchThrowGrenade(69, 2, at, still, -1), "another player's grenade"},
+		{MpDatagramWriter::matchThrowRocket(2366, 0, at, still), "the host's player's rocket"},
+	};
+	for (const auto& c : cases)
+	{
+		receive(c.payload, 0);
+		sync.UpdateIncoming(16);
+		EXPECT_TRUE(sent().empty()) << c.what;
+		EXPECT_EQ(sync.GetMatchState().finished, 0) << c.what;
+		EXPECT_EQ(sync.GetMatchState().players[0].kills, 0) << c.what;
+		EXPECT_EQ(m.matchState, 2) << c.what;
+		EXPECT_EQ(two->GetPosition(), ruv::core::vector3df(10, 0, 10)) << c.what;
+		EXPECT_EQ(own->GetPosition(), ruv::core::vector3df(20, 0, 20)) << c.what;
+		EXPECT_EQ(three->GetPosition(), ruv::core::vector3df(30, 0, 30)) << c.what;
+		EXPECT_EQ(two->Health, 0) << c.what;
+		EXPECT_STREQ(sync.GetNetworkObject(2).info.name, "two") << c.what;
+		EXPECT_TRUE(two->State & GameObject::STATE_FORCE_MP_SYNC) << c.what;
+		EXPECT_NE(level.Level.GetAvailableGrenade(69), nullptr) << c.what;
+	}
+	// the same for its own player is taken: a pair naming another is passed over
+	receive(std::string(1, '\x02') + MpDatagramWriter::playerInfoPair(2, "renamed", 0) +
+			MpDatagramWriter::playerInfoPair(1, "uno", 0),
+		0);
+	receive(MpDatagramWriter::matchThrowGrenade(69, 1, at, still, -1), 0);
+	sync.UpdateIncoming(16);
+	EXPECT_STREQ(sync.GetNetworkObject(1).info.name, "uno");
+	EXPECT_STREQ(sync.GetNetworkObject(2).info.name, "two");
+	EXPECT_EQ(level.Level.GetAvailableGrenade(69), nullptr) << "its own grenade is thrown";
+}
+
+// A respawn or a throw whose position, heading, velocity or direction is not finite, or lies
+// beyond any level, is dropped: nothing moves, respawns or is thrown.
+TEST_F(Match, FloatsOfNoPlaceDropTheirMessage)
+{
+	client(1);
+	WorldSynchronizer sync(level.Level, &comms);
+	players(sync, {{-1, 0, 0, 0}, {-1, 0, 0, 0}, {-1, 0, 0, 0}, {-1, 0, 0, 0}});
+	level.throwables({{69, GameObject::TYPE_GRENADE}, {2366, GameObject::TYPE_ROCKET}}, 1);
+	pool[0]->SetPosition(ruv::core::vector3df(5, 0, 5));
+	pool[0]->Health = 0;
+	const float nan = std::nanf(""), inf = std::numeric_limits<float>::infinity();
+	const float at[3] = {1, 2, 3}, still[3] = {0, 0, 0};
+	const float badAt[3] = {1, nan, 3}, badVelocity[3] = {0, inf, 0}, far[3] = {1e30f, 0, 0};
+	const struct
+	{
+		std::string payload;
+		const char* what;
+	} cases[] = {
+		{MpDatagramWriter::matchRespawn(0, nan, 0, 0, 0), "a position x of NaN"},
+		{MpDatagramWriter::matchRespawn(0, 0, 0, -inf, 0), "a position z of -inf"},
+		{MpDatagramWriter::matchRespawn(0, 0, 0, 0, inf), "an infinite heading"},
+		{MpDatagramWriter::matchRespawn(0, 0, 0, 0, 1e30f), "a heading of whole turns past the int range"},
+		{MpDatagramWriter::matchRespawn(0, 3e9f, 0, 0, 0), "a place past the int range"},
+		{MpDatagramWriter::matchThrowGrenade(69, 0, badAt, still, -1), "a grenade at NaN"},
+		{MpDatagramWriter::matchThrowGrenade(69, 0, at, badVelocity, -1), "a grenade of infinite speed"},
+		{MpDatagramWriter::matchThrowRocket(2366, 0, at, badAt), "a rocket toward NaN"},
+		{MpDatagramWriter::matchThrowRocket(2366, 0, far, still), "a rocket from far away"},
+	};
+	for (const auto& c : cases)
+	{
+		receive(c.payload);
+		sync.UpdateIncoming(16);
+		EXPECT_EQ(pool[0]->GetPosition(), ruv::core::vector3df(5, 0, 5)) << c.what;
+		EXPECT_EQ(pool[0]->Health, 0) << c.what << ": no respawn";
+		EXPECT_NE(level.Level.GetAvailableGrenade(69), nullptr) << c.what;
+		EXPECT_NE(level.Level.GetAvailableRocket(2366), nullptr) << c.what;
+	}
+	receive(MpDatagramWriter::matchRespawn(0, 40, 0, 50, 1));
+	sync.UpdateIncoming(16);
+	EXPECT_EQ(pool[0]->GetPosition(), ruv::core::vector3df(40, 0, 50)) << "a usable one is taken";
+}
+
+// A broken or hostile host may send any counters: a team is 0, 1 or none and every counter is
+// held where the points and team sums made of it stay ints.
+TEST_F(Match, CountersFromTheHostAreBoundedAndSummedWide)
+{
+	client(1);
+	GameSettings::GetInstance()->MatchSettings.matchMode = 1;
+	WorldSynchronizer sync(level.Level, &comms);
+	players(sync, {{0, 0, 0, 0}, {0, 0, 0, 0}, {1, 0, 0, 0}, {1, 0, 0, 0}});
+	const int big = WorldSynchronizer::MaxCounter;
+	MpDatagramWriter::MatchStats stats[4] = {
+		{0, INT_MAX, INT_MAX, INT_MIN}, {0, INT_MAX, 0, INT_MAX}, {12345, 5, 0, 0}, {INT_MIN, INT_MIN, 0, 0}};
+	receive(MpDatagramWriter::matchState(stats, 1000, 0));
+	sync.UpdateIncoming(16);
+	const WorldSynchronizer::MatchState& s = sync.GetMatchState();
+	EXPECT_EQ((std::vector<int>{s.players[0].kills, s.players[0].headShots, s.players[0].deaths}),
+		(std::vector<int>{big, big, -big}));
+	EXPECT_EQ((std::vector<int>{s.players[2].team, s.players[3].team, s.players[3].kills}),
+		(std::vector<int>{-1, -1, -big}));
+	EXPECT_EQ(WorldSynchronizer::GetPlayerPoints(s.players[0]), 3 * big);
+	int kills[2], deaths[2];
+	sync.GetTeamKills(kills, deaths);
+	EXPECT_EQ(kills[0], 2 * big);
+	EXPECT_EQ(deaths[0], 0);
+	// counting on from there stays within the bound
+	sync.CountKill(pool[0], pool[2], true);
+	EXPECT_EQ((std::vector<int>{s.players[0].kills, s.players[0].headShots, s.players[2].deaths}),
+		(std::vector<int>{big, big, 1}));
+	sync.CountKill(pool[2], pool[1], false);
+	EXPECT_EQ(s.players[1].deaths, big);
+	// points are taken wide whatever the counters hold
+	EXPECT_EQ(WorldSynchronizer::GetPlayerPoints({0, INT_MAX, 0, INT_MIN}), INT_MAX);
+	EXPECT_EQ(WorldSynchronizer::GetPlayerPoints({0, INT_MIN, 0, INT_MAX}), 0);
+	const WorldSynchronizer::MatchResult& r = sync.GetMatchResult();
+	EXPECT_EQ(r.playerCount, 4);
+}
+
+// A player the host has no character for is told it cannot play: the host's disconnect goes to
+// its device, which closes its match and tells its user (the level's lost-connection message).
+TEST_F(Match, APlayerWithoutACharacterIsToldItCannotPlay)
+{
+	host(3);
+	WorldSynchronizer sync(level.Level, &comms);
+	// the level pools characters of model 0 only
+	receive(std::string(1, '\x02') + MpDatagramWriter::playerInfoPair(2, "nobody", 5), 1);
+	sync.UpdateIncoming(16);
+	EXPECT_EQ(sync.GetNetworkGameObject(2), nullptr);
+	EXPECT_EQ(sync.GetNetworkObjectCount(), 0) << "an entry without a player counts no player";
+	bool told = false;
+	for (const RecordingComms::Sent& s : comms.take())
+		told = told || (s.slot == 1 && s.reliable && s.bytes.size() > 15 && s.bytes.substr(15, 1) == "\x0b");
+	EXPECT_TRUE(told) << "a disconnect to its slot";
+
+	RecordingComms clientComms;
+	clientComms.m_connectionId = 2;
+	clientComms.AddDevice(DeviceDetails::Create(), 0, false);
+	clientComms.Connected(0);
+	WorldSynchronizer refused(level.Level, &clientComms);
+	std::string disconnect = MpDatagramWriter::matchDisconnect(0);
+	clientComms.RequeueCustomMessage(reinterpret_cast<unsigned char*>(&disconnect[0]), (unsigned)disconnect.size(), 0);
+	refused.UpdateIncoming(16);
+	EXPECT_FALSE(clientComms.IsConnected(0)) << "the client's match is closed";
 }
 
 } // namespace

@@ -170,6 +170,36 @@ TEST_F(Moving, PathFollowingEndsNearTheWaypoint)
 	}
 }
 
+// The path conditions of the state data: 49 is the path found, also along a clear straight line
+// with no path to follow; 48 the objective reached, which under a direct move is while no path is
+// found; 50 a heading turned more than a quarter from the next waypoint.
+TEST_F(Moving, PathConditionsReadThePathFound)
+{
+	grid(WalkGridWriter::open(40, 40, Tile));
+	Character& c = person(500, 500);
+	MoveState& s = state(c, 30);
+	c.GoalPosition = vector3df(1500, 0, 500);
+	c.GoalFloor = 0;
+	c.ActiveCommand = Character::COMMAND_GO_TO;
+	ASSERT_TRUE(c.RefreshPathFinding());
+	ASSERT_FALSE(c.FollowingPath) << "a clear straight line: nothing to follow";
+	EXPECT_EQ(c.SA_CheckCondition(s, 49), 1);
+	EXPECT_EQ(c.SA_CheckCondition(s, 48), 0) << "1000 units short of the goal";
+	c.Rotation.Y = -Pi / 2;
+	EXPECT_EQ(c.SA_CheckCondition(s, 50), 0) << "facing the waypoint";
+	c.Rotation.Y = Pi / 2;
+	EXPECT_EQ(c.SA_CheckCondition(s, 50), 1) << "turned away from it";
+	ASSERT_TRUE(c.Move(vector3df(0, 0, 1)));
+	EXPECT_EQ(c.SA_CheckCondition(s, 48), 0) << "a direct move with its path found";
+	c.PathFound = false;
+	EXPECT_EQ(c.SA_CheckCondition(s, 48), 1);
+	EXPECT_EQ(c.SA_CheckCondition(s, 49), 0);
+	c.ActiveCommand = Character::COMMAND_GO_TO;
+	c.GoalPosition = c.Position;
+	ASSERT_TRUE(c.RefreshPathFinding());
+	EXPECT_EQ(c.SA_CheckCondition(s, 48), 1) << "standing on the goal";
+}
+
 TEST_F(Moving, TurnsByItsStepWithoutOvershooting)
 {
 	grid(WalkGridWriter::open(40, 40, Tile));

@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -380,9 +381,14 @@ TEST_F(CharacterScript, ReloadTakesAtMostItsArgument)
 		{10, 60, 0, 30, 40},   // 0 fills the magazine
 		{10, 3, 0, 13, 0},     // the reserve runs out
 		{10, -1, 7, 17, -1},   // an unlimited reserve gives what is asked
+		// a magazine and its size from a record at the ends of the int range: the room left and
+		// the refill are held in it
+		{-10, -1, 0, INT_MAX - 10, -1},
+		{INT_MAX, -1, 5, INT_MAX, -1},
 	};
 	for (const Case& k : cases)
 	{
+		w->MaxAmmo = k.magazine < 0 ? INT_MAX : 30;
 		w->Ammo = k.magazine;
 		c->Ammo[type] = k.reserve;
 		c->ProcessScriptInstruction(233, k.arg);

@@ -23,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -411,6 +412,40 @@ TEST(Character, AmmunitionAndGrenades)
 	EXPECT_FALSE(c->IsFullOfGrenade(2));
 }
 
+// Amounts from records and pickups are bounded before they are added: a reserve neither wraps nor
+// becomes -1, the unlimited mark, after which it would hand out full magazines.
+TEST(Character, AmountsAreBoundedBeforeTheyAreAdded)
+{
+	CharacterLevel level;
+	Character* c = level.fighter("c", 2);
+	ASSERT_NE(c, nullptr);
+	const struct
+	{
+		int count, max, added, after;
+		const char* what;
+	} cases[] = {
+		{5, 20, INT_MAX, 20, "a huge amount stops at the maximum"},
+		{5, INT_MAX, INT_MAX, INT_MAX, "and at the int range's top"},
+		{3, 20, -4, 0, "a negative one stops at 0, short of -1"},
+		{3, 20, INT_MIN, 0, "without wrapping"},
+	};
+	for (const auto& k : cases)
+	{
+		c->Ammo[0] = c->Grenades = c->FlashGrenades = k.count;
+		c->MaxAmmo[0] = c->MaxGrenades = c->MaxFlashGrenades = k.max;
+		c->AddAmmo(0, k.added);
+		c->AddGrenades(k.added);
+		c->AddFlashGrenades(k.added);
+		EXPECT_EQ((std::vector<int>{c->Ammo[0], c->Grenades, c->FlashGrenades}),
+			(std::vector<int>{k.after, k.after, k.after}))
+			<< k.what;
+	}
+	EXPECT_EQ(c->TakeAmmo(0, 30), 0) << "a reserve brought to 0 is empty, not unlimited";
+	c->Ammo[0] = 10;
+	EXPECT_EQ(c->TakeAmmo(0, -5), 0);
+	EXPECT_EQ(c->Ammo[0], 10) << "a request below nothing adds nothing";
+}
+
 TEST(Character, StoryWeaponsUnlockTheAvailableSlots)
 {
 	CharacterLevel level;
@@ -535,6 +570,83 @@ TEST(Character, DamageGivesDeathTypesAndKeepsTenAttackers)
 	EXPECT_TRUE(c->WasHit);
 	EXPECT_EQ(c->RegenerationTimer, c->RegenerationDelay);
 	EXPECT_FALSE(c->DamageHealth(shooter, 0, false, false)) << "no damage, no effect";
+}
+
+// Health and damage from records and scripts may reach the ends of the int range: every conversion
+// of them to an int saturates, and the 16-bit health of the match record does too.
+TEST(Character, HealthAndDamagePastTheIntRange)
+{
+	CharacterLevel level;
+	Character* shooter = level.fighter("shooter", 1);
+	Character* c = level.fighter("c", 2);
+	ASSERT_TRUE(shooter && c);
+	Structs::SA_State record{};
+	record.type = 13;
+	record.subAutomat = -1;
+	StateAutomat machine(*c, nullptr);
+	StateAutomat::State state(machine, record);
+	// instruction 73 sets any health: INT_MAX is a float past the int range
+	c->ProcessScriptInstruction(73, INT_MAX);
+	EXPECT_EQ(c->SA_CheckCondition(state, 85), INT_MAX);
+	EXPECT_FALSE(c->DamageHealth(shooter, 1, false, false)) << "alive";
+	EXPECT_TRUE(c->DamageHealth(shooter, 3e9f, false, false)) << "a damage past the int range kills";
+	EXPECT_EQ(c->Health, 0);
+	// the player's health level of a health past the int range
+	Character* player = level.fighter("player", 1);
+	player->PlayerFlag = true;
+	player->MaxHealth = 1;
+	player->Health = 3e9f;
+	player->UpdateHealth(0);
+	EXPECT_EQ(player->HealthLevel, 0);
+	// an explosion's damage of the int range's top
+	GameObject* bomb = level.add("bomb");
+	bomb->SetPosition(c->GetPosition());
+	c->Respawn();
+	c->Health = 100;
+	level.Level.CacheAllCharacters();
+	bomb->DamageCharactersInRange(INT_MAX, 100);
+	EXPECT_EQ(c->Health, 0);
+	// the record's cover adjacency at the int range's bottom, less one
+	Character* far = level.fighter("far", 2, {Rifle}, [](kvtest::CharacterRecord& r) { r.coverAdjacencyDepth = INT_MIN; });
+	ASSERT_NE(far, nullptr);
+	EXPECT_EQ(far->CoverAdjacencyDepth, INT_MIN);
+}
+
+// A gunner turns its turret toward its enemy within the turret's yaw limits; a turret without a
+// yaw limit on either side turns all the way.
+TEST(Character, AGunnerTurnsItsTurretTowardItsEnemyWithinItsLimits)
+{
+	const float quarter = 1.5707964f;
+	const struct
+	{
+		float inner, outer, yaw;
+		bool inArc;
+	} cases[] = {
+		{-1, -1, quarter, true},
+		{0.2f, -1, quarter, true},
+		{-1, 0.3f, quarter, true},
+		{1, 1, quarter, true},
+		{0.2f, 0.3f, 0.5f, false},
+	};
+	for (const auto& k : cases)
+	{
+		CharacterLevel level;
+		Character* gunner = level.load(kvtest::objectrecords::fighter("gunner", 2, 0, 0, 0, {Rifle}, -1, Mounted));
+		ASSERT_NE(gunner, nullptr);
+		gunner->Initialize();
+		ASSERT_TRUE(gunner->MountedWeapon && gunner->MountedWeapon->GetType() == GameObject::TYPE_TURRET);
+		Turret* turret = static_cast<Turret*>(gunner->MountedWeapon);
+		turret->InnerYawLimit = k.inner;
+		turret->OuterYawLimit = k.outer;
+		// the enemy a quarter turn from the turret's heading
+		Character* enemy = level.fighter("enemy", 1);
+		enemy->SetPosition(vector3df(-500, 0, 0));
+		gunner->OnTurret = true;
+		gunner->EnemyTarget = enemy;
+		gunner->Update(33);
+		EXPECT_NEAR(turret->GetTurretRotationY().Y, k.yaw, 1e-4) << k.inner << ", " << k.outer;
+		EXPECT_EQ(gunner->TurretTargetInArc, k.inArc) << k.inner << ", " << k.outer;
+	}
 }
 
 TEST(Character, PlayerDamageByGodAndScriptedMode)
@@ -687,6 +799,16 @@ TEST(Character, CheckPointAndBack)
 	weapon(*c, 1)->AmmoType = -1;
 	c->GoToCheckPoint();
 	EXPECT_EQ(c->Ammo[2], 3);
+	// magazines from records: the rounds going back neither wrap nor make the reserve unlimited
+	weapon(*c, 1)->AmmoType = 2;
+	for (const auto& k : {std::pair<int, int>{INT_MAX, INT_MAX}, {-4, 0}})
+	{
+		c->Ammo[2] = 3;
+		weapon(*c, 1)->SetAmmo(k.first);
+		c->CheckPoint(false);
+		c->GoToCheckPoint();
+		EXPECT_EQ(c->Ammo[2], k.second) << k.first;
+	}
 	// a second character with arms is no player of the level: its checkpoint saves no level
 	Character* twin = level.load(r);
 	twin->Initialize();
@@ -787,6 +909,16 @@ TEST(Character, MatchRecordCarriesHealthAttackerAndState)
 	EXPECT_FALSE(m.remote->IsIdWeaponUnlocked(0));
 	EXPECT_TRUE(m.remote->Crouched);
 	EXPECT_EQ(m.remote->FlashTimer, 1000);
+
+	// a health past 16 bits saturates: it arrives as the most they hold, not as a negative one
+	for (const auto& k : {std::pair<float, int>{4000, 32767}, {-4000, -32768}, {3e9f, 32767}})
+	{
+		m.host->Health = k.first;
+		const std::vector<unsigned char> r = m.send();
+		EXPECT_EQ((short)(r[7] | r[8] << 8), k.second) << k.first;
+	}
+	m.host->Health = 37.46f;
+	b = m.send();
 
 	// ids -4..-2 name nobody; a slot past the weapons changes nothing
 	std::vector<unsigned char> bad = b;
@@ -906,6 +1038,20 @@ TEST(Character, PickingUpWeapons)
 	EXPECT_EQ(weapon(*c, 2)->GetAmmo(), 10);
 	EXPECT_EQ(c->Ammo[2], 15) << "the surplus goes to the reserve, capped";
 	EXPECT_FALSE(c->StartAction_SwapWeapon(99)) << "an id not in the list";
+}
+
+TEST(Character, AScriptOutsideATriggerZoneSwapsThePlayersWeaponByItsId)
+{
+	Play play;
+	CharacterLevel level;
+	Character* c = level.fighter("c", 1, {Rifle, Pistol}, [](kvtest::CharacterRecord& r) { r.availableWeaponCount = 1; });
+	for (int i = 0; i < 2; ++i)
+		weapon(*c, i)->WeaponId = i + 1;
+	level.Level.mainCharacter = c;
+	GameObject* script = level.add("script");
+	script->ProcessScriptInstruction(250, 2);
+	EXPECT_EQ(c->PendingWeaponSlot, 1) << "the argument is the weapon's id";
+	level.Level.mainCharacter = nullptr;
 }
 
 TEST(Character, ShotsSumPelletsAndRollByVisibility)

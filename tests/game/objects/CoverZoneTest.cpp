@@ -55,6 +55,8 @@ TEST_F(CoverZones, CapacityHeightAndRecordFromTheScale)
 		{100, 101, 100, 1, false},
 		// a huge scale is computed without overflow and capped
 		{2000000000, 100, 2000000000, CoverZone::MaxSpots, true},
+		// a mirrored (negative) scale spans the same zone
+		{-200, -100, 200, 2, true},
 	};
 	for (const auto& c : cases)
 	{
@@ -64,8 +66,9 @@ TEST_F(CoverZones, CapacityHeightAndRecordFromTheScale)
 		EXPECT_EQ(z->IsLow(), c.low) << c.sy;
 		EXPECT_EQ(z->GetFactionMask(), 6);
 		EXPECT_TRUE(z->NeedsActivation);
+		EXPECT_TRUE(z->IsPointInside(vector3df(0, 0, 0))) << c.sx;
 	}
-	EXPECT_EQ(Level.Level.coverZoneCount, 5);
+	EXPECT_EQ(Level.Level.coverZoneCount, 6);
 
 	// a record cut before its three integers makes no zone
 	kvtest::LevelObjectRecord cut = rec::coverZone("cut", 0, 0, 0, 1);

@@ -5,10 +5,13 @@
 #include "game/objects/Character.h"
 #include "game/objects/GameObjectManager.h"
 #include "game/objects/Gameplay.h"
+#include "game/objects/SpawnPoint.h"
+#include "game/objects/Weapon.h"
 #include "game/settings/GameSettings.h"
 #include "game/world/World.h"
 #include "game/world/WorldDescriptor.h"
 #include "tests/game/support/GameContent.h"
+#include "tests/game/support/HeldGun.h"
 #include "tools/writers/GameDataWriter.h"
 
 #include <gtest/gtest.h>
@@ -297,14 +300,29 @@ TEST_F(GameObjectAreaTest, InstructionsDamageAndKillTheirTargets)
 	EXPECT_EQ(victim->Hits, std::vector<int>{100});
 	EXPECT_EQ(o->GetTarget(), nullptr);
 	GameObject* prop = thrown(GameObject::TYPE_OBJECT, nullptr);
-	GameObject* spawner = thrown(GameObject::TYPE_SPAWN_POINT, nullptr);
-	for (GameObject* target : {prop, spawner})
+	SpawnPoint* spawner = new SpawnPoint(nullptr, *Level);
+	Level->GetObjects()->Add(spawner);
+	for (GameObject* target : {prop, static_cast<GameObject*>(spawner)})
 	{
 		o->SetTarget(target);
 		o->ProcessScriptInstruction(78, 0);
+		EXPECT_EQ(o->GetTarget(), nullptr);
 	}
 	EXPECT_TRUE(prop->IsUnspawned());
-	EXPECT_FALSE(spawner->IsUnspawned());
+	EXPECT_FALSE(spawner->IsUnspawned()) << "a spawn point is killed, not unspawned";
+	EXPECT_FALSE(spawner->IsAlive());
+	// 70 without a damage of its own: a character hits with the weapon in its hand
+	Target* shooter = character(0);
+	shooter->Damage = 0;
+	Weapon gun;
+	gun.BandCount = 1;
+	gun.Damages[0] = 12;
+	kvtest::PutInHand(*shooter, &gun);
+	shooter->SetTarget(t);
+	t->Hits.clear();
+	shooter->ProcessScriptInstruction(70, 0);
+	EXPECT_EQ(t->Hits, std::vector<int>{12});
+	kvtest::PutInHand(*shooter, nullptr);
 	// 80 kills every enemy with a head
 	Target* headless = character(0);
 	headless->HeadNode = false;

@@ -54,11 +54,25 @@ protected:
 		machine.state(objectState(17, -1, 0));
 		kvtest::StateDataWriter weapon;
 		weapon.state(objectState(21, -1, 0));
+		// 2 and 3: machines whose states name each other as sub-machines
+		kvtest::StateDataWriter ping, pong;
+		for (int i = 0; i < 2; ++i)
+		{
+			kvtest::StateDataWriter::State s = objectState(13, -1, 0);
+			s.subAutomat = 3;
+			ping.state(s);
+			s.subAutomat = 2;
+			pong.state(s);
+		}
 		kvtest::ResourceTableWriter table;
 		table.add("data/states/door.bin");
 		table.add("data/states/weapon.bin");
+		table.add("data/states/ping.bin");
+		table.add("data/states/pong.bin");
 		write("data/states/door.bin", machine.build());
 		write("data/states/weapon.bin", weapon.build());
+		write("data/states/ping.bin", ping.build());
+		write("data/states/pong.bin", pong.build());
 		startTable(table);
 	}
 	void TearDown() override
@@ -170,6 +184,43 @@ public:
 	explicit Zone(World& w) : GameObject(TYPE_TRIGGER_ZONE, nullptr, w) {}
 	int GetNumObjectsInZone() const override { return 3; }
 };
+
+//! An object whose states count their resolutions.
+struct CountingObject : GameObject
+{
+	struct CountingState : GameObjectState
+	{
+		CountingState(StateAutomat& m, const Structs::GameObjectState& r, CountingObject& o)
+			: GameObjectState(m, r, o), Owner(o)
+		{
+		}
+		void ResolveAnims(GameObject& object) override
+		{
+			++Owner.Resolutions;
+			GameObjectState::ResolveAnims(object);
+		}
+		CountingObject& Owner;
+	};
+	explicit CountingObject(World& w) : GameObject(TYPE_OBJECT, nullptr, w) {}
+	StateAutomat::State* SA_CreateState(StateAutomat& m, const Structs::SA_State& r) override
+	{
+		return r.type == 13 ? new CountingState(m, static_cast<const Structs::GameObjectState&>(r), *this)
+							: GameObject::SA_CreateState(m, r);
+	}
+	int Resolutions = 0;
+};
+
+TEST_F(GameObjectStates, MachinesNamingEachOtherAreResolvedOnceEach)
+{
+	CountingObject o(Level->Level);
+	o.Automat = new StateAutomat(o, nullptr);
+	o.Automat->Load(2);
+	// the root, the machine it names, and the root's data again as that machine's sub-machine
+	ASSERT_EQ(o.Automat->GetState(0)->SubAutomat->GetState(0)->SubAutomat->GetState(0)->SubAutomat,
+		o.Automat->GetState(0)->SubAutomat);
+	o.ResolveStateAnims();
+	EXPECT_EQ(o.Resolutions, 3 * 2) << "each state of the three machines once";
+}
 
 TEST_F(GameObjectStates, ConditionsOnCharactersAskTheCharacter)
 {

@@ -64,6 +64,13 @@ TEST(GameObject, LoadKeepsTheRecord)
 	// no model: the default box of 50 × scale turned by the heading
 	expectNear(o->LocalBox.minCorner, vector3df(-150, -100, -50));
 	expectNear(o->LocalBox.maxCorner, vector3df(150, 100, 50));
+	// turned by 45 degrees the box bounds the whole turned one, not only one corner of it
+	kvtest::BasicObjectRecord turned;
+	turned.name = "turned";
+	turned.rotation[1] = 45;
+	GameObject* t = level.load(turned);
+	ASSERT_NE(t, nullptr);
+	expectNear(t->LocalBox.maxCorner, vector3df(70.71068f, 50, 70.71068f), 1e-3f);
 	EXPECT_EQ(o->Param1, 7);
 	EXPECT_EQ(o->Param2, -1) << "a negative parameter keeps the default";
 	EXPECT_EQ(o->Param3, 0);

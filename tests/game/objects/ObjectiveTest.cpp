@@ -77,6 +77,10 @@ TEST_F(Objectives, RunInTurnShowingTheCurrentMarkersAndTellingOfEachCompletion)
 	EXPECT_TRUE(object("m1")->IsVisible());
 	EXPECT_FALSE(object("m2")->IsVisible());
 	EXPECT_FALSE(object("m3")->IsVisible());
+	// a marker is in play only while its objective is current
+	EXPECT_TRUE(object("m1")->IsActive());
+	EXPECT_FALSE(object("m2")->IsActive());
+	EXPECT_FALSE(object("m3")->IsActive());
 	EXPECT_TRUE(Engine.HasCurrentObjectiveChanged()) << "from construction until the first update";
 
 	Engine.Update(40);
@@ -92,6 +96,8 @@ TEST_F(Objectives, RunInTurnShowingTheCurrentMarkersAndTellingOfEachCompletion)
 	EXPECT_EQ(Engine.GetLastObjectiveSwitchTime(), 0);
 	EXPECT_FALSE(object("m1")->IsVisible());
 	EXPECT_TRUE(object("m2")->IsVisible());
+	EXPECT_FALSE(object("m1")->IsActive());
+	EXPECT_TRUE(object("m2")->IsActive());
 
 	kill("b");
 	kill("c");
@@ -114,6 +120,42 @@ TEST_F(Objectives, ARestrictionThatCompletesFailsTheListBeforeTheChildIsLookedAt
 	EXPECT_EQ(root()->GetChild(0)->GetState(), Objective::STATE_RUNNING);
 	Engine.Update(30);
 	EXPECT_EQ(root()->GetChild(0)->GetState(), Objective::STATE_RUNNING) << "a finished list is not updated";
+}
+
+TEST_F(Objectives, ACheckpointResetAfterARestrictionFailedTheListRunsItAgain)
+{
+	const ObjectiveRecord watched = ObjectiveRecord::list({ObjectiveRecord::objective("a", 0, {"m1"})},
+		{ObjectiveRecord::objective("r", 0)});
+	struct Case
+	{
+		const char* what;
+		ObjectiveRecord tree;
+	};
+	// the list itself, or a list nested in the root, failed by its restriction
+	const Case cases[] = {{"the root", watched},
+		{"a nested list", ObjectiveRecord::list({watched, ObjectiveRecord::objective("b", 0)})}};
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(c.what);
+		for (const char* n : {"a", "b", "r"})
+			static_cast<Character*>(object(n))->Health = 100;
+		loadTree(c.tree.build());
+		Engine.CheckPoint(false);
+		kill("r");
+		Engine.Update(30);
+		ASSERT_EQ(root()->GetState(), Objective::STATE_FAILED);
+		// the restart brings the protected character back, as the level restores it
+		static_cast<Character*>(object("r"))->Health = 100;
+		Engine.ResetToCheckPoint();
+		EXPECT_EQ(root()->GetState(), Objective::STATE_RUNNING);
+		EXPECT_TRUE(object("m1")->IsActive());
+		Engine.Update(30);
+		EXPECT_EQ(root()->GetState(), Objective::STATE_RUNNING) << "the restriction does not fail it again";
+		kill("a");
+		Engine.Update(30);
+		Objective* first = root()->GetChild(0);
+		EXPECT_EQ(first->GetState(), Objective::STATE_COMPLETE) << "its objectives complete again";
+	}
 }
 
 TEST_F(Objectives, OnlyADeadCharacterOrATriggeredTargetCompletesAnObjective)

@@ -4,6 +4,7 @@
 #include "game/io/BufferStream.h"
 #include "game/objects/Character.h"
 #include "game/objects/CharacterManager.h"
+#include "game/objects/CoverZone.h"
 #include "game/objects/GameObjectPool.h"
 #include "game/objects/SpawnGroup.h"
 #include "game/objects/SpawnPoint.h"
@@ -235,6 +236,94 @@ TEST(SpawnPoint, TotalLimitKillsThePointAndGroupsEndWithTheirLastPoint)
 	EXPECT_TRUE(g->IsAlive());
 }
 
+// A group's count is what its points are: each point alive or with objects still in play counts
+// once, through kills, respawns and checkpoints, so that the wave ends when its points are done.
+TEST(SpawnPoint, AGroupCountsItsPointsThroughRespawnsAndCheckpoints)
+{
+	SpawnLevel level;
+	SpawnGroup* g = static_cast<SpawnGroup*>(level.loadRecord(kvtest::objectrecords::spawnGroup("wave", 4)));
+	ASSERT_NE(g, nullptr);
+	SpawnPointRecord r = record(3);
+	r.group = "wave";
+	SpawnPoint* a = level.point("sp_a", r);
+	SpawnPoint* b = level.point("sp_b", r);
+	a->Initialize();
+	b->Initialize();
+	g->Initialize();
+	std::vector<GameObject*> objs = level.pool(1);
+
+	// killed with an object still in play, then brought back by the player's checkpoint, which
+	// forgets that object: the point counts once
+	a->IncSpawnedObjects(objs[0]);
+	a->Kill();
+	EXPECT_EQ(g->ActivePoints, 2);
+	a->OnMCRespawn();
+	EXPECT_EQ(g->ActivePoints, 2);
+	a->Kill();
+	b->Kill();
+	g->Update(33);
+	EXPECT_FALSE(g->IsAlive()) << "both points are done";
+
+	// a killed point brought back by a respawn counts again: the group waits for it
+	g->Respawn();
+	a->Respawn();
+	EXPECT_EQ(g->ActivePoints, 1);
+	g->Update(33);
+	EXPECT_TRUE(g->IsAlive());
+	a->Kill();
+	g->Update(33);
+	EXPECT_FALSE(g->IsAlive());
+
+	// the group's own return to the checkpoint counts its points again, whatever it held
+	b->Respawn();
+	g->ActivePoints = 7;
+	g->OnMCRespawn();
+	EXPECT_EQ(g->ActivePoints, 1);
+	// and a point deleted from the level counts no more
+	b->RequestDelete();
+	level.objects().UpdateGameObjects(30);
+	EXPECT_EQ(g->ActivePoints, 0);
+}
+
+// A released character takes a spot in one of its point's cover zones that has room, and that zone
+// becomes its own, whose spot it gives back when it dies; with every zone full it takes one anyway.
+TEST(SpawnPoint, ReleasedCharactersTakeCoverInTheirPointsZones)
+{
+	SpawnLevel level;
+	std::vector<GameObject*> people = level.pool(3, GameObject::TYPE_CHARACTER);
+	CoverZone* zones[2];
+	for (int i = 0; i < 2; ++i)
+	{
+		std::string bytes = kvtest::objectRecord(kvtest::objectrecords::coverZone(
+			"cover" + std::to_string(i), 500 * i, 0, 0, Character::FACTION_BAD));
+		zones[i] = static_cast<CoverZone*>(level.loadBytes(bytes));
+		ASSERT_NE(zones[i], nullptr);
+		zones[i]->Initialize();
+		ASSERT_EQ(zones[i]->GetCapacity(), 1);
+	}
+	// the first zone is held by someone standing on it
+	std::unique_ptr<Character> holder(new Character(&level.Level));
+	holder->Position = zones[0]->GetPosition();
+	ASSERT_TRUE(zones[0]->TakeCoverSpot(holder.get(), false));
+	SpawnPoint* p = level.point("sp", record(3));
+	GameObject* targets[2] = {zones[0], zones[1]};
+	p->CopyTargetList(targets, 2);
+	p->Initialize();
+
+	Character* first = static_cast<Character*>(people[0]);
+	p->IncSpawnedObjects(first);
+	EXPECT_EQ(first->CurrentCoverZone, zones[1]) << "the zone with room";
+	EXPECT_TRUE(zones[1]->HoldsSpot(first));
+	// both full: it takes a spot all the same, in the zone it then holds
+	Character* second = static_cast<Character*>(people[1]);
+	p->IncSpawnedObjects(second);
+	ASSERT_NE(second->CurrentCoverZone, nullptr);
+	EXPECT_TRUE(second->CurrentCoverZone->HoldsSpot(second));
+	EXPECT_TRUE(second->DamageHealth(nullptr, 100000, false, false));
+	EXPECT_EQ(zones[0]->GetOccupied() + zones[1]->GetOccupied(), 1) << "the dead give their spot back";
+	zones[0]->FreeCoverSpot(holder.get());
+}
+
 TEST(SpawnPoint, ClosingGivesBackTheReadyObjects)
 {
 	SpawnLevel level;
@@ -267,7 +356,7 @@ TEST(SpawnPoint, RecordLimitsAreKeptInBounds)
 {
 	SpawnLevel level;
 	level.pool(12);
-	SpawnPointRecord r = record(20);
+	SpawnPointRecord r = record(20, 12);
 	SpawnPoint* p = level.point("sp", r);
 	p->Initialize();
 	EXPECT_EQ(p->GetMaxAlive(), SpawnPoint::MaxObjects);
@@ -276,6 +365,9 @@ TEST(SpawnPoint, RecordLimitsAreKeptInBounds)
 	while (p->IncReadyObjects())
 		++ready;
 	EXPECT_EQ(ready, SpawnPoint::MaxObjects);
+	// the threshold is held with the maximum: eight ready are enough to release
+	p->Update(33);
+	EXPECT_EQ(p->GetAliveCount(), 1);
 	// no metatypes: nothing to reserve
 	r.metatypes.clear();
 	SpawnPoint* none = level.point("none", r);

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -109,6 +111,27 @@ TEST(TriggerZone, ReadsItsRecordAndBuildsItsBoxFromTheSize)
 	EXPECT_NEAR(b.minCorner.X, 100 - 20, 1e-3);
 	EXPECT_NEAR(b.maxCorner.Z, 50 + 50, 1e-3);
 	EXPECT_NEAR(b.maxCorner.Y, 30, 1e-3);
+}
+
+// A zone's box bounds its whole turned rectangle: a square turned 45 or 135 degrees keeps its inside.
+TEST(TriggerZone, ATurnedSquareBoundsItsWholeArea)
+{
+	ZoneLevel level;
+	for (int degrees : {0, 30, 45, 90, 135})
+	{
+		kvtest::LevelObjectRecord o = kvtest::objectrecords::triggerZone(
+			"square" + std::to_string(degrees), 0, 0, 0, TriggerZoneRecord(), 200, 200, 200);
+		o.record.rotation[1] = degrees;
+		TriggerZone* z = static_cast<TriggerZone*>(level.loadRecord(o));
+		ASSERT_NE(z, nullptr) << degrees;
+		z->Initialize();
+		const float a = degrees * 0.017453292f;
+		const float half = 100 * (std::fabs(std::cos(a)) + std::fabs(std::sin(a)));
+		EXPECT_NEAR(z->GetZone(0).maxCorner.X, half, 1e-2) << degrees;
+		EXPECT_NEAR(z->GetZone(0).minCorner.Z, -half, 1e-2) << degrees;
+		EXPECT_TRUE(z->TestInZone(vector3df(0, 0, 0))) << degrees;
+		EXPECT_TRUE(z->TestInZone(vector3df(0, 0, 95))) << degrees;
+	}
 }
 
 TEST(TriggerZone, DamagedRecordsMakeNoObject)
@@ -277,7 +300,13 @@ TEST(TriggerZone, RecordsOfOneNameMergeIntoOneZone)
 	ASSERT_EQ(z->GetZoneCount(), 2);
 	EXPECT_EQ(z->GetZone(1).minCorner, vector3df(950, 250, -70));
 	EXPECT_EQ(z->GetZone(1).maxCorner, vector3df(1050, 350, 30));
-	for (int i = 2; i < TriggerZone::MaxBoxes; ++i)
+	// a mirrored (negative) scale gives the same box, not one turned inside out
+	second.record.scale[0] = -101;
+	EXPECT_EQ(level.loadRecord(second), nullptr);
+	ASSERT_EQ(z->GetZoneCount(), 3);
+	EXPECT_EQ(z->GetZone(2).minCorner, vector3df(950, 250, -70));
+	EXPECT_EQ(z->GetZone(2).maxCorner, vector3df(1050, 350, 30));
+	for (int i = 3; i < TriggerZone::MaxBoxes; ++i)
 		EXPECT_TRUE(z->AddZone(ruv::core::aabbox3df(0, 0, 0, 1, 1, 1)));
 	EXPECT_FALSE(z->AddZone(ruv::core::aabbox3df(0, 0, 0, 1, 1, 1))) << "an 11th box";
 	z->Unspawn();
@@ -346,6 +375,9 @@ TEST(TriggerZone, ActionButtonsOfferTheWeaponsLyingInTheZone)
 	EXPECT_EQ(s.shown, (std::vector<Services::Button>{{5, 0, 120}, {7, 1, 200}, {10, 2, 280}, {20, 3, 360}}));
 	z->ProcessScriptInstruction(162, 0);
 	EXPECT_EQ(s.hidden, (std::vector<int>{0, 1, 2, 3}));
+	// weapon ids of records past any button offer nothing
+	EXPECT_EQ(z->SwitchButtonFromWeapons(INT_MAX, INT_MIN, 5, false), 0);
+	EXPECT_EQ(z->SwitchButtonFromWeapons(INT_MAX, INT_MAX, 5, false), 0);
 	struct Slot
 	{
 		int slot, weapon;
@@ -436,6 +468,15 @@ TEST(Pickup, BoxSpansItsHalfWidthAndScaledHeight)
 	box->Initialize();
 	EXPECT_EQ(box->GetZone(0).minCorner, vector3df(-30, -300, -20));
 	EXPECT_EQ(box->GetZone(0).maxCorner, vector3df(50, 300, 60));
+	// a mirrored (negative) scale or width spans the same box, not one turned inside out
+	p.halfWidth = -40;
+	PickableObject* mirrored = pickup(level, p, {-100, 100, -200});
+	ASSERT_NE(mirrored, nullptr);
+	mirrored->SetPosition(vector3df(10, 0, 20));
+	mirrored->Initialize();
+	EXPECT_EQ(mirrored->GetZone(0).minCorner, vector3df(-30, -300, -20));
+	EXPECT_EQ(mirrored->GetZone(0).maxCorner, vector3df(50, 300, 60));
+	EXPECT_TRUE(mirrored->TestInZone(vector3df(10, 0, 20)));
 }
 
 TEST(Pickup, CharacterTakesWhatItCanUse)

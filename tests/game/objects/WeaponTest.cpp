@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <string>
 
@@ -171,6 +172,10 @@ TEST_F(WeaponTest, AccuracyInterpolatesBetweenBandsAndFollowsTheStance)
 	Hero->PlayerFlag = true;
 	EXPECT_FLOAT_EQ(w->GetAccuracy(), 60);
 	EXPECT_EQ(weapon(p, nullptr, "loose")->GetAccuracy(), 0) << "no owner";
+	// modifiers of a record at the int range's bottom are summed wide
+	w->Modifiers[0] = w->Modifiers[1] = INT_MIN;
+	g_stance.walking = true;
+	EXPECT_NEAR(w->GetAccuracy(), 40 * (2.0 * INT_MIN - 100) / 100, 1e3);
 }
 
 TEST_F(WeaponTest, DamageComesFromTheBandOrThePlayersValues)
@@ -188,6 +193,19 @@ TEST_F(WeaponTest, DamageComesFromTheBandOrThePlayersValues)
 	}
 	Hero->PlayerFlag = true;
 	EXPECT_EQ(w->GetDamage(), 55) << "no sight camera: no bonus";
+	// through the sight the bonus is added; both come from the record and their sum holds
+	ruv::video::IVideoDriver* driver = ruv::video::createNullDriver(nullptr, ruv::core::dimension2d<ruv::s32>(64, 64));
+	CustomSceneManager* scene = new CustomSceneManager(driver, nullptr, nullptr, nullptr, nullptr);
+	Level.Level.sceneManager = scene;
+	w->SightCamera = scene->addCameraSceneNode();
+	scene->setActiveCamera(w->SightCamera);
+	EXPECT_EQ(w->GetDamage(), 60);
+	w->PlayerDamage = INT_MAX;
+	EXPECT_EQ(w->GetDamage(), INT_MAX);
+	w->SightCamera = nullptr;
+	Level.Level.sceneManager = nullptr;
+	scene->drop();
+	driver->drop();
 }
 
 TEST_F(WeaponTest, PlayerDamageFallsOffWithDistance)

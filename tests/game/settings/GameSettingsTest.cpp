@@ -154,6 +154,51 @@ TEST_F(Settings, StoredValuesOutsideTheTablesAreNotTrusted)
 	}
 }
 
+// A file's numbers are brought into their ranges at load: what they reach (the sound manager,
+// the sticks, the controls page's scheme number, the match's model table) takes only those.
+TEST_F(Settings, StoredNumbersAreBroughtIntoTheirRanges)
+{
+	struct Case
+	{
+		int32_t stored;
+		int loaded;
+		int32_t kvtest::SaveFileWriter::*written;
+		int GameSettings::*read;
+	} cases[] = {{1000, 100, &SaveFileWriter::effectsVolume, &GameSettings::EffectsVolume},
+		{-7, 0, &SaveFileWriter::musicVolume, &GameSettings::MusicVolume},
+		{0x7FFFFFFF, 100, &SaveFileWriter::cameraSpeed, &GameSettings::CameraSpeed},
+		{-1, 0, &SaveFileWriter::cameraSpeed, &GameSettings::CameraSpeed},
+		{0x7FFFFFFF, 63, &SaveFileWriter::controlScheme, &GameSettings::ControlScheme},
+		{-3, 0, &SaveFileWriter::controlScheme, &GameSettings::ControlScheme},
+		{-9, -1, &SaveFileWriter::savedLevel, &GameSettings::SavedLevel},
+		{8, -1, &SaveFileWriter::modelId, &GameSettings::MultiplayerModelId},
+		{-2, -1, &SaveFileWriter::modelId, &GameSettings::MultiplayerModelId},
+		{7, 7, &SaveFileWriter::modelId, &GameSettings::MultiplayerModelId},
+		{55, 55, &SaveFileWriter::effectsVolume, &GameSettings::EffectsVolume}};
+	for (const Case& c : cases)
+	{
+		SaveFileWriter w;
+		w.*c.written = c.stored;
+		w.bestTimes[3] = -40;
+		writeSave(w.build());
+		GameSettings l;
+		ASSERT_TRUE(l.LoadSettings());
+		EXPECT_EQ(l.*c.read, c.loaded) << c.stored;
+		EXPECT_EQ(l.BestTimes[3], 0) << "no time yet";
+	}
+}
+
+// The cheat's unlock is saved with the rest of what it changed.
+TEST_F(Settings, UnlockingEverythingSurvivesARestart)
+{
+	GameSettings s;
+	s.UnlockAll();
+	GameSettings l;
+	ASSERT_TRUE(l.LoadSettings());
+	EXPECT_TRUE(l.FourthDifficultyUnlocked);
+	EXPECT_EQ(l.Progress[3], s.Progress[3]);
+}
+
 TEST_F(Settings, FileThatEndsEarlyKeepsStartingValuesBehindItsEnd)
 {
 	SaveFileWriter w;

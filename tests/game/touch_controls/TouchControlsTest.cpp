@@ -543,6 +543,22 @@ TEST_F(Controls, ScriptsRequestDeferAndStopTheirRecursion)
 	l->ProcessScriptInstruction(1, 30, nullptr);
 	l->ProcessScriptInstruction(47, 0, nullptr);
 	EXPECT_EQ(Engine->GetRequestCount(), 0) << "without a running level nothing happens";
+
+	// a full list of scripts that each run the whole list: the work of one run is bounded
+	// by the list's length at every depth, not its length to the power of the depth
+	for (int i = 0; i < MenuControl::MaxScripts; ++i)
+	{
+		l->scriptOps[i] = 24;
+		l->scriptArgs[i] = 0;
+	}
+	l->scriptCount = MenuControl::MaxScripts;
+	l->ProcessScriptInstruction(24, 0, nullptr);
+	EXPECT_EQ(l->ScriptSteps, MenuControl::MaxScriptDepth * MenuControl::MaxScripts);
+	l->scriptOps[0] = 0;
+	l->scriptArgs[0] = 9;
+	l->scriptCount = 1;
+	l->ProcessScriptInstruction(25, 0, nullptr);
+	EXPECT_EQ(l->buttonEvent, 9) << "the next run starts afresh";
 }
 
 TEST_F(Controls, InstructionSixHandsTheFingerToTheStickUnderAButton)

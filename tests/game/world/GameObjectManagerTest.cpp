@@ -71,6 +71,9 @@ struct Probe : GameObject
 		State |= STATE_INITIALIZED;
 		if (Order)
 			Order->push_back(this);
+		// leaving its room moves it to the end of the list
+		if (Room && LeavesRoom)
+			Room->RemoveObject(this);
 	}
 	void Update(int) override { ++Updates; }
 	void Synchronize3dObject() override
@@ -79,12 +82,22 @@ struct Probe : GameObject
 		State &= ~STATE_NEEDS_SYNC3D;
 	}
 	void OnObjectCreated(GameObject* o) override { Created.push_back(o); }
+	void OnMCRespawn() override
+	{
+		++Restores;
+		if (MoveTo)
+			MoveTo->AddObject(this);
+	}
 
 	std::vector<Probe*>* Order;
 	std::vector<GameObject*> Dependencies;
 	int ReportedCount = -1;
 	int Updates = 0;
 	int Syncs = 0;
+	int Restores = 0;
+	bool LeavesRoom = false;
+	//! the room a checkpoint restore puts it in
+	SceneRoom* MoveTo = nullptr;
 	std::vector<GameObject*> Created;
 };
 
@@ -403,6 +416,91 @@ TEST_F(RoomPasses, ObjectsOutOfPlayLeaveTheirRoomAndAreFreedAtThePassEnd)
 	// the runs of the other rooms are whole
 	EXPECT_EQ(room(0)->GetFirst()->Next, Probes[0]);
 	EXPECT_EQ(room(0)->GetFirst(), Player);
+}
+
+TEST_F(RoomPasses, AFreedObjectLeavesTheRestOfItsRoomInItsRun)
+{
+	struct Case
+	{
+		const char* what;
+		int room;
+		//! the freed object's place in its room's run of three
+		int place;
+	};
+	// room 2 sleeps through the pass: only the deletion takes its objects out; room 1 is walked
+	const Case cases[] = {{"first of a sleeping room", 2, 0}, {"inside a sleeping room", 2, 1},
+		{"last of a sleeping room", 2, 2}, {"first of a walked room", 1, 0}, {"last of a walked room", 1, 2}};
+	for (const Case& c : cases)
+	{
+		TearDown();
+		Probes.clear();
+		SetUp();
+		// the room's run: probe, then two more, in list order
+		std::vector<Probe*> run = {Probes[c.room]};
+		for (int i = 0; i < 2; ++i)
+		{
+			run.push_back(new Probe(Level, ("extra" + std::to_string(i)).c_str()));
+			Objects.Add(run.back());
+		}
+		room(c.room)->AddObject(run[2]);
+		room(c.room)->AddObject(run[1]);
+		std::vector<GameObject*> listed;
+		for (GameObject* o = room(c.room)->GetFirst(); o && o->GetRoom() == room(c.room); o = o->Next)
+			listed.push_back(o);
+		ASSERT_EQ(listed.size(), 3u) << c.what;
+		listed[(size_t)c.place]->RequestDelete();
+		if (c.room == 1)
+			room(1)->Activate(nullptr);
+		Objects.UpdateGameObjects(30);
+		const char* fault = "";
+		EXPECT_TRUE(Scene->CheckRoomRuns(&fault)) << c.what << ": " << fault;
+		std::vector<GameObject*> left;
+		for (GameObject* o = room(c.room)->GetFirst(); o && o->GetRoom() == room(c.room); o = o->Next)
+			left.push_back(o);
+		listed.erase(listed.begin() + c.place);
+		EXPECT_EQ(left, listed) << c.what;
+		// the others are updated when their room, and the way to it, wake
+		for (int k = 1; k <= c.room; ++k)
+			room(k)->Activate(nullptr);
+		const int before = static_cast<Probe*>(listed[0])->Updates + static_cast<Probe*>(listed[1])->Updates;
+		Objects.UpdateGameObjects(30);
+		EXPECT_EQ(static_cast<Probe*>(listed[0])->Updates + static_cast<Probe*>(listed[1])->Updates, before + 2)
+			<< c.what;
+	}
+}
+
+TEST_F(RoomPasses, ACheckpointRestoreTellsEachRestoredObjectOnceThoughItChangesRooms)
+{
+	// each probe moves to the next room's run as it is restored: a walk by the links would follow
+	// it there and leave the objects between behind
+	for (int k = 0; k < 4; ++k)
+	{
+		Probes[k]->DataFlags |= GameObject::FLAG_CHECKPOINT_RESTORED;
+		Probes[k]->MoveTo = room((k + 2) % 4);
+	}
+	Outside->DataFlags |= GameObject::FLAG_CHECKPOINT_RESTORED;
+	Level.OnMCRespawn();
+	for (Probe* p : Probes)
+		EXPECT_EQ(p->Restores, 1) << p->GetName();
+	EXPECT_EQ(Outside->Restores, 1);
+	const char* fault = "";
+	EXPECT_TRUE(Scene->CheckRoomRuns(&fault)) << fault;
+}
+
+TEST_F(RoomPasses, InitialisationReachesObjectsThatAnEarlierOneJumpedOver)
+{
+	for (GameObject* o = Objects.GetHead(); o; o = o->Next)
+		o->State |= GameObject::STATE_INITIALIZED;
+	// a in room 1's run, b after it; a's initialisation takes it to the end of the list
+	Probe* a = new Probe(Level, "a");
+	Objects.Add(a);
+	room(1)->AddObject(a);
+	a->LeavesRoom = true;
+	Probe* b = new Probe(Level, "b");
+	Objects.Add(b);
+	Objects.InitializeGameObjects();
+	EXPECT_TRUE(a->IsInitialized());
+	EXPECT_TRUE(b->IsInitialized());
 }
 
 TEST_F(RoomPasses, NoPlayerRoomSkipsTheRoomPassOnly)

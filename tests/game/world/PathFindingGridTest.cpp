@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <memory>
 #include <string>
 
@@ -72,7 +73,9 @@ TEST(PathFindingGrid, DamagedSizesLoadAnEmptyGrid)
 	for (const Case c : {Case{"negative width", -3, 4, 16, 0}, Case{"zero height", 4, 0, 16, 0},
 			 Case{"tile size 0", 2, 2, 0, 4}, Case{"negative tile size", 2, 2, -16, 4},
 			 Case{"product past the bytes", 1000, 1000, 16, 8}, Case{"product overflowing 32 bits", 0x10000, 0x10000, 16, 4},
-			 Case{"huge", 0x7FFFFFFF, 0x7FFFFFFF, 16, 0}})
+			 Case{"huge", 0x7FFFFFFF, 0x7FFFFFFF, 16, 0},
+			 // path nodes hold columns and rows in 16 bits
+			 Case{"wider than a node's column", 32768, 1, 16, 32768}, Case{"higher than a node's row", 1, 32768, 16, 32768}})
 	{
 		WalkGridWriter w;
 		w.width = c.w;
@@ -89,6 +92,32 @@ TEST(PathFindingGrid, DamagedSizesLoadAnEmptyGrid)
 	// a cut header, and a cut tile table
 	EXPECT_TRUE(load(WalkGridWriter::open(3, 3, 16).build().substr(0, 20))->IsEmpty());
 	EXPECT_TRUE(load(WalkGridWriter::open(3, 3, 16).build().substr(0, 28 + 8 * 4))->IsEmpty());
+}
+
+TEST(PathFindingGrid, TheWidestGridANodeCanWalkLoads)
+{
+	auto g = load(WalkGridWriter::open(32767, 1, 16));
+	EXPECT_EQ(g->GetWidth(), 32767);
+	EXPECT_TRUE(g->GetTile(32766, 0)->IsWalkable());
+}
+
+TEST(PathFindingGrid, HeightsOnBasesFarFromZeroAreClamped)
+{
+	struct Case
+	{
+		int base, height, expected;
+	};
+	for (const Case c : {Case{INT_MAX - 5, 100, INT_MAX}, Case{INT_MIN + 5, -100, INT_MIN}, Case{1000, -7, 993}})
+	{
+		WalkGridWriter w = WalkGridWriter::open(2, 1, 16);
+		w.originY = c.base;
+		w.at(1, 0) = WalkGridWriter::tile(true, c.height);
+		auto g = load(w);
+		EXPECT_EQ(g->GetTileY(1, 0), c.expected) << c.base;
+		int x, y, z;
+		g->TileToVisualPosition(1, 0, x, y, z);
+		EXPECT_EQ(y, c.expected) << c.base;
+	}
 }
 
 TEST(PathFindingGrid, SettersKeepTheirFieldsAndTheGrid)

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -156,6 +157,20 @@ TEST(PathFinding, ClimbsTheStairsOntoTheOtherFloor)
 	EXPECT_TRUE(s.Finder->IsPathClearNextFloor(190, 50, 0, 230, 50, floor));
 	EXPECT_EQ(floor, 1);
 	EXPECT_FALSE(s.Finder->IsPathClear(30, 250, 0, 230, 50, 1));
+}
+
+TEST(PathFinding, FloorsOnBasesFarApartCompareTheirHeightsWide)
+{
+	// the way along the low floor is blocked; the high one is open, but no step spans the two
+	WalkGridWriter low = open(2, 1);
+	low.originY = INT_MIN + 10;
+	low.at(1, 0) = WalkGridWriter::tile(false);
+	WalkGridWriter high = open(2, 1);
+	high.originY = INT_MAX - 10;
+	Search s({low, high});
+	int floor = -1;
+	EXPECT_FALSE(s.Finder->IsPathClearNextFloor(0, 0, 0, 10, 0, floor));
+	EXPECT_EQ(s.Finder->GetTileY(1, 10, 0), INT_MAX - 10);
 }
 
 TEST(PathFinding, RoundsTheCornerOfABlockedDiagonalStep)

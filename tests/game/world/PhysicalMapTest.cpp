@@ -2,9 +2,11 @@
 // re-test of the previous triangle, owned meshes and the fixed capacities.
 #include "engine/core/CMatrix4.h"
 #include "game/objects/GameObject.h"
+#include "game/world/PathFindingGrid.h"
 #include "game/world/PhysicalMap.h"
 #include "tests/game/support/LevelContent.h"
 
+#include <limits>
 #include <memory>
 
 namespace
@@ -109,6 +111,41 @@ TEST_F(PhysicalMapTest, OwnedMeshesAnswerOnlyInsideTheirOwnersBounds)
 	Map->RemoveMesh(index);
 	EXPECT_EQ(Map->GetFloor(0)->count, 1);
 	EXPECT_EQ(Map->GetFloor(1)->count, 1);
+}
+
+TEST_F(PhysicalMapTest, AWalkGridComputedOverAFloorStaysInRangeWhereverItsModelLies)
+{
+	PathFindingGrid ground(*Map->GetFloor(0), lf::TileSize, nullptr, nullptr);
+	ASSERT_FALSE(ground.IsEmpty());
+	int c, r;
+	ground.WorldToTilePosition(150, 150, c, r);
+	EXPECT_TRUE(ground.GetTile(c, r)->IsWalkable());
+	EXPECT_NEAR(ground.GetTileY(c, r), 0, 2);
+	// the same model with corners from far outside int range, or wider than a grid holds
+	const float nan = std::numeric_limits<float>::quiet_NaN();
+	struct Case
+	{
+		const char* what;
+		vector3df min, max;
+		bool grid;
+	};
+	const Case cases[] = {{"far below int range", vector3df(-3e9f), vector3df(-3e9f + 512), true},
+		{"far above it", vector3df(3e9f), vector3df(3e9f + 512), true},
+		{"wider than a grid", vector3df(-1e20f), vector3df(1e20f), false}, {"not a number", vector3df(nan), vector3df(nan), true}};
+	for (const Case& k : cases)
+	{
+		Physics::Mesh far(Ids.floor0);
+		far.minCorner = k.min;
+		far.maxCorner = k.max;
+		PhysicalMap::Floor floor;
+		ASSERT_EQ(floor.AddMesh(&far, nullptr, nullptr), 0);
+		PathFindingGrid g(floor, lf::TileSize, nullptr, nullptr);
+		EXPECT_EQ(!g.IsEmpty(), k.grid) << k.what;
+		int x, y, z;
+		g.TileToVisualPosition(0, 0, x, y, z);
+		g.GetTileY(0, 0);
+		EXPECT_FALSE(g.GetTile(0, 0)->IsWalkable()) << k.what << ": no floor under it";
+	}
 }
 
 TEST_F(PhysicalMapTest, CapacitiesHoldTheFirstEntries)

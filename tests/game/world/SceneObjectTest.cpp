@@ -11,11 +11,15 @@
 #include "engine/video/S3DVertex.h"
 #include "engine/video/SMaterial.h"
 #include "game/world/ManualBatchCompileCallback.h"
+#include "game/objects/GameObject.h"
+#include "game/objects/GameObjectState.h"
 #include "game/world/ManualBatchSceneNode.h"
 #include "game/world/LODSelector.h"
 #include "game/world/SceneAnimationSet.h"
 #include "tests/game/support/ModelContent.h"
 
+#include <climits>
+#include <cmath>
 #include <cstring>
 #include <memory>
 
@@ -389,6 +393,63 @@ TEST_F(SceneObjectTest, RootMotionMovesTheObjectNotTheModel)
 	EXPECT_TRUE(m->Update(150));
 	EXPECT_NEAR(1.f, m->motionDelta.Z, 1e-3);
 	EXPECT_EQ(50, m->animationTime % 1000);
+}
+
+TEST_F(SceneObjectTest, ALoopingTimeKeepsItsPlaceInTheLoopHoweverLongItPlays)
+{
+	// steps as large as an animation speed from state data makes them: the time never runs past an int
+	std::unique_ptr<SceneObject> m = animated(false, false, false);
+	m->SwitchAnim(Walk, 0, true);
+	m->Update(250);
+	for (int i = 0; i < 4; ++i)
+		m->Update(INT_MAX - 1000 + 1000 * (i % 2));
+	EXPECT_GE(m->animationTime, 0);
+	// the walk lasts 1000 ms: 250 + 2 × (INT_MAX - 1000) + 2 × INT_MAX, taken in its loop
+	EXPECT_EQ(m->animationTime % 1000, (int)((250 + 4LL * INT_MAX - 2000) % 1000));
+	EXPECT_NEAR(2 * (m->animationTime % 1000) / 1000.f, named(*m, "Spine")->getPosition().X, 0.07f);
+}
+
+TEST_F(SceneObjectTest, AnObjectsStateBlendsAndStepsItsModelWithinRangeAtAnySpeed)
+{
+	std::unique_ptr<SceneObject> m = animated(false, true, false);
+	m->SwitchAnim(Walk, 0, true);
+	GameObject o(GameObject::TYPE_OBJECT);
+	o.Models[0] = o.Model = m.get();
+	o.ModelCount = 1;
+	o.SetAnimPrefix("char_");
+	// a state of the data whose blend time and speed multiply past an int
+	Structs::GameObjectState record{};
+	record.type = 13;
+	record.subAutomat = -1;
+	record.animNames = const_cast<char*>("run");
+	record.blendTime = 1000000000;
+	record.speedPercent = 300;
+	record.instructionCode = -1;
+	StateAutomat machine(o, nullptr);
+	GameObjectState state(machine, record, o);
+	state.ResolveAnims(o);
+	ASSERT_TRUE(state.HasAnim());
+	o.SA_OnFocusGain(state, true);
+	EXPECT_EQ(m->currentAnimation, Run);
+	EXPECT_EQ(m->transitionTime, INT_MAX) << "the blend is clamped";
+	// and a speed whose step runs past an int
+	struct Case
+	{
+		float speed;
+		int step;
+	};
+	for (const Case c : {Case{1e12f, INT_MAX}, Case{-1e12f, INT_MIN}, Case{std::nanf(""), 0}, Case{2.5f, 250}})
+	{
+		o.AnimSpeed = c.speed;
+		EXPECT_EQ(o.AnimStep(100), c.step) << c.speed;
+	}
+	o.AnimSpeed = 1e12f;
+	o.SA_OnUpdate(state, 100);
+	EXPECT_GE(m->animationTime, 0);
+	// an animation as long as an int holds still has frames
+	EXPECT_EQ(GameObject::AnimFrame(100, INT_MAX), 3);
+	o.Models[0] = o.Model = nullptr;
+	o.ModelCount = 0;
 }
 
 TEST_F(SceneObjectTest, LoopOffClampsAndNeverReportsALoop)

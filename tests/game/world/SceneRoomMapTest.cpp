@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -169,6 +170,37 @@ TEST_F(SceneRoomMapTest, NoTileSizeOrNoCoordinatePicksAndSnapsNothing)
 		EXPECT_TRUE(same(p.Z, q.Z) || p.Z == 0) << p.Z;
 		EXPECT_TRUE(p.X != 0 || q.X == -50) << "a good coordinate still snaps";
 	}
+}
+
+TEST_F(SceneRoomMapTest, HeadersPastWhatTheTreeSplitsGiveAMapWithoutRooms)
+{
+	struct Case
+	{
+		const char* what;
+		int32_t width, height;
+	};
+	// a far pick on a negative split would take the split from a column past int range
+	for (const Case c : {Case{"widest int", INT_MAX, 1}, Case{"past 16 bits", 32768, 1}, Case{"negative", -4, 4},
+			 Case{"highest int", 1, INT_MAX}})
+	{
+		RoomMapWriter m;
+		m.Width = c.width;
+		m.Height = c.height;
+		m.TileSize = 1;
+		std::unique_ptr<SceneRoomMap> map(
+			load(m.build(N::quad(-32768, -32768, {N::none(), N::leaf(1, 1, {0}), N::none(), N::leaf(1, 1, {0})}))));
+		EXPECT_EQ(nullptr, map->PickRoom(core::vector3df(2147483000.f, 0, 0))) << c.what;
+		EXPECT_EQ(nullptr, map->PickRoom(core::vector3df(0, 0, 2147483000.f))) << c.what;
+		EXPECT_EQ(SceneRoomMap::NoRoom, map->GetCell(0, 0)) << c.what;
+	}
+	// the widest map the tree splits: a far cell past a negative split is no cell
+	RoomMapWriter m;
+	m.Width = m.Height = SceneRoomMap::MaxSide;
+	m.TileSize = 1;
+	std::unique_ptr<SceneRoomMap> map(
+		load(m.build(N::quad(-32768, -32768, {N::none(), N::leaf(1, 1, {1}), N::none(), N::leaf(1, 1, {2})}))));
+	EXPECT_EQ(nullptr, map->PickRoom(core::vector3df(32000, 0, 32000)));
+	EXPECT_EQ(SceneRoomMap::NoRoom, map->GetCell(SceneRoomMap::MaxSide - 1, 0));
 }
 
 TEST_F(SceneRoomMapTest, CutsRectanglesIntoLeavesBelow72EmptyCells)

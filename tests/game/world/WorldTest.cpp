@@ -1,21 +1,33 @@
 // The level built from its written descriptor over the null driver: load and lifetime, the
 // frame, caches, pools, shared models, checkpoints, deletion notices and the statistics.
+#include "engine/scene/ICameraSceneNode.h"
 #include "engine/scene/ISceneCollisionManager.h"
+#include "game/io/BufferStream.h"
+#include "game/io/DataStream.h"
+#include "game/memory/GameLimits.h"
 #include "game/objects/Character.h"
 #include "game/objects/CoverZone.h"
+#include "game/objects/FPArms.h"
+#include "game/objects/GameCamera.h"
 #include "game/objects/GameObjectManager.h"
 #include "game/objects/SpawnPoint.h"
+#include "game/objects/Weapon.h"
 #include "game/settings/GameSettings.h"
 #include "game/sound/SoundManagerOpenAL.h"
 #include "game/world/CustomSceneManager.h"
 #include "game/world/PathFinding.h"
+#include "game/world/SceneObject.h"
 #include "game/world/SceneRoom.h"
 #include "game/world/World.h"
 #include "game/world/WorldDescriptor.h"
 #include "tests/game/support/LevelContent.h"
+#include "tools/writers/LevelDataWriter.h"
+
+#include <pthread.h>
 
 #include <climits>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 
 namespace
@@ -141,6 +153,33 @@ protected:
 	}
 };
 
+//! A level whose pools ask for more than any level holds: 2^28 markers, a metatype that makes
+//! nothing INT_MAX times, and 2^28 crates besides the usual ones.
+class WorldPoolTest : public WorldTest
+{
+protected:
+	void SetUp() override
+	{
+		kvtest::LevelDescriptorWriter d = lf::descriptor(Ids);
+		d.objectPool = {0x10000000, lf::MarkerMetatype, INT_MAX, 9999};
+		d.graphicalPool = {0x10000000, Ids.crate, lf::CratesInPool, Ids.crate};
+		Extra.push_back({34, "data/levels/other/pools.world", d.build()});
+		WorldTest::SetUp();
+	}
+};
+
+TEST_F(WorldPoolTest, PoolCountsAreCutToWhatALevelHolds)
+{
+	World& w = load(-1, 34);
+	ASSERT_TRUE(w.IsLoaded());
+	EXPECT_EQ(w.CountAvailableObject(lf::MarkerMetatype), gamelimits::MaxPoolCount)
+		<< "the markers fill the pools' room, and the metatype that makes nothing adds none";
+	EXPECT_LE(w.GetObjects()->Size(), 100 + gamelimits::MaxPoolCount);
+	ASSERT_EQ(w.graphicalPool.Instances.count(Ids.crate), 1u);
+	EXPECT_EQ(w.graphicalPool.Instances[Ids.crate].size(), (size_t)gamelimits::MaxPoolCount)
+		<< "both pairs of the crate together";
+}
+
 TEST_F(WorldVariantTest, RefusesWhatCannotBeALevel)
 {
 	World& w = load(0, 30);
@@ -254,6 +293,102 @@ TEST_F(WorldTest, SharedModelsMoveToTheLastRequester)
 	EXPECT_FALSE(guard->IsUnspawned());
 	EXPECT_TRUE(guard->State & GameObject::STATE_SHARED_MODEL_LOST);
 	EXPECT_EQ(w.GetShared3DObject(12345, civilian, &previous), nullptr);
+}
+
+TEST_F(WorldTest, ACameraTakesTheNodeOfTheSharedModelItGetsBack)
+{
+	World& w = load();
+	// two shared camera rigs for three cameras
+	std::vector<GraphicalPoolInstance>& rigs = w.graphicalPool.Instances[Ids.cameraRig];
+	for (int i = 0; i < 2; ++i)
+	{
+		GraphicalPoolInstance rig;
+		rig.model = new SceneObject(Ids.cameraRig);
+		w.GetSceneManager()->getRootSceneNode()->addChild(rig.model->root);
+		rigs.push_back(rig);
+	}
+	kvtest::LevelObjectWriter records;
+	for (const char* name : {"cam_a", "cam_b", "cam_c"})
+		records.add(kvtest::objectrecords::camera(name, Ids.cameraRig, lf::CameraX, lf::CameraY, lf::CameraZ));
+	std::string bytes = records.build();
+	BufferStream stream(BufferStream::MODE_READ, (int)bytes.size(), &bytes[0]);
+	DataStream in(stream, DataStream::ENDIAN_BIG);
+	ASSERT_TRUE(w.GetObjects()->Load(in));
+	GameCamera* a = static_cast<GameCamera*>(named("cam_a"));
+	GameCamera* b = static_cast<GameCamera*>(named("cam_b"));
+	ASSERT_NE(a, nullptr);
+	ASSERT_NE(a->GetCamera(), nullptr);
+	const auto under = [](ruv::scene::ISceneNode* node, const SceneObject* model) {
+		for (; node; node = node->getParent())
+			if (model && node == model->root)
+				return true;
+		return false;
+	};
+	EXPECT_TRUE(under(a->GetCamera(), a->GetModel()));
+	// the third camera took the first one's rig; once the second leaves play, the first takes
+	// the second's rig back, with its own camera node
+	ASSERT_TRUE(a->State & GameObject::STATE_SHARED_MODEL_LOST);
+	b->Unspawn();
+	ASSERT_NE(a->Validate3DObject(), nullptr);
+	EXPECT_EQ(a->GetModel(), rigs[1].model);
+	ASSERT_NE(a->GetCamera(), nullptr);
+	EXPECT_TRUE(under(a->GetCamera(), a->GetModel())) << "not the node of the rig another camera holds";
+	EXPECT_EQ(a->GetCamera()->getNearValue(), 7.0f);
+}
+
+TEST_F(WorldTest, ARespawnAtTheCheckpointBringsTheArmsAndTheCarriedPlayerBack)
+{
+	World& w = load();
+	w.Start();
+	Character* player = w.GetMainCharacter();
+	FPArms* arms = player->GetFPArms();
+	ASSERT_NE(arms, nullptr);
+	w.UpdateCheckPointObjects(false);
+	// the arms far away, the player carried by the camera object
+	arms->SetPosition(ruv::core::vector3df(5000, 0, 5000));
+	GameObject* carrier = named("cam_overview");
+	ASSERT_NE(carrier->GetModel(), nullptr);
+	player->AttachedTo = carrier;
+	w.OnMCRespawn();
+	EXPECT_EQ(player->GetPosition(), carrier->GetPosition()) << "the player stands where his carrier is";
+	player->AttachedTo = nullptr;
+	EXPECT_LT(arms->GetPosition().getDistanceFrom(player->GetPosition()), 100.f) << "the arms snap back to him";
+	// a failure takes the player out of his sight first
+	Weapon* gun = player->GetCurrentWeapon();
+	ASSERT_NE(gun, nullptr);
+	gun->SightCamera = w.GetSceneManager()->addCameraSceneNode(nullptr);
+	w.GetSceneManager()->setActiveCamera(gun->SightCamera);
+	ASSERT_TRUE(player->IsInIronSight());
+	w.FailMission(true, -1);
+	EXPECT_FALSE(player->IsInIronSight());
+	EXPECT_EQ(w.GetSceneManager()->getActiveCamera(), player->GetFirstPersonCamera());
+	gun->SightCamera = nullptr;
+	// a killed spawn point is no longer placed in the level at the next checkpoint
+	SpawnPoint* point = static_cast<SpawnPoint*>(named("sp_enemies"));
+	ASSERT_TRUE(point->PlacedInLevel);
+	point->Kill();
+	w.UpdateCheckPointObjects(false);
+	EXPECT_FALSE(point->PlacedInLevel);
+}
+
+TEST_F(WorldTest, ANetworkPlayerWearsItsHeadObjectAtItsHead)
+{
+	World& w = load();
+	// a pooled network player wearing the soldier, and a free head object
+	GameObject* remote = w.GetAvailableObject(lf::NetworkMetatype);
+	ASSERT_NE(remote, nullptr);
+	ASSERT_NE(remote->CreateAndAddMesh(Ids.soldier), nullptr);
+	GameObject* head = new GameObject(GameObject::TYPE_OBJECT, nullptr, w);
+	head->Metatype = World::HeadObject;
+	w.GetObjects()->Add(head);
+	head->Unspawn();
+	Character* c = w.MP_SpawnNetworkObject(0, "remote", true, false);
+	ASSERT_EQ(c, remote);
+	EXPECT_FALSE(head->IsUnspawned());
+	EXPECT_EQ(head->GetOwner(), c);
+	EXPECT_EQ(head->AttachedTo, c);
+	ASSERT_NE(c->FindDummy("Bip01_Head"), nullptr);
+	EXPECT_EQ(head->AttachNode, c->FindDummy("Bip01_Head"));
 }
 
 TEST_F(WorldTest, CheckpointRestoresPortalsAndFailureText)
@@ -521,6 +656,77 @@ TEST_F(WorldTest, RaysStopAtClosedPortals)
 	PhysicalMap::CollisionResult none = w.CollideRay(player, start, dir, nullptr);
 	EXPECT_EQ(none.floor, -1);
 	EXPECT_EQ(none.distance, 0);
+}
+
+//! Runs f on a thread of a small stack: a walk whose depth grows with its input would overflow it.
+void onSmallStack(const std::function<void()>& f)
+{
+	pthread_attr_t attributes;
+	pthread_attr_init(&attributes);
+	pthread_attr_setstacksize(&attributes, 1 << 20);
+	pthread_t thread;
+	std::function<void()> run = f;
+	ASSERT_EQ(pthread_create(&thread, &attributes,
+				  [](void* p) -> void* {
+					  (*static_cast<std::function<void()>*>(p))();
+					  return nullptr;
+				  },
+				  &run),
+		0);
+	pthread_join(thread, nullptr);
+	pthread_attr_destroy(&attributes);
+}
+
+//! n rooms in a chain, each with an open portal into the next: its box, round the origin, is on
+//! every ray's path through the origin and holds the camera there.
+std::vector<std::unique_ptr<SceneRoom>> chainOfRooms(int n)
+{
+	std::vector<std::unique_ptr<SceneRoom>> rooms;
+	for (int i = 0; i < n; ++i)
+		rooms.emplace_back(new SceneRoom(nullptr, nullptr));
+	for (int i = 0; i + 1 < n; ++i)
+		rooms[(size_t)i]->AddPortal(new ScenePortal(nullptr, rooms[(size_t)i + 1].get(), nullptr));
+	return rooms;
+}
+
+TEST(WorldRays, ARayCrossesAnyNumberOfOpenRoomsOnAStackOfItsOwn)
+{
+	WorldDescriptor none;
+	World level(none, -1);
+	const int n = 10000;
+	std::vector<std::unique_ptr<SceneRoom>> rooms = chainOfRooms(n);
+	const ruv::core::vector3df start(-5, 0, 0), dir(10, 0, 0);
+	PhysicalMap::CollisionResult r;
+	onSmallStack([&] { r = level.CollideRayRooms(rooms[0].get(), start, dir, nullptr); });
+	EXPECT_TRUE(rooms[(size_t)n - 1]->WasCollided(level.rayStamp)) << "the last room is reached";
+	EXPECT_LT(r.distance, 0) << "nothing hit";
+	EXPECT_EQ(r.portal, rooms[0]->GetPortals()[0]);
+	// a closed portal near the end stops the ray on its quad, and the rooms behind it stay unreached
+	rooms[(size_t)n - 3]->GetPortals()[0]->Close();
+	++level.rayStamp;
+	onSmallStack([&] { r = level.CollideRayRooms(rooms[0].get(), start, dir, nullptr); });
+	EXPECT_EQ(r.floor, 0);
+	EXPECT_NEAR(r.distance, 5, 0.01f);
+	EXPECT_TRUE(rooms[(size_t)n - 3]->WasCollided(level.rayStamp));
+	EXPECT_FALSE(rooms[(size_t)n - 2]->WasCollided(level.rayStamp));
+}
+
+TEST(WorldRooms, TheObjectsPassesReachAnyNumberOfRoomsOnAStackOfTheirOwn)
+{
+	WorldDescriptor none;
+	World level(none, -1);
+	GameObjectManager objects(level);
+	const int n = 10000;
+	// every room awake: the update walks them all from the first
+	std::vector<std::unique_ptr<SceneRoom>> awake = chainOfRooms(n);
+	for (auto& r : awake)
+		r->Activate(nullptr);
+	onSmallStack([&] { objects.UpdateGameObjects(awake[0].get(), 30); });
+	EXPECT_EQ(objects.GetRoomsVisited(), n);
+	// every room seen through the one before: the synchronisation walks them all
+	std::vector<std::unique_ptr<SceneRoom>> seen = chainOfRooms(n);
+	onSmallStack([&] { objects.Synchronize3dObjects(seen[0].get(), nullptr, SPortalViewFrustum()); });
+	EXPECT_TRUE(seen[(size_t)n - 1]->WasRendered(0)) << "the last room is reached";
 }
 
 class WorldStatsTest : public WorldTest

@@ -14,6 +14,11 @@
 
 #include <gloox/client.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <memory>
 #include <string>
@@ -81,6 +86,10 @@ public:
 	void OnChatRoomConfigResult(const char* room, bool success) override
 	{
 		calls.push_back(std::string("config ") + room + " " + (success ? "ok" : "failed"));
+	}
+	void OnChatRoomError(const char* room, int error) override
+	{
+		calls.push_back(std::string("room error ") + room + " " + std::to_string(error));
 	}
 };
 
@@ -319,6 +328,60 @@ QL_TEST(ChatClient, KeepAliveAfterThreeMinutesOfSilence)
 	c.until([] { return false; }, 200);
 	EXPECT_TRUE(c.alice.chat->IsConnected());
 	EXPECT_FALSE(c.alice.chat->IsError());
+}
+
+// A room that refuses a join tells the room observer why: here the nick is taken.
+QL_TEST(ChatClient, ARefusedJoinReachesTheRoomObserver)
+{
+	Chat c;
+	ASSERT_TRUE(c.server.ready()) << c.server.log();
+	c.login(c.alice, "alice");
+	c.login(c.bob, "bob");
+	const std::string room = "lounge@conference.test.local";
+	std::unique_ptr<QuillonChatRoom> lounge(c.alice.chat->CreateChatRoom(const_cast<char*>("lounge"),
+		const_cast<char*>("alice")));
+	ASSERT_TRUE(c.until([&] { return c.alice.observer.has("room presence " + room + " alice 1"); }));
+	std::unique_ptr<QuillonChatRoom> taken(c.bob.chat->AcceptRoomInvitation(const_cast<char*>(room.c_str()),
+		const_cast<char*>("alice")));
+	ASSERT_TRUE(c.until([&] { return c.bob.observer.count("room error ") == 1; }))
+		<< ::testing::PrintToString(c.bob.observer.calls);
+	EXPECT_EQ(c.bob.observer.calls.back(), "room error " + room + " " + std::to_string(gloox::StanzaErrorConflict));
+}
+
+// A server that takes the connection and never answers: the login is given up
+// after its time-out, and the observer hears of it as a disconnection.
+QL_TEST(ChatClient, ALoginThatNeverConnectsEndsAtItsTimeOut)
+{
+	// a listening socket that nothing accepts from: the system takes the connection, no one answers
+	const int silent = socket(AF_INET, SOCK_STREAM, 0);
+	ASSERT_GE(silent, 0);
+	sockaddr_in address{};
+	address.sin_family = AF_INET;
+	address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+	socklen_t size = sizeof(address);
+	ASSERT_EQ(bind(silent, reinterpret_cast<sockaddr*>(&address), size), 0);
+	ASSERT_EQ(listen(silent, 4), 0);
+	ASSERT_EQ(getsockname(silent, reinterpret_cast<sockaddr*>(&address), &size), 0);
+	TempFolder folder;
+	folder.write("oconf.bar", "ChatServer: 127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "\nChatDomian: test.local\n");
+	ChatRecorder observer;
+	QuillonChat chat;
+	chat.RegisterChatObserver(&observer);
+	FrozenClock clock;
+	ASSERT_TRUE(chat.Login(const_cast<char*>("alice"), const_cast<char*>("pw")));
+	for (int i = 0; i < 5; ++i)
+		chat.Update();
+	clock.advance(QuillonChat::kConnectTimeout);
+	chat.Update();
+	EXPECT_TRUE(observer.calls.empty()) << "not yet";
+	clock.advance(1);
+	chat.Update();
+	EXPECT_EQ(observer.calls, std::vector<std::string>{"disconnected " + std::to_string(QuillonChat::kConnTimedOut)});
+	EXPECT_EQ(chat.GetClient(), nullptr);
+	EXPECT_FALSE(chat.IsConnected());
+	chat.Update();
+	EXPECT_EQ(observer.calls.size(), 1u) << "reported once";
+	close(silent);
 }
 
 QL_TEST(ChatClient, WrongPasswordReportsTheDisconnect)

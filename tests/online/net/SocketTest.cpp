@@ -296,27 +296,16 @@ QL_TEST(Socket, DestroyingASocketWaitsForItsConnectAttempt)
 	}
 }
 
-QL_TEST(Socket, AHostThatDoesNotResolveIsLookedUpUntilTheLimit)
+// a lookup blocks the frame loop: one that fails is not asked again on later runs
+QL_TEST(Socket, AHostThatDoesNotResolveEndsTheRequestOnItsFirstRun)
 {
-	FrozenClock clock;
 	Side side;
 	CRiruSocket socket(kUnresolvable.c_str(), 80, &side);
 	socket.Start();
 	socket.Run();
-	EXPECT_EQ(socket.GetState(), QSOCKET_STATE_START_CONNECT);
-	clock.advance(9999);
-	socket.Run();
-	EXPECT_EQ(socket.GetState(), QSOCKET_STATE_START_CONNECT);
-	clock.advance(1);
-	socket.Run();
-#if QUILLON_VIDO
-	// no limit here: the component's request time-out ends it
-	clock.advance(100000);
-	socket.Run();
-	EXPECT_EQ(socket.GetState(), QSOCKET_STATE_START_CONNECT);
-#else
 	EXPECT_EQ(socket.GetState(), QSOCKET_STATE_ERROR);
-#endif
+	socket.Run();
+	EXPECT_EQ(socket.GetState(), QSOCKET_STATE_ERROR);
 	EXPECT_TRUE(side.bodies.empty());
 }
 
@@ -332,11 +321,10 @@ QL_TEST(Socket, LobbyStyleConnectByName)
 	ASSERT_TRUE(server.waitForRequests(1));
 	EXPECT_TRUE(lobby.CloseSocket());
 
-	// never started: a name that does not resolve ends the attempt at once (the
-	// community UI's build looks again on every call)
+	// a name that does not resolve ends the attempt at once
 	CRiruSocket nowhere(nullptr, 80, nullptr);
 	EXPECT_FALSE(nowhere.ConnectByName(kUnresolvable.c_str()));
-	EXPECT_EQ(nowhere.GetNonBlockConnectState(), QUILLON_VIDO ? QSOCKET_CONNECT_NONE : QSOCKET_CONNECT_FAILED);
+	EXPECT_EQ(nowhere.GetNonBlockConnectState(), QSOCKET_CONNECT_FAILED);
 }
 
 QL_TEST(Socket, PlatformOperationsWithoutAConnection)

@@ -297,6 +297,11 @@ QL_TEST(User, ReplyValuesAreCutAtTheirCapacity)
 	rig.receive(OnlineReplyWriter::success(69, "n|" + other + "|12"));
 	EXPECT_EQ(std::string(rig.component.getOtherUserName()), other.substr(0, QUILLON_VIDO ? 15 : 14));
 	EXPECT_EQ(rig.component.getUserBestScore(), 12);
+	// a character across the capacity is left out whole
+	rig.receive(OnlineReplyWriter::success(81, "n|x|k|7|k|" + std::string(14, 'N') + "\xC3\xA9|k|" + std::string(126, 'M') +
+		"\xE2\x82\xAC|k|1"));
+	EXPECT_EQ(std::string(rig.component.getUserName()), std::string(14, 'N'));
+	EXPECT_EQ(std::string(rig.component.getEmail()), std::string(126, 'M'));
 	// the game list's count follows from the payload's length: bounded
 	std::string many;
 	for (int i = 0; i < 5000; ++i)

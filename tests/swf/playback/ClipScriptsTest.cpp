@@ -162,3 +162,82 @@ TEST(ClipScripts, TheFirstDisplayRunsTheFirstFrameScriptsWithoutMovingOn)
 	EXPECT_EQ(order(), "crs");
 	EXPECT_EQ(r->get_current_frame(), 1);
 }
+
+namespace
+{
+//! A root movie of labelled frames: frame 0 sets order to "0" and stops; frame 1 ("one")
+//! adds "1" and stops; frame 2 ("two") adds "2" and plays on; frame 3 adds "3" and stops.
+//! first: actions that frame 0 runs after its stop.
+struct LabelledMovie
+{
+	explicit LabelledMovie(const SwfAsm& first = SwfAsm())
+	{
+		SwfAsm start;
+		start.pushString("order").pushString("0").setVariable().op(0x07).raw(first.bytes(false));
+		SwfAsm three = append("order", "3");
+		three.op(0x07);
+		SwfAsm one = append("order", "1");
+		one.op(0x07);
+		const std::string tags = swfDoAction(start.bytes()) + swfShowFrame() + swfFrameLabel("one") +
+		                         swfDoAction(one.bytes()) + swfShowFrame() + swfFrameLabel("two") +
+		                         swfDoAction(append("order", "2").bytes()) + swfShowFrame() +
+		                         swfDoAction(three.bytes()) + swfShowFrame();
+		vqswf::movie_def_impl* def = Files.load("labels.swf", swfMovie(tags + swfTag(0, ""), false, 8, 4));
+		if (!def)
+			return;
+		Root = def->create_instance();
+		Files.Player->set_root(Root.get_ptr());
+		movie()->do_actions();
+	}
+	sprite_instance* movie() const { return static_cast<sprite_instance*>(Root->get_root_movie()); }
+	std::string order() const
+	{
+		return movie()->get_environment()->get_variable("order", array<with_stack_entry>()).to_string();
+	}
+
+	MovieFiles Files;
+	smart_ptr<root> Root;
+};
+} // namespace
+
+TEST(ClipScripts, TheGamesJumpRunsTheFrameReachedAtOnceInBothDirections)
+{
+	LabelledMovie m;
+	ASSERT_TRUE(m.Root);
+	ASSERT_EQ(m.order(), "0");
+	// forward onto a one-frame label that stops: played, it stays there
+	m.movie()->set_play_state(PLAYING);
+	ASSERT_TRUE(m.movie()->goto_labeled_frame("one"));
+	EXPECT_EQ(m.order(), "01") << "run at the jump";
+	m.Root->advance(kFrame, false);
+	m.Root->advance(kFrame, false);
+	EXPECT_EQ(m.movie()->get_current_frame(), 1);
+	EXPECT_EQ(m.order(), "01");
+
+	// backward: the frame reached runs its actions again
+	m.movie()->goto_frame(3);
+	ASSERT_EQ(m.order(), "013");
+	m.movie()->goto_labeled_frame("one");
+	EXPECT_EQ(m.order(), "0131");
+	m.movie()->goto_frame(0);
+	EXPECT_EQ(m.order(), "0") << "frame 0 starts the text again";
+	EXPECT_EQ(m.movie()->get_play_state(), STOPPED);
+}
+
+TEST(ClipScripts, AScriptsJumpRunsTheFrameReachedBeforeThePlayheadMovesOn)
+{
+	// a script function of the movie does gotoAndPlay("one") once the movie runs: frame 1's
+	// stop wins over the play
+	SwfAsm jump;
+	jump.gotoLabel("one").op(0x06);
+	SwfAsm define;
+	define.pushString("this").getVariable().pushString("jump").defineFunction("", {}, jump).setMember();
+	LabelledMovie m(define);
+	ASSERT_TRUE(m.Root);
+	m.Root->advance(kFrame, false);
+	m.movie()->call_method("jump", nullptr, 0);
+	for (int i = 0; i < 3; ++i)
+		m.Root->advance(kFrame, false);
+	EXPECT_EQ(m.movie()->get_current_frame(), 1);
+	EXPECT_EQ(m.order(), "01");
+}

@@ -440,6 +440,63 @@ TEST(Player, TheRootCollectsEveryTwoSecondsKeepingWhatItsClipsHold)
 	EXPECT_LT(files.Player->get_registered_object_count(), registered);
 }
 
+TEST(Player, TheCollectorTakesEachClipOnceHoweverDeepOrWideTheClipsLie)
+{
+	// the objects one pass takes from its work list, less those of the movie with one
+	// clip (the first clip also makes the clips' shared prototype): one for each clip
+	struct Case
+	{
+		const char* what;
+		int depth, width;
+	};
+	const Case cases[] = {
+		{"a path 40 deep", 40, 1}, {"clips nested 300 deep", 300, 1}, {"a wide tree", 2, 40}};
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(c.what);
+		MovieFiles files;
+		smart_ptr<root> r = files.load("collect.swf", framesMovie(1))->create_instance();
+		sprite_instance* movie = movieOf(r.get_ptr());
+		player* p = files.Player.get_ptr();
+		auto pass = [&] {
+			p->set_as_garbage();
+			movie->alive();
+			p->clear_garbage();
+			return p->get_mark_visits();
+		};
+		movie->add_empty_movieclip("first", 100);
+		const int64_t bare = pass();
+		// depth levels below the movie: width clips on the first, each the top of a chain
+		int clips = 0;
+		std::vector<sprite_instance*> level = {movie};
+		for (int d = 0; d < c.depth; ++d)
+		{
+			std::vector<sprite_instance*> next;
+			for (sprite_instance* parent : level)
+				for (int w = 0; w < (d == 0 ? c.width : 1); ++w, ++clips)
+					next.push_back(parent->add_empty_movieclip(("c" + std::to_string(w)).c_str(), w + 10));
+			level = next;
+		}
+		EXPECT_EQ(pass() - bare, clips);
+		// the pass reached the last level: what its clips hold keeps its links
+		std::vector<weak_ptr<as_object> > held;
+		for (sprite_instance* clip : level)
+		{
+			smart_ptr<as_object> o = new as_object(p);
+			o->set_member("self", as_value(o.get_ptr()));
+			clip->set_member("held", as_value(o.get_ptr()));
+			held.push_back(o.get_ptr());
+		}
+		pass();
+		for (weak_ptr<as_object>& o : held)
+		{
+			as_value self;
+			ASSERT_TRUE(o.get_ptr() && o->get_member("self", &self));
+			EXPECT_EQ(self.to_object(), o.get_ptr());
+		}
+	}
+}
+
 TEST(Player, LoadFileMakesTheMovieTheCurrentRoot)
 {
 	MovieFiles files;

@@ -411,3 +411,32 @@ TEST(ScriptFunction, ACallSiteCallsWhatItsNameFindsNowThroughEveryChange)
 	EXPECT_EQ(m.Log.countContaining("is not a function"), 1);
 	EXPECT_EQ(m.env()->get_stack_size(), 0);
 }
+
+TEST(ScriptTypes, CastToTakesAnObjectOnlyAsAClassItIs)
+{
+	SwfAsm program;
+	program.defineFunction("f", {}, SwfAsm());
+	ScriptMovie m(program.bytes());
+	smart_ptr<as_object> plain = new as_object(m.Files.Player.get_ptr());
+	struct Case
+	{
+		const char* what;
+		as_object* object;
+		bool character, native, script;
+	};
+	const Case cases[] = {
+		{"a movie clip", m.movie(), true, false, false},
+		{"a script function", m.var("f").to_object(), false, false, true},
+		{"a native function", m.var("trace").to_object(), false, true, false},
+		{"a plain object", plain.get_ptr(), false, false, false},
+		{"null", nullptr, false, false, false},
+	};
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(c.what);
+		EXPECT_EQ(cast_to<character>(c.object), c.character ? c.object : nullptr);
+		EXPECT_EQ(cast_to<as_c_function>(c.object), c.native ? c.object : nullptr);
+		const as_object* constant = c.object;
+		EXPECT_EQ(cast_to<as_s_function>(constant), c.script ? constant : nullptr);
+	}
+}

@@ -1,9 +1,11 @@
 #include "tests/engine/video/gl/GLDriverFixture.h"
 
 #include "engine/mesh/CMeshBuffer.h"
+#include "tests/engine/support/CapturingLogger.h"
 
 #include <GLES/gl.h>
 
+#include <algorithm>
 #include <vector>
 
 using namespace ruv;
@@ -361,6 +363,47 @@ TEST_F(GLDriverDrawTest, MissingTextureCoordinatesAreWarnedAboutAndLeftOut)
 	Driver->drawVertexPrimitiveList(&a, QuadIdx, 0, 4, 2, EVT_COMPONENT_ARRAYS, EPT_TRIANGLES, EIT_16BIT, nullptr);
 	EXPECT_EQ(RGBA({0, 0, 255, 255}), pixel(20, 20));
 	EXPECT_EQ(0u, Driver->getEnabledArrays() & EVA_TEXCOORD0);
+	t->drop();
+}
+
+// A mesh drawn every frame without the component its material needs is warned about once, not
+// once a frame; another mesh lacking it is warned about too.
+TEST_F(GLDriverDrawTest, AMeshMissingAComponentIsWarnedAboutOnce)
+{
+	CapturingLogger log;
+	log.setLogLevel(ELL_WARNING);
+	SMaterial lit = flatMaterial();
+	lit.setFlag(EMF_LIGHTING, true);
+	CTestTexture* t = new CTestTexture(Driver, 2, 2);
+	t->fill(0xFFFFFFFF);
+	SMaterial textured = flatMaterial();
+	textured.setTexture(0, t);
+	std::vector<S3DVertex> v1 = listVertices(4, 0, 0, 40, SColor(255, 0, 0, 255));
+	std::vector<S3DVertex> v2 = listVertices(4, 50, 0, 40, SColor(255, 0, 0, 255));
+	S3DVertexComponentArrays first, second;
+	first.assign(v1.data(), EVT_STANDARD);
+	second.assign(v2.data(), EVT_STANDARD);
+	for (S3DVertexComponentArrays* a : {&first, &second})
+	{
+		a->Normal.Data = nullptr;
+		a->TexCoord[0].Data = nullptr;
+	}
+	auto count = [&log](const std::string& text) {
+		return std::count_if(log.lines().begin(), log.lines().end(),
+			[&](const CapturingLogger::Line& l) { return l.text == text && l.level == ELL_WARNING; });
+	};
+	for (int frame = 0; frame < 5; ++frame)
+		for (const SMaterial* m : {&lit, &textured})
+		{
+			Driver->setMaterial(*m);
+			Driver->drawVertexPrimitiveList(&first, QuadIdx, 0, 4, 2, EVT_COMPONENT_ARRAYS, EPT_TRIANGLES, EIT_16BIT,
+				nullptr);
+		}
+	EXPECT_EQ(count("missing normal component"), 1);
+	EXPECT_EQ(count("missing tex coord component"), 1);
+	Driver->setMaterial(lit);
+	Driver->drawVertexPrimitiveList(&second, QuadIdx, 0, 4, 2, EVT_COMPONENT_ARRAYS, EPT_TRIANGLES, EIT_16BIT, nullptr);
+	EXPECT_EQ(count("missing normal component"), 2);
 	t->drop();
 }
 

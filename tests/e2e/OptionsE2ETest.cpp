@@ -1,0 +1,151 @@
+// The options page as a player uses it: kelvara started on its pack, the settings changed with
+// the page's buttons by an input script on virtual time, the program ended; then started again:
+// the page shows what was set, the saved game keeps the difficulty it was started at, and a
+// level plays with the chosen control scheme.
+
+#include "tests/e2e/ScriptSteps.h"
+#include "tests/support/ChildProcess.h"
+#include "tests/support/GLTest.h"
+#include "tools/content/CampaignContent.h"
+#include "tools/content/ContentPack.h"
+#include "tools/content/HudArt.h"
+#include "tools/content/MenuMovie.h"
+#include "tools/content/OptionsPage.h"
+#include "tools/content/TouchControls.h"
+#include "tools/writers/ArchiveWriter.h"
+#include "tools/writers/GameDataWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+
+namespace
+{
+
+namespace opt = kvcontent::options;
+using kvtest::script::framePixel;
+using kvtest::script::tap;
+
+class OptionsE2E : public ::testing::Test
+{
+protected:
+	void SetUp() override
+	{
+		Dir = kvtest::makeTempDir();
+		mkdir((Dir + "/game").c_str(), 0755);
+		ASSERT_EQ(symlink(KV_KELVARA_PROGRAM, (Dir + "/game/kelvara").c_str()), 0);
+		std::string error;
+		ASSERT_TRUE(kvcontent::ContentPack().write(Dir + "/game/content", &error)) << error;
+		mkdir(KV_E2E_OUTPUT_DIR, 0755);
+	}
+	void TearDown() override { kvtest::removeTree(Dir); }
+
+	//! Runs the program on the script, 100 ms a frame, to the script's quit; false (skipped) when
+	//! this machine has no OpenGL ES device.
+	bool play(const std::string& script)
+	{
+		EXPECT_TRUE(kvtest::writeFileBytes(Dir + "/script.txt", kvtest::script::inTimeOrder(script)));
+		kvtest::ChildProcess game;
+		EXPECT_TRUE(game.start(Dir + "/game/kelvara",
+			{{"SDL_VIDEODRIVER", "dummy"}, {"SDL_AUDIODRIVER", "dummy"}, {"KELVARA_INPUT_SCRIPT", Dir + "/script.txt"},
+				{"KELVARA_FIXED_STEP", "100"}},
+			Dir + "/out.txt", Dir + "/err.txt"));
+		EXPECT_TRUE(game.finish(120000)) << "the script's quit ends the program";
+		const std::string said = game.output();
+		if (said.find("device not created") != std::string::npos && !kvtest::glRequired())
+			return false;
+		EXPECT_TRUE(WIFEXITED(game.status()) && WEXITSTATUS(game.status()) == 0) << said << game.errors();
+		EXPECT_EQ(kvtest::sanitizerReportIn(game.errors()), "") << game.errors();
+		return true;
+	}
+
+	//! The grab's colour at the landscape point.
+	static kvcontent::Rgb at(const std::string& shot, int x, int y)
+	{
+		kvcontent::Rgb c{0, 0, 0};
+		EXPECT_TRUE(framePixel(shot, x, y, c)) << shot;
+		return c;
+	}
+
+	static bool isMark(const kvcontent::Rgb& c) { return c.r > 200 && c.g > 150 && c.g < 210 && c.b < 100; }
+
+	std::string Dir;
+};
+
+//! A tap on a button of a page at ms.
+std::string press(unsigned ms, const kvcontent::menu::Button& b) { return tap(ms, b, 100); }
+
+TEST_F(OptionsE2E, EverySettingOfTheOptionsPageSurvivesARestart)
+{
+	namespace camp = kvcontent::campaign;
+	const std::string out = KV_E2E_OUTPUT_DIR;
+	// the first run: music and sounds at 70 (two tenths up from 50, three down from 100), the
+	// stick's speed one tenth up to 60, the look stick, the hard difficulty; then a new game of
+	// the campaign's first level, which is saved at the difficulty chosen. A button's tap plays
+	// its click before the next one takes a touch: taps 600 ms apart.
+	std::string first = press(9000, kvcontent::menu::Options);
+	unsigned ms = 10000;
+	const opt::Slider& music = opt::Sliders[0];
+	const opt::Slider& sounds = opt::Sliders[1];
+	const opt::Slider& stick = opt::Sliders[2];
+	for (const auto& step : {std::make_pair(&music.up, 2), std::make_pair(&sounds.down, 3), std::make_pair(&stick.up, 1)})
+		for (int i = 0; i < step.second; ++i, ms += 600)
+			first += press(ms, *step.first);
+	first += press(ms += 600, opt::Schemes[1]);
+	first += press(ms += 600, opt::Difficulties[2]);
+	first += kvtest::script::shot(ms += 500, out, "options_set.png");
+	first += press(ms += 100, opt::Back);
+	first += press(ms += 1000, camp::Campaign);
+	first += press(ms += 1500, camp::LevelButtons[0]);
+	first += std::to_string(ms += 3000) + " quit\n";
+	if (!play(first))
+		GTEST_SKIP() << "no OpenGL ES device";
+
+	kvtest::SaveFileWriter saved;
+	saved.language = 0;
+	saved.musicVolume = 70;
+	saved.effectsVolume = 70;
+	saved.cameraSpeed = 60;
+	saved.controlScheme = 1;
+	saved.savedLevel = 1;
+	saved.difficulty = 2;
+	// the first chapter reached at the difficulty and those below it
+	for (int d = 0; d <= 2; ++d)
+		saved.progress[d] = 1;
+	EXPECT_EQ(kvtest::readFileBytes(Dir + "/game/content/" + kvcontent::SaveFilePath), saved.build())
+		<< "the save holds every setting";
+
+	// the second run: the page shows what was set; the first level plays with the look stick
+	const std::string shown = out + "/options_restarted.png", level = out + "/options_level.png";
+	std::remove(shown.c_str());
+	std::remove(level.c_str());
+	std::string second = press(9000, kvcontent::menu::Options) + kvtest::script::shot(10500, out, "options_restarted.png") +
+		press(10600, opt::Back) + press(12000, kvcontent::menu::Play) + kvtest::script::touch(16000, "down", 40, 240) +
+		kvtest::script::touch(16100, "up", 40, 240) + kvtest::script::shot(19000, out, "options_level.png") +
+		"19100 quit\n";
+	ASSERT_TRUE(play(second));
+	const int percents[opt::SliderCount] = {70, 70, 60};
+	for (int i = 0; i < opt::SliderCount; ++i)
+	{
+		const opt::Slider& s = opt::Sliders[i];
+		const int middle = s.down.y + s.down.height / 2;
+		const int filled = opt::BarX + opt::BarLength * percents[i] / 100;
+		EXPECT_TRUE(isMark(at(shown, filled - 4, middle))) << s.name << " filled to " << percents[i];
+		EXPECT_FALSE(isMark(at(shown, filled + 4, middle))) << s.name << " not beyond " << percents[i];
+	}
+	const int markY = opt::Schemes[0].y + opt::Schemes[0].height + 2;
+	EXPECT_FALSE(isMark(at(shown, opt::Schemes[0].x + 10, markY))) << "not the look pad";
+	EXPECT_TRUE(isMark(at(shown, opt::Schemes[1].x + 10, markY))) << "the look stick";
+	// the look stick's ring where the look pad has none
+	const kvcontent::Rgb ring = at(level, kvcontent::touch::LookStickX + kvcontent::hudart::StickSide / 2 - 3,
+		kvcontent::touch::LookStickY);
+	EXPECT_TRUE(ring.r > 180 && ring.g > 180 && ring.b > 180)
+		<< "the look stick: " << (int)ring.r << ", " << (int)ring.g << ", " << (int)ring.b;
+}
+
+} // namespace

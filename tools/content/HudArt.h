@@ -1,0 +1,90 @@
+#ifndef KV_TOOLS_CONTENT_HUDART_H_INCLUDED
+#define KV_TOOLS_CONTENT_HUDART_H_INCLUDED
+
+// The HUD's pictures, drawn when the pack is made: the counters' digits from a real typeface
+// (read with FreeType), white with a dark outline so that they read over any scene, and an icon
+// for each button made of simple shapes, over a round plate. Each set is one sprite (an
+// animation a picture, centred on the control's place) with its atlas, a 32-bit picture whose
+// alpha lets the scene show around the shapes.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace kvcontent
+{
+namespace hudart
+{
+
+//! RGBA pixels, top row first.
+struct Bitmap
+{
+	int width = 0, height = 0;
+	std::vector<uint8_t> rgba;
+	const uint8_t* at(int x, int y) const { return &rgba[((size_t)y * (size_t)width + (size_t)x) * 4]; }
+};
+
+//! The typeface of the digits and its pixel size.
+extern const char* const TypefacePath;
+constexpr int DigitPixelSize = 24;
+//! A digit's picture; the digits stand this far apart in a counter.
+constexpr int DigitWidth = 20, DigitHeight = 28, DigitSpacing = 17;
+//! The digits' fill and outline.
+constexpr uint8_t DigitFill[3] = {255, 255, 255}, DigitOutline[3] = {0, 0, 0};
+
+//! The digits 0 to 9 as the counters show them; false, with the reason, when the typeface
+//! cannot be read.
+bool digits(std::vector<Bitmap>& out, std::string& error);
+
+//! The buttons' pictures, by the animation that shows them. A grenade nearby picks the grenade
+//! button's picture (6); the crouch button shows the next picture while the player is crouched.
+enum Icon
+{
+	Fire,
+	FireHeld,
+	Reload,
+	ReloadHeld,
+	Grenade,
+	GrenadeHeld,
+	GrenadeNear,
+	CrouchStanding,
+	CrouchCrouched,
+	WeaponSwitch,
+	Turret,
+	Pause,
+	PauseHeld,
+	StickBase,
+	StickTip,
+	IconCount
+};
+//! A round button's side, and the move stick's.
+constexpr int ButtonSide = 52, StickSide = 84, TipSide = 32;
+Bitmap icon(Icon which);
+
+//! The weapon button's pictures by the kind of the weapon in hand (the HUD shows kind k as
+//! animation k): a rifle, a pistol, a turret's gun, and the change arrows for the other kinds.
+constexpr int WeaponKinds = 8;
+std::vector<Bitmap> weaponPictures();
+//! The weapon slots' tiles and the gap between the two slots.
+constexpr int SlotSide = 24, SlotGap = 4;
+//! A slot's pictures: 0 an empty slot, 1 a weapon with rounds left, 2 one without (red).
+std::vector<Bitmap> slotPictures();
+//! The mark of the slot in use: animation k frames slot k + 1, centred between the two slots.
+std::vector<Bitmap> slotMarks();
+//! The picked grenade's pictures: 0 frag grenades, 1 flash grenades, 2 and 3 the same with none
+//! of that kind left (greyed, on a red rim).
+std::vector<Bitmap> grenadePictures();
+//! The reticle's marks by the aim's level: 0 nothing aimed at, 1 a target near, 2 one in range,
+//! 3 one under the reticle (white, yellow, orange, red dots).
+constexpr int ReticleLevels = 4, MarkSide = 8;
+std::vector<Bitmap> reticleMarks();
+
+//! The sprite of the pictures (animation i shows picture i, centred on the control's place), and
+//! its atlas: the pictures side by side in a picture of power-of-two sides.
+std::string sprite(const std::vector<Bitmap>& pictures);
+std::string atlas(const std::vector<Bitmap>& pictures);
+
+} // namespace hudart
+} // namespace kvcontent
+
+#endif

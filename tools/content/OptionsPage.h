@@ -1,0 +1,45 @@
+#ifndef KV_TOOLS_CONTENT_OPTIONSPAGE_H_INCLUDED
+#define KV_TOOLS_CONTENT_OPTIONSPAGE_H_INCLUDED
+
+// The start menu's options page: what the options commands set. The music, sound and stick
+// sensitivity sliders (each a clip whose "sliderBar" holds the value in "ajustBarValue", 0 to 1,
+// shown as a bar and a percentage) go down and up a tenth a tap; the control scheme is one of the
+// pack's two (a look pad or a look stick) with a mark under the one in use; the difficulty of the
+// next game is chosen among four, the last only once unlocked. The page asks the game to fill its
+// widgets whenever it shows. Its texts are the menus' keyed texts, in both languages.
+
+#include "tools/content/MenuMovie.h"
+
+namespace kvcontent
+{
+namespace options
+{
+
+//! A slider of the page: its clip, its caption's key, the command that reads it, and its
+//! buttons one tenth down and up.
+struct Slider
+{
+	const char* name;
+	const char* key;
+	const char* command;
+	menu::Button down, up;
+};
+constexpr int SliderCount = 3;
+//! music, sounds, stick sensitivity
+extern const Slider Sliders[SliderCount];
+//! The bar of a slider: where it lies (movie pixels) and its length at the value 1.
+constexpr int BarX = 226, BarLength = 160, BarHeight = 10;
+//! The scheme table's two schemes, chosen by "SwitchControl" with their number from 1.
+extern const menu::Button Schemes[2];
+extern const char* const SchemesMenu;
+//! The difficulties "Easy" to "Extreme" ("btn_extreme" enabled only once unlocked).
+extern const menu::Button Difficulties[4];
+extern const menu::Button Back;
+
+//! Replaces the movie's options page with the full one.
+void fillPage(kvtest::SwfMenuMovie& movie);
+
+} // namespace options
+} // namespace kvcontent
+
+#endif
