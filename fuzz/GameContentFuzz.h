@@ -4,6 +4,7 @@
 #ifndef KV_FUZZ_GAMECONTENTFUZZ_H_INCLUDED
 #define KV_FUZZ_GAMECONTENTFUZZ_H_INCLUDED
 
+#include "fuzz/TempFolder.h"
 #include "game/app/Application.h"
 #include "game/app/GameState.h"
 #include "game/io/FileManager.h"
@@ -52,11 +53,11 @@ public:
 private:
 	GameContent()
 	{
-		char dir[] = "/tmp/kvfuzz-XXXXXX";
-		if (!mkdtemp(dir) || chdir(dir) != 0)
+		const std::string dir = kvfuzz::makeTempFolder("/tmp/kvfuzz-XXXXXX");
+		if (dir.empty() || chdir(dir.c_str()) != 0)
 			std::abort();
 		mkdir("data", 0755);
-		std::snprintf(recieved_string, sizeof(recieved_string), "%s/", dir);
+		std::snprintf(recieved_string, sizeof(recieved_string), "%s/", dir.c_str());
 		std::string table("\0\0\0", 3);
 		table += (char)(Count + 1);
 		for (int i = 0; i <= Count; ++i)

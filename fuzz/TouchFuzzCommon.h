@@ -8,6 +8,7 @@
 
 #include "engine/device/VezirariDevice.h"
 #include "engine/video/EDriverTypes.h"
+#include "fuzz/TempFolder.h"
 #include "game/app/Application.h"
 #include "game/app/CustomRuvFactory.h"
 #include "game/app/GameState.h"
@@ -64,11 +65,11 @@ private:
 	{
 		setenv("SDL_VIDEODRIVER", "dummy", 0);
 		setenv("SDL_AUDIODRIVER", "dummy", 0);
-		char dir[] = "/tmp/kvfuzz-touch-XXXXXX";
-		if (!mkdtemp(dir) || chdir(dir) != 0)
+		const std::string dir = kvfuzz::makeTempFolder("/tmp/kvfuzz-touch-XXXXXX");
+		if (dir.empty() || chdir(dir.c_str()) != 0)
 			std::abort();
 		mkdir("data", 0755);
-		std::snprintf(recieved_string, sizeof(recieved_string), "%s/", dir);
+		std::snprintf(recieved_string, sizeof(recieved_string), "%s/", dir.c_str());
 		const char* paths[] = {"data/r0", "data/r1", "data/fz.sprite", "data/fz.tga"};
 		const char* names[] = {"r0", "r1", "fz_sprite", "fz_tga"};
 		std::string table("\0\0\0\4", 4);

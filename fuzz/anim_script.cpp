@@ -6,6 +6,7 @@
 #include "engine/device/VezirariDevice.h"
 #include "engine/video/SVezirariCreationParameters.h"
 #include "fuzz/GameContentFuzz.h"
+#include "fuzz/TempFolder.h"
 #include "game/objects/AnimScript.h"
 #include "game/objects/Character.h"
 #include "game/objects/GameObjectManager.h"
@@ -32,13 +33,13 @@ struct ScriptContent
 {
 	ScriptContent()
 	{
-		char dir[] = "/tmp/kvfuzz-dope-XXXXXX";
-		if (!mkdtemp(dir) || chdir(dir) != 0)
+		const std::string dir = kvfuzz::makeTempFolder("/tmp/kvfuzz-dope-XXXXXX");
+		if (dir.empty() || chdir(dir.c_str()) != 0)
 			std::abort();
 		mkdir("data", 0755);
 		mkdir("data/models", 0755);
 		mkdir("data/anims", 0755);
-		std::snprintf(recieved_string, sizeof(recieved_string), "%s/", dir);
+		std::snprintf(recieved_string, sizeof(recieved_string), "%s/", dir.c_str());
 		kvtest::models::ModelFiles files;
 		kvtest::ResourceTableWriter table;
 		table.at(ModelId, files.model);

@@ -6,6 +6,7 @@
 #include "engine/io/CFileSystem.h"
 #include "engine/os/os.h"
 #include "fuzz/GUIFuzzCommon.h"
+#include "fuzz/TempFolder.h"
 
 #include "engine/gui/GUIWidgetInterfaces.h"
 
@@ -115,10 +116,9 @@ const std::string& browseDirectory()
 	static std::string dir;
 	if (dir.empty())
 	{
-		char pattern[] = "/tmp/kv_gui_events_XXXXXX";
-		if (const char* made = mkdtemp(pattern))
+		dir = kvfuzz::makeTempFolder("/tmp/kv_gui_events_XXXXXX");
+		if (!dir.empty())
 		{
-			dir = made;
 			mkdir((dir + "/sub").c_str(), 0700);
 			for (const std::string name : {"/file.txt", "/sub/inner.txt", "/odd\xff\x80name"})
 				if (FILE* f = std::fopen((dir + name).c_str(), "w"))

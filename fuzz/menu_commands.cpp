@@ -15,6 +15,7 @@
 // one), texts stay terminated.
 #include "engine/device/VezirariDevice.h"
 #include "engine/video/EDriverTypes.h"
+#include "fuzz/TempFolder.h"
 #include "game/app/Application.h"
 #include "game/app/CustomRuvFactory.h"
 #include "game/app/GameState.h"
@@ -153,11 +154,11 @@ struct Content
 	Content()
 	{
 		setenv("SDL_VIDEODRIVER", "dummy", 0);
-		char dir[] = "/tmp/kvfuzz-menucmd-XXXXXX";
-		if (!mkdtemp(dir) || chdir(dir) != 0)
+		const std::string dir = kvfuzz::makeTempFolder("/tmp/kvfuzz-menucmd-XXXXXX");
+		if (dir.empty() || chdir(dir.c_str()) != 0)
 			std::abort();
 		mkdir("data", 0755);
-		std::snprintf(recieved_string, sizeof(recieved_string), "%s/", dir);
+		std::snprintf(recieved_string, sizeof(recieved_string), "%s/", dir.c_str());
 		if (symlink("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", "data/font.ttf") != 0)
 			std::abort();
 		kvtest::SwfMenuMovie menu = kvtest::commandmenus::commandMenu();

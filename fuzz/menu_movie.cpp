@@ -11,6 +11,7 @@
 // finite, texts are terminated.
 #include "engine/device/VezirariDevice.h"
 #include "engine/video/EDriverTypes.h"
+#include "fuzz/TempFolder.h"
 #include "game/app/Application.h"
 #include "game/app/CustomRuvFactory.h"
 #include "game/app/GameState.h"
@@ -85,11 +86,11 @@ struct Content
 	Content()
 	{
 		setenv("SDL_VIDEODRIVER", "dummy", 0);
-		char dir[] = "/tmp/kvfuzz-menu-XXXXXX";
-		if (!mkdtemp(dir) || chdir(dir) != 0)
+		const std::string dir = kvfuzz::makeTempFolder("/tmp/kvfuzz-menu-XXXXXX");
+		if (dir.empty() || chdir(dir.c_str()) != 0)
 			std::abort();
 		mkdir("data", 0755);
-		std::snprintf(recieved_string, sizeof(recieved_string), "%s/", dir);
+		std::snprintf(recieved_string, sizeof(recieved_string), "%s/", dir.c_str());
 		if (symlink("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", "data/font.ttf") != 0)
 			std::abort();
 		// ids 0 to 3151: fillers, the font at 412 and 413, the movie at 3151

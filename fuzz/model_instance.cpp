@@ -9,6 +9,7 @@
 #include "engine/scene/ISceneNode.h"
 #include "engine/video/SVezirariCreationParameters.h"
 #include "fuzz/GameContentFuzz.h"
+#include "fuzz/TempFolder.h"
 #include "game/world/SceneAnimationSet.h"
 #include "game/world/SceneObject.h"
 
@@ -26,12 +27,12 @@ struct ModelContent
 {
 	ModelContent()
 	{
-		char dir[] = "/tmp/kvfuzz-model-XXXXXX";
-		if (!mkdtemp(dir) || chdir(dir) != 0)
+		const std::string dir = kvfuzz::makeTempFolder("/tmp/kvfuzz-model-XXXXXX");
+		if (dir.empty() || chdir(dir.c_str()) != 0)
 			std::abort();
 		mkdir("data", 0755);
 		mkdir("data/fz", 0755);
-		std::snprintf(recieved_string, sizeof(recieved_string), "%s/", dir);
+		std::snprintf(recieved_string, sizeof(recieved_string), "%s/", dir.c_str());
 		// one entry: its short name holds "_bdae", so the model's folder is also its animation set
 		const std::string path(ModelPath);
 		std::string table("\0\0\0\1", 4);

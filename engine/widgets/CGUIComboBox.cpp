@@ -334,7 +334,7 @@ void CGUIComboBox::deserializeAttributes(io::IAttributes* in, io::SAttributeRead
 		fileAlignment(in->getAttributeAsEnumeration("VTextAlign", GUIAlignmentNames)));
 	clear();
 	const GUIAttributeIndex index(in);
-	const u32 count = fileCount(index.getInt("ItemCount"), MaxFileItems);
+	const u32 count = fileCount(index.getInt("ItemCount"), MaxFileItems, index.held());
 	for (u32 i = 0; i < count; ++i)
 	{
 		core::stringc name("Item");

@@ -480,7 +480,7 @@ void CGUIContextMenu::deserializeAttributes(io::IAttributes* in, io::SAttributeR
 
 	removeAllItems();
 	const GUIAttributeIndex index(in);
-	const u32 count = fileCount(index.getInt("ItemCount"), MaxFileItems);
+	const u32 count = fileCount(index.getInt("ItemCount"), MaxFileItems, index.held());
 	// laid out once at the end: a layout per item is quadratic in the count
 	for (u32 i = 0; i < count; ++i)
 	{

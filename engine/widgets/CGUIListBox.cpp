@@ -572,7 +572,7 @@ void CGUIListBox::deserializeAttributes(io::IAttributes* in, io::SAttributeReadW
 	IGUIListBox::deserializeAttributes(in, options);
 
 	const GUIAttributeIndex index(in);
-	const u32 count = fileCount(index.getInt("ItemCount"), MaxFileItems);
+	const u32 count = fileCount(index.getInt("ItemCount"), MaxFileItems, index.held());
 	for (u32 i = 0; i < count; ++i)
 	{
 		core::stringc label("text");

@@ -831,7 +831,7 @@ void CGUITable::deserializeAttributes(io::IAttributes* in, io::SAttributeReadWri
 
 	const GUIAttributeIndex index(in);
 	Columns.clear();
-	const u32 columns = fileCount(index.getInt("ColumnCount"), MaxFileColumns);
+	const u32 columns = fileCount(index.getInt("ColumnCount"), MaxFileColumns, index.held());
 	for (u32 i = 0; i < columns; ++i)
 	{
 		Column column;
@@ -847,8 +847,10 @@ void CGUITable::deserializeAttributes(io::IAttributes* in, io::SAttributeReadWri
 	}
 
 	Rows.clear();
+	// a saved row writes two attributes a cell (none without columns), so the cells too
+	// are bounded by the attributes held
 	const s32 rowCap = static_cast<s32>(MaxFileCells / (columns ? columns : 1));
-	const u32 rows = fileCount(index.getInt("RowCount"), rowCap);
+	const u32 rows = fileCount(index.getInt("RowCount"), rowCap, index.held() / static_cast<s32>(columns ? columns : 1));
 	for (u32 i = 0; i < rows; ++i)
 	{
 		Row row;

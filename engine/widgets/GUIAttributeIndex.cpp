@@ -16,6 +16,11 @@ GUIAttributeIndex::GUIAttributeIndex(io::IAttributes* in) : In(in)
 			Index.emplace(name, i);
 }
 
+s32 GUIAttributeIndex::held() const
+{
+	return In->getAttributeCount();
+}
+
 s32 GUIAttributeIndex::find(const c8* name) const
 {
 	const auto it = Index.find(name);

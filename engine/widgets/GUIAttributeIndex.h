@@ -31,6 +31,8 @@ public:
 	core::stringw getStringW(const c8* name) const;
 	video::SColor getColor(const c8* name) const;
 	s32 getEnumeration(const c8* name, const c8* const* literals) const;
+	//! How many attributes the set holds, repeated names included.
+	s32 held() const;
 
 private:
 	s32 find(const c8* name) const;

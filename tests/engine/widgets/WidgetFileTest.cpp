@@ -259,20 +259,23 @@ TEST_F(WidgetFileTest, HostileCountsNumbersAndLiteralsStayBounded)
 	write("hostile.xml", text);
 	ASSERT_TRUE(Env->loadGUI("hostile.xml"));
 
+	// a count makes no more items than its element holds attributes (three here: the
+	// count, Id and Visible), however large it is
 	IGUIContextMenu* menu1 = static_cast<IGUIContextMenu*>(Env->getElementById(1));
 	ASSERT_NE(menu1, nullptr);
-	EXPECT_EQ(menu1->getItemCount(), 65536u);
-	EXPECT_EQ(static_cast<IGUIListBox*>(Env->getElementById(3))->getItemCount(), 65536u);
+	EXPECT_EQ(menu1->getItemCount(), 3u);
+	EXPECT_EQ(static_cast<IGUIListBox*>(Env->getElementById(3))->getItemCount(), 3u);
 	EXPECT_EQ(static_cast<IGUIComboBox*>(Env->getElementById(4))->getItemCount(), 0u);
 	IGUITabControl* tabs2 = static_cast<IGUITabControl*>(Env->getElementById(5));
 	ASSERT_NE(tabs2, nullptr);
 	EXPECT_EQ(tabs2->getTabCount(), 2);
 	EXPECT_EQ(tabs2->getTabHeight(), 0);
 	IGUITable* table = static_cast<IGUITable*>(Env->getElementById(8));
-	EXPECT_EQ(table->getColumnCount(), 1024);
-	EXPECT_EQ(table->getRowCount(), 2);
+	// seven attributes: seven columns, and cells of a row each for at most one row
+	EXPECT_EQ(table->getColumnCount(), 7);
+	EXPECT_EQ(table->getRowCount(), 1);
 	EXPECT_EQ(table->getActiveColumnOrdering(), EGOM_NONE);
-	EXPECT_EQ(static_cast<IGUITable*>(Env->getElementById(9))->getRowCount(), 1048576);
+	EXPECT_EQ(static_cast<IGUITable*>(Env->getElementById(9))->getRowCount(), 3);
 	Env->drawAll();
 	Env->postEventFromUser(mouseEvent(20, 20, 0));
 	Env->postEventFromUser(mouseEvent(20, 20, 3));
