@@ -376,11 +376,13 @@ void Application::_LoadingRefreshCallback()
 	LastFrameTime = now;
 	if (Device)
 	{
-		Device->run();
-		while (Device->isWindowMinimized())
+		// while the window is iconified the load waits for it back, unless the device is
+		// closing meanwhile: then the main loop sees the close once the load is over
+		bool open = Device->run();
+		while (open && Device->isWindowMinimized())
 		{
 			Device->yield();
-			Device->run();
+			open = Device->run();
 		}
 	}
 	if (Transport)

@@ -10,6 +10,13 @@
 // connection is refused ("Couldn't open X11 display") about one start in ten.
 // Holding a connection across SDL's start keeps the server from resetting; the
 // hold itself waits out a reset that the previous client's exit started.
+//
+// A connection that reaches the server in the middle of its reset can also be
+// taken and never read, and Xlib waits for its answer without end. So a local
+// display is first asked, on a socket of our own, to answer a connection setup
+// within a pause; one that does not is left and asked again. Only a server that
+// answered is opened with Xlib, while the answered connection keeps it from
+// starting over in between.
 
 namespace platform
 {
@@ -18,9 +25,20 @@ class X11DisplayHold
 {
 public:
 	//! Connects when SDL will use the X11 driver (SDL_VIDEODRIVER unset or
-	//! "x11" and DISPLAY set); otherwise holds nothing.
-	X11DisplayHold();
+	//! "x11" and DISPLAY set); otherwise holds nothing. A local display is
+	//! asked up to tries times, each answer awaited waitMs milliseconds.
+	explicit X11DisplayHold(int tries = 100, int waitMs = 1000);
 	~X11DisplayHold();
+
+	//! Whether a connection is held.
+	bool held() const { return Display != nullptr; }
+
+	//! The socket number of a local display ("[unix]:N[.S]"), -1 for any other.
+	static int localDisplayNumber(const char* display);
+	//! Opens a socket to local display number n and sends it a connection setup
+	//! without authorisation: the socket once the server answered it, whatever
+	//! its answer, within waitMs; -1 otherwise.
+	static int answeredConnection(int number, int waitMs);
 
 private:
 	X11DisplayHold(const X11DisplayHold&) = delete;

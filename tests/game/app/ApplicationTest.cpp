@@ -508,6 +508,29 @@ TEST_F(App, LoadingRefreshRunsAtMostEvery50Ms)
 	ruv::os::setFixedRealTime(false);
 }
 
+// A load waits while the window is iconified; a quit that comes meanwhile ends the wait, and the
+// main loop then sees the device closing (a program that logged its quit went on waiting).
+TEST_F(App, AQuitWhileIconifiedDuringALoadEndsTheLoadsWait)
+{
+	StateDataWriter flow;
+	flow.state(flowState(1, {}));
+	if (!start(flow))
+		GTEST_SKIP() << "no OpenGL ES";
+	frame();
+	SDL_Event hidden{};
+	hidden.type = SDL_ACTIVEEVENT;
+	hidden.active.gain = 0;
+	hidden.active.state = SDL_APPACTIVE;
+	SDL_Event quit{};
+	quit.type = SDL_QUIT;
+	push(hidden);
+	push(quit);
+	Game->SetLastFrameTime(Device->getTimer()->getRealTime() - 60);
+	Application::LoadingRefreshCallback();
+	EXPECT_TRUE(Device->isWindowMinimized());
+	EXPECT_FALSE(Device->run()) << "the device is closing";
+}
+
 // A test run's fixed-step clock stands still while a level loads. The loading
 // refresh must still read the transport then: a joined phone that loads longer
 // than the host's receive timeout answers the host's pings and stays joined.
