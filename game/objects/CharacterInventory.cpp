@@ -172,8 +172,10 @@ void Character::SetMultiPlayerWeaponsAvailable(int klass, bool spawn)
 		if (w->Metatype == RocketLauncher)
 		{
 			w->SetAmmo(0);
+			// the launcher's magazine joins the saved reserve, both from records: an unlimited
+			// reserve stays unlimited, a sum neither wraps nor becomes -1, the unlimited mark
 			if (validType(type))
-				Ammo[type] = w->GetMaxAmmo() + CheckPointAmmo[type];
+				Ammo[type] = CheckPointAmmo[type] == -1 ? -1 : boundedAdd(CheckPointAmmo[type], w->GetMaxAmmo(), 2147483647);
 		}
 		else
 		{

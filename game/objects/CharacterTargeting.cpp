@@ -1,5 +1,6 @@
 // Whom a character fights: the enemy choice over its perception lists, ranges, the aim time,
 // the hit roll of its shots, the push away from crowding characters and the melee check.
+#include "engine/core/ruvMath.h"
 #include "game/hud/Hud.h"
 #include "game/objects/Character.h"
 #include "game/objects/FPArms.h"
@@ -133,7 +134,8 @@ void Character::AimEnemy()
 	const Weapon* weapon = GetWeaponInHand();
 	if (!TargetChanged || !weapon)
 		return;
-	AimTime = (int)((float)weapon->OwnerValueG * AimPrecision);
+	// both factors come from records: the product saturates rather than overflowing the int
+	AimTime = ruv::core::truncToS32((double)weapon->OwnerValueG * AimPrecision);
 	TargetChanged = false;
 }
 

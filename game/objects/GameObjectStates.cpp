@@ -150,8 +150,9 @@ int GameObject::SA_CheckCondition(const StateAutomat::State& state, int code)
 	case 45: return Gameplay::s_instance && Gameplay::s_instance->m_sync;
 	case 47: return TargetListCount;
 	case 71: return Target != nullptr;
-	case 86: return targetCharacter ? targetCharacter->GetHealth() : 0;
-	case 87: return player ? player->GetHealth() : 0;
+	// a script may set any health: the float is brought into the int range, as condition 85 does
+	case 86: return targetCharacter ? ruv::core::truncToS32(targetCharacter->GetHealth()) : 0;
+	case 87: return player ? ruv::core::truncToS32(player->GetHealth()) : 0;
 	case 159: return player && player->GetHealth() <= 0;
 	case 202:
 	case 203:

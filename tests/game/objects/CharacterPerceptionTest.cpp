@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include <cstdlib>
 #include <memory>
 #include <vector>
@@ -390,6 +392,12 @@ TEST_F(PerceptionTest, AimTimeStartsOncePerTargetChange)
 	EXPECT_TRUE(me.TargetChanged);
 	me.ClearShootTarget();
 	EXPECT_EQ(me.EnemyTarget, nullptr);
+	// both factors come from records: their product past the int range saturates
+	gun.OwnerValueG = INT_MAX;
+	me.AimPrecision = 3.0f;
+	me.TargetChanged = true;
+	me.AimEnemy();
+	EXPECT_EQ(me.AimTime, INT_MAX);
 }
 
 TEST_F(PerceptionTest, HitRollUsesAccuracyOrTwentyInCover)

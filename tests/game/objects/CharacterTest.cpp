@@ -512,6 +512,15 @@ TEST(Character, MultiplayerClassesUnlockTheirSlots)
 	EXPECT_EQ(c->CurrentWeaponSlot, 6);
 	EXPECT_EQ(weapon(*c, 6)->GetAmmo(), 0) << "the launcher's magazine goes to the reserve";
 	EXPECT_EQ(c->GetAmmo(6 % 4), 16 + 100);
+	// the saved reserve comes from records: unlimited stays unlimited, the top of the int range
+	// does not wrap
+	for (const int saved : {-1, INT_MAX})
+	{
+		c->CheckPointAmmo[6 % 4] = saved;
+		c->SetMultiPlayerWeaponsAvailable(3, true);
+		EXPECT_EQ(c->GetAmmo(6 % 4), saved) << saved;
+	}
+	c->CheckPointAmmo[6 % 4] = 100;
 	EXPECT_FALSE(weapon(*c, 6)->IsUnspawned());
 	EXPECT_TRUE(weapon(*c, 4)->IsUnspawned());
 
@@ -588,6 +597,16 @@ TEST(Character, HealthAndDamagePastTheIntRange)
 	// instruction 73 sets any health: INT_MAX is a float past the int range
 	c->ProcessScriptInstruction(73, INT_MAX);
 	EXPECT_EQ(c->SA_CheckCondition(state, 85), INT_MAX);
+	// conditions 86 and 87 read the target's and the main character's health the same way
+	Character* const main = c->TheWorld->mainCharacter;
+	shooter->Health = 3e9f;
+	c->SetTarget(shooter);
+	c->TheWorld->mainCharacter = shooter;
+	EXPECT_EQ(c->SA_CheckCondition(state, 86), INT_MAX);
+	EXPECT_EQ(c->SA_CheckCondition(state, 87), INT_MAX);
+	c->TheWorld->mainCharacter = main;
+	c->SetTarget(nullptr);
+	shooter->Health = 100;
 	EXPECT_FALSE(c->DamageHealth(shooter, 1, false, false)) << "alive";
 	EXPECT_TRUE(c->DamageHealth(shooter, 3e9f, false, false)) << "a damage past the int range kills";
 	EXPECT_EQ(c->Health, 0);
