@@ -76,6 +76,8 @@ public:
 	virtual Objective* GetCurrentObjective() { return this; }
 	virtual void CheckPoint(bool) {}
 	virtual void ResetToCheckPoint() { OnObjectiveActivated(); }
+	//! Takes its markers out of play (a list: its children's too).
+	virtual void WithdrawMarkers() { ShowMarkers(false); }
 	//! Drops every pointer to an object that the level is about to free.
 	virtual void OnObjectDeleted(GameObject* object);
 

@@ -126,9 +126,22 @@ void ObjectiveList::ResetToCheckPoint()
 	for (int i = 0; i < RestrictionCount; ++i)
 		Restrictions[i]->ResetObjective();
 	ResetObjective();
+	// the objectives after the checkpoint's are not current again yet: a marker of theirs left in
+	// play (the exit of the last one) would let the level end before their turn
 	for (int i = SavedIndex; i < ChildCount; ++i)
+	{
 		Children[i]->ResetObjective();
+		if (i > SavedIndex)
+			Children[i]->WithdrawMarkers();
+	}
 	Children[SavedIndex]->ResetToCheckPoint();
+}
+
+void ObjectiveList::WithdrawMarkers()
+{
+	Objective::WithdrawMarkers();
+	for (int i = 0; i < ChildCount; ++i)
+		Children[i]->WithdrawMarkers();
 }
 
 void ObjectiveList::OnObjectDeleted(GameObject* object)

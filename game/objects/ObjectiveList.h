@@ -25,6 +25,7 @@ public:
 	Objective* GetCurrentObjective() override;
 	void CheckPoint(bool advance) override;
 	void ResetToCheckPoint() override;
+	void WithdrawMarkers() override;
 	void OnObjectDeleted(GameObject* object) override;
 
 	//! Updates the restrictions; true when one completed (the list has failed then).

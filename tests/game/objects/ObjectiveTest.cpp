@@ -109,6 +109,34 @@ TEST_F(Objectives, RunInTurnShowingTheCurrentMarkersAndTellingOfEachCompletion)
 	EXPECT_FALSE(object("m3")->IsVisible());
 }
 
+// A restart from a checkpoint makes the checkpoint's objective current again: the markers of the
+// objectives after it, which had come into play, leave it (the exit marker of the last one would
+// otherwise end the level before its turn), in a nested list too.
+TEST_F(Objectives, ARestartTakesTheMarkersOfLaterObjectivesOutOfPlay)
+{
+	const ObjectiveRecord nested = ObjectiveRecord::list({ObjectiveRecord::objective("a", 0, {"m1"}),
+		ObjectiveRecord::list({ObjectiveRecord::objective("b", 0, {"m2"}), ObjectiveRecord::objective("c", 0, {"m3"})})});
+	loadTree(nested.build());
+	Engine.CheckPoint(false);
+	kill("a");
+	Engine.Update(30);
+	kill("b");
+	Engine.Update(30);
+	ASSERT_EQ(Engine.GetCurrentObjective(), static_cast<ObjectiveList*>(root()->GetChild(1))->GetChild(1));
+	ASSERT_TRUE(object("m3")->IsActive());
+	// the level brings the characters back with the checkpoint
+	for (const char* n : {"a", "b"})
+		static_cast<Character*>(object(n))->Health = 100;
+	Engine.ResetToCheckPoint();
+	EXPECT_EQ(Engine.GetCurrentObjective(), root()->GetChild(0));
+	EXPECT_TRUE(object("m1")->IsActive());
+	for (const char* later : {"m2", "m3"})
+	{
+		EXPECT_FALSE(object(later)->IsActive()) << later;
+		EXPECT_FALSE(object(later)->IsVisible()) << later;
+	}
+}
+
 TEST_F(Objectives, ARestrictionThatCompletesFailsTheListBeforeTheChildIsLookedAt)
 {
 	loadTree(ObjectiveRecord::list({ObjectiveRecord::objective("a", 0)}, {ObjectiveRecord::objective("r", 0)}).build());
