@@ -270,6 +270,9 @@ void Hud::rebindIfTreesChanged()
 		return;
 	// a tree popped by its own controls is freed: nothing of it is kept
 	bindControls();
+	// on a turret the stick and the reticle are the turret's, not the ones on foot
+	if (PlayerCharacter && PlayerCharacter->OnTurret)
+		takeTurretControls();
 	if (::ReticleTargetter* targetter = targetterControl())
 		targetter->AttachWeapon(PlayerCharacter ? PlayerCharacter->GetCurrentWeapon() : nullptr);
 }
@@ -593,15 +596,21 @@ void Hud::ActivateTurretDisplay()
 	if (MenuControl* turretStick = find("Thumbstick_turret"))
 	{
 		switchOff(ThumbstickCamera);
-		ThumbstickCamera = turretStick;
 		switchOn(turretStick);
 	}
-	Reticle = find("ReticleTurret");
-	ReticleBase = find("ReticleTurretBase");
-	ReticleTarget = find("ReticleTurretTarget");
+	takeTurretControls();
 	switchOff(FragGrenadeSelector);
 	switchOff(FlashGrenadeSelector);
 	ActivateHeatDisplay();
+}
+
+void Hud::takeTurretControls()
+{
+	if (MenuControl* turretStick = find("Thumbstick_turret"))
+		ThumbstickCamera = turretStick;
+	Reticle = find("ReticleTurret");
+	ReticleBase = find("ReticleTurretBase");
+	ReticleTarget = find("ReticleTurretTarget");
 }
 
 void Hud::ActivateNormalDisplay()

@@ -432,6 +432,8 @@ private:
 	void bindControls();
 	//! After the engine pushed or popped a tree: the references are taken again.
 	void rebindIfTreesChanged();
+	//! Takes the turret's camera stick and reticles in place of those on foot.
+	void takeTurretControls();
 	//! The engine's tree changes when the references were taken.
 	int BoundTrees = 0;
 	//! Reads the scheme table; false (logged, no table) when it is not valid.

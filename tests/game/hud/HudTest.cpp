@@ -112,7 +112,8 @@ ControlRecord scheme(const std::string& rootName)
 	for (const char* name : {"damage_overlay", "flash_overlay", "damage_direction", "grenade_direction",
 	                         "flash_grenade_direction", "grenade_selector", "GrenadeThrowback", "SkipCutscene",
 	                         "cutscene_bars", "CoverRed", "CoverHud", "CoverProgressBar", "active_weapon_slot",
-	                         "weapon_slot1", "weapon_slot2", "active_grenade", "weapon_selector", "tank_grenade_fire"})
+	                         "weapon_slot1", "weapon_slot2", "active_grenade", "weapon_selector", "tank_grenade_fire",
+	                         "Thumbstick_turret", "ReticleTurret", "ReticleTurretBase", "ReticleTurretTarget"})
 		root.child(control(name, 10, 10));
 	for (int b = 0; b < 4; ++b)
 		root.child(control("Action" + std::to_string(b), 100, 100));
@@ -1107,6 +1108,28 @@ TEST_F(PlayerControls, ATurretOffersTankShellsOnlyToACharacterThatCanFireThem)
 	hud.ActivateNormalDisplay();
 	EXPECT_TRUE(tank->IsVisible()) << "left as it is";
 	EXPECT_TRUE(control("grenade_selector")->IsVisible());
+}
+
+// A tree pushed and popped over the HUD's while the player sits on a turret: the HUD takes its
+// controls again, and the stick and the reticles it drives stay the turret's.
+TEST_F(PlayerControls, OnATurretATreeChangeKeepsTheTurretsStickAndReticles)
+{
+	Hud& hud = *HudUnderTest;
+	Player->OnTurret = true;
+	hud.ActivateTurretDisplay();
+	ASSERT_EQ(hud.Reticle, control("ReticleTurret"));
+	hud.Engine->FindControlByName("Fire")->ProcessScriptInstruction(33, SchemeTrees + 1, nullptr);
+	step();
+	hud.FireButton->ProcessScriptInstruction(35, 0, nullptr);
+	step();
+	ASSERT_EQ(hud.Engine->Size(), 1);
+	EXPECT_EQ(hud.Reticle, control("ReticleTurret"));
+	EXPECT_EQ(hud.ReticleBase, control("ReticleTurretBase"));
+	EXPECT_EQ(hud.ReticleTarget, control("ReticleTurretTarget"));
+	EXPECT_EQ(hud.ThumbstickCamera, control("Thumbstick_turret"));
+	Player->OnTurret = false;
+	hud.ActivateNormalDisplay();
+	EXPECT_EQ(hud.Reticle, control("Reticle"));
 }
 
 // The slot pictures: the slot in use, each slot's weapon with something left to fire or
