@@ -165,10 +165,9 @@ void as_mcloader_getprogress(const fn_call& fn)
 	fn.result->set_null();
 	if (!loader_this(fn) || fn.nargs != 1)
 		return;
-	as_object* object = fn.arg(0).to_object();
-	if (!object || !object->is(CLASS_SPRITE_INSTANCE))
+	sprite_instance* clip = cast_to<sprite_instance>(fn.arg(0).to_object());
+	if (!clip)
 		return;
-	sprite_instance* clip = static_cast<sprite_instance*>(object);
 	smart_ptr<as_object> progress = new (swf::SMH_DEFAULT) as_object(fn.get_player());
 	progress->set_member("bytesLoaded", as_value(clip->get_loaded_bytes()));
 	progress->set_member("bytesTotal", as_value(clip->get_file_bytes()));

@@ -26,8 +26,8 @@ button_character_instance::button_character_instance(player* owner, button_chara
 				ch->set_matrix_ptr(&r.m_matrix);
 				ch->set_cxform_ptr(&r.m_cxform);
 				ch->set_depth(r.m_depth);
-				if (ch->is(CLASS_SPRITE_INSTANCE))
-					static_cast<sprite_instance*>(ch.get_ptr())->execute_frame_tags(0, false);
+				if (sprite_instance* clip = cast_to<sprite_instance>(ch.get_ptr()))
+					clip->execute_frame_tags(0, false);
 			}
 		}
 		m_record_characters.push_back(ch);

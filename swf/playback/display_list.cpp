@@ -235,8 +235,8 @@ void display_list::advance(float delta_seconds)
 void display_list::run_first_frames()
 {
 	walk_active([](character* ch) {
-		if (ch->is(CLASS_SPRITE_INSTANCE))
-			static_cast<sprite_instance*>(ch)->run_first_frame();
+		if (sprite_instance* clip = cast_to<sprite_instance>(ch))
+			clip->run_first_frame();
 	});
 }
 

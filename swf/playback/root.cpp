@@ -41,7 +41,7 @@ int root::get_movie_version() const { return m_def ? m_def->get_version() : 0; }
 
 sprite_instance* root::get_movie_clip() const
 {
-	return m_movie && m_movie->is(CLASS_SPRITE_INSTANCE) ? static_cast<sprite_instance*>(m_movie.get_ptr()) : nullptr;
+	return cast_to<sprite_instance>(m_movie.get_ptr());
 }
 
 void root::set_frame_rate(float rate)

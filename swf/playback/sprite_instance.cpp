@@ -30,8 +30,8 @@ const int kLowestDynamicDepth = 16384;
 // a new clip shows its first frame at once
 void start_timeline(character* ch)
 {
-	if (ch && ch->is(CLASS_SPRITE_INSTANCE))
-		static_cast<sprite_instance*>(ch)->execute_frame_tags(0, false);
+	if (sprite_instance* clip = cast_to<sprite_instance>(ch))
+		clip->execute_frame_tags(0, false);
 }
 } // namespace
 
