@@ -31,6 +31,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -236,6 +237,16 @@ TEST(FPArms, RotationCheckTotalsEachStepWrapped)
 	EXPECT_EQ(a.GetTotalYRotation(), 89);
 	a.TotalHeadingChange = -89.9f * Deg;
 	EXPECT_EQ(a.GetTotalYRotation(), -89);
+	// a heading of no place counts nothing, and a huge one is wrapped at once rather than a turn
+	// at a time (the step loops never ended on either)
+	a.TotalHeadingChange = 0;
+	for (const float heading : {std::numeric_limits<float>::infinity(), 1e30f, -1e30f, 0.0f})
+	{
+		l.Hero->SetRotation(vector3df(0, heading, 0));
+		a.Update(33);
+		EXPECT_TRUE(std::isfinite(a.TotalHeadingChange)) << heading;
+		EXPECT_LE(std::fabs(a.TotalHeadingChange), 4 * 3.1415927f) << heading;
+	}
 }
 
 TEST(FPArms, ScriptsFaceAndGoToTheTargetAndLeadScriptedSequences)
