@@ -309,7 +309,9 @@ void World::Load(WorldDescriptor& d)
 	d.FreeLists();
 }
 
-void World::SpawnPool(const GameObjectPool& pool)
+void World::SpawnPool(const GameObjectPool& pool) { spawnPoolObjects(pool, true); }
+
+void World::spawnPoolObjects(const GameObjectPool& pool, bool held)
 {
 	for (int i = 0; i < pool.used; ++i)
 		for (int k = 0; k < pool.entries[i].count; ++k)
@@ -324,7 +326,7 @@ void World::SpawnPool(const GameObjectPool& pool)
 			++pooledObjects;
 			GameObject* o = objects->SpawnGameObject(pool.entries[i].metatype, nullptr);
 			// a metatype that makes nothing leaves a place empty
-			if (!o)
+			if (!o || !held)
 				continue;
 			o->Unspawn();
 			o->PlacedInLevel = false;
@@ -337,12 +339,7 @@ void World::CollectGameObjectPool(GameObjectPool& pool)
 		o->CollectGameObjectPool(pool);
 }
 
-void World::SpawnGameObjectPool(const GameObjectPool& pool)
-{
-	for (int i = 0; i < pool.used; ++i)
-		for (int k = 0; k < pool.entries[i].count; ++k)
-			objects->SpawnGameObject(pool.entries[i].metatype, nullptr);
-}
+void World::SpawnGameObjectPool(const GameObjectPool& pool) { spawnPoolObjects(pool, false); }
 
 World::~World()
 {

@@ -236,6 +236,9 @@ private:
 	SceneObject* AddLevelModel(int modelId);
 	//! Creates the pool's objects unspawned, out of the level's placement.
 	void SpawnPool(const GameObjectPool& pool);
+	//! Creates the pool's objects, held out of play and the level's placement when held; no more
+	//! than a level holds, whatever the counts.
+	void spawnPoolObjects(const GameObjectPool& pool, bool held);
 	//! Rebuilds the character cache leaving one object out (the one being deleted).
 	void CacheAllCharacters(GameObject* leaving);
 	void CacheForceActivateRoomObjs(GameObject* leaving);

@@ -18,6 +18,7 @@
 #include "game/world/PathFinding.h"
 #include "game/world/SceneObject.h"
 #include "game/world/SceneRoom.h"
+#include "game/objects/GameObjectPool.h"
 #include "game/world/World.h"
 #include "game/world/WorldDescriptor.h"
 #include "tests/game/support/LevelContent.h"
@@ -178,6 +179,12 @@ TEST_F(WorldPoolTest, PoolCountsAreCutToWhatALevelHolds)
 	ASSERT_EQ(w.graphicalPool.Instances.count(Ids.crate), 1u);
 	EXPECT_EQ(w.graphicalPool.Instances[Ids.crate].size(), (size_t)gamelimits::MaxPoolCount)
 		<< "both pairs of the crate together";
+	// a pool created later shares the same room, which the load already filled
+	GameObjectPool more;
+	ASSERT_TRUE(more.Add(0x10000000, lf::MarkerMetatype));
+	const int before = w.GetObjects()->Size();
+	w.SpawnGameObjectPool(more);
+	EXPECT_EQ(w.GetObjects()->Size(), before);
 }
 
 TEST_F(WorldVariantTest, RefusesWhatCannotBeALevel)
