@@ -131,6 +131,25 @@ protected:
 		ASSERT_TRUE(both([&] { return chat->GetRoom()->GetParticipantCount() == 2; }));
 	}
 	const VidoStateChat::MsgRecord& lastLine(VidoStateChat* chat) { return chat->GetCurrentRecord()->history.back(); }
+	//! Requests whose text begins with the prefix, from request `from` on.
+	int asked(const std::string& prefix, size_t from) const
+	{
+		int n = 0;
+		for (size_t i = from; i < Http.requestCount(); ++i)
+			n += Http.decoded(i).rfind(prefix, 0) == 0;
+		return n;
+	}
+	//! An invitation screen comes over the chat, cancelling the request in
+	//! flight, and is refused: the chat is back on top.
+	void anInvitationComesAndIsRefused(VidoStateChat* chat)
+	{
+		Http.pushFor("f|70|", kvtest::HttpReply(OnlineReplyWriter::failure(70, 9)));
+		chat->OnChatRoomInvitation("r1@conference.test.local", "bob@test.local", "", "", "Bob");
+		R->Update();
+		ASSERT_EQ(R->GetCurState()->State(), VidoState::STATE_CHAT_INVITATION);
+		EXPECT_FALSE(VidoState::m_gl_userFriend->IsBusy()) << "the push cancelled the request";
+		tap(130, 240); // refuse
+	}
 
 	kvtest::TestScreen* Menu = nullptr;
 	std::unique_ptr<vido::QuillonChat> Bob;
@@ -400,18 +419,34 @@ TEST_F(Chat, ARequestCancelledByAPushIsAskedAgain)
 	chat->OnMenuItemClicked(3075);
 	ASSERT_TRUE(frames([&] { return Http.requestCount() > from; }));
 	ASSERT_EQ(chat->GetMode(), VidoStateChat::MODE_WAIT);
-	Http.pushFor("f|70|", kvtest::HttpReply(OnlineReplyWriter::failure(70, 9)));
 	Http.pushFor("f|61|", kvtest::HttpReply(OnlineReplyWriter::success(61, OnlineReplyWriter::friendList({person("bob", 2)}))));
-	chat->OnChatRoomInvitation("r1@conference.test.local", "bob@test.local", "", "", "Bob");
-	R->Update();
-	ASSERT_EQ(R->GetCurState()->State(), VidoState::STATE_CHAT_INVITATION);
-	EXPECT_FALSE(VidoState::m_gl_userFriend->IsBusy()) << "the push cancelled the list";
-	tap(130, 240); // refuse
+	ASSERT_NO_FATAL_FAILURE(anInvitationComesAndIsRefused(chat));
 	ASSERT_TRUE(frames([&] { return R->GetCurState()->State() == VidoState::STATE_FRIENDS; }));
-	int lists = 0;
-	for (size_t i = from; i < Http.requestCount(); ++i)
-		lists += Http.decoded(i).rfind("f|61|", 0) == 0;
-	EXPECT_EQ(lists, 2) << "asked, cancelled, asked again";
+	EXPECT_EQ(asked("f|61|", from), 2) << "asked, cancelled, asked again";
+}
+
+// The same for a friend request to a stranger of the room: the chat waits for
+// its answer, then for the friends list that follows it.
+TEST_F(Chat, AFriendRequestCancelledByAPushIsAskedAgain)
+{
+	VidoStateChat* chat = openChat({person("bob", 2)});
+	chat->OnChatRoomMessage(kRoom, "carol", "hi");
+	press(420, 70 + chat->GetCurrentRecord()->tops.back() - chat->GetScroll());
+	release();
+	ASSERT_EQ(chat->GetMode(), VidoStateChat::MODE_ADD_FRIEND);
+	Http.push(kvtest::HttpReply(OnlineReplyWriter::success(59, ""), kvtest::HttpReply::Silence));
+	const size_t from = Http.requestCount();
+	chat->OnMenuItemClicked(CVidoMessageBox::ID_ACCEPT);
+	ASSERT_TRUE(frames([&] { return Http.requestCount() > from; }));
+	ASSERT_EQ(chat->GetMode(), VidoStateChat::MODE_WAIT);
+	Http.pushFor("f|59|", kvtest::HttpReply(OnlineReplyWriter::success(59, "")));
+	Http.pushFor("f|61|",
+		kvtest::HttpReply(OnlineReplyWriter::success(61, OnlineReplyWriter::friendList({person("bob", 2), person("carol", 1)}))));
+	ASSERT_NO_FATAL_FAILURE(anInvitationComesAndIsRefused(chat));
+	ASSERT_TRUE(frames([&] { return chat->GetMode() == VidoStateChat::MODE_CHAT; }))
+		<< "the request asked again, then the friends list";
+	EXPECT_EQ(R->GetCurState(), chat);
+	EXPECT_EQ(asked("f|59|", from), 2) << "asked, cancelled, asked again";
 }
 
 // Inviting: the friends screen picks the friend; online friends get a room
