@@ -382,8 +382,9 @@ TEST_F(Friends, AFailedListStartsNothingLater)
 	EXPECT_FALSE(R->IsFinished());
 }
 
-// A screen pushed over the comparison cancels the game icon in flight; back
-// on top, the icon is asked again.
+// A screen pushed over a comparison page cancels the icon in flight, the
+// game's on the games page and a trophy's on a game's page; back on top, the
+// page asks for it again.
 TEST_F(Friends, AComparisonIconCancelledByAPushIsAskedAgain)
 {
 	loggedIn({person("bob", 2)});
@@ -391,23 +392,42 @@ TEST_F(Friends, AComparisonIconCancelledByAPushIsAskedAgain)
 	tap(200, 70);
 	reply(OnlineReplyWriter::gameList({{3, "C", 3}}));
 	reply(OnlineReplyWriter::gameList({{3, "C", 6}}, "bob"));
-	reply(OnlineReplyWriter::trophyList(87, {}));
+	reply(OnlineReplyWriter::trophyList(87, {trophy(31)}));
 	reply(OnlineReplyWriter::trophyList(87, {}));
 	reply(OnlineReplyWriter::trophyList(86, {trophy(31)}));
-	Http.push(kvtest::HttpReply(OnlineReplyWriter::success(90, ""), kvtest::HttpReply::Silence));
-	const size_t from = Http.requestCount();
-	s->OnMenuItemClicked(1540);
-	ASSERT_TRUE(frames([&] { return Http.requestCount() >= from + 6; }));
-	ASSERT_EQ(s->GetSubState(), VidoStateFriends::FRIENDS_COMPARE);
-	ASSERT_EQ(s->GetCommonGames()[0].icon, nullptr);
-	ASSERT_TRUE(R->PushVidoState(new kvtest::TestScreen(R.get(), VidoState::STATE_MESSAGE)));
-	reply(OnlineReplyWriter::success(90, OnlineReplyWriter::gameIcon(OnlineReplyWriter::base64(png(64, 0x50)))));
-	R->PopVidoState(true);
-	ASSERT_TRUE(frames([&] { return s->GetCommonGames()[0].icon != nullptr; }));
-	int icons = 0;
-	for (size_t i = from; i < Http.requestCount(); ++i)
-		icons += Http.decoded(i).rfind("f|90|", 0) == 0;
-	EXPECT_EQ(icons, 2) << "asked, cancelled, asked again";
+	struct Page
+	{
+		int page;
+		const char* request;
+		std::string icon;
+	} const pages[] = {{VidoStateFriends::FRIENDS_COMPARE, "f|90|",
+						   OnlineReplyWriter::success(90, OnlineReplyWriter::gameIcon(OnlineReplyWriter::base64(png(64, 0x50))))},
+		{VidoStateFriends::FRIENDS_COMPARE_DETAIL, "f|84|", OnlineReplyWriter::trophyIcon(png(48, 0x60))}};
+	for (const Page& p : pages)
+	{
+		const bool games = p.page == VidoStateFriends::FRIENDS_COMPARE;
+		auto icon = [&] { return games ? s->GetCommonGames()[0].icon : s->GetCommonGames()[0].trophies[0].icon; };
+		auto asked = [&](size_t from) {
+			int n = 0;
+			for (size_t i = from; i < Http.requestCount(); ++i)
+				n += Http.decoded(i).rfind(p.request, 0) == 0;
+			return n;
+		};
+		Http.push(kvtest::HttpReply(p.icon, kvtest::HttpReply::Silence));
+		const size_t from = Http.requestCount();
+		if (games)
+			s->OnMenuItemClicked(1540);
+		else
+			tap(200, 175);
+		ASSERT_TRUE(frames([&] { return asked(from) == 1; })) << p.request;
+		ASSERT_EQ(s->GetSubState(), p.page);
+		ASSERT_EQ(icon(), nullptr);
+		ASSERT_TRUE(R->PushVidoState(new kvtest::TestScreen(R.get(), VidoState::STATE_MESSAGE)));
+		reply(p.icon);
+		R->PopVidoState(true);
+		ASSERT_TRUE(frames([&] { return icon() != nullptr; })) << p.request;
+		EXPECT_EQ(asked(from), 2) << p.request << ": asked, cancelled, asked again";
+	}
 }
 
 TEST_F(Friends, MalformedAndStaleIconRepliesAreDropped)
