@@ -14,6 +14,7 @@
 #include <cstring>
 #include <fstream>
 #include <sstream>
+#include <sys/stat.h>
 
 using kvtest::OnlineReplyWriter;
 
@@ -125,6 +126,36 @@ TEST_F(LoginChat, LogsInThroughTheConditionsAndTheChainToTheMainMenu)
 	ASSERT_TRUE(CVido::ReadUserInfo(name, 16, password, 16, &stamp));
 	EXPECT_STREQ(name, "alice");
 	EXPECT_EQ(stamp, 1234);
+}
+
+// A login whose profile cannot be saved goes on to the main menu, which tells
+// the player; back on top, the login page saves again and, failing, says so.
+TEST_F(LoginChat, AProfileNotSavedIsShownOnTheMenuAndTheLoginPage)
+{
+	// the temporary name is taken by a folder: nothing can be written
+	ASSERT_EQ(mkdir("Vido_Data/profile.sav.tmp", 0755), 0);
+	VidoStateLogin* page = login();
+	fill("alice", "pw");
+	reply(OnlineReplyWriter::login("u1", 1234));
+	reply(OnlineReplyWriter::success(99, ""));
+	reply(OnlineReplyWriter::success(73, "0|"));
+	const int counts[6][3] = {};
+	reply(OnlineReplyWriter::success(74, OnlineReplyWriter::messageCounts(counts)));
+	reply(OnlineReplyWriter::trophyList(86, {}));
+	reply(OnlineReplyWriter::userInfo("7", "alice", "", 3, 42));
+	reply(OnlineReplyWriter::advertisement());
+	page->OnMenuItemClicked(256);
+	ASSERT_TRUE(frames([&] { return R->GetCurState()->State() == VidoState::STATE_MENU; })) << Server->log();
+	auto* menu = static_cast<VidoStateMenu*>(R->GetCurState());
+	EXPECT_EQ(menu->GetMode(), VidoStateMenu::MODE_ERROR);
+	EXPECT_STREQ(menu->GetMessageBox()->GetText(), VidoState::GetErrorString(VidoState::ERROR_SAVE));
+
+	ASSERT_TRUE(R->PopVidoState(true));
+	ASSERT_EQ(R->GetCurState(), page);
+	EXPECT_EQ(page->GetSubState(), VidoStateLogin::SUBSTATE_ERROR);
+	EXPECT_STREQ(page->GetMessageBox()->GetText(), VidoState::GetErrorString(VidoState::ERROR_SAVE));
+	tap(240, 160);
+	EXPECT_EQ(page->GetSubState(), VidoStateLogin::SUBSTATE_LOGIN);
 }
 
 TEST_F(Login, RegistrationChecksComeInOrder)
