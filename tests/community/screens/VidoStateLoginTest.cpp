@@ -48,6 +48,20 @@ protected:
 		std::strcpy(login()->UserName(), name);
 		std::strcpy(login()->Password(), password);
 	}
+	//! alice's name and password typed, and the replies of her login and of the
+	//! chain after it, up to the chat.
+	void aliceWithTheChain()
+	{
+		fill("alice", "pw");
+		reply(OnlineReplyWriter::login("u1", 1234));
+		reply(OnlineReplyWriter::success(99, ""));
+		reply(OnlineReplyWriter::success(73, "0|"));
+		const int counts[6][3] = {};
+		reply(OnlineReplyWriter::success(74, OnlineReplyWriter::messageCounts(counts)));
+		reply(OnlineReplyWriter::trophyList(86, {}));
+		reply(OnlineReplyWriter::userInfo("7", "alice", "", 3, 42));
+		reply(OnlineReplyWriter::advertisement());
+	}
 };
 
 // The chat server of the login: one that takes the connection and never answers.
@@ -135,15 +149,7 @@ TEST_F(LoginChat, AProfileNotSavedIsShownOnTheMenuAndTheLoginPage)
 	// the temporary name is taken by a folder: nothing can be written
 	ASSERT_EQ(mkdir("Vido_Data/profile.sav.tmp", 0755), 0);
 	VidoStateLogin* page = login();
-	fill("alice", "pw");
-	reply(OnlineReplyWriter::login("u1", 1234));
-	reply(OnlineReplyWriter::success(99, ""));
-	reply(OnlineReplyWriter::success(73, "0|"));
-	const int counts[6][3] = {};
-	reply(OnlineReplyWriter::success(74, OnlineReplyWriter::messageCounts(counts)));
-	reply(OnlineReplyWriter::trophyList(86, {}));
-	reply(OnlineReplyWriter::userInfo("7", "alice", "", 3, 42));
-	reply(OnlineReplyWriter::advertisement());
+	aliceWithTheChain();
 	page->OnMenuItemClicked(256);
 	ASSERT_TRUE(frames([&] { return R->GetCurState()->State() == VidoState::STATE_MENU; })) << Server->log();
 	auto* menu = static_cast<VidoStateMenu*>(R->GetCurState());
@@ -377,15 +383,7 @@ TEST_F(Login, ConditionsAlreadyAcceptedAreNotShownAgain)
 // holds the page only until the chat's time-out, which then shows its text.
 TEST_F(LoginSilentChat, AChatServerThatNeverAnswersEndsInTheTimeOutsText)
 {
-	fill("alice", "pw");
-	reply(OnlineReplyWriter::login("u1", 1234));
-	reply(OnlineReplyWriter::success(99, ""));
-	reply(OnlineReplyWriter::success(73, "0|"));
-	const int counts[6][3] = {};
-	reply(OnlineReplyWriter::success(74, OnlineReplyWriter::messageCounts(counts)));
-	reply(OnlineReplyWriter::trophyList(86, {}));
-	reply(OnlineReplyWriter::userInfo("7", "alice", "", 3, 42));
-	reply(OnlineReplyWriter::advertisement());
+	aliceWithTheChain();
 	login()->OnMenuItemClicked(256);
 	ASSERT_TRUE(frames([&] { return request("f|88|") != "" && idle(); }));
 	ASSERT_TRUE(Silent->waitForClient());
