@@ -121,30 +121,34 @@ TEST_F(App, PreloadingShowsTheLogoTwiceThenPreloadsAndLeavesAfterTwoSeconds)
 	EXPECT_TRUE(Game->DrawMenuOverlay);
 }
 
+// A frame's step is the time since the last frame on the program's clock, kept between 30 and
+// 100 ms; a frame sooner than 30 ms after the last waits out the rest on the real clock.
 TEST_F(App, RealTimerPacesTheSteps)
 {
 	StateDataWriter flow;
 	flow.state(flowState(1, {}));
 	if (!start(flow))
 		GTEST_SKIP() << "no OpenGL ES";
-	// the step as the frame computes it from the time since the last frame
-	auto step = [](unsigned ms) { return ms <= 29 ? 30 : ms > 100 ? 100 : (int)ms; };
-	for (const unsigned since : {10u, 45u, 250u, 0u})
+	// on the virtual clock the time since the last frame is exactly what the frame sees
+	ruv::os::setFixedRealTime(true, false);
+	const struct
 	{
-		const unsigned before = Device->getTimer()->getRealTime();
-		frameAfter(since);
-		const unsigned took = Device->getTimer()->getRealTime() - before;
+		unsigned since;
+		int step;
+	} cases[] = {{10, 30}, {29, 30}, {30, 30}, {45, 45}, {100, 100}, {250, 100}, {0, 30}};
+	for (const auto& c : cases)
+	{
+		frameAfter(c.since);
 		ASSERT_FALSE(Game->Steps.empty());
-		// a busy machine may have lengthened the time since the last frame by up to took
-		EXPECT_GE(Game->Steps.back(), step(since)) << since;
-		EXPECT_LE(Game->Steps.back(), step(since + took)) << since << ", " << took << " ms in the frame";
-		if (since < 30)
-		{
-			// so did the frame wait for 30 ms, or had they passed already
-			EXPECT_GE(took + 1, 30 - since) << "slept the rest of 30 ms";
-			EXPECT_GE(Game->GetLastFrameTime() + 1, before + 30 - since) << "taken after the sleep";
-		}
+		EXPECT_EQ(Game->Steps.back(), c.step) << c.since;
 	}
+	ruv::os::setFixedRealTime(false);
+	// the wait is real time: at least the rest of the 30 ms, which a busy machine only lengthens,
+	// and the next frame counts from after it
+	const unsigned before = Device->getTimer()->getRealTime();
+	frameAfter(10);
+	EXPECT_GE(Device->getTimer()->getRealTime() + 1, before + 20) << "slept the rest of 30 ms";
+	EXPECT_GE(Game->GetLastFrameTime() + 1, before + 20) << "taken after the sleep";
 }
 
 TEST_F(App, MovieStateTurnsAlphaOffAndPlaysUntilTheEndEvent)
