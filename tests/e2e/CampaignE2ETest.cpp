@@ -260,6 +260,12 @@ protected:
 		tap(camp::LevelButtons[0]);
 		ASSERT_NE(runUntil<LoadingState>(20), nullptr);
 		frame();
+		ASSERT_NO_FATAL_FAILURE(startFromTheLoadingPage());
+	}
+
+	//! The loading page's button; the level runs once this returns.
+	void startFromTheLoadingPage()
+	{
 		tapAt(240, 280);
 		Gameplay* level = runUntil<Gameplay>(10);
 		ASSERT_NE(level, nullptr) << "the loading page's button starts the level";
@@ -372,12 +378,8 @@ TEST_F(CampaignE2E, PlaysTheFirstLevelFromTheMenusToItsResultsPage)
 	EXPECT_EQ(text("menu_LOADING.btn_loading.lbl"), StringMgr::TextOf(kvcontent::NextLevelTextId));
 	EXPECT_FALSE(text("menu_LOADING.btn_loading.lbl").empty());
 	EXPECT_GT(countNear(surface(), Rgb{255, 255, 255}, 240, 280, 60, 40), 30) << "the loading button's label";
-	tapAt(240, 280);
-	Gameplay* level = runUntil<Gameplay>(10);
-	ASSERT_NE(level, nullptr) << "the loading page's button starts the level";
-	for (int i = 0; i < 5; ++i)
-		frame();
-	ASSERT_TRUE(level->m_world->IsReallyStarted());
+	ASSERT_NO_FATAL_FAILURE(startFromTheLoadingPage());
+	Gameplay* level = Gameplay::s_instance;
 
 	Character* player = Gameplay::GetPlayer();
 	ASSERT_NE(player, nullptr);

@@ -68,6 +68,16 @@ protected:
 		ASSERT_TRUE(R->PushVidoState(S));
 	}
 	bool settle() { return frames([&] { return S->GetView() != VidoStateProfile::VIEW_WAIT; }); }
+	//! The password page filled to change "pw" to "pw2", the service accepting it, and sent.
+	void changePassword()
+	{
+		S->OnMenuItemClicked(VidoStateProfile::ID_PASSWORD);
+		std::strcpy(S->GetPasswordField(VidoStateProfile::ID_OLD_PASSWORD), "pw");
+		std::strcpy(S->GetPasswordField(VidoStateProfile::ID_NEW_PASSWORD), "pw2");
+		std::strcpy(S->GetPasswordField(VidoStateProfile::ID_CONFIRM_PASSWORD), "pw2");
+		Http.push(kvtest::HttpReply(OnlineReplyWriter::success(50, "")));
+		S->OnMenuItemClicked(VidoStateProfile::ID_CHANGE_PASSWORD);
+	}
 	//! The save chain of a rename: the new name accepted, the user re-read.
 	void renameTo(const std::string& name)
 	{
@@ -191,12 +201,7 @@ TEST_F(Profile, PasswordView)
 	EXPECT_TRUE(S->GetMenu()->GetItemById(VidoState::ID_GO)->IsVisible());
 	EXPECT_EQ(Http.requestCount(), from);
 	// a real change is sent and stored in the saved login
-	S->OnMenuItemClicked(VidoStateProfile::ID_PASSWORD);
-	std::strcpy(S->GetPasswordField(VidoStateProfile::ID_OLD_PASSWORD), "pw");
-	std::strcpy(S->GetPasswordField(VidoStateProfile::ID_NEW_PASSWORD), "pw2");
-	std::strcpy(S->GetPasswordField(VidoStateProfile::ID_CONFIRM_PASSWORD), "pw2");
-	Http.push(kvtest::HttpReply(OnlineReplyWriter::success(50, "")));
-	S->OnMenuItemClicked(VidoStateProfile::ID_CHANGE_PASSWORD);
+	changePassword();
 	ASSERT_TRUE(settle());
 	EXPECT_STREQ(VidoState::m_gl_user->getPassword(), "pw2");
 	EXPECT_EQ(functionIds(from), std::vector<int>{50});
@@ -341,12 +346,7 @@ TEST_F(Profile, FilesNotSavedAreKeptAndShown)
 	R->Update();
 
 	open();
-	S->OnMenuItemClicked(VidoStateProfile::ID_PASSWORD);
-	std::strcpy(S->GetPasswordField(VidoStateProfile::ID_OLD_PASSWORD), "pw");
-	std::strcpy(S->GetPasswordField(VidoStateProfile::ID_NEW_PASSWORD), "pw2");
-	std::strcpy(S->GetPasswordField(VidoStateProfile::ID_CONFIRM_PASSWORD), "pw2");
-	Http.push(kvtest::HttpReply(OnlineReplyWriter::success(50, "")));
-	S->OnMenuItemClicked(VidoStateProfile::ID_CHANGE_PASSWORD);
+	changePassword();
 	ASSERT_TRUE(settle());
 	EXPECT_STREQ(S->GetMessageBox()->GetText(), VidoState::GetErrorString(VidoState::ERROR_SAVE));
 	EXPECT_EQ(kvtest::readFileBytes("Vido_Data/profile.sav"), saved);
