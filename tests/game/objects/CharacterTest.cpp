@@ -642,6 +642,10 @@ TEST(Character, HealthAndDamagePastTheIntRange)
 		EXPECT_FALSE(stiff->DamageHealth(shooter, 30, false, false));
 		EXPECT_EQ(stiff->FlinchType, 0) << valueD;
 	}
+	// the kill message's icon of a weapon id that is the last int
+	shooter->GetCurrentWeapon()->WeaponId = INT_MAX;
+	c->HitKind = 0;
+	EXPECT_EQ(Hud::KillIcon(*shooter, *c), INT_MAX);
 	// movement variations near the int range's end draw a factor without wrapping
 	Character* varied = level.fighter("varied", 2, {Rifle}, [](kvtest::CharacterRecord& r) {
 		r.variations = {INT_MAX, INT_MAX - 1, 1 << 30};
