@@ -10,7 +10,7 @@
 // Broken promises abort: more objects than the records and pools may make (a spawn's objects are
 // bounded), an object naming a metatype outside the table, a position or rotation that is not
 // finite, a main character that is not a character of the list, a character cache that misses a
-// character of the list or sorts more into factions than it holds, a start checkpoint past the
+// character of the three factions or sorts one into another's run, a start checkpoint past the
 // descriptor's or without a player, and walk grids that are not one per floor.
 // Undefined behaviour stops the run at its first report, as a crash.
 #include "fuzz/TempFolder.h"
@@ -148,7 +148,7 @@ std::string section(const uint8_t*& data, size_t& size)
 
 bool finite(const ruv::core::vector3df& v) { return std::isfinite(v.X) && std::isfinite(v.Y) && std::isfinite(v.Z); }
 
-void check(World& w, const std::string& objects, int descriptorCheckpoints, int checkpoint)
+void check(World& w, const std::string& objects, int descriptorCheckpoints, int checkpoint, bool fresh)
 {
 	GameObjectManager* list = w.GetObjects();
 	if (!list)
@@ -167,7 +167,9 @@ void check(World& w, const std::string& objects, int descriptorCheckpoints, int 
 			std::abort();
 		if (!finite(o->GetPosition()) || !finite(o->GetRotation()))
 			std::abort();
-		if (o->GetType() == GameObject::TYPE_CHARACTER)
+		// the character cache sorts the characters of the three factions, unspawned ones too
+		if (o->GetType() == GameObject::TYPE_CHARACTER && static_cast<Character*>(o)->Faction >= 1 &&
+			static_cast<Character*>(o)->Faction <= 3)
 			++characters;
 		mainListed = mainListed || o == w.GetMainCharacter();
 	}
@@ -176,14 +178,20 @@ void check(World& w, const std::string& objects, int descriptorCheckpoints, int 
 		std::abort();
 	int n = 0;
 	w.GetAllCharacters(n);
-	if (n != characters)
+	// scripts may change a faction after the load; the cache follows creations and deletions only
+	if (fresh && n != characters)
 		std::abort();
-	int good = 0, bad = 0, neutral = 0;
-	w.GetGoodCharacters(good);
-	w.GetBadCharacters(bad);
-	w.GetNeutralCharacters(neutral);
-	if (good < 0 || bad < 0 || neutral < 0 || good + bad + neutral > n)
+	int counts[3] = {0, 0, 0};
+	GameObject** runs[3] = {w.GetGoodCharacters(counts[0]), w.GetBadCharacters(counts[1]),
+		w.GetNeutralCharacters(counts[2])};
+	if (counts[0] < 0 || counts[1] < 0 || counts[2] < 0 || counts[0] + counts[1] + counts[2] != n)
 		std::abort();
+	const int factions[3] = {Character::FACTION_GOOD, Character::FACTION_BAD, Character::FACTION_NEUTRAL};
+	for (int r = 0; r < 3 && fresh; ++r)
+		for (int i = 0; i < counts[r]; ++i)
+			if (!runs[r][i] || runs[r][i]->GetType() != GameObject::TYPE_CHARACTER ||
+				static_cast<Character*>(runs[r][i])->Faction != factions[r])
+				std::abort();
 	if (w.checkpointIndex < -1 || w.checkpointIndex >= descriptorCheckpoints ||
 		(w.checkpointIndex >= 0 && (w.checkpointIndex != checkpoint || !main)))
 		std::abort();
@@ -215,7 +223,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 		World w(d, checkpoint);
 		if (w.IsLoaded())
 		{
-			check(w, objects, descriptorCheckpoints, checkpoint);
+			check(w, objects, descriptorCheckpoints, checkpoint, true);
 			ObjectiveEngine engine(w);
 			if (objectivesId > 0)
 				engine.LoadObjectives(objectivesId);
@@ -238,7 +246,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 					engine.ResetToCheckPoint();
 				}
 			}
-			check(w, objects, descriptorCheckpoints, checkpoint);
+			check(w, objects, descriptorCheckpoints, checkpoint, false);
 		}
 	}
 	SceneAnimationSet::ClearAnimationSets();

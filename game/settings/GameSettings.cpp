@@ -308,11 +308,6 @@ bool GameSettings::SaveSettings()
 
 void GameSettings::LoadTrophiesData()
 {
-	// a reload keeps the unlocks not yet stored
-	std::vector<int> pending;
-	for (int i = 0; i < TrophyCount; ++i)
-		if (Trophies[i].pending)
-			pending.push_back(i);
 	delete[] Trophies;
 	Trophies = nullptr;
 	TrophyCount = 0;
@@ -355,12 +350,6 @@ void GameSettings::LoadTrophiesData()
 	else
 		std::printf("***No previous trophies status***\n");
 	std::fflush(stdout);
-	for (int i : pending)
-		if (i < TrophyCount)
-		{
-			Trophies[i].unlocked = 1;
-			Trophies[i].pending = true;
-		}
 }
 
 void GameSettings::UnlockTrophy(int index)
