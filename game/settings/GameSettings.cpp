@@ -358,10 +358,10 @@ void GameSettings::UnlockTrophy(int index)
 		return;
 	// an unlock whose write failed was lost for good: it stays pending until a later try stores it
 	Trophies[index].pending = true;
+	StorePendingTrophies();
 	if (s_runningLevel)
 		s_runningLevel->ShowTrophy(Trophies[index].textId);
 	Trophies[index].unlocked = 1;
-	StorePendingTrophies();
 }
 
 bool GameSettings::StorePendingTrophies()
