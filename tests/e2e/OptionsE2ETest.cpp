@@ -116,7 +116,8 @@ TEST_F(OptionsE2E, EverySettingOfTheOptionsPageSurvivesARestart)
 	const opt::Slider& full = opt::Sliders[1];
 	int top = 320, bottom = -1, left = 480, right = -1;
 	for (int x = full.up.x + full.up.width; x < 480; ++x)
-		for (int y = full.down.y - 4; y < full.down.y + 2 * full.down.height; ++y)
+		// its row and the gap under it, where a second line would go
+		for (int y = full.down.y; y < full.down.y + full.down.height + 4; ++y)
 			if (isText(page.at(x, y)))
 			{
 				top = std::min(top, y);
