@@ -34,17 +34,17 @@
 #include "game/world/SceneRoom.h"
 #include "game/world/World.h"
 #include "tools/content/CampaignContent.h"
-#include "tools/content/MenuMovie.h"
 #include "tools/content/HudArt.h"
-#include "tools/content/TouchControls.h"
+#include "tools/content/MenuMovie.h"
 #include "tools/content/MenuStrings.h"
+#include "tools/content/PixelFont.h"
 #include "tools/content/TouchControls.h"
 #include "tools/writers/LevelSceneFixtures.h"
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <set>
-#include <cmath>
 #include <sys/wait.h>
 
 namespace
@@ -1111,6 +1111,26 @@ TEST_F(CampaignE2E, TheGrenadeButtonShowsItsHeldPictureWhileAFingerHoldsIt)
 	EXPECT_FALSE(showsHeld(after)) << describe(after);
 	EXPECT_LE(distance(after, before), 24) << describe(after) << " against " << describe(before);
 	EXPECT_EQ(Gameplay::GetPlayer()->GetGrenades(), camp::PlayerGrenades - 1) << "the grenade thrown";
+}
+
+} // namespace
+
+namespace
+{
+
+// A name tag holds a character's name, and in a match a player's: the typeface the menus draw
+// with has a glyph for every printable character, and the underscore is a line along the bottom,
+// not the box of a missing glyph.
+TEST(CampaignTypeface, HasAGlyphForEveryCharacterANameMayHold)
+{
+	for (int c = 0x20; c < 0x7F; ++c)
+		EXPECT_NE(kvcontent::pixelGlyph(c), nullptr) << "'" << (char)c << "'";
+	const char* const* underscore = kvcontent::pixelGlyph('_');
+	ASSERT_NE(underscore, nullptr);
+	for (int row = 0; row < 6; ++row)
+		EXPECT_STREQ(underscore[row], ".....") << row;
+	EXPECT_STREQ(underscore[6], "#####");
+	EXPECT_TRUE(kvcontent::inPixelFont(camp::TagName(camp::PatrolName)));
 }
 
 } // namespace
