@@ -16,10 +16,9 @@
 #include "game/app/LoadingState.h"
 #include "game/hud/FlashMenu.h"
 #include "game/hud/Hud.h"
-#include "game/hud/MenuDisplayName.h"
 #include "game/hud/HudCharacterQueries.h"
+#include "game/hud/MenuDisplayName.h"
 #include "game/objects/Character.h"
-#include "game/objects/GameObjectList.h"
 #include "game/objects/GameObjectManager.h"
 #include "game/objects/Gameplay.h"
 #include "game/objects/Objective.h"
@@ -959,8 +958,12 @@ TEST_F(CampaignE2E, ANewPlayerWinsTheFirstLevelOnTheEasiestDifficultyAtAPersonsP
 	{
 		if (!personAim(patrol, 10, 4))
 			continue;
-		while (InSightSince < 0 || (int)Frames - InSightSince < OnSightFrames)
+		// a look at it before the first shot
+		for (int wait = 0; wait < 2 * OnSightFrames && (InSightSince < 0 || (int)Frames - InSightSince < OnSightFrames);
+			 ++wait)
 			step();
+		if (InSightSince < 0 || (int)Frames - InSightSince < OnSightFrames)
+			continue;
 		if (SoldierColumn < 0 || std::abs(SoldierColumn - WindowHeight / 2) > 10)
 			continue;
 		if (personFire(patrol, 14, 15) > 0)

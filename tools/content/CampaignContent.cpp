@@ -21,6 +21,8 @@ const char* const PatrolName = "enemy_patrol";
 const char* const CoverName = "enemy_cover";
 const char* const TurretName = "enemy_turret";
 const char* const ExitZoneName = "zone_exit";
+const char* const EnemyAnimPrefix = "soldier_";
+const char* const CampaignTable = "Campaign";
 
 const char* TagName(const std::string& objectName)
 {
@@ -35,8 +37,6 @@ const char* TagName(const std::string& objectName)
 			return n.shown;
 	return nullptr;
 }
-const char* const EnemyAnimPrefix = "soldier_";
-const char* const CampaignTable = "Campaign";
 
 const Text Texts[CampaignTextCount] = {
 	{"STR_CAMPAIGN", "CAMPAIGN", "CAMPAGNE"},
@@ -350,8 +350,8 @@ enum PlayerState
 //! The player's states: walking while the move stick asks a move (condition 89), standing
 //! otherwise, with a walk for each direction. From either, the HUD's actions: a pressed trigger
 //! (143) fires a shot (231), and another every ShotMs while it stays pressed, unless the weapon in
-//! hand is empty (208), which would count its magazine below zero; a reload (action 3, condition 146) fills the magazine from the reserve
-//! (233) after ReloadMs and ends (242); a weapon change (action 13, 161) takes the next weapon
+//! hand is empty (208), which would count its magazine below zero; a reload (action 3, condition
+//! 146) fills the magazine from the reserve (233) after ReloadMs and ends (242); a weapon change (action 13, 161) takes the next weapon
 //! (234) after SwitchMs and ends (243); a grenade in hand (action 12, 167) leaves it on the throw
 //! animation's event, and the action ends (246) after ThrowMs. Out of health (85) the player goes
 //! down and, after DeathViewMs, fails the mission (160), whose page offers the checkpoint.
