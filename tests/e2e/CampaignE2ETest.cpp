@@ -277,6 +277,14 @@ protected:
 		ASSERT_NO_FATAL_FAILURE(startFromTheLoadingPage());
 	}
 
+	//! From the program's start through its start menu to the first level, running.
+	void fromTheStartToTheFirstLevel()
+	{
+		ASSERT_NE(runUntil<FlashMenu>(60), nullptr);
+		ASSERT_NO_FATAL_FAILURE(waitForPage(kvcontent::menu::StartPage, 120));
+		ASSERT_NO_FATAL_FAILURE(startTheFirstLevel());
+	}
+
 	//! The loading page's button; the level runs once this returns.
 	void startFromTheLoadingPage()
 	{
@@ -851,10 +859,6 @@ TEST_F(CampaignE2E, TheSecondLevelIsTheYardWithItsOwnRooms)
 	}
 }
 
-} // namespace
-
-namespace
-{
 
 // The player who only starts the first level and stands where it puts him, behind the shut gate,
 // is neither seen nor shot by the patrol walking its route on the other side: a minute on the
@@ -864,9 +868,7 @@ TEST_F(CampaignE2E, StandingStillBehindTheShutGateForAMinuteCostsNoHealth)
 {
 	if (!start())
 		GTEST_SKIP() << "no OpenGL ES";
-	ASSERT_NE(runUntil<FlashMenu>(60), nullptr);
-	ASSERT_NO_FATAL_FAILURE(waitForPage(kvcontent::menu::StartPage, 120));
-	ASSERT_NO_FATAL_FAILURE(startTheFirstLevel());
+	ASSERT_NO_FATAL_FAILURE(fromTheStartToTheFirstLevel());
 	Character* player = Gameplay::GetPlayer();
 	Character* patrol = character(camp::PatrolName);
 	ASSERT_NE(player, nullptr);
@@ -891,10 +893,6 @@ TEST_F(CampaignE2E, StandingStillBehindTheShutGateForAMinuteCostsNoHealth)
 	screenshot("campaign_behind_the_gate.png");
 }
 
-} // namespace
-
-namespace
-{
 
 // A new player wins the first level on the easiest difficulty, by the touch controls alone, at a
 // person's pace: each tap held several frames, every finger sliding no faster than a hand does,
@@ -992,10 +990,6 @@ TEST_F(CampaignE2E, ANewPlayerWinsTheFirstLevelOnTheEasiestDifficultyAtAPersonsP
 	expectResultsIn(0, surface());
 }
 
-} // namespace
-
-namespace
-{
 
 // The objective pointer is an arrow a player sees over the view and follows: its tip turns on
 // the ground toward the current objective's target wherever the player looks, and on the screen
@@ -1005,9 +999,7 @@ TEST_F(CampaignE2E, TheObjectivePointerShowsTheWayToTheCurrentObjective)
 {
 	if (!start())
 		GTEST_SKIP() << "no OpenGL ES";
-	ASSERT_NE(runUntil<FlashMenu>(60), nullptr);
-	ASSERT_NO_FATAL_FAILURE(waitForPage(kvcontent::menu::StartPage, 120));
-	ASSERT_NO_FATAL_FAILURE(startTheFirstLevel());
+	ASSERT_NO_FATAL_FAILURE(fromTheStartToTheFirstLevel());
 	World& level = world();
 	ASSERT_NE(level.objectivePointer, nullptr);
 	Character* player = Gameplay::GetPlayer();
@@ -1076,9 +1068,7 @@ TEST_F(CampaignE2E, TheGrenadeButtonShowsItsHeldPictureWhileAFingerHoldsIt)
 	namespace art = kvcontent::hudart;
 	if (!start())
 		GTEST_SKIP() << "no OpenGL ES";
-	ASSERT_NE(runUntil<FlashMenu>(60), nullptr);
-	ASSERT_NO_FATAL_FAILURE(waitForPage(kvcontent::menu::StartPage, 120));
-	ASSERT_NO_FATAL_FAILURE(startTheFirstLevel());
+	ASSERT_NO_FATAL_FAILURE(fromTheStartToTheFirstLevel());
 	const kvcontent::touch::ActionButton& button = kvcontent::touch::ActionButtons[kvcontent::touch::GrenadeButton];
 	// a point of the button's plate beside its picture
 	const int dx = 14, dy = 14;
@@ -1116,10 +1106,6 @@ TEST_F(CampaignE2E, TheGrenadeButtonShowsItsHeldPictureWhileAFingerHoldsIt)
 	EXPECT_EQ(Gameplay::GetPlayer()->GetGrenades(), camp::PlayerGrenades - 1) << "the grenade thrown";
 }
 
-} // namespace
-
-namespace
-{
 
 // A name tag holds a character's name, and in a match a player's: the typeface the menus draw
 // with has a glyph for every printable character, and the underscore is a line along the bottom,
