@@ -223,6 +223,14 @@ bool SceneRoom::AddPortal(ScenePortal* portal)
 
 ScenePortal* SceneRoom::PickPortal(const core::vector3df& p) const
 {
+	for (int i = 0; i < NumPortals; ++i)
+		if (Portals[i]->GetType() == 0 && inBox(Portals[i]->GetBox(), p))
+			return Portals[i];
+	return nullptr;
+}
+
+ScenePortal* SceneRoom::PickDoorway(const core::vector3df& p) const
+{
 	// a portal's box reaches 75 beyond its opening, so in a small room a door standing in one
 	// doorway also lies in the boxes of the others: it takes the opening nearest it, lest it open
 	// and close a doorway it does not stand in

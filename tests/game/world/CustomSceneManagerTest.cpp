@@ -600,14 +600,14 @@ TEST_F(CustomSceneManagerTest, ADoorTakesTheDoorwayItStandsInWhereDoorwaysBoxesM
 	ASSERT_EQ(a->GetNumPortals(), 2);
 	ASSERT_EQ(a->GetPortals()[0]->GetRoom(), east);
 	ASSERT_TRUE(a->GetPortals()[0]->GetBox().isPointInside(door)) << "the east doorway's box reaches the north one";
-	ScenePortal* picked = a->PickPortal(door);
+	ScenePortal* picked = a->PickDoorway(door);
 	ASSERT_NE(picked, nullptr);
 	EXPECT_EQ(picked->GetRoom(), north);
-	ASSERT_NE(north->PickPortal(door), nullptr);
-	EXPECT_EQ(north->PickPortal(door)->GetRoom(), a);
-	ASSERT_NE(a->PickPortal(core::vector3df(95, 30, 80)), nullptr);
-	EXPECT_EQ(a->PickPortal(core::vector3df(95, 30, 80))->GetRoom(), east);
-	EXPECT_EQ(a->PickPortal(core::vector3df(20, 30, 20)), nullptr) << "far from both";
+	ASSERT_NE(north->PickDoorway(door), nullptr);
+	EXPECT_EQ(north->PickDoorway(door)->GetRoom(), a);
+	ASSERT_NE(a->PickDoorway(core::vector3df(95, 30, 80)), nullptr);
+	EXPECT_EQ(a->PickDoorway(core::vector3df(95, 30, 80))->GetRoom(), east);
+	EXPECT_EQ(a->PickDoorway(core::vector3df(20, 30, 20)), nullptr) << "far from both";
 
 	// the door shutting closes its own doorway, on both sides, and leaves the other open
 	picked->Close();
