@@ -1610,6 +1610,7 @@ public:
 		hit = nullptr;
 		return Blocked.find(target.GetName()) == std::string::npos;
 	}
+	bool IsModelSynchronised(const Character&) const override { return true; }
 	float GetHealth(const Character& c) const override { return (float)c.GetHealth(); }
 	bool HasHealthBar(const Character&) const override { return true; }
 	std::string Blocked;
@@ -1628,6 +1629,7 @@ protected:
 	{
 		Character* c = new Character(LevelWorld);
 		c->SetName(name);
+		c->SetCharacterName(name);
 		c->SetPosition(ruv::core::vector3df(x, 0, z));
 		c->Faction = faction;
 		c->Health = 100;
@@ -1663,13 +1665,18 @@ protected:
 
 TEST_F(NameTags, CharactersAheadAndInSightGetATagOverTheirHeadAtTheNextDecision)
 {
-	Character *ahead = nullptr, *aside = nullptr, *hidden = nullptr;
+	Character *ahead = nullptr, *aside = nullptr, *hidden = nullptr, *nameless = nullptr;
 	level([&] {
 		ahead = character("Ahead", 100, 500);
 		// 61 degrees off the facing direction, seen from the player's head
 		aside = character("Aside", 500 * std::sin(1.0647f), 500 * std::cos(1.0647f));
 		hidden = character("Hidden", -50, 400);
+		// an object's name alone is no name to show
+		nameless = character("nameless_id", 50, 500);
+		nameless->SetCharacterName(nullptr);
 	});
+	for (const MenuDisplayName::CharacterTag& t : HudUnderTest->NamePage->GetTags())
+		EXPECT_NE(t.character, nameless) << "a character without a name has no tag";
 	Queries.Blocked = "Hidden";
 	MenuDisplayName& page = *HudUnderTest->NamePage;
 	page.Update(1000);
