@@ -1620,6 +1620,7 @@ protected:
 	{
 		Character* c = new Character(LevelWorld);
 		c->SetName(name);
+		c->SetCharacterName(name);
 		c->SetPosition(ruv::core::vector3df(x, 0, z));
 		c->Faction = faction;
 		c->Health = 100;
@@ -1684,6 +1685,21 @@ TEST_F(NameTags, CharactersAheadAndInSightGetATagOverTheirHeadAtTheNextDecision)
 	EXPECT_EQ(tagOf(ahead), nullptr) << "behind the camera: hidden at once";
 	EXPECT_FALSE(tag->get_visible());
 	EXPECT_FALSE(page.GetPoolEntry(0).inUse);
+}
+
+// A match player's character is a pooled one, its object named after its model: its tag reads
+// the player's name it carries.
+TEST_F(NameTags, AMatchPlayersTagReadsThePlayersNameAndNotItsModels)
+{
+	level([&] {
+		Character* other = character("Ahead", 100, 500);
+		other->SetName("mt2371");
+		other->SetCharacterName("Client");
+	});
+	MenuDisplayName& page = *HudUnderTest->NamePage;
+	page.Update(1000);
+	page.Update(33);
+	EXPECT_EQ(text("ALLIESNAME.allyName1.text_name"), "Client");
 }
 
 TEST_F(NameTags, AFlashHidesEveryTagInItsFrameAndTheClipsAreNeverLentPastTheMovies)
