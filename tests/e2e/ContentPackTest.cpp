@@ -642,6 +642,34 @@ TEST_F(PackOnDisk, TheMatchMapPlacesTheOtherPlayersWhateverModelTheyDrew)
 	}
 }
 
+// A player who chose no class plays the one the match draws for it: whichever, the map's player
+// holds a loaded gun of it and a second one. Another player's character carries that player's
+// name, which its name tag shows.
+TEST_F(PackOnDisk, TheMatchPlayerHoldsALoadedGunOfEveryClassAndTheOthersCarryTheirNames)
+{
+	namespace mp = kvcontent::multiplayer;
+	ASSERT_TRUE(startGame());
+	WorldDescriptor descriptor(mp::MapIds().descriptor);
+	World level(descriptor, -1);
+	ASSERT_TRUE(level.IsLoaded());
+	Character* player = level.GetMainCharacter();
+	ASSERT_NE(player, nullptr);
+	for (int klass = 0; klass < 4; ++klass)
+	{
+		player->SetMultiPlayerWeaponsAvailable(klass, true);
+		ASSERT_NE(player->GetCurrentWeapon(), nullptr) << "class " << klass;
+		EXPECT_FALSE(player->GetCurrentWeapon()->IsUnspawned()) << "class " << klass;
+		EXPECT_GT(player->GetWeaponAmmo(), 0) << "class " << klass;
+		int unlocked = 0;
+		for (int slot = 0; slot < player->WeaponCount; ++slot)
+			unlocked += player->IsIdWeaponUnlocked(slot) && player->Weapons[slot];
+		EXPECT_EQ(unlocked, 2) << "class " << klass;
+	}
+	Character* other = level.MP_SpawnNetworkObject(3, "Client", false, false);
+	ASSERT_NE(other, nullptr);
+	EXPECT_STREQ(other->GetCharacterName(), "Client");
+}
+
 TEST_F(PackOnDisk, ItsSoundsDecodeAlikeInTheGamesDecoderAndInSdl)
 {
 	struct Sound
@@ -945,6 +973,48 @@ TEST_F(MenuMovie, TheResultPageHasTheFieldsAMatchFillsAndQuitsToTheMenus)
 	for (const char* label : {"show", "Display"})
 		EXPECT_TRUE(stats->goto_labeled_frame(label)) << label;
 	EXPECT_EQ(click(child(match::StatsQuit.name, stats)), (CommandList{{"PlaySound", "sfx_click_wav"}, {"QuitToMenu", ""}}));
+}
+
+// Every page that waits on something the player does not control has a way out a player sees: the
+// lost connection's box and the campaign's ending back to the menus, the joining client's page
+// back to the hosts found (watching its connection meanwhile), the online notice box back to the
+// page under it.
+TEST_F(MenuMovie, ThePagesThatWaitOnOthersHaveAButtonOut)
+{
+	namespace menu = kvcontent::menu;
+	namespace mp = kvcontent::multiplayer;
+	namespace on = kvcontent::online;
+	const std::string sound = "sfx_click_wav";
+	const struct
+	{
+		const menu::Button* button;
+		CommandList sent;
+	} ways[] = {
+		{&menu::MessageBoxOk, {{"PlaySound", sound}, {"QuitToMenu", ""}}},
+		{&menu::EndingQuit, {{"PlaySound", sound}, {"QuitToMenu", ""}}},
+		{&mp::WaitingBack, {{"PlaySound", sound}, {"MPWFStopJoining", ""}, {"PopMenu", ""}}},
+		{&on::NoticeOk, {{"PlaySound", sound}, {"MPKVOHideError", ""}, {"PopMenu", ""}}},
+	};
+	for (const auto& w : ways)
+	{
+		vqswf::character* page = child(w.button->page);
+		ASSERT_NE(page, nullptr) << w.button->page;
+		vqswf::character* button = child(w.button->name, page);
+		ASSERT_NE(button, nullptr) << w.button->page << "." << w.button->name;
+		EXPECT_TRUE(button->get_visible()) << w.button->page;
+		EXPECT_EQ(click(button), w.sent) << w.button->page;
+	}
+	// the joining client's page watches its connection while it is pushed
+	vqswf::character* waiting = child(mp::WaitingPage);
+	const std::pair<std::string, std::string> poll{"MPWFClientWaiting", ""};
+	for (const char* event : {"onPush", "onPop"})
+	{
+		vqswf::call_method(waiting->get_environment(), waiting, event, nullptr, 0);
+		Commands().clear();
+		Root->advance(FramePeriod, false);
+		EXPECT_EQ(std::count(Commands().begin(), Commands().end(), poll), event == std::string("onPush") ? 1 : 0)
+			<< "after " << event;
+	}
 }
 
 // Both HUD movies draw the screens a level shows (results, loading, class choice, message
