@@ -15,6 +15,8 @@
 #include "tools/content/ContentPack.h"
 #include "tools/content/MatchPages.h"
 #include "tools/content/MultiplayerContent.h"
+#include "tools/content/PauseMenu.h"
+#include "tools/content/TouchControls.h"
 #include "tools/writers/ArchiveWriter.h"
 #include "tools/writers/GameDataWriter.h"
 #include "tools/writers/MpDatagramWriter.h"
@@ -432,6 +434,136 @@ TEST_F(LocalMatch, TheClientKillsTheHostToTheScoreLimitAndBothShowOneResult)
 		std::memcpy(&limit, bytes.data() + bytes.size() - 12, 4);
 		EXPECT_EQ(limit, scoreLimit) << saves[i];
 	}
+	quit(*client, "client");
+	quit(*host, "host");
+}
+
+
+//! A button of the HUD's touch controls around its centre, where a script taps it.
+kvcontent::menu::Button hudButton(const char* name, int x, int y)
+{
+	return kvcontent::menu::Button{nullptr, name, x - 20, y - 20, 40, 40, {}, {}, {}, nullptr};
+}
+
+//! The HUD's rounds counter as a frame grab shows it; -1 when none reads.
+int roundsShown(const std::string& path)
+{
+	const kvtest::script::Grab g(path);
+	if (!g.ok())
+		return -1;
+	return kvtest::script::readCounter(
+		[&g](int x, int y) {
+			const kvtest::RGBA p = g.at(x, y);
+			return kvcontent::Rgb{p.r, p.g, p.b};
+		},
+		kvcontent::touch::RoundsX, kvcontent::touch::RoundsY, kvcontent::touch::RoundsDigits);
+}
+
+//! The device's name as a new player's game takes it for the player: the host name up to its
+//! first dot, as long as a player's name may be.
+std::string deviceName()
+{
+	char host[256] = {};
+	gethostname(host, sizeof(host) - 1);
+	std::string name(host);
+	return name.substr(0, std::min(name.find('.'), (size_t)15));
+}
+
+// Two new players' games as they come: their own packs and no saves, so each plays under the
+// device's name, draws its model and its class, and enters play by the class countdown alone.
+// The client searches, goes back, searches again and joins the host it finds; each player holds a
+// loaded gun and fires it; each game's character for the other carries that player's name, which
+// its name tag shows. Well after that the host quits the match from its in-game menu: the client
+// shows the lost connection with a button, which takes it back to the menus.
+TEST_F(LocalMatch, NewPlayersMeetArmedAndTheClientLeavesByTheButtonItSeesWhenTheHostQuits)
+{
+	namespace menu = kvcontent::menu;
+	// a finger's tap: several frames
+	const unsigned hold = 300;
+	const kvcontent::touch::ActionButton& pauseAt = kvcontent::touch::ActionButtons[kvcontent::touch::PauseButton];
+	auto fire = [&](unsigned from, int shots) {
+		std::string taps;
+		for (int i = 0; i < shots; ++i)
+			taps += tap(from + 600 * (unsigned)i, FireButton, hold);
+		return taps;
+	};
+	const std::string out = KV_E2E_OUTPUT_DIR;
+	auto grab = [&](const char* name) { return out + "/fresh_" + name + ".png"; };
+	auto wrote = [&](kvtest::ChildProcess& game, const char* name) {
+		return says(game, "screenshot written: " + grab(name) + "\n");
+	};
+	// The host is in play once the class countdown after its start has run out, fires, and quits
+	// long after, when the client, started once the host is in its match, has fired too. The
+	// client's tap on the lost connection's button comes long after the host quit: the two games'
+	// clocks keep pace with the real one, but a busy machine may hold either back.
+	const unsigned hostInPlay = 30000, hostQuits = 100000;
+	std::unique_ptr<kvtest::ChildProcess> host = start("host", "",
+		inTimeOrder(tap(9000, mp::Multiplayer, hold) + tap(11000, mp::Host, hold) +
+			shot(hostInPlay, "fresh_host_in_play.png") + fire(hostInPlay + 500, 4) +
+			shot(hostInPlay + 4000, "fresh_host_fired.png") +
+			tap(hostQuits, hudButton(pauseAt.name, pauseAt.x, pauseAt.y), hold) +
+			tap(hostQuits + 2000, kvcontent::pause::QuitToMenu, hold) + shot(hostQuits + 6000, "fresh_host_back.png")));
+	ASSERT_TRUE(says(*host, "Gameplay: match on world ")) << host->output() << host->errors();
+
+	const unsigned clientInPlay = 40000, clientLeaves = 200000;
+	std::unique_ptr<kvtest::ChildProcess> client = start("client", "",
+		inTimeOrder(tap(9000, mp::Multiplayer, hold) + tap(11000, mp::Search, hold) + shot(13500, "fresh_client_found.png") +
+			tap(14000, mp::JoinBack, hold) + tap(16000, mp::Search, hold) +
+			shot(18500, "fresh_client_found_again.png") + tap(19000, mp::JoinFirst, hold) +
+			shot(clientInPlay, "fresh_client_in_play.png") + fire(clientInPlay + 500, 4) +
+			shot(clientInPlay + 4000, "fresh_client_fired.png") + tap(clientLeaves, menu::MessageBoxOk, hold) +
+			shot(clientLeaves + 6000, "fresh_client_back.png")));
+
+	// each search lists the host by its name, in the list's first entry
+	ASSERT_TRUE(says(*client, "Gameplay: match on world ")) << client->output() << client->errors() << host->output();
+	for (const char* found : {"client_found", "client_found_again"})
+	{
+		const kvtest::script::Grab g(grab(found));
+		ASSERT_TRUE(g.ok()) << grab(found);
+		EXPECT_GT(g.countIn(kvtest::RGBA{255, 255, 255, 255}, 16, 40, 96, 300, 124), 10) << grab(found);
+	}
+
+	// both play under the device's name, and each game's character for the other carries it
+	const std::string name = deviceName();
+	EXPECT_EQ(matchName(host->output()), name);
+	EXPECT_EQ(matchName(client->output()), name);
+	EXPECT_TRUE(says(*host, "WorldSynchronizer: network id 1 is " + name + "\n")) << host->output();
+	EXPECT_TRUE(says(*client, "WorldSynchronizer: network id 0 is " + name + "\n")) << client->output();
+
+	// both enter play by the countdown and hold a loaded gun, and both fire: the rounds counter
+	// shows the rounds and counts the shots off them
+	for (kvtest::ChildProcess* game : {host.get(), client.get()})
+	{
+		const bool isHost = game == host.get();
+		ASSERT_TRUE(wrote(*game, isHost ? "host_fired" : "client_fired")) << game->output();
+		EXPECT_NE(game->output().find(isHost ? "network id 0 respawned (here)" : "network id 1 respawned (here)"),
+			std::string::npos)
+			<< game->output();
+		const int loaded = roundsShown(grab(isHost ? "host_in_play" : "client_in_play")),
+				  left = roundsShown(grab(isHost ? "host_fired" : "client_fired"));
+		EXPECT_GT(loaded, 0) << (isHost ? "host" : "client") << " holds a loaded gun";
+		EXPECT_GE(left, 0) << (isHost ? "host" : "client");
+		EXPECT_LT(left, loaded) << (isHost ? "host" : "client") << " fired";
+	}
+
+	// the host quits after the client fired; the client shows the lost connection and its button
+	ASSERT_TRUE(says(*client, "WorldSynchronizer: the host closed the match\n")) << client->output() << host->output();
+	const std::string said = client->output();
+	EXPECT_LT(said.find("screenshot written: " + grab("client_fired")), said.find("the host closed the match"))
+		<< "the host quit before the client fired: the machine held one game back too long\n" << said;
+	const std::string box = grab("client_host_gone");
+	bool shown = false;
+	for (int i = 0; i < 50 && !shown; ++i)
+	{
+		ASSERT_TRUE(kvtest::script::grabNow(*client, Dir + "/client/now.png", box)) << client->output();
+		shown = kvtest::script::showsButton(box, menu::MessageBoxOk);
+	}
+	EXPECT_TRUE(shown) << box;
+	// its button leads back to the start menu
+	ASSERT_TRUE(wrote(*client, "client_back")) << client->output();
+	EXPECT_TRUE(kvtest::script::showsButton(grab("client_back"), mp::Multiplayer)) << grab("client_back");
+	ASSERT_TRUE(wrote(*host, "host_back")) << host->output();
+	EXPECT_TRUE(kvtest::script::showsButton(grab("host_back"), mp::Multiplayer)) << grab("host_back");
 	quit(*client, "client");
 	quit(*host, "host");
 }
