@@ -619,8 +619,10 @@ TEST_F(PackOnDisk, TheMultiplayerMapIsTheMatchSetUpsFirstMap)
 }
 
 // Whatever model each other player of a match of four drew when it chose none (0 to 7), the match
-// map has a character of that model for it: three players of one model get three characters.
-TEST_F(PackOnDisk, TheMatchMapPlacesTheOtherPlayersWhateverModelTheyDrew)
+// map has a character of that model for it, carrying that player's name for its name tag: three
+// players of one model get three characters. Whatever class the match drew for the map's own
+// player, who chose none, it holds a loaded gun of it and a second one.
+TEST_F(PackOnDisk, TheMatchMapPlacesEachPlayerWhateverModelAndClassItDrew)
 {
 	namespace mp = kvcontent::multiplayer;
 	ASSERT_TRUE(startGame());
@@ -632,26 +634,16 @@ TEST_F(PackOnDisk, TheMatchMapPlacesTheOtherPlayersWhateverModelTheyDrew)
 		std::vector<Character*> placed;
 		for (int i = 0; i < 3; ++i)
 		{
-			Character* c = level.MP_SpawnNetworkObject(model, "other", false, false);
+			const std::string name = "player " + std::to_string(model) + std::to_string(i);
+			Character* c = level.MP_SpawnNetworkObject(model, name.c_str(), false, false);
 			ASSERT_NE(c, nullptr) << "model " << model << ", player " << i;
 			EXPECT_EQ(c->GetMetatype(), World::NetworkCharacter + model);
 			EXPECT_EQ(std::count(placed.begin(), placed.end(), c), 0) << "model " << model;
 			EXPECT_NE(c->GetModel(), nullptr) << "a body to be seen and hit";
+			EXPECT_STREQ(c->GetCharacterName(), name.c_str());
 			placed.push_back(c);
 		}
 	}
-}
-
-// A player who chose no class plays the one the match draws for it: whichever, the map's player
-// holds a loaded gun of it and a second one. Another player's character carries that player's
-// name, which its name tag shows.
-TEST_F(PackOnDisk, TheMatchPlayerHoldsALoadedGunOfEveryClassAndTheOthersCarryTheirNames)
-{
-	namespace mp = kvcontent::multiplayer;
-	ASSERT_TRUE(startGame());
-	WorldDescriptor descriptor(mp::MapIds().descriptor);
-	World level(descriptor, -1);
-	ASSERT_TRUE(level.IsLoaded());
 	Character* player = level.GetMainCharacter();
 	ASSERT_NE(player, nullptr);
 	for (int klass = 0; klass < 4; ++klass)
@@ -665,9 +657,6 @@ TEST_F(PackOnDisk, TheMatchPlayerHoldsALoadedGunOfEveryClassAndTheOthersCarryThe
 			unlocked += player->IsIdWeaponUnlocked(slot) && player->Weapons[slot];
 		EXPECT_EQ(unlocked, 2) << "class " << klass;
 	}
-	Character* other = level.MP_SpawnNetworkObject(3, "Client", false, false);
-	ASSERT_NE(other, nullptr);
-	EXPECT_STREQ(other->GetCharacterName(), "Client");
 }
 
 TEST_F(PackOnDisk, ItsSoundsDecodeAlikeInTheGamesDecoderAndInSdl)

@@ -445,20 +445,6 @@ kvcontent::menu::Button hudButton(const char* name, int x, int y)
 	return kvcontent::menu::Button{nullptr, name, x - 20, y - 20, 40, 40, {}, {}, {}, nullptr};
 }
 
-//! The HUD's rounds counter as a frame grab shows it; -1 when none reads.
-int roundsShown(const std::string& path)
-{
-	const kvtest::script::Grab g(path);
-	if (!g.ok())
-		return -1;
-	return kvtest::script::readCounter(
-		[&g](int x, int y) {
-			const kvtest::RGBA p = g.at(x, y);
-			return kvcontent::Rgb{p.r, p.g, p.b};
-		},
-		kvcontent::touch::RoundsX, kvcontent::touch::RoundsY, kvcontent::touch::RoundsDigits);
-}
-
 //! The device's name as a new player's game takes it for the player: the host name up to its
 //! first dot, as long as a player's name may be.
 std::string deviceName()
@@ -539,8 +525,8 @@ TEST_F(LocalMatch, NewPlayersMeetArmedAndTheClientLeavesByTheButtonItSeesWhenThe
 		EXPECT_NE(game->output().find(isHost ? "network id 0 respawned (here)" : "network id 1 respawned (here)"),
 			std::string::npos)
 			<< game->output();
-		const int loaded = roundsShown(grab(isHost ? "host_in_play" : "client_in_play")),
-				  left = roundsShown(grab(isHost ? "host_fired" : "client_fired"));
+		const int loaded = kvtest::script::roundsShown(grab(isHost ? "host_in_play" : "client_in_play")),
+				  left = kvtest::script::roundsShown(grab(isHost ? "host_fired" : "client_fired"));
 		EXPECT_GT(loaded, 0) << (isHost ? "host" : "client") << " holds a loaded gun";
 		EXPECT_GE(left, 0) << (isHost ? "host" : "client");
 		EXPECT_LT(left, loaded) << (isHost ? "host" : "client") << " fired";
