@@ -65,7 +65,8 @@ struct FuseCheck : ForEachFunction
 {
 	void operator()(GameObject& o, int) override
 	{
-		if (o.IsGrenade() && static_cast<Grenade&>(o).GetExplodeTime() > static_cast<Grenade&>(o).GetDefaultExplodeTime())
+		const Grenade* g = o.IsGrenade() ? static_cast<const Grenade*>(&o) : nullptr;
+		if (g && g->GetExplodeTime() > g->GetDefaultExplodeTime())
 			std::abort();
 	}
 };
@@ -77,7 +78,8 @@ std::vector<float> healths(WorldSynchronizer& sync)
 	for (int i = 0; i < WorldSynchronizer::MaxNetworkObjects; ++i)
 	{
 		const GameObject* o = sync.GetNetworkObject(i).object;
-		out.push_back(o && o->GetType() == GameObject::TYPE_CHARACTER ? static_cast<const Character*>(o)->GetHealth() : -1);
+		const bool character = o && o->GetType() == GameObject::TYPE_CHARACTER;
+		out.push_back(character ? static_cast<const Character*>(o)->GetHealth() : -1);
 	}
 	return out;
 }

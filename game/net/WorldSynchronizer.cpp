@@ -591,7 +591,8 @@ void WorldSynchronizer::DecodeSyncWorldState(DataStream& in, int sender)
 	in.ReadByte();
 	const int size = in.Size();
 	// a client's record of another id ends what is taken of its message
-	while (in.Tell() < size && speaksFor(MP_MATCH_SYNC_WORLD_STATE, sender, (signed char)in.Peek1()) && DecodeObjectState(in))
+	while (in.Tell() < size && speaksFor(MP_MATCH_SYNC_WORLD_STATE, sender, (signed char)in.Peek1()) &&
+		DecodeObjectState(in))
 	{
 	}
 }

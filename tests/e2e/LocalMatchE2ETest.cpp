@@ -493,8 +493,8 @@ TEST_F(LocalMatch, NewPlayersMeetArmedAndTheClientLeavesByTheButtonItSeesWhenThe
 
 	const unsigned clientInPlay = 40000, clientLeaves = 200000;
 	std::unique_ptr<kvtest::ChildProcess> client = start("client", "",
-		inTimeOrder(tap(9000, mp::Multiplayer, hold) + tap(11000, mp::Search, hold) + shot(13500, "fresh_client_found.png") +
-			tap(14000, mp::JoinBack, hold) + tap(16000, mp::Search, hold) +
+		inTimeOrder(tap(9000, mp::Multiplayer, hold) + tap(11000, mp::Search, hold) +
+			shot(13500, "fresh_client_found.png") + tap(14000, mp::JoinBack, hold) + tap(16000, mp::Search, hold) +
 			shot(18500, "fresh_client_found_again.png") + tap(19000, mp::JoinFirst, hold) +
 			shot(clientInPlay, "fresh_client_in_play.png") + fire(clientInPlay + 500, 4) +
 			shot(clientInPlay + 4000, "fresh_client_fired.png") + tap(clientLeaves, menu::MessageBoxOk, hold) +
