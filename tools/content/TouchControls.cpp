@@ -2,6 +2,7 @@
 
 #include "tools/content/HudArt.h"
 #include "tools/writers/ControlTreeWriter.h"
+#include "tools/writers/SpriteWriter.h"
 
 #include <array>
 #include <cmath>
@@ -14,6 +15,7 @@ namespace touch
 
 using kvtest::ControlRecord;
 using kvtest::ControlState;
+using kvtest::SpriteWriter;
 
 namespace
 {

@@ -737,6 +737,14 @@ TEST_F(HudLevel, ObjectScriptsDriveTheMeterCountdownElementsAndDialogs)
 	speaker.ProcessScriptInstruction(164, 0);
 	EXPECT_EQ(speaker.DialogId, 7);
 	EXPECT_EQ(hud.DialogPage->GetTextId(), 7);
+	// the line after the last int stays there
+	o.ProcessScriptInstruction(163, INT_MAX);
+	o.ProcessScriptInstruction(164, 0);
+	EXPECT_EQ(o.DialogId, INT_MAX);
+	// a countdown of seconds below what an int holds in milliseconds runs out at once
+	o.ProcessScriptInstruction(167, INT_MIN / 100);
+	hud.UpdateTimer(33);
+	EXPECT_EQ(hud.GetTimerRemaining(), 0);
 	// seconds past what an int holds in milliseconds: the longest countdown
 	o.ProcessScriptInstruction(167, INT_MAX / 100);
 	EXPECT_EQ(hud.GetTimerRemaining(), INT_MAX);
