@@ -461,8 +461,9 @@ std::string deviceName()
 	return name.substr(0, std::min(name.find('.'), (size_t)15));
 }
 
-// Two new players' games as they come: their own packs and no saves, so each plays under the
-// device's name, draws its model and its class, and enters play by the class countdown alone.
+// Two new players' games as they come: their own packs, their own seeds and no saves, so each
+// plays under the device's name, draws its model and its class, and enters play by the class
+// countdown alone.
 // The client searches, goes back, searches again and joins the host it finds; each player holds a
 // loaded gun and fires it; each game's character for the other carries that player's name, which
 // its name tag shows. Well after that the host quits the match from its in-game menu: the client
@@ -521,6 +522,14 @@ TEST_F(LocalMatch, NewPlayersMeetArmedAndTheClientLeavesByTheButtonItSeesWhenThe
 	EXPECT_EQ(matchName(client->output()), name);
 	EXPECT_TRUE(says(*host, "WorldSynchronizer: network id 1 is " + name + "\n")) << host->output();
 	EXPECT_TRUE(says(*client, "WorldSynchronizer: network id 0 is " + name + "\n")) << client->output();
+
+	// each draws its class from its own seed; one at least draws a class whose guns lie past the
+	// first slot, where a player without a gun in every slot the classes arm was left unarmed
+	const std::string drew = "Gameplay: drew class ";
+	const std::string hostClass = linesStartingWith(host->output(), drew),
+					  clientClass = linesStartingWith(client->output(), drew);
+	ASSERT_FALSE(hostClass.empty() || clientClass.empty()) << host->output() << client->output();
+	EXPECT_TRUE(hostClass != drew + "0\n" || clientClass != drew + "0\n") << hostClass << clientClass;
 
 	// both enter play by the countdown and hold a loaded gun, and both fire: the rounds counter
 	// shows the rounds and counts the shots off them
