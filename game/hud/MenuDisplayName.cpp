@@ -22,7 +22,7 @@ constexpr float FarSquared = 1000000.0f;
 constexpr float HeadRaise = 24.0f;
 constexpr int EditTextClass = 30;
 
-// the character's display name (a match player's name), not its object's name
+//! The name a character shows (its display name, not its object id); null for one without.
 const char* nameOf(const Character* c) { return c ? c->GetCharacterName() : nullptr; }
 
 int viewportHalfWidth()

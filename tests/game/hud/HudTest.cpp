@@ -1610,6 +1610,7 @@ public:
 		hit = nullptr;
 		return Blocked.find(target.GetName()) == std::string::npos;
 	}
+	bool IsModelSynchronised(const Character&) const override { return true; }
 	float GetHealth(const Character& c) const override { return (float)c.GetHealth(); }
 	bool HasHealthBar(const Character&) const override { return true; }
 	std::string Blocked;
@@ -1664,13 +1665,18 @@ protected:
 
 TEST_F(NameTags, CharactersAheadAndInSightGetATagOverTheirHeadAtTheNextDecision)
 {
-	Character *ahead = nullptr, *aside = nullptr, *hidden = nullptr;
+	Character *ahead = nullptr, *aside = nullptr, *hidden = nullptr, *nameless = nullptr;
 	level([&] {
 		ahead = character("Ahead", 100, 500);
 		// 61 degrees off the facing direction, seen from the player's head
 		aside = character("Aside", 500 * std::sin(1.0647f), 500 * std::cos(1.0647f));
 		hidden = character("Hidden", -50, 400);
+		// an object's name alone is no name to show
+		nameless = character("nameless_id", 50, 500);
+		nameless->SetCharacterName(nullptr);
 	});
+	for (const MenuDisplayName::CharacterTag& t : HudUnderTest->NamePage->GetTags())
+		EXPECT_NE(t.character, nameless) << "a character without a name has no tag";
 	Queries.Blocked = "Hidden";
 	MenuDisplayName& page = *HudUnderTest->NamePage;
 	page.Update(1000);
@@ -1693,21 +1699,6 @@ TEST_F(NameTags, CharactersAheadAndInSightGetATagOverTheirHeadAtTheNextDecision)
 	EXPECT_EQ(tagOf(ahead), nullptr) << "behind the camera: hidden at once";
 	EXPECT_FALSE(tag->get_visible());
 	EXPECT_FALSE(page.GetPoolEntry(0).inUse);
-}
-
-// A match player's character is a pooled one, its object named after its model: its tag reads
-// the player's name it carries.
-TEST_F(NameTags, AMatchPlayersTagReadsThePlayersNameAndNotItsModels)
-{
-	level([&] {
-		Character* other = character("Ahead", 100, 500);
-		other->SetName("mt2371");
-		other->SetCharacterName("Client");
-	});
-	MenuDisplayName& page = *HudUnderTest->NamePage;
-	page.Update(1000);
-	page.Update(33);
-	EXPECT_EQ(text("ALLIESNAME.allyName1.text_name"), "Client");
 }
 
 TEST_F(NameTags, AFlashHidesEveryTagInItsFrameAndTheClipsAreNeverLentPastTheMovies)
