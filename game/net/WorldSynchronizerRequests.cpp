@@ -317,10 +317,14 @@ void WorldSynchronizer::DecodeThrowGrenade(DataStream& in, unsigned char fromSlo
 		return;
 	const ruv::core::vector3df position = readVector(in);
 	const ruv::core::vector3df velocity = readVector(in);
-	const int fuseTime = in.ReadInt();
+	int fuseTime = in.ReadInt();
 	if (!usableFloats("grenade", {position.X, position.Y, position.Z, velocity.X, velocity.Y, velocity.Z}))
 		return;
 	GameObject* g = availableThrowable(*TheWorld, metatype, false);
+	// no thrower's fuse outlasts the grenade's own (a longer flight leaves the fuse to the
+	// grenade): a longer one from the wire would keep the grenade out of the pool
+	if (g && fuseTime > static_cast<Grenade*>(g)->GetDefaultExplodeTime())
+		fuseTime = -1;
 	if (g)
 	{
 		g->SetOwner(thrower);

@@ -81,9 +81,7 @@ void Grenade::Throw(GameObject* thrower, const core::vector3df& velocity, int ex
 	Travelled = 0;
 	Spin.X = (float)(std::rand() % 100) * 0.01f * 2 * 0.1f - 0.1f;
 	Spin.Y = 0;
-	// no thrower's fuse outlasts the default (a longer flight leaves the fuse to the grenade): a
-	// longer one, which only a peer's message can bring, would keep the grenade from the pool
-	ExplodeTime = explodeTimeMs > 0 && explodeTimeMs < DefaultExplodeTime ? explodeTimeMs : DefaultExplodeTime;
+	ExplodeTime = explodeTimeMs > 0 ? explodeTimeMs : DefaultExplodeTime;
 	Spin.Z = (float)(std::rand() % 100) * 0.01f * 2 * 0.1f - 0.1f;
 }
 
