@@ -56,6 +56,12 @@ using kvtest::script::tap;
 //! The HUD's fire button, where the script taps it.
 const kvcontent::menu::Button FireButton{nullptr, "btn_fire", 400, 230, 40, 40, {}, {}, {}, nullptr};
 
+//! A button of the HUD's touch controls around its centre, where a script taps it.
+kvcontent::menu::Button hudButton(const kvcontent::touch::ActionButton& button)
+{
+	return kvcontent::menu::Button{nullptr, button.name, button.x - 20, button.y - 20, 40, 40, {}, {}, {}, nullptr};
+}
+
 //! How far a finger pushes the HUD's move stick to its rim.
 const int MatchStickReach = 40;
 
@@ -91,7 +97,8 @@ protected:
 	//! script. With a name its save holds that name and the match's limits, and no model, which
 	//! the game draws as a new one does; without one the game starts as a new user's, with no save.
 	std::unique_ptr<kvtest::ChildProcess> start(const std::string& who, const std::string& name,
-		const std::string& script, int scoreLimit = mp::ScoreLimit, int timeLimit = mp::TimeLimit)
+		const std::string& script, int scoreLimit = mp::ScoreLimit, int timeLimit = mp::TimeLimit,
+		bool regeneration = true)
 	{
 		const std::string folder = Dir + "/" + who;
 		mkdir(folder.c_str(), 0755);
@@ -105,6 +112,7 @@ protected:
 			save.name = name;
 			save.secondValue = scoreLimit;
 			save.thirdValue = timeLimit;
+			save.matchFlags[1] = regeneration;
 			EXPECT_TRUE(kvtest::writeFileBytes(folder + "/game/content/" + kvcontent::SaveFilePath, save.build()));
 		}
 		EXPECT_TRUE(kvtest::writeFileBytes(folder + "/script.txt", script));
@@ -302,9 +310,9 @@ TEST_F(LocalMatch, NeitherPlayerFallsToAFloodOfRandomAndCutDatagrams)
 // The host spawns at one end of the map's line of spawn points, on a score limit of one kill;
 // the client spawns at the other end, looking at it. The client walks toward the host by the
 // move stick, staying farther than the 150 within which match players push each other apart, and
-// taps fire until the host dies; both see the kill in their kill feeds, the host comes back through
-// its class page, both show the same result rows, and both wrote their saves, the client's with the
-// host's limit.
+// taps fire, reloading between bursts, until the host dies; both see the kill in their kill feeds,
+// the host comes back through its class page, both show the same result rows, and both wrote their
+// saves, the client's with the host's limit.
 TEST_F(LocalMatch, TheClientKillsTheHostToTheScoreLimitAndBothShowOneResult)
 {
 	const int scoreLimit = 1;
@@ -312,9 +320,11 @@ TEST_F(LocalMatch, TheClientKillsTheHostToTheScoreLimitAndBothShowOneResult)
 	std::string classTaps;
 	for (unsigned ms = 14000; ms < 80000; ms += 1000)
 		classTaps += tap(ms, mp::ClassChoice);
+	// No regeneration: the host heals only where the client's hits come seconds apart on the host's
+	// clock, which a busy machine, running the client slower than the host, would make them.
 	std::unique_ptr<kvtest::ChildProcess> host = start("host", "Host",
-		inTimeOrder(hostScript() + classTaps + shot(16500, "match_host_in_play.png")),
-		scoreLimit);
+		inTimeOrder(hostScript() + classTaps + shot(16500, "match_host_in_play.png")), scoreLimit,
+		mp::TimeLimit, false);
 	// the saves as the test wrote them, before either game could write its own
 	const std::string saves[2] = {Dir + "/host/game/content/" + kvcontent::SaveFilePath,
 		Dir + "/client/game/content/" + kvcontent::SaveFilePath};
@@ -328,10 +338,24 @@ TEST_F(LocalMatch, TheClientKillsTheHostToTheScoreLimitAndBothShowOneResult)
 		kvtest::script::push(
 			walkAt, kvtest::script::MoveStickX, kvtest::script::MoveStickY, 0, -MatchStickReach, walkMs) +
 		shot(firstShot - 500, "match_client_aims_at_host.png") + shot(40000, "match_client_playing.png");
-	for (unsigned ms = firstShot; ms < firstShot + 70 * 500; ms += 500)
+	// Which shots hit is the roll's, which each frame's other draws move: enough shots that the kill
+	// does not hang on a lucky roll, reloading after every ten (a tap that a shot would not cut short,
+	// before a second without one), so the magazine never runs dry.
+	const kvcontent::menu::Button reload = hudButton(kvcontent::touch::ActionButtons[kvcontent::touch::ReloadButton]);
+	unsigned ms = firstShot;
+	for (int shots = 1; shots <= 70; ++shots)
+	{
 		fire += tap(ms, FireButton, 100);
+		ms += 500;
+		if (shots % 10)
+			continue;
+		fire += tap(ms, reload, 300);
+		if (shots == 10)
+			fire += shot(ms - 100, "match_client_before_reload.png") + shot(ms + 1300, "match_client_reloaded.png");
+		ms += 1500;
+	}
 	std::unique_ptr<kvtest::ChildProcess> client =
-		start("client", "Client", inTimeOrder(clientScript() + fire), 10, 7);
+		start("client", "Client", inTimeOrder(clientScript() + fire), 10, 7, false);
 	ASSERT_EQ(stat(saves[1].c_str(), &started[1]), 0) << saves[1];
 	ASSERT_TRUE(says(*client, matchLine("Client", scoreLimit))) << client->output() << host->output();
 	// The two games' virtual clocks run apart on a busy machine: the host is in play before the
@@ -366,6 +390,13 @@ TEST_F(LocalMatch, TheClientKillsTheHostToTheScoreLimitAndBothShowOneResult)
 	const uint32_t soldier = kvtest::levelfiles::SoldierColor;
 	const kvtest::RGBA bodyThroughHands{(uint8_t)(soldier & 0xFF), 255, (uint8_t)(soldier >> 16 & 0xFF), 255};
 	EXPECT_GT(after.countIn(bodyThroughHands, 6, 200, 120, 280, 200), 100) << aimed;
+
+	// the reload fills the magazine again from the reserve
+	const std::string beforeReload = std::string(KV_E2E_OUTPUT_DIR) + "/match_client_before_reload.png",
+					  reloaded = std::string(KV_E2E_OUTPUT_DIR) + "/match_client_reloaded.png";
+	ASSERT_TRUE(says(*client, "screenshot written: " + reloaded)) << client->output();
+	EXPECT_GT(kvtest::script::roundsShown(reloaded), kvtest::script::roundsShown(beforeReload))
+		<< beforeReload << ", " << reloaded;
 
 	const std::string kill = "WorldSynchronizer: kill feed: Client killed Host\n";
 	ASSERT_TRUE(says(*client, kill)) << client->output() << host->output();
@@ -445,12 +476,6 @@ TEST_F(LocalMatch, TheClientKillsTheHostToTheScoreLimitAndBothShowOneResult)
 }
 
 
-//! A button of the HUD's touch controls around its centre, where a script taps it.
-kvcontent::menu::Button hudButton(const char* name, int x, int y)
-{
-	return kvcontent::menu::Button{nullptr, name, x - 20, y - 20, 40, 40, {}, {}, {}, nullptr};
-}
-
 //! The device's name as a new player's game takes it for the player: the host name up to its
 //! first dot, as long as a player's name may be.
 std::string deviceName()
@@ -494,7 +519,7 @@ TEST_F(LocalMatch, NewPlayersMeetArmedAndTheClientLeavesByTheButtonItSeesWhenThe
 		inTimeOrder(tap(9000, mp::Multiplayer, hold) + tap(11000, mp::Host, hold) +
 			shot(hostInPlay, "fresh_host_in_play.png") + fire(hostInPlay + 500, 4) +
 			shot(hostInPlay + 4000, "fresh_host_fired.png") +
-			tap(hostQuits, hudButton(pauseAt.name, pauseAt.x, pauseAt.y), hold) +
+			tap(hostQuits, hudButton(pauseAt), hold) +
 			tap(hostQuits + 2000, kvcontent::pause::QuitToMenu, hold) + shot(hostQuits + 6000, "fresh_host_back.png")));
 	ASSERT_TRUE(says(*host, "Gameplay: match on world ")) << host->output() << host->errors();
 

@@ -139,11 +139,27 @@ std::string findServerWhilePushed()
 }
 
 //! The player's states: standing, or walking while the move stick asks a move (condition 89), a
-//! walk for each direction. The arms shoot, die and come back: these states only carry the body.
+//! walk for each direction. The arms shoot, die and come back; the body reloads, or a match player
+//! would have one magazine for the whole match: the HUD's reload (condition 146) fills the magazine
+//! from the reserve (233) after the campaign's ReloadMs and ends (242).
 StateDataWriter matchPlayerStates()
 {
+	enum
+	{
+		Stand,
+		Walk,
+		Reload,
+		Reloaded,
+		ReloadEnd
+	};
+	const int32_t Always = 249 + 1;
 	StateDataWriter w;
-	campaign::addStandAndWalkStates(w, {});
+	campaign::addStandAndWalkStates(w, {{146, Reload}});
+	// a shot fired meanwhile, with rounds left, ends the reload (the HUD's) and leaves the magazine
+	w.state(campaign::objectState(
+		13, "reload", "stand", -1, 0, {{0, 146, Stand}, {6, 12, 249 + campaign::ReloadMs, Reloaded}}));
+	w.state(campaign::objectState(13, "reloaded", "stand", 233, 0, {{Always, ReloadEnd}}));
+	w.state(campaign::objectState(13, "reload_end", "stand", 242, 0, {{Always, Stand}}));
 	return w;
 }
 
