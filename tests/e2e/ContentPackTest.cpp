@@ -15,6 +15,7 @@
 #include "game/objects/Character.h"
 #include "game/objects/FPArms.h"
 #include "game/objects/GameObjectManager.h"
+#include "game/objects/Weapon.h"
 #include "game/world/CustomSceneManager.h"
 #include "game/world/ParticleSystemManager.h"
 #include "game/world/SceneRoom.h"
