@@ -94,8 +94,9 @@ protected:
 	}
 
 	//! A player's game: the program in <who>/game beside its own content folder, started on the
-	//! script. With a name its save holds that name and the match's limits, and no model, which
-	//! the game draws as a new one does; without one the game starts as a new user's, with no save.
+	//! script. With a name its save holds that name, the match's limits and whether health
+	//! regenerates, and no model, which the game draws as a new one does; without one the game
+	//! starts as a new user's, with no save.
 	std::unique_ptr<kvtest::ChildProcess> start(const std::string& who, const std::string& name,
 		const std::string& script, int scoreLimit = mp::ScoreLimit, int timeLimit = mp::TimeLimit,
 		bool regeneration = true)
