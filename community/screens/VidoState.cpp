@@ -258,11 +258,9 @@ bool VidoState::HandleEvent(vido::_event event) { return m_menu->HandleEvent(eve
 
 bool VidoState::HandleWaitEvent(vido::_event event)
 {
-	VidoMenuItem* back = m_menu->GetItemById(ID_BACK);
-	// a wait takes no other touch: the go item must not send a second request
-	if (event.kind == vido::_event::PRESS && (!back || !back->GetRect().Contain({event.x, event.y})))
-		return true;
-	m_menu->HandleEvent(event);
+	// a wait takes no other touch, pressed, held or released: the go item must
+	// not send a second request
+	m_menu->HandleEventFor(event, ID_BACK);
 	return true;
 }
 

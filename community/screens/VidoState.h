@@ -128,8 +128,8 @@ public:
 	static bool m_bLoginFromOtherPlace;
 
 protected:
-	//! A waiting page's touch: only the back item takes a press; its click comes
-	//! to OnMenuItemClicked(ID_BACK), where the screen leaves the wait.
+	//! A waiting page's touch: only the back item takes it, whatever its phase;
+	//! its click comes to OnMenuItemClicked(ID_BACK), where the screen leaves the wait.
 	bool HandleWaitEvent(vido::_event event);
 	//! The back item over the waiting overlay, so that the way out shows.
 	void PaintWaitBack();

@@ -922,13 +922,8 @@ bool VidoStateChat::HandleEvent(vido::_event event)
 	case MODE_ADD_FRIEND:
 		return m_confirmMenu->HandleEvent(event);
 	case MODE_WAIT:
-	{
-		// a wait takes only the leave-chat button: the chat's way back
-		VidoMenuItem* leave = m_mainMenu->GetItemById(3073);
-		if (event.kind == vido::_event::PRESS && (!leave || !leave->GetRect().Contain({event.x, event.y})))
-			return false;
-		return m_mainMenu->HandleEvent(event);
-	}
+		// a wait takes only the leave-chat button, whatever the touch's phase: the chat's way back
+		return m_mainMenu->HandleEventFor(event, 3073);
 	case MODE_NOTICE:
 		if (event.kind == vido::_event::RELEASE)
 		{

@@ -240,8 +240,7 @@ TEST_F(Chat, RoomsUpToEightAndLeavingThem)
 	EXPECT_EQ(chat->RoomCount(), 8);
 	EXPECT_EQ(chat->GetMode(), VidoStateChat::MODE_NOTICE);
 	EXPECT_STREQ(chat->GetMessageBox()->GetText(), "EN 206");
-	press(10, 10);
-	release();
+	tap(10, 10);
 	ASSERT_TRUE(frames([&] { return chat->GetMode() == VidoStateChat::MODE_CHAT; }));
 
 	// leaving the room with the greatest address makes the first current
@@ -299,12 +298,10 @@ TEST_F(Chat, ScrollColourPanelAndTheTalkerColumn)
 	const int yCarol = 70 + tops[static_cast<size_t>(last)] - maxScroll; // line 39 is carol's
 	const int yAlice = 70 + tops[static_cast<size_t>(last - 1)] - maxScroll;
 	frames(7);
-	press(420, yAlice);
-	release();
+	tap(420, yAlice);
 	EXPECT_EQ(chat->GetMode(), VidoStateChat::MODE_CHAT);
 	frames(7);
-	press(420, yCarol);
-	release();
+	tap(420, yCarol);
 	ASSERT_EQ(chat->GetMode(), VidoStateChat::MODE_ADD_FRIEND);
 	EXPECT_EQ(chat->GetMessageBox()->GetText(), text(202, "carol"));
 	EXPECT_STREQ(chat->FriendName(), "carol");
@@ -369,8 +366,7 @@ TEST_F(Chat, ARefusedJoinEndsTheWaitWithANotice)
 	EXPECT_EQ(chat->GetMode(), VidoStateChat::MODE_NOTICE);
 	EXPECT_STREQ(chat->GetMessageBox()->GetText(), VidoState::GetErrorString(VidoState::ERROR_ROOM_JOIN));
 	EXPECT_EQ(chat->RoomCount(), 0);
-	press(240, 160);
-	release();
+	tap(240, 160);
 	EXPECT_EQ(R->GetCurState(), Menu);
 }
 
@@ -391,17 +387,42 @@ TEST_F(Chat, ASilentJoinEndsAtItsTimeOut)
 	EXPECT_STREQ(chat->GetMessageBox()->GetText(), VidoState::GetErrorString(VidoState::ERROR_TIMEOUT));
 	EXPECT_EQ(chat->RoomCount(), 1);
 	EXPECT_STREQ(chat->GetRoom()->GetJid(), kRoom) << "the room joined before is current again";
-	press(240, 160);
-	release();
+	tap(240, 160);
 	EXPECT_EQ(chat->GetMode(), VidoStateChat::MODE_CHAT);
 	EXPECT_EQ(R->GetCurState(), chat);
+}
 
-	// waiting again: the leave-chat button is the way out, the only touch taken
-	chat->AddChatRoom(
-		VidoState::m_gl_chat->AcceptRoomInvitation(const_cast<char*>("ghost@test.local"), const_cast<char*>("alice")));
-	ASSERT_EQ(chat->GetMode(), VidoStateChat::MODE_WAIT);
-	tap(33, 155); // new room: not while waiting
-	EXPECT_EQ(chat->RoomCount(), 2);
+// While a room is being joined the page waits: a finger's tap, held a few
+// frames, on New room, Invite, Leave room, Colour or the text field does
+// nothing; Leave chat, the way out, still takes it.
+TEST_F(Chat, WhileARoomJoinsOnlyLeaveChatTakesATap)
+{
+	VidoStateChat* chat = openChat({});
+	const struct
+	{
+		const char* button;
+		int x, y;
+	} buttons[] = {{"invite", 33, 110}, {"new room", 33, 157}, {"leave room", 33, 204}, {"colour", 32, 292},
+		{"text field", 232, 292}};
+	int n = 0;
+	for (const auto& b : buttons)
+	{
+		// a room of its own that never answers the join: the page waits for it
+		const std::string ghost = "ghost" + std::to_string(n++) + "@test.local";
+		chat->AddChatRoom(
+			VidoState::m_gl_chat->AcceptRoomInvitation(const_cast<char*>(ghost.c_str()), const_cast<char*>("alice")));
+		ASSERT_EQ(chat->GetMode(), VidoStateChat::MODE_WAIT);
+		const int rooms = chat->RoomCount();
+		const size_t from = Http.requestCount();
+		tap(b.x, b.y);
+		frames(5);
+		EXPECT_EQ(chat->GetMode(), VidoStateChat::MODE_WAIT) << b.button;
+		EXPECT_EQ(chat->RoomCount(), rooms) << b.button;
+		EXPECT_EQ(R->GetCurState(), chat) << b.button;
+		EXPECT_EQ(asked("f|61|", from), 0) << b.button << ": no friends list asked for an invitation";
+		while (R->GetCurState() != chat && R->PopVidoState(false))
+			R->Update();
+	}
 	tap(33, 250);
 	EXPECT_EQ(chat->GetMode(), VidoStateChat::MODE_LEAVE_CHAT);
 	chat->OnMenuItemClicked(CVidoMessageBox::ID_ACCEPT);
@@ -431,8 +452,7 @@ TEST_F(Chat, AFriendRequestCancelledByAPushIsAskedAgain)
 {
 	VidoStateChat* chat = openChat({person("bob", 2)});
 	chat->OnChatRoomMessage(kRoom, "carol", "hi");
-	press(420, 70 + chat->GetCurrentRecord()->tops.back() - chat->GetScroll());
-	release();
+	tap(420, 70 + chat->GetCurrentRecord()->tops.back() - chat->GetScroll());
 	ASSERT_EQ(chat->GetMode(), VidoStateChat::MODE_ADD_FRIEND);
 	Http.push(kvtest::HttpReply(OnlineReplyWriter::success(59, ""), kvtest::HttpReply::Silence));
 	const size_t from = Http.requestCount();
@@ -676,8 +696,7 @@ TEST_F(Invitation, APasswordRoomIsJoinedWithTheInvitationsPassword)
 	ASSERT_TRUE(both([&] { return chat->GetMode() != VidoStateChat::MODE_WAIT; }));
 	EXPECT_EQ(chat->GetMode(), VidoStateChat::MODE_NOTICE) << "no password: refused";
 	EXPECT_EQ(chat->RoomCount(), 0);
-	press(240, 160);
-	release();
+	tap(240, 160);
 	ASSERT_EQ(R->GetCurState(), Menu);
 	R->Update();
 

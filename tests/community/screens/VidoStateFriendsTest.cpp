@@ -153,8 +153,7 @@ TEST_F(Friends, AddingChecksTheNameFirst)
 		EXPECT_EQ(s->GetSubState(), VidoStateFriends::FRIENDS_MESSAGE) << c.name;
 		EXPECT_STREQ(s->GetMessageBox()->GetText(), c.text);
 		EXPECT_STREQ(s->AddFriendName(), "");
-		press(10, 10);
-		release();
+		tap(10, 10);
 		EXPECT_EQ(s->GetSubState(), VidoStateFriends::FRIENDS_LIST);
 		EXPECT_EQ(Http.requestCount(), before);
 	}
@@ -189,8 +188,7 @@ TEST_F(Friends, PlayHandsTheFriendToTheGame)
 	EXPECT_EQ(s->GetSubState(), VidoStateFriends::FRIENDS_MESSAGE);
 	EXPECT_STREQ(s->GetMessageBox()->GetText(), "EN 210");
 	EXPECT_TRUE(AutoStarted().empty());
-	press(10, 10);
-	release();
+	tap(10, 10);
 	EXPECT_EQ(s->GetSubState(), VidoStateFriends::FRIENDS_LIST);
 
 	tap(200, 70);
@@ -223,8 +221,7 @@ TEST_F(Friends, AVoteNeedsPressAndReleaseOnOneButton)
 	EXPECT_EQ(Http.requestCount(), before);
 	EXPECT_EQ(s->GetSubState(), VidoStateFriends::FRIENDS_EVALUATE);
 	reply(OnlineReplyWriter::success(68, ""));
-	press(290, 160);
-	release();
+	tap(290, 160);
 	ASSERT_TRUE(settled(s));
 	EXPECT_NE(request("f|68|"), "");
 	EXPECT_EQ(s->GetSubState(), VidoStateFriends::FRIENDS_MESSAGE);
@@ -345,8 +342,7 @@ TEST_F(Friends, ASilentRequestEndsAtItsTimeOutAndBackLeavesTheWait)
 			ASSERT_TRUE(settled(s));
 			EXPECT_EQ(s->GetSubState(), VidoStateFriends::FRIENDS_MESSAGE);
 			EXPECT_STREQ(s->GetMessageBox()->GetText(), VidoState::GetErrorString(VidoState::ERROR_TIMEOUT));
-			press(240, 160);
-			release();
+			tap(240, 160);
 		}
 		else
 		{
@@ -371,8 +367,7 @@ TEST_F(Friends, AFailedListStartsNothingLater)
 	s->OnMenuItemClicked(1541); // one round with bob
 	ASSERT_TRUE(settled(s));
 	ASSERT_EQ(s->GetSubState(), VidoStateFriends::FRIENDS_MESSAGE);
-	press(240, 160);
-	release();
+	tap(240, 160);
 	Http.pushFor("f|17|", kvtest::HttpReply(OnlineReplyWriter::success(17, "")));
 	serve(OnlineReplyWriter::success(61, OnlineReplyWriter::friendList({person("bob", 2)})),
 		[] { VidoState::m_gl_userFriend->sendGetUserFriends(0, 0); });

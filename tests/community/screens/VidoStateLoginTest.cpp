@@ -239,8 +239,7 @@ TEST_F(Login, FailuresLateRepliesAndLongTokens)
 	char late[] = "u|1|t|2|";
 	login()->OnRequestSuccess(15, late, 8);
 	EXPECT_EQ(login()->GetSubState(), VidoStateLogin::SUBSTATE_ERROR) << "a reply after the failure is dropped";
-	press(10, 10);
-	release();
+	tap(10, 10);
 	EXPECT_EQ(login()->GetSubState(), VidoStateLogin::SUBSTATE_LOGIN);
 	EXPECT_STREQ(login()->UserName(), "carol") << "the typed fields stay";
 
@@ -410,8 +409,7 @@ TEST_F(Login, ASilentRequestEndsAtItsTimeOutAndBackLeavesTheWait)
 	ASSERT_TRUE(frames([&] { return login()->GetSubState() != VidoStateLogin::SUBSTATE_WAIT; }));
 	EXPECT_EQ(login()->GetSubState(), VidoStateLogin::SUBSTATE_ERROR);
 	EXPECT_STREQ(login()->GetMessageBox()->GetText(), VidoState::GetErrorString(VidoState::ERROR_TIMEOUT));
-	press(240, 160);
-	release();
+	tap(240, 160);
 	ASSERT_EQ(login()->GetSubState(), VidoStateLogin::SUBSTATE_LOGIN);
 
 	Http.push(kvtest::HttpReply(OnlineReplyWriter::login("u1", 5), kvtest::HttpReply::Silence));
@@ -425,6 +423,30 @@ TEST_F(Login, ASilentRequestEndsAtItsTimeOutAndBackLeavesTheWait)
 	EXPECT_STREQ(login()->UserName(), "carol") << "the typed fields stay";
 	EXPECT_FALSE(VidoState::m_gl_login->IsBusy()) << "the login asked is dropped";
 	EXPECT_EQ(R->GetCurState(), login()) << "the screen stays";
+}
+
+// The password retrieval waits for the service: Go, tapped again by a finger
+// held for a few frames, asks nothing more; Back leaves the wait.
+TEST_F(Login, RetrievalsGoTappedAgainWhileItWaitsAsksOnce)
+{
+	tap(437, 270); // forgot password
+	ASSERT_EQ(login()->GetSubState(), VidoStateLogin::SUBSTATE_FORGET);
+	std::strcpy(login()->UserName(), "carol");
+	Http.push(kvtest::HttpReply(OnlineReplyWriter::success(52, ""), kvtest::HttpReply::Silence));
+	const size_t from = Http.requestCount();
+	const int go[2] = {406 + 30, 251 + 20};
+	tap(go[0], go[1]);
+	ASSERT_TRUE(frames([&] { return Http.requestCount() > from; }));
+	ASSERT_EQ(login()->GetSubState(), VidoStateLogin::SUBSTATE_WAIT);
+	tap(go[0], go[1]);
+	frames(5);
+	int asked = 0;
+	for (size_t i = from; i < Http.requestCount(); ++i)
+		asked += Http.decoded(i).rfind("f|52|", 0) == 0;
+	EXPECT_EQ(asked, 1);
+	EXPECT_EQ(login()->GetSubState(), VidoStateLogin::SUBSTATE_WAIT);
+	tap(30, 270);
+	EXPECT_EQ(login()->GetSubState(), VidoStateLogin::SUBSTATE_FORGET);
 }
 
 // A new player who presses "log in" with nothing typed is asked for a name,
@@ -467,8 +489,7 @@ TEST_F(Login, AFailedLoginLeavesNoConditionsPending)
 	login()->OnMenuItemClicked(256);
 	ASSERT_TRUE(frames([&] { return login()->GetSubState() == VidoStateLogin::SUBSTATE_ERROR; }));
 	EXPECT_FALSE(login()->IsConditionsPending());
-	press(10, 10);
-	release();
+	tap(10, 10);
 	reply(OnlineReplyWriter::conditions("Terms", "g9"));
 	tap(370, 280); // register: the conditions first
 	ASSERT_TRUE(frames([&] { return login()->GetSubState() == VidoStateLogin::SUBSTATE_PROTOCOL; }));

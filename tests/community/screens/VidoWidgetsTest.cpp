@@ -308,8 +308,6 @@ protected:
 		Top = new kvtest::TestScreen(R.get(), VidoState::STATE_MENU);
 		ASSERT_TRUE(R->PushVidoState(Top));
 	}
-	//! A finger at the UI point (x, y): the panel is portrait.
-	void touch(int x, int y, bool down) { R->handleTouch(static_cast<float>(320 - y), static_cast<float>(x), down); }
 	//! Paints the top screen's base menu, then the widget, on a cleared page.
 	template <class F> void paint(F widget)
 	{
@@ -323,19 +321,18 @@ protected:
 };
 } // namespace
 
-// The root's frames: a tap on the back item shows its selected frame for six
-// frames and pops the screen at the seventh update.
+// The root's frames: a finger's tap on the back item shows its selected frame
+// from the press on, while the finger stays and after it, and pops the screen
+// at the seventh update after the press.
 TEST_F(Widgets, TapShowsTheSelectedFrameUntilTheClick)
 {
 	if (!R)
 		GTEST_SKIP();
 	VidoMenu* menu = Top->GetMenu();
-	touch(15, 254, true);
-	R->Update();
-	touch(15, 254, false);
-	int selectedFrames = 0;
-	for (int i = 0; i < 10 && R->GetCurState() == Top; ++i)
+	int selectedFrames = 0, frame = 0;
+	for (; frame < 12 && R->GetCurState() == Top; ++frame)
 	{
+		finger(15, 254, frame < TapFrames);
 		R->Update();
 		if (R->GetCurState() != Top)
 			break;
@@ -343,7 +340,8 @@ TEST_F(Widgets, TapShowsTheSelectedFrameUntilTheClick)
 		if (ui(15, 254) == colour(kvtest::vidoMenuColour(9)))
 			++selectedFrames;
 	}
-	EXPECT_EQ(selectedFrames, 6);
+	EXPECT_EQ(frame, 7) << "the updates after the press";
+	EXPECT_EQ(selectedFrames, 7);
 	R->Update();
 	EXPECT_EQ(R->GetCurState()->State(), VidoState::STATE_LOGIN);
 }
