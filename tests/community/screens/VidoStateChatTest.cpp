@@ -536,7 +536,8 @@ TEST_F(Invitation, NewestFirstAndRefusingTheLastPops)
 	ASSERT_EQ(R->GetCurState(), screen);
 	EXPECT_EQ(screen->GetInvitationCount(), 3);
 	EXPECT_EQ(screen->GetLastState(), Menu);
-	EXPECT_EQ(ui(5, 5), frameColour(103));
+	EXPECT_EQ(ui(99 + 3, 75 + 3), frameColour(103)) << "the invitation's panel";
+	EXPECT_EQ(ui(99 + 278, 75 + 196), frameColour(103));
 	for (int n = 3; n >= 1; --n)
 	{
 		EXPECT_EQ(screen->GetInvitationCount(), n);

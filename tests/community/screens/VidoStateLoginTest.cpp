@@ -256,6 +256,33 @@ TEST_F(Login, FailuresLateRepliesAndLongTokens)
 	EXPECT_STREQ(login()->GetMessageBox()->GetText(), VidoState::GetErrorString(41));
 }
 
+// The service out of reach: the error shows in its box over the login page,
+// opaque, so that its title stands on the box and not over the page's fields.
+TEST_F(Login, TheOfflineErrorShowsInItsBox)
+{
+	fill("carol", "pw");
+	Http.push(kvtest::HttpReply("", kvtest::HttpReply::CloseAtOnce));
+	login()->OnMenuItemClicked(256);
+	ASSERT_TRUE(frames([&] { return login()->GetSubState() == VidoStateLogin::SUBSTATE_ERROR; }));
+	R->Update();
+	const vido::_TouchRect box = login()->GetMessageBox()->GetBox();
+	ASSERT_EQ(box.x, 99);
+	ASSERT_EQ(box.y, 85);
+	// the box's left strip, over the user name field, and its bottom strip hold no text
+	int covered = 0, seen = 0;
+	auto look = [&](int x, int y) {
+		++seen;
+		covered += ui(x, y) == frameColour(20);
+	};
+	for (int y = box.y; y < box.y + box.height; y += 3)
+		for (int x = box.x; x < box.x + 16; x += 3)
+			look(x, y);
+	for (int y = box.y + box.height - 20; y < box.y + box.height; y += 3)
+		for (int x = box.x; x < box.x + box.width; x += 3)
+			look(x, y);
+	EXPECT_EQ(covered, seen);
+}
+
 TEST_F(Login, ConditionsScrollByDragAndFlick)
 {
 	std::string words;
