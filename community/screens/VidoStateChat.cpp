@@ -809,6 +809,7 @@ bool VidoStateChat::HandleEventChat(vido::_event event)
 				vido::QL_DEBUG_OUT("[VidoStateChat] Click user -- %s\n", talker);
 				if (!IsFriend(talker))
 				{
+					SpendTouch();
 					char prompt[128];
 					vido::FormatText(prompt, sizeof(prompt), text(202), "s", talker);
 					m_messageBox->SetTitle(text(38));

@@ -331,6 +331,7 @@ bool VidoStateChatInvitation::HandleEvent(vido::_event event)
 	{
 		if (event.kind == vido::_event::PRESS)
 		{
+			SpendTouch();
 			PopInvitation();
 			if (m_top == -1 && m_handler)
 				m_handler->PopVidoState(true);

@@ -401,6 +401,7 @@ bool VidoStateFriends::HandleEventDetail(vido::_event event)
 		return true;
 	if (event.kind == vido::_event::PRESS && m_reputationArea.Contain({event.x, event.y}))
 	{
+		SpendTouch();
 		m_gl_user->sendGetReputation(const_cast<char*>(FriendName(m_selected)));
 		Wait(FRIENDS_DETAIL);
 		m_vote = 0;
@@ -427,7 +428,10 @@ bool VidoStateFriends::HandleEventEvaluate(vido::_event event)
 	{
 	case vido::_event::PRESS:
 		if (!box.Contain(p))
+		{
+			SpendTouch();
 			m_subState = FRIENDS_DETAIL;
+		}
 		else if (left.Contain(p) || right.Contain(p))
 		{
 			m_votePressed = true;
@@ -475,6 +479,7 @@ bool VidoStateFriends::HandleEvent(vido::_event event)
 		box.Set(69, 59, 344, 194);
 		if (event.kind == vido::_event::PRESS && !box.Contain({event.x, event.y}))
 		{
+			SpendTouch();
 			m_subState = FRIENDS_DETAIL;
 			return true;
 		}

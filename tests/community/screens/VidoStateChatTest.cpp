@@ -668,6 +668,50 @@ TEST_F(Invitation, AFullChatScreenDeclinesWithANotice)
 	release();
 }
 
+// The notice goes at a press: the finger, held a few frames where the next
+// invitation's Accept lies, does not accept it. And a screen that comes on top
+// while a finger is down gets none of that touch: an invitation pushed under a
+// held finger is not accepted by its release.
+TEST_F(Invitation, AHeldFingerAnswersOnlyThePageItWentDownOn)
+{
+	reply(OnlineReplyWriter::success(61, OnlineReplyWriter::friendList({})));
+	vido::QuillonChatRoom* room =
+		VidoState::m_gl_chat->CreateChatRoom(const_cast<char*>("1-alice"), const_cast<char*>("alice"));
+	auto* chat = new VidoStateChat(R.get(), room);
+	ASSERT_TRUE(R->PushVidoState(chat));
+	for (int i = 2; i <= 8; ++i)
+		chat->OnMenuItemClicked(3077);
+	ASSERT_EQ(chat->RoomCount(), 8);
+	invite("r8@conference.test.local", "Bob");
+	VidoStateChatInvitation* screen = invite("r9@conference.test.local", "Carl");
+	R->Update();
+	ASSERT_EQ(R->GetCurState(), screen);
+	screen->OnMenuItemClicked(VidoStateChatInvitation::ID_ACCEPT);
+	ASSERT_TRUE(screen->IsNoticeShown());
+	tap(340, 240); // where Accept lies
+	EXPECT_FALSE(screen->IsNoticeShown()) << "the next invitation is shown, not accepted";
+	EXPECT_EQ(screen->GetInvitationCount(), 1);
+	EXPECT_EQ(chat->RoomCount(), 8);
+
+	// refused: the chat is on top; a finger goes down on it, and an invitation
+	// comes over it while the finger stays on the place of its Accept
+	tap(130, 240);
+	ASSERT_EQ(R->GetCurState(), chat);
+	R->Update();
+	finger(340, 240, true);
+	R->Update();
+	VidoStateChatInvitation* late = invite("r10@conference.test.local", "Dora");
+	ASSERT_NE(late, nullptr);
+	for (int i = 0; i < 8; ++i)
+		R->Update();
+	ASSERT_EQ(R->GetCurState(), late);
+	finger(340, 240, false);
+	frames(VidoMenu::CLICK_FRAMES + 2);
+	EXPECT_EQ(late->GetInvitationCount(), 1) << "not answered";
+	EXPECT_FALSE(late->IsNoticeShown());
+	EXPECT_EQ(R->GetCurState(), late);
+}
+
 // Without a chat connection an accepted room invitation joins nothing: the
 // screen goes on as after a refusal.
 // A room that asks for a password: joined with the invitation's password;

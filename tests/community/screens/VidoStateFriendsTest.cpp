@@ -228,6 +228,31 @@ TEST_F(Friends, AVoteNeedsPressAndReleaseOnOneButton)
 	EXPECT_STREQ(s->GetMessageBox()->GetText(), "EN 198");
 }
 
+// A press outside the vote's or the match's panel closes it: the finger, held a
+// few frames there over the detail page's message button, taps nothing of
+// the page it did not go down on.
+TEST_F(Friends, AFingerThatClosesAPanelTapsNothingUnderIt)
+{
+	loggedIn({person("bob", 2)});
+	VidoStateFriends* s = openQuiet(1);
+	tap(200, 70);
+	ASSERT_EQ(s->GetSubState(), VidoStateFriends::FRIENDS_DETAIL);
+	reply(OnlineReplyWriter::reputation(4, 1, 2, "bob"));
+	tap(200, 60); // the reputation area
+	ASSERT_TRUE(settled(s));
+	ASSERT_EQ(s->GetSubState(), VidoStateFriends::FRIENDS_EVALUATE);
+	const size_t before = Http.requestCount();
+	tap(150, 280); // outside the vote's panel, on the message button
+	EXPECT_EQ(s->GetSubState(), VidoStateFriends::FRIENDS_DETAIL);
+	EXPECT_EQ(R->GetCurState(), s) << "no message screen";
+	s->OnMenuItemClicked(1537);
+	ASSERT_EQ(s->GetSubState(), VidoStateFriends::FRIENDS_GAME_SET);
+	tap(150, 280); // outside the match's panel, on the message button
+	EXPECT_EQ(s->GetSubState(), VidoStateFriends::FRIENDS_DETAIL);
+	EXPECT_EQ(R->GetCurState(), s) << "no message screen";
+	EXPECT_EQ(Http.requestCount(), before);
+}
+
 TEST_F(Friends, AFlickComesToRestOnARow)
 {
 	std::vector<Friend> many;

@@ -476,6 +476,23 @@ TEST_F(Login, RetrievalsGoTappedAgainWhileItWaitsAsksOnce)
 	EXPECT_EQ(login()->GetSubState(), VidoStateLogin::SUBSTATE_FORGET);
 }
 
+// The retrieval's notice goes at a press: the finger, held a few frames over
+// the password field of the page under it, does not open that field.
+TEST_F(Login, TheFingerThatDismissesTheRetrievalsNoticeOpensNothing)
+{
+	tap(437, 270); // forgot password
+	ASSERT_EQ(login()->GetSubState(), VidoStateLogin::SUBSTATE_FORGET);
+	std::strcpy(login()->UserName(), "carol");
+	reply(OnlineReplyWriter::success(52, ""));
+	login()->OnMenuItemClicked(VidoState::ID_GO);
+	ASSERT_TRUE(frames([&] { return login()->GetSubState() == VidoStateLogin::SUBSTATE_ERROR; }));
+	ASSERT_STREQ(login()->GetMessageBox()->GetText(), vido::GetString(186, -1));
+	VidoStateLogin* page = login();
+	tap(240, 175); // over the password field
+	EXPECT_EQ(R->GetCurState(), page) << "no text entry for the password";
+	EXPECT_EQ(page->GetSubState(), VidoStateLogin::SUBSTATE_LOGIN);
+}
+
 // A new player who presses "log in" with nothing typed is asked for a name,
 // then for the password; the login goes out once both are there.
 TEST_F(Login, LoggingInWithNothingTypedAsksForTheNameThenThePassword)

@@ -100,6 +100,14 @@ TEST_F(Menu, ShowsTheNoticeFirstThenProfileReputationAndTheRefresh)
 	press(300, 300);
 	EXPECT_EQ(menu->GetMode(), VidoStateMenu::MODE_MAIN);
 	release();
+	// the finger that closes it, held a few frames on the friends button, opens nothing
+	reply(OnlineReplyWriter::reputation(2, 1, 4));
+	tap(150, 80);
+	ASSERT_TRUE(answered(menu));
+	ASSERT_EQ(menu->GetMode(), VidoStateMenu::MODE_REPUTATION);
+	tap(360, 131);
+	EXPECT_EQ(menu->GetMode(), VidoStateMenu::MODE_MAIN);
+	EXPECT_EQ(R->GetCurState(), menu) << "no friends screen";
 
 	// after 60 s on the main page the counts are refreshed without the waiting mode
 	reply(OnlineReplyWriter::reputation(2, 1, 4));
