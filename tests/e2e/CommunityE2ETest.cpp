@@ -477,8 +477,8 @@ TEST_F(CommunityE2E, TwoPlayersLogInMeetInAChatRoomAndGoBackToTheGame)
 	EXPECT_TRUE(kvtest::near(invitation.at(99 + 3, 75 + 3), frameColour(103), Rounding)) << invitation.at(102, 78);
 	EXPECT_TRUE(readsWord(invitation, 3, "Refuse", 97, 223, 180, 268));
 	EXPECT_TRUE(readsWord(invitation, 3, "Accept", 304, 223, 387, 268));
-	// words read back by pixels: the login page's back button and its log-in
-	// caption, the name alice typed, and her name on the chat page
+	// read back by pixels: the login page's back arrow and its log-in caption,
+	// the name alice typed, and her name on the chat page
 	const Grab login(outputPath("community_a_login.png")), filled(outputPath("community_a_filled.png")),
 		chat(outputPath("community_a_chat.png"));
 	ASSERT_TRUE(login.ok() && filled.ok() && chat.ok());

@@ -518,6 +518,19 @@ namespace
 class Invitation : public Chat
 {
 protected:
+	//! alice's chat screen with its eight rooms open, on top.
+	VidoStateChat* fullChat()
+	{
+		reply(OnlineReplyWriter::success(61, OnlineReplyWriter::friendList({})));
+		vido::QuillonChatRoom* room =
+			VidoState::m_gl_chat->CreateChatRoom(const_cast<char*>("1-alice"), const_cast<char*>("alice"));
+		auto* chat = new VidoStateChat(R.get(), room);
+		EXPECT_TRUE(R->PushVidoState(chat));
+		for (int i = 2; i <= 8; ++i)
+			chat->OnMenuItemClicked(3077);
+		EXPECT_EQ(chat->RoomCount(), 8);
+		return chat;
+	}
 	VidoStateChatInvitation* invite(const char* room, const char* inviter, const char* sender = "bob@test.local")
 	{
 		R->GetCurState()->OnChatRoomInvitation(room, sender, "come", "", inviter);
@@ -648,13 +661,7 @@ TEST_F(Invitation, AcceptingHandsTheRestToAFreshScreen)
 
 TEST_F(Invitation, AFullChatScreenDeclinesWithANotice)
 {
-	reply(OnlineReplyWriter::success(61, OnlineReplyWriter::friendList({})));
-	vido::QuillonChatRoom* room =
-		VidoState::m_gl_chat->CreateChatRoom(const_cast<char*>("1-alice"), const_cast<char*>("alice"));
-	auto* chat = new VidoStateChat(R.get(), room);
-	ASSERT_TRUE(R->PushVidoState(chat));
-	for (int i = 2; i <= 8; ++i)
-		chat->OnMenuItemClicked(3077);
+	VidoStateChat* chat = fullChat();
 	ASSERT_EQ(chat->RoomCount(), 8);
 	VidoStateChatInvitation* screen = invite("r9@conference.test.local", "Bob");
 	R->Update();
@@ -674,13 +681,7 @@ TEST_F(Invitation, AFullChatScreenDeclinesWithANotice)
 // held finger is not accepted by its release.
 TEST_F(Invitation, AHeldFingerAnswersOnlyThePageItWentDownOn)
 {
-	reply(OnlineReplyWriter::success(61, OnlineReplyWriter::friendList({})));
-	vido::QuillonChatRoom* room =
-		VidoState::m_gl_chat->CreateChatRoom(const_cast<char*>("1-alice"), const_cast<char*>("alice"));
-	auto* chat = new VidoStateChat(R.get(), room);
-	ASSERT_TRUE(R->PushVidoState(chat));
-	for (int i = 2; i <= 8; ++i)
-		chat->OnMenuItemClicked(3077);
+	VidoStateChat* chat = fullChat();
 	ASSERT_EQ(chat->RoomCount(), 8);
 	invite("r8@conference.test.local", "Bob");
 	VidoStateChatInvitation* screen = invite("r9@conference.test.local", "Carl");

@@ -67,6 +67,19 @@ protected:
 		EXPECT_TRUE(frames([&] { return allAvatars(s, friends) && idle(); }));
 		return s;
 	}
+	//! bob's detail page, and on it the vote's panel opened from his reputation.
+	VidoStateFriends* onTheVote()
+	{
+		loggedIn({person("bob", 2)});
+		VidoStateFriends* s = openQuiet(1);
+		tap(200, 70);
+		EXPECT_EQ(s->GetSubState(), VidoStateFriends::FRIENDS_DETAIL);
+		reply(OnlineReplyWriter::reputation(4, 1, 2, "bob"));
+		tap(200, 60); // the reputation area
+		EXPECT_TRUE(settled(s));
+		EXPECT_EQ(s->GetSubState(), VidoStateFriends::FRIENDS_EVALUATE);
+		return s;
+	}
 	bool settled(VidoStateFriends* s)
 	{
 		return frames([&] { return R->GetCurState() != s || s->GetSubState() != VidoStateFriends::FRIENDS_WAIT; });
@@ -204,13 +217,7 @@ TEST_F(Friends, PlayHandsTheFriendToTheGame)
 
 TEST_F(Friends, AVoteNeedsPressAndReleaseOnOneButton)
 {
-	loggedIn({person("bob", 2)});
-	VidoStateFriends* s = openQuiet(1);
-	tap(200, 70);
-	ASSERT_EQ(s->GetSubState(), VidoStateFriends::FRIENDS_DETAIL);
-	reply(OnlineReplyWriter::reputation(4, 1, 2, "bob"));
-	tap(200, 60); // the reputation area
-	ASSERT_TRUE(settled(s));
+	VidoStateFriends* s = onTheVote();
 	ASSERT_EQ(s->GetSubState(), VidoStateFriends::FRIENDS_EVALUATE);
 	const size_t before = Http.requestCount();
 	press(180, 160);
@@ -233,13 +240,7 @@ TEST_F(Friends, AVoteNeedsPressAndReleaseOnOneButton)
 // the page it did not go down on.
 TEST_F(Friends, AFingerThatClosesAPanelTapsNothingUnderIt)
 {
-	loggedIn({person("bob", 2)});
-	VidoStateFriends* s = openQuiet(1);
-	tap(200, 70);
-	ASSERT_EQ(s->GetSubState(), VidoStateFriends::FRIENDS_DETAIL);
-	reply(OnlineReplyWriter::reputation(4, 1, 2, "bob"));
-	tap(200, 60); // the reputation area
-	ASSERT_TRUE(settled(s));
+	VidoStateFriends* s = onTheVote();
 	ASSERT_EQ(s->GetSubState(), VidoStateFriends::FRIENDS_EVALUATE);
 	const size_t before = Http.requestCount();
 	tap(150, 280); // outside the vote's panel, on the message button

@@ -2,6 +2,7 @@
 
 #include "community/CVido.h"
 #include "community/graphics/CGLImage.h"
+#include "community/graphics/StringManager.h"
 #include "community/screens/CVidoMessageBox.h"
 #include "community/screens/VidoStateEdit.h"
 #include "community/screens/VidoStateMenu.h"

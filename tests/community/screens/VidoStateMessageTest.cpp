@@ -5,6 +5,7 @@
 #include "community/screens/CVidoMessageBox.h"
 #include "community/screens/VidoMenu.h"
 #include "online/web/QuillonMessage.h"
+#include "online/web/QuillonUserFriend.h"
 #include "online/port/QuillonBuild.h"
 #include "tests/community/support/TestScreen.h"
 #include "tests/community/support/VidoScreenTest.h"

@@ -9,6 +9,7 @@
 #include "tests/online/support/QuietObserver.h"
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
