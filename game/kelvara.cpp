@@ -78,10 +78,13 @@ void writeScreenshot(ruv::VezirariDevice* device, const char* path)
 // script replays alike however loaded the machine is. The virtual clock keeps
 // pace with the real one (never ahead of it) for the servers and other
 // programs a run talks to; KELVARA_NO_PEERS=1 says it talks to none, and its
-// frames follow each other without a wait.
+// frames follow each other without a wait. On virtual time the random picks
+// start from a fixed seed, KELVARA_SEED's when it is set: the games of one
+// test each take their own, so that two of them do not draw alike.
 const char* const InputScriptVariable = "KELVARA_INPUT_SCRIPT";
 const char* const FixedStepVariable = "KELVARA_FIXED_STEP";
 const char* const NoPeersVariable = "KELVARA_NO_PEERS";
+const char* const SeedVariable = "KELVARA_SEED";
 
 struct ScriptRun
 {
@@ -117,8 +120,13 @@ struct ScriptRun
 	//! clock: on virtual time they (a match's spawn points) replay alike too.
 	void seed() const
 	{
-		if (fixedStep)
-			std::srand(InputScript::FixedRandomSeed);
+		if (!fixedStep)
+			return;
+		unsigned seed = InputScript::FixedRandomSeed;
+		const char* text = std::getenv(SeedVariable);
+		if (text && *text && !InputScript::parseSeed(text, seed))
+			seed = InputScript::FixedRandomSeed;
+		std::srand(seed);
 	}
 
 	//! Before a frame: the virtual clock moves on, and the steps due by now

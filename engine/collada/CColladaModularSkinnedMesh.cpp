@@ -138,7 +138,7 @@ bool CColladaModularSkinnedMesh::SModularMeshBuffer::realloc(u32 size)
 CColladaModularSkinnedMesh::CColladaModularSkinnedMesh(const CColladaDatabase& db, SInstanceModularSkin* instance,
 	IRootSceneNode* root, s32, bool, video::IVideoDriver*)
 	: IColladaSkinnedMesh(db), Instance(instance), RootNode(root), Categories(nullptr), CategoryCount(0),
-	  BoundingBoxDirty(true), RebuildCount(0)
+	  BoundingBoxDirty(true), RebuildCount(0), SkinningDriver(nullptr)
 {
 	const CResImage& img = db.image();
 	if (!img.contains(instance, sizeof(SInstanceModularSkin)))
@@ -602,7 +602,15 @@ void CColladaModularSkinnedMesh::skin(u32 bufferIndex)
 		ma.Position.Stride = a->Position.Stride;
 		ma.Normal.Data = nor ? nor - static_cast<ptrdiff_t>(a->Normal.Stride) * p.Start : nullptr;
 		ma.Normal.Stride = nor ? a->Normal.Stride : ma.Normal.Stride;
+		// as the plain skinned mesh does: a morph under the module has vertices only while
+		// prepared, and unprepared it was skinned as nothing. Its block is scratch for this
+		// call alone, taken after the merged buffer's and given back before it.
+		const CColladaSkinnedMesh* plain = m->getType() == 2 ? dynamic_cast<const CColladaSkinnedMesh*>(m) : nullptr;
+		IColladaMesh* source = plain && SkinningDriver ? plain->getSourceMesh() : nullptr;
+		const bool sourcePrepared = source && (source->onPrepareBufferForRendering(EPBS_RENDERING, SkinningDriver, 0) & 4);
 		m->skin(0);
+		if (sourcePrepared)
+			source->releaseProcessBuffer(SkinningDriver, 0);
 		pos += static_cast<size_t>(a->Position.Stride) * p.Count;
 		if (nor)
 			nor += static_cast<size_t>(a->Normal.Stride) * p.Count;
@@ -627,7 +635,9 @@ u32 CColladaModularSkinnedMesh::onPrepareBufferForRendering(
 	if (answer & 4)
 	{
 		Prepared = true;
+		SkinningDriver = driver;
 		skin(bufferIndex);
+		SkinningDriver = nullptr;
 	}
 	return answer;
 }

@@ -107,6 +107,9 @@ private:
 	core::array<SModularMeshBuffer> Buffers;
 	bool BoundingBoxDirty;
 	u32 RebuildCount;
+	//! The driver of the preparation under way, for the length of its skin call: a
+	//! module over a morph has source vertices only while that source is prepared.
+	video::IVideoDriver* SkinningDriver;
 };
 
 } // namespace ruv

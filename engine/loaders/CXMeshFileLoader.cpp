@@ -121,6 +121,8 @@ void CXMeshFileLoader::cleanUp()
 	FrameLinks.clear();
 	LinkCheckSteps = 0;
 	AnimationSetsEnd = -1.f;
+	AnimationSetCount = 0;
+	std::vector<u32>().swap(JointAnimationSet);
 	std::vector<c8>().swap(Buffer);
 	Meshes.clear();
 }
@@ -1232,6 +1234,7 @@ bool CXMeshFileLoader::parseDataObjectAnimationSet()
 		warn("No opening brace in Animation Set found in x file");
 		return false;
 	}
+	++AnimationSetCount;
 	std::vector<SKeysOfSet> added;
 	for (;;)
 	{
@@ -1358,7 +1361,16 @@ bool CXMeshFileLoader::parseDataObjectAnimation(std::vector<SKeysOfSet>& added)
 		jointID = (s32)AnimatedMesh->getAllJoints().size() - 1;
 	}
 	ISkinnedMesh::SJoint* joint = AnimatedMesh->getAllJoints()[(u32)jointID];
-	added.push_back({(u32)jointID, joint->PositionKeys.size(), joint->ScaleKeys.size(), joint->RotationKeys.size()});
+	// a joint's keys of this set run from its first Animation's keys to the end of each
+	// track: listed again for a second Animation (one for rotation, one for position),
+	// they were moved twice, and n Animations of one joint walked the track n times
+	if (JointAnimationSet.size() <= (u32)jointID)
+		JointAnimationSet.resize((u32)jointID + 1, 0);
+	if (JointAnimationSet[(u32)jointID] != AnimationSetCount)
+	{
+		JointAnimationSet[(u32)jointID] = AnimationSetCount;
+		added.push_back({(u32)jointID, joint->PositionKeys.size(), joint->ScaleKeys.size(), joint->RotationKeys.size()});
+	}
 	for (u32 i = 0; i < scratch.PositionKeys.size(); ++i)
 		joint->PositionKeys.push_back(scratch.PositionKeys[i]);
 	for (u32 i = 0; i < scratch.ScaleKeys.size(); ++i)

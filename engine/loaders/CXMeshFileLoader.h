@@ -105,8 +105,9 @@ private:
 	bool parseDataObjectTextureFilename(core::stringc& texturename);
 	bool parseDataObjectSkinMeshHeader(SXMesh& mesh);
 	bool parseDataObjectSkinWeights(SXMesh& mesh);
-	//! Where one Animation of a set put its keys: the joint and the first key of
-	//! each track that came from it.
+	//! Where a set's keys of one joint begin: the joint and, for each track, the
+	//! first key that the set gave it. One entry per joint and set, however many
+	//! Animation objects of the set name that joint.
 	struct SKeysOfSet
 	{
 		u32 Joint;
@@ -172,6 +173,10 @@ private:
 	u64 LinkCheckSteps = 0;
 	//! The last key frame of the animation sets read so far; negative before any key.
 	f32 AnimationSetsEnd = -1.f;
+	//! The animation sets begun so far, and for each joint (by index) the last of
+	//! them that listed it for placing.
+	u32 AnimationSetCount = 0;
+	std::vector<u32> JointAnimationSet;
 };
 
 } // namespace scene

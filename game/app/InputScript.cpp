@@ -272,3 +272,15 @@ bool InputScript::parseFixedStep(const char* text, unsigned& ms)
 	ms = value;
 	return true;
 }
+
+bool InputScript::parseSeed(const char* text, unsigned& seed)
+{
+	unsigned value = 0;
+	if (!text || !parseNumber(text, MaxTime, value))
+	{
+		logger::error("KELVARA_SEED: not a whole number from 0 to %u\n", MaxTime);
+		return false;
+	}
+	seed = value;
+	return true;
+}

@@ -73,6 +73,8 @@ public:
 	//! KELVARA_FIXED_STEP's value: a whole number of milliseconds from 1 to
 	//! MaxFixedStep; false, logged, for anything else.
 	static bool parseFixedStep(const char* text, unsigned& ms);
+	//! KELVARA_SEED's value: a whole number below 2^31; false, logged, for anything else.
+	static bool parseSeed(const char* text, unsigned& seed);
 
 private:
 	bool readLine(const char* text, size_t size, unsigned line);

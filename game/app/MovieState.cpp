@@ -54,11 +54,13 @@ bool MovieState::IsFinished()
 			!CIN_LoadCIN(Application::s_instance->GetResourcePath(introMoviePath())))
 			return true;
 	}
-	CIN_Play();
+	// The events pending before the movie are dropped before it starts, not after: the
+	// player may already have queued the movie's own end, which must not be lost with them.
 	SDL_Event event;
 	while (SDL_PollEvent(&event))
 	{
 	}
+	CIN_Play();
 	for (bool playing = true; playing;)
 	{
 		glFlush();

@@ -1,6 +1,7 @@
 // The HUD's life, its control schemes, display modes, elements and events.
 #include "game/hud/Hud.h"
 
+#include "engine/core/ruvMath.h"
 #include "engine/device/VezirariDevice.h"
 #include "engine/os/ITimer.h"
 #include "game/app/Application.h"
@@ -50,7 +51,8 @@ unsigned realTime()
 void showCrouch(MenuControl* crouch, bool crouched)
 {
 	if (crouch)
-		crouch->SetAnim(crouch->defaultAnim + (crouched ? 1 : 0), 0);
+		// a record's default animation may be the last int: the crouched one is formed wide
+		crouch->SetAnim(ruv::core::clampToS32((long long)crouch->defaultAnim + (crouched ? 1 : 0)), 0);
 }
 } // namespace
 
@@ -899,7 +901,8 @@ void Hud::UpdateTimer(int dt)
 	}
 	if (Paused || TimerPaused)
 		return;
-	TimerMs = TimerMs - dt > 0 ? TimerMs - dt : 0;
+	// a countdown from state data may start at the int range's bottom: no difference below it
+	TimerMs = TimerMs > dt ? TimerMs - dt : 0;
 }
 
 void Hud::SaveCheckPoint()

@@ -12,11 +12,19 @@ const HudCharacterQueries* s_registered = nullptr;
 
 ruv::core::vector3df HudCharacterQueries::GetHeadPosition(const Character& c) const { return c.GetHeadPosition(); }
 
-bool HudCharacterQueries::TestLineOfSight(const Character&, const Character&, GameObject*& hit) const
+bool HudCharacterQueries::TestLineOfSight(const Character& viewer, const Character& target, GameObject*& hit) const
 {
-	hit = nullptr;
-	return true;
+	// the viewer's ray from its head to the target's feet, through the rooms and closed doors as
+	// every sight ray goes; the cast only sets the viewer's own shootable flag aside while it runs
+	Character& caster = const_cast<Character&>(viewer);
+	const ruv::core::vector3df head = GetHeadPosition(viewer);
+	PhysicalMap::CollisionResult result;
+	const bool clear = caster.TestLineOfSight(const_cast<Character*>(&target), target.GetPosition() - head, head, result);
+	hit = result.object;
+	return clear;
 }
+
+bool HudCharacterQueries::IsModelSynchronised(const Character& c) const { return c.ModelSynchronised; }
 
 float HudCharacterQueries::GetHealth(const Character& c) const { return (float)c.GetHealth(); }
 

@@ -19,10 +19,11 @@ public:
 
 	//! The head (the character's eye point).
 	virtual ruv::core::vector3df GetHeadPosition(const Character& c) const;
-	//! Whether nothing stands between viewer and target; hit is what stood there.
+	//! Whether the viewer's sight ray from its head reaches the target; hit is what the ray met
+	//! first (the target itself when clear).
 	virtual bool TestLineOfSight(const Character& viewer, const Character& target, GameObject*& hit) const;
-	//! The 3D model was synchronised this frame (it is drawn).
-	virtual bool IsModelSynchronised(const Character&) const { return true; }
+	//! The 3D model was synchronised last frame: the character stands in a room that was drawn.
+	virtual bool IsModelSynchronised(const Character& c) const;
 	virtual float GetHealth(const Character& c) const;
 	virtual int GetMaxHealth(const Character& c) const;
 	//! The level record asks for a health bar over the character.

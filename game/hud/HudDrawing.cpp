@@ -3,6 +3,7 @@
 // grenade arrows; and the state behind them.
 #include "game/hud/Hud.h"
 
+#include "engine/core/ruvMath.h"
 #include "engine/device/VezirariDevice.h"
 #include "engine/scene/ICameraSceneNode.h"
 #include "engine/video/IVideoDriver.h"
@@ -302,7 +303,8 @@ void Hud::Render()
 
 int Hud::WeaponTotal(const Character& c, const Weapon* weapon)
 {
-	return weapon ? weapon->GetAmmo() + c.GetAmmo(weapon->GetAmmoType()) : 0;
+	// a magazine and a reserve from records may each be near the int range's end
+	return weapon ? ruv::core::clampToS32((long long)weapon->GetAmmo() + c.GetAmmo(weapon->GetAmmoType())) : 0;
 }
 
 void Hud::showWeaponSlots(const Character& c)

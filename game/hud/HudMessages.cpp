@@ -2,6 +2,7 @@
 // match feed, dialogs, trophies, the loading page and the glyph preloading.
 #include "game/hud/Hud.h"
 
+#include "engine/core/ruvMath.h"
 #include "game/app/Application.h"
 #include "game/hud/MenuDialog.h"
 #include "game/hud/MenuDisplayName.h"
@@ -108,7 +109,8 @@ int Hud::KillIcon(const Character& killer, const Character& victim)
 	if (victim.HitKind == 2)
 		return GrenadeIcon;
 	const Weapon* weapon = killer.GetCurrentWeapon();
-	return weapon ? weapon->GetWeaponId() + 1 : 0;
+	// a record's weapon id may be the last int
+	return weapon ? ruv::core::clampToS32((long long)weapon->GetWeaponId() + 1) : 0;
 }
 
 void Hud::StartKillMessage(Character* killer, Character* victim)

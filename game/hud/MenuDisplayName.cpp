@@ -22,7 +22,8 @@ constexpr float FarSquared = 1000000.0f;
 constexpr float HeadRaise = 24.0f;
 constexpr int EditTextClass = 30;
 
-const char* nameOf(const Character* c) { return c ? c->GetName() : nullptr; }
+//! The name a character shows (its display name, not its object id); null for one without.
+const char* nameOf(const Character* c) { return c ? c->GetCharacterName() : nullptr; }
 
 int viewportHalfWidth()
 {

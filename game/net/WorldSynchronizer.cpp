@@ -152,7 +152,10 @@ void WorldSynchronizer::Init()
 	if (LocalNetworkId != -1)
 	{
 		if (settings->MultiplayerModelId == -1)
+		{
 			settings->SetMultiplayerModelId(std::rand() % 8);
+			logger::msg("WorldSynchronizer: drew model %d\n", settings->MultiplayerModelId);
+		}
 		PlayerInfo& info = NetworkObjects[LocalNetworkId].info;
 		info.headAttachment = 0;
 		info.modelId = settings->MultiplayerModelId;

@@ -383,7 +383,8 @@ void Character::Initialize()
 			const int v = Variations[i];
 			if (v <= 0)
 				continue;
-			const float f = (float)(100 - v + std::rand() % (2 * v)) / 100.0f;
+			// a record's variation may be near the int range's end: the draw is formed in 64 bits
+			const float f = (float)(100LL - v + std::rand() % (2LL * v)) / 100.0f;
 			// the three base movement values of the object
 			if (i == 0)
 				AnimSpeed *= f;

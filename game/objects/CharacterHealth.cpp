@@ -112,7 +112,9 @@ bool Character::DamageHealth(GameObject* attacker, float damage, bool headShot, 
 			Weapon* w = attackerCharacter->GetCurrentWeapon();
 			if (w)
 			{
-				const int threshold = FlinchResistance * (100 - w->OwnerValueD) / 100;
+				// two record values: their product is formed in 64 bits, then clamped
+				const int threshold =
+					ruv::core::clampToS32((long long)FlinchResistance * (100LL - w->OwnerValueD) / 100);
 				if (std::rand() % 100 >= threshold)
 				{
 					const int strength = damage > 20 ? 3 : damage > 10 ? 2 : 1;

@@ -57,7 +57,8 @@ bool GameObjectPool::Add(int count, int metatype)
 GameObjectManager::GameObjectManager(World& world)
 	: TheWorld(world), FrameId(0), RoomsVisited(0), ObjectsUpdated(0), ObjectsSynchronized(0),
 	  MetatypeData(nullptr), MetatypeDataSize(0), MetatypeDataShared(false), MetatypeCount(0),
-	  MetatypeStarts(nullptr), MetatypeSizes(nullptr), Listeners(), ListenerCount(0)
+	  MetatypeStarts(nullptr), MetatypeSizes(nullptr), Listeners(), ListenerCount(0), CreationChain(),
+	  CreationDepth(0), LoadDepth(0), CreatedInLoad(0)
 {
 }
 
@@ -192,24 +193,31 @@ const char* GameObjectManager::GetMetatypeName(int metatype) const
 
 GameObject* GameObjectManager::CreateGameObjectFromMetatype(int metatype, GameObject* owner)
 {
+	if (LoadDepth == 0)
+		CreatedInLoad = 0;
 	if (metatype < 0 || metatype >= MetatypeCount)
 	{
 		logger::error("GameObjectManager: no metatype %d in a table of %d\n", metatype, MetatypeCount);
 		return nullptr;
 	}
 	// a metatype whose object spawns that metatype again (a character carrying itself) would
-	// recurse without end
-	static int nesting = 0;
-	if (nesting >= MaxMetatypeNesting)
+	// make objects without end; the depth cap alone bounds only the stack, not k^depth objects
+	for (int i = 0; i < CreationDepth; ++i)
+		if (CreationChain[i] == metatype)
+		{
+			logger::error("GameObjectManager: metatype %d spawns itself; refused\n", metatype);
+			return nullptr;
+		}
+	if (CreationDepth >= MaxMetatypeNesting)
 	{
 		logger::error("GameObjectManager: metatype %d nests deeper than %d\n", metatype, MaxMetatypeNesting);
 		return nullptr;
 	}
 	BufferStream entry(BufferStream::MODE_READ, MetatypeSizes[metatype], MetatypeData + MetatypeStarts[metatype]);
 	DataStream in(entry, DataStream::ENDIAN_BIG);
-	++nesting;
+	CreationChain[CreationDepth++] = metatype;
 	GameObject* o = LoadGameObject(in, owner);
-	--nesting;
+	--CreationDepth;
 	if (o)
 		o->Metatype = metatype;
 	else
@@ -314,6 +322,25 @@ GameObject* GameObjectManager::Create(int type, GameObject* owner)
 }
 
 GameObject* GameObjectManager::LoadGameObject(DataStream& in, GameObject* owner)
+{
+	// a record whose load spawns objects that spawn others (characters carrying characters) is
+	// bounded in all it makes, not only in how deep it nests
+	if (LoadDepth == 0)
+		CreatedInLoad = 0;
+	if (CreatedInLoad >= MaxObjectsPerSpawn)
+	{
+		logger::error("GameObjectManager: one record makes more than %d objects; the rest are refused\n",
+			MaxObjectsPerSpawn);
+		return nullptr;
+	}
+	++CreatedInLoad;
+	++LoadDepth;
+	GameObject* o = ReadGameObject(in, owner);
+	--LoadDepth;
+	return o;
+}
+
+GameObject* GameObjectManager::ReadGameObject(DataStream& in, GameObject* owner)
 {
 	Application::LoadingRefreshCallback();
 	// the type code leads the record: peek at it to choose the class

@@ -31,6 +31,9 @@ public:
 	static constexpr int MaxDependencyDepth = 256;
 	//! The most metatype objects spawned inside one another while they load.
 	static constexpr int MaxMetatypeNesting = 8;
+	//! The most objects that reading one record makes (from a level's objects or a metatype), the
+	//! ones its load spawns included: a character, its arms and its weapons.
+	static constexpr int MaxObjectsPerSpawn = 256;
 
 	explicit GameObjectManager(World& world);
 	~GameObjectManager() override;
@@ -52,14 +55,18 @@ public:
 	bool Load(int resourceId);
 	bool Load(DataStream& in);
 	//! Reads one record; the object made from it with the owner (not added), or null for a code
-	//! that makes none or a record that does not fit its data.
+	//! that makes none, a record that does not fit its data, or (logged) once the outermost
+	//! record's load has made MaxObjectsPerSpawn objects.
 	GameObject* LoadGameObject(DataStream& in, GameObject* owner);
 	//! An object made from the entry with the metatype id recorded (not added); null when the id
-	//! is outside the table or the entry makes nothing.
+	//! is outside the table or the entry makes nothing, and (logged) when the metatype is already
+	//! being made further out or nests deeper than MaxMetatypeNesting.
 	GameObject* CreateGameObjectFromMetatype(int metatype, GameObject* owner);
 	//! A new object of the metatype, added to the list; every object (the new one too) and the
 	//! level are told. Null, with nothing added or told, when the metatype makes nothing.
 	GameObject* SpawnGameObject(int metatype, GameObject* owner);
+	//! How many objects the last outermost record read made, the ones its load spawned included.
+	int GetObjectsMadeByLastLoad() const { return CreatedInLoad; }
 	//! Initialises every object not yet initialised, each after the objects it depends on.
 	void InitializeGameObjects();
 	void InitializeGameObjectWithDependencies(GameObject& object);
@@ -108,6 +115,8 @@ private:
 	void RelabelList();
 
 	GameObject* Create(int type, GameObject* owner);
+	//! LoadGameObject without the bound on the objects one record makes.
+	GameObject* ReadGameObject(DataStream& in, GameObject* owner);
 	//! Reads the records of an object resource held in memory.
 	bool LoadRecords(const unsigned char* data, int size);
 	//! Parses the held metatype data into entry starts and sizes.
@@ -137,6 +146,12 @@ private:
 	int ListenerCount;
 	//! objects whose dependencies are being initialised: a cycle back to one of them is cut
 	std::vector<GameObject*> InProgress;
+	//! the metatypes being made, outermost first: one already among them is refused
+	int CreationChain[MaxMetatypeNesting];
+	int CreationDepth;
+	//! records being read inside one another, and the objects made since the outermost began
+	int LoadDepth;
+	int CreatedInLoad;
 };
 
 #endif

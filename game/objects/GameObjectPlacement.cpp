@@ -145,8 +145,9 @@ void GameObject::InitRoom()
 		return;
 	if (room != Room)
 		room->AddObject(this);
+	// a door takes the doorway it stands in, which need not be the first whose box holds it
 	if ((Type == TYPE_OBJECT || Type == TYPE_TRIGGER_ZONE) && SpawnTime == 0)
-		if (ScenePortal* portal = room->PickPortal(Position))
+		if (ScenePortal* portal = Type == TYPE_OBJECT ? room->PickDoorway(Position) : room->PickPortal(Position))
 			if (portal != Portal)
 				portal->AddObject(this);
 }

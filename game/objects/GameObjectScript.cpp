@@ -74,7 +74,8 @@ bool hudInstruction(GameObject& o, int code, int arg)
 		// without a line started, the level's first line
 		if (o.DialogId < 0 && !o.TheWorld)
 			return true;
-		o.DialogId = o.DialogId >= 0 ? o.DialogId + 1 : o.TheWorld->firstDialogLine;
+		// a line id from state data may be the last int: the next one stays there
+		o.DialogId = o.DialogId >= 0 ? (o.DialogId < INT_MAX ? o.DialogId + 1 : INT_MAX) : o.TheWorld->firstDialogLine;
 		hud->StartDialog(o.DialogId);
 		return true;
 	case 165: hud->StopDialog(); return true;

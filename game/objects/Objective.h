@@ -78,6 +78,13 @@ public:
 	virtual void ResetToCheckPoint() { OnObjectiveActivated(); }
 	//! Takes its markers out of play (a list: its children's too).
 	virtual void WithdrawMarkers() { ShowMarkers(false); }
+	//! Runs again from its start, not yet current: markers out of play; a list also restarts its
+	//! restrictions and every child and goes back to its first.
+	virtual void Restart()
+	{
+		ResetObjective();
+		WithdrawMarkers();
+	}
 	//! Drops every pointer to an object that the level is about to free.
 	virtual void OnObjectDeleted(GameObject* object);
 

@@ -126,15 +126,27 @@ void ObjectiveList::ResetToCheckPoint()
 	for (int i = 0; i < RestrictionCount; ++i)
 		Restrictions[i]->ResetObjective();
 	ResetObjective();
-	// the objectives after the checkpoint's are not current again yet: a marker of theirs left in
-	// play (the exit of the last one) would let the level end before their turn
-	for (int i = SavedIndex; i < ChildCount; ++i)
-	{
-		Children[i]->ResetObjective();
-		if (i > SavedIndex)
-			Children[i]->WithdrawMarkers();
-	}
+	// the objectives after the checkpoint's start again whole and are not current yet: a marker of
+	// theirs left in play (the exit of the last one) would let the level end before their turn, and
+	// a nested list among them that had moved on or been failed by a restriction would resume there
+	Children[SavedIndex]->ResetObjective();
+	for (int i = SavedIndex + 1; i < ChildCount; ++i)
+		Children[i]->Restart();
 	Children[SavedIndex]->ResetToCheckPoint();
+}
+
+void ObjectiveList::Restart()
+{
+	ResetObjective();
+	Objective::WithdrawMarkers();
+	Current = 0;
+	SavedIndex = 0;
+	for (int i = 0; i < SavedRestrictionCount; ++i)
+		Restrictions[i] = SavedRestrictions[i];
+	for (int i = 0; i < RestrictionCount; ++i)
+		Restrictions[i]->Restart();
+	for (int i = 0; i < ChildCount; ++i)
+		Children[i]->Restart();
 }
 
 void ObjectiveList::WithdrawMarkers()

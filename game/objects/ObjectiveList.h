@@ -26,6 +26,7 @@ public:
 	void CheckPoint(bool advance) override;
 	void ResetToCheckPoint() override;
 	void WithdrawMarkers() override;
+	void Restart() override;
 	void OnObjectDeleted(GameObject* object) override;
 
 	//! Updates the restrictions; true when one completed (the list has failed then).

@@ -12,8 +12,12 @@
 #include "game/world/SceneRoom.h"
 #include "game/world/World.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
+#include <utility>
+#include <vector>
 
 namespace core = ruv::core;
 
@@ -402,15 +406,22 @@ void TriggerZone::CacheObjectsToTest(GameObject* leaving)
 		CustomFree(flags);
 		return;
 	}
+	// the members kept keep their inside flags, found by address: a search of the old list for each
+	// member made every creation in a crowded level quadratic, and a level's pools cubic
+	std::vector<std::pair<GameObject*, unsigned char>> kept((size_t)WatchedCount);
+	for (int k = 0; k < WatchedCount; ++k)
+		kept[(size_t)k] = {Watched[k], InsideFlags[k]};
+	const auto byObject = [](const std::pair<GameObject*, unsigned char>& a, GameObject* b) {
+		return std::less<GameObject*>()(a.first, b);
+	};
+	std::sort(kept.begin(), kept.end(), [](const std::pair<GameObject*, unsigned char>& a,
+											const std::pair<GameObject*, unsigned char>& b) {
+		return std::less<GameObject*>()(a.first, b.first);
+	});
 	for (int i = 0; i < count; ++i)
 	{
-		flags[i] = 0;
-		for (int k = 0; k < WatchedCount; ++k)
-			if (Watched[k] == list[i])
-			{
-				flags[i] = InsideFlags[k];
-				break;
-			}
+		const auto at = std::lower_bound(kept.begin(), kept.end(), list[i], byObject);
+		flags[i] = at != kept.end() && at->first == list[i] ? at->second : 0;
 	}
 	CustomFree(Watched);
 	CustomFree(InsideFlags);

@@ -301,6 +301,8 @@ bool GameSettings::SaveSettings()
 		std::remove(temporary.c_str());
 		return false;
 	}
+	// a save that works is a moment to store what an earlier failed write left pending
+	StorePendingTrophies();
 	return true;
 }
 
@@ -354,10 +356,36 @@ void GameSettings::UnlockTrophy(int index)
 {
 	if (matchRunning() || index < 0 || index >= TrophyCount || Trophies[index].unlocked)
 		return;
-	CVido::NotifyTrophy(index);
+	// an unlock whose write failed was lost for good: it stays pending until a later try stores it
+	Trophies[index].pending = true;
+	StorePendingTrophies();
 	if (s_runningLevel)
 		s_runningLevel->ShowTrophy(Trophies[index].textId);
 	Trophies[index].unlocked = 1;
+}
+
+bool GameSettings::StorePendingTrophies()
+{
+	bool all = true;
+	for (int i = 0; i < TrophyCount; ++i)
+		if (Trophies[i].pending)
+		{
+			Trophies[i].pending = !CVido::NotifyTrophy(i);
+			if (Trophies[i].pending)
+			{
+				logger::error("GameSettings: trophy %d could not be stored; it is tried again later\n", i);
+				all = false;
+			}
+		}
+	return all;
+}
+
+int GameSettings::GetPendingTrophyCount() const
+{
+	int n = 0;
+	for (int i = 0; i < TrophyCount; ++i)
+		n += Trophies[i].pending ? 1 : 0;
+	return n;
 }
 
 bool GameSettings::IsTrophyUnlocked(int index) const

@@ -77,6 +77,8 @@ public:
 		int textId;
 		int value;
 		int unlocked;
+		//! unlocked but not yet stored in the community UI's trophy file: notified again later
+		bool pending = false;
 	};
 
 	//! The HUD's scheme table holds at most this many control schemes.
@@ -103,7 +105,12 @@ public:
 	const char* getDefaultSaveFile();
 	void LoadTrophiesData();
 
+	//! Unlocks, shows and stores a locked trophy; one whose store fails stays unlocked and pending.
 	void UnlockTrophy(int index);
+	//! Stores the trophies still pending; true when none is left. Every later unlock and every
+	//! settings save tries again.
+	bool StorePendingTrophies();
+	int GetPendingTrophyCount() const;
 	bool IsTrophyUnlocked(int index) const;
 	const Trophy* GetTrophy(int index) const;
 	int GetTrophyCount() const { return TrophyCount; }

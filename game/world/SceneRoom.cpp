@@ -229,6 +229,28 @@ ScenePortal* SceneRoom::PickPortal(const core::vector3df& p) const
 	return nullptr;
 }
 
+ScenePortal* SceneRoom::PickDoorway(const core::vector3df& p) const
+{
+	// a portal's box reaches 75 beyond its opening, so in a small room a door standing in one
+	// doorway also lies in the boxes of the others: it takes the opening nearest it, lest it open
+	// and close a doorway it does not stand in
+	ScenePortal* best = nullptr;
+	float nearest = 0;
+	for (int i = 0; i < NumPortals; ++i)
+	{
+		ScenePortal* portal = Portals[i];
+		if (portal->GetType() != 0 || !inBox(portal->GetBox(), p))
+			continue;
+		const float d = std::fabs((p - portal->GetCenter()).dotProduct(portal->GetNormal()));
+		if (!best || d < nearest)
+		{
+			best = portal;
+			nearest = d;
+		}
+	}
+	return best;
+}
+
 void SceneRoom::AddObject(GameObject* obj)
 {
 	if (!obj || !Manager)

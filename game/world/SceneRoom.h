@@ -94,6 +94,9 @@ public:
 	void Desactivate() { Active = false; }
 
 	ScenePortal* PickPortal(const ruv::core::vector3df& p) const;
+	//! Of the portals whose boxes hold p, the one whose opening is nearest: the doorway a door
+	//! standing at p shuts.
+	ScenePortal* PickDoorway(const ruv::core::vector3df& p) const;
 	void AddObject(GameObject* object);
 	void RemoveObject(GameObject* object);
 	bool IsAdjacent(SceneRoom* other, int depth) const;

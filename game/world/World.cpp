@@ -323,8 +323,10 @@ void World::spawnPoolObjects(const GameObjectPool& pool, bool held)
 					gamelimits::MaxPoolCount);
 				return;
 			}
-			++pooledObjects;
 			GameObject* o = objects->SpawnGameObject(pool.entries[i].metatype, nullptr);
+			// a pooled character makes its weapons too: the bound counts every object a spawn made
+			const int made = objects->GetObjectsMadeByLastLoad();
+			pooledObjects += made > 1 ? made : 1;
 			// a metatype that makes nothing leaves a place empty
 			if (!o || !held)
 				continue;

@@ -641,7 +641,11 @@ PhysicalMap::CollisionResult World::CollideRayRooms(SceneRoom* room, const core:
 			// a room's portal leads to the portal's own room
 			ScenePortal* portal = step.room->GetPortals()[step.portal++];
 			SceneRoom* next = portal->GetRoom();
-			if (portal->GetType() != 0 || !next || next->WasCollided(rayStamp))
+			if (portal->GetType() != 0 || !next)
+				continue;
+			// the padded boxes of other doorways may have led the ray round into the room behind a
+			// shut portal: that room was walked, but the shut portal still stands in the ray's way
+			if (portal->IsOpen() && next->WasCollided(rayStamp))
 				continue;
 			const float length = step.reach.getLength();
 			core::vector3df u = step.reach;

@@ -73,6 +73,14 @@ CIN_bool CIN_Play()
 	platform::Player& p = platform::player();
 	p.stop();
 	const int ms = p.playTime;
+	if (ms <= 0)
+	{
+		// a movie of no length ends as it starts: its end is queued before the call returns
+		SDL_Event end{};
+		end.type = SDL_USEREVENT;
+		SDL_PushEvent(&end);
+		return platform::record("CIN_Play");
+	}
 	p.playback = std::thread([&p, ms] {
 		std::unique_lock<std::mutex> guard(p.lock);
 		if (p.wake.wait_for(guard, std::chrono::milliseconds(ms), [&p] { return p.stopping; }))

@@ -29,7 +29,8 @@ struct CinCall
 
 const std::vector<CinCall>& cinCalls();
 void clearCinCalls();
-//! How long a playback lasts before its end event (milliseconds).
+//! How long a playback lasts before its end event (milliseconds); at 0 or less
+//! the end is queued within CIN_Play itself.
 void setCinPlayTime(int ms);
 //! Makes the named call ("CIN_Init" or "CIN_LoadCIN") fail; empty: none fails.
 void setCinFailure(const char* call);

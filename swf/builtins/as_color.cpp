@@ -247,6 +247,23 @@ bool as_transform::set_member(const vq_stringi& name, const as_value& value)
 	}
 }
 
+void as_transform::held_objects(as_object* cut, array<as_object*>& found)
+{
+	as_object::held_objects(cut, found);
+	if (!m_color_transform)
+		return;
+	if (m_color_transform.get_ptr() == cut)
+		m_color_transform = nullptr;
+	else
+		found.push_back(m_color_transform.get_ptr());
+}
+
+void as_transform::alive_children(array<as_object*>& found)
+{
+	if (m_target)
+		found.push_back(m_target.get_ptr());
+}
+
 void as_transform::release_members()
 {
 	m_target = nullptr;

@@ -57,6 +57,12 @@ public:
 	bool set_member(const vq_stringi& name, const as_value& value) override;
 	void release_members() override;
 
+protected:
+	//! The ColorTransform last assigned, held outside the members.
+	void held_objects(as_object* cut, array<as_object*>& found) override;
+	//! The target, which may have left the stage: marked as a clip's display list marks.
+	void alive_children(array<as_object*>& found) override;
+
 private:
 	smart_ptr<character> m_target;
 	smart_ptr<as_color_transform> m_color_transform;

@@ -38,6 +38,13 @@ button_character_instance::~button_character_instance() {}
 
 character_def* button_character_instance::get_character_def() { return m_def.get_ptr(); }
 
+void button_character_instance::alive_children(array<as_object*>& found)
+{
+	for (const smart_ptr<character>& ch : m_record_characters)
+		if (ch)
+			found.push_back(ch.get_ptr());
+}
+
 void button_character_instance::advance(float delta_seconds)
 {
 	do_mouse_drag();

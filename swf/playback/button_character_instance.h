@@ -35,6 +35,11 @@ public:
 
 	mouse_state get_mouse_state() const { return m_mouse_state; }
 
+protected:
+	//! The pictures of every state, shown or not: the records hold them, not the
+	//! members, and a clip among them would lose its script's links at a pass.
+	void alive_children(array<as_object*>& found) override;
+
 private:
 	smart_ptr<button_character_definition> m_def;
 	// one instance a record, in record order (null where the record has no definition)

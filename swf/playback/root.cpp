@@ -72,6 +72,15 @@ void root::advance(float delta_seconds, bool catch_up)
 		{
 			p->set_as_garbage();
 			m_movie->alive();
+			// what the pointer and the text buffer hold may have left the display list,
+			// and still gets events and draws
+			character* const pointed[] = {m_mouse_entity.get_ptr(), m_pressed_entity.get_ptr(), m_active_entity.get_ptr()};
+			for (character* held : pointed)
+				if (held)
+					held->alive();
+			for (int i = 0; i < m_buffered_text.size(); ++i)
+				if (m_buffered_text[i])
+					m_buffered_text[i]->alive();
 			p->clear_garbage();
 		}
 	}

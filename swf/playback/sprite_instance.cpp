@@ -549,6 +549,9 @@ void sprite_instance::alive_children(array<as_object*>& found)
 	for (int i = 0; i < m_display_list.size(); ++i)
 		if (character* ch = m_display_list.get_character(i))
 			found.push_back(ch);
+	// the drawing stays the clip's after its depth was emptied
+	if (m_canvas)
+		found.push_back(m_canvas.get_ptr());
 }
 
 sprite_instance* sprite_instance::add_empty_movieclip(const char* name, int depth)
@@ -684,6 +687,17 @@ void sprite_instance::held_objects(as_object* cut, array<as_object*>& found)
 	character::held_objects(cut, found);
 	if (m_environment)
 		m_environment->held_objects(cut, found);
+	// a script attached to a frame is held here alone: unmarked, a pass cut the links
+	// back to it (its prototype's constructor among them)
+	for (hash<int, smart_ptr<as_function> >::iterator it = m_frame_scripts.begin(); it != m_frame_scripts.end(); ++it)
+	{
+		if (!it->second)
+			continue;
+		if (it->second.get_ptr() == cut)
+			it->second = nullptr;
+		else
+			found.push_back(it->second.get_ptr());
+	}
 }
 
 void sprite_instance::release_members()

@@ -10,10 +10,14 @@
 #include "tests/e2e/GameE2EFixture.h"
 #include "tests/support/ChildProcess.h"
 
+#include "engine/scene/ICameraSceneNode.h"
+#include "swf/playback/character.h"
+
 #include "game/app/LoadingState.h"
 #include "game/hud/FlashMenu.h"
 #include "game/hud/Hud.h"
 #include "game/hud/HudCharacterQueries.h"
+#include "game/hud/MenuDisplayName.h"
 #include "game/objects/Character.h"
 #include "game/objects/GameObjectManager.h"
 #include "game/objects/Gameplay.h"
@@ -26,17 +30,20 @@
 #include "game/world/LevelStats.h"
 #include "game/world/CustomSceneManager.h"
 #include "game/world/SceneObject.h"
+#include "game/world/SceneRoom.h"
 #include "game/world/World.h"
 #include "tools/content/CampaignContent.h"
-#include "tools/content/MenuMovie.h"
 #include "tools/content/HudArt.h"
-#include "tools/content/TouchControls.h"
+#include "tools/content/MenuMovie.h"
 #include "tools/content/MenuStrings.h"
+#include "tools/content/PixelFont.h"
 #include "tools/content/TouchControls.h"
 #include "tools/writers/LevelSceneFixtures.h"
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <set>
 #include <sys/wait.h>
 
 namespace
@@ -52,6 +59,13 @@ const int CampaignStickReach = 30;
 const int PadX = 250, PadY = 90;
 const int FireX = 420, FireY = 250;
 
+// a person's hand on the touch screen: a finger slides at most FingerStep pixels from one frame
+// to the next (a tenth of a second), a tap stays down TapFrames frames, and the first shot waits
+// until the enemy has been on the screen OnSightFrames frames (half a second)
+const int FingerStep = 24, TapFrames = 3, OnSightFrames = 5;
+
+Rgb rgbOf(uint32_t colour) { return Rgb{(uint8_t)(colour & 0xFF), (uint8_t)((colour >> 8) & 0xFF), (uint8_t)((colour >> 16) & 0xFF)}; }
+
 class CampaignE2E : public GameE2EFixture
 {
 protected:
@@ -65,8 +79,8 @@ protected:
 		return o && o->GetType() == GameObject::TYPE_CHARACTER ? static_cast<Character*>(o) : nullptr;
 	}
 
-	//! The signed angle (radians, positive to the right) from the player's heading to the point,
-	//! on the ground.
+	//! The signed angle (radians) from the player's heading to the point, on the ground: positive
+	//! toward the player's +x, which the view shows on its left.
 	static float angleTo(float x, float z)
 	{
 		const Character* player = Gameplay::GetPlayer();
@@ -263,6 +277,14 @@ protected:
 		ASSERT_NO_FATAL_FAILURE(startFromTheLoadingPage());
 	}
 
+	//! From the program's start through its start menu to the first level, running.
+	void fromTheStartToTheFirstLevel()
+	{
+		ASSERT_NE(runUntil<FlashMenu>(60), nullptr);
+		ASSERT_NO_FATAL_FAILURE(waitForPage(kvcontent::menu::StartPage, 120));
+		ASSERT_NO_FATAL_FAILURE(startTheFirstLevel());
+	}
+
 	//! The loading page's button; the level runs once this returns.
 	void startFromTheLoadingPage()
 	{
@@ -305,6 +327,190 @@ protected:
 		kvtest::removeTree(folder);
 	}
 
+	//! Where the pixels of the colour lie on the frame's upper half: how many, and their middle.
+	static int centroid(const std::vector<kvtest::RGBA>& view, uint32_t colour, float& x, float& y)
+	{
+		int n = 0;
+		double sx = 0, sy = 0;
+		for (int py = 0; py < WindowWidth / 2; ++py)
+			for (int px = 0; px < WindowHeight; ++px)
+				if (near(screenPixel(view, px, py), rgbOf(colour), 10))
+				{
+					++n;
+					sx += px;
+					sy += py;
+				}
+		x = n ? (float)(sx / n) : -1;
+		y = n ? (float)(sy / n) : -1;
+		return n;
+	}
+
+	// ---- the play of a person
+
+	//! One frame of a person's play, which notes whether the enemies' soldier shows on it (how
+	//! many of its pixels, their middle column) and since when.
+	void step()
+	{
+		frame();
+		const std::vector<kvtest::RGBA> view = surface();
+		SoldierPixels = 0;
+		long sum = 0;
+		for (int x = 0; x < WindowHeight; ++x)
+			for (int y = 0; y < WindowWidth; ++y)
+				if (near(screenPixel(view, x, y), rgbOf(lf::SoldierColor), 8))
+				{
+					++SoldierPixels;
+					sum += x;
+				}
+		SoldierColumn = SoldierPixels > 0 ? (int)(sum / SoldierPixels) : -1;
+		if (SoldierPixels < 40)
+			InSightSince = -1;
+		else if (InSightSince < 0)
+			InSightSince = (int)Frames;
+		// where the name tags shown lie: their names, and none on the pause button
+		if (!Gameplay::s_instance || !Gameplay::s_instance->m_hud)
+			return;
+		const kvcontent::touch::ActionButton& pause = kvcontent::touch::ActionButtons[kvcontent::touch::PauseButton];
+		const int half = kvcontent::hudart::ButtonSide / 2;
+		for (const MenuDisplayName::CharacterTag& tag : Gameplay::s_instance->m_hud->NamePage->GetTags())
+		{
+			if (!tag.shown || !tag.instance || !tag.instance->clip)
+				continue;
+			TagsSeen.insert(plainText(MenuManager::s_instance->GetMenuFX()->Find("text_name", tag.instance->clip)));
+			// the clip's place, in twips, and its name's field in it
+			const vqswf::matrix& m = tag.instance->clip->get_matrix();
+			const int x = (int)(m.m_[0][2] / 20), y = (int)(m.m_[1][2] / 20) + kvcontent::menu::TagDrop -
+				kvcontent::menu::TagHeight;
+			if (x < pause.x + half && x + kvcontent::menu::TagWidth > pause.x - half && y < pause.y + half &&
+				y + kvcontent::menu::TagHeight > pause.y - half)
+				++TagsOnPause;
+		}
+	}
+
+	//! A person's tap: the finger down TapFrames frames, then up.
+	void personTap(int x, int y)
+	{
+		mouse(SDL_MOUSEBUTTONDOWN, x, y);
+		for (int i = 0; i < TapFrames; ++i)
+			step();
+		mouse(SDL_MOUSEBUTTONUP, x, y);
+		step();
+	}
+	void personTap(const kvcontent::menu::Button& b) { personTap(b.x + b.width / 2, b.y + b.height / 2); }
+
+	//! The finger held at (x, y) slides toward (tx, ty), FingerStep at most, and a frame passes.
+	void slide(int& x, int& y, int tx, int ty)
+	{
+		const float dx = (float)(tx - x), dy = (float)(ty - y), d = std::sqrt(dx * dx + dy * dy);
+		if (d > FingerStep)
+		{
+			x += (int)std::lround(dx * FingerStep / d);
+			y += (int)std::lround(dy * FingerStep / d);
+		}
+		else
+		{
+			x = tx;
+			y = ty;
+		}
+		motion(x, y);
+		step();
+	}
+
+	//! The move stick held toward the point, the finger sliding to where the way lies each frame,
+	//! until the player stands within reach of it (or, with until, that holds); false when limit
+	//! frames pass first.
+	bool personWalkTo(float x, float z, float reach, int limit, const std::function<bool()>& until = nullptr)
+	{
+		int fx = kvtest::script::MoveStickX, fy = kvtest::script::MoveStickY;
+		mouse(SDL_MOUSEBUTTONDOWN, fx, fy);
+		step();
+		bool arrived = false;
+		for (int i = 0; i < limit && !arrived; ++i)
+		{
+			const ruv::core::vector3df p = Gameplay::GetPlayer()->GetPosition();
+			const float dx = x - p.X, dz = z - p.Z;
+			arrived = std::sqrt(dx * dx + dz * dz) <= reach || (until && until());
+			if (arrived)
+				break;
+			const float a = angleTo(x, z);
+			slide(fx, fy, kvtest::script::MoveStickX + (int)std::lround(CampaignStickReach * std::sin(a)),
+				kvtest::script::MoveStickY - (int)std::lround(CampaignStickReach * std::cos(a)));
+		}
+		while (fx != kvtest::script::MoveStickX || fy != kvtest::script::MoveStickY)
+			slide(fx, fy, kvtest::script::MoveStickX, kvtest::script::MoveStickY);
+		mouse(SDL_MOUSEBUTTONUP, fx, fy);
+		step();
+		return arrived;
+	}
+
+	//! A drag of the look pad by dx pixels, the finger sliding at a finger's pace.
+	void personDrag(int dx)
+	{
+		int x = PadX, y = PadY;
+		mouse(SDL_MOUSEBUTTONDOWN, x, y);
+		step();
+		while (x != PadX + dx)
+			slide(x, y, PadX + dx, PadY);
+		mouse(SDL_MOUSEBUTTONUP, x, y);
+		step();
+	}
+
+	//! Turns the view with the look pad, as a person watching the screen does, until the soldier
+	//! stands within tolerance of the reticle; false when it does not within limit drags. The
+	//! pad's turn per pixel is learnt from the first drag; while no soldier shows, the drags turn
+	//! toward where the player knows the enemy to be.
+	bool personAim(Character* enemy, int tolerance, int limit)
+	{
+		const int middle = WindowHeight / 2;
+		for (int i = 0; i < limit; ++i)
+		{
+			if (SoldierColumn >= 0 && std::abs(SoldierColumn - middle) <= tolerance)
+				return true;
+			const int before = SoldierColumn;
+			int pixels;
+			if (before < 0 || PadTurn == 0)
+				pixels = angleTo(enemy->GetPosition().X, enemy->GetPosition().Z) > 0 ? 20 : -20;
+			else
+				pixels = (int)std::lround((middle - before) / PadTurn);
+			pixels = std::max(-60, std::min(60, pixels));
+			if (pixels == 0)
+				pixels = middle > before ? 1 : -1;
+			personDrag(pixels);
+			// the turn a pixel of drag gives, in screen columns, from what the drag did
+			if (before >= 0 && SoldierColumn >= 0 && std::abs(pixels) >= 10)
+				PadTurn = (float)(SoldierColumn - before) / (float)pixels;
+		}
+		return SoldierColumn >= 0 && std::abs(SoldierColumn - middle) <= tolerance;
+	}
+
+	//! The fire button held while the soldier stays within tolerance of the reticle and the enemy
+	//! lives, at most limit frames; the frames it was held.
+	int personFire(Character* enemy, int tolerance, int limit)
+	{
+		EXPECT_GE((int)Frames - InSightSince, OnSightFrames) << "no shot before the enemy was in sight half a second";
+		mouse(SDL_MOUSEBUTTONDOWN, FireX, FireY);
+		int held = 0;
+		while (held < limit && enemy->GetHealth() > 0 && SoldierColumn >= 0 &&
+			std::abs(SoldierColumn - WindowHeight / 2) <= tolerance)
+		{
+			step();
+			++held;
+		}
+		mouse(SDL_MOUSEBUTTONUP, FireX, FireY);
+		step();
+		return held;
+	}
+
+	//! The soldier's pixels on the last frame of a person's play, their middle column (-1: none),
+	//! and the frame since which it has been in sight (-1: it is not).
+	int SoldierPixels = 0, SoldierColumn = -1, InSightSince = -1;
+	//! The view's turn in screen columns a pixel of drag on the look pad, once learnt.
+	float PadTurn = 0;
+	//! The names the tags showed during a person's play, and the frames a tag lay on the pause
+	//! button.
+	std::set<std::string> TagsSeen;
+	int TagsOnPause = 0;
+
 	void waitForPage(const char* name, int limit = 30)
 	{
 		for (int i = 0; i < limit && !topPageIs(name); ++i)
@@ -315,7 +521,6 @@ protected:
 	}
 };
 
-Rgb rgbOf(uint32_t colour) { return Rgb{(uint8_t)(colour & 0xFF), (uint8_t)((colour >> 8) & 0xFF), (uint8_t)((colour >> 16) & 0xFF)}; }
 
 TEST_F(CampaignE2E, PlaysTheFirstLevelFromTheMenusToItsResultsPage)
 {
@@ -652,6 +857,269 @@ TEST_F(CampaignE2E, TheSecondLevelIsTheYardWithItsOwnRooms)
 		EXPECT_TRUE(near(got, Rgb{r, g, b}, 8)) << x << ": " << describe(got);
 		EXPECT_FALSE(near(got, Rgb{r1, g1, b1}, 8)) << x << ": " << describe(got);
 	}
+}
+
+
+// The player who only starts the first level and stands where it puts him, behind the shut gate,
+// is neither seen nor shot by the patrol walking its route on the other side: a minute on the
+// level's clock costs him no health and brings no damage arrow. Neither does he see the patrol:
+// it has no name tag over the gate.
+TEST_F(CampaignE2E, StandingStillBehindTheShutGateForAMinuteCostsNoHealth)
+{
+	if (!start())
+		GTEST_SKIP() << "no OpenGL ES";
+	ASSERT_NO_FATAL_FAILURE(fromTheStartToTheFirstLevel());
+	Character* player = Gameplay::GetPlayer();
+	Character* patrol = character(camp::PatrolName);
+	ASSERT_NE(player, nullptr);
+	ASSERT_NE(patrol, nullptr);
+	GameObject* gate = object("gate");
+	const Hud& hud = *Gameplay::s_instance->m_hud;
+	// the gate stands in the doorway it shuts
+	ASSERT_NE(gate->Portal, nullptr);
+	EXPECT_FALSE(gate->Portal->IsOpen());
+	EXPECT_EQ(gate->Portal->GetCenter().Z, (float)camp::GateZ);
+	for (int i = 0; i < 600; ++i)
+	{
+		frame();
+		ASSERT_TRUE(inState(gate, lf::GateShut));
+		ASSERT_EQ(player->GetHealth(), player->MaxHealth) << "hit at " << i * FrameMs << " ms";
+		for (int k = 0; k < 8; ++k)
+			ASSERT_LE(hud.GetDamageDirection(k), 0) << "an attack from sector " << k << " at " << i * FrameMs << " ms";
+		ASSERT_EQ(patrol->GetNumVisiblePoints(player), 0) << "the patrol sees him at " << i * FrameMs << " ms";
+	}
+	for (const MenuDisplayName::CharacterTag& tag : hud.NamePage->GetTags())
+		EXPECT_FALSE(tag.character == patrol && tag.shown) << "the patrol tagged through the gate";
+	screenshot("campaign_behind_the_gate.png");
+}
+
+
+// A new player wins the first level on the easiest difficulty, by the touch controls alone, at a
+// person's pace: each tap held several frames, every finger sliding no faster than a hand does,
+// the view turned with the look pad by watching where the enemy shows on the screen, and no shot
+// before the enemy has been in sight half a second. He tries the fire button first: held, it
+// fires round after round, and the counter follows. Then he walks up until the gate lifts, turns
+// onto the patrol, fires in bursts until it falls, and walks to the checkpoint and the exit,
+// where the level ends on its results page.
+TEST_F(CampaignE2E, ANewPlayerWinsTheFirstLevelOnTheEasiestDifficultyAtAPersonsPace)
+{
+	if (!start())
+		GTEST_SKIP() << "no OpenGL ES";
+	ASSERT_NE(runUntil<FlashMenu>(60), nullptr);
+	ASSERT_NO_FATAL_FAILURE(waitForPage(kvcontent::menu::StartPage, 120));
+	personTap(camp::Campaign);
+	ASSERT_NO_FATAL_FAILURE(waitForPage(camp::LevelChoicePage));
+	personTap(camp::LevelButtons[0]);
+	ASSERT_NE(runUntil<LoadingState>(20), nullptr);
+	frame();
+	personTap(240, 280);
+	Gameplay* level = runUntil<Gameplay>(10);
+	ASSERT_NE(level, nullptr);
+	for (int i = 0; i < 5; ++i)
+		step();
+	ASSERT_TRUE(level->m_world->IsReallyStarted());
+	EXPECT_EQ(GameSettings::GetInstance()->Difficulty, 0) << "the easiest";
+	Character* player = Gameplay::GetPlayer();
+	Character* patrol = character(camp::PatrolName);
+	ASSERT_NE(player, nullptr);
+	ASSERT_NE(patrol, nullptr);
+	GameObject* gate = object("gate");
+	Weapon* rifle = player->GetCurrentWeapon();
+	ASSERT_NE(rifle, nullptr);
+
+	// the fire button held two and a half seconds at the shut gate fires round after round
+	const int full = rifle->GetAmmo();
+	mouse(SDL_MOUSEBUTTONDOWN, FireX, FireY);
+	for (int i = 0; i < 25; ++i)
+		step();
+	mouse(SDL_MOUSEBUTTONUP, FireX, FireY);
+	step();
+	const int left = rifle->GetAmmo();
+	EXPECT_LE(left, full - 2500 / (camp::ShotMs + 2 * (int)FrameMs)) << "held fire keeps firing";
+	EXPECT_EQ(shownRounds(surface()), left) << "the counter follows";
+	screenshot("campaign_person_fired.png");
+	personTap(kvcontent::touch::ActionButtons[kvcontent::touch::ReloadButton].x,
+		kvcontent::touch::ActionButtons[kvcontent::touch::ReloadButton].y);
+	for (int i = 0; i < camp::ReloadMs / (int)FrameMs + 4; ++i)
+		step();
+	EXPECT_EQ(rifle->GetAmmo(), full) << "reloaded";
+
+	// forward until the gate lifts, and a moment to see it go
+	ASSERT_TRUE(personWalkTo(camp::DoorZoneX, camp::GateZ - 10, 4, 100, [&] { return !inState(gate, lf::GateShut); }))
+		<< player->GetPosition().X << ", " << player->GetPosition().Z;
+	for (int i = 0; i < 6; ++i)
+		step();
+
+	// the fight: turn onto the patrol, watch it, fire while it stays in the reticle
+	int bursts = 0;
+	for (int round = 0; round < 20 && patrol->GetHealth() > 0 && player->GetHealth() > 0; ++round)
+	{
+		if (!personAim(patrol, 10, 4))
+			continue;
+		// a look at it before the first shot
+		for (int wait = 0; wait < 2 * OnSightFrames && (InSightSince < 0 || (int)Frames - InSightSince < OnSightFrames);
+			 ++wait)
+			step();
+		if (InSightSince < 0 || (int)Frames - InSightSince < OnSightFrames)
+			continue;
+		if (SoldierColumn < 0 || std::abs(SoldierColumn - WindowHeight / 2) > 10)
+			continue;
+		if (personFire(patrol, 14, 15) > 0)
+			++bursts;
+	}
+	screenshot("campaign_person_fight.png");
+	// the patrol in sight wore its name, not its id; no tag came over the pause button
+	EXPECT_EQ(TagsSeen.count(camp::TagName(camp::PatrolName)), 1u);
+	for (const std::string& name : TagsSeen)
+		EXPECT_TRUE(name.find('_') == std::string::npos && !name.empty()) << name;
+	EXPECT_EQ(TagsOnPause, 0) << "frames with a tag on the pause button";
+	ASSERT_LE(patrol->GetHealth(), 0) << "the patrol falls, after " << bursts << " bursts";
+	ASSERT_GT(player->GetHealth(), 0) << "and he lives";
+	EXPECT_GT(player->GetHealth(), player->MaxHealth / 4) << "with room to spare";
+	ASSERT_NE(level->m_objectives->GetCurrentObjective(), nullptr);
+	EXPECT_EQ(level->m_objectives->GetCurrentObjective()->GetTextA(), camp::textId(camp::TextReachExit));
+
+	// to the checkpoint and on to the exit, where the results page ends the level
+	ASSERT_TRUE(personWalkTo(camp::CheckpointX, camp::CheckpointZ, camp::ZoneHalf - 4, 300))
+		<< player->GetPosition().X << ", " << player->GetPosition().Z;
+	ASSERT_TRUE(personWalkTo(camp::ExitX, camp::ExitZ, camp::ZoneHalf, 300, [] { return topPageIs(camp::ResultsPage); }))
+		<< player->GetPosition().X << ", " << player->GetPosition().Z;
+	ASSERT_NO_FATAL_FAILURE(waitForPage(camp::ResultsPage));
+	EXPECT_EQ(level->m_objectives->GetRoot()->GetState(), Objective::STATE_COMPLETE) << "won by its objectives";
+	screenshot("campaign_person_results.png");
+	expectResultsIn(0, surface());
+}
+
+
+// The objective pointer is an arrow a player sees over the view and follows: its tip turns on
+// the ground toward the current objective's target wherever the player looks, and on the screen
+// its tip stands on the target's side of its tail. Once the patrol is down it shows the way to
+// the exit.
+TEST_F(CampaignE2E, TheObjectivePointerShowsTheWayToTheCurrentObjective)
+{
+	if (!start())
+		GTEST_SKIP() << "no OpenGL ES";
+	ASSERT_NO_FATAL_FAILURE(fromTheStartToTheFirstLevel());
+	World& level = world();
+	ASSERT_NE(level.objectivePointer, nullptr);
+	Character* player = Gameplay::GetPlayer();
+	Character* patrol = character(camp::PatrolName);
+	ASSERT_NE(patrol, nullptr);
+	GameObject* exit = object("exit_marker");
+	ASSERT_NE(exit, nullptr);
+
+	const auto expectPointingAt = [&](GameObject* target, const char* what) {
+		ASSERT_TRUE(level.objectivePointer->root->isVisible()) << what;
+		// on the ground, the tip's way is the way from the camera to the target
+		ruv::core::vector3df tip(0, 0, -1);
+		level.objectivePointer->root->getAbsoluteTransformation().rotateVect(tip);
+		const ruv::core::vector3df eye = level.GetSceneManager()->getActiveCamera()->getAbsolutePosition();
+		const float want = std::atan2(target->GetPosition().Z - eye.Z, target->GetPosition().X - eye.X);
+		const float got = std::atan2(tip.Z, tip.X);
+		EXPECT_NEAR(std::remainder(got - want, 6.2831853f), 0.0f, 0.03f) << what;
+		EXPECT_NEAR(tip.Y, 0.0f, 0.05f) << what << ": it lies flat";
+		// on the screen: big enough to see, the tip on the target's side of the tail
+		const std::vector<kvtest::RGBA> view = surface();
+		float tipX, tipY, tailX, tailY;
+		const int tipPixels = centroid(view, camp::PointerTipColour, tipX, tipY);
+		const int tailPixels = centroid(view, camp::PointerTailColour, tailX, tailY);
+		EXPECT_GT(tipPixels, 60) << what;
+		EXPECT_GT(tailPixels, 30) << what;
+		// the player's frame turned positive shows on the screen's left
+		const float left = angleTo(target->GetPosition().X, target->GetPosition().Z);
+		if (std::fabs(left) > 0.8f)
+			EXPECT_GT((tailX - tipX) * (left > 0 ? 1 : -1), 8.0f)
+				<< what << ": the target " << left << " to the left, the tip at " << tipX << " and the tail at " << tailX;
+		else
+			// ahead and above the eye, the far end of the arrow shows nearer the horizon
+			EXPECT_GT(tipY - tailY, 2.0f) << what << ": ahead, the tip at " << tipY << " and the tail at " << tailY;
+	};
+
+	// the patrol behind the gate, ahead
+	frame();
+	screenshot("campaign_pointer_ahead.png");
+	ASSERT_NO_FATAL_FAILURE(expectPointingAt(patrol, "ahead"));
+	// the view turned right until the patrol lies well to the left
+	for (int i = 0; i < 40 && angleTo(patrol->GetPosition().X, patrol->GetPosition().Z) < 1.2f; ++i)
+		drag(30);
+	frame();
+	screenshot("campaign_pointer_left.png");
+	ASSERT_NO_FATAL_FAILURE(expectPointingAt(patrol, "to the left"));
+	// and left until it lies to the right
+	for (int i = 0; i < 60 && angleTo(patrol->GetPosition().X, patrol->GetPosition().Z) > -1.2f; ++i)
+		drag(-30);
+	frame();
+	screenshot("campaign_pointer_right.png");
+	ASSERT_NO_FATAL_FAILURE(expectPointingAt(patrol, "to the right"));
+
+	// the patrol down: the way to the exit
+	patrol->DamageAllHealth(player);
+	for (int i = 0; i < 3; ++i)
+		frame();
+	ASSERT_EQ(Gameplay::s_instance->m_objectives->GetCurrentObjective()->GetTextA(), camp::textId(camp::TextReachExit));
+	screenshot("campaign_pointer_exit.png");
+	ASSERT_NO_FATAL_FAILURE(expectPointingAt(exit, "the exit"));
+}
+
+// The grenade button shows its held picture while a finger holds it, over the picture the HUD
+// gives it, and its resting one again once let go, when the grenade leaves the hand.
+TEST_F(CampaignE2E, TheGrenadeButtonShowsItsHeldPictureWhileAFingerHoldsIt)
+{
+	namespace art = kvcontent::hudart;
+	if (!start())
+		GTEST_SKIP() << "no OpenGL ES";
+	ASSERT_NO_FATAL_FAILURE(fromTheStartToTheFirstLevel());
+	const kvcontent::touch::ActionButton& button = kvcontent::touch::ActionButtons[kvcontent::touch::GrenadeButton];
+	// a point of the button's plate beside its picture
+	const int dx = 14, dy = 14;
+	const art::Bitmap rest = art::icon(art::Grenade), held = art::icon(art::GrenadeHeld);
+	const auto plate = [&](const art::Bitmap& b) {
+		const uint8_t* c = b.at(b.width / 2 + dx, b.height / 2 + dy);
+		return Rgb{c[0], c[1], c[2]};
+	};
+	ASSERT_FALSE(near(plate(rest), plate(held), 20)) << "the pictures differ there";
+	// the plates let the scene show through: a pixel shows the look it is nearer to
+	const auto distance = [](const Rgb& a, const Rgb& b) {
+		return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
+	};
+	const auto showsHeld = [&](const Rgb& c) { return distance(c, plate(held)) < distance(c, plate(rest)); };
+	frame();
+	const Rgb before = screenPixel(surface(), button.x + dx, button.y + dy);
+	EXPECT_FALSE(showsHeld(before)) << describe(before);
+	mouse(SDL_MOUSEBUTTONDOWN, button.x, button.y);
+	for (int i = 0; i < TapFrames; ++i)
+	{
+		frame();
+		if (i == 0)
+			continue;
+		const Rgb pressed = screenPixel(surface(), button.x + dx, button.y + dy);
+		EXPECT_TRUE(showsHeld(pressed)) << "held " << i << " frames: " << describe(pressed);
+		EXPECT_GT(distance(pressed, before), 60) << describe(pressed) << " against " << describe(before);
+	}
+	screenshot("campaign_grenade_held.png");
+	mouse(SDL_MOUSEBUTTONUP, button.x, button.y);
+	for (int i = 0; i < 10; ++i)
+		frame();
+	const Rgb after = screenPixel(surface(), button.x + dx, button.y + dy);
+	EXPECT_FALSE(showsHeld(after)) << describe(after);
+	EXPECT_LE(distance(after, before), 24) << describe(after) << " against " << describe(before);
+	EXPECT_EQ(Gameplay::GetPlayer()->GetGrenades(), camp::PlayerGrenades - 1) << "the grenade thrown";
+}
+
+
+// A name tag holds a character's name, and in a match a player's: the typeface the menus draw
+// with has a glyph for every printable character, and the underscore is a line along the bottom,
+// not the box of a missing glyph.
+TEST(CampaignTypeface, HasAGlyphForEveryCharacterANameMayHold)
+{
+	for (int c = 0x20; c < 0x7F; ++c)
+		EXPECT_NE(kvcontent::pixelGlyph(c), nullptr) << "'" << (char)c << "'";
+	const char* const* underscore = kvcontent::pixelGlyph('_');
+	ASSERT_NE(underscore, nullptr);
+	for (int row = 0; row < 6; ++row)
+		EXPECT_STREQ(underscore[row], ".....") << row;
+	EXPECT_STREQ(underscore[6], "#####");
+	EXPECT_TRUE(kvcontent::inPixelFont(camp::TagName(camp::PatrolName)));
 }
 
 } // namespace

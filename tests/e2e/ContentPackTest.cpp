@@ -525,7 +525,12 @@ TEST_F(PackOnDisk, ThePatrolWalksItsRouteUntilItSeesThePlayer)
 		EXPECT_TRUE(cameBack) << "z now " << patrol->GetPosition().Z;
 		EXPECT_GT(nearest, camp::RouteEndZ - 16) << "no further than its end";
 
-		// back in the first room he is seen: the patrol stops, takes him as its target and shoots him
+		// the doorway opened, as the door zone opens it, and back in the first room he is seen through
+		// it: the patrol stops, takes him as its target and shoots him
+		GameObject* gate = level.GetObjects()->GetGameObjectByName("gate");
+		ASSERT_NE(gate, nullptr);
+		ASSERT_NE(gate->Portal, nullptr) << "the gate stands in its doorway";
+		gate->Portal->Open();
 		place(home);
 		const float health = player->GetHealth();
 		for (int i = 0; i < 30 * 10 && player->GetHealth() == health; ++i)

@@ -189,6 +189,12 @@ TEST_F(LocalMatch, TwoFreshGamesFindEachOtherAndBothPlayersArePlaced)
 	EXPECT_TRUE(says(*client, "WorldSynchronizer: network id 1 respawned (here)\n", 60000)) << client->output();
 	for (const std::string& log : {host->output(), client->output()})
 		EXPECT_EQ(log.find("is no character"), std::string::npos) << log;
+	// each game draws from its own seed: two models, each of which the other must have pooled
+	const std::string drew = "WorldSynchronizer: drew model ";
+	const std::string hostModel = linesStartingWith(host->output(), drew),
+					  clientModel = linesStartingWith(client->output(), drew);
+	EXPECT_FALSE(hostModel.empty()) << host->output();
+	EXPECT_NE(hostModel, clientModel);
 	quit(*client, "client");
 	quit(*host, "host");
 }

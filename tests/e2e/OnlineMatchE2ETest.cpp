@@ -495,6 +495,11 @@ protected:
 		HostAsked = requests(HostLobby);
 		GuestAsked = requests(GuestLobby);
 		const size_t host = HostAsked.size(), guest = GuestAsked.size();
+		if (Games.size() == 2)
+		{
+			HostStarted = HostStarted || says(*Games[0], "screenshot written: " + out("online_host_started.png"));
+			GuestInRoom = GuestInRoom || says(*Games[1], "screenshot written: " + out("online_guest_room.png"));
+		}
 		// the player back later only logs in
 		const size_t viewer = requests(ViewerLobby).size();
 		for (int i = 0; i < 3; ++i)
@@ -541,6 +546,21 @@ protected:
 				l->send(LobbyFrameWriter::gameServerPush("127.0.0.1", 1, (int16_t)Game.port(), LobbyId));
 			Answered[0] = Answered[1] = 7;
 		}
+		// A game whose reply waits on the other's progress is held (SIGSTOP) meanwhile: its
+		// lobby's reply time-out and its script's next taps run on its own virtual clock, which
+		// stands still while it is held, however far a busy machine lets the other fall behind.
+		// The guest waits for the list until the host's lobby exists; the host, started, waits
+		// in its room until the guest is in it too.
+		if (Games.size() == 2)
+		{
+			hold(*Games[0], Held[0], HostStarted && !GuestInRoom);
+			hold(*Games[1], Held[1], guest >= 3 && Answered[1] < 3);
+		}
+	}
+	static void hold(kvtest::ChildProcess& game, bool& held, bool wait)
+	{
+		if (wait != held && game.signal(wait ? SIGSTOP : SIGCONT))
+			held = wait;
 	}
 
 	std::string Dir;
@@ -553,6 +573,8 @@ protected:
 	std::vector<int> HostAsked, GuestAsked;
 	bool HostStarted = false;
 	bool GuestInRoom = false;
+	//! whether pump() holds the host and the guest
+	bool Held[2] = {false, false};
 	bool Launched = false;
 	//! The room as the list shows it: map 0, mode 0, score limit 3, time limit 5, public
 	std::string RoomParams = "0|0|3|5|0|0|0";
@@ -591,8 +613,17 @@ TEST_F(OnlineMatch, TwoGamesLogInMeetInALobbyPlayOnTheGameServerItNamesAndPostTh
 	Games = {host.get(), guest.get()};
 	const unsigned long long began = nowMs();
 	auto report = [&] {
+		auto types = [](const std::vector<int>& asked) {
+			std::string t;
+			for (int type : asked)
+				t += " " + std::to_string(type);
+			return t;
+		};
 		return "after " + std::to_string(nowMs() - began) + " ms; game server: " + std::to_string(Game.joined()) +
-			" numbered, " + std::to_string(Game.settled()) + " settled\nhost:\n" + host->output() + host->errors() +
+			" numbered, " + std::to_string(Game.settled()) + " settled; lobby answers " + std::to_string(Answered[0]) +
+			"/" + std::to_string(Answered[1]) + "; host asked" + types(HostAsked) + ", guest asked" + types(GuestAsked) +
+			(HostStarted ? "; host started" : "") + (GuestInRoom ? "; guest in room" : "") +
+			"\nhost:\n" + host->output() + host->errors() +
 			"\nguest:\n" + guest->output() + guest->errors();
 	};
 
@@ -612,18 +643,9 @@ TEST_F(OnlineMatch, TwoGamesLogInMeetInALobbyPlayOnTheGameServerItNamesAndPostTh
 	EXPECT_NE(request(HostLobby, 2).find("|0|3|5|"), std::string::npos) << "the lobby carries the host's match settings";
 	ASSERT_TRUE(until([&] { return Answered[1] >= 4; })) << report();
 
-	// the host's start, then the launch: the lobby names the game server to both. The host
-	// waits in its room, held, until the guest is in it too: its lobby's reply time-out runs
-	// on its own virtual clock, which stands still while it is held
-	bool held = false;
-	ASSERT_TRUE(until([&] {
-		if (!HostStarted && (HostStarted = says(*host, "screenshot written: " + out("online_host_started.png"))))
-			held = host->signal(SIGSTOP);
-		GuestInRoom = says(*guest, "screenshot written: " + out("online_guest_room.png"));
-		if (held && GuestInRoom)
-			held = !host->signal(SIGCONT);
-		return HostStarted && Answered[0] >= 5;
-	})) << report();
+	// the host's start, then the launch: the lobby names the game server to both (the host
+	// waits in its room, held by pump(), until the guest is in it too)
+	ASSERT_TRUE(until([&] { return HostStarted && Answered[0] >= 5; })) << report();
 	ASSERT_GE(HostAsked.size(), 5u);
 	EXPECT_EQ(HostAsked[4], 42) << "the master launched";
 	Launched = true;

@@ -21,6 +21,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -72,7 +73,8 @@ protected:
 		return c;
 	}
 
-	static bool isMark(const kvcontent::Rgb& c) { return c.r > 200 && c.g > 150 && c.g < 210 && c.b < 100; }
+	static bool isMark(int r, int g, int b) { return r > 200 && g > 150 && g < 210 && b < 100; }
+	static bool isMark(const kvcontent::Rgb& c) { return isMark(c.r, c.g, c.b); }
 
 	std::string Dir;
 };
@@ -88,7 +90,7 @@ TEST_F(OptionsE2E, EverySettingOfTheOptionsPageSurvivesARestart)
 	// stick's speed one tenth up to 60, the look stick, the hard difficulty; then a new game of
 	// the campaign's first level, which is saved at the difficulty chosen. A button's tap plays
 	// its click before the next one takes a touch: taps 600 ms apart.
-	std::string first = press(9000, kvcontent::menu::Options);
+	std::string first = press(9000, kvcontent::menu::Options) + kvtest::script::shot(9800, out, "options_page.png");
 	unsigned ms = 10000;
 	const opt::Slider& music = opt::Sliders[0];
 	const opt::Slider& sounds = opt::Sliders[1];
@@ -105,6 +107,40 @@ TEST_F(OptionsE2E, EverySettingOfTheOptionsPageSurvivesARestart)
 	first += std::to_string(ms += 3000) + " quit\n";
 	if (!play(first))
 		GTEST_SKIP() << "no OpenGL ES device";
+
+	// the page as it opened: the sounds at "100%" on one line right of their "+" button, and the
+	// difficulties' caption clear of the mark under the scheme in use (the look pad)
+	const kvtest::script::Grab page(out + "/options_page.png");
+	ASSERT_TRUE(page.ok());
+	const auto isText = [](const kvtest::RGBA& c) { return c.r > 200 && c.g > 200 && c.b > 200; };
+	const opt::Slider& full = opt::Sliders[1];
+	int top = 320, bottom = -1, left = 480, right = -1;
+	for (int x = full.up.x + full.up.width; x < 480; ++x)
+		// its row and the gap under it, where a second line would go
+		for (int y = full.down.y; y < full.down.y + full.down.height + 4; ++y)
+			if (isText(page.at(x, y)))
+			{
+				top = std::min(top, y);
+				bottom = std::max(bottom, y);
+				left = std::min(left, x);
+				right = std::max(right, x);
+			}
+	ASSERT_GE(bottom, 0) << "the percentage shows";
+	EXPECT_LE(bottom - top, 16) << "\"100%\" on one line: rows " << top << " to " << bottom;
+	EXPECT_GE(right - left, 35) << "its four characters side by side: columns " << left << " to " << right;
+	int markBottom = -1, captionTop = 320;
+	for (int x = opt::Schemes[0].x; x < opt::Schemes[0].x + opt::Schemes[0].width; ++x)
+		for (int y = opt::Schemes[0].y + opt::Schemes[0].height; y < opt::Difficulties[0].y; ++y)
+		{
+			if (isMark(page.at(x, y).r, page.at(x, y).g, page.at(x, y).b))
+				markBottom = std::max(markBottom, y);
+			if (isText(page.at(x, y)))
+				captionTop = std::min(captionTop, y);
+		}
+	ASSERT_GE(markBottom, 0) << "the mark under the look pad";
+	ASSERT_LT(captionTop, opt::Difficulties[0].y) << "the caption shows";
+	EXPECT_GE(captionTop - markBottom, 6) << "the caption's letters start at row " << captionTop
+										  << ", the mark ends at row " << markBottom;
 
 	kvtest::SaveFileWriter saved;
 	saved.language = 0;

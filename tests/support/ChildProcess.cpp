@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <string>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -43,8 +44,16 @@ bool ChildProcess::start(const std::string& program, const std::vector<std::pair
 		if (!replaced)
 			vars.emplace_back(*e);
 	}
+	bool seeded = false;
 	for (const auto& v : env)
+	{
 		vars.push_back(v.first + "=" + v.second);
+		seeded |= v.first == SeedVariable;
+	}
+	// each child of a test draws from its own seed, the same in every run of the test
+	static unsigned started = 0;
+	if (!seeded)
+		vars.push_back(std::string(SeedVariable) + "=" + std::to_string(FirstSeed + started++));
 	std::vector<char*> envp;
 	for (std::string& v : vars)
 		envp.push_back(&v[0]);

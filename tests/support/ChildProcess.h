@@ -23,10 +23,15 @@ public:
 	ChildProcess(const ChildProcess&) = delete;
 	ChildProcess& operator=(const ChildProcess&) = delete;
 
+	//! The variable that seeds a scripted game's random picks, and the seed of a test's
+	//! first child without one of its own; each later child takes the next number.
+	static constexpr const char* SeedVariable = "KELVARA_SEED";
+	static const unsigned FirstSeed = 82;
+
 	//! Starts the program (argument 0 is its path) with the variables set in its
 	//! environment, standard output into outFile and standard error into errFile
 	//! ("/dev/null" to drop it) and args after argument 0; false when it could
-	//! not be started.
+	//! not be started. Unless env sets SeedVariable, the child gets its own seed.
 	bool start(const std::string& program, const std::vector<std::pair<std::string, std::string>>& env,
 		const std::string& outFile, const std::string& errFile = "/dev/null",
 		const std::vector<std::string>& args = {});

@@ -24,6 +24,20 @@ const char* const ExitZoneName = "zone_exit";
 const char* const EnemyAnimPrefix = "soldier_";
 const char* const CampaignTable = "Campaign";
 
+const char* TagName(const std::string& objectName)
+{
+	static const struct
+	{
+		const char* object;
+		const char* shown;
+	} names[] = {{PatrolName, "Drago"}, {CoverName, "Ilse"}, {TurretName, "Koval"}, {"fighter_a", "Brask"},
+		{"fighter_b", "Tolle"}};
+	for (const auto& n : names)
+		if (objectName == n.object)
+			return n.shown;
+	return nullptr;
+}
+
 const Text Texts[CampaignTextCount] = {
 	{"STR_CAMPAIGN", "CAMPAIGN", "CAMPAGNE"},
 	{"STR_LEVEL1", "THE DEPOT", "LE DEPOT"},
@@ -163,6 +177,9 @@ LevelObjectRecord enemy(const LevelIds& ids, const char* name, int x, int z, boo
 	if (mounted)
 		kit.mounted = MountedMetatype;
 	LevelObjectRecord f = fightingCharacter(name, 2, x, 0, z, kit);
+	// his tag shows his name, not his id
+	const char* shown = TagName(name);
+	f.character.displayName = shown ? shown : "";
 	f.record.modelId = ids.soldier;
 	f.record.animPrefix = EnemyAnimPrefix;
 	// their walks move them by this part of the body
@@ -332,9 +349,9 @@ enum PlayerState
 
 //! The player's states: walking while the move stick asks a move (condition 89), standing
 //! otherwise, with a walk for each direction. From either, the HUD's actions: a pressed trigger
-//! (143) fires one shot (231) unless the weapon in hand is empty (208), which would count its
-//! magazine below zero; a reload (action 3, condition 146) fills the magazine from the reserve
-//! (233) after ReloadMs and ends (242); a weapon change (action 13, 161) takes the next weapon
+//! (143) fires a shot (231), and another every ShotMs while it stays pressed, unless the weapon in
+//! hand is empty (208), which would count its magazine below zero; a reload (action 3, condition
+//! 146) fills the magazine from the reserve (233) after ReloadMs and ends (242); a weapon change (action 13, 161) takes the next weapon
 //! (234) after SwitchMs and ends (243); a grenade in hand (action 12, 167) leaves it on the throw
 //! animation's event, and the action ends (246) after ThrowMs. Out of health (85) the player goes
 //! down and, after DeathViewMs, fails the mission (160), whose page offers the checkpoint.
@@ -356,8 +373,9 @@ StateDataWriter playerStates()
 		int instruction;
 		std::vector<std::vector<int32_t>> transitions;
 	} states[] = {
-		// the HUD releases the trigger every step: one shot a press
-		{"shoot", "stand", 231, {dying, {0, 143, PlayerStand}}},
+		// the HUD releases the trigger every step and presses it again while the fire button is
+		// held: back to standing, which fires again while it is pressed
+		{"shoot", "stand", 231, {dying, {0, 143, PlayerStand}, {6, 12, ms(ShotMs), PlayerStand}}},
 		// a shot fired meanwhile ends the reload (the HUD's), and the magazine stays as it is
 		{"reload", "stand", -1, {dying, {0, 146, PlayerStand}, {6, 12, ms(ReloadMs), PlayerReloaded}}},
 		{"reloaded", "stand", 233, {{Always, PlayerReloadEnd}}},
@@ -573,6 +591,28 @@ std::vector<LevelFile> playerFiles()
 }
 
 } // namespace
+
+std::string pointerModel()
+{
+	// the arrow's axis is -z, its tip at -L, its tail at +L
+	const float L = PointerLength / 2.0f, neck = -L + PointerHeadLength, w = PointerHalfWidth, shaft = w / 3,
+				fin = w / 2;
+	BdaeWriter b;
+	const uint32_t tipMaterial = level::flatMaterial(b, "mat_pointer_tip", PointerTipColour);
+	const uint32_t tailMaterial = level::flatMaterial(b, "mat_pointer_tail", PointerTailColour);
+	// a triangle is a quad whose last corner repeats its third
+	b.geometries.push_back(level::quads("geo_pointer_tip",
+		{{-w, 0, neck, w, 0, neck, 0, 0, -L, 0, 0, -L}, {0, -fin, neck, 0, fin, neck, 0, 0, -L, 0, 0, -L}}));
+	colourVertices(b.geometries.back(), PointerTipColour);
+	b.geometries.push_back(level::quads("geo_pointer_tail",
+		{{-shaft, 0, L, shaft, 0, L, shaft, 0, neck, -shaft, 0, neck}, {0, -fin, L, 0, fin, L, 0, fin, neck, 0, -fin, neck}}));
+	colourVertices(b.geometries.back(), PointerTailColour);
+	b.withScene({assets::node("pointer", {},
+		{assets::node("pointer_tip", {assets::geometryInstance("#geo_pointer_tip", {tipMaterial})}),
+			assets::node("pointer_tail", {assets::geometryInstance("#geo_pointer_tail", {tailMaterial})})})});
+	const std::vector<uint8_t> bytes = b.build();
+	return std::string(bytes.begin(), bytes.end());
+}
 
 StateDataWriter::State objectState(int type, const std::string& name, const std::string& anim, int instruction, int arg,
 	std::vector<std::vector<int32_t>> transitions)

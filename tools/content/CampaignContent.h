@@ -57,6 +57,9 @@ constexpr int AmmoRounds = 30, PickupGrenades = 2;
 extern const char* const PatrolName;
 extern const char* const CoverName;
 extern const char* const TurretName;
+//! What a character's name tag shows, by its object name (the pack's levels and the first
+//! level's fighters): a person's name, the same in every language; null for one without a tag.
+const char* TagName(const std::string& objectName);
 extern const char* const ExitZoneName;
 
 //! The enemies wear the first level's soldier; this prefix names their animations
@@ -146,6 +149,8 @@ extern const menu::Button LevelChoiceBack;
 //! SwitchMs, throws grenades (the throw leaves the hand ThrowEventMs into ThrowMs) and, out of
 //! health, goes down and fails the mission after DeathViewMs.
 constexpr int ReloadMs = 600, SwitchMs = 300, ThrowMs = 600, ThrowEventMs = 200, DeathViewMs = 1500;
+//! While the fire button is held he fires a shot, then another once ShotMs have passed.
+constexpr int ShotMs = 100;
 constexpr int RifleMagazine = 30, PistolMagazine = 12, PlayerReserveRounds = 90, PlayerMaxRounds = 180;
 constexpr int PlayerGrenades = 2, PlayerMaxGrenades = 4;
 //! The grenades the levels pool for the player's throws: their metatype, how many, their damage
@@ -163,6 +168,15 @@ void addPlayerPools(kvtest::LevelDescriptorWriter& d);
 std::string playerBody();
 //! The weapons the player changes between and the grenade he throws, set in the metatype table.
 void addPlayerMetatypes(kvtest::MetatypeTableWriter& table);
+
+//! The objective pointer every level shows (the model at the first level's pointer id): an arrow
+//! lying flat, PointerLength long along its -z axis, its head (PointerHeadLength of it) in
+//! PointerTipColour and its shaft in PointerTailColour, each with an upright fin along it so that
+//! it reads from below and from the side. The level turns it about the vertical toward the
+//! current objective.
+constexpr int PointerLength = 60, PointerHeadLength = 24, PointerHalfWidth = 14;
+constexpr uint32_t PointerTipColour = 0xFF30F0F0u, PointerTailColour = 0xFF20A020u;
+std::string pointerModel();
 
 //! The chapters in order: the training level (the first level) first, then the campaign's.
 std::vector<int32_t> chapters(int trainingDescriptor);

@@ -266,12 +266,23 @@ void ContentPack::firstLevel()
 		{
 			LevelObjectWriter o = levelfiles::objects(ids);
 			for (LevelObjectRecord& r : o.objects)
+			{
 				if (r.record.name == "player")
 					campaign::equipPlayer(r);
+				// a tag shows a person's name, never an object's id
+				if (r.record.type == 6)
+				{
+					const char* shown = campaign::TagName(r.record.name);
+					r.character.displayName = shown ? shown : "";
+				}
+			}
 			f.bytes = o.build();
 		}
 		else if (f.id == ids.playerBody)
 			f.bytes = campaign::playerBody();
+		// every level's objective pointer
+		else if (f.id == ids.pointer)
+			f.bytes = campaign::pointerModel();
 		else if (f.id == ids.descriptor)
 		{
 			LevelDescriptorWriter d = levelfiles::descriptor(ids);
@@ -351,10 +362,11 @@ void ContentPack::touchControls()
 				std::string("data/hud/controls_hud") + (look ? "_stick" : "") + (left ? "_left" : "") + ".bin",
 				touch::hudTree(left, look, ButtonStatesId, sprites));
 	at(ButtonStatesId, "data/hud/controls_button_states.bin",
-		touch::buttonStates(0, hudart::Fire, hudart::FireHeld));
+		touch::buttonStates(0, hudart::Fire, hudart::FireHeld, touch::Press::WhileHeld));
 	for (const touch::ActionButton& b : touch::ActionButtons)
 		at(b.statesId, std::string("data/hud/controls_") + b.name + "_states.bin",
-			touch::buttonStates(b.event, b.rest, b.held));
+			touch::buttonStates(b.event, b.rest, b.held,
+				&b == &touch::ActionButtons[touch::GrenadeButton] ? touch::Press::HeldChild : touch::Press::OnRelease));
 	at(ControlSchemesId, "data/hud/control_schemes.bin",
 		controlSchemeTable({HudControlsId, HudStickControlsId}, {HudControlsLeftId, HudStickControlsLeftId}));
 }

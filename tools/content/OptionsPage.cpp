@@ -21,19 +21,20 @@ constexpr menu::Button plain(const char* name, int x, int y, int width, int heig
 } // namespace
 
 const Slider Sliders[SliderCount] = {
-	{"sliderMusic", "STR_OPT_MUSIC", "AdjustMusicVolume", plain("btn_music_down", 180, 44, 40, RowHeight, nullptr),
-		plain("btn_music_up", 392, 44, 40, RowHeight, nullptr)},
-	{"sliderSounds", "STR_OPT_SOUNDS", "AdjustSoundsVolume", plain("btn_sounds_down", 180, 80, 40, RowHeight, nullptr),
-		plain("btn_sounds_up", 392, 80, 40, RowHeight, nullptr)},
+	{"sliderMusic", "STR_OPT_MUSIC", "AdjustMusicVolume", plain("btn_music_down", 160, 44, 40, RowHeight, nullptr),
+		plain("btn_music_up", 372, 44, 40, RowHeight, nullptr)},
+	{"sliderSounds", "STR_OPT_SOUNDS", "AdjustSoundsVolume", plain("btn_sounds_down", 160, 80, 40, RowHeight, nullptr),
+		plain("btn_sounds_up", 372, 80, 40, RowHeight, nullptr)},
 	{"sensitivitySlider", "STR_OPT_STICK", "AdjustControlsSensitivity",
-		plain("btn_stick_down", 180, 116, 40, RowHeight, nullptr), plain("btn_stick_up", 392, 116, 40, RowHeight, nullptr)},
+		plain("btn_stick_down", 160, 116, 40, RowHeight, nullptr), plain("btn_stick_up", 372, 116, 40, RowHeight, nullptr)},
 };
 const char* const SchemesMenu = "controlsSchemesMenu";
 const menu::Button Schemes[2] = {plain("btn_scheme1", 180, 152, 120, RowHeight, "STR_OPT_PAD"),
 	plain("btn_scheme2", 308, 152, 120, RowHeight, "STR_OPT_LOOK_STICK")};
-const menu::Button Difficulties[4] = {plain("btn_easy", 20, 214, 105, 30, "STR_OPT_EASY"),
-	plain("btn_normal", 135, 214, 105, 30, "STR_OPT_NORMAL"), plain("btn_hard", 250, 214, 105, 30, "STR_OPT_HARD"),
-	plain("btn_extreme", 365, 214, 105, 30, "STR_OPT_EXTREME")};
+const menu::Button Difficulties[4] = {plain("btn_easy", 20, DifficultyY, 105, 30, "STR_OPT_EASY"),
+	plain("btn_normal", 135, DifficultyY, 105, 30, "STR_OPT_NORMAL"),
+	plain("btn_hard", 250, DifficultyY, 105, 30, "STR_OPT_HARD"),
+	plain("btn_extreme", 365, DifficultyY, 105, 30, "STR_OPT_EXTREME")};
 const menu::Button Back = plain("btn_back", 160, 264, 160, 40, "STR_BACK");
 
 namespace
@@ -135,7 +136,7 @@ SwfMenuClip slider(const Slider& s)
 	// the percentage after the "+" button
 	bar.texts.back().x = s.up.x + s.up.width + 4 - BarX;
 	bar.texts.back().y = (RowHeight - TextSize) / 2;
-	bar.texts.back().width = 44;
+	bar.texts.back().width = PercentWidth;
 	bar.texts.back().height = 20;
 	bar.actions = barScript();
 	SwfMenuClip clip;
@@ -205,7 +206,8 @@ void fillPage(SwfMenuMovie& movie)
 		p.texts = {text(nullptr, "STR_OPTIONS", "", 0, 6, 480, 32, 24, 2)};
 		for (const Slider& s : Sliders)
 		{
-			p.texts.push_back(text(nullptr, s.key, "", 20, s.down.y + (RowHeight - TextSize) / 2, 150, 20, TextSize, 0));
+			p.texts.push_back(
+				text(nullptr, s.key, "", 20, s.down.y + (RowHeight - TextSize) / 2, s.down.x - 24, 20, TextSize, 0));
 			SwfMenuButton down = button(s.down, {}, "-"), up = button(s.up, {}, "+");
 			down.actions = stepScript(s, -1);
 			up.actions = stepScript(s, 1);
@@ -213,13 +215,13 @@ void fillPage(SwfMenuMovie& movie)
 			p.buttons.push_back(up);
 			p.clips.push_back(slider(s));
 		}
-		p.texts.push_back(text(nullptr, "STR_OPT_CONTROLS", "", 20, Schemes[0].y + (RowHeight - TextSize) / 2, 150, 20,
-			TextSize, 0));
+		p.texts.push_back(text(nullptr, "STR_OPT_CONTROLS", "", 20, Schemes[0].y + (RowHeight - TextSize) / 2,
+			Schemes[0].x - 24, 20, TextSize, 0));
 		for (int i = 0; i < 2; ++i)
 			p.buttons.push_back(button(Schemes[i],
 				{command("SwitchControl", std::to_string(i + 1)), command("SetControlsDisplay")}));
 		p.clips.push_back(schemesMenu());
-		p.texts.push_back(text(nullptr, "STR_OPT_DIFFICULTY", "", 0, 190, 480, 20, TextSize, 2));
+		p.texts.push_back(text(nullptr, "STR_OPT_DIFFICULTY", "", 0, DifficultyCaptionY, 480, 20, TextSize, 2));
 		const char* const names[4] = {"Easy", "Normal", "Hard", "Extreme"};
 		for (int i = 0; i < 4; ++i)
 			p.buttons.push_back(difficulty(Difficulties[i], names[i]));

@@ -27,12 +27,15 @@ struct Slider
 constexpr int SliderCount = 3;
 //! music, sounds, stick sensitivity
 extern const Slider Sliders[SliderCount];
-//! The bar of a slider: where it lies (movie pixels) and its length at the value 1.
-constexpr int BarX = 226, BarLength = 160, BarHeight = 10;
+//! The bar of a slider: where it lies (movie pixels) and its length at the value 1; the
+//! percentage right of its "+" button, wide enough for "100%" on one line.
+constexpr int BarX = 206, BarLength = 160, BarHeight = 10, PercentWidth = 60;
 //! The scheme table's two schemes, chosen by "SwitchControl" with their number from 1.
 extern const menu::Button Schemes[2];
 extern const char* const SchemesMenu;
-//! The difficulties "Easy" to "Extreme" ("btn_extreme" enabled only once unlocked).
+//! The difficulties "Easy" to "Extreme" ("btn_extreme" enabled only once unlocked), in a row at
+//! DifficultyY under their caption's field, which stands clear of the schemes' mark above it.
+constexpr int DifficultyCaptionY = 196, DifficultyY = 218;
 extern const menu::Button Difficulties[4];
 extern const menu::Button Back;
 

@@ -1,8 +1,8 @@
 #ifndef KV_TOOLS_CONTENT_PIXELFONT_H_INCLUDED
 #define KV_TOOLS_CONTENT_PIXELFONT_H_INCLUDED
 
-// The pack's one typeface: letters, digits and a few signs drawn on a 5 x 7
-// grid. The menu movie embeds it as outlines (each pixel a square), and the
+// The pack's one typeface: every printable ASCII character (letters, digits and
+// signs, all a name typed for a player may hold) drawn on a 5 x 7 grid. The menu movie embeds it as outlines (each pixel a square), and the
 // bitmap font files of the resource table hold it as glyph images, so that
 // both of the player's ways to draw text show the same letters.
 

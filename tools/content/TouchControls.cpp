@@ -2,6 +2,7 @@
 
 #include "tools/content/HudArt.h"
 #include "tools/writers/ControlTreeWriter.h"
+#include "tools/writers/SpriteWriter.h"
 
 #include <array>
 #include <cmath>
@@ -14,6 +15,7 @@ namespace touch
 
 using kvtest::ControlRecord;
 using kvtest::ControlState;
+using kvtest::SpriteWriter;
 
 namespace
 {
@@ -45,6 +47,8 @@ const ActionButton ActionButtons[ActionButtonCount] = {
 	{"grenade_selector", 420, 130, 17, 2662, hudart::Grenade, hudart::GrenadeHeld},
 	{"weapon_selector", 360, 220, 14, 2663, -1, -1},
 	{"PauseButton", 300, 30, 24, 2664, hudart::Pause, hudart::PauseHeld}};
+
+const char* const GrenadeHeldName = "grenade_held";
 
 std::string buttonSprite() { return hudart::sprite(icons()); }
 
@@ -187,6 +191,13 @@ std::string hudTree(bool leftHanded, bool lookStick, int buttonStatesId, const H
 		ControlRecord b = control(a.name, side(a.x), a.y, weapon ? sprites.weapons : sprites.buttons, shown);
 		b.acceptsTouch = 1;
 		b.automatonId = a.statesId;
+		if (&a == &ActionButtons[GrenadeButton])
+		{
+			// hidden until the button's held state shows it; the touches go to the button
+			ControlRecord held = control(GrenadeHeldName, 0, 0, sprites.buttons, a.held);
+			held.startsVisible = 0;
+			b.child(held);
+		}
 		actions.push_back(b);
 	}
 
@@ -239,8 +250,10 @@ std::string hudTree(bool leftHanded, bool lookStick, int buttonStatesId, const H
 	return kvtest::controlTree(root);
 }
 
-std::string buttonStates(int fireEvent, int restAnim, int heldAnim)
+std::string buttonStates(int fireEvent, int restAnim, int heldAnim, Press press)
 {
+	// the instructions: 1 raises a HUD event, 17 and 18 show and hide a child
+	const int RaiseEvent = 1, ShowChild = 17, HideChild = 18;
 	ControlState rest, held, released;
 	rest.name = "rest";
 	rest.animation = restAnim;
@@ -251,9 +264,24 @@ std::string buttonStates(int fireEvent, int restAnim, int heldAnim)
 	released.name = "released";
 	// the released look is the held one until it rests again
 	released.animation = -1;
-	released.enterOp = 1;
-	released.enterArg = fireEvent;
 	released.transitions = {{250, 0}};
+	if (press == Press::WhileHeld)
+	{
+		held.enterOp = held.updateOp = RaiseEvent;
+		held.enterArg = held.updateArg = fireEvent;
+	}
+	else
+	{
+		released.enterOp = RaiseEvent;
+		released.enterArg = fireEvent;
+	}
+	if (press == Press::HeldChild)
+	{
+		// the picture stays the HUD's; the child over it shows the held look
+		rest.animation = held.animation = -1;
+		rest.enterOp = HideChild;
+		held.enterOp = ShowChild;
+	}
 	return kvtest::controlStates({rest, held, released});
 }
 

@@ -27,7 +27,8 @@ bool digits(std::string& sprite, std::string& atlas, std::string& error);
 constexpr int FireX = 420, FireY = 250;
 //! The HUD's buttons beside fire, by the names the HUD knows them by: each raises its HUD event
 //! when released, through its own button states (at statesId in the table), showing its rest
-//! and held pictures (-1: the HUD chooses its picture).
+//! and held pictures (-1: the HUD chooses its picture; the grenade button's held one is a child
+//! over it, see GrenadeHeldName).
 struct ActionButton
 {
 	const char* name;
@@ -92,8 +93,21 @@ constexpr int LookStickX = 300, LookStickY = 170;
 //! action buttons, the rounds and grenades counters, the weapon slots and the picked grenade,
 //! the reticle's arrows and the damage arrows around the middle; left-handed swaps the sides.
 std::string hudTree(bool leftHanded, bool lookStick, int buttonStatesId, const HudSprites& sprites);
-//! A button: at rest, held while touched, and raising HUD event fireEvent when released.
-std::string buttonStates(int fireEvent, int restAnim, int heldAnim);
+//! How a button raises its event and shows its held look.
+enum class Press
+{
+	//! the event when released; its own picture at rest and held
+	OnRelease,
+	//! the event on every frame it is held, from the first (the fire button)
+	WhileHeld,
+	//! the event when released; its picture is the HUD's, the held look its first child's, shown
+	//! while held (the grenade button: the HUD sets its picture every frame)
+	HeldChild
+};
+//! A button: at rest, held while touched, raising HUD event fireEvent as press says.
+std::string buttonStates(int fireEvent, int restAnim, int heldAnim, Press press = Press::OnRelease);
+//! The grenade button's child showing its held picture.
+extern const char* const GrenadeHeldName;
 
 } // namespace touch
 } // namespace kvcontent

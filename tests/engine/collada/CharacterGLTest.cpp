@@ -134,6 +134,43 @@ TEST_F(CharacterGLTest, MorphAtHalfWeightShowsHalfWayAlsoUnderASkinOnOrOff)
 	}
 }
 
+TEST_F(CharacterGLTest, AModuleSkinningAMorphShowsTheMorphBesideAModuleSkinningAPlainMesh)
+{
+	// "body" skins a morph half way from the square at the origin to one 4 to the right,
+	// "legs" skins a plain square below; both red, so they share one merged buffer, in
+	// either order of their categories
+	for (bool morphFirst : {true, false})
+	{
+		SCOPED_TRACE(morphFirst ? "the morph's module first" : "the plain module first");
+		BdaeWriter w = assets::palette();
+		w.geometries = {assets::quad("base"), characters::movedQuad("target", 4),
+			characters::movedQuad("legs-g", 0, -2.5f, 0.5f)};
+		w.controllers = {characters::morph("morph", "#base", {1}, {0.5f}), characters::skin("body", "#morph", {"hip"}),
+			characters::skin("legs", "#legs-g", {"hip"})};
+		BdaeWriter::Instance in{11};
+		const BdaeWriter::Category body{"body", "#body", {characters::module("#body", assets::RED_SOLID)}};
+		const BdaeWriter::Category legs{"legs", "#legs", {characters::module("#legs", assets::RED_SOLID)}};
+		in.categories = morphFirst ? std::vector<BdaeWriter::Category>{body, legs}
+								   : std::vector<BdaeWriter::Category>{legs, body};
+		w.withScene({characters::joint("hip"), assets::node("character", {in})});
+		ASSERT_NE(nullptr, load(w));
+		camera(core::vector3df(0, 0, -10));
+		CModularSkinnedMeshSceneNode* node = first<CModularSkinnedMeshSceneNode>(scene::ESNT_COLLADA_MODULAR_SKIN);
+		ASSERT_NE(nullptr, node);
+		ASSERT_EQ(1u, node->getMesh()->getMeshBufferCount());
+		for (int f = 0; f < 2; ++f)
+		{
+			heapFrame();
+			EXPECT_EQ(RED, at(core::vector3df(2, 0, 0)));
+			EXPECT_EQ(BLACK, at(core::vector3df(-0.5f, 0, 0)));
+			EXPECT_EQ(BLACK, at(core::vector3df(3.5f, 0, 0)));
+			EXPECT_EQ(RED, at(core::vector3df(0, -2.5f, 0)));
+		}
+		Smgr->getRootSceneNode()->removeAll();
+		Cam = nullptr;
+	}
+}
+
 TEST_F(CharacterGLTest, SwitchingAModuleShowsInTheNextFrameAndOneMaterialIsOneDraw)
 {
 	ASSERT_NE(nullptr, load(characters::modularCharacter()));

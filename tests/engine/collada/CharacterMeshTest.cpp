@@ -821,7 +821,7 @@ TEST_F(CharacterTest, CutAndOversizedCharacterFilesAreRefusedOrDrawnWhole)
 	}
 }
 
-TEST_F(CharacterTest, ModuleOverAnUnpreparedMorphWritesNoStaleVertices)
+TEST_F(CharacterTest, AModuleOverAMorphSkinsTheMorphAndNoStaleVerticesWithoutIt)
 {
 	BdaeWriter w = assets::palette();
 	w.geometries = {assets::quad("base"), characters::movedQuad("target", 4)};
@@ -833,7 +833,19 @@ TEST_F(CharacterTest, ModuleOverAnUnpreparedMorphWritesNoStaleVertices)
 	CColladaModularSkinnedMesh* m = meshOf<CColladaModularSkinnedMesh>(scene::ESNT_COLLADA_MODULAR_SKIN);
 	ASSERT_NE(nullptr, m);
 	ASSERT_EQ(1u, m->getMeshBufferCount());
-	// the modules are not prepared by the modular mesh: the morph has no vertices to give
+	// the module's morph is prepared for its skinning: the square half way to the target,
+	// in a block of its own given back before the merged buffer's
+	const u32 taken = Driver->Taken;
+	const std::vector<vector3df> square = {{1, -1, 0}, {3, -1, 0}, {3, 1, 0}, {1, 1, 0}};
+	const std::vector<vector3df> skinned = prepared(m, 0);
+	ASSERT_EQ(square.size(), skinned.size());
+	for (size_t v = 0; v < square.size(); ++v)
+		expectNear(square[v], skinned[v], "the morph half way");
+	EXPECT_EQ(taken + 2, Driver->Taken);
+	EXPECT_EQ(Driver->Taken, Driver->Released);
+	// where the morph finds no memory it has no vertices to give: degenerate, not stale
+	Driver->FailRequest = Driver->Requests + 2;
 	for (const vector3df& p : prepared(m, 0))
 		expectNear(vector3df(0, 0, 0), p, "degenerate, not stale");
+	EXPECT_EQ(Driver->Taken, Driver->Released);
 }

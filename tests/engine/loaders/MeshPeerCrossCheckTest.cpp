@@ -2,7 +2,8 @@
 // tinyobjloader and assimp on the OBJ fixtures, assimp and admesh on the STL fixtures
 // and on what our STL writer writes (and we on what they write), pugixml on what
 // the XML static mesh writer writes, assimp on MD2, MD3, 3DS, B3D and Milkshape
-// files, assimp on X files in both encodings (and we on what it writes as X),
+// files, assimp on X files in both encodings (and we on what it writes as X) and on
+// the animation sets of ours and of an X file of Debian's model test data,
 // lib3ds on 3DS files, and assimp on LightWave objects and Ogre meshes. Our generated
 // models are also written as X, 3DS, STL and OBJ by the assimp command-line tool,
 // whose output we read beside assimp's own reader.
@@ -43,9 +44,11 @@
 #include <tiny_obj_loader.h>
 
 #include <fcntl.h>
+#include <map>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 extern char** environ;
 
@@ -444,6 +447,156 @@ TEST_F(MeshPeerCrossCheckTest, XFilesReadAlikeByAssimpInBothDirections)
 		EXPECT_TRUE(box.minCorner.equals(ours.minCorner, 1e-4f));
 		EXPECT_TRUE(box.maxCorner.equals(ours.maxCorner, 1e-4f));
 		again->drop();
+	}
+}
+
+TEST_F(MeshPeerCrossCheckTest, XFilesOfSeveralAnimationSetsPlayEverySetAsAssimpReadsIt)
+{
+	// assimp keeps each set as an animation of its own from its own frame 0; we play the
+	// sets one after another, a set that starts inside the ones before it moved to just
+	// after them. Every key assimp reads must then be our pose at its frame so moved,
+	// and our frame count the end of the last set.
+	auto moves = [](const char* frame, uint32_t type, std::vector<kvtest::XKey> keys) {
+		kvtest::XAnimation a;
+		a.frame = frame;
+		a.keys = {{type, keys}};
+		return a;
+	};
+	const f32 h = std::sqrt(0.5f);
+	const std::vector<kvtest::XAnimation> walk = {moves("hip", 2, {{0, {0, 0, 0}}, {30, {30, 0, 0}}}),
+		moves("arm", 1, {{0, {1, 1, 1}}, {15, {2, 1, 1}}, {30, {1, 1, 1}}})};
+	// the hip turned by one Animation and moved by another
+	const std::vector<kvtest::XAnimation> run = {moves("hip", 0, {{0, {1, 0, 0, 0}}, {20, {h, 0, h, 0}}}),
+		moves("arm", 2, {{0, {0, 0, 0}}, {20, {0, 0, 4}}}), moves("hip", 2, {{0, {0, 5, 0}}, {20, {0, 25, 3}}})};
+	const std::vector<kvtest::XAnimation> idle = {moves("hip", 2, {{5, {1, 1, 1}}, {40, {1, 2, 1}}})};
+	kvtest::XFrame hip, arm;
+	hip.name = "hip";
+	arm.name = "arm";
+	kvtest::XModel model;
+	model.templates = true;
+	model.frames = {hip, arm};
+	model.animationSets = {walk, run, idle};
+	const std::string debian = "/usr/share/assimp/models/X/Testwuson.X";
+	const struct
+	{
+		const char* file;
+		std::string path;
+	} cases[] = {{"sets_text.x", put("sets_text.x", kvtest::writeXText(model))},
+		{"sets_bin32.x", put("sets_bin32.x", kvtest::writeXBinary(model))}, {"Debian's Testwuson.X", debian}};
+	if (access(debian.c_str(), R_OK) != 0)
+		ADD_FAILURE() << debian << " is missing: scripts/install-deps installs assimp-testmodels";
+	CXMeshFileLoader loader(Smgr, FileSystem);
+	for (const auto& c : cases)
+	{
+		SCOPED_TRACE(c.file);
+		if (access(c.path.c_str(), R_OK) != 0)
+			continue;
+		Assimp::Importer importer;
+		const aiScene* scene = importer.ReadFile(c.path, 0);
+		ASSERT_NE(scene, nullptr) << importer.GetErrorString();
+		ASSERT_GT(scene->mNumAnimations, 1u);
+		IAnimatedMesh* animated = loadFile(&loader, c.path);
+		ASSERT_NE(animated, nullptr);
+		ISkinnedMesh* mesh = dynamic_cast<ISkinnedMesh*>(animated);
+		ASSERT_NE(mesh, nullptr);
+		// what each of assimp's keys must be in our pose at its frame
+		struct Expected
+		{
+			const ISkinnedMesh::SJoint* joint;
+			int kind; // 0 position, 1 rotation, 2 scale
+			f32 frame;
+			core::quaternion value;
+		};
+		std::map<f32, std::vector<Expected>> byFrame;
+		f32 end = -1.f;
+		size_t keys = 0;
+		for (u32 a = 0; a < scene->mNumAnimations; ++a)
+		{
+			const aiAnimation* anim = scene->mAnimations[a];
+			std::vector<Expected> set;
+			for (u32 n = 0; n < anim->mNumChannels; ++n)
+			{
+				const aiNodeAnim* ch = anim->mChannels[n];
+				const s32 id = mesh->getJointNumber(ch->mNodeName.C_Str());
+				ASSERT_GE(id, 0) << ch->mNodeName.C_Str();
+				const ISkinnedMesh::SJoint* joint = mesh->getAllJoints()[(u32)id];
+				// a kind of key that an Animation does not give, assimp fills with one key
+				// at frame 0 (the frame's own transformation): where the Animation has keys
+				// past frame 0, such a track is left out
+				bool moves = false;
+				for (u32 k = 0; k < ch->mNumPositionKeys; ++k)
+					moves = moves || ch->mPositionKeys[k].mTime != 0;
+				for (u32 k = 0; k < ch->mNumRotationKeys; ++k)
+					moves = moves || ch->mRotationKeys[k].mTime != 0;
+				for (u32 k = 0; k < ch->mNumScalingKeys; ++k)
+					moves = moves || ch->mScalingKeys[k].mTime != 0;
+				auto filled = [moves](u32 count, f64 time) { return moves && count == 1 && time == 0; };
+				// assimp turns the file's left-handed keys right-handed: z negated, and
+				// each rotation inverted and then mirrored
+				if (!filled(ch->mNumPositionKeys, ch->mNumPositionKeys ? ch->mPositionKeys[0].mTime : 1))
+					for (u32 k = 0; k < ch->mNumPositionKeys; ++k)
+					{
+						const aiVector3D& v = ch->mPositionKeys[k].mValue;
+						set.push_back({joint, 0, (f32)ch->mPositionKeys[k].mTime, core::quaternion(v.x, v.y, -v.z, 0)});
+					}
+				if (!filled(ch->mNumRotationKeys, ch->mNumRotationKeys ? ch->mRotationKeys[0].mTime : 1))
+					for (u32 k = 0; k < ch->mNumRotationKeys; ++k)
+					{
+						const aiQuaternion& q = ch->mRotationKeys[k].mValue;
+						set.push_back({joint, 1, (f32)ch->mRotationKeys[k].mTime, core::quaternion(q.x, q.y, -q.z, q.w)});
+					}
+				if (!filled(ch->mNumScalingKeys, ch->mNumScalingKeys ? ch->mScalingKeys[0].mTime : 1))
+					for (u32 k = 0; k < ch->mNumScalingKeys; ++k)
+					{
+						const aiVector3D& v = ch->mScalingKeys[k].mValue;
+						set.push_back({joint, 2, (f32)ch->mScalingKeys[k].mTime, core::quaternion(v.x, v.y, v.z, 0)});
+					}
+			}
+			if (set.empty())
+				continue;
+			f32 first = set[0].frame, last = set[0].frame;
+			for (const Expected& e : set)
+			{
+				first = std::min(first, e.frame);
+				last = std::max(last, e.frame);
+			}
+			const f32 shift = end >= 0.f && first <= end ? end + 1.f - first : 0.f;
+			end = std::max(end, last + shift);
+			for (Expected& e : set)
+			{
+				e.frame += shift;
+				byFrame[e.frame].push_back(e);
+			}
+			keys += set.size();
+		}
+		EXPECT_GT(keys, 4u);
+		EXPECT_EQ(mesh->getFrameCount(), (u32)end);
+		int wrong = 0;
+		for (const auto& f : byFrame)
+		{
+			mesh->animateMesh(f.first, 1.f);
+			for (const Expected& e : f.second)
+			{
+				const core::quaternion& w = e.value;
+				bool same;
+				if (e.kind == 1)
+				{
+					// q and -q turn alike
+					const core::quaternion& r = e.joint->AnimatedRotation;
+					const f32 dot = r.X * w.X + r.Y * w.Y + r.Z * w.Z + r.W * w.W;
+					same = std::fabs(std::fabs(dot) - 1.f) < 1e-3f;
+				}
+				else
+				{
+					const core::vector3df& v = e.kind == 0 ? e.joint->AnimatedPosition : e.joint->AnimatedScale;
+					same = v.equals(core::vector3df(w.X, w.Y, w.Z), 1e-3f * (1.f + v.getLength()));
+				}
+				if (!same && ++wrong <= 5)
+					ADD_FAILURE() << e.joint->Name.c_str() << " kind " << e.kind << " at frame " << f.first;
+			}
+		}
+		EXPECT_EQ(wrong, 0);
+		animated->drop();
 	}
 }
 

@@ -449,6 +449,80 @@ TEST_F(XMeshFileTest, LaterAnimationSetsFollowTheOnesBefore)
 	}
 }
 
+TEST_F(XMeshFileTest, ALaterSetAnimatingABoneByTwoAnimationsIsPlacedOnce)
+{
+	// walk moves the hip over frames 0-10; turn, from its own frame 0, turns the hip by one
+	// Animation (a quarter turn about z) and moves it by another, as the format allows
+	const f32 h = std::sqrt(0.5f);
+	kvtest::XAnimation walk, turn, lift;
+	walk.frame = turn.frame = lift.frame = "hip";
+	walk.keys = {{2, {{0, {0, 0, 0}}, {10, {10, 0, 0}}}}};
+	turn.keys = {{0, {{0, {1, 0, 0, 0}}, {10, {h, 0, 0, h}}}}};
+	lift.keys = {{2, {{0, {0, 5, 0}}, {10, {0, 15, 0}}}}};
+	XFrame hip;
+	hip.name = "hip";
+	XModel model;
+	model.frames = {hip};
+	model.animationSets = {{walk}, {turn, lift}};
+	for (const std::string& bytes : {kvtest::writeXText(model), kvtest::writeXBinary(model)})
+	{
+		ASSERT_NE(load(bytes), nullptr);
+		// walk 0-10, turn 11-21: each of turn's tracks moved by 11 once
+		EXPECT_EQ(Mesh->getFrameCount(), 21u);
+		const auto* j = Mesh->getAllJoints()[0];
+		auto frames = [](const auto& track) {
+			std::vector<f32> f;
+			for (u32 i = 0; i < track.size(); ++i)
+				f.push_back(track[i].Frame);
+			return f;
+		};
+		EXPECT_EQ(frames(j->PositionKeys), (std::vector<f32>{0, 10, 11, 21}));
+		EXPECT_EQ(j->PositionKeys[2].Position, core::vector3df(0, 5, 0));
+		EXPECT_EQ(frames(j->RotationKeys), (std::vector<f32>{0, 11, 21}));
+		// the middle of turn: half way up and an eighth of a turn
+		Mesh->animateMesh(16.f, 1.f);
+		EXPECT_TRUE(j->AnimatedPosition.equals(core::vector3df(0, 10, 0), 1e-4f));
+		const f32 s = std::sin(core::PI / 8), c = std::cos(core::PI / 8);
+		EXPECT_TRUE(j->AnimatedRotation.equals(core::quaternion(0, 0, s, c), 1e-4f))
+			<< j->AnimatedRotation.X << " " << j->AnimatedRotation.Y << " " << j->AnimatedRotation.Z << " "
+			<< j->AnimatedRotation.W;
+	}
+}
+
+TEST_F(XMeshFileTest, ManyAnimationsOfOneBoneArePlacedInTimeLinearInTheFile)
+{
+	// n Animation objects of one bone in each of two sets, one key each at frames 0..n-1.
+	// Each was placed by walking its track from its first key to the end: n^2/2 steps in
+	// every set, also the first, which never moves. 16 times the objects take about 16
+	// times the CPU time of the fewer, not 256 times
+	auto sets = [](int n) {
+		std::vector<kvtest::XAnimation> set;
+		for (int i = 0; i < n; ++i)
+		{
+			kvtest::XAnimation a;
+			a.frame = "hip";
+			a.keys = {{2, {{(uint32_t)i, {(float)i, 0, 0}}}}};
+			set.push_back(a);
+		}
+		XFrame hip;
+		hip.name = "hip";
+		XModel model;
+		model.frames = {hip};
+		model.animationSets = {set, set};
+		return kvtest::writeXBinary(model);
+	};
+	const int few = 1000, many = 16 * few;
+	const std::string small = sets(few), large = sets(many);
+	const double smallSeconds = kvtest::cpuSeconds([&] { EXPECT_NE(load(small), nullptr); });
+	const double largeSeconds = kvtest::cpuSeconds([&] { EXPECT_NE(load(large), nullptr); });
+	ASSERT_NE(Mesh, nullptr);
+	// the second set follows the first: 0..n-1, then n..2n-1
+	EXPECT_EQ(Mesh->getFrameCount(), (u32)(2 * many - 1));
+	Mesh->animateMesh((f32)(many + 7), 1.f);
+	EXPECT_EQ(Mesh->getAllJoints()[0]->AnimatedPosition, core::vector3df(7, 0, 0));
+	EXPECT_LT(largeSeconds, 64 * smallSeconds) << smallSeconds << " s for " << few << " animations a set";
+}
+
 TEST_F(XMeshFileTest, ObjectFailuresLogTheirMessageAndKeepWhatWasRead)
 {
 	const std::string quad = "Mesh {4;0;0;0;,1;0;0;,1;1;0;,0;1;0;;\n1;4;0,1,2,3;;\n";

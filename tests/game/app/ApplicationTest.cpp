@@ -41,7 +41,10 @@
 #include <SDL/SDL.h>
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <sys/stat.h>
@@ -172,6 +175,46 @@ TEST_F(App, MovieStateTurnsAlphaOffAndPlaysUntilTheEndEvent)
 	frame();
 	glGetBooleanv(GL_COLOR_WRITEMASK, mask);
 	EXPECT_TRUE(mask[0] && mask[1] && mask[2] && !mask[3]);
+}
+
+// The player may queue the movie's end before CIN_Play returns (a movie of no length does here,
+// a busy machine's timer thread may too): the events dropped at the start are those pending
+// before it, never the movie's own end. Were it dropped, the playback would wait for a key that a
+// scripted run never sends; the guard below only ends such a wait, and tells that it had to.
+TEST_F(App, AMovieThatEndsAsItStartsIsNotWaitedForByAKey)
+{
+	platform::setCinPlayTime(0);
+	StateDataWriter flow;
+	flow.state(flowState(12, {{-1, 1}}, {344})).state(flowState(1, {}));
+	if (!start(flow))
+		GTEST_SKIP() << "no OpenGL ES";
+	// pending before the movie: dropped, or its key would end the playback in its place
+	SDL_Event early{};
+	early.type = SDL_KEYDOWN;
+	ASSERT_EQ(SDL_PushEvent(&early), 0);
+
+	std::mutex lock;
+	std::condition_variable done;
+	bool finished = false, rescued = false;
+	std::thread guard([&] {
+		std::unique_lock<std::mutex> hold(lock);
+		if (done.wait_for(hold, std::chrono::seconds(120), [&] { return finished; }))
+			return;
+		rescued = true;
+		SDL_Event key{};
+		key.type = SDL_KEYDOWN;
+		SDL_PushEvent(&key);
+	});
+	frame();
+	{
+		std::lock_guard<std::mutex> hold(lock);
+		finished = true;
+	}
+	done.notify_all();
+	guard.join();
+	EXPECT_FALSE(rescued) << "the movie's end was dropped: only a key ended the playback";
+	EXPECT_EQ(Game->GetCurrentState()->GetType(), 1);
+	EXPECT_EQ(platform::cinCalls().back().name, "CIN_DeInit");
 }
 
 TEST_F(App, MovieThatCannotOpenIsFinishedAtOnce)

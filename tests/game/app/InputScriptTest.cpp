@@ -225,6 +225,24 @@ TEST_F(InputScriptTest, TakesAFixedStepOfOneToAThousandMilliseconds)
 	}
 }
 
+TEST_F(InputScriptTest, TakesASeedBelowTwoToTheThirtyFirst)
+{
+	const struct
+	{
+		const char* text;
+		bool ok;
+		unsigned seed;
+	} cases[] = {{"82", true, 82}, {"0", true, 0}, {"2147483647", true, 2147483647u}, {"2147483648", false, 0},
+		{"-1", false, 0}, {"8x", false, 0}, {"", false, 0}, {nullptr, false, 0}};
+	for (const auto& c : cases)
+	{
+		SCOPED_TRACE(c.text ? c.text : "null");
+		unsigned seed = 7;
+		EXPECT_EQ(InputScript::parseSeed(c.text, seed), c.ok);
+		EXPECT_EQ(seed, c.ok ? c.seed : 7u);
+	}
+}
+
 TEST_F(InputScriptTest, LoadsAFileAndRefusesOneThatCannotBeRead)
 {
 	const std::string dir = kvtest::makeTempDir();

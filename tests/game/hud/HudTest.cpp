@@ -737,6 +737,14 @@ TEST_F(HudLevel, ObjectScriptsDriveTheMeterCountdownElementsAndDialogs)
 	speaker.ProcessScriptInstruction(164, 0);
 	EXPECT_EQ(speaker.DialogId, 7);
 	EXPECT_EQ(hud.DialogPage->GetTextId(), 7);
+	// the line after the last int stays there
+	o.ProcessScriptInstruction(163, INT_MAX);
+	o.ProcessScriptInstruction(164, 0);
+	EXPECT_EQ(o.DialogId, INT_MAX);
+	// a countdown of seconds below what an int holds in milliseconds runs out at once
+	o.ProcessScriptInstruction(167, INT_MIN / 100);
+	hud.UpdateTimer(33);
+	EXPECT_EQ(hud.GetTimerRemaining(), 0);
 	// seconds past what an int holds in milliseconds: the longest countdown
 	o.ProcessScriptInstruction(167, INT_MAX / 100);
 	EXPECT_EQ(hud.GetTimerRemaining(), INT_MAX);
@@ -1602,6 +1610,7 @@ public:
 		hit = nullptr;
 		return Blocked.find(target.GetName()) == std::string::npos;
 	}
+	bool IsModelSynchronised(const Character&) const override { return true; }
 	float GetHealth(const Character& c) const override { return (float)c.GetHealth(); }
 	bool HasHealthBar(const Character&) const override { return true; }
 	std::string Blocked;
@@ -1620,6 +1629,7 @@ protected:
 	{
 		Character* c = new Character(LevelWorld);
 		c->SetName(name);
+		c->SetCharacterName(name);
 		c->SetPosition(ruv::core::vector3df(x, 0, z));
 		c->Faction = faction;
 		c->Health = 100;
@@ -1655,13 +1665,18 @@ protected:
 
 TEST_F(NameTags, CharactersAheadAndInSightGetATagOverTheirHeadAtTheNextDecision)
 {
-	Character *ahead = nullptr, *aside = nullptr, *hidden = nullptr;
+	Character *ahead = nullptr, *aside = nullptr, *hidden = nullptr, *nameless = nullptr;
 	level([&] {
 		ahead = character("Ahead", 100, 500);
 		// 61 degrees off the facing direction, seen from the player's head
 		aside = character("Aside", 500 * std::sin(1.0647f), 500 * std::cos(1.0647f));
 		hidden = character("Hidden", -50, 400);
+		// an object's name alone is no name to show
+		nameless = character("nameless_id", 50, 500);
+		nameless->SetCharacterName(nullptr);
 	});
+	for (const MenuDisplayName::CharacterTag& t : HudUnderTest->NamePage->GetTags())
+		EXPECT_NE(t.character, nameless) << "a character without a name has no tag";
 	Queries.Blocked = "Hidden";
 	MenuDisplayName& page = *HudUnderTest->NamePage;
 	page.Update(1000);

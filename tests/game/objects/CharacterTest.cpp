@@ -629,6 +629,29 @@ TEST(Character, HealthAndDamagePastTheIntRange)
 	Character* far = level.fighter("far", 2, {Rifle}, [](kvtest::CharacterRecord& r) { r.coverAdjacencyDepth = INT_MIN; });
 	ASSERT_NE(far, nullptr);
 	EXPECT_EQ(far->CoverAdjacencyDepth, INT_MIN);
+	// the flinch threshold multiplies the victim's resistance by the weapon's 100 less its value D:
+	// at the ends of the int range a threshold past 100 never lets it flinch
+	Character* stiff = level.fighter("stiff", 2, {Rifle}, [](kvtest::CharacterRecord& r) { r.flinchResistance = INT_MAX; });
+	ASSERT_NE(stiff, nullptr);
+	stiff->Health = 1000;
+	shooter->CurrentAction = Character::ACTION_NONE;
+	for (int valueD : {0, INT_MIN})
+	{
+		shooter->GetCurrentWeapon()->OwnerValueD = valueD;
+		stiff->FlinchType = 0;
+		EXPECT_FALSE(stiff->DamageHealth(shooter, 30, false, false));
+		EXPECT_EQ(stiff->FlinchType, 0) << valueD;
+	}
+	// the kill message's icon of a weapon id that is the last int
+	shooter->GetCurrentWeapon()->WeaponId = INT_MAX;
+	c->HitKind = 0;
+	EXPECT_EQ(Hud::KillIcon(*shooter, *c), INT_MAX);
+	// movement variations near the int range's end draw a factor without wrapping
+	Character* varied = level.fighter("varied", 2, {Rifle}, [](kvtest::CharacterRecord& r) {
+		r.variations = {INT_MAX, INT_MAX - 1, 1 << 30};
+	});
+	ASSERT_NE(varied, nullptr);
+	EXPECT_TRUE(std::isfinite(varied->AnimSpeed));
 }
 
 // A gunner turns its turret toward its enemy within the turret's yaw limits; a turret without a

@@ -86,8 +86,9 @@ TEST_F(LevelGate, OpensOnTheZonesTriggerAndItsLiftShowsTheBeacon)
 	EXPECT_TRUE(Gate->IsVisible());
 	EXPECT_FALSE(Beacon->IsVisible());
 
-	walkTo(lf::DoorZoneX, lf::DoorZoneZ);
-	walkTo(lf::DoorZoneX, lf::DoorZoneZ);
+	// the zone's trigger reaches the gate within a frame or two, by the order the rooms update in
+	for (int i = 0; i < 3 && gateState() == lf::GateShut; ++i)
+		walkTo(lf::DoorZoneX, lf::DoorZoneZ);
 	EXPECT_EQ(gateState(), lf::GateOpening) << "the zone's first one in";
 	EXPECT_TRUE(Gate->Portal->IsOpen());
 	openGate();

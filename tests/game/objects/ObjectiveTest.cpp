@@ -137,6 +137,56 @@ TEST_F(Objectives, ARestartTakesTheMarkersOfLaterObjectivesOutOfPlay)
 	}
 }
 
+// Every list after the checkpoint's objective starts again whole: one that had moved on goes back
+// to its first objective, and one that a restriction had failed (nested inside it) runs again, so
+// the level can still be won after the restart.
+TEST_F(Objectives, ARestartRunsEveryLaterListAgainFromItsStart)
+{
+	const ObjectiveRecord watched = ObjectiveRecord::list({ObjectiveRecord::objective("c", 0, {"m3"})},
+		{ObjectiveRecord::objective("r", 0)});
+	loadTree(ObjectiveRecord::list({ObjectiveRecord::objective("a", 0, {"m1"}),
+									   ObjectiveRecord::list({ObjectiveRecord::objective("b", 0, {"m2"}), watched})})
+				 .build());
+	auto* later = static_cast<ObjectiveList*>(root()->GetChild(1));
+	auto* inner = static_cast<ObjectiveList*>(later->GetChild(1));
+	Engine.CheckPoint(false);
+	for (const char* n : {"a", "b", "r"})
+	{
+		kill(n);
+		Engine.Update(30);
+	}
+	ASSERT_EQ(later->GetCurrentIndex(), 1);
+	ASSERT_EQ(inner->GetState(), Objective::STATE_FAILED);
+	ASSERT_EQ(root()->GetState(), Objective::STATE_FAILED);
+
+	// the level brings the characters back with the checkpoint
+	for (const char* n : {"a", "b", "r"})
+		static_cast<Character*>(object(n))->Health = 100;
+	Engine.ResetToCheckPoint();
+	EXPECT_EQ(Engine.GetCurrentObjective(), root()->GetChild(0));
+	EXPECT_EQ(later->GetCurrentIndex(), 0);
+	EXPECT_EQ(inner->GetState(), Objective::STATE_RUNNING);
+	EXPECT_EQ(inner->GetRestriction(0)->GetState(), Objective::STATE_RUNNING);
+	EXPECT_FALSE(object("m2")->IsActive());
+	EXPECT_FALSE(object("m3")->IsActive());
+
+	// played again, every objective is met in turn and the level is won
+	const char* const turns[] = {"a", "b", "c"};
+	const char* const markers[] = {"m2", "m3", nullptr};
+	for (int i = 0; i < 3; ++i)
+	{
+		kill(turns[i]);
+		Engine.Update(30);
+		Engine.Update(30);
+		ASSERT_NE(root()->GetState(), Objective::STATE_FAILED) << turns[i];
+		if (markers[i])
+		{
+			EXPECT_TRUE(object(markers[i])->IsActive()) << "the next objective is current: " << markers[i];
+		}
+	}
+	EXPECT_EQ(root()->GetState(), Objective::STATE_COMPLETE);
+}
+
 TEST_F(Objectives, ARestrictionThatCompletesFailsTheListBeforeTheChildIsLookedAt)
 {
 	loadTree(ObjectiveRecord::list({ObjectiveRecord::objective("a", 0)}, {ObjectiveRecord::objective("r", 0)}).build());

@@ -6,9 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <sys/stat.h>
+#include <vector>
 
 namespace
 {
@@ -375,6 +377,72 @@ TEST_F(Settings, TrophiesTakeTheCommunityFlagsAndNotifyOnce)
 	other.LoadTrophiesData();
 	EXPECT_FALSE(other.IsTrophyUnlocked(0));
 	EXPECT_FALSE(other.IsTrophyUnlocked(2));
+}
+
+// A trophy unlocked while the trophy file cannot be written is not lost: it is unlocked and shown
+// once, stays pending, and a later unlock or settings save stores it, so that it survives a restart.
+TEST_F(Settings, ATrophyWhoseStoreFailedIsStoredByALaterTry)
+{
+	struct Level : RunningLevel
+	{
+		bool IsMatchRunning() const override { return false; }
+		int GetChapterCount() const override { return 4; }
+		void ShowTrophy(int textId) override { shown.push_back(textId); }
+		void ChangeHudScheme(int) override {}
+		void SetPlayerMultiplayerClass(int) override {}
+		std::vector<int> shown;
+	} level;
+	kvtest::ResourceTableWriter table;
+	table.at(GameSettings::TrophyResource, "data/trophies.bin");
+	write("data/trophies.bin", kvtest::trophyData({{10, 500, 0, 0}, {11, 501, 0, 0}, {12, 502, 0, 0}}));
+	startTable(table);
+	mkdir("Vido_Data", 0755);
+	ASSERT_TRUE(CVido::BindTrophyAccount(7));
+	auto stored = [](int index) {
+		char* flags = CVido::LoadTrophyData(7);
+		const bool on = flags && flags[index];
+		delete[] flags;
+		return on;
+	};
+
+	struct Case
+	{
+		const char* laterTry;
+		void (*retry)(GameSettings&);
+	};
+	const Case cases[] = {
+		{"another unlock", [](GameSettings& s) { s.UnlockTrophy(1); }},
+		{"a settings save", [](GameSettings& s) { EXPECT_TRUE(s.SaveSettings()); }},
+	};
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(c.laterTry);
+		ASSERT_TRUE(CVido::BindTrophyAccount(8));
+		ASSERT_TRUE(CVido::BindTrophyAccount(7)) << "no trophy stored";
+		GameSettings s;
+		s.LoadTrophiesData();
+		GameSettings::SetRunningLevel(&level);
+		level.shown.clear();
+		// the trophy file's replacement cannot be written
+		ASSERT_EQ(mkdir("Vido_Data/trophy.sav.tmp", 0755), 0);
+		s.UnlockTrophy(2);
+		EXPECT_TRUE(s.IsTrophyUnlocked(2));
+		EXPECT_EQ(s.GetPendingTrophyCount(), 1);
+		EXPECT_FALSE(stored(2));
+		EXPECT_FALSE(s.StorePendingTrophies()) << "still unwritable";
+		rmdir("Vido_Data/trophy.sav.tmp");
+
+		c.retry(s);
+		EXPECT_EQ(s.GetPendingTrophyCount(), 0);
+		EXPECT_TRUE(stored(2)) << "stored by the later try";
+		EXPECT_EQ(level.shown.front(), 502);
+		EXPECT_EQ(std::count(level.shown.begin(), level.shown.end(), 502), 1) << "shown once";
+		GameSettings::LeaveRunningLevel(&level);
+
+		GameSettings restarted;
+		restarted.LoadTrophiesData();
+		EXPECT_TRUE(restarted.IsTrophyUnlocked(2)) << "it survives a restart";
+	}
 }
 
 TEST_F(Settings, TrophyDataAnnouncingMoreThanItHoldsLoadsNone)

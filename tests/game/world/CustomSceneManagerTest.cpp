@@ -582,6 +582,39 @@ TEST_F(CustomSceneManagerTest, InitTwiceAndClearLeaveOneFreshCameraAndAlwaysRend
 	EXPECT_FLOAT_EQ(6500.0f, Smgr->GetInterpolationCamera()->getFarValue());
 }
 
+// Rooms of 100 with doorways as wide as their walls: the box of the doorway east of room_0 reaches
+// 75 into the room and so over the doorway north of it, and comes first. A door standing in the
+// north doorway takes that one, from either side; a point nearer the east doorway takes it.
+TEST_F(CustomSceneManagerTest, ADoorTakesTheDoorwayItStandsInWhereDoorwaysBoxesMeet)
+{
+	box("room_0", core::vector3df(50, 30, 50), core::vector3df(100, 60, 100));
+	box("room_1", core::vector3df(150, 30, 50), core::vector3df(100, 60, 100));
+	box("room_2", core::vector3df(50, 30, 150), core::vector3df(100, 60, 100));
+	box("portal_0_1", core::vector3df(100, 30, 50), core::vector3df(2, 60, 100));
+	box("portal_0_2", core::vector3df(50, 30, 100), core::vector3df(100, 60, 2));
+	Smgr->CreateRoomsAndPortals(Level);
+	SceneRoom* a = room("room_0");
+	SceneRoom* east = room("room_1");
+	SceneRoom* north = room("room_2");
+	const core::vector3df door(50, 30, 100);
+	ASSERT_EQ(a->GetNumPortals(), 2);
+	ASSERT_EQ(a->GetPortals()[0]->GetRoom(), east);
+	ASSERT_TRUE(a->GetPortals()[0]->GetBox().isPointInside(door)) << "the east doorway's box reaches the north one";
+	ScenePortal* picked = a->PickDoorway(door);
+	ASSERT_NE(picked, nullptr);
+	EXPECT_EQ(picked->GetRoom(), north);
+	ASSERT_NE(north->PickDoorway(door), nullptr);
+	EXPECT_EQ(north->PickDoorway(door)->GetRoom(), a);
+	ASSERT_NE(a->PickDoorway(core::vector3df(95, 30, 80)), nullptr);
+	EXPECT_EQ(a->PickDoorway(core::vector3df(95, 30, 80))->GetRoom(), east);
+	EXPECT_EQ(a->PickDoorway(core::vector3df(20, 30, 20)), nullptr) << "far from both";
+
+	// the door shutting closes its own doorway, on both sides, and leaves the other open
+	picked->Close();
+	EXPECT_FALSE(north->GetPortals()[0]->IsOpen());
+	EXPECT_TRUE(a->GetPortals()[0]->IsOpen());
+}
+
 TEST_F(CustomSceneManagerTest, ADoorIsListedInTheRoomOnTheCamerasSide)
 {
 	row(2);

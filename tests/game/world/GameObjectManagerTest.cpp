@@ -230,6 +230,79 @@ TEST(GameObjectManager, SpawnsFromTemplatesOrNothing)
 	EXPECT_EQ(listed.Created.size(), 1u);
 }
 
+//! A level whose objects spawn what their records name (characters their weapons).
+struct Carriers
+{
+	Carriers() { Level.objects = new GameObjectManager(Level); }
+	GameObjectManager& objects() { return *Level.objects; }
+	void metatypes(std::string bytes)
+	{
+		BufferStream stream(BufferStream::MODE_READ, (int)bytes.size(), bytes.empty() ? nullptr : &bytes[0]);
+		DataStream in(stream, DataStream::ENDIAN_BIG);
+		objects().LoadMetatypes(in);
+	}
+	WorldDescriptor None;
+	World Level{None, -1};
+};
+
+// Characters whose weapon lists name metatypes of characters: a metatype already being made
+// further out is refused, so one that carries itself k times makes itself alone; a chain of
+// distinct ones, each naming the next k times, is bounded in all that one spawn makes. Counted in
+// objects made: the depth cap alone let one spawn make 1 + k + ... + k^7 of them.
+TEST(GameObjectManager, AMetatypeThatSpawnsItselfIsRefusedAndOneSpawnMakesBoundedWork)
+{
+	auto carrier = [](int index, std::vector<int32_t> weapons) {
+		kvtest::MetatypeTableWriter::Entry e("mt" + std::to_string(index), GameObject::TYPE_CHARACTER);
+		e.character.weapons = std::move(weapons);
+		return e;
+	};
+	struct Case
+	{
+		const char* what;
+		std::vector<std::vector<int32_t>> weapons;
+		int made;
+	};
+	const Case cases[] = {
+		{"itself 3 times", {{0, 0, 0}}, 1},
+		{"itself 5 times", {{0, 0, 0, 0, 0}}, 1},
+		// the second carries the first 3 times: refused, as the first is being made
+		{"through another", {{1, 1}, {0, 0, 0}}, 3},
+		{"the next 3 times, 8 deep",
+			{{1, 1, 1}, {2, 2, 2}, {3, 3, 3}, {4, 4, 4}, {5, 5, 5}, {6, 6, 6}, {7, 7, 7}, {}},
+			GameObjectManager::MaxObjectsPerSpawn},
+	};
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(c.what);
+		kvtest::MetatypeTableWriter table;
+		for (size_t i = 0; i < c.weapons.size(); ++i)
+			table.entries.push_back(carrier((int)i, c.weapons[i]));
+		Carriers m;
+		m.metatypes(table.build());
+		GameObject* top = m.objects().SpawnGameObject(0, nullptr);
+		ASSERT_NE(top, nullptr);
+		EXPECT_EQ(m.objects().Size(), c.made);
+		// the next spawn has its own bound
+		ASSERT_NE(m.objects().SpawnGameObject(0, nullptr), nullptr);
+		EXPECT_EQ(m.objects().Size(), 2 * c.made);
+	}
+
+	// a level's own record naming such metatypes is bounded the same way
+	kvtest::MetatypeTableWriter table;
+	table.entries.push_back(carrier(0, std::vector<int32_t>(64, 1)));
+	table.entries.push_back(carrier(1, std::vector<int32_t>(64, 0)));
+	Carriers m;
+	m.metatypes(table.build());
+	kvtest::LevelObjectWriter level;
+	level.character("host_1", 1, 0, 0, 0);
+	level.objects.back().character.weapons = std::vector<int32_t>(64, 0);
+	const std::string bytes = level.build();
+	BufferStream stream(BufferStream::MODE_READ, (int)bytes.size(), const_cast<char*>(bytes.data()));
+	DataStream in(stream, DataStream::ENDIAN_BIG);
+	ASSERT_TRUE(m.objects().Load(in));
+	EXPECT_EQ(m.objects().Size(), GameObjectManager::MaxObjectsPerSpawn);
+}
+
 TEST(GameObjectManager, DamagedMetatypeTablesKeepWhatFits)
 {
 	const std::string whole = kvtest::MetatypeTableWriter::numbered(3, {}).build();

@@ -665,6 +665,37 @@ TEST_F(WorldTest, RaysStopAtClosedPortals)
 	EXPECT_EQ(none.distance, 0);
 }
 
+// Every doorway's box reaches 75 into the rooms on its sides, so a ray from room 0 toward room 3
+// through their shut doorway also touches the box of the open doorway into room 1, and goes round
+// by rooms 1 and 4 into room 3 before the shut doorway comes up: the shut doorway still stops it.
+TEST_F(WorldTest, AShutDoorwayStopsARayThatOtherDoorwaysLedRoundIntoTheRoomBehindIt)
+{
+	World& w = load();
+	CustomSceneManager* smgr = w.GetSceneManager();
+	SceneRoom* room0 = smgr->PickRoomByName("room_0");
+	SceneRoom* room3 = smgr->PickRoomByName("room_3");
+	ASSERT_NE(room0, nullptr);
+	ASSERT_NE(room3, nullptr);
+	ScenePortal* doorway = nullptr;
+	for (int i = 0; i < room0->GetNumPortals(); ++i)
+		if (room0->GetPortals()[i]->GetRoom() == room3)
+			doorway = room0->GetPortals()[i];
+	ASSERT_NE(doorway, nullptr);
+	ASSERT_NE(room0->GetPortals()[0], doorway) << "the way round comes first";
+	GameObject* player = w.GetMainCharacter();
+	player->Room = room0;
+	const ruv::core::vector3df start(55, 50, 26), end(80, 20, 175);
+	doorway->Close();
+	const PhysicalMap::CollisionResult shut = w.CollideRay(player, start, end - start, nullptr);
+	EXPECT_TRUE(room3->WasCollided(w.rayStamp)) << "the way round reached the room behind";
+	EXPECT_EQ(shut.floor, 0);
+	EXPECT_EQ(shut.object, nullptr);
+	EXPECT_NEAR(shut.position.Z, 100, 0.5f) << "on the shut doorway";
+	doorway->Open();
+	const PhysicalMap::CollisionResult open = w.CollideRay(player, start, end - start, nullptr);
+	EXPECT_EQ(open.floor, -1) << "through the open doorway nothing is in the way";
+}
+
 //! Runs f on a thread of a small stack: a walk whose depth grows with its input would overflow it.
 void onSmallStack(const std::function<void()>& f)
 {

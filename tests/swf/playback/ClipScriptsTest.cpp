@@ -241,3 +241,30 @@ TEST(ClipScripts, AScriptsJumpRunsTheFrameReachedBeforeThePlayheadMovesOn)
 	EXPECT_EQ(m.movie()->get_current_frame(), 1);
 	EXPECT_EQ(m.order(), "01");
 }
+
+TEST(ClipScripts, AButtonStatesClipKeepsWhatItsScriptLinkedThroughACollection)
+{
+	// the clip every state of the button shows, three frames: the first links a new object
+	// back to the clip, the third tells the movie whether the link is still there and stops
+	SwfAsm make;
+	make.pushString("o").pushInt(0).pushString("Object").newObject().setVariable();
+	make.pushString("o").getVariable().pushString("owner").pushString("this").getVariable().setMember();
+	SwfAsm check;
+	check.pushString("_root").getVariable().pushString("kept");
+	check.pushString("o").getVariable().pushString("owner").getMember().pushString("this").getVariable().op(0x49);
+	check.setMember().op(0x07);
+	const std::string clip = swfDefineSprite(2, 3,
+	    swfDoAction(make.bytes()) + swfShowFrame() + swfShowFrame() + swfDoAction(check.bytes()) + swfShowFrame() +
+	        swfTag(0, ""));
+	SwfPlace place;
+	place.character_id = 3;
+	place.depth = 1;
+	place.matrix = swfTranslation(0, 0);
+	ScriptMovie m(std::string(), clip + swfDefineButton2(3, {{1 | 2 | 4, 2, 1, ""}}) + swfPlaceObject2(place));
+	ASSERT_NE(m.movie()->get_character_at_depth(1), nullptr);
+	// the clip's first frame makes the link; the root collects every two seconds, and then
+	// the clip reaches its third frame
+	m.Root->advance(kFrame, false);
+	m.Root->advance(2.0f, false);
+	EXPECT_EQ(m.text("kept"), "true");
+}

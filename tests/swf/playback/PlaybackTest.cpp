@@ -1,10 +1,12 @@
 #include "swf/base/vq_random.h"
 #include "swf/base/vq_timer.h"
+#include "swf/builtins/as_color.h"
 #include "swf/movie/sprite_definition.h"
 #include "swf/playback/display_list.h"
 #include "swf/playback/player.h"
 #include "swf/playback/root.h"
 #include "swf/playback/sprite_instance.h"
+#include "swf/script/as_function.h"
 #include "swf/script/as_object.h"
 #include "tools/writers/SwfWriter.h"
 #include "tests/swf/support/MovieTestSupport.h"
@@ -494,6 +496,75 @@ TEST(Player, TheCollectorTakesEachClipOnceHoweverDeepOrWideTheClipsLie)
 			ASSERT_TRUE(o.get_ptr() && o->get_member("self", &self));
 			EXPECT_EQ(self.to_object(), o.get_ptr());
 		}
+	}
+}
+
+TEST(Player, EveryHolderOfObjectsOutsideTheMembersKeepsTheirLinksThroughACollection)
+{
+	// each holder keeps an object that nothing else reaches, and that object links to
+	// itself: a pass whose mark missed the holder cut that link
+	struct Case
+	{
+		const char* what;
+		// the held object, made and handed to its holder
+		as_object* (*hold)(root* r, sprite_instance* movie);
+	};
+	const Case cases[] = {
+		{"a clip with the focus, taken off the stage",
+		    [](root* r, sprite_instance* movie) -> as_object* {
+			    sprite_instance* clip = movie->add_empty_movieclip("focused", 5);
+			    r->set_active_entity(clip);
+			    movie->remove_display_object(clip);
+			    return clip;
+		    }},
+		{"a clip's drawing, its depth emptied",
+		    [](root*, sprite_instance* movie) -> as_object* {
+			    sprite_instance* clip = movie->add_empty_movieclip("drawn", 5);
+			    if (!clip->get_canvas())
+				    return nullptr;
+			    character* drawing = clip->get_canvas_instance();
+			    clip->remove_display_object(drawing);
+			    return drawing;
+		    }},
+		{"a Transform's clip, taken off the stage",
+		    [](root*, sprite_instance* movie) -> as_object* {
+			    sprite_instance* clip = movie->add_empty_movieclip("transformed", 5);
+			    smart_ptr<as_transform> t = new as_transform(movie->get_player(), clip);
+			    movie->set_member("t", as_value(t.get_ptr()));
+			    movie->remove_display_object(clip);
+			    return clip;
+		    }},
+		{"a Transform's ColorTransform",
+		    [](root*, sprite_instance* movie) -> as_object* {
+			    smart_ptr<as_transform> t = new as_transform(movie->get_player(), movie);
+			    smart_ptr<as_color_transform> c = new as_color_transform(movie->get_player());
+			    t->set_member("colorTransform", as_value(c.get_ptr()));
+			    movie->set_member("t", as_value(t.get_ptr()));
+			    return c.get_ptr();
+		    }},
+		{"a frame's script",
+		    [](root*, sprite_instance* movie) -> as_object* {
+			    smart_ptr<as_c_function> script = new as_c_function(movie->get_player(), [](const fn_call&) {});
+			    movie->add_script(0, script.get_ptr());
+			    return script.get_ptr();
+		    }},
+	};
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(c.what);
+		MovieFiles files;
+		smart_ptr<root> r = files.load("collect.swf", framesMovie(1))->create_instance();
+		sprite_instance* movie = movieOf(r.get_ptr());
+		as_object* held = c.hold(r.get_ptr(), movie);
+		ASSERT_NE(held, nullptr);
+		weak_ptr<as_object> watch = held;
+		held->set_member("self", as_value(held));
+		// the root collects every two seconds
+		r->advance(2.1f, false);
+		ASSERT_TRUE(watch.get_ptr());
+		as_value self;
+		ASSERT_TRUE(watch->get_member("self", &self));
+		EXPECT_EQ(self.to_object(), watch.get_ptr());
 	}
 }
 
