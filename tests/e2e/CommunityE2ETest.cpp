@@ -356,7 +356,8 @@ protected:
 
 // UI points of the pages the players go through
 const int LogIn[2] = {255, 281}, EditOk[2] = {416, 100}, EditBack[2] = {40, 110};
-const int FriendsButton[2] = {360, 131}, ChatButton[2] = {286, 131}, Back[2] = {22, 261};
+const int FriendsButton[2] = {360, 131}, ChatButton[2] = {286, 131}, ProfileButton[2] = {286, 45},
+		  Back[2] = {22, 261};
 const int Invite[2] = {33, 110}, FirstFriend[2] = {200, 70}, MessageField[2] = {232, 292};
 const int LeaveChat[2] = {33, 250}, Yes[2] = {307, 204}, AcceptInvitation[2] = {340, 240};
 
@@ -532,17 +533,27 @@ TEST_F(CommunityE2E, TheChatAndTheKeyboardSpeakTheGamesLanguage)
 	{
 		Script s;
 		s.tap(menuUp, kvcontent::community::Community);
-		s.tap(menuUp + 160, ChatButton);
-		s.shot(menuUp + 250, std::string("community_chat_") + r.language + ".png");
-		s.tap(menuUp + 255, MessageField);
-		s.shot(menuUp + 280, std::string("community_keyboard_") + r.language + ".png");
-		s.tap(menuUp + 285, EditBack);
-		s.tap(menuUp + 305, LeaveChat);
-		s.shot(menuUp + 320, std::string("community_prompt_") + r.language + ".png");
-		s.tap(menuUp + 325, Yes);
-		s.tap(menuUp + 380, Back);
-		s.tap(menuUp + 420, Back);
-		s.quit(menuUp + 470);
+		// the friend's page and the profile: the menu refreshes itself on each return
+		s.tap(menuUp + 160, FriendsButton);
+		s.tap(menuUp + 230, FirstFriend);
+		s.shot(menuUp + 260, std::string("community_friend_") + r.language + ".png");
+		s.tap(menuUp + 265, Back);
+		s.tap(menuUp + 285, Back);
+		s.tap(menuUp + 360, ProfileButton);
+		s.shot(menuUp + 430, std::string("community_profile_") + r.language + ".png");
+		s.tap(menuUp + 435, Back);
+		const unsigned chat = menuUp + 510;
+		s.tap(chat, ChatButton);
+		s.shot(chat + 90, std::string("community_chat_") + r.language + ".png");
+		s.tap(chat + 95, MessageField);
+		s.shot(chat + 120, std::string("community_keyboard_") + r.language + ".png");
+		s.tap(chat + 125, EditBack);
+		s.tap(chat + 145, LeaveChat);
+		s.shot(chat + 160, std::string("community_prompt_") + r.language + ".png");
+		s.tap(chat + 165, Yes);
+		s.tap(chat + 220, Back);
+		s.tap(chat + 260, Back);
+		s.quit(chat + 310);
 		ASSERT_NO_FATAL_FAILURE(start(*r.player, r.name, r.other, s, true, r.french));
 	}
 	for (const Run& r : runs)
@@ -554,10 +565,14 @@ TEST_F(CommunityE2E, TheChatAndTheKeyboardSpeakTheGamesLanguage)
 		std::vector<std::vector<std::string>> buttons;
 		// the leave-chat prompt's title, first word and answers
 		const char *title, *question, *yes, *no;
+		// the friend page's chat, message and games-in-common buttons; the
+		// profile's user name label and its change buttons
+		const char *chat, *message, *games, *userName, *change;
 	} const words[] = {
-		{{{"Invite"}, {"New", "room"}, {"Leave", "room"}, {"Leave", "chat"}, {"Colour"}}, "Please", "Leave", "Yes", "No"},
+		{{{"Invite"}, {"New", "room"}, {"Leave", "room"}, {"Leave", "chat"}, {"Colour"}}, "Please", "Leave", "Yes", "No",
+			"Chat", "Message", "common", "User name", "Change"},
 		{{{"Inviter"}, {"Nouveau", "salon"}, {"Sortir", "salon"}, {"Quitter", "chat"}, {"Couleur"}}, "Veuillez",
-			"Quitter", "Oui", "Non"}};
+			"Quitter", "Oui", "Non", "Chat", "Message", "commun", "Pseudo", "Changer"}};
 	const int buttonTops[5] = {88, 135, 182, 228, 275}, buttonHeights[5] = {44, 44, 44, 44, 34};
 	// the font of the chat's side buttons (the game's online body is built apart
 	// from the UI's here: the chat screen's header is not for this program)
@@ -587,6 +602,21 @@ TEST_F(CommunityE2E, TheChatAndTheKeyboardSpeakTheGamesLanguage)
 		EXPECT_TRUE(readsWord(prompt, 3, words[i].question, 99, 120, 379, 180)) << r.language;
 		EXPECT_TRUE(readsWord(prompt, 3, words[i].yes, 276, 182, 339, 227)) << r.language;
 		EXPECT_TRUE(readsWord(prompt, 3, words[i].no, 141, 182, 204, 227)) << r.language;
+
+		// the friend's page (no match offered here: the chat button stands in
+		// the middle) and the profile, their buttons in words of the language
+		const Grab friendPage(outputPath(std::string("community_friend_") + r.language + ".png"));
+		const Grab profile(outputPath(std::string("community_profile_") + r.language + ".png"));
+		ASSERT_TRUE(friendPage.ok() && profile.ok()) << r.language;
+		const int DetailFont = 5, ChangeFont = 3, LabelFont = 6, NameFont = 0;
+		EXPECT_TRUE(readsWord(friendPage, DetailFont, words[i].chat, 191, 175, 356, 239)) << r.language;
+		EXPECT_TRUE(readsWord(friendPage, DetailFont, words[i].message, 105, 242, 270, 306)) << r.language;
+		EXPECT_TRUE(readsWord(friendPage, DetailFont, words[i].games, 277, 242, 442, 306)) << r.language;
+		for (const int y : {80, 139, 173, 207})
+			EXPECT_TRUE(readsWord(profile, ChangeFont, words[i].change, 382, y, 461, y + 26)) << r.language << " " << y;
+		// the label ends before the name beside it: each reads clear of the other
+		EXPECT_TRUE(readsWord(profile, LabelFont, words[i].userName, 15, 140, 120, 170)) << r.language;
+		EXPECT_TRUE(readsWord(profile, NameFont, r.name, 118, 140, 330, 170)) << r.language;
 
 		const Grab keys(outputPath(std::string("community_keyboard_") + r.language + ".png"));
 		ASSERT_TRUE(keys.ok()) << r.language;

@@ -322,7 +322,7 @@ const std::vector<std::string>& frenchTexts()
 		"À :", // 41
 		"Envoyer", // 42
 		"E-mail", // 43
-		"Nom d'utilisateur", // 44
+		"Pseudo", // 44: beside its value on the profile page
 		"Mot de passe", // 45
 		"Se souvenir de moi", // 46
 		"Changer le mot de passe", // 47

@@ -430,11 +430,13 @@ void vidoMenuFrameSize(int frame, int& w, int& h)
 	};
 	// the page, the back and OK buttons, the confirm buttons, the message boxes,
 	// the invitation's panel and answers, the chat's side buttons and text
-	// field, the keyboard's keys
+	// field, the keyboard's keys, the friend page's buttons and its add button,
+	// the profile's change buttons (and selected) and its password's change button
 	static const Size sizes[] = {{0, 0, 480, 320}, {8, 11, 60, 45}, {133, 136, 63, 45}, {20, 20, 280, 150},
 		{132, 132, 280, 165}, {103, 103, 282, 200}, {104, 107, 63, 45}, {166, 167, 46, 34}, {169, 176, 42, 44},
 		{178, 178, 336, 30}, {300, 301, 44, 36}, {302, 303, 68, 36}, {304, 305, 270, 36}, {306, 309, 68, 36},
-		{312, 315, 92, 36}};
+		{312, 315, 92, 36}, {37, 76, 165, 64}, {128, 129, 58, 60}, {137, 141, 79, 26}, {142, 146, 93, 40},
+		{99, 100, 113, 38}};
 	w = h = 16;
 	for (const Size& s : sizes)
 		if (frame >= s.first && frame <= s.last)
@@ -456,7 +458,7 @@ bool vidoMenuFramePlace(int frame, int& x, int& y)
 		{132, 132, 99, 75}, {103, 103, 99, 75}, {133, 134, 276, 182}, {135, 136, 141, 182}, {156, 157, 255, 250},
 		{158, 159, 332, 250}, {160, 161, 408, 250}, {162, 163, 408, 20}, {25, 26, 174, 250}, {27, 30, 406, 249},
 		{104, 105, 107, 223}, {106, 107, 314, 223}, {209, 223, 355, 276}, {295, 296, 12, 90}, {297, 298, 406, 90},
-		{273, 274, 78, 187}, {275, 276, 244, 187}, {178, 178, 64, 277},
+		{273, 274, 78, 187}, {275, 276, 244, 187}, {178, 178, 64, 277}, {99, 100, 368, 277},
 		{166, 167, 9, 275}, {169, 170, 12, 88}, {171, 172, 12, 135}, {173, 174, 12, 182}, {175, 176, 12, 228}};
 	// the friend detail page's four buttons: eight frames a language from 37 on
 	if (frame >= 37 && frame <= 76)

@@ -254,6 +254,27 @@ TEST_F(Friends, AFingerThatClosesAPanelTapsNothingUnderIt)
 	EXPECT_EQ(Http.requestCount(), before);
 }
 
+// The list's add button and the detail page's four buttons show what they do
+// on their pictures: a plus, and the words of the match, the chat, the
+// message and the games in common.
+TEST_F(Friends, ItsButtonsSayWhatTheyDo)
+{
+	loggedIn({person("bob", 2)});
+	VidoStateFriends* s = openQuiet(1);
+	R->Update();
+	EXPECT_TRUE(captionedButton(408, 2, 58, 60, 128)) << "add";
+	tap(200, 70);
+	ASSERT_EQ(s->GetSubState(), VidoStateFriends::FRIENDS_DETAIL);
+	R->Update();
+	const struct
+	{
+		const char* button;
+		int x, y, frame;
+	} buttons[] = {{"match", 105, 175, 37}, {"chat", 277, 175, 38}, {"message", 105, 242, 39}, {"games", 277, 242, 40}};
+	for (const auto& b : buttons)
+		EXPECT_TRUE(captionedButton(b.x, b.y, 165, 64, b.frame)) << b.button;
+}
+
 TEST_F(Friends, AFlickComesToRestOnARow)
 {
 	std::vector<Friend> many;

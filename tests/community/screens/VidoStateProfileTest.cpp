@@ -119,6 +119,18 @@ TEST_F(Profile, GoWithNothingChangedOnlyRereadsAndLeaves)
 	EXPECT_EQ(functionIds(from), std::vector<int>{81});
 }
 
+// The main page's change buttons say so on their pictures.
+TEST_F(Profile, ItsChangeButtonsSaySo)
+{
+	if (!R)
+		GTEST_SKIP();
+	open();
+	R->Update();
+	const int places[5][2] = {{144, 80}, {382, 80}, {382, 139}, {382, 173}, {382, 207}};
+	for (const auto& p : places)
+		EXPECT_TRUE(captionedButton(p[0], p[1], 79, 26, 137)) << p[0] << ", " << p[1];
+}
+
 TEST_F(Profile, ChecksBeforeSaving)
 {
 	if (!R)

@@ -71,6 +71,28 @@ protected:
 			static_cast<uint8_t>(argb & 0xFF), 255};
 	}
 
+	//! Whether the button of the rectangle (x, y, w, h) shows the picture of
+	//! that sprite frame over all of its edge and, inside, something written on it.
+	::testing::AssertionResult captionedButton(int x, int y, int w, int h, int frame) const
+	{
+		const RGBA block = colour(vidoMenuColour(frame));
+		int edge = 0, covered = 0, inked = 0;
+		for (int py = y; py < y + h; ++py)
+			for (int px = x; px < x + w; ++px)
+			{
+				const bool onEdge = px < x + 2 || px >= x + w - 2 || py < y + 2 || py >= y + h - 2;
+				const bool same = ui(px, py) == block;
+				edge += onEdge;
+				covered += onEdge && same;
+				inked += !onEdge && !same;
+			}
+		if (covered != edge)
+			return ::testing::AssertionFailure() << "the picture covers " << covered << " of " << edge << " edge pixels";
+		if (inked == 0)
+			return ::testing::AssertionFailure() << "nothing is written on it";
+		return ::testing::AssertionSuccess();
+	}
+
 	int Language = 2;
 	unsigned Aged = 0;
 	std::unique_ptr<ScopedWorkDir> Dir;
