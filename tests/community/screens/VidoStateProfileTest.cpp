@@ -491,8 +491,9 @@ TEST_F(Profile, AvatarDownloadsAndTheRulesOfATap)
 	ASSERT_TRUE(settle());
 	EXPECT_EQ(S->GetAvatarIndex(), -1);
 	EXPECT_EQ(S->GetDownloadIndex(), 0);
-	// position 1 is not in yet: the tap does nothing
-	const int kinds[] = {vido::_event::PRESS, vido::_event::RELEASE};
+	// position 1 is not in yet: the tap, held a few frames, does nothing (given
+	// straight to the screen: no frame may bring the picture in meanwhile)
+	const int kinds[] = {vido::_event::PRESS, vido::_event::HOLD, vido::_event::HOLD, vido::_event::RELEASE};
 	for (int kind : kinds)
 		S->HandleEvent(vido::_event{kind == vido::_event::PRESS, kind, 70, 111});
 	EXPECT_FALSE(S->IsFlying());
