@@ -11,12 +11,17 @@
 // Broken rules abort: a count outside 0..4, an object past the count or under two
 // ids, a world id outside the map table, a sent payload over the buffer, a
 // network character at a place that is not finite, a team other than -1, 0 and 1,
-// negative points or team kills, teams of the result that are not sorted.
+// negative points or team kills, teams of the result that are not sorted, a
+// host's player hurt by a client's hit that names another attacker, a grenade
+// whose fuse outlasts its own.
 // Undefined behaviour stops the run at its first report, as a crash.
 #include "game/net/WorldSynchronizer.h"
 
 #include "game/net/DeviceDetails.h"
+#include "game/objects/Character.h"
 #include "game/objects/GameObject.h"
+#include "game/objects/GameObjectList.h"
+#include "game/objects/Grenade.h"
 #include "game/settings/GameSettings.h"
 #include "tests/game/objects/ObjectFixture.h"
 #include "tests/game/support/NetTest.h"
@@ -26,6 +31,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #ifndef LLVMFuzzerTestOneInput
 // the fuzzing build's checks go on after a report unless told to stop (the replay's are built to stop)
@@ -52,6 +58,30 @@ void check(WorldSynchronizer& sync)
 	const int world = GameSettings::GetInstance()->MatchSettings.worldId;
 	if (world != -1 && WorldSynchronizer::WorldIdToMapIndex(world) < 0)
 		std::abort();
+}
+
+//! Aborts at a grenade whose fuse outlasts the grenade's own.
+struct FuseCheck : ForEachFunction
+{
+	void operator()(GameObject& o, int) override
+	{
+		const Grenade* g = o.IsGrenade() ? static_cast<const Grenade*>(&o) : nullptr;
+		if (g && g->GetExplodeTime() > g->GetDefaultExplodeTime())
+			std::abort();
+	}
+};
+
+//! The characters' health, by network id (-1 for an empty entry).
+std::vector<float> healths(WorldSynchronizer& sync)
+{
+	std::vector<float> out;
+	for (int i = 0; i < WorldSynchronizer::MaxNetworkObjects; ++i)
+	{
+		const GameObject* o = sync.GetNetworkObject(i).object;
+		const bool character = o && o->GetType() == GameObject::TYPE_CHARACTER;
+		out.push_back(character ? static_cast<const Character*>(o)->GetHealth() : -1);
+	}
+	return out;
 }
 
 //! The statistics screen's and the leaderboard's reading of the match.
@@ -137,15 +167,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 					o->RequestDelete();
 					level.objects().UpdateGameObjects(30);
 				}
+			// a hit that a client sends alone for an attacker other than its own player changes nobody
+			const bool foreignHit = host && comms.QueueIsEmpty() && payload.size() >= 3 && payload[0] == 5 &&
+				(signed char)payload[2] != (control & 3) + 1;
 			comms.RequeueCustomMessage(payload.empty() ? nullptr : reinterpret_cast<unsigned char*>(&payload[0]),
 				(unsigned)payload.size(), control & 3);
 			if (control & 4)
 				WorldSynchronizer::UpdateMultiplayerMatchSettings(&comms, true);
 			else
 			{
+				const std::vector<float> before = healths(sync);
 				sync.UpdateIncoming(16);
+				if (foreignHit && healths(sync) != before)
+					std::abort();
 				sync.SendWorldState(60);
 			}
+			FuseCheck fuses;
+			level.objects().ForEach(fuses);
 			if (control & 0xF0)
 				sync.CountKill(sync.GetNetworkGameObject(control >> 6 & 3), sync.GetNetworkGameObject(control >> 4 & 3),
 					(control & 1) != 0);

@@ -501,48 +501,59 @@ bool CWlanRiruPre::UpdateRunning()
 		bool answered = false;
 		for (int i = 0; i < MaxSlots && !answered; ++i)
 			answered = m_answered[i].sin_port != 0 && sameAddress(m_answered[i], from);
-		if (answered)
+		// Every search of a device outside the match is answered, however often it searched
+		// before: a phone binds one port, so one that went back and searches anew comes from
+		// an address answered already, and a search answered once would keep the host out of
+		// its list for good.
+		if (IsTag(m_recvBuffer, length))
 		{
-			if (IsTag(m_recvBuffer, length))
-				return false;
-			int slot = 0;
-			while (slot < MaxSlots && m_connected[slot])
-				++slot;
-			if (slot == MaxSlots)
-				return false;
-			DeviceDetails* device = NewRecord(from);
-			if (!device)
-				return false;
-			device->m_reserved = readReserved(m_recvBuffer, length);
-			if (AddDevice(device, slot, false))
-				Connected(slot);
-			else
-				FreeRecord(device);
-			m_lastRecvTime[slot] = now;
+			AnswerDiscovery(from, !answered);
 			return false;
 		}
-		if (!IsTag(m_recvBuffer, length))
+		// anything else from a device that was never answered is ignored
+		if (!answered)
 			return false;
-		unsigned char answer[4 + 2 + LocalNameSize];
-		std::memcpy(answer, TagBytes, 4);
-		answer[4] = static_cast<unsigned char>(m_reserved);
-		answer[5] = static_cast<unsigned char>(m_reserved >> 8);
-		const unsigned int nameLength = LocalNameLength();
-		std::memcpy(answer + 6, m_localName, nameLength);
-		const int error = SendTo(answer, 6 + nameLength, from);
-		if (error != 0 && error != EAGAIN)
-		{
-			logger::error("CWlanRiruPre: discovery answer failed (%s)\n", std::strerror(error));
-			CleanUp();
+		// a connection request
+		int slot = 0;
+		while (slot < MaxSlots && m_connected[slot])
+			++slot;
+		if (slot == MaxSlots)
 			return false;
-		}
-		int entry = -1;
-		for (int i = 0; i < MaxSlots && entry < 0; ++i)
-			if (m_answered[i].sin_port == 0)
-				entry = i;
-		if (entry >= 0)
-			m_answeredNext = static_cast<unsigned int>(entry);
-		m_answered[m_answeredNext % MaxSlots] = from;
+		DeviceDetails* device = NewRecord(from);
+		if (!device)
+			return false;
+		device->m_reserved = readReserved(m_recvBuffer, length);
+		if (AddDevice(device, slot, false))
+			Connected(slot);
+		else
+			FreeRecord(device);
+		m_lastRecvTime[slot] = now;
 		return false;
 	}
+}
+
+void CWlanRiruPre::AnswerDiscovery(const sockaddr_in& from, bool remember)
+{
+	unsigned char answer[4 + 2 + LocalNameSize];
+	std::memcpy(answer, TagBytes, 4);
+	answer[4] = static_cast<unsigned char>(m_reserved);
+	answer[5] = static_cast<unsigned char>(m_reserved >> 8);
+	const unsigned int nameLength = LocalNameLength();
+	std::memcpy(answer + 6, m_localName, nameLength);
+	const int error = SendTo(answer, 6 + nameLength, from);
+	if (error != 0 && error != EAGAIN)
+	{
+		logger::error("CWlanRiruPre: discovery answer failed (%s)\n", std::strerror(error));
+		CleanUp();
+		return;
+	}
+	if (!remember)
+		return;
+	int entry = -1;
+	for (int i = 0; i < MaxSlots && entry < 0; ++i)
+		if (m_answered[i].sin_port == 0)
+			entry = i;
+	if (entry >= 0)
+		m_answeredNext = static_cast<unsigned int>(entry);
+	m_answered[m_answeredNext % MaxSlots] = from;
 }

@@ -77,6 +77,9 @@ protected:
 private:
 	bool UpdateSearching();
 	bool UpdateRunning();
+	//! The host's answer to a search from the address, which joins the answered addresses
+	//! when remember is set; a failed send cleans up.
+	void AnswerDiscovery(const sockaddr_in& from, bool remember);
 	//! A record with a copy of the address; null when there is no memory.
 	static DeviceDetails* NewRecord(const sockaddr_in& from);
 	static void FreeRecord(DeviceDetails* device);

@@ -36,16 +36,52 @@ void closeEngineDevice()
 // Peer slots count as unsigned; the payload's type byte is read raw.
 int payloadType(const unsigned char* payload, unsigned int length) { return length ? payload[0] : -1; }
 
+//! Each type's sender rule and its name in the log, in type order: a type added without its rule
+//! does not build.
+struct SenderEntry
+{
+	WorldSynchronizer::SenderRule rule;
+	const char* what;
+};
+constexpr SenderEntry SenderRules[] = {
+	{WorldSynchronizer::SENT_BY_ANY, "settings request"},
+	{WorldSynchronizer::SENT_BY_HOST_OR_MASTER, "settings"},
+	{WorldSynchronizer::SENT_FOR_OWN_PLAYER, "player info"},
+	{WorldSynchronizer::SENT_BY_HOST, "match state"},
+	{WorldSynchronizer::SENT_FOR_OWN_PLAYER, "world state"},
+	// the attacker is the player named: a client's device applies no damage dealt by another
+	// device's player, grenade or rocket, so it never reports such a hit
+	{WorldSynchronizer::SENT_FOR_OWN_PLAYER, "hit"},
+	{WorldSynchronizer::SENT_FOR_OWN_PLAYER, "respawn request"},
+	{WorldSynchronizer::SENT_BY_HOST, "respawn"},
+	{WorldSynchronizer::SENT_FOR_OWN_PLAYER, "respawn confirmation"},
+	{WorldSynchronizer::SENT_FOR_OWN_PLAYER, "grenade"},
+	{WorldSynchronizer::SENT_FOR_OWN_PLAYER, "rocket"},
+	// its connection id is the sender's network id
+	{WorldSynchronizer::SENT_FOR_OWN_PLAYER, "disconnect"},
+};
+static_assert(sizeof(SenderRules) / sizeof(SenderRules[0]) == MP_MATCH_MESSAGE_TYPES,
+	"every match message type has its sender rule");
+
 } // namespace
+
+WorldSynchronizer::SenderRule WorldSynchronizer::GetSenderRule(int type)
+{
+	// a type past the table names nothing a client may send
+	return type >= 0 && type < MP_MATCH_MESSAGE_TYPES ? SenderRules[type].rule : SENT_BY_HOST;
+}
 
 int WorldSynchronizer::WorldIdToMapIndex(int worldId) { return MultiplayerMatchSettings::WorldIdToMapIndex(worldId); }
 
 int WorldSynchronizer::MapIndexToWorldId(int mapIndex) { return MultiplayerMatchSettings::MapIndexToWorldId(mapIndex); }
 
-WorldSynchronizer::WorldSynchronizer(World& world) : WorldSynchronizer(world, appTransport()) {}
+WorldSynchronizer::WorldSynchronizer(World& world) : WorldSynchronizer(world, appTransport())
+{
+	FollowsApplication = true;
+}
 
 WorldSynchronizer::WorldSynchronizer(World& world, Comms* transport)
-	: TheWorld(&world), Transport(transport), LocalNetworkId(-1), WorldStateTimer(0), NetworkObjectCount(0),
+	: TheWorld(&world), GivenTransport(transport), LocalNetworkId(-1), WorldStateTimer(0), NetworkObjectCount(0),
 	  JoinState(0), ResultDirty(true), ApplyingIncoming(false), IdleTimer(0), LastTeamLayout(0), NextMatchPending(false)
 {
 	std::memset(NetworkObjects, 0, sizeof(NetworkObjects));
@@ -55,9 +91,9 @@ WorldSynchronizer::WorldSynchronizer(World& world, Comms* transport)
 	for (PlayerStats& s : State.players)
 		s.team = -1;
 	State.timeLeft = -1;
-	if (Transport)
+	if (transport)
 	{
-		const int id = Transport->GetConnectionId();
+		const int id = transport->GetConnectionId();
 		if (id >= 0 && id < MaxNetworkObjects)
 			LocalNetworkId = id;
 		else if (id != -1)
@@ -73,7 +109,14 @@ WorldSynchronizer::~WorldSynchronizer()
 		objects->RemoveListener(this);
 }
 
-bool WorldSynchronizer::IsServer() const { return Server || (Transport && Transport->m_isServer); }
+Comms* WorldSynchronizer::transport() const
+{
+	// the application's transport is read at each use: leaving a match deletes it while the
+	// level, and this synchroniser, still run a frame
+	return FollowsApplication ? appTransport() : GivenTransport;
+}
+
+bool WorldSynchronizer::IsServer() const { return Server || (transport() && transport()->m_isServer); }
 
 bool WorldSynchronizer::_IsMatchHost(Comms* transport)
 {
@@ -86,14 +129,14 @@ bool WorldSynchronizer::_IsMatchHost(Comms* transport)
 	return transport && transport->GetConnectionId() == 0;
 }
 
-bool WorldSynchronizer::IsMatchHost() { return Server || LocalNetworkId == -1 || _IsMatchHost(Transport); }
+bool WorldSynchronizer::IsMatchHost() { return Server || LocalNetworkId == -1 || _IsMatchHost(transport()); }
 
 bool WorldSynchronizer::IsPlayerStillConnected(int networkId) const
 {
-	if (!Transport)
+	if (!transport())
 		return false;
-	const int slot = Transport->ConnectionIdToClientId(networkId);
-	return slot >= 0 && Transport->IsConnected((unsigned)slot);
+	const int slot = transport()->ConnectionIdToClientId(networkId);
+	return slot >= 0 && transport()->IsConnected((unsigned)slot);
 }
 
 int WorldSynchronizer::GetNetworkId(const GameObject* object) const
@@ -159,12 +202,12 @@ void WorldSynchronizer::Init()
 		PlayerInfo& info = NetworkObjects[LocalNetworkId].info;
 		info.headAttachment = 0;
 		info.modelId = settings->MultiplayerModelId;
-		if (!settings->MultiplayerName[0] && Transport && Transport->GetLocalDeviceName())
-			settings->SetMultiplayerName(Transport->GetLocalDeviceName());
+		if (!settings->MultiplayerName[0] && transport() && transport()->GetLocalDeviceName())
+			settings->SetMultiplayerName(transport()->GetLocalDeviceName());
 		const char* name = settings->MultiplayerName;
 		// online the player plays under the name it logged in with
 		QuillonManager* bridge = QuillonManager::Singleton;
-		if (Transport && Transport->m_connectionType == NetworkCst::ONLINE && bridge)
+		if (transport() && transport()->m_connectionType == NetworkCst::ONLINE && bridge)
 			name = bridge->UserName;
 		std::strncpy(info.name, name, NameSize - 1);
 		info.name[NameSize - 1] = 0;
@@ -217,10 +260,14 @@ void WorldSynchronizer::SpawnNetworkObject(int networkId, bool isLocal)
 		o->DataFlags |= GameObject::FLAG_REMOTE;
 		o->Flags |= GameObject::FLAG_REMOTE;
 	}
+	// the name the character carries, which its name tag and the match feed show
+	const char* carried = o->GetType() == GameObject::TYPE_CHARACTER ? static_cast<Character*>(o)->GetCharacterName()
+																	  : nullptr;
 	if (!isLocal && o->GetType() == GameObject::TYPE_CHARACTER)
 		if (Hud* hud = CurrentHud())
-			hud->StartLogInMessage(static_cast<Character*>(o)->GetCharacterName());
-	logger::msg("WorldSynchronizer: network id %d is %s%s\n", networkId, e.info.name, isLocal ? " (here)" : "");
+			hud->StartLogInMessage(carried);
+	logger::msg("WorldSynchronizer: network id %d is %s%s\n", networkId, carried ? carried : "(no name)",
+		isLocal ? " (here)" : "");
 	ResultDirty = true;
 	if (IsServer())
 	{
@@ -238,8 +285,8 @@ void WorldSynchronizer::refusePlayer(int networkId)
 		networkId);
 	// the host's disconnect closes the match on that device, which then tells its user; the peer
 	// itself goes when it stops answering
-	if (Transport && slot >= 0 && slot < Comms::MaxSlots)
-		send(Transport, [this](DataStream& out) { EncodeDisconnect(out); }, (unsigned char)slot, true);
+	if (transport() && slot >= 0 && slot < Comms::MaxSlots)
+		send(transport(), [this](DataStream& out) { EncodeDisconnect(out); }, (unsigned char)slot, true);
 }
 
 void WorldSynchronizer::UnspawnNetworkObject(int networkId)
@@ -359,19 +406,19 @@ GameObject* WorldSynchronizer::DecodeGameObjectPointer(DataStream& in) { return 
 
 void WorldSynchronizer::SendPlayerInfo()
 {
-	send(Transport, [this](DataStream& out) { EncodeSyncPlayerInfo(out); }, IsServer() ? Comms::AllSlots : 0, true);
+	send(transport(), [this](DataStream& out) { EncodeSyncPlayerInfo(out); }, IsServer() ? Comms::AllSlots : 0, true);
 }
 
 void WorldSynchronizer::SendMatchState()
 {
 	++MatchStatesSent;
-	send(Transport, [this](DataStream& out) { EncodeSyncMatchState(out); }, Comms::AllSlots, true);
+	send(transport(), [this](DataStream& out) { EncodeSyncMatchState(out); }, Comms::AllSlots, true);
 }
 
 void WorldSynchronizer::SendDisconnect()
 {
 	++DisconnectsSent;
-	send(Transport, [this](DataStream& out) { EncodeDisconnect(out); }, 0, false);
+	send(transport(), [this](DataStream& out) { EncodeDisconnect(out); }, 0, false);
 }
 
 void WorldSynchronizer::SendWorldState(int dt)
@@ -381,9 +428,9 @@ void WorldSynchronizer::SendWorldState(int dt)
 	if (WorldStateTimer <= WorldStatePeriod)
 		return;
 	WorldStateTimer = 0;
-	if (!Transport)
+	if (!transport())
 		return;
-	send(Transport, [this](DataStream& out) { EncodeSyncWorldState(out); }, IsServer() ? Comms::AllSlots : 0, false);
+	send(transport(), [this](DataStream& out) { EncodeSyncWorldState(out); }, IsServer() ? Comms::AllSlots : 0, false);
 	Hud* hud = CurrentHud();
 	if (hud)
 		State.timeLeft = hud->GetTimerRemaining();
@@ -470,7 +517,7 @@ bool WorldSynchronizer::DecodePlayerInfo(int& networkId, DataStream& in)
 	return true;
 }
 
-bool WorldSynchronizer::DecodeSyncPlayerInfo(DataStream& in, int onlyFor)
+bool WorldSynchronizer::DecodeSyncPlayerInfo(DataStream& in, int sender)
 {
 	in.ReadByte();
 	bool seen[MaxNetworkObjects] = {};
@@ -480,7 +527,7 @@ bool WorldSynchronizer::DecodeSyncPlayerInfo(DataStream& in, int onlyFor)
 	{
 		// a client names only its own player: another's pair is passed over
 		const int named = (signed char)in.Peek1();
-		if (named >= 0 && named < MaxNetworkObjects && !speaksFor(onlyFor, named, "player info"))
+		if (named >= 0 && named < MaxNetworkObjects && !speaksFor(MP_MATCH_SYNC_PLAYER_INFO, sender, named))
 		{
 			in.Skip(1 + PlayerInfoSize);
 			dropped = true;
@@ -542,12 +589,13 @@ bool WorldSynchronizer::DecodeObjectState(DataStream& in)
 	return true;
 }
 
-void WorldSynchronizer::DecodeSyncWorldState(DataStream& in, int onlyFor)
+void WorldSynchronizer::DecodeSyncWorldState(DataStream& in, int sender)
 {
 	in.ReadByte();
 	const int size = in.Size();
 	// a client's record of another id ends what is taken of its message
-	while (in.Tell() < size && speaksFor(onlyFor, (signed char)in.Peek1(), "world state") && DecodeObjectState(in))
+	while (in.Tell() < size && speaksFor(MP_MATCH_SYNC_WORLD_STATE, sender, (signed char)in.Peek1()) &&
+		DecodeObjectState(in))
 	{
 	}
 }
@@ -556,19 +604,20 @@ void WorldSynchronizer::DecodeDisconnect(DataStream& in, unsigned char fromSlot)
 {
 	in.ReadByte();
 	const int id = in.ReadUnsignedByte();
-	if (!Transport)
+	if (!transport())
 		return;
-	const int slot = Transport->ConnectionIdToClientId(id);
+	const int slot = transport()->ConnectionIdToClientId(id);
 	// only the sender may say that it leaves
-	if (slot < 0 || slot >= Comms::MaxSlots || slot != fromSlot)
+	if (!speaksFor(MP_MATCH_DISCONNECT, senderPlayer(fromSlot), id) || slot < 0 || slot >= Comms::MaxSlots ||
+		slot != fromSlot)
 	{
 		logger::error("WorldSynchronizer: disconnect of connection %d from slot %d ignored", id, fromSlot);
 		return;
 	}
 	if (!IsServer())
 		logger::msg("WorldSynchronizer: the host closed the match\n");
-	Transport->ConnectionClosedWith((unsigned)slot);
-	Transport->RemoveDevice((unsigned)slot);
+	transport()->ConnectionClosedWith((unsigned)slot);
+	transport()->RemoveDevice((unsigned)slot);
 }
 
 int WorldSynchronizer::senderPlayer(unsigned char fromSlot) const
@@ -577,12 +626,12 @@ int WorldSynchronizer::senderPlayer(unsigned char fromSlot) const
 	return IsServer() ? fromSlot + 1 : AnyPlayer;
 }
 
-bool WorldSynchronizer::speaksFor(int onlyFor, int networkId, const char* what)
+bool WorldSynchronizer::speaksFor(int type, int sender, int networkId)
 {
-	if (onlyFor == AnyPlayer || networkId == onlyFor)
+	if (sender == AnyPlayer || GetSenderRule(type) != SENT_FOR_OWN_PLAYER || networkId == sender)
 		return true;
-	logger::error("WorldSynchronizer: %s of network id %d from the device of network id %d dropped\n", what,
-		networkId, onlyFor);
+	logger::error("WorldSynchronizer: %s naming network id %d from the device of network id %d dropped\n",
+		SenderRules[type].what, networkId, sender);
 	return false;
 }
 
@@ -590,11 +639,9 @@ bool WorldSynchronizer::mayApply(int type, unsigned char fromSlot) const
 {
 	if (!IsServer())
 		return true;
-	// what only the host sends: the match state, respawns and, on a local network, the settings
-	// (online the lobby's master may send its own to the game server)
-	const bool hostOnly = type == MP_MATCH_SYNC_MATCH_STATE || type == MP_MATCH_RESPAWN ||
-		(type == MP_MATCH_SYNC_SETTINGS && !(Transport && Transport->m_connectionType == NetworkCst::ONLINE));
-	if (!hostOnly)
+	const SenderRule rule = GetSenderRule(type);
+	const bool online = transport() && transport()->m_connectionType == NetworkCst::ONLINE;
+	if (rule != SENT_BY_HOST && !(rule == SENT_BY_HOST_OR_MASTER && !online))
 		return true;
 	logger::error("WorldSynchronizer: message of type %d from the client in slot %u dropped\n", type, fromSlot);
 	return false;
@@ -604,14 +651,14 @@ void WorldSynchronizer::UpdateIncoming(int dt)
 {
 	IncomingMs += dt;
 	ApplyingIncoming = true;
-	if (!Transport)
+	if (!transport())
 		return;
 	bool changed = false;
 	unsigned int length = 0;
 	unsigned char fromSlot = 0;
-	while (!Transport->QueueIsEmpty())
+	while (!transport()->QueueIsEmpty())
 	{
-		unsigned char* payload = Transport->GetCustomMessageInQueue(length, fromSlot);
+		unsigned char* payload = transport()->GetCustomMessageInQueue(length, fromSlot);
 		if (!payload)
 			continue; // not a custom message
 		if (!IsMessageWhole(payload, length))
@@ -630,7 +677,7 @@ void WorldSynchronizer::UpdateIncoming(int dt)
 		switch (type)
 		{
 		case MP_MATCH_REQUEST_SETTINGS:
-			SendSettings(Transport, fromSlot);
+			SendSettings(transport(), fromSlot);
 			break;
 		case MP_MATCH_SYNC_SETTINGS:
 			DecodeSyncSettings(in);
@@ -645,7 +692,7 @@ void WorldSynchronizer::UpdateIncoming(int dt)
 			DecodeSyncWorldState(in, sender);
 			break;
 		case MP_MATCH_HIT:
-			DecodeHit(in);
+			DecodeHit(in, sender);
 			break;
 		case MP_MATCH_REQUEST_RESPAWN:
 			DecodeRequestRespawn(in, sender);
@@ -672,7 +719,7 @@ void WorldSynchronizer::UpdateIncoming(int dt)
 		if (NextMatchPending)
 			break;
 	}
-	if (IsServer() && Transport->m_isServer)
+	if (IsServer() && transport()->m_isServer)
 	{
 		for (int i = 0; i < NetworkObjectCount; ++i)
 			if (i != LocalNetworkId && NetworkObjects[i].object && !IsPlayerStillConnected(i))

@@ -51,8 +51,23 @@ public:
 	static constexpr int MaxCounter = 1000000;
 	//! A counter held within ±MaxCounter.
 	static int BoundedCounter(long long v);
-	//! The one player a message may concern: any (the host's messages to a client).
+	//! The device a message came from, as its player: the host (whose messages may concern any
+	//! player) on a client.
 	static constexpr int AnyPlayer = -1;
+	//! Whom a host takes a message type from: one rule a type, which every decoder consults.
+	enum SenderRule
+	{
+		//! only the host sends it: no client's is taken
+		SENT_BY_HOST,
+		//! the host's; online also the lobby master's, which hands its settings to the game server
+		SENT_BY_HOST_OR_MASTER,
+		//! any device's, and it names no player
+		SENT_BY_ANY,
+		//! a client's concerns its own player alone: the player the message names (for a hit, the
+		//! attacker; for player info and world state, every pair's) is the sender's
+		SENT_FOR_OWN_PLAYER
+	};
+	static SenderRule GetSenderRule(int type);
 	//! Total payload size of each type; for player info and world state the size before the pairs.
 	static const int MessageSizes[MP_MATCH_MESSAGE_TYPES];
 
@@ -163,11 +178,11 @@ public:
 	//! Reads the 21 bytes into the settings; the map index becomes its world id.
 	static void _DecodeSyncSettings(DataStream& in);
 	void DecodeSyncSettings(DataStream& in);
-	//! onlyFor: the one network id a client's message may name (AnyPlayer: from the host).
-	bool DecodeSyncPlayerInfo(DataStream& in, int onlyFor = AnyPlayer);
+	//! sender: the player of the device the message came from (AnyPlayer: the host).
+	bool DecodeSyncPlayerInfo(DataStream& in, int sender = AnyPlayer);
 	bool DecodePlayerInfo(int& networkId, DataStream& in);
 	void DecodeSyncMatchState(DataStream& in);
-	void DecodeSyncWorldState(DataStream& in, int onlyFor = AnyPlayer);
+	void DecodeSyncWorldState(DataStream& in, int sender = AnyPlayer);
 	bool DecodeObjectState(DataStream& in);
 	void DecodeDisconnect(DataStream& in, unsigned char fromSlot);
 
@@ -224,10 +239,10 @@ public:
 		const ruv::core::vector3df& velocity, int fuseTime);
 	void EncodeThrowRocket(DataStream& out, int metatype, int shooterId, const ruv::core::vector3df& position,
 		const ruv::core::vector3df& direction);
-	void DecodeHit(DataStream& in);
-	void DecodeRequestRespawn(DataStream& in, int onlyFor = AnyPlayer);
+	void DecodeHit(DataStream& in, int sender = AnyPlayer);
+	void DecodeRequestRespawn(DataStream& in, int sender = AnyPlayer);
 	void DecodeRespawn(DataStream& in);
-	void DecodeConfirmRespawn(DataStream& in, int onlyFor = AnyPlayer);
+	void DecodeConfirmRespawn(DataStream& in, int sender = AnyPlayer);
 	void DecodeThrowGrenade(DataStream& in, unsigned char fromSlot);
 	void DecodeThrowRocket(DataStream& in, unsigned char fromSlot);
 
@@ -258,10 +273,11 @@ private:
 	//! client, whose only peer is the host.
 	int senderPlayer(unsigned char fromSlot) const;
 	//! Whether a message of the type may come from the slot: a host takes from its clients only
-	//! what a client may send. False is logged.
+	//! what a client may send (the type's sender rule). False is logged.
 	bool mayApply(int type, unsigned char fromSlot) const;
-	//! Whether a client's message naming the id speaks for its own player; false is logged.
-	static bool speaksFor(int onlyFor, int networkId, const char* what);
+	//! Whether a message of the type from the sender's device may name the player: on the host, a
+	//! type a client sends for its own player names only the sender's. False is logged.
+	static bool speaksFor(int type, int sender, int networkId);
 	//! Tells the device of a player the host has no character for that it cannot be placed.
 	void refusePlayer(int networkId);
 	bool isTeamMatch() const;
@@ -275,7 +291,11 @@ private:
 	static void send(Comms* transport, Encode encode, unsigned char addressee, bool reliable);
 	static unsigned char s_messageBuffer[MessageBufferSize];
 
-	Comms* Transport;
+	//! The transport in use: the application's, or the one given at construction.
+	Comms* transport() const;
+	Comms* GivenTransport;
+	//! built over the application's transport, which may be deleted and replaced meanwhile
+	bool FollowsApplication = false;
 	int LocalNetworkId;
 	int WorldStateTimer;
 	NetworkObject NetworkObjects[MaxNetworkObjects];

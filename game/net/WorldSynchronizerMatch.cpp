@@ -337,7 +337,7 @@ void WorldSynchronizer::StartNextMatch()
 	if (host)
 	{
 		++m.matchState;
-		SendSettings(Transport, Comms::AllSlots);
+		SendSettings(transport(), Comms::AllSlots);
 		for (int i = 0; i < NetworkObjectCount; ++i)
 			if (GameObject* o = NetworkObjects[i].object)
 			{
@@ -371,7 +371,7 @@ int WorldSynchronizer::SendOnlineScore()
 	QuillonManager* bridge = QuillonManager::Singleton;
 	KelvaraLeaderboard* board = bridge ? bridge->Leaderboard : nullptr;
 	// without a local player there are no statistics of this device to post
-	if (!board || !Transport || Transport->m_connectionType != NetworkCst::ONLINE || JoinState == 1 ||
+	if (!board || !transport() || transport()->m_connectionType != NetworkCst::ONLINE || JoinState == 1 ||
 		LocalNetworkId == -1)
 		return 0;
 	const PlayerStats& s = State.players[LocalNetworkId];

@@ -108,7 +108,7 @@ bool WorldSynchronizer::RequestHit(Character& victim, GameObject* attacker, floa
 		return ValidateHit(&victim, attacker, damage, hitType);
 	if (ApplyingIncoming)
 		return true;
-	send(Transport, [&](DataStream& out) { EncodeHit(out, &victim, attacker, damage, hitType); }, 0, true);
+	send(transport(), [&](DataStream& out) { EncodeHit(out, &victim, attacker, damage, hitType); }, 0, true);
 	return false;
 }
 
@@ -121,15 +121,17 @@ void WorldSynchronizer::EncodeHit(DataStream& out, GameObject* victim, GameObjec
 	out.WriteByte(hitType);
 }
 
-void WorldSynchronizer::DecodeHit(DataStream& in)
+void WorldSynchronizer::DecodeHit(DataStream& in, int sender)
 {
 	in.ReadByte();
 	GameObject* victim = DecodeGameObjectPointer(in);
+	const int attackerId = (signed char)in.Peek1();
 	GameObject* attacker = DecodeGameObjectPointer(in);
 	const int tenths = in.ReadShort();
 	const int hitType = in.ReadUnsignedByte();
-	if (!IsServer() || !victim || victim->GetType() != GameObject::TYPE_CHARACTER ||
-		!ValidateHit(victim, attacker, (float)tenths, hitType))
+	// a client reports only the hits of its own player (its grenades' and rockets' included)
+	if (!IsServer() || !speaksFor(MP_MATCH_HIT, sender, attackerId) || !victim ||
+		victim->GetType() != GameObject::TYPE_CHARACTER || !ValidateHit(victim, attacker, (float)tenths, hitType))
 		return;
 	GameObject* source = attacker;
 	if (attacker && hitType == HitGrenade)
@@ -168,7 +170,7 @@ bool WorldSynchronizer::RequestRespawn(GameObject& object)
 		// the host writes the position until the owner confirms it stands there
 		if (object.IsRemote())
 			object.State |= GameObject::STATE_FORCE_MP_SYNC;
-		send(Transport, [&](DataStream& out) { EncodeRespawn(out, object); }, Comms::AllSlots, true);
+		send(transport(), [&](DataStream& out) { EncodeRespawn(out, object); }, Comms::AllSlots, true);
 		return true;
 	}
 	if (ApplyingIncoming)
@@ -176,7 +178,7 @@ bool WorldSynchronizer::RequestRespawn(GameObject& object)
 	if (!object.SyncState || object.IsRemote())
 		return false;
 	send(
-		Transport,
+		transport(),
 		[&](DataStream& out) {
 			out.WriteByte(MP_MATCH_REQUEST_RESPAWN);
 			EncodeGameObjectPointer(out, &object);
@@ -207,7 +209,7 @@ void WorldSynchronizer::OnPlayerRespawn(Character& character)
 	if (IsServer() || id != LocalNetworkId)
 		return;
 	send(
-		Transport,
+		transport(),
 		[&](DataStream& out) {
 			out.WriteByte(MP_MATCH_CONFIRM_RESPAWN);
 			out.WriteByte(id);
@@ -215,13 +217,13 @@ void WorldSynchronizer::OnPlayerRespawn(Character& character)
 		0, true);
 }
 
-void WorldSynchronizer::DecodeRequestRespawn(DataStream& in, int onlyFor)
+void WorldSynchronizer::DecodeRequestRespawn(DataStream& in, int sender)
 {
 	in.ReadByte();
 	const int id = in.Peek1();
 	GameObject* o = DecodeGameObjectPointer(in);
 	// a client asks only for its own player
-	if (o && IsServer() && speaksFor(onlyFor, id, "respawn request"))
+	if (o && IsServer() && speaksFor(MP_MATCH_REQUEST_RESPAWN, sender, id))
 		o->Respawn();
 }
 
@@ -238,13 +240,13 @@ void WorldSynchronizer::DecodeRespawn(DataStream& in)
 	o->Respawn();
 }
 
-void WorldSynchronizer::DecodeConfirmRespawn(DataStream& in, int onlyFor)
+void WorldSynchronizer::DecodeConfirmRespawn(DataStream& in, int sender)
 {
 	in.ReadByte();
 	const int id = in.Peek1();
 	// a client confirms only its own respawn
 	if (GameObject* o = DecodeGameObjectPointer(in))
-		if (speaksFor(onlyFor, id, "respawn confirmation"))
+		if (speaksFor(MP_MATCH_CONFIRM_RESPAWN, sender, id))
 			o->State &= ~GameObject::STATE_FORCE_MP_SYNC;
 }
 
@@ -257,7 +259,7 @@ bool WorldSynchronizer::RequestThrowGrenade(int metatype, GameObject* thrower, c
 	if (thrower && thrower->IsRemote())
 		return false;
 	const int id = GetNetworkId(thrower);
-	send(Transport, [&](DataStream& out) { EncodeThrowGrenade(out, metatype, id, position, velocity, fuseTime); },
+	send(transport(), [&](DataStream& out) { EncodeThrowGrenade(out, metatype, id, position, velocity, fuseTime); },
 		IsServer() ? Comms::AllSlots : 0, true);
 	return true;
 }
@@ -268,7 +270,7 @@ bool WorldSynchronizer::RequestThrowRocket(int metatype, GameObject* shooter, co
 	if (shooter && shooter->IsRemote())
 		return false;
 	const int id = GetNetworkId(shooter);
-	send(Transport, [&](DataStream& out) { EncodeThrowRocket(out, metatype, id, position, direction); },
+	send(transport(), [&](DataStream& out) { EncodeThrowRocket(out, metatype, id, position, direction); },
 		IsServer() ? Comms::AllSlots : 0, true);
 	return true;
 }
@@ -296,12 +298,12 @@ void WorldSynchronizer::EncodeThrowRocket(DataStream& out, int metatype, int sho
 
 void WorldSynchronizer::relayToOthers(unsigned char fromSlot, unsigned char* payload, unsigned length)
 {
-	if (!Transport)
+	if (!transport())
 		return;
-	const unsigned devices = Transport->GetDevicesNo();
+	const unsigned devices = transport()->GetDevicesNo();
 	for (unsigned slot = 0; slot < devices && slot < (unsigned)Comms::MaxSlots; ++slot)
 		if (slot != fromSlot)
-			Transport->PutCustomMessageInQueue(payload, length, (unsigned char)slot, true);
+			transport()->PutCustomMessageInQueue(payload, length, (unsigned char)slot, true);
 }
 
 void WorldSynchronizer::DecodeThrowGrenade(DataStream& in, unsigned char fromSlot)
@@ -311,14 +313,18 @@ void WorldSynchronizer::DecodeThrowGrenade(DataStream& in, unsigned char fromSlo
 	const int id = in.ReadByte();
 	GameObject* thrower = GetNetworkGameObject(id);
 	// a client throws only its own player's grenades
-	if (!thrower || !speaksFor(senderPlayer(fromSlot), id, "grenade"))
+	if (!thrower || !speaksFor(MP_MATCH_THROW_GRENADE, senderPlayer(fromSlot), id))
 		return;
 	const ruv::core::vector3df position = readVector(in);
 	const ruv::core::vector3df velocity = readVector(in);
-	const int fuseTime = in.ReadInt();
+	int fuseTime = in.ReadInt();
 	if (!usableFloats("grenade", {position.X, position.Y, position.Z, velocity.X, velocity.Y, velocity.Z}))
 		return;
 	GameObject* g = availableThrowable(*TheWorld, metatype, false);
+	// no thrower's fuse outlasts the grenade's own (a longer flight leaves the fuse to the
+	// grenade): a longer one from the wire would keep the grenade out of the pool
+	if (g && fuseTime > static_cast<Grenade*>(g)->GetDefaultExplodeTime())
+		fuseTime = -1;
 	if (g)
 	{
 		g->SetOwner(thrower);
@@ -345,7 +351,7 @@ void WorldSynchronizer::DecodeThrowRocket(DataStream& in, unsigned char fromSlot
 	const int metatype = in.ReadInt();
 	const int id = in.ReadByte();
 	GameObject* shooter = GetNetworkGameObject(id);
-	if (!shooter || !speaksFor(senderPlayer(fromSlot), id, "rocket"))
+	if (!shooter || !speaksFor(MP_MATCH_THROW_ROCKET, senderPlayer(fromSlot), id))
 		return;
 	const ruv::core::vector3df position = readVector(in);
 	const ruv::core::vector3df direction = readVector(in);

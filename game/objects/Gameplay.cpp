@@ -161,7 +161,10 @@ void Gameplay::LoadWorld()
 	ClassSelectionMenu = MenuManager::s_instance ? MenuManager::s_instance->GetMenuByName("menu_multiClassSelection")
 												 : nullptr;
 	if (multiplayer)
+	{
 		settings->SetMultiplayerClass(std::rand() % 4);
+		logger::msg("Gameplay: drew class %d\n", settings->MultiplayerClass);
+	}
 	else
 	{
 		settings->SetMultiplayerClass(-1);

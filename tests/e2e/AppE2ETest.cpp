@@ -487,19 +487,8 @@ TEST_F(AppE2E, PlaysTheCampaignsFirstLevelWithTheMouseFromAnInputScript)
 	EXPECT_GT(changedPixels(walked, turned), 800) << "turned";
 	// the fire taps shoot: the HUD's rounds counter, read from the grabs' pixels, counts them off
 	// the full magazine
-	auto shown = [](const std::string& path) {
-		const kvtest::script::Grab g(path);
-		if (!g.ok())
-			return -1;
-		return kvtest::script::readCounter(
-			[&g](int x, int y) {
-				const kvtest::RGBA p = g.at(x, y);
-				return kvcontent::Rgb{p.r, p.g, p.b};
-			},
-			kvcontent::touch::RoundsX, kvcontent::touch::RoundsY, kvcontent::touch::RoundsDigits);
-	};
-	EXPECT_EQ(shown(turned), camp::RifleMagazine);
-	EXPECT_EQ(shown(fired), camp::RifleMagazine - 3);
+	EXPECT_EQ(kvtest::script::roundsShown(turned), camp::RifleMagazine);
+	EXPECT_EQ(kvtest::script::roundsShown(fired), camp::RifleMagazine - 3);
 
 	// the save records the new game at the campaign's first level, as the in-process play does
 	kvtest::SaveFileWriter saved;

@@ -15,6 +15,7 @@
 #include "game/objects/Character.h"
 #include "game/objects/FPArms.h"
 #include "game/objects/GameObjectManager.h"
+#include "game/objects/Weapon.h"
 #include "game/world/CustomSceneManager.h"
 #include "game/world/ParticleSystemManager.h"
 #include "game/world/SceneRoom.h"
@@ -624,8 +625,10 @@ TEST_F(PackOnDisk, TheMultiplayerMapIsTheMatchSetUpsFirstMap)
 }
 
 // Whatever model each other player of a match of four drew when it chose none (0 to 7), the match
-// map has a character of that model for it: three players of one model get three characters.
-TEST_F(PackOnDisk, TheMatchMapPlacesTheOtherPlayersWhateverModelTheyDrew)
+// map has a character of that model for it, carrying that player's name for its name tag: three
+// players of one model get three characters. Whatever class the match drew for the map's own
+// player, who chose none, it holds a loaded gun of it and a second one.
+TEST_F(PackOnDisk, TheMatchMapPlacesEachPlayerWhateverModelAndClassItDrew)
 {
 	namespace mp = kvcontent::multiplayer;
 	ASSERT_TRUE(startGame());
@@ -637,13 +640,28 @@ TEST_F(PackOnDisk, TheMatchMapPlacesTheOtherPlayersWhateverModelTheyDrew)
 		std::vector<Character*> placed;
 		for (int i = 0; i < 3; ++i)
 		{
-			Character* c = level.MP_SpawnNetworkObject(model, "other", false, false);
+			const std::string name = "player " + std::to_string(model) + std::to_string(i);
+			Character* c = level.MP_SpawnNetworkObject(model, name.c_str(), false, false);
 			ASSERT_NE(c, nullptr) << "model " << model << ", player " << i;
 			EXPECT_EQ(c->GetMetatype(), World::NetworkCharacter + model);
 			EXPECT_EQ(std::count(placed.begin(), placed.end(), c), 0) << "model " << model;
 			EXPECT_NE(c->GetModel(), nullptr) << "a body to be seen and hit";
+			EXPECT_STREQ(c->GetCharacterName(), name.c_str());
 			placed.push_back(c);
 		}
+	}
+	Character* player = level.GetMainCharacter();
+	ASSERT_NE(player, nullptr);
+	for (int klass = 0; klass < 4; ++klass)
+	{
+		player->SetMultiPlayerWeaponsAvailable(klass, true);
+		ASSERT_NE(player->GetCurrentWeapon(), nullptr) << "class " << klass;
+		EXPECT_FALSE(player->GetCurrentWeapon()->IsUnspawned()) << "class " << klass;
+		EXPECT_GT(player->GetWeaponAmmo(), 0) << "class " << klass;
+		int unlocked = 0;
+		for (int slot = 0; slot < player->WeaponCount; ++slot)
+			unlocked += player->IsIdWeaponUnlocked(slot) && player->Weapons[slot];
+		EXPECT_EQ(unlocked, 2) << "class " << klass;
 	}
 }
 
@@ -950,6 +968,48 @@ TEST_F(MenuMovie, TheResultPageHasTheFieldsAMatchFillsAndQuitsToTheMenus)
 	for (const char* label : {"show", "Display"})
 		EXPECT_TRUE(stats->goto_labeled_frame(label)) << label;
 	EXPECT_EQ(click(child(match::StatsQuit.name, stats)), (CommandList{{"PlaySound", "sfx_click_wav"}, {"QuitToMenu", ""}}));
+}
+
+// Every page that waits on something the player does not control has a way out a player sees: the
+// lost connection's box and the campaign's ending back to the menus, the joining client's page
+// back to the hosts found (watching its connection meanwhile), the online notice box back to the
+// page under it.
+TEST_F(MenuMovie, ThePagesThatWaitOnOthersHaveAButtonOut)
+{
+	namespace menu = kvcontent::menu;
+	namespace mp = kvcontent::multiplayer;
+	namespace on = kvcontent::online;
+	const std::string sound = "sfx_click_wav";
+	const struct
+	{
+		const menu::Button* button;
+		CommandList sent;
+	} ways[] = {
+		{&menu::MessageBoxOk, {{"PlaySound", sound}, {"QuitToMenu", ""}}},
+		{&menu::EndingQuit, {{"PlaySound", sound}, {"QuitToMenu", ""}}},
+		{&mp::WaitingBack, {{"PlaySound", sound}, {"MPWFStopJoining", ""}, {"PopMenu", ""}}},
+		{&on::NoticeOk, {{"PlaySound", sound}, {"MPKVOHideError", ""}, {"PopMenu", ""}}},
+	};
+	for (const auto& w : ways)
+	{
+		vqswf::character* page = child(w.button->page);
+		ASSERT_NE(page, nullptr) << w.button->page;
+		vqswf::character* button = child(w.button->name, page);
+		ASSERT_NE(button, nullptr) << w.button->page << "." << w.button->name;
+		EXPECT_TRUE(button->get_visible()) << w.button->page;
+		EXPECT_EQ(click(button), w.sent) << w.button->page;
+	}
+	// the joining client's page watches its connection while it is pushed
+	vqswf::character* waiting = child(mp::WaitingPage);
+	const std::pair<std::string, std::string> poll{"MPWFClientWaiting", ""};
+	for (const char* event : {"onPush", "onPop"})
+	{
+		vqswf::call_method(waiting->get_environment(), waiting, event, nullptr, 0);
+		Commands().clear();
+		Root->advance(FramePeriod, false);
+		EXPECT_EQ(std::count(Commands().begin(), Commands().end(), poll), event == std::string("onPush") ? 1 : 0)
+			<< "after " << event;
+	}
 }
 
 // Both HUD movies draw the screens a level shows (results, loading, class choice, message

@@ -15,6 +15,8 @@
 #include "tools/content/ContentPack.h"
 #include "tools/content/MatchPages.h"
 #include "tools/content/MultiplayerContent.h"
+#include "tools/content/PauseMenu.h"
+#include "tools/content/TouchControls.h"
 #include "tools/writers/ArchiveWriter.h"
 #include "tools/writers/GameDataWriter.h"
 #include "tools/writers/MpDatagramWriter.h"
@@ -54,6 +56,12 @@ using kvtest::script::tap;
 //! The HUD's fire button, where the script taps it.
 const kvcontent::menu::Button FireButton{nullptr, "btn_fire", 400, 230, 40, 40, {}, {}, {}, nullptr};
 
+//! A button of the HUD's touch controls around its centre, where a script taps it.
+kvcontent::menu::Button hudButton(const kvcontent::touch::ActionButton& button)
+{
+	return kvcontent::menu::Button{nullptr, button.name, button.x - 20, button.y - 20, 40, 40, {}, {}, {}, nullptr};
+}
+
 //! How far a finger pushes the HUD's move stick to its rim.
 const int MatchStickReach = 40;
 
@@ -86,10 +94,12 @@ protected:
 	}
 
 	//! A player's game: the program in <who>/game beside its own content folder, started on the
-	//! script. With a name its save holds that name and the match's limits, and no model, which
-	//! the game draws as a new one does; without one the game starts as a new user's, with no save.
+	//! script. With a name its save holds that name, the match's limits and whether health
+	//! regenerates, and no model, which the game draws as a new one does; without one the game
+	//! starts as a new user's, with no save.
 	std::unique_ptr<kvtest::ChildProcess> start(const std::string& who, const std::string& name,
-		const std::string& script, int scoreLimit = mp::ScoreLimit, int timeLimit = mp::TimeLimit)
+		const std::string& script, int scoreLimit = mp::ScoreLimit, int timeLimit = mp::TimeLimit,
+		bool regeneration = true)
 	{
 		const std::string folder = Dir + "/" + who;
 		mkdir(folder.c_str(), 0755);
@@ -103,6 +113,7 @@ protected:
 			save.name = name;
 			save.secondValue = scoreLimit;
 			save.thirdValue = timeLimit;
+			save.matchFlags[1] = regeneration;
 			EXPECT_TRUE(kvtest::writeFileBytes(folder + "/game/content/" + kvcontent::SaveFilePath, save.build()));
 		}
 		EXPECT_TRUE(kvtest::writeFileBytes(folder + "/script.txt", script));
@@ -300,9 +311,9 @@ TEST_F(LocalMatch, NeitherPlayerFallsToAFloodOfRandomAndCutDatagrams)
 // The host spawns at one end of the map's line of spawn points, on a score limit of one kill;
 // the client spawns at the other end, looking at it. The client walks toward the host by the
 // move stick, staying farther than the 150 within which match players push each other apart, and
-// taps fire until the host dies; both see the kill in their kill feeds, the host comes back through
-// its class page, both show the same result rows, and both wrote their saves, the client's with the
-// host's limit.
+// taps fire, reloading between bursts, until the host dies; both see the kill in their kill feeds,
+// the host comes back through its class page, both show the same result rows, and both wrote their
+// saves, the client's with the host's limit.
 TEST_F(LocalMatch, TheClientKillsTheHostToTheScoreLimitAndBothShowOneResult)
 {
 	const int scoreLimit = 1;
@@ -310,9 +321,11 @@ TEST_F(LocalMatch, TheClientKillsTheHostToTheScoreLimitAndBothShowOneResult)
 	std::string classTaps;
 	for (unsigned ms = 14000; ms < 80000; ms += 1000)
 		classTaps += tap(ms, mp::ClassChoice);
+	// No regeneration: the host heals only where the client's hits come seconds apart on the host's
+	// clock, which a busy machine, running the client slower than the host, would make them.
 	std::unique_ptr<kvtest::ChildProcess> host = start("host", "Host",
-		inTimeOrder(hostScript() + classTaps + shot(16500, "match_host_in_play.png")),
-		scoreLimit);
+		inTimeOrder(hostScript() + classTaps + shot(16500, "match_host_in_play.png")), scoreLimit,
+		mp::TimeLimit, false);
 	// the saves as the test wrote them, before either game could write its own
 	const std::string saves[2] = {Dir + "/host/game/content/" + kvcontent::SaveFilePath,
 		Dir + "/client/game/content/" + kvcontent::SaveFilePath};
@@ -326,10 +339,24 @@ TEST_F(LocalMatch, TheClientKillsTheHostToTheScoreLimitAndBothShowOneResult)
 		kvtest::script::push(
 			walkAt, kvtest::script::MoveStickX, kvtest::script::MoveStickY, 0, -MatchStickReach, walkMs) +
 		shot(firstShot - 500, "match_client_aims_at_host.png") + shot(40000, "match_client_playing.png");
-	for (unsigned ms = firstShot; ms < firstShot + 70 * 500; ms += 500)
+	// Which shots hit is the roll's, which each frame's other draws move: enough shots that the kill
+	// does not hang on a lucky roll, reloading after every ten (a tap that a shot would not cut short,
+	// before a second without one), so the magazine never runs dry.
+	const kvcontent::menu::Button reload = hudButton(kvcontent::touch::ActionButtons[kvcontent::touch::ReloadButton]);
+	unsigned ms = firstShot;
+	for (int shots = 1; shots <= 70; ++shots)
+	{
 		fire += tap(ms, FireButton, 100);
+		ms += 500;
+		if (shots % 10)
+			continue;
+		fire += tap(ms, reload, 300);
+		if (shots == 10)
+			fire += shot(ms - 100, "match_client_before_reload.png") + shot(ms + 1300, "match_client_reloaded.png");
+		ms += 1500;
+	}
 	std::unique_ptr<kvtest::ChildProcess> client =
-		start("client", "Client", inTimeOrder(clientScript() + fire), 10, 7);
+		start("client", "Client", inTimeOrder(clientScript() + fire), 10, 7, false);
 	ASSERT_EQ(stat(saves[1].c_str(), &started[1]), 0) << saves[1];
 	ASSERT_TRUE(says(*client, matchLine("Client", scoreLimit))) << client->output() << host->output();
 	// The two games' virtual clocks run apart on a busy machine: the host is in play before the
@@ -364,6 +391,13 @@ TEST_F(LocalMatch, TheClientKillsTheHostToTheScoreLimitAndBothShowOneResult)
 	const uint32_t soldier = kvtest::levelfiles::SoldierColor;
 	const kvtest::RGBA bodyThroughHands{(uint8_t)(soldier & 0xFF), 255, (uint8_t)(soldier >> 16 & 0xFF), 255};
 	EXPECT_GT(after.countIn(bodyThroughHands, 6, 200, 120, 280, 200), 100) << aimed;
+
+	// the reload fills the magazine again from the reserve
+	const std::string beforeReload = std::string(KV_E2E_OUTPUT_DIR) + "/match_client_before_reload.png",
+					  reloaded = std::string(KV_E2E_OUTPUT_DIR) + "/match_client_reloaded.png";
+	ASSERT_TRUE(says(*client, "screenshot written: " + reloaded)) << client->output();
+	EXPECT_GT(kvtest::script::roundsShown(reloaded), kvtest::script::roundsShown(beforeReload))
+		<< beforeReload << ", " << reloaded;
 
 	const std::string kill = "WorldSynchronizer: kill feed: Client killed Host\n";
 	ASSERT_TRUE(says(*client, kill)) << client->output() << host->output();
@@ -438,6 +472,125 @@ TEST_F(LocalMatch, TheClientKillsTheHostToTheScoreLimitAndBothShowOneResult)
 		std::memcpy(&limit, bytes.data() + bytes.size() - 12, 4);
 		EXPECT_EQ(limit, scoreLimit) << saves[i];
 	}
+	quit(*client, "client");
+	quit(*host, "host");
+}
+
+
+//! The device's name as a new player's game takes it for the player: the host name up to its
+//! first dot, as long as a player's name may be.
+std::string deviceName()
+{
+	char host[256] = {};
+	gethostname(host, sizeof(host) - 1);
+	std::string name(host);
+	return name.substr(0, std::min(name.find('.'), (size_t)15));
+}
+
+// Two new players' games as they come: their own packs, their own seeds and no saves, so each
+// plays under the device's name, draws its model and its class, and enters play by the class
+// countdown alone.
+// The client searches, goes back, searches again and joins the host it finds; each player holds a
+// loaded gun and fires it; each game's character for the other carries that player's name, which
+// its name tag shows. Well after that the host quits the match from its in-game menu: the client
+// shows the lost connection with a button, which takes it back to the menus.
+TEST_F(LocalMatch, NewPlayersMeetArmedAndTheClientLeavesByTheButtonItSeesWhenTheHostQuits)
+{
+	namespace menu = kvcontent::menu;
+	// a finger's tap: several frames
+	const unsigned hold = 300;
+	const kvcontent::touch::ActionButton& pauseAt = kvcontent::touch::ActionButtons[kvcontent::touch::PauseButton];
+	auto fire = [&](unsigned from, int shots) {
+		std::string taps;
+		for (int i = 0; i < shots; ++i)
+			taps += tap(from + 600 * (unsigned)i, FireButton, hold);
+		return taps;
+	};
+	const std::string out = KV_E2E_OUTPUT_DIR;
+	auto grab = [&](const char* name) { return out + "/fresh_" + name + ".png"; };
+	auto wrote = [&](kvtest::ChildProcess& game, const char* name) {
+		return says(game, "screenshot written: " + grab(name) + "\n");
+	};
+	// The host is in play once the class countdown after its start has run out, fires, and quits
+	// long after, when the client, started once the host is in its match, has fired too. The
+	// client's tap on the lost connection's button comes long after the host quit: the two games'
+	// clocks keep pace with the real one, but a busy machine may hold either back.
+	const unsigned hostInPlay = 30000, hostQuits = 100000;
+	std::unique_ptr<kvtest::ChildProcess> host = start("host", "",
+		inTimeOrder(tap(9000, mp::Multiplayer, hold) + tap(11000, mp::Host, hold) +
+			shot(hostInPlay, "fresh_host_in_play.png") + fire(hostInPlay + 500, 4) +
+			shot(hostInPlay + 4000, "fresh_host_fired.png") +
+			tap(hostQuits, hudButton(pauseAt), hold) +
+			tap(hostQuits + 2000, kvcontent::pause::QuitToMenu, hold) + shot(hostQuits + 6000, "fresh_host_back.png")));
+	ASSERT_TRUE(says(*host, "Gameplay: match on world ")) << host->output() << host->errors();
+
+	const unsigned clientInPlay = 40000, clientLeaves = 200000;
+	std::unique_ptr<kvtest::ChildProcess> client = start("client", "",
+		inTimeOrder(tap(9000, mp::Multiplayer, hold) + tap(11000, mp::Search, hold) +
+			shot(13500, "fresh_client_found.png") + tap(14000, mp::JoinBack, hold) + tap(16000, mp::Search, hold) +
+			shot(18500, "fresh_client_found_again.png") + tap(19000, mp::JoinFirst, hold) +
+			shot(clientInPlay, "fresh_client_in_play.png") + fire(clientInPlay + 500, 4) +
+			shot(clientInPlay + 4000, "fresh_client_fired.png") + tap(clientLeaves, menu::MessageBoxOk, hold) +
+			shot(clientLeaves + 6000, "fresh_client_back.png")));
+
+	// each search lists the host by its name, in the list's first entry
+	ASSERT_TRUE(says(*client, "Gameplay: match on world ")) << client->output() << client->errors() << host->output();
+	for (const char* found : {"client_found", "client_found_again"})
+	{
+		const kvtest::script::Grab g(grab(found));
+		ASSERT_TRUE(g.ok()) << grab(found);
+		EXPECT_GT(g.countIn(kvtest::RGBA{255, 255, 255, 255}, 16, 40, 96, 300, 124), 10) << grab(found);
+	}
+
+	// both play under the device's name, and each game's character for the other carries it
+	const std::string name = deviceName();
+	EXPECT_EQ(matchName(host->output()), name);
+	EXPECT_EQ(matchName(client->output()), name);
+	EXPECT_TRUE(says(*host, "WorldSynchronizer: network id 1 is " + name + "\n")) << host->output();
+	EXPECT_TRUE(says(*client, "WorldSynchronizer: network id 0 is " + name + "\n")) << client->output();
+
+	// each draws its class from its own seed; one at least draws a class whose guns lie past the
+	// first slot, where a player without a gun in every slot the classes arm was left unarmed
+	const std::string drew = "Gameplay: drew class ";
+	const std::string hostClass = linesStartingWith(host->output(), drew),
+					  clientClass = linesStartingWith(client->output(), drew);
+	ASSERT_FALSE(hostClass.empty() || clientClass.empty()) << host->output() << client->output();
+	EXPECT_TRUE(hostClass != drew + "0\n" || clientClass != drew + "0\n") << hostClass << clientClass;
+
+	// both enter play by the countdown and hold a loaded gun, and both fire: the rounds counter
+	// shows the rounds and counts the shots off them
+	for (kvtest::ChildProcess* game : {host.get(), client.get()})
+	{
+		const bool isHost = game == host.get();
+		ASSERT_TRUE(wrote(*game, isHost ? "host_fired" : "client_fired")) << game->output();
+		EXPECT_NE(game->output().find(isHost ? "network id 0 respawned (here)" : "network id 1 respawned (here)"),
+			std::string::npos)
+			<< game->output();
+		const int loaded = kvtest::script::roundsShown(grab(isHost ? "host_in_play" : "client_in_play")),
+				  left = kvtest::script::roundsShown(grab(isHost ? "host_fired" : "client_fired"));
+		EXPECT_GT(loaded, 0) << (isHost ? "host" : "client") << " holds a loaded gun";
+		EXPECT_GE(left, 0) << (isHost ? "host" : "client");
+		EXPECT_LT(left, loaded) << (isHost ? "host" : "client") << " fired";
+	}
+
+	// the host quits after the client fired; the client shows the lost connection and its button
+	ASSERT_TRUE(says(*client, "WorldSynchronizer: the host closed the match\n")) << client->output() << host->output();
+	const std::string said = client->output();
+	EXPECT_LT(said.find("screenshot written: " + grab("client_fired")), said.find("the host closed the match"))
+		<< "the host quit before the client fired: the machine held one game back too long\n" << said;
+	const std::string box = grab("client_host_gone");
+	bool shown = false;
+	for (int i = 0; i < 50 && !shown; ++i)
+	{
+		ASSERT_TRUE(kvtest::script::grabNow(*client, Dir + "/client/now.png", box)) << client->output();
+		shown = kvtest::script::showsButton(box, menu::MessageBoxOk);
+	}
+	EXPECT_TRUE(shown) << box;
+	// its button leads back to the start menu
+	ASSERT_TRUE(wrote(*client, "client_back")) << client->output();
+	EXPECT_TRUE(kvtest::script::showsButton(grab("client_back"), mp::Multiplayer)) << grab("client_back");
+	ASSERT_TRUE(wrote(*host, "host_back")) << host->output();
+	EXPECT_TRUE(kvtest::script::showsButton(grab("host_back"), mp::Multiplayer)) << grab("host_back");
 	quit(*client, "client");
 	quit(*host, "host");
 }

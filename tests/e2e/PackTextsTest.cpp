@@ -10,10 +10,12 @@
 #include "tests/e2e/GameE2EFixture.h"
 #include "tools/content/CampaignContent.h"
 #include "tools/content/FailPage.h"
+#include "tools/content/HudArt.h"
 #include "tools/content/MenuMovie.h"
 #include "tools/content/MenuStrings.h"
 #include "tools/content/OnlineContent.h"
 #include "tools/content/PixelFont.h"
+#include "tools/content/TouchControls.h"
 
 #include <gtest/gtest.h>
 
@@ -104,7 +106,8 @@ const SwfMenuText* fieldAt(const SwfMenuMovie& movie, const std::string& path)
 TEST(PackTexts, EveryTextOfTheMenusAndTheHudHasItsGlyphsAndFitsItsFieldInBothLanguages)
 {
 	int texts = 0;
-	for (const SwfMenuMovie& movie : {kvcontent::menu::movie(), kvcontent::menu::hudMovie()})
+	for (const SwfMenuMovie& movie :
+		{kvcontent::menu::movie(), kvcontent::menu::hudMovie(), kvcontent::menu::matchHudMovie()})
 		eachText(movie, [&](const std::string& at, const SwfMenuText& t) {
 			std::vector<std::string> lines;
 			if (!t.id.empty())
@@ -134,7 +137,8 @@ TEST(PackTexts, EveryFixedTextHasItsGlyphsAndFitsWhereTheGameShowsItInBothLangua
 {
 	namespace camp = kvcontent::campaign;
 	namespace on = kvcontent::online;
-	const SwfMenuMovie front = kvcontent::menu::movie(), hud = kvcontent::menu::hudMovie();
+	const SwfMenuMovie front = kvcontent::menu::movie(), hud = kvcontent::menu::hudMovie(),
+					   match = kvcontent::menu::matchHudMovie();
 	const std::string error = std::string(on::ErrorPage) + "." + on::ErrorMessageClip + "." + on::ErrorMessageField;
 	const struct
 	{
@@ -161,6 +165,12 @@ TEST(PackTexts, EveryFixedTextHasItsGlyphsAndFitsWhereTheGameShowsItInBothLangua
 		// the lost connection's message box of a match
 		{65635, &hud, "menu_messageBox.lbl_message.lbl", " (16464)"},
 		{65663, &hud, "menu_messageBox.lbl_message.lbl", " (16464)"},
+		// a match's standing: a rival's name of fifteen characters (seven more than the check
+		// writes) and, in the trailing line, a place of one digit (two fewer)
+		{6, &match, "HUD.text_objective", "12345"},
+		{7, &match, "HUD.text_objective", "1234567"},
+		{8, &match, "HUD.text_objective", ""},
+		{9, &match, "HUD.text_objective", ""},
 	};
 	for (int language = 0; language < 2; ++language)
 	{
@@ -203,6 +213,38 @@ TEST(PackTexts, EveryFixedTextHasItsGlyphsAndFitsWhereTheGameShowsItInBothLangua
 			}
 		}
 	}
+}
+
+// A match's standing line lies clear of the HUD's controls, which are drawn over it (at the
+// bottom of the screen it lay under the weapon slots), and of the match feed's lines.
+TEST(PackTexts, TheMatchsStandingLiesClearOfTheHudsControlsAndOfTheMatchFeed)
+{
+	namespace touch = kvcontent::touch;
+	namespace art = kvcontent::hudart;
+	const SwfMenuMovie match = kvcontent::menu::matchHudMovie();
+	const SwfMenuText* standing = fieldAt(match, "HUD.text_objective");
+	ASSERT_NE(standing, nullptr);
+	struct Box
+	{
+		std::string what;
+		int x0, y0, x1, y1;
+	};
+	const int button = art::ButtonSide / 2, stick = art::StickSide / 2, slot = art::SlotSide / 2;
+	std::vector<Box> covers = {{"weapon slots", touch::FirstSlotX - slot, touch::SlotsY - slot,
+								   touch::GrenadeX + slot, touch::SlotsY + slot},
+		{"move stick", touch::MoveStickX - stick, touch::MoveStickY - stick, touch::MoveStickX + stick,
+			touch::MoveStickY + stick},
+		{"fire", touch::FireX - button, touch::FireY - button, touch::FireX + button, touch::FireY + button},
+		{"rounds", touch::RoundsX, touch::RoundsY - art::DigitHeight / 2, 480, touch::RoundsY + art::DigitHeight / 2},
+		// the feed's lines, 20 apart from y 20, from x 300 on
+		{"match feed", 300, 20, 480, 80}};
+	for (const touch::ActionButton& b : touch::ActionButtons)
+		covers.push_back({b.name, b.x - button, b.y - button, b.x + button, b.y + button});
+	for (const Box& b : covers)
+		EXPECT_TRUE(standing->x + standing->width <= b.x0 || standing->x >= b.x1 ||
+			standing->y + standing->height <= b.y0 || standing->y >= b.y1)
+			<< "the standing (" << standing->x << ", " << standing->y << ", " << standing->width << " x "
+			<< standing->height << ") meets the " << b.what;
 }
 
 // The error box as the game fills it: its message, a code appended, inside its field and below

@@ -9,6 +9,7 @@
 #include "tests/support/GLTest.h"
 #include "tools/content/HudArt.h"
 #include "tools/content/MenuMovie.h"
+#include "tools/content/TouchControls.h"
 
 #include <png.h>
 
@@ -269,6 +270,20 @@ int readCounter(const Pixel& pixel, int left, int middle, int places)
 		number = (number < 0 ? 0 : number * 10) + d;
 	}
 	return number;
+}
+
+//! The number the HUD's rounds counter shows in a frame grab; -1 when none reads.
+inline int roundsShown(const std::string& path)
+{
+	const Grab g(path);
+	if (!g.ok())
+		return -1;
+	return readCounter(
+		[&g](int x, int y) {
+			const kvtest::RGBA p = g.at(x, y);
+			return kvcontent::Rgb{p.r, p.g, p.b};
+		},
+		kvcontent::touch::RoundsX, kvcontent::touch::RoundsY, kvcontent::touch::RoundsDigits);
 }
 
 //! A frame grab of what a running kelvara shows now: it writes its KELVARA_SCREENSHOT file, now,

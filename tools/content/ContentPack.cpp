@@ -237,9 +237,8 @@ void ContentPack::sounds()
 void ContentPack::menuMovie()
 {
 	at(MenuMovieId, MenuMoviePath, menu::movie().build());
-	const std::string hud = menu::hudMovie().build();
-	at(HudMovieId, "data/menus/hud.swf", hud);
-	at(MatchHudMovieId, "data/menus/hud_match.swf", hud);
+	at(HudMovieId, "data/menus/hud.swf", menu::hudMovie().build());
+	at(MatchHudMovieId, "data/menus/hud_match.swf", menu::matchHudMovie().build());
 }
 
 // Trophies: id, string id (its name), value, unlocked.

@@ -39,6 +39,12 @@ const Button English{
 	LanguagePage, "btn_english", 160, 120, 160, 40, {70, 70, 70}, {100, 100, 100}, {150, 150, 150}, nullptr};
 const Button French{
 	LanguagePage, "btn_french", 160, 175, 160, 40, {70, 70, 70}, {100, 100, 100}, {150, 150, 150}, nullptr};
+const char* const MessageBoxPage = "menu_messageBox";
+const char* const EndingPage = "menu_Ending";
+const Button MessageBoxOk{
+	MessageBoxPage, "btn_ok", 160, 230, 160, 40, {70, 70, 70}, {100, 100, 100}, {150, 150, 150}, "STR_OK"};
+const Button EndingQuit{
+	EndingPage, "btn_quit", 160, 230, 160, 40, {110, 30, 30}, {150, 50, 50}, {210, 90, 90}, "STR_QUIT"};
 
 namespace
 {
@@ -263,14 +269,24 @@ SwfMenuMovie movie()
 	// a running level's screens
 	for (SwfMenuPage p : gameplaymenus::pages())
 	{
-		// a lost connection's message, its code appended, on one line across the box
-		if (p.name == "menu_messageBox")
+		// a lost connection's message, its code appended, on one line across the box, and the
+		// way back to the menus, which ends the match
+		if (p.name == MessageBoxPage)
+		{
 			for (SwfMenuClip& c : p.clips)
 			{
 				c.x = 20;
 				for (SwfMenuText& t : c.texts)
+				{
 					t.width = PictureWidth - 40;
+					t.align = 2;
+				}
 			}
+			p.buttons.push_back(button(MessageBoxOk, {command("QuitToMenu")}));
+		}
+		// the campaign's end leads back to the menus
+		if (p.name == EndingPage)
+			p.buttons.push_back(button(EndingQuit, {command("QuitToMenu")}));
 		m.pages.push_back(p);
 	}
 	// the multiplayer, online, controls, leaderboard and error screens
@@ -340,6 +356,25 @@ kvtest::SwfMenuMovie hudMovie()
 	// a failed mission's page over all
 	fail::addPage(m);
 	keyTexts(m);
+	return m;
+}
+
+SwfMenuMovie matchHudMovie()
+{
+	SwfMenuMovie m = hudMovie();
+	// the match's standing, a rival's name in it, stands in the top left corner, left of the
+	// pause button and of the match feed: at the bottom it lay over the weapon slots
+	for (SwfMenuPage& p : m.pages)
+		if (p.name == "HUD")
+			for (SwfMenuText& t : p.texts)
+				if (t.name == "text_objective")
+				{
+					t.x = StandingX;
+					t.y = StandingY;
+					t.width = StandingWidth;
+					t.fontHeight = StandingSize;
+					t.height = StandingSize + 4;
+				}
 	return m;
 }
 

@@ -60,6 +60,12 @@ extern const Button Language;
 //! start's language page has the same ones).
 extern const Button English;
 extern const Button French;
+//! A running level's screens that end it: the lost connection's message box and the campaign's
+//! ending, each with its button back to the menus.
+extern const char* const MessageBoxPage;
+extern const char* const EndingPage;
+extern const Button MessageBoxOk;
+extern const Button EndingQuit;
 
 //! A button as the movie's pages draw it: its body in its three looks, its
 //! label, and "on_clicked" sending the click sound, then the commands.
@@ -87,6 +93,10 @@ constexpr int TagDrop = 320 / 2 - 12;
 kvtest::SwfMenuMovie movie();
 //! A level's HUD movie: the menus, the level's screens and the HUD's own pages.
 kvtest::SwfMenuMovie hudMovie();
+//! A match's HUD movie: the level's, its objective line (the match's standing) in the top left
+//! corner, in the typeface's own size (a pixel a grid row), which fits the longest standing.
+constexpr int StandingX = 8, StandingY = 4, StandingWidth = 264, StandingSize = 8;
+kvtest::SwfMenuMovie matchHudMovie();
 
 } // namespace menu
 } // namespace kvcontent

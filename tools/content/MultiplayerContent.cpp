@@ -45,6 +45,9 @@ const menu::Button JoinFirst{
 	JoinPage, "btn_join01", 330, 230, 140, 40, {30, 110, 40}, {50, 150, 60}, {90, 210, 100}, nullptr};
 const menu::Button JoinBack{
 	JoinPage, "btn_back", 160, 230, 160, 40, {70, 70, 70}, {100, 100, 100}, {150, 150, 150}, nullptr};
+const char* const WaitingPage = "menu_multiplayerwaiting";
+const menu::Button WaitingBack{
+	WaitingPage, "btn_back", 160, 230, 160, 40, {70, 70, 70}, {100, 100, 100}, {150, 150, 150}, nullptr};
 const char* const ClassPage = "menu_multiClassSelection";
 const menu::Button ClassChoice{
 	ClassPage, "btn_class01", 160, 175, 160, 40, {110, 90, 30}, {150, 125, 50}, {210, 180, 90}, nullptr};
@@ -89,7 +92,10 @@ LevelObjectWriter mapObjects()
 	// the local player, moved to a spawn point when the match spawns it
 	o.character("player", 1, SpawnPoints[0].x, 0, SpawnPoints[0].z, true, 0x8000);
 	o.objects.back().character.armsMetatype = MatchArmsMetatype;
-	o.objects.back().character.weapons = {levelfiles::RifleMetatype};
+	// a gun in each of the seven slots the match classes arm, two a class (the pistol in the
+	// fifth, the sidearm of two of them): a player holds one whatever class it enters with
+	const int32_t rifle = levelfiles::RifleMetatype;
+	o.objects.back().character.weapons = {rifle, rifle, rifle, rifle, levelfiles::PistolMetatype, rifle, rifle};
 	// a hidden body: its head is the eye the player's sight tests start from, and a player
 	// without one perceives nobody to shoot; it walks by its states' walks, moved by their motion
 	o.objects.back().record.modelId = MapIds().playerBody;
@@ -133,11 +139,27 @@ std::string findServerWhilePushed()
 }
 
 //! The player's states: standing, or walking while the move stick asks a move (condition 89), a
-//! walk for each direction. The arms shoot, die and come back: these states only carry the body.
+//! walk for each direction. The arms shoot, die and come back; the body reloads, or a match player
+//! would have one magazine for the whole match: the HUD's reload (condition 146) fills the magazine
+//! from the reserve (233) after the campaign's ReloadMs and ends (242).
 StateDataWriter matchPlayerStates()
 {
+	enum
+	{
+		Stand,
+		Walk,
+		Reload,
+		Reloaded,
+		ReloadEnd
+	};
+	const int32_t Always = 249 + 1;
 	StateDataWriter w;
-	campaign::addStandAndWalkStates(w, {});
+	campaign::addStandAndWalkStates(w, {{146, Reload}});
+	// a shot fired meanwhile, with rounds left, ends the reload (the HUD's) and leaves the magazine
+	w.state(campaign::objectState(
+		13, "reload", "stand", -1, 0, {{0, 146, Stand}, {6, 12, 249 + campaign::ReloadMs, Reloaded}}));
+	w.state(campaign::objectState(13, "reloaded", "stand", 233, 0, {{Always, ReloadEnd}}));
+	w.state(campaign::objectState(13, "reload_end", "stand", 242, 0, {{Always, Stand}}));
 	return w;
 }
 
@@ -260,6 +282,17 @@ void addPages(SwfMenuMovie& movie)
 		{
 			p.buttons.push_back(labelled(Multiplayer, "MULTI", {command("MPLocalWiFi")}));
 			p.buttons.push_back(labelled(Online, "ONLINE", {command("MPKVOP2P")}));
+		}
+
+	for (SwfMenuPage& p : movie.pages)
+		if (p.name == WaitingPage)
+		{
+			// a joining client watches its connection while it waits, and may give up: back to
+			// the hosts found, searching anew
+			p.buttons.push_back(labelled(WaitingBack, "BACK", {command("MPWFStopJoining"), command("PopMenu")}));
+			SwfAsm poll;
+			poll.getUrl(std::string("FSCommand:MPWFClientWaiting"), std::string());
+			p.actions = whilePushed(SwfAsm(), poll);
 		}
 
 	for (SwfMenuPage& p : movie.pages)

@@ -80,6 +80,9 @@ extern const menu::Button LocalBack;
 //! The join page: the first host found, back.
 extern const menu::Button JoinFirst;
 extern const menu::Button JoinBack;
+//! The page a joining client waits on, and its way back to the join page.
+extern const char* const WaitingPage;
+extern const menu::Button WaitingBack;
 //! On the class page, while dead in a match: the first class, which lets the player back in.
 extern const char* const ClassPage;
 extern const menu::Button ClassChoice;

@@ -39,6 +39,9 @@ const menu::Button RoomBack{
 	RoomPage, "btn_back", 160, 230, 160, 40, {70, 70, 70}, {100, 100, 100}, {150, 150, 150}, nullptr};
 const menu::Button ErrorOk{
 	ErrorPage, "btn_ok", 160, 230, 160, 40, {70, 70, 70}, {100, 100, 100}, {150, 150, 150}, nullptr};
+const char* const NoticePage = "menu_multiplayermessagebox";
+const menu::Button NoticeOk{
+	NoticePage, "btn_ok", 160, 230, 160, 40, {70, 70, 70}, {100, 100, 100}, {150, 150, 150}, nullptr};
 const Rgb ErrorColour{110, 20, 20};
 const char* const ConfigFile = "oconf.bar";
 
@@ -124,10 +127,14 @@ void addPages(SwfMenuMovie& movie)
 	room.actions = whilePushed(SwfAsm(), fsCommand("MPKVOCheckForError"));
 	movie.pages.push_back(room);
 
-	// the error box is pushed over any online page: last, so it is drawn over them all
-	auto error = std::find_if(movie.pages.begin(), movie.pages.end(), [](const SwfMenuPage& p) { return p.name == ErrorPage; });
-	if (error != movie.pages.end())
+	// the error boxes are pushed over any online page: last, so they are drawn over them all; the
+	// notice box (the lobby errors after which the room is cleared) is its twin, with its way back too
+	for (const menu::Button* ok : {&ErrorOk, &NoticeOk})
 	{
+		auto error = std::find_if(
+			movie.pages.begin(), movie.pages.end(), [&](const SwfMenuPage& p) { return p.name == ok->page; });
+		if (error == movie.pages.end())
+			continue;
 		SwfMenuPage box = *error;
 		movie.pages.erase(error);
 		box.background = SwfColor{ErrorColour.r, ErrorColour.g, ErrorColour.b, 255};
@@ -148,7 +155,7 @@ void addPages(SwfMenuMovie& movie)
 					}
 			}
 		box.texts.push_back(pageCaption("ERROR"));
-		box.buttons.push_back(labelledButton(ErrorOk, "OK", {send("MPKVOHideError"), send("PopMenu")}));
+		box.buttons.push_back(labelledButton(*ok, "OK", {send("MPKVOHideError"), send("PopMenu")}));
 		movie.pages.push_back(box);
 	}
 }

@@ -34,8 +34,11 @@ extern const menu::Button SearchBack;
 //! The room: start, leave.
 extern const menu::Button Start;
 extern const menu::Button RoomBack;
-//! The error box: back to the page below.
+//! The error box: back to the page below; and the notice box, which the game pushes for the
+//! lobby errors that clear the room, alike.
 extern const menu::Button ErrorOk;
+extern const char* const NoticePage;
+extern const menu::Button NoticeOk;
 //! The error box's colour, over the whole page.
 extern const Rgb ErrorColour;
 //! The box's message: the field the game writes the error into, inside its clip, and where

@@ -283,25 +283,58 @@ TEST_F(Wlan, SearchingListsEachHostOnceAndDropsThoseThatStopAnswering)
 	EXPECT_EQ(a->GetDevicesNo(), 0u);
 }
 
-TEST_F(Wlan, TheHostAnswersEachPhoneOnceAndTakesOnlyRequestsFromAnsweredPhones)
+// A phone binds one port: one that went back and searches again comes from an address the host
+// answered already, and is answered again each time, until it joins.
+TEST_F(Wlan, TheHostAnswersEverySearchAndTakesOnlyRequestsFromAnsweredPhones)
 {
 	auto host = makeHost("Boss");
 	RawPeer phone("127.0.0.2", 17893), stranger("127.0.0.3", 17893);
 	stranger.sendTo(MpDatagramWriter::connectionRequest(0, "x"), "127.0.0.1", 7891);
 	host->update();
 	EXPECT_EQ(host->CountNumDevices(), 0);
-	phone.sendTo(MpDatagramWriter::discoveryRequest(), "127.0.0.1", 7891);
-	host->update();
-	EXPECT_EQ(phone.drain(), std::vector<std::string>{MpDatagramWriter::discoveryAnswer(0, "Boss")});
-	phone.sendTo(MpDatagramWriter::discoveryRequest(), "127.0.0.1", 7891);
-	host->update();
-	EXPECT_TRUE(phone.drain().empty());
+	for (int search = 0; search < 3; ++search)
+	{
+		phone.sendTo(MpDatagramWriter::discoveryRequest(), "127.0.0.1", 7891);
+		host->update();
+		EXPECT_EQ(phone.drain(), std::vector<std::string>{MpDatagramWriter::discoveryAnswer(0, "Boss")}) << search;
+	}
+	// one answered entry for it, however often it searched
+	int entries = 0;
+	for (const sockaddr_in& a : host->m_answered)
+		entries += a.sin_port != 0;
+	EXPECT_EQ(entries, 1);
 	// a cut request: the missing reserved bytes count as 0
 	phone.sendTo("", "127.0.0.1", 7891);
 	host->update();
 	ASSERT_TRUE(host->IsConnected(0));
 	EXPECT_EQ(host->m_devices[0]->m_reserved, 0);
 	EXPECT_STREQ(host->m_devices[0]->m_name, "");
+}
+
+// The menus' way back from the join page ends the search and starts a fresh client on the same
+// port: its next search lists the host again.
+TEST_F(Wlan, AClientThatGoesBackAndSearchesAgainFindsTheHost)
+{
+	auto host = makeHost("Boss");
+	for (int round = 0; round < 2; ++round)
+	{
+		auto client = makeClient("127.0.0.2", "a");
+		ASSERT_TRUE(client->DiscoverServers());
+		frames(*host, {client.get()});
+		ASSERT_EQ(client->GetDevicesNo(), 1u) << "search " << round + 1;
+		EXPECT_STREQ(client->m_devices[0]->m_name, "Boss");
+		// the list's refresh keeps a host that answers every probe
+		for (int probe = 0; probe < 3; ++probe)
+		{
+			client->UpdateServerDiscoveredList();
+			ASSERT_TRUE(client->DiscoverServers());
+			frames(*host, {client.get()});
+			EXPECT_EQ(client->GetDevicesNo(), 1u) << "search " << round + 1 << ", probe " << probe;
+		}
+	}
+	auto client = makeClient("127.0.0.2", "a");
+	join(*host, *client);
+	EXPECT_EQ(client->GetConnectionId(), 1);
 }
 
 TEST_F(Wlan, OnlineClientAsksTheServerEvery250msThenJoins)

@@ -1,5 +1,6 @@
 #include "game/net/WorldSynchronizer.h"
 
+#include "game/app/Application.h"
 #include "game/net/DeviceDetails.h"
 #include "game/objects/Character.h"
 #include "game/hud/Hud.h"
@@ -547,6 +548,7 @@ TEST_F(Match, HitsGoToTheHostWhichAppliesThemWithTheirSource)
 	EXPECT_EQ(asked[0].bytes.substr(15), MpDatagramWriter::matchHit(0, 1, 125, 1));
 	EXPECT_EQ(asked[0].slot, 0u);
 
+	// the host: the client in peer slot k plays network id k + 1
 	host(3);
 	WorldSynchronizer sync(level.Level, &comms);
 	players(sync, {{-1, 0, 0, 0}, {-1, 0, 0, 0}, {-1, 0, 0, 0}, {-1, 0, 0, 0}});
@@ -554,31 +556,48 @@ TEST_F(Match, HitsGoToTheHostWhichAppliesThemWithTheirSource)
 	level.throwables({{69, GameObject::TYPE_GRENADE}}, 1);
 	GameObject* spare = level.Level.GetAvailableGrenade(69);
 	ASSERT_NE(spare, nullptr);
-	auto hit = [&](const std::string& payload) {
-		receive(payload, 0);
+	auto hit = [&](const std::string& payload, unsigned char slot) {
+		receive(payload, slot);
 		sync.UpdateIncoming(16);
 	};
-	hit(MpDatagramWriter::matchHit(1, 2, 300, 0));
+	hit(MpDatagramWriter::matchHit(1, 2, 300, 0), 1);
 	EXPECT_EQ(pool[1]->Health, 70);
 	EXPECT_EQ(pool[1]->LastAttacker, pool[2]);
+	// a client reports only its own player's hits: one naming another attacker, or none, is
+	// dropped, so no client kills for another or credits a kill to a player who never fired
+	const struct
+	{
+		std::string payload;
+		unsigned char slot;
+		const char* what;
+	} foreign[] = {
+		{MpDatagramWriter::matchHit(1, 2, 300, 0), 0, "another client's player as the attacker"},
+		{MpDatagramWriter::matchHit(0, 3, 30000, 1), 0, "a head shot on the host's player by a third"},
+		{MpDatagramWriter::matchHit(1, 0, 300, 0), 2, "the host's player as the attacker"},
+		{MpDatagramWriter::matchHit(1, -1, 300, 2), 2, "no attacker"},
+	};
+	for (const auto& f : foreign)
+	{
+		hit(f.payload, f.slot);
+		EXPECT_EQ(pool[1]->Health, 70) << f.what;
+		EXPECT_EQ(pool[0]->Health, 100) << f.what;
+		EXPECT_EQ(pool[1]->LastAttacker, pool[2]) << f.what;
+	}
 	// a dead gunman's bullet is dropped, his grenade under way is not
 	pool[2]->Health = 0;
-	hit(MpDatagramWriter::matchHit(1, 2, 100, 0));
+	hit(MpDatagramWriter::matchHit(1, 2, 100, 0), 1);
 	EXPECT_EQ(pool[1]->Health, 70);
-	hit(MpDatagramWriter::matchHit(1, 2, 100, 2));
+	hit(MpDatagramWriter::matchHit(1, 2, 100, 2), 1);
 	EXPECT_EQ(pool[1]->Health, 60);
 	EXPECT_EQ(pool[1]->HitKind, 2) << "the free grenade is the source";
 	EXPECT_EQ(static_cast<Grenade*>(spare)->Thrower, pool[2]);
 	// no free grenade left: the attacker is the source
 	spare->SetOwner(pool[0]);
 	pool[3]->HitKind = 3;
-	hit(MpDatagramWriter::matchHit(3, 0, 100, 2));
+	hit(MpDatagramWriter::matchHit(3, 1, 100, 2), 0);
 	EXPECT_EQ(pool[3]->Health, 90);
-	EXPECT_EQ(pool[3]->LastAttacker, pool[0]);
+	EXPECT_EQ(pool[3]->LastAttacker, pool[1]);
 	EXPECT_EQ(pool[3]->HitKind, 0);
-	// a grenade hit with no attacker has no source
-	hit(MpDatagramWriter::matchHit(3, -1, 100, 2));
-	EXPECT_EQ(pool[3]->Health, 80);
 }
 
 TEST_F(Match, ARespawnGoesThroughTheHostAndIsConfirmedByItsOwner)
@@ -674,6 +693,51 @@ TEST_F(Match, TheHostRelaysAThrowToEveryOtherDevice)
 	EXPECT_FALSE(grenade->IsUnspawned());
 	EXPECT_TRUE(grenade->Flags & GameObject::FLAG_REMOTE);
 	EXPECT_EQ(static_cast<Grenade*>(grenade)->Thrower, pool[2]);
+}
+
+// Quitting a match from its menus deletes the application's transport while the level, and its
+// synchroniser, still run a frame: the synchroniser takes the transport anew at each use and,
+// finding none, plays on alone.
+TEST_F(Match, TheApplicationsTransportEndedUnderARunningMatchIsNotUsedAgain)
+{
+	struct Shell : Application
+	{
+		GameState* GetCurrentState() override { return nullptr; }
+	} app;
+	app.StartNetCommunication(NetworkCst::WIFI, true, nullptr, 0);
+	ASSERT_NE(app.GetComms(), nullptr);
+	WorldSynchronizer sync(level.Level);
+	EXPECT_TRUE(sync.IsServer());
+	app.EndNetCommunication(true);
+	sync.UpdateIncoming(16);
+	sync.SendWorldState(60);
+	sync.SendMatchState();
+	EXPECT_FALSE(sync.IsServer());
+	EXPECT_TRUE(sync.RequestHit(*pool[0], pool[1], 10, 0)) << "alone, a hit is applied here";
+}
+
+// A grenade's fuse from the wire lasts at most the grenade's own (3,000 ms here), as no thrower's
+// is longer: a client's grenade that never went off would hold the pool on every device.
+TEST_F(Match, AFuseFromTheWireLastsNoLongerThanTheGrenadesOwn)
+{
+	host(3);
+	WorldSynchronizer sync(level.Level, &comms);
+	players(sync, {{-1, 0, 0, 0}, {-1, 0, 0, 0}, {-1, 0, 0, 0}, {-1, 0, 0, 0}});
+	level.throwables({{69, GameObject::TYPE_GRENADE}}, 5);
+	const float at[3] = {10, 20, 30}, velocity[3] = {0, 5, 0};
+	const struct
+	{
+		int fuse, explodesAfter;
+	} cases[] = {{1500, 1500}, {-1, 3000}, {0, 3000}, {3001, 3000}, {INT_MAX, 3000}};
+	for (const auto& c : cases)
+	{
+		Grenade* next = static_cast<Grenade*>(level.Level.GetAvailableGrenade(69));
+		ASSERT_NE(next, nullptr) << c.fuse;
+		receive(MpDatagramWriter::matchThrowGrenade(69, 2, at, velocity, c.fuse), 1);
+		sync.UpdateIncoming(16);
+		EXPECT_EQ(next->Thrower, pool[2]) << c.fuse;
+		EXPECT_EQ(next->GetExplodeTime(), c.explodesAfter) << c.fuse;
+	}
 }
 
 // The host takes from each client only what a client may send, and only for the client's own
