@@ -42,6 +42,14 @@ const char* const kStrPack = "kvo_str.pak";
 const int kLoadingSteps = 24;
 } // namespace
 
+static bool inStack(VidoState* const* stack, int top, VidoState* screen)
+{
+	for (int slot = 1; slot <= top; ++slot)
+		if (stack[slot] == screen)
+			return true;
+	return false;
+}
+
 vido::CVidoResourceManager* GetResourceManager()
 {
 	return g_pVidoInstance ? g_pVidoInstance->GetResourceManager() : nullptr;
@@ -52,7 +60,7 @@ CVido::CVido(void* arg1, void* arg2, void* arg3, int language, char* deviceText,
 	  m_finished(false), m_pack(nullptr), m_resourceManager(nullptr), m_display(nullptr), m_width(480), m_height(320),
 	  m_graphics(nullptr), m_touchpad(nullptr), m_top(0), m_language(language), m_deviceText(deviceText),
 	  m_leaderboard(leaderboard), m_inviteToPlay(true), m_gameModeDropped(false), m_touchX(0), m_touchY(0),
-	  m_touchPressed(false), m_imageCount(0)
+	  m_touchPressed(false), m_imageCount(0), m_touchScreen(nullptr)
 {
 	m_args[0] = arg1;
 	m_args[1] = arg2;
@@ -172,6 +180,9 @@ void CVido::PopVidoStateAction()
 	for (VidoState* screen : popped)
 		delete screen;
 	m_deferredPop = false;
+	// no screen on the stack now stands where a deleted one was
+	if (m_touchScreen && !inStack(m_stack, m_top, m_touchScreen))
+		m_touchScreen = nullptr;
 }
 
 int CVido::PopToStateChat()
@@ -454,12 +465,25 @@ void CVido::Paint()
 	m_graphics->EndDraw2D();
 }
 
-static bool inStack(VidoState* const* stack, int top, VidoState* screen)
+vido::_event CVido::OwnTouch(VidoState* top, const vido::_event& event)
 {
-	for (int slot = 1; slot <= top; ++slot)
-		if (stack[slot] == screen)
-			return true;
-	return false;
+	// a finger's touch belongs to the screen and page it went down on: a screen
+	// that comes on top while it stays down (pushed, or bared by a pop), or a
+	// page that its press replaced, would take its holds and its release for a
+	// tap of its own
+	vido::_event given = event;
+	if (event.kind == vido::_event::PRESS)
+	{
+		m_touchScreen = top;
+		top->ResetTouch();
+		return given;
+	}
+	if (event.kind == vido::_event::HOLD || event.kind == vido::_event::RELEASE)
+		if (top != m_touchScreen || top->IsTouchSpent())
+			given.kind = vido::_event::NONE;
+	if (event.kind != vido::_event::HOLD)
+		m_touchScreen = nullptr;
+	return given;
 }
 
 int CVido::Update()
@@ -504,7 +528,7 @@ int CVido::Update()
 	}
 	GetCurState()->UpdateAnimation();
 	if (VidoState* top = GetCurState())
-		top->HandleEvent(event);
+		top->HandleEvent(OwnTouch(top, event));
 	Paint();
 	return m_finished ? 1 : 0;
 }

@@ -11,6 +11,7 @@
 
 #include "community/graphics/CVidoGL3DCamera.h"
 #include "community/graphics/CVidoGlRenderer.h"
+#include "community/graphics/VidoTouchEvent.h"
 #include "community/screens/VidoStateHandler.h"
 
 #include <vector>
@@ -154,6 +155,9 @@ private:
 	void OpenFontPack();
 	//! The reader moved from the font pack to "kvo_res.pak" (deleted when that does not open); the touch pad.
 	void OpenResourcePack();
+	//! The frame's touch as the top screen gets it: the rest of a touch that
+	//! went down elsewhere (or whose press changed the page) is no touch.
+	vido::_event OwnTouch(VidoState* top, const vido::_event& event);
 
 	vido::StringManager* m_strings;
 	CVidoASprite* m_sprites[SPRITE_COUNT];
@@ -189,6 +193,8 @@ private:
 	vido::CVidoImage* m_images[IMAGE_SLOTS];
 	//! Popped screens whose slot a push reused: deleted with the others.
 	std::vector<VidoState*> m_popped;
+	//! The screen on top when the finger under way went down; null with no finger down.
+	VidoState* m_touchScreen;
 };
 
 extern CVido* g_pVidoInstance;

@@ -74,16 +74,19 @@ VidoMenu* CVidoMessageBox::GenerateConfirmMenu(vido::QuillonObserver* observer)
 	VidoMenu* menu = new VidoMenu(0, 0);
 	vido::_TouchRect r;
 	r.Set(141, 182, 63, 45);
+	// the answers say which is which, in the UI's language
 	if (VidoMenuItem* decline = menu->AddMenuItem(observer, ID_DECLINE, nullptr, r))
 	{
 		decline->SetPic(0, 135, 0, 0);
 		decline->SetSelPic(0, 136, 0, 0);
+		vido::CentreCaption(decline, TEXT_NO, CAPTION_FONT, r.width);
 	}
 	r.Set(276, 182, 63, 45);
 	if (VidoMenuItem* accept = menu->AddMenuItem(observer, ID_ACCEPT, nullptr, r))
 	{
 		accept->SetPic(0, 133, 0, 0);
 		accept->SetSelPic(0, 134, 0, 0);
+		vido::CentreCaption(accept, TEXT_YES, CAPTION_FONT, r.width);
 	}
 	return menu;
 }

@@ -20,7 +20,11 @@ public:
 	enum
 	{
 		ID_ACCEPT = 1792,
-		ID_DECLINE = 1793
+		ID_DECLINE = 1793,
+		//! The confirm menu's captions: "yes", "no", and their font.
+		TEXT_YES = 152,
+		TEXT_NO = 153,
+		CAPTION_FONT = 3
 	};
 
 	CVidoMessageBox(const char* title, const char* text);

@@ -273,11 +273,21 @@ void VidoInputBox::showTextBox(VidoStateHandler* handler)
 		const vido::_TouchRect& r = m_rects[i];
 		frame(m_pressedKind == PRESSED_CHAR && m_pressedKey == i ? 301 : 300, r);
 		const char one[2] = {KeyChar(m_layout, i), '\0'};
+		// the letter in the middle of its key's picture, where the finger goes for it
 		if (keyFont)
-			keyFont->DrawString(g, one, r.x + 22, r.y + 32, 33);
+			keyFont->DrawString(g, one, r.x + r.width / 2, r.y + r.height / 2,
+				CVidoFont::ANCHOR_HCENTER | CVidoFont::ANCHOR_VCENTER);
 	}
+	// the other keys say what they do, in signs of every language: delete,
+	// the case the shift gives, the other layout, OK
+	auto label = [&](const char* sign, const vido::_TouchRect& r) {
+		if (modeFont)
+			modeFont->DrawString(g, sign, r.x + r.width / 2, r.y + r.height / 2,
+				CVidoFont::ANCHOR_HCENTER | CVidoFont::ANCHOR_VCENTER);
+	};
 	frame(m_pressedKind == PRESSED_SPACE ? 305 : 304, m_spaceRect);
 	frame(m_pressedKind == PRESSED_DELETE ? 302 : 303, m_deleteRect);
+	label("<", m_deleteRect);
 	const bool shift = m_pressedKind == PRESSED_SHIFT;
 	if (!m_letters)
 		frame(307, m_shiftRect);
@@ -285,8 +295,10 @@ void VidoInputBox::showTextBox(VidoStateHandler* handler)
 		frame(shift ? 307 : 309, m_shiftRect);
 	else
 		frame(shift ? 306 : 308, m_shiftRect);
+	if (m_letters)
+		label(m_lower ? "ABC" : "abc", m_shiftRect);
 	frame(m_pressedKind == PRESSED_MODE ? 312 : 313, m_modeRect);
-	if (modeFont)
-		modeFont->DrawString(g, m_letters ? ".?123" : "ABC", m_modeRect.x + 46, m_modeRect.y + 26, 33);
+	label(m_letters ? ".?123" : "ABC", m_modeRect);
 	frame(m_pressedKind == PRESSED_OK ? 314 : 315, m_okRect);
+	label("OK", m_okRect);
 }

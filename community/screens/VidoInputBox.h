@@ -61,9 +61,10 @@ public:
 	const char* GetLayout() const { return m_layout; }
 	int GetPressedKind() const { return m_pressedKind; }
 	int GetPressedKey() const { return m_pressedKey; }
-	//! Keys of the current layout and their rectangles.
+	//! Keys of the current layout, their rectangles and characters.
 	int GetKeyCount() const;
 	vido::_TouchRect GetKeyRect(int key) const;
+	char GetKeyChar(int key) const { return KeyChar(m_layout, key); }
 
 private:
 	VidoInputBox(const VidoInputBox&) = delete;

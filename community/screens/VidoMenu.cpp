@@ -157,9 +157,19 @@ void VidoMenu::Click()
 	item->OnClicked();
 }
 
-bool VidoMenu::HandleEvent(vido::_event event)
+bool VidoMenu::HandleEvent(vido::_event event) { return Handle(event, -1); }
+
+bool VidoMenu::HandleEventFor(vido::_event event, int id) { return Handle(event, id); }
+
+bool VidoMenu::Handle(vido::_event event, int only)
 {
 	const vido::_TouchPoint p{event.x, event.y};
+	if (only >= 0 && m_selected >= 0 && m_items[m_selected] && m_items[m_selected]->GetId() != only)
+	{
+		// chosen before the page began to wait: it must not click now
+		m_items[m_selected]->SetSelected(false);
+		m_selected = -1;
+	}
 	if (event.kind == vido::_event::PRESS || event.kind == vido::_event::HOLD)
 	{
 		m_selected = -1;
@@ -169,7 +179,7 @@ bool VidoMenu::HandleEvent(vido::_event event)
 			if (!item)
 				continue;
 			item->SetSelected(false);
-			if (item->GetRect().Contain(p) && item->IsEnable())
+			if (item->GetRect().Contain(p) && item->IsEnable() && (only < 0 || item->GetId() == only))
 			{
 				m_pressed = true;
 				m_selected = i;

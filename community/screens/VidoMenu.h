@@ -105,6 +105,10 @@ public:
 	void RemoveAll();
 	//! True when the menu took the event.
 	bool HandleEvent(vido::_event event);
+	//! The event as if the item of that id were the menu's only item, whatever
+	//! the touch's phase: a waiting page's way out. Another item that was
+	//! selected is let go, so that no later release or update clicks it.
+	bool HandleEventFor(vido::_event event, int id);
 	//! Once a frame; true when it delivered a click.
 	bool Update();
 	void Repaint(VidoStateHandler* handler);
@@ -115,6 +119,8 @@ private:
 	VidoMenu& operator=(const VidoMenu&) = delete;
 	//! Resets the selection, then reports the click: the observer may delete the menu.
 	void Click();
+	//! HandleEvent over the items of that id, or over all of them for -1.
+	bool Handle(vido::_event event, int only);
 
 	int m_frames;
 	int m_x, m_y;

@@ -3,8 +3,10 @@
 #include "community/graphics/Base64.h"
 #include "community/graphics/CGLImage.h"
 #include "community/graphics/CVidoASprite.h"
+#include "community/graphics/CVidoFont.h"
 #include "community/graphics/CVidoGraphics.h"
 #include "community/graphics/StringManager.h"
+#include "community/screens/VidoMenu.h"
 #include "community/screens/VidoState.h"
 #include "community/screens/VidoStateHandler.h"
 #include "online/port/QuillonDebug.h"
@@ -16,6 +18,16 @@ namespace vido
 {
 
 char* UiText(int id) { return GetString(id, -1); }
+
+void CentreCaption(::VidoMenuItem* item, int id, int font, int width)
+{
+	if (!item)
+		return;
+	const vido::_TouchRect& r = item->GetRect();
+	item->SetTitle(UiText(id));
+	item->SetFont(font, -1);
+	item->SetTitlePos(r.width / 2, r.height / 2, CVidoFont::ANCHOR_HCENTER | CVidoFont::ANCHOR_VCENTER, width);
+}
 
 bool SameName(const char* a, const char* b) { return a && b && QL_API_STRICMP(a, b, -1) == 0; }
 

@@ -2,10 +2,11 @@
 #define VIDO_SCREENS_VIDO_SCREEN_KIT_H_INCLUDED
 
 // Small services the community screens share: their UI texts, user names
-// compared as the service compares them, a push that frees a screen the stack
-// refused, and pictures from Base64 replies into the picture cache.
+// compared as the service compares them, buttons' captions, a push that frees a
+// screen the stack refused, and pictures from Base64 replies into the picture cache.
 
 class CVidoASprite;
+class VidoMenuItem;
 class VidoState;
 class VidoStateHandler;
 
@@ -26,6 +27,10 @@ CGLImage* DecodePicture(const char* base64, int length, const char* fileName);
 //! An avatar reply (one character, then the Base64 PNG) as a picture cached
 //! under "<avatar id>.png"; an empty picture when the reply holds none.
 CGLImage* DecodeAvatarReply(const char* data, int length, const char* avatarId);
+
+//! Gives a button the text of a string id, in the UI language, in the middle
+//! of its picture, wrapped at width: a coloured block alone says nothing.
+void CentreCaption(::VidoMenuItem* item, int id, int font, int width);
 
 //! Starts a new 2D pass over the page drawn so far and dims it with the
 //! background frame (frame 0) in half-alpha black, for a panel drawn on top.

@@ -72,7 +72,8 @@ bool localPath(const char* name, char* path, size_t size)
 }
 } // namespace
 
-VidoState::VidoState(VidoStateHandler* handler, bool cancel) : m_handler(handler), m_menu(nullptr), m_messageBox(nullptr)
+VidoState::VidoState(VidoStateHandler* handler, bool cancel)
+	: m_handler(handler), m_menu(nullptr), m_messageBox(nullptr), m_touchSpent(false)
 {
 	m_menu = new VidoMenu(0, 0);
 	CVidoASprite* sprite = handler ? handler->GetASprite(0) : nullptr;
@@ -258,11 +259,9 @@ bool VidoState::HandleEvent(vido::_event event) { return m_menu->HandleEvent(eve
 
 bool VidoState::HandleWaitEvent(vido::_event event)
 {
-	VidoMenuItem* back = m_menu->GetItemById(ID_BACK);
-	// a wait takes no other touch: the go item must not send a second request
-	if (event.kind == vido::_event::PRESS && (!back || !back->GetRect().Contain({event.x, event.y})))
-		return true;
-	m_menu->HandleEvent(event);
+	// a wait takes no other touch, pressed, held or released: the go item must
+	// not send a second request
+	m_menu->HandleEventFor(event, ID_BACK);
 	return true;
 }
 

@@ -100,6 +100,11 @@ public:
 
 	void RegisterOnlineObject();
 	void EnableGo(bool on);
+	//! Whether a press changed this screen's page: the rest of that finger's
+	//! touch, its holds and its release, is then for no page (the root drops it).
+	bool IsTouchSpent() const { return m_touchSpent; }
+	//! The root, at a new press.
+	void ResetTouch() { m_touchSpent = false; }
 	VidoMenu* GetMenu() const { return m_menu; }
 	CVidoMessageBox* GetMessageBox() const { return m_messageBox; }
 	VidoStateHandler* GetHandler() const { return m_handler; }
@@ -128,11 +133,13 @@ public:
 	static bool m_bLoginFromOtherPlace;
 
 protected:
-	//! A waiting page's touch: only the back item takes a press; its click comes
-	//! to OnMenuItemClicked(ID_BACK), where the screen leaves the wait.
+	//! A waiting page's touch: only the back item takes it, whatever its phase;
+	//! its click comes to OnMenuItemClicked(ID_BACK), where the screen leaves the wait.
 	bool HandleWaitEvent(vido::_event event);
 	//! The back item over the waiting overlay, so that the way out shows.
 	void PaintWaitBack();
+	//! A press changed the page: the page under the finger now did not see it go down.
+	void SpendTouch() { m_touchSpent = true; }
 
 	VidoStateHandler* m_handler;
 	VidoMenu* m_menu;
@@ -143,6 +150,8 @@ private:
 	VidoState& operator=(const VidoState&) = delete;
 	//! The base's own cancel, whatever a screen overrides.
 	void CancelPending();
+
+	bool m_touchSpent;
 };
 
 #endif

@@ -91,13 +91,16 @@ VidoStateChat::VidoStateChat(VidoStateHandler* handler, vido::QuillonChatRoom* r
 	std::memset(m_typed, 0, sizeof(m_typed));
 	m_friendName[0] = '\0';
 	m_mainMenu = new VidoMenu(0, 0);
+	// the side buttons say what they do, in the UI's language: a coloured
+	// square alone leaves a player guessing
 	static const struct
 	{
 		int id;
 		short x, y, w, h;
-		int pic, sel;
-	} kItems[] = {{3075, 12, 88, 42, 44, 169, 170}, {3077, 12, 135, 42, 44, 171, 172}, {3076, 12, 182, 42, 44, 173, 174},
-		{3073, 12, 228, 42, 44, 175, 176}, {3074, 9, 275, 46, 34, 166, 167}, {3078, 64, 277, 336, 30, 178, 178}};
+		int pic, sel, caption;
+	} kItems[] = {{3075, 12, 88, 42, 44, 169, 170, 161}, {3077, 12, 135, 42, 44, 171, 172, 163},
+		{3076, 12, 182, 42, 44, 173, 174, 164}, {3073, 12, 228, 42, 44, 175, 176, 165},
+		{3074, 9, 275, 46, 34, 166, 167, 148}, {3078, 64, 277, 336, 30, 178, 178, -1}};
 	for (const auto& i : kItems)
 	{
 		vido::_TouchRect r;
@@ -106,6 +109,9 @@ VidoStateChat::VidoStateChat(VidoStateHandler* handler, vido::QuillonChatRoom* r
 		{
 			item->SetPic(0, i.pic, 0, 0);
 			item->SetSelPic(0, i.sel, 0, 0);
+			// wrapped within the side column
+			if (i.caption >= 0)
+				vido::CentreCaption(item, i.caption, SIDE_FONT, SIDE_WIDTH);
 		}
 	}
 	const std::string address = room && room->GetJid() ? room->GetJid() : "";
@@ -803,6 +809,7 @@ bool VidoStateChat::HandleEventChat(vido::_event event)
 				vido::QL_DEBUG_OUT("[VidoStateChat] Click user -- %s\n", talker);
 				if (!IsFriend(talker))
 				{
+					SpendTouch();
 					char prompt[128];
 					vido::FormatText(prompt, sizeof(prompt), text(202), "s", talker);
 					m_messageBox->SetTitle(text(38));
@@ -922,13 +929,8 @@ bool VidoStateChat::HandleEvent(vido::_event event)
 	case MODE_ADD_FRIEND:
 		return m_confirmMenu->HandleEvent(event);
 	case MODE_WAIT:
-	{
-		// a wait takes only the leave-chat button: the chat's way back
-		VidoMenuItem* leave = m_mainMenu->GetItemById(3073);
-		if (event.kind == vido::_event::PRESS && (!leave || !leave->GetRect().Contain({event.x, event.y})))
-			return false;
-		return m_mainMenu->HandleEvent(event);
-	}
+		// a wait takes only the leave-chat button, whatever the touch's phase: the chat's way back
+		return m_mainMenu->HandleEventFor(event, 3073);
 	case MODE_NOTICE:
 		if (event.kind == vido::_event::RELEASE)
 		{

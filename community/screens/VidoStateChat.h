@@ -41,7 +41,10 @@ public:
 		LINE_WIDTH = 283,
 		VIEW_HEIGHT = 186,
 		//! How long a room may take to be joined, in milliseconds, before it is given up.
-		JOIN_TIMEOUT = 20000
+		JOIN_TIMEOUT = 20000,
+		//! The side buttons' captions: their font and the width they wrap at (the side column's).
+		SIDE_FONT = 10,
+		SIDE_WIDTH = 56
 	};
 
 	struct MsgRecord

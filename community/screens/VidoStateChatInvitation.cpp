@@ -45,16 +45,19 @@ VidoStateChatInvitation::VidoStateChatInvitation(VidoStateHandler* handler, Vido
 	m_panelMenu = new VidoMenu(0, 0);
 	vido::_TouchRect r;
 	r.Set(107, 223, 63, 45);
+	// the answers say which is which, in the UI's language
 	if (VidoMenuItem* refuse = m_panelMenu->AddMenuItem(this, ID_REFUSE, nullptr, r))
 	{
 		refuse->SetPic(0, 104, 0, 0);
 		refuse->SetSelPic(0, 105, 0, 0);
+		vido::CentreCaption(refuse, TEXT_REFUSE, CVidoMessageBox::CAPTION_FONT, r.width + 10);
 	}
 	r.Set(314, 223, 63, 45);
 	if (VidoMenuItem* accept = m_panelMenu->AddMenuItem(this, ID_ACCEPT, nullptr, r))
 	{
 		accept->SetPic(0, 106, 0, 0);
 		accept->SetSelPic(0, 107, 0, 0);
+		vido::CentreCaption(accept, TEXT_ACCEPT, CVidoMessageBox::CAPTION_FONT, r.width + 10);
 	}
 	if (!m_messageBox)
 		m_messageBox = new CVidoMessageBox(nullptr, nullptr);
@@ -328,6 +331,7 @@ bool VidoStateChatInvitation::HandleEvent(vido::_event event)
 	{
 		if (event.kind == vido::_event::PRESS)
 		{
+			SpendTouch();
 			PopInvitation();
 			if (m_top == -1 && m_handler)
 				m_handler->PopVidoState(true);

@@ -16,7 +16,10 @@ public:
 	{
 		MAX_INVITATIONS = 50,
 		ID_REFUSE = 1793,
-		ID_ACCEPT = 1792
+		ID_ACCEPT = 1792,
+		//! The answers' captions.
+		TEXT_ACCEPT = 158,
+		TEXT_REFUSE = 180
 	};
 
 	VidoStateChatInvitation(VidoStateHandler* handler, VidoState* beneath);

@@ -94,7 +94,12 @@ VidoStateFriends::VidoStateFriends(VidoStateHandler* handler, char* target)
 	const bool invite = !g_pVidoInstance || g_pVidoInstance->IsInviteToPlay();
 
 	m_addMenu = new VidoMenu(0, 0);
-	addItem(m_addMenu, this, 1280, nullptr, 406, 0, 62, 65, 128, 129, 0, -33);
+	// a plus on the add button: a sign read in every language
+	if (VidoMenuItem* add = addItem(m_addMenu, this, 1280, "+", 406, 0, 62, 65, 128, 129, 0, -33))
+	{
+		add->SetFont(ADD_FONT, -1);
+		add->SetTitlePos(62 / 2, 65 / 2, CVidoFont::ANCHOR_HCENTER | CVidoFont::ANCHOR_VCENTER, 0);
+	}
 	if (m_target)
 		m_addMenu->GetItem(0)->SetVisible(false);
 
@@ -112,6 +117,11 @@ VidoStateFriends::VidoStateFriends(VidoStateHandler* handler, char* target)
 		addItem(m_detailMenu, this, 1538, nullptr, 191, 175, 165, 64, 38 + 8 * lang, 42 + 8 * lang, -86, 0);
 	addItem(m_detailMenu, this, 1540, nullptr, 277, 242, 165, 64, 40 + 8 * lang, 44 + 8 * lang);
 	addItem(m_detailMenu, this, 1539, nullptr, 105, 242, 165, 64, 39 + 8 * lang, 43 + 8 * lang);
+	// the four buttons say what they do, in the UI's language: a coloured
+	// block alone leaves a player guessing
+	const int captions[4][2] = {{1537, 201}, {1538, 223}, {1539, 26}, {1540, 235}};
+	for (const auto& c : captions)
+		vido::CentreCaption(m_detailMenu->GetItemById(c[0]), c[1], DETAIL_FONT, 165 - 10);
 
 	m_deleteMenu = CVidoMessageBox::GenerateConfirmMenu(this);
 	m_gameSetMenu = new VidoMenu(0, 0);
@@ -401,6 +411,7 @@ bool VidoStateFriends::HandleEventDetail(vido::_event event)
 		return true;
 	if (event.kind == vido::_event::PRESS && m_reputationArea.Contain({event.x, event.y}))
 	{
+		SpendTouch();
 		m_gl_user->sendGetReputation(const_cast<char*>(FriendName(m_selected)));
 		Wait(FRIENDS_DETAIL);
 		m_vote = 0;
@@ -427,7 +438,10 @@ bool VidoStateFriends::HandleEventEvaluate(vido::_event event)
 	{
 	case vido::_event::PRESS:
 		if (!box.Contain(p))
+		{
+			SpendTouch();
 			m_subState = FRIENDS_DETAIL;
+		}
 		else if (left.Contain(p) || right.Contain(p))
 		{
 			m_votePressed = true;
@@ -475,6 +489,7 @@ bool VidoStateFriends::HandleEvent(vido::_event event)
 		box.Set(69, 59, 344, 194);
 		if (event.kind == vido::_event::PRESS && !box.Contain({event.x, event.y}))
 		{
+			SpendTouch();
 			m_subState = FRIENDS_DETAIL;
 			return true;
 		}

@@ -34,7 +34,10 @@ public:
 	};
 	enum
 	{
-		NAME_SIZE = 16
+		NAME_SIZE = 16,
+		//! The fonts of the detail page's captions and of the add button's plus.
+		DETAIL_FONT = 5,
+		ADD_FONT = 1
 	};
 
 	struct ScrollList

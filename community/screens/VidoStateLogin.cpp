@@ -958,6 +958,7 @@ bool VidoStateLogin::HandleEvent(vido::_event event)
 			m_retrievalNotice = false;
 			if (event.kind == vido::_event::PRESS)
 			{
+				SpendTouch();
 				m_subState = SUBSTATE_FORGET;
 				SetSubState(SUBSTATE_LOGIN);
 			}

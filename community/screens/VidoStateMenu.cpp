@@ -463,12 +463,14 @@ bool VidoStateMenu::HandleEvent(vido::_event event)
 		stars.Set(130, 65, 120, 35);
 		if (event.kind == vido::_event::PRESS && m_avatarRect.Contain(p))
 		{
+			SpendTouch();
 			m_mode = MODE_WAIT;
 			Request(81);
 			return true;
 		}
 		if (event.kind == vido::_event::PRESS && stars.Contain(p))
 		{
+			SpendTouch();
 			m_mode = MODE_WAIT;
 			Request(67);
 			return true;
@@ -499,7 +501,10 @@ bool VidoStateMenu::HandleEvent(vido::_event event)
 	}
 	case MODE_REPUTATION:
 		if (event.kind == vido::_event::PRESS)
+		{
+			SpendTouch();
 			m_mode = MODE_MAIN;
+		}
 		return false;
 	case MODE_QUESTION:
 		return m_confirmMenu->HandleEvent(event);

@@ -86,6 +86,8 @@ VidoStateProfile::VidoStateProfile(VidoStateHandler* handler)
 			item->SetPic(0, 137 + lang, m.x, m.y);
 			item->SetSelPic(0, 142 + lang, m.x - 7, m.y - 7);
 			item->SetTitlePos(25, 13, 6, 0);
+			// each says what it does, in the UI's language
+			vido::CentreCaption(item, TEXT_CHANGE, CHANGE_FONT, 79);
 		}
 	if (VidoMenuItem* flag = m_mainMenu->AddMenuItem(this, ID_EMAIL_FLAG, vido::GetString(14, -1), rect(120, 250, 280, 32)))
 	{

@@ -34,6 +34,9 @@ public:
 		ID_NEW_PASSWORD = 2568,
 		ID_CONFIRM_PASSWORD = 2569,
 		ID_CHANGE_PASSWORD = 2571,
+		//! The caption of the main page's change buttons ("Change") and its font.
+		TEXT_CHANGE = 51,
+		CHANGE_FONT = 3,
 		AVATAR_ID_SIZE = 32,
 		PICKED_ID_SIZE = 43,
 		EMAIL_SIZE = 128,

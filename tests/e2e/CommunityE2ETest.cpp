@@ -13,6 +13,9 @@
 
 #include "community/CVido.h"
 #include "community/screens/VidoInputBox.h"
+#include "community/screens/VidoText.h"
+#include "game/settings/GameSettings.h"
+#include "game/text/TypeLanguage.h"
 #include "tests/e2e/ScriptSteps.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/GLTest.h"
@@ -75,17 +78,23 @@ public:
 	//! Letters on the UI's keyboard, a key each 4 frames; the frame after the last.
 	unsigned type(unsigned frame, const std::string& letters)
 	{
-		// the keyboard of an English UI; the layout does not depend on the root
-		VidoInputBox keyboard(0, 162, nullptr);
+		const std::unique_ptr<VidoInputBox> keyboard = keyboardOf(0);
 		for (char c : letters)
 		{
-			const int key = keyOf(keyboard, c);
+			const int key = keyOf(*keyboard, c);
 			EXPECT_GE(key, 0) << c;
-			const vido::_TouchRect r = keyboard.GetKeyRect(key);
+			const vido::_TouchRect r = keyboard->GetKeyRect(key);
 			tap(frame, r.x + r.width / 2, r.y + r.height / 2);
 			frame += 4;
 		}
 		return frame;
+	}
+	//! The keyboard of a UI in the language (0 English, 3 French): its layout
+	//! follows the root's language, and no more of the root.
+	static std::unique_ptr<VidoInputBox> keyboardOf(int language)
+	{
+		CVido root(nullptr, nullptr, nullptr, language, nullptr, false);
+		return std::unique_ptr<VidoInputBox>(new VidoInputBox(0, 162, nullptr));
 	}
 	void shot(unsigned frame, const std::string& name)
 	{
@@ -96,21 +105,12 @@ public:
 	const std::string& text() const { return Text; }
 
 private:
-	//! The key of a letter in the keyboard's layout ("|<digit>" marks a row's start).
+	//! The key of a letter in the keyboard's layout.
 	static int keyOf(const VidoInputBox& keyboard, char c)
 	{
-		int key = 0;
-		for (const char* p = keyboard.GetLayout(); *p; ++p)
-		{
-			if (*p == '|' && p[1] >= '0' && p[1] <= '9')
-			{
-				++p;
-				continue;
-			}
-			if (*p == c)
+		for (int key = 0; key < keyboard.GetKeyCount(); ++key)
+			if (keyboard.GetKeyChar(key) == c)
 				return key;
-			++key;
-		}
 		return -1;
 	}
 	static std::string stamp(unsigned frame) { return std::to_string(frame * FrameMs); }
@@ -194,6 +194,18 @@ bool readsWord(const Grab& g, int font, const std::string& word, int x0, int y0,
 	return false;
 }
 
+//! Whether the back button whose block lies at (x, y) shows its arrow, white
+//! on the block, its head at the left: the back button reads in every language.
+bool showsBackArrow(const Grab& g, int x, int y)
+{
+	// the arrow, 32 x 23, in the middle of the 60 x 45 block
+	const int ax = x + 14, ay = y + 11, mid = ay + 11;
+	auto white = [&](int px, int py) { return std::min({g.at(px, py).r, g.at(px, py).g, g.at(px, py).b}) >= 200; };
+	return white(ax + 6, mid) && white(ax + 9, mid - 7) && white(ax + 9, mid + 7) && white(ax + 20, mid) &&
+		white(ax + 30, mid) && !white(ax + 20, mid - 7) && !white(ax + 20, mid + 7) && !white(ax + 2, ay + 2) &&
+		!white(x + 2, y + 2);
+}
+
 class CommunityE2E : public ::testing::Test
 {
 protected:
@@ -260,7 +272,7 @@ protected:
 	//! The player's game in <name>/game beside its own content folder, whose
 	//! "oconf.bar" names the player's web service and the chat server.
 	void start(Player& p, const std::string& name, const std::string& other, const Script& script,
-		bool savedProfile)
+		bool savedProfile, bool french = false)
 	{
 		p.name = name;
 		p.folder = Dir + "/" + name;
@@ -276,6 +288,16 @@ protected:
 			"127.0.0.1:" + std::to_string(Chat->port()) + "\nChatDomian: " + kvtest::XmppTestServer::kDomain +
 			"\nChatRoomDomian: " + kvtest::XmppTestServer::kRoomDomain + "\n";
 		ASSERT_TRUE(kvtest::writeFileBytes(content + "/oconf.bar", config));
+		if (french)
+		{
+			// the game's saved settings in French: a file that ends after the
+			// language keeps every later setting at its default
+			std::string settings;
+			for (const int v : {GameSettings::SaveVersion, static_cast<int>(LANGUAGE_FR)})
+				for (int i = 0; i < 4; ++i)
+					settings += static_cast<char>((v >> (8 * i)) & 0xFF);
+			ASSERT_TRUE(kvtest::writeFileBytes(content + "/SaveGame.bin", settings));
+		}
 		if (savedProfile)
 		{
 			// the profile a former login left, with "remember me": the UI logs in by itself
@@ -333,8 +355,9 @@ protected:
 };
 
 // UI points of the pages the players go through
-const int LogIn[2] = {255, 281}, EditOk[2] = {416, 100};
-const int FriendsButton[2] = {360, 131}, ChatButton[2] = {286, 131}, Back[2] = {22, 261};
+const int LogIn[2] = {255, 281}, EditOk[2] = {416, 100}, EditBack[2] = {40, 110};
+const int FriendsButton[2] = {360, 131}, ChatButton[2] = {286, 131}, ProfileButton[2] = {286, 45},
+		  Back[2] = {22, 261};
 const int Invite[2] = {33, 110}, FirstFriend[2] = {200, 70}, MessageField[2] = {232, 292};
 const int LeaveChat[2] = {33, 250}, Yes[2] = {307, 204}, AcceptInvitation[2] = {340, 240};
 
@@ -442,19 +465,25 @@ TEST_F(CommunityE2E, TwoPlayersLogInMeetInAChatRoomAndGoBackToTheGame)
 		int frame;
 	} pages[] = {{"community_a_login.png", 108}, {"community_a_filled.png", 108}, {"community_a_menu.png", 111},
 		{"community_a_chat.png", 181}, {"community_a_invited.png", 181}, {"community_a_sent.png", 181},
-		{"community_b_menu.png", 111}, {"community_b_invitation.png", 103}, {"community_b_room.png", 181}};
+		{"community_b_menu.png", 111}, {"community_b_room.png", 181}};
 	for (const auto& p : pages)
 	{
 		const Grab g(outputPath(p.shot));
 		ASSERT_TRUE(g.ok()) << p.shot;
 		EXPECT_TRUE(kvtest::near(g.at(5, 5), frameColour(p.frame), Rounding)) << p.shot << ": " << g.at(5, 5);
 	}
-	// words read back by pixels: the login page's back button and its log-in
-	// caption, the name alice typed, and her name on the chat page
+	// the invitation in its panel, which answer is which in words
+	const Grab invitation(outputPath("community_b_invitation.png"));
+	ASSERT_TRUE(invitation.ok());
+	EXPECT_TRUE(kvtest::near(invitation.at(99 + 3, 75 + 3), frameColour(103), Rounding)) << invitation.at(102, 78);
+	EXPECT_TRUE(readsWord(invitation, 3, "Refuse", 97, 223, 180, 268));
+	EXPECT_TRUE(readsWord(invitation, 3, "Accept", 304, 223, 387, 268));
+	// read back by pixels: the login page's back arrow and its log-in caption,
+	// the name alice typed, and her name on the chat page
 	const Grab login(outputPath("community_a_login.png")), filled(outputPath("community_a_filled.png")),
 		chat(outputPath("community_a_chat.png"));
 	ASSERT_TRUE(login.ok() && filled.ok() && chat.ok());
-	EXPECT_TRUE(readsWord(login, 3, "Back", 12, 251, 72, 296)) << "the back button is labelled";
+	EXPECT_TRUE(showsBackArrow(login, 12, 251)) << "the back button shows its arrow";
 	EXPECT_TRUE(readsWord(login, 5, "Log in", 174, 250, 337, 313));
 	EXPECT_TRUE(readsWord(filled, 3, "alice", 58, 100, 424, 150));
 	EXPECT_TRUE(readsWord(chat, 11, "alice", 55, 30, 150, 60));
@@ -483,6 +512,166 @@ TEST_F(CommunityE2E, TwoPlayersLogInMeetInAChatRoomAndGoBackToTheGame)
 	// what bob's room was handed: alice's line as she typed it, behind her colour's prefix
 	EXPECT_NE(Bob.game->output().find("alice said: '\\0\\hello'"), std::string::npos);
 	EXPECT_NE(Bob.game->output().find("[VidoStateChat] Receive Message!"), std::string::npos);
+}
+
+// Each language's pages: a player logs in from a saved profile, opens the chat,
+// its text field, and asks to leave, in a game in English and in a game in
+// French. The chat's side buttons say what they do and the prompt asks in the
+// game's language, in its box; each keyboard letter stands on its key; the back
+// buttons show an arrow. The frames are left as the chat's, the keyboard's and
+// the prompt's pictures of that language.
+TEST_F(CommunityE2E, TheChatAndTheKeyboardSpeakTheGamesLanguage)
+{
+	const unsigned menuUp = 150;
+	struct Run
+	{
+		Player* player;
+		const char *name, *other, *language;
+		bool french;
+	} const runs[] = {{&Alice, "alice", "bob", "en", false}, {&Bob, "bob", "alice", "fr", true}};
+	for (const Run& r : runs)
+	{
+		Script s;
+		s.tap(menuUp, kvcontent::community::Community);
+		// the friend's page and the profile: the menu refreshes itself on each return
+		s.tap(menuUp + 160, FriendsButton);
+		s.tap(menuUp + 230, FirstFriend);
+		s.shot(menuUp + 260, std::string("community_friend_") + r.language + ".png");
+		s.tap(menuUp + 265, Back);
+		s.tap(menuUp + 285, Back);
+		s.tap(menuUp + 360, ProfileButton);
+		s.shot(menuUp + 430, std::string("community_profile_") + r.language + ".png");
+		s.tap(menuUp + 435, Back);
+		const unsigned chat = menuUp + 510;
+		s.tap(chat, ChatButton);
+		s.shot(chat + 90, std::string("community_chat_") + r.language + ".png");
+		s.tap(chat + 95, MessageField);
+		s.shot(chat + 120, std::string("community_keyboard_") + r.language + ".png");
+		s.tap(chat + 125, EditBack);
+		s.tap(chat + 145, LeaveChat);
+		s.shot(chat + 160, std::string("community_prompt_") + r.language + ".png");
+		s.tap(chat + 165, Yes);
+		s.tap(chat + 220, Back);
+		s.tap(chat + 260, Back);
+		s.quit(chat + 310);
+		ASSERT_NO_FATAL_FAILURE(start(*r.player, r.name, r.other, s, true, r.french));
+	}
+	for (const Run& r : runs)
+		ends(*r.player);
+
+	struct Words
+	{
+		// the side buttons' words, top down: invite, new room, leave room, leave chat, colour
+		std::vector<std::vector<std::string>> buttons;
+		// the leave-chat prompt's title, first word and answers
+		const char *title, *question, *yes, *no;
+		// the friend page's chat, message and games-in-common buttons; the
+		// profile's user name label and its change buttons
+		const char *chat, *message, *games, *userName, *change;
+	} const words[] = {
+		{{{"Invite"}, {"New", "room"}, {"Leave", "room"}, {"Leave", "chat"}, {"Colour"}}, "Please", "Leave", "Yes", "No",
+			"Chat", "Message", "common", "User name", "Change"},
+		{{{"Inviter"}, {"Nouveau", "salon"}, {"Sortir", "salon"}, {"Quitter", "chat"}, {"Couleur"}}, "Veuillez",
+			"Quitter", "Oui", "Non", "Chat", "Message", "commun", "Pseudo", "Changer"}};
+	const int buttonTops[5] = {88, 135, 182, 228, 275}, buttonHeights[5] = {44, 44, 44, 44, 34};
+	// the font of the chat's side buttons (the game's online body is built apart
+	// from the UI's here: the chat screen's header is not for this program)
+	const int SideFont = 10;
+	for (size_t i = 0; i < 2; ++i)
+	{
+		const Run& r = runs[i];
+		const Grab chat(outputPath(std::string("community_chat_") + r.language + ".png"));
+		ASSERT_TRUE(chat.ok()) << r.language;
+		EXPECT_TRUE(kvtest::near(chat.at(5, 5), frameColour(181), Rounding)) << r.language << ": " << chat.at(5, 5);
+		for (int b = 0; b < 5; ++b)
+			for (const std::string& w : words[i].buttons[static_cast<size_t>(b)])
+				EXPECT_TRUE(readsWord(chat, SideFont, w, 0, buttonTops[b],
+					64, buttonTops[b] + buttonHeights[b]))
+					<< r.language << ": " << w << " on side button " << b;
+
+		// the prompt in its box, in the language
+		const Grab prompt(outputPath(std::string("community_prompt_") + r.language + ".png"));
+		ASSERT_TRUE(prompt.ok()) << r.language;
+		for (const int corner : {0, 1})
+		{
+			const int x = corner ? 99 + 276 : 99 + 3, y = corner ? 75 + 160 : 75 + 3;
+			EXPECT_TRUE(kvtest::near(prompt.at(x, y), frameColour(132), Rounding))
+				<< r.language << ": the prompt's box, " << prompt.at(x, y);
+		}
+		EXPECT_TRUE(readsWord(prompt, 1, words[i].title, 99, 75, 379, 130)) << r.language;
+		EXPECT_TRUE(readsWord(prompt, 3, words[i].question, 99, 120, 379, 180)) << r.language;
+		EXPECT_TRUE(readsWord(prompt, 3, words[i].yes, 276, 182, 339, 227)) << r.language;
+		EXPECT_TRUE(readsWord(prompt, 3, words[i].no, 141, 182, 204, 227)) << r.language;
+
+		// the friend's page (no match offered here: the chat button stands in
+		// the middle) and the profile, their buttons in words of the language
+		const Grab friendPage(outputPath(std::string("community_friend_") + r.language + ".png"));
+		const Grab profile(outputPath(std::string("community_profile_") + r.language + ".png"));
+		ASSERT_TRUE(friendPage.ok() && profile.ok()) << r.language;
+		const int DetailFont = 5, ChangeFont = 3, LabelFont = 6, NameFont = 0;
+		EXPECT_TRUE(readsWord(friendPage, DetailFont, words[i].chat, 191, 175, 356, 239)) << r.language;
+		EXPECT_TRUE(readsWord(friendPage, DetailFont, words[i].message, 105, 242, 270, 306)) << r.language;
+		EXPECT_TRUE(readsWord(friendPage, DetailFont, words[i].games, 277, 242, 442, 306)) << r.language;
+		for (const int y : {80, 139, 173, 207})
+			EXPECT_TRUE(readsWord(profile, ChangeFont, words[i].change, 382, y, 461, y + 26)) << r.language << " " << y;
+		// the label ends before the name beside it: each reads clear of the other
+		EXPECT_TRUE(readsWord(profile, LabelFont, words[i].userName, 15, 140, 120, 170)) << r.language;
+		EXPECT_TRUE(readsWord(profile, NameFont, r.name, 118, 140, 330, 170)) << r.language;
+
+		const Grab keys(outputPath(std::string("community_keyboard_") + r.language + ".png"));
+		ASSERT_TRUE(keys.ok()) << r.language;
+		const std::unique_ptr<VidoInputBox> keyboard = Script::keyboardOf(r.french ? 3 : 0);
+		EXPECT_EQ(keyboard->GetKeyChar(0), r.french ? 'a' : 'q') << "the layout of the language";
+		EXPECT_TRUE(showsBackArrow(keys, 12, 90)) << r.language << ": the edit page's back";
+		EXPECT_TRUE(readsWord(keys, 1, "OK", 386, 282, 478, 318)) << r.language << ": the keyboard's OK key";
+		for (int k = 0; k < keyboard->GetKeyCount(); ++k)
+		{
+			const vido::_TouchRect kr = keyboard->GetKeyRect(k);
+			const char c = keyboard->GetKeyChar(k);
+			EXPECT_TRUE(readsWord(keys, 0, std::string(1, c), kr.x, kr.y, kr.x + kr.width, kr.y + kr.height))
+				<< r.language << ": " << c << " on its key";
+			for (const int corner : {0, 1})
+			{
+				const int x = corner ? kr.x + kr.width - 3 : kr.x + 2, y = corner ? kr.y + kr.height - 3 : kr.y + 2;
+				EXPECT_TRUE(kvtest::near(keys.at(x, y), frameColour(300), Rounding))
+					<< r.language << ": the picture of key " << c << " covers it, " << keys.at(x, y);
+			}
+		}
+	}
+}
+
+// The French texts are the English ones' French: the same ids, the same empty
+// ids, the same conversions in each, and letters the pack's fonts have.
+TEST(CommunityTexts, TheFrenchTableMatchesTheEnglishOne)
+{
+	const std::vector<std::string>& english = kvcontent::community::texts();
+	const std::vector<std::string>& french = kvcontent::community::frenchTexts();
+	ASSERT_EQ(english.size(), 245u);
+	ASSERT_EQ(french.size(), english.size());
+	auto conversions = [](const std::string& text) {
+		std::string letters;
+		for (size_t i = 0; i + 1 < text.size(); ++i)
+			if (text[i] == '%')
+				letters += text[++i];
+		return letters;
+	};
+	for (size_t id = 0; id < english.size(); ++id)
+	{
+		EXPECT_EQ(french[id].empty(), english[id].empty()) << id;
+		EXPECT_EQ(conversions(french[id]), conversions(english[id])) << id << ": " << french[id];
+		EXPECT_TRUE(vido::FormatMatches(french[id].c_str(), conversions(english[id]).c_str())) << id;
+		// the fonts hold the Latin-1 letters: French needs no others here
+		const std::string& text = french[id];
+		for (size_t k = 0; k < text.size(); ++k)
+		{
+			const unsigned char c = static_cast<unsigned char>(text[k]);
+			if (c < 0x80)
+				continue;
+			const bool latin1 = (c == 0xC2 || c == 0xC3) && k + 1 < text.size() && (text[k + 1] & 0xC0) == 0x80;
+			EXPECT_TRUE(latin1) << id << ": " << text;
+			++k;
+		}
+	}
 }
 
 } // namespace

@@ -173,24 +173,24 @@ const std::vector<std::string>& texts()
 		"This request was answered already.", // 145
 		"You are friends already.", // 146
 		"This message is gone.", // 147
-		"", // 148
+		"Colour", // 148: the chat's colour button
 		"The two passwords differ.", // 149
 		"Recipient", // 150
 		"Let's be friends!", // 151
-		"", // 152
-		"", // 153
+		"Yes", // 152: the answers of a prompt, 152 and 153
+		"No", // 153
 		"Please enter your current password.", // 154
 		"Please enter a new password.", // 155
 		"Me", // 156
 		"Friend", // 157
-		"", // 158
+		"Accept", // 158: the answers of an invitation, 158 and 180
 		"Join me in the chat!", // 159
 		"%s left the room.", // 160
-		"", // 161
+		"Invite", // 161: the chat's side buttons, 161 and 163 to 165
 		"The chat connection was lost (%d).", // 162
-		"", // 163
-		"", // 164
-		"", // 165
+		"New room", // 163
+		"Leave room", // 164
+		"Leave chat", // 165
 		"Chat invitation ", // 166
 		"Rate this player", // 167
 		"Friend's name", // 168
@@ -205,7 +205,7 @@ const std::vector<std::string>& texts()
 		"Delete this message?", // 177
 		"Your message was sent.", // 178
 		"Please choose a recipient.", // 179
-		"", // 180
+		"Refuse", // 180
 		"", // 181
 		"", // 182
 		"", // 183
@@ -270,6 +270,259 @@ const std::vector<std::string>& texts()
 		"This account was used on another device.", // 242
 		"This could not be saved on this device.", // 243
 		"This player is your friend already.", // 244
+	};
+	return table;
+}
+
+const std::vector<std::string>& frenchTexts()
+{
+	// the same ids, conversions and empty ids as the English table
+	static const std::vector<std::string> table = {
+		"", // 0
+		"", // 1
+		"Se déconnecter", // 2
+		"", // 3
+		"Nom d'utilisateur", // 4
+		"Mot de passe", // 5
+		"Se connecter", // 6
+		"Mot de passe oublié", // 7
+		"Votre mot de passe sera envoyé à l'adresse e-mail de ce nom d'utilisateur.", // 8
+		"", // 9
+		"Nom d'utilisateur", // 10
+		"E-mail", // 11
+		"Mot de passe", // 12
+		"Confirmer le mot de passe", // 13
+		"Recevoir les nouvelles par e-mail", // 14
+		"S'inscrire", // 15
+		"", // 16
+		"Le service a refusé cette demande.", // 17
+		"Une adresse e-mail ne contient pas d'espace.", // 18
+		"", // 19
+		"", // 20
+		"", // 21
+		"Erreur", // 22
+		"Nouveau message", // 23
+		"Vous avez %d nouveaux messages.", // 24
+		"Messages", // 25
+		"Message", // 26
+		"", // 27
+		"Actualités", // 28
+		"Amis", // 29
+		"Joue à %s", // 30
+		"En ligne", // 31
+		"Hors ligne", // 32
+		"", // 33
+		"", // 34
+		"", // 35
+		"", // 36
+		"Supprimer cet ami ?", // 37
+		"Veuillez confirmer", // 38
+		"Messages", // 39
+		"De :", // 40
+		"À :", // 41
+		"Envoyer", // 42
+		"E-mail", // 43
+		"Pseudo", // 44: beside its value on the profile page
+		"Mot de passe", // 45
+		"Se souvenir de moi", // 46
+		"Changer le mot de passe", // 47
+		"Mot de passe actuel", // 48
+		"Nouveau mot de passe", // 49
+		"Répéter le mot de passe", // 50
+		"Changer", // 51
+		"États-Unis", // 52
+		"Argentine", // 53
+		"Australie", // 54
+		"Autriche", // 55
+		"Belgique", // 56
+		"Botswana", // 57
+		"Brésil", // 58
+		"Bulgarie", // 59
+		"République centrafricaine", // 60
+		"Cameroun", // 61
+		"Canada", // 62
+		"Chili", // 63
+		"Colombie", // 64
+		"Croatie", // 65
+		"République tchèque", // 66
+		"Danemark", // 67
+		"République dominicaine", // 68
+		"Finlande", // 69
+		"France", // 70
+		"Équateur", // 71
+		"Égypte", // 72
+		"Salvador", // 73
+		"Estonie", // 74
+		"Allemagne", // 75
+		"Grèce", // 76
+		"Guatemala", // 77
+		"Guinée", // 78
+		"Honduras", // 79
+		"Hong Kong", // 80
+		"Hongrie", // 81
+		"Inde", // 82
+		"Indonésie", // 83
+		"Irlande", // 84
+		"Italie", // 85
+		"Côte d'Ivoire", // 86
+		"Jamaïque", // 87
+		"Japon", // 88
+		"Jordanie", // 89
+		"Kenya", // 90
+		"Lettonie", // 91
+		"Liechtenstein", // 92
+		"Lituanie", // 93
+		"Luxembourg", // 94
+		"Macao", // 95
+		"Macédoine du Nord", // 96
+		"Madagascar", // 97
+		"Malaisie", // 98
+		"Mali", // 99
+		"Malte", // 100
+		"Maurice", // 101
+		"Mexique", // 102
+		"Moldavie", // 103
+		"Monténégro", // 104
+		"Pays-Bas", // 105
+		"Nouvelle-Zélande", // 106
+		"Nicaragua", // 107
+		"Niger", // 108
+		"Norvège", // 109
+		"Panama", // 110
+		"Paraguay", // 111
+		"Pérou", // 112
+		"Philippines", // 113
+		"Pologne", // 114
+		"Portugal", // 115
+		"Porto Rico", // 116
+		"Roumanie", // 117
+		"Russie", // 118
+		"Samoa américaines", // 119
+		"Sénégal", // 120
+		"Singapour", // 121
+		"Afrique du Sud", // 122
+		"Espagne", // 123
+		"Slovénie", // 124
+		"Suède", // 125
+		"Suisse", // 126
+		"Taïwan", // 127
+		"Thaïlande", // 128
+		"Turquie", // 129
+		"Émirats arabes unis", // 130
+		"Royaume-Uni", // 131
+		"Uruguay", // 132
+		"Îles Vierges britanniques", // 133
+		"Venezuela", // 134
+		"Mon profil", // 135
+		"Un problème est survenu. Veuillez réessayer.", // 136
+		"Le service n'a pas répondu à temps.", // 137
+		"Veuillez saisir un nom d'utilisateur.", // 138
+		"Veuillez saisir un mot de passe.", // 139
+		"Veuillez saisir le mot de passe deux fois.", // 140
+		"Ce nom d'utilisateur est déjà pris.", // 141
+		"Le nom d'utilisateur ou le mot de passe est incorrect.", // 142
+		"", // 143
+		"Ce joueur n'existe pas.", // 144
+		"Cette demande a déjà reçu une réponse.", // 145
+		"Vous êtes déjà amis.", // 146
+		"Ce message n'existe plus.", // 147
+		"Couleur", // 148
+		"Les deux mots de passe diffèrent.", // 149
+		"Destinataire", // 150
+		"Soyons amis !", // 151
+		"Oui", // 152
+		"Non", // 153
+		"Veuillez saisir votre mot de passe actuel.", // 154
+		"Veuillez saisir un nouveau mot de passe.", // 155
+		"Moi", // 156
+		"Ami", // 157
+		"Accepter", // 158
+		"Rejoins-moi dans le chat !", // 159
+		"%s a quitté le salon.", // 160
+		"Inviter", // 161
+		"La connexion au chat a été perdue (%d).", // 162
+		"Nouveau salon", // 163
+		"Sortir du salon", // 164
+		"Quitter le chat", // 165
+		"Invitation au chat ", // 166
+		"Évaluer ce joueur", // 167
+		"Nom de l'ami", // 168
+		"Réputation", // 169
+		"bon point", // 170
+		"bons points", // 171
+		"%s a rejoint le salon.", // 172
+		"", // 173
+		"La connexion au service a été perdue.", // 174
+		"Vous ne pouvez pas être votre propre ami.", // 175
+		"Un nom ne contient que des lettres, des chiffres et _.", // 176
+		"Supprimer ce message ?", // 177
+		"Votre message a été envoyé.", // 178
+		"Veuillez choisir un destinataire.", // 179
+		"Refuser", // 180
+		"", // 181
+		"", // 182
+		"", // 183
+		"Veuillez saisir une adresse e-mail.", // 184
+		"Vous ne pouvez pas vous évaluer vous-même.", // 185
+		"Votre mot de passe a été envoyé à votre adresse e-mail.", // 186
+		"Absent", // 187
+		"Veuillez écrire un message.", // 188
+		"Invitation à jouer ", // 189
+		"Lettres, chiffres et _ uniquement.", // 190
+		"Votre mot de passe a été changé.", // 191
+		"Le salon est plein.", // 192
+		"Durée du match ?", // 193
+		"Une manche", // 194
+		"Trois manches", // 195
+		"Garder les trophées gagnés sur cet appareil pour votre compte, et afficher vos trophées de %s ? (%s)", // 196
+		"Les trophées de cet appareil appartiennent à un autre compte. Les garder pour le vôtre désormais ? (%s, %s)", // 197
+		"Merci pour votre vote.", // 198
+		"Quitter ce salon ?", // 199
+		"Quitter le chat ?", // 200
+		"Nouveau match", // 201
+		"Demander à %s d'être votre ami ?", // 202
+		"J'accepte les conditions d'utilisation", // 203
+		"Bienvenue dans le chat !", // 204
+		"Votre compte a été créé. Se connecter maintenant ?", // 205
+		"Impossible d'ouvrir d'autres salons.", // 206
+		"Cet avatar ne peut pas être utilisé.", // 207
+		"", // 208
+		"", // 209
+		"Cet ami n'est plus dans votre liste.", // 210
+		"", // 211
+		"Cet avatar est verrouillé.", // 212
+		"Cet avatar n'est pas encore à vous.", // 213
+		"", // 214
+		"", // 215
+		"", // 216
+		"Ce message est trop long.", // 217
+		"Classements", // 218
+		"Supprimer", // 219
+		"", // 220
+		"Profil", // 221
+		"", // 222
+		"Chat", // 223
+		"Trophées", // 224
+		"Écrire", // 225
+		"", // 226
+		"Supprimer", // 227
+		"", // 228
+		"", // 229
+		"", // 230
+		"", // 231
+		"", // 232
+		"Envoyés", // 233
+		"", // 234
+		"Jeux en commun", // 235
+		"Choisir un avatar", // 236
+		"Choisir un pays", // 237
+		"Impossible de rejoindre ce salon.", // 238
+		"Couleur du texte", // 239
+		"Amis", // 240
+		"Terminé", // 241
+		"Ce compte a été utilisé sur un autre appareil.", // 242
+		"Impossible d'enregistrer sur cet appareil.", // 243
+		"Ce joueur est déjà votre ami.", // 244
 	};
 	return table;
 }

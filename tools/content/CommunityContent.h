@@ -22,9 +22,12 @@ extern const menu::Button Community;
 //! Adds the start menu's community button to the front end's movie.
 void addPages(kvtest::SwfMenuMovie& movie);
 
-//! The community UI's texts by string id (245), in English for every language
-//! slot: what its pages, buttons and notices say. Ids no page uses are empty.
+//! The community UI's texts by string id (245), in English: what its pages,
+//! buttons and notices say. Ids no page uses are empty. The English table
+//! stands for every language the game has no texts of its own in.
 const std::vector<std::string>& texts();
+//! The same texts in French, for the UI of a game in French.
+const std::vector<std::string>& frenchTexts();
 
 } // namespace community
 } // namespace kvcontent

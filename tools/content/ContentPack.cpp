@@ -383,7 +383,9 @@ void ContentPack::community()
 		Problem = "the community UI's fonts: " + why;
 		return;
 	}
-	for (const auto& pack : vidoCommunityPacks(&face, &community::texts()))
+	// the UI takes its language from the game's: French for a game in French,
+	// English for the others
+	for (const auto& pack : vidoCommunityPacks(&face, {{1, &community::texts()}, {3, &community::frenchTexts()}}))
 		file(pack.first, pack.second);
 	file("Vido_Data/README", "The community UI's saved login profile and trophy file.\n");
 }

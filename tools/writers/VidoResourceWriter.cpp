@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <memory>
 
 #include <ft2build.h>
@@ -423,22 +424,26 @@ uint32_t vidoMenuColour(int frame)
 
 void vidoMenuFrameSize(int frame, int& w, int& h)
 {
+	struct Size
+	{
+		int first, last, w, h;
+	};
+	// the page, the back and OK buttons, the confirm buttons, the message boxes,
+	// the invitation's panel and answers, the chat's side buttons and text
+	// field, the keyboard's keys, the friend page's buttons and its add button,
+	// the profile's change buttons (and selected) and its password's change button
+	static const Size sizes[] = {{0, 0, 480, 320}, {8, 11, 60, 45}, {133, 136, 63, 45}, {20, 20, 280, 150},
+		{132, 132, 280, 165}, {103, 103, 282, 200}, {104, 107, 63, 45}, {166, 167, 46, 34}, {169, 176, 42, 44},
+		{178, 178, 336, 30}, {300, 301, 44, 36}, {302, 303, 68, 36}, {304, 305, 270, 36}, {306, 309, 68, 36},
+		{312, 315, 92, 36}, {37, 76, 165, 64}, {128, 129, 58, 60}, {137, 141, 79, 26}, {142, 146, 93, 40},
+		{99, 100, 113, 38}};
 	w = h = 16;
-	if (frame == 0)
-	{
-		w = 480;
-		h = 320;
-	}
-	else if (frame >= 8 && frame <= 11)
-	{
-		w = 60;
-		h = 45;
-	}
-	else if (frame >= 133 && frame <= 136)
-	{
-		w = 63;
-		h = 45;
-	}
+	for (const Size& s : sizes)
+		if (frame >= s.first && frame <= s.last)
+		{
+			w = s.w;
+			h = s.h;
+		}
 }
 
 bool vidoMenuFramePlace(int frame, int& x, int& y)
@@ -450,10 +455,10 @@ bool vidoMenuFramePlace(int frame, int& x, int& y)
 	// frames that the screens draw at 0, 0 and that carry their place on the page
 	static const Place places[] = {{8, 9, 12, 251}, {10, 11, 406, 251}, {20, 20, 99, 85}, {77, 78, 408, 35},
 		{86, 87, 408, 250}, {88, 89, 408, 180}, {128, 129, 408, 35}, {130, 130, 107, 65}, {131, 131, 105, 250},
-		{132, 132, 99, 75}, {133, 134, 276, 182}, {135, 136, 141, 182}, {156, 157, 255, 250}, {158, 159, 332, 250},
-		{160, 161, 408, 250}, {162, 163, 408, 20}, {25, 26, 174, 250}, {27, 30, 406, 249}, {104, 105, 107, 223},
-		{106, 107, 314, 223}, {209, 223, 355, 276}, {295, 296, 12, 90}, {297, 298, 406, 90},
-		{273, 274, 78, 187}, {275, 276, 244, 187}, {178, 178, 64, 277},
+		{132, 132, 99, 75}, {103, 103, 99, 75}, {133, 134, 276, 182}, {135, 136, 141, 182}, {156, 157, 255, 250},
+		{158, 159, 332, 250}, {160, 161, 408, 250}, {162, 163, 408, 20}, {25, 26, 174, 250}, {27, 30, 406, 249},
+		{104, 105, 107, 223}, {106, 107, 314, 223}, {209, 223, 355, 276}, {295, 296, 12, 90}, {297, 298, 406, 90},
+		{273, 274, 78, 187}, {275, 276, 244, 187}, {178, 178, 64, 277}, {99, 100, 368, 277},
 		{166, 167, 9, 275}, {169, 170, 12, 88}, {171, 172, 12, 135}, {173, 174, 12, 182}, {175, 176, 12, 228}};
 	// the friend detail page's four buttons: eight frames a language from 37 on
 	if (frame >= 37 && frame <= 76)
@@ -484,9 +489,12 @@ struct LabelledButton
 	const char* word;
 	int x, y;
 };
-const LabelledButton kLabelledButtons[] = {{{8, 295}, false, "Back", 0, 512}, {{9, 296}, true, "Back", 64, 512},
+//! A null word is the back arrow: a picture read in every language.
+const LabelledButton kLabelledButtons[] = {{{8, 295}, false, nullptr, 0, 512}, {{9, 296}, true, nullptr, 64, 512},
 	{{10, 297}, false, "OK", 128, 512}, {{11, 298}, true, "OK", 192, 512}};
 const int kButtonW = 60, kButtonH = 45;
+//! The back arrow: its head points left, its shaft 7 pixels thick.
+const int kArrowW = 32, kArrowH = 23;
 } // namespace
 
 std::string vidoMenuSprite(bool labelled)
@@ -512,6 +520,16 @@ std::string vidoMenuSprite(bool labelled)
 		if (f == 0)
 			w.frame({{quarter, 0, 0, 0}, {quarter, 240, 0, 0}, {quarter, 0, 160, 0}, {quarter, 240, 160, 0}}, 0, 0,
 				static_cast<int16_t>(fw), static_cast<int16_t>(fh));
+		else if (module == f)
+		{
+			// a box, a button or a key covers its size: its cell again and again
+			std::vector<VidoSpriteWriter::FModule> tiles;
+			for (int ty = 0; ty < fh; ty += 16)
+				for (int tx = 0; tx < fw; tx += 16)
+					tiles.push_back({module, static_cast<int16_t>(x + std::min(tx, fw - 16)),
+						static_cast<int16_t>(y + std::min(ty, fh - 16)), 0});
+			w.frame(tiles, 0, 0, static_cast<int16_t>(fw), static_cast<int16_t>(fh));
+		}
 		else
 			w.frame({{module, static_cast<int16_t>(x), static_cast<int16_t>(y), 0}}, 0, 0, static_cast<int16_t>(fw),
 				static_cast<int16_t>(fh));
@@ -527,20 +545,36 @@ std::string vidoMenuImage(const VidoTypeface* face)
 				return rgbaOf(y < 480 && x < 240 ? vidoMenuColour(0) : 0u);
 			return rgbaOf(vidoMenuColour((y / 16) * 16 + x / 16));
 		});
-	// the buttons' words, centred in their blocks, in white over the block's colour
+	// the buttons' words and the back arrow, centred in their blocks, in white over the block's colour
 	struct Word
 	{
 		std::vector<uint8_t> alpha;
-		int width;
+		int width, height;
 	};
 	std::vector<Word> words;
+	const int lineHeight = face->fonts.size() > 3 ? face->fonts[3].height : 0;
 	for (const LabelledButton& b : kLabelledButtons)
 	{
 		Word word;
-		word.alpha = vidoTypefaceText(*face, 3, b.word, 0, word.width);
+		if (b.word)
+		{
+			word.alpha = vidoTypefaceText(*face, 3, b.word, 0, word.width);
+			word.height = lineHeight;
+		}
+		else
+		{
+			word.width = kArrowW;
+			word.height = kArrowH;
+			for (int y = 0; y < kArrowH; ++y)
+				for (int x = 0; x < kArrowW; ++x)
+				{
+					const int dy = std::abs(2 * y + 1 - kArrowH) / 2;
+					const bool head = x < kArrowH / 2 && dy <= x, shaft = x >= kArrowH / 2 && dy <= 3;
+					word.alpha.push_back(head || shaft ? 255 : 0);
+				}
+		}
 		words.push_back(word);
 	}
-	const int lineHeight = face->fonts.size() > 3 ? face->fonts[3].height : 0;
 	return rgbaImage(256, 1024, [&](int x, int y) -> uint32_t {
 		if (y < 320)
 			return rgbaOf(vidoMenuColour((y / 16) * 16 + x / 16));
@@ -555,8 +589,8 @@ std::string vidoMenuImage(const VidoTypeface* face)
 			uint32_t c = vidoMenuColour(b.frames[0]);
 			if (b.selected)
 				c = 0xFF000000u | (((c & 0xFEFEFEu) >> 1) + 0x808080u);
-			const int wx = x - b.x - (kButtonW - words[i].width) / 2, wy = y - b.y - (kButtonH - lineHeight) / 2;
-			if (wx >= 0 && wx < words[i].width && wy >= 0 && wy < lineHeight)
+			const int wx = x - b.x - (kButtonW - words[i].width) / 2, wy = y - b.y - (kButtonH - words[i].height) / 2;
+			if (wx >= 0 && wx < words[i].width && wy >= 0 && wy < words[i].height)
 			{
 				const uint32_t a = words[i].alpha[static_cast<size_t>(wy * words[i].width + wx)];
 				auto mix = [&](int shift) { return ((((c >> shift) & 0xFF) * (255 - a) + 255 * a) / 255) << shift; };
@@ -747,7 +781,7 @@ std::vector<uint8_t> vidoTypefaceText(const VidoTypeface& face, int font, const 
 	return out;
 }
 
-std::map<std::string, std::string> vidoCommunityPacks(const VidoTypeface* face, const std::vector<std::string>* texts)
+std::map<std::string, std::string> vidoCommunityPacks(const VidoTypeface* face, const VidoSlotTexts& texts)
 {
 	std::map<std::string, std::string> packs;
 	VidoPackWriter font(1);
@@ -768,10 +802,14 @@ std::map<std::string, std::string> vidoCommunityPacks(const VidoTypeface* face, 
 	static const char* const names[6] = {"EN", "EN", "DE", "FR", "IT", "SP"};
 	for (int slot = 1; slot < 6; ++slot)
 	{
+		auto own = texts.find(slot);
+		if (own == texts.end() || !own->second)
+			own = texts.find(1);
+		const std::vector<std::string>* given = own == texts.end() ? nullptr : own->second;
 		std::vector<std::string> table;
 		for (int id = 0; id < 245; ++id)
-			table.push_back(texts && static_cast<size_t>(id) < texts->size() ? (*texts)[static_cast<size_t>(id)]
-																		  : vidoStringText(slot, id));
+			table.push_back(given && static_cast<size_t>(id) < given->size() ? (*given)[static_cast<size_t>(id)]
+																		   : vidoStringText(slot, id));
 		const VidoStringTable t = vidoStringTable(table);
 		str.add(std::string(names[slot]) + ".off", t.off).add(std::string(names[slot]) + ".bin", t.bin);
 	}

@@ -163,15 +163,17 @@ VidoStringTable vidoStringTable(const std::vector<std::string>& strings);
 std::string vidoStringText(int slot, int id);
 
 //! The sprites "menu" and "flag": frame f of "menu" (0 to kVidoMenuFrames - 1)
-//! is a 16 x 16 block of its own colour vidoMenuColour(f), at the place
+//! is a block of its own colour vidoMenuColour(f), at the place
 //! vidoMenuFramePlace gives (frames that screens draw at 0, 0 and that carry
-//! their place on the page), with the frame size vidoMenuFrameSize gives;
-//! frame 0 is the whole 480 x 320 page in its colour.
+//! their place on the page), of the frame size vidoMenuFrameSize gives: 16 x
+//! 16, or the size of the box, button or key it draws; frame 0 is the whole
+//! 480 x 320 page in its colour.
 constexpr int kVidoMenuFrames = 320;
 //! Labelled, the back and OK buttons (frames 8 to 11 and 295 to 298) are 60 x
-//! 45 blocks of their colour that carry their word, below the page's cells.
+//! 45 blocks of their colour that carry a left arrow and the word "OK", read in
+//! every language, below the page's cells.
 std::string vidoMenuSprite(bool labelled = false);
-//! With a typeface, the image of the labelled sprite: the words in white, in font 3.
+//! With a typeface, the image of the labelled sprite: the arrow and the word in white, in font 3.
 std::string vidoMenuImage(const struct VidoTypeface* face = nullptr);
 uint32_t vidoMenuColour(int frame);
 void vidoMenuFrameSize(int frame, int& w, int& h);
@@ -219,13 +221,16 @@ bool vidoTypeface(const VidoFontFace (&faces)[14], VidoTypeface& out, std::strin
 std::vector<uint8_t> vidoTypefaceText(const VidoTypeface& face, int font, const std::string& text, int spacing,
 	int& width);
 
+//! The texts of the string tables by language slot (1 EN, 2 DE, 3 FR, 4 IT, 5 SP).
+using VidoSlotTexts = std::map<int, const std::vector<std::string>*>;
 //! The three packs of the community UI by file name: "kvo_font.pak" (fonts
 //! "font1" to "font14" and the image "font"), "kvo_res.pak" (sprites "menu" and
 //! "flag" with their images), "kvo_str.pak" (six string tables). With a
 //! typeface, its fonts stand in for the test font of coloured blocks; with
-//! texts (245 of them), they fill every table in place of vidoStringText's.
+//! texts (245 a slot), they fill the tables in place of vidoStringText's: a
+//! slot left out takes slot 1's.
 std::map<std::string, std::string> vidoCommunityPacks(const VidoTypeface* face = nullptr,
-	const std::vector<std::string>* texts = nullptr);
+	const VidoSlotTexts& texts = VidoSlotTexts());
 
 } // namespace kvtest
 

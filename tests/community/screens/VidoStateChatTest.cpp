@@ -240,8 +240,7 @@ TEST_F(Chat, RoomsUpToEightAndLeavingThem)
 	EXPECT_EQ(chat->RoomCount(), 8);
 	EXPECT_EQ(chat->GetMode(), VidoStateChat::MODE_NOTICE);
 	EXPECT_STREQ(chat->GetMessageBox()->GetText(), "EN 206");
-	press(10, 10);
-	release();
+	tap(10, 10);
 	ASSERT_TRUE(frames([&] { return chat->GetMode() == VidoStateChat::MODE_CHAT; }));
 
 	// leaving the room with the greatest address makes the first current
@@ -299,12 +298,10 @@ TEST_F(Chat, ScrollColourPanelAndTheTalkerColumn)
 	const int yCarol = 70 + tops[static_cast<size_t>(last)] - maxScroll; // line 39 is carol's
 	const int yAlice = 70 + tops[static_cast<size_t>(last - 1)] - maxScroll;
 	frames(7);
-	press(420, yAlice);
-	release();
+	tap(420, yAlice);
 	EXPECT_EQ(chat->GetMode(), VidoStateChat::MODE_CHAT);
 	frames(7);
-	press(420, yCarol);
-	release();
+	tap(420, yCarol);
 	ASSERT_EQ(chat->GetMode(), VidoStateChat::MODE_ADD_FRIEND);
 	EXPECT_EQ(chat->GetMessageBox()->GetText(), text(202, "carol"));
 	EXPECT_STREQ(chat->FriendName(), "carol");
@@ -369,8 +366,7 @@ TEST_F(Chat, ARefusedJoinEndsTheWaitWithANotice)
 	EXPECT_EQ(chat->GetMode(), VidoStateChat::MODE_NOTICE);
 	EXPECT_STREQ(chat->GetMessageBox()->GetText(), VidoState::GetErrorString(VidoState::ERROR_ROOM_JOIN));
 	EXPECT_EQ(chat->RoomCount(), 0);
-	press(240, 160);
-	release();
+	tap(240, 160);
 	EXPECT_EQ(R->GetCurState(), Menu);
 }
 
@@ -391,17 +387,42 @@ TEST_F(Chat, ASilentJoinEndsAtItsTimeOut)
 	EXPECT_STREQ(chat->GetMessageBox()->GetText(), VidoState::GetErrorString(VidoState::ERROR_TIMEOUT));
 	EXPECT_EQ(chat->RoomCount(), 1);
 	EXPECT_STREQ(chat->GetRoom()->GetJid(), kRoom) << "the room joined before is current again";
-	press(240, 160);
-	release();
+	tap(240, 160);
 	EXPECT_EQ(chat->GetMode(), VidoStateChat::MODE_CHAT);
 	EXPECT_EQ(R->GetCurState(), chat);
+}
 
-	// waiting again: the leave-chat button is the way out, the only touch taken
-	chat->AddChatRoom(
-		VidoState::m_gl_chat->AcceptRoomInvitation(const_cast<char*>("ghost@test.local"), const_cast<char*>("alice")));
-	ASSERT_EQ(chat->GetMode(), VidoStateChat::MODE_WAIT);
-	tap(33, 155); // new room: not while waiting
-	EXPECT_EQ(chat->RoomCount(), 2);
+// While a room is being joined the page waits: a finger's tap, held a few
+// frames, on New room, Invite, Leave room, Colour or the text field does
+// nothing; Leave chat, the way out, still takes it.
+TEST_F(Chat, WhileARoomJoinsOnlyLeaveChatTakesATap)
+{
+	VidoStateChat* chat = openChat({});
+	const struct
+	{
+		const char* button;
+		int x, y;
+	} buttons[] = {{"invite", 33, 110}, {"new room", 33, 157}, {"leave room", 33, 204}, {"colour", 32, 292},
+		{"text field", 232, 292}};
+	int n = 0;
+	for (const auto& b : buttons)
+	{
+		// a room of its own that never answers the join: the page waits for it
+		const std::string ghost = "ghost" + std::to_string(n++) + "@test.local";
+		chat->AddChatRoom(
+			VidoState::m_gl_chat->AcceptRoomInvitation(const_cast<char*>(ghost.c_str()), const_cast<char*>("alice")));
+		ASSERT_EQ(chat->GetMode(), VidoStateChat::MODE_WAIT);
+		const int rooms = chat->RoomCount();
+		const size_t from = Http.requestCount();
+		tap(b.x, b.y);
+		frames(5);
+		EXPECT_EQ(chat->GetMode(), VidoStateChat::MODE_WAIT) << b.button;
+		EXPECT_EQ(chat->RoomCount(), rooms) << b.button;
+		EXPECT_EQ(R->GetCurState(), chat) << b.button;
+		EXPECT_EQ(asked("f|61|", from), 0) << b.button << ": no friends list asked for an invitation";
+		while (R->GetCurState() != chat && R->PopVidoState(false))
+			R->Update();
+	}
 	tap(33, 250);
 	EXPECT_EQ(chat->GetMode(), VidoStateChat::MODE_LEAVE_CHAT);
 	chat->OnMenuItemClicked(CVidoMessageBox::ID_ACCEPT);
@@ -431,8 +452,7 @@ TEST_F(Chat, AFriendRequestCancelledByAPushIsAskedAgain)
 {
 	VidoStateChat* chat = openChat({person("bob", 2)});
 	chat->OnChatRoomMessage(kRoom, "carol", "hi");
-	press(420, 70 + chat->GetCurrentRecord()->tops.back() - chat->GetScroll());
-	release();
+	tap(420, 70 + chat->GetCurrentRecord()->tops.back() - chat->GetScroll());
 	ASSERT_EQ(chat->GetMode(), VidoStateChat::MODE_ADD_FRIEND);
 	Http.push(kvtest::HttpReply(OnlineReplyWriter::success(59, ""), kvtest::HttpReply::Silence));
 	const size_t from = Http.requestCount();
@@ -498,6 +518,19 @@ namespace
 class Invitation : public Chat
 {
 protected:
+	//! alice's chat screen with its eight rooms open, on top.
+	VidoStateChat* fullChat()
+	{
+		reply(OnlineReplyWriter::success(61, OnlineReplyWriter::friendList({})));
+		vido::QuillonChatRoom* room =
+			VidoState::m_gl_chat->CreateChatRoom(const_cast<char*>("1-alice"), const_cast<char*>("alice"));
+		auto* chat = new VidoStateChat(R.get(), room);
+		EXPECT_TRUE(R->PushVidoState(chat));
+		for (int i = 2; i <= 8; ++i)
+			chat->OnMenuItemClicked(3077);
+		EXPECT_EQ(chat->RoomCount(), 8);
+		return chat;
+	}
 	VidoStateChatInvitation* invite(const char* room, const char* inviter, const char* sender = "bob@test.local")
 	{
 		R->GetCurState()->OnChatRoomInvitation(room, sender, "come", "", inviter);
@@ -516,7 +549,8 @@ TEST_F(Invitation, NewestFirstAndRefusingTheLastPops)
 	ASSERT_EQ(R->GetCurState(), screen);
 	EXPECT_EQ(screen->GetInvitationCount(), 3);
 	EXPECT_EQ(screen->GetLastState(), Menu);
-	EXPECT_EQ(ui(5, 5), frameColour(103));
+	EXPECT_EQ(ui(99 + 3, 75 + 3), frameColour(103)) << "the invitation's panel";
+	EXPECT_EQ(ui(99 + 278, 75 + 196), frameColour(103));
 	for (int n = 3; n >= 1; --n)
 	{
 		EXPECT_EQ(screen->GetInvitationCount(), n);
@@ -627,13 +661,7 @@ TEST_F(Invitation, AcceptingHandsTheRestToAFreshScreen)
 
 TEST_F(Invitation, AFullChatScreenDeclinesWithANotice)
 {
-	reply(OnlineReplyWriter::success(61, OnlineReplyWriter::friendList({})));
-	vido::QuillonChatRoom* room =
-		VidoState::m_gl_chat->CreateChatRoom(const_cast<char*>("1-alice"), const_cast<char*>("alice"));
-	auto* chat = new VidoStateChat(R.get(), room);
-	ASSERT_TRUE(R->PushVidoState(chat));
-	for (int i = 2; i <= 8; ++i)
-		chat->OnMenuItemClicked(3077);
+	VidoStateChat* chat = fullChat();
 	ASSERT_EQ(chat->RoomCount(), 8);
 	VidoStateChatInvitation* screen = invite("r9@conference.test.local", "Bob");
 	R->Update();
@@ -645,6 +673,44 @@ TEST_F(Invitation, AFullChatScreenDeclinesWithANotice)
 	press(200, 200);
 	EXPECT_EQ(R->GetCurState(), chat) << "one press removes the last invitation and pops";
 	release();
+}
+
+// The notice goes at a press: the finger, held a few frames where the next
+// invitation's Accept lies, does not accept it. And a screen that comes on top
+// while a finger is down gets none of that touch: an invitation pushed under a
+// held finger is not accepted by its release.
+TEST_F(Invitation, AHeldFingerAnswersOnlyThePageItWentDownOn)
+{
+	VidoStateChat* chat = fullChat();
+	ASSERT_EQ(chat->RoomCount(), 8);
+	invite("r8@conference.test.local", "Bob");
+	VidoStateChatInvitation* screen = invite("r9@conference.test.local", "Carl");
+	R->Update();
+	ASSERT_EQ(R->GetCurState(), screen);
+	screen->OnMenuItemClicked(VidoStateChatInvitation::ID_ACCEPT);
+	ASSERT_TRUE(screen->IsNoticeShown());
+	tap(340, 240); // where Accept lies
+	EXPECT_FALSE(screen->IsNoticeShown()) << "the next invitation is shown, not accepted";
+	EXPECT_EQ(screen->GetInvitationCount(), 1);
+	EXPECT_EQ(chat->RoomCount(), 8);
+
+	// refused: the chat is on top; a finger goes down on it, and an invitation
+	// comes over it while the finger stays on the place of its Accept
+	tap(130, 240);
+	ASSERT_EQ(R->GetCurState(), chat);
+	R->Update();
+	finger(340, 240, true);
+	R->Update();
+	VidoStateChatInvitation* late = invite("r10@conference.test.local", "Dora");
+	ASSERT_NE(late, nullptr);
+	for (int i = 0; i < 8; ++i)
+		R->Update();
+	ASSERT_EQ(R->GetCurState(), late);
+	finger(340, 240, false);
+	frames(VidoMenu::CLICK_FRAMES + 2);
+	EXPECT_EQ(late->GetInvitationCount(), 1) << "not answered";
+	EXPECT_FALSE(late->IsNoticeShown());
+	EXPECT_EQ(R->GetCurState(), late);
 }
 
 // Without a chat connection an accepted room invitation joins nothing: the
@@ -676,8 +742,7 @@ TEST_F(Invitation, APasswordRoomIsJoinedWithTheInvitationsPassword)
 	ASSERT_TRUE(both([&] { return chat->GetMode() != VidoStateChat::MODE_WAIT; }));
 	EXPECT_EQ(chat->GetMode(), VidoStateChat::MODE_NOTICE) << "no password: refused";
 	EXPECT_EQ(chat->RoomCount(), 0);
-	press(240, 160);
-	release();
+	tap(240, 160);
 	ASSERT_EQ(R->GetCurState(), Menu);
 	R->Update();
 

@@ -67,6 +67,19 @@ protected:
 		EXPECT_TRUE(frames([&] { return allAvatars(s, friends) && idle(); }));
 		return s;
 	}
+	//! bob's detail page, and on it the vote's panel opened from his reputation.
+	VidoStateFriends* onTheVote()
+	{
+		loggedIn({person("bob", 2)});
+		VidoStateFriends* s = openQuiet(1);
+		tap(200, 70);
+		EXPECT_EQ(s->GetSubState(), VidoStateFriends::FRIENDS_DETAIL);
+		reply(OnlineReplyWriter::reputation(4, 1, 2, "bob"));
+		tap(200, 60); // the reputation area
+		EXPECT_TRUE(settled(s));
+		EXPECT_EQ(s->GetSubState(), VidoStateFriends::FRIENDS_EVALUATE);
+		return s;
+	}
 	bool settled(VidoStateFriends* s)
 	{
 		return frames([&] { return R->GetCurState() != s || s->GetSubState() != VidoStateFriends::FRIENDS_WAIT; });
@@ -153,8 +166,7 @@ TEST_F(Friends, AddingChecksTheNameFirst)
 		EXPECT_EQ(s->GetSubState(), VidoStateFriends::FRIENDS_MESSAGE) << c.name;
 		EXPECT_STREQ(s->GetMessageBox()->GetText(), c.text);
 		EXPECT_STREQ(s->AddFriendName(), "");
-		press(10, 10);
-		release();
+		tap(10, 10);
 		EXPECT_EQ(s->GetSubState(), VidoStateFriends::FRIENDS_LIST);
 		EXPECT_EQ(Http.requestCount(), before);
 	}
@@ -189,8 +201,7 @@ TEST_F(Friends, PlayHandsTheFriendToTheGame)
 	EXPECT_EQ(s->GetSubState(), VidoStateFriends::FRIENDS_MESSAGE);
 	EXPECT_STREQ(s->GetMessageBox()->GetText(), "EN 210");
 	EXPECT_TRUE(AutoStarted().empty());
-	press(10, 10);
-	release();
+	tap(10, 10);
 	EXPECT_EQ(s->GetSubState(), VidoStateFriends::FRIENDS_LIST);
 
 	tap(200, 70);
@@ -206,13 +217,7 @@ TEST_F(Friends, PlayHandsTheFriendToTheGame)
 
 TEST_F(Friends, AVoteNeedsPressAndReleaseOnOneButton)
 {
-	loggedIn({person("bob", 2)});
-	VidoStateFriends* s = openQuiet(1);
-	tap(200, 70);
-	ASSERT_EQ(s->GetSubState(), VidoStateFriends::FRIENDS_DETAIL);
-	reply(OnlineReplyWriter::reputation(4, 1, 2, "bob"));
-	tap(200, 60); // the reputation area
-	ASSERT_TRUE(settled(s));
+	VidoStateFriends* s = onTheVote();
 	ASSERT_EQ(s->GetSubState(), VidoStateFriends::FRIENDS_EVALUATE);
 	const size_t before = Http.requestCount();
 	press(180, 160);
@@ -223,12 +228,51 @@ TEST_F(Friends, AVoteNeedsPressAndReleaseOnOneButton)
 	EXPECT_EQ(Http.requestCount(), before);
 	EXPECT_EQ(s->GetSubState(), VidoStateFriends::FRIENDS_EVALUATE);
 	reply(OnlineReplyWriter::success(68, ""));
-	press(290, 160);
-	release();
+	tap(290, 160);
 	ASSERT_TRUE(settled(s));
 	EXPECT_NE(request("f|68|"), "");
 	EXPECT_EQ(s->GetSubState(), VidoStateFriends::FRIENDS_MESSAGE);
 	EXPECT_STREQ(s->GetMessageBox()->GetText(), "EN 198");
+}
+
+// A press outside the vote's or the match's panel closes it: the finger, held a
+// few frames there over the detail page's message button, taps nothing of
+// the page it did not go down on.
+TEST_F(Friends, AFingerThatClosesAPanelTapsNothingUnderIt)
+{
+	VidoStateFriends* s = onTheVote();
+	ASSERT_EQ(s->GetSubState(), VidoStateFriends::FRIENDS_EVALUATE);
+	const size_t before = Http.requestCount();
+	tap(150, 280); // outside the vote's panel, on the message button
+	EXPECT_EQ(s->GetSubState(), VidoStateFriends::FRIENDS_DETAIL);
+	EXPECT_EQ(R->GetCurState(), s) << "no message screen";
+	s->OnMenuItemClicked(1537);
+	ASSERT_EQ(s->GetSubState(), VidoStateFriends::FRIENDS_GAME_SET);
+	tap(150, 280); // outside the match's panel, on the message button
+	EXPECT_EQ(s->GetSubState(), VidoStateFriends::FRIENDS_DETAIL);
+	EXPECT_EQ(R->GetCurState(), s) << "no message screen";
+	EXPECT_EQ(Http.requestCount(), before);
+}
+
+// The list's add button and the detail page's four buttons show what they do
+// on their pictures: a plus, and the words of the match, the chat, the
+// message and the games in common.
+TEST_F(Friends, ItsButtonsSayWhatTheyDo)
+{
+	loggedIn({person("bob", 2)});
+	VidoStateFriends* s = openQuiet(1);
+	R->Update();
+	EXPECT_TRUE(captionedButton(408, 2, 58, 60, 128)) << "add";
+	tap(200, 70);
+	ASSERT_EQ(s->GetSubState(), VidoStateFriends::FRIENDS_DETAIL);
+	R->Update();
+	const struct
+	{
+		const char* button;
+		int x, y, frame;
+	} buttons[] = {{"match", 105, 175, 37}, {"chat", 277, 175, 38}, {"message", 105, 242, 39}, {"games", 277, 242, 40}};
+	for (const auto& b : buttons)
+		EXPECT_TRUE(captionedButton(b.x, b.y, 165, 64, b.frame)) << b.button;
 }
 
 TEST_F(Friends, AFlickComesToRestOnARow)
@@ -345,8 +389,7 @@ TEST_F(Friends, ASilentRequestEndsAtItsTimeOutAndBackLeavesTheWait)
 			ASSERT_TRUE(settled(s));
 			EXPECT_EQ(s->GetSubState(), VidoStateFriends::FRIENDS_MESSAGE);
 			EXPECT_STREQ(s->GetMessageBox()->GetText(), VidoState::GetErrorString(VidoState::ERROR_TIMEOUT));
-			press(240, 160);
-			release();
+			tap(240, 160);
 		}
 		else
 		{
@@ -371,8 +414,7 @@ TEST_F(Friends, AFailedListStartsNothingLater)
 	s->OnMenuItemClicked(1541); // one round with bob
 	ASSERT_TRUE(settled(s));
 	ASSERT_EQ(s->GetSubState(), VidoStateFriends::FRIENDS_MESSAGE);
-	press(240, 160);
-	release();
+	tap(240, 160);
 	Http.pushFor("f|17|", kvtest::HttpReply(OnlineReplyWriter::success(17, "")));
 	serve(OnlineReplyWriter::success(61, OnlineReplyWriter::friendList({person("bob", 2)})),
 		[] { VidoState::m_gl_userFriend->sendGetUserFriends(0, 0); });

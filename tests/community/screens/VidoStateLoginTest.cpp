@@ -2,6 +2,7 @@
 
 #include "community/CVido.h"
 #include "community/graphics/CGLImage.h"
+#include "community/graphics/StringManager.h"
 #include "community/screens/CVidoMessageBox.h"
 #include "community/screens/VidoStateEdit.h"
 #include "community/screens/VidoStateMenu.h"
@@ -239,8 +240,7 @@ TEST_F(Login, FailuresLateRepliesAndLongTokens)
 	char late[] = "u|1|t|2|";
 	login()->OnRequestSuccess(15, late, 8);
 	EXPECT_EQ(login()->GetSubState(), VidoStateLogin::SUBSTATE_ERROR) << "a reply after the failure is dropped";
-	press(10, 10);
-	release();
+	tap(10, 10);
 	EXPECT_EQ(login()->GetSubState(), VidoStateLogin::SUBSTATE_LOGIN);
 	EXPECT_STREQ(login()->UserName(), "carol") << "the typed fields stay";
 
@@ -255,6 +255,33 @@ TEST_F(Login, FailuresLateRepliesAndLongTokens)
 	ASSERT_NE(login()->GetConditionsTime(), nullptr);
 	EXPECT_EQ(std::string(login()->GetConditionsTime()), stamp.substr(0, 127));
 	EXPECT_STREQ(login()->GetMessageBox()->GetText(), VidoState::GetErrorString(41));
+}
+
+// The service out of reach: the error shows in its box over the login page,
+// opaque, so that its title stands on the box and not over the page's fields.
+TEST_F(Login, TheOfflineErrorShowsInItsBox)
+{
+	fill("carol", "pw");
+	Http.push(kvtest::HttpReply("", kvtest::HttpReply::CloseAtOnce));
+	login()->OnMenuItemClicked(256);
+	ASSERT_TRUE(frames([&] { return login()->GetSubState() == VidoStateLogin::SUBSTATE_ERROR; }));
+	R->Update();
+	const vido::_TouchRect box = login()->GetMessageBox()->GetBox();
+	ASSERT_EQ(box.x, 99);
+	ASSERT_EQ(box.y, 85);
+	// the box's left strip, over the user name field, and its bottom strip hold no text
+	int covered = 0, seen = 0;
+	auto look = [&](int x, int y) {
+		++seen;
+		covered += ui(x, y) == frameColour(20);
+	};
+	for (int y = box.y; y < box.y + box.height; y += 3)
+		for (int x = box.x; x < box.x + 16; x += 3)
+			look(x, y);
+	for (int y = box.y + box.height - 20; y < box.y + box.height; y += 3)
+		for (int x = box.x; x < box.x + box.width; x += 3)
+			look(x, y);
+	EXPECT_EQ(covered, seen);
 }
 
 TEST_F(Login, ConditionsScrollByDragAndFlick)
@@ -410,8 +437,7 @@ TEST_F(Login, ASilentRequestEndsAtItsTimeOutAndBackLeavesTheWait)
 	ASSERT_TRUE(frames([&] { return login()->GetSubState() != VidoStateLogin::SUBSTATE_WAIT; }));
 	EXPECT_EQ(login()->GetSubState(), VidoStateLogin::SUBSTATE_ERROR);
 	EXPECT_STREQ(login()->GetMessageBox()->GetText(), VidoState::GetErrorString(VidoState::ERROR_TIMEOUT));
-	press(240, 160);
-	release();
+	tap(240, 160);
 	ASSERT_EQ(login()->GetSubState(), VidoStateLogin::SUBSTATE_LOGIN);
 
 	Http.push(kvtest::HttpReply(OnlineReplyWriter::login("u1", 5), kvtest::HttpReply::Silence));
@@ -425,6 +451,47 @@ TEST_F(Login, ASilentRequestEndsAtItsTimeOutAndBackLeavesTheWait)
 	EXPECT_STREQ(login()->UserName(), "carol") << "the typed fields stay";
 	EXPECT_FALSE(VidoState::m_gl_login->IsBusy()) << "the login asked is dropped";
 	EXPECT_EQ(R->GetCurState(), login()) << "the screen stays";
+}
+
+// The password retrieval waits for the service: Go, tapped again by a finger
+// held for a few frames, asks nothing more; Back leaves the wait.
+TEST_F(Login, RetrievalsGoTappedAgainWhileItWaitsAsksOnce)
+{
+	tap(437, 270); // forgot password
+	ASSERT_EQ(login()->GetSubState(), VidoStateLogin::SUBSTATE_FORGET);
+	std::strcpy(login()->UserName(), "carol");
+	Http.push(kvtest::HttpReply(OnlineReplyWriter::success(52, ""), kvtest::HttpReply::Silence));
+	const size_t from = Http.requestCount();
+	const int go[2] = {406 + 30, 251 + 20};
+	tap(go[0], go[1]);
+	ASSERT_TRUE(frames([&] { return Http.requestCount() > from; }));
+	ASSERT_EQ(login()->GetSubState(), VidoStateLogin::SUBSTATE_WAIT);
+	tap(go[0], go[1]);
+	frames(5);
+	int asked = 0;
+	for (size_t i = from; i < Http.requestCount(); ++i)
+		asked += Http.decoded(i).rfind("f|52|", 0) == 0;
+	EXPECT_EQ(asked, 1);
+	EXPECT_EQ(login()->GetSubState(), VidoStateLogin::SUBSTATE_WAIT);
+	tap(30, 270);
+	EXPECT_EQ(login()->GetSubState(), VidoStateLogin::SUBSTATE_FORGET);
+}
+
+// The retrieval's notice goes at a press: the finger, held a few frames over
+// the password field of the page under it, does not open that field.
+TEST_F(Login, TheFingerThatDismissesTheRetrievalsNoticeOpensNothing)
+{
+	tap(437, 270); // forgot password
+	ASSERT_EQ(login()->GetSubState(), VidoStateLogin::SUBSTATE_FORGET);
+	std::strcpy(login()->UserName(), "carol");
+	reply(OnlineReplyWriter::success(52, ""));
+	login()->OnMenuItemClicked(VidoState::ID_GO);
+	ASSERT_TRUE(frames([&] { return login()->GetSubState() == VidoStateLogin::SUBSTATE_ERROR; }));
+	ASSERT_STREQ(login()->GetMessageBox()->GetText(), vido::GetString(186, -1));
+	VidoStateLogin* page = login();
+	tap(240, 175); // over the password field
+	EXPECT_EQ(R->GetCurState(), page) << "no text entry for the password";
+	EXPECT_EQ(page->GetSubState(), VidoStateLogin::SUBSTATE_LOGIN);
 }
 
 // A new player who presses "log in" with nothing typed is asked for a name,
@@ -467,8 +534,7 @@ TEST_F(Login, AFailedLoginLeavesNoConditionsPending)
 	login()->OnMenuItemClicked(256);
 	ASSERT_TRUE(frames([&] { return login()->GetSubState() == VidoStateLogin::SUBSTATE_ERROR; }));
 	EXPECT_FALSE(login()->IsConditionsPending());
-	press(10, 10);
-	release();
+	tap(10, 10);
 	reply(OnlineReplyWriter::conditions("Terms", "g9"));
 	tap(370, 280); // register: the conditions first
 	ASSERT_TRUE(frames([&] { return login()->GetSubState() == VidoStateLogin::SUBSTATE_PROTOCOL; }));

@@ -60,8 +60,7 @@ TEST_F(Menu, ShowsTheNoticeFirstThenProfileReputationAndTheRefresh)
 	ASSERT_EQ(menu->GetMode(), VidoStateMenu::MODE_NOTIFY);
 	R->Update();
 	EXPECT_EQ(ui(5, 5), frameColour(121));
-	press(20, 20);
-	release();
+	tap(20, 20);
 	EXPECT_EQ(menu->GetMode(), VidoStateMenu::MODE_MAIN) << "a release outside the box closes it";
 	const size_t sent = Http.requestCount();
 	frames(2);
@@ -101,6 +100,14 @@ TEST_F(Menu, ShowsTheNoticeFirstThenProfileReputationAndTheRefresh)
 	press(300, 300);
 	EXPECT_EQ(menu->GetMode(), VidoStateMenu::MODE_MAIN);
 	release();
+	// the finger that closes it, held a few frames on the friends button, opens nothing
+	reply(OnlineReplyWriter::reputation(2, 1, 4));
+	tap(150, 80);
+	ASSERT_TRUE(answered(menu));
+	ASSERT_EQ(menu->GetMode(), VidoStateMenu::MODE_REPUTATION);
+	tap(360, 131);
+	EXPECT_EQ(menu->GetMode(), VidoStateMenu::MODE_MAIN);
+	EXPECT_EQ(R->GetCurState(), menu) << "no friends screen";
 
 	// after 60 s on the main page the counts are refreshed without the waiting mode
 	reply(OnlineReplyWriter::reputation(2, 1, 4));
@@ -186,21 +193,18 @@ TEST_F(Menu, ASilentRequestEndsAtItsTimeOutAndBackLeavesTheWait)
 	VidoStateMenu* menu = open();
 	Http.push(kvtest::HttpReply(OnlineReplyWriter::userInfo("7", "alice", "", 3, 42), kvtest::HttpReply::Silence));
 	const size_t from = Http.requestCount();
-	press(50, 50); // the avatar: the profile
-	release();
+	tap(50, 50); // the avatar: the profile
 	ASSERT_TRUE(frames([&] { return Http.requestCount() > from; }));
 	ASSERT_EQ(menu->GetMode(), VidoStateMenu::MODE_WAIT);
 	Age(vido::kQlRequestTimeout + 1);
 	ASSERT_TRUE(answered(menu));
 	EXPECT_EQ(menu->GetMode(), VidoStateMenu::MODE_ERROR);
 	EXPECT_STREQ(menu->GetMessageBox()->GetText(), VidoState::GetErrorString(VidoState::ERROR_TIMEOUT));
-	press(240, 160);
-	release();
+	tap(240, 160);
 	ASSERT_EQ(menu->GetMode(), VidoStateMenu::MODE_MAIN);
 
 	Http.push(kvtest::HttpReply(OnlineReplyWriter::userInfo("7", "alice", "", 3, 42), kvtest::HttpReply::Silence));
-	press(50, 50);
-	release();
+	tap(50, 50);
 	ASSERT_EQ(menu->GetMode(), VidoStateMenu::MODE_WAIT);
 	tap(30, 270);
 	EXPECT_EQ(menu->GetMode(), VidoStateMenu::MODE_MAIN);
@@ -220,8 +224,7 @@ TEST_F(Menu, AFailureEndsTheChainThatWaitedForIt)
 	tap(360, 131); // friends
 	ASSERT_TRUE(answered(menu));
 	ASSERT_EQ(menu->GetMode(), VidoStateMenu::MODE_ERROR);
-	press(240, 160);
-	release();
+	tap(240, 160);
 	const size_t from = Http.requestCount();
 	reply(OnlineReplyWriter::gameList({{5, "Kelvara", 3}}));
 	tap(350, 40); // trophies
@@ -250,8 +253,7 @@ TEST_F(Menu, AFailedBindingIsShownNotAskedAgain)
 	EXPECT_EQ(CVido::ReadTrophyAccount(), -1);
 	frames(10);
 	EXPECT_EQ(Http.requestCount(), from);
-	press(240, 160);
-	release();
+	tap(240, 160);
 	EXPECT_EQ(menu->GetMode(), VidoStateMenu::MODE_MAIN);
 }
 

@@ -5,11 +5,13 @@
 #include "community/screens/CVidoMessageBox.h"
 #include "community/screens/VidoMenu.h"
 #include "online/web/QuillonMessage.h"
+#include "online/web/QuillonUserFriend.h"
 #include "online/port/QuillonBuild.h"
 #include "tests/community/support/TestScreen.h"
 #include "tests/community/support/VidoScreenTest.h"
 #include "tools/writers/OnlineReplyWriter.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -473,15 +475,39 @@ TEST_F(Messages, ASilentRequestEndsAtItsTimeOutAndBackLeavesTheWait)
 		}
 		else
 		{
-			finger(30, 270, true);
-			R->Update();
-			finger(30, 270, false);
+			tap(30, 270);
 			frames(8);
 			EXPECT_FALSE(VidoState::m_gl_message->IsBusy());
 		}
 		EXPECT_EQ(S->GetSubState(), VidoStateMessage::SUB_INBOX) << round;
 		EXPECT_EQ(R->GetCurState(), S);
 	}
+}
+
+// Send tapped again, by a finger held for a few frames, while the first send
+// waits for the service sends nothing more: the wait takes no touch but Back.
+TEST_F(Messages, SendTappedAgainWhileTheFirstWaitsSendsOnce)
+{
+	if (!R)
+		GTEST_SKIP();
+	static char bob[] = "bob";
+	openInbox({}, bob);
+	ASSERT_EQ(S->GetSubState(), VidoStateMessage::SUB_WRITE);
+	std::strcpy(S->GetBody(), "hello");
+	Http.push(kvtest::HttpReply(OnlineReplyWriter::success(77, ""), kvtest::HttpReply::Silence));
+	const size_t from = Http.requestCount();
+	const int send[2] = {406 + 30, 251 + 20};
+	tap(send[0], send[1]);
+	ASSERT_TRUE(frames([&] { return Http.requestCount() > from; }));
+	ASSERT_EQ(S->GetSubState(), VidoStateMessage::SUB_WAIT);
+	tap(send[0], send[1]);
+	frames(VidoMenu::CLICK_FRAMES + 5);
+	const std::vector<int> sent = functionIds(from);
+	EXPECT_EQ(std::count(sent.begin(), sent.end(), 77), 1) << requestsFrom(from);
+	EXPECT_EQ(S->GetSubState(), VidoStateMessage::SUB_WAIT);
+	tap(30, 270);
+	frames(VidoMenu::CLICK_FRAMES + 1);
+	EXPECT_EQ(S->GetSubState(), VidoStateMessage::SUB_WRITE) << "back leaves the wait";
 }
 
 // A flick's last velocity of 12 scrolls by 12, 7 and 2, then by 1 until the

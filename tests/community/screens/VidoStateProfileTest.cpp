@@ -119,6 +119,18 @@ TEST_F(Profile, GoWithNothingChangedOnlyRereadsAndLeaves)
 	EXPECT_EQ(functionIds(from), std::vector<int>{81});
 }
 
+// The main page's change buttons say so on their pictures.
+TEST_F(Profile, ItsChangeButtonsSaySo)
+{
+	if (!R)
+		GTEST_SKIP();
+	open();
+	R->Update();
+	const int places[5][2] = {{144, 80}, {382, 80}, {382, 139}, {382, 173}, {382, 207}};
+	for (const auto& p : places)
+		EXPECT_TRUE(captionedButton(p[0], p[1], 79, 26, 137)) << p[0] << ", " << p[1];
+}
+
 TEST_F(Profile, ChecksBeforeSaving)
 {
 	if (!R)
@@ -479,8 +491,9 @@ TEST_F(Profile, AvatarDownloadsAndTheRulesOfATap)
 	ASSERT_TRUE(settle());
 	EXPECT_EQ(S->GetAvatarIndex(), -1);
 	EXPECT_EQ(S->GetDownloadIndex(), 0);
-	// position 1 is not in yet: the tap does nothing
-	const int kinds[] = {vido::_event::PRESS, vido::_event::RELEASE};
+	// position 1 is not in yet: the tap, held a few frames, does nothing (given
+	// straight to the screen: no frame may bring the picture in meanwhile)
+	const int kinds[] = {vido::_event::PRESS, vido::_event::HOLD, vido::_event::HOLD, vido::_event::RELEASE};
 	for (int kind : kinds)
 		S->HandleEvent(vido::_event{kind == vido::_event::PRESS, kind, 70, 111});
 	EXPECT_FALSE(S->IsFlying());

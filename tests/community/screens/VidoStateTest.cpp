@@ -146,9 +146,12 @@ TEST_F(ScreenBase, ThreeFailedKeepAlivesBringTheDisconnectScreen)
 	EXPECT_EQ(disconnect->GetPrevious(), menu);
 
 	// lifting the finger unwinds to the Login screen without switching it
-	R->handleTouch(100, 100, true);
-	R->Update();
-	EXPECT_EQ(R->GetCurState(), disconnect) << "a press does nothing";
+	for (int i = 0; i < TapFrames; ++i)
+	{
+		R->handleTouch(100, 100, true);
+		R->Update();
+	}
+	EXPECT_EQ(R->GetCurState(), disconnect) << "a press, held, does nothing";
 	R->handleTouch(100, 100, false);
 	R->Update();
 	EXPECT_EQ(R->GetCurState()->State(), VidoState::STATE_LOGIN);

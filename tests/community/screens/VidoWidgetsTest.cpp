@@ -8,6 +8,8 @@
 #include "tests/community/support/VidoRootTest.h"
 #include "tests/online/support/QuietObserver.h"
 
+#include <algorithm>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -308,8 +310,6 @@ protected:
 		Top = new kvtest::TestScreen(R.get(), VidoState::STATE_MENU);
 		ASSERT_TRUE(R->PushVidoState(Top));
 	}
-	//! A finger at the UI point (x, y): the panel is portrait.
-	void touch(int x, int y, bool down) { R->handleTouch(static_cast<float>(320 - y), static_cast<float>(x), down); }
 	//! Paints the top screen's base menu, then the widget, on a cleared page.
 	template <class F> void paint(F widget)
 	{
@@ -323,19 +323,18 @@ protected:
 };
 } // namespace
 
-// The root's frames: a tap on the back item shows its selected frame for six
-// frames and pops the screen at the seventh update.
+// The root's frames: a finger's tap on the back item shows its selected frame
+// from the press on, while the finger stays and after it, and pops the screen
+// at the seventh update after the press.
 TEST_F(Widgets, TapShowsTheSelectedFrameUntilTheClick)
 {
 	if (!R)
 		GTEST_SKIP();
 	VidoMenu* menu = Top->GetMenu();
-	touch(15, 254, true);
-	R->Update();
-	touch(15, 254, false);
-	int selectedFrames = 0;
-	for (int i = 0; i < 10 && R->GetCurState() == Top; ++i)
+	int selectedFrames = 0, frame = 0;
+	for (; frame < 12 && R->GetCurState() == Top; ++frame)
 	{
+		finger(15, 254, frame < TapFrames);
 		R->Update();
 		if (R->GetCurState() != Top)
 			break;
@@ -343,7 +342,8 @@ TEST_F(Widgets, TapShowsTheSelectedFrameUntilTheClick)
 		if (ui(15, 254) == colour(kvtest::vidoMenuColour(9)))
 			++selectedFrames;
 	}
-	EXPECT_EQ(selectedFrames, 6);
+	EXPECT_EQ(frame, 7) << "the updates after the press";
+	EXPECT_EQ(selectedFrames, 7);
 	R->Update();
 	EXPECT_EQ(R->GetCurState()->State(), VidoState::STATE_LOGIN);
 }
@@ -389,4 +389,53 @@ TEST_F(Widgets, PressedKeysShowTheirPressedFrames)
 	paint([&] { box.showTextBox(R.get()); });
 	EXPECT_EQ(ui(386 + 1, 282 + 1), colour(kvtest::vidoMenuColour(314))) << "OK held";
 	EXPECT_EQ(ui(3 + 48 + 1, 162 + 1), colour(kvtest::vidoMenuColour(300)));
+}
+
+// Each key's picture covers the key, its letter is drawn in the middle of it,
+// and a finger on the letter types that letter.
+TEST_F(Widgets, EachLetterSitsOnItsKey)
+{
+	if (!R)
+		GTEST_SKIP();
+	VidoInputBox box(0, 162, Top);
+	paint([&] { box.showTextBox(R.get()); });
+	const kvtest::RGBA key = colour(kvtest::vidoMenuColour(300));
+	struct Letter
+	{
+		char c;
+		int x, y;
+	};
+	std::vector<Letter> letters;
+	for (int i = 0; i < box.GetKeyCount(); ++i)
+	{
+		const vido::_TouchRect r = box.GetKeyRect(i);
+		int keyPixels = 0, inked = 0, x0 = r.x + r.width, y0 = r.y + r.height, x1 = -1, y1 = -1;
+		for (int y = r.y; y < r.y + r.height; ++y)
+			for (int x = r.x; x < r.x + r.width; ++x)
+			{
+				if (ui(x, y) == key)
+				{
+					++keyPixels;
+					continue;
+				}
+				++inked;
+				x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+			}
+		const char c = box.GetKeyChar(i);
+		EXPECT_GE(keyPixels * 10, r.width * r.height * 8) << "the picture of key " << c << " covers it";
+		ASSERT_GT(inked, 0) << "key " << c << " shows its letter";
+		EXPECT_NEAR((x0 + x1) / 2, r.x + r.width / 2, 3) << c;
+		EXPECT_NEAR((y0 + y1) / 2, r.y + r.height / 2, 3) << c;
+		EXPECT_GE(x0, r.x + 4) << c;
+		EXPECT_LE(x1, r.x + r.width - 5) << c;
+		letters.push_back({c, (x0 + x1) / 2, (y0 + y1) / 2});
+	}
+	for (const Letter& l : letters)
+	{
+		box.setInputBoxString("");
+		box.updateInputBox(ev(PRESS, l.x, l.y));
+		box.updateInputBox(ev(HOLD, l.x, l.y));
+		box.updateInputBox(ev(RELEASE, l.x, l.y));
+		EXPECT_EQ(std::string(box.getInputBoxString()), std::string(1, l.c)) << "a finger on the drawn " << l.c;
+	}
 }

@@ -4,7 +4,7 @@
 // The community UI's root with its Login screen on a headless GL context, its
 // service on a loopback HTTP server scripted per test and, where a test asks for
 // it, a real XMPP server with the users alice and bob. Touches are given in the
-// UI's landscape coordinates, one frame each.
+// UI's landscape coordinates; a tap is a finger's, held for some frames.
 
 #include "community/VidoGameHook.h"
 #include "community/screens/VidoMenu.h"
@@ -113,10 +113,11 @@ protected:
 	std::string last() const { return Http.requestCount() ? Http.decoded(Http.requestCount() - 1) : std::string(); }
 	void reply(const std::string& body) { Http.push(HttpReply(body)); }
 
-	// One frame per touch event, at the UI's landscape point.
+	// One frame per touch event, at the UI's landscape point: the parts of a
+	// finger's touch, for tests of a drag or of what one phase does.
 	void press(int x, int y)
 	{
-		R->handleTouch(static_cast<float>(320 - y), static_cast<float>(x), true);
+		finger(x, y, true);
 		R->Update();
 	}
 	void hold(int x, int y) { press(x, y); }
@@ -125,21 +126,14 @@ protected:
 		R->handleTouch(0, 0, false);
 		R->Update();
 	}
-	//! A press and a release on one point, one frame each: a keyboard key types
-	//! at its release.
-	void key(int x, int y)
-	{
-		press(x, y);
-		R->handleTouch(static_cast<float>(320 - y), static_cast<float>(x), false);
-		R->Update();
-	}
-	//! A press and a release, then the frames a menu takes to deliver the click:
-	//! the root updates a screen before it hands it the frame's touch, so the
-	//! click comes at the 7th update after the one that saw the press.
+	//! A keyboard key tapped by a finger: it types at the release.
+	void key(int x, int y) { fingerTap(x, y); }
+	//! A finger's tap, then the frames a menu takes to deliver the click: the
+	//! root updates a screen before it hands it the frame's touch, and a menu
+	//! clicks an item once it has been selected for more than CLICK_FRAMES updates.
 	void tap(int x, int y)
 	{
-		press(x, y);
-		release();
+		fingerTap(x, y);
 		frames(VidoMenu::CLICK_FRAMES + 1);
 	}
 

@@ -66,16 +66,8 @@ protected:
 		for (int i = 0; i < n; ++i)
 			R->Update();
 	}
-	//! A finger at the UI point (x, y) of the landscape page (the panel is portrait).
-	void finger(int x, int y, bool down) { R->handleTouch(static_cast<float>(320 - y), static_cast<float>(x), down); }
-	//! Press and release at one point, one frame each.
-	void tap(int x, int y)
-	{
-		finger(x, y, true);
-		R->Update();
-		finger(x, y, false);
-		R->Update();
-	}
+	//! A finger's tap, held for some frames (the click of a menu item comes later).
+	void tap(int x, int y) { fingerTap(x, y); }
 	//! The decoded request texts from index from on.
 	std::string requestsFrom(size_t from) const
 	{
