@@ -665,6 +665,51 @@ TEST_F(PackOnDisk, TheMatchMapPlacesEachPlayerWhateverModelAndClassItDrew)
 	}
 }
 
+// Whatever class the map's player holds, the HUD's weapon change takes its class's other weapon,
+// loaded, after the change's time, and the next change brings back the first with the rounds it
+// had: a player's states without the change kept it on its first weapon for the whole match.
+TEST_F(PackOnDisk, TheMatchPlayerChangesBetweenTheTwoWeaponsOfItsClass)
+{
+	namespace mp = kvcontent::multiplayer;
+	ASSERT_TRUE(startGame());
+	WorldDescriptor descriptor(mp::MapIds().descriptor);
+	World level(descriptor, -1);
+	ASSERT_TRUE(level.IsLoaded());
+	level.Start();
+	Character* player = level.GetMainCharacter();
+	ASSERT_NE(player, nullptr);
+	// the change's time and a few frames more, at 30 frames a second
+	const auto change = [&]() {
+		EXPECT_TRUE(player->StartAction_SwitchWeapon());
+		for (int i = 0; i < 30 && player->IsPerformingAction_SwitchWeapon(); ++i)
+			level.Update(33);
+		EXPECT_FALSE(player->IsPerformingAction_SwitchWeapon()) << "the change ends";
+	};
+	for (int klass = 0; klass < 4; ++klass)
+	{
+		player->SetMultiPlayerWeaponsAvailable(klass, true);
+		const int first = player->CurrentWeaponSlot;
+		ASSERT_GE(first, 0) << "class " << klass;
+		Weapon* held = player->GetCurrentWeapon();
+		ASSERT_NE(held, nullptr) << "class " << klass;
+		held->SetAmmo(held->GetMaxAmmo() - 3);
+
+		change();
+		const int second = player->CurrentWeaponSlot;
+		EXPECT_NE(second, first) << "class " << klass;
+		EXPECT_TRUE(player->IsIdWeaponUnlocked(second)) << "class " << klass << ", slot " << second;
+		Weapon* other = player->GetCurrentWeapon();
+		ASSERT_NE(other, nullptr) << "class " << klass;
+		EXPECT_FALSE(other->IsUnspawned()) << "class " << klass;
+		EXPECT_TRUE(held->IsUnspawned()) << "class " << klass << ": the first is put away";
+		EXPECT_EQ(player->GetWeaponAmmo(), other->GetMaxAmmo()) << "class " << klass;
+
+		change();
+		EXPECT_EQ(player->CurrentWeaponSlot, first) << "class " << klass << ": two weapons, back to the first";
+		EXPECT_EQ(player->GetWeaponAmmo(), held->GetMaxAmmo() - 3) << "class " << klass;
+	}
+}
+
 TEST_F(PackOnDisk, ItsSoundsDecodeAlikeInTheGamesDecoderAndInSdl)
 {
 	struct Sound

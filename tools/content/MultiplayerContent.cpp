@@ -139,9 +139,11 @@ std::string findServerWhilePushed()
 }
 
 //! The player's states: standing, or walking while the move stick asks a move (condition 89), a
-//! walk for each direction. The arms shoot, die and come back; the body reloads, or a match player
-//! would have one magazine for the whole match: the HUD's reload (condition 146) fills the magazine
-//! from the reserve (233) after the campaign's ReloadMs and ends (242).
+//! walk for each direction. The arms shoot, die and come back; the body reloads and changes weapon,
+//! as the campaign's player does, or a match player would have one magazine for the whole match and
+//! never reach its class's second weapon: the HUD's reload (condition 146) fills the magazine from
+//! the reserve (233) after the campaign's ReloadMs and ends (242); its weapon change (161) takes the
+//! next weapon the class unlocked (234) after SwitchMs and ends (243).
 StateDataWriter matchPlayerStates()
 {
 	enum
@@ -150,16 +152,32 @@ StateDataWriter matchPlayerStates()
 		Walk,
 		Reload,
 		Reloaded,
-		ReloadEnd
+		ReloadEnd,
+		Switch,
+		Switched,
+		SwitchEnd
 	};
-	const int32_t Always = 249 + 1;
+	const auto ms = [](int t) { return 249 + t; };
+	// the number 1, true whatever the object
+	const int32_t Always = ms(1);
 	StateDataWriter w;
-	campaign::addStandAndWalkStates(w, {{146, Reload}});
-	// a shot fired meanwhile, with rounds left, ends the reload (the HUD's) and leaves the magazine
-	w.state(campaign::objectState(
-		13, "reload", "stand", -1, 0, {{0, 146, Stand}, {6, 12, 249 + campaign::ReloadMs, Reloaded}}));
-	w.state(campaign::objectState(13, "reloaded", "stand", 233, 0, {{Always, ReloadEnd}}));
-	w.state(campaign::objectState(13, "reload_end", "stand", 242, 0, {{Always, Stand}}));
+	campaign::addStandAndWalkStates(w, {{146, Reload}, {161, Switch}});
+	const struct
+	{
+		const char* name;
+		int instruction;
+		std::vector<std::vector<int32_t>> transitions;
+	} states[] = {
+		// a shot fired meanwhile, with rounds left, ends the reload (the HUD's) and leaves the magazine
+		{"reload", -1, {{0, 146, Stand}, {6, 12, ms(campaign::ReloadMs), Reloaded}}},
+		{"reloaded", 233, {{Always, ReloadEnd}}},
+		{"reload_end", 242, {{Always, Stand}}},
+		{"switch", -1, {{6, 12, ms(campaign::SwitchMs), Switched}}},
+		{"switched", 234, {{Always, SwitchEnd}}},
+		{"switch_end", 243, {{Always, Stand}}},
+	};
+	for (const auto& st : states)
+		w.state(campaign::objectState(13, st.name, "stand", st.instruction, 0, st.transitions));
 	return w;
 }
 
