@@ -86,16 +86,21 @@ SwfMenuText caption(const char* text)
 	return t;
 }
 
+//! A gun in each of the seven slots the match classes arm, two a class (the pistol in the fifth,
+//! the sidearm of two of them): a player holds one whatever class it enters with.
+std::vector<int32_t> classWeapons()
+{
+	const int32_t rifle = levelfiles::RifleMetatype;
+	return {rifle, rifle, rifle, rifle, levelfiles::PistolMetatype, rifle, rifle};
+}
+
 LevelObjectWriter mapObjects()
 {
 	LevelObjectWriter o;
 	// the local player, moved to a spawn point when the match spawns it
 	o.character("player", 1, SpawnPoints[0].x, 0, SpawnPoints[0].z, true, 0x8000);
 	o.objects.back().character.armsMetatype = MatchArmsMetatype;
-	// a gun in each of the seven slots the match classes arm, two a class (the pistol in the
-	// fifth, the sidearm of two of them): a player holds one whatever class it enters with
-	const int32_t rifle = levelfiles::RifleMetatype;
-	o.objects.back().character.weapons = {rifle, rifle, rifle, rifle, levelfiles::PistolMetatype, rifle, rifle};
+	o.objects.back().character.weapons = classWeapons();
 	// a hidden body: its head is the eye the player's sight tests start from, and a player
 	// without one perceives nobody to shoot; it walks by its states' walks, moved by their motion
 	o.objects.back().record.modelId = MapIds().playerBody;
@@ -244,6 +249,9 @@ void addBodies(MetatypeTableWriter& table, int bodyModelId)
 		r.record.modelId = bodyModelId;
 		// shootable: sight rays and shots stop on objects of this flag only
 		r.record.flags |= 0x8000;
+		// the player's slots: the match sends the weapon a player holds by its slot, and a
+		// character without that slot on the other devices would go on holding none
+		r.character.weapons = classWeapons();
 	}
 }
 
