@@ -156,6 +156,26 @@ void DudodeZU::releaseControllerClips()
 	}
 }
 
+void DudodeZU::MarkHeld(vqswf::character* clip)
+{
+	if (clip)
+		clip->alive();
+}
+
+void DudodeZU::MarkHeldClips()
+{
+	for (Controller& c : m_controllers)
+		for (vqswf::character* clip : {c.focus.get_ptr(), c.hover.get_ptr(), c.cursor.get_ptr(), c.clicked.get_ptr(),
+		                               c.dragged.get_ptr()})
+			MarkHeld(clip);
+}
+
+void DudodeZU::markHostRoots(vqswf::player* owner)
+{
+	if (DudodeZU* wrapper = FromPlayer(owner))
+		wrapper->MarkHeldClips();
+}
+
 void DudodeZU::Load(const char* path, vqswf::player_context* context)
 {
 	if (!path)
@@ -173,6 +193,7 @@ void DudodeZU::Load(const char* path, vqswf::player_context* context)
 	m_root = nullptr;
 	m_player = new (swf::SMH_DEFAULT) vqswf::player(context);
 	m_player->set_userdata(this);
+	m_player->set_host_roots_callback(markHostRoots);
 	const char* slash = std::strrchr(path, '/');
 	const char* backslash = std::strrchr(path, '\\');
 	const char* last = slash > backslash ? slash : backslash;

@@ -309,10 +309,18 @@ public:
 	void SetTextBufferingEnabled(bool on);
 	void SetRenderCachingEnabled(bool on);
 
+	//! Marks a clip (null: none) as reached at the collector pass in progress.
+	static void MarkHeld(vqswf::character* clip);
+
 protected:
 	//! The wrapper of a player, from its user-data slot.
 	static DudodeZU* FromPlayer(vqswf::player* player);
 	void releaseControllerClips();
+	//! Marks every clip the wrapper keeps across frames, at each collector pass of its player:
+	//! a clip that left the movie is reached through them alone. A subclass adds its own.
+	virtual void MarkHeldClips();
+	//! The player's host marker: the player's wrapper, while it has one, marks what it holds.
+	static void markHostRoots(vqswf::player* owner);
 	void collect(vqswf::character* clip, const char* pattern, int flags, int depth);
 	void trace(vqswf::character* clip, int flags, int depth);
 	void sendTypedEvent(vqswf::character* target, int type, float x, float y, int pressed, int number);

@@ -178,3 +178,9 @@ void MenuKeyboard::EndEdit()
 	if (m_owner)
 		m_owner->PopMenu();
 }
+
+void MenuKeyboard::MarkHeldClips()
+{
+	MenuBase::MarkHeldClips();
+	DudodeZU::MarkHeld(m_textControl.get_ptr());
+}

@@ -25,6 +25,7 @@ public:
 	void BeginEdit(const char* mode);
 	void Update() override;
 	void EndEdit();
+	void MarkHeldClips() override;
 
 	bool IsEditing() const { return m_editing; }
 	vqswf::character* GetTextControl() const { return m_textControl.get_ptr(); }

@@ -19,6 +19,12 @@ MenuFX::State::State(const char* name) : m_owner(nullptr), m_status(STATUS_NEVER
 
 MenuFX::State::~State() {}
 
+void MenuFX::State::MarkHeldClips()
+{
+	DudodeZU::MarkHeld(m_clip.get_ptr());
+	DudodeZU::MarkHeld(m_savedFocus.get_ptr());
+}
+
 MenuFX::MenuFX() { SetEventListener(this); }
 
 MenuFX::~MenuFX() {}
@@ -236,6 +242,13 @@ void MenuFX::Update(int milliseconds, bool catchUp)
 		    clip->get_play_state() == vqswf::STOPPED)
 			clip->set_visible(false);
 	}
+}
+
+void MenuFX::MarkHeldClips()
+{
+	DudodeZU::MarkHeldClips();
+	for (int i = 0; i < m_states.size(); ++i)
+		m_states[i]->MarkHeldClips();
 }
 
 void MenuFX::Unload()

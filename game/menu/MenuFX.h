@@ -44,6 +44,8 @@ public:
 		virtual void OnEvent(DudodeZU::Event& event) {}
 		virtual void OnFSCommand(const char* command, const char* argument) {}
 		virtual bool CanHandleEvent(DudodeZU::Event& event) { return true; }
+		//! Marks the clips the page keeps across frames at a collector pass (DudodeZU::MarkHeld).
+		virtual void MarkHeldClips();
 
 		const char* GetName() const { return m_name; }
 		bool IsNameCut() const { return m_nameCut; }
@@ -84,6 +86,9 @@ public:
 	bool SetMenu(const char* name, bool push);
 	void PopAll();
 	int GetStackSize() const { return m_stack.size(); }
+
+protected:
+	void MarkHeldClips() override;
 
 private:
 	void bind(State* page, const char* clipName);

@@ -91,7 +91,9 @@ bool Character::Move(const vector3df& dir)
 	const float dx = dir.X / length, dz = dir.Z / length;
 	const float a = Rotation.Y, c = std::cos(a), s = std::sin(a);
 	const vector3df floor = FloorResult.position;
-	GoalPosition = vector3df(floor.X + (dx * c - dz * s), floor.Y, floor.Z + (dx * s + dz * c));
+	// the side step goes along the character's own +x, (-cos a, 0, -sin a), as the view shows
+	// it: turned the other way, a push to the right walked the player to the screen's left
+	GoalPosition = vector3df(floor.X + (-dx * c - dz * s), floor.Y, floor.Z + (-dx * s + dz * c));
 	if (IsInIronSight())
 		SpeedFactor *= 0.5f;
 	AnimSpeed = 1.0f;

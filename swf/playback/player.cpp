@@ -320,6 +320,9 @@ void player::clear_garbage()
 {
 	if (m_global)
 		m_global->this_alive();
+	// what only the host holds would otherwise have its links cut below
+	if (m_host_roots)
+		m_host_roots(this);
 	for (int i = m_heap.size() - 1; i >= 0; --i)
 	{
 		if (i >= m_heap.size())

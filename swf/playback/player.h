@@ -180,6 +180,11 @@ public:
 	int64_t get_mark_visits() const { return m_mark_visits; }
 	void count_mark_visit() { ++m_mark_visits; }
 	void clear_garbage();
+	//! The host's marker of what it keeps of this player's objects outside the
+	//! movie (clips its input or pages hold across frames): each pass calls it
+	//! after marking the global object, and it calls alive on each such object.
+	typedef void (*host_roots_callback)(player* owner);
+	void set_host_roots_callback(host_roots_callback callback) { m_host_roots = callback; }
 
 private:
 	player_context* m_context;
@@ -193,6 +198,7 @@ private:
 	array<smart_ptr<as_object> > m_heap;
 	int m_pass = 1;
 	int64_t m_mark_visits = 0;
+	host_roots_callback m_host_roots = nullptr;
 	uint64_t m_start_time = 0;
 	void* m_userdata = nullptr;
 	bool m_use_render_cache = false;

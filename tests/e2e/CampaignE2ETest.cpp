@@ -108,9 +108,10 @@ protected:
 				arrived = true;
 				break;
 			}
-			// the stick's up is the view's forward, its right the view's right
+			// the stick's up is the view's forward, its right the view's right: a point at a
+			// positive angle lies on the view's left
 			const float a = angleTo(x, z);
-			motion(kvtest::script::MoveStickX + (int)std::lround(CampaignStickReach * std::sin(a)),
+			motion(kvtest::script::MoveStickX - (int)std::lround(CampaignStickReach * std::sin(a)),
 				kvtest::script::MoveStickY - (int)std::lround(CampaignStickReach * std::cos(a)));
 			frame();
 		}
@@ -432,8 +433,9 @@ protected:
 			arrived = std::sqrt(dx * dx + dz * dz) <= reach || (until && until());
 			if (arrived)
 				break;
+			// a point at a positive angle lies on the view's left: the stick goes left
 			const float a = angleTo(x, z);
-			slide(fx, fy, kvtest::script::MoveStickX + (int)std::lround(CampaignStickReach * std::sin(a)),
+			slide(fx, fy, kvtest::script::MoveStickX - (int)std::lround(CampaignStickReach * std::sin(a)),
 				kvtest::script::MoveStickY - (int)std::lround(CampaignStickReach * std::cos(a)));
 		}
 		while (fx != kvtest::script::MoveStickX || fy != kvtest::script::MoveStickY)

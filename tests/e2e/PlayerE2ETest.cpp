@@ -277,3 +277,65 @@ TEST_F(PlayerE2E, DiesToThePatrolAndComesBackFromTheCheckpoint)
 }
 
 } // namespace
+
+namespace
+{
+
+//! The landscape screen's x of a world point as the camera's matrices draw it (the portrait
+//! window's row from the top, as screenPixel reads it); the point lies in front of the camera.
+float landscapeX(const ruv::core::matrix4& view, const ruv::core::matrix4& projection, const ruv::core::vector3df& point)
+{
+	const ruv::core::matrix4 viewProjection = projection * view;
+	float clip[4];
+	viewProjection.transformVect(clip, point);
+	const float windowY = (clip[1] / clip[3] + 1.0f) * 0.5f * (float)WindowHeight;
+	return (float)WindowHeight - windowY;
+}
+
+// The move stick held to one side walks the player toward that side of the screen: his step,
+// drawn a little ahead of the eye with the view he had, lands on the stick's side of the middle.
+TEST_F(PlayerE2E, TheMoveStickHeldSidewaysWalksThePlayerTowardThatSideOfTheScreen)
+{
+	if (!start())
+		GTEST_SKIP() << "no OpenGL ES";
+	namespace touch = kvcontent::touch;
+	ASSERT_NE(enter(false), nullptr);
+	Character* player = Gameplay::GetPlayer();
+	ASSERT_NE(player, nullptr);
+	for (const int side : {1, -1})
+	{
+		SCOPED_TRACE(side > 0 ? "right" : "left");
+		frame();
+		ruv::scene::ICameraSceneNode* camera = player->GetFPArms() ? player->GetFPArms()->GetCamera() : nullptr;
+		ASSERT_NE(camera, nullptr);
+		const ruv::core::vector3df from = player->GetPosition();
+		const ruv::core::vector3df eye = camera->getAbsolutePosition();
+		ruv::core::vector3df ahead = camera->getTarget() - eye;
+		ahead.Y = 0;
+		ahead.normalize();
+		// the view as it was drawn before the step
+		const ruv::core::matrix4 view = camera->getViewMatrix();
+		const ruv::core::matrix4 projection = camera->getProjectionMatrix();
+
+		mouse(SDL_MOUSEBUTTONDOWN, touch::MoveStickX, touch::MoveStickY);
+		frame();
+		motion(touch::MoveStickX + 30 * side, touch::MoveStickY);
+		for (int i = 0; i < 6; ++i)
+			frame();
+		mouse(SDL_MOUSEBUTTONUP, touch::MoveStickX + 30 * side, touch::MoveStickY);
+		frame();
+		ruv::core::vector3df step = player->GetPosition() - from;
+		step.Y = 0;
+		ASSERT_GT(step.getLength(), 10.0f) << "walks";
+		step.normalize();
+		EXPECT_LT(std::fabs(step.dotProduct(ahead)), 0.3f) << "sideways";
+
+		const ruv::core::vector3df middle = eye + ahead * 200.0f;
+		const float centre = landscapeX(view, projection, middle);
+		EXPECT_NEAR(centre, 240.0f, 2.0f) << "straight ahead is the screen's middle";
+		const float stepped = landscapeX(view, projection, middle + step * 50.0f);
+		EXPECT_GT((stepped - centre) * (float)side, 20.0f) << "on the stick's side";
+	}
+}
+
+} // namespace

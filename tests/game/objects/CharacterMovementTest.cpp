@@ -271,6 +271,10 @@ TEST_F(Moving, ThePlayersStick)
 	EXPECT_NEAR(p.GoalPosition.X, 501, 1e-4);
 	EXPECT_NEAR(p.GoalPosition.Z, 500, 1e-4);
 	EXPECT_FALSE(p.IsObjectiveReached()) << "a direct move is never reached";
+	// a push to the side goes along the character's own +x, (-cos h, 0, -sin h): +z while facing +x
+	ASSERT_TRUE(p.Move(vector3df(1, 0, 0)));
+	EXPECT_NEAR(p.GoalPosition.X, 500, 1e-4);
+	EXPECT_NEAR(p.GoalPosition.Z, 501, 1e-4);
 	// in cover the command stays
 	p.ActiveCommand = Character::COMMAND_TAKE_COVER;
 	p.Move(vector3df(1, 0, 0));
