@@ -665,6 +665,71 @@ TEST_F(PackOnDisk, TheMatchMapPlacesEachPlayerWhateverModelAndClassItDrew)
 	}
 }
 
+// Whatever class the map's player holds, the HUD's weapon change takes its class's other weapon,
+// loaded, after the change's time, and the next change brings back the first with the rounds it
+// had: a player's states without the change kept it on its first weapon for the whole match. On
+// another device the player's character, whatever model it drew, holds the weapon the match's
+// record of the player names by its slot.
+TEST_F(PackOnDisk, TheMatchPlayerChangesBetweenTheTwoWeaponsOfItsClassAndOtherDevicesFollow)
+{
+	namespace mp = kvcontent::multiplayer;
+	ASSERT_TRUE(startGame());
+	WorldDescriptor descriptor(mp::MapIds().descriptor);
+	World level(descriptor, -1);
+	ASSERT_TRUE(level.IsLoaded());
+	level.Start();
+	Character* player = level.GetMainCharacter();
+	ASSERT_NE(player, nullptr);
+	// the player's character as another device has it: a copy of the other model the record drives
+	Character* elsewhere = level.MP_SpawnNetworkObject(mp::ModelIdCount - 1, "player", false, false);
+	ASSERT_NE(elsewhere, nullptr);
+	int size = 0;
+	ASSERT_NE(player->MP_CreateSyncState(size), nullptr);
+	ASSERT_NE(elsewhere->MP_CreateSyncState(size), nullptr);
+	elsewhere->Flags |= GameObject::FLAG_REMOTE;
+	const auto sent = [&]() {
+		std::vector<unsigned char> record((size_t)size, 0);
+		player->MP_SyncStateTo(record.data());
+		elsewhere->MP_SyncStateFrom(record.data());
+		Weapon* there = elsewhere->GetCurrentWeapon();
+		return there && !there->IsUnspawned() ? there->GetWeaponId() : -1;
+	};
+	// the change's time and a few frames more, at 30 frames a second
+	const auto change = [&]() {
+		EXPECT_TRUE(player->StartAction_SwitchWeapon());
+		for (int i = 0; i < 30 && player->IsPerformingAction_SwitchWeapon(); ++i)
+			level.Update(33);
+		EXPECT_FALSE(player->IsPerformingAction_SwitchWeapon()) << "the change ends";
+	};
+	for (int klass = 0; klass < 4; ++klass)
+	{
+		player->SetMultiPlayerWeaponsAvailable(klass, true);
+		const int first = player->CurrentWeaponSlot;
+		ASSERT_GE(first, 0) << "class " << klass;
+		Weapon* held = player->GetCurrentWeapon();
+		ASSERT_NE(held, nullptr) << "class " << klass;
+		held->SetAmmo(held->GetMaxAmmo() - 3);
+
+		change();
+		const int second = player->CurrentWeaponSlot;
+		EXPECT_NE(second, first) << "class " << klass;
+		EXPECT_TRUE(player->IsIdWeaponUnlocked(second)) << "class " << klass << ", slot " << second;
+		Weapon* other = player->GetCurrentWeapon();
+		ASSERT_NE(other, nullptr) << "class " << klass;
+		EXPECT_FALSE(other->IsUnspawned()) << "class " << klass;
+		EXPECT_TRUE(held->IsUnspawned()) << "class " << klass << ": the first is put away";
+		EXPECT_EQ(player->GetWeaponAmmo(), other->GetMaxAmmo()) << "class " << klass;
+		EXPECT_EQ(sent(), other->GetWeaponId()) << "class " << klass << ": held on the other device";
+		EXPECT_EQ(elsewhere->CurrentWeaponSlot, second) << "class " << klass;
+
+		change();
+		EXPECT_EQ(player->CurrentWeaponSlot, first) << "class " << klass << ": two weapons, back to the first";
+		EXPECT_EQ(player->GetWeaponAmmo(), held->GetMaxAmmo() - 3) << "class " << klass;
+		EXPECT_EQ(sent(), held->GetWeaponId()) << "class " << klass << ": held on the other device";
+		EXPECT_EQ(elsewhere->CurrentWeaponSlot, first) << "class " << klass;
+	}
+}
+
 TEST_F(PackOnDisk, ItsSoundsDecodeAlikeInTheGamesDecoderAndInSdl)
 {
 	struct Sound

@@ -491,9 +491,10 @@ std::string deviceName()
 // plays under the device's name, draws its model and its class, and enters play by the class
 // countdown alone.
 // The client searches, goes back, searches again and joins the host it finds; each player holds a
-// loaded gun and fires it; each game's character for the other carries that player's name, which
-// its name tag shows. Well after that the host quits the match from its in-game menu: the client
-// shows the lost connection with a button, which takes it back to the menus.
+// loaded gun and fires it, then changes to its class's other weapon and back; each game's
+// character for the other carries that player's name, which its name tag shows. Well after that
+// the host quits the match from its in-game menu: the client shows the lost connection with a
+// button, which takes it back to the menus.
 TEST_F(LocalMatch, NewPlayersMeetArmedAndTheClientLeavesByTheButtonItSeesWhenTheHostQuits)
 {
 	namespace menu = kvcontent::menu;
@@ -505,6 +506,12 @@ TEST_F(LocalMatch, NewPlayersMeetArmedAndTheClientLeavesByTheButtonItSeesWhenThe
 		for (int i = 0; i < shots; ++i)
 			taps += tap(from + 600 * (unsigned)i, FireButton, hold);
 		return taps;
+	};
+	// the weapon change, tapped once at `from` and again two seconds later, each change grabbed
+	const kvcontent::menu::Button change = hudButton(kvcontent::touch::ActionButtons[kvcontent::touch::WeaponButton]);
+	auto changeTwice = [&](unsigned from, const std::string& who) {
+		return tap(from, change, hold) + shot(from + 1500, "fresh_" + who + "_changed.png") +
+			tap(from + 2000, change, hold) + shot(from + 3500, "fresh_" + who + "_changed_back.png");
 	};
 	const std::string out = KV_E2E_OUTPUT_DIR;
 	auto grab = [&](const char* name) { return out + "/fresh_" + name + ".png"; };
@@ -519,7 +526,7 @@ TEST_F(LocalMatch, NewPlayersMeetArmedAndTheClientLeavesByTheButtonItSeesWhenThe
 	std::unique_ptr<kvtest::ChildProcess> host = start("host", "",
 		inTimeOrder(tap(9000, mp::Multiplayer, hold) + tap(11000, mp::Host, hold) +
 			shot(hostInPlay, "fresh_host_in_play.png") + fire(hostInPlay + 500, 4) +
-			shot(hostInPlay + 4000, "fresh_host_fired.png") +
+			shot(hostInPlay + 4000, "fresh_host_fired.png") + changeTwice(hostInPlay + 4500, "host") +
 			tap(hostQuits, hudButton(pauseAt), hold) +
 			tap(hostQuits + 2000, kvcontent::pause::QuitToMenu, hold) + shot(hostQuits + 6000, "fresh_host_back.png")));
 	ASSERT_TRUE(says(*host, "Gameplay: match on world ")) << host->output() << host->errors();
@@ -530,7 +537,8 @@ TEST_F(LocalMatch, NewPlayersMeetArmedAndTheClientLeavesByTheButtonItSeesWhenThe
 			shot(13500, "fresh_client_found.png") + tap(14000, mp::JoinBack, hold) + tap(16000, mp::Search, hold) +
 			shot(18500, "fresh_client_found_again.png") + tap(19000, mp::JoinFirst, hold) +
 			shot(clientInPlay, "fresh_client_in_play.png") + fire(clientInPlay + 500, 4) +
-			shot(clientInPlay + 4000, "fresh_client_fired.png") + tap(clientLeaves, menu::MessageBoxOk, hold) +
+			shot(clientInPlay + 4000, "fresh_client_fired.png") + changeTwice(clientInPlay + 4500, "client") +
+			tap(clientLeaves, menu::MessageBoxOk, hold) +
 			shot(clientLeaves + 6000, "fresh_client_back.png")));
 
 	// each search lists the host by its name, in the list's first entry
@@ -571,13 +579,22 @@ TEST_F(LocalMatch, NewPlayersMeetArmedAndTheClientLeavesByTheButtonItSeesWhenThe
 		EXPECT_GT(loaded, 0) << (isHost ? "host" : "client") << " holds a loaded gun";
 		EXPECT_GE(left, 0) << (isHost ? "host" : "client");
 		EXPECT_LT(left, loaded) << (isHost ? "host" : "client") << " fired";
+		// the weapon change shows the other weapon's full magazine, the next the rounds left in the
+		// first: the class's two weapons, each with its own magazine
+		ASSERT_TRUE(wrote(*game, isHost ? "host_changed_back" : "client_changed_back")) << game->output();
+		const int changed = kvtest::script::roundsShown(grab(isHost ? "host_changed" : "client_changed")),
+				  back = kvtest::script::roundsShown(grab(isHost ? "host_changed_back" : "client_changed_back"));
+		EXPECT_GT(changed, 0) << (isHost ? "host" : "client") << " holds its other weapon, loaded";
+		EXPECT_NE(changed, left) << (isHost ? "host" : "client") << " changed weapon";
+		EXPECT_EQ(back, left) << (isHost ? "host" : "client") << " changed back";
 	}
 
-	// the host quits after the client fired; the client shows the lost connection and its button
+	// the host quits after the client fired and changed weapon; the client shows the lost
+	// connection and its button
 	ASSERT_TRUE(says(*client, "WorldSynchronizer: the host closed the match\n")) << client->output() << host->output();
 	const std::string said = client->output();
-	EXPECT_LT(said.find("screenshot written: " + grab("client_fired")), said.find("the host closed the match"))
-		<< "the host quit before the client fired: the machine held one game back too long\n" << said;
+	EXPECT_LT(said.find("screenshot written: " + grab("client_changed_back")), said.find("the host closed the match"))
+		<< "the host quit before the client changed weapon: the machine held one game back too long\n" << said;
 	const std::string box = grab("client_host_gone");
 	bool shown = false;
 	for (int i = 0; i < 50 && !shown; ++i)

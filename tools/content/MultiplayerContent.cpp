@@ -86,16 +86,21 @@ SwfMenuText caption(const char* text)
 	return t;
 }
 
+//! A gun in each of the seven slots the match classes arm, two a class (the pistol in the fifth,
+//! the sidearm of two of them): a player holds one whatever class it enters with.
+std::vector<int32_t> classWeapons()
+{
+	const int32_t rifle = levelfiles::RifleMetatype;
+	return {rifle, rifle, rifle, rifle, levelfiles::PistolMetatype, rifle, rifle};
+}
+
 LevelObjectWriter mapObjects()
 {
 	LevelObjectWriter o;
 	// the local player, moved to a spawn point when the match spawns it
 	o.character("player", 1, SpawnPoints[0].x, 0, SpawnPoints[0].z, true, 0x8000);
 	o.objects.back().character.armsMetatype = MatchArmsMetatype;
-	// a gun in each of the seven slots the match classes arm, two a class (the pistol in the
-	// fifth, the sidearm of two of them): a player holds one whatever class it enters with
-	const int32_t rifle = levelfiles::RifleMetatype;
-	o.objects.back().character.weapons = {rifle, rifle, rifle, rifle, levelfiles::PistolMetatype, rifle, rifle};
+	o.objects.back().character.weapons = classWeapons();
 	// a hidden body: its head is the eye the player's sight tests start from, and a player
 	// without one perceives nobody to shoot; it walks by its states' walks, moved by their motion
 	o.objects.back().record.modelId = MapIds().playerBody;
@@ -139,9 +144,11 @@ std::string findServerWhilePushed()
 }
 
 //! The player's states: standing, or walking while the move stick asks a move (condition 89), a
-//! walk for each direction. The arms shoot, die and come back; the body reloads, or a match player
-//! would have one magazine for the whole match: the HUD's reload (condition 146) fills the magazine
-//! from the reserve (233) after the campaign's ReloadMs and ends (242).
+//! walk for each direction. The arms shoot, die and come back; the body reloads and changes weapon,
+//! as the campaign's player does, or a match player would have one magazine for the whole match and
+//! never reach its class's second weapon: the HUD's reload (condition 146) fills the magazine from
+//! the reserve (233) after the campaign's ReloadMs and ends (242); its weapon change (161) takes the
+//! next weapon the class unlocked (234) after SwitchMs and ends (243).
 StateDataWriter matchPlayerStates()
 {
 	enum
@@ -150,16 +157,32 @@ StateDataWriter matchPlayerStates()
 		Walk,
 		Reload,
 		Reloaded,
-		ReloadEnd
+		ReloadEnd,
+		Switch,
+		Switched,
+		SwitchEnd
 	};
-	const int32_t Always = 249 + 1;
+	const auto ms = [](int t) { return 249 + t; };
+	// the number 1, true whatever the object
+	const int32_t Always = ms(1);
 	StateDataWriter w;
-	campaign::addStandAndWalkStates(w, {{146, Reload}});
-	// a shot fired meanwhile, with rounds left, ends the reload (the HUD's) and leaves the magazine
-	w.state(campaign::objectState(
-		13, "reload", "stand", -1, 0, {{0, 146, Stand}, {6, 12, 249 + campaign::ReloadMs, Reloaded}}));
-	w.state(campaign::objectState(13, "reloaded", "stand", 233, 0, {{Always, ReloadEnd}}));
-	w.state(campaign::objectState(13, "reload_end", "stand", 242, 0, {{Always, Stand}}));
+	campaign::addStandAndWalkStates(w, {{146, Reload}, {161, Switch}});
+	const struct
+	{
+		const char* name;
+		int instruction;
+		std::vector<std::vector<int32_t>> transitions;
+	} states[] = {
+		// a shot fired meanwhile, with rounds left, ends the reload (the HUD's) and leaves the magazine
+		{"reload", -1, {{0, 146, Stand}, {6, 12, ms(campaign::ReloadMs), Reloaded}}},
+		{"reloaded", 233, {{Always, ReloadEnd}}},
+		{"reload_end", 242, {{Always, Stand}}},
+		{"switch", -1, {{6, 12, ms(campaign::SwitchMs), Switched}}},
+		{"switched", 234, {{Always, SwitchEnd}}},
+		{"switch_end", 243, {{Always, Stand}}},
+	};
+	for (const auto& st : states)
+		w.state(campaign::objectState(13, st.name, "stand", st.instruction, 0, st.transitions));
 	return w;
 }
 
@@ -226,6 +249,9 @@ void addBodies(MetatypeTableWriter& table, int bodyModelId)
 		r.record.modelId = bodyModelId;
 		// shootable: sight rays and shots stop on objects of this flag only
 		r.record.flags |= 0x8000;
+		// the player's slots: the match sends the weapon a player holds by its slot, and a
+		// character without that slot on the other devices would go on holding none
+		r.character.weapons = classWeapons();
 	}
 }
 
