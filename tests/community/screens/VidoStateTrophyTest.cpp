@@ -316,6 +316,8 @@ TEST_F(Trophies, LongListsScrollToTheirEndAndDrawOnlyTheRowsInView)
 	Dir->write("Vido_Data/Game-1.png", Png);
 	Http.push(kvtest::HttpReply(OnlineReplyWriter::success(87, "")));
 	Http.push(kvtest::HttpReply(OnlineReplyWriter::success(86, std::string(999999, '|'))));
+	// the megabyte's read outlasted the request's time-out on a busy machine
+	FreezeClock();
 	const size_t from = Http.requestCount();
 	open();
 	ASSERT_TRUE(frames([&] { return Http.requestCount() >= from + 2 && !VidoState::m_gl_user->IsBusy(); }));

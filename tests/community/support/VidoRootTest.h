@@ -37,10 +37,14 @@ protected:
 		Aged += ms;
 		vido::QL_API_SET_TIME_OFFSET(Aged);
 	}
+	//! Stops the community UI's clock until the end of the test, for a test whose
+	//! replies are long to read on a busy machine and that is not about time-outs.
+	void FreezeClock() { vido::QL_API_FREEZE_TIME(true); }
 	//! The root under test; a fixture may give a root of its own kind.
 	virtual CVido* MakeRoot() { return new CVido(nullptr, nullptr, nullptr, Language, nullptr, false); }
 	void TearDown() override
 	{
+		vido::QL_API_FREEZE_TIME(false);
 		vido::QL_API_SET_TIME_OFFSET(0);
 		R.reset();
 		Dir.reset();
