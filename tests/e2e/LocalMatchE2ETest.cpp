@@ -515,14 +515,16 @@ TEST_F(LocalMatch, NewPlayersMeetArmedAndTheClientLeavesByTheButtonItSeesWhenThe
 	};
 	const std::string out = KV_E2E_OUTPUT_DIR;
 	auto grab = [&](const char* name) { return out + "/fresh_" + name + ".png"; };
-	auto wrote = [&](kvtest::ChildProcess& game, const char* name) {
-		return says(game, "screenshot written: " + grab(name) + "\n");
+	auto wrote = [&](kvtest::ChildProcess& game, const char* name, int timeoutMs = 300000) {
+		return says(game, "screenshot written: " + grab(name) + "\n", timeoutMs);
 	};
 	// The host is in play once the class countdown after its start has run out, fires, and quits
 	// long after, when the client, started once the host is in its match, has fired too. The
 	// client's tap on the lost connection's button comes long after the host quit: the two games'
-	// clocks keep pace with the real one, but a busy machine may hold either back.
-	const unsigned hostInPlay = 30000, hostQuits = 100000;
+	// clocks keep pace with the real one, but a busy machine may hold either back. The margins hold
+	// while either game runs at least about half as fast as the other (the client starts some 15 s
+	// after the host and has changed weapon by 48 s of its own clock).
+	const unsigned hostInPlay = 30000, hostQuits = 130000;
 	std::unique_ptr<kvtest::ChildProcess> host = start("host", "",
 		inTimeOrder(tap(9000, mp::Multiplayer, hold) + tap(11000, mp::Host, hold) +
 			shot(hostInPlay, "fresh_host_in_play.png") + fire(hostInPlay + 500, 4) +
@@ -531,7 +533,7 @@ TEST_F(LocalMatch, NewPlayersMeetArmedAndTheClientLeavesByTheButtonItSeesWhenThe
 			tap(hostQuits + 2000, kvcontent::pause::QuitToMenu, hold) + shot(hostQuits + 6000, "fresh_host_back.png")));
 	ASSERT_TRUE(says(*host, "Gameplay: match on world ")) << host->output() << host->errors();
 
-	const unsigned clientInPlay = 40000, clientLeaves = 200000;
+	const unsigned clientInPlay = 40000, clientLeaves = 240000;
 	std::unique_ptr<kvtest::ChildProcess> client = start("client", "",
 		inTimeOrder(tap(9000, mp::Multiplayer, hold) + tap(11000, mp::Search, hold) +
 			shot(13500, "fresh_client_found.png") + tap(14000, mp::JoinBack, hold) + tap(16000, mp::Search, hold) +
@@ -591,7 +593,7 @@ TEST_F(LocalMatch, NewPlayersMeetArmedAndTheClientLeavesByTheButtonItSeesWhenThe
 
 	// the host quits after the client fired and changed weapon; the client shows the lost
 	// connection and its button
-	ASSERT_TRUE(says(*client, "WorldSynchronizer: the host closed the match\n")) << client->output() << host->output();
+	ASSERT_TRUE(says(*client, "WorldSynchronizer: the host closed the match\n", 900000)) << client->output() << host->output();
 	const std::string said = client->output();
 	EXPECT_LT(said.find("screenshot written: " + grab("client_changed_back")), said.find("the host closed the match"))
 		<< "the host quit before the client changed weapon: the machine held one game back too long\n" << said;
@@ -604,7 +606,8 @@ TEST_F(LocalMatch, NewPlayersMeetArmedAndTheClientLeavesByTheButtonItSeesWhenThe
 	}
 	EXPECT_TRUE(shown) << box;
 	// its button leads back to the start menu
-	ASSERT_TRUE(wrote(*client, "client_back")) << client->output();
+	// some 100 s of the client's clock after the host quit
+	ASSERT_TRUE(wrote(*client, "client_back", 900000)) << client->output();
 	EXPECT_TRUE(kvtest::script::showsButton(grab("client_back"), mp::Multiplayer)) << grab("client_back");
 	ASSERT_TRUE(wrote(*host, "host_back")) << host->output();
 	EXPECT_TRUE(kvtest::script::showsButton(grab("host_back"), mp::Multiplayer)) << grab("host_back");

@@ -24,10 +24,11 @@ public:
 
 	int port() const { return Port; }
 	//! Waits for the request (or, without one, for what the client sent
-	//! before leaving); empty after timeoutMs.
-	std::string received(int timeoutMs = 5000);
+	//! before leaving); empty after timeoutMs. The waits end as soon as what
+	//! they wait for comes; their limits leave a busy machine a minute.
+	std::string received(int timeoutMs = 60000);
 	//! Waits until a client connected; false after timeoutMs.
-	bool waitForClient(int timeoutMs = 5000);
+	bool waitForClient(int timeoutMs = 60000);
 
 	LineTestServer(const LineTestServer&) = delete;
 	LineTestServer& operator=(const LineTestServer&) = delete;

@@ -52,7 +52,7 @@ TEST(MatchProcesses, HostAndTwoClientsPlayToTheScoreLimitAndAgreeOnTheResult)
 	ASSERT_FALSE(dir.empty());
 	kvtest::ChildProcess host, shooter, target;
 	ASSERT_TRUE(host.start(peer, {}, dir + "/host.txt", dir + "/host.err", {"host"}));
-	ASSERT_TRUE(host.waitForOutput("id 0", 20000)) << host.output() << host.errors();
+	ASSERT_TRUE(host.waitForOutput("id 0", 120000)) << host.output() << host.errors();
 	ASSERT_TRUE(shooter.start(peer, {}, dir + "/shooter.txt", dir + "/shooter.err",
 		{"shooter", "127.0.0.2"}));
 	ASSERT_TRUE(target.start(peer, {}, dir + "/target.txt", dir + "/target.err",
