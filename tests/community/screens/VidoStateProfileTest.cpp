@@ -412,10 +412,12 @@ TEST_F(ProfileSilentChat, TheReloginEndsAtTheChatsTimeOut)
 {
 	if (!R)
 		GTEST_SKIP();
+	// the requests before the re-login are not to end at their own time-out on a busy machine
+	FreezeClock();
 	loadUser("alice");
 	open();
 	renameTo("carol");
-	ASSERT_TRUE(Silent->waitForClient());
+	ASSERT_TRUE(frames([&] { return Silent->waitForClient(1); }));
 	frames(5);
 	ASSERT_EQ(S->GetView(), VidoStateProfile::VIEW_WAIT);
 	Age(vido::QuillonChat::kConnectTimeout + 1);
