@@ -397,6 +397,8 @@ TEST_F(Chat, ASilentJoinEndsAtItsTimeOut)
 // nothing; Leave chat, the way out, still takes it.
 TEST_F(Chat, WhileARoomJoinsOnlyLeaveChatTakesATap)
 {
+	// the joins are to stay unanswered, not end at their time-out on a busy machine
+	FreezeClock();
 	VidoStateChat* chat = openChat({});
 	const struct
 	{
