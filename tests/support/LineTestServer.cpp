@@ -39,16 +39,31 @@ LineTestServer::LineTestServer(bool readRequest, std::string reply, bool closeAf
 
 LineTestServer::~LineTestServer()
 {
-	shutdown(Listener, SHUT_RDWR);
-	close(Listener);
+	Stopping = true;
 	if (Thread.joinable())
 		Thread.join();
+	close(Listener);
+}
+
+bool LineTestServer::readable(int fd) const
+{
+	// in short slices, so that the server's end stops the wait: a client may be
+	// slow to come or to write on a busy machine, and the server waits for it
+	while (!Stopping)
+	{
+		pollfd in = {fd, POLLIN, 0};
+		const int ready = poll(&in, 1, 100);
+		if (ready > 0)
+			return true;
+		if (ready < 0)
+			return false;
+	}
+	return false;
 }
 
 void LineTestServer::serve(bool readRequest, std::string reply, bool closeAfter)
 {
-	pollfd waiting = {Listener, POLLIN, 0};
-	if (poll(&waiting, 1, 10000) <= 0)
+	if (!readable(Listener))
 		return;
 	const int client = accept(Listener, nullptr, nullptr);
 	if (client < 0)
@@ -61,8 +76,7 @@ void LineTestServer::serve(bool readRequest, std::string reply, bool closeAfter)
 	std::string got;
 	char buffer[4096];
 	auto readSome = [&]() {
-		pollfd in = {client, POLLIN, 0};
-		if (poll(&in, 1, 10000) <= 0)
+		if (!readable(client))
 			return false;
 		const ssize_t n = recv(client, buffer, sizeof(buffer), 0);
 		if (n <= 0)

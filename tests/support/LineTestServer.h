@@ -4,8 +4,10 @@
 // A TCP server on 127.0.0.1 and a port the system picks, for tests of text
 // connections: it accepts one client, optionally reads one HTTP request (its
 // header and a body of the announced length), sends scripted bytes and then
-// closes or waits for the client to go.
+// closes or waits for the client to go. It waits for the client, and for what
+// the client writes, as long as it stands.
 
+#include <atomic>
 #include <condition_variable>
 #include <mutex>
 #include <string>
@@ -35,6 +37,8 @@ public:
 
 private:
 	void serve(bool readRequest, std::string reply, bool closeAfter);
+	//! Whether fd has something to read, waiting until it has or the server ends.
+	bool readable(int fd) const;
 
 	int Listener = -1;
 	int Port = 0;
@@ -43,6 +47,7 @@ private:
 	std::condition_variable Changed;
 	bool Connected = false;
 	bool Done = false;
+	std::atomic<bool> Stopping{false};
 	std::string Received;
 };
 

@@ -87,7 +87,8 @@ XmppTestServer::XmppTestServer(const std::vector<std::string>& users)
 		execlp("prosody", "prosody", "--config", config.c_str(), "-F", static_cast<char*>(nullptr));
 		_exit(127);
 	}
-	const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+	// the wait ends as soon as the server listens; a busy machine may take long to start it
+	const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
 	while (m_pid > 0 && std::chrono::steady_clock::now() < end)
 	{
 		if (listening(m_port))
