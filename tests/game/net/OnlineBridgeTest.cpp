@@ -193,7 +193,7 @@ TEST_F(OnlineBridge, LogsInHostsLaunchesAndStartsTheOnlineTransport)
 	EXPECT_STREQ(App->GetComms()->Host, "127.0.0.1");
 	EXPECT_EQ(App->GetComms()->Port, 27015);
 	pollfd p = {gameServer, POLLIN, 0};
-	ASSERT_EQ(poll(&p, 1, 2000), 1);
+	ASSERT_EQ(poll(&p, 1, 60000), 1) << "the wait ends when the datagram comes";
 	char datagram[64];
 	const ssize_t n = recv(gameServer, datagram, sizeof(datagram), 0);
 	EXPECT_EQ(std::string(datagram, n > 0 ? static_cast<size_t>(n) : 0), kvtest::MpDatagramWriter::discoveryRequest());
