@@ -271,6 +271,35 @@ TEST_F(GameE2E, RunsFromTheLogoThroughTheIntroAndTheFrontEndToTheFirstLevel)
 	frame();
 	EXPECT_EQ(current<LoadingState>(), loading);
 	screenshot("game_loading.png");
+	// the page is titled with the level's name, and its button's word stands in the button's
+	// middle: the white of their letters where the page puts them
+	{
+		const std::vector<kvtest::RGBA> page = surface();
+		EXPECT_EQ(text("menu_LOADING.briefing_title"),
+			kvcontent::campaign::Texts[kvcontent::campaign::TextTraining].english);
+		const auto ink = [&page](int x0, int y0, int x1, int y1, int& left, int& right) {
+			int n = 0;
+			left = x1;
+			right = x0 - 1;
+			for (int y = y0; y < y1; ++y)
+				for (int x = x0; x < x1; ++x)
+				{
+					const Rgb c = screenPixel(page, x, y);
+					if (c.r > 200 && c.g > 200 && c.b > 200)
+					{
+						++n;
+						left = std::min(left, x);
+						right = std::max(right, x);
+					}
+				}
+			return n;
+		};
+		int left = 0, right = 0;
+		EXPECT_GT(ink(0, 0, 480, 40, left, right), 40) << "the title";
+		// the loading page's button, 120 wide from 180, its label across it
+		ASSERT_GT(ink(180, 260, 300, 300, left, right), 20) << "the button's word";
+		EXPECT_NEAR((left + right) / 2.0, 240.0, 4.0) << "its letters from column " << left << " to " << right;
+	}
 
 	// the level's start command sets the loading state ready: the level runs
 	loading->SetReady();

@@ -195,7 +195,8 @@ TEST(PackTexts, EveryFixedTextHasItsGlyphsAndFitsWhereTheGameShowsItInBothLangua
 			const camp::Text& t = camp::Texts[i];
 			const std::string text = language == 1 ? t.french : t.english;
 			// the campaign's name titles the level choice; a level's name is its button's and its
-			// briefing's title; the others are objectives on the HUD
+			// briefing's title, the training level's its briefing's; the others are objectives on the
+			// HUD
 			std::vector<std::pair<const SwfMenuMovie*, std::string>> fields;
 			if (i == camp::TextCampaign)
 				fields = {{&front, std::string(camp::LevelChoicePage) + "."}};
@@ -203,6 +204,8 @@ TEST(PackTexts, EveryFixedTextHasItsGlyphsAndFitsWhereTheGameShowsItInBothLangua
 				fields = {{&front, std::string(camp::LevelChoicePage) + "." +
 									   camp::LevelButtons[i == camp::TextLevelOne ? 0 : 1].name + ".label"},
 					{&hud, "menu_LOADING.briefing_title"}};
+			else if (i == camp::TextTraining)
+				fields = {{&hud, "menu_LOADING.briefing_title"}};
 			else
 				fields = {{&hud, "HUD.text_objective"}};
 			for (const auto& f : fields)

@@ -46,6 +46,7 @@ const Text Texts[CampaignTextCount] = {
 	{"STR_OBJ_EXIT", "REACH THE EXIT", "ATTEIGNEZ LA SORTIE"},
 	{"STR_OBJ_YARD", "CLEAR THE YARD", "NETTOYEZ LA COUR"},
 	{"STR_OBJ_TRUCK", "REACH THE TRUCK", "ATTEIGNEZ LE CAMION"},
+	{"STR_TRAINING", "TRAINING", "ENTRAINEMENT"},
 };
 
 const char* const RouteFormat = "patrol_wp%d";
@@ -636,6 +637,8 @@ void equipPlayer(LevelObjectRecord& player)
 	player.record.animPrefix = PlayerAnimPrefix;
 	player.record.motionNodeName = MotionNode;
 	CharacterRecord& c = player.character;
+	// he can be hurt, and his health follows the difficulty (more on the easiest, less above)
+	c.behaviourFlags = PlayerBehaviour;
 	c.weapons = {RifleMetatype, PistolMetatype};
 	// both weapons' rounds are of type 0
 	c.ammo = {PlayerReserveRounds};

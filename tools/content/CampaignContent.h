@@ -87,6 +87,8 @@ enum CampaignText
 	TextReachExit,
 	TextClearYard,
 	TextReachTruck,
+	//! the training level's title
+	TextTraining,
 	CampaignTextCount
 };
 constexpr int textId(CampaignText t) { return (CampaignTextTable << 16) | (CampaignTextBase + (int)t); }
@@ -153,6 +155,8 @@ constexpr int ReloadMs = 600, SwitchMs = 300, ThrowMs = 600, ThrowEventMs = 200,
 constexpr int ShotMs = 100;
 constexpr int RifleMagazine = 30, PistolMagazine = 12, PlayerReserveRounds = 90, PlayerMaxRounds = 180;
 constexpr int PlayerGrenades = 2, PlayerMaxGrenades = 4;
+//! His behaviour flags: he can be damaged (8), and his health is scaled by the difficulty (128).
+constexpr int PlayerBehaviour = 0x8 | 0x80;
 //! The grenades the levels pool for the player's throws: their metatype, how many, their damage
 //! and reach, and their fuse (ms).
 constexpr int GrenadeMetatype = 69, GrenadesInPool = 3, GrenadeDamage = 150, GrenadeReach = 60, GrenadeFuseMs = 1500;

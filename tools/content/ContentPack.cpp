@@ -286,6 +286,8 @@ void ContentPack::firstLevel()
 		{
 			LevelDescriptorWriter d = levelfiles::descriptor(ids);
 			campaign::addPlayerPools(d);
+			// its loading page's title
+			d.briefingTitle = campaign::textId(campaign::TextTraining);
 			f.bytes = d.build();
 		}
 		at(f.id, f.path, f.bytes);

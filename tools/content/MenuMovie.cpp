@@ -41,6 +41,7 @@ const Button French{
 	LanguagePage, "btn_french", 160, 175, 160, 40, {70, 70, 70}, {100, 100, 100}, {150, 150, 150}, nullptr};
 const char* const MessageBoxPage = "menu_messageBox";
 const char* const EndingPage = "menu_Ending";
+const char* const LoadingPage = "menu_LOADING";
 const Button MessageBoxOk{
 	MessageBoxPage, "btn_ok", 160, 230, 160, 40, {70, 70, 70}, {100, 100, 100}, {150, 150, 150}, "STR_OK"};
 const Button EndingQuit{
@@ -284,6 +285,15 @@ SwfMenuMovie movie()
 			}
 			p.buttons.push_back(button(MessageBoxOk, {command("QuitToMenu")}));
 		}
+		// the loading page's button says its word in its middle
+		if (p.name == LoadingPage)
+			for (SwfMenuButton& b : p.buttons)
+				for (SwfMenuText& t : b.texts)
+				{
+					t.x = 0;
+					t.width = b.width;
+					t.align = 2;
+				}
 		// the campaign's end leads back to the menus
 		if (p.name == EndingPage)
 			p.buttons.push_back(button(EndingQuit, {command("QuitToMenu")}));

@@ -64,6 +64,8 @@ extern const Button French;
 //! ending, each with its button back to the menus.
 extern const char* const MessageBoxPage;
 extern const char* const EndingPage;
+//! The page a level briefs on while it loads, its button starting it.
+extern const char* const LoadingPage;
 extern const Button MessageBoxOk;
 extern const Button EndingQuit;
 
