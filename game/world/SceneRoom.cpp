@@ -359,8 +359,14 @@ core::vector3df ScenePortal::CameraPosition() const
 void ScenePortal::SetOpen(bool open)
 {
 	// round the ring of linked portals until one already has the state
+	bool changed = false;
 	for (ScenePortal* p = this; p && p->IsOpenFlag != open; p = p->Linked)
+	{
 		p->IsOpenFlag = open;
+		changed = true;
+	}
+	if (changed && Manager)
+		Manager->OnPortalStateChanged();
 }
 
 bool ScenePortal::AddObject(GameObject* obj)

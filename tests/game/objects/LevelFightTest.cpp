@@ -1,5 +1,6 @@
 // The written level's fight over the null driver: its two armed enemies see the player through the
-// rooms, shoot him, and fall to his rifle, their state machine reaching its dying state.
+// rooms, shoot him, and fall to his rifle, their state machine reaching its dying state; the
+// doorway between them hides each side from the other only while it is shut.
 #include "engine/scene/ISceneNode.h"
 #include "game/hud/Hud.h"
 #include "game/hud/MenuEngine.h"
@@ -86,6 +87,35 @@ protected:
 		Gameplay* State;
 	};
 
+	//! The doorway from the player's room into the fighters'.
+	ScenePortal* fightersDoorway() const
+	{
+		SceneRoom* room = Player->GetRoom();
+		for (int i = 0; room && i < room->GetNumPortals(); ++i)
+			if (room->GetPortals()[i]->GetRoom() == Fighters[0]->GetRoom())
+				return room->GetPortals()[i];
+		return nullptr;
+	}
+	//! How many of the four sightings hold: each fighter seeing the player, the player each fighter.
+	int sightings() const
+	{
+		int n = 0;
+		for (Character* f : Fighters)
+			n += f->IsInVisibles(Player) + Player->IsInVisibles(f);
+		return n;
+	}
+	//! Frames until the sightings number n, at most ms of level time; the time it took.
+	int framesUntilSightings(int n, int ms)
+	{
+		int t = 0;
+		while (sightings() != n && t <= ms)
+		{
+			frame();
+			t += 33;
+		}
+		return t;
+	}
+
 	std::unique_ptr<World> Level;
 	std::unique_ptr<Playing> Play;
 	Character* Player = nullptr;
@@ -164,6 +194,53 @@ TEST_F(LevelFight, EnemiesSeeAndShootThePlayerWhoKillsOne)
 	frame();
 	EXPECT_EQ(victim->Automat->GetCurrentState(), victim->Automat->GetState(lf::FighterDie));
 	EXPECT_NE(Fighters[1]->Automat->GetCurrentState(), Fighters[1]->Automat->GetState(lf::FighterDie));
+}
+
+// The player and the fighters stand still on either side of the doorway between their rooms. Shut,
+// it hides each side from the other however long they wait; once it opens they see each other
+// within one perception period of the fighters and their shots find the player; once it shuts
+// again they lose each other within a period and their shots through it no longer do.
+TEST_F(LevelFight, StandingStillTheyMeetWithinAPeriodOfTheDoorOpeningAndPartWhenItShuts)
+{
+	ScenePortal* door = fightersDoorway();
+	ASSERT_NE(door, nullptr);
+	door->Close();
+	// a second and a half: every slot is tested, and every test stops on the shut door
+	for (int i = 0; i < 45; ++i)
+	{
+		frame();
+		ASSERT_EQ(sightings(), 0) << "frame " << i;
+	}
+	const int period = Fighters[0]->PerceptionPeriod;
+	ASSERT_EQ(period, 500);
+
+	door->Open();
+	const int met = framesUntilSightings(4, period);
+	EXPECT_LE(met, period) << "seen within a period of the door opening";
+	EXPECT_EQ(sightings(), 4);
+	std::srand(3);
+	for (Character* f : Fighters)
+	{
+		f->SetShootTarget(Player);
+		const float was = Player->GetHealth();
+		for (int shot = 0; shot < 10 && Player->GetHealth() == was; ++shot)
+			f->PerformAction_Shoot();
+		EXPECT_LT(Player->GetHealth(), was) << f->GetName() << "'s shots through the open door";
+	}
+	Player->ResetHP();
+
+	door->Close();
+	const int parted = framesUntilSightings(0, period);
+	EXPECT_LE(parted, period) << "lost within a period of the door shutting";
+	EXPECT_EQ(sightings(), 0);
+	const float was = Player->GetHealth();
+	for (Character* f : Fighters)
+	{
+		f->SetShootTarget(Player);
+		for (int shot = 0; shot < 10; ++shot)
+			f->PerformAction_Shoot();
+	}
+	EXPECT_EQ(Player->GetHealth(), was) << "shots through the shut door";
 }
 
 } // namespace
