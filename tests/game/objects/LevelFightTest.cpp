@@ -1,6 +1,8 @@
 // The written level's fight over the null driver: its two armed enemies see the player through the
 // rooms, shoot him, and fall to his rifle, their state machine reaching its dying state; the
-// doorway between them hides each side from the other only while it is shut.
+// doorway between them hides each side from the other only while it is shut, and a shot that hits
+// nobody ends on the rooms it meets.
+#include "engine/scene/ICameraSceneNode.h"
 #include "engine/scene/ISceneNode.h"
 #include "game/hud/Hud.h"
 #include "game/hud/MenuEngine.h"
@@ -9,6 +11,7 @@
 #include "game/objects/Gameplay.h"
 #include "game/objects/Weapon.h"
 #include "game/settings/GameSettings.h"
+#include "game/world/BulletTraceManager.h"
 #include "game/state/StateAutomat.h"
 #include "game/touch_controls/Thumbstick.h"
 #include "game/world/CustomSceneManager.h"
@@ -20,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 
@@ -241,6 +245,54 @@ TEST_F(LevelFight, StandingStillTheyMeetWithinAPeriodOfTheDoorOpeningAndPartWhen
 			f->PerformAction_Shoot();
 	}
 	EXPECT_EQ(Player->GetHealth(), was) << "shots through the shut door";
+}
+
+// A shot that hits nobody flies on until the rooms stop it: its tracer ends where its ray meets a
+// room's floor or ceiling (or runs on by its own length past a near one), not beyond.
+TEST_F(LevelFight, AMissedShotsTracerEndsOnTheFloorOrCeilingItMeets)
+{
+	frame();
+	// a camera of a near far plane, by which a shot that hits nobody flies: the shots' scatter, up
+	// to 100 up or down, then takes them into the floor and the ceiling (at 0 and 60) within the
+	// level's nine rooms
+	CustomSceneManager* scene = Level->GetSceneManager();
+	ruv::scene::ICameraSceneNode* camera = scene->addCameraSceneNode();
+	scene->setActiveCamera(camera);
+	camera->setFarValue(150);
+	ASSERT_NE(Level->bulletTraces, nullptr);
+	Character* f = Fighters[0];
+	Weapon* gun = f->GetWeaponInHand();
+	ASSERT_NE(gun, nullptr);
+	// the gun's model is not drawn here: a muzzle of its own at the fighter's chest
+	gun->MuzzleNode = scene->addEmptySceneNode();
+	gun->MuzzleNode->setPosition(f->GetPosition() + ruv::core::vector3df(0, 40, 0));
+	gun->MuzzleNode->updateAbsolutePosition(false);
+	std::srand(5);
+	int stopped = 0;
+	for (int shot = 0; shot < 40; ++shot)
+	{
+		BulletTraceManager& traces = *Level->bulletTraces;
+		while (traces.GetCount())
+			traces.OnAnimate(0);
+		f->SetShootTarget(nullptr);
+		f->PerformAction_Shoot();
+		if (traces.GetCount() == 0)
+			continue;
+		const BulletTraceManager::BulletTrace& t = traces.GetTrace(0);
+		const ruv::core::vector3df d = t.end - t.start;
+		const float length = d.getLength();
+		// the shot's line, however far it runs, meets the floor or the ceiling at this distance,
+		// when it does so over the level
+		if (d.Y == 0)
+			continue;
+		const float at = ((d.Y > 0 ? 60.f : 0.f) - t.start.Y) / d.Y;
+		const ruv::core::vector3df meet = t.start + d * at;
+		if (meet.X < 0 || meet.X > 300 || meet.Z < 0 || meet.Z > 300)
+			continue;
+		++stopped;
+		EXPECT_LE(length, std::fmax(length * at, (float)gun->TraceLength) + 1) << "shot " << shot;
+	}
+	EXPECT_GT(stopped, 0) << "some shots met the floor or the ceiling";
 }
 
 } // namespace
