@@ -347,7 +347,7 @@ TEST_F(SightTest, StandingStillTheVisibleSlotIsTestedAgainOnceADoorShuts)
 	ASSERT_TRUE(you.IsInVisibles(&me));
 	for (int& t : me.VisibleTimers)
 		t = 600;
-	int stamp = Level->rayStamp;
+	const int stamp = Level->rayStamp;
 	me.UpdateVisibles();
 	EXPECT_EQ(Level->rayStamp, stamp) << "nothing changed: no test";
 
@@ -357,7 +357,6 @@ TEST_F(SightTest, StandingStillTheVisibleSlotIsTestedAgainOnceADoorShuts)
 	EXPECT_FALSE(me.IsInVisibles(&you));
 	EXPECT_FALSE(you.IsInVisibles(&me));
 	EXPECT_TRUE(me.IsInClose(&you));
-
 }
 
 TEST_F(SightTest, EnemiesOfNearbyRoomsComeInRange)

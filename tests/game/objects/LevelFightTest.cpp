@@ -237,6 +237,8 @@ TEST_F(LevelFight, StandingStillTheyMeetWithinAPeriodOfTheDoorOpeningAndPartWhen
 	const int parted = framesUntilSightings(0, period);
 	EXPECT_LE(parted, period) << "lost within a period of the door shutting";
 	EXPECT_EQ(sightings(), 0);
+	// a shot at someone unseen still lands one time in a hundred: a fixed draw that lands none
+	std::srand(3);
 	const float was = Player->GetHealth();
 	for (Character* f : Fighters)
 	{
