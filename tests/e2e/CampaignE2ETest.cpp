@@ -42,6 +42,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <functional>
 #include <set>
 #include <sys/wait.h>
@@ -59,10 +61,11 @@ const int CampaignStickReach = 30;
 const int PadX = 250, PadY = 90;
 const int FireX = 420, FireY = 250;
 
-// a person's hand on the touch screen: a finger slides at most FingerStep pixels from one frame
-// to the next (a tenth of a second), a tap stays down TapFrames frames, and the first shot waits
-// until the enemy has been on the screen OnSightFrames frames (half a second)
-const int FingerStep = 24, TapFrames = 3, OnSightFrames = 5;
+// a person's hand on the touch screen: a finger slides FingerSpeed pixels a second at most, a tap
+// stays down TapMs, and the first shot waits until the enemy has been on the screen OnSightMs
+const int FingerSpeed = 240, TapMs = 300, OnSightMs = 500;
+// the same at the steps of the tests that keep the game's own (100 ms)
+const int TapFrames = TapMs / (int)FrameMs;
 
 Rgb rgbOf(uint32_t colour) { return Rgb{(uint8_t)(colour & 0xFF), (uint8_t)((colour >> 8) & 0xFF), (uint8_t)((colour >> 16) & 0xFF)}; }
 
@@ -179,14 +182,17 @@ protected:
 		frame();
 	}
 
-	//! Pixels near the middle of the screen in the colour of one of the reticle's marks.
-	static int reticlePixels(const std::vector<kvtest::RGBA>& view)
+	//! Pixels near the middle of the screen in the reticle's colour at the level (every level's
+	//! when -1).
+	static int reticlePixels(const std::vector<kvtest::RGBA>& view, int level = -1)
 	{
 		int n = 0;
-		for (const kvcontent::hudart::Bitmap& mark : kvcontent::hudart::reticleMarks())
+		for (int k = 0; k < kvcontent::hudart::ReticleLevels; ++k)
 		{
-			const uint8_t* c = mark.at(mark.width / 2, mark.height / 2);
-			n += countNear(view, Rgb{c[0], c[1], c[2]}, WindowHeight / 2, WindowWidth / 2, 30, 6);
+			const uint8_t* c = kvcontent::hudart::ReticleInk[k];
+			// the yellow of two levels counted once
+			if ((level < 0 || level == k) && !(level < 0 && k > 0 && !std::memcmp(c, kvcontent::hudart::ReticleInk[k - 1], 3)))
+				n += countNear(view, Rgb{c[0], c[1], c[2]}, WindowHeight / 2, WindowWidth / 2, 30, 12);
 		}
 		return n;
 	}
@@ -315,11 +321,11 @@ protected:
 		ASSERT_TRUE(kvcontent::ContentPack().write(content, &error)) << error;
 		const std::string script = std::string(KV_E2E_OUTPUT_DIR) + "/campaign_script.txt";
 		ASSERT_TRUE(kvtest::writeFileBytes(script,
-			kvtest::script::inTimeOrder(Recording + std::to_string(Frames * FrameMs) + " quit\n")));
+			kvtest::script::inTimeOrder(Recording + std::to_string(Frames * StepMs) + " quit\n")));
 		kvtest::ChildProcess game;
 		ASSERT_TRUE(game.start(program,
 			{{"SDL_VIDEODRIVER", "dummy"}, {"SDL_AUDIODRIVER", "dummy"}, {"KELVARA_INPUT_SCRIPT", script},
-				{"KELVARA_FIXED_STEP", std::to_string(FrameMs)}, {"KELVARA_NO_PEERS", "1"}},
+				{"KELVARA_FIXED_STEP", std::to_string(StepMs)}, {"KELVARA_NO_PEERS", "1"}},
 			folder + "/out.txt", folder + "/err.txt"));
 		EXPECT_TRUE(game.finish(110000)) << "the script's quit ends the program";
 		ASSERT_TRUE(WIFEXITED(game.status()) && WEXITSTATUS(game.status()) == 0) << game.output() << game.errors();
@@ -354,20 +360,53 @@ protected:
 	{
 		frame();
 		const std::vector<kvtest::RGBA> view = surface();
-		SoldierPixels = 0;
-		long sum = 0;
+		// every soldier wears the same colour: the one watched is the body under the patrol's name
+		// tag (where its head shows), the others stand apart from it
+		std::vector<int> columns(WindowHeight, 0);
 		for (int x = 0; x < WindowHeight; ++x)
 			for (int y = 0; y < WindowWidth; ++y)
 				if (near(screenPixel(view, x, y), rgbOf(lf::SoldierColor), 8))
-				{
-					++SoldierPixels;
-					sum += x;
-				}
-		SoldierColumn = SoldierPixels > 0 ? (int)(sum / SoldierPixels) : -1;
+					++columns[x];
+		float tagX = -1;
+		if (Gameplay::s_instance && Gameplay::s_instance->m_world)
+			if (Character* watched = character(camp::PatrolName))
+				tagX = HudCharacterQueries::Get().GetScreenPosition(&world(), watched->GetPosition()).X;
+		SoldierPixels = 0;
+		SoldierColumn = -1;
+		float best = 0;
+		for (int x = 0; x < WindowHeight;)
+		{
+			if (!columns[x])
+			{
+				++x;
+				continue;
+			}
+			int pixels = 0;
+			long sum = 0;
+			const int from = x;
+			for (; x < WindowHeight && columns[x]; ++x)
+			{
+				pixels += columns[x];
+				sum += (long)x * columns[x];
+			}
+			// how far the body stands from the tag; without a tag, the biggest body
+			const float off = tagX < 0 ? -(float)pixels
+			                  : tagX < from ? (float)from - tagX
+			                  : tagX > x - 1 ? tagX - (float)(x - 1)
+			                                 : 0.0f;
+			if (SoldierColumn < 0 || off < best)
+			{
+				best = off;
+				SoldierPixels = pixels;
+				SoldierColumn = (int)(sum / pixels);
+			}
+		}
 		if (SoldierPixels < 40)
 			InSightSince = -1;
 		else if (InSightSince < 0)
 			InSightSince = (int)Frames;
+		if (EachStep)
+			EachStep();
 		// where the name tags shown lie: their names, and none on the pause button
 		if (!Gameplay::s_instance || !Gameplay::s_instance->m_hud)
 			return;
@@ -388,25 +427,31 @@ protected:
 		}
 	}
 
-	//! A person's tap: the finger down TapFrames frames, then up.
+	//! The frames of ms on the clock, at least one.
+	int frames(int ms) const { return std::max(1, (ms + (int)StepMs / 2) / (int)StepMs); }
+	//! Whether the soldier watched has been in sight OnSightMs.
+	bool inSightLongEnough() const { return InSightSince >= 0 && ((int)Frames - InSightSince) * (int)StepMs >= OnSightMs; }
+
+	//! A person's tap: the finger down TapMs, then up.
 	void personTap(int x, int y)
 	{
 		mouse(SDL_MOUSEBUTTONDOWN, x, y);
-		for (int i = 0; i < TapFrames; ++i)
+		for (int i = 0; i < frames(TapMs); ++i)
 			step();
 		mouse(SDL_MOUSEBUTTONUP, x, y);
 		step();
 	}
 	void personTap(const kvcontent::menu::Button& b) { personTap(b.x + b.width / 2, b.y + b.height / 2); }
 
-	//! The finger held at (x, y) slides toward (tx, ty), FingerStep at most, and a frame passes.
+	//! The finger held at (x, y) slides toward (tx, ty) at a finger's speed, and a frame passes.
 	void slide(int& x, int& y, int tx, int ty)
 	{
 		const float dx = (float)(tx - x), dy = (float)(ty - y), d = std::sqrt(dx * dx + dy * dy);
-		if (d > FingerStep)
+		const float reach = std::max(1.0f, (float)(FingerSpeed * (int)StepMs) / 1000);
+		if (d > reach)
 		{
-			x += (int)std::lround(dx * FingerStep / d);
-			y += (int)std::lround(dy * FingerStep / d);
+			x += (int)std::lround(dx * reach / d);
+			y += (int)std::lround(dy * reach / d);
 		}
 		else
 		{
@@ -445,6 +490,40 @@ protected:
 		return arrived;
 	}
 
+	//! Going somewhere as a person does: the view turned toward it with the look pad, then the move
+	//! stick pushed ahead, steering a little, and the view turned again when the way has drifted
+	//! far off the middle; false when limitMs pass first (or, with until, once that holds: true).
+	bool personGoTo(float x, float z, float reach, int limitMs, const std::function<bool()>& until = nullptr)
+	{
+		const int limit = (int)Frames + frames(limitMs);
+		const auto there = [&] {
+			const ruv::core::vector3df p = Gameplay::GetPlayer()->GetPosition();
+			return std::hypot(x - p.X, z - p.Z) <= reach || (until && until());
+		};
+		while ((int)Frames < limit && !there())
+		{
+			// a point at a positive angle lies on the view's left, where a drag to the left turns
+			for (int i = 0; i < 30 && (int)Frames < limit && std::fabs(angleTo(x, z)) > 0.3f; ++i)
+				personDrag(angleTo(x, z) > 0 ? -60 : 60);
+			if (std::fabs(angleTo(x, z)) > 0.3f)
+				continue;
+			int fx = kvtest::script::MoveStickX, fy = kvtest::script::MoveStickY;
+			mouse(SDL_MOUSEBUTTONDOWN, fx, fy);
+			step();
+			while ((int)Frames < limit && !there() && std::fabs(angleTo(x, z)) <= 0.5f)
+			{
+				const float a = angleTo(x, z);
+				slide(fx, fy, kvtest::script::MoveStickX - (int)std::lround(CampaignStickReach * std::sin(a)),
+					kvtest::script::MoveStickY - (int)std::lround(CampaignStickReach * std::cos(a)));
+			}
+			while (fx != kvtest::script::MoveStickX || fy != kvtest::script::MoveStickY)
+				slide(fx, fy, kvtest::script::MoveStickX, kvtest::script::MoveStickY);
+			mouse(SDL_MOUSEBUTTONUP, fx, fy);
+			step();
+		}
+		return there();
+	}
+
 	//! A drag of the look pad by dx pixels, the finger sliding at a finger's pace.
 	void personDrag(int dx)
 	{
@@ -479,8 +558,12 @@ protected:
 				pixels = middle > before ? 1 : -1;
 			personDrag(pixels);
 			// the turn a pixel of drag gives, in screen columns, from what the drag did
+			// (a body seen to leap far was another one: the turn is never that quick)
 			if (before >= 0 && SoldierColumn >= 0 && std::abs(pixels) >= 10)
-				PadTurn = (float)(SoldierColumn - before) / (float)pixels;
+			{
+				const float turn = (float)(SoldierColumn - before) / (float)pixels;
+				PadTurn = std::copysign(std::max(0.05f, std::min(1.0f, std::fabs(turn))), turn);
+			}
 		}
 		return SoldierColumn >= 0 && std::abs(SoldierColumn - middle) <= tolerance;
 	}
@@ -489,7 +572,7 @@ protected:
 	//! lives, at most limit frames; the frames it was held.
 	int personFire(Character* enemy, int tolerance, int limit)
 	{
-		EXPECT_GE((int)Frames - InSightSince, OnSightFrames) << "no shot before the enemy was in sight half a second";
+		EXPECT_TRUE(inSightLongEnough()) << "no shot before the enemy was in sight half a second";
 		mouse(SDL_MOUSEBUTTONDOWN, FireX, FireY);
 		int held = 0;
 		while (held < limit && enemy->GetHealth() > 0 && SoldierColumn >= 0 &&
@@ -506,6 +589,8 @@ protected:
 	//! The soldier's pixels on the last frame of a person's play, their middle column (-1: none),
 	//! and the frame since which it has been in sight (-1: it is not).
 	int SoldierPixels = 0, SoldierColumn = -1, InSightSince = -1;
+	//! What a test watches after every frame of a person's play.
+	std::function<void()> EachStep;
 	//! The view's turn in screen columns a pixel of drag on the look pad, once learnt.
 	float PadTurn = 0;
 	//! The names the tags showed during a person's play, and the frames a tag lay on the pause
@@ -896,35 +981,71 @@ TEST_F(CampaignE2E, StandingStillBehindTheShutGateForAMinuteCostsNoHealth)
 }
 
 
-// A new player wins the first level on the easiest difficulty, by the touch controls alone, at a
-// person's pace: each tap held several frames, every finger sliding no faster than a hand does,
-// the view turned with the look pad by watching where the enemy shows on the screen, and no shot
-// before the enemy has been in sight half a second. He tries the fire button first: held, it
-// fires round after round, and the counter follows. Then he walks up until the gate lifts, turns
-// onto the patrol, fires in bursts until it falls, and walks to the checkpoint and the exit,
-// where the level ends on its results page.
-TEST_F(CampaignE2E, ANewPlayerWinsTheFirstLevelOnTheEasiestDifficultyAtAPersonsPace)
+// A new player's play of the first level, on the easiest difficulty, by the touch controls alone
+// and at a person's pace (each tap held a while, every finger sliding no faster than a hand does,
+// the view turned with the look pad by watching where the enemy shows on the screen, fire in
+// bursts and never before the enemy has been in sight half a second), at the frame rate of the
+// step, from where the player stands to fight once the gate has lifted.
+struct PersonsPlay
 {
+	const char* name;
+	unsigned stepMs;
+	//! where he stands to fight: along the way through the gate's doorway
+	int standZ;
+};
+
+void PrintTo(const PersonsPlay& p, std::ostream* os) { *os << p.name; }
+
+class CampaignPersonE2E : public CampaignE2E, public ::testing::WithParamInterface<PersonsPlay>
+{
+protected:
+	//! Frames of a person's play until done holds, ms on the clock at most; whether it holds.
+	bool stepUntil(const std::function<bool()>& done, int ms)
+	{
+		for (int i = 0; i < frames(ms) && !done(); ++i)
+			step();
+		return done();
+	}
+	void stepFor(int ms)
+	{
+		for (int i = 0; i < frames(ms); ++i)
+			step();
+	}
+};
+
+// From the start menu to the results page. He tries the fire button first: held, it fires round
+// after round, and the counter follows; he reloads. Then he walks up until the gate lifts and on
+// to where he fights from, turns onto the patrol, which sees him and shoots him, and fires at it in
+// bursts until it falls; he goes on with what health he has left, takes the checkpoint and walks
+// to the exit, where the level ends on its results page.
+TEST_P(CampaignPersonE2E, ANewPlayerWinsTheFirstLevelOnTheEasiestDifficultyAtAPersonsPace)
+{
+	const PersonsPlay play = GetParam();
+	StepMs = play.stepMs;
+	const std::string shots = std::string("campaign_person_") + play.name;
 	if (!start())
 		GTEST_SKIP() << "no OpenGL ES";
-	ASSERT_NE(runUntil<FlashMenu>(60), nullptr);
-	ASSERT_NO_FATAL_FAILURE(waitForPage(kvcontent::menu::StartPage, 120));
+	ASSERT_TRUE(stepUntil([this] { return current<FlashMenu>() != nullptr; }, 8000));
+	ASSERT_TRUE(stepUntil([] { return topPageIs(kvcontent::menu::StartPage); }, 15000)) << topPage();
+	stepFor(TapMs);
+	EXPECT_EQ(GameSettings::GetInstance()->SelectedDifficulty, 0) << "the easiest, as the game starts";
 	personTap(camp::Campaign);
-	ASSERT_NO_FATAL_FAILURE(waitForPage(camp::LevelChoicePage));
+	ASSERT_TRUE(stepUntil([] { return topPageIs(camp::LevelChoicePage); }, 3000)) << topPage();
+	stepFor(TapMs);
 	personTap(camp::LevelButtons[0]);
-	ASSERT_NE(runUntil<LoadingState>(20), nullptr);
-	frame();
+	ASSERT_TRUE(stepUntil([this] { return current<LoadingState>() != nullptr; }, 3000));
+	// a moment to read the briefing, then its button
+	stepFor(1000);
 	personTap(240, 280);
-	Gameplay* level = runUntil<Gameplay>(10);
-	ASSERT_NE(level, nullptr);
-	for (int i = 0; i < 5; ++i)
-		step();
-	ASSERT_TRUE(level->m_world->IsReallyStarted());
+	ASSERT_TRUE(stepUntil([this] { return current<Gameplay>() && Gameplay::s_instance->m_world->IsReallyStarted(); },
+		3000));
+	Gameplay* level = Gameplay::s_instance;
 	EXPECT_EQ(GameSettings::GetInstance()->Difficulty, 0) << "the easiest";
 	Character* player = Gameplay::GetPlayer();
 	Character* patrol = character(camp::PatrolName);
 	ASSERT_NE(player, nullptr);
 	ASSERT_NE(patrol, nullptr);
+	EXPECT_EQ(player->MaxHealth, 125) << "the easiest gives him a quarter more";
 	GameObject* gate = object("gate");
 	Weapon* rifle = player->GetCurrentWeapon();
 	ASSERT_NE(rifle, nullptr);
@@ -932,44 +1053,57 @@ TEST_F(CampaignE2E, ANewPlayerWinsTheFirstLevelOnTheEasiestDifficultyAtAPersonsP
 	// the fire button held two and a half seconds at the shut gate fires round after round
 	const int full = rifle->GetAmmo();
 	mouse(SDL_MOUSEBUTTONDOWN, FireX, FireY);
-	for (int i = 0; i < 25; ++i)
-		step();
+	stepFor(2500);
 	mouse(SDL_MOUSEBUTTONUP, FireX, FireY);
 	step();
 	const int left = rifle->GetAmmo();
-	EXPECT_LE(left, full - 2500 / (camp::ShotMs + 2 * (int)FrameMs)) << "held fire keeps firing";
+	EXPECT_LE(left, full - 2500 / (camp::ShotMs + 2 * (int)StepMs)) << "held fire keeps firing";
 	EXPECT_EQ(shownRounds(surface()), left) << "the counter follows";
-	screenshot("campaign_person_fired.png");
+	screenshot((shots + "_fired.png").c_str());
 	personTap(kvcontent::touch::ActionButtons[kvcontent::touch::ReloadButton].x,
 		kvcontent::touch::ActionButtons[kvcontent::touch::ReloadButton].y);
-	for (int i = 0; i < camp::ReloadMs / (int)FrameMs + 4; ++i)
-		step();
+	stepFor(camp::ReloadMs + 4 * (int)StepMs);
 	EXPECT_EQ(rifle->GetAmmo(), full) << "reloaded";
 
-	// forward until the gate lifts, and a moment to see it go
-	ASSERT_TRUE(personWalkTo(camp::DoorZoneX, camp::GateZ - 10, 4, 100, [&] { return !inState(gate, lf::GateShut); }))
-		<< player->GetPosition().X << ", " << player->GetPosition().Z;
-	for (int i = 0; i < 6; ++i)
-		step();
+	// the patrol sees him and shoots at him from the moment the gate lifts
+	float last = player->GetHealth();
+	bool seen = false;
+	int hits = 0;
+	EachStep = [&] {
+		if (patrol->GetHealth() <= 0)
+			return;
+		seen = seen || patrol->IsInVisibles(player);
+		if (player->GetHealth() < last && player->LastAttacker == patrol)
+			++hits;
+		last = player->GetHealth();
+	};
 
-	// the fight: turn onto the patrol, watch it, fire while it stays in the reticle
+	// forward until the gate lifts, on to where he fights from, and a moment to see the room
+	ASSERT_TRUE(personWalkTo(camp::DoorZoneX, (float)camp::GateZ - 10, 4, frames(5000),
+		[&] { return !inState(gate, lf::GateShut); }))
+		<< player->GetPosition().X << ", " << player->GetPosition().Z;
+	ASSERT_TRUE(personWalkTo(camp::DoorZoneX, (float)play.standZ, 4, frames(5000)))
+		<< player->GetPosition().X << ", " << player->GetPosition().Z;
+	stepFor(600);
+
+	// the fight: turn onto the patrol, watch it, fire in bursts while it stays in the reticle
 	int bursts = 0;
-	for (int round = 0; round < 20 && patrol->GetHealth() > 0 && player->GetHealth() > 0; ++round)
+	for (int round = 0; round < 40 && patrol->GetHealth() > 0 && player->GetHealth() > 0; ++round)
 	{
 		if (!personAim(patrol, 10, 4))
 			continue;
 		// a look at it before the first shot
-		for (int wait = 0; wait < 2 * OnSightFrames && (InSightSince < 0 || (int)Frames - InSightSince < OnSightFrames);
-			 ++wait)
-			step();
-		if (InSightSince < 0 || (int)Frames - InSightSince < OnSightFrames)
+		stepUntil([&] { return inSightLongEnough(); }, 2 * OnSightMs);
+		if (!inSightLongEnough() || std::abs(SoldierColumn - WindowHeight / 2) > 10)
 			continue;
-		if (SoldierColumn < 0 || std::abs(SoldierColumn - WindowHeight / 2) > 10)
-			continue;
-		if (personFire(patrol, 14, 15) > 0)
+		if (personFire(patrol, 14, frames(600)) > 0)
 			++bursts;
+		stepFor(300);
 	}
-	screenshot("campaign_person_fight.png");
+	EachStep = nullptr;
+	screenshot((shots + "_fight.png").c_str());
+	EXPECT_TRUE(seen) << "the patrol sees him";
+	EXPECT_GE(hits, 1) << "the patrol's shots find him before it falls";
 	// the patrol in sight wore its name, not its id; no tag came over the pause button
 	EXPECT_EQ(TagsSeen.count(camp::TagName(camp::PatrolName)), 1u);
 	for (const std::string& name : TagsSeen)
@@ -977,20 +1111,32 @@ TEST_F(CampaignE2E, ANewPlayerWinsTheFirstLevelOnTheEasiestDifficultyAtAPersonsP
 	EXPECT_EQ(TagsOnPause, 0) << "frames with a tag on the pause button";
 	ASSERT_LE(patrol->GetHealth(), 0) << "the patrol falls, after " << bursts << " bursts";
 	ASSERT_GT(player->GetHealth(), 0) << "and he lives";
-	EXPECT_GT(player->GetHealth(), player->MaxHealth / 4) << "with room to spare";
+	std::printf("%s: the patrol down after %d bursts and %d hits on him, %.0f of %d health left\n", play.name, bursts,
+		hits, player->GetHealth(), player->MaxHealth);
 	ASSERT_NE(level->m_objectives->GetCurrentObjective(), nullptr);
 	EXPECT_EQ(level->m_objectives->GetCurrentObjective()->GetTextA(), camp::textId(camp::TextReachExit));
 
-	// to the checkpoint and on to the exit, where the results page ends the level
-	ASSERT_TRUE(personWalkTo(camp::CheckpointX, camp::CheckpointZ, camp::ZoneHalf - 4, 300))
+	// on with what health is left: the checkpoint, then the exit, where the results page ends the
+	// level; neither way snags
+	ASSERT_TRUE(personGoTo(camp::CheckpointX, camp::CheckpointZ, camp::ZoneHalf - 4, 15000))
 		<< player->GetPosition().X << ", " << player->GetPosition().Z;
-	ASSERT_TRUE(personWalkTo(camp::ExitX, camp::ExitZ, camp::ZoneHalf, 300, [] { return topPageIs(camp::ResultsPage); }))
+	stepFor(TapMs);
+	EXPECT_TRUE(inState(object("checkpoint"), 1)) << "the checkpoint taken";
+	ASSERT_TRUE(personGoTo(camp::ExitX, camp::ExitZ, camp::ZoneHalf, 15000, [] { return topPageIs(camp::ResultsPage); }))
 		<< player->GetPosition().X << ", " << player->GetPosition().Z;
-	ASSERT_NO_FATAL_FAILURE(waitForPage(camp::ResultsPage));
+	ASSERT_TRUE(stepUntil([] { return topPageIs(camp::ResultsPage); }, 3000)) << topPage();
+	stepFor(TapMs);
 	EXPECT_EQ(level->m_objectives->GetRoot()->GetState(), Objective::STATE_COMPLETE) << "won by its objectives";
-	screenshot("campaign_person_results.png");
+	screenshot((shots + "_results.png").c_str());
 	expectResultsIn(0, surface());
 }
+
+// at the frame rate of a phone and at the game's own step; from a little inside the door zone,
+// where the gate lifts, and from a few steps into the patrol's room
+INSTANTIATE_TEST_SUITE_P(TwoPlacesTwoRates, CampaignPersonE2E,
+	::testing::Values(PersonsPlay{"door_33ms", 33, camp::DoorZoneZ - 9}, PersonsPlay{"room_33ms", 33, camp::GateZ + 20},
+		PersonsPlay{"door_100ms", 100, camp::DoorZoneZ - 9}, PersonsPlay{"room_100ms", 100, camp::GateZ + 20}),
+	[](const ::testing::TestParamInfo<PersonsPlay>& info) { return std::string(info.param.name); });
 
 
 // The objective pointer is an arrow a player sees over the view and follows: its tip turns on
@@ -1108,6 +1254,116 @@ TEST_F(CampaignE2E, TheGrenadeButtonShowsItsHeldPictureWhileAFingerHoldsIt)
 	EXPECT_EQ(Gameplay::GetPlayer()->GetGrenades(), camp::PlayerGrenades - 1) << "the grenade thrown";
 }
 
+
+// The reticle says "on target" (its ticks red) over a soldier its shots reach, and nothing else
+// does: nothing is drawn over the aiming point, which shows what lies there (the shut gate, the
+// soldier's body, the room), and the ticks are white over the gate, off the soldier and over his
+// body once he is down.
+TEST_F(CampaignE2E, TheReticleSaysOnTargetOverASoldierItsShotsReachAndNowhereElse)
+{
+	namespace art = kvcontent::hudart;
+	if (!start())
+		GTEST_SKIP() << "no OpenGL ES";
+	ASSERT_NO_FATAL_FAILURE(fromTheStartToTheFirstLevel());
+	Character* patrol = character(camp::PatrolName);
+	ASSERT_NE(patrol, nullptr);
+	const Hud& hud = *Gameplay::s_instance->m_hud;
+	const int middleX = WindowHeight / 2, middleY = WindowWidth / 2;
+	const Rgb white{art::ReticleInk[0][0], art::ReticleInk[0][1], art::ReticleInk[0][2]};
+	const Rgb red{art::ReticleInk[3][0], art::ReticleInk[3][1], art::ReticleInk[3][2]};
+	const auto ticks = [&](const std::vector<kvtest::RGBA>& view, const Rgb& ink) {
+		// (the frame's 16 bits round the ink a little)
+		return countNear(view, ink, middleX, middleY, 30, 12);
+	};
+
+	// the shut gate ahead, in its own colour under the aiming point
+	step();
+	screenshot("campaign_reticle_gate.png");
+	std::vector<kvtest::RGBA> view = surface();
+	EXPECT_TRUE(near(screenPixel(view, middleX, middleY), rgbOf(lf::GateColor), 8))
+		<< describe(screenPixel(view, middleX, middleY));
+	EXPECT_GT(ticks(view, white), 10);
+	EXPECT_EQ(ticks(view, red), 0);
+
+	// through the door: the patrol in the reticle, its body under the aiming point, the ticks red
+	ASSERT_TRUE(personWalkTo(camp::DoorZoneX, (float)camp::GateZ - 15, 4, 200));
+	ASSERT_TRUE(personAim(patrol, 3, 20)) << "the soldier at column " << SoldierColumn;
+	step();
+	screenshot("campaign_reticle_on.png");
+	view = surface();
+	EXPECT_EQ(hud.TargetUnderReticle, patrol);
+	EXPECT_TRUE(near(screenPixel(view, middleX, middleY), rgbOf(lf::SoldierColor), 8))
+		<< describe(screenPixel(view, middleX, middleY));
+	EXPECT_GT(ticks(view, red), 10);
+	EXPECT_EQ(ticks(view, white), 0);
+
+	// turned off him: the room under the aiming point, the ticks no longer red
+	for (int i = 0; i < 10 && SoldierColumn >= 0 && std::abs(SoldierColumn - middleX) < 60; ++i)
+		personDrag(60);
+	step();
+	screenshot("campaign_reticle_off.png");
+	view = surface();
+	EXPECT_EQ(hud.TargetUnderReticle, nullptr);
+	EXPECT_FALSE(near(screenPixel(view, middleX, middleY), rgbOf(lf::SoldierColor), 8));
+	EXPECT_EQ(ticks(view, red), 0);
+
+	// back on him, and once he is down the ticks over his body are white again
+	ASSERT_TRUE(personAim(patrol, 3, 20)) << "the soldier at column " << SoldierColumn;
+	patrol->DamageAllHealth(Gameplay::GetPlayer());
+	step();
+	step();
+	screenshot("campaign_reticle_dead.png");
+	view = surface();
+	EXPECT_EQ(ticks(view, red), 0);
+	EXPECT_GT(ticks(view, white), 10);
+}
+
+// A soldier held in the middle of the reticle is hit by most of the rounds fired at him, at the
+// distances the first level's fight is fought at: from the doorway the patrol is seen through and
+// from a few steps into its room. The patrol stands to fight once it sees the player; the view is
+// turned onto it with the look pad, and the fire button held. Its health is kept out of the
+// count (it cannot be hurt here), and so is the player's (god mode), so that every round counts.
+TEST_F(CampaignE2E, ASoldierHeldInTheReticleIsHitByMostRoundsAtTheLevelsDistances)
+{
+	if (!start())
+		GTEST_SKIP() << "no OpenGL ES";
+	ASSERT_NO_FATAL_FAILURE(fromTheStartToTheFirstLevel());
+	// a frame rate a person plays at
+	StepMs = 33;
+	Character* player = Gameplay::GetPlayer();
+	Character* patrol = character(camp::PatrolName);
+	ASSERT_NE(patrol, nullptr);
+	patrol->BehaviourFlags &= ~Character::BEHAVIOUR_DAMAGEABLE;
+	GameSettings::GetInstance()->GodMode = true;
+	const struct
+	{
+		const char* where;
+		int z;
+	} places[] = {{"the doorway", camp::GateZ - 15}, {"the room", camp::GateZ + 20}};
+	for (const auto& place : places)
+	{
+		ASSERT_TRUE(personWalkTo(camp::DoorZoneX, (float)place.z, 4, 200))
+			<< player->GetPosition().X << ", " << player->GetPosition().Z;
+		// the patrol stops to fight once it sees him
+		for (int i = 0; i < 30 && !player->IsInVisibles(patrol); ++i)
+			step();
+		ASSERT_TRUE(player->IsInVisibles(patrol)) << place.where;
+		ASSERT_TRUE(personAim(patrol, 6, 12)) << place.where << ": the soldier at column " << SoldierColumn;
+		for (int i = 0; i < frames(OnSightMs); ++i)
+			step();
+		const LevelStats before = world().GetStats();
+		const float d = patrol->GetPosition().getDistanceFrom(player->GetPosition());
+		mouse(SDL_MOUSEBUTTONDOWN, FireX, FireY);
+		for (int i = 0; i < frames(3000); ++i)
+			step();
+		mouse(SDL_MOUSEBUTTONUP, FireX, FireY);
+		step();
+		const int fired = world().GetStats().shotsFired - before.shotsFired;
+		const int hit = world().GetStats().shotsHit - before.shotsHit;
+		ASSERT_GE(fired, 8) << place.where;
+		EXPECT_GE(hit * 10, fired * 7) << place.where << ", " << d << " away: " << hit << " of " << fired << " rounds hit";
+	}
+}
 
 // A name tag holds a character's name, and in a match a player's: the typeface the menus draw
 // with has a glyph for every printable character, and the underscore is a line along the bottom,

@@ -54,7 +54,8 @@ using kvcontent::Rgb;
 
 // the device's window, portrait; the game's screen is landscape
 const int WindowWidth = 320, WindowHeight = 480;
-// a frame's step on the virtual clock, as kelvara's KELVARA_FIXED_STEP gives it
+// a frame's step on the virtual clock, as kelvara's KELVARA_FIXED_STEP gives it, unless a test
+// steps its own (StepMs)
 const unsigned FrameMs = 100;
 //! The program's frame grabs of a replay are these names of the play's grabs.
 const char* const ReplayPrefix = "replay_";
@@ -116,7 +117,7 @@ protected:
 	void frame()
 	{
 		if (Frames)
-			ruv::os::advanceFixedRealTime(FrameMs);
+			ruv::os::advanceFixedRealTime(StepMs);
 		++Frames;
 		Device->run();
 		if (Device->isWindowMinimized())
@@ -191,7 +192,7 @@ protected:
 		EXPECT_TRUE(driver->writeImageToFile(image, path.c_str())) << path;
 		image->drop();
 		Recording +=
-			kvtest::script::shot((Frames - 1) * FrameMs, KV_E2E_OUTPUT_DIR, std::string(ReplayPrefix) + name);
+			kvtest::script::shot((Frames - 1) * StepMs, KV_E2E_OUTPUT_DIR, std::string(ReplayPrefix) + name);
 	}
 
 	//! A mouse button event on the portrait window where a finger on the
@@ -209,7 +210,7 @@ protected:
 	void touch(InputScript::Kind kind, int x, int y)
 	{
 		InputScript::Step step;
-		step.ms = Frames * FrameMs;
+		step.ms = Frames * StepMs;
 		step.kind = kind;
 		step.a = WindowWidth - y;
 		step.b = x;
@@ -292,7 +293,9 @@ protected:
 		return out;
 	}
 
-	//! Frames run so far; the next runs at Frames * FrameMs of the run.
+	//! A frame's step on the virtual clock (ms), set before the first frame.
+	unsigned StepMs = FrameMs;
+	//! Frames run so far; the next runs at Frames * StepMs of the run.
 	unsigned Frames = 0;
 	//! Every touch and frame grab so far as input-script lines, as they came (a grab may follow
 	//! the next frame's touches: kvtest::script::inTimeOrder sorts them).

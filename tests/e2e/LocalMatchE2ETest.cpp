@@ -385,12 +385,11 @@ TEST_F(LocalMatch, TheClientKillsTheHostToTheScoreLimitAndBothShowOneResult)
 	const int roomBefore = before.countIn(middleRoom, 8, 0, 0, 480, 320),
 			  roomAfter = after.countIn(middleRoom, 8, 0, 0, 480, 320);
 	EXPECT_GT(roomAfter, 2 * roomBefore + 2000) << atSpawn << ", " << aimed;
-	// the host's body, far ahead in the middle of the screen, shows through the first-person hands,
-	// which add their green to what lies behind them: the soldier's red and blue under a full green
-	// (the middle room seen behind the hands differs from it in blue alone)
+	// the host's body, far ahead in the middle of the screen, in its own colour: nothing of the
+	// first-person arms is drawn over the aiming point
 	const uint32_t soldier = kvtest::levelfiles::SoldierColor;
-	const kvtest::RGBA bodyThroughHands{(uint8_t)(soldier & 0xFF), 255, (uint8_t)(soldier >> 16 & 0xFF), 255};
-	EXPECT_GT(after.countIn(bodyThroughHands, 6, 200, 120, 280, 200), 100) << aimed;
+	const kvtest::RGBA body{(uint8_t)(soldier & 0xFF), (uint8_t)(soldier >> 8 & 0xFF), (uint8_t)(soldier >> 16 & 0xFF), 255};
+	EXPECT_GT(after.countIn(body, 8, 200, 120, 280, 200), 100) << aimed;
 
 	// the reload fills the magazine again from the reserve
 	const std::string beforeReload = std::string(KV_E2E_OUTPUT_DIR) + "/match_client_before_reload.png",

@@ -10,6 +10,8 @@
 #include "game/objects/GameObjectManager.h"
 #include "game/objects/Gameplay.h"
 #include "game/objects/Weapon.h"
+#include "game/world/CustomSceneManager.h"
+#include "game/world/SceneObject.h"
 #include "game/world/World.h"
 #include "tests/e2e/GameE2EFixture.h"
 #include "tools/content/CampaignContent.h"
@@ -97,12 +99,16 @@ protected:
 		return changedIn(a, b, 0, 0, 480, 320);
 	}
 
+	//! The eye's height over the floor as the arms hold it, however the view is tilted: the eye
+	//! stands ahead of the arms' pivot, so a tilt alone turns it up or down a little.
 	static float eyeY()
 	{
 		Character* p = Gameplay::GetPlayer();
 		FPArms* arms = p ? p->GetFPArms() : nullptr;
-		ruv::scene::ICameraSceneNode* cam = arms ? arms->GetCamera() : nullptr;
-		return cam ? cam->getAbsolutePosition().Y : -1;
+		ruv::scene::ISceneNode* root = arms && arms->GetModel() ? arms->GetModel()->root : nullptr;
+		ruv::scene::ISceneNode* holder =
+			root ? Gameplay::s_instance->m_world->GetSceneManager()->getSceneNodeFromName("FPSCamCutscene", root) : nullptr;
+		return holder ? arms->GetPosition().Y + holder->getPosition().Y : -1;
 	}
 };
 

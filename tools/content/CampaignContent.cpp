@@ -181,6 +181,8 @@ LevelObjectRecord enemy(const LevelIds& ids, const char* name, int x, int z, boo
 	// his tag shows his name, not his id
 	const char* shown = TagName(name);
 	f.character.displayName = shown ? shown : "";
+	// the reticle says "on target" over his body on the screen, no wider
+	f.character.autoLockZoneScale = OnTargetZoneScale;
 	f.record.modelId = ids.soldier;
 	f.record.animPrefix = EnemyAnimPrefix;
 	// their walks move them by this part of the body
@@ -442,8 +444,28 @@ std::string deathAnimation()
 	return animationFile({soldierBody((float)DeathDrop), soldierStands(DeathMs + DeathHoldMs)});
 }
 
+std::string bytesOf(const BdaeWriter& w)
+{
+	const std::vector<uint8_t> bytes = w.build();
+	return std::string(bytes.begin(), bytes.end());
+}
+
+//! Puts the portal of the gate's doorway before every other node of the level scene. The rooms
+//! are drawn by a walk through their portals, each room's in the scene's order, and a room is
+//! drawn only by the first way the walk reaches it: through the doorway the fight is seen
+//! through, not round through the side rooms, whose last portal leaves a sliver of the room
+//! behind the gate in view and the patrol out of it.
+void doorwayFirst(BdaeWriter& w, const Layout& at, const level::Grid& grid)
+{
+	const int column = (int)(at.gateX / grid.side), row = (int)(at.gateZ / grid.side);
+	const std::string name =
+		"portal_" + std::to_string(column + (row - 1) * grid.columns) + "_" + std::to_string(column + row * grid.columns);
+	std::vector<BdaeWriter::Node>& nodes = w.visualScenes.back().nodes;
+	std::stable_partition(nodes.begin(), nodes.end(), [&](const BdaeWriter::Node& n) { return n.id == name; });
+}
+
 //! The yard's rooms: the level scene of its grid with each room in its own colour.
-std::string yardScene(const level::Grid& grid)
+BdaeWriter yardScene(const level::Grid& grid)
 {
 	BdaeWriter w = level::levelScene(grid);
 	for (BdaeWriter::Geometry& g : w.geometries)
@@ -460,19 +482,25 @@ std::string yardScene(const level::Grid& grid)
 			roomColour(1, std::stoi(e.id.substr(4)), r, gr, b);
 			e.emission = assets::color(level::rgba(r, gr, b));
 		}
-	const std::vector<uint8_t> bytes = w.build();
-	return std::string(bytes.begin(), bytes.end());
+	return w;
 }
 
 //! Replaces the first level's rooms, room map, ground and its walk grid with the layout's, and
 //! drops the platform when the layout has none.
 void layRooms(std::vector<LevelFile>& files, const LevelIds& ids, const Layout& at)
 {
-	if (at.platform)
-		return;
 	level::Grid grid;
 	grid.columns = at.columns;
 	grid.rows = at.rows;
+	if (at.platform)
+	{
+		BdaeWriter scene = colouredLevelScene(grid);
+		doorwayFirst(scene, at, grid);
+		for (LevelFile& f : files)
+			if (f.id == ids.level)
+				f.bytes = bytesOf(scene);
+		return;
+	}
 	const int width = (int)grid.side * at.columns, depth = (int)grid.side * at.rows;
 	files.erase(std::remove_if(files.begin(), files.end(),
 					[&](const LevelFile& f) { return f.id == ids.floor1 || f.id == ids.grid1; }),
@@ -487,7 +515,11 @@ void layRooms(std::vector<LevelFile>& files, const LevelIds& ids, const Layout& 
 	map.Cells = level::roomCells(grid, 4, order);
 	for (LevelFile& f : files)
 		if (f.id == ids.level)
-			f.bytes = yardScene(grid);
+		{
+			BdaeWriter scene = yardScene(grid);
+			doorwayFirst(scene, at, grid);
+			f.bytes = bytesOf(scene);
+		}
 		else if (f.id == ids.roomMap)
 			f.bytes = map.build();
 		else if (f.id == ids.floor0)
@@ -660,6 +692,13 @@ void addPlayerMetatypes(MetatypeTableWriter& table)
 	WeaponPartRecord rifle, pistol;
 	rifle.magazine = RifleMagazine;
 	pistol.magazine = PistolMagazine;
+	// the spread of the player's shots: a soldier held in the reticle at the far end of a room is
+	// about as wide as the rifle's widest spread, so most rounds find him even in a long burst
+	for (int stance = 0; stance < 4; ++stance)
+	{
+		rifle.stance[stance].assign(RifleSpread[stance], RifleSpread[stance] + 6);
+		pistol.stance[stance].assign(PistolSpread[stance], PistolSpread[stance] + 6);
+	}
 	pistol.weaponId = 1;
 	table.entries[RifleMetatype] = objectrecords::weapon("mt" + std::to_string(RifleMetatype), -1, rifle);
 	table.entries[PistolMetatype] = objectrecords::weapon("mt" + std::to_string(PistolMetatype), -1, pistol);

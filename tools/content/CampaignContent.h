@@ -157,6 +157,17 @@ constexpr int RifleMagazine = 30, PistolMagazine = 12, PlayerReserveRounds = 90,
 constexpr int PlayerGrenades = 2, PlayerMaxGrenades = 4;
 //! His behaviour flags: he can be damaged (8), and his health is scaled by the difficulty (128).
 constexpr int PlayerBehaviour = 0x8 | 0x80;
+//! The spread of the player's rifle and pistol by stance (crouched, standing, crouched through the
+//! sight, standing through the sight): the half side (HUD pixels) of the square his rounds land
+//! in standing still, walking and running, its widest after shots, its growth a shot, and how fast
+//! it comes back (hundredths of a pixel a 30th of a second).
+constexpr int RifleSpread[4][6] = {{4, 8, 12, 10, 2, 150}, {6, 10, 14, 12, 2, 150}, {2, 4, 6, 6, 1, 150},
+	{3, 5, 8, 8, 1, 150}};
+constexpr int PistolSpread[4][6] = {{6, 10, 14, 14, 3, 150}, {8, 12, 16, 16, 3, 150}, {3, 5, 8, 8, 2, 150},
+	{4, 6, 10, 10, 2, 150}};
+//! The enemies' screen zone in which the reticle shows them under it, in percent of their box on
+//! the screen: their body.
+constexpr int OnTargetZoneScale = 100;
 //! The grenades the levels pool for the player's throws: their metatype, how many, their damage
 //! and reach, and their fuse (ms).
 constexpr int GrenadeMetatype = 69, GrenadesInPool = 3, GrenadeDamage = 150, GrenadeReach = 60, GrenadeFuseMs = 1500;

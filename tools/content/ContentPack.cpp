@@ -268,11 +268,14 @@ void ContentPack::firstLevel()
 			{
 				if (r.record.name == "player")
 					campaign::equipPlayer(r);
-				// a tag shows a person's name, never an object's id
+				// a tag shows a person's name, never an object's id; the reticle says "on target"
+				// over a fighter's body
 				if (r.record.type == 6)
 				{
 					const char* shown = campaign::TagName(r.record.name);
 					r.character.displayName = shown ? shown : "";
+					if (r.record.name != "player")
+						r.character.autoLockZoneScale = campaign::OnTargetZoneScale;
 				}
 			}
 			f.bytes = o.build();
@@ -323,7 +326,7 @@ void ContentPack::campaign()
 void ContentPack::saveFile() { file(SaveFilePath, defaultSave()); }
 
 // The HUD's touch controls: "btn_sprite" with its atlas "btn_tga" (the buttons' icons),
-// "reticle_sprite" with "reticle_tga" (the reticle's marks), "digits_sprite" with "digits_tga"
+// the reticle's four ticks' sprites and images, "digits_sprite" with "digits_tga"
 // (the counters' digits, drawn from a typeface: a pack without them is not written), the damage
 // arrows' "arrows_sprite" with "arrows_tga", the weapon button's, the weapon slots' and the
 // picked grenade's pictures, the trees of the two control schemes (a look pad, a look stick)
@@ -337,8 +340,12 @@ void ContentPack::touchControls()
 		Problem = "the HUD's digits: " + error;
 	at(DigitsSpriteId, "data/hud/digits.sprite", sprite);
 	add("data/hud/digits.tga", atlas);
-	at(ReticleSpriteId, "data/hud/reticle.sprite", touch::reticleSprite());
-	add("data/hud/reticle.tga", touch::reticleAtlas());
+	for (int side = 0; side < hudart::ReticleSides; ++side)
+	{
+		const std::string name = std::string("data/hud/") + touch::ReticleNames[side];
+		at(ReticleSpriteIds[side], name + ".sprite", touch::reticleSprite((hudart::ReticleSide)side));
+		add(name + ".tga", touch::reticleAtlas((hudart::ReticleSide)side));
+	}
 	at(ArrowSpriteId, "data/hud/arrows.sprite", touch::arrowSprite());
 	add("data/hud/arrows.tga", touch::arrowAtlas());
 	const struct
@@ -354,8 +361,9 @@ void ContentPack::touchControls()
 		at(c.id, std::string("data/hud/") + c.name + ".sprite", touch::carriedSprite(c.which));
 		add(std::string("data/hud/") + c.name + ".tga", touch::carriedAtlas(c.which));
 	}
-	const touch::HudSprites sprites{ButtonSpriteId, DigitsSpriteId, ReticleSpriteId, ArrowSpriteId, WeaponSpriteId,
-		SlotMarkSpriteId, SlotSpriteId, GrenadePickSpriteId};
+	const touch::HudSprites sprites{ButtonSpriteId, DigitsSpriteId,
+		{ReticleSpriteIds[0], ReticleSpriteIds[1], ReticleSpriteIds[2], ReticleSpriteIds[3]}, ArrowSpriteId,
+		WeaponSpriteId, SlotMarkSpriteId, SlotSpriteId, GrenadePickSpriteId};
 	const int schemes[2][2] = {{HudControlsId, HudControlsLeftId}, {HudStickControlsId, HudStickControlsLeftId}};
 	for (int look = 0; look < 2; ++look)
 		for (int left = 0; left < 2; ++left)

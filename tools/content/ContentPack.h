@@ -37,8 +37,9 @@ constexpr int ButtonStatesId = 2642;
 constexpr int ButtonSpriteId = 2643;
 //! "digits_sprite", the counters' digits, whose image "digits_tga" is found by its name
 constexpr int DigitsSpriteId = 2665;
-//! "reticle_sprite", the reticle's marks, with its image "reticle_tga"
-constexpr int ReticleSpriteId = 2666;
+//! "reticle_up_sprite", "reticle_down_sprite", "reticle_left_sprite" and "reticle_right_sprite", the
+//! reticle's ticks, each with its image "..._tga"
+constexpr int ReticleSpriteIds[4] = {2666, 2673, 2674, 2675};
 //! what the player carries, pictured on the HUD: "weapons_sprite" (the weapon button's pictures by
 //! weapon kind), "slot_marks_sprite", "slots_sprite" and "grenade_picks_sprite", each with its
 //! "..._tga" image
@@ -61,6 +62,10 @@ constexpr int PlayerArmsModelId = 2290;
 //! The arms' camera height over the floor standing, crouched and down after a death, which the
 //! dying view reaches over the first half of DyingViewMs.
 constexpr int PlayerEyeY = 50, PlayerCrouchEyeY = 28, PlayerDeadEyeY = 6, DyingViewMs = 800;
+//! The game stands the arms 23.9 units behind the player and 4.7 to his left (looking level): the
+//! camera sits that far ahead and to the right in them, so that the eye is where he stands, in his
+//! room, and not in the one behind him at a doorway.
+constexpr float PlayerEyeAhead = 23.9f, PlayerEyeRight = 4.7f;
 extern const char* const PlayerArmsModelPath;
 
 //! The first level's resources: the level's own files at fixed ids (its descriptor names them),

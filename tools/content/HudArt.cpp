@@ -387,14 +387,31 @@ std::vector<Bitmap> grenadePictures()
 		tile(smallGrenade(dim, true), Empty)};
 }
 
-std::vector<Bitmap> reticleMarks()
+const uint8_t ReticleInk[ReticleLevels][3] = {{240, 240, 240}, {255, 220, 40}, {255, 220, 40}, {240, 30, 30}};
+
+namespace
 {
-	const Colour marks[ReticleLevels] = {{240, 240, 240, 230}, {255, 220, 40, 240}, {255, 140, 20, 250}, {240, 30, 30, 255}};
-	const float c = MarkSide / 2.0f;
+//! A tick's width: the ink's two pixels and a dark pixel either side, so that it reads over any scene.
+constexpr int TickSide = 4;
+} // namespace
+
+std::vector<Bitmap> reticleTicks(ReticleSide side)
+{
+	const bool upright = side == ReticleUp || side == ReticleDown;
+	const int w = upright ? TickSide : ReticleTick, h = upright ? ReticleTick : TickSide;
 	std::vector<Bitmap> out;
-	for (const Colour& m : marks)
-		out.push_back(paint(MarkSide, MarkSide, {{disk(c, c, c), Colour{0, 0, 0, 160}}, {disk(c, c, c - 1.5f), m}}));
+	for (const uint8_t* ink : ReticleInk)
+		out.push_back(paint(w, h,
+			{{rect(0, 0, (float)w, (float)h), Colour{0, 0, 0, 170}},
+				{upright ? rect(1, 0, 3, (float)h) : rect(0, 1, (float)w, 3), Colour{ink[0], ink[1], ink[2], 255}}}));
 	return out;
+}
+
+void reticleAnchor(ReticleSide side, int& x, int& y)
+{
+	// the inner end, next to the aiming point
+	x = side == ReticleLeft ? ReticleTick : side == ReticleRight ? 0 : TickSide / 2;
+	y = side == ReticleUp ? ReticleTick : side == ReticleDown ? 0 : TickSide / 2;
 }
 
 namespace
@@ -435,6 +452,11 @@ Layout layout(const std::vector<Bitmap>& pictures)
 
 std::string sprite(const std::vector<Bitmap>& pictures)
 {
+	return sprite(pictures, -1, -1);
+}
+
+std::string sprite(const std::vector<Bitmap>& pictures, int anchorX, int anchorY)
+{
 	const Layout l = layout(pictures);
 	kvtest::SpriteWriter w;
 	// the pixel query's image: 1 where a picture shows, 0 where it is clear
@@ -458,8 +480,8 @@ std::string sprite(const std::vector<Bitmap>& pictures)
 		kvtest::SpriteWriter::Frame f;
 		kvtest::SpriteWriter::FModule fm;
 		fm.module = (uint16_t)i;
-		fm.x = (int16_t)(-pictures[i].width / 2);
-		fm.y = (int16_t)(-pictures[i].height / 2);
+		fm.x = (int16_t)(anchorX < 0 ? -pictures[i].width / 2 : -anchorX);
+		fm.y = (int16_t)(anchorY < 0 ? -pictures[i].height / 2 : -anchorY);
 		f.fmodules.push_back(fm);
 		f.name = "frame" + std::to_string(i);
 		w.frames.push_back(f);

@@ -74,14 +74,31 @@ std::vector<Bitmap> slotMarks();
 //! The picked grenade's pictures: 0 frag grenades, 1 flash grenades, 2 and 3 the same with none
 //! of that kind left (greyed, on a red rim).
 std::vector<Bitmap> grenadePictures();
-//! The reticle's marks by the aim's level: 0 nothing aimed at, 1 a target near, 2 one in range,
-//! 3 one under the reticle (white, yellow, orange, red dots).
-constexpr int ReticleLevels = 4, MarkSide = 8;
-std::vector<Bitmap> reticleMarks();
+//! The reticle's marks: a short tick on each side of the aiming point, whose inner end stands where
+//! its control does (as far from the point as a shot may land), so that the point itself stays
+//! clear. Their colour by the aim's level: 0 nothing under the reticle (white), 1 a target near or
+//! under it out of reach and 2 a target locked beside it (yellow), 3 a target under it that a shot
+//! reaches (red, the only look that says "on target").
+constexpr int ReticleLevels = 4, ReticleTick = 7;
+extern const uint8_t ReticleInk[ReticleLevels][3];
+enum ReticleSide
+{
+	ReticleUp,
+	ReticleDown,
+	ReticleLeft,
+	ReticleRight,
+	ReticleSides
+};
+//! The side's tick at each level (animation k level k), and the point of the picture that stands
+//! on the control's place.
+std::vector<Bitmap> reticleTicks(ReticleSide side);
+void reticleAnchor(ReticleSide side, int& x, int& y);
 
-//! The sprite of the pictures (animation i shows picture i, centred on the control's place), and
-//! its atlas: the pictures side by side in a picture of power-of-two sides.
+//! The sprite of the pictures (animation i shows picture i, centred on the control's place, or
+//! with the point (anchorX, anchorY) of each on it), and its atlas: the pictures side by side in a
+//! picture of power-of-two sides.
 std::string sprite(const std::vector<Bitmap>& pictures);
+std::string sprite(const std::vector<Bitmap>& pictures, int anchorX, int anchorY);
 std::string atlas(const std::vector<Bitmap>& pictures);
 
 } // namespace hudart

@@ -53,6 +53,12 @@ kvtest::BdaeWriter armsAnimation(int ms, float from, float to, int moveMs)
 		times.push_back(t);
 		values.insert(values.end(), {0, to, 0});
 	}
+	// the eye ahead and to the right in the arms, over the player's place
+	for (size_t k = 0; k < values.size(); k += 3)
+	{
+		values[k] = -PlayerEyeRight;
+		values[k + 2] = PlayerEyeAhead;
+	}
 	kvtest::BdaeWriter w;
 	w.animations = {keyed("Bip01_Spine-node", 1, {0, ms}, {0, 0, 0, 0, 0, 0}),
 		keyed("FPSCamCutscene-node", 1, times, values)};
@@ -87,6 +93,21 @@ void ContentPack::playerArms()
 	// the hands hold what the player takes: a grenade leaves from the left one, below the eye and
 	// ahead of it
 	kvtest::BdaeWriter model = kvtest::models::arms();
+	// nothing of them is drawn: a shape ahead of the eye would stand over the reticle, where the
+	// HUD alone tells whether a shot finds its mark
+	for (kvtest::BdaeWriter::Node& top : model.visualScenes.back().nodes)
+	{
+		for (kvtest::BdaeWriter::Node& part : top.children)
+			if (part.name == "hands")
+				part.instances.clear();
+		// the camera's holder and the up vector above it stand over the player's place
+		if (top.name == "FPSCamCutscene" || top.name == "UpVector")
+		{
+			top.translation[0] = -PlayerEyeRight;
+			top.translation[2] = PlayerEyeAhead;
+		}
+	}
+	model.geometries.clear();
 	const struct
 	{
 		const char* name;
@@ -95,9 +116,9 @@ void ContentPack::playerArms()
 	for (const auto& hand : hands)
 	{
 		kvtest::BdaeWriter::Node n = kvtest::models::part(hand.name);
-		n.translation[0] = hand.x;
+		n.translation[0] = hand.x - PlayerEyeRight;
 		n.translation[1] = (float)PlayerEyeY - 8;
-		n.translation[2] = 30;
+		n.translation[2] = PlayerEyeAhead + 30;
 		model.visualScenes.back().nodes.push_back(n);
 	}
 	at(PlayerArmsModelId, PlayerArmsModelPath, bytesOf(model));

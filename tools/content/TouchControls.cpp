@@ -54,9 +54,16 @@ std::string buttonSprite() { return hudart::sprite(icons()); }
 
 std::string buttonAtlas() { return hudart::atlas(icons()); }
 
-std::string reticleSprite() { return hudart::sprite(hudart::reticleMarks()); }
+const char* const ReticleNames[hudart::ReticleSides] = {"reticle_up", "reticle_down", "reticle_left", "reticle_right"};
 
-std::string reticleAtlas() { return hudart::atlas(hudart::reticleMarks()); }
+std::string reticleSprite(hudart::ReticleSide side)
+{
+	int x, y;
+	hudart::reticleAnchor(side, x, y);
+	return hudart::sprite(hudart::reticleTicks(side), x, y);
+}
+
+std::string reticleAtlas(hudart::ReticleSide side) { return hudart::atlas(hudart::reticleTicks(side)); }
 
 bool digits(std::string& sprite, std::string& atlas, std::string& error)
 {
@@ -218,8 +225,8 @@ std::string hudTree(bool leftHanded, bool lookStick, int buttonStatesId, const H
 	reticle.name = "ReticleTargetter";
 	reticle.x = 240;
 	reticle.y = 160;
-	for (const char* arrow : {"reticle_up", "reticle_down", "reticle_left", "reticle_right"})
-		reticle.child(control(arrow, 0, 0, sprites.reticle, 0));
+	for (int side = 0; side < hudart::ReticleSides; ++side)
+		reticle.child(control(ReticleNames[side], 0, 0, sprites.reticle[side], 0));
 
 	// the aim's anchor in the middle of the screen, where the HUD looks for targets
 	ControlRecord aim = control("Reticle", 240, 160);

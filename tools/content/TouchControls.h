@@ -5,6 +5,8 @@
 // HudArt.h), the counters' digits, the control trees of the control scheme (normal and
 // left-handed), the buttons' states and the control-scheme table.
 
+#include "tools/content/HudArt.h"
+
 #include <cstdint>
 #include <string>
 
@@ -16,9 +18,12 @@ namespace touch
 //! "btn_sprite": one animation per picture of hudart::Icon; its atlas "btn_tga".
 std::string buttonSprite();
 std::string buttonAtlas();
-//! "reticle_sprite" and its atlas "reticle_tga": the reticle's marks by the aim's level.
-std::string reticleSprite();
-std::string reticleAtlas();
+//! The reticle's tick on a side ("reticle_up_sprite" and its atlas "reticle_up_tga", ...) by the
+//! aim's level, and the name of its control in the HUD's tree, which draws it at that side of the
+//! aiming point.
+std::string reticleSprite(hudart::ReticleSide side);
+std::string reticleAtlas(hudart::ReticleSide side);
+extern const char* const ReticleNames[hudart::ReticleSides];
 //! "digits_sprite" and its atlas "digits_tga": animations 0 to 9 the digits (a counter's filler,
 //! 11, and 10 show nothing); false, with the reason, when the typeface cannot be read.
 bool digits(std::string& sprite, std::string& atlas, std::string& error);
@@ -84,7 +89,7 @@ std::string carriedAtlas(Carried which);
 //! The sprites a HUD tree's controls draw with, by their ids in the resource table.
 struct HudSprites
 {
-	int buttons, digits, reticle, arrows, weapons, slotMarks, slots, grenades;
+	int buttons, digits, reticle[hudart::ReticleSides], arrows, weapons, slotMarks, slots, grenades;
 };
 
 //! The second scheme's look stick, where the first has its look pad.
