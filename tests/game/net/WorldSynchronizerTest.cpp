@@ -687,10 +687,10 @@ TEST_F(Match, TheHostGrantsWhatAClientAsksOnlyWhenTheGameWould)
 	// the match ends at its score limit: the result page respawns the living player
 	GameSettings::GetInstance()->MatchSettings.secondValue = 1;
 	sync.EditMatchState().players[3].kills = 1;
+	ASSERT_TRUE(sync.IsMatchFinished());
 	pool[3]->Health = 40;
 	EXPECT_EQ(asks(MpDatagramWriter::matchRequestRespawn(3), 3), 3u) << "at the match's end";
 	EXPECT_EQ(pool[3]->Health, 100);
-	EXPECT_EQ(sync.GetMatchState().finished, 1);
 }
 
 TEST_F(Match, TheHostRelaysAThrowToEveryOtherDevice)
