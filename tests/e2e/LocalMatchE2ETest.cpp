@@ -270,7 +270,8 @@ TEST_F(LocalMatch, AClientWhoseGameWasKilledFindsTheHostAtItsFirstSearchAndJoins
 	ASSERT_TRUE(listsAHost(found)) << found << ": the host was not found\n" << host->output();
 	ASSERT_TRUE(says(*again, matchLine("Again"))) << again->output() << host->output();
 	EXPECT_TRUE(says(*again, "WorldSynchronizer: network id 1 is Again (here)\n")) << again->output();
-	const std::string left = "WorldSynchronizer: network id 1 left\n", back = "WorldSynchronizer: network id 1 is Again\n";
+	const std::string left = "WorldSynchronizer: network id 1 left\n",
+					  back = "WorldSynchronizer: network id 1 is Again\n";
 	ASSERT_TRUE(says(*host, back)) << host->output();
 	const std::string said = host->output();
 	EXPECT_LT(said.find("CWlanRiruPre: slot 0 searches again: out of the match\n"), said.find(left)) << said;
@@ -305,7 +306,8 @@ TEST_F(LocalMatch, HoldingFireFiresRoundAfterRoundFromEitherGunOfTheClass)
 		EXPECT_GE(left, 0) << grab(gun, "after");
 		EXPECT_GT(loaded - left, 5) << grab(gun, "before") << ", " << grab(gun, "after");
 	}
-	EXPECT_NE(kvtest::script::roundsShown(grab("second", "before")), kvtest::script::roundsShown(grab("first", "after")))
+	EXPECT_NE(kvtest::script::roundsShown(grab("second", "before")),
+		kvtest::script::roundsShown(grab("first", "after")))
 		<< "the other gun, with its own magazine";
 	quit(*host, "host");
 }
