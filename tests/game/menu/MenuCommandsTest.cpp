@@ -1040,14 +1040,23 @@ TEST_F(SettingsDrawing, TimeLimitReachesTheMovieThroughItsRootVariable)
 namespace
 {
 
-TEST_F(Commands, LocalSearchFindsARealHostOnLoopbackAndJoinsIt)
+//! The menus' commands over real transports on loopback: in a network namespace holding only lo.
+class LoopbackCommands : public Commands
 {
-	if (!kvtest::LoopbackOnly())
+protected:
+	void SetUp() override
 	{
+		Commands::SetUp();
+		if (kvtest::LoopbackOnly())
+			return;
 		if (kvtest::NetnsRequired())
 			FAIL() << "needs a network namespace holding only lo (scripts/netns-run), and REQUIRE_NETNS=1 is set";
 		GTEST_SKIP() << "needs a network namespace holding only lo (scripts/netns-run)";
 	}
+};
+
+TEST_F(LoopbackCommands, LocalSearchFindsARealHostOnLoopbackAndJoinsIt)
+{
 	startMenu();
 	show("menu_multiplayerlist");
 	// a phone up more than 2^31 ms: the search's first probe still goes at once
@@ -1090,14 +1099,8 @@ TEST_F(Commands, LocalSearchFindsARealHostOnLoopbackAndJoinsIt)
 // The joining page's way back ends the phone's transport from the menus, with no word to the host,
 // which has taken the phone in: the search that follows, from the address and port of that slot on
 // the host, finds the host all the same, within a few seconds, and the phone joins again.
-TEST_F(Commands, AWayBackFromTheJoiningPageLeavesTheHostToBeFoundAndJoinedAgain)
+TEST_F(LoopbackCommands, AWayBackFromTheJoiningPageLeavesTheHostToBeFoundAndJoinedAgain)
 {
-	if (!kvtest::LoopbackOnly())
-	{
-		if (kvtest::NetnsRequired())
-			FAIL() << "needs a network namespace holding only lo (scripts/netns-run), and REQUIRE_NETNS=1 is set";
-		GTEST_SKIP() << "needs a network namespace holding only lo (scripts/netns-run)";
-	}
 	startMenu();
 	show("menu_multiplayerlist");
 	kvtest::ManualTimer hostClock;
@@ -1148,14 +1151,8 @@ TEST_F(Commands, AWayBackFromTheJoiningPageLeavesTheHostToBeFoundAndJoinedAgain)
 
 // The host's side of a local join, both phones real transports in this process:
 // the menus host, a second transport searches, lists the host and joins it.
-TEST_F(Commands, HostTakesARealClientsJoinOnLoopbackAndStartsTheMatch)
+TEST_F(LoopbackCommands, HostTakesARealClientsJoinOnLoopbackAndStartsTheMatch)
 {
-	if (!kvtest::LoopbackOnly())
-	{
-		if (kvtest::NetnsRequired())
-			FAIL() << "needs a network namespace holding only lo (scripts/netns-run), and REQUIRE_NETNS=1 is set";
-		GTEST_SKIP() << "needs a network namespace holding only lo (scripts/netns-run)";
-	}
 	startMenu();
 	show("menu_multiplayerwaiting");
 	send("MPWFHost");
