@@ -129,7 +129,7 @@ protected:
 		env.push_back({"KELVARA_NO_PEERS", "1"});
 		kvtest::ChildProcess game;
 		ASSERT_TRUE(game.start(program, env, Dir + "/out.txt", Dir + "/err.txt"));
-		EXPECT_TRUE(game.finish(110000)) << "the script's quit ends the program";
+		EXPECT_TRUE(game.finish(kvtest::script::ScriptedRunLimitMs)) << "the script's quit ends the program";
 		said = game.output();
 		errors = game.errors();
 		ASSERT_TRUE(WIFEXITED(game.status())) << said << errors;

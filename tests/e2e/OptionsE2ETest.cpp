@@ -56,7 +56,7 @@ protected:
 			{{"SDL_VIDEODRIVER", "dummy"}, {"SDL_AUDIODRIVER", "dummy"}, {"KELVARA_INPUT_SCRIPT", Dir + "/script.txt"},
 				{"KELVARA_FIXED_STEP", "100"}},
 			Dir + "/out.txt", Dir + "/err.txt"));
-		EXPECT_TRUE(game.finish(120000)) << "the script's quit ends the program";
+		EXPECT_TRUE(game.finish(kvtest::script::ScriptedRunLimitMs)) << "the script's quit ends the program";
 		const std::string said = game.output();
 		if (said.find("device not created") != std::string::npos && !kvtest::glRequired())
 			return false;

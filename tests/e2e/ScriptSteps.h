@@ -26,6 +26,11 @@ namespace kvtest
 namespace script
 {
 
+//! How long a test lets a scripted run on the virtual clock take before it gives up on its quit.
+//! Its frames cost real time, which a machine busy with other tests stretches many times over;
+//! the bound only ends a run that would never quit.
+constexpr int ScriptedRunLimitMs = 600000;
+
 //! A mouse step ("down", "up" or "move") at the portrait window's point (x, y).
 inline std::string touch(unsigned ms, const char* kind, int x, int y)
 {
