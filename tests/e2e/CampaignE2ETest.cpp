@@ -182,16 +182,16 @@ protected:
 		frame();
 	}
 
-	//! Pixels near the middle of the screen in the reticle's colour at the level (every level's
-	//! when -1).
-	static int reticlePixels(const std::vector<kvtest::RGBA>& view, int level = -1)
+	//! Pixels near the middle of the screen in one of the reticle's colours (the frame's 16 bits round
+	//! them a little).
+	static int reticlePixels(const std::vector<kvtest::RGBA>& view)
 	{
 		int n = 0;
 		for (int k = 0; k < kvcontent::hudart::ReticleLevels; ++k)
 		{
 			const uint8_t* c = kvcontent::hudart::ReticleInk[k];
-			// the yellow of two levels counted once
-			if ((level < 0 || level == k) && !(level < 0 && k > 0 && !std::memcmp(c, kvcontent::hudart::ReticleInk[k - 1], 3)))
+			// a colour two levels share counted once
+			if (k == 0 || std::memcmp(c, kvcontent::hudart::ReticleInk[k - 1], 3) != 0)
 				n += countNear(view, Rgb{c[0], c[1], c[2]}, WindowHeight / 2, WindowWidth / 2, 30, 12);
 		}
 		return n;
@@ -1319,8 +1319,8 @@ TEST_F(CampaignE2E, TheReticleSaysOnTargetOverASoldierItsShotsReachAndNowhereEls
 }
 
 // A soldier held in the middle of the reticle is hit by most of the rounds fired at him, at the
-// distances the first level's fight is fought at: from the doorway the patrol is seen through and
-// from a few steps into its room. The patrol stands to fight once it sees the player; the view is
+// distances the first level's fight is fought at: from the door zone where the gate lifts, the
+// farthest from the patrol's route, and from a few steps into its room. The patrol stands to fight once it sees the player; the view is
 // turned onto it with the look pad, and the fire button held. Its health is kept out of the
 // count (it cannot be hurt here), and so is the player's (god mode), so that every round counts.
 TEST_F(CampaignE2E, ASoldierHeldInTheReticleIsHitByMostRoundsAtTheLevelsDistances)
@@ -1339,7 +1339,7 @@ TEST_F(CampaignE2E, ASoldierHeldInTheReticleIsHitByMostRoundsAtTheLevelsDistance
 	{
 		const char* where;
 		int z;
-	} places[] = {{"the doorway", camp::GateZ - 15}, {"the room", camp::GateZ + 20}};
+	} places[] = {{"where the gate lifts", camp::DoorZoneZ - 9}, {"a few steps into the room", camp::GateZ + 20}};
 	for (const auto& place : places)
 	{
 		ASSERT_TRUE(personWalkTo(camp::DoorZoneX, (float)place.z, 4, 200))

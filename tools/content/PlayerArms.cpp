@@ -1,5 +1,6 @@
-// The player's first-person arms: their model (the hands, the camera under "FPSCamCutscene", the
-// up-vector node and the spine that leans toward the reticle), their animations and states, worn
+// The player's first-person arms: their model (the hands' holds, nothing of them drawn, the camera
+// under "FPSCamCutscene" over the player's place, the up-vector node and the spine that leans toward
+// the reticle), their animations and states, worn
 // by the first level's arms metatype so that the running game is seen through the arms' camera:
 // standing, crouched (the camera lower) and dying (the camera sinking to the floor).
 #include "tools/content/CampaignContent.h"
