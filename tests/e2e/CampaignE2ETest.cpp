@@ -462,22 +462,15 @@ protected:
 		step();
 	}
 
-	//! The move stick held toward the point, the finger sliding to where the way lies each frame,
-	//! until the player stands within reach of it (or, with until, that holds); false when limit
-	//! frames pass first.
-	bool personWalkTo(float x, float z, float reach, int limit, const std::function<bool()>& until = nullptr)
+	//! The move stick held, the finger sliding each frame to where (x, z) lies from the view, while
+	//! going holds (asked before each frame); then back to the middle and up.
+	void holdStickToward(float x, float z, const std::function<bool()>& going)
 	{
 		int fx = kvtest::script::MoveStickX, fy = kvtest::script::MoveStickY;
 		mouse(SDL_MOUSEBUTTONDOWN, fx, fy);
 		step();
-		bool arrived = false;
-		for (int i = 0; i < limit && !arrived; ++i)
+		while (going())
 		{
-			const ruv::core::vector3df p = Gameplay::GetPlayer()->GetPosition();
-			const float dx = x - p.X, dz = z - p.Z;
-			arrived = std::sqrt(dx * dx + dz * dz) <= reach || (until && until());
-			if (arrived)
-				break;
 			// a point at a positive angle lies on the view's left: the stick goes left
 			const float a = angleTo(x, z);
 			slide(fx, fy, kvtest::script::MoveStickX - (int)std::lround(CampaignStickReach * std::sin(a)),
@@ -487,6 +480,23 @@ protected:
 			slide(fx, fy, kvtest::script::MoveStickX, kvtest::script::MoveStickY);
 		mouse(SDL_MOUSEBUTTONUP, fx, fy);
 		step();
+	}
+
+	//! Whether the player stands within reach of (x, z), or until holds.
+	static bool within(float x, float z, float reach, const std::function<bool()>& until)
+	{
+		const ruv::core::vector3df p = Gameplay::GetPlayer()->GetPosition();
+		return std::hypot(x - p.X, z - p.Z) <= reach || (until && until());
+	}
+
+	//! The move stick held toward the point, the finger sliding to where the way lies each frame,
+	//! until the player stands within reach of it (or, with until, that holds); false when limit
+	//! frames pass first.
+	bool personWalkTo(float x, float z, float reach, int limit, const std::function<bool()>& until = nullptr)
+	{
+		int i = 0;
+		bool arrived = false;
+		holdStickToward(x, z, [&] { return i++ < limit && !(arrived = within(x, z, reach, until)); });
 		return arrived;
 	}
 
@@ -496,32 +506,17 @@ protected:
 	bool personGoTo(float x, float z, float reach, int limitMs, const std::function<bool()>& until = nullptr)
 	{
 		const int limit = (int)Frames + frames(limitMs);
-		const auto there = [&] {
-			const ruv::core::vector3df p = Gameplay::GetPlayer()->GetPosition();
-			return std::hypot(x - p.X, z - p.Z) <= reach || (until && until());
-		};
-		while ((int)Frames < limit && !there())
+		while ((int)Frames < limit && !within(x, z, reach, until))
 		{
 			// a point at a positive angle lies on the view's left, where a drag to the left turns
 			for (int i = 0; i < 30 && (int)Frames < limit && std::fabs(angleTo(x, z)) > 0.3f; ++i)
 				personDrag(angleTo(x, z) > 0 ? -60 : 60);
-			if (std::fabs(angleTo(x, z)) > 0.3f)
-				continue;
-			int fx = kvtest::script::MoveStickX, fy = kvtest::script::MoveStickY;
-			mouse(SDL_MOUSEBUTTONDOWN, fx, fy);
-			step();
-			while ((int)Frames < limit && !there() && std::fabs(angleTo(x, z)) <= 0.5f)
-			{
-				const float a = angleTo(x, z);
-				slide(fx, fy, kvtest::script::MoveStickX - (int)std::lround(CampaignStickReach * std::sin(a)),
-					kvtest::script::MoveStickY - (int)std::lround(CampaignStickReach * std::cos(a)));
-			}
-			while (fx != kvtest::script::MoveStickX || fy != kvtest::script::MoveStickY)
-				slide(fx, fy, kvtest::script::MoveStickX, kvtest::script::MoveStickY);
-			mouse(SDL_MOUSEBUTTONUP, fx, fy);
-			step();
+			if (std::fabs(angleTo(x, z)) <= 0.3f)
+				holdStickToward(x, z, [&] {
+					return (int)Frames < limit && !within(x, z, reach, until) && std::fabs(angleTo(x, z)) <= 0.5f;
+				});
 		}
-		return there();
+		return within(x, z, reach, until);
 	}
 
 	//! A drag of the look pad by dx pixels, the finger sliding at a finger's pace.
