@@ -40,7 +40,9 @@ public:
 		TEXT_LINES = 7,
 		SCROLL_RANGE = 154,
 		//! Room for a friend's name as the service gives it.
-		PICKED_NAME_SIZE = 128
+		PICKED_NAME_SIZE = 128,
+		//! The font of the send button's word (the button is 60 wide).
+		SEND_FONT = 10
 	};
 	//! Opens a text entry screen over a buffer (title string, buffer, masked, most characters).
 	typedef VidoState* (*EditFactory)(VidoStateHandler*, const char*, char*, bool, int);
@@ -64,6 +66,7 @@ public:
 	void UpdateAnimation() override;
 	int State() override { return STATE_MESSAGE; }
 	bool IsProcess() override { return m_state == SUB_WAIT; }
+	int TouchPage() const override { return m_state; }
 
 	int GetNewMsgCount();
 	//! The server's "Y-M-D h:m:s" in the order of the language (-1: the UI's);

@@ -280,7 +280,7 @@ const std::vector<std::string>& frenchTexts()
 	static const std::vector<std::string> table = {
 		"", // 0
 		"", // 1
-		"Se déconnecter", // 2
+		"Changer de compte", // 2: on a button 69 wide
 		"", // 3
 		"Nom d'utilisateur", // 4
 		"Mot de passe", // 5
@@ -441,8 +441,8 @@ const std::vector<std::string>& frenchTexts()
 		"%s a quitté le salon.", // 160
 		"Inviter", // 161
 		"La connexion au chat a été perdue (%d).", // 162
-		"Nouveau salon", // 163
-		"Sortir du salon", // 164
+		"Autre salon", // 163: the side buttons are 42 wide
+		"Sortir salon", // 164
 		"Quitter le chat", // 165
 		"Invitation au chat ", // 166
 		"Évaluer ce joueur", // 167
@@ -497,7 +497,7 @@ const std::vector<std::string>& frenchTexts()
 		"", // 216
 		"Ce message est trop long.", // 217
 		"Classements", // 218
-		"Supprimer", // 219
+		"Retirer", // 219: a friend, on a button 69 wide
 		"", // 220
 		"Profil", // 221
 		"", // 222
@@ -505,7 +505,7 @@ const std::vector<std::string>& frenchTexts()
 		"Trophées", // 224
 		"Écrire", // 225
 		"", // 226
-		"Supprimer", // 227
+		"Effacer", // 227: a message, on a button 60 wide
 		"", // 228
 		"", // 229
 		"", // 230
