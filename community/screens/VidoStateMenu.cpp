@@ -75,7 +75,7 @@ VidoStateMenu::VidoStateMenu(VidoStateHandler* handler)
 		{
 			// the words stand on the button, below its sign, wrapped inside it
 			item->SetFont(3, 0);
-			item->SetTitlePos(b.w / 2, CAPTION_Y, CVidoFont::ANCHOR_HCENTER | CVidoFont::ANCHOR_VCENTER, b.w - 6);
+			item->SetTitlePos(b.w / 2, CAPTION_Y, CVidoFont::ANCHOR_HCENTER | CVidoFont::ANCHOR_VCENTER, b.w - 2);
 		}
 	}
 	m_confirmMenu = CVidoMessageBox::GenerateConfirmMenu(this);

@@ -18,6 +18,7 @@
 #include "online/web/QuillonUser.h"
 #include "online/web/QuillonUserFriend.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -58,9 +59,11 @@ VidoMenu* buildMenu(vido::QuillonObserver* observer, const ItemSpec* items, int 
 		item->SetPic(0, s.frame, s.picX, s.picY);
 		item->SetSelPic(0, s.selFrame, s.picX, s.picY);
 		item->SetFont(3, -1);
-		// the words on the button, under its sign, rather than above it
+		// the words on the button, under its sign, rather than above it; they
+		// wrap at the picture's width, which a narrow item's may pass
 		if (s.titleId >= 0)
-			item->SetTitlePos(s.w / 2, s.h - 16, CVidoFont::ANCHOR_HCENTER | CVidoFont::ANCHOR_VCENTER, s.w - 4);
+			item->SetTitlePos(s.w / 2, s.h - 16, CVidoFont::ANCHOR_HCENTER | CVidoFont::ANCHOR_VCENTER,
+				std::max<int>(s.w - 4, VidoStateMessage::CAPTION_WIDTH));
 	}
 	return menu;
 }
@@ -1057,8 +1060,10 @@ void VidoStateMessage::PaintList(bool sent)
 			CVidoFont* senderFont = m_handler->GetFont(read ? 7 : 4);
 			CVidoFont* titleFont = m_handler->GetFont(read ? 8 : 6);
 			CVidoFont* timeFont = m_handler->GetFont(read ? 9 : 3);
+			// a read message's date in a quieter colour that still reads on the
+			// pack's dark list (a faint dark brown could not be read there)
 			if (read && timeFont)
-				timeFont->SetFontColor(0x4F662600);
+				timeFont->SetFontColor(static_cast<int>(READ_TIME_COLOUR));
 			if (!sent)
 			{
 				if (read)
@@ -1081,6 +1086,9 @@ void VidoStateMessage::PaintList(bool sent)
 			{
 				timeFont->InitPage(when, 90);
 				timeFont->DrawPage(g, when, 420, ty, 3, 0);
+				// the font serves other pages (the chat's lines, the menu's counts): not left tinted
+				if (read)
+					timeFont->SetFontColor(static_cast<int>(0xFFFFFFFFu));
 			}
 		}
 		y += m_rowHeight;

@@ -42,8 +42,13 @@ public:
 		//! Room for a friend's name as the service gives it.
 		PICKED_NAME_SIZE = 128,
 		//! The font of the send button's word (the button is 60 wide).
-		SEND_FONT = 10
+		SEND_FONT = 10,
+		//! The least width a button's words wrap at: the delete picture of
+		//! the reading view is wider than its 45-pixel item.
+		CAPTION_WIDTH = 56
 	};
+	//! The colour of a read message's date.
+	static const unsigned READ_TIME_COLOUR = 0xFF8FA0B4u;
 	//! Opens a text entry screen over a buffer (title string, buffer, masked, most characters).
 	typedef VidoState* (*EditFactory)(VidoStateHandler*, const char*, char*, bool, int);
 	//! Opens the friends screen that writes the picked name into the buffer.

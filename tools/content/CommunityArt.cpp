@@ -469,9 +469,9 @@ VidoSheetWriter menuSheet(const VidoTypeface& type)
 	for (int x : {366, 440})
 		s.piece(111, x, 145, 34, 20, [](VidoCanvas& c) { c.box(0, 0, 34, 20, 10, 0xFF1D2A3Cu, 0xFF9CC2EEu, 1); });
 	buttonPair(s, 230, 285, 281, 244, 28, Blue, BluePressed);
-	// the new-message notice
-	messageBox(s, 121, 99, 64, 282, 200);
-	s.piece(122, 205, 120, 70, 56, [](VidoCanvas& c) { envelope(c, 35, 32, 60, 0xFFE8EEF5u, false); });
+	// the new-message notice: its box, then a letter on it
+	messageBox(s, 122, 99, 64, 282, 200);
+	s.piece(121, 205, 120, 70, 56, [](VidoCanvas& c) { envelope(c, 35, 32, 60, 0xFFE8EEF5u, false); });
 	// the reputation: its box, good at the left, bad at the right
 	messageBox(s, 32, 99, 75, 280, 165);
 	button(s, 33, 152, 136, 58, 58, Green, plus, 26);
@@ -508,8 +508,8 @@ VidoSheetWriter menuSheet(const VidoTypeface& type)
 	buttonPair(s, 273, 78, 187, 158, 37, Green, GreenPressed);
 	buttonPair(s, 275, 244, 187, 158, 37, Green, GreenPressed);
 	// games in common: the columns' heads and the list, a band every other row
-	panel(s, 281, 20, 134, 440, 148);
-	s.piece(281, 22, 166, 436, 1, [](VidoCanvas& c) { c.rect(0, 0, 436, 1, PanelEdge); });
+	// (the columns' heads are drawn before it, above it)
+	panel(s, 281, 20, 160, 440, 124);
 	s.piece(191, 0, 0, 400, 30, [](VidoCanvas& c) { c.rect(0, 0, 400, 30, 0x30FFFFFFu); });
 	panel(s, 280, 20, 134, 440, 148);
 	s.piece(192, 0, 0, 400, 48, [](VidoCanvas& c) { c.rect(0, 0, 400, 48, 0x30FFFFFFu); });
@@ -519,7 +519,6 @@ VidoSheetWriter menuSheet(const VidoTypeface& type)
 	// ---- chat
 
 	s.piece(181, 62, 62, 326, 212, [](VidoCanvas& c) { c.box(0, 0, 326, 212, 8, ChatPanel, 0xFF9FB0C2u, 2); });
-	s.piece(181, 410, 67, 58, 58, [](VidoCanvas& c) { c.box(0, 0, 58, 58, 6, 0xFF0E151Du, 0xFF6F8BAAu, 2); });
 	buttonPair(s, 169, 12, 88, 42, 44, Blue, BluePressed);
 	buttonPair(s, 171, 12, 135, 42, 44, Blue, BluePressed);
 	buttonPair(s, 173, 12, 182, 42, 44, Red, RedPressed);

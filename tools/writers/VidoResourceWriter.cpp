@@ -871,9 +871,18 @@ void VidoSheetWriter::piece(int frame, int x, int y, int w, int h, const Paint& 
 {
 	if (frame < 0 || static_cast<size_t>(frame) >= Frames.size() || w < 1 || h < 1)
 		return;
-	Piece p{x, y, VidoCanvas(w, h)};
-	paint(p.picture);
-	Frames[static_cast<size_t>(frame)].push_back(std::move(p));
+	VidoCanvas whole(w, h);
+	paint(whole);
+	// a sprite keeps a module's height in a byte: a taller picture is cut into bands
+	for (int top = 0; top < h; top += kMaxModuleHeight)
+	{
+		const int rows = std::min(kMaxModuleHeight, h - top);
+		Piece p{x, y + top, VidoCanvas(w, rows)};
+		for (int row = 0; row < rows; ++row)
+			for (int col = 0; col < w; ++col)
+				p.picture.rect(col, row, 1, 1, whole.at(col, top + row));
+		Frames[static_cast<size_t>(frame)].push_back(std::move(p));
+	}
 }
 
 void VidoSheetWriter::build(std::string& sprite, std::string& image) const

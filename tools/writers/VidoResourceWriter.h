@@ -268,8 +268,10 @@ public:
 	using Paint = std::function<void(VidoCanvas&)>;
 	//! A sheet of count frames, all empty at first.
 	explicit VidoSheetWriter(int count) : Frames(static_cast<size_t>(count)) {}
-	//! A piece of w x h pixels at (x, y) of the frame, drawn by paint.
+	//! A piece of w x h pixels at (x, y) of the frame, drawn by paint; one
+	//! taller than kMaxModuleHeight is kept as bands of modules.
 	void piece(int frame, int x, int y, int w, int h, const Paint& paint);
+	static constexpr int kMaxModuleHeight = 255;
 	//! The description and the ".gtx" RGBA image it draws from.
 	void build(std::string& sprite, std::string& image) const;
 
