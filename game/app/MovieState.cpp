@@ -56,12 +56,15 @@ bool MovieState::IsFinished()
 	}
 	// The events pending before the movie are dropped before it starts, not after: the
 	// player may already have queued the movie's own end, which must not be lost with them.
+	// A quit (the window closed, SIGTERM) is never dropped: it ends the playback, or keeps it
+	// from starting, and goes back to the queue for the device to end the program by.
+	bool quit = false;
 	SDL_Event event;
 	while (SDL_PollEvent(&event))
-	{
-	}
-	CIN_Play();
-	for (bool playing = true; playing;)
+		quit = quit || event.type == SDL_QUIT;
+	if (!quit)
+		CIN_Play();
+	for (bool playing = !quit; playing;)
 	{
 		glFlush();
 		glFinish();
@@ -76,6 +79,11 @@ bool MovieState::IsFinished()
 		{
 			if (event.type == SDL_KEYDOWN || event.type == SDL_MOUSEBUTTONUP || event.type == SDL_USEREVENT)
 				playing = false;
+			else if (event.type == SDL_QUIT)
+			{
+				playing = false;
+				quit = true;
+			}
 		} while (SDL_PollEvent(&event));
 	}
 	CIN_Stop();
@@ -85,5 +93,11 @@ bool MovieState::IsFinished()
 	glClear(GL_COLOR_BUFFER_BIT);
 	glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
 	isMovieLoaded = false;
+	if (quit)
+	{
+		SDL_Event again{};
+		again.type = SDL_QUIT;
+		SDL_PushEvent(&again);
+	}
 	return true;
 }

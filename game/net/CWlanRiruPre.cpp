@@ -62,6 +62,7 @@ CWlanRiruPre::CWlanRiruPre(bool online)
 	}
 	std::memset(m_recvBuffer, 0, sizeof(m_recvBuffer));
 	std::memset(m_answered, 0, sizeof(m_answered));
+	std::memset(m_answerStamps, 0, sizeof(m_answerStamps));
 }
 
 CWlanRiruPre::~CWlanRiruPre() { CleanUp(); }
@@ -488,6 +489,17 @@ bool CWlanRiruPre::UpdateRunning()
 					match = static_cast<int>(s);
 			}
 		}
+		// A search is never match traffic (no message starts with the tag's first byte): a phone
+		// that searches has left the match unheard (its game was killed, or it went back from the
+		// joining page), and taken as its slot's traffic each search would keep the slot from
+		// timing out and go unanswered. The slot is closed and the search answered as any other.
+		if (match >= 0 && m_isServer && IsTag(m_recvBuffer, length))
+		{
+			logger::msg("CWlanRiruPre: slot %d searches again: out of the match\n", match);
+			ConnectionClosedWith(static_cast<unsigned int>(match));
+			RemoveDevice(static_cast<unsigned int>(match));
+			match = -1;
+		}
 		if (match >= 0)
 		{
 			m_lastRecvTime[match] = now;
@@ -501,10 +513,10 @@ bool CWlanRiruPre::UpdateRunning()
 		bool answered = false;
 		for (int i = 0; i < MaxSlots && !answered; ++i)
 			answered = m_answered[i].sin_port != 0 && sameAddress(m_answered[i], from);
-		// Every search of a device outside the match is answered, however often it searched
-		// before: a phone binds one port, so one that went back and searches anew comes from
-		// an address answered already, and a search answered once would keep the host out of
-		// its list for good.
+		// Every search of a device outside the match is answered (at most once an interval),
+		// however often it searched before: a phone binds one port, so one that went back and
+		// searches anew comes from an address answered already, and a search answered once would
+		// keep the host out of its list for good.
 		if (IsTag(m_recvBuffer, length))
 		{
 			AnswerDiscovery(from, !answered);
@@ -532,20 +544,48 @@ bool CWlanRiruPre::UpdateRunning()
 	}
 }
 
+int CWlanRiruPre::AnswerStamp(const sockaddr_in& to, unsigned int now) const
+{
+	int reusable = -1;
+	for (int i = 0; i < MaxSlots; ++i)
+	{
+		if (m_answerStamps[i].to.sin_port != 0 && sameAddress(m_answerStamps[i].to, to))
+			return i;
+		if (reusable < 0 && (m_answerStamps[i].to.sin_port == 0 || now - m_answerStamps[i].time >= AnswerInterval))
+			reusable = i;
+	}
+	return reusable;
+}
+
 void CWlanRiruPre::AnswerDiscovery(const sockaddr_in& from, bool remember)
 {
-	unsigned char answer[4 + 2 + LocalNameSize];
-	std::memcpy(answer, TagBytes, 4);
-	answer[4] = static_cast<unsigned char>(m_reserved);
-	answer[5] = static_cast<unsigned char>(m_reserved >> 8);
-	const unsigned int nameLength = LocalNameLength();
-	std::memcpy(answer + 6, m_localName, nameLength);
-	const int error = SendTo(answer, 6 + nameLength, from);
-	if (error != 0 && error != EAGAIN)
-	{
-		logger::error("CWlanRiruPre: discovery answer failed (%s)\n", std::strerror(error));
-		CleanUp();
+	// An answer is up to nine times the search: answered each time, a flood of searches with a
+	// forged sender would be reflected, grown, onto that address. An address gets one answer an
+	// interval (a sooner search was answered already); while every stamp holds another address
+	// answered within the interval nothing more is answered, so no address's stamp goes early.
+	const unsigned int now = Now();
+	const int stamp = AnswerStamp(from, now);
+	if (stamp < 0)
 		return;
+	const bool answeredLately = m_answerStamps[stamp].to.sin_port != 0 && sameAddress(m_answerStamps[stamp].to, from) &&
+		now - m_answerStamps[stamp].time < AnswerInterval;
+	if (!answeredLately)
+	{
+		unsigned char answer[4 + 2 + LocalNameSize];
+		std::memcpy(answer, TagBytes, 4);
+		answer[4] = static_cast<unsigned char>(m_reserved);
+		answer[5] = static_cast<unsigned char>(m_reserved >> 8);
+		const unsigned int nameLength = LocalNameLength();
+		std::memcpy(answer + 6, m_localName, nameLength);
+		const int error = SendTo(answer, 6 + nameLength, from);
+		if (error != 0 && error != EAGAIN)
+		{
+			logger::error("CWlanRiruPre: discovery answer failed (%s)\n", std::strerror(error));
+			CleanUp();
+			return;
+		}
+		m_answerStamps[stamp].to = from;
+		m_answerStamps[stamp].time = now;
 	}
 	if (!remember)
 		return;

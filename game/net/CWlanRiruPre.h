@@ -28,6 +28,8 @@ public:
 	static constexpr int MaxJoined = 3;
 	//! Datagrams taken from the socket in one call and handed out one by one.
 	static constexpr int RecvBatch = 8;
+	//! The host answers one address's searches at most once in this many ms.
+	static constexpr unsigned int AnswerInterval = 500;
 
 	explicit CWlanRiruPre(bool online);
 	~CWlanRiruPre() override;
@@ -59,6 +61,13 @@ public:
 	unsigned int m_mode;
 	sockaddr_in m_answered[MaxSlots];
 	unsigned int m_answeredNext;
+	//! The host's last answers: to which address, and when (an empty one has port 0).
+	struct AnswerStampEntry
+	{
+		sockaddr_in to;
+		unsigned int time;
+	};
+	AnswerStampEntry m_answerStamps[MaxSlots];
 
 	// Datagrams read ahead of ReceiveFrom: one system call for up to RecvBatch
 	unsigned char m_batch[RecvBatch][RecvBufferSize];
@@ -77,9 +86,12 @@ protected:
 private:
 	bool UpdateSearching();
 	bool UpdateRunning();
-	//! The host's answer to a search from the address, which joins the answered addresses
-	//! when remember is set; a failed send cleans up.
+	//! The host's answer to a search from the address, sent at most once an interval to it,
+	//! which joins the answered addresses when remember is set; a failed send cleans up.
 	void AnswerDiscovery(const sockaddr_in& from, bool remember);
+	//! The stamp of the host's last answer to the address, or else one free or older than the
+	//! interval; -1 when every stamp is another address's, of an answer within the interval.
+	int AnswerStamp(const sockaddr_in& to, unsigned int now) const;
 	//! A record with a copy of the address; null when there is no memory.
 	static DeviceDetails* NewRecord(const sockaddr_in& from);
 	static void FreeRecord(DeviceDetails* device);

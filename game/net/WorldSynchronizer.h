@@ -278,6 +278,9 @@ private:
 	//! Whether a message of the type from the sender's device may name the player: on the host, a
 	//! type a client sends for its own player names only the sender's. False is logged.
 	static bool speaksFor(int type, int sender, int networkId);
+	//! Whether a throw of the type from the wire may be made by the thrower: on the host, not by a
+	//! dead one. False is logged.
+	bool aliveToThrow(int type, const GameObject* thrower, int networkId) const;
 	//! Tells the device of a player the host has no character for that it cannot be placed.
 	void refusePlayer(int networkId);
 	bool isTeamMatch() const;

@@ -223,8 +223,16 @@ void WorldSynchronizer::DecodeRequestRespawn(DataStream& in, int sender)
 	const int id = in.Peek1();
 	GameObject* o = DecodeGameObjectPointer(in);
 	// a client asks only for its own player
-	if (o && IsServer() && speaksFor(MP_MATCH_REQUEST_RESPAWN, sender, id))
-		o->Respawn();
+	if (!o || !IsServer() || !speaksFor(MP_MATCH_REQUEST_RESPAWN, sender, id))
+		return;
+	// The game respawns a player that died, or every player at the match's end; a respawn restores
+	// full health, and granted whenever asked it would heal a living player at will.
+	if (!isDeadCharacter(o) && !IsMatchFinished())
+	{
+		logger::error("WorldSynchronizer: respawn request for network id %d, alive in a running match, refused\n", id);
+		return;
+	}
+	o->Respawn();
 }
 
 void WorldSynchronizer::DecodeRespawn(DataStream& in)
@@ -306,6 +314,17 @@ void WorldSynchronizer::relayToOthers(unsigned char fromSlot, unsigned char* pay
 			transport()->PutCustomMessageInQueue(payload, length, (unsigned char)slot, true);
 }
 
+bool WorldSynchronizer::aliveToThrow(int type, const GameObject* thrower, int networkId) const
+{
+	// the host's rule for its own player too: a dead player throws nothing (as its bullets, a
+	// throw the host reads after its death is dropped; what was under way before still counts)
+	if (!IsServer() || !isDeadCharacter(thrower))
+		return true;
+	logger::error("WorldSynchronizer: %s of network id %d, dead here, dropped\n",
+		type == MP_MATCH_THROW_ROCKET ? "rocket" : "grenade", networkId);
+	return false;
+}
+
 void WorldSynchronizer::DecodeThrowGrenade(DataStream& in, unsigned char fromSlot)
 {
 	in.ReadByte();
@@ -313,7 +332,8 @@ void WorldSynchronizer::DecodeThrowGrenade(DataStream& in, unsigned char fromSlo
 	const int id = in.ReadByte();
 	GameObject* thrower = GetNetworkGameObject(id);
 	// a client throws only its own player's grenades
-	if (!thrower || !speaksFor(MP_MATCH_THROW_GRENADE, senderPlayer(fromSlot), id))
+	if (!thrower || !speaksFor(MP_MATCH_THROW_GRENADE, senderPlayer(fromSlot), id) ||
+		!aliveToThrow(MP_MATCH_THROW_GRENADE, thrower, id))
 		return;
 	const ruv::core::vector3df position = readVector(in);
 	const ruv::core::vector3df velocity = readVector(in);
@@ -351,7 +371,8 @@ void WorldSynchronizer::DecodeThrowRocket(DataStream& in, unsigned char fromSlot
 	const int metatype = in.ReadInt();
 	const int id = in.ReadByte();
 	GameObject* shooter = GetNetworkGameObject(id);
-	if (!shooter || !speaksFor(MP_MATCH_THROW_ROCKET, senderPlayer(fromSlot), id))
+	if (!shooter || !speaksFor(MP_MATCH_THROW_ROCKET, senderPlayer(fromSlot), id) ||
+		!aliveToThrow(MP_MATCH_THROW_ROCKET, shooter, id))
 		return;
 	const ruv::core::vector3df position = readVector(in);
 	const ruv::core::vector3df direction = readVector(in);

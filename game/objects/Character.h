@@ -461,6 +461,8 @@ public:
 	//! Visible slot i (0 to 15); null when empty or outside.
 	GameObject* GetVisibleCharacter(int i) const;
 	int GetAwarenessTimer() const { return AwarenessTimer; }
+	//! The level's count of portal openings and closings (CustomSceneManager), 0 without a level.
+	ruv::u32 GetPortalChanges() const;
 	//! The player's timer is always 100.
 	void SetAwarenessTimer(int ms);
 	void AddVisibleCharacter(Character* c, int level);
@@ -544,6 +546,8 @@ public:
 	int VisibilityLevels[MaxPerceived] = {};
 	CollisionResult VisibleResults[MaxPerceived][2];
 	ruv::core::vector3df VisibleTestPositions[MaxPerceived];
+	//! per visible slot: the level's count of portal openings and closings at its last test
+	ruv::u32 VisibleTestPortalChanges[MaxPerceived] = {};
 	std::array<int, MaxPerceived> InRangeTimers = RandomPhases(500);
 	int VisibleTimers[MaxPerceived] = {};
 	int CloseEnemyTime = 0;

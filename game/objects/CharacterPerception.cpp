@@ -3,6 +3,7 @@
 // flash timer.
 #include "game/objects/Character.h"
 #include "game/objects/Gameplay.h"
+#include "game/world/CustomSceneManager.h"
 #include "game/world/SceneObject.h"
 #include "game/world/SceneRoom.h"
 #include "game/world/World.h"
@@ -27,6 +28,12 @@ void markEmpty(PhysicalMap::CollisionResult* results)
 
 //! An integer square as a float; 64 bits so that no record value overflows it.
 } // namespace
+
+ruv::u32 Character::GetPortalChanges() const
+{
+	const CustomSceneManager* smgr = TheWorld ? TheWorld->GetSceneManager() : nullptr;
+	return smgr ? smgr->GetPortalChanges() : 0;
+}
 
 bool Character::IsMatchRunning() { return Gameplay::s_instance && Gameplay::s_instance->m_sync; }
 
@@ -98,6 +105,7 @@ void Character::AddVisibleCharacter(Character* c, int level)
 	{
 		VisibleTimers[found] = 0;
 		VisibleTestPositions[found] = Position;
+		VisibleTestPortalChanges[found] = GetPortalChanges();
 		if (level > VisibilityLevels[found])
 			for (CollisionResult& r : VisibleResults[found])
 			{
@@ -115,6 +123,7 @@ void Character::AddVisibleCharacter(Character* c, int level)
 	++VisibleCount;
 	VisibleTimers[k] = 0;
 	VisibleTestPositions[k] = Position;
+	VisibleTestPortalChanges[k] = GetPortalChanges();
 	VisibilityLevels[k] = level;
 	for (CollisionResult& r : VisibleResults[k])
 	{
@@ -323,6 +332,7 @@ int Character::TestForVisibleCharacters()
 
 void Character::UpdateVisibles()
 {
+	const ruv::u32 portalChanges = GetPortalChanges();
 	for (int i = 0; i < MaxPerceived; ++i)
 	{
 		Character* c = Visibles[i];
@@ -339,9 +349,11 @@ void Character::UpdateVisibles()
 		}
 		else
 			retest = Position != VisibleTestPositions[i];
-		if (!retest)
+		// a door that opened or shut since the slot's test may hide or show c, whoever moved
+		if (!retest && VisibleTestPortalChanges[i] == portalChanges)
 			continue;
 		VisibleTestPositions[i] = Position;
+		VisibleTestPortalChanges[i] = portalChanges;
 		c->ResetCloseTimer(this);
 		TestCharacterVisiblePoints(c, VisibleResults[i], true);
 	}

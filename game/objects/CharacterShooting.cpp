@@ -227,7 +227,9 @@ void Character::shootTracer(Character* hit, Weapon* weapon)
 	{
 		dir *= 2;
 		PhysicalMap::CollisionResult r = world->CollideRay(this, origin, dir, nullptr);
-		if (r.distance >= 0 && r.floor != -1)
+		// level geometry leaves the floor at -1 and is a hit all the same; only a shooter outside
+		// every room gets the empty result, which is none
+		if (Room && r.distance >= 0)
 		{
 			dir = r.position - origin;
 			if (weapon->ShouldNextBulletImpact())

@@ -1,6 +1,6 @@
 // Whether one character sees another: rays from the eye point to the other's belly and eye
-// through the level's rooms, the quick re-test against the wall that stopped the last ray, the
-// reverse sighting and the drop back to the in-range lists when a re-test fails.
+// through the level's rooms, the quick re-test against the wall or shut door that stopped the
+// last ray, the reverse sighting and the drop back to the in-range lists when a re-test fails.
 #include "engine/scene/ICameraSceneNode.h"
 #include "game/objects/Character.h"
 #include "game/objects/GameObjectList.h"
@@ -86,8 +86,8 @@ bool Character::TestLineOfSight(GameObject* target, const vector3df& ray, const 
 	CollisionResult& result)
 {
 	// the wall that stopped this slot's last ray spares a walk through the rooms while it still
-	// stands in the way
-	if (result.distance > 0 && !result.object && stillBlocks(result.triangle, origin, ray))
+	// stands in the way; a doorway that has opened since stands nowhere
+	if (World::StopStillStands(result) && stillBlocks(result.triangle, origin, ray))
 		return false;
 	if (TheWorld)
 	{

@@ -85,7 +85,7 @@ CustomSceneManager::CustomSceneManager(video::IVideoDriver* driver, io::IFileSys
 	: CSceneManager(driver, fs, cursor, cache, gui), TheWorld(nullptr), Rooms(nullptr), NumRooms(0),
 	  UnroomedObjects(nullptr), NumUnroomedObjects(0), RoomMap(nullptr), LodDistanceSq(0), CameraRoom(nullptr),
 	  AlwaysRenderNode(nullptr), Compiling(false), Pool(nullptr), RoomBatch(nullptr), FarBatch(nullptr),
-	  SpecialLayer(-1), SpecialSolidSorted{true, true}, FrameId(0), InterpolationCamera(nullptr),
+	  SpecialLayer(-1), SpecialSolidSorted{true, true}, FrameId(0), PortalChanges(0), InterpolationCamera(nullptr),
 	  InterpolationFrom(nullptr), InterpolationTo(nullptr), InterpolationFactor(0), InterpolationSpeed(0),
 	  LastAnimateTime(0), SkyBox(nullptr), SkyBoxFirstFrame(true), CameraRig(nullptr), BatchingEnabled(true),
 	  PreviousCameraPosition(0, 0, 0), ObjectList(nullptr)

@@ -164,6 +164,10 @@ public:
 	SceneRoom* GetCameraRoom() const { return CameraRoom; }
 	const char* GetCameraRoomName() const;
 	void ResetCameraRoom() { CameraRoom = nullptr; }
+	//! Counts the portals' openings and closings (wrapping): what was seen through a doorway, or
+	//! hidden by it, tells by this count that the doorway may have changed since.
+	void OnPortalStateChanged() { ++PortalChanges; }
+	ruv::u32 GetPortalChanges() const { return PortalChanges; }
 
 private:
 	//! A room object or an unroomed object, with the attachment and sync checks.
@@ -196,6 +200,7 @@ private:
 	ruv::core::array<STransparentNodeEntry> SpecialTransparent[2];
 	bool SpecialSolidSorted[2];
 	ruv::u32 FrameId;
+	ruv::u32 PortalChanges;
 	CustomCameraSceneNode* InterpolationCamera;
 	//! Both blend cameras are held by one reference while a blend runs.
 	ruv::scene::ICameraSceneNode* InterpolationFrom;

@@ -1,5 +1,6 @@
 #include "game/world/SceneRoom.h"
 
+#include "engine/core/ruvMath.h"
 #include "engine/scene/ICameraSceneNode.h"
 #include "engine/scene/IMeshSceneNode.h"
 #include "engine/scene/ITriangleSelector.h"
@@ -233,7 +234,8 @@ ScenePortal* SceneRoom::PickDoorway(const core::vector3df& p) const
 {
 	// a portal's box reaches 75 beyond its opening, so in a small room a door standing in one
 	// doorway also lies in the boxes of the others: it takes the opening nearest it, lest it open
-	// and close a doorway it does not stand in
+	// and close a doorway it does not stand in. The distance is to the opening itself, not to its
+	// plane, on which two doorways side by side in one wall would tie.
 	ScenePortal* best = nullptr;
 	float nearest = 0;
 	for (int i = 0; i < NumPortals; ++i)
@@ -241,7 +243,16 @@ ScenePortal* SceneRoom::PickDoorway(const core::vector3df& p) const
 		ScenePortal* portal = Portals[i];
 		if (portal->GetType() != 0 || !inBox(portal->GetBox(), p))
 			continue;
-		const float d = std::fabs((p - portal->GetCenter()).dotProduct(portal->GetNormal()));
+		// the opening is an upright rectangle across x or z: the box of its corners
+		const core::vector3df* c = portal->GetCorners();
+		core::aabbox3df opening(c[0], c[0]);
+		for (int k = 1; k < 4; ++k)
+			opening.addInternalPoint(c[k]);
+		const core::vector3df& lo = opening.minCorner;
+		const core::vector3df& hi = opening.maxCorner;
+		const core::vector3df onOpening(
+			core::clamp(p.X, lo.X, hi.X), core::clamp(p.Y, lo.Y, hi.Y), core::clamp(p.Z, lo.Z, hi.Z));
+		const float d = p.getDistanceFromSQ(onOpening);
 		if (!best || d < nearest)
 		{
 			best = portal;
@@ -359,8 +370,14 @@ core::vector3df ScenePortal::CameraPosition() const
 void ScenePortal::SetOpen(bool open)
 {
 	// round the ring of linked portals until one already has the state
+	bool changed = false;
 	for (ScenePortal* p = this; p && p->IsOpenFlag != open; p = p->Linked)
+	{
 		p->IsOpenFlag = open;
+		changed = true;
+	}
+	if (changed && Manager)
+		Manager->OnPortalStateChanged();
 }
 
 bool ScenePortal::AddObject(GameObject* obj)

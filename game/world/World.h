@@ -151,8 +151,12 @@ public:
 	// rays
 	PhysicalMap::CollisionResult CollideRay(GameObject* from, const ruv::core::vector3df& start,
 		const ruv::core::vector3df& dir, IterationCondition* condition);
+	//! A ray that a shut doorway stopped names that doorway in the result's portal.
 	PhysicalMap::CollisionResult CollideRayRooms(SceneRoom* room, const ruv::core::vector3df& start,
 		const ruv::core::vector3df& dir, IterationCondition* condition);
+	//! Whether what stopped a ray of CollideRayRooms, when no object did, still stands in its way:
+	//! the level's geometry always, a doorway only while it stays shut.
+	static bool StopStillStands(const PhysicalMap::CollisionResult& r);
 	void GetPickRay(ruv::scene::ICameraSceneNode* camera, ruv::core::vector2df& screen, ruv::core::vector3df& origin,
 		ruv::core::vector3df& direction);
 

@@ -567,6 +567,13 @@ PhysicalMap::CollisionResult World::CollideRay(GameObject* from, const core::vec
 namespace
 {
 
+//! The ray ended on a shut doorway's quad (level geometry leaves the floor at -1, an object
+//! hit names the object).
+bool stoppedByDoorway(const PhysicalMap::CollisionResult& r)
+{
+	return r.distance >= 0 && r.floor == 0 && !r.object;
+}
+
 //! One room on a ray's walk: its result so far, the segment it still tests and the next of its
 //! portals to examine.
 struct RayStep
@@ -656,7 +663,9 @@ PhysicalMap::CollisionResult World::CollideRayRooms(SceneRoom* room, const core:
 				continue;
 			if (portal->IsOpen())
 			{
-				step.result.portal = portal;
+				// a ray that a shut doorway stopped keeps naming that doorway
+				if (!stoppedByDoorway(step.result))
+					step.result.portal = portal;
 				RayStep inner = enter(next, step.reach);
 				walk.push_back(inner);
 				entered = true;
@@ -669,6 +678,9 @@ PhysicalMap::CollisionResult World::CollideRayRooms(SceneRoom* room, const core:
 			{
 				step.result.floor = 0;
 				step.result.object = nullptr;
+				// the doorway, not the level, stopped the ray: whoever keeps the result must see
+				// that it stops nothing once the doorway opens
+				step.result.portal = portal;
 				step.result.distance = std::sqrt(distanceSq);
 				step.result.position = point;
 				step.result.triangle = triangle;
@@ -689,6 +701,15 @@ PhysicalMap::CollisionResult World::CollideRayRooms(SceneRoom* room, const core:
 			outer.reach.setLength(inner.distance);
 		}
 	}
+}
+
+bool World::StopStillStands(const PhysicalMap::CollisionResult& r)
+{
+	if (r.distance <= 0 || r.object)
+		return false;
+	if (r.floor == -1)
+		return true;
+	return stoppedByDoorway(r) && r.portal && !r.portal->IsOpen();
 }
 
 void World::GetPickRay(scene::ICameraSceneNode* camera, core::vector2df& screen, core::vector3df& origin,

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
+#include <cstdlib>
 #include <mutex>
 #include <thread>
 
@@ -12,10 +13,21 @@ namespace platform
 {
 namespace
 {
+//! A movie's length in milliseconds: CIN_PLAY_MS when it names one (up to an hour), else 100 ms.
+int defaultPlayTime()
+{
+	const char* text = std::getenv("CIN_PLAY_MS");
+	if (!text || !*text)
+		return 100;
+	char* end = nullptr;
+	const long ms = std::strtol(text, &end, 10);
+	return *end == 0 && ms >= 0 && ms <= 3600000 ? (int)ms : 100;
+}
+
 struct Player
 {
 	std::vector<CinCall> calls;
-	int playTime = 100;
+	int playTime = defaultPlayTime();
 	std::string failure;
 	bool log = true;
 	std::thread playback;

@@ -3,7 +3,9 @@
 
 // Our stand-in for the phone's full-screen movie player. Each call logs one line
 // and records its name and arguments; a playback ends after a set time with an
-// SDL user event, as the phone's player ends its movies.
+// SDL user event, as the phone's player ends its movies. The time is 100 ms, or
+// what CIN_PLAY_MS gives in milliseconds (a test that acts during the intro
+// sets a long one).
 
 #include <string>
 #include <vector>

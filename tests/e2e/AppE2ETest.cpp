@@ -302,6 +302,39 @@ TEST_F(AppE2E, StartsOnThePackReachesTheFrontEndGrabsAFrameAndQuitsOnSigtermWith
 		<< "the save is intact";
 }
 
+// SIGTERM while the intro plays (here a movie of ten minutes) ends the program by its own way
+// out, as at any other time: the playback stops, and the quit is not thrown away with the
+// events the intro drops.
+TEST_F(AppE2E, SigtermDuringTheIntroEndsTheProgramByItsOwnWayOut)
+{
+	const std::string program = layOut(Dir);
+	std::string error;
+	ASSERT_TRUE(kvcontent::ContentPack().write(Dir + "/game/content", &error)) << error;
+	std::vector<std::pair<std::string, std::string>> env = environment();
+	env.push_back({"CIN_PLAY_MS", "600000"});
+	kvtest::ChildProcess game;
+	ASSERT_TRUE(game.start(program, env, Dir + "/out.txt", Dir + "/err.txt"));
+	const bool playing = game.waitForOutput("CIN: CIN_Play()\n", 120000);
+	if (!playing && !game.running())
+	{
+		Run r;
+		r.status = game.status();
+		r.out = game.output();
+		if (noDevice(r))
+			GTEST_SKIP() << "no OpenGL ES device";
+	}
+	ASSERT_TRUE(playing) << game.output() << game.errors();
+	EXPECT_TRUE(game.signal(SIGTERM));
+	EXPECT_TRUE(game.finish(120000)) << "ends by itself after SIGTERM\n" << game.output();
+	ASSERT_TRUE(WIFEXITED(game.status())) << game.output() << game.errors();
+	EXPECT_EQ(WEXITSTATUS(game.status()), 0) << game.output() << game.errors();
+	const std::string out = game.output();
+	const size_t play = out.find("CIN: CIN_Play()\n");
+	EXPECT_NE(out.find("CIN: CIN_Stop()\nCIN: CIN_DeInit()\n", play), std::string::npos) << out;
+	EXPECT_EQ(out.substr(out.size() < 5 ? 0 : out.size() - 5), "Quit\n") << "Quit ends the program\n" << out;
+	EXPECT_EQ(kvtest::sanitizerReportIn(game.errors()), "") << game.errors();
+}
+
 // The files the game reads before and at its front end. A save file cut short
 // is taken as far as it goes, as an older one is; none at all is a first start.
 

@@ -172,6 +172,13 @@ std::string linesStartingWith(const std::string& log, const std::string& start)
 	return out;
 }
 
+//! Whether a grab of the hosts-found page lists a host: its name, white, in the list's first entry.
+bool listsAHost(const std::string& grab)
+{
+	const kvtest::script::Grab g(grab);
+	return g.ok() && g.countIn(kvtest::RGBA{255, 255, 255, 255}, 16, 40, 96, 300, 124) > 10;
+}
+
 //! The player's name of a game's match line, up to the line's end; empty before the line.
 std::string matchName(const std::string& log)
 {
@@ -236,6 +243,72 @@ TEST_F(LocalMatch, TheHostPlaysOnWhenTheClientsProcessIsKilled)
 	EXPECT_TRUE(says(*host, "CWlanRiruPre: slot 0 timed out\n")) << host->output();
 	EXPECT_TRUE(says(*host, "WorldSynchronizer: network id 1 left\n")) << host->output();
 	EXPECT_TRUE(host->running()) << host->output() << host->errors();
+	quit(*host, "host");
+}
+
+// The client's game is killed in the match, unheard by the host, and the phone starts it again:
+// from the address and port of its old slot on the host, its first search finds the host within
+// seconds, and it joins. The host takes the old player out and the new one in.
+TEST_F(LocalMatch, AClientWhoseGameWasKilledFindsTheHostAtItsFirstSearchAndJoinsAgain)
+{
+	std::unique_ptr<kvtest::ChildProcess> host = start("host", "Host", hostScript());
+	ASSERT_TRUE(says(*host, matchLine("Host"))) << host->output() << host->errors();
+	std::unique_ptr<kvtest::ChildProcess> client = start("client", "Client", clientScript());
+	ASSERT_TRUE(says(*host, "WorldSynchronizer: network id 1 is Client\n")) << host->output() << client->output();
+	// the game started again on the same phone; the old one is killed when it shows its menus,
+	// a second before it searches (a search while the old one still holds the port is tried again
+	// at the next of the page's searches, a second later)
+	const std::string menus = std::string(KV_E2E_OUTPUT_DIR) + "/rejoin_menus.png",
+					  found = std::string(KV_E2E_OUTPUT_DIR) + "/rejoin_found.png";
+	std::unique_ptr<kvtest::ChildProcess> again = start("again", "Again",
+		inTimeOrder(tap(9000, mp::Multiplayer) + shot(10000, "rejoin_menus.png") + tap(11000, mp::Search) +
+			shot(13500, "rejoin_found.png") + tap(14000, mp::JoinFirst)));
+	ASSERT_TRUE(says(*again, "screenshot written: " + menus)) << again->output();
+	ASSERT_TRUE(client->signal(SIGKILL));
+	client->finish(10000);
+	ASSERT_TRUE(says(*again, "screenshot written: " + found)) << again->output();
+	ASSERT_TRUE(listsAHost(found)) << found << ": the host was not found\n" << host->output();
+	ASSERT_TRUE(says(*again, matchLine("Again"))) << again->output() << host->output();
+	EXPECT_TRUE(says(*again, "WorldSynchronizer: network id 1 is Again (here)\n")) << again->output();
+	const std::string left = "WorldSynchronizer: network id 1 left\n",
+					  back = "WorldSynchronizer: network id 1 is Again\n";
+	ASSERT_TRUE(says(*host, back)) << host->output();
+	const std::string said = host->output();
+	EXPECT_LT(said.find("CWlanRiruPre: slot 0 searches again: out of the match\n"), said.find(left)) << said;
+	EXPECT_LT(said.find(left), said.find(back)) << said;
+	quit(*again, "again");
+	quit(*host, "host");
+}
+
+// A match player's guns fire round after round while fire is held, as the campaign player's do:
+// a hold of 2.5 s fires many rounds of each of the class's two guns (a rifle one of them at least),
+// where a shot a press fired one.
+TEST_F(LocalMatch, HoldingFireFiresRoundAfterRoundFromEitherGunOfTheClass)
+{
+	const unsigned inPlay = 30000, hold = 2500;
+	const kvcontent::menu::Button change = hudButton(kvcontent::touch::ActionButtons[kvcontent::touch::WeaponButton]);
+	auto holdFire = [&](unsigned from, const std::string& gun) {
+		return shot(from, "hold_" + gun + "_before.png") + tap(from + 500, FireButton, hold) +
+			shot(from + hold + 1000, "hold_" + gun + "_after.png");
+	};
+	std::unique_ptr<kvtest::ChildProcess> host = start("host", "Host",
+		inTimeOrder(hostScript() + holdFire(inPlay, "first") + tap(inPlay + 4000, change, 300) +
+			holdFire(inPlay + 6000, "second")));
+	auto grab = [](const std::string& gun, const char* when) {
+		return std::string(KV_E2E_OUTPUT_DIR) + "/hold_" + gun + "_" + when + ".png";
+	};
+	ASSERT_TRUE(says(*host, "screenshot written: " + grab("second", "after"))) << host->output() << host->errors();
+	for (const char* gun : {"first", "second"})
+	{
+		const int loaded = kvtest::script::roundsShown(grab(gun, "before")),
+				  left = kvtest::script::roundsShown(grab(gun, "after"));
+		EXPECT_GT(loaded, 0) << grab(gun, "before");
+		EXPECT_GE(left, 0) << grab(gun, "after");
+		EXPECT_GT(loaded - left, 5) << grab(gun, "before") << ", " << grab(gun, "after");
+	}
+	EXPECT_NE(kvtest::script::roundsShown(grab("second", "before")),
+		kvtest::script::roundsShown(grab("first", "after")))
+		<< "the other gun, with its own magazine";
 	quit(*host, "host");
 }
 
@@ -546,11 +619,7 @@ TEST_F(LocalMatch, NewPlayersMeetArmedAndTheClientLeavesByTheButtonItSeesWhenThe
 	// each search lists the host by its name, in the list's first entry
 	ASSERT_TRUE(says(*client, "Gameplay: match on world ")) << client->output() << client->errors() << host->output();
 	for (const char* found : {"client_found", "client_found_again"})
-	{
-		const kvtest::script::Grab g(grab(found));
-		ASSERT_TRUE(g.ok()) << grab(found);
-		EXPECT_GT(g.countIn(kvtest::RGBA{255, 255, 255, 255}, 16, 40, 96, 300, 124), 10) << grab(found);
-	}
+		EXPECT_TRUE(listsAHost(grab(found))) << grab(found);
 
 	// both play under the device's name, and each game's character for the other carries it
 	const std::string name = deviceName();

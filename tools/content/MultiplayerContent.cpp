@@ -199,7 +199,7 @@ std::string matchWalkAnimation(int speed, float x, float z)
 
 StateDataWriter armsStates()
 {
-	// condition tokens: 0 not, 1 and, 7 at least, 12 and 13 the state's time in ms and seconds,
+	// condition tokens: 0 not, 1 and, 6 above, 7 at least, 12 and 13 the state's time in ms and seconds,
 	// 45 a match runs, 46 a class was chosen, 143 the trigger is pressed, 159 the player is out of
 	// health, 208 the weapon in hand is empty; 249 + n the number n
 	constexpr int32_t Number = 249;
@@ -214,8 +214,10 @@ StateDataWriter armsStates()
 		{20, -1, {{46, ArmsRespawn}, {1, 45, 7, 13, Number + RespawnCountdownSeconds, ArmsRespawn}}},
 		// 158: the owner's respawn; a client's goes through the host, which may not answer
 		{13, 158, {{0, 159, ArmsAlive}, {7, 12, Number + RespawnRetryMs, ArmsDead}}},
-		// 231: one shot of the weapon in hand; the HUD releases the trigger every step, so one a press
-		{13, 231, {{159, ArmsDead}, {0, 143, ArmsAlive}}}};
+		// 231: one shot of the weapon in hand. The HUD releases the trigger every step and presses it
+		// again while the fire button is held: back once the campaign player's time between shots
+		// has passed, to fire again while it is pressed, as his gun does
+		{13, 231, {{159, ArmsDead}, {0, 143, ArmsAlive}, {6, 12, Number + campaign::ShotMs, ArmsAlive}}}};
 	StateDataWriter w;
 	for (const auto& st : states)
 	{

@@ -102,7 +102,7 @@ enum ArmsState
 	ArmsDead,
 	//! asks for the respawn; back to the dead state while it is still refused
 	ArmsRespawn,
-	//! one shot of the weapon in hand, while the trigger is pressed
+	//! one shot of the weapon in hand, and another while the trigger stays pressed
 	ArmsShoot
 };
 constexpr int RespawnCountdownSeconds = 10;

@@ -43,6 +43,7 @@
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
+#include <csignal>
 #include <cstdio>
 #include <mutex>
 #include <string>
@@ -78,6 +79,66 @@ protected:
 		ASSERT_NE(Gameplay::s_instance, nullptr);
 		ASSERT_NE(Gameplay::s_instance->m_world, nullptr) << "loaded by the loading state";
 		play = Gameplay::s_instance;
+	}
+
+	// A quit (the window closed, SIGTERM, which SDL turns into a quit) is never thrown away with the
+	// other events the intro drops: pending before the movie, it keeps the movie from playing; coming
+	// during it, it ends it. Either way it stays queued for the device, whose next pump ends the
+	// program. The movie here lasts ten minutes; the guard ends a playback that ignored the quit.
+	void expectQuitEndsTheIntro(bool early)
+	{
+		platform::setCinPlayTime(600000);
+		if (!early)
+		{
+			struct sigaction term{};
+			ASSERT_EQ(sigaction(SIGTERM, nullptr, &term), 0);
+			ASSERT_NE(term.sa_handler, SIG_DFL) << "SDL turns SIGTERM into a quit event";
+		}
+		std::mutex lock;
+		std::condition_variable done;
+		bool finished = false, rescued = false;
+		std::thread guard([&] {
+			std::unique_lock<std::mutex> hold(lock);
+			// a moment into the playback, or before it on a busy machine: both must end it
+			if (!early)
+			{
+				if (done.wait_for(hold, std::chrono::milliseconds(300), [&] { return finished; }))
+					return;
+				kill(getpid(), SIGTERM);
+			}
+			if (done.wait_for(hold, std::chrono::seconds(120), [&] { return finished; }))
+				return;
+			rescued = true;
+			SDL_Event key{};
+			key.type = SDL_KEYDOWN;
+			SDL_PushEvent(&key);
+		});
+		// the frame's pump first, as the loop runs it: the quit comes after it, as the intro starts
+		Device->run();
+		if (early)
+		{
+			SDL_Event quit{};
+			quit.type = SDL_QUIT;
+			EXPECT_EQ(SDL_PushEvent(&quit), 0);
+		}
+		Game->Update();
+		{
+			std::lock_guard<std::mutex> hold(lock);
+			finished = true;
+		}
+		done.notify_all();
+		guard.join();
+		EXPECT_FALSE(rescued) << "the quit was dropped: only a key ended the playback";
+		ASSERT_FALSE(platform::cinCalls().empty());
+		EXPECT_EQ(platform::cinCalls().back().name, "CIN_DeInit");
+		if (early)
+		{
+			for (const platform::CinCall& c : platform::cinCalls())
+				EXPECT_NE(c.name, "CIN_Play") << "a quit before the movie keeps it from playing";
+		}
+		SDL_Event pending{};
+		EXPECT_EQ(SDL_PeepEvents(&pending, 1, SDL_PEEKEVENT, SDL_QUITMASK), 1) << "the quit is kept for the device";
+		EXPECT_FALSE(Device->run()) << "the device's pump ends the program";
 	}
 };
 
@@ -215,6 +276,24 @@ TEST_F(App, AMovieThatEndsAsItStartsIsNotWaitedForByAKey)
 	EXPECT_FALSE(rescued) << "the movie's end was dropped: only a key ended the playback";
 	EXPECT_EQ(Game->GetCurrentState()->GetType(), 1);
 	EXPECT_EQ(platform::cinCalls().back().name, "CIN_DeInit");
+}
+
+TEST_F(App, AQuitPendingBeforeTheIntroKeepsItFromPlayingAndReachesTheDevice)
+{
+	StateDataWriter flow;
+	flow.state(flowState(12, {{-1, 1}}, {344})).state(flowState(1, {}));
+	if (!start(flow))
+		GTEST_SKIP() << "no OpenGL ES";
+	expectQuitEndsTheIntro(true);
+}
+
+TEST_F(App, SigtermDuringTheIntroEndsItAndReachesTheDevice)
+{
+	StateDataWriter flow;
+	flow.state(flowState(12, {{-1, 1}}, {344})).state(flowState(1, {}));
+	if (!start(flow))
+		GTEST_SKIP() << "no OpenGL ES";
+	expectQuitEndsTheIntro(false);
 }
 
 TEST_F(App, MovieThatCannotOpenIsFinishedAtOnce)

@@ -1040,14 +1040,23 @@ TEST_F(SettingsDrawing, TimeLimitReachesTheMovieThroughItsRootVariable)
 namespace
 {
 
-TEST_F(Commands, LocalSearchFindsARealHostOnLoopbackAndJoinsIt)
+//! The menus' commands over real transports on loopback: in a network namespace holding only lo.
+class LoopbackCommands : public Commands
 {
-	if (!kvtest::LoopbackOnly())
+protected:
+	void SetUp() override
 	{
+		Commands::SetUp();
+		if (kvtest::LoopbackOnly())
+			return;
 		if (kvtest::NetnsRequired())
 			FAIL() << "needs a network namespace holding only lo (scripts/netns-run), and REQUIRE_NETNS=1 is set";
 		GTEST_SKIP() << "needs a network namespace holding only lo (scripts/netns-run)";
 	}
+};
+
+TEST_F(LoopbackCommands, LocalSearchFindsARealHostOnLoopbackAndJoinsIt)
+{
 	startMenu();
 	show("menu_multiplayerlist");
 	// a phone up more than 2^31 ms: the search's first probe still goes at once
@@ -1087,18 +1096,63 @@ TEST_F(Commands, LocalSearchFindsARealHostOnLoopbackAndJoinsIt)
 	EXPECT_EQ((int)phone->m_lastDiscoveryTime, probes) << "no search while connected";
 }
 
+// The joining page's way back ends the phone's transport from the menus, with no word to the host,
+// which has taken the phone in: the search that follows, from the address and port of that slot on
+// the host, finds the host all the same, within a few seconds, and the phone joins again.
+TEST_F(LoopbackCommands, AWayBackFromTheJoiningPageLeavesTheHostToBeFoundAndJoinedAgain)
+{
+	startMenu();
+	show("menu_multiplayerlist");
+	kvtest::ManualTimer hostClock;
+	CWlanRiruPre host(false);
+	host.m_clock = &hostClock;
+	host.SetLocalDeviceName(const_cast<char*>("Host"));
+	ASSERT_TRUE(host.StartServer(true));
+	// frames of both phones, a quarter of a second each, while the page searches
+	const auto frames = [&](int n, const std::function<bool()>& done) {
+		for (int frame = 0; frame < n && !done(); ++frame)
+		{
+			host.update();
+			if (Comms* phone = App->GetComms())
+				phone->update();
+			Clock.Time += 250;
+			hostClock.Time += 250;
+			send("MPWFFindServer", "srv");
+		}
+	};
+	const auto listed = [&] { return std::string(textOf("srv01.lbl")) == "Host"; };
+	send("MPWFSearch");
+	ASSERT_NE(App->GetComms(), nullptr);
+	App->GetComms()->m_clock = &Clock;
+	frames(40, listed);
+	ASSERT_TRUE(listed());
+	send("MPWFJoin", "srv01");
+	frames(4, [&] { return host.IsConnected(0); });
+	ASSERT_TRUE(host.IsConnected(0)) << "the host took the phone in";
+
+	send("MPWFStopJoining");
+	ASSERT_NE(App->GetComms(), nullptr) << "a fresh search";
+	App->GetComms()->m_clock = &Clock;
+	send("MPWFFindServer", "srv");
+	EXPECT_FALSE(listed());
+	// the page searches once a second: the second search at the latest is answered
+	frames(12, listed);
+	EXPECT_TRUE(listed()) << "the host was found again";
+	EXPECT_FALSE(host.IsConnected(0)) << "the search closed the slot the phone had left";
+
+	send("MPWFJoin", "srv01");
+	Comms* phone = App->GetComms();
+	frames(8, [&] { return phone->GetConnectionId() != -1; });
+	EXPECT_EQ(phone->GetConnectionId(), 1) << "joined again, in the same slot";
+	EXPECT_TRUE(host.IsConnected(0));
+}
+
 } // namespace
 
 // The host's side of a local join, both phones real transports in this process:
 // the menus host, a second transport searches, lists the host and joins it.
-TEST_F(Commands, HostTakesARealClientsJoinOnLoopbackAndStartsTheMatch)
+TEST_F(LoopbackCommands, HostTakesARealClientsJoinOnLoopbackAndStartsTheMatch)
 {
-	if (!kvtest::LoopbackOnly())
-	{
-		if (kvtest::NetnsRequired())
-			FAIL() << "needs a network namespace holding only lo (scripts/netns-run), and REQUIRE_NETNS=1 is set";
-		GTEST_SKIP() << "needs a network namespace holding only lo (scripts/netns-run)";
-	}
 	startMenu();
 	show("menu_multiplayerwaiting");
 	send("MPWFHost");

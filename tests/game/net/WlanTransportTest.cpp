@@ -297,6 +297,7 @@ TEST_F(Wlan, TheHostAnswersEverySearchAndTakesOnlyRequestsFromAnsweredPhones)
 		phone.sendTo(MpDatagramWriter::discoveryRequest(), "127.0.0.1", 7891);
 		host->update();
 		EXPECT_EQ(phone.drain(), std::vector<std::string>{MpDatagramWriter::discoveryAnswer(0, "Boss")}) << search;
+		clock.Time += CWlanRiruPre::AnswerInterval;
 	}
 	// one answered entry for it, however often it searched
 	int entries = 0;
@@ -318,23 +319,119 @@ TEST_F(Wlan, AClientThatGoesBackAndSearchesAgainFindsTheHost)
 	auto host = makeHost("Boss");
 	for (int round = 0; round < 2; ++round)
 	{
+		clock.Time += 1000;
 		auto client = makeClient("127.0.0.2", "a");
 		ASSERT_TRUE(client->DiscoverServers());
 		frames(*host, {client.get()});
 		ASSERT_EQ(client->GetDevicesNo(), 1u) << "search " << round + 1;
 		EXPECT_STREQ(client->m_devices[0]->m_name, "Boss");
-		// the list's refresh keeps a host that answers every probe
+		// the list's refresh keeps a host that answers every probe, sent once a second
 		for (int probe = 0; probe < 3; ++probe)
 		{
+			clock.Time += 1000;
 			client->UpdateServerDiscoveredList();
 			ASSERT_TRUE(client->DiscoverServers());
 			frames(*host, {client.get()});
 			EXPECT_EQ(client->GetDevicesNo(), 1u) << "search " << round + 1 << ", probe " << probe;
 		}
 	}
+	clock.Time += 1000;
 	auto client = makeClient("127.0.0.2", "a");
 	join(*host, *client);
 	EXPECT_EQ(client->GetConnectionId(), 1);
+}
+
+// A phone that left the match without the host hearing it (its game killed, or gone back from
+// the joining page, which ends its transport from the menus) searches again from the address and
+// port of its slot on the host: its search closes that slot, even on a full host, is answered
+// at once, and the phone joins again.
+TEST_F(Wlan, APhoneThatLeftUnheardIsTakenBackAtItsFirstSearch)
+{
+	auto host = makeHost("Boss");
+	auto a = makeClient("127.0.0.2", "a");
+	auto b = makeClient("127.0.0.3", "b");
+	auto c = makeClient("127.0.0.4", "c");
+	for (CWlanRiruPre* client : {a.get(), b.get(), c.get()})
+		join(*host, *client);
+	ASSERT_EQ(host->CountNumDevices(), 3);
+	ASSERT_TRUE(host->IsConnected(1));
+	// b's game ends unheard: no word to the host
+	b.reset();
+	clock.Time += 10000;
+	frames(*host, {a.get(), c.get()});
+	ASSERT_TRUE(host->IsConnected(1)) << "not yet timed out";
+	auto again = makeClient("127.0.0.3", "b");
+	ASSERT_TRUE(again->DiscoverServers());
+	frames(*host, {again.get(), a.get(), c.get()});
+	EXPECT_FALSE(host->IsConnected(1));
+	EXPECT_EQ(host->m_devices[1], nullptr);
+	ASSERT_EQ(again->GetDevicesNo(), 1u) << "the host answered its first search";
+	EXPECT_STREQ(again->m_devices[0]->m_name, "Boss");
+	ASSERT_TRUE(again->Connect(0));
+	frames(*host, {again.get(), a.get(), c.get()});
+	again->GetConnectionId();
+	frames(*host, {again.get(), a.get(), c.get()});
+	EXPECT_EQ(again->GetConnectionId(), 2) << "back in its old slot";
+	EXPECT_TRUE(host->IsConnected(0) && host->IsConnected(1) && host->IsConnected(2));
+}
+
+// An answer is up to nine times the search it answers: a flood of searches from one address, its
+// sender perhaps forged, gets one answer each interval. Other addresses are answered meanwhile, up
+// to as many as the host keeps stamps of; none of them makes it forget an address answered lately.
+TEST_F(Wlan, AFloodOfSearchesFromOneAddressGetsOneAnswerAnInterval)
+{
+	auto host = makeHost("Boss");
+	RawPeer flooded("127.0.0.2", 17893), phone("127.0.0.3", 17893);
+	ASSERT_TRUE(flooded.ok && phone.ok);
+	const std::string answer = MpDatagramWriter::discoveryAnswer(0, "Boss");
+	size_t sent = 0, back = 0, answers = 0;
+	// three seconds of a search every 10 ms, the host reading each
+	for (int i = 0; i < 300; ++i)
+	{
+		const std::string search = MpDatagramWriter::discoveryRequest();
+		flooded.sendTo(search, "127.0.0.1", 7891);
+		sent += search.size();
+		host->update();
+		for (const std::string& d : flooded.drain())
+		{
+			EXPECT_EQ(d, answer);
+			back += d.size();
+			++answers;
+		}
+		if (i == 150)
+		{
+			phone.sendTo(MpDatagramWriter::discoveryRequest(), "127.0.0.1", 7891);
+			host->update();
+			EXPECT_EQ(phone.drain(), std::vector<std::string>{answer}) << "another phone is answered";
+		}
+		clock.Time += 10;
+	}
+	EXPECT_EQ(answers, 3000u / CWlanRiruPre::AnswerInterval);
+	EXPECT_LT(back, sent / 10);
+
+	// as many other addresses as stamps less the flooded one's, within its interval, are
+	// answered; one more is not, nor is the flooded one, until the interval is over
+	clock.Time += CWlanRiruPre::AnswerInterval;
+	flooded.sendTo(MpDatagramWriter::discoveryRequest(), "127.0.0.1", 7891);
+	host->update();
+	ASSERT_EQ(flooded.drain().size(), 1u);
+	std::vector<std::unique_ptr<RawPeer>> others;
+	for (int i = 0; i < CWlanRiruPre::MaxSlots; ++i)
+	{
+		const std::string ip = "127.0.1." + std::to_string(i + 1);
+		others.emplace_back(new RawPeer(ip.c_str(), 17893));
+		ASSERT_TRUE(others.back()->ok) << ip;
+		others.back()->sendTo(MpDatagramWriter::discoveryRequest(), "127.0.0.1", 7891);
+		host->update();
+		EXPECT_EQ(others.back()->drain().size(), i + 1 < CWlanRiruPre::MaxSlots ? 1u : 0u) << ip;
+	}
+	flooded.sendTo(MpDatagramWriter::discoveryRequest(), "127.0.0.1", 7891);
+	host->update();
+	EXPECT_TRUE(flooded.drain().empty());
+	clock.Time += CWlanRiruPre::AnswerInterval;
+	others.back()->sendTo(MpDatagramWriter::discoveryRequest(), "127.0.0.1", 7891);
+	host->update();
+	EXPECT_EQ(others.back()->drain().size(), 1u) << "answered once the interval is over";
 }
 
 TEST_F(Wlan, OnlineClientAsksTheServerEvery250msThenJoins)

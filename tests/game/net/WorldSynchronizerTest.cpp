@@ -610,6 +610,7 @@ TEST_F(Match, ARespawnGoesThroughTheHostAndIsConfirmedByItsOwner)
 	pool[1]->DataFlags |= GameObject::FLAG_REMOTE;
 	pool[1]->Flags |= GameObject::FLAG_REMOTE;
 	pool[1]->SetPosition(ruv::core::vector3df(40, 0, -8));
+	pool[1]->Health = 0;
 	{
 		Running running(sync);
 		receive(MpDatagramWriter::matchRequestRespawn(1), 0);
@@ -650,6 +651,46 @@ TEST_F(Match, ARespawnGoesThroughTheHostAndIsConfirmedByItsOwner)
 	EXPECT_FALSE(client.RequestRespawn(*pool[1]));
 	EXPECT_FALSE(client.RequestThrowGrenade(69, pool[1], {}, {}, -1));
 	EXPECT_TRUE(clientComms.take().empty());
+}
+
+// A respawn restores full health: the host grants a client's request only when the game would
+// respawn that player, dead, or at the match's end, when the result page respawns every player.
+// Granted at will, a client asking at each hit could only be killed by one shot. A throw, likewise,
+// comes only from a player alive on the host.
+TEST_F(Match, TheHostGrantsWhatAClientAsksOnlyWhenTheGameWould)
+{
+	host(3);
+	WorldSynchronizer sync(level.Level, &comms);
+	players(sync, {{-1, 0, 0, 0}, {-1, 0, 0, 0}, {-1, 0, 0, 0}, {-1, 0, 0, 0}});
+	Running running(sync);
+	// the client in peer slot k plays network id k + 1
+	const auto asks = [&](const std::string& payload, int id) {
+		receive(payload, (unsigned char)(id - 1));
+		sync.UpdateIncoming(16);
+		return sent().size();
+	};
+	pool[1]->Health = 40;
+	EXPECT_EQ(asks(MpDatagramWriter::matchRequestRespawn(1), 1), 0u) << "alive in a running match: refused";
+	EXPECT_EQ(pool[1]->Health, 40);
+	pool[1]->Health = 0;
+	EXPECT_EQ(asks(MpDatagramWriter::matchRequestRespawn(1), 1), 3u) << "dead: the respawn goes to every client";
+	EXPECT_EQ(pool[1]->Health, 100);
+
+	level.throwables({{69, GameObject::TYPE_GRENADE}, {2366, GameObject::TYPE_ROCKET}}, 1);
+	const float at[3] = {10, 20, 30}, velocity[3] = {0, 5, 0};
+	pool[2]->Health = 0;
+	EXPECT_EQ(asks(MpDatagramWriter::matchThrowGrenade(69, 2, at, velocity, -1), 2), 0u) << "a dead player's grenade";
+	EXPECT_EQ(asks(MpDatagramWriter::matchThrowRocket(2366, 2, at, velocity), 2), 0u) << "a dead player's rocket";
+	EXPECT_NE(level.Level.GetAvailableGrenade(69), nullptr);
+	EXPECT_NE(level.Level.GetAvailableRocket(2366), nullptr);
+
+	// the match ends at its score limit: the result page respawns the living player
+	GameSettings::GetInstance()->MatchSettings.secondValue = 1;
+	sync.EditMatchState().players[3].kills = 1;
+	ASSERT_TRUE(sync.IsMatchFinished());
+	pool[3]->Health = 40;
+	EXPECT_EQ(asks(MpDatagramWriter::matchRequestRespawn(3), 3), 3u) << "at the match's end";
+	EXPECT_EQ(pool[3]->Health, 100);
 }
 
 TEST_F(Match, TheHostRelaysAThrowToEveryOtherDevice)
@@ -805,7 +846,8 @@ TEST_F(Match, TheHostTakesFromAClientOnlyWhatItMaySendForItsOwnPlayer)
 		EXPECT_TRUE(two->State & GameObject::STATE_FORCE_MP_SYNC) << c.what;
 		EXPECT_NE(level.Level.GetAvailableGrenade(69), nullptr) << c.what;
 	}
-	// the same for its own player is taken: a pair naming another is passed over
+	// the same for its own player, alive, is taken: a pair naming another is passed over
+	static_cast<Character*>(sync.GetNetworkGameObject(1))->Health = 100;
 	receive(std::string(1, '\x02') + MpDatagramWriter::playerInfoPair(2, "renamed", 0) +
 			MpDatagramWriter::playerInfoPair(1, "uno", 0),
 		0);

@@ -1,7 +1,8 @@
 // Sight and awareness through the rooms of the written two-floor level (null driver): rays cast
 // through open and closed portals, a low shootable obstacle that hides the belly but not the eye,
-// the quick re-test against the wall that stopped the last ray, the reverse sighting, failed
-// re-tests, and the awareness manager's levels, room alarms and one AI per frame.
+// the quick re-test against the wall that stopped the last ray, doors that open or shut between
+// tests, the reverse sighting, failed re-tests, and the awareness manager's levels, room alarms and
+// one AI per frame.
 #include "game/hud/Hud.h"
 #include "game/net/WorldSynchronizer.h"
 #include "game/objects/AwarenessManager.h"
@@ -203,6 +204,35 @@ TEST_F(SightTest, QuickRetestHoldsBehindTheSameWallUntilTheObserverMoves)
 {
 	Body& me = body("me", Character::FACTION_BAD, 50, 50, FacingX);
 	Body& you = body("you", Character::FACTION_GOOD, 150, 50, FacingX);
+	// a ray up through the room's ceiling (at 60): level geometry stops it
+	const vector3df eye = me.GetHeadPosition();
+	const vector3df up(100, 40, 0);
+	Character::CollisionResult r;
+	EXPECT_FALSE(me.TestLineOfSight(&you, up, eye, r));
+	ASSERT_GT(r.distance, 0);
+	EXPECT_EQ(r.object, nullptr);
+	EXPECT_NEAR(r.position.Y, 60, 0.5f) << "on the ceiling";
+
+	// the stored triangle still cuts the ray: no cast, whatever the doors do meanwhile
+	ScenePortal* door = portalBetween("room_0", "room_1");
+	ASSERT_NE(door, nullptr);
+	door->Close();
+	door->Open();
+	const int stamp = Level->rayStamp;
+	const Character::CollisionResult before = r;
+	EXPECT_FALSE(me.TestLineOfSight(&you, up, eye, r));
+	EXPECT_EQ(Level->rayStamp, stamp);
+	EXPECT_EQ(r.position, before.position);
+
+	// the observer crouches: the segment no longer reaches the triangle, a cast runs
+	EXPECT_FALSE(me.TestLineOfSight(&you, up, eye - vector3df(0, 30, 0), r));
+	EXPECT_GT(Level->rayStamp, stamp);
+}
+
+TEST_F(SightTest, ADoorThatOpensHidesNothingFromTheNextTest)
+{
+	Body& me = body("me", Character::FACTION_BAD, 50, 50, FacingX);
+	Body& you = body("you", Character::FACTION_GOOD, 150, 50, FacingMinusX);
 	ScenePortal* door = portalBetween("room_0", "room_1");
 	ASSERT_NE(door, nullptr);
 	door->Close();
@@ -211,24 +241,23 @@ TEST_F(SightTest, QuickRetestHoldsBehindTheSameWallUntilTheObserverMoves)
 	me.TestCharacterVisiblePoints(&you, r, false);
 	EXPECT_FALSE(me.IsInVisibles(&you));
 	ASSERT_GT(r[0].distance, 0);
-	EXPECT_EQ(r[0].object, nullptr) << "stopped by the closed door";
+	EXPECT_EQ(r[0].object, nullptr);
+	EXPECT_EQ(r[0].portal, door) << "the result names the door that stopped it";
 	EXPECT_NEAR(r[0].position.X, 100, 2);
 
-	// the door opens, but the stored triangle still cuts both rays: no cast, nothing seen
-	door->Open();
+	// while it stays shut its quad spares the cast
 	const int stamp = Level->rayStamp;
-	const Character::CollisionResult before = r[0];
 	me.TestCharacterVisiblePoints(&you, r, false);
 	EXPECT_EQ(Level->rayStamp, stamp);
-	EXPECT_EQ(r[0].position, before.position);
 	EXPECT_FALSE(me.IsInVisibles(&you));
 
-	// the observer steps through: the segment no longer reaches the triangle, a cast runs
-	place(me, 120, 50);
-	me.TestCharacterVisiblePoints(&you, me.GetCloseCollision(&you, 0), false);
+	// it opens: the next test casts although the quad would still cut both rays, and sees you;
+	// you, facing me, see me too
+	door->Open();
+	me.TestCharacterVisiblePoints(&you, r, false);
 	EXPECT_GT(Level->rayStamp, stamp);
 	EXPECT_EQ(me.GetNumVisiblePoints(&you), 2);
-	EXPECT_FALSE(you.IsInVisibles(&me)) << "you face away from me";
+	EXPECT_TRUE(you.IsInVisibles(&me));
 }
 
 TEST_F(SightTest, ReverseSightingFollowsFacingOrAnEarlierSighting)
@@ -286,9 +315,9 @@ TEST_F(SightTest, StandingStillKeepsTheVisibleSlotUntested)
 {
 	Body& me = body("me", Character::FACTION_BAD, 50, 50, FacingX);
 	Body& you = body("you", Character::FACTION_GOOD, 80, 50, FacingX);
+	portalBetween("room_0", "room_1")->Close();
 	me.AddVisibleCharacter(&you, 2);
 	me.VisibleTimers[15] = 600;
-	portalBetween("room_0", "room_1")->Close();
 	place(you, 190, 50);
 	const int stamp = Level->rayStamp;
 	me.UpdateVisibles();
@@ -301,6 +330,32 @@ TEST_F(SightTest, StandingStillKeepsTheVisibleSlotUntested)
 	me.UpdateVisibles();
 	EXPECT_GT(Level->rayStamp, stamp);
 	EXPECT_FALSE(me.IsInVisibles(&you));
+	EXPECT_TRUE(me.IsInClose(&you));
+}
+
+// Seen through an open door, each standing still: the door shuts, and at the next due test of
+// the slot the observer looks again, although neither moved, and both drop each other.
+TEST_F(SightTest, StandingStillTheVisibleSlotIsTestedAgainOnceADoorShuts)
+{
+	Body& me = body("me", Character::FACTION_BAD, 50, 50, FacingX);
+	Body& you = body("you", Character::FACTION_GOOD, 150, 50, FacingMinusX);
+	ScenePortal* door = portalBetween("room_0", "room_1");
+	ASSERT_NE(door, nullptr);
+	me.AddEnemyInRange(&you, nullptr);
+	me.TestCharacterVisiblePoints(&you, me.GetCloseCollision(&you, 0), false);
+	ASSERT_TRUE(me.IsInVisibles(&you));
+	ASSERT_TRUE(you.IsInVisibles(&me));
+	for (int& t : me.VisibleTimers)
+		t = 600;
+	const int stamp = Level->rayStamp;
+	me.UpdateVisibles();
+	EXPECT_EQ(Level->rayStamp, stamp) << "nothing changed: no test";
+
+	door->Close();
+	me.UpdateVisibles();
+	EXPECT_GT(Level->rayStamp, stamp);
+	EXPECT_FALSE(me.IsInVisibles(&you));
+	EXPECT_FALSE(you.IsInVisibles(&me));
 	EXPECT_TRUE(me.IsInClose(&you));
 }
 

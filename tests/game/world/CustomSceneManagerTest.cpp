@@ -13,6 +13,7 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace ruv;
@@ -613,6 +614,35 @@ TEST_F(CustomSceneManagerTest, ADoorTakesTheDoorwayItStandsInWhereDoorwaysBoxesM
 	picked->Close();
 	EXPECT_FALSE(north->GetPortals()[0]->IsOpen());
 	EXPECT_TRUE(a->GetPortals()[0]->IsOpen());
+}
+
+// Two doorways side by side in one wall of room_0, each 80 wide: their boxes overlap by 50 about
+// the pillar between them, where both openings lie in one plane. Each door, standing in its own
+// doorway, takes that one; shutting it leaves the neighbour open.
+TEST_F(CustomSceneManagerTest, DoorsInDoorwaysSideBySideTakeTheirOwn)
+{
+	box("room_0", core::vector3df(100, 30, 50), core::vector3df(200, 60, 100));
+	box("room_1", core::vector3df(50, 30, 150), core::vector3df(100, 60, 100));
+	box("room_2", core::vector3df(150, 30, 150), core::vector3df(100, 60, 100));
+	box("portal_0_1", core::vector3df(60, 30, 100), core::vector3df(80, 60, 2));
+	box("portal_0_2", core::vector3df(140, 30, 100), core::vector3df(80, 60, 2));
+	Smgr->CreateRoomsAndPortals(Level);
+	SceneRoom* a = room("room_0");
+	ASSERT_EQ(a->GetNumPortals(), 2);
+	for (const auto& c : {std::make_pair(90.f, room("room_1")), std::make_pair(110.f, room("room_2"))})
+	{
+		const core::vector3df door(c.first, 0, 100);
+		for (int i = 0; i < 2; ++i)
+			ASSERT_TRUE(a->GetPortals()[i]->GetBox().isPointInside(door)) << "both boxes hold the door";
+		ScenePortal* picked = a->PickDoorway(door);
+		ASSERT_NE(picked, nullptr);
+		EXPECT_EQ(picked->GetRoom(), c.second) << c.first;
+		picked->Close();
+		EXPECT_FALSE(c.second->GetPortals()[0]->IsOpen()) << "its own doorway shuts, on both sides";
+		for (int i = 0; i < 2; ++i)
+			EXPECT_EQ(a->GetPortals()[i]->IsOpen(), a->GetPortals()[i] != picked) << "the neighbour stays open";
+		picked->Open();
+	}
 }
 
 TEST_F(CustomSceneManagerTest, ADoorIsListedInTheRoomOnTheCamerasSide)
