@@ -261,7 +261,9 @@ private:
 //! A sprite whose frames are pictures of any size painted into one image: a
 //! frame holds pieces, each a picture of its own at its place in the frame
 //! (the page's place for a frame the screens draw at 0, 0), and each piece is
-//! one module of the image. Pieces of the same pixels share their module.
+//! one module of the image. Pieces of the same pixels share their module. A
+//! sprite names a module in 10 bits: a sheet holds at most 1,024 distinct
+//! pictures, each at most 1,024 wide.
 class VidoSheetWriter
 {
 public:
