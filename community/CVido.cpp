@@ -60,7 +60,7 @@ CVido::CVido(void* arg1, void* arg2, void* arg3, int language, char* deviceText,
 	  m_finished(false), m_pack(nullptr), m_resourceManager(nullptr), m_display(nullptr), m_width(480), m_height(320),
 	  m_graphics(nullptr), m_touchpad(nullptr), m_top(0), m_language(language), m_deviceText(deviceText),
 	  m_leaderboard(leaderboard), m_inviteToPlay(true), m_gameModeDropped(false), m_touchX(0), m_touchY(0),
-	  m_touchPressed(false), m_imageCount(0), m_touchScreen(nullptr)
+	  m_touchPressed(false), m_imageCount(0), m_touchScreen(nullptr), m_touchPage(0)
 {
 	m_args[0] = arg1;
 	m_args[1] = arg2;
@@ -467,19 +467,20 @@ void CVido::Paint()
 
 vido::_event CVido::OwnTouch(VidoState* top, const vido::_event& event)
 {
-	// a finger's touch belongs to the screen and page it went down on: a screen
-	// that comes on top while it stays down (pushed, or bared by a pop), or a
-	// page that its press replaced, would take its holds and its release for a
-	// tap of its own
+	// a finger's touch belongs to the screen and the page it went down on: a
+	// screen that comes on top while it stays down (pushed, or bared by a pop),
+	// or a page that came while it stayed down (its press, a reply or a time-out
+	// changed the page), would take its holds and its release for a tap of its
+	// own: a notice closed before it was read, a button never touched pressed
 	vido::_event given = event;
 	if (event.kind == vido::_event::PRESS)
 	{
 		m_touchScreen = top;
-		top->ResetTouch();
+		m_touchPage = top->TouchPage();
 		return given;
 	}
 	if (event.kind == vido::_event::HOLD || event.kind == vido::_event::RELEASE)
-		if (top != m_touchScreen || top->IsTouchSpent())
+		if (top != m_touchScreen || top->TouchPage() != m_touchPage)
 			given.kind = vido::_event::NONE;
 	if (event.kind != vido::_event::HOLD)
 		m_touchScreen = nullptr;

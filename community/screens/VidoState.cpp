@@ -73,7 +73,7 @@ bool localPath(const char* name, char* path, size_t size)
 } // namespace
 
 VidoState::VidoState(VidoStateHandler* handler, bool cancel)
-	: m_handler(handler), m_menu(nullptr), m_messageBox(nullptr), m_touchSpent(false)
+	: m_handler(handler), m_menu(nullptr), m_messageBox(nullptr)
 {
 	m_menu = new VidoMenu(0, 0);
 	CVidoASprite* sprite = handler ? handler->GetASprite(0) : nullptr;

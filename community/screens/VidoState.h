@@ -100,11 +100,11 @@ public:
 
 	void RegisterOnlineObject();
 	void EnableGo(bool on);
-	//! Whether a press changed this screen's page: the rest of that finger's
-	//! touch, its holds and its release, is then for no page (the root drops it).
-	bool IsTouchSpent() const { return m_touchSpent; }
-	//! The root, at a new press.
-	void ResetTouch() { m_touchSpent = false; }
+	//! The page the screen shows, as touches see it: a finger's touch belongs
+	//! to the page it went down on, and the root gives its holds and its
+	//! release to no other page, whatever changed the page (a press, a reply,
+	//! a time-out). A screen of one page keeps 0.
+	virtual int TouchPage() const { return 0; }
 	VidoMenu* GetMenu() const { return m_menu; }
 	CVidoMessageBox* GetMessageBox() const { return m_messageBox; }
 	VidoStateHandler* GetHandler() const { return m_handler; }
@@ -138,9 +138,6 @@ protected:
 	bool HandleWaitEvent(vido::_event event);
 	//! The back item over the waiting overlay, so that the way out shows.
 	void PaintWaitBack();
-	//! A press changed the page: the page under the finger now did not see it go down.
-	void SpendTouch() { m_touchSpent = true; }
-
 	VidoStateHandler* m_handler;
 	VidoMenu* m_menu;
 	CVidoMessageBox* m_messageBox;
@@ -150,8 +147,6 @@ private:
 	VidoState& operator=(const VidoState&) = delete;
 	//! The base's own cancel, whatever a screen overrides.
 	void CancelPending();
-
-	bool m_touchSpent;
 };
 
 #endif

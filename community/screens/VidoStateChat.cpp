@@ -109,9 +109,9 @@ VidoStateChat::VidoStateChat(VidoStateHandler* handler, vido::QuillonChatRoom* r
 		{
 			item->SetPic(0, i.pic, 0, 0);
 			item->SetSelPic(0, i.sel, 0, 0);
-			// wrapped within the side column
+			// wrapped within the button, so that no word runs past its picture
 			if (i.caption >= 0)
-				vido::CentreCaption(item, i.caption, SIDE_FONT, SIDE_WIDTH);
+				vido::CentreCaption(item, i.caption, SIDE_FONT, i.w);
 		}
 	}
 	const std::string address = room && room->GetJid() ? room->GetJid() : "";
@@ -809,7 +809,6 @@ bool VidoStateChat::HandleEventChat(vido::_event event)
 				vido::QL_DEBUG_OUT("[VidoStateChat] Click user -- %s\n", talker);
 				if (!IsFriend(talker))
 				{
-					SpendTouch();
 					char prompt[128];
 					vido::FormatText(prompt, sizeof(prompt), text(202), "s", talker);
 					m_messageBox->SetTitle(text(38));

@@ -42,9 +42,8 @@ public:
 		VIEW_HEIGHT = 186,
 		//! How long a room may take to be joined, in milliseconds, before it is given up.
 		JOIN_TIMEOUT = 20000,
-		//! The side buttons' captions: their font and the width they wrap at (the side column's).
-		SIDE_FONT = 10,
-		SIDE_WIDTH = 56
+		//! The side buttons' captions' font; they wrap at their button's width.
+		SIDE_FONT = 10
 	};
 
 	struct MsgRecord
@@ -93,6 +92,7 @@ public:
 	void UpdateAnimation() override;
 	int State() override { return STATE_CHAT; }
 	bool IsProcess() override { return false; }
+	int TouchPage() const override { return m_mode; }
 
 	void AddChatRoom(vido::QuillonChatRoom* room);
 	int RoomCount() const;

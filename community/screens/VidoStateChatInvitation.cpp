@@ -19,6 +19,7 @@
 #include "online/web/QuillonLogin.h"
 #include "online/web/QuillonUser.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -331,7 +332,6 @@ bool VidoStateChatInvitation::HandleEvent(vido::_event event)
 	{
 		if (event.kind == vido::_event::PRESS)
 		{
-			SpendTouch();
 			PopInvitation();
 			if (m_top == -1 && m_handler)
 				m_handler->PopVidoState(true);
@@ -376,10 +376,19 @@ void VidoStateChatInvitation::Paint()
 	std::snprintf(title, sizeof(title), "%s%d", text(IsGameInvitation(shown->room) ? 189 : 166), m_top + 1);
 	if (CVidoFont* f = m_handler->GetFont(1))
 		f->DrawString(g, title, 280, 96, 3);
+	// the name starts a blank after the label, however long the label of the
+	// language is: drawn at a fixed place, it ran into the label ("Fromalice")
+	int nameX = 204;
 	if (CVidoFont* f = m_handler->GetFont(3))
+	{
 		f->DrawString(g, text(40), 170, 139, 36);
+		f->UpdateStringSizeEN(text(40));
+		const int labelEnd = 170 + f->GetStringSize();
+		f->UpdateStringSizeEN(" ");
+		nameX = std::max(nameX, labelEnd + f->GetStringSize());
+	}
 	if (CVidoFont* f = m_handler->GetFont(12))
-		f->DrawString(g, shown->inviter, 204, 139, 36, 165);
+		f->DrawString(g, shown->inviter, nameX, 139, 36, 204 + 165 - nameX);
 	if (CVidoFont* f = m_handler->GetFont(6))
 		f->DrawPage(g, shown->reason, 240, 177, 3, f->InitPage(shown->reason, 254));
 	m_panelMenu->Repaint(m_handler);

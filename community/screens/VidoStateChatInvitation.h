@@ -32,6 +32,8 @@ public:
 	void UpdateAnimation() override;
 	int State() override { return STATE_CHAT_INVITATION; }
 	bool IsProcess() override { return false; }
+	//! The notice, or the invitation shown: a new one is another page.
+	int TouchPage() const override { return m_notice ? -1 : m_top; }
 	//! Leaves the stack once it holds no invitation.
 	void SwitchState() override;
 	void Paint() override;

@@ -106,8 +106,9 @@ VidoStateFriends::VidoStateFriends(VidoStateHandler* handler, char* target)
 	m_detailMenu = new VidoMenu(0, 0);
 	if (VidoMenuItem* del = addItem(m_detailMenu, this, 1536, text(219), 400, 20, 69, 71, 77, 78))
 	{
+		// the word on the button, under its bin, rather than below it
 		del->SetFont(3, 0);
-		del->SetTitlePos(69 / 2, 71, 17, 0);
+		del->SetTitlePos(69 / 2, 52, CVidoFont::ANCHOR_HCENTER | CVidoFont::ANCHOR_VCENTER, 69 - 4);
 	}
 	if (VidoMenuItem* play = addItem(m_detailMenu, this, 1537, nullptr, 105, 175, 165, 64, 37 + 8 * lang, 41 + 8 * lang))
 		play->SetVisible(invite);
@@ -411,7 +412,6 @@ bool VidoStateFriends::HandleEventDetail(vido::_event event)
 		return true;
 	if (event.kind == vido::_event::PRESS && m_reputationArea.Contain({event.x, event.y}))
 	{
-		SpendTouch();
 		m_gl_user->sendGetReputation(const_cast<char*>(FriendName(m_selected)));
 		Wait(FRIENDS_DETAIL);
 		m_vote = 0;
@@ -439,7 +439,6 @@ bool VidoStateFriends::HandleEventEvaluate(vido::_event event)
 	case vido::_event::PRESS:
 		if (!box.Contain(p))
 		{
-			SpendTouch();
 			m_subState = FRIENDS_DETAIL;
 		}
 		else if (left.Contain(p) || right.Contain(p))
@@ -489,7 +488,6 @@ bool VidoStateFriends::HandleEvent(vido::_event event)
 		box.Set(69, 59, 344, 194);
 		if (event.kind == vido::_event::PRESS && !box.Contain({event.x, event.y}))
 		{
-			SpendTouch();
 			m_subState = FRIENDS_DETAIL;
 			return true;
 		}

@@ -62,6 +62,7 @@ public:
 	void UpdateAnimation() override;
 	int State() override { return STATE_FRIENDS; }
 	bool IsProcess() override { return m_subState == FRIENDS_WAIT; }
+	int TouchPage() const override { return m_subState; }
 
 	void ChangeFriendCount(int n);
 	void LoadAllFriendAvatar();

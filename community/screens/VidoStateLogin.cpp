@@ -91,6 +91,17 @@ void button(VidoMenuItem* item, int pic, int picX, int font, int titleX, int tit
 	item->SetTitlePos(titleX, titleY, anchor, width);
 }
 
+//! A small button whose words stand on its picture, wrapped inside it: above
+//! it, a player could not tell which of two neighbours they name.
+void smallButton(VidoMenuItem* item, int pic, int picX)
+{
+	if (!item)
+		return;
+	const vido::_TouchRect& r = item->GetRect();
+	button(item, pic, picX, VidoStateLogin::SMALL_BUTTON_FONT, r.width / 2, r.height / 2,
+		CVidoFont::ANCHOR_HCENTER | CVidoFont::ANCHOR_VCENTER, r.width - 4);
+}
+
 } // namespace
 
 int getLangIndexFromServer(const char* code)
@@ -197,8 +208,8 @@ void VidoStateLogin::BuildLoginMenu()
 	textField(addItem(m_loginMenu, this, 260, 5, 58, 149, 366, 53));
 	checkBox(addItem(m_loginMenu, this, 261, 46, 58, 210, 210, 25), m_bAutoLogin);
 	button(addItem(m_loginMenu, this, 256, 6, 174, 250, 163, 63), 25, 0, 5, 100, 63 / 2, 3, 100);
-	button(addItem(m_loginMenu, this, 258, 15, 341, 249, 62, 65), 27, -65, 3, 31, -3, 33, 0);
-	button(addItem(m_loginMenu, this, 257, 7, 406, 249, 62, 65), 29, 0, 3, 31, -3, 33, 0);
+	smallButton(addItem(m_loginMenu, this, 258, 15, 341, 249, 62, 65), 27, -65);
+	smallButton(addItem(m_loginMenu, this, 257, 7, 406, 249, 62, 65), 29, 0);
 }
 
 void VidoStateLogin::BuildRegisterMenu()
@@ -209,7 +220,7 @@ void VidoStateLogin::BuildRegisterMenu()
 	textField(addItem(m_registerMenu, this, 515, 12, 35, 155, 200, 48));
 	textField(addItem(m_registerMenu, this, 516, 13, 243, 155, 200, 48));
 	checkBox(addItem(m_registerMenu, this, 517, 14, 35, 207, 300, 25), m_emailFlag);
-	button(addItem(m_registerMenu, this, 512, 15, 406, 249, 62, 65), 27, 0, 3, 31, -3, 33, 0);
+	smallButton(addItem(m_registerMenu, this, 512, 15, 406, 249, 62, 65), 27, 0);
 }
 
 void VidoStateLogin::BuildForgetMenu()
@@ -223,7 +234,10 @@ void VidoStateLogin::BuildProtocolMenu()
 	m_protocolMenu = new VidoMenu(0, 0);
 	checkBox(addItem(m_protocolMenu, this, 518, 203, 90, 240, 370, 25), false);
 	if (VidoMenuItem* accept = addItem(m_protocolMenu, this, 519, -1, 355, 276, 113, 28))
+	{
 		accept->SetSelPic(0, 210 + 3 * uiLang(), 0, 0);
+		vido::CentreCaption(accept, TEXT_ACCEPT, ACCEPT_FONT, 113);
+	}
 	SetAcceptButton();
 }
 
@@ -273,7 +287,7 @@ void VidoStateLogin::SetSubState(int s)
 		{
 			go->SetPic(0, 84, 0, 0);
 			go->SetSelPic(0, 85, 0, 0);
-			go->SetTitle(text(42));
+			vido::CentreCaption(go, 42, SMALL_BUTTON_FONT, go->GetRect().width - 4);
 		}
 		if (!m_forgetMenu)
 			BuildForgetMenu();
@@ -958,7 +972,6 @@ bool VidoStateLogin::HandleEvent(vido::_event event)
 			m_retrievalNotice = false;
 			if (event.kind == vido::_event::PRESS)
 			{
-				SpendTouch();
 				m_subState = SUBSTATE_FORGET;
 				SetSubState(SUBSTATE_LOGIN);
 			}

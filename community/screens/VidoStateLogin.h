@@ -41,7 +41,13 @@ public:
 		TEXT_X = 30,
 		TEXT_Y = 60,
 		TEXT_W = 415,
-		TEXT_H = 160
+		TEXT_H = 160,
+		//! The font of the words on the small buttons (register, forgotten
+		//! password, send): their pictures are 62 wide, and the words wrap inside.
+		SMALL_BUTTON_FONT = 10,
+		//! The words on the conditions' accept button.
+		TEXT_ACCEPT = 158,
+		ACCEPT_FONT = 5
 	};
 
 	explicit VidoStateLogin(VidoStateHandler* handler);
@@ -58,6 +64,7 @@ public:
 	void UpdateAnimation() override;
 	int State() override { return STATE_LOGIN; }
 	bool IsProcess() override { return m_subState == SUBSTATE_WAIT; }
+	int TouchPage() const override { return m_subState; }
 
 	void SetSubState(int state);
 	void SetRememberMe(bool on);

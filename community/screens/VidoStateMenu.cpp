@@ -73,8 +73,9 @@ VidoStateMenu::VidoStateMenu(VidoStateHandler* handler)
 		}
 		else
 		{
+			// the words stand on the button, below its sign, wrapped inside it
 			item->SetFont(3, 0);
-			item->SetTitlePos(34, 71, 17, 0);
+			item->SetTitlePos(b.w / 2, CAPTION_Y, CVidoFont::ANCHOR_HCENTER | CVidoFont::ANCHOR_VCENTER, b.w - 2);
 		}
 	}
 	m_confirmMenu = CVidoMessageBox::GenerateConfirmMenu(this);
@@ -463,14 +464,12 @@ bool VidoStateMenu::HandleEvent(vido::_event event)
 		stars.Set(130, 65, 120, 35);
 		if (event.kind == vido::_event::PRESS && m_avatarRect.Contain(p))
 		{
-			SpendTouch();
 			m_mode = MODE_WAIT;
 			Request(81);
 			return true;
 		}
 		if (event.kind == vido::_event::PRESS && stars.Contain(p))
 		{
-			SpendTouch();
 			m_mode = MODE_WAIT;
 			Request(67);
 			return true;
@@ -502,7 +501,6 @@ bool VidoStateMenu::HandleEvent(vido::_event event)
 	case MODE_REPUTATION:
 		if (event.kind == vido::_event::PRESS)
 		{
-			SpendTouch();
 			m_mode = MODE_MAIN;
 		}
 		return false;

@@ -26,7 +26,9 @@ public:
 	};
 	enum
 	{
-		REFRESH_PERIOD = 60000
+		REFRESH_PERIOD = 60000,
+		//! Where the middle of a grid button's words lies below its top.
+		CAPTION_Y = 40
 	};
 
 	explicit VidoStateMenu(VidoStateHandler* handler);
@@ -41,6 +43,7 @@ public:
 	void UpdateAnimation() override;
 	int State() override { return STATE_MENU; }
 	bool IsProcess() override { return m_mode == MODE_WAIT; }
+	int TouchPage() const override { return m_mode; }
 	void PaintAvatar(vido::CGLImage* image, int x, int y, int width, int height) override;
 
 	//! The error notice over the main view, dismissed by a release.

@@ -18,6 +18,7 @@
 #include "online/web/QuillonUser.h"
 #include "online/web/QuillonUserFriend.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -58,8 +59,11 @@ VidoMenu* buildMenu(vido::QuillonObserver* observer, const ItemSpec* items, int 
 		item->SetPic(0, s.frame, s.picX, s.picY);
 		item->SetSelPic(0, s.selFrame, s.picX, s.picY);
 		item->SetFont(3, -1);
+		// the words on the button, under its sign, rather than above it; they
+		// wrap at the picture's width, which a narrow item's may pass
 		if (s.titleId >= 0)
-			item->SetTitlePos(30, -3, 33, 0);
+			item->SetTitlePos(s.w / 2, s.h - 16, CVidoFont::ANCHOR_HCENTER | CVidoFont::ANCHOR_VCENTER,
+				std::max<int>(s.w - 4, VidoStateMessage::CAPTION_WIDTH));
 	}
 	return menu;
 }
@@ -98,15 +102,20 @@ VidoStateMessage::VidoStateMessage(VidoStateHandler* handler, char* name)
 	}
 	m_prevState = m_state;
 	m_selected = m_gl_message && m_gl_message->getMsgListCount() > 0 ? 0 : -1;
+	// send: its word on a picture of its own (the base's says OK)
 	if (VidoMenuItem* go = m_menu->GetItemById(ID_GO))
-		go->SetTitle(vido::GetString(42, -1));
+	{
+		go->SetPic(0, 84, 0, 0);
+		go->SetSelPic(0, 85, 0, 0);
+		vido::CentreCaption(go, 42, SEND_FONT, go->GetRect().width - 4);
+	}
 
 	const ItemSpec inbox[] = {{ID_WRITE, 255, 250, 60, 60, 156, 157, 0, 0, 225},
 		{ID_DELETE, 332, 250, 60, 60, 158, 159, 0, 0, 227}, {ID_SENT_LIST, 408, 250, 60, 60, 160, 161, 0, 0, 233},
 		{ID_RELOAD, 408, 15, 60, 35, 162, 163, 0, -5, -1}};
-	const ItemSpec sent[] = {{ID_DELETE, 408, 250, 60, 60, 77, 78, 0, 230, -1}};
+	const ItemSpec sent[] = {{ID_DELETE, 408, 250, 60, 60, 77, 78, 0, 230, 227}};
 	const ItemSpec read[] = {{ID_REPLY, 408, 250, 60, 60, 86, 87, 0, 0, -1},
-		{ID_DELETE_READ, 408, 35, 45, 60, 77, 78, 0, 0, -1}, {ID_ADD_FRIEND, 408, 180, 60, 60, 88, 89, 0, 0, -1}};
+		{ID_DELETE_READ, 408, 35, 45, 60, 77, 78, 0, 0, 227}, {ID_ADD_FRIEND, 408, 180, 60, 60, 88, 89, 0, 0, -1}};
 	const ItemSpec write[] = {{ID_PICK_RECIPIENT, 408, 35, 60, 60, 128, 129, 0, 0, -1}};
 	m_inboxMenu = buildMenu(this, inbox, 4);
 	m_readMenu = buildMenu(this, read, 3);
@@ -1051,8 +1060,10 @@ void VidoStateMessage::PaintList(bool sent)
 			CVidoFont* senderFont = m_handler->GetFont(read ? 7 : 4);
 			CVidoFont* titleFont = m_handler->GetFont(read ? 8 : 6);
 			CVidoFont* timeFont = m_handler->GetFont(read ? 9 : 3);
+			// a read message's date in a quieter colour that still reads on the
+			// pack's dark list (a faint dark brown could not be read there)
 			if (read && timeFont)
-				timeFont->SetFontColor(0x4F662600);
+				timeFont->SetFontColor(static_cast<int>(READ_TIME_COLOUR));
 			if (!sent)
 			{
 				if (read)
@@ -1075,6 +1086,9 @@ void VidoStateMessage::PaintList(bool sent)
 			{
 				timeFont->InitPage(when, 90);
 				timeFont->DrawPage(g, when, 420, ty, 3, 0);
+				// the font serves other pages (the chat's lines, the menu's counts): not left tinted
+				if (read)
+					timeFont->SetFontColor(static_cast<int>(0xFFFFFFFFu));
 			}
 		}
 		y += m_rowHeight;

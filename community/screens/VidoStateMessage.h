@@ -40,8 +40,15 @@ public:
 		TEXT_LINES = 7,
 		SCROLL_RANGE = 154,
 		//! Room for a friend's name as the service gives it.
-		PICKED_NAME_SIZE = 128
+		PICKED_NAME_SIZE = 128,
+		//! The font of the send button's word (the button is 60 wide).
+		SEND_FONT = 10,
+		//! The least width a button's words wrap at: the delete picture of
+		//! the reading view is wider than its 45-pixel item.
+		CAPTION_WIDTH = 56
 	};
+	//! The colour of a read message's date.
+	static const unsigned READ_TIME_COLOUR = 0xFF8FA0B4u;
 	//! Opens a text entry screen over a buffer (title string, buffer, masked, most characters).
 	typedef VidoState* (*EditFactory)(VidoStateHandler*, const char*, char*, bool, int);
 	//! Opens the friends screen that writes the picked name into the buffer.
@@ -64,6 +71,7 @@ public:
 	void UpdateAnimation() override;
 	int State() override { return STATE_MESSAGE; }
 	bool IsProcess() override { return m_state == SUB_WAIT; }
+	int TouchPage() const override { return m_state; }
 
 	int GetNewMsgCount();
 	//! The server's "Y-M-D h:m:s" in the order of the language (-1: the UI's);

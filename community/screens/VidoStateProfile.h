@@ -56,6 +56,7 @@ public:
 	void UpdateAnimation() override;
 	int State() override { return STATE_PROFILE; }
 	bool IsProcess() override { return m_view == VIEW_WAIT; }
+	int TouchPage() const override { return m_view; }
 
 	void SetEmailFlag(bool flag);
 	bool CheckProfile();

@@ -1,15 +1,23 @@
-// Two kelvara processes open the community UI from the game's start menu and
-// meet in it, against a loopback web service (one HttpTestServer a player) and
-// a real XMPP server started here: alice, new, presses log in and is asked for
-// her name and password, which she types on the UI's keyboard, bob logs in
-// from his saved profile; alice looks at her friends
-// list, opens a chat room and invites bob, bob accepts, alice's message shows in
-// bob's room, and both leave the UI back to the game's menu. Both run from
-// input scripts on virtual time; where one must wait for the other, the test
-// holds its process (SIGSTOP) at a frame grab the script takes for that, and
-// lets it go on once the other got there. Each step leaves its frame grab in
-// the e2e output folder. The pages are read back by pixels: words drawn in the
-// pack's typeface show where the pages put them.
+// Two kelvara processes open the community UI from the game's start menu,
+// against a loopback web service (one HttpTestServer a player) and a real
+// XMPP server started here.
+//
+// In the first test they meet: alice, new, in English, presses log in and is
+// asked for her name and password, which she types on the UI's keyboard; bob,
+// in French, logs in from his saved profile; alice looks at her friends list,
+// opens a chat room and invites bob, bob accepts, alice's message shows in
+// bob's room, bob opens a room of his own and invites alice, who refuses, and
+// both leave the UI back to the game's menu. Where one must wait for the
+// other, the test holds its process (SIGSTOP) at a frame grab the script takes
+// for that, and lets it go on once the other got there.
+//
+// In the second each goes alone through every page of the UI and every state
+// that lays a page out differently, alice in English and bob in French.
+//
+// Both run from input scripts on virtual time. Each step leaves its frame grab
+// in the e2e output folder, and the pages are read back by pixels: words drawn
+// in the pack's typeface show where the pages put them, on the pictures of
+// their buttons, in their boxes.
 
 #include "community/CVido.h"
 #include "community/screens/VidoInputBox.h"
@@ -21,6 +29,7 @@
 #include "tests/support/GLTest.h"
 #include "tests/support/HttpTestServer.h"
 #include "tests/support/XmppTestServer.h"
+#include "tools/content/CommunityArt.h"
 #include "tools/content/CommunityContent.h"
 #include "tools/content/ContentPack.h"
 #include "tools/writers/ArchiveWriter.h"
@@ -48,6 +57,7 @@ namespace
 
 using kvtest::HttpReply;
 using kvtest::OnlineReplyWriter;
+namespace art = kvcontent::community::art;
 
 //! Virtual milliseconds a frame. Under 30, the game's own frame pacing holds
 //! every frame to at least 30 - FrameMs ms of wall time (and steps its menus by
@@ -60,11 +70,21 @@ const uint8_t Avatar[3] = {0x20, 0xD0, 0x60};
 
 std::string outputPath(const std::string& name) { return std::string(KV_E2E_OUTPUT_DIR) + "/" + name; }
 
+//! The keyboard of a UI in the language (0 English, 3 French): its layout
+//! follows the root's language, and no more of the root.
+std::unique_ptr<VidoInputBox> keyboardOf(int language)
+{
+	CVido root(nullptr, nullptr, nullptr, language, nullptr, false);
+	return std::unique_ptr<VidoInputBox>(new VidoInputBox(0, 162, nullptr));
+}
+
 //! An input script in the UI's landscape points (a touch at (x, y) lies at
 //! (320 - y, x) of the portrait window), each line at its frame.
 class Script
 {
 public:
+	//! Typing on the keyboard of the UI's language (0 English, 3 French).
+	explicit Script(int language = 0) : Language(language) {}
 	//! A finger down, and up two frames later: a menu item clicks some frames
 	//! after the release, a keyboard key types at it.
 	void tap(unsigned frame, int x, int y)
@@ -78,7 +98,7 @@ public:
 	//! Letters on the UI's keyboard, a key each 4 frames; the frame after the last.
 	unsigned type(unsigned frame, const std::string& letters)
 	{
-		const std::unique_ptr<VidoInputBox> keyboard = keyboardOf(0);
+		const std::unique_ptr<VidoInputBox> keyboard = keyboardOf(Language);
 		for (char c : letters)
 		{
 			const int key = keyOf(*keyboard, c);
@@ -88,13 +108,6 @@ public:
 			frame += 4;
 		}
 		return frame;
-	}
-	//! The keyboard of a UI in the language (0 English, 3 French): its layout
-	//! follows the root's language, and no more of the root.
-	static std::unique_ptr<VidoInputBox> keyboardOf(int language)
-	{
-		CVido root(nullptr, nullptr, nullptr, language, nullptr, false);
-		return std::unique_ptr<VidoInputBox>(new VidoInputBox(0, 162, nullptr));
 	}
 	void shot(unsigned frame, const std::string& name)
 	{
@@ -114,39 +127,40 @@ private:
 		return -1;
 	}
 	static std::string stamp(unsigned frame) { return std::to_string(frame * FrameMs); }
+	int Language;
 	std::string Text;
 };
 
+//! alice plays in English, bob in French: what the service says of each.
 OnlineReplyWriter::Friend person(const std::string& name)
 {
 	OnlineReplyWriter::Friend f;
-	f.number = name == "alice" ? "7" : "8";
+	const bool bob = name == "bob";
+	f.number = bob ? "8" : "7";
 	f.name = name;
-	f.country = "FR";
+	f.country = bob ? "FR" : "GB";
 	f.reputation = "4,0,2";
 	f.state = 2; // online: a chat invitation goes to him through the chat server
 	f.currentGame = "Kelvara";
-	f.language = "EN";
+	f.language = bob ? "FR" : "EN";
 	f.avatarKey = "av" + name;
 	f.avatarLastUpdate = "1";
 	return f;
 }
 
-std::string avatarPng()
+std::string png(const uint8_t (&colour)[3])
 {
 	std::vector<uint8_t> rgb;
 	for (int i = 0; i < 64 * 64; ++i)
-		rgb.insert(rgb.end(), Avatar, Avatar + 3);
+		rgb.insert(rgb.end(), colour, colour + 3);
 	return kvtest::writePng(64, 64, 2, rgb);
 }
 
 using kvtest::script::Grab;
 
-//! The community UI's sprite frame colour and a game menu button's colour, as a grab holds them.
-kvtest::RGBA frameColour(int frame)
+kvtest::RGBA rgba(uint32_t argb)
 {
-	const uint32_t c = kvtest::vidoMenuColour(frame);
-	return kvtest::RGBA{(uint8_t)(c >> 16), (uint8_t)(c >> 8), (uint8_t)c, 255};
+	return kvtest::RGBA{(uint8_t)(argb >> 16), (uint8_t)(argb >> 8), (uint8_t)argb, 255};
 }
 kvtest::RGBA colour(const kvcontent::Rgb& c) { return kvtest::RGBA{c.r, c.g, c.b, 255}; }
 //! The frame's 16-bit colour depth rounds what was drawn.
@@ -161,10 +175,11 @@ const kvtest::VidoTypeface& typeface()
 	return face;
 }
 
-//! Whether the word, drawn in white in the pack's font at the spacing the UI
-//! gives that font, shows somewhere in the grab's landscape rectangle: at one
-//! place its well covered pixels are light and the pixels it leaves clear are not.
-bool readsWord(const Grab& g, int font, const std::string& word, int x0, int y0, int x1, int y1)
+//! Whether the word, drawn in the pack's font at the spacing the UI gives that
+//! font, shows somewhere in the grab's landscape rectangle: at one place its
+//! well covered pixels are light and the pixels it leaves clear are not (dark:
+//! the other way round, a dark word on a light ground).
+bool readsWord(const Grab& g, int font, const std::string& word, int x0, int y0, int x1, int y1, bool dark = false)
 {
 	const kvtest::VidoTypeface& face = typeface();
 	if (font < 0 || font >= static_cast<int>(face.fonts.size()))
@@ -182,29 +197,124 @@ bool readsWord(const Grab& g, int font, const std::string& word, int x0, int y0,
 				{
 					const int a = mask[static_cast<size_t>(j * w + i)];
 					const kvtest::RGBA c = g.at(x + i, y + j);
-					const int light = std::min({c.r, c.g, c.b});
 					if (a >= 200)
-						++inked, fits = light >= 170;
+						++inked, fits = dark ? std::max({c.r, c.g, c.b}) <= 150 : std::min({c.r, c.g, c.b}) >= 170;
 					else if (a == 0)
-						fits = light < 200;
+						fits = dark ? std::min({c.r, c.g, c.b}) >= 160 : std::min({c.r, c.g, c.b}) < 200;
 				}
 			if (fits && inked >= 5)
 				return true;
 		}
 	return false;
 }
+bool readsWord(const Grab& g, int font, const std::string& word, const vido::_TouchRect& r, bool dark = false)
+{
+	return readsWord(g, font, word, r.x, r.y, r.x + r.width, r.y + r.height, dark);
+}
 
-//! Whether the back button whose block lies at (x, y) shows its arrow, white
-//! on the block, its head at the left: the back button reads in every language.
+vido::_TouchRect uiArea(int x, int y, int w, int h)
+{
+	vido::_TouchRect r;
+	r.Set(static_cast<short>(x), static_cast<short>(y), static_cast<short>(w), static_cast<short>(h));
+	return r;
+}
+
+//! Whether a button's picture covers its touch area, its edge on the area's
+//! own edge all round: the middle of each side shows the look's edge just
+//! inside the area, and not just outside it.
+::testing::AssertionResult coversArea(const Grab& g, const vido::_TouchRect& r, const art::Look& look)
+{
+	const kvtest::RGBA edge = rgba(look.edge);
+	const int mx = r.x + r.width / 2, my = r.y + r.height / 2;
+	const int inside[4][2] = {{r.x, my}, {r.x + r.width - 1, my}, {mx, r.y}, {mx, r.y + r.height - 1}};
+	const int outside[4][2] = {{r.x - 3, my}, {r.x + r.width + 2, my}, {mx, r.y - 3}, {mx, r.y + r.height + 2}};
+	for (int i = 0; i < 4; ++i)
+	{
+		if (!kvtest::near(g.at(inside[i][0], inside[i][1]), edge, Rounding))
+			return ::testing::AssertionFailure() << "no edge at " << inside[i][0] << ", " << inside[i][1] << ": "
+												 << g.at(inside[i][0], inside[i][1]);
+		if (outside[i][0] >= 0 && outside[i][0] < 480 && outside[i][1] >= 0 && outside[i][1] < 320 &&
+			kvtest::near(g.at(outside[i][0], outside[i][1]), edge, Rounding))
+			return ::testing::AssertionFailure() << "the picture runs on at " << outside[i][0] << ", " << outside[i][1];
+	}
+	return ::testing::AssertionSuccess();
+}
+
+//! Whether a text field shows as a box: a light edge round a dark inside.
+::testing::AssertionResult showsField(const Grab& g, const vido::_TouchRect& r)
+{
+	const int mx = r.x + r.width / 2, my = r.y + r.height / 2;
+	const int edges[4][2] = {{r.x, my}, {r.x + r.width - 1, my}, {mx, r.y}, {mx, r.y + r.height - 1}};
+	for (const auto& e : edges)
+		if (!kvtest::near(g.at(e[0], e[1]), rgba(art::FieldEdge), Rounding))
+			return ::testing::AssertionFailure() << "no edge at " << e[0] << ", " << e[1] << ": " << g.at(e[0], e[1]);
+	if (!kvtest::near(g.at(r.x + 4, my), rgba(art::Field), Rounding))
+		return ::testing::AssertionFailure() << "no inside: " << g.at(r.x + 4, my);
+	return ::testing::AssertionSuccess();
+}
+
+//! Whether the back button whose area lies at (x, y) shows its arrow, white
+//! on the button, its head at the left: the back button reads in every language.
 bool showsBackArrow(const Grab& g, int x, int y)
 {
-	// the arrow, 32 x 23, in the middle of the 60 x 45 block
-	const int ax = x + 14, ay = y + 11, mid = ay + 11;
 	auto white = [&](int px, int py) { return std::min({g.at(px, py).r, g.at(px, py).g, g.at(px, py).b}) >= 200; };
-	return white(ax + 6, mid) && white(ax + 9, mid - 7) && white(ax + 9, mid + 7) && white(ax + 20, mid) &&
-		white(ax + 30, mid) && !white(ax + 20, mid - 7) && !white(ax + 20, mid + 7) && !white(ax + 2, ay + 2) &&
-		!white(x + 2, y + 2);
+	const int mid = y + 22;
+	return white(x + 18, mid) && white(x + 30, mid) && white(x + 42, mid) && white(x + 24, mid - 7) &&
+		white(x + 24, mid + 7) && !white(x + 40, mid - 8) && !white(x + 40, mid + 8) && !white(x + 8, y + 8);
 }
+
+//! The words a page shows, in each player's language.
+struct Words
+{
+	const char *userName, *password, *remember, *logIn, *reg, *forgot, *send, *accept, *ok, *error, *wrong;
+	//! the menu's buttons: profile, trophies, log out, chat, friends, messages
+	const char* menu[6];
+	const char *news, *newMessage, *reputation;
+	//! the chat's side buttons, top down: invite, new room, leave room, leave chat, colour
+	std::vector<std::vector<std::string>> side;
+	const char *welcome, *colourTitle, *please, *leave, *yes, *no;
+	//! the friend's page: chat, message, games in common, delete; rating; games in common's title
+	const char *chat, *message, *games, *remove, *rate, *gamesTitle;
+	//! the mailbox: write, delete, sent
+	const char *write, *erase, *sent;
+	//! the profile: the user name's label, the change buttons, the country picker's title
+	const char *nameLabel, *change, *country;
+	//! the invitation's label before the inviter's name
+	const char* from;
+};
+const Words EnglishWords = {"User name", "Password", "Remember me", "Log in", "Register", "Forgot", "Send", "Accept", "OK",
+	"Error", "Something", {"Profile", "Trophies", "Log out", "Chat", "Friends", "Messages"}, "News", "New message",
+	"Reputation", {{"Invite"}, {"New", "room"}, {"Leave", "room"}, {"Leave", "chat"}, {"Colour"}}, "Welcome",
+	"Text colour", "Please", "Leave", "Yes", "No", "Chat", "Message", "common", "Delete", "Rate", "Games in common",
+	"Write", "Delete", "Sent", "User name", "Change", "Choose a country", "From:"};
+const Words FrenchWords = {"Nom d'utilisateur", "Mot de passe", "Se souvenir de moi", "Se connecter", "S'inscrire", "Mot de",
+	"Envoyer", "Accepter", "OK", "Erreur", "Un probl", {"Profil", "Troph", "Changer", "Chat", "Amis", "Messages"},
+	"Actualit", "Nouveau message", "putation", {{"Inviter"}, {"Autre", "salon"}, {"Sortir", "salon"}, {"Fin", "chat"},
+	{"Couleur"}}, "Bienvenue", "Couleur du texte", "Veuillez", "Quitter", "Oui", "Non", "Chat", "Message", "commun",
+	"Retirer", "valuer", "Jeux en commun", "crire", "Effacer", "Envoy", "Pseudo", "Changer", "Choisir un pays", "De :"};
+
+//! Fonts of the pages' words.
+const int ButtonFont = 3, FieldFont = 6, LogInFont = 5, SmallFont = 10, TitleFont = 1, TextFont = 3, SideFont = 10,
+		  DetailFont = 5, PageTitleFont = 2, NameFont = 12;
+
+// UI areas of the pages the players go through
+const int LogIn[2] = {255, 281}, Register[2] = {372, 281}, Forgot[2] = {437, 281}, EditOk[2] = {436, 112},
+		  EditBack[2] = {42, 112}, Back[2] = {42, 273}, Go[2] = {436, 273}, Middle[2] = {240, 160},
+		  Aside[2] = {450, 300};
+const int ProfileButton[2] = {286, 45}, TrophiesButton[2] = {360, 45}, ChatButton[2] = {286, 131},
+		  FriendsButton[2] = {360, 131}, MessagesButton[2] = {434, 131}, Stars[2] = {190, 82};
+const int Invite[2] = {33, 110}, NewRoom[2] = {33, 157}, LeaveChat[2] = {33, 250}, ColourButton[2] = {32, 292},
+		  MessageField[2] = {232, 292}, Yes[2] = {307, 204}, No[2] = {172, 204}, AcceptInvitation[2] = {345, 245},
+		  RefuseInvitation[2] = {138, 245};
+const int FirstFriend[2] = {200, 83}, FriendReputation[2] = {214, 78}, DeleteFriend[2] = {434, 55},
+		  CompareGames[2] = {359, 274};
+const int FirstMessage[2] = {240, 73}, WriteMessage[2] = {285, 280};
+const int ConditionsCheck[2] = {102, 252}, ConditionsAccept[2] = {411, 290}, CountryChange[2] = {421, 93};
+const vido::_TouchRect NameField = uiArea(58, 92, 366, 53), PasswordField = uiArea(58, 149, 366, 53),
+					   LogInArea = uiArea(174, 250, 163, 63), RegisterArea = uiArea(341, 249, 62, 65),
+					   ForgotArea = uiArea(406, 249, 62, 65), GoArea = uiArea(406, 251, 60, 45),
+					   BackArea = uiArea(12, 251, 60, 45), NoticeOk = uiArea(210, 203, 60, 28),
+					   NoticeBox = uiArea(99, 85, 280, 150);
 
 class CommunityE2E : public ::testing::Test
 {
@@ -243,17 +353,44 @@ protected:
 	}
 
 	//! What the web service answers the player, whatever order the UI asks in:
-	//! each function's reply stands for many requests.
-	static void serve(kvtest::HttpTestServer& web, const std::string& name, const std::string& other)
+	//! each function's replies stand for many requests, in order. On a tour
+	//! the first login fails, two new messages wait, and the friends list the
+	//! chat's invite button asks for fails.
+	static void serve(kvtest::HttpTestServer& web, const std::string& name, const std::string& other, bool tour)
 	{
 		web.setDefault(HttpReply("f|16|r|s|t|2000|"));
-		const int none[6][3] = {};
+		int counts[6][3] = {};
+		if (tour)
+		{
+			counts[1][1] = 2;
+			web.pushFor("f|15|", HttpReply(OnlineReplyWriter::failure(15, 27)));
+			web.pushFor("f|61|", HttpReply(OnlineReplyWriter::success(61, OnlineReplyWriter::friendList({person(other)}))));
+			web.pushFor("f|61|", HttpReply(OnlineReplyWriter::failure(61, 27)));
+		}
+		// the other's games, asked for under the other's name, before the player's own
+		for (int i = 0; i < 10; ++i)
+			web.pushFor("f|63|i|77|u|u-" + name + "|d|0|l|0|n|",
+				HttpReply(OnlineReplyWriter::gameList({{1, "Kelvara", 1}}, other)));
+		const std::vector<OnlineReplyWriter::Trophy> trophies = {
+			{11, "Sharpshooter", "Hit ten targets", 20, ""}, {12, "Veteran", "Finish the game", 50, ""}};
+		OnlineReplyWriter::Header first, second;
+		first.id = 5;
+		first.title = OnlineReplyWriter::base64("Hello");
+		first.sender = other;
+		first.senderNumber = person(other).number;
+		first.created = "2026-12-17 10:00";
+		second = first;
+		second.id = 6;
+		second.title = OnlineReplyWriter::base64("Match tonight?");
+		second.read = 1;
 		const std::vector<std::pair<std::string, std::string>> replies = {
 			{"f|15|", OnlineReplyWriter::login("u-" + name, 1234)},
-			{"f|99|", OnlineReplyWriter::success(99, "a|hi|")},
+			{"f|98|", OnlineReplyWriter::conditions("Play fair. Be kind to other players.", "g1")},
+			{"f|99|", OnlineReplyWriter::success(99, "Be kind in your messages.")},
 			{"f|73|", OnlineReplyWriter::success(73, "1|")},
-			{"f|74|", OnlineReplyWriter::success(74, OnlineReplyWriter::messageCounts(none))},
-			{"f|86|", OnlineReplyWriter::trophyList(86, {})},
+			{"f|74|", OnlineReplyWriter::success(74, OnlineReplyWriter::messageCounts(counts))},
+			{"f|86|", OnlineReplyWriter::trophyList(86, trophies)},
+			{"f|87|", OnlineReplyWriter::trophyList(87, {trophies[0]})},
 			{"f|85|", OnlineReplyWriter::success(85, "")},
 			// no avatar of the player's own: nothing to download for the menu
 			{"f|81|", OnlineReplyWriter::userInfo(person(name).number, name, "", 3, 42)},
@@ -262,7 +399,11 @@ protected:
 			{"f|61|", OnlineReplyWriter::success(61, OnlineReplyWriter::friendList({person(other)}))},
 			{"f|67|", OnlineReplyWriter::reputation(3, 0, 2)},
 			{"f|70|", OnlineReplyWriter::userPhoto(other, "av" + other)},
-			{"f|101|", OnlineReplyWriter::picture(101, avatarPng())},
+			{"f|101|", OnlineReplyWriter::picture(101, png(Avatar))},
+			{"f|90|", OnlineReplyWriter::success(90, OnlineReplyWriter::gameIcon(OnlineReplyWriter::base64(png({0xE0, 0x90, 0x20}))))},
+			{"f|84|", OnlineReplyWriter::trophyIcon(png({0xF0, 0xD0, 0x40}))},
+			{"f|75|", OnlineReplyWriter::success(75, OnlineReplyWriter::receivedHeaders({first, second}))},
+			{"f|76|", OnlineReplyWriter::success(76, OnlineReplyWriter::base64("See you in the chat!"))},
 			{"f|17|", OnlineReplyWriter::success(17, "")}};
 		for (int i = 0; i < 40; ++i)
 			for (const auto& r : replies)
@@ -272,12 +413,12 @@ protected:
 	//! The player's game in <name>/game beside its own content folder, whose
 	//! "oconf.bar" names the player's web service and the chat server.
 	void start(Player& p, const std::string& name, const std::string& other, const Script& script,
-		bool savedProfile, bool french = false)
+		bool savedProfile, bool french, bool tour = false)
 	{
 		p.name = name;
 		p.folder = Dir + "/" + name;
 		p.web.reset(new kvtest::HttpTestServer());
-		serve(*p.web, name, other);
+		serve(*p.web, name, other, tour);
 		const std::string content = p.folder + "/game/content";
 		mkdir(p.folder.c_str(), 0755);
 		mkdir((p.folder + "/game").c_str(), 0755);
@@ -354,12 +495,11 @@ protected:
 	Player Alice, Bob;
 };
 
-// UI points of the pages the players go through
-const int LogIn[2] = {255, 281}, EditOk[2] = {416, 100}, EditBack[2] = {40, 110};
-const int FriendsButton[2] = {360, 131}, ChatButton[2] = {286, 131}, ProfileButton[2] = {286, 45},
-		  Back[2] = {22, 261};
-const int Invite[2] = {33, 110}, FirstFriend[2] = {200, 70}, MessageField[2] = {232, 292};
-const int LeaveChat[2] = {33, 250}, Yes[2] = {307, 204}, AcceptInvitation[2] = {340, 240};
+//! The frame grab of a player's page.
+Grab pageGrab(const std::string& player, const std::string& name)
+{
+	return Grab(outputPath("community_" + player + "_" + name + ".png"));
+}
 
 TEST_F(CommunityE2E, TwoPlayersLogInMeetInAChatRoomAndGoBackToTheGame)
 {
@@ -396,35 +536,43 @@ TEST_F(CommunityE2E, TwoPlayersLogInMeetInAChatRoomAndGoBackToTheGame)
 	a.tap(t + 5, EditOk);
 	t += 60;
 	a.shot(t, "community_a_sent.png");
-	a.tap(t + 40, LeaveChat);
-	a.tap(t + 55, Yes);
+	// bob's invitation into his own room comes, and alice refuses it
+	a.shot(t + 60, "community_a_invitation.png");
+	a.tap(t + 65, RefuseInvitation);
+	a.tap(t + 100, LeaveChat);
+	a.tap(t + 115, Yes);
 	// the menu refreshes itself on return: a back during that wait only leaves
 	// the wait and the second leaves the UI; when the first already left it,
 	// the second touches nothing on the game's start menu
-	a.tap(t + 120, Back);
-	a.tap(t + 160, Back);
-	a.shot(t + 200, "community_a_game.png");
+	a.tap(t + 180, Back);
+	a.tap(t + 220, Back);
+	a.shot(t + 260, "community_a_game.png");
 	// and the game's menu takes touches again: play leads to the loading page
-	a.tap(t + 205, kvcontent::menu::Play);
-	a.shot(t + 355, "community_a_play.png");
-	a.quit(t + 360);
+	a.tap(t + 265, kvcontent::menu::Play);
+	a.shot(t + 415, "community_a_play.png");
+	a.quit(t + 420);
 
-	Script b;
+	Script b(3);
 	b.tap(menuUp, community);
 	b.shot(menuUp + 150, "community_b_menu.png");
 	b.shot(menuUp + 190, "community_b_invitation.png");
 	b.tap(menuUp + 195, AcceptInvitation);
 	b.shot(menuUp + 260, "community_b_room.png");
 	b.shot(menuUp + 320, "community_b_message.png");
-	b.tap(menuUp + 325, LeaveChat);
-	b.tap(menuUp + 340, Yes);
-	b.tap(menuUp + 400, Back);
-	b.tap(menuUp + 440, Back);
-	b.shot(menuUp + 480, "community_b_game.png");
-	b.quit(menuUp + 485);
+	// a room of his own, and alice invited into it
+	b.tap(menuUp + 325, NewRoom);
+	b.tap(menuUp + 385, Invite);
+	b.tap(menuUp + 445, FirstFriend);
+	b.shot(menuUp + 490, "community_b_invited.png");
+	b.tap(menuUp + 535, LeaveChat);
+	b.tap(menuUp + 550, Yes);
+	b.tap(menuUp + 610, Back);
+	b.tap(menuUp + 650, Back);
+	b.shot(menuUp + 690, "community_b_game.png");
+	b.quit(menuUp + 695);
 
-	start(Alice, "alice", "bob", a, false);
-	start(Bob, "bob", "alice", b, true);
+	start(Alice, "alice", "bob", a, false, false);
+	start(Bob, "bob", "alice", b, true, true);
 	// bob waits on his main menu, logged in, until alice has invited him
 	holdAt(Bob, "community_b_menu.png");
 	holdAt(Alice, "community_a_invited.png");
@@ -434,9 +582,10 @@ TEST_F(CommunityE2E, TwoPlayersLogInMeetInAChatRoomAndGoBackToTheGame)
 	letGo(Alice);
 	holdAt(Alice, "community_a_sent.png");
 	letGo(Bob);
-	// bob runs on to his end: a hold here could come late, as he quits
-	reached(Bob, "community_b_message.png");
+	// alice waits in her room until bob has invited her
+	holdAt(Bob, "community_b_invited.png");
 	letGo(Alice);
+	letGo(Bob);
 	ends(Alice);
 	ends(Bob);
 
@@ -453,49 +602,58 @@ TEST_F(CommunityE2E, TwoPlayersLogInMeetInAChatRoomAndGoBackToTheGame)
 	}
 
 	// frame by frame: the game's menu with the community button, the UI's pages
-	// (each fills its corner with its own frame colour), the friend's avatar in
-	// alice's list, the message in bob's room, the game's menu again
+	// read back by their words, the friend's avatar in alice's list, the message
+	// in bob's room, the game's menu again
 	const Grab start(outputPath("community_a_start.png"));
 	ASSERT_TRUE(start.ok());
 	EXPECT_TRUE(kvtest::near(start.at(community.x + 6, community.y + 4), colour(community.up), Rounding))
 		<< start.at(community.x + 6, community.y + 4);
-	const struct
-	{
-		const char* shot;
-		int frame;
-	} pages[] = {{"community_a_login.png", 108}, {"community_a_filled.png", 108}, {"community_a_menu.png", 111},
-		{"community_a_chat.png", 181}, {"community_a_invited.png", 181}, {"community_a_sent.png", 181},
-		{"community_b_menu.png", 111}, {"community_b_room.png", 181}};
-	for (const auto& p : pages)
-	{
-		const Grab g(outputPath(p.shot));
-		ASSERT_TRUE(g.ok()) << p.shot;
-		EXPECT_TRUE(kvtest::near(g.at(5, 5), frameColour(p.frame), Rounding)) << p.shot << ": " << g.at(5, 5);
-	}
-	// the invitation in its panel, which answer is which in words
-	const Grab invitation(outputPath("community_b_invitation.png"));
-	ASSERT_TRUE(invitation.ok());
-	EXPECT_TRUE(kvtest::near(invitation.at(99 + 3, 75 + 3), frameColour(103), Rounding)) << invitation.at(102, 78);
-	EXPECT_TRUE(readsWord(invitation, 3, "Refuse", 97, 223, 180, 268));
-	EXPECT_TRUE(readsWord(invitation, 3, "Accept", 304, 223, 387, 268));
-	// read back by pixels: the login page's back arrow and its log-in caption,
-	// the name alice typed, and her name on the chat page
-	const Grab login(outputPath("community_a_login.png")), filled(outputPath("community_a_filled.png")),
-		chat(outputPath("community_a_chat.png"));
-	ASSERT_TRUE(login.ok() && filled.ok() && chat.ok());
+	const Grab login = pageGrab("a", "login"), filled = pageGrab("a", "filled"), menu = pageGrab("a", "menu"),
+			   chat = pageGrab("a", "chat"), bobMenu = pageGrab("b", "menu"), bobRoom = pageGrab("b", "room");
+	ASSERT_TRUE(login.ok() && filled.ok() && menu.ok() && chat.ok() && bobMenu.ok() && bobRoom.ok());
 	EXPECT_TRUE(showsBackArrow(login, 12, 251)) << "the back button shows its arrow";
-	EXPECT_TRUE(readsWord(login, 5, "Log in", 174, 250, 337, 313));
-	EXPECT_TRUE(readsWord(filled, 3, "alice", 58, 100, 424, 150));
+	EXPECT_TRUE(readsWord(login, LogInFont, "Log in", LogInArea));
+	EXPECT_TRUE(readsWord(filled, TextFont, "alice", NameField)) << "the name alice typed, in its box";
+	EXPECT_TRUE(readsWord(menu, ButtonFont, "Friends", uiArea(326, 96, 69, 71)));
+	EXPECT_TRUE(readsWord(bobMenu, ButtonFont, "Amis", uiArea(326, 96, 69, 71))) << "bob's UI speaks French";
+	EXPECT_TRUE(readsWord(chat, SideFont, "Invite", uiArea(12, 88, 42, 44)));
+	EXPECT_TRUE(readsWord(bobRoom, SideFont, "Inviter", uiArea(12, 88, 42, 44)));
 	EXPECT_TRUE(readsWord(chat, 11, "alice", 55, 30, 150, 60));
 	EXPECT_FALSE(readsWord(chat, 11, "bob", 55, 30, 150, 60)) << "another word does not read there";
 
-	const Grab friends(outputPath("community_a_friends.png"));
+	// each invitation in its panel, in the language of who gets it: who sends
+	// it, a blank after the label, and which answer is which in words
+	const struct
+	{
+		const char* player;
+		const Words& words;
+		const char *title, *inviter, *reason, *refuse, *accept;
+	} invitations[] = {{"b", FrenchWords, "Invitation au chat", "alice", "Rejoins-moi", "Refuser", "Accepter"},
+		{"a", EnglishWords, "Chat invitation", "bob", "Join me", "Refuse", "Accept"}};
+	for (const auto& i : invitations)
+	{
+		const Grab g = pageGrab(i.player, "invitation");
+		ASSERT_TRUE(g.ok()) << i.player;
+		EXPECT_TRUE(readsWord(g, TitleFont, i.title, 160, 80, 381, 115)) << i.player;
+		EXPECT_TRUE(readsWord(g, TextFont, i.words.from, 165, 118, 230, 145)) << i.player;
+		int w = 0;
+		kvtest::vidoTypefaceText(typeface(), TextFont, i.words.from, 0, w);
+		EXPECT_TRUE(readsWord(g, NameFont, i.inviter, 170 + w + 2, 118, 381, 145))
+			<< i.player << ": the name stands clear of its label";
+		EXPECT_TRUE(readsWord(g, 6, i.reason, 99, 150, 381, 210)) << i.player;
+		EXPECT_TRUE(readsWord(g, ButtonFont, i.refuse, 99, 223, 185, 268)) << i.player;
+		EXPECT_TRUE(readsWord(g, ButtonFont, i.accept, 300, 223, 385, 268)) << i.player;
+		EXPECT_TRUE(coversArea(g, uiArea(107, 223, 63, 45), art::Red)) << i.player;
+		EXPECT_TRUE(coversArea(g, uiArea(314, 223, 63, 45), art::Green)) << i.player;
+	}
+
+	const Grab friends = pageGrab("a", "friends");
 	ASSERT_TRUE(friends.ok());
-	EXPECT_TRUE(kvtest::near(friends.at(4, 111), frameColour(94), Rounding)) << "the friends list: " << friends.at(4, 111);
+	EXPECT_TRUE(readsWord(friends, NameFont, "bob", 150, 60, 330, 108)) << "bob's row in alice's friends list";
 	EXPECT_GT(friends.count(Avatar), 200) << "bob's avatar in alice's friends list";
-	const Grab room(outputPath("community_b_room.png")), message(outputPath("community_b_message.png"));
-	ASSERT_TRUE(room.ok() && message.ok());
-	EXPECT_GT(message.differences(room, 64, 60, 370, 270), 20) << "alice's line in bob's room";
+	const Grab message = pageGrab("b", "message");
+	ASSERT_TRUE(message.ok());
+	EXPECT_GT(message.differences(bobRoom, 64, 60, 370, 270), 20) << "alice's line in bob's room";
 	for (const char* shot : {"community_a_game.png", "community_b_game.png"})
 	{
 		const Grab g(outputPath(shot));
@@ -512,131 +670,294 @@ TEST_F(CommunityE2E, TwoPlayersLogInMeetInAChatRoomAndGoBackToTheGame)
 	// what bob's room was handed: alice's line as she typed it, behind her colour's prefix
 	EXPECT_NE(Bob.game->output().find("alice said: '\\0\\hello'"), std::string::npos);
 	EXPECT_NE(Bob.game->output().find("[VidoStateChat] Receive Message!"), std::string::npos);
+	// bob's invitation reached alice, who refused it
+	EXPECT_NE(Alice.game->output().find("[VidoStateChatInvitation] Refuse invitation!"), std::string::npos);
 }
 
-// Each language's pages: a player logs in from a saved profile, opens the chat,
-// its text field, and asks to leave, in a game in English and in a game in
-// French. The chat's side buttons say what they do and the prompt asks in the
-// game's language, in its box; each keyboard letter stands on its key; the back
-// buttons show an arrow. The frames are left as the chat's, the keyboard's and
-// the prompt's pictures of that language.
-TEST_F(CommunityE2E, TheChatAndTheKeyboardSpeakTheGamesLanguage)
+// Every page of the community UI and every state that lays a page out
+// differently, in English (alice) and in French (bob), each player alone with
+// the service: the login page, its offline error, the forgotten password, the
+// conditions and the registration with its error; the menu with its notice of
+// new messages, its news and the reputation; the chat with its notice, its
+// colours, its keyboard and its question; the friends, a friend's page with
+// the rating, the question before a friend goes, and the games in common; the
+// mailbox, a message read and one written; the trophies with the question
+// before them; the profile and its country picker. Every button shows its
+// words on its picture, every field its box, every notice the button that
+// closes it, and the chat's lines read on their ground.
+TEST_F(CommunityE2E, EveryPageInEachLanguage)
 {
-	const unsigned menuUp = 150;
-	struct Run
+	const struct Run
 	{
 		Player* player;
-		const char *name, *other, *language;
+		const char *name, *other, *tag;
 		bool french;
-	} const runs[] = {{&Alice, "alice", "bob", "en", false}, {&Bob, "bob", "alice", "fr", true}};
+		const Words& words;
+	} runs[] = {{&Alice, "alice", "bob", "en", false, EnglishWords}, {&Bob, "bob", "alice", "fr", true, FrenchWords}};
 	for (const Run& r : runs)
 	{
-		Script s;
-		s.tap(menuUp, kvcontent::community::Community);
-		// the friend's page and the profile: the menu refreshes itself on each return
-		s.tap(menuUp + 160, FriendsButton);
-		s.tap(menuUp + 230, FirstFriend);
-		s.shot(menuUp + 260, std::string("community_friend_") + r.language + ".png");
-		s.tap(menuUp + 265, Back);
-		s.tap(menuUp + 285, Back);
-		s.tap(menuUp + 360, ProfileButton);
-		s.shot(menuUp + 430, std::string("community_profile_") + r.language + ".png");
-		s.tap(menuUp + 435, Back);
-		const unsigned chat = menuUp + 510;
-		s.tap(chat, ChatButton);
-		s.shot(chat + 90, std::string("community_chat_") + r.language + ".png");
-		s.tap(chat + 95, MessageField);
-		s.shot(chat + 120, std::string("community_keyboard_") + r.language + ".png");
-		s.tap(chat + 125, EditBack);
-		s.tap(chat + 145, LeaveChat);
-		s.shot(chat + 160, std::string("community_prompt_") + r.language + ".png");
-		s.tap(chat + 165, Yes);
-		s.tap(chat + 220, Back);
-		s.tap(chat + 260, Back);
-		s.quit(chat + 310);
-		ASSERT_NO_FATAL_FAILURE(start(*r.player, r.name, r.other, s, true, r.french));
+		Script s(r.french ? 3 : 0);
+		const std::string prefix = std::string("community_") + r.tag + "_";
+		unsigned t = 150;
+		auto shot = [&](unsigned after, const std::string& name) {
+			t += after;
+			s.shot(t, prefix + name + ".png");
+		};
+		auto tap = [&](unsigned after, const int (&point)[2]) {
+			t += after;
+			s.tap(t, point);
+		};
+		s.tap(t, kvcontent::community::Community);
+		shot(40, "login");
+		tap(5, Forgot);
+		shot(20, "forgot");
+		tap(5, Back);
+		// the conditions come from the service; accepted, the registration page
+		tap(20, Register);
+		tap(70, ConditionsCheck);
+		shot(15, "conditions");
+		tap(5, ConditionsAccept);
+		shot(20, "register");
+		tap(5, Go); // nothing typed
+		shot(15, "register_error");
+		tap(5, Middle);
+		tap(20, Back);
+		// log in asks for the name, then the password; the service is out of reach first
+		tap(20, LogIn);
+		t = s.type(t + 15, r.name);
+		tap(5, EditOk);
+		tap(15, LogIn);
+		t = s.type(t + 15, Password);
+		tap(5, EditOk);
+		tap(15, LogIn);
+		shot(60, "login_error");
+		tap(5, Middle);
+		tap(20, LogIn);
+		// two new messages wait: the menu tells of them first
+		shot(170, "menu_notice");
+		tap(5, Aside);
+		shot(20, "menu");
+		tap(5, Stars);
+		shot(60, "menu_reputation");
+		tap(5, Aside);
+		// the chat: its invite asks for the friends list, which fails
+		tap(20, ChatButton);
+		shot(80, "chat");
+		tap(5, Invite);
+		shot(60, "chat_notice");
+		tap(5, Middle);
+		tap(20, ColourButton);
+		shot(15, "chat_colour");
+		tap(5, {264, 149});
+		tap(20, MessageField);
+		shot(20, "keyboard");
+		tap(5, EditBack);
+		tap(20, LeaveChat);
+		shot(15, "prompt");
+		tap(5, Yes);
+		// the friends: the list, a friend, rating, the question, the games in common
+		tap(90, FriendsButton);
+		shot(90, "friends");
+		tap(5, FirstFriend);
+		shot(20, "friend");
+		tap(5, FriendReputation);
+		shot(60, "friend_vote");
+		tap(5, {30, 30});
+		tap(20, DeleteFriend);
+		shot(20, "friend_delete");
+		tap(5, No);
+		tap(20, CompareGames);
+		shot(150, "friend_games");
+		tap(5, Back);
+		tap(20, Back);
+		tap(20, Back);
+		// the mailbox: the inbox, a message read, one written
+		tap(90, MessagesButton);
+		shot(80, "inbox");
+		tap(5, FirstMessage);
+		shot(80, "read");
+		tap(5, Back);
+		tap(20, WriteMessage);
+		shot(20, "write");
+		tap(5, Back);
+		tap(20, Back);
+		// the trophies: the question whose account they are, then the trophies
+		tap(90, TrophiesButton);
+		shot(80, "trophy_question");
+		tap(5, Yes);
+		shot(200, "trophies");
+		tap(5, Back);
+		// the profile and its country picker
+		tap(90, ProfileButton);
+		shot(80, "profile");
+		tap(5, CountryChange);
+		shot(20, "profile_country");
+		tap(5, Back);
+		tap(20, Back);
+		tap(90, Back);
+		s.quit(t + 60);
+		ASSERT_NO_FATAL_FAILURE(start(*r.player, r.name, r.other, s, false, r.french, true));
 	}
 	for (const Run& r : runs)
 		ends(*r.player);
 
-	struct Words
+	for (const Run& r : runs)
 	{
-		// the side buttons' words, top down: invite, new room, leave room, leave chat, colour
-		std::vector<std::vector<std::string>> buttons;
-		// the leave-chat prompt's title, first word and answers
-		const char *title, *question, *yes, *no;
-		// the friend page's chat, message and games-in-common buttons; the
-		// profile's user name label and its change buttons
-		const char *chat, *message, *games, *userName, *change;
-	} const words[] = {
-		{{{"Invite"}, {"New", "room"}, {"Leave", "room"}, {"Leave", "chat"}, {"Colour"}}, "Please", "Leave", "Yes", "No",
-			"Chat", "Message", "common", "User name", "Change"},
-		{{{"Inviter"}, {"Nouveau", "salon"}, {"Sortir", "salon"}, {"Quitter", "chat"}, {"Couleur"}}, "Veuillez",
-			"Quitter", "Oui", "Non", "Chat", "Message", "commun", "Pseudo", "Changer"}};
-	const int buttonTops[5] = {88, 135, 182, 228, 275}, buttonHeights[5] = {44, 44, 44, 44, 34};
-	// the font of the chat's side buttons (the game's online body is built apart
-	// from the UI's here: the chat screen's header is not for this program)
-	const int SideFont = 10;
-	for (size_t i = 0; i < 2; ++i)
-	{
-		const Run& r = runs[i];
-		const Grab chat(outputPath(std::string("community_chat_") + r.language + ".png"));
-		ASSERT_TRUE(chat.ok()) << r.language;
-		EXPECT_TRUE(kvtest::near(chat.at(5, 5), frameColour(181), Rounding)) << r.language << ": " << chat.at(5, 5);
-		for (int b = 0; b < 5; ++b)
-			for (const std::string& w : words[i].buttons[static_cast<size_t>(b)])
-				EXPECT_TRUE(readsWord(chat, SideFont, w, 0, buttonTops[b],
-					64, buttonTops[b] + buttonHeights[b]))
-					<< r.language << ": " << w << " on side button " << b;
+		const Words& w = r.words;
+		auto grab = [&](const char* name) {
+			const Grab g = pageGrab(r.tag, name);
+			EXPECT_TRUE(g.ok()) << r.tag << ": " << name;
+			return g;
+		};
+		// the login page: its fields, its check box's words, its buttons with their words on them
+		const Grab login = grab("login");
+		EXPECT_TRUE(showsField(login, uiArea(62, 116, 358, 26))) << r.tag;
+		EXPECT_TRUE(showsField(login, uiArea(62, 173, 358, 26))) << r.tag;
+		EXPECT_TRUE(readsWord(login, FieldFont, w.userName, NameField)) << r.tag;
+		EXPECT_TRUE(readsWord(login, FieldFont, w.password, PasswordField)) << r.tag;
+		EXPECT_TRUE(readsWord(login, ButtonFont, w.remember, 85, 208, 340, 238)) << r.tag;
+		EXPECT_TRUE(readsWord(login, LogInFont, w.logIn, LogInArea)) << r.tag;
+		EXPECT_TRUE(readsWord(login, SmallFont, w.reg, RegisterArea)) << r.tag;
+		EXPECT_TRUE(readsWord(login, SmallFont, w.forgot, ForgotArea)) << r.tag;
+		EXPECT_TRUE(coversArea(login, LogInArea, art::Green)) << r.tag;
+		EXPECT_TRUE(coversArea(login, RegisterArea, art::Blue)) << r.tag;
+		EXPECT_TRUE(coversArea(login, ForgotArea, art::Blue)) << r.tag;
+		EXPECT_TRUE(coversArea(login, BackArea, art::Blue)) << r.tag;
+		EXPECT_TRUE(showsBackArrow(login, 12, 251)) << r.tag;
+		// nothing stray in the header's corner
+		EXPECT_FALSE(kvtest::near(login.at(4, 4), login.at(240, 88), Rounding)) << r.tag;
+		EXPECT_TRUE(kvtest::near(login.at(4, 4), login.at(476, 4), Rounding)) << r.tag << ": " << login.at(4, 4);
 
-		// the prompt in its box, in the language
-		const Grab prompt(outputPath(std::string("community_prompt_") + r.language + ".png"));
-		ASSERT_TRUE(prompt.ok()) << r.language;
-		for (const int corner : {0, 1})
+		// the notices: the service out of reach, nothing typed on registration,
+		// each in its box with its button
+		for (const char* name : {"login_error", "register_error"})
 		{
-			const int x = corner ? 99 + 276 : 99 + 3, y = corner ? 75 + 160 : 75 + 3;
-			EXPECT_TRUE(kvtest::near(prompt.at(x, y), frameColour(132), Rounding))
-				<< r.language << ": the prompt's box, " << prompt.at(x, y);
+			const Grab g = grab(name);
+			EXPECT_TRUE(readsWord(g, TitleFont, w.error, NoticeBox)) << r.tag << ": " << name;
+			EXPECT_TRUE(readsWord(g, TextFont, "OK", NoticeOk)) << r.tag << ": " << name;
+			EXPECT_TRUE(coversArea(g, uiArea(210, 203, 58, 26), art::Green)) << r.tag << ": " << name;
 		}
-		EXPECT_TRUE(readsWord(prompt, 1, words[i].title, 99, 75, 379, 130)) << r.language;
-		EXPECT_TRUE(readsWord(prompt, 3, words[i].question, 99, 120, 379, 180)) << r.language;
-		EXPECT_TRUE(readsWord(prompt, 3, words[i].yes, 276, 182, 339, 227)) << r.language;
-		EXPECT_TRUE(readsWord(prompt, 3, words[i].no, 141, 182, 204, 227)) << r.language;
+		EXPECT_TRUE(readsWord(grab("login_error"), TextFont, w.wrong, NoticeBox)) << r.tag;
 
-		// the friend's page (no match offered here: the chat button stands in
-		// the middle) and the profile, their buttons in words of the language
-		const Grab friendPage(outputPath(std::string("community_friend_") + r.language + ".png"));
-		const Grab profile(outputPath(std::string("community_profile_") + r.language + ".png"));
-		ASSERT_TRUE(friendPage.ok() && profile.ok()) << r.language;
-		const int DetailFont = 5, ChangeFont = 3, LabelFont = 6, NameFont = 0;
-		EXPECT_TRUE(readsWord(friendPage, DetailFont, words[i].chat, 191, 175, 356, 239)) << r.language;
-		EXPECT_TRUE(readsWord(friendPage, DetailFont, words[i].message, 105, 242, 270, 306)) << r.language;
-		EXPECT_TRUE(readsWord(friendPage, DetailFont, words[i].games, 277, 242, 442, 306)) << r.language;
-		for (const int y : {80, 139, 173, 207})
-			EXPECT_TRUE(readsWord(profile, ChangeFont, words[i].change, 382, y, 461, y + 26)) << r.language << " " << y;
-		// the label ends before the name beside it: each reads clear of the other
-		EXPECT_TRUE(readsWord(profile, LabelFont, words[i].userName, 15, 140, 120, 170)) << r.language;
-		EXPECT_TRUE(readsWord(profile, NameFont, r.name, 118, 140, 330, 170)) << r.language;
+		const Grab forgot = grab("forgot");
+		EXPECT_TRUE(showsField(forgot, uiArea(55, 145, 366, 28))) << r.tag;
+		EXPECT_TRUE(readsWord(forgot, SmallFont, w.send, GoArea)) << r.tag;
+		EXPECT_TRUE(coversArea(forgot, GoArea, art::Green)) << r.tag;
+		const Grab conditions = grab("conditions");
+		EXPECT_TRUE(readsWord(conditions, 6, "Play fair.", 22, 54, 466, 230)) << r.tag;
+		EXPECT_TRUE(readsWord(conditions, 5, w.accept, uiArea(355, 276, 113, 28))) << r.tag;
+		EXPECT_TRUE(coversArea(conditions, uiArea(355, 276, 113, 28), art::Green)) << r.tag << ": accepted, it can go";
+		const Grab reg = grab("register");
+		for (const vido::_TouchRect& f : {uiArea(40, 121, 192, 23), uiArea(247, 121, 192, 23), uiArea(39, 178, 192, 23),
+				 uiArea(247, 178, 192, 23)})
+			EXPECT_TRUE(showsField(reg, f)) << r.tag << " " << f.x << ", " << f.y;
+		EXPECT_TRUE(readsWord(reg, SmallFont, w.reg, uiArea(406, 249, 62, 65))) << r.tag;
 
-		const Grab keys(outputPath(std::string("community_keyboard_") + r.language + ".png"));
-		ASSERT_TRUE(keys.ok()) << r.language;
-		const std::unique_ptr<VidoInputBox> keyboard = Script::keyboardOf(r.french ? 3 : 0);
+		// the menu: six buttons with their words, the news, the counts, the user
+		const Grab menu = grab("menu");
+		const int corners[6][2] = {{252, 10}, {326, 10}, {400, 10}, {252, 96}, {326, 96}, {400, 96}};
+		for (int b = 0; b < 6; ++b)
+		{
+			const vido::_TouchRect area = uiArea(corners[b][0], corners[b][1], 69, 71);
+			EXPECT_TRUE(readsWord(menu, ButtonFont, w.menu[b], area)) << r.tag << ": " << w.menu[b];
+			EXPECT_TRUE(coversArea(menu, area, b == 2 ? art::Red : art::Blue)) << r.tag << ": " << w.menu[b];
+		}
+		EXPECT_TRUE(readsWord(menu, 1, w.news, 198, 182, 478, 215)) << r.tag;
+		EXPECT_TRUE(readsWord(menu, 0, r.name, 130, 25, 246, 55)) << r.tag;
+		EXPECT_TRUE(readsWord(grab("menu_notice"), PageTitleFont, w.newMessage, 99, 64, 381, 120)) << r.tag;
+		EXPECT_TRUE(readsWord(grab("menu_reputation"), PageTitleFont, w.reputation, 99, 75, 381, 125)) << r.tag;
+
+		// the chat: its side buttons' words inside them, its lines dark on their light ground
+		const Grab chat = grab("chat");
+		const int tops[5] = {88, 135, 182, 228, 275}, heights[5] = {44, 44, 44, 44, 34};
+		for (int b = 0; b < 5; ++b)
+			for (const std::string& word : w.side[static_cast<size_t>(b)])
+				EXPECT_TRUE(readsWord(chat, SideFont, word, uiArea(b == 4 ? 9 : 12, tops[b], b == 4 ? 46 : 42, heights[b])))
+					<< r.tag << ": " << word << " on side button " << b;
+		EXPECT_TRUE(readsWord(chat, 9, w.welcome, 62, 62, 388, 274, true)) << r.tag << ": the chat's first line";
+		EXPECT_TRUE(readsWord(grab("chat_notice"), TextFont, "OK", NoticeOk)) << r.tag;
+		EXPECT_TRUE(readsWord(grab("chat_notice"), TitleFont, w.error, NoticeBox)) << r.tag;
+		EXPECT_TRUE(readsWord(grab("chat_colour"), PageTitleFont, w.colourTitle, 100, 59, 382, 110)) << r.tag;
+		const Grab prompt = grab("prompt");
+		EXPECT_TRUE(readsWord(prompt, TitleFont, w.please, 99, 75, 379, 130)) << r.tag;
+		EXPECT_TRUE(readsWord(prompt, TextFont, w.leave, 99, 120, 379, 180)) << r.tag;
+		EXPECT_TRUE(readsWord(prompt, TextFont, w.yes, uiArea(276, 182, 63, 45))) << r.tag;
+		EXPECT_TRUE(readsWord(prompt, TextFont, w.no, uiArea(141, 182, 63, 45))) << r.tag;
+		EXPECT_TRUE(coversArea(prompt, uiArea(276, 182, 63, 45), art::Green)) << r.tag;
+		EXPECT_TRUE(coversArea(prompt, uiArea(141, 182, 63, 45), art::Red)) << r.tag;
+
+		// the keyboard of the language: each key's sign on its picture, the text's box
+		const Grab keys = grab("keyboard");
+		const std::unique_ptr<VidoInputBox> keyboard = keyboardOf(r.french ? 3 : 0);
 		EXPECT_EQ(keyboard->GetKeyChar(0), r.french ? 'a' : 'q') << "the layout of the language";
-		EXPECT_TRUE(showsBackArrow(keys, 12, 90)) << r.language << ": the edit page's back";
-		EXPECT_TRUE(readsWord(keys, 1, "OK", 386, 282, 478, 318)) << r.language << ": the keyboard's OK key";
+		EXPECT_TRUE(showsBackArrow(keys, 12, 90)) << r.tag << ": the edit page's back";
+		EXPECT_TRUE(showsField(keys, uiArea(106, 104, 268, 36))) << r.tag;
+		EXPECT_TRUE(readsWord(keys, 1, "OK", 386, 282, 478, 318)) << r.tag << ": the keyboard's OK key";
 		for (int k = 0; k < keyboard->GetKeyCount(); ++k)
 		{
 			const vido::_TouchRect kr = keyboard->GetKeyRect(k);
 			const char c = keyboard->GetKeyChar(k);
-			EXPECT_TRUE(readsWord(keys, 0, std::string(1, c), kr.x, kr.y, kr.x + kr.width, kr.y + kr.height))
-				<< r.language << ": " << c << " on its key";
-			for (const int corner : {0, 1})
-			{
-				const int x = corner ? kr.x + kr.width - 3 : kr.x + 2, y = corner ? kr.y + kr.height - 3 : kr.y + 2;
-				EXPECT_TRUE(kvtest::near(keys.at(x, y), frameColour(300), Rounding))
-					<< r.language << ": the picture of key " << c << " covers it, " << keys.at(x, y);
-			}
+			EXPECT_TRUE(readsWord(keys, 0, std::string(1, c), kr)) << r.tag << ": " << c << " on its key";
+			EXPECT_TRUE(coversArea(keys, kr, art::Key)) << r.tag << ": the picture of key " << c;
 		}
+
+		// the friends: the list, a friend's page and its panels
+		EXPECT_TRUE(readsWord(grab("friends"), NameFont, r.other, 150, 60, 330, 108)) << r.tag;
+		const Grab friendPage = grab("friend");
+		EXPECT_TRUE(readsWord(friendPage, DetailFont, w.chat, uiArea(191, 175, 165, 64))) << r.tag;
+		EXPECT_TRUE(readsWord(friendPage, DetailFont, w.message, uiArea(105, 242, 165, 64))) << r.tag;
+		EXPECT_TRUE(readsWord(friendPage, DetailFont, w.games, uiArea(277, 242, 165, 64))) << r.tag;
+		EXPECT_TRUE(readsWord(friendPage, ButtonFont, w.remove, uiArea(400, 20, 69, 71))) << r.tag;
+		EXPECT_TRUE(coversArea(friendPage, uiArea(400, 20, 69, 71), art::Red)) << r.tag;
+		EXPECT_TRUE(coversArea(friendPage, uiArea(105, 242, 165, 64), art::Blue)) << r.tag;
+		EXPECT_TRUE(readsWord(grab("friend_vote"), TitleFont, w.rate, 99, 75, 379, 125)) << r.tag;
+		EXPECT_TRUE(readsWord(grab("friend_delete"), TextFont, w.yes, uiArea(276, 182, 63, 45))) << r.tag;
+		EXPECT_TRUE(readsWord(grab("friend_games"), PageTitleFont, w.gamesTitle, 150, 10, 480, 50)) << r.tag;
+
+		// the mailbox: the inbox's buttons with their words, the message read, the one written
+		const Grab inbox = grab("inbox");
+		const struct
+		{
+			const char* word;
+			int x;
+			const art::Look& look;
+		} mail[] = {{w.write, 255, art::Blue}, {w.erase, 332, art::Red}, {w.sent, 408, art::Blue}};
+		for (const auto& m : mail)
+		{
+			EXPECT_TRUE(readsWord(inbox, ButtonFont, m.word, uiArea(m.x, 250, 60, 60))) << r.tag << ": " << m.word;
+			EXPECT_TRUE(coversArea(inbox, uiArea(m.x, 250, 60, 60), m.look)) << r.tag << ": " << m.word;
+		}
+		EXPECT_TRUE(readsWord(inbox, 4, r.other, 60, 50, 165, 100)) << r.tag << ": the sender of the unread message";
+		EXPECT_TRUE(readsWord(grab("read"), 6, "See you", 98, 108, 394, 278)) << r.tag;
+		const Grab write = grab("write");
+		EXPECT_TRUE(showsField(write, uiArea(105, 63, 274, 29))) << r.tag;
+		EXPECT_TRUE(showsField(write, uiArea(98, 108, 296, 170))) << r.tag;
+		EXPECT_TRUE(readsWord(write, SmallFont, w.send, GoArea)) << r.tag;
+		EXPECT_TRUE(coversArea(write, GoArea, art::Green)) << r.tag;
+
+		// the trophies, after their question
+		EXPECT_TRUE(readsWord(grab("trophy_question"), TitleFont, w.please, 99, 75, 379, 130)) << r.tag;
+		EXPECT_TRUE(readsWord(grab("trophies"), 5, "Sharpshooter", 0, 60, 480, 110)) << r.tag;
+
+		// the profile: its buttons' words, the name label clear of the name; the country picker
+		const Grab profile = grab("profile");
+		for (const int y : {80, 139, 173, 207})
+		{
+			EXPECT_TRUE(readsWord(profile, ButtonFont, w.change, 382, y, 461, y + 26)) << r.tag << " " << y;
+			EXPECT_TRUE(coversArea(profile, uiArea(382, y, 79, 26), art::Blue)) << r.tag << " " << y;
+		}
+		EXPECT_TRUE(readsWord(profile, 6, w.nameLabel, 15, 140, 120, 170)) << r.tag;
+		EXPECT_TRUE(readsWord(profile, 0, r.name, 118, 140, 330, 170)) << r.tag;
+		EXPECT_TRUE(readsWord(grab("profile_country"), PageTitleFont, w.country, 150, 10, 480, 60)) << r.tag;
+	}
+	// the first login failed, the second went through; the trophies are the account's now
+	for (const Player* p : {&Alice, &Bob})
+	{
+		int logins = 0;
+		for (size_t i = 0; i < p->web->requestCount(); ++i)
+			logins += p->web->decoded(i).rfind("f|15|", 0) == 0;
+		EXPECT_EQ(logins, 2) << p->name;
+		EXPECT_NE(request(*p, "f|87|"), "") << p->name << ": the trophy page asked for the user's trophies";
 	}
 }
 

@@ -195,8 +195,8 @@ const std::vector<std::string>& texts()
 		"Rate this player", // 167
 		"Friend's name", // 168
 		"Reputation", // 169
-		"good point", // 170
-		"good points", // 171
+		"point", // 170: under the good and the bad button alike
+		"points", // 171
 		"%s joined the room.", // 172
 		"", // 173
 		"The connection to the service was lost.", // 174
@@ -221,8 +221,8 @@ const std::vector<std::string>& texts()
 		"How long a match?", // 193
 		"One round", // 194
 		"Three rounds", // 195
-		"Keep the trophies won on this device for your account, and show your trophies of %s? (%s)", // 196
-		"The trophies on this device belong to another account. Keep them for yours from now on? (%s, %s)", // 197
+		"Show your trophies of %s, with the ones won on this device? (%s)", // 196: three lines in the question's box
+		"This device's trophies are another account's. Make them yours? (%s, %s)", // 197
 		"Thank you for your vote.", // 198
 		"Leave this room?", // 199
 		"Leave the chat?", // 200
@@ -280,7 +280,7 @@ const std::vector<std::string>& frenchTexts()
 	static const std::vector<std::string> table = {
 		"", // 0
 		"", // 1
-		"Se déconnecter", // 2
+		"Changer de compte", // 2: on a button 69 wide
 		"", // 3
 		"Nom d'utilisateur", // 4
 		"Mot de passe", // 5
@@ -441,15 +441,15 @@ const std::vector<std::string>& frenchTexts()
 		"%s a quitté le salon.", // 160
 		"Inviter", // 161
 		"La connexion au chat a été perdue (%d).", // 162
-		"Nouveau salon", // 163
-		"Sortir du salon", // 164
-		"Quitter le chat", // 165
+		"Autre salon", // 163: the side buttons are 42 wide
+		"Sortir salon", // 164
+		"Fin du chat", // 165
 		"Invitation au chat ", // 166
 		"Évaluer ce joueur", // 167
 		"Nom de l'ami", // 168
 		"Réputation", // 169
-		"bon point", // 170
-		"bons points", // 171
+		"point", // 170
+		"points", // 171
 		"%s a rejoint le salon.", // 172
 		"", // 173
 		"La connexion au service a été perdue.", // 174
@@ -474,8 +474,8 @@ const std::vector<std::string>& frenchTexts()
 		"Durée du match ?", // 193
 		"Une manche", // 194
 		"Trois manches", // 195
-		"Garder les trophées gagnés sur cet appareil pour votre compte, et afficher vos trophées de %s ? (%s)", // 196
-		"Les trophées de cet appareil appartiennent à un autre compte. Les garder pour le vôtre désormais ? (%s, %s)", // 197
+		"Voir vos trophées de %s, avec ceux gagnés sur cet appareil ? (%s)", // 196
+		"Les trophées de cet appareil sont à un autre compte. Les prendre ? (%s, %s)", // 197
 		"Merci pour votre vote.", // 198
 		"Quitter ce salon ?", // 199
 		"Quitter le chat ?", // 200
@@ -497,7 +497,7 @@ const std::vector<std::string>& frenchTexts()
 		"", // 216
 		"Ce message est trop long.", // 217
 		"Classements", // 218
-		"Supprimer", // 219
+		"Retirer", // 219: a friend, on a button 69 wide
 		"", // 220
 		"Profil", // 221
 		"", // 222
@@ -505,7 +505,7 @@ const std::vector<std::string>& frenchTexts()
 		"Trophées", // 224
 		"Écrire", // 225
 		"", // 226
-		"Supprimer", // 227
+		"Effacer", // 227: a message, on a button 60 wide
 		"", // 228
 		"", // 229
 		"", // 230

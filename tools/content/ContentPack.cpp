@@ -3,6 +3,7 @@
 #include "tools/content/CommunityContent.h"
 
 #include "tools/content/CampaignContent.h"
+#include "tools/content/CommunityArt.h"
 #include "tools/content/HudArt.h"
 #include "tools/content/MenuMovie.h"
 #include "tools/content/MenuStrings.h"
@@ -395,7 +396,9 @@ void ContentPack::community()
 	}
 	// the UI takes its language from the game's: French for a game in French,
 	// English for the others
-	for (const auto& pack : vidoCommunityPacks(&face, {{1, &community::texts()}, {3, &community::frenchTexts()}}))
+	const VidoSheetWriter menu = community::art::menuSheet(face), flags = community::art::flagSheet(face);
+	for (const auto& pack :
+		vidoCommunityPacks(&face, {{1, &community::texts()}, {3, &community::frenchTexts()}}, &menu, &flags))
 		file(pack.first, pack.second);
 	file("Vido_Data/README", "The community UI's saved login profile and trophy file.\n");
 }

@@ -479,128 +479,44 @@ bool vidoMenuFramePlace(int frame, int& x, int& y)
 	return false;
 }
 
-namespace
-{
-//! The labelled buttons: their frames, selected or not, their word and their block's place.
-struct LabelledButton
-{
-	int frames[2];
-	bool selected;
-	const char* word;
-	int x, y;
-};
-//! A null word is the back arrow: a picture read in every language.
-const LabelledButton kLabelledButtons[] = {{{8, 295}, false, nullptr, 0, 512}, {{9, 296}, true, nullptr, 64, 512},
-	{{10, 297}, false, "OK", 128, 512}, {{11, 298}, true, "OK", 192, 512}};
-const int kButtonW = 60, kButtonH = 45;
-//! The back arrow: its head points left, its shaft 7 pixels thick.
-const int kArrowW = 32, kArrowH = 23;
-} // namespace
-
-std::string vidoMenuSprite(bool labelled)
+std::string vidoMenuSprite()
 {
 	VidoSpriteWriter w;
 	for (int f = 0; f < kVidoMenuFrames; ++f)
 		w.module(static_cast<int16_t>((f % 16) * 16), static_cast<int16_t>((f / 16) * 16), 16, 16);
 	// the full-page background is four quarters of one solid block below the cells
 	const int quarter = w.module(0, 320, 240, 160);
-	int buttons[4] = {};
-	for (int b = 0; labelled && b < 4; ++b)
-		buttons[b] = w.module(static_cast<int16_t>(kLabelledButtons[b].x), static_cast<int16_t>(kLabelledButtons[b].y),
-			kButtonW, kButtonH);
 	for (int f = 0; f < kVidoMenuFrames; ++f)
 	{
 		int fw, fh, x, y;
 		vidoMenuFrameSize(f, fw, fh);
 		vidoMenuFramePlace(f, x, y);
-		int module = f;
-		for (int b = 0; labelled && b < 4; ++b)
-			if (f == kLabelledButtons[b].frames[0] || f == kLabelledButtons[b].frames[1])
-				module = buttons[b];
 		if (f == 0)
+		{
 			w.frame({{quarter, 0, 0, 0}, {quarter, 240, 0, 0}, {quarter, 0, 160, 0}, {quarter, 240, 160, 0}}, 0, 0,
 				static_cast<int16_t>(fw), static_cast<int16_t>(fh));
-		else if (module == f)
-		{
-			// a box, a button or a key covers its size: its cell again and again
-			std::vector<VidoSpriteWriter::FModule> tiles;
-			for (int ty = 0; ty < fh; ty += 16)
-				for (int tx = 0; tx < fw; tx += 16)
-					tiles.push_back({module, static_cast<int16_t>(x + std::min(tx, fw - 16)),
-						static_cast<int16_t>(y + std::min(ty, fh - 16)), 0});
-			w.frame(tiles, 0, 0, static_cast<int16_t>(fw), static_cast<int16_t>(fh));
+			continue;
 		}
-		else
-			w.frame({{module, static_cast<int16_t>(x), static_cast<int16_t>(y), 0}}, 0, 0, static_cast<int16_t>(fw),
-				static_cast<int16_t>(fh));
+		// a box, a button or a key covers its size: its cell again and again
+		std::vector<VidoSpriteWriter::FModule> tiles;
+		for (int ty = 0; ty < fh; ty += 16)
+			for (int tx = 0; tx < fw; tx += 16)
+				tiles.push_back({f, static_cast<int16_t>(x + std::min(tx, fw - 16)),
+					static_cast<int16_t>(y + std::min(ty, fh - 16)), 0});
+		w.frame(tiles, 0, 0, static_cast<int16_t>(fw), static_cast<int16_t>(fh));
 	}
 	return w.build();
 }
 
-std::string vidoMenuImage(const VidoTypeface* face)
+std::string vidoMenuImage()
 {
-	if (!face)
-		return rgbaImage(256, 512, [](int x, int y) {
-			if (y >= 320)
-				return rgbaOf(y < 480 && x < 240 ? vidoMenuColour(0) : 0u);
-			return rgbaOf(vidoMenuColour((y / 16) * 16 + x / 16));
-		});
-	// the buttons' words and the back arrow, centred in their blocks, in white over the block's colour
-	struct Word
-	{
-		std::vector<uint8_t> alpha;
-		int width, height;
-	};
-	std::vector<Word> words;
-	const int lineHeight = face->fonts.size() > 3 ? face->fonts[3].height : 0;
-	for (const LabelledButton& b : kLabelledButtons)
-	{
-		Word word;
-		if (b.word)
-		{
-			word.alpha = vidoTypefaceText(*face, 3, b.word, 0, word.width);
-			word.height = lineHeight;
-		}
-		else
-		{
-			word.width = kArrowW;
-			word.height = kArrowH;
-			for (int y = 0; y < kArrowH; ++y)
-				for (int x = 0; x < kArrowW; ++x)
-				{
-					const int dy = std::abs(2 * y + 1 - kArrowH) / 2;
-					const bool head = x < kArrowH / 2 && dy <= x, shaft = x >= kArrowH / 2 && dy <= 3;
-					word.alpha.push_back(head || shaft ? 255 : 0);
-				}
-		}
-		words.push_back(word);
-	}
-	return rgbaImage(256, 1024, [&](int x, int y) -> uint32_t {
-		if (y < 320)
-			return rgbaOf(vidoMenuColour((y / 16) * 16 + x / 16));
-		if (y < 480)
-			return rgbaOf(x < 240 ? vidoMenuColour(0) : 0u);
-		for (size_t i = 0; i < words.size(); ++i)
-		{
-			const LabelledButton& b = kLabelledButtons[i];
-			if (x < b.x || x >= b.x + kButtonW || y < b.y || y >= b.y + kButtonH)
-				continue;
-			// a selected button is the lighter of the two
-			uint32_t c = vidoMenuColour(b.frames[0]);
-			if (b.selected)
-				c = 0xFF000000u | (((c & 0xFEFEFEu) >> 1) + 0x808080u);
-			const int wx = x - b.x - (kButtonW - words[i].width) / 2, wy = y - b.y - (kButtonH - words[i].height) / 2;
-			if (wx >= 0 && wx < words[i].width && wy >= 0 && wy < words[i].height)
-			{
-				const uint32_t a = words[i].alpha[static_cast<size_t>(wy * words[i].width + wx)];
-				auto mix = [&](int shift) { return ((((c >> shift) & 0xFF) * (255 - a) + 255 * a) / 255) << shift; };
-				c = 0xFF000000u | mix(16) | mix(8) | mix(0);
-			}
-			return rgbaOf(c);
-		}
-		return 0u;
+	return rgbaImage(256, 512, [](int x, int y) {
+		if (y >= 320)
+			return rgbaOf(y < 480 && x < 240 ? vidoMenuColour(0) : 0u);
+		return rgbaOf(vidoMenuColour((y / 16) * 16 + x / 16));
 	});
 }
+
 namespace
 {
 const char* const kSans = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
@@ -781,7 +697,301 @@ std::vector<uint8_t> vidoTypefaceText(const VidoTypeface& face, int font, const 
 	return out;
 }
 
-std::map<std::string, std::string> vidoCommunityPacks(const VidoTypeface* face, const VidoSlotTexts& texts)
+VidoCanvas::VidoCanvas(int width, int height)
+	: W(std::max(width, 0)), H(std::max(height, 0)), Pixels(static_cast<size_t>(W) * static_cast<size_t>(H), 0u)
+{
+}
+
+void VidoCanvas::blend(int x, int y, uint32_t argb, int coverage16)
+{
+	if (x < 0 || y < 0 || x >= W || y >= H || coverage16 <= 0)
+		return;
+	uint32_t& to = Pixels[static_cast<size_t>(y * W + x)];
+	const double sa = ((argb >> 24) & 0xFF) / 255.0 * std::min(coverage16, 16) / 16.0;
+	const double da = ((to >> 24) & 0xFF) / 255.0;
+	const double oa = sa + da * (1 - sa);
+	if (oa <= 0)
+		return;
+	uint32_t out = static_cast<uint32_t>(oa * 255 + 0.5) << 24;
+	for (int shift = 0; shift < 24; shift += 8)
+	{
+		const double sc = (argb >> shift) & 0xFF, dc = (to >> shift) & 0xFF;
+		const double c = (sc * sa + dc * da * (1 - sa)) / oa;
+		out |= static_cast<uint32_t>(std::min(255.0, c + 0.5)) << shift;
+	}
+	to = out;
+}
+
+template <class Inside> void VidoCanvas::shape(int x0, int y0, int x1, int y1, uint32_t argb, Inside inside)
+{
+	x0 = std::max(x0, 0);
+	y0 = std::max(y0, 0);
+	x1 = std::min(x1, W);
+	y1 = std::min(y1, H);
+	for (int y = y0; y < y1; ++y)
+		for (int x = x0; x < x1; ++x)
+		{
+			int n = 0;
+			for (int sy = 0; sy < 4; ++sy)
+				for (int sx = 0; sx < 4; ++sx)
+					n += inside(x + (sx + 0.5) / 4, y + (sy + 0.5) / 4) ? 1 : 0;
+			blend(x, y, argb, n);
+		}
+}
+
+void VidoCanvas::rect(int x, int y, int w, int h, uint32_t argb)
+{
+	for (int py = std::max(y, 0); py < std::min(y + h, H); ++py)
+		for (int px = std::max(x, 0); px < std::min(x + w, W); ++px)
+			blend(px, py, argb, 16);
+}
+
+namespace
+{
+//! Whether (px, py) lies in the box with corners rounded by radius.
+bool inRoundBox(double px, double py, double x, double y, double w, double h, double r)
+{
+	if (px < x || py < y || px >= x + w || py >= y + h)
+		return false;
+	r = std::min({r, w / 2, h / 2});
+	const double cx = std::min(std::max(px, x + r), x + w - r), cy = std::min(std::max(py, y + r), y + h - r);
+	return (px - cx) * (px - cx) + (py - cy) * (py - cy) <= r * r;
+}
+} // namespace
+
+void VidoCanvas::box(int x, int y, int w, int h, int radius, uint32_t fill, uint32_t edge, int edgeWidth)
+{
+	if (edgeWidth > 0)
+	{
+		const int e = edgeWidth;
+		shape(x, y, x + w, y + h, edge, [&](double px, double py) {
+			return inRoundBox(px, py, x, y, w, h, radius) &&
+				!inRoundBox(px, py, x + e, y + e, w - 2 * e, h - 2 * e, std::max(radius - e, 0));
+		});
+	}
+	const int e = std::max(edgeWidth, 0);
+	shape(x + e, y + e, x + w - e, y + h - e, fill,
+		[&](double px, double py) { return inRoundBox(px, py, x + e, y + e, w - 2 * e, h - 2 * e, std::max(radius - e, 0)); });
+}
+
+void VidoCanvas::gradient(int x, int y, int w, int h, int radius, uint32_t top, uint32_t bottom)
+{
+	for (int row = 0; row < h; ++row)
+	{
+		const double t = h > 1 ? static_cast<double>(row) / (h - 1) : 0;
+		uint32_t c = 0;
+		for (int shift = 0; shift < 32; shift += 8)
+		{
+			const double a = (top >> shift) & 0xFF, b = (bottom >> shift) & 0xFF;
+			c |= static_cast<uint32_t>(a + (b - a) * t + 0.5) << shift;
+		}
+		const int py = y + row;
+		shape(x, py, x + w, py + 1, c, [&](double px, double qy) { return inRoundBox(px, qy, x, y, w, h, radius); });
+	}
+}
+
+void VidoCanvas::polygon(const std::vector<std::pair<double, double>>& points, uint32_t argb)
+{
+	if (points.size() < 3)
+		return;
+	double x0 = points[0].first, x1 = x0, y0 = points[0].second, y1 = y0;
+	for (const auto& p : points)
+	{
+		x0 = std::min(x0, p.first);
+		x1 = std::max(x1, p.first);
+		y0 = std::min(y0, p.second);
+		y1 = std::max(y1, p.second);
+	}
+	// even-odd rule
+	shape(static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1) + 1, static_cast<int>(y1) + 1, argb,
+		[&](double px, double py) {
+			bool in = false;
+			for (size_t i = 0, j = points.size() - 1; i < points.size(); j = i++)
+			{
+				const auto& a = points[i];
+				const auto& b = points[j];
+				if ((a.second > py) != (b.second > py) &&
+					px < (b.first - a.first) * (py - a.second) / (b.second - a.second) + a.first)
+					in = !in;
+			}
+			return in;
+		});
+}
+
+void VidoCanvas::disc(double cx, double cy, double radius, uint32_t argb) { ring(cx, cy, radius, -1, argb); }
+
+void VidoCanvas::ring(double cx, double cy, double outer, double inner, uint32_t argb)
+{
+	shape(static_cast<int>(cx - outer), static_cast<int>(cy - outer), static_cast<int>(cx + outer) + 1,
+		static_cast<int>(cy + outer) + 1, argb, [&](double px, double py) {
+			const double d = (px - cx) * (px - cx) + (py - cy) * (py - cy);
+			return d <= outer * outer && (inner < 0 || d >= inner * inner);
+		});
+}
+
+void VidoCanvas::line(double x1, double y1, double x2, double y2, double thickness, uint32_t argb)
+{
+	const double r = thickness / 2, dx = x2 - x1, dy = y2 - y1, len2 = dx * dx + dy * dy;
+	shape(static_cast<int>(std::min(x1, x2) - r), static_cast<int>(std::min(y1, y2) - r),
+		static_cast<int>(std::max(x1, x2) + r) + 1, static_cast<int>(std::max(y1, y2) + r) + 1, argb,
+		[&](double px, double py) {
+			const double t = len2 > 0 ? std::min(1.0, std::max(0.0, ((px - x1) * dx + (py - y1) * dy) / len2)) : 0;
+			const double qx = x1 + t * dx - px, qy = y1 + t * dy - py;
+			return qx * qx + qy * qy <= r * r;
+		});
+}
+
+void VidoCanvas::text(const VidoTypeface& face, int font, const std::string& text, int x, int y, uint32_t argb)
+{
+	if (font < 0 || static_cast<size_t>(font) >= face.fonts.size())
+		return;
+	int w = 0;
+	const std::vector<uint8_t> alpha = vidoTypefaceText(face, font, text, -face.fonts[font].padding, w);
+	const int h = face.fonts[font].height;
+	for (int py = 0; py < h; ++py)
+		for (int px = 0; px < w; ++px)
+		{
+			const uint32_t a = alpha[static_cast<size_t>(py * w + px)];
+			const uint32_t c = (argb & 0xFFFFFFu) | (((argb >> 24) * a / 255) << 24);
+			blend(x + px, y + py, c, 16);
+		}
+}
+
+int VidoCanvas::textWidth(const VidoTypeface& face, int font, const std::string& text)
+{
+	if (font < 0 || static_cast<size_t>(font) >= face.fonts.size())
+		return 0;
+	int w = 0;
+	vidoTypefaceText(face, font, text, -face.fonts[font].padding, w);
+	return w;
+}
+
+void VidoSheetWriter::piece(int frame, int x, int y, int w, int h, const Paint& paint)
+{
+	if (frame < 0 || static_cast<size_t>(frame) >= Frames.size() || w < 1 || h < 1)
+		return;
+	VidoCanvas whole(w, h);
+	paint(whole);
+	// a sprite keeps a module's height in a byte: a taller picture is cut into bands
+	for (int top = 0; top < h; top += kMaxModuleHeight)
+	{
+		const int rows = std::min(kMaxModuleHeight, h - top);
+		Piece p{x, y + top, VidoCanvas(w, rows)};
+		for (int row = 0; row < rows; ++row)
+			for (int col = 0; col < w; ++col)
+				p.picture.rect(col, row, 1, 1, whole.at(col, top + row));
+		Frames[static_cast<size_t>(frame)].push_back(std::move(p));
+	}
+}
+
+void VidoSheetWriter::build(std::string& sprite, std::string& image) const
+{
+	// one module for every distinct picture, packed in rows of an image 1,024
+	// wide, the tallest first; 2 clear pixels between them keep a scaled
+	// drawing from taking its neighbours' edges
+	struct Module
+	{
+		const VidoCanvas* picture;
+		int x = 0, y = 0;
+	};
+	std::vector<Module> modules;
+	std::vector<std::vector<int>> used(Frames.size());
+	for (size_t f = 0; f < Frames.size(); ++f)
+		for (const Piece& p : Frames[f])
+		{
+			int found = -1;
+			for (size_t m = 0; m < modules.size() && found < 0; ++m)
+			{
+				const VidoCanvas& q = *modules[m].picture;
+				if (q.width() == p.picture.width() && q.height() == p.picture.height() &&
+					q.pixels() == p.picture.pixels())
+					found = static_cast<int>(m);
+			}
+			if (found < 0)
+			{
+				modules.push_back({&p.picture});
+				found = static_cast<int>(modules.size()) - 1;
+			}
+			used[f].push_back(found);
+		}
+	std::vector<size_t> order(modules.size());
+	for (size_t i = 0; i < order.size(); ++i)
+		order[i] = i;
+	std::stable_sort(order.begin(), order.end(),
+		[&](size_t a, size_t b) { return modules[a].picture->height() > modules[b].picture->height(); });
+	// rows of pieces, each piece in the first row it fits
+	const int side = 1024, gap = 2;
+	struct Shelf
+	{
+		int y, height, used;
+	};
+	std::vector<Shelf> shelves;
+	int bottom = 0;
+	for (size_t i : order)
+	{
+		Module& m = modules[i];
+		const int w = m.picture->width(), h = m.picture->height();
+		Shelf* into = nullptr;
+		for (Shelf& shelf : shelves)
+			if (h <= shelf.height && shelf.used + w <= side)
+			{
+				into = &shelf;
+				break;
+			}
+		if (!into)
+		{
+			shelves.push_back({bottom, h, 0});
+			bottom += h + gap;
+			into = &shelves.back();
+		}
+		m.x = into->used;
+		m.y = into->y;
+		into->used += w + gap;
+	}
+	int height = 1;
+	while (height < bottom)
+		height *= 2;
+	std::vector<uint32_t> pixels(static_cast<size_t>(side) * static_cast<size_t>(height), 0u);
+	VidoSpriteWriter w;
+	for (const Module& m : modules)
+	{
+		const VidoCanvas& c = *m.picture;
+		for (int py = 0; py < c.height(); ++py)
+			std::copy_n(&c.pixels()[static_cast<size_t>(py * c.width())], c.width(),
+				&pixels[static_cast<size_t>((m.y + py) * side + m.x)]);
+		w.module(static_cast<int16_t>(m.x), static_cast<int16_t>(m.y), static_cast<uint16_t>(c.width()),
+			static_cast<uint16_t>(c.height()));
+	}
+	for (size_t f = 0; f < Frames.size(); ++f)
+	{
+		std::vector<VidoSpriteWriter::FModule> placed;
+		int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+		for (size_t i = 0; i < Frames[f].size(); ++i)
+		{
+			const Piece& p = Frames[f][i];
+			placed.push_back({used[f][i], static_cast<int16_t>(p.x), static_cast<int16_t>(p.y), 0});
+			if (i == 0)
+			{
+				x0 = p.x;
+				y0 = p.y;
+				x1 = p.x + p.picture.width();
+				y1 = p.y + p.picture.height();
+			}
+			x0 = std::min(x0, p.x);
+			y0 = std::min(y0, p.y);
+			x1 = std::max(x1, p.x + p.picture.width());
+			y1 = std::max(y1, p.y + p.picture.height());
+		}
+		// a frame's size is that of what it draws (the back button's is its touch area)
+		w.frame(placed, static_cast<int16_t>(x0), static_cast<int16_t>(y0), static_cast<int16_t>(x1 - x0),
+			static_cast<int16_t>(y1 - y0));
+	}
+	sprite = w.build();
+	image = rgbaImage(side, height, [&](int px, int py) { return rgbaOf(pixels[static_cast<size_t>(py * side + px)]); });
+}
+
+std::map<std::string, std::string> vidoCommunityPacks(const VidoTypeface* face, const VidoSlotTexts& texts,
+	const VidoSheetWriter* menu, const VidoSheetWriter* flags)
 {
 	std::map<std::string, std::string> packs;
 	VidoPackWriter font(1);
@@ -793,9 +1003,26 @@ std::map<std::string, std::string> vidoCommunityPacks(const VidoTypeface* face, 
 
 	VidoPackWriter res(1);
 	// a typeface labels the back and OK buttons: they are the way about the pages
-	res.add("menu.bsprite", vidoMenuSprite(face != nullptr)).add("menu.gtx", vidoMenuImage(face));
-	res.add("flag.bsprite", cellSprite(84, nullptr));
-	res.add("flag.gtx", rgbaImage(256, 256, [](int x, int y) { return rgbaOf(vidoMenuColour(255 - (y / 16) * 16 - x / 16)); }));
+	if (menu)
+	{
+		std::string sprite, image;
+		menu->build(sprite, image);
+		res.add("menu.bsprite", sprite).add("menu.gtx", image);
+	}
+	else
+		res.add("menu.bsprite", vidoMenuSprite()).add("menu.gtx", vidoMenuImage());
+	if (flags)
+	{
+		std::string sprite, image;
+		flags->build(sprite, image);
+		res.add("flag.bsprite", sprite).add("flag.gtx", image);
+	}
+	else
+	{
+		res.add("flag.bsprite", cellSprite(84, nullptr));
+		res.add("flag.gtx",
+			rgbaImage(256, 256, [](int x, int y) { return rgbaOf(vidoMenuColour(255 - (y / 16) * 16 - x / 16)); }));
+	}
 	packs["kvo_res.pak"] = res.build();
 
 	VidoPackWriter str(1);

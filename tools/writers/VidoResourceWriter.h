@@ -8,6 +8,7 @@
 // Everything little-endian.
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <utility>
 #include <string>
@@ -162,19 +163,16 @@ VidoStringTable vidoStringTable(const std::vector<std::string>& strings);
 //! letters in a few of them.
 std::string vidoStringText(int slot, int id);
 
-//! The sprites "menu" and "flag": frame f of "menu" (0 to kVidoMenuFrames - 1)
-//! is a block of its own colour vidoMenuColour(f), at the place
-//! vidoMenuFramePlace gives (frames that screens draw at 0, 0 and that carry
-//! their place on the page), of the frame size vidoMenuFrameSize gives: 16 x
-//! 16, or the size of the box, button or key it draws; frame 0 is the whole
-//! 480 x 320 page in its colour.
+//! The sprites "menu" and "flag" of the tests: frame f of "menu" (0 to
+//! kVidoMenuFrames - 1) is a block of its own colour vidoMenuColour(f), at the
+//! place vidoMenuFramePlace gives (frames that screens draw at 0, 0 and that
+//! carry their place on the page), of the frame size vidoMenuFrameSize gives:
+//! 16 x 16, or the size of the box, button or key it draws; frame 0 is the
+//! whole 480 x 320 page in its colour. (The content pack draws its own, with
+//! a VidoSheetWriter.)
 constexpr int kVidoMenuFrames = 320;
-//! Labelled, the back and OK buttons (frames 8 to 11 and 295 to 298) are 60 x
-//! 45 blocks of their colour that carry a left arrow and the word "OK", read in
-//! every language, below the page's cells.
-std::string vidoMenuSprite(bool labelled = false);
-//! With a typeface, the image of the labelled sprite: the arrow and the word in white, in font 3.
-std::string vidoMenuImage(const struct VidoTypeface* face = nullptr);
+std::string vidoMenuSprite();
+std::string vidoMenuImage();
 uint32_t vidoMenuColour(int frame);
 void vidoMenuFrameSize(int frame, int& w, int& h);
 //! False (and 0, 0) for a frame drawn where the screen puts it.
@@ -221,6 +219,73 @@ bool vidoTypeface(const VidoFontFace (&faces)[14], VidoTypeface& out, std::strin
 std::vector<uint8_t> vidoTypefaceText(const VidoTypeface& face, int font, const std::string& text, int spacing,
 	int& width);
 
+//! The pixels of one picture, 0xAARRGGBB, rows top down, transparent at first,
+//! and the shapes a UI picture is made of. Everything is painted over what is
+//! there; edges are smoothed (sampled 4 x 4 a pixel).
+class VidoCanvas
+{
+public:
+	VidoCanvas(int width, int height);
+	int width() const { return W; }
+	int height() const { return H; }
+	uint32_t at(int x, int y) const { return Pixels[static_cast<size_t>(y * W + x)]; }
+	const std::vector<uint32_t>& pixels() const { return Pixels; }
+
+	void rect(int x, int y, int w, int h, uint32_t argb);
+	//! A box with rounded corners: its edge of edgeWidth pixels in the edge's
+	//! colour, its inside in the fill's.
+	void box(int x, int y, int w, int h, int radius, uint32_t fill, uint32_t edge = 0, int edgeWidth = 0);
+	//! The fill fading from top to bottom inside the rounded box.
+	void gradient(int x, int y, int w, int h, int radius, uint32_t top, uint32_t bottom);
+	void polygon(const std::vector<std::pair<double, double>>& points, uint32_t argb);
+	void disc(double cx, double cy, double radius, uint32_t argb);
+	//! A ring between two radii.
+	void ring(double cx, double cy, double outer, double inner, uint32_t argb);
+	//! A line of the given thickness with round ends.
+	void line(double x1, double y1, double x2, double y2, double thickness, uint32_t argb);
+	//! An ASCII text in a font of the typeface as the font draws it, at the
+	//! spacing the UI gives that font; its left top at (x, y).
+	void text(const VidoTypeface& face, int font, const std::string& text, int x, int y, uint32_t argb);
+	//! Its width, as text() draws it.
+	static int textWidth(const VidoTypeface& face, int font, const std::string& text);
+
+private:
+	//! Paints coverage (0 to 16 samples) of the colour at a pixel.
+	void blend(int x, int y, uint32_t argb, int coverage16);
+	template <class Inside> void shape(int x0, int y0, int x1, int y1, uint32_t argb, Inside inside);
+
+	int W, H;
+	std::vector<uint32_t> Pixels;
+};
+
+//! A sprite whose frames are pictures of any size painted into one image: a
+//! frame holds pieces, each a picture of its own at its place in the frame
+//! (the page's place for a frame the screens draw at 0, 0), and each piece is
+//! one module of the image. Pieces of the same pixels share their module. A
+//! sprite names a module in 10 bits: a sheet holds at most 1,024 distinct
+//! pictures, each at most 1,024 wide.
+class VidoSheetWriter
+{
+public:
+	using Paint = std::function<void(VidoCanvas&)>;
+	//! A sheet of count frames, all empty at first.
+	explicit VidoSheetWriter(int count) : Frames(static_cast<size_t>(count)) {}
+	//! A piece of w x h pixels at (x, y) of the frame, drawn by paint; one
+	//! taller than kMaxModuleHeight is kept as bands of modules.
+	void piece(int frame, int x, int y, int w, int h, const Paint& paint);
+	static constexpr int kMaxModuleHeight = 255;
+	//! The description and the ".gtx" RGBA image it draws from.
+	void build(std::string& sprite, std::string& image) const;
+
+private:
+	struct Piece
+	{
+		int x, y;
+		VidoCanvas picture;
+	};
+	std::vector<std::vector<Piece>> Frames;
+};
+
 //! The texts of the string tables by language slot (1 EN, 2 DE, 3 FR, 4 IT, 5 SP).
 using VidoSlotTexts = std::map<int, const std::vector<std::string>*>;
 //! The three packs of the community UI by file name: "kvo_font.pak" (fonts
@@ -229,8 +294,10 @@ using VidoSlotTexts = std::map<int, const std::vector<std::string>*>;
 //! typeface, its fonts stand in for the test font of coloured blocks; with
 //! texts (245 a slot), they fill the tables in place of vidoStringText's: a
 //! slot left out takes slot 1's.
+//! Sheets given stand for the sprites "menu" and "flag" with their images.
 std::map<std::string, std::string> vidoCommunityPacks(const VidoTypeface* face = nullptr,
-	const VidoSlotTexts& texts = VidoSlotTexts());
+	const VidoSlotTexts& texts = VidoSlotTexts(), const VidoSheetWriter* menu = nullptr,
+	const VidoSheetWriter* flags = nullptr);
 
 } // namespace kvtest
 

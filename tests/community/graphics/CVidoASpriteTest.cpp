@@ -208,6 +208,49 @@ TEST(CVidoASprite, AnimationSlotsCountPaintsAndStopOrLoop)
 	}
 }
 
+// A sheet's frames draw their pieces whole at their places: a piece taller
+// than a module can be (its height is kept in a byte) comes in bands, one
+// below the other, and pieces of the same pixels share one module of the image.
+TEST(CVidoASprite, ASheetsPiecesDrawWholeAtTheirPlaces)
+{
+	kvtest::VidoSheetWriter sheet(3);
+	sheet.piece(0, 20, 10, 30, 300, [](kvtest::VidoCanvas& c) {
+		c.rect(0, 0, 30, 300, 0xFF0000FFu);
+		c.rect(0, 299, 30, 1, 0xFFFF0000u);
+	});
+	for (int f : {1, 2})
+		sheet.piece(f, 100 * f, 5, 10, 10, [](kvtest::VidoCanvas& c) { c.rect(0, 0, 10, 10, 0xFF00FF00u); });
+	std::string sprite, image;
+	sheet.build(sprite, image);
+	auto s = parse(sprite);
+	ASSERT_EQ(s->GetFrameCount(), 3);
+	EXPECT_EQ(s->GetModuleCount(), 3) << "two bands and one shared square";
+	RecordingGraphics g;
+	for (int f = 0; f < 3; ++f)
+		s->PaintFrame(&g, f, 0, 0, 0);
+	ASSERT_EQ(g.Regions.size(), 4u);
+	EXPECT_EQ(g.Regions[0].x, 20);
+	EXPECT_EQ(g.Regions[0].y, 10);
+	EXPECT_EQ(g.Regions[0].w, 30);
+	EXPECT_EQ(g.Regions[0].h + g.Regions[1].h, 300) << "every row";
+	EXPECT_EQ(g.Regions[1].y, 10 + g.Regions[0].h) << "the next band right below";
+	EXPECT_EQ(g.Regions[2].sx, g.Regions[3].sx);
+	EXPECT_EQ(g.Regions[2].sy, g.Regions[3].sy);
+	EXPECT_EQ(g.Regions[3].x, 200);
+	// the image holds the picture where the regions take it: RGBA rows from the image's last
+	const int width = static_cast<unsigned char>(image[4]) | static_cast<unsigned char>(image[5]) << 8;
+	const int height = static_cast<unsigned char>(image[6]) | static_cast<unsigned char>(image[7]) << 8;
+	auto texel = [&](int x, int y) {
+		const size_t at = 12 + (static_cast<size_t>(height - 1 - y) * width + x) * 4;
+		return static_cast<uint32_t>(static_cast<unsigned char>(image[at])) << 16 |
+			static_cast<uint32_t>(static_cast<unsigned char>(image[at + 1])) << 8 |
+			static_cast<unsigned char>(image[at + 2]);
+	};
+	EXPECT_EQ(texel(g.Regions[0].sx, g.Regions[0].sy), 0x0000FFu);
+	EXPECT_EQ(texel(g.Regions[1].sx + 29, g.Regions[1].sy + g.Regions[1].h - 1), 0xFF0000u) << "the last row";
+	EXPECT_EQ(texel(g.Regions[2].sx + 9, g.Regions[2].sy + 9), 0x00FF00u);
+}
+
 TEST(CVidoASprite, QueriesAndRectangles)
 {
 	auto s = parse(twoModules().build());

@@ -7,6 +7,10 @@
 #include "community/screens/VidoStateChat.h"
 #include "community/screens/VidoStateChatInvitation.h"
 #include "community/screens/VidoStateDisconnect.h"
+#include "community/screens/VidoStateFriends.h"
+#include "community/screens/VidoStateLogin.h"
+#include "community/screens/VidoStateMessage.h"
+#include "community/screens/VidoStateProfile.h"
 #include "community/screens/VidoStateTrophy.h"
 #include "online/chat/QuillonChat.h"
 #include "online/chat/QuillonChatRoom.h"
@@ -26,6 +30,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -425,4 +430,115 @@ TEST_F(ChatBase, AStreamConflictShowsTheOtherPlaceText)
 	// a later disconnection shows the plain text
 	VidoStateDisconnect again(R.get(), Menu);
 	EXPECT_STREQ(again.GetMessageBox()->GetText(), vido::GetString(174, -1));
+}
+
+// A finger that went down while a page waited, and is still down when the
+// reply or the time-out comes, belongs to the page it went down on: lifted
+// over the notice the wait ended in, it leaves the notice shown (no one has
+// read it yet), and a new tap closes it. The same on every screen that waits.
+TEST_F(ChatBase, AFingerDownDuringAWaitLeavesTheNoticeItEndsIn)
+{
+	// nothing answers: the screens get their failures here, between two frames
+	Http.setDefault(kvtest::HttpReply("", kvtest::HttpReply::Silence));
+	const struct
+	{
+		const char* name;
+		//! The screen, on top, waiting.
+		std::function<VidoState*()> wait;
+		//! The reply or the time-out that ends the wait.
+		std::function<void(VidoState*)> end;
+		std::function<bool(VidoState*)> noticeShown;
+	} cases[] = {
+		{"messages",
+			[&]() -> VidoState* {
+				auto* s = new VidoStateMessage(R.get(), nullptr);
+				EXPECT_TRUE(R->PushVidoState(s));
+				s->OnMenuItemClicked(VidoStateMessage::ID_RELOAD);
+				return s;
+			},
+			[](VidoState* s) { s->OnRequestFailure(75, VidoState::ERROR_TIMEOUT); },
+			[](VidoState* s) {
+				return static_cast<VidoStateMessage*>(s)->GetSubState() == VidoStateMessage::SUB_NOTICE;
+			}},
+		{"profile",
+			[&]() -> VidoState* {
+				auto* s = new VidoStateProfile(R.get());
+				EXPECT_TRUE(R->PushVidoState(s));
+				s->OnMenuItemClicked(VidoStateProfile::ID_AVATAR);
+				return s;
+			},
+			[](VidoState* s) { s->OnRequestFailure(103, VidoState::ERROR_TIMEOUT); },
+			[](VidoState* s) { return static_cast<VidoStateProfile*>(s)->GetView() == VidoStateProfile::VIEW_MESSAGE; }},
+		{"friends",
+			[&]() -> VidoState* {
+				auto* s = new VidoStateFriends(R.get(), nullptr);
+				EXPECT_TRUE(R->PushVidoState(s));
+				std::strcpy(s->AddFriendName(), "erin");
+				R->Update();
+				return s;
+			},
+			[](VidoState* s) { s->OnRequestFailure(59, VidoState::ERROR_TIMEOUT); },
+			[](VidoState* s) {
+				return static_cast<VidoStateFriends*>(s)->GetSubState() == VidoStateFriends::FRIENDS_MESSAGE;
+			}},
+		{"chat",
+			[&]() -> VidoState* {
+				vido::QuillonChatRoom* room =
+					VidoState::m_gl_chat->CreateChatRoom(const_cast<char*>("1-alice"), const_cast<char*>("alice"));
+				EXPECT_NE(room, nullptr);
+				auto* s = new VidoStateChat(R.get(), room);
+				EXPECT_TRUE(R->PushVidoState(s));
+				// in the room, then inviting: it waits for the friends list
+				EXPECT_TRUE(frames([&] { return s->GetMode() == VidoStateChat::MODE_CHAT; })) << Server->log();
+				s->OnMenuItemClicked(3075);
+				EXPECT_EQ(s->GetMode(), VidoStateChat::MODE_WAIT);
+				return s;
+			},
+			[](VidoState* s) { s->OnRequestFailure(61, VidoState::ERROR_TIMEOUT); },
+			[](VidoState* s) { return static_cast<VidoStateChat*>(s)->GetMode() == VidoStateChat::MODE_NOTICE; }},
+		{"login",
+			[&]() -> VidoState* {
+				// the screens above it leave: the login page is the first one a player meets
+				while (R->GetCurState()->State() != VidoState::STATE_LOGIN)
+					R->PopVidoState(false);
+				auto* s = static_cast<VidoStateLogin*>(R->GetCurState());
+				std::strcpy(s->UserName(), "carol");
+				std::strcpy(s->Password(), "pw");
+				s->OnMenuItemClicked(256);
+				return s;
+			},
+			[](VidoState* s) { s->OnRequestFailure(15, 49); },
+			[](VidoState* s) {
+				return static_cast<VidoStateLogin*>(s)->GetSubState() == VidoStateLogin::SUBSTATE_ERROR;
+			}},
+	};
+	for (const auto& c : cases)
+	{
+		VidoState* s = c.wait();
+		R->Update();
+		ASSERT_EQ(R->GetCurState(), s) << c.name;
+		ASSERT_FALSE(c.noticeShown(s)) << c.name << ": the screen waits";
+		// the finger goes down in the middle of the waiting page and stays down
+		for (int i = 0; i < 3; ++i)
+		{
+			finger(240, 160, true);
+			R->Update();
+		}
+		c.end(s);
+		ASSERT_TRUE(c.noticeShown(s)) << c.name;
+		for (int i = 0; i < 3; ++i)
+		{
+			finger(240, 160, true);
+			R->Update();
+		}
+		finger(240, 160, false);
+		R->Update();
+		EXPECT_TRUE(c.noticeShown(s)) << c.name << ": the notice stays after the lift of the waiting page's finger";
+		EXPECT_EQ(R->GetCurState(), s) << c.name;
+		fingerTap(240, 160);
+		EXPECT_FALSE(c.noticeShown(s)) << c.name << ": a tap on the notice closes it";
+		if (s->State() != VidoState::STATE_LOGIN)
+			R->PopVidoState(false);
+		R->Update();
+	}
 }
