@@ -8,6 +8,7 @@
 // Without the fight, the exit does not end the level.
 
 #include "tests/e2e/GameE2EFixture.h"
+#include "tests/e2e/ScriptSteps.h"
 #include "tests/support/ChildProcess.h"
 
 #include "engine/scene/ICameraSceneNode.h"
@@ -327,7 +328,7 @@ protected:
 			{{"SDL_VIDEODRIVER", "dummy"}, {"SDL_AUDIODRIVER", "dummy"}, {"KELVARA_INPUT_SCRIPT", script},
 				{"KELVARA_FIXED_STEP", std::to_string(StepMs)}, {"KELVARA_NO_PEERS", "1"}},
 			folder + "/out.txt", folder + "/err.txt"));
-		EXPECT_TRUE(game.finish(110000)) << "the script's quit ends the program";
+		EXPECT_TRUE(game.finish(kvtest::script::ScriptedRunLimitMs)) << "the script's quit ends the program";
 		ASSERT_TRUE(WIFEXITED(game.status()) && WEXITSTATUS(game.status()) == 0) << game.output() << game.errors();
 		EXPECT_EQ(kvtest::sanitizerReportIn(game.errors()), "") << game.errors();
 		save = kvtest::readFileBytes(content + kvcontent::SaveFilePath);
