@@ -320,6 +320,9 @@ void Character::UpdateMove(MoveState& state)
 		}
 		if (Model->IsInMixedAnim())
 			Model->SetMixedAnimWeight(0, weightA, weightB);
+		// the state's factor is the motion's scale: a mixed walk's two weighted motions fall short of
+		// a whole step
+		MotionScale = factor;
 	}
 	if (!(PlayerFlag && ActiveCommand == COMMAND_NONE))
 	{

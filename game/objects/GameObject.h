@@ -509,6 +509,8 @@ public:
 	GameObject* OwnedFirst = nullptr;
 	GameObject* OwnedNext = nullptr;
 	GameObject* OwnedPrevious = nullptr;
+	//! The object manager's update pass that updated this object last (-1: none yet).
+	int UpdatedInPass = -1;
 
 protected:
 	//! Appends a model: lent by the level's cache, else a private one. Sets fresh when the model

@@ -492,6 +492,10 @@ int GameObjectManager::NewFrameId()
 
 void GameObjectManager::UpdateObject(GameObject* o, int step)
 {
+	// an object its update carried into a room the pass reaches later would live the frame twice
+	if (o->UpdatedInPass == FrameId)
+		return;
+	o->UpdatedInPass = FrameId;
 	if (o->IsInNeedOfUnspawn())
 		o->Unspawn();
 	if (o->IsUnspawned())

@@ -1135,6 +1135,87 @@ INSTANTIATE_TEST_SUITE_P(TwoPlacesTwoRates, CampaignPersonE2E,
 	[](const ::testing::TestParamInfo<PersonsPlay>& info) { return std::string(info.param.name); });
 
 
+// The way a person takes from where the fight is fought to the exit: the view kept as the fight
+// left it, the thumb holding the move stick toward the exit, which lies off to the left, and
+// following it as it draws nearer. The player walks there at an even pace along about the
+// straight line, through the rooms on the way, and is not held back anywhere: the level ends on
+// its results page. The patrol is down before he sets off; the turret's fire cannot stop him.
+class CampaignWalkE2E : public CampaignPersonE2E
+{
+};
+
+TEST_P(CampaignWalkE2E, TheWayFromTheFightToTheExitWalkedWithAThumbAtAnAngleNeverSnags)
+{
+	const PersonsPlay play = GetParam();
+	if (!start())
+		GTEST_SKIP() << "no OpenGL ES";
+	ASSERT_NO_FATAL_FAILURE(fromTheStartToTheFirstLevel());
+	StepMs = play.stepMs;
+	GameSettings::GetInstance()->GodMode = true;
+	Character* player = Gameplay::GetPlayer();
+	Character* patrol = character(camp::PatrolName);
+	ASSERT_NE(patrol, nullptr);
+	ASSERT_TRUE(personWalkTo(camp::DoorZoneX, (float)play.standZ, 4, frames(8000)))
+		<< player->GetPosition().X << ", " << player->GetPosition().Z;
+	patrol->DamageAllHealth(player);
+	stepFor(500);
+	ASSERT_EQ(Gameplay::s_instance->m_objectives->GetCurrentObjective()->GetTextA(), camp::textId(camp::TextReachExit));
+
+	const ruv::core::vector3df from = player->GetPosition();
+	const float off = angleTo(camp::ExitX, camp::ExitZ) * 180 / 3.14159265f;
+	EXPECT_GT(off, 25.0f) << "the exit lies off to the left";
+	EXPECT_LT(off, 65.0f);
+	const std::string shots = std::string("campaign_walk_") + play.name;
+	screenshot((shots + "_from.png").c_str());
+	// where he stood at each frame of the walk
+	std::vector<ruv::core::vector3df> trail{from};
+	EachStep = [&] {
+		// the walk ends where the level does
+		if (topPageIs(camp::ResultsPage))
+			return;
+		trail.push_back(player->GetPosition());
+		if (trail.size() == (size_t)frames(3000))
+			screenshot((shots + "_on.png").c_str());
+	};
+	const bool ended = personWalkTo(camp::ExitX, camp::ExitZ, camp::ZoneHalf - 4, frames(15000),
+		[] { return topPageIs(camp::ResultsPage); });
+	EachStep = nullptr;
+	ASSERT_TRUE(ended) << "stopped at " << player->GetPosition().X << ", " << player->GetPosition().Z;
+	ASSERT_TRUE(stepUntil([] { return topPageIs(camp::ResultsPage); }, 3000)) << topPage();
+	stepFor(TapMs);
+	screenshot((shots + "_results.png").c_str());
+
+	// about the straight line: no zigzag
+	float walked = 0;
+	for (size_t i = 1; i < trail.size(); ++i)
+		walked += std::hypot(trail[i].X - trail[i - 1].X, trail[i].Z - trail[i - 1].Z);
+	const ruv::core::vector3df to = trail.back();
+	const float straight = std::hypot(to.X - from.X, to.Z - from.Z);
+	EXPECT_LT(walked, 1.1f * straight) << walked << " walked for " << straight << " from " << from.X << ", "
+									 << from.Z << " to " << to.X << ", " << to.Z;
+	// never held back: over every stretch of 400 ms (once the thumb is on the stick) the exit comes
+	// nearer by a good part of the pace
+	const float pace = straight / ((float)((trail.size() - 1) * StepMs) / 1000);
+	const int window = frames(400);
+	for (size_t i = (size_t)frames(300); i + window < trail.size(); ++i)
+	{
+		const float before = std::hypot(camp::ExitX - trail[i].X, camp::ExitZ - trail[i].Z);
+		const float after = std::hypot(camp::ExitX - trail[i + window].X, camp::ExitZ - trail[i + window].Z);
+		if (before - after < 0.4f * pace * 0.4f)
+		{
+			ADD_FAILURE() << "held back at " << trail[i].X << ", " << trail[i].Z << ": " << before - after
+						  << " nearer in 400 ms at a pace of " << pace << " a second";
+			break;
+		}
+	}
+}
+
+INSTANTIATE_TEST_SUITE_P(TwoPlacesTwoRates, CampaignWalkE2E,
+	::testing::Values(PersonsPlay{"door_33ms", 33, camp::DoorZoneZ - 9}, PersonsPlay{"room_33ms", 33, camp::GateZ + 20},
+		PersonsPlay{"door_100ms", 100, camp::DoorZoneZ - 9}, PersonsPlay{"room_100ms", 100, camp::GateZ + 20}),
+	[](const ::testing::TestParamInfo<PersonsPlay>& info) { return std::string(info.param.name); });
+
+
 // The objective pointer is an arrow a player sees over the view and follows: its tip turns on
 // the ground toward the current objective's target wherever the player looks, and on the screen
 // its tip stands on the target's side of its tail. Once the patrol is down it shows the way to

@@ -344,4 +344,87 @@ TEST_F(PlayerE2E, TheMoveStickHeldSidewaysWalksThePlayerTowardThatSideOfTheScree
 	}
 }
 
+//! The stick's way on the ground for a thumb held at the angle (degrees, clockwise from up, so
+//! that 90 is the stick's right) by a player heading h: up is his forward, the stick's right the
+//! screen's right.
+ruv::core::vector3df stickWay(float degrees, float h)
+{
+	const float a = degrees * 3.14159265f / 180;
+	const ruv::core::vector3df forward(-std::sin(h), 0, std::cos(h)), right(-std::cos(h), 0, -std::sin(h));
+	return forward * std::cos(a) + right * std::sin(a);
+}
+
+// A thumb is rarely straight: the move stick held at an angle walks the player that way, a step
+// each frame, also when the thumb wavers about the diagonal from frame to frame, and not much
+// slower than straight ahead. Each hold (a second at a phone's frame rate) is walked back by the
+// next, the one toward the back first, so that the player stays in the first room, short of the
+// door zone ahead of him.
+TEST_F(PlayerE2E, TheMoveStickHeldAtAnAngleWalksThePlayerThatWayAtASteadyPace)
+{
+	if (!start())
+		GTEST_SKIP() << "no OpenGL ES";
+	namespace touch = kvcontent::touch;
+	ASSERT_NE(enter(true), nullptr);
+	StepMs = 33;
+	Character* player = Gameplay::GetPlayer();
+	ASSERT_NE(player, nullptr);
+	const int holdFrames = 30, startFrames = 4, reach = 30;
+	const struct
+	{
+		float degrees;
+		//! the thumb swings this far to either side of the angle from one frame to the next
+		float waver;
+	} holds[] = {{180, 0}, {0, 0}, {-135, 0}, {45, 0}, {135, 0}, {-45, 0}, {-150, 0}, {30, 0}, {-120, 0}, {60, 0},
+		{90, 0}, {-90, 0}, {-135, 4}, {45, 4}, {135, 4}, {-45, 4}};
+	float straight = 0;
+	for (const auto& hold : holds)
+	{
+		SCOPED_TRACE("the stick at " + std::to_string((int)hold.degrees) + " degrees, wavering by " +
+			std::to_string((int)hold.waver));
+		const float h = player->GetRotation().Y;
+		const ruv::core::vector3df way = stickWay(hold.degrees, h);
+		mouse(SDL_MOUSEBUTTONDOWN, touch::MoveStickX, touch::MoveStickY);
+		frame();
+		ruv::core::vector3df last = player->GetPosition(), from = last;
+		int back = 0, still = 0, astray = 0;
+		for (int i = 0; i < holdFrames; ++i)
+		{
+			const float a = (hold.degrees + (i % 2 ? hold.waver : -hold.waver)) * 3.14159265f / 180;
+			motion(touch::MoveStickX + (int)std::lround(reach * std::sin(a)),
+				touch::MoveStickY - (int)std::lround(reach * std::cos(a)));
+			frame();
+			ruv::core::vector3df step = player->GetPosition() - last;
+			step.Y = 0;
+			last = player->GetPosition();
+			if (i < startFrames)
+			{
+				from = last;
+				continue;
+			}
+			// each frame's step goes the stick's way: none given back, none sideways of it; the frame
+			// on which the walk's animation starts over takes no step
+			const float along = step.dotProduct(way);
+			back += along < -0.01f;
+			still += std::fabs(along) <= 0.01f;
+			astray += along > 0.01f && std::fabs(step.X * way.Z - step.Z * way.X) > 0.35f * along;
+		}
+		mouse(SDL_MOUSEBUTTONUP, touch::MoveStickX, touch::MoveStickY);
+		for (int i = 0; i < 4; ++i)
+			frame();
+		EXPECT_EQ(back, 0) << "frames stepping back";
+		EXPECT_LE(still, 1) << "frames without a step";
+		EXPECT_EQ(astray, 0) << "frames stepping off the stick's way";
+		ruv::core::vector3df walked = last - from;
+		walked.Y = 0;
+		const float pace = walked.getLength() / ((float)((holdFrames - startFrames) * StepMs) / 1000);
+		const float off = std::acos(std::min(1.0f, walked.dotProduct(way) / std::max(1e-3f, walked.getLength())));
+		EXPECT_LT(off * 180 / 3.14159265f, 6.0f) << "walked " << walked.X << ", " << walked.Z;
+		if (straight == 0)
+			straight = pace;
+		else
+			EXPECT_GT(pace, 0.5f * straight) << "units a second, against " << straight << " straight back";
+		EXPECT_NEAR(player->GetRotation().Y, h, 1e-4f) << "the view stays";
+	}
+}
+
 } // namespace

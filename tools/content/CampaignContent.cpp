@@ -666,6 +666,7 @@ void equipPlayer(LevelObjectRecord& player)
 {
 	// he walks by his states' animations, moved by their motion
 	player.record.stateData = {PlayerStatesId};
+	player.record.flags |= MixedWalkFlag;
 	player.record.animPrefix = PlayerAnimPrefix;
 	player.record.motionNodeName = MotionNode;
 	CharacterRecord& c = player.character;
@@ -733,6 +734,8 @@ void addStandAndWalkStates(StateDataWriter& w, const std::vector<std::vector<int
 	r.backwardNames = "walk_back";
 	r.leftNames = "walk_left";
 	r.rightNames = "walk_right";
+	// a stick held at an angle walks that way: the forward or backward walk mixed with a side one
+	r.blended = 1;
 	walk.raw = ObjectStateRecord::build(r, 17);
 	w.state(walk);
 }

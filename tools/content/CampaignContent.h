@@ -202,9 +202,12 @@ std::vector<kvtest::levelfiles::LevelFile> files();
 //! captions and button label.
 void addPages(kvtest::SwfMenuMovie& movie);
 //! Adds a player's first two states: 0 standing, 1 walking while the move stick asks a move
-//! (condition 89), with a walk animation for each direction. Each state checks
-//! firstTransitions before its own.
+//! (condition 89), with a walk animation for each direction, two of which are mixed for a stick
+//! held at an angle. Each state checks firstTransitions before its own.
 void addStandAndWalkStates(kvtest::StateDataWriter& w, const std::vector<std::vector<int32_t>>& firstTransitions);
+//! The object flag that a player walking by those states needs: his model plays two animations
+//! mixed.
+constexpr int32_t MixedWalkFlag = 0x20000;
 //! The motion node going speed units a second along (x, z) of the body's frame, looping. A key
 //! every frame of 30 a second: a long frame samples the keys without interpolating.
 kvtest::BdaeWriter::Animation walkMotionKeys(const std::string& node, int speed, float x, float z);

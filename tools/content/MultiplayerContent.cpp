@@ -98,7 +98,7 @@ LevelObjectWriter mapObjects()
 {
 	LevelObjectWriter o;
 	// the local player, moved to a spawn point when the match spawns it
-	o.character("player", 1, SpawnPoints[0].x, 0, SpawnPoints[0].z, true, 0x8000);
+	o.character("player", 1, SpawnPoints[0].x, 0, SpawnPoints[0].z, true, 0x8000 | campaign::MixedWalkFlag);
 	o.objects.back().character.armsMetatype = MatchArmsMetatype;
 	o.objects.back().character.weapons = classWeapons();
 	// a hidden body: its head is the eye the player's sight tests start from, and a player
