@@ -753,8 +753,11 @@ TEST_F(CampaignE2E, PlaysTheFirstLevelFromTheMenusToItsResultsPage)
 		const uint8_t* c = kvcontent::touch::ArrowColour;
 		const auto mix = [alpha](int top, int bottom) { return (uint8_t)(bottom + (top - bottom) * alpha / 255); };
 		const Rgb arrow{mix(c[0], under.r), mix(c[1], under.g), mix(c[2], under.b)};
-		EXPECT_GT(countNear(shot, arrow, x, y, half, 12), (2 * half + 1) * (2 * half + 1) * 3 / 4)
-			<< "the arrow " << describe(arrow) << " over " << describe(under);
+		// the patrol's name tag, over its head in the reticle, may lie across the arrow: its white
+		// letters stand for the arrow's pixels they cover
+		const int letters = countNear(shot, Rgb{255, 255, 255}, x, y, half, 60);
+		EXPECT_GT(countNear(shot, arrow, x, y, half, 12) + letters, (2 * half + 1) * (2 * half + 1) * 3 / 4)
+			<< "the arrow " << describe(arrow) << " over " << describe(under) << ", " << letters << " pixels of a tag";
 	}
 	// the enemy's body under the reticle, in room 3 (its ceiling above)
 	EXPECT_GT(countNear(aimed, rgbOf(lf::SoldierColor), 240, 200, 40, 8), 300) << "the enemy under the reticle";
