@@ -202,8 +202,8 @@ std::vector<kvtest::levelfiles::LevelFile> files();
 //! captions and button label.
 void addPages(kvtest::SwfMenuMovie& movie);
 //! Adds a player's first two states: 0 standing, 1 walking while the move stick asks a move
-//! (condition 89), with a walk animation for each direction, two of which are mixed for a stick
-//! held at an angle. Each state checks firstTransitions before its own.
+//! (condition 89), with a walk animation for each direction, the forward or backward one mixed
+//! with a side one for a stick held at an angle. Each state checks firstTransitions before its own.
 void addStandAndWalkStates(kvtest::StateDataWriter& w, const std::vector<std::vector<int32_t>>& firstTransitions);
 //! The object flag that a player walking by those states needs: his model plays two animations
 //! mixed.

@@ -164,8 +164,7 @@ std::string hudTree(bool leftHanded, bool lookStick, int buttonStatesId, const H
 	root.height = 320;
 
 	// the game sets the move stick 10 right and 10 up of where its record puts it: the record
-	// stands that far the other way, so that the stick's middle, where a thumb rests without
-	// walking, is where it is drawn
+	// stands that far the other way, so that the stick, drawn and read, is at MoveStickX, MoveStickY
 	ControlRecord stick = thumbstick("Thumbstick_move", side(MoveStickX) - 10, MoveStickY + 10, sprites.buttons);
 
 	// the HUD turns the view by the stick of this name: a pad over the screen's right, or a stick

@@ -75,7 +75,12 @@ struct Probe : GameObject
 		if (Room && LeavesRoom)
 			Room->RemoveObject(this);
 	}
-	void Update(int) override { ++Updates; }
+	void Update(int) override
+	{
+		++Updates;
+		if (WalksInto)
+			WalksInto->AddObject(this);
+	}
 	void Synchronize3dObject() override
 	{
 		++Syncs;
@@ -98,6 +103,8 @@ struct Probe : GameObject
 	bool LeavesRoom = false;
 	//! the room a checkpoint restore puts it in
 	SceneRoom* MoveTo = nullptr;
+	//! the room its update carries it into
+	SceneRoom* WalksInto = nullptr;
 	std::vector<GameObject*> Created;
 };
 
@@ -465,6 +472,22 @@ TEST_F(RoomPasses, UpdateSpreadsFromThePlayersRoomThroughActiveRooms)
 	Objects.UpdateGameObjects(30);
 	EXPECT_EQ(updates(), (std::vector<int>{3, 1, 0, 1}));
 	EXPECT_EQ(Objects.GetRoomsVisited(), 2);
+}
+
+// An object carried by its update into a room that the pass reaches later lives the frame once,
+// as does one carried back into a room already walked.
+TEST_F(RoomPasses, AnObjectThatWalksIntoTheNextRoomIsUpdatedOnceAPass)
+{
+	Probes[0]->WalksInto = room(1);
+	room(1)->Activate(nullptr);
+	Objects.UpdateGameObjects(30);
+	EXPECT_EQ(updates(), (std::vector<int>{1, 1, 0, 0}));
+	EXPECT_EQ(Probes[0]->GetRoom(), room(1));
+	Probes[0]->WalksInto = room(0);
+	room(1)->Activate(nullptr);
+	Objects.UpdateGameObjects(30);
+	EXPECT_EQ(updates(), (std::vector<int>{2, 2, 0, 0}));
+	EXPECT_EQ(Probes[0]->GetRoom(), room(0));
 }
 
 TEST_F(RoomPasses, ObjectsOutOfPlayLeaveTheirRoomAndAreFreedAtThePassEnd)
