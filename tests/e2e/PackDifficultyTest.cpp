@@ -10,7 +10,8 @@
 #include "tools/content/CampaignContent.h"
 #include "tools/content/OptionsPage.h"
 
-namespace
+// named, so that its printer is no file-local overload of another test's printer
+namespace pack_difficulty
 {
 
 struct DifficultyHealth
@@ -20,6 +21,13 @@ struct DifficultyHealth
 };
 
 void PrintTo(const DifficultyHealth& d, std::ostream* os) { *os << "difficulty " << d.difficulty; }
+
+} // namespace pack_difficulty
+
+namespace
+{
+
+using pack_difficulty::DifficultyHealth;
 
 class PackDifficulty : public kve2e::GameE2EFixture, public ::testing::WithParamInterface<DifficultyHealth>
 {
