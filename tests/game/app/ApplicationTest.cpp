@@ -59,6 +59,14 @@ using kvtest::StateDataWriter;
 
 using kvtest::flowState;
 
+//! The intro movie (344), then the state it goes to when it ends.
+StateDataWriter introFlow()
+{
+	StateDataWriter flow;
+	flow.state(flowState(12, {{-1, 1}}, {344})).state(flowState(1, {}));
+	return flow;
+}
+
 class App : public kvtest::AppContent
 {
 protected:
@@ -217,9 +225,7 @@ TEST_F(App, RealTimerPacesTheSteps)
 
 TEST_F(App, MovieStateTurnsAlphaOffAndPlaysUntilTheEndEvent)
 {
-	StateDataWriter flow;
-	flow.state(flowState(12, {{-1, 1}}, {344})).state(flowState(1, {}));
-	if (!start(flow))
+	if (!start(introFlow()))
 		GTEST_SKIP() << "no OpenGL ES";
 	frame();
 	std::vector<std::string> names;
@@ -245,9 +251,7 @@ TEST_F(App, MovieStateTurnsAlphaOffAndPlaysUntilTheEndEvent)
 TEST_F(App, AMovieThatEndsAsItStartsIsNotWaitedForByAKey)
 {
 	platform::setCinPlayTime(0);
-	StateDataWriter flow;
-	flow.state(flowState(12, {{-1, 1}}, {344})).state(flowState(1, {}));
-	if (!start(flow))
+	if (!start(introFlow()))
 		GTEST_SKIP() << "no OpenGL ES";
 	// pending before the movie: dropped, or its key would end the playback in its place
 	SDL_Event early{};
@@ -280,18 +284,14 @@ TEST_F(App, AMovieThatEndsAsItStartsIsNotWaitedForByAKey)
 
 TEST_F(App, AQuitPendingBeforeTheIntroKeepsItFromPlayingAndReachesTheDevice)
 {
-	StateDataWriter flow;
-	flow.state(flowState(12, {{-1, 1}}, {344})).state(flowState(1, {}));
-	if (!start(flow))
+	if (!start(introFlow()))
 		GTEST_SKIP() << "no OpenGL ES";
 	expectQuitEndsTheIntro(true);
 }
 
 TEST_F(App, SigtermDuringTheIntroEndsItAndReachesTheDevice)
 {
-	StateDataWriter flow;
-	flow.state(flowState(12, {{-1, 1}}, {344})).state(flowState(1, {}));
-	if (!start(flow))
+	if (!start(introFlow()))
 		GTEST_SKIP() << "no OpenGL ES";
 	expectQuitEndsTheIntro(false);
 }
@@ -299,9 +299,7 @@ TEST_F(App, SigtermDuringTheIntroEndsItAndReachesTheDevice)
 TEST_F(App, MovieThatCannotOpenIsFinishedAtOnce)
 {
 	platform::setCinFailure("CIN_LoadCIN");
-	StateDataWriter flow;
-	flow.state(flowState(12, {{-1, 1}}, {344})).state(flowState(1, {}));
-	if (!start(flow))
+	if (!start(introFlow()))
 		GTEST_SKIP() << "no OpenGL ES";
 	frame();
 	platform::setCinFailure(nullptr);
