@@ -403,8 +403,7 @@ std::string animationFile(std::vector<BdaeWriter::Animation> animations)
 {
 	BdaeWriter w;
 	w.animations = std::move(animations);
-	const std::vector<uint8_t> bytes = w.build();
-	return std::string(bytes.begin(), bytes.end());
+	return w.bytes();
 }
 
 // A folder's set keeps only the channels every one of its files animates: the soldier's walk,
@@ -442,12 +441,6 @@ std::string soldierStill() { return animationFile({soldierStands(1000), soldierB
 std::string deathAnimation()
 {
 	return animationFile({soldierBody((float)DeathDrop), soldierStands(DeathMs + DeathHoldMs)});
-}
-
-std::string bytesOf(const BdaeWriter& w)
-{
-	const std::vector<uint8_t> bytes = w.build();
-	return std::string(bytes.begin(), bytes.end());
 }
 
 //! Puts the portal of the gate's doorway before every other node of the level scene. The rooms
@@ -498,7 +491,7 @@ void layRooms(std::vector<LevelFile>& files, const LevelIds& ids, const Layout& 
 		doorwayFirst(scene, at, grid);
 		for (LevelFile& f : files)
 			if (f.id == ids.level)
-				f.bytes = bytesOf(scene);
+				f.bytes = scene.bytes();
 		return;
 	}
 	const int width = (int)grid.side * at.columns, depth = (int)grid.side * at.rows;
@@ -518,7 +511,7 @@ void layRooms(std::vector<LevelFile>& files, const LevelIds& ids, const Layout& 
 		{
 			BdaeWriter scene = yardScene(grid);
 			doorwayFirst(scene, at, grid);
-			f.bytes = bytesOf(scene);
+			f.bytes = scene.bytes();
 		}
 		else if (f.id == ids.roomMap)
 			f.bytes = map.build();
@@ -606,8 +599,7 @@ std::string grenadeModel()
 			{b, a, a, b, a, b, b, b, b, b, b, a}, {a, b, a, b, b, a, b, b, b, a, b, b}, {a, a, a, a, a, b, b, a, b, b, a, a}}));
 	colourVertices(w.geometries.back(), colour);
 	w.withScene({assets::node("grenade", {}, {assets::node("mesh_grenade", {assets::geometryInstance("#geo_grenade", {m})})})});
-	const std::vector<uint8_t> bytes = w.build();
-	return std::string(bytes.begin(), bytes.end());
+	return w.bytes();
 }
 
 //! The player's files beside his states and walks: his throw (standing still), the script that
@@ -643,8 +635,7 @@ std::string pointerModel()
 	b.withScene({assets::node("pointer", {},
 		{assets::node("pointer_tip", {assets::geometryInstance("#geo_pointer_tip", {tipMaterial})}),
 			assets::node("pointer_tail", {assets::geometryInstance("#geo_pointer_tail", {tailMaterial})})})});
-	const std::vector<uint8_t> bytes = b.build();
-	return std::string(bytes.begin(), bytes.end());
+	return b.bytes();
 }
 
 StateDataWriter::State objectState(int type, const std::string& name, const std::string& anim, int instruction, int arg,

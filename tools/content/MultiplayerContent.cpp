@@ -191,8 +191,7 @@ std::string matchWalkAnimation(int speed, float x, float z)
 {
 	BdaeWriter w;
 	w.animations = {campaign::walkMotionKeys(MatchPlayerMotionNode, speed, x, z)};
-	const std::vector<uint8_t> bytes = w.build();
-	return std::string(bytes.begin(), bytes.end());
+	return w.bytes();
 }
 
 } // namespace

@@ -18,12 +18,6 @@ const char* const PlayerArmsModelPath = "data/models/fp_arms.bdae";
 namespace
 {
 
-std::string bytesOf(const kvtest::BdaeWriter& w)
-{
-	const std::vector<uint8_t> b = w.build();
-	return std::string(b.begin(), b.end());
-}
-
 // the arms' states, in the order of their state data
 enum ArmsState
 {
@@ -122,12 +116,12 @@ void ContentPack::playerArms()
 		n.translation[2] = PlayerEyeAhead + 30;
 		model.visualScenes.back().nodes.push_back(n);
 	}
-	at(PlayerArmsModelId, PlayerArmsModelPath, bytesOf(model));
+	at(PlayerArmsModelId, PlayerArmsModelPath, model.bytes());
 	// its own folder: the folder of the arms' animations is their animation set
 	const float eye = PlayerEyeY;
-	add("data/anims/fp/us_idle_fp.bdae", bytesOf(armsAnimation(1000, eye, eye, 0)));
-	add("data/anims/fp/us_crouch_fp.bdae", bytesOf(armsAnimation(300, (float)PlayerCrouchEyeY, (float)PlayerCrouchEyeY, 0)));
-	add("data/anims/fp/us_die_fp.bdae", bytesOf(armsAnimation(DyingViewMs, eye, (float)PlayerDeadEyeY, DyingViewMs / 2)));
+	add("data/anims/fp/us_idle_fp.bdae", armsAnimation(1000, eye, eye, 0).bytes());
+	add("data/anims/fp/us_crouch_fp.bdae", armsAnimation(300, (float)PlayerCrouchEyeY, (float)PlayerCrouchEyeY, 0).bytes());
+	add("data/anims/fp/us_die_fp.bdae", armsAnimation(DyingViewMs, eye, (float)PlayerDeadEyeY, DyingViewMs / 2).bytes());
 	at(ArmsStatesId, "data/anims/fp_arms_states.bin", armsStates().build());
 	const std::string tablePath = std::string(FirstLevelFolder) + "/metatypes.bin";
 	for (File& f : Files)

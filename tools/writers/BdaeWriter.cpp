@@ -675,4 +675,10 @@ std::vector<uint8_t> BdaeWriter::build() const
 	return out;
 }
 
+std::string BdaeWriter::bytes() const
+{
+	const std::vector<uint8_t> b = build();
+	return std::string(b.begin(), b.end());
+}
+
 } // namespace kvtest

@@ -275,6 +275,8 @@ public:
 	BdaeWriter& withScene(const std::vector<Node>& nodes);
 
 	std::vector<uint8_t> build() const;
+	//! The same bytes in a string, as pack files hold them.
+	std::string bytes() const;
 
 	//! Where things landed in the last build (file offsets).
 	struct Layout

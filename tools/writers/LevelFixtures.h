@@ -133,8 +133,7 @@ inline std::string flatModel(const std::string& id, float x0, float z0, float x1
 	w.geometries.push_back(level::quads("geo_" + id, {{x0, y, z0, x0, y, z1, x1, y, z1, x1, y, z0}}));
 	colourVertices(w.geometries.back(), color);
 	w.withScene({assets::node(id, {}, {assets::node("mesh_" + id, {assets::geometryInstance("#geo_" + id, {m})})})});
-	const std::vector<uint8_t> bytes = w.build();
-	return std::string(bytes.begin(), bytes.end());
+	return w.bytes();
 }
 
 inline WalkGridWriter groundGrid()
@@ -196,8 +195,7 @@ inline std::string cameraRig()
 	w.cameras = {BdaeWriter::Camera{"lens", ""}};
 	w.cameras[0].xfovOrMag = 60;
 	w.withScene({assets::node("rig", {}, {assets::node("lens", {BdaeWriter::Instance{1, "#lens"}})})});
-	const std::vector<uint8_t> bytes = w.build();
-	return std::string(bytes.begin(), bytes.end());
+	return w.bytes();
 }
 
 //! The soldier (hidden: the player's body, the same box that is never drawn, as the player looks
@@ -225,8 +223,7 @@ inline std::string soldierModel(bool hidden = false, const char* motionPart = nu
 	if (motionPart)
 		body = models::part(motionPart, {}, {body});
 	w.withScene({assets::node("soldier", {}, {body, head, torso})});
-	const std::vector<uint8_t> bytes = w.build();
-	return std::string(bytes.begin(), bytes.end());
+	return w.bytes();
 }
 
 //! Adds the two fighting enemies (defined with the fighting character preset below).
@@ -241,8 +238,7 @@ inline std::string gateModel()
 	colourVertices(w.geometries.back(), GateColor);
 	w.withScene({models::part("gate", {},
 		{models::part("gate_panel", {assets::geometryInstance("#geo_gate", {m})})})});
-	const std::vector<uint8_t> bytes = w.build();
-	return std::string(bytes.begin(), bytes.end());
+	return w.bytes();
 }
 
 //! The gate's lift: the panel rises 60 over GateLiftMs.
@@ -250,8 +246,7 @@ inline std::string gateLift()
 {
 	BdaeWriter w;
 	w.animations = {assets::keyed("gate_panel-node", 1, {0, GateLiftMs}, {0, 0, 0, 0, 60, 0})};
-	const std::vector<uint8_t> bytes = w.build();
-	return std::string(bytes.begin(), bytes.end());
+	return w.bytes();
 }
 
 //! The gate's states: shut (closing the doorway) until the zone's first one in (trigger 1),

@@ -1002,27 +1002,22 @@ std::map<std::string, std::string> vidoCommunityPacks(const VidoTypeface* face, 
 	packs["kvo_font.pak"] = font.build();
 
 	VidoPackWriter res(1);
-	// a typeface labels the back and OK buttons: they are the way about the pages
-	if (menu)
-	{
+	// the pack's drawn sheets, when given; else the tests' blocks of colour
+	const auto addSheet = [&res](const char* name, const VidoSheetWriter& sheet) {
 		std::string sprite, image;
-		menu->build(sprite, image);
-		res.add("menu.bsprite", sprite).add("menu.gtx", image);
-	}
+		sheet.build(sprite, image);
+		res.add(std::string(name) + ".bsprite", sprite).add(std::string(name) + ".gtx", image);
+	};
+	if (menu)
+		addSheet("menu", *menu);
 	else
 		res.add("menu.bsprite", vidoMenuSprite()).add("menu.gtx", vidoMenuImage());
 	if (flags)
-	{
-		std::string sprite, image;
-		flags->build(sprite, image);
-		res.add("flag.bsprite", sprite).add("flag.gtx", image);
-	}
+		addSheet("flag", *flags);
 	else
-	{
-		res.add("flag.bsprite", cellSprite(84, nullptr));
-		res.add("flag.gtx",
-			rgbaImage(256, 256, [](int x, int y) { return rgbaOf(vidoMenuColour(255 - (y / 16) * 16 - x / 16)); }));
-	}
+		res.add("flag.bsprite", cellSprite(84, nullptr))
+			.add("flag.gtx",
+				rgbaImage(256, 256, [](int x, int y) { return rgbaOf(vidoMenuColour(255 - (y / 16) * 16 - x / 16)); }));
 	packs["kvo_res.pak"] = res.build();
 
 	VidoPackWriter str(1);
