@@ -548,6 +548,35 @@ TEST_F(Wlan, ADatagramBehind200OthersIsReadWithinTwoFrames)
 	}
 }
 
+// A sender faster than the host reads cannot hold a frame: a frame reads at most its bound, and the
+// next frame goes on where it stopped. A queue deeper than the bound stands for that sender.
+TEST_F(Wlan, AFrameReadsNoMoreThanItsBoundAndTheNextGoesOn)
+{
+	auto host = makeHost("Boss");
+	auto a = makeClient("127.0.0.2", "a");
+	join(*host, *a);
+	int size = 4 << 20;
+	setsockopt(host->m_socket, SOL_SOCKET, SO_RCVBUF, &size, sizeof(size));
+	socklen_t sizeLength = sizeof(size);
+	getsockopt(host->m_socket, SOL_SOCKET, SO_RCVBUF, &size, &sizeLength);
+	if (size < (2 << 20))
+		GTEST_SKIP() << "a socket here holds " << size << " bytes, no more than a frame reads";
+	RawPeer flood("127.0.0.9", 17893);
+	ASSERT_TRUE(flood.ok);
+	for (int i = 0; i < 2 * CWlanRiruPre::MaxReadsPerFrame - 8; ++i)
+		flood.sendTo(MpDatagramWriter::discoveryRequest(), "127.0.0.1", 7891);
+	unsigned char mine[] = "mine";
+	a->PutCustomMessageInQueue(mine, 4, 0, true);
+	unsigned length = 0;
+	unsigned char slot = 9;
+	host->update();
+	EXPECT_EQ(host->GetCustomMessageInQueue(length, slot), nullptr) << "the first frame stops at its bound";
+	host->update();
+	unsigned char* p = host->GetCustomMessageInQueue(length, slot);
+	ASSERT_NE(p, nullptr) << "the second reads on";
+	EXPECT_EQ(std::string(reinterpret_cast<char*>(p), length), "mine");
+}
+
 // The menus number the hosts they list and join the entry's slot: a refresh that drops hosts keeps
 // the others in order from slot 0, each recognised when it answers again, and the one joined is
 // the client's one peer, whichever slot it was listed in.
