@@ -5,7 +5,7 @@
 // from port 7891 instead of 17893; bit 6: the transport's sends fail; bit 7: a
 // client joins the server in slot 0 first), a 16-bit little-endian length and
 // the datagram. Broken rules abort: a name over 255 characters, more than
-// three records on the host, a device count over 32.
+// three records on the host, a device count over 32, an address answered twice.
 #include "game/net/CWlanRiruPre.h"
 #include "game/net/DeviceDetails.h"
 #include "tests/game/support/ManualTimer.h"
@@ -61,6 +61,12 @@ void check(PairTransport& t)
 	for (int s = 0; s < Comms::MaxSlots; ++s)
 		if (t.m_devices[s] && strnlen(t.m_devices[s]->m_name, DeviceDetails::NameSize) >= DeviceDetails::NameSize)
 			std::abort();
+	// the answered list holds an address once
+	for (int i = 0; i < Comms::MaxSlots; ++i)
+		for (int j = i + 1; j < Comms::MaxSlots && t.m_answered[i].sin_port; ++j)
+			if (t.m_answered[j].sin_port == t.m_answered[i].sin_port &&
+				t.m_answered[j].sin_addr.s_addr == t.m_answered[i].sin_addr.s_addr)
+				std::abort();
 }
 
 } // namespace

@@ -324,6 +324,10 @@ bool CWlanRiruPre::Connect(int slot)
 	if (m_isServer || m_mode != MODE_SEARCHING || slot < 0 || slot >= MaxSlots || !m_devices[slot] ||
 		!m_devices[slot]->m_address)
 		return false;
+	// a joined client's one peer, its flags, times and queues are slot 0's: the chosen server
+	// goes there, as the menus put it, or the client would hear another record's address
+	MoveDeviceToSlotZero(slot);
+	slot = 0;
 	m_connecting = true;
 	unsigned char request[2 + LocalNameSize] = {};
 	request[0] = static_cast<unsigned char>(m_reserved);
@@ -364,12 +368,19 @@ void CWlanRiruPre::RemoveDevice(unsigned int slot)
 {
 	if (slot >= MaxSlots)
 		return;
-	if (m_devices[slot])
+	if (m_devices[slot] && m_devices[slot]->m_address)
 	{
+		// The answered list is kept in answer order, not by slot: the entry that goes is this
+		// phone's own, so that it is answered anew when it next searches, and no other phone
+		// answered and not yet joined loses its leave to join.
+		sockaddr_in gone;
+		std::memcpy(&gone, m_devices[slot]->m_address, sizeof(gone));
+		for (sockaddr_in& entry : m_answered)
+			if (entry.sin_port != 0 && sameAddress(entry, gone))
+				std::memset(&entry, 0, sizeof(entry));
 		CustomFree(m_devices[slot]->m_address);
 		m_devices[slot]->m_address = nullptr;
 	}
-	std::memset(&m_answered[slot], 0, sizeof(m_answered[slot]));
 	Comms::RemoveDevice(slot);
 }
 
@@ -417,49 +428,58 @@ bool CWlanRiruPre::update()
 
 bool CWlanRiruPre::UpdateSearching()
 {
-	if (m_socket < 0)
-		return true;
-	sockaddr_in from;
-	const long n = ReceiveFrom(m_recvBuffer, sizeof(m_recvBuffer), from);
-	if (n < 0)
+	// every answer waiting is read, not one a frame: a host's answer behind other datagrams would
+	// wait a frame for each, and a queue filled faster than that drops the answers
+	for (int reads = 0; reads < MaxReadsPerFrame; ++reads)
 	{
-		if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)
+		// a failure below may have closed the socket
+		if (m_socket < 0)
 			return true;
-		logger::error("CWlanRiruPre: reading while searching failed\n");
-		CleanUp();
-		return false;
+		sockaddr_in from;
+		const long n = ReceiveFrom(m_recvBuffer, sizeof(m_recvBuffer), from);
+		if (n < 0)
+		{
+			if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)
+				return true;
+			logger::error("CWlanRiruPre: reading while searching failed\n");
+			CleanUp();
+			return false;
+		}
+		const unsigned int length = static_cast<unsigned int>(n);
+		if (!IsTag(m_recvBuffer, length))
+			continue;
+		const int known = FindDevice(&from);
+		if (known >= 0)
+		{
+			m_seen[known] = true;
+			continue;
+		}
+		DeviceDetails* device = NewRecord(from);
+		if (!device)
+			continue;
+		// a short answer: missing bytes count as 0 and the name is empty
+		device->m_reserved = readReserved(m_recvBuffer + 4, length - 4);
+		if (length > 6)
+			device->SetName(reinterpret_cast<const char*>(m_recvBuffer + 6), length - 6);
+		if (!AddDevice(device, -1, false))
+		{
+			FreeRecord(device);
+			continue;
+		}
+		for (int s = 0; s < MaxSlots; ++s)
+			if (m_devices[s] == device)
+				m_seen[s] = true;
 	}
-	const unsigned int length = static_cast<unsigned int>(n);
-	if (!IsTag(m_recvBuffer, length))
-		return true;
-	const int known = FindDevice(&from);
-	if (known >= 0)
-	{
-		m_seen[known] = true;
-		return true;
-	}
-	DeviceDetails* device = NewRecord(from);
-	if (!device)
-		return true;
-	// a short answer: missing bytes count as 0 and the name is empty
-	device->m_reserved = readReserved(m_recvBuffer + 4, length - 4);
-	if (length > 6)
-		device->SetName(reinterpret_cast<const char*>(m_recvBuffer + 6), length - 6);
-	if (!AddDevice(device, -1, false))
-	{
-		FreeRecord(device);
-		return true;
-	}
-	for (int s = 0; s < MaxSlots; ++s)
-		if (m_devices[s] == device)
-			m_seen[s] = true;
 	return true;
 }
 
 bool CWlanRiruPre::UpdateRunning()
 {
+	// Every datagram waiting is read, whatever it was: a frame that ended at a search, a stranger's
+	// datagram or a join would leave the players' messages behind a datagram a frame, and a sender
+	// of a few hundred a second would fill the queue until theirs were dropped.
 	int failedReads = 0;
-	for (;;)
+	for (int reads = 0; reads < MaxReadsPerFrame; ++reads)
 	{
 		// a failure inside the loop may have closed the socket
 		if (m_socket < 0)
@@ -504,44 +524,48 @@ bool CWlanRiruPre::UpdateRunning()
 		{
 			m_lastRecvTime[match] = now;
 			OnDataRecv(m_recvBuffer, length, static_cast<unsigned char>(match));
-			continue;
 		}
-		if (!m_isServer)
-			return false;
-		if (CountNumDevices() >= MaxJoined)
-			continue;
-		bool answered = false;
-		for (int i = 0; i < MaxSlots && !answered; ++i)
-			answered = m_answered[i].sin_port != 0 && sameAddress(m_answered[i], from);
-		// Every search of a device outside the match is answered (at most once an interval),
-		// however often it searched before: a phone binds one port, so one that went back and
-		// searches anew comes from an address answered already, and a search answered once would
-		// keep the host out of its list for good.
-		if (IsTag(m_recvBuffer, length))
-		{
-			AnswerDiscovery(from, !answered);
-			return false;
-		}
-		// anything else from a device that was never answered is ignored
-		if (!answered)
-			return false;
-		// a connection request
-		int slot = 0;
-		while (slot < MaxSlots && m_connected[slot])
-			++slot;
-		if (slot == MaxSlots)
-			return false;
-		DeviceDetails* device = NewRecord(from);
-		if (!device)
-			return false;
-		device->m_reserved = readReserved(m_recvBuffer, length);
-		if (AddDevice(device, slot, false))
-			Connected(slot);
-		else
-			FreeRecord(device);
-		m_lastRecvTime[slot] = now;
-		return false;
+		// a client hears only its server: anything else is dropped
+		else if (m_isServer)
+			OnHostDatagram(from, length, now);
 	}
+	return true;
+}
+
+void CWlanRiruPre::OnHostDatagram(const sockaddr_in& from, unsigned int length, unsigned int now)
+{
+	if (CountNumDevices() >= MaxJoined)
+		return;
+	bool answered = false;
+	for (int i = 0; i < MaxSlots && !answered; ++i)
+		answered = m_answered[i].sin_port != 0 && sameAddress(m_answered[i], from);
+	// Every search of a device outside the match is answered (at most once an interval),
+	// however often it searched before: a phone binds one port, so one that went back and
+	// searches anew comes from an address answered already, and a search answered once would
+	// keep the host out of its list for good.
+	if (IsTag(m_recvBuffer, length))
+	{
+		AnswerDiscovery(from, !answered);
+		return;
+	}
+	// anything else from a device that was never answered is ignored
+	if (!answered)
+		return;
+	// a connection request
+	int slot = 0;
+	while (slot < MaxSlots && m_connected[slot])
+		++slot;
+	if (slot == MaxSlots)
+		return;
+	DeviceDetails* device = NewRecord(from);
+	if (!device)
+		return;
+	device->m_reserved = readReserved(m_recvBuffer, length);
+	if (AddDevice(device, slot, false))
+		Connected(slot);
+	else
+		FreeRecord(device);
+	m_lastRecvTime[slot] = now;
 }
 
 int CWlanRiruPre::AnswerStamp(const sockaddr_in& to, unsigned int now) const

@@ -24,6 +24,10 @@ public:
 	static constexpr int SendWaitMs = 100;
 	//! Failed reads in a row that end a frame's reading.
 	static constexpr int MaxFailedReads = 16;
+	//! Datagrams read in one frame at most: more than a socket's default queue holds of small
+	//! datagrams, so a full queue is read in one frame, while a sender faster than the reader
+	//! cannot hold the frame for good.
+	static constexpr int MaxReadsPerFrame = 512;
 	//! The host takes this many clients.
 	static constexpr int MaxJoined = 3;
 	//! Datagrams taken from the socket in one call and handed out one by one.
@@ -59,6 +63,8 @@ public:
 	static constexpr const char* LocalAddressVariable = "KELVARA_LOCAL_ADDRESS";
 	unsigned char m_recvBuffer[RecvBufferSize];
 	unsigned int m_mode;
+	//! The host's answered searching phones, in the order they were answered (an empty entry has
+	//! port 0): only these may join. An entry belongs to its address, never to a slot.
 	sockaddr_in m_answered[MaxSlots];
 	unsigned int m_answeredNext;
 	//! The host's last answers: to which address, and when (an empty one has port 0).
@@ -86,6 +92,8 @@ protected:
 private:
 	bool UpdateSearching();
 	bool UpdateRunning();
+	//! Handles one datagram from outside the match on the host: a search or a connection request.
+	void OnHostDatagram(const sockaddr_in& from, unsigned int length, unsigned int now);
 	//! The host's answer to a search from the address, sent at most once an interval to it,
 	//! which joins the answered addresses when remember is set; a failed send cleans up.
 	void AnswerDiscovery(const sockaddr_in& from, bool remember);

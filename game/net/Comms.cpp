@@ -56,6 +56,7 @@ Comms::Comms()
 	std::memset(m_clients, 0, sizeof(m_clients));
 	std::memset(m_ringSlot, 0, sizeof(m_ringSlot));
 	std::memset(m_ringLength, 0, sizeof(m_ringLength));
+	std::memset(m_ringGeneration, 0, sizeof(m_ringGeneration));
 	std::memset(m_ring, 0, sizeof(m_ring));
 	std::memset(Host, 0, sizeof(Host));
 }
@@ -470,6 +471,7 @@ bool Comms::RingPut(const unsigned char* data, unsigned int length, unsigned cha
 		std::memcpy(m_ring[m_writeIndex], data, n);
 	m_ringLength[m_writeIndex] = n;
 	m_ringSlot[m_writeIndex] = slot;
+	m_ringGeneration[m_writeIndex] = slot < MaxSlots ? m_slotGeneration[slot] : 0;
 	m_writeIndex = (m_writeIndex + 1) % RingSize;
 	return true;
 }
@@ -481,7 +483,11 @@ unsigned char* Comms::GetCustomMessageInQueue(unsigned int& length, unsigned cha
 	unsigned char* entry = m_ring[m_readIndex];
 	length = m_ringLength[m_readIndex];
 	slot = m_ringSlot[m_readIndex];
+	const bool stale = slot < MaxSlots && m_ringGeneration[m_readIndex] != m_slotGeneration[slot];
 	m_readIndex = (m_readIndex + 1) % RingSize;
+	// the peer that sent it has left the slot, which may be another's by now
+	if (stale)
+		return nullptr;
 	if (length >= 2 && entry[0] == MP_MESSAGE_CUSTOM)
 	{
 		length -= 2;
@@ -655,6 +661,23 @@ void Comms::UpdateServerDiscoveredList()
 		}
 		m_seen[s] = false;
 	}
+	// A compaction moves one record: with two servers gone a hole stays, and a count below the
+	// last record. The menus number the names they list as slots, so a hole joins the wrong server
+	// or none, and a search reads no record above the count, so a listed server's answers would go
+	// unrecognised until a refresh drops it. The rest moves down, in order.
+	unsigned int kept = 0;
+	for (unsigned int s = 0; s < MaxSlots; ++s)
+	{
+		if (!m_devices[s])
+			continue;
+		if (s != kept)
+		{
+			m_devices[kept] = m_devices[s];
+			m_devices[s] = nullptr;
+		}
+		++kept;
+	}
+	m_devicesNo = kept;
 }
 
 int Comms::CountNumDevices() const

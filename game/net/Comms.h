@@ -202,6 +202,9 @@ public:
 
 	unsigned char m_ringSlot[RingSize];
 	unsigned int m_ringLength[RingSize];
+	//! The generation of its slot when each entry arrived: a peer's messages still queued when its
+	//! slot is emptied are not handed out as the next occupant's.
+	unsigned int m_ringGeneration[RingSize];
 	unsigned char m_ring[RingSize][RingEntrySize];
 	unsigned int m_readIndex;
 	unsigned int m_writeIndex;

@@ -85,6 +85,7 @@ WorldSynchronizer::WorldSynchronizer(World& world, Comms* transport)
 	  JoinState(0), ResultDirty(true), ApplyingIncoming(false), IdleTimer(0), LastTeamLayout(0), NextMatchPending(false)
 {
 	std::memset(NetworkObjects, 0, sizeof(NetworkObjects));
+	std::memset(PeerGenerations, 0, sizeof(PeerGenerations));
 	std::memset(&Result, 0, sizeof(Result));
 	Result.localIndex = -1;
 	std::memset(&State, 0, sizeof(State));
@@ -136,7 +137,16 @@ bool WorldSynchronizer::IsPlayerStillConnected(int networkId) const
 	if (!transport())
 		return false;
 	const int slot = transport()->ConnectionIdToClientId(networkId);
-	return slot >= 0 && transport()->IsConnected((unsigned)slot);
+	if (slot < 0 || !transport()->IsConnected((unsigned)slot))
+		return false;
+	// the slot was emptied since the player was placed: its device is another
+	return networkId < 0 || networkId >= MaxNetworkObjects || PeerGenerations[networkId] == peerGeneration(networkId);
+}
+
+unsigned int WorldSynchronizer::peerGeneration(int networkId) const
+{
+	const int slot = transport() ? transport()->ConnectionIdToClientId(networkId) : -1;
+	return slot >= 0 && slot < Comms::MaxSlots ? transport()->m_slotGeneration[slot] : 0;
 }
 
 int WorldSynchronizer::GetNetworkId(const GameObject* object) const
@@ -157,6 +167,7 @@ void WorldSynchronizer::SetNetworkObject(int networkId, GameObject* object, cons
 	if (networkId < 0 || networkId >= MaxNetworkObjects)
 		return;
 	NetworkObjects[networkId].object = object;
+	PeerGenerations[networkId] = peerGeneration(networkId);
 	if (name)
 	{
 		std::strncpy(NetworkObjects[networkId].info.name, name, NameSize - 1);
@@ -223,6 +234,7 @@ void WorldSynchronizer::SpawnNetworkObject(int networkId, bool isLocal)
 	if (networkId < 0 || networkId >= MaxNetworkObjects)
 		return;
 	NetworkObject& e = NetworkObjects[networkId];
+	PeerGenerations[networkId] = peerGeneration(networkId);
 	if (NetworkObjectCount < networkId + 1)
 		NetworkObjectCount = networkId + 1;
 	// the model id comes from the wire and picks a metatype: the world spawns nobody for one
@@ -506,6 +518,10 @@ bool WorldSynchronizer::DecodePlayerInfo(int& networkId, DataStream& in)
 	networkId = in.ReadByte();
 	if (networkId < 0 || networkId >= MaxNetworkObjects)
 		return false;
+	// the entry's player left a slot that another device took within a frame: this is that one's
+	if (IsServer() && transport() && transport()->m_isServer && networkId != LocalNetworkId &&
+		NetworkObjects[networkId].object && !IsPlayerStillConnected(networkId))
+		removePlayer(networkId);
 	PlayerInfo& info = NetworkObjects[networkId].info;
 	in.Read(info.name, NameSize);
 	info.name[NameSize - 1] = 0;

@@ -272,6 +272,8 @@ private:
 	//! The network id of the player of the client at a peer slot, on the host; AnyPlayer on a
 	//! client, whose only peer is the host.
 	int senderPlayer(unsigned char fromSlot) const;
+	//! The current generation of the peer slot of a network id; 0 without one.
+	unsigned int peerGeneration(int networkId) const;
 	//! Whether a message of the type may come from the slot: a host takes from its clients only
 	//! what a client may send (the type's sender rule). False is logged.
 	bool mayApply(int type, unsigned char fromSlot) const;
@@ -302,6 +304,9 @@ private:
 	int LocalNetworkId;
 	int WorldStateTimer;
 	NetworkObject NetworkObjects[MaxNetworkObjects];
+	//! The generation of each player's peer slot when it was placed (`Comms::m_slotGeneration`): a
+	//! slot emptied and taken again within a frame is still connected, by another device.
+	unsigned int PeerGenerations[MaxNetworkObjects];
 	int NetworkObjectCount;
 	MatchState State;
 	int JoinState;

@@ -185,7 +185,7 @@ TEST_F(Wlan, JoiningTakesTheLowestFreeSlotAfterATimeout)
 	EXPECT_FALSE(host->IsConnected(0));
 	EXPECT_EQ(host->m_devices[0], nullptr);
 	EXPECT_TRUE(host->IsConnected(1));
-	// the removal cleared answered entry 0, so a new phone there is answered and joins slot 0
+	// a new phone is answered and joins the freed slot 0
 	auto c = makeClient("127.0.0.4", "c");
 	join(*host, *c);
 	EXPECT_TRUE(host->IsConnected(0));
@@ -268,8 +268,7 @@ TEST_F(Wlan, SearchingListsEachHostOnceAndDropsThoseThatStopAnswering)
 	h3.sendTo(MpDatagramWriter::discoveryRequest(), "127.0.0.2", 17893); // short answer: no name
 	h1.sendTo("junk", "127.0.0.2", 17893);
 	h1.sendTo(MpDatagramWriter::discoveryAnswer(0, "one"), "127.0.0.2", 17893); // known: seen again
-	for (int i = 0; i < 6; ++i)
-		a->update(); // one datagram per frame
+	a->update(); // all that waits
 	ASSERT_EQ(a->GetDevicesNo(), 2u);
 	EXPECT_STREQ(a->m_devices[0]->m_name, "one");
 	EXPECT_STREQ(a->m_devices[1]->m_name, "");
@@ -375,6 +374,258 @@ TEST_F(Wlan, APhoneThatLeftUnheardIsTakenBackAtItsFirstSearch)
 	EXPECT_TRUE(host->IsConnected(0) && host->IsConnected(1) && host->IsConnected(2));
 }
 
+// The host keeps the phones it answered in the order it answered them, and only those may join. A
+// phone that leaves, however it leaves, takes only its own entry with it: one answered before it
+// and still on its list page joins after it, whatever order they joined in.
+TEST_F(Wlan, APhoneAnsweredBeforeOneThatLeftStillJoins)
+{
+	const struct
+	{
+		const char* how;
+		int leave; // 0 searches again, 1 falls silent, 2 says so (as the match's disconnect message does)
+	} cases[] = {{"searches again", 0}, {"falls silent", 1}, {"says it leaves", 2}};
+	for (const auto& c : cases)
+	{
+		SCOPED_TRACE(c.how);
+		auto host = makeHost("Boss");
+		auto a = makeClient("127.0.0.2", "a");
+		auto b = makeClient("127.0.0.3", "b");
+		// both list the host, a answered first
+		for (CWlanRiruPre* client : {a.get(), b.get()})
+		{
+			ASSERT_TRUE(client->DiscoverServers());
+			frames(*host, {client});
+			ASSERT_EQ(client->GetDevicesNo(), 1u);
+		}
+		// b joins first, in slot 0, and leaves
+		ASSERT_TRUE(b->Connect(0));
+		frames(*host, {b.get()});
+		b->GetConnectionId();
+		frames(*host, {b.get()});
+		ASSERT_EQ(b->GetConnectionId(), 1);
+		b.reset();
+		if (c.leave == 0)
+		{
+			clock.Time += 2000; // a game started again
+			b = makeClient("127.0.0.3", "b");
+			ASSERT_TRUE(b->DiscoverServers());
+			frames(*host, {b.get()});
+			ASSERT_EQ(b->GetDevicesNo(), 1u);
+		}
+		else if (c.leave == 1)
+		{
+			clock.Time += CWlanRiruPre::ReceiveTimeout + 1;
+			frames(*host, {});
+		}
+		else
+		{
+			host->ConnectionClosedWith(0);
+			host->RemoveDevice(0);
+		}
+		ASSERT_FALSE(host->IsConnected(0));
+		// a taps Join: its id and a slot
+		ASSERT_TRUE(a->Connect(0));
+		frames(*host, {a.get()});
+		a->GetConnectionId();
+		frames(*host, {a.get()});
+		EXPECT_EQ(a->GetConnectionId(), 1);
+		EXPECT_TRUE(host->IsConnected(0));
+		if (b)
+		{
+			// and b, answered anew, joins beside it
+			ASSERT_TRUE(b->Connect(0));
+			frames(*host, {a.get(), b.get()});
+			b->GetConnectionId();
+			frames(*host, {a.get(), b.get()});
+			EXPECT_EQ(b->GetConnectionId(), 2);
+		}
+	}
+}
+
+// A frame reads all that waits: a phone's last message, its search when it comes back, and the
+// join of another phone into the slot it left can all arrive in one. The message stays the gone
+// phone's: the next in its slot is not taken to have sent it.
+TEST_F(Wlan, AMessageOfAPhoneThatLeftIsNotTakenAsTheNextInItsSlot)
+{
+	auto host = makeHost("Boss");
+	auto a = makeClient("127.0.0.2", "a");
+	ASSERT_TRUE(a->DiscoverServers());
+	frames(*host, {a.get()});
+	ASSERT_EQ(a->GetDevicesNo(), 1u);
+	auto b = makeClient("127.0.0.3", "b");
+	join(*host, *b);
+	ASSERT_EQ(b->GetConnectionId(), 1);
+	unsigned length = 0;
+	unsigned char slot = 0;
+	while (host->GetCustomMessageInQueue(length, slot))
+	{
+	}
+	unsigned char last[] = "b's";
+	b->PutCustomMessageInQueue(last, 3, 0, true);
+	b.reset();
+	clock.Time += 2000; // a game started again
+	auto again = makeClient("127.0.0.3", "b");
+	ASSERT_TRUE(again->DiscoverServers());
+	ASSERT_TRUE(a->Connect(0));
+	host->update();
+	ASSERT_TRUE(host->IsConnected(0)) << "a took slot 0 in the same frame";
+	unsigned char* p = host->GetCustomMessageInQueue(length, slot);
+	EXPECT_EQ(p, nullptr) << std::string(reinterpret_cast<char*>(p), p ? length : 0) << " from slot " << int(slot);
+	// a's own messages are its
+	unsigned char mine[] = "a's";
+	a->PutCustomMessageInQueue(mine, 3, 0, true);
+	host->update();
+	p = host->GetCustomMessageInQueue(length, slot);
+	ASSERT_NE(p, nullptr);
+	EXPECT_EQ(std::string(reinterpret_cast<char*>(p), length), "a's");
+	EXPECT_EQ(slot, 0);
+}
+
+// A sender of small datagrams fills a socket's queue within a second. Each frame reads all that
+// waits: a peer's datagram behind 200 others is read within two frames, on the host (behind
+// searches), on a joined client (behind another host's answers) and on a searching client.
+TEST_F(Wlan, ADatagramBehind200OthersIsReadWithinTwoFrames)
+{
+	const int Flood = 200;
+	auto received = [](CWlanRiruPre& t) {
+		unsigned length = 0;
+		unsigned char slot = 9;
+		unsigned char* p = t.GetCustomMessageInQueue(length, slot);
+		return p ? std::string(reinterpret_cast<char*>(p), length) + "@" + std::to_string(slot) : std::string();
+	};
+	{
+		SCOPED_TRACE("the host, behind searches");
+		auto host = makeHost("Boss");
+		auto a = makeClient("127.0.0.2", "a");
+		join(*host, *a);
+		RawPeer flood("127.0.0.9", 17893);
+		ASSERT_TRUE(flood.ok);
+		for (int i = 0; i < Flood; ++i)
+			flood.sendTo(MpDatagramWriter::discoveryRequest(), "127.0.0.1", 7891);
+		unsigned char mine[] = "mine";
+		a->PutCustomMessageInQueue(mine, 4, 0, true);
+		std::string got;
+		for (int frame = 0; frame < 2 && got.empty(); ++frame)
+		{
+			host->update();
+			got = received(*host);
+		}
+		EXPECT_EQ(got, "mine@0");
+		EXPECT_EQ(flood.drain().size(), 1u) << "one answer an interval";
+	}
+	{
+		SCOPED_TRACE("a joined client, behind another host's answers");
+		auto host = makeHost("Boss");
+		auto a = makeClient("127.0.0.2", "a");
+		join(*host, *a);
+		RawPeer other("127.0.0.9", 7892); // the host holds port 7891 of every address
+		ASSERT_TRUE(other.ok);
+		for (int i = 0; i < Flood; ++i)
+			other.sendTo(MpDatagramWriter::discoveryAnswer(0, "other"), "127.0.0.2", 17893);
+		unsigned char yours[] = "yours";
+		host->PutCustomMessageInQueue(yours, 5, 0, true);
+		std::string got;
+		for (int frame = 0; frame < 2 && got.empty(); ++frame)
+		{
+			a->update();
+			got = received(*a);
+		}
+		EXPECT_EQ(got, "yours@0");
+	}
+	{
+		SCOPED_TRACE("a searching client, behind junk");
+		auto a = makeClient("127.0.0.2", "a");
+		ASSERT_TRUE(a->DiscoverServers());
+		RawPeer junk("127.0.0.9", 7891), host("127.0.0.10", 7891);
+		ASSERT_TRUE(junk.ok && host.ok);
+		for (int i = 0; i < Flood; ++i)
+			junk.sendTo("junk", "127.0.0.2", 17893);
+		host.sendTo(MpDatagramWriter::discoveryAnswer(0, "late"), "127.0.0.2", 17893);
+		for (int frame = 0; frame < 2 && a->GetDevicesNo() == 0; ++frame)
+			a->update();
+		ASSERT_EQ(a->GetDevicesNo(), 1u);
+		EXPECT_STREQ(a->m_devices[0]->m_name, "late");
+	}
+}
+
+// A sender faster than the host reads cannot hold a frame: a frame reads at most its bound, and the
+// next frame goes on where it stopped. A queue deeper than the bound stands for that sender.
+TEST_F(Wlan, AFrameReadsNoMoreThanItsBoundAndTheNextGoesOn)
+{
+	auto host = makeHost("Boss");
+	auto a = makeClient("127.0.0.2", "a");
+	join(*host, *a);
+	int size = 4 << 20;
+	setsockopt(host->m_socket, SOL_SOCKET, SO_RCVBUF, &size, sizeof(size));
+	socklen_t sizeLength = sizeof(size);
+	getsockopt(host->m_socket, SOL_SOCKET, SO_RCVBUF, &size, &sizeLength);
+	if (size < (2 << 20))
+		GTEST_SKIP() << "a socket here holds " << size << " bytes, no more than a frame reads";
+	RawPeer flood("127.0.0.9", 17893);
+	ASSERT_TRUE(flood.ok);
+	for (int i = 0; i < 2 * CWlanRiruPre::MaxReadsPerFrame - 8; ++i)
+		flood.sendTo(MpDatagramWriter::discoveryRequest(), "127.0.0.1", 7891);
+	unsigned char mine[] = "mine";
+	a->PutCustomMessageInQueue(mine, 4, 0, true);
+	unsigned length = 0;
+	unsigned char slot = 9;
+	host->update();
+	EXPECT_EQ(host->GetCustomMessageInQueue(length, slot), nullptr) << "the first frame stops at its bound";
+	host->update();
+	unsigned char* p = host->GetCustomMessageInQueue(length, slot);
+	ASSERT_NE(p, nullptr) << "the second reads on";
+	EXPECT_EQ(std::string(reinterpret_cast<char*>(p), length), "mine");
+}
+
+// The menus number the hosts they list and join the entry's slot: a refresh that drops hosts keeps
+// the others in order from slot 0, each recognised when it answers again, and the one joined is
+// the client's one peer, whichever slot it was listed in.
+TEST_F(Wlan, ARefreshKeepsTheListedHostsInOrderFromSlotZero)
+{
+	auto a = makeClient("127.0.0.2", "a");
+	RawPeer h1("127.0.0.10", 7891), h2("127.0.0.11", 7891), h3("127.0.0.12", 7891), h4("127.0.0.13", 7891);
+	ASSERT_TRUE(h1.ok && h2.ok && h3.ok && h4.ok);
+	auto answer = [](RawPeer& h, const char* name) {
+		h.sendTo(MpDatagramWriter::discoveryAnswer(0, name), "127.0.0.2", 17893);
+	};
+	auto listed = [&a]() {
+		std::string s;
+		for (unsigned i = 0; i < a->GetDevicesNo(); ++i)
+			s += std::string(a->m_devices[i] ? a->m_devices[i]->m_name : "-") + " ";
+		return s + "(" + std::to_string(a->CountNumDevices()) + ")";
+	};
+	ASSERT_TRUE(a->DiscoverServers());
+	answer(h1, "one");
+	answer(h2, "two");
+	answer(h3, "three");
+	answer(h4, "four");
+	a->update();
+	a->UpdateServerDiscoveredList();
+	ASSERT_EQ(listed(), "one two three four (4)");
+	// one and two stop answering: two, moved down past the walk, stays once more
+	answer(h3, "three");
+	answer(h4, "four");
+	a->update();
+	a->UpdateServerDiscoveredList();
+	EXPECT_EQ(listed(), "two three four (3)");
+	answer(h3, "three");
+	answer(h4, "four");
+	a->update();
+	a->UpdateServerDiscoveredList();
+	EXPECT_EQ(listed(), "three four (2)");
+	// the second entry is joined: its host is slot 0, the peer it hears
+	ASSERT_TRUE(a->Connect(1));
+	EXPECT_EQ(h4.drain(), std::vector<std::string>{MpDatagramWriter::connectionRequest(0, "a")});
+	EXPECT_TRUE(h3.drain().empty());
+	ASSERT_NE(a->m_devices[0], nullptr);
+	EXPECT_STREQ(a->m_devices[0]->m_name, "four");
+	EXPECT_EQ(a->GetConnectionId(), -1);
+	h4.sendTo(MpDatagramWriter::reliable(0, 0, 1, MpDatagramWriter::connectionId(3)), "127.0.0.2", 17893);
+	a->update();
+	EXPECT_EQ(a->GetConnectionId(), 3);
+	EXPECT_TRUE(a->IsConnected(0));
+}
+
 // An answer is up to nine times the search it answers: a flood of searches from one address, its
 // sender perhaps forged, gets one answer each interval. Other addresses are answered meanwhile, up
 // to as many as the host keeps stamps of; none of them makes it forget an address answered lately.
@@ -452,16 +703,14 @@ TEST_F(Wlan, OnlineClientAsksTheServerEvery250msThenJoins)
 	a->update(); // connects at once
 	EXPECT_TRUE(a->IsConnected(0));
 	EXPECT_EQ(server.drain(), std::vector<std::string>{MpDatagramWriter::connectionRequest(0, "me")});
-	// the id request goes out reliably; a stranger's datagram stops the frame's reading
+	// the id request goes out reliably; a stranger's datagram is dropped, the server's behind it read
 	EXPECT_EQ(a->GetConnectionId(), -1);
 	auto sent = server.drain();
 	ASSERT_EQ(sent.size(), 1u);
 	EXPECT_EQ(sent[0], MpDatagramWriter::reliable(0, 0, 0, MpDatagramWriter::idRequest()));
 	RawPeer stranger("127.0.0.9", 7891);
-	stranger.sendTo(MpDatagramWriter::reliable(0, 0, 1, MpDatagramWriter::connectionId(2)), "127.0.0.2", 17893);
+	stranger.sendTo(MpDatagramWriter::reliable(0, 0, 1, MpDatagramWriter::connectionId(3)), "127.0.0.2", 17893);
 	server.sendTo(MpDatagramWriter::reliable(0, 0, 1, MpDatagramWriter::connectionId(2)), "127.0.0.2", 17893);
-	a->update();
-	EXPECT_EQ(a->m_connectionId, -1);
 	a->update();
 	EXPECT_EQ(a->GetConnectionId(), 2);
 }

@@ -255,6 +255,47 @@ TEST_F(Match, CutMessagesAndForeignDisconnectsChangeNothing)
 	EXPECT_EQ(sync.GetNetworkObjectCount(), 0);
 }
 
+// A device that leaves and another that joins its slot within one frame of the transport: the
+// slot is connected all along, yet the player who left goes, and the newcomer plays its own
+// character, under its own name, whether its player info comes in a later frame or the same.
+TEST_F(Match, APlayerWhoseSlotAnotherDeviceTookInOneFrameLeaves)
+{
+	for (bool sameFrame : {false, true})
+	{
+		SCOPED_TRACE(sameFrame ? "the newcomer's info in the same frame" : "the newcomer's info later");
+		host(1);
+		WorldSynchronizer sync(level.Level, &comms);
+		receive(std::string(1, '\x02') + MpDatagramWriter::playerInfoPair(1, "bee", 0), 0);
+		sync.UpdateIncoming(16);
+		GameObject* bee = sync.GetNetworkGameObject(1);
+		ASSERT_NE(bee, nullptr);
+		sent();
+		// the transport closes slot 0 and gives it to another device before the synchroniser looks
+		comms.ConnectionClosedWith(0);
+		comms.RemoveDevice(0);
+		comms.AddDevice(DeviceDetails::Create(), 0, false);
+		comms.Connected(0);
+		ASSERT_TRUE(comms.IsConnected(0));
+		if (!sameFrame)
+		{
+			sync.UpdateIncoming(16);
+			EXPECT_EQ(sync.GetNetworkGameObject(1), nullptr) << "bee left";
+			EXPECT_FALSE(sent().empty()) << "the others are told";
+		}
+		receive(std::string(1, '\x02') + MpDatagramWriter::playerInfoPair(1, "ay", 0), 0);
+		sync.UpdateIncoming(16);
+		GameObject* ay = sync.GetNetworkGameObject(1);
+		ASSERT_NE(ay, nullptr);
+		EXPECT_STREQ(static_cast<Character*>(ay)->GetCharacterName(), "ay");
+		// and ay stays while its device does
+		sync.UpdateIncoming(16);
+		EXPECT_EQ(sync.GetNetworkGameObject(1), ay);
+		sync.UnspawnNetworkObject(1);
+		comms.ConnectionClosedWith(0);
+		comms.RemoveDevice(0);
+	}
+}
+
 TEST_F(Match, ConnectionIdPastFourPlayersLeavesNoLocalPlayer)
 {
 	client(7);
