@@ -979,6 +979,98 @@ TEST_F(CampaignE2E, StandingStillBehindTheShutGateForAMinuteCostsNoHealth)
 	screenshot("campaign_behind_the_gate.png");
 }
 
+// The patrol walks its route behind the shut gate while the player waits where the level puts him,
+// its room drawn by no frame: out to the route's end and back, neither on the screen nor seeing
+// him. As it turns back from the route's end he walks into the door zone: the gate lifts, and
+// through the doorway he sees the patrol's body going on along its route, a frame of it left as
+// a picture, before it finds him.
+TEST_F(CampaignE2E, ThePatrolWalksItsRouteBehindTheShutGateAndIsSeenWalkingOnceItLifts)
+{
+	if (!start())
+		GTEST_SKIP() << "no OpenGL ES";
+	ASSERT_NO_FATAL_FAILURE(fromTheStartToTheFirstLevel());
+	Character* player = Gameplay::GetPlayer();
+	Character* patrol = character(camp::PatrolName);
+	GameObject* gate = object("gate");
+	ASSERT_NE(player, nullptr);
+	ASSERT_NE(patrol, nullptr);
+	ASSERT_NE(gate, nullptr);
+	SceneRoom* room = patrol->GetRoom();
+	ASSERT_NE(room, nullptr);
+	CustomSceneManager* scene = world().GetSceneManager();
+
+	// behind the gate: to the route's end, then back toward its start
+	float nearest = patrol->GetPosition().Z;
+	bool reachedEnd = false, turnedBack = false;
+	int walking = 0;
+	for (int i = 0; i < frames(12000) && !turnedBack; ++i)
+	{
+		step();
+		ASSERT_TRUE(inState(gate, lf::GateShut));
+		EXPECT_FALSE(room->WasRendered((int)scene->GetFrameId())) << "its room drawn at frame " << i;
+		// no soldier where the patrol stands on the screen (the one at the mounted gun shows far off
+		// through the side rooms)
+		const ruv::core::vector2df at = HudCharacterQueries::Get().GetScreenPosition(&world(), patrol->GetPosition());
+		EXPECT_EQ(countNear(surface(), rgbOf(lf::SoldierColor), (int)at.X, (int)at.Y - 20, 30, 8), 0)
+			<< "the patrol on the screen through the shut gate at frame " << i;
+		EXPECT_FALSE(patrol->IsInVisibles(player)) << "frame " << i;
+		const ruv::core::vector3df p = patrol->GetPosition();
+		EXPECT_NEAR(p.X, camp::PatrolX, 20) << "along the route, frame " << i;
+		walking += inState(patrol, camp::PatrolWalkState);
+		nearest = std::min(nearest, p.Z);
+		reachedEnd |= std::fabs(p.Z - camp::RouteEndZ) < 16;
+		turnedBack = reachedEnd && p.Z > nearest + 2 && inState(patrol, camp::PatrolWalkState);
+	}
+	ASSERT_TRUE(reachedEnd) << "nearest the route's end: z " << nearest;
+	ASSERT_TRUE(turnedBack) << "z now " << patrol->GetPosition().Z;
+	EXPECT_GT(walking, 0);
+
+	// into the door zone until the gate lifts, then he stands and watches the doorway: the body
+	// shows there, and moves, while the patrol walks
+	ASSERT_TRUE(personWalkTo(camp::DoorZoneX, (float)camp::GateZ - 10, 4, frames(5000),
+		[&] { return !inState(gate, lf::GateShut); }))
+		<< player->GetPosition().X << ", " << player->GetPosition().Z;
+	int seenWalking = 0, firstColumn = -1, lastColumn = -1, firstPixels = 0, lastPixels = 0, drawn = 0;
+	ruv::core::vector3df last = patrol->GetPosition();
+	bool shot = false;
+	for (int i = 0; i < frames(5000) && !patrol->IsInVisibles(player); ++i)
+	{
+		step();
+		drawn += room->WasRendered((int)scene->GetFrameId());
+		const ruv::core::vector3df p = patrol->GetPosition();
+		const bool moved = (p - last).getLength() > 1;
+		last = p;
+		// the body on the screen is the patrol's: where it stands projects into it
+		const float at = HudCharacterQueries::Get().GetScreenPosition(&world(), p).X;
+		if (!moved || !inState(patrol, camp::PatrolWalkState) || SoldierPixels < 400 ||
+			std::fabs((float)SoldierColumn - at) > 40)
+			continue;
+		++seenWalking;
+		if (firstColumn < 0)
+		{
+			firstColumn = SoldierColumn;
+			firstPixels = SoldierPixels;
+		}
+		lastColumn = SoldierColumn;
+		lastPixels = SoldierPixels;
+		if (!shot && seenWalking == 5)
+		{
+			screenshot("campaign_patrol_walking.png");
+			shot = true;
+		}
+	}
+	std::printf("the patrol seen walking %d frames, its body from column %d (%d pixels) to %d (%d pixels)\n",
+		seenWalking, firstColumn, firstPixels, lastColumn, lastPixels);
+	EXPECT_GT(drawn, 0) << "its room drawn through the doorway";
+	EXPECT_GE(seenWalking, 3) << "frames with the patrol seen walking";
+	EXPECT_TRUE(shot);
+	// on the screen it goes on along the route: its body moves across the view, or nearer or away
+	EXPECT_TRUE(std::abs(lastColumn - firstColumn) >= 3 || std::abs(lastPixels - firstPixels) * 5 > firstPixels)
+		<< firstColumn << " " << lastColumn << " " << firstPixels << " " << lastPixels;
+	// and then it finds him
+	EXPECT_TRUE(patrol->IsInVisibles(player)) << "the patrol sees him within five seconds";
+}
+
 
 // A new player's play of the first level, on the easiest difficulty, by the touch controls alone
 // and at a person's pace (each tap held a while, every finger sliding no faster than a hand does,

@@ -203,6 +203,39 @@ protected:
 		return true;
 	}
 
+	//! One frame of a level as the program runs it: the update, the models of the rooms in view
+	//! placed, the scene's clock, and the scene drawn (nothing, on the null driver), whose walk
+	//! through the rooms wakes those it draws. Nothing else wakes a room.
+	static void programFrame(World& level, int ms)
+	{
+		level.Update(ms);
+		level.PrepareRender();
+		ruv::scene::ISceneManager* scene = level.GetSceneManager();
+		scene->update((float)ms, false);
+		scene->drawAll();
+	}
+
+	//! The player of the first level steps from where it puts him into the door zone, a step in
+	//! his own room; frames of ms until the zone has lifted the gate (false when it does not).
+	static bool intoTheDoorZone(World& level, int ms)
+	{
+		namespace camp = kvcontent::campaign;
+		Character* player = level.GetMainCharacter();
+		GameObject* gate = level.GetObjects()->GetGameObjectByName("gate");
+		if (!player || !gate || !gate->Automat)
+			return false;
+		const ruv::core::vector3df home = player->GetPosition();
+		player->SetPosition(ruv::core::vector3df((float)camp::DoorZoneX, home.Y, (float)camp::DoorZoneZ));
+		player->UpdateFloor(true);
+		player->UpdateRoom(false);
+		const auto shut = [&] {
+			return gate->Automat->GetCurrentState() == gate->Automat->GetState(kvtest::levelfiles::GateShut);
+		};
+		for (int i = 0; i < 10 && shut(); ++i)
+			programFrame(level, ms);
+		return !shut();
+	}
+
 	std::string Dir;
 	char OldDir[1024];
 	Shell* App = nullptr;
@@ -476,11 +509,16 @@ TEST_F(PackOnDisk, BothCampaignLevelsLoadWithTheirObjects)
 	}
 }
 
-// The first level's patrol walks its route's two points in turn while it sees no enemy, and
-// stops to fight the player once it sees him: it takes him as its target and shoots him.
+// The first level's patrol walks its route's two points in turn while it sees no enemy: behind the
+// shut gate too, where no frame draws its room, while the player waits where the level puts him.
+// Once the door zone has lifted the gate and he is seen through the doorway, it stops to fight him:
+// it takes him as its target and shoots him. Each frame runs as the program runs it: the update,
+// the models placed, the scene's clock and the scene drawn (on the null driver), whose walk through
+// the rooms wakes those it draws; nothing else wakes a room.
 TEST_F(PackOnDisk, ThePatrolWalksItsRouteUntilItSeesThePlayer)
 {
 	namespace camp = kvcontent::campaign;
+	namespace lf = kvtest::levelfiles;
 	ASSERT_TRUE(startGame());
 	{
 		WorldDescriptor descriptor(camp::levelIds(0).descriptor);
@@ -492,50 +530,60 @@ TEST_F(PackOnDisk, ThePatrolWalksItsRouteUntilItSeesThePlayer)
 		Character* patrol = static_cast<Character*>(o);
 		Character* player = level.GetMainCharacter();
 		ASSERT_NE(player, nullptr);
+		GameObject* gate = level.GetObjects()->GetGameObjectByName("gate");
+		ASSERT_NE(gate, nullptr);
+		ASSERT_NE(gate->Portal, nullptr) << "the gate stands in its doorway";
+		CustomSceneManager* scene = level.GetSceneManager();
+		ASSERT_NE(scene, nullptr);
+		ASSERT_NE(scene->getActiveCamera(), nullptr) << "the player's eye";
+		SceneRoom* patrolRoom = patrol->GetRoom();
+		ASSERT_NE(patrolRoom, nullptr);
+		// whether the frame drew the patrol's room
+		bool drawn = false;
 		const auto step = [&]() {
-			CustomSceneManager* scene = level.GetSceneManager();
-			for (int i = 0; i < scene->GetNumRooms(); ++i)
-				scene->GetRooms()[i]->Activate(nullptr);
-			level.Update(33);
-			level.PrepareRender();
+			programFrame(level, 33);
+			drawn = patrolRoom->WasRendered((int)scene->GetFrameId());
 		};
-		// the player far off in the last room, out of the patrol's sight
-		const ruv::core::vector3df home = player->GetPosition();
-		const auto place = [&](const ruv::core::vector3df& p) {
-			player->SetPosition(p);
-			player->UpdateFloor(true);
-			player->UpdateRoom(false);
+		const auto shut = [&]() {
+			return gate->Automat && gate->Automat->GetCurrentState() == gate->Automat->GetState(lf::GateShut);
 		};
-		place(ruv::core::vector3df(250, home.Y, 250));
 		const ruv::core::vector3df start = patrol->GetPosition();
 		EXPECT_NEAR(start.X, camp::PatrolX, 1);
 		EXPECT_NEAR(start.Z, camp::PatrolZ, 1);
-		// out to the route's end, then back toward its start: z falls, then rises
+		// out to the route's end, then back toward its start: z falls, then rises; its room is never
+		// drawn, and neither sees the other
 		float nearest = start.Z;
 		bool reachedEnd = false, cameBack = false;
+		int framesDrawn = 0;
 		for (int i = 0; i < 30 * 12 && !cameBack; ++i)
 		{
 			step();
+			ASSERT_TRUE(shut()) << "frame " << i;
+			framesDrawn += drawn;
 			const ruv::core::vector3df p = patrol->GetPosition();
 			EXPECT_NEAR(p.X, camp::PatrolX, 20) << "along the route, frame " << i;
 			nearest = std::min(nearest, p.Z);
 			reachedEnd |= std::fabs(p.Z - camp::RouteEndZ) < 16;
 			cameBack = reachedEnd && p.Z > nearest + 15;
+			EXPECT_FALSE(patrol->IsInVisibles(player) || player->IsInVisibles(patrol)) << "frame " << i;
 		}
 		EXPECT_TRUE(reachedEnd) << "nearest the route's end: z " << nearest;
 		EXPECT_TRUE(cameBack) << "z now " << patrol->GetPosition().Z;
 		EXPECT_GT(nearest, camp::RouteEndZ - 16) << "no further than its end";
+		EXPECT_EQ(framesDrawn, 0) << "frames that drew the patrol's room behind the shut gate";
+		EXPECT_EQ(patrol->GetRoom(), patrolRoom);
 
-		// the doorway opened, as the door zone opens it, and back in the first room he is seen through
-		// it: the patrol stops, takes him as its target and shoots him
-		GameObject* gate = level.GetObjects()->GetGameObjectByName("gate");
-		ASSERT_NE(gate, nullptr);
-		ASSERT_NE(gate->Portal, nullptr) << "the gate stands in its doorway";
-		gate->Portal->Open();
-		place(home);
+		// the player steps into the door zone: the gate lifts, its room is drawn through the
+		// doorway, and the patrol, seen there, stops, takes him as its target and shoots him
 		const float health = player->GetHealth();
+		ASSERT_TRUE(intoTheDoorZone(level, 33)) << "the door zone lifts the gate";
+		EXPECT_TRUE(gate->Portal->IsOpen());
 		for (int i = 0; i < 30 * 10 && player->GetHealth() == health; ++i)
+		{
 			step();
+			framesDrawn += drawn;
+		}
+		EXPECT_GT(framesDrawn, 0) << "the patrol's room drawn through the doorway";
 		EXPECT_EQ(patrol->EnemyTarget, player);
 		EXPECT_LT(player->GetHealth(), health) << "the patrol's shots";
 		const ruv::core::vector3df stopped = patrol->GetPosition();
@@ -545,8 +593,9 @@ TEST_F(PackOnDisk, ThePatrolWalksItsRouteUntilItSeesThePlayer)
 	}
 }
 
-// An enemy killed sinks into the floor and stays down, at ten frames a second too, where keys
-// are sampled without interpolating and a death played once stops a millisecond short of its end.
+// An enemy killed in the player's sight sinks into the floor and stays down, at ten frames a second
+// too, where keys are sampled without interpolating and a death played once stops a millisecond
+// short of its end.
 TEST_F(PackOnDisk, AKilledSoldierSinksAndStaysDownAtTenFramesASecond)
 {
 	namespace camp = kvcontent::campaign;
@@ -556,20 +605,15 @@ TEST_F(PackOnDisk, AKilledSoldierSinksAndStaysDownAtTenFramesASecond)
 		World level(descriptor, -1);
 		ASSERT_TRUE(level.IsLoaded());
 		level.Start();
-		GameObject* o = level.GetObjects()->GetGameObjectByName(camp::CoverName);
+		GameObject* o = level.GetObjects()->GetGameObjectByName(camp::PatrolName);
 		ASSERT_NE(o, nullptr);
 		Character* enemy = static_cast<Character*>(o);
 		ASSERT_NE(enemy->GetModel(), nullptr);
 		ruv::scene::ISceneNode* body = enemy->GetModel()->root->getSceneNodeFromName("mesh_soldier");
 		ASSERT_NE(body, nullptr);
-		// a frame as the game runs it, the model brought up to date as drawing would
-		const auto frame = [&]() {
-			CustomSceneManager* scene = level.GetSceneManager();
-			for (int i = 0; i < scene->GetNumRooms(); ++i)
-				scene->GetRooms()[i]->Activate(nullptr);
-			level.Update(100);
-			enemy->Synchronize3dObject();
-		};
+		// the patrol in view through the doorway: the frames bring its model up to date
+		const auto frame = [&]() { programFrame(level, 100); };
+		ASSERT_TRUE(intoTheDoorZone(level, 100));
 		frame();
 		EXPECT_EQ(body->getPosition().Y, 0);
 		enemy->DamageAllHealth(nullptr);

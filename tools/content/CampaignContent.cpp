@@ -242,6 +242,9 @@ LevelObjectWriter campaignObjects(int level, const LevelIds& ids)
 	patrol.record.stateData = {PatrolStatesId};
 	patrol.record.initialTargetName = RouteFormat;
 	patrol.record.loopTargetList = 1;
+	// objects act only in rooms drawn or kept awake, and no frame draws its room behind the shut
+	// gate: it keeps its room awake, walking there until the gate lifts
+	patrol.record.flags |= PatrolFlags;
 	o.add(patrol);
 	const int route[][2] = {{at.patrolX, at.patrolZ}, {at.routeEndX, at.routeEndZ}};
 	for (int i = 0; i < 2; ++i)
@@ -302,6 +305,7 @@ StateDataWriter enemyStates(bool patrols)
 		{13, "pause", -1, {dying, {78, Alert}, {6, 12, ms(RoutePauseMs), Walk}}},
 	};
 	static_assert(Die == 6, "the fighter's dying state");
+	static_assert(Walk == PatrolWalkState && Pause == PatrolPauseState, "the patrol's states as tests know them");
 	StateDataWriter w;
 	for (const auto& st : states)
 	{

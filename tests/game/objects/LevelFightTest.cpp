@@ -43,6 +43,8 @@ protected:
 		WorldDescriptor d(Ids.descriptor);
 		Level.reset(new World(d, -1));
 		ASSERT_TRUE(Level->IsLoaded());
+		// the player's eye becomes the camera the frames are drawn from
+		Level->Start();
 		Player = Level->GetMainCharacter();
 		ASSERT_NE(Player, nullptr);
 		for (int k = 0; k < 2; ++k)
@@ -60,19 +62,19 @@ protected:
 		LevelContent::TearDown();
 	}
 
-	//! One frame as the game runs it: the update, then the models placed for drawing (their dummies
-	//! with them, as drawing would).
+	//! One frame as the game runs it: the update, the models placed for drawing (their dummies with
+	//! them, as drawing would), then the scene drawn from the player's eye, whose walk through the
+	//! rooms wakes those it draws (the null driver draws nothing). Nothing else wakes a room: the
+	//! fighters' is seen through the doorway ahead.
 	void frame()
 	{
-		// every room awake, as drawing would wake them
-		CustomSceneManager* scene = Level->GetSceneManager();
-		for (int i = 0; i < scene->GetNumRooms(); ++i)
-			scene->GetRooms()[i]->Activate(nullptr);
 		Level->Update(33);
 		Level->PrepareRender();
 		for (Character* c : {Player, Fighters[0], Fighters[1]})
 			if (c->GetModel() && c->GetModel()->root)
 				c->GetModel()->root->updateAbsolutePosition(true);
+		Smgr->update(33, false);
+		Smgr->drawAll();
 	}
 
 	//! The gameplay state with its HUD, for the player's shots.

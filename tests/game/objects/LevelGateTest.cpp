@@ -31,6 +31,8 @@ protected:
 		WorldDescriptor d(Ids.descriptor);
 		Level.reset(new World(d, -1));
 		EXPECT_TRUE(Level->IsLoaded());
+		// the player's eye becomes the camera the frames are drawn from
+		Level->Start();
 		Gate = Level->GetObjects()->GetGameObjectByName("gate");
 		Beacon = Level->GetObjects()->GetGameObjectByName("beacon");
 		return Level->IsLoaded() && Gate && Beacon;
@@ -48,17 +50,18 @@ protected:
 				return i;
 		return -1;
 	}
-	//! The player stands at (x, z); every room wakes as drawing would wake them; one frame.
+	//! The player stands at (x, z); one frame as the program runs it: the update, the models placed,
+	//! the scene drawn from the active camera, whose walk through the rooms wakes those it draws.
+	//! Nothing else wakes a room: the zone's trigger wakes the gate's.
 	void walkTo(int x, int z)
 	{
 		Character* p = Level->GetMainCharacter();
 		p->SetPosition(vector3df((float)x, p->GetPosition().Y, (float)z));
 		p->UpdateRoom(false);
-		CustomSceneManager* scene = Level->GetSceneManager();
-		for (int i = 0; i < scene->GetNumRooms(); ++i)
-			scene->GetRooms()[i]->Activate(nullptr);
 		Level->Update(33);
 		Level->PrepareRender();
+		Smgr->update(33, false);
+		Smgr->drawAll();
 	}
 	//! Frames in the zone until the gate is open (at most two seconds).
 	void openGate()

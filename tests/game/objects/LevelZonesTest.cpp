@@ -55,18 +55,18 @@ protected:
 	{
 		return static_cast<T*>(Level->GetObjects()->GetGameObjectByName(name));
 	}
-	//! Puts the player at (x, z), in the room there, and runs a frame with every room awake, as
-	//! if all were in view (the update pass starts in the player's room and spreads into the
-	//! rooms that drawing woke; no frame is drawn here).
+	//! Puts the player at (x, z), in the room there, and runs a frame as the program runs it: the
+	//! update (from the player's room, into the rooms drawing woke), the models placed, and the
+	//! scene drawn from the player's eye, which wakes the rooms it draws. Nothing else wakes a room.
 	void walkTo(int x, int z)
 	{
 		Character* p = Level->GetMainCharacter();
 		p->SetPosition(vector3df((float)x, p->GetPosition().Y, (float)z));
 		p->UpdateRoom(false);
-		CustomSceneManager* scene = Level->GetSceneManager();
-		for (int i = 0; i < scene->GetNumRooms(); ++i)
-			scene->GetRooms()[i]->Activate(nullptr);
 		Level->Update(33);
+		Level->PrepareRender();
+		Smgr->update(33, false);
+		Smgr->drawAll();
 	}
 
 	std::unique_ptr<World> Level;
@@ -90,7 +90,9 @@ TEST_F(LevelZones, PlayerWalksThroughTheDoorZoneThePickupAndTheSwapZone)
 	walkTo(lf::DoorZoneX, lf::DoorZoneZ);
 	EXPECT_EQ(door->GetNumObjectsInZone(), 1);
 	EXPECT_TRUE(doorObject->Triggered(1)) << "the first one in";
-	walkTo(lf::PlayerX, lf::PlayerZ);
+	// out of the zone, still in its room: a zone acts only while its room is awake, and a room the
+	// player has left sleeps unless a frame draws it
+	walkTo(lf::DoorZoneX, lf::DoorZoneZ - 40);
 	EXPECT_EQ(door->GetNumObjectsInZone(), 0);
 	EXPECT_TRUE(doorObject->Triggered(0)) << "the last one out";
 
