@@ -866,7 +866,11 @@ void VidoStateFriends::OnRequestFailure(int fid, int error)
 		HandOver();
 		return;
 	}
-	if (fid != FID_KEEP_ALIVE && fid != 101)
+	// an icon that fails is passed over: it shows nothing, and leaves the page
+	// and a notice on it as they are (a notice shown is not closed unread, a
+	// finger on the list keeps its drag)
+	const bool icon = fid == 84 || fid == 90;
+	if (fid != FID_KEEP_ALIVE && fid != 101 && !icon)
 	{
 		m_messageBox->SetTitle(text(22));
 		m_messageBox->SetText(GetErrorString(error));
@@ -898,7 +902,6 @@ void VidoStateFriends::OnRequestFailure(int fid, int error)
 		return;
 	case 84:
 	case 90:
-		m_subState = m_prevSubState;
 		if (fid == 90)
 		{
 			if (m_loading >= 0 && m_loading < m_commonCount)
