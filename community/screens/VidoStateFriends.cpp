@@ -437,7 +437,8 @@ bool VidoStateFriends::HandleEventEvaluate(vido::_event event)
 	switch (event.kind)
 	{
 	case vido::_event::PRESS:
-		if (!box.Contain(p))
+		// the box's close button closes it, as a press outside does
+		if (!box.Contain(p) || vido::CloseButton(box).Contain(p))
 		{
 			m_subState = FRIENDS_DETAIL;
 		}
@@ -486,7 +487,8 @@ bool VidoStateFriends::HandleEvent(vido::_event event)
 	{
 		vido::_TouchRect box;
 		box.Set(69, 59, 344, 194);
-		if (event.kind == vido::_event::PRESS && !box.Contain({event.x, event.y}))
+		const vido::_TouchPoint p{event.x, event.y};
+		if (event.kind == vido::_event::PRESS && (!box.Contain(p) || vido::CloseButton(box).Contain(p)))
 		{
 			m_subState = FRIENDS_DETAIL;
 			return true;

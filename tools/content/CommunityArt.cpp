@@ -268,6 +268,17 @@ void labelledField(VidoSheetWriter& s, int frame, int x, int y, int w, int h, in
 	field(s, frame, x + 4, y + boxTop, w - 8, boxHeight);
 }
 
+//! The button that closes a box laid over a page: a cross on a button's face
+//! in the box's top right corner, where the screens take its touch.
+void closeButton(VidoSheetWriter& s, int frame, int boxX, int boxY, int boxW)
+{
+	const int w = 44, h = 32;
+	s.piece(frame, boxX + boxW - w - 6, boxY + 5, w, h, [&](VidoCanvas& c) {
+		face(c, 0, 0, w, h, Blue);
+		cross(c, w / 2.0, h / 2.0, 26, White);
+	});
+}
+
 //! A sign alone, in a box of its size at the point the screen gives.
 void icon(VidoSheetWriter& s, int frame, int w, int h, Icon draw, uint32_t colour, int x = 0, int y = 0)
 {
@@ -471,9 +482,11 @@ VidoSheetWriter menuSheet(const VidoTypeface& type)
 	buttonPair(s, 230, 285, 281, 244, 28, Blue, BluePressed);
 	// the new-message notice: its box, then a letter on it
 	messageBox(s, 122, 99, 64, 282, 200);
+	closeButton(s, 122, 99, 64, 282);
 	s.piece(121, 205, 120, 70, 56, [](VidoCanvas& c) { envelope(c, 35, 32, 60, 0xFFE8EEF5u, false); });
 	// the reputation: its box, good at the left, bad at the right
 	messageBox(s, 32, 99, 75, 280, 165);
+	closeButton(s, 32, 99, 75, 280);
 	button(s, 33, 152, 136, 58, 58, Green, plus, 26);
 	button(s, 34, 268, 136, 58, 58, Red, minus, 26);
 
@@ -505,6 +518,7 @@ VidoSheetWriter menuSheet(const VidoTypeface& type)
 	}
 	// the match's kind
 	messageBox(s, 272, 69, 59, 344, 194);
+	closeButton(s, 272, 69, 59, 344);
 	buttonPair(s, 273, 78, 187, 158, 37, Green, GreenPressed);
 	buttonPair(s, 275, 244, 187, 158, 37, Green, GreenPressed);
 	// games in common: the columns' heads and the list, a band every other row
@@ -551,6 +565,7 @@ VidoSheetWriter menuSheet(const VidoTypeface& type)
 	}
 	// the colour panel: its cells in the chat's colours, the ring of the chosen one
 	messageBox(s, 284, 100, 59, 282, 200);
+	closeButton(s, 284, 100, 59, 282);
 	s.piece(259, 0, 0, 46, 46, [](VidoCanvas& c) { c.box(0, 0, 46, 46, 8, 0x00000000u, Gold, 3); });
 	for (int i = 0; i < 8; ++i)
 		s.piece(260 + i, 0, 0, 34, 34, [i](VidoCanvas& c) { c.box(0, 0, 34, 34, 6, ChatColours[i], White, 2); });

@@ -4,6 +4,7 @@
 #include "community/graphics/StringManager.h"
 #include "community/screens/CVidoMessageBox.h"
 #include "community/screens/VidoMenu.h"
+#include "community/screens/VidoScreenKit.h"
 #include "community/screens/VidoStateChat.h"
 #include "community/screens/VidoStateChatInvitation.h"
 #include "community/screens/VidoStateDisconnect.h"
@@ -19,6 +20,7 @@
 #include "online/port/QuillonDebug.h"
 #include "online/web/QuillonLogin.h"
 #include "online/web/QuillonMessage.h"
+#include "online/web/QuillonUser.h"
 #include "online/web/QuillonUserFriend.h"
 #include "tests/community/support/TestScreen.h"
 #include "tests/community/support/VidoRootTest.h"
@@ -694,5 +696,183 @@ TEST_F(ChatBase, AFingerDownDuringAWaitLeavesTheNoticeItEndsIn)
 		if (s->State() != VidoState::STATE_LOGIN)
 			R->PopVidoState(false);
 		R->Update();
+	}
+}
+
+// Every box laid over a page that a tap outside closes has the button that
+// closes it, in its top right corner: a finger's tap there closes the box and
+// does nothing else. The menu's new messages and its reputation, a friend's
+// vote and the kind of a match with him, the chat's text colours.
+TEST_F(ChatBase, EveryBoxClosesByItsButton)
+{
+	Http.setDefault(kvtest::HttpReply("", kvtest::HttpReply::Silence));
+	auto asked = [&](const std::string& prefix, size_t from) {
+		for (size_t i = from; i < Http.requestCount(); ++i)
+			if (Http.decoded(i).rfind(prefix, 0) == 0)
+				return true;
+		return false;
+	};
+	auto onTop = [&](VidoState* s) {
+		EXPECT_TRUE(R->PushVidoState(s));
+		R->Update();
+		return s;
+	};
+	// bob's page on the friends screen
+	auto friendPage = [&]() -> VidoStateFriends* {
+		Http.pushFor("f|61|", kvtest::HttpReply(OnlineReplyWriter::success(61, OnlineReplyWriter::friendList({onlineFriend("bob")}))));
+		VidoState::m_gl_userFriend->sendGetUserFriends(0, 0);
+		EXPECT_TRUE(frames([&] { return !VidoState::m_gl_userFriend->IsBusy(); }));
+		Http.pushFor("f|101|", kvtest::HttpReply(OnlineReplyWriter::success(101, "")));
+		auto* s = static_cast<VidoStateFriends*>(onTop(new VidoStateFriends(R.get(), nullptr)));
+		EXPECT_TRUE(frames([&] { return s->GetAvatar(0) != nullptr && !VidoState::m_gl_user->IsBusy(); }));
+		fingerTap(200, 83);
+		EXPECT_EQ(s->GetSubState(), VidoStateFriends::FRIENDS_DETAIL);
+		return s;
+	};
+	vido::_TouchRect notice, reputation, match, colours;
+	notice.Set(99, 64, 282, 200);
+	reputation.Set(99, 75, 280, 165);
+	match.Set(69, 59, 344, 194);
+	colours.Set(100, 59, 282, 200);
+	const struct
+	{
+		const char* name;
+		vido::_TouchRect box;
+		//! The screen on top, showing the box.
+		std::function<VidoState*()> open;
+		std::function<bool(VidoState*)> closed;
+		//! A request the box's other touches would send.
+		const char* notAsked;
+	} cases[] = {
+		{"the menu's new messages", notice,
+			[&]() -> VidoState* {
+				int counts[6][3] = {};
+				counts[1][1] = 2;
+				Http.pushFor("f|74|", kvtest::HttpReply(OnlineReplyWriter::success(74, OnlineReplyWriter::messageCounts(counts))));
+				VidoState::m_gl_message->SendGetMessageCount(-1, 1);
+				EXPECT_TRUE(frames([&] { return !VidoState::m_gl_message->IsBusy(); }));
+				auto* s = static_cast<VidoStateMenu*>(onTop(new VidoStateMenu(R.get())));
+				EXPECT_EQ(s->GetMode(), VidoStateMenu::MODE_NOTIFY);
+				return s;
+			},
+			[](VidoState* s) { return static_cast<VidoStateMenu*>(s)->GetMode() == VidoStateMenu::MODE_MAIN; }, "f|75|"},
+		{"the menu's reputation", reputation,
+			[&]() -> VidoState* {
+				auto* s = static_cast<VidoStateMenu*>(onTop(new VidoStateMenu(R.get())));
+				s->OnMenuItemClicked(CVidoMessageBox::ID_DECLINE); // past the new messages' notice
+				Http.pushFor("f|67|", kvtest::HttpReply(OnlineReplyWriter::reputation(3, 0, 2)));
+				fingerTap(190, 82); // the stars
+				EXPECT_TRUE(frames([&] { return s->GetMode() == VidoStateMenu::MODE_REPUTATION; }));
+				return s;
+			},
+			[](VidoState* s) { return static_cast<VidoStateMenu*>(s)->GetMode() == VidoStateMenu::MODE_MAIN; }, "f|"},
+		{"a friend's vote", reputation,
+			[&]() -> VidoState* {
+				VidoStateFriends* s = friendPage();
+				Http.pushFor("f|67|", kvtest::HttpReply(OnlineReplyWriter::reputation(4, 1, 2, "bob")));
+				fingerTap(200, 60);
+				EXPECT_TRUE(frames([&] { return s->GetSubState() == VidoStateFriends::FRIENDS_EVALUATE; }));
+				return s;
+			},
+			[](VidoState* s) {
+				return static_cast<VidoStateFriends*>(s)->GetSubState() == VidoStateFriends::FRIENDS_DETAIL;
+			},
+			"f|68|"},
+		{"a match's kind", match,
+			[&]() -> VidoState* {
+				VidoStateFriends* s = friendPage();
+				s->OnMenuItemClicked(1537);
+				EXPECT_EQ(s->GetSubState(), VidoStateFriends::FRIENDS_GAME_SET);
+				return s;
+			},
+			[](VidoState* s) {
+				return static_cast<VidoStateFriends*>(s)->GetSubState() == VidoStateFriends::FRIENDS_DETAIL;
+			},
+			"f|61|"},
+		{"the chat's colours", colours,
+			[&]() -> VidoState* {
+				vido::QuillonChatRoom* room =
+					VidoState::m_gl_chat->CreateChatRoom(const_cast<char*>("1-alice"), const_cast<char*>("alice"));
+				EXPECT_NE(room, nullptr);
+				auto* s = static_cast<VidoStateChat*>(onTop(new VidoStateChat(R.get(), room)));
+				EXPECT_TRUE(frames([&] { return s->GetMode() == VidoStateChat::MODE_CHAT; })) << Server->log();
+				s->OnMenuItemClicked(3074);
+				EXPECT_EQ(s->GetMode(), VidoStateChat::MODE_COLOUR);
+				return s;
+			},
+			[](VidoState* s) {
+				return static_cast<VidoStateChat*>(s)->GetMode() == VidoStateChat::MODE_CHAT &&
+					static_cast<VidoStateChat*>(s)->GetColour() == 0;
+			},
+			"f|59|"},
+	};
+	for (const auto& c : cases)
+	{
+		VidoState* s = c.open();
+		ASSERT_EQ(R->GetCurState(), s) << c.name;
+		ASSERT_FALSE(c.closed(s)) << c.name;
+		const vido::_TouchRect close = vido::CloseButton(c.box);
+		ASSERT_TRUE(c.box.Contain({close.x, close.y}) && c.box.Contain({close.x + close.width - 1, close.y + close.height - 1}))
+			<< c.name << ": the button lies in its box";
+		const size_t from = Http.requestCount();
+		fingerTap(close.x + close.width / 2, close.y + close.height / 2);
+		for (int i = 0; i <= VidoMenu::CLICK_FRAMES; ++i)
+			R->Update();
+		EXPECT_TRUE(c.closed(s)) << c.name;
+		EXPECT_EQ(R->GetCurState(), s) << c.name;
+		EXPECT_FALSE(asked(c.notAsked, from)) << c.name;
+		R->PopVidoState(false);
+		R->Update();
+	}
+}
+
+// Someone who comes into the room ends the page's wait and nothing else: a
+// notice, a question and the text colours stay up for the player.
+TEST_F(ChatBase, SomeoneComingInLeavesANoticeAQuestionAndTheColoursUp)
+{
+	Http.setDefault(kvtest::HttpReply("", kvtest::HttpReply::Silence));
+	bobLogsIn();
+	vido::QuillonChatRoom* room =
+		VidoState::m_gl_chat->CreateChatRoom(const_cast<char*>("5-alice"), const_cast<char*>("alice"));
+	ASSERT_NE(room, nullptr);
+	auto* chat = new VidoStateChat(R.get(), room);
+	ASSERT_TRUE(R->PushVidoState(chat));
+	ASSERT_TRUE(frames([&] { return chat->GetMode() == VidoStateChat::MODE_CHAT; })) << Server->log();
+	const struct
+	{
+		const char* name;
+		std::function<void()> open, close;
+		int mode;
+	} pages[] = {
+		{"the colours", [&] { chat->OnMenuItemClicked(3074); }, [&] { fingerTap(30, 30); }, VidoStateChat::MODE_COLOUR},
+		{"the question before the room is left", [&] { chat->OnMenuItemClicked(3076); },
+			[&] { chat->OnMenuItemClicked(CVidoMessageBox::ID_DECLINE); }, VidoStateChat::MODE_LEAVE_ROOM},
+		{"a notice",
+			[&] {
+				Http.pushFor("f|61|", kvtest::HttpReply(OnlineReplyWriter::failure(61, 27)));
+				chat->OnMenuItemClicked(3075);
+				EXPECT_TRUE(frames([&] { return chat->GetMode() == VidoStateChat::MODE_NOTICE; }));
+			},
+			[&] { fingerTap(240, 160); }, VidoStateChat::MODE_NOTICE},
+	};
+	for (const auto& p : pages)
+	{
+		p.open();
+		ASSERT_EQ(chat->GetMode(), p.mode) << p.name;
+		std::unique_ptr<vido::QuillonChatRoom> bobIn(
+			Bob->AcceptRoomInvitation(const_cast<char*>("5-alice@conference.test.local"), const_cast<char*>("bob")));
+		ASSERT_NE(bobIn, nullptr);
+		ASSERT_TRUE(frames([&] {
+			Bob->Update();
+			return chat->GetRoom()->GetParticipantCount() == 2;
+		})) << p.name << "\n" << Server->log();
+		EXPECT_EQ(chat->GetMode(), p.mode) << p.name << " stays up";
+		bobIn->Leave();
+		ASSERT_TRUE(frames([&] {
+			Bob->Update();
+			return chat->GetRoom()->GetParticipantCount() == 1;
+		})) << p.name;
+		p.close();
+		EXPECT_EQ(chat->GetMode(), VidoStateChat::MODE_CHAT) << p.name;
 	}
 }
