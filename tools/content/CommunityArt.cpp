@@ -429,12 +429,19 @@ VidoSheetWriter menuSheet(const VidoTypeface& type)
 		const int w2 = VidoCanvas::textWidth(type, 4, "community");
 		c.text(type, 4, "community", (180 - w2) / 2, 32, 0xFFB9C8DAu);
 	});
-	labelledField(s, 108, 58, 92, 366, 53, 24, 26);
-	labelledField(s, 108, 58, 149, 366, 53, 24, 26);
+	// The boxes lie where the screens write what is typed, the whole line of
+	// it (ascent to descent) inside them: the login page's name and password
+	// 41 below the field's top (font 3, centred), both on one panel; the
+	// registration's 35 below.
+	panel(s, 108, 58, 92, 366, 114, Panel, PanelEdge, 6);
+	for (int y : {92, 149})
+		field(s, 108, 62, y + 28, 358, 26);
 	for (int i = 0; i < 4; ++i)
-		labelledField(s, 15, i % 2 ? 243 : 36 - (i == 2), i < 2 ? 98 : 155, 200, 48, 23, 23);
-	// the input box of a labelled field drawn where a screen puts it
-	field(s, 83, 0, 0, 366, 28);
+		labelledField(s, 15, i % 2 ? 243 : 36 - (i == 2), i < 2 ? 98 : 155, 200, 50, 24, 24);
+	// the input box of a labelled field drawn where a screen puts it: the
+	// forgotten password's name 15 below the picture's top, the profile's
+	// passwords 17 below
+	s.piece(83, 0, 2, 366, 30, [](VidoCanvas& c) { c.box(0, 0, 366, 30, 5, Field, FieldEdge, 2); });
 	buttonPair(s, 25, 174, 250, 163, 63, Green, GreenPressed, arrowRight, 26, 28, 31.5);
 	buttonPair(s, 27, 406, 249, 62, 65, Blue, BluePressed);
 	buttonPair(s, 29, 406, 249, 62, 65, Blue, BluePressed);
@@ -613,7 +620,9 @@ VidoSheetWriter menuSheet(const VidoTypeface& type)
 	buttonPair(s, 162, 408, 20, 60, 35, Blue, BluePressed, refresh, 24);
 	buttonPair(s, 86, 408, 250, 60, 60, Blue, BluePressed, reply, 34);
 	buttonPair(s, 88, 408, 180, 60, 60, Blue, BluePressed, personPlus, 34);
-	field(s, 130, 105, 63, 274, 29);
+	// the recipient's box starts between its label, which ends at 98, and the
+	// name, written from 105: the name clear of the box's edge
+	field(s, 130, 100, 63, 279, 29);
 	field(s, 131, 98, 108, 296, 170);
 
 	// ---- the profile
