@@ -11,6 +11,7 @@
 #include "community/graphics/CVidoTouchpad.h"
 #include "community/graphics/StringManager.h"
 #include "community/graphics/VidoDebugOut.h"
+#include "community/screens/CVidoMessageBox.h"
 #include "community/screens/VidoState.h"
 #include "community/screens/VidoStateChat.h"
 #include "community/screens/VidoStateChatInvitation.h"
@@ -60,7 +61,7 @@ CVido::CVido(void* arg1, void* arg2, void* arg3, int language, char* deviceText,
 	  m_finished(false), m_pack(nullptr), m_resourceManager(nullptr), m_display(nullptr), m_width(480), m_height(320),
 	  m_graphics(nullptr), m_touchpad(nullptr), m_top(0), m_language(language), m_deviceText(deviceText),
 	  m_leaderboard(leaderboard), m_inviteToPlay(true), m_gameModeDropped(false), m_touchX(0), m_touchY(0),
-	  m_touchPressed(false), m_imageCount(0), m_touchScreen(nullptr), m_touchPage(0)
+	  m_touchPressed(false), m_imageCount(0), m_touchScreen(nullptr), m_touchPage(0), m_touchNotice(0)
 {
 	m_args[0] = arg1;
 	m_args[1] = arg2;
@@ -465,22 +466,35 @@ void CVido::Paint()
 	m_graphics->EndDraw2D();
 }
 
+namespace
+{
+//! The notice a screen's message box holds, 0 without a box.
+unsigned noticeOf(VidoState* screen)
+{
+	const CVidoMessageBox* box = screen ? screen->GetMessageBox() : nullptr;
+	return box ? box->GetNotice() : 0;
+}
+} // namespace
+
 vido::_event CVido::OwnTouch(VidoState* top, const vido::_event& event)
 {
-	// a finger's touch belongs to the screen and the page it went down on: a
-	// screen that comes on top while it stays down (pushed, or bared by a pop),
-	// or a page that came while it stayed down (its press, a reply or a time-out
-	// changed the page), would take its holds and its release for a tap of its
-	// own: a notice closed before it was read, a button never touched pressed
+	// a finger's touch belongs to the screen, the page and the notice it went
+	// down on: a screen that comes on top while it stays down (pushed, or bared
+	// by a pop), a page that came while it stayed down (its press, a reply or a
+	// time-out changed the page), or a notice that replaced the one it went down
+	// on, on the same page (a failure after a waiting notice or a question),
+	// would take its holds and its release for a tap of its own: a notice
+	// closed before it was read, a button never touched pressed
 	vido::_event given = event;
 	if (event.kind == vido::_event::PRESS)
 	{
 		m_touchScreen = top;
 		m_touchPage = top->TouchPage();
+		m_touchNotice = noticeOf(top);
 		return given;
 	}
 	if (event.kind == vido::_event::HOLD || event.kind == vido::_event::RELEASE)
-		if (top != m_touchScreen || top->TouchPage() != m_touchPage)
+		if (top != m_touchScreen || top->TouchPage() != m_touchPage || noticeOf(top) != m_touchNotice)
 			given.kind = vido::_event::NONE;
 	if (event.kind != vido::_event::HOLD)
 		m_touchScreen = nullptr;

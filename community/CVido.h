@@ -156,7 +156,7 @@ private:
 	//! The reader moved from the font pack to "kvo_res.pak" (deleted when that does not open); the touch pad.
 	void OpenResourcePack();
 	//! The frame's touch as the top screen gets it: the rest of a touch that
-	//! went down on another screen or another page is no touch.
+	//! went down on another screen, another page or another notice is no touch.
 	vido::_event OwnTouch(VidoState* top, const vido::_event& event);
 
 	vido::StringManager* m_strings;
@@ -194,9 +194,10 @@ private:
 	//! Popped screens whose slot a push reused: deleted with the others.
 	std::vector<VidoState*> m_popped;
 	//! The screen on top when the finger under way went down, null with no
-	//! finger down, and the page it showed then.
+	//! finger down, and the page and the notice it showed then.
 	VidoState* m_touchScreen;
 	int m_touchPage;
+	unsigned m_touchNotice;
 };
 
 extern CVido* g_pVidoInstance;

@@ -8,7 +8,13 @@
 #include "community/screens/VidoStateHandler.h"
 #include "online/port/QuillonPort.h"
 
-CVidoMessageBox::CVidoMessageBox(const char* title, const char* text) : m_text(nullptr), m_title(nullptr), m_type(false)
+namespace
+{
+unsigned s_lastNotice = 0;
+}
+
+CVidoMessageBox::CVidoMessageBox(const char* title, const char* text)
+	: m_text(nullptr), m_title(nullptr), m_type(false), m_notice(0)
 {
 	SetTitle(title);
 	SetText(text);
@@ -31,6 +37,8 @@ void CVidoMessageBox::SetTitle(const char* title)
 
 void CVidoMessageBox::SetText(const char* text)
 {
+	// every notice or question is shown through here, a new one each time
+	m_notice = ++s_lastNotice;
 	if (text)
 	{
 		char* copy = vido::QL_API_STRNEW(text);

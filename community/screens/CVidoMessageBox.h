@@ -36,6 +36,10 @@ public:
 	//! Non-zero: the taller box of a yes/no question; 0: the plain box.
 	void SetButtonType(int type);
 	int GetButtonType() const { return m_type ? 1 : 0; }
+	//! The notice the box holds: a new number with every text set, unique in
+	//! the process, so that a touch tells the notice it went down on from one
+	//! that replaced it on the same page.
+	unsigned GetNotice() const { return m_notice; }
 	bool IsOn(vido::_TouchPoint p) const { return m_rect.Contain(p); }
 	const char* GetTitle() const { return m_title; }
 	const char* GetText() const { return m_text; }
@@ -51,6 +55,7 @@ private:
 	char* m_text;
 	char* m_title;
 	bool m_type;
+	unsigned m_notice;
 	vido::_TouchRect m_rect;
 };
 

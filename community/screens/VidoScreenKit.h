@@ -3,7 +3,10 @@
 
 // Small services the community screens share: their UI texts, user names
 // compared as the service compares them, buttons' captions, a push that frees a
-// screen the stack refused, and pictures from Base64 replies into the picture cache.
+// screen the stack refused, pictures from Base64 replies into the picture cache,
+// and the place of the button that closes a box laid over a page.
+
+#include "community/graphics/VidoTouchEvent.h"
 
 class CVidoASprite;
 class VidoMenuItem;
@@ -31,6 +34,17 @@ CGLImage* DecodeAvatarReply(const char* data, int length, const char* avatarId);
 //! Gives a button the text of a string id, in the UI language, in the middle
 //! of its picture, wrapped at width: a coloured block alone says nothing.
 void CentreCaption(::VidoMenuItem* item, int id, int font, int width);
+
+//! The button that closes a box laid over a page (a panel a tap outside also
+//! closes): in the box's top right corner, where the pack's picture of the box
+//! shows it.
+inline _TouchRect CloseButton(const _TouchRect& box)
+{
+	const short width = 44, height = 32;
+	_TouchRect r;
+	r.Set(static_cast<short>(box.x + box.width - width - 6), static_cast<short>(box.y + 5), width, height);
+	return r;
+}
 
 //! Starts a new 2D pass over the page drawn so far and dims it with the
 //! background frame (frame 0) in half-alpha black, for a panel drawn on top.

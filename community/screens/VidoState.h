@@ -103,7 +103,9 @@ public:
 	//! The page the screen shows, as touches see it: a finger's touch belongs
 	//! to the page it went down on, and the root gives its holds and its
 	//! release to no other page, whatever changed the page (a press, a reply,
-	//! a time-out). A screen of one page keeps 0.
+	//! a time-out). A screen of one page keeps 0. The same holds for the notice
+	//! of the screen's message box: one set while the finger stays down, even
+	//! on the same page, gets none of it.
 	virtual int TouchPage() const { return 0; }
 	VidoMenu* GetMenu() const { return m_menu; }
 	CVidoMessageBox* GetMessageBox() const { return m_messageBox; }

@@ -334,7 +334,9 @@ void VidoStateChat::OnChatRoomPresence(const char* room, const char* nick, int p
 		CheckShowAvatar(chatRoom, nick);
 		record->state = 1;
 		record->created = -1;
-		if (chatRoom == m_room)
+		// a join ends the page's wait; a notice, a question or the colours
+		// stay up for the player, whoever comes into the room meanwhile
+		if (chatRoom == m_room && m_mode == MODE_WAIT)
 			m_mode = MODE_CHAT;
 		if (m_friendsKnown && chatRoom->GetParticipantCount() <= 2 && !IsUser(nick))
 			record->partnerIsFriend = IsFriend(nick);
@@ -361,7 +363,7 @@ void VidoStateChat::OnChatRoomConfigResult(const char* room, bool success)
 		return;
 	record->state = 1;
 	record->created = -1;
-	if (record == m_record)
+	if (record == m_record && m_mode == MODE_WAIT)
 		m_mode = MODE_CHAT;
 }
 
@@ -867,9 +869,12 @@ bool VidoStateChat::HandleEventChat(vido::_event event)
 
 bool VidoStateChat::HandleEventSetColor(vido::_event event)
 {
-	vido::_TouchRect panel;
+	vido::_TouchRect panel, box;
 	panel.Set(100, 59, 283, 199);
-	const bool inside = panel.Contain({event.x, event.y});
+	box.Set(100, 59, 282, 200);
+	// the panel's close button closes it as a tap outside does
+	const bool onClose = vido::CloseButton(box).Contain({event.x, event.y});
+	const bool inside = panel.Contain({event.x, event.y}) && !onClose;
 	const int col = (event.x - 135) / 56, row = (event.y - 132) / 56;
 	const int rx = (event.x - 135) % 56, ry = (event.y - 132) % 56;
 	const int cell = row * 4 + col;

@@ -437,7 +437,8 @@ bool VidoStateFriends::HandleEventEvaluate(vido::_event event)
 	switch (event.kind)
 	{
 	case vido::_event::PRESS:
-		if (!box.Contain(p))
+		// the box's close button closes it, as a press outside does
+		if (!box.Contain(p) || vido::CloseButton(box).Contain(p))
 		{
 			m_subState = FRIENDS_DETAIL;
 		}
@@ -486,7 +487,8 @@ bool VidoStateFriends::HandleEvent(vido::_event event)
 	{
 		vido::_TouchRect box;
 		box.Set(69, 59, 344, 194);
-		if (event.kind == vido::_event::PRESS && !box.Contain({event.x, event.y}))
+		const vido::_TouchPoint p{event.x, event.y};
+		if (event.kind == vido::_event::PRESS && (!box.Contain(p) || vido::CloseButton(box).Contain(p)))
 		{
 			m_subState = FRIENDS_DETAIL;
 			return true;
@@ -866,7 +868,11 @@ void VidoStateFriends::OnRequestFailure(int fid, int error)
 		HandOver();
 		return;
 	}
-	if (fid != FID_KEEP_ALIVE && fid != 101)
+	// an icon that fails is passed over: it shows nothing, and leaves the page
+	// and a notice on it as they are (a notice shown is not closed unread, a
+	// finger on the list keeps its drag)
+	const bool icon = fid == 84 || fid == 90;
+	if (fid != FID_KEEP_ALIVE && fid != 101 && !icon)
 	{
 		m_messageBox->SetTitle(text(22));
 		m_messageBox->SetText(GetErrorString(error));
@@ -898,7 +904,6 @@ void VidoStateFriends::OnRequestFailure(int fid, int error)
 		return;
 	case 84:
 	case 90:
-		m_subState = m_prevSubState;
 		if (fid == 90)
 		{
 			if (m_loading >= 0 && m_loading < m_commonCount)

@@ -492,6 +492,9 @@ bool VidoStateMenu::HandleEvent(vido::_event event)
 		m_mode = MODE_MAIN;
 		vido::_TouchRect box;
 		box.Set(99, 64, 282, 200);
+		// its close button closes it, as a tap outside does; the rest of the box opens the messages
+		if (vido::CloseButton(box).Contain(p))
+			return true;
 		if (!box.Contain(p))
 			return false;
 		m_mode = MODE_WAIT;

@@ -21,6 +21,7 @@
 
 #include "community/CVido.h"
 #include "community/screens/VidoInputBox.h"
+#include "community/screens/VidoScreenKit.h"
 #include "community/screens/VidoText.h"
 #include "game/settings/GameSettings.h"
 #include "game/text/TypeLanguage.h"
@@ -253,6 +254,20 @@ vido::_TouchRect uiArea(int x, int y, int w, int h)
 	return ::testing::AssertionSuccess();
 }
 
+//! Whether the box shows the button that closes it: its picture over its touch
+//! area, and a white cross in its middle.
+::testing::AssertionResult showsClose(const Grab& g, const vido::_TouchRect& box)
+{
+	const vido::_TouchRect r = vido::CloseButton(box);
+	const ::testing::AssertionResult covered = coversArea(g, r, art::Blue);
+	if (!covered)
+		return covered;
+	const kvtest::RGBA mid = g.at(r.x + r.width / 2, r.y + r.height / 2);
+	if (std::min({mid.r, mid.g, mid.b}) < 200)
+		return ::testing::AssertionFailure() << "no cross in its middle: " << mid;
+	return ::testing::AssertionSuccess();
+}
+
 //! Whether the back button whose area lies at (x, y) shows its arrow, white
 //! on the button, its head at the left: the back button reads in every language.
 bool showsBackArrow(const Grab& g, int x, int y)
@@ -308,13 +323,58 @@ const int Invite[2] = {33, 110}, NewRoom[2] = {33, 157}, LeaveChat[2] = {33, 250
 		  RefuseInvitation[2] = {138, 245};
 const int FirstFriend[2] = {200, 83}, FriendReputation[2] = {214, 78}, DeleteFriend[2] = {434, 55},
 		  CompareGames[2] = {359, 274};
-const int FirstMessage[2] = {240, 73}, WriteMessage[2] = {285, 280};
+const int FirstMessage[2] = {240, 73}, WriteMessage[2] = {285, 280}, Recipient[2] = {240, 77};
+const int ForgotName[2] = {238, 146}, RegisterName[2] = {136, 122}, RegisterPassword[2] = {135, 179},
+		  PasswordChange[2] = {421, 186}, OldPassword[2] = {240, 101};
 const int ConditionsCheck[2] = {102, 252}, ConditionsAccept[2] = {411, 290}, CountryChange[2] = {421, 93};
 const vido::_TouchRect NameField = uiArea(58, 92, 366, 53), PasswordField = uiArea(58, 149, 366, 53),
 					   LogInArea = uiArea(174, 250, 163, 63), RegisterArea = uiArea(341, 249, 62, 65),
 					   ForgotArea = uiArea(406, 249, 62, 65), GoArea = uiArea(406, 251, 60, 45),
 					   BackArea = uiArea(12, 251, 60, 45), NoticeOk = uiArea(210, 203, 60, 28),
 					   NoticeBox = uiArea(99, 85, 280, 150);
+// the boxes a tap outside closes, and with them their close buttons
+// the boxes of the text fields
+const vido::_TouchRect NameBox = uiArea(62, 120, 358, 26), PasswordBox = uiArea(62, 177, 358, 26),
+					   ForgotBox = uiArea(55, 147, 366, 30), RecipientBox = uiArea(100, 63, 279, 29),
+					   OldPasswordBox = uiArea(56, 98, 366, 30);
+const vido::_TouchRect RegisterBoxes[4] = {uiArea(40, 122, 192, 24), uiArea(247, 122, 192, 24),
+	uiArea(39, 179, 192, 24), uiArea(247, 179, 192, 24)};
+const vido::_TouchRect NewMessagesBox = uiArea(99, 64, 282, 200), ReputationBox = uiArea(99, 75, 280, 165),
+					   ColoursBox = uiArea(100, 59, 282, 200);
+int closeOf(const vido::_TouchRect& box, bool y)
+{
+	const vido::_TouchRect r = vido::CloseButton(box);
+	return y ? r.y + r.height / 2 : r.x + r.width / 2;
+}
+const int CloseNewMessages[2] = {closeOf(NewMessagesBox, false), closeOf(NewMessagesBox, true)},
+		  CloseReputation[2] = {closeOf(ReputationBox, false), closeOf(ReputationBox, true)};
+
+//! Whether the word, typed in a field, lies whole (ascent to descent) inside
+//! the field's box: inside its edge, which is 2 pixels wide.
+bool typedInside(const Grab& g, int font, const std::string& word, const vido::_TouchRect& box)
+{
+	return readsWord(g, font, word, box.x + 2, box.y + 2, box.x + box.width - 2, box.y + box.height - 2);
+}
+//! The same for a password's stars, too thin to read by their glyphs: the
+//! light pixels at the box's left, from its top to a little below it, lie all
+//! inside its edge, and there are some.
+::testing::AssertionResult starsInside(const Grab& g, const vido::_TouchRect& box)
+{
+	int ink = 0;
+	for (int y = box.y; y < box.y + box.height + 4; ++y)
+		for (int x = box.x + 6; x < box.x + 60; ++x)
+		{
+			const kvtest::RGBA c = g.at(x, y);
+			if (std::min({c.r, c.g, c.b}) < 120 || kvtest::near(c, rgba(art::FieldEdge), Rounding))
+				continue;
+			if (y < box.y + 2 || y >= box.y + box.height - 2)
+				return ::testing::AssertionFailure() << "a star's pixel at " << x << ", " << y << " on or out of the box";
+			++ink;
+		}
+	if (ink == 0)
+		return ::testing::AssertionFailure() << "no stars";
+	return ::testing::AssertionSuccess();
+}
 
 class CommunityE2E : public ::testing::Test
 {
@@ -613,7 +673,7 @@ TEST_F(CommunityE2E, TwoPlayersLogInMeetInAChatRoomAndGoBackToTheGame)
 	ASSERT_TRUE(login.ok() && filled.ok() && menu.ok() && chat.ok() && bobMenu.ok() && bobRoom.ok());
 	EXPECT_TRUE(showsBackArrow(login, 12, 251)) << "the back button shows its arrow";
 	EXPECT_TRUE(readsWord(login, LogInFont, "Log in", LogInArea));
-	EXPECT_TRUE(readsWord(filled, TextFont, "alice", NameField)) << "the name alice typed, in its box";
+	EXPECT_TRUE(typedInside(filled, TextFont, "alice", NameBox)) << "the name alice typed, whole inside its box";
 	EXPECT_TRUE(readsWord(menu, ButtonFont, "Friends", uiArea(326, 96, 69, 71)));
 	EXPECT_TRUE(readsWord(bobMenu, ButtonFont, "Amis", uiArea(326, 96, 69, 71))) << "bob's UI speaks French";
 	EXPECT_TRUE(readsWord(chat, SideFont, "Invite", uiArea(12, 88, 42, 44)));
@@ -682,9 +742,10 @@ TEST_F(CommunityE2E, TwoPlayersLogInMeetInAChatRoomAndGoBackToTheGame)
 // colours, its keyboard and its question; the friends, a friend's page with
 // the rating, the question before a friend goes, and the games in common; the
 // mailbox, a message read and one written; the trophies with the question
-// before them; the profile and its country picker. Every button shows its
-// words on its picture, every field its box, every notice the button that
-// closes it, and the chat's lines read on their ground.
+// before them; the profile, its country picker and its passwords. Every
+// button shows its words on its picture, every field its box with what is
+// typed whole inside it, every notice and every box a tap outside closes the
+// button that closes it, and the chat's lines read on their ground.
 TEST_F(CommunityE2E, EveryPageInEachLanguage)
 {
 	const struct Run
@@ -711,6 +772,10 @@ TEST_F(CommunityE2E, EveryPageInEachLanguage)
 		shot(40, "login");
 		tap(5, Forgot);
 		shot(20, "forgot");
+		tap(5, ForgotName);
+		t = s.type(t + 15, r.name);
+		tap(5, EditOk);
+		shot(15, "forgot_typed");
 		tap(5, Back);
 		// the conditions come from the service; accepted, the registration page
 		tap(20, Register);
@@ -718,7 +783,14 @@ TEST_F(CommunityE2E, EveryPageInEachLanguage)
 		shot(15, "conditions");
 		tap(5, ConditionsAccept);
 		shot(20, "register");
-		tap(5, Go); // nothing typed
+		tap(5, RegisterName);
+		t = s.type(t + 15, r.name);
+		tap(5, EditOk);
+		tap(15, RegisterPassword);
+		t = s.type(t + 15, Password);
+		tap(5, EditOk);
+		shot(15, "register_typed");
+		tap(5, Go); // no confirmation typed
 		shot(15, "register_error");
 		tap(5, Middle);
 		tap(20, Back);
@@ -729,17 +801,18 @@ TEST_F(CommunityE2E, EveryPageInEachLanguage)
 		tap(15, LogIn);
 		t = s.type(t + 15, Password);
 		tap(5, EditOk);
-		tap(15, LogIn);
+		shot(15, "login_typed");
+		tap(5, LogIn);
 		shot(60, "login_error");
 		tap(5, Middle);
 		tap(20, LogIn);
 		// two new messages wait: the menu tells of them first
 		shot(170, "menu_notice");
-		tap(5, Aside);
+		tap(5, CloseNewMessages);
 		shot(20, "menu");
 		tap(5, Stars);
 		shot(60, "menu_reputation");
-		tap(5, Aside);
+		tap(5, CloseReputation);
 		// the chat: its invite asks for the friends list, which fails
 		tap(20, ChatButton);
 		shot(80, "chat");
@@ -762,7 +835,7 @@ TEST_F(CommunityE2E, EveryPageInEachLanguage)
 		shot(20, "friend");
 		tap(5, FriendReputation);
 		shot(60, "friend_vote");
-		tap(5, {30, 30});
+		tap(5, CloseReputation);
 		tap(20, DeleteFriend);
 		shot(20, "friend_delete");
 		tap(5, No);
@@ -779,6 +852,10 @@ TEST_F(CommunityE2E, EveryPageInEachLanguage)
 		tap(5, Back);
 		tap(20, WriteMessage);
 		shot(20, "write");
+		tap(5, Recipient);
+		t = s.type(t + 15, r.other);
+		tap(5, EditOk);
+		shot(15, "write_typed");
 		tap(5, Back);
 		tap(20, Back);
 		// the trophies: the question whose account they are, then the trophies
@@ -792,6 +869,12 @@ TEST_F(CommunityE2E, EveryPageInEachLanguage)
 		shot(80, "profile");
 		tap(5, CountryChange);
 		shot(20, "profile_country");
+		tap(5, Back);
+		tap(20, PasswordChange);
+		tap(20, OldPassword);
+		t = s.type(t + 15, Password);
+		tap(5, EditOk);
+		shot(15, "profile_password");
 		tap(5, Back);
 		tap(20, Back);
 		tap(90, Back);
@@ -811,8 +894,8 @@ TEST_F(CommunityE2E, EveryPageInEachLanguage)
 		};
 		// the login page: its fields, its check box's words, its buttons with their words on them
 		const Grab login = grab("login");
-		EXPECT_TRUE(showsField(login, uiArea(62, 116, 358, 26))) << r.tag;
-		EXPECT_TRUE(showsField(login, uiArea(62, 173, 358, 26))) << r.tag;
+		EXPECT_TRUE(showsField(login, NameBox)) << r.tag;
+		EXPECT_TRUE(showsField(login, PasswordBox)) << r.tag;
 		EXPECT_TRUE(readsWord(login, FieldFont, w.userName, NameField)) << r.tag;
 		EXPECT_TRUE(readsWord(login, FieldFont, w.password, PasswordField)) << r.tag;
 		EXPECT_TRUE(readsWord(login, ButtonFont, w.remember, 85, 208, 340, 238)) << r.tag;
@@ -840,7 +923,7 @@ TEST_F(CommunityE2E, EveryPageInEachLanguage)
 		EXPECT_TRUE(readsWord(grab("login_error"), TextFont, w.wrong, NoticeBox)) << r.tag;
 
 		const Grab forgot = grab("forgot");
-		EXPECT_TRUE(showsField(forgot, uiArea(55, 145, 366, 28))) << r.tag;
+		EXPECT_TRUE(showsField(forgot, ForgotBox)) << r.tag;
 		EXPECT_TRUE(readsWord(forgot, SmallFont, w.send, GoArea)) << r.tag;
 		EXPECT_TRUE(coversArea(forgot, GoArea, art::Green)) << r.tag;
 		const Grab conditions = grab("conditions");
@@ -848,9 +931,24 @@ TEST_F(CommunityE2E, EveryPageInEachLanguage)
 		EXPECT_TRUE(readsWord(conditions, 5, w.accept, uiArea(355, 276, 113, 28))) << r.tag;
 		EXPECT_TRUE(coversArea(conditions, uiArea(355, 276, 113, 28), art::Green)) << r.tag << ": accepted, it can go";
 		const Grab reg = grab("register");
-		for (const vido::_TouchRect& f : {uiArea(40, 121, 192, 23), uiArea(247, 121, 192, 23), uiArea(39, 178, 192, 23),
-				 uiArea(247, 178, 192, 23)})
+		for (const vido::_TouchRect& f : RegisterBoxes)
 			EXPECT_TRUE(showsField(reg, f)) << r.tag << " " << f.x << ", " << f.y;
+
+		// what is typed lies whole inside its box, descenders and all: the
+		// login's name and password, the forgotten password's name, the
+		// registration's name and password, the mailbox's recipient, the
+		// profile's password
+		const Grab loginTyped = grab("login_typed");
+		EXPECT_TRUE(typedInside(loginTyped, TextFont, r.name, NameBox)) << r.tag;
+		EXPECT_TRUE(starsInside(loginTyped, PasswordBox)) << r.tag;
+		EXPECT_TRUE(typedInside(grab("forgot_typed"), TextFont, r.name, ForgotBox)) << r.tag;
+		const Grab regTyped = grab("register_typed");
+		EXPECT_TRUE(typedInside(regTyped, TextFont, r.name, RegisterBoxes[0])) << r.tag;
+		EXPECT_TRUE(starsInside(regTyped, RegisterBoxes[2])) << r.tag;
+		EXPECT_TRUE(typedInside(grab("write_typed"), FieldFont, r.other, RecipientBox)) << r.tag;
+		const Grab passwordTyped = grab("profile_password");
+		EXPECT_TRUE(showsField(passwordTyped, OldPasswordBox)) << r.tag;
+		EXPECT_TRUE(starsInside(passwordTyped, OldPasswordBox)) << r.tag;
 		EXPECT_TRUE(readsWord(reg, SmallFont, w.reg, uiArea(406, 249, 62, 65))) << r.tag;
 
 		// the menu: six buttons with their words, the news, the counts, the user
@@ -866,6 +964,11 @@ TEST_F(CommunityE2E, EveryPageInEachLanguage)
 		EXPECT_TRUE(readsWord(menu, 0, r.name, 130, 25, 246, 55)) << r.tag;
 		EXPECT_TRUE(readsWord(grab("menu_notice"), PageTitleFont, w.newMessage, 99, 64, 381, 120)) << r.tag;
 		EXPECT_TRUE(readsWord(grab("menu_reputation"), PageTitleFont, w.reputation, 99, 75, 381, 125)) << r.tag;
+		// the boxes a tap outside closes show the button that closes them
+		EXPECT_TRUE(showsClose(grab("menu_notice"), NewMessagesBox)) << r.tag;
+		EXPECT_TRUE(showsClose(grab("menu_reputation"), ReputationBox)) << r.tag;
+		EXPECT_TRUE(showsClose(grab("friend_vote"), ReputationBox)) << r.tag;
+		EXPECT_TRUE(showsClose(grab("chat_colour"), ColoursBox)) << r.tag;
 
 		// the chat: its side buttons' words inside them, its lines dark on their light ground
 		const Grab chat = grab("chat");
@@ -930,7 +1033,7 @@ TEST_F(CommunityE2E, EveryPageInEachLanguage)
 		EXPECT_TRUE(readsWord(inbox, 4, r.other, 60, 50, 165, 100)) << r.tag << ": the sender of the unread message";
 		EXPECT_TRUE(readsWord(grab("read"), 6, "See you", 98, 108, 394, 278)) << r.tag;
 		const Grab write = grab("write");
-		EXPECT_TRUE(showsField(write, uiArea(105, 63, 274, 29))) << r.tag;
+		EXPECT_TRUE(showsField(write, RecipientBox)) << r.tag;
 		EXPECT_TRUE(showsField(write, uiArea(98, 108, 296, 170))) << r.tag;
 		EXPECT_TRUE(readsWord(write, SmallFont, w.send, GoArea)) << r.tag;
 		EXPECT_TRUE(coversArea(write, GoArea, art::Green)) << r.tag;

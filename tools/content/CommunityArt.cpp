@@ -268,6 +268,17 @@ void labelledField(VidoSheetWriter& s, int frame, int x, int y, int w, int h, in
 	field(s, frame, x + 4, y + boxTop, w - 8, boxHeight);
 }
 
+//! The button that closes a box laid over a page: a cross on a button's face
+//! in the box's top right corner, where the screens take its touch.
+void closeButton(VidoSheetWriter& s, int frame, int boxX, int boxY, int boxW)
+{
+	const int w = 44, h = 32;
+	s.piece(frame, boxX + boxW - w - 6, boxY + 5, w, h, [&](VidoCanvas& c) {
+		face(c, 0, 0, w, h, Blue);
+		cross(c, w / 2.0, h / 2.0, 26, White);
+	});
+}
+
 //! A sign alone, in a box of its size at the point the screen gives.
 void icon(VidoSheetWriter& s, int frame, int w, int h, Icon draw, uint32_t colour, int x = 0, int y = 0)
 {
@@ -418,12 +429,19 @@ VidoSheetWriter menuSheet(const VidoTypeface& type)
 		const int w2 = VidoCanvas::textWidth(type, 4, "community");
 		c.text(type, 4, "community", (180 - w2) / 2, 32, 0xFFB9C8DAu);
 	});
-	labelledField(s, 108, 58, 92, 366, 53, 24, 26);
-	labelledField(s, 108, 58, 149, 366, 53, 24, 26);
+	// The boxes lie where the screens write what is typed, the whole line of
+	// it (ascent to descent) inside them: the login page's name and password
+	// 41 below the field's top (font 3, centred), both on one panel; the
+	// registration's 35 below.
+	panel(s, 108, 58, 92, 366, 114, Panel, PanelEdge, 6);
+	for (int y : {92, 149})
+		field(s, 108, 62, y + 28, 358, 26);
 	for (int i = 0; i < 4; ++i)
-		labelledField(s, 15, i % 2 ? 243 : 36 - (i == 2), i < 2 ? 98 : 155, 200, 48, 23, 23);
-	// the input box of a labelled field drawn where a screen puts it
-	field(s, 83, 0, 0, 366, 28);
+		labelledField(s, 15, i % 2 ? 243 : 36 - (i == 2), i < 2 ? 98 : 155, 200, 50, 24, 24);
+	// the input box of a labelled field drawn where a screen puts it: the
+	// forgotten password's name 15 below the picture's top, the profile's
+	// passwords 17 below
+	s.piece(83, 0, 2, 366, 30, [](VidoCanvas& c) { c.box(0, 0, 366, 30, 5, Field, FieldEdge, 2); });
 	buttonPair(s, 25, 174, 250, 163, 63, Green, GreenPressed, arrowRight, 26, 28, 31.5);
 	buttonPair(s, 27, 406, 249, 62, 65, Blue, BluePressed);
 	buttonPair(s, 29, 406, 249, 62, 65, Blue, BluePressed);
@@ -471,9 +489,11 @@ VidoSheetWriter menuSheet(const VidoTypeface& type)
 	buttonPair(s, 230, 285, 281, 244, 28, Blue, BluePressed);
 	// the new-message notice: its box, then a letter on it
 	messageBox(s, 122, 99, 64, 282, 200);
+	closeButton(s, 122, 99, 64, 282);
 	s.piece(121, 205, 120, 70, 56, [](VidoCanvas& c) { envelope(c, 35, 32, 60, 0xFFE8EEF5u, false); });
 	// the reputation: its box, good at the left, bad at the right
 	messageBox(s, 32, 99, 75, 280, 165);
+	closeButton(s, 32, 99, 75, 280);
 	button(s, 33, 152, 136, 58, 58, Green, plus, 26);
 	button(s, 34, 268, 136, 58, 58, Red, minus, 26);
 
@@ -505,6 +525,7 @@ VidoSheetWriter menuSheet(const VidoTypeface& type)
 	}
 	// the match's kind
 	messageBox(s, 272, 69, 59, 344, 194);
+	closeButton(s, 272, 69, 59, 344);
 	buttonPair(s, 273, 78, 187, 158, 37, Green, GreenPressed);
 	buttonPair(s, 275, 244, 187, 158, 37, Green, GreenPressed);
 	// games in common: the columns' heads and the list, a band every other row
@@ -551,6 +572,7 @@ VidoSheetWriter menuSheet(const VidoTypeface& type)
 	}
 	// the colour panel: its cells in the chat's colours, the ring of the chosen one
 	messageBox(s, 284, 100, 59, 282, 200);
+	closeButton(s, 284, 100, 59, 282);
 	s.piece(259, 0, 0, 46, 46, [](VidoCanvas& c) { c.box(0, 0, 46, 46, 8, 0x00000000u, Gold, 3); });
 	for (int i = 0; i < 8; ++i)
 		s.piece(260 + i, 0, 0, 34, 34, [i](VidoCanvas& c) { c.box(0, 0, 34, 34, 6, ChatColours[i], White, 2); });
@@ -598,7 +620,9 @@ VidoSheetWriter menuSheet(const VidoTypeface& type)
 	buttonPair(s, 162, 408, 20, 60, 35, Blue, BluePressed, refresh, 24);
 	buttonPair(s, 86, 408, 250, 60, 60, Blue, BluePressed, reply, 34);
 	buttonPair(s, 88, 408, 180, 60, 60, Blue, BluePressed, personPlus, 34);
-	field(s, 130, 105, 63, 274, 29);
+	// the recipient's box starts between its label, which ends at 98, and the
+	// name, written from 105: the name clear of the box's edge
+	field(s, 130, 100, 63, 279, 29);
 	field(s, 131, 98, 108, 296, 170);
 
 	// ---- the profile

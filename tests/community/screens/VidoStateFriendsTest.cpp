@@ -366,6 +366,63 @@ TEST_F(Friends, ComparesCommonGamesAndTrophies)
 	R->Update();
 }
 
+// An icon that fails is passed over unseen, and leaves the page as it was: a
+// finger dragging the trophies drags on through the failure, and a notice up
+// when an icon fails stays, unread, with its own text.
+TEST_F(Friends, AFailedIconLeavesThePageAndItsNoticeAsTheyWere)
+{
+	loggedIn({person("bob", 2)});
+	VidoStateFriends* s = openQuiet(1);
+	tap(200, 70);
+	std::vector<OnlineReplyWriter::Trophy> six;
+	for (int id = 41; id <= 46; ++id)
+		six.push_back(trophy(id));
+	reply(OnlineReplyWriter::gameList({{3, "C", 3}}));
+	reply(OnlineReplyWriter::gameList({{3, "C", 6}}, "bob"));
+	reply(OnlineReplyWriter::trophyList(87, six));
+	reply(OnlineReplyWriter::trophyList(87, {}));
+	reply(OnlineReplyWriter::trophyList(86, six));
+	reply(OnlineReplyWriter::failure(90, 9)); // the game's icon
+	s->OnMenuItemClicked(1540);
+	ASSERT_TRUE(frames([&] { return s->GetSubState() == VidoStateFriends::FRIENDS_COMPARE && idle(); }));
+	// the game's six trophies: the first two icons are never answered
+	for (int i = 0; i < 2; ++i)
+		Http.push(kvtest::HttpReply(OnlineReplyWriter::trophyIcon(png(48, 0x60)), kvtest::HttpReply::Silence));
+	for (int i = 0; i < 4; ++i)
+		reply(OnlineReplyWriter::trophyIcon(png(48, 0x60)));
+	tap(200, 175);
+	ASSERT_EQ(s->GetSubState(), VidoStateFriends::FRIENDS_COMPARE_DETAIL);
+	ASSERT_EQ(s->GetList(VidoStateFriends::SCROLL_TROPHIES).count, 6);
+	ASSERT_TRUE(frames([&] { return VidoState::m_gl_user->IsBusy(); }));
+
+	press(200, 250);
+	hold(200, 240);
+	hold(200, 230);
+	const int dragged = s->GetList(VidoStateFriends::SCROLL_TROPHIES).offset;
+	ASSERT_GT(dragged, 0);
+	Age(vido::kQlRequestTimeout + 1); // the first icon fails at the next frame
+	hold(200, 220);
+	hold(200, 210);
+	EXPECT_GT(s->GetList(VidoStateFriends::SCROLL_TROPHIES).offset, dragged) << "the drag goes on";
+	release();
+	EXPECT_EQ(s->GetSubState(), VidoStateFriends::FRIENDS_COMPARE_DETAIL);
+
+	// the session's keep-alive fails while the second icon is awaited: its notice shows
+	VidoState::m_gl_login->SetLoggedIn(true);
+	Http.pushFor("f|16|", kvtest::HttpReply("", kvtest::HttpReply::CloseAtOnce));
+	ASSERT_TRUE(frames([&] { return s->GetSubState() == VidoStateFriends::FRIENDS_MESSAGE; }));
+	VidoState::m_gl_login->SetLoggedIn(false);
+	const std::string notice = s->GetMessageBox()->GetText();
+	EXPECT_EQ(notice, VidoState::GetErrorString(VidoState::ERROR_NETWORK));
+	const size_t before = Http.requestCount();
+	Age(vido::kQlRequestTimeout + 1);
+	ASSERT_TRUE(frames([&] { return Http.requestCount() > before; })) << "the next icon is asked for";
+	EXPECT_EQ(s->GetSubState(), VidoStateFriends::FRIENDS_MESSAGE) << "the notice stays";
+	EXPECT_EQ(s->GetMessageBox()->GetText(), notice);
+	tap(240, 160);
+	EXPECT_EQ(s->GetSubState(), VidoStateFriends::FRIENDS_COMPARE_DETAIL);
+}
+
 // Icon replies that do not fit what they announce give no icon and loading goes on;
 // a reply for a position the current arrays do not have is dropped.
 // The comparison's game list that the service never answers ends at its time-out

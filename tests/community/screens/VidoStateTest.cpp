@@ -4,25 +4,31 @@
 #include "community/graphics/StringManager.h"
 #include "community/screens/CVidoMessageBox.h"
 #include "community/screens/VidoMenu.h"
+#include "community/screens/VidoScreenKit.h"
 #include "community/screens/VidoStateChat.h"
 #include "community/screens/VidoStateChatInvitation.h"
 #include "community/screens/VidoStateDisconnect.h"
 #include "community/screens/VidoStateFriends.h"
 #include "community/screens/VidoStateLogin.h"
+#include "community/screens/VidoStateMenu.h"
 #include "community/screens/VidoStateMessage.h"
 #include "community/screens/VidoStateProfile.h"
 #include "community/screens/VidoStateTrophy.h"
 #include "online/chat/QuillonChat.h"
 #include "online/chat/QuillonChatRoom.h"
+#include "online/port/QuillonBuild.h"
 #include "online/port/QuillonDebug.h"
 #include "online/web/QuillonLogin.h"
 #include "online/web/QuillonMessage.h"
+#include "online/web/QuillonUser.h"
+#include "online/web/QuillonUserFriend.h"
 #include "tests/community/support/TestScreen.h"
 #include "tests/community/support/VidoRootTest.h"
 #include "tests/online/support/QuietObserver.h"
 #include "tests/support/HttpTestServer.h"
 #include "tests/support/XmppTestServer.h"
 #include "tools/writers/ArchiveWriter.h"
+#include "tools/writers/OnlineReplyWriter.h"
 #include "tools/writers/PngWriter.h"
 
 #include <gloox/client.h>
@@ -36,6 +42,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+using kvtest::OnlineReplyWriter;
 using kvtest::TestScreen;
 
 namespace
@@ -370,6 +377,22 @@ protected:
 	BobObserver BobSees;
 	TestScreen* Menu = nullptr;
 };
+
+//! A friend as the service lists him, online.
+OnlineReplyWriter::Friend onlineFriend(const std::string& name)
+{
+	OnlineReplyWriter::Friend f;
+	f.number = "8";
+	f.name = name;
+	f.country = "FR";
+	f.reputation = "4,1,2";
+	f.state = 2;
+	f.currentGame = "Kelvara";
+	f.language = "EN";
+	f.avatarKey = "av" + name;
+	f.avatarLastUpdate = "1";
+	return f;
+}
 } // namespace
 
 TEST_F(ChatBase, InvitationsWaitAndRoomTrafficReachesTheChatScreenBelow)
@@ -432,52 +455,80 @@ TEST_F(ChatBase, AStreamConflictShowsTheOtherPlaceText)
 	EXPECT_STREQ(again.GetMessageBox()->GetText(), vido::GetString(174, -1));
 }
 
-// A finger that went down while a page waited, and is still down when the
-// reply or the time-out comes, belongs to the page it went down on: lifted
-// over the notice the wait ended in, it leaves the notice shown (no one has
-// read it yet), and a new tap closes it. The same on every screen that waits.
+// A finger that went down on a page, and is still down when a reply or a
+// time-out comes, belongs to what it went down on: lifted over the notice that
+// came meanwhile, it leaves the notice shown (no one has read it yet), and a
+// new tap closes it. The same whether the notice ends a wait or replaces, on
+// the same page, the notice or question the finger went down on; on every
+// screen. The service and the chat server are real, on loopback: a request
+// left unanswered ends at its time-out, the menu's refresh fails by the
+// service's answer, the keep-alive by a connection closed at once.
 TEST_F(ChatBase, AFingerDownDuringAWaitLeavesTheNoticeItEndsIn)
 {
-	// nothing answers: the screens get their failures here, between two frames
+	// what no case answers stays unanswered; the clock moves only when a case moves it
 	Http.setDefault(kvtest::HttpReply("", kvtest::HttpReply::Silence));
+	FreezeClock();
+	auto answered = [&](const std::string& prefix, size_t from) {
+		for (size_t i = from; i < Http.requestCount(); ++i)
+			if (Http.decoded(i).rfind(prefix, 0) == 0)
+				return true;
+		return false;
+	};
+	// the session's keep-alive running, its first one answered
+	auto keptAlive = [&] {
+		VidoState::m_iKeepFailedCount = 0;
+		Http.pushFor("f|16|", kvtest::HttpReply("f|16|r|s|t|2000|"));
+		const size_t from = Http.requestCount();
+		Age(60000); // whenever the last one went
+		VidoState::m_gl_login->SetLoggedIn(true);
+		EXPECT_TRUE(frames([&] { return answered("f|16|", from) && !VidoState::m_gl_login->IsBusy(); }));
+	};
+	// the next keep-alive, whose connection the service closes at once: a network error
+	auto keepAliveFails = [&] {
+		Http.pushFor("f|16|", kvtest::HttpReply("", kvtest::HttpReply::CloseAtOnce));
+		Age(60000);
+	};
+	auto timeOut = [&] { Age(vido::kQlRequestTimeout + 1); };
+	auto onTop = [&](VidoState* s) {
+		EXPECT_TRUE(R->PushVidoState(s));
+		return s;
+	};
 	const struct
 	{
 		const char* name;
-		//! The screen, on top, waiting.
-		std::function<VidoState*()> wait;
-		//! The reply or the time-out that ends the wait.
-		std::function<void(VidoState*)> end;
+		//! The screen, on top, on the page the finger goes down on.
+		std::function<VidoState*()> start;
+		//! What brings the reply or the time-out, while the finger stays down.
+		std::function<void()> end;
 		std::function<bool(VidoState*)> noticeShown;
 	} cases[] = {
+		// waits that end in a notice
 		{"messages",
 			[&]() -> VidoState* {
-				auto* s = new VidoStateMessage(R.get(), nullptr);
-				EXPECT_TRUE(R->PushVidoState(s));
+				VidoState* s = onTop(new VidoStateMessage(R.get(), nullptr));
 				s->OnMenuItemClicked(VidoStateMessage::ID_RELOAD);
 				return s;
 			},
-			[](VidoState* s) { s->OnRequestFailure(75, VidoState::ERROR_TIMEOUT); },
+			timeOut,
 			[](VidoState* s) {
 				return static_cast<VidoStateMessage*>(s)->GetSubState() == VidoStateMessage::SUB_NOTICE;
 			}},
 		{"profile",
 			[&]() -> VidoState* {
-				auto* s = new VidoStateProfile(R.get());
-				EXPECT_TRUE(R->PushVidoState(s));
+				VidoState* s = onTop(new VidoStateProfile(R.get()));
 				s->OnMenuItemClicked(VidoStateProfile::ID_AVATAR);
 				return s;
 			},
-			[](VidoState* s) { s->OnRequestFailure(103, VidoState::ERROR_TIMEOUT); },
+			timeOut,
 			[](VidoState* s) { return static_cast<VidoStateProfile*>(s)->GetView() == VidoStateProfile::VIEW_MESSAGE; }},
 		{"friends",
 			[&]() -> VidoState* {
-				auto* s = new VidoStateFriends(R.get(), nullptr);
-				EXPECT_TRUE(R->PushVidoState(s));
+				auto* s = static_cast<VidoStateFriends*>(onTop(new VidoStateFriends(R.get(), nullptr)));
 				std::strcpy(s->AddFriendName(), "erin");
 				R->Update();
 				return s;
 			},
-			[](VidoState* s) { s->OnRequestFailure(59, VidoState::ERROR_TIMEOUT); },
+			timeOut,
 			[](VidoState* s) {
 				return static_cast<VidoStateFriends*>(s)->GetSubState() == VidoStateFriends::FRIENDS_MESSAGE;
 			}},
@@ -486,19 +537,122 @@ TEST_F(ChatBase, AFingerDownDuringAWaitLeavesTheNoticeItEndsIn)
 				vido::QuillonChatRoom* room =
 					VidoState::m_gl_chat->CreateChatRoom(const_cast<char*>("1-alice"), const_cast<char*>("alice"));
 				EXPECT_NE(room, nullptr);
-				auto* s = new VidoStateChat(R.get(), room);
-				EXPECT_TRUE(R->PushVidoState(s));
+				auto* s = static_cast<VidoStateChat*>(onTop(new VidoStateChat(R.get(), room)));
 				// in the room, then inviting: it waits for the friends list
 				EXPECT_TRUE(frames([&] { return s->GetMode() == VidoStateChat::MODE_CHAT; })) << Server->log();
 				s->OnMenuItemClicked(3075);
 				EXPECT_EQ(s->GetMode(), VidoStateChat::MODE_WAIT);
 				return s;
 			},
-			[](VidoState* s) { s->OnRequestFailure(61, VidoState::ERROR_TIMEOUT); },
+			timeOut,
 			[](VidoState* s) { return static_cast<VidoStateChat*>(s)->GetMode() == VidoStateChat::MODE_NOTICE; }},
+		// notices replaced on the same page
+		{"friends: the list asked again after the thanks for a vote fails",
+			[&]() -> VidoState* {
+				Http.pushFor("f|61|",
+					kvtest::HttpReply(OnlineReplyWriter::success(61, OnlineReplyWriter::friendList({onlineFriend("bob")}))));
+				VidoState::m_gl_userFriend->sendGetUserFriends(0, 0);
+				EXPECT_TRUE(frames([&] { return !VidoState::m_gl_userFriend->IsBusy(); }));
+				Http.pushFor("f|101|", kvtest::HttpReply(OnlineReplyWriter::success(101, "")));
+				auto* s = static_cast<VidoStateFriends*>(onTop(new VidoStateFriends(R.get(), nullptr)));
+				EXPECT_TRUE(frames([&] { return s->GetAvatar(0) != nullptr; }));
+				fingerTap(200, 83); // bob
+				Http.pushFor("f|67|", kvtest::HttpReply(OnlineReplyWriter::reputation(4, 1, 2, "bob")));
+				fingerTap(200, 60); // his reputation
+				EXPECT_TRUE(frames([&] { return s->GetSubState() == VidoStateFriends::FRIENDS_EVALUATE; }));
+				Http.pushFor("f|68|", kvtest::HttpReply(OnlineReplyWriter::success(68, "")));
+				fingerTap(181, 165); // a good point
+				EXPECT_TRUE(frames([&] { return s->GetSubState() == VidoStateFriends::FRIENDS_MESSAGE; }));
+				EXPECT_STREQ(s->GetMessageBox()->GetText(), vido::GetString(198, -1)) << "the thanks";
+				// read: the list is asked again while the thanks stay up
+				const size_t from = Http.requestCount();
+				fingerTap(240, 160);
+				EXPECT_TRUE(frames([&] { return answered("f|61|", from); }));
+				EXPECT_EQ(s->GetSubState(), VidoStateFriends::FRIENDS_MESSAGE);
+				return s;
+			},
+			timeOut,
+			[](VidoState* s) {
+				return static_cast<VidoStateFriends*>(s)->GetSubState() == VidoStateFriends::FRIENDS_MESSAGE;
+			}},
+		{"menu: the refresh fails again over the error of the last one",
+			[&]() -> VidoState* {
+				auto* s = static_cast<VidoStateMenu*>(onTop(new VidoStateMenu(R.get())));
+				Http.pushFor("f|67|", kvtest::HttpReply(OnlineReplyWriter::failure(67, 46)));
+				Age(VidoStateMenu::REFRESH_PERIOD + 1);
+				EXPECT_TRUE(frames([&] { return s->GetMode() == VidoStateMenu::MODE_ERROR; }));
+				EXPECT_STREQ(s->GetMessageBox()->GetText(), VidoState::GetErrorString(46));
+				return s;
+			},
+			[&] {
+				// the refresh starts while the finger is down, and the service refuses it
+				Http.pushFor("f|67|", kvtest::HttpReply(OnlineReplyWriter::failure(67, 27)));
+				Age(VidoStateMenu::REFRESH_PERIOD + 1);
+			},
+			[](VidoState* s) {
+				return static_cast<VidoStateMenu*>(s)->GetMode() == VidoStateMenu::MODE_ERROR &&
+					std::strcmp(s->GetMessageBox()->GetText(), VidoState::GetErrorString(27)) == 0;
+			}},
+		{"chat: a join given up over the notice of a friends list given up",
+			[&]() -> VidoState* {
+				vido::QuillonChatRoom* room =
+					VidoState::m_gl_chat->CreateChatRoom(const_cast<char*>("3-alice"), const_cast<char*>("alice"));
+				EXPECT_NE(room, nullptr);
+				// its friends list, asked at once, is never answered
+				auto* s = static_cast<VidoStateChat*>(onTop(new VidoStateChat(R.get(), room)));
+				EXPECT_TRUE(frames([&] { return s->GetMode() == VidoStateChat::MODE_CHAT; })) << Server->log();
+				// a room no one answers the join for
+				s->AddChatRoom(
+					VidoState::m_gl_chat->AcceptRoomInvitation(const_cast<char*>("ghost@test.local"), const_cast<char*>("alice")));
+				timeOut();
+				EXPECT_TRUE(frames([&] { return s->GetMode() == VidoStateChat::MODE_NOTICE; }));
+				EXPECT_EQ(s->RoomCount(), 2) << "the join is still awaited";
+				return s;
+			},
+			[&] { Age(VidoStateChat::JOIN_TIMEOUT - vido::kQlRequestTimeout); },
+			[](VidoState* s) {
+				return static_cast<VidoStateChat*>(s)->GetMode() == VidoStateChat::MODE_NOTICE &&
+					static_cast<VidoStateChat*>(s)->RoomCount() == 1;
+			}},
+		{"messages: a failure over the question before a message goes",
+			[&]() -> VidoState* {
+				OnlineReplyWriter::Header h;
+				h.id = 5;
+				h.title = OnlineReplyWriter::base64("Hello");
+				h.sender = "bob";
+				h.senderNumber = "8";
+				h.created = "2026-12-17 10:00";
+				Http.pushFor("f|75|", kvtest::HttpReply(OnlineReplyWriter::success(75, OnlineReplyWriter::receivedHeaders({h}))));
+				auto* s = static_cast<VidoStateMessage*>(onTop(new VidoStateMessage(R.get(), nullptr)));
+				s->OnMenuItemClicked(VidoStateMessage::ID_RELOAD);
+				EXPECT_TRUE(frames([&] { return s->GetSubState() == VidoStateMessage::SUB_INBOX; }));
+				keptAlive();
+				s->OnMenuItemClicked(VidoStateMessage::ID_DELETE);
+				EXPECT_EQ(s->GetSubState(), VidoStateMessage::SUB_NOTICE);
+				EXPECT_EQ(s->GetMessageBox()->GetButtonType(), 1) << "the question";
+				return s;
+			},
+			keepAliveFails,
+			[](VidoState* s) {
+				return static_cast<VidoStateMessage*>(s)->GetSubState() == VidoStateMessage::SUB_NOTICE &&
+					s->GetMessageBox()->GetButtonType() == 0;
+			}},
+		{"profile: a failure over a notice",
+			[&]() -> VidoState* {
+				VidoState* s = onTop(new VidoStateProfile(R.get()));
+				keptAlive();
+				s->OnMenuItemClicked(VidoStateProfile::ID_CHANGE_PASSWORD); // nothing typed
+				EXPECT_STREQ(s->GetMessageBox()->GetText(), VidoState::GetErrorString(1001));
+				return s;
+			},
+			keepAliveFails,
+			[](VidoState* s) {
+				return static_cast<VidoStateProfile*>(s)->GetView() == VidoStateProfile::VIEW_MESSAGE &&
+					std::strcmp(s->GetMessageBox()->GetText(), VidoState::GetErrorString(VidoState::ERROR_NETWORK)) == 0;
+			}},
+		// last: the screens above it leave
 		{"login",
 			[&]() -> VidoState* {
-				// the screens above it leave: the login page is the first one a player meets
 				while (R->GetCurState()->State() != VidoState::STATE_LOGIN)
 					R->PopVidoState(false);
 				auto* s = static_cast<VidoStateLogin*>(R->GetCurState());
@@ -507,25 +661,26 @@ TEST_F(ChatBase, AFingerDownDuringAWaitLeavesTheNoticeItEndsIn)
 				s->OnMenuItemClicked(256);
 				return s;
 			},
-			[](VidoState* s) { s->OnRequestFailure(15, 49); },
+			timeOut,
 			[](VidoState* s) {
 				return static_cast<VidoStateLogin*>(s)->GetSubState() == VidoStateLogin::SUBSTATE_ERROR;
 			}},
 	};
 	for (const auto& c : cases)
 	{
-		VidoState* s = c.wait();
+		VidoState* s = c.start();
 		R->Update();
 		ASSERT_EQ(R->GetCurState(), s) << c.name;
-		ASSERT_FALSE(c.noticeShown(s)) << c.name << ": the screen waits";
-		// the finger goes down in the middle of the waiting page and stays down
+		ASSERT_NE(s->GetMessageBox(), nullptr) << c.name;
+		const unsigned before = s->GetMessageBox()->GetNotice();
+		// the finger goes down in the middle of the page and stays down
 		for (int i = 0; i < 3; ++i)
 		{
 			finger(240, 160, true);
 			R->Update();
 		}
-		c.end(s);
-		ASSERT_TRUE(c.noticeShown(s)) << c.name;
+		c.end();
+		ASSERT_TRUE(frames([&] { return c.noticeShown(s) && s->GetMessageBox()->GetNotice() != before; })) << c.name;
 		for (int i = 0; i < 3; ++i)
 		{
 			finger(240, 160, true);
@@ -533,12 +688,191 @@ TEST_F(ChatBase, AFingerDownDuringAWaitLeavesTheNoticeItEndsIn)
 		}
 		finger(240, 160, false);
 		R->Update();
-		EXPECT_TRUE(c.noticeShown(s)) << c.name << ": the notice stays after the lift of the waiting page's finger";
+		EXPECT_TRUE(c.noticeShown(s)) << c.name << ": the notice stays after the lift of the finger that went down before it";
 		EXPECT_EQ(R->GetCurState(), s) << c.name;
 		fingerTap(240, 160);
 		EXPECT_FALSE(c.noticeShown(s)) << c.name << ": a tap on the notice closes it";
+		VidoState::m_gl_login->SetLoggedIn(false);
 		if (s->State() != VidoState::STATE_LOGIN)
 			R->PopVidoState(false);
 		R->Update();
+	}
+}
+
+// Every box laid over a page that a tap outside closes has the button that
+// closes it, in its top right corner: a finger's tap there closes the box and
+// does nothing else. The menu's new messages and its reputation, a friend's
+// vote and the kind of a match with him, the chat's text colours.
+TEST_F(ChatBase, EveryBoxClosesByItsButton)
+{
+	Http.setDefault(kvtest::HttpReply("", kvtest::HttpReply::Silence));
+	auto asked = [&](const std::string& prefix, size_t from) {
+		for (size_t i = from; i < Http.requestCount(); ++i)
+			if (Http.decoded(i).rfind(prefix, 0) == 0)
+				return true;
+		return false;
+	};
+	auto onTop = [&](VidoState* s) {
+		EXPECT_TRUE(R->PushVidoState(s));
+		R->Update();
+		return s;
+	};
+	// bob's page on the friends screen
+	auto friendPage = [&]() -> VidoStateFriends* {
+		Http.pushFor("f|61|", kvtest::HttpReply(OnlineReplyWriter::success(61, OnlineReplyWriter::friendList({onlineFriend("bob")}))));
+		VidoState::m_gl_userFriend->sendGetUserFriends(0, 0);
+		EXPECT_TRUE(frames([&] { return !VidoState::m_gl_userFriend->IsBusy(); }));
+		Http.pushFor("f|101|", kvtest::HttpReply(OnlineReplyWriter::success(101, "")));
+		auto* s = static_cast<VidoStateFriends*>(onTop(new VidoStateFriends(R.get(), nullptr)));
+		EXPECT_TRUE(frames([&] { return s->GetAvatar(0) != nullptr && !VidoState::m_gl_user->IsBusy(); }));
+		fingerTap(200, 83);
+		EXPECT_EQ(s->GetSubState(), VidoStateFriends::FRIENDS_DETAIL);
+		return s;
+	};
+	vido::_TouchRect notice, reputation, match, colours;
+	notice.Set(99, 64, 282, 200);
+	reputation.Set(99, 75, 280, 165);
+	match.Set(69, 59, 344, 194);
+	colours.Set(100, 59, 282, 200);
+	const struct
+	{
+		const char* name;
+		vido::_TouchRect box;
+		//! The screen on top, showing the box.
+		std::function<VidoState*()> open;
+		std::function<bool(VidoState*)> closed;
+		//! A request the box's other touches would send.
+		const char* notAsked;
+	} cases[] = {
+		{"the menu's new messages", notice,
+			[&]() -> VidoState* {
+				int counts[6][3] = {};
+				counts[1][1] = 2;
+				Http.pushFor("f|74|", kvtest::HttpReply(OnlineReplyWriter::success(74, OnlineReplyWriter::messageCounts(counts))));
+				VidoState::m_gl_message->SendGetMessageCount(-1, 1);
+				EXPECT_TRUE(frames([&] { return !VidoState::m_gl_message->IsBusy(); }));
+				auto* s = static_cast<VidoStateMenu*>(onTop(new VidoStateMenu(R.get())));
+				EXPECT_EQ(s->GetMode(), VidoStateMenu::MODE_NOTIFY);
+				return s;
+			},
+			[](VidoState* s) { return static_cast<VidoStateMenu*>(s)->GetMode() == VidoStateMenu::MODE_MAIN; }, "f|75|"},
+		{"the menu's reputation", reputation,
+			[&]() -> VidoState* {
+				auto* s = static_cast<VidoStateMenu*>(onTop(new VidoStateMenu(R.get())));
+				s->OnMenuItemClicked(CVidoMessageBox::ID_DECLINE); // past the new messages' notice
+				Http.pushFor("f|67|", kvtest::HttpReply(OnlineReplyWriter::reputation(3, 0, 2)));
+				fingerTap(190, 82); // the stars
+				EXPECT_TRUE(frames([&] { return s->GetMode() == VidoStateMenu::MODE_REPUTATION; }));
+				return s;
+			},
+			[](VidoState* s) { return static_cast<VidoStateMenu*>(s)->GetMode() == VidoStateMenu::MODE_MAIN; }, "f|"},
+		{"a friend's vote", reputation,
+			[&]() -> VidoState* {
+				VidoStateFriends* s = friendPage();
+				Http.pushFor("f|67|", kvtest::HttpReply(OnlineReplyWriter::reputation(4, 1, 2, "bob")));
+				fingerTap(200, 60);
+				EXPECT_TRUE(frames([&] { return s->GetSubState() == VidoStateFriends::FRIENDS_EVALUATE; }));
+				return s;
+			},
+			[](VidoState* s) {
+				return static_cast<VidoStateFriends*>(s)->GetSubState() == VidoStateFriends::FRIENDS_DETAIL;
+			},
+			"f|68|"},
+		{"a match's kind", match,
+			[&]() -> VidoState* {
+				VidoStateFriends* s = friendPage();
+				s->OnMenuItemClicked(1537);
+				EXPECT_EQ(s->GetSubState(), VidoStateFriends::FRIENDS_GAME_SET);
+				return s;
+			},
+			[](VidoState* s) {
+				return static_cast<VidoStateFriends*>(s)->GetSubState() == VidoStateFriends::FRIENDS_DETAIL;
+			},
+			"f|61|"},
+		{"the chat's colours", colours,
+			[&]() -> VidoState* {
+				vido::QuillonChatRoom* room =
+					VidoState::m_gl_chat->CreateChatRoom(const_cast<char*>("1-alice"), const_cast<char*>("alice"));
+				EXPECT_NE(room, nullptr);
+				auto* s = static_cast<VidoStateChat*>(onTop(new VidoStateChat(R.get(), room)));
+				EXPECT_TRUE(frames([&] { return s->GetMode() == VidoStateChat::MODE_CHAT; })) << Server->log();
+				s->OnMenuItemClicked(3074);
+				EXPECT_EQ(s->GetMode(), VidoStateChat::MODE_COLOUR);
+				return s;
+			},
+			[](VidoState* s) {
+				return static_cast<VidoStateChat*>(s)->GetMode() == VidoStateChat::MODE_CHAT &&
+					static_cast<VidoStateChat*>(s)->GetColour() == 0;
+			},
+			"f|59|"},
+	};
+	for (const auto& c : cases)
+	{
+		VidoState* s = c.open();
+		ASSERT_EQ(R->GetCurState(), s) << c.name;
+		ASSERT_FALSE(c.closed(s)) << c.name;
+		const vido::_TouchRect close = vido::CloseButton(c.box);
+		ASSERT_TRUE(c.box.Contain({close.x, close.y}) && c.box.Contain({close.x + close.width - 1, close.y + close.height - 1}))
+			<< c.name << ": the button lies in its box";
+		const size_t from = Http.requestCount();
+		fingerTap(close.x + close.width / 2, close.y + close.height / 2);
+		for (int i = 0; i <= VidoMenu::CLICK_FRAMES; ++i)
+			R->Update();
+		EXPECT_TRUE(c.closed(s)) << c.name;
+		EXPECT_EQ(R->GetCurState(), s) << c.name;
+		EXPECT_FALSE(asked(c.notAsked, from)) << c.name;
+		R->PopVidoState(false);
+		R->Update();
+	}
+}
+
+// Someone who comes into the room ends the page's wait and nothing else: a
+// notice, a question and the text colours stay up for the player.
+TEST_F(ChatBase, SomeoneComingInLeavesANoticeAQuestionAndTheColoursUp)
+{
+	Http.setDefault(kvtest::HttpReply("", kvtest::HttpReply::Silence));
+	bobLogsIn();
+	vido::QuillonChatRoom* room =
+		VidoState::m_gl_chat->CreateChatRoom(const_cast<char*>("5-alice"), const_cast<char*>("alice"));
+	ASSERT_NE(room, nullptr);
+	auto* chat = new VidoStateChat(R.get(), room);
+	ASSERT_TRUE(R->PushVidoState(chat));
+	ASSERT_TRUE(frames([&] { return chat->GetMode() == VidoStateChat::MODE_CHAT; })) << Server->log();
+	const struct
+	{
+		const char* name;
+		std::function<void()> open, close;
+		int mode;
+	} pages[] = {
+		{"the colours", [&] { chat->OnMenuItemClicked(3074); }, [&] { fingerTap(30, 30); }, VidoStateChat::MODE_COLOUR},
+		{"the question before the room is left", [&] { chat->OnMenuItemClicked(3076); },
+			[&] { chat->OnMenuItemClicked(CVidoMessageBox::ID_DECLINE); }, VidoStateChat::MODE_LEAVE_ROOM},
+		{"a notice",
+			[&] {
+				Http.pushFor("f|61|", kvtest::HttpReply(OnlineReplyWriter::failure(61, 27)));
+				chat->OnMenuItemClicked(3075);
+				EXPECT_TRUE(frames([&] { return chat->GetMode() == VidoStateChat::MODE_NOTICE; }));
+			},
+			[&] { fingerTap(240, 160); }, VidoStateChat::MODE_NOTICE},
+	};
+	for (const auto& p : pages)
+	{
+		p.open();
+		ASSERT_EQ(chat->GetMode(), p.mode) << p.name;
+		std::unique_ptr<vido::QuillonChatRoom> bobIn(
+			Bob->AcceptRoomInvitation(const_cast<char*>("5-alice@conference.test.local"), const_cast<char*>("bob")));
+		ASSERT_NE(bobIn, nullptr);
+		ASSERT_TRUE(frames([&] {
+			Bob->Update();
+			return chat->GetRoom()->GetParticipantCount() == 2;
+		})) << p.name << "\n" << Server->log();
+		EXPECT_EQ(chat->GetMode(), p.mode) << p.name << " stays up";
+		bobIn->Leave();
+		ASSERT_TRUE(frames([&] {
+			Bob->Update();
+			return chat->GetRoom()->GetParticipantCount() == 1;
+		})) << p.name;
+		p.close();
+		EXPECT_EQ(chat->GetMode(), VidoStateChat::MODE_CHAT) << p.name;
 	}
 }
