@@ -232,15 +232,18 @@ void Character::ProcessScriptInstruction(int code, int arg)
 			return;
 		Position = Target->Position;
 		Rotation = Target->Rotation;
+		UpdateFloor(false);
+		if (arg == 0)
+			SnapOnFloor();
+		// a jump, which may be made from another object's script: the room follows at once, as
+		// for a target brought here, and the weapon then takes the room it is carried into
+		UpdateRoom(false);
 		if (weapon)
 		{
 			weapon->Position = Position;
 			weapon->Rotation = Rotation;
 			weapon->UpdateRoom(false);
 		}
-		UpdateFloor(false);
-		if (arg == 0)
-			SnapOnFloor();
 		ScriptSnapArms(true);
 		return;
 	case 136:

@@ -362,6 +362,8 @@ void GameObject::ProcessScriptInstruction(int code, int arg)
 		Position = InitialPosition;
 		Rotation = InitialRotation;
 		SnapOnFloor();
+		// as for instruction 135: a jump keeps the room where the object now stands
+		UpdateRoom(false);
 		return;
 	case 139:
 		if (arg > 0 && TheWorld)

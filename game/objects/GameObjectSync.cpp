@@ -170,6 +170,8 @@ void GameObject::MP_SyncStateFrom(const unsigned char* in)
 		Position.Z = z;
 	}
 	Rotation.Y = (float)degrees * 0.01745329238474369f;
-	if (!Room)
-		UpdateRoom(false);
+	// the network moves the object outside its own update, which runs only in rooms that are
+	// drawn or kept awake: its room follows it here, or one that walked out of a sleeping room
+	// into view would stay listed, unseen and frozen, where it was
+	UpdateRoom(false);
 }

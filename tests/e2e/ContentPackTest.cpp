@@ -15,6 +15,7 @@
 #include "game/objects/Character.h"
 #include "game/objects/FPArms.h"
 #include "game/objects/GameObjectManager.h"
+#include "game/objects/TriggerZone.h"
 #include "game/objects/Weapon.h"
 #include "game/world/CustomSceneManager.h"
 #include "game/world/ParticleSystemManager.h"
@@ -506,6 +507,103 @@ TEST_F(PackOnDisk, BothCampaignLevelsLoadWithTheirObjects)
 		EXPECT_NE(static_cast<Character*>(objects->GetGameObjectByName(camp::TurretName))->MountedWeapon, nullptr);
 		for (int i = 0; i < 3; ++i)
 			level.Update(33);
+	}
+}
+
+// Every zone of the pack's levels (the training level, the campaign's two and the match map)
+// notices the player standing in it whichever way he looks: he backs into it from each side,
+// looking back the way he came, stops just inside its edge, then turns round to look into it; he is
+// counted in from his second frame inside. The training level's weapon-swap zone stands across the
+// doorway between two rooms and is listed in one of them: backing into it from the other, looking
+// away, the player's eye lies in that doorway's box, through which the eye draws the zone's room
+// whatever its direction. Each frame runs as the program runs it; the player steps 5 units a frame.
+TEST_F(PackOnDisk, EveryZoneNoticesThePlayerStandingInItWhicheverWayHeLooks)
+{
+	namespace camp = kvcontent::campaign;
+	using ruv::core::vector3df;
+	ASSERT_TRUE(startGame());
+	const struct
+	{
+		const char* name;
+		int descriptor;
+	} levels[] = {{"training", kvcontent::FirstLevelIds().descriptor}, {"first", camp::levelIds(0).descriptor},
+		{"second", camp::levelIds(1).descriptor}, {"match", kvcontent::multiplayer::MapIds().descriptor}};
+	// the four ways walked in, and the heading that looks along each (0 looks along +z)
+	const float HalfPi = 1.5707963f;
+	const struct
+	{
+		float dx, dz, heading;
+	} ways[] = {{1, 0, -HalfPi}, {-1, 0, HalfPi}, {0, 1, 0}, {0, -1, 2 * HalfPi}};
+	for (const auto& lv : levels)
+	{
+		std::vector<std::string> zones;
+		{
+			WorldDescriptor descriptor(lv.descriptor);
+			World level(descriptor, -1);
+			ASSERT_TRUE(level.IsLoaded()) << lv.name;
+			for (GameObject* o = level.GetObjects()->GetHead(); o; o = o->Next)
+				if (o->GetType() == GameObject::TYPE_TRIGGER_ZONE || o->GetType() == GameObject::TYPE_PICKABLE)
+					zones.push_back(o->GetName());
+		}
+		EXPECT_GE(zones.size(), 2u) << lv.name;
+		for (const std::string& name : zones)
+			for (const auto& way : ways)
+			{
+				SCOPED_TRACE(std::string(lv.name) + " " + name + " walked into along " + std::to_string((int)way.dx) +
+					", " + std::to_string((int)way.dz));
+				WorldDescriptor descriptor(lv.descriptor);
+				World level(descriptor, -1);
+				ASSERT_TRUE(level.IsLoaded());
+				level.Start();
+				Character* player = level.GetMainCharacter();
+				GameObject* o = level.GetObjects()->GetGameObjectByName(name.c_str());
+				ASSERT_TRUE(player && o);
+				TriggerZone* zone = static_cast<TriggerZone*>(o);
+				ASSERT_FALSE(zone->IsUnspawned());
+				ASSERT_TRUE(zone->IsActive());
+				const ruv::core::aabbox3df box = zone->GetZone(0);
+				const vector3df centre = box.getCenter();
+				const float half = std::fabs(way.dx) * (box.maxCorner.X - box.minCorner.X) / 2 +
+					std::fabs(way.dz) * (box.maxCorner.Z - box.minCorner.Z) / 2;
+				player->SetRotation(vector3df(0, way.heading + 2 * HalfPi, 0));
+				vector3df at = player->GetPosition();
+				int inside = 0, counted = 0;
+				const auto frame = [&]() {
+					programFrame(level, 33);
+					const vector3df p = player->GetPosition();
+					// inside as the zone tests it: strictly within its box
+					const bool in = p.X > box.minCorner.X && p.X < box.maxCorner.X && p.Y > box.minCorner.Y &&
+						p.Y < box.maxCorner.Y && p.Z > box.minCorner.Z && p.Z < box.maxCorner.Z;
+					inside = in ? inside + 1 : 0;
+					// a pickup leaves play once taken, on its first frame
+					if (inside < 2 || zone->IsUnspawned())
+						return;
+					++counted;
+					EXPECT_EQ(zone->GetNumObjectsInZone(), 1)
+						<< "at " << p.X << ", " << p.Z << " looking " << player->GetRotation().Y;
+				};
+				const auto walkTo = [&](const vector3df& to) {
+					for (vector3df d = to - at; d.getLength() > 0.01f; d = to - at)
+					{
+						const float step = std::min(5.0f, d.getLength());
+						at = vector3df(at.X + d.X / d.getLength() * step, at.Y, at.Z + d.Z / d.getLength() * step);
+						player->SetPosition(vector3df(at.X, player->GetPosition().Y, at.Z));
+						player->UpdateFloor(true);
+						player->SnapOnFloor();
+						player->UpdateRoom(false);
+						frame();
+					}
+				};
+				// from 30 short of the edge it walks in by to 5 inside it
+				walkTo(vector3df(centre.X - way.dx * (half + 30), at.Y, centre.Z - way.dz * (half + 30)));
+				walkTo(vector3df(centre.X - way.dx * (half - 5), at.Y, centre.Z - way.dz * (half - 5)));
+				for (int i = 0; i < 5; ++i)
+					frame();
+				player->SetRotation(vector3df(0, way.heading, 0));
+				for (int i = 0; i < 5; ++i)
+					frame();
+				EXPECT_TRUE(counted >= 8 || zone->IsUnspawned()) << "frames counted in the zone: " << counted;
+			}
 	}
 }
 

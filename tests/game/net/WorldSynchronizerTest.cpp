@@ -10,6 +10,10 @@
 #include "game/settings/GameSettings.h"
 #include "tests/game/objects/ObjectFixture.h"
 #include "game/world/WorldDescriptor.h"
+#include "game/world/CustomSceneManager.h"
+#include "game/world/SceneRoom.h"
+#include "game/world/World.h"
+#include "tests/game/support/LevelContent.h"
 #include "tests/game/support/NetTest.h"
 #include "tools/writers/MpDatagramWriter.h"
 
@@ -18,6 +22,7 @@
 #include <climits>
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -1002,6 +1007,110 @@ TEST_F(Match, APlayerWithoutACharacterIsToldItCannotPlay)
 	clientComms.RequeueCustomMessage(reinterpret_cast<unsigned char*>(&disconnect[0]), (unsigned)disconnect.size(), 0);
 	refused.UpdateIncoming(16);
 	EXPECT_FALSE(clientComms.IsConnected(0)) << "the client's match is closed";
+}
+
+// The written level's rooms in a match, over the null driver. A frame runs as the program runs it:
+// the messages received, the update from the player's room into the rooms drawing woke, the world
+// state sent, the models placed and the scene drawn from the player's eye, which wakes the rooms
+// it draws. Nothing else wakes a room.
+class MatchInRooms : public kvtest::LevelContent
+{
+protected:
+	void SetUp() override
+	{
+		LevelContent::SetUp();
+		GameSettings::GetInstance()->MatchSettings = MultiplayerMatchSettings();
+		ASSERT_TRUE(start(ruv::video::EDT_NULL));
+	}
+	void TearDown() override
+	{
+		Level.reset();
+		LevelContent::TearDown();
+	}
+	//! A fresh level and a transport of this role: the host with one client in slot 0, or client 1.
+	bool load(RecordingComms& comms, bool host)
+	{
+		Level.reset();
+		WorldDescriptor d(Ids.descriptor);
+		Level.reset(new World(d, -1));
+		if (!Level->IsLoaded())
+			return false;
+		Level->Start();
+		comms.m_isServer = host;
+		comms.m_connectionId = host ? 0 : 1;
+		comms.AddDevice(DeviceDetails::Create(), 0, false);
+		comms.Connected(0);
+		return Level->GetSceneManager() != nullptr;
+	}
+	void frame(WorldSynchronizer& sync)
+	{
+		sync.UpdateIncoming(33);
+		Level->Update(33);
+		sync.SendWorldState(33);
+		Level->PrepareRender();
+		Smgr->update(33, false);
+		Smgr->drawAll();
+	}
+	static void receive(RecordingComms& comms, std::string payload)
+	{
+		comms.RequeueCustomMessage(reinterpret_cast<unsigned char*>(&payload[0]), (unsigned)payload.size(), 0);
+	}
+	std::unique_ptr<World> Level;
+};
+
+// The other phone's player, moved by its position updates, is listed in the room where it stands:
+// walking from the rooms the player's eye draws through two it never draws and back into view, it is
+// listed in a room the frame draws, and updated there, from the frame it arrives, on the host and on
+// a client alike. Left listed where it was, it would be neither drawn nor updated until that room is.
+TEST_F(MatchInRooms, AnotherPhonesPlayerIsListedInTheRoomWhereItsUpdatesPutIt)
+{
+	namespace lf = kvtest::levelfiles;
+	// from the far corner room down the side the eye does not see, then across into the player's
+	const int path[][2] = {{250, 250}, {250, 220}, {250, 180}, {250, 140}, {250, 110}, {250, 80}, {230, 60},
+		{200, 55}, {170, 50}, {140, 50}, {110, 50}, {90, 60}};
+	for (const bool host : {true, false})
+	{
+		SCOPED_TRACE(host ? "host" : "client");
+		RecordingComms comms;
+		ASSERT_TRUE(load(comms, host));
+		CustomSceneManager* scene = Level->GetSceneManager();
+		WorldSynchronizer sync(*Level, &comms);
+		Running running(sync);
+		const int id = host ? 1 : 0;
+		receive(comms, std::string(1, '\x02') + MpDatagramWriter::playerInfoPair((int8_t)id, "other", 0));
+		frame(sync);
+		// the host keeps a new player out of play until its device asks to come in
+		if (host)
+		{
+			receive(comms, MpDatagramWriter::matchRequestRespawn((int8_t)id));
+			receive(comms, MpDatagramWriter::matchConfirmRespawn((int8_t)id));
+			frame(sync);
+		}
+		GameObject* other = sync.GetNetworkGameObject(id);
+		ASSERT_NE(other, nullptr);
+		ASSERT_TRUE(other->IsRemote());
+		int unseen = 0, seen = 0;
+		for (const auto& p : path)
+		{
+			receive(comms, std::string{'\x04', (char)id} +
+					MpDatagramWriter::characterRecord((int16_t)p[0], (int16_t)p[1], 0, 0, 1000, 0, 0));
+			frame(sync);
+			SceneRoom* room = other->GetRoom();
+			ASSERT_NE(room, nullptr);
+			EXPECT_EQ(room, scene->PickRoom(other->GetPosition())) << "at " << p[0] << ", " << p[1];
+			if (!room->WasRendered((int)scene->GetFrameId()))
+			{
+				++unseen;
+				continue;
+			}
+			++seen;
+			EXPECT_TRUE(other->WasUpdatedLastFrame()) << "at " << p[0] << ", " << p[1];
+		}
+		EXPECT_EQ(unseen, 5) << "the rooms along the far side are never drawn";
+		EXPECT_EQ(seen, 7);
+		EXPECT_EQ(other->GetRoom(), scene->PickRoom(ruv::core::vector3df((float)lf::PlayerX, 0, (float)lf::PlayerZ)))
+			<< "in the player's own room";
+	}
 }
 
 } // namespace

@@ -5,7 +5,9 @@
 #include "game/io/DataStream.h"
 #include "game/objects/Character.h"
 #include "game/objects/GameObjectManager.h"
+#include "game/objects/Weapon.h"
 #include "game/state/StateAutomat.h"
+#include "game/world/CustomSceneManager.h"
 #include "game/world/SceneRoom.h"
 #include "game/world/World.h"
 #include "game/world/WorldDescriptor.h"
@@ -16,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 using ruv::core::vector3df;
 
@@ -48,9 +51,10 @@ protected:
 		LevelContent::TearDown();
 	}
 
-	Character* fighter(const char* name, const vector3df& at)
+	Character* fighter(const char* name, const vector3df& at, const std::vector<int32_t>& weapons = {})
 	{
-		std::string b = kvtest::objectRecord(kvtest::objectrecords::fighter(name, Character::FACTION_BAD, 0, 0, 0, {}));
+		std::string b =
+			kvtest::objectRecord(kvtest::objectrecords::fighter(name, Character::FACTION_BAD, 0, 0, 0, weapons));
 		BufferStream stream(BufferStream::MODE_READ, (int)b.size(), &b[0]);
 		DataStream in(stream, DataStream::ENDIAN_BIG);
 		GameObject* o = Level->GetObjects()->LoadGameObject(in, nullptr);
@@ -153,6 +157,44 @@ TEST_F(CharacterRooms, HiddenFromThePlayerNeedsAnotherRoomOutOfSightAndNotAdjace
 		moveTo(*c, k.at);
 		Player->SetRotation(vector3df(0, k.playerHeading, 0));
 		EXPECT_EQ(c->SA_CheckCondition(state, 135), k.hidden);
+	}
+}
+
+// A script's jump carries the room: a character that joins its target (135, which carries its
+// weapon along) or goes back to where it started (137), on an instruction that may come from another
+// object's script outside its own update, is listed at once in the room where it lands. Left in a
+// room that is not drawn, it would not be updated, nor drawn, until that room is.
+TEST_F(CharacterRooms, AScriptsJumpListsTheCharacterInTheRoomWhereItLands)
+{
+	Character* c = fighter("jumper", Corner, {kvtest::levelfiles::RifleMetatype});
+	ASSERT_NE(c, nullptr);
+	c->Respawn();
+	ASSERT_EQ(c->GetInitialPosition(), Corner) << "its start, where 137 takes it back";
+	Weapon* weapon = c->GetCurrentWeapon();
+	ASSERT_NE(weapon, nullptr);
+	GameObject* mark = Level->GetObjects()->GetGameObjectByName("cp_start");
+	ASSERT_NE(mark, nullptr);
+	SceneRoom* home = Level->GetSceneManager()->PickRoom(mark->GetPosition());
+	SceneRoom* corner = Level->GetSceneManager()->PickRoom(Corner);
+	ASSERT_TRUE(home && corner && home != corner);
+	const struct
+	{
+		int code;
+		const vector3df from;
+		SceneRoom* lands;
+		bool carriesWeapon;
+	} cases[] = {{135, Corner, home, true}, {137, Home, corner, false}};
+	for (const auto& k : cases)
+	{
+		SCOPED_TRACE(k.code);
+		moveTo(*c, k.from);
+		c->SetTarget(mark);
+		c->ProcessScriptInstruction(k.code, 0);
+		EXPECT_EQ(c->GetRoom(), k.lands);
+		if (k.carriesWeapon)
+		{
+			EXPECT_EQ(weapon->GetRoom(), k.lands) << "the weapon in hand";
+		}
 	}
 }
 
