@@ -602,7 +602,7 @@ TEST_F(LocalMatch, NewPlayersMeetArmedAndTheClientLeavesByTheButtonItSeesWhenThe
 			shot(hostInPlay, "fresh_host_in_play.png") + fire(hostInPlay + 500, 4) +
 			shot(hostInPlay + 4000, "fresh_host_fired.png") + changeTwice(hostInPlay + 4500, "host") +
 			tap(hostQuits, hudButton(pauseAt), hold) +
-			tap(hostQuits + 2000, kvcontent::pause::QuitToMenu, hold) + shot(hostQuits + 6000, "fresh_host_back.png")));
+			tap(hostQuits + 2000, kvcontent::pause::MatchQuitToMenu, hold) + shot(hostQuits + 6000, "fresh_host_back.png")));
 	ASSERT_TRUE(says(*host, "Gameplay: match on world ")) << host->output() << host->errors();
 
 	const unsigned clientInPlay = 40000, clientLeaves = 240000;

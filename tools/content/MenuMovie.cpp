@@ -13,6 +13,8 @@
 #include "tools/writers/GameplayMenuFixtures.h"
 #include "tools/writers/MenuCommandFixtures.h"
 
+#include <algorithm>
+
 namespace kvcontent
 {
 namespace menu
@@ -372,6 +374,16 @@ kvtest::SwfMenuMovie hudMovie()
 SwfMenuMovie matchHudMovie()
 {
 	SwfMenuMovie m = hudMovie();
+	// a match has no checkpoints: its in-game menu offers none, nor the failed mission's page,
+	// were a match to show it
+	pause::fillMatchPage(m);
+	auto checkpoint = [](const SwfMenuButton& b) {
+		return std::any_of(b.onClicked.begin(), b.onClicked.end(),
+			[](const SwfMenuCommand& c) { return c.command == "RestartCheckPoint"; });
+	};
+	for (SwfMenuPage& p : m.pages)
+		if (p.name == fail::Page)
+			p.buttons.erase(std::remove_if(p.buttons.begin(), p.buttons.end(), checkpoint), p.buttons.end());
 	// the match's standing, a rival's name in it, stands in the top left corner, left of the
 	// pause button and of the match feed: at the bottom it lay over the weapon slots
 	for (SwfMenuPage& p : m.pages)
@@ -385,6 +397,7 @@ SwfMenuMovie matchHudMovie()
 					t.fontHeight = StandingSize;
 					t.height = StandingSize + 4;
 				}
+	keyTexts(m);
 	return m;
 }
 

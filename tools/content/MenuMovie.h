@@ -95,8 +95,9 @@ constexpr int TagDrop = 320 / 2 - 12;
 kvtest::SwfMenuMovie movie();
 //! A level's HUD movie: the menus, the level's screens and the HUD's own pages.
 kvtest::SwfMenuMovie hudMovie();
-//! A match's HUD movie: the level's, its objective line (the match's standing) in the top left
-//! corner, in the typeface's own size (a pixel a grid row), which fits the longest standing.
+//! A match's HUD movie: the level's without the way back to a checkpoint, its objective line (the
+//! match's standing) in the top left corner, in the typeface's own size (a pixel a grid row),
+//! which fits the longest standing.
 constexpr int StandingX = 8, StandingY = 4, StandingWidth = 264, StandingSize = 8;
 kvtest::SwfMenuMovie matchHudMovie();
 
