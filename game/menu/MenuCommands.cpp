@@ -230,7 +230,9 @@ MenuCommands::Family MenuCommands::GameFlow()
 	    {"RestartCheckPoint",
 	     [](MenuBase&, MenuFX&, const char*) {
 		     Gameplay* play = level();
-		     if (!play)
+		     // a match has no checkpoints, as its scripts' return to one says: here it would be a
+		     // free escape and heal on the host, a jump to the load point on a client
+		     if (!play || Character::IsMatchRunning())
 			     return;
 		     if (play->GetChapterIndexForWorld(play->WorldToLoad) == 0)
 		     {

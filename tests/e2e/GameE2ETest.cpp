@@ -41,7 +41,9 @@
 #include "tools/content/MenuMovie.h"
 #include "tools/content/MenuStrings.h"
 #include "tools/content/MultiplayerContent.h"
+#include "tools/content/PauseMenu.h"
 #include "tools/content/Pictures.h"
+#include "tools/content/TouchControls.h"
 #include "tools/writers/ArchiveWriter.h"
 #include "tools/writers/GameDataWriter.h"
 #include "tools/writers/LevelSceneFixtures.h"
@@ -67,6 +69,56 @@ using namespace kve2e;
 class GameE2E : public GameE2EFixture
 {
 protected:
+	//! The match player, hurt, pauses by the HUD's pause button: the in-game menu offers the way
+	//! back to the game and out, and no checkpoint, and the command itself, sent by the page, moves
+	//! and heals nobody. The menu's resume then takes the player back to the match, still hurt,
+	//! where it stood.
+	void pauseTheMatchAndAskForACheckpoint(Gameplay& level, Character& player)
+	{
+		namespace pause = kvcontent::pause;
+		player.Health = 40;
+		for (int i = 0; i < 3; ++i)
+			frame();
+		const ruv::core::vector3df at = player.GetPosition();
+		const kvcontent::touch::ActionButton& button = kvcontent::touch::ActionButtons[kvcontent::touch::PauseButton];
+		mouse(SDL_MOUSEBUTTONDOWN, button.x, button.y);
+		for (int i = 0; i < 3; ++i)
+			frame();
+		mouse(SDL_MOUSEBUTTONUP, button.x, button.y);
+		for (int i = 0; i < 20 && !topPageIs(pause::Page); ++i)
+			frame();
+		ASSERT_TRUE(topPageIs(pause::Page)) << "on top: " << topPage();
+		for (int i = 0; i < 8; ++i)
+			frame();
+		screenshot("match_host_paused.png");
+		const std::vector<kvtest::RGBA> paused = surface();
+		for (const kvcontent::menu::Button* b : {&pause::Resume, &pause::MatchQuitToMenu})
+		{
+			const Rgb got = screenPixel(paused, b->x + 6, b->y + 4);
+			EXPECT_TRUE(near(got, b->up, 8)) << b->name << ": " << describe(got);
+		}
+		EXPECT_EQ(label(pause::MatchQuitToMenu), "QUIT");
+		const std::string checkpoint = std::string(pause::Page) + "." + pause::Checkpoint.name;
+		EXPECT_EQ(MenuManager::s_instance->GetMenuFX()->Find(checkpoint.c_str()), nullptr);
+		// under the way out nothing: the page's background
+		const Rgb below = screenPixel(paused, pause::QuitToMenu.x + 6, pause::QuitToMenu.y + 20);
+		EXPECT_FALSE(near(below, pause::QuitToMenu.up, 24)) << describe(below);
+
+		MenuManager::s_instance->GetMenuFX()->FSCommand("RestartCheckPoint", "");
+		for (int i = 0; i < 10; ++i)
+			frame();
+		EXPECT_TRUE(level.m_hud->IsPaused());
+		EXPECT_EQ(player.GetHealth(), 40);
+		EXPECT_LT(player.GetPosition().getDistanceFrom(at), 1.0f);
+
+		tap(pause::Resume);
+		for (int i = 0; i < 10 && level.m_hud->IsPaused(); ++i)
+			frame();
+		EXPECT_FALSE(level.m_hud->IsPaused());
+		EXPECT_EQ(player.GetHealth(), 40);
+		EXPECT_LT(player.GetPosition().getDistanceFrom(at), 1.0f);
+	}
+
 	//! Frames from the start until the start menu is on top and still.
 	void reachStartMenu()
 	{
@@ -401,6 +453,8 @@ TEST_F(GameE2E, HostsALocalMatchFromTheMenusOnTheMultiplayerMap)
 	const Rgb host = screenPixel(surface(), mp::Host.x + 6, mp::Host.y + 4);
 	EXPECT_TRUE(near(host, mp::Host.up, 8)) << describe(host);
 
+	// health comes back only by a respawn: what the in-game menu's commands heal shows
+	GameSettings::GetInstance()->MatchSettings.flags[1] = false;
 	tap(mp::Host);
 	// a map outside the campaign needs no start tap: loading goes straight on to the match
 	Gameplay* level = runUntil<Gameplay>(20);
@@ -464,6 +518,7 @@ TEST_F(GameE2E, HostsALocalMatchFromTheMenusOnTheMultiplayerMap)
 		{
 			frame();
 			screenshot("match_host_respawned.png");
+			ASSERT_NO_FATAL_FAILURE(pauseTheMatchAndAskForACheckpoint(*level, *player));
 		}
 		if (life == 2)
 		{

@@ -14,6 +14,7 @@
 #include "tests/support/GLTest.h"
 #include "tools/content/ContentPack.h"
 #include "tools/content/MatchPages.h"
+#include "tools/content/MenuMovie.h"
 #include "tools/content/MultiplayerContent.h"
 #include "tools/content/PauseMenu.h"
 #include "tools/content/TouchControls.h"
@@ -153,6 +154,33 @@ protected:
 		EXPECT_EQ(kvtest::sanitizerReportIn(game.errors()), "") << who << "\n" << game.errors();
 	}
 
+	//! White pixels (the feed's ink) at the right end of the feed's lines, where a player's line
+	//! ends.
+	static int feedInk(const std::string& grab)
+	{
+		namespace menu = kvcontent::menu;
+		const int right = menu::FeedX + menu::FeedWidth;
+		return kvtest::script::Grab(grab).countIn(
+			kvtest::RGBA{255, 255, 255, 255}, 16, right - 100, menu::FeedY, right, menu::FeedY + 3 * menu::FeedLineHeight);
+	}
+
+	//! Grabs the game's frame until the feed shows a line (or, with none, until it shows none),
+	//! the last grab kept as the picture; false when it does not come. (Where the feed lies, clear
+	//! of the controls, HudLayout checks; these pictures are to be looked at.)
+	bool grabFeed(kvtest::ChildProcess& game, const char* who, const std::string& picture, bool none = false)
+	{
+		const std::string kept = std::string(KV_E2E_OUTPUT_DIR) + "/" + picture;
+		for (int i = 0; i < 100; ++i)
+		{
+			if (!kvtest::script::grabNow(game, Dir + "/" + who + "/now.png", kept))
+				return false;
+			const int ink = feedInk(kept);
+			if (none ? ink == 0 : ink > 40)
+				return true;
+		}
+		return false;
+	}
+
 	std::string Dir;
 };
 
@@ -231,17 +259,24 @@ TEST_F(LocalMatch, TheClientFindsTheHostsMatchByBroadcastJoinsItAndLoadsTheMapOn
 }
 
 // The client's process killed: the host sees it time out, takes its player out
-// of the match and plays on until it is ended.
+// of the match and plays on until it is ended. Its feed says who joined and who left, each line
+// clear of the HUD's controls.
 TEST_F(LocalMatch, TheHostPlaysOnWhenTheClientsProcessIsKilled)
 {
 	std::unique_ptr<kvtest::ChildProcess> host = start("host", "Host", hostScript());
 	ASSERT_TRUE(says(*host, matchLine("Host"))) << host->output() << host->errors();
+	// the host in play, its feed empty, before the client comes
+	ASSERT_TRUE(says(*host, "WorldSynchronizer: network id 0 respawned (here)\n")) << host->output();
+	EXPECT_TRUE(grabFeed(*host, "host", "match_host_feed_none.png", true));
 	std::unique_ptr<kvtest::ChildProcess> client = start("client", "Client", clientScript());
 	ASSERT_TRUE(says(*host, "WorldSynchronizer: network id 1 is Client\n")) << host->output() << client->output();
+	EXPECT_TRUE(grabFeed(*host, "host", "match_host_feed_joined.png")) << "the joined line";
 	ASSERT_TRUE(client->signal(SIGKILL));
 	client->finish(10000);
+	EXPECT_TRUE(grabFeed(*host, "host", "match_host_feed_none.png", true)) << "the joined line gone";
 	EXPECT_TRUE(says(*host, "CWlanRiruPre: slot 0 timed out\n")) << host->output();
 	EXPECT_TRUE(says(*host, "WorldSynchronizer: network id 1 left\n")) << host->output();
+	EXPECT_TRUE(grabFeed(*host, "host", "match_host_feed_left.png")) << "the left line";
 	EXPECT_TRUE(host->running()) << host->output() << host->errors();
 	quit(*host, "host");
 }
@@ -473,6 +508,10 @@ TEST_F(LocalMatch, TheClientKillsTheHostToTheScoreLimitAndBothShowOneResult)
 
 	const std::string kill = "WorldSynchronizer: kill feed: Client killed Host\n";
 	ASSERT_TRUE(says(*client, kill)) << client->output() << host->output();
+	// the kill's line in the client's feed, and its standing
+	EXPECT_TRUE(kvtest::script::grabNow(
+		*client, Dir + "/client/now.png", std::string(KV_E2E_OUTPUT_DIR) + "/match_client_feed_kill.png"))
+		<< client->output();
 	EXPECT_TRUE(says(*host, kill)) << host->output();
 	// the host comes back by its class page: a respawn after its death (which of its taps, a
 	// second apart, come before the result page covers the class page depends on the frame
@@ -602,7 +641,7 @@ TEST_F(LocalMatch, NewPlayersMeetArmedAndTheClientLeavesByTheButtonItSeesWhenThe
 			shot(hostInPlay, "fresh_host_in_play.png") + fire(hostInPlay + 500, 4) +
 			shot(hostInPlay + 4000, "fresh_host_fired.png") + changeTwice(hostInPlay + 4500, "host") +
 			tap(hostQuits, hudButton(pauseAt), hold) +
-			tap(hostQuits + 2000, kvcontent::pause::QuitToMenu, hold) + shot(hostQuits + 6000, "fresh_host_back.png")));
+			tap(hostQuits + 2000, kvcontent::pause::MatchQuitToMenu, hold) + shot(hostQuits + 6000, "fresh_host_back.png")));
 	ASSERT_TRUE(says(*host, "Gameplay: match on world ")) << host->output() << host->errors();
 
 	const unsigned clientInPlay = 40000, clientLeaves = 240000;

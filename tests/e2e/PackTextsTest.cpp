@@ -196,7 +196,7 @@ TEST(PackTexts, EveryFixedTextHasItsGlyphsAndFitsWhereTheGameShowsItInBothLangua
 			const std::string text = language == 1 ? t.french : t.english;
 			// the campaign's name titles the level choice; a level's name is its button's and its
 			// briefing's title, the training level's its briefing's; the others are objectives on the
-			// HUD
+			// HUD, an objective's first text (the one the levels give) in its first line
 			std::vector<std::pair<const SwfMenuMovie*, std::string>> fields;
 			if (i == camp::TextCampaign)
 				fields = {{&front, std::string(camp::LevelChoicePage) + "."}};
@@ -207,7 +207,7 @@ TEST(PackTexts, EveryFixedTextHasItsGlyphsAndFitsWhereTheGameShowsItInBothLangua
 			else if (i == camp::TextTraining)
 				fields = {{&hud, "menu_LOADING.briefing_title"}};
 			else
-				fields = {{&hud, "HUD.text_objective"}};
+				fields = {{&hud, "HUD.text_obj_dialog"}};
 			for (const auto& f : fields)
 			{
 				const SwfMenuText* field = fieldAt(*f.first, f.second);
@@ -239,8 +239,8 @@ TEST(PackTexts, TheMatchsStandingLiesClearOfTheHudsControlsAndOfTheMatchFeed)
 			touch::MoveStickY + stick},
 		{"fire", touch::FireX - button, touch::FireY - button, touch::FireX + button, touch::FireY + button},
 		{"rounds", touch::RoundsX, touch::RoundsY - art::DigitHeight / 2, 480, touch::RoundsY + art::DigitHeight / 2},
-		// the feed's lines, 20 apart from y 20, from x 300 on
-		{"match feed", 300, 20, 480, 80}};
+		{"match feed", kvcontent::menu::FeedX, kvcontent::menu::FeedY, kvcontent::menu::FeedX + kvcontent::menu::FeedWidth,
+			kvcontent::menu::FeedY + 3 * kvcontent::menu::FeedLineHeight}};
 	for (const touch::ActionButton& b : touch::ActionButtons)
 		covers.push_back({b.name, b.x - button, b.y - button, b.x + button, b.y + button});
 	for (const Box& b : covers)

@@ -13,6 +13,8 @@
 #include "tools/writers/GameplayMenuFixtures.h"
 #include "tools/writers/MenuCommandFixtures.h"
 
+#include <algorithm>
+
 namespace kvcontent
 {
 namespace menu
@@ -334,6 +336,68 @@ SwfMenuMovie movie()
 	return m;
 }
 
+namespace
+{
+//! The HUD's messages where no control lies (see MenuMovie.h).
+void placeMessages(SwfMenuMovie& m)
+{
+	for (SwfMenuPage& p : m.pages)
+	{
+		if (p.name == "HUD")
+			for (SwfMenuText& t : p.texts)
+			{
+				const bool objective = t.name == "text_objective";
+				if (!objective && t.name != "text_obj_dialog")
+					continue;
+				t.x = objective ? ObjectiveX : BriefingX;
+				t.y = objective ? ObjectiveY : BriefingY;
+				t.width = objective ? ObjectiveWidth : BriefingWidth;
+				t.height = ObjectiveHeight;
+				t.align = 2;
+			}
+		else if (p.name == "DIALOG")
+			for (SwfMenuText& t : p.texts)
+				t.width = DialogRight - t.x;
+		else if (p.name == "KILLER")
+			for (size_t i = 0; i < p.clips.size(); ++i)
+			{
+				SwfMenuClip& line = p.clips[i];
+				line.x = FeedX;
+				line.y = FeedY + (int)i * FeedLineHeight;
+				// a player's line, against the feed's right end; or a kill's two names, each against
+				// the weapon's clip between them
+				for (SwfMenuClip& part : line.clips)
+				{
+					part.x = 0;
+					part.width = FeedWidth;
+					part.height = FeedLineHeight;
+					for (SwfMenuText& t : part.texts)
+					{
+						t.width = FeedWidth;
+						t.height = FeedLineHeight;
+						t.align = 1;
+					}
+					for (SwfMenuClip& c : part.clips)
+					{
+						const bool killer = c.name == "lbl_killer";
+						c.x = killer ? 0 : c.name == "mc_weapon" ? FeedWeaponX : FeedVictimX;
+						c.height = FeedLineHeight;
+						if (c.name == "mc_weapon")
+							continue;
+						c.width = killer ? FeedWeaponX : FeedWidth - FeedVictimX;
+						for (SwfMenuText& t : c.texts)
+						{
+							t.width = c.width;
+							t.height = FeedLineHeight;
+							t.align = killer ? 1 : 0;
+						}
+					}
+				}
+			}
+	}
+}
+} // namespace
+
 kvtest::SwfMenuMovie hudMovie()
 {
 	SwfMenuMovie m = movie();
@@ -365,6 +429,7 @@ kvtest::SwfMenuMovie hudMovie()
 	pause::fillPage(m);
 	// a failed mission's page over all
 	fail::addPage(m);
+	placeMessages(m);
 	keyTexts(m);
 	return m;
 }
@@ -372,8 +437,18 @@ kvtest::SwfMenuMovie hudMovie()
 SwfMenuMovie matchHudMovie()
 {
 	SwfMenuMovie m = hudMovie();
+	// a match has no checkpoints: its in-game menu offers none, nor the failed mission's page,
+	// were a match to show it
+	pause::fillMatchPage(m);
+	auto checkpoint = [](const SwfMenuButton& b) {
+		return std::any_of(b.onClicked.begin(), b.onClicked.end(),
+			[](const SwfMenuCommand& c) { return c.command == "RestartCheckPoint"; });
+	};
+	for (SwfMenuPage& p : m.pages)
+		if (p.name == fail::Page)
+			p.buttons.erase(std::remove_if(p.buttons.begin(), p.buttons.end(), checkpoint), p.buttons.end());
 	// the match's standing, a rival's name in it, stands in the top left corner, left of the
-	// pause button and of the match feed: at the bottom it lay over the weapon slots
+	// pause button and over the match feed: at the bottom it lay over the weapon slots
 	for (SwfMenuPage& p : m.pages)
 		if (p.name == "HUD")
 			for (SwfMenuText& t : p.texts)
@@ -385,6 +460,7 @@ SwfMenuMovie matchHudMovie()
 					t.fontHeight = StandingSize;
 					t.height = StandingSize + 4;
 				}
+	keyTexts(m);
 	return m;
 }
 

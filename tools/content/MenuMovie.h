@@ -91,12 +91,30 @@ void keyTexts(kvtest::SwfMenuMovie& m);
 constexpr int TagWidth = 142, TagHeight = 20;
 constexpr int TagDrop = 320 / 2 - 12;
 
+//! Where the HUD movie's messages lie, clear of the HUD's controls (TouchControls.h) in either
+//! hand's layout. The level's objective lines (the objective's first text, which the levels
+//! give, in the briefing's field; its second under it) stand centred between the move stick and
+//! the buttons beside it, above the weapon slots, below the horizon where no name tag comes; the
+//! first's field fits the longest objective on one line (a field keeps 4 pixels of its width free
+//! and breaks a longer line), between the round buttons' rims. In a match, whose objective line is
+//! its standing (matchHudMovie), the feed's three lines lie in the band under the row of the pause
+//! button and the counters, above the grenade button: a player's line, against the right end, or
+//! a kill's killer, the weapon's clip and the victim, the names against the clip, each name's
+//! field fitting the longest name. The dialog line, by
+//! the speaker's face in the top left corner, ends left of the pause button.
+constexpr int BriefingX = 140, BriefingWidth = 204, BriefingY = 242;
+constexpr int ObjectiveX = 146, ObjectiveWidth = 188, ObjectiveY = 258, ObjectiveHeight = 14;
+constexpr int FeedX = 120, FeedY = 60, FeedLineHeight = 14, FeedWidth = 316;
+constexpr int FeedWeaponX = 140, FeedVictimX = 160;
+constexpr int DialogRight = 270;
+
 //! The whole movie.
 kvtest::SwfMenuMovie movie();
 //! A level's HUD movie: the menus, the level's screens and the HUD's own pages.
 kvtest::SwfMenuMovie hudMovie();
-//! A match's HUD movie: the level's, its objective line (the match's standing) in the top left
-//! corner, in the typeface's own size (a pixel a grid row), which fits the longest standing.
+//! A match's HUD movie: the level's without the way back to a checkpoint, its objective line (the
+//! match's standing) in the top left corner, in the typeface's own size (a pixel a grid row),
+//! which fits the longest standing.
 constexpr int StandingX = 8, StandingY = 4, StandingWidth = 264, StandingSize = 8;
 kvtest::SwfMenuMovie matchHudMovie();
 

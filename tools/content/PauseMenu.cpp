@@ -13,6 +13,8 @@ const menu::Button Checkpoint{
 	Page, "btn_checkpoint", 160, 155, 160, 40, {130, 80, 20}, {170, 110, 40}, {230, 160, 70}, nullptr};
 const menu::Button QuitToMenu{
 	Page, "btn_quit", 160, 210, 160, 40, {110, 30, 30}, {150, 50, 50}, {210, 90, 90}, nullptr};
+const menu::Button MatchQuitToMenu{
+	Page, "btn_quit", 160, 155, 160, 40, {110, 30, 30}, {150, 50, 50}, {210, 90, 90}, nullptr};
 
 namespace
 {
@@ -36,6 +38,17 @@ void fillPage(SwfMenuMovie& movie)
 		p = menu::backgroundPage(Page);
 		p.buttons = {pauseButton(Resume, "GoBackToGame", "RESUME"), pauseButton(Checkpoint, "RestartCheckPoint", "CHECKPOINT"),
 			pauseButton(QuitToMenu, "QuitToMenu", "QUIT")};
+	}
+}
+
+void fillMatchPage(SwfMenuMovie& movie)
+{
+	for (SwfMenuPage& p : movie.pages)
+	{
+		if (p.name != Page)
+			continue;
+		p = menu::backgroundPage(Page);
+		p.buttons = {pauseButton(Resume, "GoBackToGame", "RESUME"), pauseButton(MatchQuitToMenu, "QuitToMenu", "QUIT")};
 	}
 }
 

@@ -27,6 +27,7 @@
 #include "online/web/QuillonSereverConfig.h"
 #include "online/web/QuillonUserFriend.h"
 #include "swf/playback/sprite_instance.h"
+#include "tests/game/objects/ObjectFixture.h"
 #include "tests/game/support/ManualTimer.h"
 #include "tests/game/support/MenuFixture.h"
 #include "tests/game/support/NetTest.h"
@@ -975,6 +976,60 @@ TEST_F(Commands, GameFlowChecksForAnAbsentLevelWorldAndTransport)
 	// before the level it belongs to
 	delete play->m_sync;
 	play->m_sync = nullptr;
+}
+
+// A match has no checkpoints: the in-game menu's return to one, whatever page sends it, moves and
+// heals nobody, on the host (where it was a respawn granted at will and told to every phone) or on
+// a client (where the player jumped to its load point); outside a match it puts the player back at
+// its checkpoint, healed.
+TEST_F(Commands, RestartCheckPointMovesAndHealsNobodyInAMatch)
+{
+	startMenu();
+	show("menu_controls");
+	kvtest::ObjectLevel objects;
+	GameObject* o = objects.add("player", GameObject::TYPE_CHARACTER);
+	ASSERT_NE(o, nullptr);
+	Character* player = static_cast<Character*>(o);
+	player->PlayerFlag = true;
+	objects.Level.mainCharacter = player;
+	const ruv::core::vector3df checkpoint(50, 0, 60), away(-300, 0, 20);
+	player->SetPosition(checkpoint);
+	player->CheckPoint(false);
+	player->MaxHealth = 100;
+	Gameplay* play = level();
+	play->m_hud = new Hud();
+	play->m_world = &objects.Level;
+
+	for (int id : {0, 1})
+	{
+		player->Health = 40;
+		player->SetPosition(away);
+		// the host with a client in its first slot, or that client with the host there
+		TestComms* t = transport();
+		t->m_isServer = id == 0;
+		if (id != 0)
+			t->m_connectionId = id;
+		t->device(0, id == 0 ? "client" : "host");
+		t->Connected(0);
+		WorldSynchronizer sync(objects.Level, t);
+		sync.SetNetworkObject(id, player, "me");
+		int size = 0;
+		player->MP_CreateSyncState(size);
+		play->m_sync = &sync;
+		t->take();
+		send("RestartCheckPoint");
+		play->m_sync = nullptr;
+		EXPECT_EQ(player->GetPosition(), away) << (id ? "client" : "host");
+		EXPECT_EQ(player->GetHealth(), 40) << (id ? "client" : "host");
+		EXPECT_TRUE(t->take().empty()) << (id ? "client" : "host") << ": nothing asked or told";
+		App->SetTransport(nullptr);
+	}
+
+	send("RestartCheckPoint");
+	EXPECT_EQ(player->GetPosition(), checkpoint);
+	EXPECT_EQ(player->GetHealth(), 100);
+	play->m_world = nullptr;
+	objects.Level.mainCharacter = nullptr;
 }
 
 } // namespace
