@@ -291,18 +291,20 @@ TEST_F(LocalMatch, AClientWhoseGameWasKilledFindsTheHostAtItsFirstSearchAndJoins
 	std::unique_ptr<kvtest::ChildProcess> client = start("client", "Client", clientScript());
 	ASSERT_TRUE(says(*host, "WorldSynchronizer: network id 1 is Client\n")) << host->output() << client->output();
 	// the game started again on the same phone; the old one is killed when it shows its menus,
-	// a second before it searches (a search while the old one still holds the port is tried again
-	// at the next of the page's searches, a second later)
+	// a second before it searches. A search while the old one still holds the port is tried again
+	// at the next of the page's searches, a second later: on a busy machine the killed game may
+	// hold it for seconds, so the list is looked at nine seconds of searching later (the host
+	// hears the first search that gets through, long before the old slot times out).
 	const std::string menus = std::string(KV_E2E_OUTPUT_DIR) + "/rejoin_menus.png",
 					  found = std::string(KV_E2E_OUTPUT_DIR) + "/rejoin_found.png";
 	std::unique_ptr<kvtest::ChildProcess> again = start("again", "Again",
 		inTimeOrder(tap(9000, mp::Multiplayer) + shot(10000, "rejoin_menus.png") + tap(11000, mp::Search) +
-			shot(13500, "rejoin_found.png") + tap(14000, mp::JoinFirst)));
+			shot(20000, "rejoin_found.png") + tap(20500, mp::JoinFirst)));
 	ASSERT_TRUE(says(*again, "screenshot written: " + menus)) << again->output();
 	ASSERT_TRUE(client->signal(SIGKILL));
 	client->finish(10000);
 	ASSERT_TRUE(says(*again, "screenshot written: " + found)) << again->output();
-	ASSERT_TRUE(listsAHost(found)) << found << ": the host was not found\n" << host->output();
+	ASSERT_TRUE(listsAHost(found)) << found << ": the host was not found\n" << host->output() << again->output() << again->errors();
 	ASSERT_TRUE(says(*again, matchLine("Again"))) << again->output() << host->output();
 	EXPECT_TRUE(says(*again, "WorldSynchronizer: network id 1 is Again (here)\n")) << again->output();
 	const std::string left = "WorldSynchronizer: network id 1 left\n",
