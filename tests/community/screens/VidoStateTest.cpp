@@ -372,6 +372,19 @@ protected:
 		}));
 	}
 
+	//! Alice's chat screen on top, in the room of that name, talking.
+	VidoStateChat* chatIn(const char* roomName)
+	{
+		vido::QuillonChatRoom* room = VidoState::m_gl_chat->CreateChatRoom(const_cast<char*>(roomName), const_cast<char*>("alice"));
+		EXPECT_NE(room, nullptr);
+		if (!room)
+			return nullptr;
+		auto* chat = new VidoStateChat(R.get(), room);
+		EXPECT_TRUE(R->PushVidoState(chat));
+		EXPECT_TRUE(frames([&] { return chat->GetMode() == VidoStateChat::MODE_CHAT; })) << Server->log();
+		return chat;
+	}
+
 	std::unique_ptr<kvtest::XmppTestServer> Server;
 	std::unique_ptr<vido::QuillonChat> Bob;
 	BobObserver BobSees;
@@ -534,12 +547,8 @@ TEST_F(ChatBase, AFingerDownDuringAWaitLeavesTheNoticeItEndsIn)
 			}},
 		{"chat",
 			[&]() -> VidoState* {
-				vido::QuillonChatRoom* room =
-					VidoState::m_gl_chat->CreateChatRoom(const_cast<char*>("1-alice"), const_cast<char*>("alice"));
-				EXPECT_NE(room, nullptr);
-				auto* s = static_cast<VidoStateChat*>(onTop(new VidoStateChat(R.get(), room)));
 				// in the room, then inviting: it waits for the friends list
-				EXPECT_TRUE(frames([&] { return s->GetMode() == VidoStateChat::MODE_CHAT; })) << Server->log();
+				VidoStateChat* s = chatIn("1-alice");
 				s->OnMenuItemClicked(3075);
 				EXPECT_EQ(s->GetMode(), VidoStateChat::MODE_WAIT);
 				return s;
@@ -791,11 +800,7 @@ TEST_F(ChatBase, EveryBoxClosesByItsButton)
 			"f|61|"},
 		{"the chat's colours", colours,
 			[&]() -> VidoState* {
-				vido::QuillonChatRoom* room =
-					VidoState::m_gl_chat->CreateChatRoom(const_cast<char*>("1-alice"), const_cast<char*>("alice"));
-				EXPECT_NE(room, nullptr);
-				auto* s = static_cast<VidoStateChat*>(onTop(new VidoStateChat(R.get(), room)));
-				EXPECT_TRUE(frames([&] { return s->GetMode() == VidoStateChat::MODE_CHAT; })) << Server->log();
+				VidoStateChat* s = chatIn("1-alice");
 				s->OnMenuItemClicked(3074);
 				EXPECT_EQ(s->GetMode(), VidoStateChat::MODE_COLOUR);
 				return s;
@@ -832,12 +837,8 @@ TEST_F(ChatBase, SomeoneComingInLeavesANoticeAQuestionAndTheColoursUp)
 {
 	Http.setDefault(kvtest::HttpReply("", kvtest::HttpReply::Silence));
 	bobLogsIn();
-	vido::QuillonChatRoom* room =
-		VidoState::m_gl_chat->CreateChatRoom(const_cast<char*>("5-alice"), const_cast<char*>("alice"));
-	ASSERT_NE(room, nullptr);
-	auto* chat = new VidoStateChat(R.get(), room);
-	ASSERT_TRUE(R->PushVidoState(chat));
-	ASSERT_TRUE(frames([&] { return chat->GetMode() == VidoStateChat::MODE_CHAT; })) << Server->log();
+	VidoStateChat* chat = chatIn("5-alice");
+	ASSERT_TRUE(chat && chat->GetMode() == VidoStateChat::MODE_CHAT);
 	const struct
 	{
 		const char* name;
