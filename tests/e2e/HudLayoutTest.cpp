@@ -24,9 +24,7 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <climits>
 #include <cstdio>
-#include <map>
 #include <set>
 #include <string>
 #include <utility>
