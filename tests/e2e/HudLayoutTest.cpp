@@ -145,13 +145,16 @@ void collect(MenuControl& root, MenuControl& c, std::vector<Drawn>& out, std::ve
 {
 	if (c.spriteId != -1)
 	{
+		const std::string name = c.GetName() ? c.GetName() : "a control without a name";
 		if (!c.GetAnimObject() || !c.GetAnimObject()->Sprite.IsValid())
-			faults.push_back(std::string(c.GetName()) + ": its sprite is not read");
+			faults.push_back(name + ": its sprite is not read");
 		else
 		{
 			Drawn d;
-			d.name = c.GetName() ? c.GetName() : "?";
+			d.name = name;
 			d.pixels = pictures(c);
+			if (d.pixels.empty())
+				faults.push_back(name + ": no picture of it shows a pixel");
 			const ruv::core::vector2d<float> at = c.GetAnchorAbsolutePosition();
 			d.origins.emplace_back((int)at.X, (int)at.Y);
 			// a counter draws its digits side by side

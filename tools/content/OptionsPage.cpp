@@ -189,7 +189,8 @@ SwfMenuClip leftHandedOption()
 	onOff.width = LeftHanded.width;
 	onOff.height = 4;
 	onOff.color = SwfColor{230, 180, 60, 255};
-	onOff.labels = {SwfMenuLabel{"Off", 1, {}, SwfMenuVisibility::Hidden}, SwfMenuLabel{"On", 1, {}, SwfMenuVisibility::Shown}};
+	onOff.labels = {
+		SwfMenuLabel{"Off", 1, {}, SwfMenuVisibility::Hidden}, SwfMenuLabel{"On", 1, {}, SwfMenuVisibility::Shown}};
 	SwfMenuClip clip;
 	clip.name = LeftHandedOption;
 	clip.x = LeftHanded.x;

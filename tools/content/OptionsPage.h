@@ -5,8 +5,9 @@
 // sensitivity sliders (each a clip whose "sliderBar" holds the value in "ajustBarValue", 0 to 1,
 // shown as a bar and a percentage) go down and up a tenth a tap; the control scheme is one of the
 // pack's two (a look pad or a look stick) with a mark under the one in use, and either played
-// left-handed; the difficulty of the next game is chosen among four, the last only once unlocked. The page asks the game to fill its
-// widgets whenever it shows. Its texts are the menus' keyed texts, in both languages.
+// left-handed; the difficulty of the next game is chosen among four, the last only once
+// unlocked. The page asks the game to fill its widgets whenever it shows. Its texts are the
+// menus' keyed texts, in both languages.
 
 #include "tools/content/MenuMovie.h"
 
