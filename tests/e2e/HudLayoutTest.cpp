@@ -1,80 +1,47 @@
-// Where the pack's HUD movies put their messages, against where its HUD draws its touch controls:
-// no message lies under a control, in either hand's layout.
+// Where the pack's HUD movies put their messages, against what the HUD draws of every control set
+// the pack's scheme table names (each scheme and its left-handed variant), read from the pack on
+// disk by the game's own reader of the touch controls: no message lies under a control.
 
-#include "tools/content/HudArt.h"
+#include "game/app/Application.h"
+#include "game/hud/MenuEngine.h"
+#include "game/io/DataStream.h"
+#include "game/io/FileManager.h"
+#include "game/io/FileSystemRiruPre.h"
+#include "game/io/ResStream.h"
+#include "game/sprites/AnimObject.h"
+#include "game/touch_controls/Digits.h"
+#include "game/touch_controls/MenuControl.h"
+#include "game/touch_controls/Thumbstick.h"
+#include "tools/content/CampaignContent.h"
+#include "tools/content/ContentPack.h"
 #include "tools/content/MenuMovie.h"
-#include "tools/content/TouchControls.h"
+#include "tools/content/PauseMenu.h"
+#include "tools/writers/ArchiveWriter.h"
+#include "tools/writers/GameplayMenuFixtures.h"
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdio>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 // a namespace of its own: the e2e sources are built as one unit
 namespace hudlayout
 {
 
-namespace art = kvcontent::hudart;
-namespace touch = kvcontent::touch;
-
+//! A message's field on the landscape screen, its right and bottom edges outside it.
 struct Box
 {
 	std::string name;
 	int x0, y0, x1, y1;
 };
 
-//! A control the HUD draws: a round button or stick (radius above 0), or a rectangle.
-struct Control
-{
-	std::string name;
-	int x, y, radius;
-	Box box;
-};
-
-bool covers(const Control& c, const Box& t)
-{
-	if (c.radius == 0)
-		return t.x0 < c.box.x1 && c.box.x0 < t.x1 && t.y0 < c.box.y1 && c.box.y0 < t.y1;
-	// the point of the text's box nearest the round control's centre
-	const int nx = std::max(t.x0, std::min(c.x, t.x1)), ny = std::max(t.y0, std::min(c.y, t.y1));
-	return (nx - c.x) * (nx - c.x) + (ny - c.y) * (ny - c.y) < c.radius * c.radius;
-}
-
-//! What the HUD draws of its controls, on the landscape screen: the left-handed layout mirrors
-//! the normal one.
-std::vector<Control> controls(bool leftHanded)
-{
-	auto side = [leftHanded](int x) { return leftHanded ? 480 - x : x; };
-	auto round = [&](const std::string& name, int x, int y, int side_) { return Control{name, side(x), y, side_ / 2, {}}; };
-	auto square = [&](const std::string& name, int x, int y, int width) {
-		return Control{name, 0, 0, 0, Box{name, side(x) - width / 2, y - width / 2, side(x) - width / 2 + width, y - width / 2 + width}};
-	};
-	std::vector<Control> out = {round("move stick", touch::MoveStickX, touch::MoveStickY, art::StickSide),
-		round("fire", touch::FireX, touch::FireY, art::ButtonSide)};
-	for (const touch::ActionButton& b : touch::ActionButtons)
-		out.push_back(round(b.name, b.x, b.y, art::ButtonSide));
-	// a counter's digits from its place on, each as wide as its picture
-	const struct
-	{
-		const char* name;
-		int x, y, digits;
-	} counters[] = {{"rounds", touch::RoundsX, touch::RoundsY, touch::RoundsDigits},
-		{"grenades", touch::GrenadesX, touch::GrenadesY, touch::GrenadesDigits}};
-	for (const auto& c : counters)
-	{
-		const int left = side(c.x) - art::DigitWidth / 2;
-		out.push_back(Control{c.name, 0, 0, 0,
-			Box{c.name, left, c.y - art::DigitHeight / 2, left + (c.digits - 1) * art::DigitSpacing + 2 * art::DigitWidth,
-				c.y + art::DigitHeight / 2}});
-	}
-	out.push_back(square("slot mark", touch::ActiveSlotX, touch::SlotsY, 2 * art::SlotSide + art::SlotGap + 4));
-	for (int x : {touch::FirstSlotX, touch::SecondSlotX, touch::GrenadeX})
-		out.push_back(square("slot", x, touch::SlotsY, art::SlotSide));
-	return out;
-}
-
-//! Every text of a clip, named by its path from the page ("clip.clip.text"), at its place.
+//! Every text of a clip, named by its path ("page.clip.text"), at its place.
 void texts(const kvtest::SwfMenuClip& clip, const std::string& path, int x, int y, std::vector<Box>& out)
 {
 	for (const kvtest::SwfMenuText& t : clip.texts)
@@ -83,75 +50,235 @@ void texts(const kvtest::SwfMenuClip& clip, const std::string& path, int x, int 
 		texts(c, path + c.name + ".", x + c.x, y + c.y, out);
 }
 
-//! The texts of the movie's page whose path is the pattern's, each of the pattern's names
-//! starting the path's (the feed's three lines, "mc_kill01" to "mc_kill03", are "mc_kill").
-std::vector<Box> textsAt(const kvtest::SwfMenuMovie& movie, const std::string& page, const std::string& pattern)
+//! Every text field of the pages a level's HUD and a match's show of their movies: the objective
+//! lines, the dialog and the trophy line of a level, the standing and the feed of a match. Not the
+//! ally name tags, which the game moves over the heads they name, nor the pause menu, which comes
+//! over a paused game.
+std::vector<Box> messages()
 {
-	std::vector<Box> all, out;
-	for (const kvtest::SwfMenuPage& p : movie.pages)
-		if (p.name == page)
-		{
-			kvtest::SwfMenuClip root;
-			root.texts = p.texts;
-			root.clips = p.clips;
-			texts(root, "", p.x, p.y, all);
-		}
-	for (const Box& b : all)
+	std::set<std::string> hudPages;
+	for (const kvtest::SwfMenuPage& p : kvtest::gameplaymenus::hudPages())
+		if (p.name != "ALLIESNAME" && p.name != kvcontent::pause::Page)
+			hudPages.insert(p.name);
+	std::vector<Box> out;
+	const struct
 	{
-		size_t at = 0, from = 0;
-		bool same = true;
-		while (same && from <= pattern.size())
-		{
-			const size_t end = std::min(pattern.find('.', from), pattern.size());
-			const std::string name = pattern.substr(from, end - from);
-			same = b.name.compare(at, name.size(), name) == 0;
-			at = std::min(b.name.find('.', at), b.name.size()) + 1;
-			from = end + 1;
-		}
-		if (same && at == b.name.size() + 1)
-			out.push_back(b);
-	}
+		const char* name;
+		kvtest::SwfMenuMovie movie;
+		std::set<std::string> unused;
+	} movies[] = {{"level", kvcontent::menu::hudMovie(), {"KILLER"}},
+		{"match", kvcontent::menu::matchHudMovie(), {"DIALOG", "ACHIEVEMENTS"}}};
+	for (const auto& m : movies)
+		for (const kvtest::SwfMenuPage& p : m.movie.pages)
+			if (hudPages.count(p.name) && !m.unused.count(p.name))
+			{
+				kvtest::SwfMenuClip root;
+				root.texts = p.texts;
+				root.clips = p.clips;
+				texts(root, std::string(m.name) + " " + p.name + ".", p.x, p.y, out);
+			}
 	return out;
 }
 
-TEST(HudLayout, NoMessageLiesUnderAControl)
+//! What a control can draw: the pixels of its pictures, each relative to an origin, drawn at any
+//! of its origins; a control that moves (a stick's tip after the finger, the reticle's ticks at
+//! the aim's spread) is drawn at any point within its reach of them.
+struct Drawn
 {
-	const kvtest::SwfMenuMovie level = kvcontent::menu::hudMovie(), match = kvcontent::menu::matchHudMovie();
-	const struct
-	{
-		const kvtest::SwfMenuMovie* movie;
-		const char* page;
-		const char* path;
-		bool bothHands;
-	} messages[] = {
-		{&level, "HUD", "text_objective", true},
-		{&level, "HUD", "text_obj_dialog", true},
-		{&match, "KILLER", "mc_kill.lbl_message.lbl", true},
-		{&match, "KILLER", "mc_kill.lbl_killer.lbl_killer.lbl", true},
-		{&match, "KILLER", "mc_kill.lbl_killer.lbl_killed.lbl", true},
-		// the standing holds the longest line and the dialog the speaker's face: in the top left
-		// corner, left of the pause button of the normal layout
-		{&match, "HUD", "text_objective", false},
-		{&level, "DIALOG", "text_dialog", false},
-		{&level, "ACHIEVEMENTS", "text_achievments", true},
-	};
-	for (const auto& m : messages)
-	{
-		const std::vector<Box> texts = textsAt(*m.movie, m.page, m.path);
-		EXPECT_EQ(texts.size(), std::string(m.page) == "KILLER" ? 3u : 1u) << m.page << "." << m.path;
-		for (const Box& t : texts)
+	std::string name;
+	std::vector<std::pair<int, int>> pixels;
+	std::vector<std::pair<int, int>> origins;
+	int reach = 0;
+};
+
+//! The pixels a sprite's frame shows (the sprite's own pixel query), relative to its origin.
+std::vector<std::pair<int, int>> framePixels(const ASprite& sprite, int frame)
+{
+	std::vector<std::pair<int, int>> out;
+	const rect* r = sprite.GetFrameBoundingRect(frame);
+	if (!r)
+		return out;
+	for (int y = r->top; y <= r->bottom; ++y)
+		for (int x = r->left; x <= r->right; ++x)
 		{
-			EXPECT_TRUE(t.x0 >= 0 && t.y0 >= 0 && t.x1 <= 480 && t.y1 <= 320) << m.page << "." << t.name << " off the screen";
-			for (bool leftHanded : {false, true})
-			{
-				if (leftHanded && !m.bothHands)
-					continue;
-				for (const Control& c : controls(leftHanded))
-					EXPECT_FALSE(covers(c, t)) << m.page << "." << t.name << " (" << t.x0 << ", " << t.y0 << " to " << t.x1
-												<< ", " << t.y1 << ") under " << c.name
-												<< (leftHanded ? ", left-handed" : "");
-			}
+			int fmodule = -1, colour = 0;
+			if (sprite.GetPixelInfoInFrame(frame, x, y, fmodule, colour) && colour != 0)
+				out.emplace_back(x, y);
 		}
+	return out;
+}
+
+//! The pictures a control may show: the HUD and the control's states change its picture among
+//! those of its kind (held, crouched, a grenade near, the weapon's kind, a digit, the damage's
+//! sector), which its sprite keeps the size of its first picture; the buttons' sprite also holds
+//! the sticks' larger ring, which no button shows.
+std::vector<std::pair<int, int>> pictures(const MenuControl& c)
+{
+	const ASprite& sprite = c.GetAnimObject()->Sprite;
+	const rect* first = sprite.GetAnimFrameBoundingRect(c.defaultAnim, 0);
+	std::set<std::pair<int, int>> out;
+	for (int anim = 0; anim < sprite.GetNumberOfAnims(); ++anim)
+		for (int a = 0; a < sprite.GetNumberOfAFrames(anim); ++a)
+		{
+			const int frame = sprite.GetFrameFromAFrame(anim, a);
+			const rect* r = sprite.GetFrameBoundingRect(frame);
+			if (!r || (first && (r->Width() > first->Width() || r->Height() > first->Height())))
+				continue;
+			for (const auto& p : framePixels(sprite, frame))
+				out.insert(p);
+		}
+	return std::vector<std::pair<int, int>>(out.begin(), out.end());
+}
+
+//! The largest spread of the player's guns: the reticle's ticks stand that far from the aim.
+int largestSpread()
+{
+	int most = 0;
+	for (const auto* table : {&kvcontent::campaign::RifleSpread, &kvcontent::campaign::PistolSpread})
+		for (const auto& stance : *table)
+			for (int i = 0; i < 4; ++i)
+				most = std::max(most, stance[i]);
+	return most;
+}
+
+void collect(MenuControl& root, MenuControl& c, std::vector<Drawn>& out, std::vector<std::string>& faults)
+{
+	if (c.spriteId != -1)
+	{
+		const std::string name = c.GetName() ? c.GetName() : "a control without a name";
+		if (!c.GetAnimObject() || !c.GetAnimObject()->Sprite.IsValid())
+			faults.push_back(name + ": its sprite is not read");
+		else
+		{
+			Drawn d;
+			d.name = name;
+			d.pixels = pictures(c);
+			if (d.pixels.empty())
+				faults.push_back(name + ": no picture of it shows a pixel");
+			const ruv::core::vector2d<float> at = c.GetAnchorAbsolutePosition();
+			d.origins.emplace_back((int)at.X, (int)at.Y);
+			// a counter draws its digits side by side
+			if (const Digits* digits = dynamic_cast<const Digits*>(&c))
+				for (int i = 1; i < digits->digitCount; ++i)
+					d.origins.emplace_back((int)at.X + digits->spacing * i, (int)at.Y);
+			if (c.GetParent() && dynamic_cast<ReticleTargetter*>(c.GetParent()))
+				d.reach = largestSpread();
+			if (c.followTouch)
+			{
+				// the finger drags it; what pulls it back keeps it within its distance of the puller
+				d.reach = -1;
+				d.origins.clear();
+				std::vector<MenuControl*> stack{&root};
+				while (!stack.empty())
+				{
+					MenuControl* m = stack.back();
+					stack.pop_back();
+					for (int i = 0; i < m->interactionCount; ++i)
+						if (m->interactionSecondNames[i] && c.GetName() &&
+							std::string(m->interactionSecondNames[i]) == c.GetName() && m->interactionKinds[i] == 0)
+							if (MenuControl* puller = root.FindControlByName(m->interactionFirstNames[i]))
+							{
+								const ruv::core::vector2d<float> p = puller->GetAnchorAbsolutePosition();
+								d.origins.emplace_back((int)p.X, (int)p.Y);
+								d.reach = std::max(d.reach, m->interactionDistances[i]);
+							}
+					for (int i = 0; i < m->GetChildCount(); ++i)
+						stack.push_back(m->GetChild(i));
+				}
+				if (d.reach < 0)
+					faults.push_back(d.name + ": follows the finger with nothing to hold it");
+			}
+			out.push_back(d);
+		}
+	}
+	for (int i = 0; i < c.GetChildCount(); ++i)
+		collect(root, *c.GetChild(i), out, faults);
+}
+
+//! Whether the control draws a pixel within the box.
+bool covers(const Drawn& d, const Box& b)
+{
+	for (const auto& o : d.origins)
+		for (const auto& p : d.pixels)
+		{
+			const int x = o.first + p.first, y = o.second + p.second;
+			const int dx = x < b.x0 ? b.x0 - x : x >= b.x1 ? x - (b.x1 - 1) : 0;
+			const int dy = y < b.y0 ? b.y0 - y : y >= b.y1 ? y - (b.y1 - 1) : 0;
+			if (dx * dx + dy * dy <= d.reach * d.reach)
+				return true;
+		}
+	return false;
+}
+
+class HudLayout : public ::testing::Test
+{
+protected:
+	class Shell : public Application
+	{
+	public:
+		GameState* GetCurrentState() override { return nullptr; }
+	};
+
+	void SetUp() override
+	{
+		ASSERT_NE(getcwd(OldDir, sizeof(OldDir)), nullptr);
+		Dir = kvtest::makeTempDir();
+		std::string error;
+		ASSERT_TRUE(kvcontent::ContentPack().write(Dir, &error)) << error;
+		ASSERT_EQ(chdir(Dir.c_str()), 0);
+		std::snprintf(recieved_string, sizeof(recieved_string), "%s/", Dir.c_str());
+		App = new Shell();
+		App->InitRiruPre(nullptr, 0, 0, 320, 480);
+		FileManager::Init();
+	}
+
+	void TearDown() override
+	{
+		FileManager::Destroy();
+		delete App;
+		EXPECT_EQ(chdir(OldDir), 0);
+		kvtest::removeTree(Dir);
+	}
+
+	char OldDir[1024];
+	std::string Dir;
+	Shell* App = nullptr;
+};
+
+TEST_F(HudLayout, NoMessageLiesUnderAControlOfAnySchemeEitherHand)
+{
+	// the scheme table as the HUD reads it: the schemes, then their left-handed variants
+	ResStream file(kvcontent::ControlSchemesId);
+	ASSERT_TRUE(file.IsValid());
+	DataStream in(file, DataStream::ENDIAN_BIG);
+	std::vector<std::pair<int, bool>> sets;
+	for (int list = 0; list < 2; ++list)
+		for (int n = in.ReadInt(), i = 0; i < n && i < 16; ++i)
+			sets.emplace_back(in.ReadInt(), list == 1);
+	ASSERT_FALSE(sets.empty());
+	ASSERT_EQ(sets.size() % 2, 0u) << "a left-handed variant for each scheme";
+
+	const std::vector<Box> shown = messages();
+	EXPECT_GE(shown.size(), 14u) << "a level's objective lines, dialog and trophy line; a match's objective "
+									 "lines, standing and feed of three lines";
+
+	for (const auto& set : sets)
+	{
+		const std::string layout = "control set " + std::to_string(set.first) + (set.second ? " (left-handed)" : "");
+		MenuEngine engine;
+		engine.Push(set.first, 0);
+		ASSERT_EQ(engine.Size(), 1) << layout;
+		engine.Update(0);
+		std::vector<Drawn> drawn;
+		std::vector<std::string> faults;
+		collect(*engine.GetRoot(), *engine.GetRoot(), drawn, faults);
+		for (const std::string& f : faults)
+			ADD_FAILURE() << layout << ": " << f;
+		EXPECT_GE(drawn.size(), 10u) << layout << ": the sticks, the buttons, the counters and the slots";
+		for (const Box& t : shown)
+			for (const Drawn& d : drawn)
+				EXPECT_FALSE(covers(d, t)) << t.name << " (" << t.x0 << ", " << t.y0 << " to " << t.x1 << ", " << t.y1
+										   << ") under " << d.name << " of " << layout;
 	}
 }
 

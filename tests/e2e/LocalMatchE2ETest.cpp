@@ -13,9 +13,11 @@
 #include "tests/support/ChildProcess.h"
 #include "tests/support/GLTest.h"
 #include "tools/content/ContentPack.h"
+#include "tools/content/HudArt.h"
 #include "tools/content/MatchPages.h"
 #include "tools/content/MenuMovie.h"
 #include "tools/content/MultiplayerContent.h"
+#include "tools/content/OptionsPage.h"
 #include "tools/content/PauseMenu.h"
 #include "tools/content/TouchControls.h"
 #include "tools/writers/ArchiveWriter.h"
@@ -65,6 +67,16 @@ kvcontent::menu::Button hudButton(const kvcontent::touch::ActionButton& button)
 
 //! How far a finger pushes the HUD's move stick to its rim.
 const int MatchStickReach = 40;
+
+//! A place of the HUD's normal layout on the left-handed one's other side.
+kvcontent::menu::Button mirrored(kvcontent::menu::Button b)
+{
+	b.x = 480 - b.x - b.width;
+	return b;
+}
+
+//! How much later a client's steps come when its player first switches the left-handed layout on.
+const unsigned LeftHandedDelay = 3000;
 
 std::string shot(unsigned ms, const std::string& name) { return kvtest::script::shot(ms, KV_E2E_OUTPUT_DIR, name); }
 
@@ -128,13 +140,19 @@ protected:
 	}
 
 	//! The host's script: to the local page, then host. The client's: to the local
-	//! page, search, then join the first host found.
+	//! page, search, then join the first host found; left-handed, it first switches the
+	//! left-handed layout on on the options page, which puts the rest LeftHandedDelay later.
 	static std::string hostScript() { return tap(9000, mp::Multiplayer) + tap(11000, mp::Host); }
-	static std::string clientScript()
+	static std::string clientScript(bool leftHanded = false)
 	{
-		std::string script = tap(9000, mp::Multiplayer) + tap(11000, mp::Search);
-		script += tap(14000, mp::JoinFirst);
-		return inTimeOrder(script + shot(13900, "match_client_hosts_found.png") + shot(20000, "match_client_joined.png"));
+		const unsigned late = leftHanded ? LeftHandedDelay : 0;
+		std::string script = leftHanded ? tap(9000, kvcontent::menu::Options) +
+				tap(10000, kvcontent::options::LeftHanded) + tap(10600, kvcontent::options::Back)
+										: std::string();
+		script += tap(9000 + late, mp::Multiplayer) + tap(11000 + late, mp::Search);
+		script += tap(14000 + late, mp::JoinFirst);
+		return inTimeOrder(script + shot(13900 + late, "match_client_hosts_found.png") +
+			shot(20000 + late, "match_client_joined.png"));
 	}
 
 	//! Waits for the text in the game's standard output. The limit only stops a hang: a
@@ -442,21 +460,25 @@ TEST_F(LocalMatch, TheClientKillsTheHostToTheScoreLimitAndBothShowOneResult)
 	struct stat started[2];
 	ASSERT_EQ(stat(saves[0].c_str(), &started[0]), 0) << saves[0];
 	ASSERT_TRUE(says(*host, matchLine("Host", scoreLimit))) << host->output() << host->errors();
-	// the client's player walks straight toward the host for two seconds on the move stick pushed
-	// to its rim (about 45 units: it stops 170 or more from the host), then fires
-	const unsigned walkAt = 23000, walkMs = 2000, firstShot = walkAt + walkMs + 1000;
-	std::string fire = tap(21000, mp::ClassChoice) + shot(22500, "match_client_at_spawn.png") +
+	// The client's player plays left-handed, switched on on its options page: its move stick on the
+	// right, its fire and reload buttons on the left. It walks straight toward the host for two
+	// seconds on the move stick pushed to its rim (about 45 units: it stops 170 or more from the
+	// host), then fires.
+	const unsigned late = LeftHandedDelay;
+	const unsigned walkAt = 23000 + late, walkMs = 2000, firstShot = walkAt + walkMs + 1000;
+	std::string fire = tap(21000 + late, mp::ClassChoice) + shot(22500 + late, "match_client_at_spawn.png") +
 		kvtest::script::push(
-			walkAt, kvtest::script::MoveStickX, kvtest::script::MoveStickY, 0, -MatchStickReach, walkMs) +
-		shot(firstShot - 500, "match_client_aims_at_host.png") + shot(40000, "match_client_playing.png");
+			walkAt, 480 - kvcontent::touch::MoveStickX, kvcontent::touch::MoveStickY, 0, -MatchStickReach, walkMs) +
+		shot(firstShot - 500, "match_client_aims_at_host.png") + shot(40000 + late, "match_client_playing.png");
 	// Which shots hit is the roll's, which each frame's other draws move: enough shots that the kill
 	// does not hang on a lucky roll, reloading after every ten (a tap that a shot would not cut short,
 	// before a second without one), so the magazine never runs dry.
-	const kvcontent::menu::Button reload = hudButton(kvcontent::touch::ActionButtons[kvcontent::touch::ReloadButton]);
+	const kvcontent::menu::Button reload =
+		mirrored(hudButton(kvcontent::touch::ActionButtons[kvcontent::touch::ReloadButton]));
 	unsigned ms = firstShot;
 	for (int shots = 1; shots <= 70; ++shots)
 	{
-		fire += tap(ms, FireButton, 100);
+		fire += tap(ms, mirrored(FireButton), 100);
 		ms += 500;
 		if (shots % 10)
 			continue;
@@ -466,7 +488,7 @@ TEST_F(LocalMatch, TheClientKillsTheHostToTheScoreLimitAndBothShowOneResult)
 		ms += 1500;
 	}
 	std::unique_ptr<kvtest::ChildProcess> client =
-		start("client", "Client", inTimeOrder(clientScript() + fire), 10, 7, false);
+		start("client", "Client", inTimeOrder(clientScript(true) + fire), 10, 7, false);
 	ASSERT_EQ(stat(saves[1].c_str(), &started[1]), 0) << saves[1];
 	ASSERT_TRUE(says(*client, matchLine("Client", scoreLimit))) << client->output() << host->output();
 	// The two games' virtual clocks run apart on a busy machine: the host is in play before the
@@ -505,15 +527,37 @@ TEST_F(LocalMatch, TheClientKillsTheHostToTheScoreLimitAndBothShowOneResult)
 	const std::string beforeReload = std::string(KV_E2E_OUTPUT_DIR) + "/match_client_before_reload.png",
 					  reloaded = std::string(KV_E2E_OUTPUT_DIR) + "/match_client_reloaded.png";
 	ASSERT_TRUE(says(*client, "screenshot written: " + reloaded)) << client->output();
-	EXPECT_GT(kvtest::script::roundsShown(reloaded), kvtest::script::roundsShown(beforeReload))
-		<< beforeReload << ", " << reloaded;
+	// (the rounds counter on the left: it starts where the normal one ends)
+	auto rounds = [](const std::string& path) {
+		const kvtest::script::Grab g(path);
+		if (!g.ok())
+			return -1;
+		return kvtest::script::readCounter(
+			[&g](int x, int y) {
+				const kvtest::RGBA p = g.at(x, y);
+				return kvcontent::Rgb{p.r, p.g, p.b};
+			},
+			480 - kvcontent::touch::RoundsX, kvcontent::touch::RoundsY, kvcontent::touch::RoundsDigits);
+	};
+	EXPECT_GT(rounds(reloaded), rounds(beforeReload)) << beforeReload << ", " << reloaded;
 
 	const std::string kill = "WorldSynchronizer: kill feed: Client killed Host\n";
 	ASSERT_TRUE(says(*client, kill)) << client->output() << host->output();
-	// the kill's line in the client's feed, and its standing
-	EXPECT_TRUE(kvtest::script::grabNow(
-		*client, Dir + "/client/now.png", std::string(KV_E2E_OUTPUT_DIR) + "/match_client_feed_kill.png"))
-		<< client->output();
+	// the kill's line in the client's feed, and its standing, whose letters the left-handed layout
+	// leaves clear: the pause button keeps its place right of them
+	const std::string feedKill = std::string(KV_E2E_OUTPUT_DIR) + "/match_client_feed_kill.png";
+	EXPECT_TRUE(kvtest::script::grabNow(*client, Dir + "/client/now.png", feedKill)) << client->output();
+	{
+		namespace menu = kvcontent::menu;
+		const kvtest::script::Grab g(feedKill);
+		EXPECT_GT(g.countIn(kvtest::RGBA{255, 255, 255, 255}, 40, menu::StandingX, menu::StandingY,
+					  menu::StandingX + menu::StandingWidth, menu::StandingY + menu::StandingSize + 4),
+			40)
+			<< feedKill << ": the standing's letters";
+		const kvcontent::touch::ActionButton& pause = kvcontent::touch::ActionButtons[kvcontent::touch::PauseButton];
+		const kvtest::RGBA rim = g.at(pause.x + kvcontent::hudart::ButtonSide / 2 - 2, pause.y);
+		EXPECT_TRUE(rim.r > 180 && rim.g > 180 && rim.b > 180) << feedKill << ": the pause button's rim";
+	}
 	EXPECT_TRUE(says(*host, kill)) << host->output();
 	// the host comes back by its class page: a respawn after its death (which of its taps, a
 	// second apart, come before the result page covers the class page depends on the frame

@@ -1,7 +1,7 @@
 // The options page as a player uses it: kelvara started on its pack, the settings changed with
 // the page's buttons by an input script on virtual time, the program ended; then started again:
 // the page shows what was set, the saved game keeps the difficulty it was started at, and a
-// level plays with the chosen control scheme.
+// level plays with the chosen control scheme and hand.
 
 #include "tests/e2e/ScriptSteps.h"
 #include "tests/support/ChildProcess.h"
@@ -73,6 +73,29 @@ protected:
 		return c;
 	}
 
+	//! The left-handed HUD of the look stick's scheme in the grab: the sticks' rings mirrored, the
+	//! pause button's rim where the other hand's layout has it.
+	static void expectLeftHandedHud(const std::string& shot)
+	{
+		namespace touch = kvcontent::touch;
+		namespace art = kvcontent::hudart;
+		const touch::ActionButton& pause = touch::ActionButtons[touch::PauseButton];
+		const struct
+		{
+			const char* name;
+			int x, y;
+		} rims[] = {{"the look stick", 480 - touch::LookStickX + art::StickSide / 2 - 3, touch::LookStickY},
+			{"the move stick", 480 - touch::MoveStickX + art::StickSide / 2 - 3, touch::MoveStickY},
+			{"the pause button", pause.x + art::ButtonSide / 2 - 2, pause.y}};
+		for (const auto& r : rims)
+		{
+			const kvcontent::Rgb c = at(shot, r.x, r.y);
+			EXPECT_TRUE(c.r > 180 && c.g > 180 && c.b > 180)
+				<< shot << ": " << r.name << "'s rim at " << r.x << ", " << r.y << ": " << (int)c.r << ", " << (int)c.g
+				<< ", " << (int)c.b;
+		}
+	}
+
 	static bool isMark(int r, int g, int b) { return r > 200 && g > 150 && g < 210 && b < 100; }
 	static bool isMark(const kvcontent::Rgb& c) { return isMark(c.r, c.g, c.b); }
 
@@ -87,8 +110,9 @@ TEST_F(OptionsE2E, EverySettingOfTheOptionsPageSurvivesARestart)
 	namespace camp = kvcontent::campaign;
 	const std::string out = KV_E2E_OUTPUT_DIR;
 	// the first run: music and sounds at 70 (two tenths up from 50, three down from 100), the
-	// stick's speed one tenth up to 60, the look stick, the hard difficulty; then a new game of
-	// the campaign's first level, which is saved at the difficulty chosen. A button's tap plays
+	// stick's speed one tenth up to 60, the look stick, the hard difficulty, the left-handed
+	// layout; then a new game of the campaign's first level, which is saved at the difficulty
+	// chosen, and its start. A button's tap plays
 	// its click before the next one takes a touch: taps 600 ms apart.
 	std::string first = press(9000, kvcontent::menu::Options) + kvtest::script::shot(9800, out, "options_page.png");
 	unsigned ms = 10000;
@@ -100,11 +124,16 @@ TEST_F(OptionsE2E, EverySettingOfTheOptionsPageSurvivesARestart)
 			first += press(ms, *step.first);
 	first += press(ms += 600, opt::Schemes[1]);
 	first += press(ms += 600, opt::Difficulties[2]);
+	first += press(ms += 600, opt::LeftHanded);
 	first += kvtest::script::shot(ms += 500, out, "options_set.png");
 	first += press(ms += 100, opt::Back);
 	first += press(ms += 1000, camp::Campaign);
 	first += press(ms += 1500, camp::LevelButtons[0]);
-	first += std::to_string(ms += 3000) + " quit\n";
+	// the level started from its loading page's button: its HUD, left-handed, with its objective
+	first += kvtest::script::touch(ms += 4000, "down", 40, 240);
+	first += kvtest::script::touch(ms += 100, "up", 40, 240);
+	first += kvtest::script::shot(ms += 1500, out, "options_lefty_level.png");
+	first += std::to_string(ms += 100) + " quit\n";
 	if (!play(first))
 		GTEST_SKIP() << "no OpenGL ES device";
 
@@ -142,12 +171,30 @@ TEST_F(OptionsE2E, EverySettingOfTheOptionsPageSurvivesARestart)
 	EXPECT_GE(captionTop - markBottom, 6) << "the caption's letters start at row " << captionTop
 										  << ", the mark ends at row " << markBottom;
 
+	// the left-handed switch: off as the page opened, on after its tap, its mark under it
+	const int leftyMarkY = opt::LeftHanded.y + opt::LeftHanded.height + 2;
+	EXPECT_FALSE(isMark(at(out + "/options_page.png", opt::LeftHanded.x + 10, leftyMarkY))) << "left-handed off";
+	EXPECT_TRUE(isMark(at(out + "/options_set.png", opt::LeftHanded.x + 10, leftyMarkY))) << "left-handed on";
+	// the level's HUD as the switch left it: the sticks' rings on the other sides, the pause button
+	// where it was, and the objective's line in its field between them
+	expectLeftHandedHud(out + "/options_lefty_level.png");
+	const kvtest::script::Grab lefty(out + "/options_lefty_level.png");
+	ASSERT_TRUE(lefty.ok());
+	namespace menu = kvcontent::menu;
+	// the level gives its objective's first text, which stands in the briefing's field
+	int objective = 0;
+	for (int x = menu::BriefingX; x < menu::BriefingX + menu::BriefingWidth; ++x)
+		for (int y = menu::BriefingY; y < menu::BriefingY + menu::ObjectiveHeight; ++y)
+			objective += isText(lefty.at(x, y));
+	EXPECT_GT(objective, 100) << "the objective's letters";
+
 	kvtest::SaveFileWriter saved;
 	saved.language = 0;
 	saved.musicVolume = 70;
 	saved.effectsVolume = 70;
 	saved.cameraSpeed = 60;
 	saved.controlScheme = 1;
+	saved.leftHanded = true;
 	saved.savedLevel = 1;
 	saved.difficulty = 2;
 	// the first chapter reached at the difficulty and those below it
@@ -156,7 +203,8 @@ TEST_F(OptionsE2E, EverySettingOfTheOptionsPageSurvivesARestart)
 	EXPECT_EQ(kvtest::readFileBytes(Dir + "/game/content/" + kvcontent::SaveFilePath), saved.build())
 		<< "the save holds every setting";
 
-	// the second run: the page shows what was set; the first level plays with the look stick
+	// the second run: the page shows what was set; the first level plays with the look stick,
+	// left-handed
 	const std::string shown = out + "/options_restarted.png", level = out + "/options_level.png";
 	std::remove(shown.c_str());
 	std::remove(level.c_str());
@@ -177,11 +225,9 @@ TEST_F(OptionsE2E, EverySettingOfTheOptionsPageSurvivesARestart)
 	const int markY = opt::Schemes[0].y + opt::Schemes[0].height + 2;
 	EXPECT_FALSE(isMark(at(shown, opt::Schemes[0].x + 10, markY))) << "not the look pad";
 	EXPECT_TRUE(isMark(at(shown, opt::Schemes[1].x + 10, markY))) << "the look stick";
-	// the look stick's ring where the look pad has none
-	const kvcontent::Rgb ring = at(level, kvcontent::touch::LookStickX + kvcontent::hudart::StickSide / 2 - 3,
-		kvcontent::touch::LookStickY);
-	EXPECT_TRUE(ring.r > 180 && ring.g > 180 && ring.b > 180)
-		<< "the look stick: " << (int)ring.r << ", " << (int)ring.g << ", " << (int)ring.b;
+	EXPECT_TRUE(isMark(at(shown, opt::LeftHanded.x + 10, leftyMarkY))) << "left-handed";
+	// the look stick's ring, left of the middle, where the look pad has none
+	expectLeftHandedHud(level);
 }
 
 } // namespace

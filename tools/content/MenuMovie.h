@@ -100,8 +100,9 @@ constexpr int TagDrop = 320 / 2 - 12;
 //! its standing (matchHudMovie), the feed's three lines lie in the band under the row of the pause
 //! button and the counters, above the grenade button: a player's line, against the right end, or
 //! a kill's killer, the weapon's clip and the victim, the names against the clip, each name's
-//! field fitting the longest name. The dialog line, by
-//! the speaker's face in the top left corner, ends left of the pause button.
+//! field fitting the longest name, above the damage arrow ahead. The dialog line, by the speaker's
+//! face in the top left corner, ends left of the pause button, which keeps its place in the
+//! left-handed layout.
 constexpr int BriefingX = 140, BriefingWidth = 204, BriefingY = 242;
 constexpr int ObjectiveX = 146, ObjectiveWidth = 188, ObjectiveY = 258, ObjectiveHeight = 14;
 constexpr int FeedX = 120, FeedY = 60, FeedLineHeight = 14, FeedWidth = 316;

@@ -81,6 +81,7 @@ const MenuString MenuStrings[] = {
 	{"STR_OPT_NORMAL", "NORMAL", "NORMAL"},
 	{"STR_OPT_HARD", "HARD", "DIFFICILE"},
 	{"STR_OPT_EXTREME", "EXTREME", "EXTREME"},
+	{"STR_OPT_LEFTY", "LEFT-HANDED", "GAUCHER"},
 	// the page of a failed mission
 	{"STR_FAIL_TITLE", "MISSION FAILED", "MISSION ECHOUEE"},
 	{"STR_FAIL_CHECKPOINT", "CHECKPOINT", "REPRISE"},

@@ -36,6 +36,8 @@ const menu::Button Difficulties[4] = {plain("btn_easy", 20, DifficultyY, 105, 30
 	plain("btn_hard", 250, DifficultyY, 105, 30, "STR_OPT_HARD"),
 	plain("btn_extreme", 365, DifficultyY, 105, 30, "STR_OPT_EXTREME")};
 const menu::Button Back = plain("btn_back", 160, 264, 160, 40, "STR_BACK");
+const menu::Button LeftHanded = plain("btn_lefty", 336, 268, 128, RowHeight, "STR_OPT_LEFTY");
+const char* const LeftHandedOption = "OnOffLefty";
 
 namespace
 {
@@ -177,6 +179,31 @@ SwfMenuClip schemesMenu()
 	return clip;
 }
 
+//! The left-handed switch's display over its button: "isOn", a boolean the game sets, and its
+//! mark "onOff", shown on "On" and gone on "Off".
+SwfMenuClip leftHandedOption()
+{
+	SwfMenuClip onOff;
+	onOff.name = "onOff";
+	onOff.y = LeftHanded.height + 1;
+	onOff.width = LeftHanded.width;
+	onOff.height = 4;
+	onOff.color = SwfColor{230, 180, 60, 255};
+	onOff.labels = {
+		SwfMenuLabel{"Off", 1, {}, SwfMenuVisibility::Hidden}, SwfMenuLabel{"On", 1, {}, SwfMenuVisibility::Shown}};
+	SwfMenuClip clip;
+	clip.name = LeftHandedOption;
+	clip.x = LeftHanded.x;
+	clip.y = LeftHanded.y;
+	clip.clips = {onOff};
+	// off until the game says otherwise as the page shows
+	SwfAsm a;
+	a.pushString("this").getVariable().pushString("isOn").pushBool(false).setMember();
+	a.pushString("this").getVariable().pushString("onOff").getMember().pushString("_visible").pushBool(false).setMember();
+	clip.actions = a.bytes(false);
+	return clip;
+}
+
 //! A difficulty's button: it chooses the difficulty and puts the page's mark under itself.
 SwfMenuButton difficulty(const menu::Button& b, const char* name)
 {
@@ -234,8 +261,11 @@ void fillPage(SwfMenuMovie& movie)
 		mark.color = SwfColor{230, 180, 60, 255};
 		p.clips.push_back(mark);
 		p.buttons.push_back(button(Back, {command("PopMenu")}));
+		p.buttons.push_back(button(LeftHanded, {command("ToggleLeftHandedMode"), command("SetAdvancedDisplay")}));
+		p.clips.push_back(leftHandedOption());
 		// the widgets show the settings each time the page comes on top
-		p.afterShow = {command("SetSoundsDisplay"), command("SetControlsDisplay"), command("SetDifficultyDisplay")};
+		p.afterShow = {command("SetSoundsDisplay"), command("SetControlsDisplay"), command("SetDifficultyDisplay"),
+			command("SetAdvancedDisplay")};
 	}
 }
 

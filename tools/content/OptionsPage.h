@@ -4,9 +4,10 @@
 // The start menu's options page: what the options commands set. The music, sound and stick
 // sensitivity sliders (each a clip whose "sliderBar" holds the value in "ajustBarValue", 0 to 1,
 // shown as a bar and a percentage) go down and up a tenth a tap; the control scheme is one of the
-// pack's two (a look pad or a look stick) with a mark under the one in use; the difficulty of the
-// next game is chosen among four, the last only once unlocked. The page asks the game to fill its
-// widgets whenever it shows. Its texts are the menus' keyed texts, in both languages.
+// pack's two (a look pad or a look stick) with a mark under the one in use, and either played
+// left-handed; the difficulty of the next game is chosen among four, the last only once
+// unlocked. The page asks the game to fill its widgets whenever it shows. Its texts are the
+// menus' keyed texts, in both languages.
 
 #include "tools/content/MenuMovie.h"
 
@@ -38,6 +39,10 @@ extern const char* const SchemesMenu;
 constexpr int DifficultyCaptionY = 196, DifficultyY = 218;
 extern const menu::Button Difficulties[4];
 extern const menu::Button Back;
+//! The left-handed layout's switch, right of the way back: a tap turns it on or off, and a mark
+//! under it shows it on ("OnOffLefty", whose "onOff" plays "On" or "Off").
+extern const menu::Button LeftHanded;
+extern const char* const LeftHandedOption;
 
 //! Replaces the movie's options page with the full one.
 void fillPage(kvtest::SwfMenuMovie& movie);

@@ -197,7 +197,11 @@ std::string hudTree(bool leftHanded, bool lookStick, int buttonStatesId, const H
 		// weapon in hand, by its kind, from the weapons' pictures
 		const bool weapon = a.event == 14;
 		const int shown = a.rest >= 0 ? a.rest : weapon ? 0 : (int)hudart::CrouchStanding;
-		ControlRecord b = control(a.name, side(a.x), a.y, weapon ? sprites.weapons : sprites.buttons, shown);
+		// the pause button is no thumb's: it keeps its place in either hand's layout, right of the
+		// standing and the dialog line in the top left corner, which its mirror would lie over
+		const bool kept = &a == &ActionButtons[PauseButton];
+		ControlRecord b =
+			control(a.name, kept ? a.x : side(a.x), a.y, weapon ? sprites.weapons : sprites.buttons, shown);
 		b.acceptsTouch = 1;
 		b.automatonId = a.statesId;
 		if (&a == &ActionButtons[GrenadeButton])

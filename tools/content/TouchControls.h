@@ -64,7 +64,8 @@ constexpr int GrenadesX = 452, GrenadesY = 104, GrenadesDigits = 1;
 //! control's anchor; "arrows_tga" its one cell.
 std::string arrowSprite();
 std::string arrowAtlas();
-constexpr int ArrowReach = 70;
+//! The arrow ahead stands under the match feed's last line (MenuMovie.h).
+constexpr int ArrowReach = 52;
 constexpr int ArrowCell = 12;
 //! The damage arrows' colour.
 constexpr uint8_t ArrowColour[3] = {230, 40, 40};
@@ -96,7 +97,8 @@ struct HudSprites
 constexpr int LookStickX = 300, LookStickY = 170;
 //! A HUD of a move stick, a look pad (or, with lookStick, a look stick), a fire button, the
 //! action buttons, the rounds and grenades counters, the weapon slots and the picked grenade,
-//! the reticle's arrows and the damage arrows around the middle; left-handed swaps the sides.
+//! the reticle's arrows and the damage arrows around the middle; left-handed swaps the sides of
+//! all but the pause button, which stays where it is (MenuMovie.h places the messages around it).
 std::string hudTree(bool leftHanded, bool lookStick, int buttonStatesId, const HudSprites& sprites);
 //! How a button raises its event and shows its held look.
 enum class Press
