@@ -44,6 +44,7 @@
 #include "swf/script/as_function.h"
 #include "swf/script/as_value.h"
 #include "swf/text/edit_text_character.h"
+#include "tests/e2e/PackFolder.h"
 #include "tests/support/ChildProcess.h"
 #include "tools/content/CampaignContent.h"
 #include "tools/content/HudArt.h"
@@ -154,29 +155,11 @@ TEST(ContentPack, TheBuildPutItBesideKelvara)
 	}
 }
 
-// The content folder as the game's working folder, with its file system.
-class PackOnDisk : public ::testing::Test
+// The content folder as the game's working folder, with its file system, and the game on a
+// null device for the tests that load a level.
+class PackOnDisk : public PackFolder
 {
 protected:
-	class Shell : public Application
-	{
-	public:
-		GameState* GetCurrentState() override { return nullptr; }
-	};
-
-	void SetUp() override
-	{
-		ASSERT_NE(getcwd(OldDir, sizeof(OldDir)), nullptr);
-		Dir = kvtest::makeTempDir();
-		std::string error;
-		ASSERT_TRUE(ContentPack().write(Dir, &error)) << error;
-		ASSERT_EQ(chdir(Dir.c_str()), 0);
-		std::snprintf(recieved_string, sizeof(recieved_string), "%s/", Dir.c_str());
-		App = new Shell();
-		App->InitRiruPre(nullptr, 0, 0, 320, 480);
-		FileManager::Init();
-	}
-
 	void TearDown() override
 	{
 		if (Factory)
@@ -186,10 +169,7 @@ protected:
 			ruv::CRuvFactory::s_instance = nullptr;
 			delete Factory;
 		}
-		FileManager::Destroy();
-		delete App;
-		EXPECT_EQ(chdir(OldDir), 0);
-		kvtest::removeTree(Dir);
+		PackFolder::TearDown();
 	}
 
 	//! The game on a null device, as a level needs it; false without a device.
@@ -237,9 +217,6 @@ protected:
 		return !shut();
 	}
 
-	std::string Dir;
-	char OldDir[1024];
-	Shell* App = nullptr;
 	CustomRuvFactory* Factory = nullptr;
 };
 

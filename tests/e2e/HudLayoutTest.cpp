@@ -12,6 +12,7 @@
 #include "game/touch_controls/Digits.h"
 #include "game/touch_controls/MenuControl.h"
 #include "game/touch_controls/Thumbstick.h"
+#include "tests/e2e/PackFolder.h"
 #include "tools/content/CampaignContent.h"
 #include "tools/content/ContentPack.h"
 #include "tools/content/MenuMovie.h"
@@ -210,39 +211,8 @@ bool covers(const Drawn& d, const Box& b)
 	return false;
 }
 
-class HudLayout : public ::testing::Test
+class HudLayout : public PackFolder
 {
-protected:
-	class Shell : public Application
-	{
-	public:
-		GameState* GetCurrentState() override { return nullptr; }
-	};
-
-	void SetUp() override
-	{
-		ASSERT_NE(getcwd(OldDir, sizeof(OldDir)), nullptr);
-		Dir = kvtest::makeTempDir();
-		std::string error;
-		ASSERT_TRUE(kvcontent::ContentPack().write(Dir, &error)) << error;
-		ASSERT_EQ(chdir(Dir.c_str()), 0);
-		std::snprintf(recieved_string, sizeof(recieved_string), "%s/", Dir.c_str());
-		App = new Shell();
-		App->InitRiruPre(nullptr, 0, 0, 320, 480);
-		FileManager::Init();
-	}
-
-	void TearDown() override
-	{
-		FileManager::Destroy();
-		delete App;
-		EXPECT_EQ(chdir(OldDir), 0);
-		kvtest::removeTree(Dir);
-	}
-
-	char OldDir[1024];
-	std::string Dir;
-	Shell* App = nullptr;
 };
 
 TEST_F(HudLayout, NoMessageLiesUnderAControlOfAnySchemeEitherHand)

@@ -1,0 +1,53 @@
+#pragma once
+
+// The content pack written to a folder of its own, made the game's working folder with its
+// file system started, for tests that read the pack as the game reads it.
+
+#include "game/app/Application.h"
+#include "game/io/FileManager.h"
+#include "game/io/FileSystemRiruPre.h"
+#include "tools/content/ContentPack.h"
+#include "tools/writers/ArchiveWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+
+class PackFolder : public ::testing::Test
+{
+protected:
+	class Shell : public Application
+	{
+	public:
+		GameState* GetCurrentState() override { return nullptr; }
+	};
+
+	void SetUp() override
+	{
+		ASSERT_NE(getcwd(OldDir, sizeof(OldDir)), nullptr);
+		Dir = kvtest::makeTempDir();
+		std::string error;
+		ASSERT_TRUE(kvcontent::ContentPack().write(Dir, &error)) << error;
+		ASSERT_EQ(chdir(Dir.c_str()), 0);
+		std::snprintf(recieved_string, sizeof(recieved_string), "%s/", Dir.c_str());
+		App = new Shell();
+		App->InitRiruPre(nullptr, 0, 0, 320, 480);
+		FileManager::Init();
+	}
+
+	void TearDown() override
+	{
+		FileManager::Destroy();
+		delete App;
+		App = nullptr;
+		EXPECT_EQ(chdir(OldDir), 0);
+		kvtest::removeTree(Dir);
+	}
+
+	std::string Dir;
+	char OldDir[1024];
+	Shell* App = nullptr;
+};
