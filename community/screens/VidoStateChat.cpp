@@ -334,10 +334,10 @@ void VidoStateChat::OnChatRoomPresence(const char* room, const char* nick, int p
 		CheckShowAvatar(chatRoom, nick);
 		record->state = 1;
 		record->created = -1;
-		// a join ends the page's wait; a notice, a question or the colours
-		// stay up for the player, whoever comes into the room meanwhile
-		if (chatRoom == m_room && m_mode == MODE_WAIT)
-			m_mode = MODE_CHAT;
+		// the room's join ends the page's wait; a notice, a question or the
+		// colours stay up for the player, whoever comes into the room meanwhile
+		if (chatRoom == m_room)
+			EndWait();
 		if (m_friendsKnown && chatRoom->GetParticipantCount() <= 2 && !IsUser(nick))
 			record->partnerIsFriend = IsFriend(nick);
 	}
@@ -363,8 +363,19 @@ void VidoStateChat::OnChatRoomConfigResult(const char* room, bool success)
 		return;
 	record->state = 1;
 	record->created = -1;
-	if (record == m_record && m_mode == MODE_WAIT)
-		m_mode = MODE_CHAT;
+	if (record == m_record)
+		EndWait();
+}
+
+void VidoStateChat::EndWait()
+{
+	// the page waits for the current room's join and for the replies to the
+	// player's own requests: it ends once none of them is still to come
+	if (m_mode != MODE_WAIT || m_inviteRequested || m_addInFlight || m_backToChat)
+		return;
+	if (m_record && m_record->state == 2)
+		return;
+	m_mode = MODE_CHAT;
 }
 
 void VidoStateChat::OnChatRoomError(const char* room, int error)
@@ -452,13 +463,16 @@ void VidoStateChat::OnRequestSuccess(int fid, char* data, int length)
 		m_friendsRequested = false;
 		m_listInFlight = false;
 		if (m_backToChat)
-			m_mode = MODE_CHAT;
+		{
+			m_backToChat = false;
+			EndWait();
+		}
 		if (m_inviteRequested && m_handler)
 		{
 			m_inviteRequested = false;
 			delete[] m_inviteName;
 			m_inviteName = new char[NAME_SIZE]();
-			m_mode = MODE_CHAT;
+			EndWait();
 			auto* friends = new VidoStateFriends(m_handler, m_inviteName);
 			vido::PushOrDelete(m_handler, friends);
 			m_avatarRecord = nullptr;
@@ -522,6 +536,7 @@ void VidoStateChat::OnRequestFailure(int fid, int error)
 			m_listInFlight = false;
 		ShowNotice(22, GetErrorString(error));
 		m_inviteRequested = false;
+		m_backToChat = false;
 		return;
 	case 70:
 	case 101:

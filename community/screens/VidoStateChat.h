@@ -141,6 +141,7 @@ private:
 	void DropRoom(const std::string& address, const char* notice);
 	//! Rooms whose join took longer than JOIN_TIMEOUT are given up.
 	void CheckJoins();
+	void EndWait();
 	//! The friends requests that a cancel dropped are asked again.
 	void Reask();
 	void SendFriendsList();

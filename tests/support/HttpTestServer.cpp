@@ -1,5 +1,7 @@
 #include "tests/support/HttpTestServer.h"
 
+#include <algorithm>
+
 #include "online/port/QuillonAlphabet.h"
 
 #include <arpa/inet.h>
@@ -106,6 +108,12 @@ void HttpTestServer::pushFor(const std::string& prefix, HttpReply reply)
 {
 	std::lock_guard<std::mutex> lock(m_mutex);
 	m_keyed.emplace_back(prefix, std::move(reply));
+}
+
+void HttpTestServer::answer(const std::string& prefix, HttpReply reply)
+{
+	std::lock_guard<std::mutex> lock(m_mutex);
+	m_standing[prefix] = std::move(reply);
 }
 
 void HttpTestServer::setRequestWait(int ms)
@@ -266,20 +274,27 @@ void HttpTestServer::handle(int fd)
 	{
 		std::lock_guard<std::mutex> lock(m_mutex);
 		m_requests.push_back(request);
-		if (whole && !m_keyed.empty())
+		if (whole && (!m_keyed.empty() || !m_standing.empty()))
 		{
 			// connections are served one at a time, so the scripted reply taken
 			// above can go back to the front unseen
 			const std::string text = decodedRequest(request);
-			for (auto it = m_keyed.begin(); it != m_keyed.end(); ++it)
-				if (text.rfind(it->first, 0) == 0)
+			auto keyed = std::find_if(m_keyed.begin(), m_keyed.end(),
+				[&](const std::pair<std::string, HttpReply>& k) { return text.rfind(k.first, 0) == 0; });
+			auto standing = std::find_if(m_standing.begin(), m_standing.end(),
+				[&](const std::pair<const std::string, HttpReply>& k) { return text.rfind(k.first, 0) == 0; });
+			if (keyed != m_keyed.end() || standing != m_standing.end())
+			{
+				if (scripted)
+					m_script.push_front(std::move(reply));
+				if (keyed != m_keyed.end())
 				{
-					if (scripted)
-						m_script.push_front(std::move(reply));
-					reply = std::move(it->second);
-					m_keyed.erase(it);
-					break;
+					reply = std::move(keyed->second);
+					m_keyed.erase(keyed);
 				}
+				else
+					reply = standing->second;
+			}
 		}
 	}
 	m_changed.notify_all();

@@ -9,6 +9,7 @@
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
+#include <map>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -60,6 +61,12 @@ public:
 	//! A reply for the first request whose decoded text begins with prefix, ahead
 	//! of the scripted ones: for requests that two clients send at once.
 	void pushFor(const std::string& prefix, HttpReply reply);
+	//! The reply for every request whose decoded text begins with prefix, never used
+	//! up, after those of pushFor and ahead of the scripted ones: for requests that
+	//! a client sends on a clock of its own, such as a session's keep-alive, which
+	//! would otherwise take whichever scripted reply is next. A later call for the
+	//! same prefix replaces the reply.
+	void answer(const std::string& prefix, HttpReply reply);
 
 	//! How long a connection's request may take to arrive (3 s unless set): a
 	//! whole program on a loaded machine may connect long before it sends.
@@ -98,6 +105,7 @@ private:
 	mutable std::condition_variable m_changed;
 	std::deque<HttpReply> m_script;
 	std::vector<std::pair<std::string, HttpReply>> m_keyed;
+	std::map<std::string, HttpReply> m_standing;
 	HttpReply m_default;
 	std::vector<std::string> m_requests;
 	std::vector<int> m_parked;

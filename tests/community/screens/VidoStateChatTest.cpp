@@ -311,6 +311,16 @@ TEST_F(Chat, ScrollColourPanelAndTheTalkerColumn)
 	EXPECT_EQ(chat->GetMode(), VidoStateChat::MODE_WAIT);
 	ASSERT_TRUE(frames([&] { return chat->GetMode() == VidoStateChat::MODE_CHAT; }));
 	EXPECT_NE(request("f|59|").find("carol"), std::string::npos);
+
+	// that wait is over: a later list, here the one asked before an invitation,
+	// leaves the question the player has up meanwhile
+	reply(OnlineReplyWriter::success(61, OnlineReplyWriter::friendList({person("bob", 2), person("carol", 1)})));
+	const size_t from = Http.requestCount();
+	chat->OnMenuItemClicked(3075);
+	chat->OnMenuItemClicked(3073);
+	ASSERT_EQ(chat->GetMode(), VidoStateChat::MODE_LEAVE_CHAT);
+	ASSERT_TRUE(frames([&] { return Http.requestCount() > from && idle(); }));
+	EXPECT_EQ(chat->GetMode(), VidoStateChat::MODE_LEAVE_CHAT);
 }
 
 // Participants are names compared without regard to case: a line from "Bob"

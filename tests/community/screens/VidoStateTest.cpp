@@ -84,6 +84,7 @@ protected:
 	void keepAlive(const std::string& reply, TestScreen* top)
 	{
 		Http.setDefault(kvtest::HttpReply(reply));
+		Http.answer("f|16|", kvtest::HttpReply(reply));
 		const int before = top->Failures;
 		const size_t requests = Http.requestCount();
 		ASSERT_GT(VidoState::m_gl_login->SendKeepAlive(), 0);
@@ -831,9 +832,10 @@ TEST_F(ChatBase, EveryBoxClosesByItsButton)
 	}
 }
 
-// Someone who comes into the room ends the page's wait and nothing else: a
-// notice, a question and the text colours stay up for the player.
-TEST_F(ChatBase, SomeoneComingInLeavesANoticeAQuestionAndTheColoursUp)
+// Someone who comes into the room, or a late answer to the room's set-up, ends
+// the wait for the room's join and nothing else: a notice, a question, the text
+// colours and the wait for the friends list before an invitation stay up.
+TEST_F(ChatBase, SomeoneComingInEndsTheWaitForTheRoomAndNothingElse)
 {
 	Http.setDefault(kvtest::HttpReply("", kvtest::HttpReply::Silence));
 	bobLogsIn();
@@ -855,6 +857,13 @@ TEST_F(ChatBase, SomeoneComingInLeavesANoticeAQuestionAndTheColoursUp)
 				EXPECT_TRUE(frames([&] { return chat->GetMode() == VidoStateChat::MODE_NOTICE; }));
 			},
 			[&] { fingerTap(240, 160); }, VidoStateChat::MODE_NOTICE},
+		// the list's reply never comes here; leaving is asked, and declined
+		{"the wait for the friends list before an invitation", [&] { chat->OnMenuItemClicked(3075); },
+			[&] {
+				chat->OnMenuItemClicked(3073);
+				chat->OnMenuItemClicked(CVidoMessageBox::ID_DECLINE);
+			},
+			VidoStateChat::MODE_WAIT},
 	};
 	for (const auto& p : pages)
 	{
@@ -868,6 +877,8 @@ TEST_F(ChatBase, SomeoneComingInLeavesANoticeAQuestionAndTheColoursUp)
 			return chat->GetRoom()->GetParticipantCount() == 2;
 		})) << p.name << "\n" << Server->log();
 		EXPECT_EQ(chat->GetMode(), p.mode) << p.name << " stays up";
+		chat->OnChatRoomConfigResult(chat->GetRoom()->GetJid(), true);
+		EXPECT_EQ(chat->GetMode(), p.mode) << p.name << " stays up after a late answer to the room's set-up";
 		bobIn->Leave();
 		ASSERT_TRUE(frames([&] {
 			Bob->Update();

@@ -60,8 +60,10 @@ protected:
 		if (!R)
 			return;
 		mkdir("Vido_Data", 0755);
-		// the login component keeps the session alive from the first frame after a login
+		// the login component keeps the session alive from the first frame after a
+		// login, on its own clock: its answer takes none of the scripted replies
 		Http.setDefault(HttpReply("f|16|r|s|t|2000|"));
+		Http.answer("f|16|", HttpReply("f|16|r|s|t|2000|"));
 		Dir->write("oconf.bar", "KGI: 77\nQuillonURL: " + Http.url("/service") + "\nQLPHPVerNo: 3\n" + chat);
 		BeforeStart();
 		R->Update();
