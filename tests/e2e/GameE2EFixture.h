@@ -27,6 +27,7 @@
 #include "game/world/World.h"
 #include "platform/cin/CIN.h"
 #include "platform/gl/GLContext.h"
+#include "tests/e2e/PackFolder.h"
 #include "tests/e2e/ScriptSteps.h"
 #include "tests/support/GLTest.h"
 #include "tools/content/CampaignContent.h"
@@ -67,12 +68,9 @@ protected:
 	{
 		platform::setCinPlayTime(50);
 		platform::clearCinCalls();
-		ASSERT_NE(getcwd(OldDir, sizeof(OldDir)), nullptr);
-		Dir = kvtest::makeTempDir();
-		std::string error;
-		ASSERT_TRUE(kvcontent::ContentPack().write(Dir, &error)) << error;
-		ASSERT_EQ(chdir(Dir.c_str()), 0);
-		std::snprintf(recieved_string, sizeof(recieved_string), "%s/", Dir.c_str());
+		enterNewPackFolder(Dir, OldDir);
+		if (HasFatalFailure())
+			return;
 		mkdir(KV_E2E_OUTPUT_DIR, 0755);
 	}
 

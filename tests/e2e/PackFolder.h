@@ -16,6 +16,18 @@
 #include <cstdio>
 #include <string>
 
+//! Writes the content pack to a new folder, dir, and makes it the working folder
+//! and the program's own (the one it was started from is kept in oldDir).
+inline void enterNewPackFolder(std::string& dir, char (&oldDir)[1024])
+{
+	ASSERT_NE(getcwd(oldDir, sizeof(oldDir)), nullptr);
+	dir = kvtest::makeTempDir();
+	std::string error;
+	ASSERT_TRUE(kvcontent::ContentPack().write(dir, &error)) << error;
+	ASSERT_EQ(chdir(dir.c_str()), 0);
+	std::snprintf(recieved_string, sizeof(recieved_string), "%s/", dir.c_str());
+}
+
 class PackFolder : public ::testing::Test
 {
 protected:
@@ -27,12 +39,9 @@ protected:
 
 	void SetUp() override
 	{
-		ASSERT_NE(getcwd(OldDir, sizeof(OldDir)), nullptr);
-		Dir = kvtest::makeTempDir();
-		std::string error;
-		ASSERT_TRUE(kvcontent::ContentPack().write(Dir, &error)) << error;
-		ASSERT_EQ(chdir(Dir.c_str()), 0);
-		std::snprintf(recieved_string, sizeof(recieved_string), "%s/", Dir.c_str());
+		enterNewPackFolder(Dir, OldDir);
+		if (HasFatalFailure())
+			return;
 		App = new Shell();
 		App->InitRiruPre(nullptr, 0, 0, 320, 480);
 		FileManager::Init();
