@@ -528,18 +528,8 @@ TEST_F(LocalMatch, TheClientKillsTheHostToTheScoreLimitAndBothShowOneResult)
 					  reloaded = std::string(KV_E2E_OUTPUT_DIR) + "/match_client_reloaded.png";
 	ASSERT_TRUE(says(*client, "screenshot written: " + reloaded)) << client->output();
 	// (the rounds counter on the left: it starts where the normal one ends)
-	auto rounds = [](const std::string& path) {
-		const kvtest::script::Grab g(path);
-		if (!g.ok())
-			return -1;
-		return kvtest::script::readCounter(
-			[&g](int x, int y) {
-				const kvtest::RGBA p = g.at(x, y);
-				return kvcontent::Rgb{p.r, p.g, p.b};
-			},
-			480 - kvcontent::touch::RoundsX, kvcontent::touch::RoundsY, kvcontent::touch::RoundsDigits);
-	};
-	EXPECT_GT(rounds(reloaded), rounds(beforeReload)) << beforeReload << ", " << reloaded;
+	EXPECT_GT(kvtest::script::roundsShown(reloaded, true), kvtest::script::roundsShown(beforeReload, true))
+		<< beforeReload << ", " << reloaded;
 
 	const std::string kill = "WorldSynchronizer: kill feed: Client killed Host\n";
 	ASSERT_TRUE(says(*client, kill)) << client->output() << host->output();

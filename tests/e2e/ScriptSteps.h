@@ -277,8 +277,9 @@ int readCounter(const Pixel& pixel, int left, int middle, int places)
 	return number;
 }
 
-//! The number the HUD's rounds counter shows in a frame grab; -1 when none reads.
-inline int roundsShown(const std::string& path)
+//! The number the HUD's rounds counter shows in a frame grab (of the left-handed layout, where
+//! the counter stands mirrored); -1 when none reads.
+inline int roundsShown(const std::string& path, bool leftHanded = false)
 {
 	const Grab g(path);
 	if (!g.ok())
@@ -288,7 +289,8 @@ inline int roundsShown(const std::string& path)
 			const kvtest::RGBA p = g.at(x, y);
 			return kvcontent::Rgb{p.r, p.g, p.b};
 		},
-		kvcontent::touch::RoundsX, kvcontent::touch::RoundsY, kvcontent::touch::RoundsDigits);
+		leftHanded ? 480 - kvcontent::touch::RoundsX : kvcontent::touch::RoundsX, kvcontent::touch::RoundsY,
+		kvcontent::touch::RoundsDigits);
 }
 
 //! A frame grab of what a running kelvara shows now: it writes its KELVARA_SCREENSHOT file, now,

@@ -13,8 +13,12 @@ const menu::Button Checkpoint{
 	Page, "btn_checkpoint", 160, 155, 160, 40, {130, 80, 20}, {170, 110, 40}, {230, 160, 70}, nullptr};
 const menu::Button QuitToMenu{
 	Page, "btn_quit", 160, 210, 160, 40, {110, 30, 30}, {150, 50, 50}, {210, 90, 90}, nullptr};
-const menu::Button MatchQuitToMenu{
-	Page, "btn_quit", 160, 155, 160, 40, {110, 30, 30}, {150, 50, 50}, {210, 90, 90}, nullptr};
+// the level's way out, moved up into the checkpoint's place
+const menu::Button MatchQuitToMenu = [] {
+	menu::Button b = QuitToMenu;
+	b.y = Checkpoint.y;
+	return b;
+}();
 
 namespace
 {
