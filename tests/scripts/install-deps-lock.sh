@@ -2,7 +2,8 @@
 # install-deps against an apt-get of ours that answers as apt does while
 # another package manager holds its lock: it waits through each form of the
 # message (with a holder, without one, in German) and then installs; when the
-# lock outlives its bound, or apt fails for another reason, it fails and shows
+# lock outlives its bound, when apt cannot open its lock at all (not root, a
+# read-only system), or when apt fails for another reason, it fails and shows
 # apt's own message.
 set -uo pipefail
 script=$1
@@ -36,9 +37,21 @@ lang=${LC_ALL:-${LC_MESSAGES:-${LANG:-C}}}
 if [ "$lang" != C ] && [ -n "${LANGUAGE:-}" ]; then lang=$LANGUAGE; fi
 [ "$FAKE_KIND" = german_always ] && lang=de
 case "$FAKE_KIND:$lang" in
-  holder:de* | german*:de*)
+  holder:de*)
     echo "E: Sperre /var/lib/dpkg/lock-frontend konnte nicht erlangt werden. Sie wird von Prozess 4242 (apt-get) gehalten."
     echo "E: Sperre für dpkg-Oberfläche (/var/lib/dpkg/lock-frontend) konnte nicht erlangt werden. Verwendet ein anderer Prozess diese?" ;;
+  german*:de*)
+    echo "E: Sperre /var/lib/apt/lists/lock konnte nicht erlangt werden - open (11: Die Ressource ist zur Zeit nicht verfügbar)"
+    echo "E: Das Verzeichnis /var/lib/apt/lists/ kann nicht gesperrt werden" ;;
+  denied:*)
+    echo "E: Could not open lock file /var/lib/apt/lists/lock - open (13: Permission denied)"
+    echo "E: Unable to lock directory /var/lib/apt/lists/" ;;
+  readonly:*)
+    echo "E: Could not open lock file /var/lib/dpkg/lock-frontend - open (30: Read-only file system)"
+    echo "E: Unable to acquire the dpkg frontend lock (/var/lib/dpkg/lock-frontend), are you root?" ;;
+  denied_german:*)
+    echo "E: Sperrdatei /var/lib/apt/lists/lock konnte nicht geöffnet werden - open (13: Keine Berechtigung)"
+    echo "E: Das Verzeichnis /var/lib/apt/lists/ kann nicht gesperrt werden" ;;
   holder:* | german*:*)
     echo "E: Could not get lock /var/lib/dpkg/lock-frontend. It is held by process 4242 (apt-get)"
     echo "N: Be aware that removing the lock file is not a solution and may break your system."
@@ -95,6 +108,21 @@ if run plain 1000 C "" 1; then
 fi
 check outlived "Could not get lock /var/lib/apt/lists/lock - open"
 check outlived "held for more than 1 s"
+
+# a lock apt cannot open is no lock held: at once, with apt's message and
+# what to do, in any language
+while read -r kind said; do
+  if run "$kind" 1000 C "" 5; then
+    echo "FAIL ($kind): install-deps succeeded"; failed=1
+  fi
+  check "$kind" "$said"
+  check "$kind" "no other package manager holds it; run install-deps as root"
+  [ "$(wc -l <"$work/calls")" -eq 1 ] || { echo "FAIL ($kind): apt-get was asked again"; failed=1; }
+done <<'CASES'
+denied Could not open lock file /var/lib/apt/lists/lock - open \(13: Permission denied\)
+readonly Could not open lock file /var/lib/dpkg/lock-frontend - open \(30: Read-only file system\)
+denied_german Sperrdatei /var/lib/apt/lists/lock konnte nicht ge.*\(13: Keine Berechtigung\)
+CASES
 
 # any other failure: at once, with apt's message
 if run other 0 C "" 60; then
