@@ -44,7 +44,7 @@ bool peerGone(int error)
 } // namespace
 
 CWlanRiruPre::CWlanRiruPre(bool online)
-	: m_socket(-1), m_mode(MODE_IDLE), m_answeredNext(0), m_batchCount(0), m_batchNext(0)
+	: m_socket(-1), m_mode(MODE_IDLE), m_batchCount(0), m_batchNext(0)
 {
 	m_connectionType = online ? NetworkCst::ONLINE : NetworkCst::WIFI;
 	Host[0] = 0;
@@ -62,6 +62,7 @@ CWlanRiruPre::CWlanRiruPre(bool online)
 	}
 	std::memset(m_recvBuffer, 0, sizeof(m_recvBuffer));
 	std::memset(m_answered, 0, sizeof(m_answered));
+	std::memset(m_answeredTime, 0, sizeof(m_answeredTime));
 	std::memset(m_answerStamps, 0, sizeof(m_answerStamps));
 }
 
@@ -258,7 +259,7 @@ bool CWlanRiruPre::StartServer(bool announce)
 		InitSocket(true);
 	m_mode = MODE_RUNNING;
 	std::memset(m_answered, 0, sizeof(m_answered));
-	m_answeredNext = 0;
+	std::memset(m_answeredTime, 0, sizeof(m_answeredTime));
 	return true;
 }
 
@@ -536,20 +537,24 @@ void CWlanRiruPre::OnHostDatagram(const sockaddr_in& from, unsigned int length, 
 {
 	if (CountNumDevices() >= MaxJoined)
 		return;
-	bool answered = false;
-	for (int i = 0; i < MaxSlots && !answered; ++i)
-		answered = m_answered[i].sin_port != 0 && sameAddress(m_answered[i], from);
+	int answered = -1;
+	for (int i = 0; i < MaxSlots && answered < 0; ++i)
+		if (m_answered[i].sin_port != 0 && sameAddress(m_answered[i], from))
+			answered = i;
 	// Every search of a device outside the match is answered (at most once an interval),
 	// however often it searched before: a phone binds one port, so one that went back and
 	// searches anew comes from an address answered already, and a search answered once would
 	// keep the host out of its list for good.
 	if (IsTag(m_recvBuffer, length))
 	{
-		AnswerDiscovery(from, !answered);
+		// a phone that still searches is on its list page and may yet join: its entry is kept young
+		if (answered >= 0)
+			m_answeredTime[answered] = now;
+		AnswerDiscovery(from, answered < 0);
 		return;
 	}
 	// anything else from a device that was never answered is ignored
-	if (!answered)
+	if (answered < 0)
 		return;
 	// a connection request
 	int slot = 0;
@@ -613,11 +618,20 @@ void CWlanRiruPre::AnswerDiscovery(const sockaddr_in& from, bool remember)
 	}
 	if (!remember)
 		return;
-	int entry = -1;
-	for (int i = 0; i < MaxSlots && entry < 0; ++i)
+	// A full list loses the address that searched longest ago, never the one filled last: that
+	// one was a phone that may have the host listed, and every new searcher (or one sender
+	// forging its source) would take its leave to join.
+	int entry = 0;
+	for (int i = 0; i < MaxSlots; ++i)
+	{
 		if (m_answered[i].sin_port == 0)
+		{
 			entry = i;
-	if (entry >= 0)
-		m_answeredNext = static_cast<unsigned int>(entry);
-	m_answered[m_answeredNext % MaxSlots] = from;
+			break;
+		}
+		if (now - m_answeredTime[i] > now - m_answeredTime[entry])
+			entry = i;
+	}
+	m_answered[entry] = from;
+	m_answeredTime[entry] = now;
 }

@@ -63,10 +63,11 @@ public:
 	static constexpr const char* LocalAddressVariable = "KELVARA_LOCAL_ADDRESS";
 	unsigned char m_recvBuffer[RecvBufferSize];
 	unsigned int m_mode;
-	//! The host's answered searching phones, in the order they were answered (an empty entry has
-	//! port 0): only these may join. An entry belongs to its address, never to a slot.
+	//! The host's answered searching phones (an empty entry has port 0): only these may join. An
+	//! entry belongs to its address, never to a slot.
 	sockaddr_in m_answered[MaxSlots];
-	unsigned int m_answeredNext;
+	//! When each answered address last searched: on a full list the one that searched longest ago goes.
+	unsigned int m_answeredTime[MaxSlots];
 	//! The host's last answers: to which address, and when (an empty one has port 0).
 	struct AnswerStampEntry
 	{

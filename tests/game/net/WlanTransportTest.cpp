@@ -442,6 +442,59 @@ TEST_F(Wlan, APhoneAnsweredBeforeOneThatLeftStillJoins)
 	}
 }
 
+// The host keeps as many answered addresses as it has slots. Once they are all taken, strangers
+// that search and never join (or one sender forging its source) must not take the leave to join
+// of a phone that has the host listed: the address that searched longest ago goes.
+TEST_F(Wlan, APhoneThatListedTheHostJoinsAfterTheAnsweredListFilled)
+{
+	const struct
+	{
+		const char* when;
+		int before; // strangers that search before a, the rest after it
+		bool again; // a searches again, as its list page does every second, after them all
+	} cases[] = {{"a searched last but one", Comms::MaxSlots - 1, false},
+				 {"a searched first and again since", 0, true}};
+	for (const auto& c : cases)
+	{
+		SCOPED_TRACE(c.when);
+		auto host = makeHost("Boss");
+		auto a = makeClient("127.0.0.2", "a");
+		std::vector<std::unique_ptr<RawPeer>> strangers;
+		auto strangerSearches = [&] {
+			const std::string ip = "127.0.1." + std::to_string(strangers.size() + 1);
+			strangers.emplace_back(new RawPeer(ip.c_str(), 17893));
+			ASSERT_TRUE(strangers.back()->ok) << ip;
+			clock.Time += CWlanRiruPre::AnswerInterval;
+			strangers.back()->sendTo(MpDatagramWriter::discoveryRequest(), "127.0.0.1", 7891);
+			host->update();
+			ASSERT_EQ(strangers.back()->drain().size(), 1u) << ip << " answered";
+		};
+		auto aSearches = [&] {
+			clock.Time += CWlanRiruPre::AnswerInterval;
+			ASSERT_TRUE(a->DiscoverServers());
+			frames(*host, {a.get()});
+			ASSERT_EQ(a->GetDevicesNo(), 1u);
+		};
+		for (int i = 0; i < c.before; ++i)
+			strangerSearches();
+		aSearches();
+		for (int i = c.before; i < Comms::MaxSlots - 1; ++i)
+			strangerSearches();
+		if (c.again)
+			aSearches();
+		// one more stranger finds the list full
+		strangerSearches();
+		ASSERT_FALSE(HasFatalFailure());
+		// a taps Join
+		ASSERT_TRUE(a->Connect(0));
+		frames(*host, {a.get()});
+		a->GetConnectionId();
+		frames(*host, {a.get()});
+		EXPECT_TRUE(host->IsConnected(0));
+		EXPECT_EQ(a->GetConnectionId(), 1);
+	}
+}
+
 // A frame reads all that waits: a phone's last message, its search when it comes back, and the
 // join of another phone into the slot it left can all arrive in one. The message stays the gone
 // phone's: the next in its slot is not taken to have sent it.
