@@ -104,7 +104,9 @@ bool Character::FindCover()
 		PathFinding* finder = TheWorld->GetPathFinding();
 		// zones far off the grids must not overflow the search's bound
 		const int maxLength = straight < 2e9f ? (int)straight + 300 : INT_MAX;
-		if (ComputePathTo((int)target.X, (int)target.Z, zone->GetFloor().floor, &path, maxLength) && finder)
+		int x, z;
+		if (PathFinding::ToWorldCoordinate(target.X, x) && PathFinding::ToWorldCoordinate(target.Z, z) &&
+			ComputePathTo(x, z, zone->GetFloor().floor, &path, maxLength) && finder)
 		{
 			const int length = finder->GetPathLength(path);
 			CoverZone*& candidate = straight < 400 ? NearCandidate : FarCandidate;

@@ -156,10 +156,12 @@ int Character::ComputePathTo(int x, int z, int floor, Path* path, int maxLength)
 	PathFinding* finder = TheWorld ? TheWorld->GetPathFinding() : nullptr;
 	if (path)
 		path->count = 0;
-	if (!path || !finder || floor == -1 || FloorResult.floor == -1)
+	int x0, z0;
+	if (!path || !finder || floor == -1 || FloorResult.floor == -1 || !PathFinding::ToWorldCoordinate(Position.X, x0) ||
+		!PathFinding::ToWorldCoordinate(Position.Z, z0))
 		return 0;
-	const int r = finder->ComputePath((int)Position.X, (int)Position.Z, FloorResult.floor, x, z, floor, path, maxLength);
-	finder->RoundPathCorners((int)Position.X, (int)Position.Z, FloorResult.floor, *path);
+	const int r = finder->ComputePath(x0, z0, FloorResult.floor, x, z, floor, path, maxLength);
+	finder->RoundPathCorners(x0, z0, FloorResult.floor, *path);
 	return r;
 }
 
@@ -177,25 +179,28 @@ bool Character::RefreshPathFinding()
 	if (!straight)
 	{
 		PathFinding* finder = TheWorld ? TheWorld->GetPathFinding() : nullptr;
+		// a position or goal past int's range (or NaN) lies on no grid: no path leads to or from it
+		int x = 0, z = 0, goalX = 0, goalZ = 0;
+		const bool onGrids = PathFinding::ToWorldCoordinate(Position.X, x) && PathFinding::ToWorldCoordinate(Position.Z, z) &&
+			PathFinding::ToWorldCoordinate(GoalPosition.X, goalX) && PathFinding::ToWorldCoordinate(GoalPosition.Z, goalZ);
 		if (!PlayerFlag && !FollowingPath)
-			PathFound = finder && FloorResult.floor != -1 && GoalFloor != -1 &&
-				finder->IsPathClear((int)Position.X, (int)Position.Z, FloorResult.floor, (int)GoalPosition.X,
-					(int)GoalPosition.Z, GoalFloor);
+			PathFound = finder && onGrids && FloorResult.floor != -1 && GoalFloor != -1 &&
+				finder->IsPathClear(x, z, FloorResult.floor, goalX, goalZ, GoalFloor);
 		if (!PathFound || FollowingPath)
 		{
 			Path path;
-			if (!finder || GoalFloor == -1 || FloorResult.floor == -1)
+			if (!finder || !onGrids || GoalFloor == -1 || FloorResult.floor == -1)
 				PathFound = false;
 			else
 			{
-				const int r = ComputePathTo((int)GoalPosition.X, (int)GoalPosition.Z, GoalFloor, &path, 15000);
+				const int r = ComputePathTo(goalX, goalZ, GoalFloor, &path, 15000);
 				PathFound = (r & PathFinding::RESULT_REACHED) != 0;
 			}
 			if (PathFound)
 			{
 				bool stop = FollowingPath;
 				PathNode* node =
-					finder->FindFarthestClearNode((int)Position.X, (int)Position.Z, FloorResult.floor, path, stop);
+					finder->FindFarthestClearNode(x, z, FloorResult.floor, path, stop);
 				FollowingPath = stop;
 				NextWaypointValid = node != nullptr;
 				if (node)

@@ -1,6 +1,7 @@
 // Where an object stands: floors, rooms and portals, attachment, animation motion, obstruction
 // of walk tiles and the geometric queries.
 #include "engine/core/CMatrix4.h"
+#include "engine/core/ruvMath.h"
 #include "engine/scene/ISceneManager.h"
 #include "engine/scene/ISceneNode.h"
 #include "game/objects/Character.h"
@@ -33,9 +34,9 @@ PhysicalMap::CollisionResult GameObject::CollideGridFloor(const core::vector3df&
 	r.position = p;
 	r.distance = 0;
 	PathFinding* paths = TheWorld ? TheWorld->GetPathFinding() : nullptr;
-	if (!paths)
+	int x, z;
+	if (!paths || !PathFinding::ToWorldCoordinate(p.X, x) || !PathFinding::ToWorldCoordinate(p.Z, z))
 		return r;
-	const int x = (int)p.X, z = (int)p.Z;
 	const int first = floor == -1 ? 0 : floor, last = floor == -1 ? paths->GetNumGrids() - 1 : floor;
 	for (int g = first; g <= last && g < paths->GetNumGrids(); ++g)
 	{
@@ -365,7 +366,11 @@ void GameObject::UpdateObstruction()
 		return;
 	core::aabbox3df b;
 	GetObstructBox(b);
-	const bool wants = (Flags & FLAG_OBSTRUCTS) && b.minCorner.Y <= FloorResult.position.Y + 170;
+	// a box with a NaN corner stands nowhere; one reaching past int's range is taken to its edge
+	// (the zone is cut to the grid), never converted out of range
+	const bool number = !std::isnan(b.minCorner.X) && !std::isnan(b.minCorner.Z) && !std::isnan(b.maxCorner.X) &&
+		!std::isnan(b.maxCorner.Z);
+	const bool wants = number && (Flags & FLAG_OBSTRUCTS) && b.minCorner.Y <= FloorResult.position.Y + 170;
 	PathFinding* paths = TheWorld ? TheWorld->GetPathFinding() : nullptr;
 	if (Obstructing)
 	{
@@ -373,15 +378,16 @@ void GameObject::UpdateObstruction()
 		if (wants && moved.getLengthSQ() <= 0.1f)
 			return;
 		if (ObstructedFloor != -1 && paths)
-			paths->SetZoneObstructed((int)ObstructedBox.minCorner.X, (int)ObstructedBox.minCorner.Z,
-				(int)ObstructedBox.maxCorner.X, (int)ObstructedBox.maxCorner.Z, ObstructedFloor, false);
+			paths->SetZoneObstructed(core::truncToS32(ObstructedBox.minCorner.X), core::truncToS32(ObstructedBox.minCorner.Z),
+				core::truncToS32(ObstructedBox.maxCorner.X), core::truncToS32(ObstructedBox.maxCorner.Z), ObstructedFloor,
+				false);
 		Obstructing = false;
 	}
 	if (!wants)
 		return;
 	if (FloorResult.floor != -1 && paths)
-		paths->SetZoneObstructed((int)b.minCorner.X, (int)b.minCorner.Z, (int)b.maxCorner.X, (int)b.maxCorner.Z,
-			FloorResult.floor, true);
+		paths->SetZoneObstructed(core::truncToS32(b.minCorner.X), core::truncToS32(b.minCorner.Z),
+			core::truncToS32(b.maxCorner.X), core::truncToS32(b.maxCorner.Z), FloorResult.floor, true);
 	ObstructedFloor = FloorResult.floor;
 	Obstructing = true;
 	ObstructedBox = b;

@@ -417,6 +417,15 @@ int PathFinding::GetTileY(int floor, int x, int z)
 	return g->GetTileY(c, r);
 }
 
+bool PathFinding::ToWorldCoordinate(float v, int& out)
+{
+	// a conversion out of int's range is undefined: a body falling off the map gets there
+	if (!(v >= -2147483648.0f && v < 2147483648.0f))
+		return false;
+	out = (int)v;
+	return true;
+}
+
 void PathFinding::SnapOnTile(int floor, int& x, int& z) const
 {
 	PathFindingGrid* g = GetGrid(floor);

@@ -83,6 +83,9 @@ public:
 	int GetTileY(int floor, int x, int z);
 	bool IsInBounds(int floor, int x, int z) const;
 	void SnapOnTile(int floor, int& x, int& z) const;
+	//! A world coordinate as the grids' whole number, truncated toward zero; false for NaN, an
+	//! infinity or a value past int's range, which no grid reaches: such a point is on no tile.
+	static bool ToWorldCoordinate(float v, int& out);
 
 	int GetNumGrids() const { return GridCount; }
 	PathFindingGrid* GetGrid(int floor) const { return floor >= 0 && floor < GridCount ? Grids[floor] : nullptr; }

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -364,6 +365,47 @@ TEST_F(Moving, ObstructorsReshapeThePath)
 	EXPECT_NE(c.NextWaypoint, c.GoalPosition) << "the crate stands in the way";
 	EXPECT_FALSE(o->Flags & GameObject::FLAG_OBSTRUCTS) << "its obstruction is lifted after the search";
 	EXPECT_FALSE(Level.Level.GetPathFinding()->IsZoneObstructed(900, 400, 1100, 600, 0));
+}
+
+// A goal, a character or a cover zone far outside the grid (a body fallen off the map, a position
+// gone wrong) has no path to or from it, and none of its coordinates is converted past int's range.
+TEST_F(Moving, NoPathLeadsToOrFromAPointFarOffTheGrid)
+{
+	grid(WalkGridWriter::open(40, 40, Tile));
+	const float fars[] = {1e20f, -3e9f, std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN()};
+	Character& c = person(500, 500);
+	c.ActiveCommand = Character::COMMAND_GO_TO;
+	c.GoalFloor = 0;
+	for (float far : fars)
+	{
+		c.GoalPosition = vector3df(far, 0, 500);
+		EXPECT_FALSE(c.RefreshPathFinding()) << far;
+		c.GoalPosition = vector3df(500, 0, far);
+		EXPECT_FALSE(c.RefreshPathFinding()) << far;
+	}
+	c.GoalPosition = vector3df(1500, 0, 500);
+	EXPECT_TRUE(c.RefreshPathFinding()) << "a goal on the grid";
+
+	// one that fell off, its last floor still kept, with a cover zone beside it
+	Character& fallen = person(500, 500);
+	ASSERT_EQ(fallen.FloorResult.floor, 0);
+	CoverZone* beside = zone(500, 800);
+	listZones({beside});
+	for (float far : fars)
+	{
+		fallen.Position = vector3df(far, 0, 500);
+		fallen.ActiveCommand = Character::COMMAND_GO_TO;
+		fallen.GoalPosition = vector3df(1500, 0, 500);
+		fallen.GoalFloor = 0;
+		EXPECT_FALSE(fallen.RefreshPathFinding()) << far;
+		Path path;
+		EXPECT_EQ(fallen.ComputePathTo(1500, 500, 0, &path, 15000), 0) << far;
+		EXPECT_EQ(path.count, 0);
+		beside->SetPosition(vector3df(far, 0, 800));
+		EXPECT_FALSE(fallen.FindCover()) << far;
+		EXPECT_FALSE(fallen.FindCover()) << far;
+		EXPECT_EQ(fallen.CurrentCoverZone, nullptr);
+	}
 }
 
 TEST_F(Moving, CoverPositionValidity)

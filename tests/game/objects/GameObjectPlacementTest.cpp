@@ -15,6 +15,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -70,6 +71,55 @@ TEST(GameObjectPlacement, GridFloorIsTheHighestBelowOrTheOneAsked)
 	EXPECT_EQ(o->CollideGridFloor(vector3df(15, 50, 15), tile, 7).floor, -1) << "no such grid";
 	// the safe floor without collision floors comes from the grids
 	EXPECT_EQ(o->CollideSafeFloor(vector3df(15, 150, 15), nullptr, -1).floor, 1);
+}
+
+// A body that fell off the map, or a position gone wrong, is far outside every grid: it finds no
+// ground, whatever the floor asked, and no coordinate of it is converted past int's range.
+TEST(GameObjectPlacement, APointFarOutsideEveryGridIsNoGround)
+{
+	GridLevel level;
+	GameObject* o = level.add("faller", GameObject::TYPE_CHARACTER);
+	const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
+	for (const vector3df& p : {vector3df(15, 50, 1e9f), vector3df(15, -2.3e18f, -2.3e18f), vector3df(3e9f, 50, 15),
+			 vector3df(-2.3e18f, 50, 15), vector3df(inf, 50, 15), vector3df(15, 50, -inf), vector3df(nan, 50, 15),
+			 vector3df(15, 50, nan)})
+	{
+		SCOPED_TRACE(testing::Message() << p.X << ", " << p.Y << ", " << p.Z);
+		unsigned tile = 0x1234;
+		for (int floor : {-1, 0, 1})
+		{
+			EXPECT_EQ(o->CollideGridFloor(p, tile, floor).floor, -1) << floor;
+			EXPECT_EQ(o->CollideSafeFloor(p, nullptr, floor).floor, -1) << floor;
+		}
+		EXPECT_EQ(tile, 0x1234u) << "no tile read";
+		o->SetPosition(p);
+		o->UpdateFloor(false);
+		EXPECT_EQ(o->GetFloor().floor, -1);
+		EXPECT_FALSE(o->MoveFromAnimationMotion(vector3df(0, 0, 1)));
+	}
+	// beside them, a point on the grids still stands on its ground
+	unsigned tile = 0;
+	EXPECT_EQ(o->CollideGridFloor(vector3df(15, 50, 15), tile, -1).floor, 0);
+}
+
+// A box that reaches past int's range covers its grid to the edge, and gives it all back.
+TEST(GameObjectPlacement, AnObstructionReachingPastIntsRangeCoversTheGridToItsEdge)
+{
+	GridLevel level;
+	GameObject* o = level.add("wall");
+	o->DataFlags |= GameObject::FLAG_OBSTRUCTS;
+	o->LocalBox = ruv::core::aabbox3df(-1e20f, 0, -5, 1e20f, 20, 5);
+	o->SetPosition(vector3df(45, 0, 45));
+	o->Initialize();
+	ASSERT_EQ(o->GetFloor().floor, 0);
+	ASSERT_TRUE(o->Obstructing);
+	PathFinding& paths = *level.Level.pathFinding;
+	EXPECT_TRUE(paths.IsZoneObstructed(0, 40, 0, 40, 0));
+	EXPECT_TRUE(paths.IsZoneObstructed(90, 50, 90, 50, 0));
+	EXPECT_FALSE(paths.IsZoneObstructed(0, 0, 90, 30, 0)) << "rows outside the box";
+	o->SetObstruct(false);
+	o->UpdateObstruction();
+	EXPECT_FALSE(paths.IsZoneObstructed(0, 0, 90, 90, 0));
 }
 
 TEST(GameObjectPlacement, ObstructionFollowsTheBoxAndItsFloor)
