@@ -5,6 +5,7 @@
 #include "game/hud/Hud.h"
 #include "game/net/WorldSynchronizer.h"
 #include "game/objects/AnimScript.h"
+#include "game/objects/AwarenessManager.h"
 #include "game/objects/CoverZone.h"
 #include "game/objects/Gameplay.h"
 #include "game/objects/Grenade.h"
@@ -68,11 +69,16 @@ bool Character::DamageHealth(GameObject* attacker, float damage, bool headShot, 
 		LastAttacker = attacker;
 		WasHit = true;
 		LastHittingObject = attackerCharacter ? attackerCharacter->GetCurrentWeapon() : attacker;
-		if (attackerCharacter && AwarenessLevel <= 2 &&
-			(!AlarmSource ||
+		if (attackerCharacter && AwarenessLevel <= 2)
+		{
+			if (!AlarmSource ||
 				attacker->GetPosition().getDistanceFromSQ(Position) <
-					AlarmSource->GetPosition().getDistanceFromSQ(Position)))
-			AlarmSource = attackerCharacter;
+					AlarmSource->GetPosition().getDistanceFromSQ(Position))
+				AlarmSource = attackerCharacter;
+			// a hit is as good as a sighting: this one and its room fight
+			if (AwarenessManager* awareness = TheWorld ? TheWorld->GetAwarenessManager() : nullptr)
+				awareness->UpdateRoomAwareness(this, 3);
+		}
 		if (PlayerFlag)
 		{
 			if (attacker->GetMetatype() == FragGrenade)

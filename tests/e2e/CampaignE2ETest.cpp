@@ -1072,6 +1072,102 @@ TEST_F(CampaignE2E, ThePatrolWalksItsRouteBehindTheShutGateAndIsSeenWalkingOnceI
 }
 
 
+// The patrol shot in the back while it walks its route and has not seen the player takes notice:
+// it turns to face him at once, stops walking, and fights him as if it had seen him, its shots
+// finding him. He waits just short of the door zone, looking where the route's far end lies, until
+// the patrol turns its back on the gate; then he steps into the zone, the gate lifts, and he fires
+// a short burst at its back. A frame of it turned to him is left as a picture.
+TEST_F(CampaignE2E, ThePatrolShotInTheBackWhileWalkingItsRouteTurnsToThePlayerAndFights)
+{
+	if (!start())
+		GTEST_SKIP() << "no OpenGL ES";
+	ASSERT_NO_FATAL_FAILURE(fromTheStartToTheFirstLevel());
+	StepMs = 33;
+	Character* player = Gameplay::GetPlayer();
+	Character* patrol = character(camp::PatrolName);
+	GameObject* gate = object("gate");
+	ASSERT_NE(player, nullptr);
+	ASSERT_NE(patrol, nullptr);
+	ASSERT_NE(gate, nullptr);
+	// the angle (degrees) between where the patrol faces and where the player stands from it
+	const auto offFacing = [&] {
+		const ruv::core::vector3df p = patrol->GetPosition(), q = player->GetPosition();
+		const float h = patrol->GetRotation().Y;
+		const float fx = -std::sin(h), fz = std::cos(h), dx = q.X - p.X, dz = q.Z - p.Z;
+		return std::fabs(std::atan2(dx * fz - dz * fx, dx * fx + dz * fz)) * 180 / 3.14159265f;
+	};
+	const auto walkingItsRoute = [&] {
+		return inState(patrol, camp::PatrolWalkState) || inState(patrol, camp::PatrolPauseState);
+	};
+
+	// just short of the door zone, the view turned toward the route's far end
+	const float farX = (float)camp::PatrolX, farZ = (float)camp::PatrolZ - 15;
+	ASSERT_TRUE(personWalkTo(camp::DoorZoneX, (float)(camp::DoorZoneZ - camp::ZoneHalf - 5), 2, frames(3000)));
+	for (int i = 0; i < 20 && std::fabs(angleTo(farX, farZ)) > 0.03f; ++i)
+		personDrag(std::max(-60, std::min(60, (int)std::lround(-angleTo(farX, farZ) * 100))));
+	// until the patrol turns its back on the gate at its route's near end
+	float nearest = patrol->GetPosition().Z;
+	bool reachedEnd = false, turnedBack = false;
+	for (int i = 0; i < frames(12000) && !turnedBack; ++i)
+	{
+		step();
+		ASSERT_TRUE(inState(gate, lf::GateShut));
+		const ruv::core::vector3df p = patrol->GetPosition();
+		nearest = std::min(nearest, p.Z);
+		reachedEnd |= std::fabs(p.Z - camp::RouteEndZ) < 16;
+		turnedBack = reachedEnd && p.Z > nearest + 2 && inState(patrol, camp::PatrolWalkState);
+	}
+	ASSERT_TRUE(turnedBack);
+	// into the zone: the gate lifts; the view onto the patrol's back, and fire until a round hits
+	ASSERT_TRUE(personWalkTo(camp::DoorZoneX, (float)camp::DoorZoneZ - 14, 3, frames(3000),
+		[&] { return !inState(gate, lf::GateShut); }));
+	personAim(patrol, 8, 3);
+	const float full = patrol->GetHealth();
+	// how it stood in the frame the round hit it
+	float behind = 0;
+	bool onItsWay = false;
+	mouse(SDL_MOUSEBUTTONDOWN, FireX, FireY);
+	for (int i = 0; i < frames(1500) && patrol->GetHealth() == full; ++i)
+	{
+		ASSERT_FALSE(patrol->IsInVisibles(player)) << "the patrol saw him before it was hit";
+		behind = offFacing();
+		onItsWay = walkingItsRoute();
+		step();
+	}
+	mouse(SDL_MOUSEBUTTONUP, FireX, FireY);
+	ASSERT_LT(patrol->GetHealth(), full) << "a round hits it";
+	ASSERT_GT(patrol->GetHealth(), 0);
+	std::printf("the patrol hit at %.0f, %.0f, %.0f degrees off its facing, %.0f away\n", patrol->GetPosition().X,
+		patrol->GetPosition().Z, behind, patrol->GetPosition().getDistanceFrom(player->GetPosition()));
+	EXPECT_GT(behind, 90.0f) << "shot in the back";
+	EXPECT_TRUE(onItsWay) << "walking its route";
+
+	// it faces him at once and walks no further: it fights him
+	const ruv::core::vector3df hitAt = patrol->GetPosition();
+	for (int i = 0; i < frames(150); ++i)
+		step();
+	EXPECT_LT(offFacing(), 15.0f) << "turned to him";
+	float last = player->GetHealth();
+	int hits = 0, walked = 0;
+	bool fighting = false;
+	for (int i = 0; i < frames(3000) && hits == 0 && patrol->GetHealth() > 0; ++i)
+	{
+		step();
+		walked += walkingItsRoute();
+		fighting = fighting || patrol->EnemyTarget == player;
+		if (player->GetHealth() < last && player->LastAttacker == patrol)
+			++hits;
+		last = player->GetHealth();
+		if (fighting && i == frames(600))
+			screenshot("campaign_patrol_hit_turns.png");
+	}
+	EXPECT_EQ(walked, 0) << "frames it walked on along its route";
+	EXPECT_LT(patrol->GetPosition().getDistanceFrom(hitAt), 2.0f) << "stands where it was hit";
+	EXPECT_TRUE(fighting) << "the player its enemy";
+	EXPECT_GE(hits, 1) << "its shots find him";
+}
+
+
 // A new player's play of the first level, on the easiest difficulty, by the touch controls alone
 // and at a person's pace (each tap held a while, every finger sliding no faster than a hand does,
 // the view turned with the look pad by watching where the enemy shows on the screen, fire in

@@ -261,11 +261,13 @@ LevelObjectWriter campaignObjects(int level, const LevelIds& ids)
 }
 
 //! The campaign's enemies' states: the fighter's first seven (so the dying state is where every
-//! enemy's is), then walking to the route's next point and a pause there. Any of them dies once,
-//! its body held down at the end. A patrol walks its route; whenever it sees an enemy in its
-//! weapon's range (78) it stops to fight: it takes the nearest seen one and faces it (128), aims a
-//! moment, shoots once (231), and again while it sees one; it walks on once it has seen none a
-//! while. The others only stand, as the fighter does.
+//! enemy's is), then walking to the route's next point, a pause there, and the turn of a soldier
+//! hit. Any of them dies once, its body held down at the end. A patrol walks its route; whenever
+//! it sees an enemy in its weapon's range (78) it stops to fight: it takes the nearest seen one and
+//! faces it (128), aims a moment, shoots once (231), and again while it sees one; it walks on once
+//! it has seen none a while. Hit (83) while it sees no one, it turns to face whoever alarmed it
+//! (75), the one who hit it, and fights him once in sight as if it had seen him first. The others
+//! only stand, as the fighter does.
 StateDataWriter enemyStates(bool patrols)
 {
 	enum
@@ -275,7 +277,8 @@ StateDataWriter enemyStates(bool patrols)
 		Shoot,
 		Die = FighterDie,
 		Walk,
-		Pause
+		Pause,
+		Hit
 	};
 	const int LostSightMs = 2000, LookMs = 1000;
 	// the state machine's constants are its codes from 249
@@ -289,7 +292,7 @@ StateDataWriter enemyStates(bool patrols)
 		std::vector<std::vector<int32_t>> transitions;
 	} states[] = {
 		// a look round before setting off
-		{13, "idle", -1, {dying, {78, Alert}, {6, 12, ms(LookMs), Walk}}},
+		{13, "idle", -1, {dying, {78, Alert}, {83, Hit}, {6, 12, ms(LookMs), Walk}}},
 		// state time (12) above a constant; sight comes and goes between looks: only a while
 		// without anyone to shoot sends it walking again
 		{13, "alert", 128, {dying, {1, 78, 6, 12, ms(AimMs), Shoot}, {6, 12, ms(LostSightMs), Walk}}},
@@ -301,11 +304,15 @@ StateDataWriter enemyStates(bool patrols)
 		// asking whether the death has ended (17) stops its loop; the answer leads nowhere
 		{20, "die", -1, {{1, 17, ms(0), Die}}},
 		// the target is the route's next point; 48: reached
-		{17, "walk", -1, {dying, {78, Alert}, {48, Pause}}},
-		{13, "pause", -1, {dying, {78, Alert}, {6, 12, ms(RoutePauseMs), Walk}}},
+		{17, "walk", -1, {dying, {78, Alert}, {83, Hit}, {48, Pause}}},
+		{13, "pause", -1, {dying, {78, Alert}, {83, Hit}, {6, 12, ms(RoutePauseMs), Walk}}},
+		// facing the shot's way, the awareness the hit raised finds the shooter there; no one
+		// found a while, it walks on
+		{13, "hit", 75, {dying, {78, Alert}, {6, 12, ms(LostSightMs), Walk}}},
 	};
 	static_assert(Die == 6, "the fighter's dying state");
-	static_assert(Walk == PatrolWalkState && Pause == PatrolPauseState, "the patrol's states as tests know them");
+	static_assert(Walk == PatrolWalkState && Pause == PatrolPauseState && Hit == PatrolHitState,
+		"the patrol's states as tests know them");
 	StateDataWriter w;
 	for (const auto& st : states)
 	{

@@ -75,8 +75,10 @@ constexpr int PatrolSpeed = 40, RoutePauseMs = 500, AimMs = 400, ShotPauseMs = 6
 //! The patrol's flag beyond an enemy's: it keeps its room awake (force-activate rooms), so that
 //! it walks its route while no frame draws its room.
 constexpr int32_t PatrolFlags = 0x200;
-//! The patrol's states past the fighter's seven: walking to its route's next point, the pause there.
-constexpr int PatrolWalkState = kvtest::levelfiles::FighterStateCount, PatrolPauseState = PatrolWalkState + 1;
+//! The patrol's states past the fighter's seven: walking to its route's next point, the pause
+//! there, and turning to whoever hit it.
+constexpr int PatrolWalkState = kvtest::levelfiles::FighterStateCount, PatrolPauseState = PatrolWalkState + 1,
+			  PatrolHitState = PatrolPauseState + 1;
 
 //! The campaign's text table (the second of each language file): text i has the id
 //! (CampaignTextTable << 16) | (CampaignTextBase + i). The game's own fixed ids hold the

@@ -464,6 +464,38 @@ TEST_F(AwarenessTest, SeeingAnEnemyRaisesToFightingAndOneAiRunsPerFrame)
 	EXPECT_EQ(runner.EnemyInMelee, &foe);
 }
 
+// A hit by a character is as good as a sighting: the one hit fights, and so does its room, with
+// the shooter as the alarm; a hit by anything else alarms no one.
+TEST_F(AwarenessTest, AHitByACharacterRaisesItsRoomToFightingAgainstTheShooter)
+{
+	const struct
+	{
+		bool byCharacter;
+		int level;
+	} cases[] = {{true, 3}, {false, 0}};
+	for (const auto& c : cases)
+	{
+		// the far corner room, away from the level's own player and ally
+		Body& guard = body("guard_a", Character::FACTION_BAD, 250, 250, FacingX);
+		Body& mate = body("mate", Character::FACTION_BAD, 260, 260, FacingX);
+		Body& away = body("away", Character::FACTION_BAD, 250, 150, FacingX);
+		Body& foe = body("foe", Character::FACTION_GOOD, 150, 250, FacingX);
+		Block& thing = block(ruv::core::aabbox3df(140, 0, 240, 160, 20, 260));
+		GameObject* by = c.byCharacter ? static_cast<GameObject*>(&foe) : &thing;
+		EXPECT_FALSE(guard.DamageHealth(by, 5, false, false));
+		EXPECT_TRUE(guard.WasHit);
+		EXPECT_EQ(guard.AwarenessLevel, c.level) << c.byCharacter;
+		EXPECT_EQ(guard.AlarmSource, c.byCharacter ? &foe : nullptr);
+		EXPECT_EQ(mate.AwarenessLevel, c.level) << "the ally in the room";
+		EXPECT_EQ(mate.AlarmSource, c.byCharacter ? &foe : nullptr);
+		EXPECT_EQ(away.AwarenessLevel, 0) << "allies in other rooms stay";
+		for (GameObject* o : {static_cast<GameObject*>(&guard), static_cast<GameObject*>(&mate),
+				 static_cast<GameObject*>(&away), static_cast<GameObject*>(&foe), static_cast<GameObject*>(&thing)})
+			o->RequestDelete();
+		Level->GetObjects()->DeleteRequestedObjects();
+	}
+}
+
 TEST_F(AwarenessTest, FramesOfTheLevelDriveTheTimers)
 {
 	Body& guard = body("guard_b", Character::FACTION_BAD, 50, 50, FacingX);
