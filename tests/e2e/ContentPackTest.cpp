@@ -24,12 +24,15 @@
 #include "game/world/SceneObject.h"
 #include "game/world/World.h"
 #include "game/world/WorldDescriptor.h"
+#include "game/hud/Hud.h"
 #include "game/hud/MenuEngine.h"
 #include "game/io/DataStream.h"
 #include "game/io/FileManager.h"
 #include "game/io/ResStream.h"
 #include "game/menu/SwfFileFunctions.h"
+#include "game/net/DeviceDetails.h"
 #include "game/net/WorldSynchronizer.h"
+#include "game/objects/Gameplay.h"
 #include "game/sound/CSoundDecoderMSWAV.h"
 #include "game/sprites/AnimObject.h"
 #include "game/settings/GameSettings.h"
@@ -45,6 +48,7 @@
 #include "swf/script/as_value.h"
 #include "swf/text/edit_text_character.h"
 #include "tests/e2e/PackFolder.h"
+#include "tests/game/support/NetTest.h"
 #include "tests/support/ChildProcess.h"
 #include "tools/content/CampaignContent.h"
 #include "tools/content/HudArt.h"
@@ -58,6 +62,7 @@
 #include "tools/content/PixelFont.h"
 #include "tools/content/TouchControls.h"
 #include "tools/writers/ArchiveWriter.h"
+#include "tools/writers/MpDatagramWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -846,6 +851,128 @@ TEST_F(PackOnDisk, TheMatchPlayerChangesBetweenTheTwoWeaponsOfItsClassAndOtherDe
 		EXPECT_EQ(player->GetWeaponAmmo(), held->GetMaxAmmo() - 3) << "class " << klass;
 		EXPECT_EQ(sent(), held->GetWeaponId()) << "class " << klass << ": held on the other device";
 		EXPECT_EQ(elsewhere->CurrentWeaponSlot, first) << "class " << klass;
+	}
+}
+
+// Another phone's player killed lies down here until his respawn, and only then stands again,
+// whatever model he drew: on a client, which learns the death from the host's record of his
+// health (sent again every frame while he is dead), and on the host, whose own shot killed him
+// and which grants his respawn. Before the death he stands, from the record that brought him
+// into play: a character entering the match has no health until its first respawn.
+TEST_F(PackOnDisk, AnotherPhonesPlayerKilledLiesDownUntilHisRespawnWhateverModelHeDrew)
+{
+	namespace mp = kvcontent::multiplayer;
+	namespace camp = kvcontent::campaign;
+	using kvtest::MpDatagramWriter;
+	ASSERT_TRUE(startGame());
+	GameSettings::GetInstance()->MatchSettings = MultiplayerMatchSettings();
+	for (const bool host : {false, true})
+	{
+		SCOPED_TRACE(host ? "on the host" : "on a client");
+		WorldDescriptor descriptor(mp::MapIds().descriptor);
+		World level(descriptor, -1);
+		ASSERT_TRUE(level.IsLoaded());
+		level.Start();
+		kvtest::RecordingComms comms;
+		comms.m_isServer = host;
+		comms.m_connectionId = host ? 0 : 1;
+		comms.AddDevice(DeviceDetails::Create(), 0, false);
+		comms.Connected(0);
+		WorldSynchronizer sync(level, &comms);
+		// the running level state through which characters reach the synchroniser
+		struct Running
+		{
+			explicit Running(WorldSynchronizer& sync)
+			{
+				record.subAutomat = -1;
+				state = new Gameplay(machine, record);
+				state->m_hud = new Hud();
+				state->m_sync = &sync;
+			}
+			~Running()
+			{
+				state->m_sync = nullptr;
+				delete state;
+			}
+			StateAutomat::Interface owner;
+			StateAutomat machine{owner, nullptr};
+			Structs::Gameplay record{};
+			Gameplay* state;
+		} running(sync);
+		const int id = host ? 1 : 0;
+		const auto receive = [&](std::string payload) {
+			comms.RequeueCustomMessage(reinterpret_cast<unsigned char*>(&payload[0]), (unsigned)payload.size(), 0);
+		};
+		// his phone's record of him, in the middle room ahead of the map's player (on a client the
+		// host's, with his health)
+		const auto told = [&](int health) {
+			receive(std::string{'\x04', (char)id} + MpDatagramWriter::characterRecord(50, 150, 180, 0,
+														(int16_t)(health * 10), 0, 0));
+		};
+		const auto frame = [&]() {
+			sync.UpdateIncoming(100);
+			programFrame(level, 100);
+		};
+		for (int model = 0; model < mp::ModelIdCount; ++model)
+		{
+			SCOPED_TRACE("model " + std::to_string(model));
+			receive(std::string(1, '\x02') + MpDatagramWriter::playerInfoPair((int8_t)id, "other", model));
+			frame();
+			// the host keeps a new player out of play until his phone asks to come in
+			if (host)
+			{
+				receive(MpDatagramWriter::matchRequestRespawn((int8_t)id));
+				receive(MpDatagramWriter::matchConfirmRespawn((int8_t)id));
+			}
+			Character* other = static_cast<Character*>(sync.GetNetworkGameObject(id));
+			ASSERT_NE(other, nullptr);
+			ASSERT_TRUE(other->IsRemote());
+			ASSERT_NE(other->GetModel(), nullptr);
+			ruv::scene::ISceneNode* body = other->GetModel()->root->getSceneNodeFromName("mesh_soldier");
+			ASSERT_NE(body, nullptr);
+			// in play a while, standing
+			for (int i = 0; i < 15; ++i)
+			{
+				told(100);
+				frame();
+			}
+			ASSERT_GT(other->GetHealth(), 0);
+			ASSERT_TRUE(other->IsVisible());
+			EXPECT_EQ(body->getPosition().Y, 0);
+
+			if (host)
+			{
+				EXPECT_TRUE(other->DamageHealth(level.GetMainCharacter(), 1000, false, false));
+			}
+			// down within the death's time, and down every frame of the class countdown after it
+			std::vector<float> heights;
+			for (int i = 0; i < mp::RespawnCountdownSeconds * 10; ++i)
+			{
+				told(0);
+				frame();
+				heights.push_back(body->getPosition().Y);
+			}
+			EXPECT_LE(other->GetHealth(), 0);
+			EXPECT_TRUE(other->IsVisible());
+			for (size_t i = camp::DeathMs / 100; i < heights.size(); ++i)
+				EXPECT_NEAR(heights[i], -camp::DeathDrop, 0.5f) << "frame " << i << " after the death";
+
+			// his respawn: the host's word, or on the host his phone's request
+			if (host)
+				receive(MpDatagramWriter::matchRequestRespawn((int8_t)id));
+			else
+				receive(MpDatagramWriter::matchRespawn((int8_t)id, 50, 0, 150, 0));
+			frame();
+			for (int i = 0; i < 5; ++i)
+			{
+				told(100);
+				frame();
+				EXPECT_GT(other->GetHealth(), 0) << "frame " << i << " after the respawn";
+				EXPECT_EQ(body->getPosition().Y, 0) << "frame " << i << " after the respawn";
+			}
+			sync.UnspawnNetworkObject(id);
+			frame();
+		}
 	}
 }
 

@@ -12,6 +12,7 @@
 #include "tests/game/support/NetTest.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/GLTest.h"
+#include "tools/content/CampaignContent.h"
 #include "tools/content/ContentPack.h"
 #include "tools/content/HudArt.h"
 #include "tools/content/MatchPages.h"
@@ -37,6 +38,7 @@
 #include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <random>
@@ -67,6 +69,29 @@ kvcontent::menu::Button hudButton(const kvcontent::touch::ActionButton& button)
 
 //! How far a finger pushes the HUD's move stick to its rim.
 const int MatchStickReach = 40;
+
+//! Where a finger starts its drags on the HUD's look pad (the right of the screen), and how far
+//! it slides in a frame, at a finger's pace.
+const int LookPadX = 250, LookPadY = 90, FingerStep = 24;
+
+//! A finger's drag along the look pad by dx, from its start and back to it when back is set.
+std::string lookDrag(unsigned ms, int dx, bool back = false)
+{
+	using kvtest::script::touch;
+	int x = back ? LookPadX - dx : LookPadX;
+	const int to = x + dx;
+	std::string s = touch(ms, "down", 320 - LookPadY, x);
+	while (x != to)
+	{
+		ms += FixedStep;
+		x = std::abs(to - x) > FingerStep ? x + (to > x ? FingerStep : -FingerStep) : to;
+		s += touch(ms, "move", 320 - LookPadY, x);
+	}
+	return s + touch(ms + FixedStep, "up", 320 - LookPadY, x);
+}
+
+//! How far from the aiming point the reticle's ticks lie.
+const int ReticleReach = 20;
 
 //! A place of the HUD's normal layout on the left-handed one's other side.
 kvcontent::menu::Button mirrored(kvcontent::menu::Button b)
@@ -619,6 +644,126 @@ TEST_F(LocalMatch, TheClientKillsTheHostToTheScoreLimitAndBothShowOneResult)
 		std::memcpy(&limit, bytes.data() + bytes.size() - 12, 4);
 		EXPECT_EQ(limit, scoreLimit) << saves[i];
 	}
+	quit(*client, "client");
+	quit(*host, "host");
+}
+
+// The client aims at the host ahead of it: the reticle's ticks turn red over him, who stands in its
+// rifle's range, and white again when the view turns off him; turned back onto him, it fires until
+// he dies. The host, whose next death waits on the class countdown, is seen lying down in every
+// frame the client draws from his death until his respawn.
+TEST_F(LocalMatch, TheReticleIsRedOnTheHostWhomTheClientShootsDownAndWhoLiesThereUntilHisRespawn)
+{
+	namespace art = kvcontent::hudart;
+	// the host comes in by its class page as soon as it is shown; killed, it waits for its countdown
+	std::string classTaps;
+	for (unsigned ms = 14000; ms < 22000; ms += 1000)
+		classTaps += tap(ms, mp::ClassChoice);
+	std::unique_ptr<kvtest::ChildProcess> host = start("host", "Host", inTimeOrder(hostScript() + classTaps),
+		mp::ScoreLimit, mp::TimeLimit, false);
+	ASSERT_TRUE(says(*host, matchLine("Host"))) << host->output() << host->errors();
+	// The client walks toward the host for two seconds (it stops 170 or more from him), turns the
+	// view off him by the look pad and back by the same drag, then fires, reloading after every ten.
+	const unsigned walkAt = 23000, walkMs = 2000, onAt = walkAt + walkMs + 500, turnAt = onAt + 500,
+				   turnMs = 1000, offAt = turnAt + turnMs + 500, backAt = offAt + 500, firstShot = backAt + turnMs + 1000;
+	const int turn = 120;
+	std::string script = tap(21000, mp::ClassChoice) +
+		kvtest::script::push(walkAt, kvcontent::touch::MoveStickX, kvcontent::touch::MoveStickY, 0, -MatchStickReach,
+			walkMs) +
+		shot(onAt, "reticle_on_host.png") + lookDrag(turnAt, turn) + shot(offAt, "reticle_off_host.png") +
+		lookDrag(backAt, -turn, true) +
+		shot(firstShot - 500, "reticle_back_on_host.png");
+	const kvcontent::menu::Button reload = hudButton(kvcontent::touch::ActionButtons[kvcontent::touch::ReloadButton]);
+	unsigned ms = firstShot;
+	for (int shots = 1; shots <= 70; ++shots)
+	{
+		script += tap(ms, FireButton, 100);
+		ms += 500;
+		if (shots % 10 == 0)
+		{
+			script += tap(ms, reload, 300);
+			ms += 1500;
+		}
+	}
+	std::unique_ptr<kvtest::ChildProcess> client = start("client", "Client", inTimeOrder(clientScript() + script),
+		mp::ScoreLimit, mp::TimeLimit, false);
+	ASSERT_TRUE(says(*client, matchLine("Client"))) << client->output() << host->output();
+	// the host in play before the client aims at it, the client held until then
+	const std::string hostIn = "WorldSynchronizer: network id 0 respawned (here)\n";
+	if (host->output().find(hostIn) == std::string::npos)
+	{
+		ASSERT_TRUE(client->signal(SIGSTOP));
+		EXPECT_TRUE(says(*host, hostIn)) << host->output();
+		ASSERT_TRUE(client->signal(SIGCONT));
+	}
+
+	// the ticks around the aiming point in the reticle's "on target" red and in its white
+	const kvtest::RGBA red{art::ReticleInk[3][0], art::ReticleInk[3][1], art::ReticleInk[3][2], 255},
+		white{art::ReticleInk[0][0], art::ReticleInk[0][1], art::ReticleInk[0][2], 255};
+	const auto ticks = [](const kvtest::script::Grab& g, const kvtest::RGBA& ink) {
+		return g.countIn(ink, 12, 240 - ReticleReach, 160 - ReticleReach, 240 + ReticleReach, 160 + ReticleReach);
+	};
+	// the host's body, in its own colour, at the aiming point and all round it
+	const uint32_t soldier = kvtest::levelfiles::SoldierColor;
+	const kvtest::RGBA bodyColour{
+		(uint8_t)(soldier & 0xFF), (uint8_t)(soldier >> 8 & 0xFF), (uint8_t)(soldier >> 16 & 0xFF), 255};
+	const auto atAim = [&](const kvtest::script::Grab& g) { return g.countIn(bodyColour, 8, 232, 150, 248, 170); };
+	const auto body = [&](const kvtest::script::Grab& g) { return g.countIn(bodyColour, 8, 200, 100, 280, 220); };
+	const std::string out = KV_E2E_OUTPUT_DIR;
+	const struct
+	{
+		const char* grab;
+		bool onHim;
+	} aims[] = {{"reticle_on_host.png", true}, {"reticle_off_host.png", false}, {"reticle_back_on_host.png", true}};
+	int standing = 0;
+	for (const auto& aim : aims)
+	{
+		ASSERT_TRUE(says(*client, "screenshot written: " + out + "/" + aim.grab)) << client->output();
+		const kvtest::script::Grab g(out + "/" + aim.grab);
+		ASSERT_TRUE(g.ok()) << aim.grab;
+		EXPECT_EQ(atAim(g) > 100, aim.onHim) << aim.grab << ": the host's body at the aiming point";
+		EXPECT_EQ(ticks(g, red) > 10, aim.onHim) << aim.grab << ": red ticks";
+		EXPECT_EQ(ticks(g, white) > 10, !aim.onHim) << aim.grab << ": white ticks";
+		if (aim.onHim)
+			standing = body(g);
+	}
+
+	// the shots land: the client kills the host
+	const std::string kill = "WorldSynchronizer: kill feed: Client killed Host\n";
+	ASSERT_TRUE(says(*client, kill)) << client->output() << host->output();
+	// Every frame the client draws from the death until the host's respawn shows him down (a grab is
+	// written at the end of a frame, whose messages, the respawn among them, came at its start), but
+	// for the first grabs, which may come while he falls. The last grab before the respawn is kept
+	// as the picture of him down, the first after it as the one of him up again, at the spawn point
+	// farthest from the client, on the line ahead of it.
+	const std::string written = "screenshot written: " + Dir + "/client/now.png\n",
+					  respawned = "WorldSynchronizer: network id 0 respawned\n";
+	const std::string grab = Dir + "/client/grab.png", down = out + "/host_down.png", risen = out + "/host_risen.png";
+	int grabs = 0, lying = 0;
+	for (;; ++grabs)
+	{
+		ASSERT_LT(grabs, 300) << "no respawn of the host\n" << client->output() << host->output();
+		ASSERT_TRUE(kvtest::script::grabNow(*client, Dir + "/client/now.png", grab)) << client->output();
+		const std::string said = client->output();
+		const size_t back = said.find(respawned, said.find(kill));
+		if (back != std::string::npos && back < said.rfind(written))
+			break;
+		const kvtest::script::Grab g(grab);
+		ASSERT_TRUE(g.ok()) << grab;
+		EXPECT_EQ(ticks(g, red), 0) << grab << ", grab " << grabs << ": no target under the reticle";
+		// a grab comes at a frame after the last one's: the death's time is over from this one on
+		if (grabs >= kvcontent::campaign::DeathMs / FixedStep)
+		{
+			const int seen = body(g);
+			EXPECT_LT(seen * 4, standing) << grab << ", grab " << grabs << ": he stands (" << seen << " of " << standing
+										  << " pixels of his body)";
+			++lying;
+		}
+		ASSERT_EQ(std::rename(grab.c_str(), down.c_str()), 0);
+	}
+	EXPECT_GE(lying, 10) << "grabs of the host lying dead";
+	ASSERT_EQ(std::rename(grab.c_str(), risen.c_str()), 0);
+	EXPECT_GT(body(kvtest::script::Grab(risen)) * 2, standing) << risen << ": he stands again";
 	quit(*client, "client");
 	quit(*host, "host");
 }

@@ -238,6 +238,20 @@ void addArms(MetatypeTableWriter& table, int modelId)
 	table.entries[MatchArmsMetatype] = arms;
 }
 
+StateDataWriter bodyStates()
+{
+	// condition tokens: 0 not, 1 and, 6 above, 17 asks whether the animation ended (and stops its
+	// loop), 85 the health; 249 + n the number n
+	const int32_t Zero = 249;
+	StateDataWriter w;
+	// standing as the soldier stands, which also brings a body up that lay dead
+	w.state(campaign::objectState(13, "alive", "idle", -1, 0, {{0, 6, 85, Zero, BodyDead}}));
+	// A player enters a match without health, until his first respawn; the health he has after
+	// it, the host's word on every phone, is the only way up: a dead player's stays 0 until then.
+	w.state(campaign::objectState(20, "dead", "die", -1, 0, {{1, 17, Zero, BodyDead}, {6, 85, Zero, BodyAlive}}));
+	return w;
+}
+
 void addBodies(MetatypeTableWriter& table, int bodyModelId)
 {
 	for (int k = 0; k < ModelIdCount; ++k)
@@ -250,6 +264,11 @@ void addBodies(MetatypeTableWriter& table, int bodyModelId)
 		r.record.modelId = bodyModelId;
 		// shootable: sight rays and shots stop on objects of this flag only
 		r.record.flags |= 0x8000;
+		// killed, the soldier's death, held until the respawn
+		r.record.stateData = {BodyStatesId};
+		r.record.animPrefix = campaign::EnemyAnimPrefix;
+		// the reticle says "on target" over his body, as over the campaign's soldiers
+		r.character.autoLockZoneScale = campaign::OnTargetZoneScale;
 		// the player's slots: the match sends the weapon a player holds by its slot, and a
 		// character without that slot on the other devices would go on holding none
 		r.character.weapons = classWeapons();
@@ -289,6 +308,7 @@ std::vector<levelfiles::LevelFile> mapFiles()
 			f.bytes = levelfiles::soldierModel(true, MatchPlayerMotionNode);
 	files.push_back({ArmsStatesId, std::string(MapFolder) + "/match_arms_states.bin", armsStates().build()});
 	files.push_back({PlayerStatesId, std::string(MapFolder) + "/match_player_states.bin", matchPlayerStates().build()});
+	files.push_back({BodyStatesId, std::string(MapFolder) + "/match_body_states.bin", bodyStates().build()});
 	// the walks' own folder: a folder's files are one animation set
 	const struct
 	{

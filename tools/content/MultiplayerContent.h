@@ -116,8 +116,17 @@ constexpr int ModelIdCount = 8;
 //! The other players of a match of four may all have drawn one model.
 constexpr int CharactersPerModel = 3;
 //! Gives the shared metatype table a network character for each model id, with a body to be seen
-//! and hit.
+//! and hit, which the reticle shows on target and which lies down while its player is dead.
 void addBodies(kvtest::MetatypeTableWriter& table, int bodyModelId);
+//! The network characters' states: alive, or dead from a health of 0 until health comes back with
+//! the respawn, the soldier's death played once and held.
+constexpr int BodyStatesId = 2772;
+enum BodyState
+{
+	BodyAlive,
+	BodyDead
+};
+kvtest::StateDataWriter bodyStates();
 
 //! The match player's own states and walks: standing, or walking while the move stick asks a move,
 //! each way by its own walk whose root motion moves the player's body.
