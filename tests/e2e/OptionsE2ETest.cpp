@@ -268,8 +268,8 @@ TEST_F(OptionsE2E, TheDifficultyMarkedIsTheOneTheNextLevelRunsOn)
 		kvtest::script::touch(17100, "down", 40, 240) + kvtest::script::touch(17200, "up", 40, 240) +
 		kvtest::script::touch(18700, "down", 320 - pause.y, pause.x) +
 		kvtest::script::touch(19000, "up", 320 - pause.y, pause.x) + press(20500, kvcontent::pause::QuitToMenu) +
-		press(28500, kvcontent::menu::Options) + kvtest::script::shot(30000, out, "difficulty_after_level.png") +
-		"30100 quit\n";
+		press(24500, kvcontent::menu::Options) + kvtest::script::shot(26000, out, "difficulty_after_level.png") +
+		"26100 quit\n";
 	if (!play(first))
 		GTEST_SKIP() << "no OpenGL ES device";
 
