@@ -14,17 +14,22 @@ ruv::core::vector3df HudCharacterQueries::GetHeadPosition(const Character& c) co
 
 bool HudCharacterQueries::TestLineOfSight(const Character& viewer, const Character& target, GameObject*& hit) const
 {
-	// the viewer's ray from its head to the target's feet, through the rooms and closed doors as
-	// every sight ray goes; the cast only sets the viewer's own shootable flag aside while it runs
+	// the viewer's ray from its head to the target's middle, through the rooms and closed doors as
+	// every sight ray goes; the cast only sets the viewer's own shootable flag aside while it runs.
+	// Not to its feet: a ray ending on the floor it stands on meets that floor as near as the
+	// target, and the rounding then hid a character in plain view.
 	Character& caster = const_cast<Character&>(viewer);
 	const ruv::core::vector3df head = GetHeadPosition(viewer);
 	PhysicalMap::CollisionResult result;
-	const bool clear = caster.TestLineOfSight(const_cast<Character*>(&target), target.GetPosition() - head, head, result);
+	const bool clear =
+		caster.TestLineOfSight(const_cast<Character*>(&target), target.GetBellyPosition() - head, head, result);
 	hit = result.object;
 	return clear;
 }
 
 bool HudCharacterQueries::IsModelSynchronised(const Character& c) const { return c.ModelSynchronised; }
+
+bool HudCharacterQueries::IsModelDrawn(const Character& c) const { return c.ModelDrawn; }
 
 float HudCharacterQueries::GetHealth(const Character& c) const { return (float)c.GetHealth(); }
 

@@ -19,11 +19,13 @@ public:
 
 	//! The head (the character's eye point).
 	virtual ruv::core::vector3df GetHeadPosition(const Character& c) const;
-	//! Whether the viewer's sight ray from its head reaches the target; hit is what the ray met
-	//! first (the target itself when clear).
+	//! Whether the viewer's sight ray from its head reaches the target's middle; hit is what the
+	//! ray met first (the target itself when clear).
 	virtual bool TestLineOfSight(const Character& viewer, const Character& target, GameObject*& hit) const;
 	//! The 3D model was synchronised last frame: the character stands in a room that was drawn.
 	virtual bool IsModelSynchronised(const Character& c) const;
+	//! The 3D model was drawn last frame: inside the view its room was drawn through.
+	virtual bool IsModelDrawn(const Character& c) const;
 	virtual float GetHealth(const Character& c) const;
 	virtual int GetMaxHealth(const Character& c) const;
 	//! The level record asks for a health bar over the character.

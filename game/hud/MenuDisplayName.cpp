@@ -142,7 +142,9 @@ bool MenuDisplayName::isVisibleToPlayer(const CharacterTag& tag, bool blinded) c
 	const HudCharacterQueries& ask = HudCharacterQueries::Get();
 	Character* player = m_hud.GetAttachedCharacter();
 	Character* c = tag.character;
-	if (blinded || !player || !c || !ask.IsModelSynchronised(*c))
+	// a character whose model was not drawn is out of sight, whatever the ray through the level
+	// says: a room drawn only through another way than toward it leaves it out
+	if (blinded || !player || !c || !ask.IsModelSynchronised(*c) || !ask.IsModelDrawn(*c))
 		return false;
 	const ruv::core::vector3df head = ask.GetHeadPosition(*player);
 	const ruv::core::vector3df d = c->GetPosition() - head;

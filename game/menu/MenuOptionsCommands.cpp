@@ -109,6 +109,19 @@ void setLevelSelectDisplay(MenuBase& page, MenuFX& movie)
 	}
 }
 
+//! "difficultyMenu": when its "currentPos" holds a number, the difficulty a new game or a chosen
+//! level starts at, from 1 (0 none). The movie has no other way to learn it, and a page shown
+//! anew after a level would otherwise show what it was built with.
+void setDifficultyDisplay(MenuBase& page)
+{
+	vqswf::character* menu = MenuCommands::PageChild(page, "difficultyMenu");
+	as_value position;
+	if (!menu || !menu->get_member("currentPos", &position) || position.get_type() != as_value::NUMBER)
+		return;
+	const int d = settings()->SelectedDifficulty;
+	menu->set_member("currentPos", as_value(d >= 0 && d < GameSettings::DIFFICULTY_COUNT ? d + 1 : 0));
+}
+
 void setControlsDisplay(MenuBase& page, MenuFX& movie)
 {
 	GameSettings* s = settings();
@@ -164,6 +177,7 @@ MenuCommands::Family MenuCommands::Options()
 	     [](MenuBase& page, MenuFX& movie, const char*) {
 		     if (vqswf::character* extreme = PageChild(page, "btn_extreme"))
 			     movie.SetEnabled(extreme, settings()->IsDifficultyLevelUnlocked(3));
+		     setDifficultyDisplay(page);
 	     }},
 	    {"SetControlsDisplay", [](MenuBase& page, MenuFX& movie, const char*) { setControlsDisplay(page, movie); }},
 	    {"SetAdvancedDisplay",

@@ -563,6 +563,7 @@ void Character::Update(int dt)
 		Model->SetMotionFilterEnabled(PlayerFlag || !ModelSynchronised);
 	}
 	ModelSynchronised = false;
+	ModelDrawn = false;
 	if (SlowMotionTimer > 0)
 	{
 		SlowMotionTimer -= dt;

@@ -424,6 +424,9 @@ public:
 	//! its model has a head node (tests without a model set it alone)
 	bool HeadNode = false;
 	bool ModelSynchronised = false;
+	//! its model went to the screen in the frame drawn last: a room drawn only through another way
+	//! than the one toward the character leaves it out (set by the scene's walk, cleared by Update)
+	bool ModelDrawn = false;
 	int GrenadeKind = 0;
 	int MovementType = 0;
 	bool MovementTypeChanged = false;

@@ -8,6 +8,7 @@
 #include "engine/video/IVideoDriver.h"
 #include "engine/video/SMaterial.h"
 #include "engine/xml/IAttributes.h"
+#include "game/objects/Character.h"
 #include "game/objects/GameObject.h"
 #include "game/world/ManualBatchSceneNode.h"
 #include "game/world/SceneObject.h"
@@ -382,6 +383,9 @@ void CustomSceneManager::RegisterModel(GameObject* object, const SPortalViewFrus
 {
 	ISceneNode* node = modelNode(object->Model);
 	const bool registered = node && ManuallyRegisterSceneNode(node, frustum, flags, 0);
+	// what the player sees of a character: its name tag asks
+	if (registered && object->GetType() == GameObject::TYPE_CHARACTER)
+		static_cast<Character*>(object)->ModelDrawn = true;
 	const BatchSegmentGroup* group = modelGroup(object->Model);
 	if (BatchingEnabled && RoomBatch && group && registered)
 		for (u32 i = 0; i < group->ids.size(); ++i)

@@ -46,6 +46,7 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <map>
 #include <set>
 #include <sys/wait.h>
 
@@ -946,6 +947,116 @@ TEST_F(CampaignE2E, TheSecondLevelIsTheYardWithItsOwnRooms)
 }
 
 
+// A name tag names a soldier the player sees where it stands. The yard's back rooms lie open to
+// the view through the sides of the front row, but each is drawn only through the first way the
+// drawing finds to it: the guards there stand in the black where theirs is not, and wear no tag
+// there (three names ran together over the black). The patrol that fights the player wears its
+// name over its body all the while it shows (a tag's ray to its feet met the floor under them as
+// near as the patrol, and the rounding took the tag away at times).
+TEST_F(CampaignE2E, InTheYardOnlySoldiersInSightWearTheirTagsAndTheFighterWearsHis)
+{
+	if (!start())
+		GTEST_SKIP() << "no OpenGL ES";
+	ASSERT_NE(runUntil<FlashMenu>(60), nullptr);
+	ASSERT_NO_FATAL_FAILURE(waitForPage(kvcontent::menu::StartPage, 120));
+	tap(camp::Campaign);
+	ASSERT_NO_FATAL_FAILURE(waitForPage(camp::LevelChoicePage));
+	tap(camp::LevelButtons[1]);
+	ASSERT_NE(runUntil<LoadingState>(20), nullptr);
+	frame();
+	ASSERT_NO_FATAL_FAILURE(startFromTheLoadingPage());
+	Character* player = Gameplay::GetPlayer();
+	Character* patrol = character(camp::PatrolName);
+	ASSERT_NE(player, nullptr);
+	ASSERT_NE(patrol, nullptr);
+
+	// each frame: which soldiers' bodies show where they stand, for how many frames on end; every
+	// tag shown belongs to one seen within the second a decision holds (and the frame it reads)
+	std::map<const Character*, int> lastSeen, seenFor;
+	int tagged = 0, strays = 0;
+	std::string strayNames;
+	EachStep = [&] {
+		const std::vector<kvtest::RGBA> view = surface();
+		for (const char* name : {camp::PatrolName, camp::CoverName, camp::TurretName})
+		{
+			const Character* c = character(name);
+			if (!c)
+				continue;
+			const ruv::core::vector2df at = HudCharacterQueries::Get().GetScreenPosition(&world(), c->GetBellyPosition());
+			const bool shows = at.X >= 0 && countNear(view, rgbOf(lf::SoldierColor), (int)at.X, (int)at.Y, 20, 8) >= 20;
+			seenFor[c] = shows ? seenFor[c] + 1 : 0;
+			if (shows)
+				lastSeen[c] = (int)Frames;
+		}
+		for (const MenuDisplayName::CharacterTag& tag : Gameplay::s_instance->m_hud->NamePage->GetTags())
+		{
+			if (!tag.shown)
+				continue;
+			++tagged;
+			const auto seen = lastSeen.find(tag.character);
+			if (seen == lastSeen.end() || (int)Frames - seen->second > frames(1200))
+			{
+				++strays;
+				strayNames += std::string(" ") + tag.character->GetCharacterName();
+			}
+		}
+	};
+
+	// behind the shut gate, the view turned left a little at a time across the front row, toward
+	// the back rooms beyond it
+	for (int turn = 0; turn < 4; ++turn)
+	{
+		drag(-60);
+		for (int i = 0; i < frames(1500); ++i)
+			step();
+	}
+	screenshot("campaign_yard_beyond_the_front_row.png");
+	EXPECT_EQ(strays, 0) << "tags over no soldier's body:" << strayNames;
+
+	// into the door zone until the gate lifts, the patrol faced: while its body shows a second on
+	// end, its name shows over it
+	GameObject* gate = object("gate");
+	const camp::Layout& yard = camp::layout(1);
+	ASSERT_TRUE(personWalkTo(yard.doorZoneX, (float)yard.gateZ - 10, 4, frames(8000),
+		[&] { return !inState(gate, lf::GateShut); }));
+	ASSERT_TRUE(aimAt(patrol, 20, 6));
+	// he keeps the patrol in the reticle as a person does, the view swaying a little either way; on
+	// every frame the patrol has shown a second on end, its tag shows, and the tag's sight of it
+	// (which the next decision takes) reaches it
+	int fought = 0, untagged = 0, unseen = 0;
+	const auto fight = [&] {
+		if (seenFor[patrol] <= frames(1200))
+			return;
+		++fought;
+		bool shown = false;
+		for (const MenuDisplayName::CharacterTag& tag : Gameplay::s_instance->m_hud->NamePage->GetTags())
+			shown |= tag.character == patrol && tag.shown;
+		untagged += !shown;
+		GameObject* hit = nullptr;
+		unseen += !HudCharacterQueries::Get().TestLineOfSight(*player, *patrol, hit);
+	};
+	const std::function<void()> watchOnly = EachStep;
+	EachStep = [&] {
+		watchOnly();
+		fight();
+	};
+	for (int sway = 0; sway < 16 && patrol->GetHealth() > 0 && player->GetHealth() > 0; ++sway)
+	{
+		personDrag(sway % 2 ? 6 : -6);
+		step();
+	}
+	EachStep = nullptr;
+	screenshot("campaign_yard_fighter_tagged.png");
+	EXPECT_EQ(player->LastAttacker, patrol) << "the patrol fights him";
+	EXPECT_LT(player->GetHealth(), (float)player->MaxHealth);
+	EXPECT_GE(fought, frames(2000)) << "frames the patrol showed a second on end";
+	EXPECT_EQ(untagged, 0) << "of " << fought << " frames with the patrol in sight, without its tag";
+	EXPECT_EQ(unseen, 0) << "of " << fought << " frames with the patrol in sight, its tag's sight not reaching it";
+	EXPECT_EQ(strays, 0) << "tags over no soldier's body:" << strayNames;
+	EXPECT_GT(tagged, 0);
+	EXPECT_EQ(TagsSeen.count(camp::TagName(camp::PatrolName)), 1u);
+}
+
 // The player who only starts the first level and stands where it puts him, behind the shut gate,
 // is neither seen nor shot by the patrol walking its route on the other side: a minute on the
 // level's clock costs him no health and brings no damage arrow. Neither does he see the patrol:
@@ -1649,3 +1760,4 @@ TEST(CampaignTypeface, HasAGlyphForEveryCharacterANameMayHold)
 }
 
 } // namespace
+

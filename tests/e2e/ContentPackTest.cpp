@@ -1504,12 +1504,31 @@ TEST_F(MenuMovie, TheOptionsPageStepsItsSlidersAndSendsTheOptionsCommands)
 	for (int i = 0; i < 2; ++i)
 		EXPECT_EQ(click(child(opt::Schemes[i].name, page)),
 			(CommandList{{"PlaySound", sound}, {"SwitchControl", std::to_string(i + 1)}, {"SetControlsDisplay", ""}}));
+	// a difficulty's button asks the game to show the choice it then holds: the page shows no mark
+	// of its own, and under the difficulty whose number from 1 the game sets, the mark
+	vqswf::character* difficulties = child(opt::DifficultyMenu, page);
+	vqswf::character* mark = child("mark", difficulties);
+	ASSERT_NE(mark, nullptr);
+	EXPECT_EQ(member(difficulties, "currentPos"), "0");
+	EXPECT_FALSE(mark->get_visible()) << "no mark until the game says which";
 	const char* const names[4] = {"Easy", "Normal", "Hard", "Extreme"};
 	for (int i = 0; i < 4; ++i)
 	{
-		EXPECT_EQ(click(child(opt::Difficulties[i].name, page)), (CommandList{{"PlaySound", sound}, {"SetDifficulty", names[i]}}));
-		EXPECT_EQ(member(child("difficultyMark", page), "_x"), std::to_string(opt::Difficulties[i].x)) << names[i];
+		EXPECT_EQ(click(child(opt::Difficulties[i].name, page)),
+			(CommandList{{"PlaySound", sound}, {"SetDifficulty", names[i]}, {"SetDifficultyDisplay", ""}}));
+		EXPECT_EQ(member(difficulties, "currentPos"), "0") << "the tap moves no mark: " << names[i];
 	}
+	for (int i : {1, 3, 0})
+	{
+		difficulties->set_member("currentPos", vqswf::as_value(i + 1));
+		Root->advance(FramePeriod, false);
+		EXPECT_TRUE(mark->get_visible()) << names[i];
+		EXPECT_EQ(std::stoi(member(difficulties, "_x")) + std::stoi(member(mark, "_x")), opt::Difficulties[i].x)
+			<< names[i];
+	}
+	difficulties->set_member("currentPos", vqswf::as_value(0));
+	Root->advance(FramePeriod, false);
+	EXPECT_FALSE(mark->get_visible()) << "none";
 	EXPECT_STREQ(opt::Difficulties[3].name, "btn_extreme");
 	EXPECT_EQ(click(child(opt::Back.name, page)), (CommandList{{"PlaySound", sound}, {"PopMenu", ""}}));
 }

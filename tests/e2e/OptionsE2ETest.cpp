@@ -11,6 +11,7 @@
 #include "tools/content/HudArt.h"
 #include "tools/content/MenuMovie.h"
 #include "tools/content/OptionsPage.h"
+#include "tools/content/PauseMenu.h"
 #include "tools/content/TouchControls.h"
 #include "tools/writers/ArchiveWriter.h"
 #include "tools/writers/GameDataWriter.h"
@@ -94,6 +95,24 @@ protected:
 				<< shot << ": " << r.name << "'s rim at " << r.x << ", " << r.y << ": " << (int)c.r << ", " << (int)c.g
 				<< ", " << (int)c.b;
 		}
+	}
+
+	//! The difficulty of the game the save file holds, which a level's start stores; -2 unreadable.
+	int savedDifficulty() const
+	{
+		const std::string file = kvtest::readFileBytes(Dir + "/game/content/" + kvcontent::SaveFilePath);
+		// version, language, five switches, three volumes and speeds, the flip, then the playlist's
+		// length and text, the scheme and the saved level
+		const size_t playlist = 4 + 4 + 5 + 12 + 1;
+		if (file.size() < playlist + 2)
+			return -2;
+		const size_t at = playlist + 2 + ((uint8_t)file[playlist] | (uint8_t)file[playlist + 1] << 8) + 4 + 4;
+		if (file.size() < at + 4)
+			return -2;
+		int32_t d = 0;
+		for (int i = 3; i >= 0; --i)
+			d = (int32_t)((uint32_t)d << 8 | (uint8_t)file[at + i]);
+		return d;
 	}
 
 	static bool isMark(int r, int g, int b) { return r > 200 && g > 150 && g < 210 && b < 100; }
@@ -228,6 +247,64 @@ TEST_F(OptionsE2E, EverySettingOfTheOptionsPageSurvivesARestart)
 	EXPECT_TRUE(isMark(at(shown, opt::LeftHanded.x + 10, leftyMarkY))) << "left-handed";
 	// the look stick's ring, left of the middle, where the look pad has none
 	expectLeftHandedHud(level);
+}
+
+// The difficulty the page marks is the one the next level runs on: NORMAL chosen, a level played
+// and left through the pause page's way out, the page opened again shows NORMAL; after a restart
+// it shows the choice a new game then starts at, which the game does not keep (EASY), and the
+// level started next runs on that one.
+TEST_F(OptionsE2E, TheDifficultyMarkedIsTheOneTheNextLevelRunsOn)
+{
+	namespace camp = kvcontent::campaign;
+	namespace touch = kvcontent::touch;
+	const std::string out = KV_E2E_OUTPUT_DIR;
+	const touch::ActionButton& pause = touch::ActionButtons[touch::PauseButton];
+	const std::string back = out + "/difficulty_after_level.png", shown = out + "/difficulty_restarted.png";
+	std::remove(back.c_str());
+	std::remove(shown.c_str());
+	// the level started from its loading page's button at 17.1 s, paused and left for the menus
+	std::string first = press(9000, kvcontent::menu::Options) + press(10000, opt::Difficulties[1]) +
+		press(10600, opt::Back) + press(11600, camp::Campaign) + press(13100, camp::LevelButtons[0]) +
+		kvtest::script::touch(17100, "down", 40, 240) + kvtest::script::touch(17200, "up", 40, 240) +
+		kvtest::script::touch(18700, "down", 320 - pause.y, pause.x) +
+		kvtest::script::touch(19000, "up", 320 - pause.y, pause.x) + press(20500, kvcontent::pause::QuitToMenu) +
+		press(24500, kvcontent::menu::Options) + kvtest::script::shot(26000, out, "difficulty_after_level.png") +
+		"26100 quit\n";
+	if (!play(first))
+		GTEST_SKIP() << "no OpenGL ES device";
+
+	//! Whether the mark lies under each difficulty's button in the grab.
+	const auto marked = [](const std::string& shot) {
+		std::string under;
+		const kvtest::script::Grab page(shot);
+		EXPECT_TRUE(page.ok()) << shot;
+		for (const kvcontent::menu::Button& b : opt::Difficulties)
+		{
+			int pixels = 0;
+			for (int x = b.x + 4; page.ok() && x < b.x + b.width - 4; ++x)
+				for (int y = b.y + b.height; y < b.y + b.height + 6; ++y)
+					pixels += isMark(page.at(x, y).r, page.at(x, y).g, page.at(x, y).b);
+			under += pixels > 100 ? "x" : ".";
+		}
+		return under;
+	};
+	EXPECT_EQ(marked(back), ".x..") << "NORMAL, back from the level";
+	EXPECT_EQ(savedDifficulty(), 1) << "the level ran on NORMAL";
+
+	// a new game from the start menu's first button, started from its loading page's button
+	const std::string second = press(9000, kvcontent::menu::Options) +
+		kvtest::script::shot(10500, out, "difficulty_restarted.png") + press(10600, opt::Back) +
+		press(12000, kvcontent::menu::Play) + kvtest::script::touch(16000, "down", 40, 240) +
+		kvtest::script::touch(16100, "up", 40, 240) + "17600 quit\n";
+	ASSERT_TRUE(play(second));
+	const std::string restarted = marked(shown);
+	const int ranOn = savedDifficulty();
+	ASSERT_GE(ranOn, 0);
+	ASSERT_LT(ranOn, 4);
+	std::string level = "....";
+	level[ranOn] = 'x';
+	EXPECT_EQ(restarted, level) << "the page after the restart, and the difficulty the next level ran on";
+	EXPECT_EQ(ranOn, 0) << "the choice is not kept: a new game starts at EASY";
 }
 
 } // namespace

@@ -35,6 +35,7 @@ const menu::Button Difficulties[4] = {plain("btn_easy", 20, DifficultyY, 105, 30
 	plain("btn_normal", 135, DifficultyY, 105, 30, "STR_OPT_NORMAL"),
 	plain("btn_hard", 250, DifficultyY, 105, 30, "STR_OPT_HARD"),
 	plain("btn_extreme", 365, DifficultyY, 105, 30, "STR_OPT_EXTREME")};
+const char* const DifficultyMenu = "difficultyMenu";
 const menu::Button Back = plain("btn_back", 160, 264, 160, 40, "STR_BACK");
 const menu::Button LeftHanded = plain("btn_lefty", 336, 268, 128, RowHeight, "STR_OPT_LEFTY");
 const char* const LeftHandedOption = "OnOffLefty";
@@ -199,26 +200,42 @@ SwfMenuClip leftHandedOption()
 	// off until the game says otherwise as the page shows
 	SwfAsm a;
 	a.pushString("this").getVariable().pushString("isOn").pushBool(false).setMember();
-	a.pushString("this").getVariable().pushString("onOff").getMember().pushString("_visible").pushBool(false).setMember();
+	a.pushString("this").getVariable().pushString("onOff").getMember().pushString("_visible").pushDouble(0).setMember();
 	clip.actions = a.bytes(false);
 	return clip;
 }
 
-//! A difficulty's button: it chooses the difficulty and puts the page's mark under itself.
-SwfMenuButton difficulty(const menu::Button& b, const char* name)
+//! The difficulties' display: "currentPos", the difficulty a new game starts at from 1 (0 none),
+//! and a mark under that one's button, moved every frame. The game sets it as the page shows and
+//! after each choice; until it does, no mark stands for a choice the game does not hold.
+SwfMenuClip difficultyMenu()
 {
-	SwfMenuButton out = button(b, {command("SetDifficulty", name)});
-	SwfAsm move;
-	move.pushString("this").getVariable().pushString("_parent").getMember().pushString("difficultyMark").getMember();
-	move.pushString("_x").pushString("this").getVariable().pushString("_x").getMember().setMember();
-	// after the commands the writer's "on_clicked" sends: the same function, with the mark moved first
-	SwfAsm clicked = move;
-	clicked.getUrl("FSCommand:PlaySound", menu::ClickSound);
-	clicked.getUrl("FSCommand:SetDifficulty", name);
-	SwfAsm a;
-	a.pushString("this").getVariable().pushString("on_clicked").defineFunction("", {}, clicked).setMember();
-	out.actions = a.bytes(false);
-	return out;
+	SwfMenuClip mark;
+	mark.name = "mark";
+	mark.y = Difficulties[0].height + 1;
+	mark.width = Difficulties[0].width;
+	mark.height = 4;
+	mark.color = SwfColor{230, 180, 60, 255};
+	SwfMenuClip clip;
+	clip.name = DifficultyMenu;
+	clip.x = Difficulties[0].x;
+	clip.y = Difficulties[0].y;
+	clip.members = {{"currentPos", "", 0, true}};
+	clip.clips = {mark};
+	SwfAsm show;
+	// this.mark._visible = (0 < this.currentPos) * 1: the player takes a number only
+	show.pushString("this").getVariable().pushString("mark").getMember().pushString("_visible");
+	show.pushDouble(0).pushString("this").getVariable().pushString("currentPos").getMember().op(0x48);
+	show.pushDouble(1).op(0x0C).setMember();
+	// this.mark._x = (this.currentPos - 1) * (distance between the buttons)
+	show.pushString("this").getVariable().pushString("mark").getMember().pushString("_x");
+	show.pushString("this").getVariable().pushString("currentPos").getMember().pushDouble(-1).add2();
+	show.pushDouble(Difficulties[1].x - Difficulties[0].x).op(0x0C).setMember();
+	// run at once as well: the first frame shows no mark either
+	SwfAsm a = show;
+	a.pushString("this").getVariable().pushString("onEnterFrame").defineFunction("", {}, show).setMember();
+	clip.actions = a.bytes(false);
+	return clip;
 }
 
 } // namespace
@@ -250,16 +267,11 @@ void fillPage(SwfMenuMovie& movie)
 		p.clips.push_back(schemesMenu());
 		p.texts.push_back(text(nullptr, "STR_OPT_DIFFICULTY", "", 0, DifficultyCaptionY, 480, 20, TextSize, 2));
 		const char* const names[4] = {"Easy", "Normal", "Hard", "Extreme"};
+		// the page cannot ask which difficulty is chosen: after the choice the game shows it
 		for (int i = 0; i < 4; ++i)
-			p.buttons.push_back(difficulty(Difficulties[i], names[i]));
-		SwfMenuClip mark;
-		mark.name = "difficultyMark";
-		mark.x = Difficulties[0].x;
-		mark.y = Difficulties[0].y + Difficulties[0].height + 1;
-		mark.width = Difficulties[0].width;
-		mark.height = 4;
-		mark.color = SwfColor{230, 180, 60, 255};
-		p.clips.push_back(mark);
+			p.buttons.push_back(
+				button(Difficulties[i], {command("SetDifficulty", names[i]), command("SetDifficultyDisplay")}));
+		p.clips.push_back(difficultyMenu());
 		p.buttons.push_back(button(Back, {command("PopMenu")}));
 		p.buttons.push_back(button(LeftHanded, {command("ToggleLeftHandedMode"), command("SetAdvancedDisplay")}));
 		p.clips.push_back(leftHandedOption());

@@ -5,9 +5,9 @@
 // sensitivity sliders (each a clip whose "sliderBar" holds the value in "ajustBarValue", 0 to 1,
 // shown as a bar and a percentage) go down and up a tenth a tap; the control scheme is one of the
 // pack's two (a look pad or a look stick) with a mark under the one in use, and either played
-// left-handed; the difficulty of the next game is chosen among four, the last only once
-// unlocked. The page asks the game to fill its widgets whenever it shows. Its texts are the
-// menus' keyed texts, in both languages.
+// left-handed; the difficulty of the next game is chosen among four (a mark under the one the
+// game holds), the last only once unlocked. The page asks the game to fill its widgets whenever
+// it shows. Its texts are the menus' keyed texts, in both languages.
 
 #include "tools/content/MenuMovie.h"
 
@@ -38,6 +38,9 @@ extern const char* const SchemesMenu;
 //! DifficultyY under their caption's field, which stands clear of the schemes' mark above it.
 constexpr int DifficultyCaptionY = 196, DifficultyY = 218;
 extern const menu::Button Difficulties[4];
+//! Their display: "currentPos", the chosen difficulty from 1 (0 none, as the page is built), set
+//! by "SetDifficultyDisplay", and the mark "mark" under that difficulty's button.
+extern const char* const DifficultyMenu;
 extern const menu::Button Back;
 //! The left-handed layout's switch, right of the way back: a tap turns it on or off, and a mark
 //! under it shows it on ("OnOffLefty", whose "onOff" plays "On" or "Off").

@@ -129,6 +129,7 @@ inline SwfMenuMovie commandMenu()
 	SwfMenuClip schemes = plain("controlsSchemesMenu");
 	schemes.clips = {labelled("mc_content", {"Pos1", "Pos2", "Pos3"})};
 	options.clips.push_back(schemes);
+	options.clips.push_back(plain("difficultyMenu"));
 	SwfMenuClip check = plain("chk_blood");
 	check.clips = {labelled("txtbox", {"off", "on"})};
 	options.clips.push_back(check);

@@ -1597,7 +1597,8 @@ TEST_F(PlayerInScene, OnATurretTheCameraStickTurnsTheTurretAndNotThePlayer)
 }
 
 // Heads projected straight onto the screen (x, then height), nothing behind
-// the player; sight blocked for characters named in Blocked.
+// the player; sight blocked for characters named in Blocked, models not drawn for those in
+// NotDrawn.
 class FlatProjection : public HudCharacterQueries
 {
 public:
@@ -1611,9 +1612,11 @@ public:
 		return Blocked.find(target.GetName()) == std::string::npos;
 	}
 	bool IsModelSynchronised(const Character&) const override { return true; }
+	bool IsModelDrawn(const Character& c) const override { return NotDrawn.find(c.GetName()) == std::string::npos; }
 	float GetHealth(const Character& c) const override { return (float)c.GetHealth(); }
 	bool HasHealthBar(const Character&) const override { return true; }
 	std::string Blocked;
+	std::string NotDrawn;
 };
 
 class NameTags : public HudLevel
@@ -1665,9 +1668,11 @@ protected:
 
 TEST_F(NameTags, CharactersAheadAndInSightGetATagOverTheirHeadAtTheNextDecision)
 {
-	Character *ahead = nullptr, *aside = nullptr, *hidden = nullptr, *nameless = nullptr;
+	Character *ahead = nullptr, *aside = nullptr, *hidden = nullptr, *nameless = nullptr, *undrawn = nullptr;
 	level([&] {
 		ahead = character("Ahead", 100, 500);
+		// in sight through the level, in a room drawn only through another way
+		undrawn = character("Undrawn", 60, 400);
 		// 61 degrees off the facing direction, seen from the player's head
 		aside = character("Aside", 500 * std::sin(1.0647f), 500 * std::cos(1.0647f));
 		hidden = character("Hidden", -50, 400);
@@ -1678,6 +1683,7 @@ TEST_F(NameTags, CharactersAheadAndInSightGetATagOverTheirHeadAtTheNextDecision)
 	for (const MenuDisplayName::CharacterTag& t : HudUnderTest->NamePage->GetTags())
 		EXPECT_NE(t.character, nameless) << "a character without a name has no tag";
 	Queries.Blocked = "Hidden";
+	Queries.NotDrawn = "Undrawn";
 	MenuDisplayName& page = *HudUnderTest->NamePage;
 	page.Update(1000);
 	EXPECT_EQ(tagOf(ahead), nullptr) << "no decision before a second has passed";
@@ -1688,6 +1694,7 @@ TEST_F(NameTags, CharactersAheadAndInSightGetATagOverTheirHeadAtTheNextDecision)
 	EXPECT_EQ(text("ALLIESNAME.allyName1.text_name"), "Ahead") << "the tag clips are lent in order";
 	EXPECT_EQ(tagOf(aside), nullptr);
 	EXPECT_EQ(tagOf(hidden), nullptr);
+	EXPECT_EQ(tagOf(undrawn), nullptr) << "its model not drawn";
 	// the head (a character without head bone: 15 up, raised by 24) projected, less the tag's
 	// offsets (no video driver here: a viewport of width 0)
 	const vqswf::matrix& m = tag->get_matrix();

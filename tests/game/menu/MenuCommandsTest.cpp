@@ -870,6 +870,18 @@ TEST_F(Commands, OptionsShowTheSettingsAndStoreTheirChanges)
 	send("SetControlsDisplay");
 	EXPECT_EQ(member("controlsSchemesMenu", "currentPos"), "3");
 	EXPECT_TRUE(at("controlsSchemesMenu.mc_content", "Pos3"));
+	// the difficulty a new game starts at, from 1, and none for what is no difficulty
+	clip("difficultyMenu")->set_member("currentPos", as_value(0));
+	for (int d : {1, 3, 0, -1, 4})
+	{
+		settings->SelectedDifficulty = d;
+		send("SetDifficultyDisplay");
+		EXPECT_EQ(member("difficultyMenu", "currentPos"), std::to_string(d >= 0 && d < 4 ? d + 1 : 0)) << d;
+	}
+	clip("difficultyMenu")->set_member("currentPos", as_value("first"));
+	settings->SelectedDifficulty = 2;
+	send("SetDifficultyDisplay");
+	EXPECT_EQ(member("difficultyMenu", "currentPos"), "first") << "a member that is no number is left alone";
 
 	// every toggle and setter saves: the save file holds the change
 	const bool blood = settings->Blood;
