@@ -345,6 +345,7 @@ protected:
 	void expectObjectiveLine(camp::CampaignText t, int language)
 	{
 		const std::string words = language ? camp::Texts[t].french : camp::Texts[t].english;
+		ASSERT_FALSE(words.empty());
 		EXPECT_EQ(text("HUD.text_obj_dialog"), words);
 		namespace m = kvcontent::menu;
 		int extent = 0;

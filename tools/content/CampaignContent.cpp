@@ -643,7 +643,7 @@ std::string blastEffect()
 	const std::string size = std::to_string(BlastParticleSize), half = std::to_string(BlastHalf);
 	SceneFileWriter w;
 	w.openScene().openNode("particleSystem");
-	// flying out every way from the box, as fast as they must to spread over a room's height
+	// rising and spreading every way out of the box: at their end a ball about a soldier high
 	w.attributes({{"bool", "Visible", "true"}, {"string", "Name", "blast"}, {"float", "ParticleWidth", size},
 		{"float", "ParticleHeight", size}, {"enum", "Emitter", "Box"}, {"vector3d", "Box", half + ", " + half + ", " + half},
 		{"vector3d", "Direction", "0, 0.06, 0"}, {"int", "MinParticlesPerSecond", std::to_string(BlastParticles)},
