@@ -5,7 +5,8 @@
 // on its results page and the save file records it. Each step is left as a PNG picture.
 // Then the kelvara program replays the same touches from an input script on the same virtual
 // time: its save file is the same, byte for byte, and so are its frames at each step.
-// Without the fight, the exit does not end the level.
+// Without the fight, the exit does not end the level. TRAINING, the first chapter, is played from
+// the start menu's PLAY button to the next chapter, its grenades bursting in sight.
 
 #include "tests/e2e/GameE2EFixture.h"
 #include "tests/e2e/ScriptSteps.h"
@@ -20,6 +21,7 @@
 #include "game/hud/HudCharacterQueries.h"
 #include "game/hud/MenuDisplayName.h"
 #include "game/objects/Character.h"
+#include "game/objects/GameObjectList.h"
 #include "game/objects/GameObjectManager.h"
 #include "game/objects/Gameplay.h"
 #include "game/objects/Objective.h"
@@ -125,17 +127,17 @@ protected:
 		return arrived;
 	}
 
-	//! Drags the look pad sideways by dx pixels over a few frames.
-	void drag(int dx)
+	//! Drags the look pad by dx pixels sideways (and dy down) over a few frames.
+	void drag(int dx, int dy = 0)
 	{
 		mouse(SDL_MOUSEBUTTONDOWN, PadX, PadY);
 		frame();
 		for (int step = 1; step <= 3; ++step)
 		{
-			motion(PadX + dx * step / 3, PadY);
+			motion(PadX + dx * step / 3, PadY + dy * step / 3);
 			frame();
 		}
-		mouse(SDL_MOUSEBUTTONUP, PadX + dx, PadY);
+		mouse(SDL_MOUSEBUTTONUP, PadX + dx, PadY + dy);
 		frame();
 	}
 
@@ -303,6 +305,71 @@ protected:
 		for (int i = 0; i < 5; ++i)
 			frame();
 		ASSERT_TRUE(level->m_world->IsReallyStarted());
+	}
+
+	//! The grenade's blast in play; null when none is.
+	static GameObject* blastInPlay()
+	{
+		IterationConditionMetatype blast(camp::BlastMetatype);
+		GameObject* found[camp::BlastsInPool];
+		int n = 0;
+		world().GetObjects()->FillList(&blast, camp::BlastsInPool, found, n, false);
+		return n ? found[0] : nullptr;
+	}
+
+	//! Pixels of the blast's colour (the frame's 16 bits round it a little) around where the point
+	//! shows on the screen.
+	static int blastPixelsAround(const std::vector<kvtest::RGBA>& view, const ruv::core::vector3df& at)
+	{
+		const ruv::core::vector2df p = HudCharacterQueries::Get().GetScreenPosition(&world(), at);
+		const kvcontent::Rgb c = camp::BlastColour;
+		return countNear(view, Rgb{c.r, c.g, c.b}, (int)p.X, (int)p.Y, 60, 12);
+	}
+
+	//! A tap on the grenade button held as a person's is; then frames until its blast is in play
+	//! (at most limit): the blast, or null.
+	GameObject* throwGrenade(int limit)
+	{
+		const kvcontent::touch::ActionButton& button =
+			kvcontent::touch::ActionButtons[kvcontent::touch::GrenadeButton];
+		mouse(SDL_MOUSEBUTTONDOWN, button.x, button.y);
+		for (int i = 0; i < TapFrames; ++i)
+			frame();
+		mouse(SDL_MOUSEBUTTONUP, button.x, button.y);
+		for (int i = 0; i < limit && !blastInPlay(); ++i)
+			frame();
+		return blastInPlay();
+	}
+
+	//! The objective line shows the campaign's text in the language: its words, drawn in white in
+	//! its field as wide as its letters.
+	void expectObjectiveLine(camp::CampaignText t, int language)
+	{
+		const std::string words = language ? camp::Texts[t].french : camp::Texts[t].english;
+		ASSERT_FALSE(words.empty());
+		EXPECT_EQ(text("HUD.text_obj_dialog"), words);
+		namespace m = kvcontent::menu;
+		int extent = 0;
+		EXPECT_GT(countIn(surface(), Rgb{255, 255, 255}, m::BriefingX, m::BriefingY, m::BriefingX + m::BriefingWidth,
+					  m::BriefingY + m::ObjectiveHeight, 60, &extent),
+			4 * (int)words.size())
+			<< words;
+		EXPECT_GE(extent, 4 * ((int)words.size() - 1)) << words;
+		EXPECT_LE(extent, 14 * (int)words.size()) << words;
+	}
+
+	//! How far (radians) the objective arrow's tip turns from the way from the camera to the target,
+	//! on the ground.
+	static float pointerMiss(GameObject* target)
+	{
+		SceneObject* arrow = world().objectivePointer;
+		if (!arrow || !arrow->root->isVisible())
+			return 10;
+		ruv::core::vector3df tip(0, 0, -1);
+		arrow->root->getAbsoluteTransformation().rotateVect(tip);
+		const ruv::core::vector3df eye = world().GetSceneManager()->getActiveCamera()->getAbsolutePosition();
+		const float want = std::atan2(target->GetPosition().Z - eye.Z, target->GetPosition().X - eye.X);
+		return std::fabs(std::remainder(std::atan2(tip.Z, tip.X) - want, 6.2831853f));
 	}
 
 	static bool inState(GameObject* o, int index)
@@ -1742,6 +1809,135 @@ TEST_F(CampaignE2E, ASoldierHeldInTheReticleIsHitByMostRoundsAtTheLevelsDistance
 		ASSERT_GE(fired, 8) << place.where;
 		EXPECT_GE(hit * 10, fired * 7) << place.where << ", " << d << " away: " << hit << " of " << fired << " rounds hit";
 	}
+}
+
+// TRAINING, the first chapter, as a new player meets it from the start menu's PLAY button: its
+// loading page briefs it and starts it; the objective line asks for the guard and the arrow points
+// at him. A grenade thrown looking down as far as the look pad turns bursts on the floor ahead, in
+// sight. The door zone lifts the gate on the guard; a grenade thrown at him bursts beside him and
+// hurts him (the rifle finishes him if the blast did not). The objective line then asks for the
+// exit, whose zone
+// ends the level: the next chapter's loading page comes, and the save file holds that chapter.
+// Each step is left as a picture.
+TEST_F(CampaignE2E, TrainingIsPlayedFromThePlayButtonToTheNextChapter)
+{
+	if (!start())
+		GTEST_SKIP() << "no OpenGL ES";
+	ASSERT_NE(runUntil<FlashMenu>(60), nullptr);
+	ASSERT_NO_FATAL_FAILURE(waitForPage(kvcontent::menu::StartPage, 120));
+	tap(kvcontent::menu::Play);
+	ASSERT_NE(runUntil<LoadingState>(20), nullptr);
+	const lf::LevelIds ids = kvcontent::FirstLevelIds();
+	EXPECT_EQ(Gameplay::s_instance->WorldToLoad, ids.descriptor);
+	EXPECT_EQ(Gameplay::s_instance->GetChapterIndexForWorld(ids.descriptor), 0);
+	frame();
+	EXPECT_EQ(text("menu_LOADING.briefing_title"), camp::Texts[camp::TextTraining].english);
+	screenshot("training_loading.png");
+	ASSERT_NO_FATAL_FAILURE(startFromTheLoadingPage());
+	Gameplay* level = Gameplay::s_instance;
+	Character* player = Gameplay::GetPlayer();
+	Character* guard = character("guard");
+	ASSERT_NE(player, nullptr);
+	ASSERT_NE(guard, nullptr);
+	ASSERT_NE(level->m_objectives->GetCurrentObjective(), nullptr);
+	EXPECT_EQ(level->m_objectives->GetCurrentObjective()->GetTarget(), guard);
+	screenshot("training_start.png");
+	ASSERT_NO_FATAL_FAILURE(expectObjectiveLine(camp::TextKillGuard, 0));
+	EXPECT_LT(pointerMiss(guard), 0.03f) << "the arrow points at the guard";
+
+	// looking down as far as he may, a grenade thrown bursts on the floor ahead, in sight
+	for (int i = 0; i < 4; ++i)
+		drag(0, 75);
+	GameObject* blast = throwGrenade(40);
+	ASSERT_NE(blast, nullptr) << "the grenade bursts";
+	const ruv::core::vector3df floorBlast = blast->GetPosition();
+	EXPECT_GE(floorBlast.Y, 0.0f) << "on the floor, not under it";
+	EXPECT_LT(floorBlast.Y, 30.0f);
+	EXPECT_LT(floorBlast.getDistanceFrom(player->GetPosition()), 150.0f) << "where he threw it";
+	for (int i = 0; i < 2; ++i)
+		frame();
+	screenshot("training_grenade_floor.png");
+	EXPECT_GT(blastPixelsAround(surface(), floorBlast), 200) << "the blast in sight";
+	EXPECT_EQ(player->GetGrenades(), camp::PlayerGrenades - 1);
+	for (int i = 0; i < 30 && blastInPlay(); ++i)
+		frame();
+	EXPECT_EQ(blastInPlay(), nullptr) << "the blast is over";
+
+	// the door zone, through the rooms beside the first, lifts the gate on the guard
+	GameObject* gate = object("gate");
+	ASSERT_NE(gate, nullptr);
+	ASSERT_TRUE(walkTo(150, 100, 8, 200)) << player->GetPosition().X << ", " << player->GetPosition().Z;
+	ASSERT_TRUE(walkTo(lf::DoorZoneX, lf::DoorZoneZ, 8, 200))
+		<< player->GetPosition().X << ", " << player->GetPosition().Z;
+	EXPECT_FALSE(inState(gate, lf::GateShut)) << "the door zone opened the gate";
+	for (int i = 0; i < lf::GateLiftMs / 100 + 2; ++i)
+		frame();
+	ASSERT_TRUE(aimAt(guard, 6, 20)) << "the guard at column " << columnOf(guard);
+	frame();
+	screenshot("training_guard.png");
+
+	// a grenade thrown at him bursts beside him and hurts him
+	const float unhurt = guard->GetHealth();
+	blast = throwGrenade(40);
+	ASSERT_NE(blast, nullptr) << "the grenade bursts";
+	EXPECT_LT(blast->GetPosition().getDistanceFrom(guard->GetPosition()), 60.0f) << "beside the guard";
+	EXPECT_LT(guard->GetHealth(), unhurt) << "the blast hurts him";
+	for (int i = 0; i < 2; ++i)
+		frame();
+	screenshot("training_grenade_guard.png");
+	EXPECT_GT(blastPixelsAround(surface(), blast->GetPosition()), 100) << "the blast in sight";
+	// down (by the rifle if the blast left him standing): the objective line asks for the exit,
+	// and the arrow points at it
+	for (int i = 0; i < 30 && blastInPlay(); ++i)
+		frame();
+	if (guard->GetHealth() > 0)
+	{
+		ASSERT_TRUE(aimAt(guard, 6, 20)) << "the guard at column " << columnOf(guard);
+	}
+	for (int shot = 0; shot < 60 && guard->GetHealth() > 0; ++shot)
+		tapAt(FireX, FireY);
+	ASSERT_LE(guard->GetHealth(), 0);
+	EXPECT_GT(player->GetHealth(), 0);
+	for (int i = 0; i < camp::DeathMs / 100 + 2; ++i)
+		frame();
+	GameObject* exit = object(camp::ExitZoneName);
+	ASSERT_NE(exit, nullptr);
+	EXPECT_TRUE(exit->IsActive()) << "the exit is in play";
+	ASSERT_NE(level->m_objectives->GetCurrentObjective(), nullptr);
+	EXPECT_EQ(level->m_objectives->GetCurrentObjective()->GetTextA(), camp::textId(camp::TextReachExit));
+	screenshot("training_exit_objective.png");
+	ASSERT_NO_FATAL_FAILURE(expectObjectiveLine(camp::TextReachExit, 0));
+	EXPECT_LT(pointerMiss(object("exit_marker")), 0.03f) << "the arrow points at the exit";
+
+	// the exit ends the level: the next chapter loads, and the save file holds it
+	ASSERT_TRUE(walkTo(camp::TrainingExitX, camp::TrainingExitZ, camp::ZoneHalf - 4, 200))
+		<< player->GetPosition().X << ", " << player->GetPosition().Z;
+	ASSERT_NE(runUntil<LoadingState>(20), nullptr) << "the level goes on to the next chapter";
+	EXPECT_EQ(Gameplay::s_instance->WorldToLoad, camp::levelIds(0).descriptor);
+	EXPECT_EQ(Gameplay::s_instance->GetChapterIndexForWorld(Gameplay::s_instance->WorldToLoad), 1);
+	frame();
+	EXPECT_EQ(text("menu_LOADING.briefing_title"), camp::Texts[camp::TextLevelOne].english);
+	screenshot("training_next_chapter.png");
+	GameSettings saved;
+	ASSERT_TRUE(saved.LoadSettings());
+	EXPECT_EQ(saved.SavedLevel, 1) << "the next chapter is the saved game";
+}
+
+// TRAINING in French: its first objective's line says its words in French.
+TEST_F(CampaignE2E, TrainingsObjectiveLineIsInTheLanguageChosen)
+{
+	if (!start())
+		GTEST_SKIP() << "no OpenGL ES";
+	ASSERT_NE(runUntil<FlashMenu>(60), nullptr);
+	ASSERT_NO_FATAL_FAILURE(waitForPage(kvcontent::menu::StartPage, 120));
+	ASSERT_NO_FATAL_FAILURE(chooseLanguage(kvcontent::menu::French));
+	ASSERT_NO_FATAL_FAILURE(waitForPage(kvcontent::menu::StartPage));
+	tap(kvcontent::menu::Play);
+	ASSERT_NE(runUntil<LoadingState>(20), nullptr);
+	frame();
+	ASSERT_NO_FATAL_FAILURE(startFromTheLoadingPage());
+	screenshot("training_start_french.png");
+	ASSERT_NO_FATAL_FAILURE(expectObjectiveLine(camp::TextKillGuard, 1));
 }
 
 // A name tag holds a character's name, and in a match a player's: the typeface the menus draw

@@ -392,6 +392,69 @@ TEST_F(LocalMatch, HoldingFireFiresRoundAfterRoundFromEitherGunOfTheClass)
 	quit(*host, "host");
 }
 
+// A match's player throws a grenade as he does in the campaign: looking down as far as the look
+// pad turns him, the grenade button throws his class's one grenade, and it bursts on the floor
+// ahead, its blast in sight; the throw then ends, so that the HUD's reload fills the
+// magazine again after it as before.
+TEST_F(LocalMatch, AGrenadeThrownInAMatchBurstsInSightAndTheThrowEnds)
+{
+	namespace touch = kvcontent::touch;
+	const unsigned inPlay = 30000, thrown = inPlay + 2000, after = thrown + 2000;
+	const int padX = 250, padY = 90;
+	std::string script = hostScript() + tap(14000, mp::ClassChoice) + tap(15000, mp::ClassChoice);
+	for (unsigned k = 0; k < 4; ++k)
+		script += kvtest::script::push(inPlay + 400 * k, padX, padY, 0, 75, 200);
+	script += shot(thrown - 100, "match_grenade_before.png") +
+		tap(thrown, hudButton(touch::ActionButtons[touch::GrenadeButton]), 300);
+	for (unsigned ms = thrown + 600; ms <= thrown + 1400; ms += 200)
+		script += shot(ms, "match_grenade_" + std::to_string(ms - thrown) + ".png");
+	// three shots, then the reload
+	for (unsigned k = 0; k < 3; ++k)
+		script += tap(after + 300 * k, FireButton, 100);
+	script += shot(after + 1000, "match_grenade_fired.png") +
+		tap(after + 1100, hudButton(touch::ActionButtons[touch::ReloadButton]), 300) +
+		shot(after + 1100 + kvcontent::campaign::ReloadMs + 1000, "match_grenade_reloaded.png");
+	std::unique_ptr<kvtest::ChildProcess> host = start("host", "Host", inTimeOrder(script));
+	const auto grab = [](const std::string& name) { return std::string(KV_E2E_OUTPUT_DIR) + "/" + name; };
+	ASSERT_TRUE(says(*host, "screenshot written: " + grab("match_grenade_reloaded.png")))
+		<< host->output() << host->errors();
+	const kvcontent::Rgb c = kvcontent::campaign::BlastColour;
+	const kvtest::RGBA blast{c.r, c.g, c.b, 255};
+	const auto blastPixels = [&](const std::string& name) {
+		return kvtest::script::Grab(grab(name)).countIn(blast, 12, 0, 0, 480, 320);
+	};
+	const int before = blastPixels("match_grenade_before.png");
+	int most = 0;
+	std::string brightest;
+	for (unsigned ms = 600; ms <= 1400; ms += 200)
+	{
+		const std::string name = "match_grenade_" + std::to_string(ms) + ".png";
+		if (blastPixels(name) > most)
+		{
+			most = blastPixels(name);
+			brightest = name;
+		}
+	}
+	EXPECT_GT(most, before + 300) << "the blast in sight: " << brightest;
+	const kvtest::script::Grab fired(grab("match_grenade_fired.png"));
+	const auto shownGrenades = [](const kvtest::script::Grab& g) {
+		return kvtest::script::readCounter(
+			[&g](int x, int y) {
+				const kvtest::RGBA p = g.at(x, y);
+				return kvcontent::Rgb{p.r, p.g, p.b};
+			},
+			touch::GrenadesX, touch::GrenadesY, touch::GrenadesDigits);
+	};
+	// the class's one grenade, shown before the throw and gone after it
+	EXPECT_EQ(shownGrenades(kvtest::script::Grab(grab("match_grenade_before.png"))), 1);
+	EXPECT_NE(shownGrenades(fired), 1) << "the counter counts the grenade";
+	const int left = kvtest::script::roundsShown(grab("match_grenade_fired.png")),
+			  reloaded = kvtest::script::roundsShown(grab("match_grenade_reloaded.png"));
+	EXPECT_GE(left, 0);
+	EXPECT_GT(reloaded, left) << "the reload after the throw fills the magazine";
+	quit(*host, "host");
+}
+
 // A third process floods both games' ports with random datagrams and with
 // real ones cut short while they play: both go on, still in one match, and
 // both enter it through their respawn, the client's granted by the host.

@@ -2,6 +2,7 @@
 
 #include "tools/content/MenuStrings.h"
 #include "tools/writers/AnimScriptWriter.h"
+#include "tools/writers/SceneFileWriter.h"
 #include "tools/writers/TgaWriter.h"
 
 #include <algorithm>
@@ -47,9 +48,11 @@ const Text Texts[CampaignTextCount] = {
 	{"STR_OBJ_YARD", "CLEAR THE YARD", "NETTOYEZ LA COUR"},
 	{"STR_OBJ_TRUCK", "REACH THE TRUCK", "ATTEIGNEZ LE CAMION"},
 	{"STR_TRAINING", "TRAINING", "ENTRAINEMENT"},
+	{"STR_OBJ_GUARD", "KILL THE GUARD", "ABATTEZ LE GARDE"},
 };
 
 const char* const RouteFormat = "patrol_wp%d";
+const char* const BlastEffectPath = "data/levels/campaign/blast.xml";
 
 const char* const ResultsPage = "menu_DEBRIEFING";
 const Result Results[ResultCount] = {{"stat_kills", "STR_STAT_KILLS"}, {"stat_headshots", "STR_STAT_HEADSHOTS"},
@@ -580,8 +583,8 @@ std::vector<LevelFile> campaignLevelFiles(int level)
 }
 
 //! The grenade's states: in the hand, then flying once thrown (active, 22; 1 is and) until it
-//! should explode (219), then hurting every character in its reach by its damage (71) and gone
-//! (81) the next frame.
+//! should explode (219), then hurting every character in its reach by its damage (71), its blast
+//! put where it bursts (84) the next frame, and gone (81) the frame after.
 StateDataWriter grenadeStates()
 {
 	// the number 1, true whatever the object
@@ -592,9 +595,20 @@ StateDataWriter grenadeStates()
 		const char* name;
 		int instruction, arg;
 		std::vector<std::vector<int32_t>> transitions;
-	} states[] = {{"fly", -1, 0, {{1, 22, 219, 1}}}, {"explode", 71, GrenadeReach, {{Always, 2}}}, {"gone", 81, 0, {}}};
+	} states[] = {{"fly", -1, 0, {{1, 22, 219, 1}}}, {"explode", 71, GrenadeReach, {{Always, 2}}},
+		{"blast", 84, BlastMetatype, {{Always, 3}}}, {"gone", 81, 0, {}}};
 	for (const auto& st : states)
 		w.state(objectState(13, st.name, "", st.instruction, st.arg, st.transitions));
+	return w;
+}
+
+//! The blast's states: its effect started (52, activating it) as it is put in play, and back to the
+//! pool (81) once the effect has ended (6 above, 12 the state's time).
+StateDataWriter blastStates()
+{
+	StateDataWriter w;
+	w.state(objectState(13, "burst", "", 52, 0, {{6, 12, 249 + BlastMs, 1}}));
+	w.state(objectState(13, "gone", "", 81, 0, {}));
 	return w;
 }
 
@@ -623,10 +637,30 @@ std::vector<LevelFile> playerFiles()
 	return {{-1, std::string(PlayerAnimFolder) + PlayerAnimPrefix + "throw.bdae",
 			animationFile({walkMotionKeys(MotionNode, 0, 0, 1)})},
 		{-1, PlayerAnimScriptPath, script.build()}, {GrenadeStatesId, GrenadeStatesPath, grenadeStates().build()},
-		{GrenadeModelId, GrenadeModelPath, grenadeModel()}};
+		{GrenadeModelId, GrenadeModelPath, grenadeModel()}, {BlastEffectId, BlastEffectPath, blastEffect()},
+		{BlastStatesId, "data/levels/campaign/blast.bin", blastStates().build()}};
 }
 
 } // namespace
+
+std::string blastEffect()
+{
+	char colour[16];
+	std::snprintf(colour, sizeof(colour), "ff%02x%02x%02x", BlastColour.r, BlastColour.g, BlastColour.b);
+	const std::string size = std::to_string(BlastParticleSize), half = std::to_string(BlastHalf);
+	SceneFileWriter w;
+	w.openScene().openNode("particleSystem");
+	// rising and spreading every way out of the box: at their end a ball about a soldier high
+	w.attributes({{"bool", "Visible", "true"}, {"string", "Name", "blast"}, {"float", "ParticleWidth", size},
+		{"float", "ParticleHeight", size}, {"enum", "Emitter", "Box"}, {"vector3d", "Box", half + ", " + half + ", " + half},
+		{"vector3d", "Direction", "0, 0.06, 0"}, {"int", "MinParticlesPerSecond", std::to_string(BlastParticles)},
+		{"int", "MaxParticlesPerSecond", std::to_string(BlastParticles)}, {"color", "MinStartColor", colour},
+		{"color", "MaxStartColor", colour}, {"int", "MinLifeTime", std::to_string(BlastParticleMs)},
+		{"int", "MaxLifeTime", std::to_string(BlastParticleMs)}, {"int", "MaxAngleDegrees", "90"}});
+	w.list("materials", {{{"bool", "Lighting", "false"}}});
+	w.closeNode().closeScene();
+	return w.str();
+}
 
 std::string pointerModel()
 {
@@ -684,8 +718,13 @@ void equipPlayer(LevelObjectRecord& player)
 
 void addPlayerPools(LevelDescriptorWriter& d)
 {
-	d.objectPool.insert(d.objectPool.end(), {GrenadesInPool, GrenadeMetatype});
+	addGrenadePools(d);
 	d.failTexts = {KilledTextId};
+}
+
+void addGrenadePools(LevelDescriptorWriter& d)
+{
+	d.objectPool.insert(d.objectPool.end(), {GrenadesInPool, GrenadeMetatype, BlastsInPool, BlastMetatype});
 }
 
 std::string playerBody() { return soldierModel(true, MotionNode); }
@@ -711,6 +750,11 @@ void addPlayerMetatypes(MetatypeTableWriter& table)
 	grenade.record.stateData = {GrenadeStatesId};
 	grenade.record.damage = GrenadeDamage;
 	table.entries[GrenadeMetatype] = grenade;
+	// out of play until a grenade puts it where it bursts; its states start its effect
+	LevelObjectRecord blast =
+		objectrecords::effect("mt" + std::to_string(BlastMetatype), BlastEffectId, BlastMs, 0, 0, 0, 0);
+	blast.record.stateData = {BlastStatesId};
+	table.entries[BlastMetatype] = blast;
 }
 
 void addStandAndWalkStates(StateDataWriter& w, const std::vector<std::vector<int32_t>>& firstTransitions)
@@ -773,6 +817,31 @@ kvtest::levelfiles::LevelIds levelIds(int level)
 }
 
 std::string DescriptorName(int level) { return std::string(LevelNames[level]) + "_world"; }
+
+void addTrainingMission(LevelObjectWriter& o, const LevelIds& ids)
+{
+	// the first level's guard is a mere name: here he is a soldier to be seen and shot, standing
+	// watch over the far room and facing the gate
+	for (LevelObjectRecord& r : o.objects)
+		if (r.record.name == "guard")
+			r = enemy(ids, "guard", TrainingGuardX, TrainingGuardZ, false);
+	// the exit ends the level and completes the last objective, whose marker it is
+	o.add(zone(ExitZoneName, TrainingExitX, TrainingExitZ, {"level_end", "exit_marker"}));
+	o.add(plainObject("level_end", TrainingExitX, TrainingExitZ, TrainingEndStatesId));
+	o.add(plainObject("exit_marker", TrainingExitX, TrainingExitZ));
+}
+
+ObjectiveRecord trainingObjectives()
+{
+	return ObjectiveRecord::list({ObjectiveRecord::objective("guard", 0, {}, textId(TextKillGuard)),
+		ObjectiveRecord::objective("exit_marker", 1, {ExitZoneName}, textId(TextReachExit))});
+}
+
+LevelFile trainingEnd(const std::string& folder)
+{
+	// 92 with 0: the first chapter's end goes on to the next chapter
+	return {TrainingEndStatesId, folder + "/level0_end.bin", triggeredInstruction(92, 0).build()};
+}
 
 std::vector<int32_t> chapters(int trainingDescriptor)
 {

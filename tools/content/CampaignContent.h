@@ -9,8 +9,9 @@
 // has its objects: a door zone opening a gate, pickups, a checkpoint, two
 // objectives, three enemies (one walking a route, one in cover, one at a
 // mounted gun) and a zone ending the level on its results page, which is the
-// last objective's marker and so in play only once the patrol is down. Every
-// place, id and text a test looks at is a constant here.
+// last objective's marker and so in play only once the patrol is down. The
+// training level's mission, the player's grenades and their blast are the
+// campaign's too. Every place, id and text a test looks at is a constant here.
 
 #include "tools/content/MenuMovie.h"
 #include "tools/writers/LevelFixtures.h"
@@ -96,6 +97,8 @@ enum CampaignText
 	TextReachTruck,
 	//! the training level's title
 	TextTraining,
+	//! the training level's first objective (its second is the first level's exit's)
+	TextKillGuard,
 	CampaignTextCount
 };
 constexpr int textId(CampaignText t) { return (CampaignTextTable << 16) | (CampaignTextBase + (int)t); }
@@ -178,14 +181,27 @@ constexpr int OnTargetZoneScale = 100;
 //! The grenades the levels pool for the player's throws: their metatype, how many, their damage
 //! and reach, and their fuse (ms).
 constexpr int GrenadeMetatype = 69, GrenadesInPool = 3, GrenadeDamage = 150, GrenadeReach = 60, GrenadeFuseMs = 1500;
+//! The grenade's blast: an effect object of its metatype, pooled by every level, that the grenade
+//! puts where it bursts. Its effect (BlastEffectPath, at its id) throws BlastParticles a second of
+//! particles BlastParticleSize wide in BlastColour out of a box BlastHalf on a side around it for
+//! BlastMs, each living BlastParticleMs; then the object goes back to the pool.
+constexpr int BlastMetatype = 68, BlastsInPool = 3, BlastEffectId = 2880, BlastStatesId = 2881;
+constexpr int BlastMs = 300, BlastParticleMs = 400, BlastParticles = 200, BlastParticleSize = 24, BlastHalf = 12;
+constexpr Rgb BlastColour{255, 210, 60};
+extern const char* const BlastEffectPath;
+//! The blast's effect file.
+std::string blastEffect();
 //! An object's state of that type: its name, the animation it plays (none when empty), the
 //! instruction it runs as it is entered (-1 none) with its argument, and its transitions.
 kvtest::StateDataWriter::State objectState(int type, const std::string& name, const std::string& anim, int instruction,
 	int arg, std::vector<std::vector<int32_t>> transitions);
 //! Gives a level's player the pack's states, walks, weapons, rounds and grenades.
 void equipPlayer(kvtest::LevelObjectRecord& player);
-//! A level's descriptor with the grenades' pool and the player's death as its first failure text.
+//! A level's descriptor with the grenades' and their blasts' pools and the player's death as its
+//! first failure text.
 void addPlayerPools(kvtest::LevelDescriptorWriter& d);
+//! The pools of the grenades the player throws and of their blasts, which a match's map has too.
+void addGrenadePools(kvtest::LevelDescriptorWriter& d);
 //! The player's body: a hidden box whose motion part his walks move.
 std::string playerBody();
 //! The weapons the player changes between and the grenade he throws, set in the metatype table.
@@ -199,6 +215,22 @@ void addPlayerMetatypes(kvtest::MetatypeTableWriter& table);
 constexpr int PointerLength = 60, PointerHeadLength = 24, PointerHalfWidth = 14;
 constexpr uint32_t PointerTipColour = 0xFF30F0F0u, PointerTailColour = 0xFF20A020u;
 std::string pointerModel();
+
+//! TRAINING, the first chapter: the first level's rooms and objects with a mission a player can
+//! finish. The guard stands in the far room behind the gate (which the door zone lifts), a
+//! soldier to be shot down; then the exit in that room's far corner, the last objective's marker
+//! and so in play only once the guard is down, ends the level: the next chapter loads. Each
+//! objective has its text in both languages.
+constexpr int TrainingGuardX = 250, TrainingGuardZ = 250, TrainingExitX = 270, TrainingExitZ = 280;
+//! the level end's states, beside the first level's files
+constexpr int TrainingEndStatesId = 2723;
+//! Puts the mission into the first level's objects: the guard, the exit zone, its marker and the
+//! level's end.
+void addTrainingMission(kvtest::LevelObjectWriter& o, const kvtest::levelfiles::LevelIds& ids);
+//! The mission's objectives: the guard, then the exit.
+kvtest::ObjectiveRecord trainingObjectives();
+//! The level end's states (in the first level's folder).
+kvtest::levelfiles::LevelFile trainingEnd(const std::string& folder);
 
 //! The chapters in order: the training level (the first level) first, then the campaign's.
 std::vector<int32_t> chapters(int trainingDescriptor);

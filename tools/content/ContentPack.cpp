@@ -251,7 +251,8 @@ void ContentPack::trophies()
 // The first level's geometry; its files find each other by name. "level0.bdae" is the
 // level scene cut into 3 x 3 rooms with a portal on every shared side, and
 // "level0.room" (short name "level0_room") its room tile map: 4 x 4 tiles a room, the
-// rooms in the scene manager's order (equal boxes, so by name).
+// rooms in the scene manager's order (equal boxes, so by name). It is TRAINING, the
+// first chapter, with the campaign's mission for it.
 void ContentPack::firstLevel()
 {
 	const std::string folder = FirstLevelFolder;
@@ -265,6 +266,7 @@ void ContentPack::firstLevel()
 		if (f.id == ids.objects)
 		{
 			LevelObjectWriter o = levelfiles::objects(ids);
+			campaign::addTrainingMission(o, ids);
 			for (LevelObjectRecord& r : o.objects)
 			{
 				if (r.record.name == "player")
@@ -283,6 +285,9 @@ void ContentPack::firstLevel()
 		}
 		else if (f.id == ids.playerBody)
 			f.bytes = campaign::playerBody();
+		// a mission a player can finish, each objective with its text
+		else if (f.id == ids.objectiveTree)
+			f.bytes = campaign::trainingObjectives().build();
 		// every level's objective pointer
 		else if (f.id == ids.pointer)
 			f.bytes = campaign::pointerModel();
@@ -296,6 +301,8 @@ void ContentPack::firstLevel()
 		}
 		at(f.id, f.path, f.bytes);
 	}
+	const levelfiles::LevelFile end = campaign::trainingEnd(folder);
+	at(end.id, end.path, end.bytes);
 	// the first level trains; the campaign's levels follow it
 	at(ChaptersId, "data/levels/chapters.bin", chapterList(campaign::chapters(FirstLevelIds().descriptor)));
 }

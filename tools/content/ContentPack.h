@@ -66,6 +66,12 @@ constexpr int PlayerEyeY = 50, PlayerCrouchEyeY = 28, PlayerDeadEyeY = 6, DyingV
 //! camera sits that far ahead and to the right in them, so that the eye is where he stands, in his
 //! room, and not in the one behind him at a doorway.
 constexpr float PlayerEyeAhead = 23.9f, PlayerEyeRight = 4.7f;
+//! The hands hold what the player takes (a grenade leaves the left one) PlayerHandAhead ahead of
+//! the eye and PlayerHandDrop below it, PlayerHandSide to either side. The arms turn up and down
+//! about their foot: a hand farther out goes under the floor when he looks down as far as he may,
+//! and a grenade leaving it falls through the level. These stay above the floor by more than a
+//! grenade's size whatever his look.
+constexpr int PlayerHandAhead = 4, PlayerHandDrop = 4, PlayerHandSide = 8;
 extern const char* const PlayerArmsModelPath;
 
 //! The first level's resources: the level's own files at fixed ids (its descriptor names them),

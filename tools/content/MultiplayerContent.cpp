@@ -2,6 +2,7 @@
 
 #include "tools/content/CampaignContent.h"
 #include "tools/content/ContentPack.h"
+#include "tools/writers/AnimScriptWriter.h"
 #include "tools/writers/MenuCommandFixtures.h"
 
 #include <algorithm>
@@ -60,6 +61,9 @@ namespace
 {
 
 const char* const MatchPlayerAnimPrefix = "mp_player_";
+//! The player's animations' folder: its name before "/animations/" names the script of their events.
+const char* const MatchPlayerAnimFolder = "data/levels/mp0/mp_player/animations/";
+const char* const MatchPlayerAnimScriptPath = "data/levels/mp0/mp_player_animations.dope";
 //! the part of the player's body whose animated place is its root motion
 const char* const MatchPlayerMotionNode = "Bip01";
 
@@ -144,11 +148,14 @@ std::string findServerWhilePushed()
 }
 
 //! The player's states: standing, or walking while the move stick asks a move (condition 89), a
-//! walk for each direction. The arms shoot, die and come back; the body reloads and changes weapon,
-//! as the campaign's player does, or a match player would have one magazine for the whole match and
-//! never reach its class's second weapon: the HUD's reload (condition 146) fills the magazine from
-//! the reserve (233) after the campaign's ReloadMs and ends (242); its weapon change (161) takes the
-//! next weapon the class unlocked (234) after SwitchMs and ends (243).
+//! walk for each direction. The arms shoot, die and come back; the body reloads, changes weapon and
+//! throws grenades, as the campaign's player does, or a match player would have one magazine for
+//! the whole match and never reach its class's second weapon: the HUD's reload (condition 146) fills
+//! the magazine from the reserve (233) after the campaign's ReloadMs and ends (242); its weapon
+//! change (161) takes the next weapon the class unlocked (234) after SwitchMs and ends (243); a
+//! grenade in hand (167) leaves it on the throw animation's event, and the action ends (246) after
+//! ThrowMs. Without the throw the grenade button's action would never end, and with it the reloads
+//! and weapon changes the HUD asks after it.
 StateDataWriter matchPlayerStates()
 {
 	enum
@@ -160,29 +167,34 @@ StateDataWriter matchPlayerStates()
 		ReloadEnd,
 		Switch,
 		Switched,
-		SwitchEnd
+		SwitchEnd,
+		Throw,
+		Thrown
 	};
 	const auto ms = [](int t) { return 249 + t; };
 	// the number 1, true whatever the object
 	const int32_t Always = ms(1);
 	StateDataWriter w;
-	campaign::addStandAndWalkStates(w, {{146, Reload}, {161, Switch}});
+	campaign::addStandAndWalkStates(w, {{146, Reload}, {161, Switch}, {167, Throw}});
 	const struct
 	{
 		const char* name;
+		const char* anim;
 		int instruction;
 		std::vector<std::vector<int32_t>> transitions;
 	} states[] = {
 		// a shot fired meanwhile, with rounds left, ends the reload (the HUD's) and leaves the magazine
-		{"reload", -1, {{0, 146, Stand}, {6, 12, ms(campaign::ReloadMs), Reloaded}}},
-		{"reloaded", 233, {{Always, ReloadEnd}}},
-		{"reload_end", 242, {{Always, Stand}}},
-		{"switch", -1, {{6, 12, ms(campaign::SwitchMs), Switched}}},
-		{"switched", 234, {{Always, SwitchEnd}}},
-		{"switch_end", 243, {{Always, Stand}}},
+		{"reload", "stand", -1, {{0, 146, Stand}, {6, 12, ms(campaign::ReloadMs), Reloaded}}},
+		{"reloaded", "stand", 233, {{Always, ReloadEnd}}},
+		{"reload_end", "stand", 242, {{Always, Stand}}},
+		{"switch", "stand", -1, {{6, 12, ms(campaign::SwitchMs), Switched}}},
+		{"switched", "stand", 234, {{Always, SwitchEnd}}},
+		{"switch_end", "stand", 243, {{Always, Stand}}},
+		{"throw", "throw", -1, {{6, 12, ms(campaign::ThrowMs), Thrown}}},
+		{"thrown", "stand", 246, {{Always, Stand}}},
 	};
 	for (const auto& st : states)
-		w.state(campaign::objectState(13, st.name, "stand", st.instruction, 0, st.transitions));
+		w.state(campaign::objectState(13, st.name, st.anim, st.instruction, 0, st.transitions));
 	return w;
 }
 
@@ -299,6 +311,9 @@ std::vector<levelfiles::LevelFile> mapFiles()
 		d.objectPool.push_back(CharactersPerModel);
 		d.objectPool.push_back(levelfiles::NetworkMetatype + k);
 	}
+	// the grenades the players throw (the ones the other devices throw come from here too) and
+	// their blasts
+	campaign::addGrenadePools(d);
 	for (levelfiles::LevelFile& f : files)
 		if (f.id == ids.descriptor)
 			f.bytes = d.build();
@@ -309,16 +324,22 @@ std::vector<levelfiles::LevelFile> mapFiles()
 	files.push_back({ArmsStatesId, std::string(MapFolder) + "/match_arms_states.bin", armsStates().build()});
 	files.push_back({PlayerStatesId, std::string(MapFolder) + "/match_player_states.bin", matchPlayerStates().build()});
 	files.push_back({BodyStatesId, std::string(MapFolder) + "/match_body_states.bin", bodyStates().build()});
-	// the walks' own folder: a folder's files are one animation set
+	// the walks' and the throw's own folder: a folder's files are one animation set
 	const struct
 	{
 		const char* name;
 		float x, z;
 	} walks[] = {{"walk", 0, 1}, {"walk_back", 0, -1}, {"walk_left", -1, 0}, {"walk_right", 1, 0}, {"stand", 0, 0}};
 	for (int i = 0; i < 5; ++i)
-		files.push_back({PlayerWalksId + i,
-			std::string(MapFolder) + "/player/" + MatchPlayerAnimPrefix + walks[i].name + ".bdae",
+		files.push_back({PlayerWalksId + i, std::string(MatchPlayerAnimFolder) + MatchPlayerAnimPrefix + walks[i].name + ".bdae",
 			matchWalkAnimation(WalkSpeed, walks[i].x, walks[i].z)});
+	// the throw, standing still, and the script that puts the grenade's leaving on it
+	files.push_back({PlayerThrowId, std::string(MatchPlayerAnimFolder) + MatchPlayerAnimPrefix + "throw.bdae",
+		matchWalkAnimation(0, 0, 1)});
+	AnimScriptWriter script;
+	script.anim(std::string(MatchPlayerAnimPrefix) + "throw")
+		.event(campaign::ThrowEventMs * 30 / 1000, AnimScriptWriter::THROW_GRENADE);
+	files.push_back({PlayerThrowScriptId, MatchPlayerAnimScriptPath, script.build()});
 	return files;
 }
 

@@ -120,7 +120,7 @@ constexpr int CharactersPerModel = 3;
 void addBodies(kvtest::MetatypeTableWriter& table, int bodyModelId);
 //! The network characters' states: alive, or dead from a health of 0 until health comes back with
 //! the respawn, the soldier's death played once and held.
-constexpr int BodyStatesId = 2772;
+constexpr int BodyStatesId = 2774;
 enum BodyState
 {
 	BodyAlive,
@@ -129,8 +129,9 @@ enum BodyState
 kvtest::StateDataWriter bodyStates();
 
 //! The match player's own states and walks: standing, or walking while the move stick asks a move,
-//! each way by its own walk whose root motion moves the player's body.
-constexpr int PlayerStatesId = 2765, PlayerWalksId = 2767;
+//! each way by its own walk whose root motion moves the player's body; and his throw, with the
+//! script that puts a grenade's leaving the hand on it.
+constexpr int PlayerStatesId = 2765, PlayerWalksId = 2767, PlayerThrowId = 2772, PlayerThrowScriptId = 2773;
 // 2767 to 2771: the four walks and standing
 //! The walks' root motion goes this far a second played at their own speed; the game plays them
 //! slower or faster by how far the stick is pushed and by the weapon in hand.

@@ -85,8 +85,8 @@ kvtest::StateDataWriter armsStates()
 void ContentPack::playerArms()
 {
 	using kvtest::LevelObjectWriter;
-	// the hands hold what the player takes: a grenade leaves from the left one, below the eye and
-	// ahead of it
+	// the hands hold what the player takes: a grenade leaves from the left one, a little below
+	// the eye and ahead of it
 	kvtest::BdaeWriter model = kvtest::models::arms();
 	// nothing of them is drawn: a shape ahead of the eye would stand over the reticle, where the
 	// HUD alone tells whether a shot finds its mark
@@ -107,13 +107,13 @@ void ContentPack::playerArms()
 	{
 		const char* name;
 		float x;
-	} hands[] = {{"HandGunHoldLeft", -8}, {"HandGunHold", 8}};
+	} hands[] = {{"HandGunHoldLeft", -PlayerHandSide}, {"HandGunHold", PlayerHandSide}};
 	for (const auto& hand : hands)
 	{
 		kvtest::BdaeWriter::Node n = kvtest::models::part(hand.name);
 		n.translation[0] = hand.x - PlayerEyeRight;
-		n.translation[1] = (float)PlayerEyeY - 8;
-		n.translation[2] = PlayerEyeAhead + 30;
+		n.translation[1] = (float)(PlayerEyeY - PlayerHandDrop);
+		n.translation[2] = PlayerEyeAhead + (float)PlayerHandAhead;
 		model.visualScenes.back().nodes.push_back(n);
 	}
 	at(PlayerArmsModelId, PlayerArmsModelPath, model.bytes());
