@@ -4,6 +4,7 @@
 #include "engine/scene/ISceneManager.h"
 #include "engine/scene/ISceneNode.h"
 #include "game/objects/Character.h"
+#include "game/objects/FPArms.h"
 #include "game/objects/GameObject.h"
 #include "game/objects/GameObjectManager.h"
 #include "game/world/CustomSceneManager.h"
@@ -157,7 +158,7 @@ void GameObject::UpdateRoom(bool followOwner)
 	CustomSceneManager* smgr = TheWorld ? TheWorld->GetSceneManager() : nullptr;
 	if ((Flags & FLAG_UNROOMED) || !smgr)
 		return;
-	if (followOwner || Type == TYPE_FP_ARMS || Type == TYPE_WEAPON || Type == TYPE_TURRET)
+	if (followOwner || FollowsOwnersRoom())
 	{
 		if (Owner && Owner->Room && Owner->Room != Room)
 			Owner->Room->AddObject(this);
@@ -165,7 +166,9 @@ void GameObject::UpdateRoom(bool followOwner)
 	}
 	if (Type == TYPE_CHARACTER || (Flags & FLAG_MOBILE))
 	{
-		SceneRoom* room = smgr->UpdateRoom(Position, Room);
+		// a character seen through its arms is in the room the view is drawn from
+		const FPArms* arms = Type == TYPE_CHARACTER ? GetFPArms() : nullptr;
+		SceneRoom* room = arms && arms->HasCameraFocus() ? smgr->GetCameraRoom() : smgr->UpdateRoom(Position, Room);
 		if (room && room != Room)
 			room->AddObject(this);
 		return;
