@@ -392,9 +392,10 @@ void GameObject::UpdateObstruction()
 
 void GameObject::GetObstructBox(core::aabbox3df& box) const
 {
-	// a door blocks its whole doorway
+	// a door blocks its whole doorway; the portal's box keeps a margin round the doorway for the
+	// objects near it, and would bar the rooms either side far from the door
 	if (Portal)
-		box = Portal->GetBox();
+		box = Portal->GetDoorwayBox();
 	else
 		GetBoundingVolume(box);
 }
