@@ -311,6 +311,9 @@ public:
 	bool SnapOnFloor();
 	void InitRoom();
 	void UpdateRoom(bool followOwner);
+	//! Whether the object is listed in its owner's room wherever it stands (first-person arms,
+	//! weapons and turrets): it lives each frame right after its owner.
+	bool FollowsOwnersRoom() const { return Type == TYPE_FP_ARMS || Type == TYPE_WEAPON || Type == TYPE_TURRET; }
 	void AttachTo(ruv::scene::ISceneNode* node, ruv::scene::ISceneNode* ownNode, bool keep);
 	bool AttachTo(GameObject* obj, const char* nodeName, const char* ownNodeName, bool keep);
 	void Detach(bool keep);

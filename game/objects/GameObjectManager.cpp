@@ -492,6 +492,22 @@ int GameObjectManager::NewFrameId()
 
 void GameObjectManager::UpdateObject(GameObject* o, int step)
 {
+	// a follower is placed from its owner (the first-person arms, which carry the view, from the
+	// player): the owner lives the frame first, whichever the rooms' lists give first
+	GameObject* lead = o;
+	for (int i = 0; i < MaxFollowDepth && lead->FollowsOwnersRoom(); ++i)
+	{
+		GameObject* owner = lead->GetOwner();
+		if (!owner || owner == lead || owner->IsUnspawned() || owner->UpdatedInPass == FrameId)
+			break;
+		lead = owner;
+	}
+	UpdateWithFollowers(lead, step, 0);
+	UpdateWithFollowers(o, step, 0);
+}
+
+void GameObjectManager::UpdateWithFollowers(GameObject* o, int step, int depth)
+{
 	// an object its update carried into a room the pass reaches later would live the frame twice
 	if (o->UpdatedInPass == FrameId)
 		return;
@@ -504,6 +520,14 @@ void GameObjectManager::UpdateObject(GameObject* o, int step)
 	++ObjectsUpdated;
 	if (o->IsEnemyCharacter() && TheWorld.characterManager)
 		TheWorld.characterManager->OnCharacterUpdated(static_cast<Character*>(o));
+	if (depth >= MaxFollowDepth)
+		return;
+	GameObject* owned[MaxFollowers];
+	const int n = GetOwnedObjects(o, owned, MaxFollowers);
+	for (int i = 0; i < n; ++i)
+		// an earlier follower's update may have handed this one to another owner
+		if (owned[i]->FollowsOwnersRoom() && owned[i]->GetOwner() == o)
+			UpdateWithFollowers(owned[i], step, depth + 1);
 }
 
 void GameObjectManager::UpdateGameObjects(int step)
@@ -554,19 +578,23 @@ void GameObjectManager::UpdateGameObjects(SceneRoom* room, int step)
 		r->FlagAsRendered(FrameId);
 		r->Desactivate();
 		++RoomsVisited;
-		for (GameObject* o = r->GetFirst(); o && o->GetRoom() == r;)
+		// the run as it stands on entering: an update may move others out of it (an owner's
+		// followers live right after it and take its new room), which must not end the walk there.
+		// Nothing is freed before the pass ends.
+		RoomRun.clear();
+		for (GameObject* o = r->GetFirst(); o && o->GetRoom() == r; o = o->Next)
+			RoomRun.push_back(o);
+		for (GameObject* o : RoomRun)
 		{
-			// an update may move this object out of the run: the next link is held first
-			GameObject* next = o->Next;
 			UpdateObject(o, step);
 			if (o->IsUnspawned())
 			{
-				// out of play: out of the room and its opening; freed, if asked, at the pass's end
-				r->RemoveObject(o);
+				// out of play: out of its room and its opening; freed, if asked, at the pass's end
+				if (SceneRoom* own = o->GetRoom())
+					own->RemoveObject(o);
 				if (ScenePortal* p = o->Portal)
 					p->RemoveObject(o);
 			}
-			o = next;
 		}
 		walk.emplace_back(r, 0);
 	};

@@ -34,6 +34,11 @@ public:
 	//! The most objects that reading one record makes (from a level's objects or a metatype), the
 	//! ones its load spawns included: a character, its arms and its weapons.
 	static constexpr int MaxObjectsPerSpawn = 256;
+	//! Owner links an update follows from a follower up to the object it follows, and down again:
+	//! deeper chains update by their rooms.
+	static constexpr int MaxFollowDepth = 8;
+	//! The most followers of one object updated right after it; others update by their rooms.
+	static constexpr int MaxFollowers = 32;
 
 	explicit GameObjectManager(World& world);
 	~GameObjectManager() override;
@@ -126,7 +131,11 @@ private:
 	bool MetatypeHeader(int metatype, int& type, const char*& name, int& nameLength) const;
 	void InitializeWithDependencies(GameObject& object, int depth);
 	int NewFrameId();
+	//! Updates the object once in the pass: its owner first when it follows its owner's room, and
+	//! what follows it right after it.
 	void UpdateObject(GameObject* o, int step);
+	//! Updates the object, unless done in this pass, then what follows it (depth: links so far).
+	void UpdateWithFollowers(GameObject* o, int step, int depth);
 	//! A trigger-zone record naming a zone in play adds its box to that zone; true when it did.
 	bool MergeTriggerZone(const Structs::GameObjectBasic& record);
 
@@ -146,6 +155,8 @@ private:
 	int ListenerCount;
 	//! objects whose dependencies are being initialised: a cycle back to one of them is cut
 	std::vector<GameObject*> InProgress;
+	//! the run of the room the update pass is in, as it stood when the pass entered it
+	std::vector<GameObject*> RoomRun;
 	//! the metatypes being made, outermost first: one already among them is refused
 	int CreationChain[MaxMetatypeNesting];
 	int CreationDepth;

@@ -5,6 +5,7 @@
 #include "engine/scene/ISceneManager.h"
 #include "engine/scene/ISceneNode.h"
 #include "game/objects/Character.h"
+#include "game/objects/FPArms.h"
 #include "game/objects/GameObject.h"
 #include "game/objects/GameObjectManager.h"
 #include "game/world/CustomSceneManager.h"
@@ -158,7 +159,7 @@ void GameObject::UpdateRoom(bool followOwner)
 	CustomSceneManager* smgr = TheWorld ? TheWorld->GetSceneManager() : nullptr;
 	if ((Flags & FLAG_UNROOMED) || !smgr)
 		return;
-	if (followOwner || Type == TYPE_FP_ARMS || Type == TYPE_WEAPON || Type == TYPE_TURRET)
+	if (followOwner || FollowsOwnersRoom())
 	{
 		if (Owner && Owner->Room && Owner->Room != Room)
 			Owner->Room->AddObject(this);
@@ -166,7 +167,9 @@ void GameObject::UpdateRoom(bool followOwner)
 	}
 	if (Type == TYPE_CHARACTER || (Flags & FLAG_MOBILE))
 	{
-		SceneRoom* room = smgr->UpdateRoom(Position, Room);
+		// a character seen through its arms is in the room the view is drawn from
+		const FPArms* arms = Type == TYPE_CHARACTER ? GetFPArms() : nullptr;
+		SceneRoom* room = arms && arms->HasCameraFocus() ? smgr->GetCameraRoom() : smgr->UpdateRoom(Position, Room);
 		if (room && room != Room)
 			room->AddObject(this);
 		return;
@@ -395,9 +398,10 @@ void GameObject::UpdateObstruction()
 
 void GameObject::GetObstructBox(core::aabbox3df& box) const
 {
-	// a door blocks its whole doorway
+	// a door blocks its whole doorway; the portal's box keeps a margin round the doorway for the
+	// objects near it, and would bar the rooms either side far from the door
 	if (Portal)
-		box = Portal->GetBox();
+		box = Portal->GetDoorwayBox();
 	else
 		GetBoundingVolume(box);
 }

@@ -407,6 +407,27 @@ void ScenePortal::RemoveObject(GameObject* obj)
 		}
 }
 
+core::aabbox3df ScenePortal::GetDoorwayBox() const
+{
+	core::aabbox3df box(Corners[0], Corners[0]);
+	for (int i = 1; i < 4; ++i)
+		box.addInternalPoint(Corners[i]);
+	if (Linked)
+		for (const core::vector3df& c : Linked->Corners)
+			box.addInternalPoint(c);
+	if (std::fabs(Normal.X) > std::fabs(Normal.Z))
+	{
+		box.minCorner.X -= 1;
+		box.maxCorner.X += 1;
+	}
+	else
+	{
+		box.minCorner.Z -= 1;
+		box.maxCorner.Z += 1;
+	}
+	return box;
+}
+
 void ScenePortal::MoveCenter(const core::vector3df& c)
 {
 	const core::vector3df d = c - GetCenter();

@@ -157,6 +157,10 @@ public:
 	int GetNumBorderObjects() const { return NumBorderObjects; }
 
 	ruv::core::vector3df GetCenter() const { return (Corners[0] + Corners[2]) * 0.5f; }
+	//! The doorway itself: the box around the opening on both sides (without the margin of the
+	//! portal's box), a unit deeper on each side across it, so that walk tiles either side of an
+	//! opening on a tile border are both under it.
+	ruv::core::aabbox3df GetDoorwayBox() const;
 	void MoveCenter(const ruv::core::vector3df& c);
 	bool IsFacingCamera() const;
 	bool IsCrossingPortal(const ruv::core::vector3df& from, const ruv::core::vector3df& to) const;

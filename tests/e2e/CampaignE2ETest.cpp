@@ -1157,6 +1157,29 @@ TEST_F(CampaignE2E, StandingStillBehindTheShutGateForAMinuteCostsNoHealth)
 	screenshot("campaign_behind_the_gate.png");
 }
 
+// The shut gate bars its doorway as it bars sight: the move stick pushed toward the room behind it,
+// beside the door zone that would lift it, walks the player up to the gate, which then fills his
+// view, and no further however long he pushes.
+TEST_F(CampaignE2E, TheShutGateStopsThePlayerWalkingIntoIt)
+{
+	if (!start())
+		GTEST_SKIP() << "no OpenGL ES";
+	ASSERT_NO_FATAL_FAILURE(fromTheStartToTheFirstLevel());
+	Character* player = Gameplay::GetPlayer();
+	GameObject* gate = object("gate");
+	ASSERT_TRUE(player && gate);
+	const float lane = camp::DoorZoneX - camp::ZoneHalf - 15;
+	ASSERT_TRUE(walkTo(lane, camp::PlayerZ, 4, 100)) << player->GetPosition().X << ", " << player->GetPosition().Z;
+	EXPECT_FALSE(walkTo(lane, camp::GateZ + 40, 4, 40)) << "through the shut gate";
+	EXPECT_TRUE(inState(gate, lf::GateShut));
+	const ruv::core::vector3df at = player->GetPosition();
+	EXPECT_LT(at.Z, camp::GateZ) << "on his side";
+	EXPECT_GT(at.Z, camp::GateZ - 25) << "up to the gate";
+	frame();
+	screenshot("campaign_against_the_gate.png");
+	EXPECT_GT(countNear(surface(), rgbOf(lf::GateColor), 240, 160, 40, 8), 70 * 70) << "the gate fills the view";
+}
+
 // The patrol walks its route behind the shut gate while the player waits where the level puts him,
 // its room drawn by no frame: out to the route's end and back, neither on the screen nor seeing
 // him. As it turns back from the route's end he walks into the door zone: the gate lifts, and

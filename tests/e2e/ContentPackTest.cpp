@@ -589,6 +589,193 @@ TEST_F(PackOnDisk, EveryZoneNoticesThePlayerStandingInItWhicheverWayHeLooks)
 	}
 }
 
+// The player walks across every doorway of the training level and the campaign's two, each way
+// (from either room, forwards, backwards and sideways both ways), with every doorway shut and
+// again open, by the move stick's orders as the HUD gives them and each frame run as the program
+// runs it. The view is his eye in every frame: the first-person arms, which carry the camera, live
+// each frame right after him wherever they are listed, so they never stay behind in the room he
+// left, which the update pass no longer reaches once it is shut off and undrawn; and he is listed
+// in the room his view is drawn from. The shut gate bars its doorway: he walks up to it and stays
+// on his side. The platform's edge is a ledge no walk takes, up or down.
+TEST_F(PackOnDisk, ThePlayersEyeFollowsHimAcrossEveryDoorwayAndAShutGateStopsHim)
+{
+	namespace lf = kvtest::levelfiles;
+	using ruv::core::vector3df;
+	ASSERT_TRUE(startGame());
+	const struct
+	{
+		const char* name;
+		int descriptor;
+	} levels[] = {{"training", kvcontent::FirstLevelIds().descriptor},
+		{"first", kvcontent::campaign::levelIds(0).descriptor},
+		{"second", kvcontent::campaign::levelIds(1).descriptor}};
+	// a doorway's walk starts this far short of its plane and ends this far past it
+	const float Before = 30, Past = 20;
+	for (const auto& lv : levels)
+	{
+		SCOPED_TRACE(lv.name);
+		WorldDescriptor descriptor(lv.descriptor);
+		World level(descriptor, -1);
+		ASSERT_TRUE(level.IsLoaded());
+		level.Start();
+		Character* player = level.GetMainCharacter();
+		ASSERT_NE(player, nullptr);
+		CustomSceneManager* scene = level.GetSceneManager();
+		GameObject* gate = level.GetObjects()->GetGameObjectByName("gate");
+		ASSERT_TRUE(gate && gate->Automat && gate->Portal) << "the gate in its doorway";
+		GameObject* zone = level.GetObjects()->GetGameObjectByName("zone_door");
+		ASSERT_TRUE(zone && zone->GetType() == GameObject::TYPE_TRIGGER_ZONE);
+		const auto gateIn = [&](int state) {
+			return gate->Automat->GetCurrentState() == gate->Automat->GetState(state);
+		};
+
+		// the level's enemies fall to his first shots: none of theirs ends a walk
+		for (GameObject* o = level.GetObjects()->GetHead(); o; o = o->Next)
+			if (o->IsEnemyCharacter())
+				o->DamageAllHealth(player);
+		// each doorway once: its portal from the room of lower index
+		std::vector<ScenePortal*> doorways;
+		for (int r = 0; r < scene->GetNumRooms(); ++r)
+		{
+			SceneRoom* room = scene->GetRooms()[r];
+			for (int k = 0; k < room->GetNumPortals(); ++k)
+			{
+				ScenePortal* p = room->GetPortals()[k];
+				const SceneRoom* other = p->GetRoom();
+				const SceneRoom* const* rooms = scene->GetRooms();
+				if (p->GetType() == 0 && p->GetLinked() && other && std::find(rooms, rooms + r, other) == rooms + r)
+					doorways.push_back(p);
+			}
+		}
+		// rooms 100 on a side with a doorway on every shared side
+		EXPECT_GE(doorways.size(), 10u);
+
+		const auto roomName = [](const GameObject* o) { return o && o->GetRoom() ? o->GetRoom()->GetName() : "none"; };
+		int frames = 0;
+		// the room the view was drawn from the frame before
+		const SceneRoom* lastView = nullptr;
+		const auto expectEye = [&](const char* what) {
+			++frames;
+			// the frame's update put him in the room the frame before drew from
+			const SceneRoom* view = scene->GetCameraRoom();
+			if (view && view == lastView)
+			{
+				EXPECT_EQ(player->GetRoom(), view) << what << ": in " << roomName(player) << ", seen from "
+												   << view->GetName();
+			}
+			lastView = view;
+			const vector3df p = player->GetPosition();
+			const vector3df eye = scene->getActiveCamera()->getAbsolutePosition();
+			const bool there = std::fabs(eye.X - p.X) < 0.5f && std::fabs(eye.Z - p.Z) < 0.5f &&
+				std::fabs(eye.Y - (p.Y + kvcontent::PlayerEyeY)) < 0.5f;
+			EXPECT_TRUE(there) << what << ": the eye at " << eye.X << ", " << eye.Y << ", " << eye.Z
+							   << ", the player at " << p.X << ", " << p.Y << ", " << p.Z << " in " << roomName(player)
+							   << ", the arms in " << roomName(player->GetFPArms());
+			return there;
+		};
+		//! Puts him where a spawn would, on the highest floor there, looking along heading.
+		const auto place = [&](const vector3df& at, float heading) {
+			player->StopMove();
+			// from just above the highest floor of the level (the platform)
+			player->SetPosition(vector3df(at.X, (float)lf::PlatformY + 10, at.Z));
+			player->SetRotation(vector3df(0, heading, 0));
+			player->InitFloor();
+			player->SetPosition(vector3df(at.X, player->GetFloor().position.Y, at.Z));
+			player->UpdateRoom(false);
+			scene->ResetCameraRoom();
+			lastView = nullptr;
+			return player->GetPosition().Y;
+		};
+
+		for (const bool open : {false, true})
+		{
+			SCOPED_TRACE(open ? "doorways open" : "doorways shut");
+			if (open)
+			{
+				// the door zone lifts the gate; every other doorway opens with it
+				const vector3df c = static_cast<TriggerZone*>(zone)->GetZone(0).getCenter();
+				place(c, 0);
+				for (int i = 0; i < 90 && !gateIn(lf::GateOpen); ++i)
+				{
+					programFrame(level, 33);
+					expectEye("in the door zone");
+				}
+				ASSERT_TRUE(gateIn(lf::GateOpen)) << "the zone lifts the gate";
+			}
+			for (ScenePortal* d : doorways)
+				open ? d->Open() : d->Close();
+			for (ScenePortal* d : doorways)
+			{
+				const vector3df n = d->GetNormal();
+				const vector3df centre = d->GetCenter();
+				// from room to room along the plane's normal, a quarter along the doorway: clear of
+				// the zone before the gate, whose lift must not come while it is shut
+				const vector3df* c = d->GetCorners();
+				const vector3df lane = centre + (c[0] - c[3]) * 0.25f;
+				for (const float side : {1.0f, -1.0f})
+				{
+					const vector3df ahead = n * side;
+					const float forward = std::atan2(-ahead.X, ahead.Z);
+					// the heading and stick of each way: forwards, backwards, sideways looking left and right
+					const struct
+					{
+						const char* name;
+						float heading;
+						vector3df stick;
+					} ways[] = {{"forwards", forward, vector3df(0, 0, 1)},
+						{"backwards", forward + 3.1415927f, vector3df(0, 0, -1)},
+						{"sideways", forward + 1.5707964f, vector3df(0, 0, 0)},
+						{"sideways", forward - 1.5707964f, vector3df(0, 0, 0)}};
+					for (auto way : ways)
+					{
+						if (way.stick.getLength() == 0)
+						{
+							// the stick to the side that walks him along ahead
+							const float a = way.heading;
+							way.stick.X = -std::cos(a) * ahead.X - std::sin(a) * ahead.Z > 0 ? 1.0f : -1.0f;
+						}
+						const std::string what = std::string(way.name) + " through " + d->GetName() + " along " +
+							std::to_string((int)ahead.X) + ", " + std::to_string((int)ahead.Z);
+						SCOPED_TRACE(what);
+						const float farY = place(lane + ahead * Past, way.heading);
+						const float startY = place(lane - ahead * Before, way.heading);
+						const bool shutGate = !open && (d == gate->Portal || d->GetLinked() == gate->Portal);
+						const bool crosses = !shutGate && farY == startY;
+						const auto past = [&] { return (player->GetPosition() - centre).dotProduct(ahead); };
+						bool eye = true;
+						for (int i = 0; i < 3 && eye; ++i)
+						{
+							programFrame(level, 33);
+							eye = expectEye("standing");
+						}
+						float furthest = past();
+						for (int i = 0; i < 60 && eye && past() < Past; ++i)
+						{
+							player->Move(way.stick);
+							programFrame(level, 33);
+							eye = expectEye("walking");
+							furthest = std::max(furthest, past());
+						}
+						player->StopMove();
+						if (crosses)
+							EXPECT_GE(past(), Past) << "he walks through";
+						else if (shutGate)
+						{
+							EXPECT_LT(furthest, 0) << "he stays on his side";
+							EXPECT_GT(furthest, -25) << "he walks up to the gate";
+						}
+						if (!open)
+						{
+							ASSERT_TRUE(gateIn(lf::GateShut)) << "the walk kept clear of the door zone";
+						}
+					}
+				}
+			}
+		}
+		std::printf("%s: %zu doorways, %d frames\n", lv.name, doorways.size(), frames);
+	}
+}
+
 // The first level's patrol walks its route's two points in turn while it sees no enemy: behind the
 // shut gate too, where no frame draws its room, while the player waits where the level puts him.
 // Once the door zone has lifted the gate and he is seen through the doorway, it stops to fight him:

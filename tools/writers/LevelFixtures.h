@@ -82,14 +82,16 @@ constexpr int SoldierHeight = 55, SoldierHeadY = 35;
 //! the soldier's flat colour, which tests look for in the frame
 constexpr uint32_t SoldierColor = 0xFF3050A0u;
 //! a scripted gate in the doorway from the door zone's room to the far room along +z: shut, it
-//! closes the doorway; the zone's first one in opens it (its animation lifts the panel, its
-//! animation script shows the beacon in the far room) and, once lifted, it hides
+//! closes the doorway to sight and bars it to walking; the zone's first one in opens it (its
+//! animation lifts the panel, its animation script shows the beacon in the far room) and, once
+//! lifted, it lets walkers through and hides
 constexpr int GateX = 250, GateZ = 200, BeaconX = 250, BeaconZ = 250;
 constexpr uint32_t GateColor = 0xFF0000E0u;
 enum GateState
 {
 	GateShut,
 	GateOpening,
+	GateLifted,
 	GateOpen
 };
 //! the gate's lifting animation (ms) and the frame of its script's event
@@ -249,17 +251,21 @@ inline std::string gateLift()
 	return w.bytes();
 }
 
-//! The gate's states: shut (closing the doorway) until the zone's first one in (trigger 1),
-//! opening (the doorway opens, the lift plays once), open (hidden) once the lift ended.
+//! The gate's states: shut (closing the doorway; the record's flag bars it) until the zone's
+//! first one in (trigger 1), opening (the doorway opens to sight, the lift plays once), lifted
+//! (60: no longer barring the doorway) once the lift ended, then open (hidden).
 inline StateDataWriter gateStates()
 {
 	StateDataWriter w;
+	// the state machine's constant 1: true whatever the object
+	const int32_t Always = 250;
 	const struct
 	{
 		int type, instruction;
 		const char* anim;
 		std::vector<int32_t> transition;
-	} states[] = {{13, 64, "", {37, GateOpening}}, {20, 63, "gate_open", {17, GateOpen}}, {13, 55, "", {}}};
+	} states[] = {{13, 64, "", {37, GateOpening}}, {20, 63, "gate_open", {17, GateLifted}},
+		{13, 60, "", {Always, GateOpen}}, {13, 55, "", {}}};
 	for (const auto& st : states)
 	{
 		StateDataWriter::State s;
@@ -287,12 +293,12 @@ inline AnimScriptWriter levelAnimScripts()
 //! Adds the gate and the beacon its script shows.
 inline void addGate(LevelObjectWriter& o, const LevelIds& ids)
 {
-	// active, visible and unlit
+	// active, visible, unlit, and barring its doorway's walk tiles until its states lift it
 	BasicObjectRecord gate;
 	gate.name = "gate";
 	gate.modelId = ids.gate;
 	gate.stateData = {ids.gateStates};
-	gate.flags = 0x1 | 0x2 | 0x8;
+	gate.flags = 0x1 | 0x2 | 0x4 | 0x8;
 	gate.position[0] = GateX;
 	gate.position[2] = GateZ;
 	o.add(gate);

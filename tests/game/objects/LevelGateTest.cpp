@@ -1,11 +1,13 @@
-// The written level's scripted gate: shut in its doorway until the door zone's first one in, then
-// its state machine opens the doorway and plays the lift, whose animation script shows the beacon
-// beyond, and hides once lifted. Over the null driver, and drawn headless and read back.
+// The written level's scripted gate: shut in its doorway, barring its walk tiles, until the door
+// zone's first one in, then its state machine opens the doorway and plays the lift, whose animation
+// script shows the beacon beyond, and frees the tiles and hides once lifted. Over the null driver,
+// and drawn headless and read back.
 #include "engine/scene/ICameraSceneNode.h"
 #include "game/objects/Character.h"
 #include "game/objects/GameObjectManager.h"
 #include "game/state/StateAutomat.h"
 #include "game/world/CustomSceneManager.h"
+#include "game/world/PathFinding.h"
 #include "game/world/SceneRoom.h"
 #include "game/world/World.h"
 #include "game/world/WorldDescriptor.h"
@@ -80,12 +82,19 @@ TEST_F(LevelGate, OpensOnTheZonesTriggerAndItsLiftShowsTheBeacon)
 {
 	ASSERT_TRUE(load(ruv::video::EDT_NULL));
 	ASSERT_NE(Gate->Automat, nullptr);
-	ASSERT_EQ(Gate->Automat->GetStateCount(), 3);
+	ASSERT_EQ(Gate->Automat->GetStateCount(), 4);
 	ASSERT_NE(Gate->Portal, nullptr) << "the gate stands in a doorway";
 	walkTo(lf::PlayerX, lf::PlayerZ);
 	walkTo(lf::PlayerX, lf::PlayerZ);
 	EXPECT_EQ(gateState(), lf::GateShut);
 	EXPECT_FALSE(Gate->Portal->IsOpen()) << "shut, it closes the doorway";
+	// the walk tiles either side of the doorway, and only those: a tile is 20 on a side
+	PathFinding* tiles = Level->GetPathFinding();
+	const auto barred = [&](int dz) {
+		return tiles->IsZoneObstructed(lf::GateX - 40, lf::GateZ + dz, lf::GateX + 40, lf::GateZ + dz, 0);
+	};
+	EXPECT_TRUE(barred(-1) && barred(1)) << "shut, it bars the doorway";
+	EXPECT_FALSE(barred(-25) || barred(25)) << "the rooms either side are free";
 	EXPECT_TRUE(Gate->IsVisible());
 	EXPECT_FALSE(Beacon->IsVisible());
 
@@ -94,8 +103,10 @@ TEST_F(LevelGate, OpensOnTheZonesTriggerAndItsLiftShowsTheBeacon)
 		walkTo(lf::DoorZoneX, lf::DoorZoneZ);
 	EXPECT_EQ(gateState(), lf::GateOpening) << "the zone's first one in";
 	EXPECT_TRUE(Gate->Portal->IsOpen());
+	EXPECT_TRUE(barred(-1) && barred(1)) << "still barred while it lifts";
 	openGate();
 	EXPECT_EQ(gateState(), lf::GateOpen) << "the lift ended";
+	EXPECT_FALSE(barred(-1) || barred(1)) << "lifted, it lets walkers through";
 	EXPECT_TRUE(Beacon->IsVisible()) << "the lift's script showed the beacon";
 	EXPECT_FALSE(Gate->IsVisible());
 	EXPECT_TRUE(Gate->Portal->IsOpen());

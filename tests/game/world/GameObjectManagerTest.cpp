@@ -54,8 +54,9 @@ struct Manager
 //! An object that records what the manager asks of it.
 struct Probe : GameObject
 {
-	Probe(World& w, const char* name, std::vector<Probe*>* order = nullptr)
-		: GameObject(TYPE_OBJECT, nullptr, w), Order(order)
+	Probe(World& w, const char* name, std::vector<Probe*>* order = nullptr, int type = TYPE_OBJECT,
+		GameObject* owner = nullptr)
+		: GameObject(type, owner, w), Order(order)
 	{
 		Rename(name);
 		Flags = FLAG_ACTIVE;
@@ -78,8 +79,12 @@ struct Probe : GameObject
 	void Update(int) override
 	{
 		++Updates;
+		if (Updated)
+			Updated->push_back(this);
 		if (WalksInto)
 			WalksInto->AddObject(this);
+		if (FollowsOwnersRoom())
+			UpdateRoom(false);
 	}
 	void Synchronize3dObject() override
 	{
@@ -105,6 +110,8 @@ struct Probe : GameObject
 	SceneRoom* MoveTo = nullptr;
 	//! the room its update carries it into
 	SceneRoom* WalksInto = nullptr;
+	//! where its updates are recorded in turn
+	std::vector<Probe*>* Updated = nullptr;
 	std::vector<GameObject*> Created;
 };
 
@@ -488,6 +495,52 @@ TEST_F(RoomPasses, AnObjectThatWalksIntoTheNextRoomIsUpdatedOnceAPass)
 	Objects.UpdateGameObjects(30);
 	EXPECT_EQ(updates(), (std::vector<int>{2, 2, 0, 0}));
 	EXPECT_EQ(Probes[0]->GetRoom(), room(0));
+}
+
+// What follows its owner's room (the first-person arms, which carry the view, and weapons) lives
+// the frame right after its owner, wherever it is listed: ahead of it in its room, or still in a
+// room that sleeps, unreached, which its owner left.
+TEST_F(RoomPasses, AFollowerLivesTheFrameRightAfterItsOwnerWhereverItIsListed)
+{
+	std::vector<Probe*> order;
+	Probe* owner = Probes[0];
+	Probe* ahead = new Probe(Level, "arms", nullptr, GameObject::TYPE_FP_ARMS, owner);
+	Probe* behind = new Probe(Level, "weapon", nullptr, GameObject::TYPE_WEAPON, owner);
+	for (Probe* p : {owner, ahead, behind})
+		p->Updated = &order;
+	Objects.Add(ahead);
+	Objects.Add(behind);
+	room(0)->AddObject(ahead);
+	room(3)->AddObject(behind);
+	ASSERT_EQ(room(0)->GetFirst()->Next, ahead) << "listed before its owner";
+	Objects.UpdateGameObjects(30);
+	EXPECT_EQ(order, (std::vector<Probe*>{owner, ahead, behind}));
+	EXPECT_EQ(behind->GetRoom(), room(0)) << "taking its owner's room";
+	// listed with it now, still after it
+	order.clear();
+	Objects.UpdateGameObjects(30);
+	ASSERT_EQ(order.size(), 3u);
+	EXPECT_EQ(order[0], owner);
+}
+
+// An owner walking into a room the pass does not reach takes its follower along right after it:
+// the two leave their room's run, and the rest of the run still lives the frame.
+TEST_F(RoomPasses, AnOwnerLeavingWithItsFollowerLeavesTheRestOfTheRunToLive)
+{
+	Probe* owner = new Probe(Level, "walker");
+	Probe* follower = new Probe(Level, "weapon", nullptr, GameObject::TYPE_WEAPON, owner);
+	Objects.Add(owner);
+	Objects.Add(follower);
+	// the run: the player, the owner, its follower, probe0
+	room(0)->AddObject(follower);
+	room(0)->AddObject(owner);
+	ASSERT_EQ(room(0)->GetFirst()->Next->Next->Next, Probes[0]);
+	owner->WalksInto = room(1);
+	Objects.UpdateGameObjects(30);
+	EXPECT_EQ(owner->Updates, 1);
+	EXPECT_EQ(follower->Updates, 1);
+	EXPECT_EQ(follower->GetRoom(), room(1));
+	EXPECT_EQ(updates(), (std::vector<int>{1, 0, 0, 0})) << "probe0, after them in the run";
 }
 
 TEST_F(RoomPasses, ObjectsOutOfPlayLeaveTheirRoomAndAreFreedAtThePassEnd)
