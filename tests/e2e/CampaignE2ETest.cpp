@@ -1351,7 +1351,9 @@ TEST_F(CampaignE2E, ThePatrolShotInTheBackWhileWalkingItsRouteTurnsToThePlayerAn
 	float last = player->GetHealth();
 	int hits = 0, walked = 0;
 	bool fighting = false;
-	for (int i = 0; i < frames(3000) && hits == 0 && patrol->GetHealth() > 0; ++i)
+	// a soldier's round finds its mark by chance, the more often the nearer: a while of its fire at
+	// this range, not its first few rounds
+	for (int i = 0; i < frames(10000) && hits == 0 && patrol->GetHealth() > 0; ++i)
 	{
 		step();
 		walked += walkingItsRoute();
