@@ -176,6 +176,9 @@ constexpr int OnTargetZoneScale = 100;
 //! The grenades the levels pool for the player's throws: their metatype, how many, their damage
 //! and reach, and their fuse (ms).
 constexpr int GrenadeMetatype = 69, GrenadesInPool = 3, GrenadeDamage = 150, GrenadeReach = 60, GrenadeFuseMs = 1500;
+//! The grenade's states: flying, exploding (the blast of its damage over its reach, instruction
+//! 71), gone.
+extern const char* const GrenadeStatesPath;
 //! An object's state of that type: its name, the animation it plays (none when empty), the
 //! instruction it runs as it is entered (-1 none) with its argument, and its transitions.
 kvtest::StateDataWriter::State objectState(int type, const std::string& name, const std::string& anim, int instruction,
