@@ -272,7 +272,7 @@ protected:
 				(isEdge ? edgeApart : fillApart) += apart;
 			}
 		EXPECT_GT(shown, pixels * 3 / 4) << "the mark of sector " << sector << " at alpha " << alpha;
-		EXPECT_TRUE(edgeApart >= edge * 9 / 10 || fillApart >= fill * 9 / 10)
+		EXPECT_TRUE((edge > 0 && edgeApart >= edge * 9 / 10) || (fill > 0 && fillApart >= fill * 9 / 10))
 			<< "the mark stands out from what lies behind it (" << describe(under) << " at its last pixel): "
 			<< edgeApart << " of " << edge << " pixels of its outline, " << fillApart << " of " << fill
 			<< " of its fill";

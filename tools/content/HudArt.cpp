@@ -463,14 +463,15 @@ std::vector<Placed> damageMarks()
 		// sector 2 points ahead (up), each further sector 45 degrees to the left
 		const float turn = (float)(k - 2) * pi / 4;
 		const float ux = -std::sin(turn), uy = -std::cos(turn);
-		//! Whether the point (from the middle) lies within grow pixels of the arc.
-		const auto arcShape = [ux, uy](float grow) {
-			return [ux, uy, grow](float x, float y) {
+		// whether the point (from the middle) lies within grow pixels of the arc
+		const float half = MarkHalfAngle * pi / 180;
+		const auto arcShape = [ux, uy, half](float grow) {
+			return [ux, uy, half, grow](float x, float y) {
 				const float r = std::sqrt(x * x + y * y);
 				if (r < MarkInner - grow || r > MarkOuter + grow || r <= 0)
 					return false;
 				const float off = std::fabs(std::atan2(ux * y - uy * x, ux * x + uy * y));
-				return off * r <= MarkHalfAngle * 3.14159265f / 180 * r + grow;
+				return off * r <= half * r + grow;
 			};
 		};
 		// the picture's box: the outlined arc's corners and its middle

@@ -80,6 +80,8 @@ bool digits(std::string& sprite, std::string& atlas, std::string& error)
 	return true;
 }
 
+namespace
+{
 std::vector<hudart::Bitmap> markPictures()
 {
 	std::vector<hudart::Bitmap> out;
@@ -87,6 +89,7 @@ std::vector<hudart::Bitmap> markPictures()
 		out.push_back(p.picture);
 	return out;
 }
+} // namespace
 
 std::string arrowSprite() { return hudart::sprite(hudart::damageMarks()); }
 
