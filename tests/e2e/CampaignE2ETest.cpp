@@ -20,6 +20,7 @@
 #include "game/hud/Hud.h"
 #include "game/hud/HudCharacterQueries.h"
 #include "game/hud/MenuDisplayName.h"
+#include "game/touch_controls/MenuControl.h"
 #include "game/objects/Character.h"
 #include "game/objects/GameObjectList.h"
 #include "game/objects/GameObjectManager.h"
@@ -39,8 +40,10 @@
 #include "tools/content/HudArt.h"
 #include "tools/content/MenuMovie.h"
 #include "tools/content/MenuStrings.h"
+#include "tools/content/OptionsPage.h"
 #include "tools/content/PixelFont.h"
 #include "tools/content/TouchControls.h"
+#include "tools/writers/GameDataWriter.h"
 #include "tools/writers/LevelSceneFixtures.h"
 
 #include <algorithm>
@@ -103,7 +106,7 @@ protected:
 	//! false when limit frames pass first.
 	bool walkTo(float x, float z, float reach, int limit)
 	{
-		mouse(SDL_MOUSEBUTTONDOWN, kvtest::script::MoveStickX, kvtest::script::MoveStickY);
+		mouse(SDL_MOUSEBUTTONDOWN, StickX, kvtest::script::MoveStickY);
 		frame();
 		bool arrived = false;
 		for (int i = 0; i < limit && !arrived; ++i)
@@ -118,11 +121,11 @@ protected:
 			// the stick's up is the view's forward, its right the view's right: a point at a
 			// positive angle lies on the view's left
 			const float a = angleTo(x, z);
-			motion(kvtest::script::MoveStickX - (int)std::lround(CampaignStickReach * std::sin(a)),
+			motion(StickX - (int)std::lround(CampaignStickReach * std::sin(a)),
 				kvtest::script::MoveStickY - (int)std::lround(CampaignStickReach * std::cos(a)));
 			frame();
 		}
-		mouse(SDL_MOUSEBUTTONUP, kvtest::script::MoveStickX, kvtest::script::MoveStickY);
+		mouse(SDL_MOUSEBUTTONUP, StickX, kvtest::script::MoveStickY);
 		frame();
 		return arrived;
 	}
@@ -237,6 +240,45 @@ protected:
 		if (extent)
 			*extent = right >= left ? right - left + 1 : 0;
 		return n;
+	}
+
+	//! The damage mark of the sector in the frame shot, over the frame before it, behind (the same
+	//! view without it): most of its pixels show its colours at the alpha of its timer over what
+	//! lies there, and its outline or its fill stands out from that, whatever its colour.
+	static void expectMarkShown(const std::vector<kvtest::RGBA>& shot, const std::vector<kvtest::RGBA>& behind,
+		int sector, int timer)
+	{
+		namespace art = kvcontent::hudart;
+		const art::Placed mark = art::damageMarks()[sector];
+		const int alpha = std::min(255, timer * 255 / 1000);
+		const auto mix = [alpha](int top, int bottom) { return (uint8_t)(bottom + (top - bottom) * alpha / 255); };
+		int pixels = 0, shown = 0, edge = 0, edgeApart = 0, fill = 0, fillApart = 0;
+		Rgb under{0, 0, 0};
+		for (int y = 0; y < mark.picture.height; ++y)
+			for (int x = 0; x < mark.picture.width; ++x)
+			{
+				const uint8_t* c = mark.picture.at(x, y);
+				// the whole pixels, not the smoothed rim
+				if (c[3] < 255)
+					continue;
+				const int sx = 240 + mark.left + x, sy = 160 + mark.top + y;
+				under = screenPixel(behind, sx, sy);
+				const Rgb got = screenPixel(shot, sx, sy);
+				++pixels;
+				// the patrol's name tag over its head in the reticle may lie across the mark: its
+				// white letters stand for the mark's pixels they cover
+				shown += near(got, Rgb{mix(c[0], under.r), mix(c[1], under.g), mix(c[2], under.b)}, 24) ||
+					near(got, Rgb{255, 255, 255}, 40);
+				const bool isEdge = std::memcmp(c, art::MarkEdge, 3) == 0;
+				const bool apart = std::abs(got.r - under.r) + std::abs(got.g - under.g) + std::abs(got.b - under.b) >= 150;
+				(isEdge ? edge : fill) += 1;
+				(isEdge ? edgeApart : fillApart) += apart;
+			}
+		EXPECT_GT(shown, pixels * 3 / 4) << "the mark of sector " << sector << " at alpha " << alpha;
+		EXPECT_TRUE((edge > 0 && edgeApart >= edge * 9 / 10) || (fill > 0 && fillApart >= fill * 9 / 10))
+			<< "the mark stands out from what lies behind it (" << describe(under) << " at its last pixel): "
+			<< edgeApart << " of " << edge << " pixels of its outline, " << fillApart << " of " << fill
+			<< " of its fill";
 	}
 
 	//! The results page in the language: each figure's caption and the next button's label say
@@ -535,18 +577,18 @@ protected:
 	//! going holds (asked before each frame); then back to the middle and up.
 	void holdStickToward(float x, float z, const std::function<bool()>& going)
 	{
-		int fx = kvtest::script::MoveStickX, fy = kvtest::script::MoveStickY;
+		int fx = StickX, fy = kvtest::script::MoveStickY;
 		mouse(SDL_MOUSEBUTTONDOWN, fx, fy);
 		step();
 		while (going())
 		{
 			// a point at a positive angle lies on the view's left: the stick goes left
 			const float a = angleTo(x, z);
-			slide(fx, fy, kvtest::script::MoveStickX - (int)std::lround(CampaignStickReach * std::sin(a)),
+			slide(fx, fy, StickX - (int)std::lround(CampaignStickReach * std::sin(a)),
 				kvtest::script::MoveStickY - (int)std::lround(CampaignStickReach * std::cos(a)));
 		}
-		while (fx != kvtest::script::MoveStickX || fy != kvtest::script::MoveStickY)
-			slide(fx, fy, kvtest::script::MoveStickX, kvtest::script::MoveStickY);
+		while (fx != StickX || fy != kvtest::script::MoveStickY)
+			slide(fx, fy, StickX, kvtest::script::MoveStickY);
 		mouse(SDL_MOUSEBUTTONUP, fx, fy);
 		step();
 	}
@@ -650,6 +692,8 @@ protected:
 		return held;
 	}
 
+	//! Where walkTo holds the move stick: the right-handed layout's, unless a test says otherwise.
+	int StickX = kvtest::script::MoveStickX;
 	//! The soldier's pixels on the last frame of a person's play, their middle column (-1: none),
 	//! and the frame since which it has been in sight (-1: it is not).
 	int SoldierPixels = 0, SoldierColumn = -1, InSightSince = -1;
@@ -802,10 +846,11 @@ TEST_F(CampaignE2E, PlaysTheFirstLevelFromTheMenusToItsResultsPage)
 	// the reticle at the alpha of the time left (each sector's arrow a cell of its own); the
 	// frame of the next hit when the last one's arrow has faded
 	const Hud& hud = *level->m_hud;
-	std::vector<kvtest::RGBA> shot = aimed;
+	std::vector<kvtest::RGBA> shot = aimed, behind = aimed;
 	for (int i = 0; i < 150 && hud.GetDamageDirection(2) <= 0; ++i)
 	{
 		frame();
+		behind = shot;
 		shot = surface();
 	}
 	EXPECT_LT(player->GetHealth(), player->MaxHealth) << "hit";
@@ -813,26 +858,16 @@ TEST_F(CampaignE2E, PlaysTheFirstLevelFromTheMenusToItsResultsPage)
 	{
 		const int timer = hud.GetDamageDirection(k);
 		EXPECT_EQ(timer > 0, k == 2) << "sector " << k << ": " << timer;
-		if (k != 2 || timer <= 0)
-			continue;
-		const int x = 240, y = 160 - kvcontent::touch::ArrowReach, half = kvcontent::touch::ArrowCell / 2 - 1;
-		const Rgb under = screenPixel(shot, x + 3 * kvcontent::touch::ArrowCell, y);
-		const int alpha = timer * 255 / 1000;
-		const uint8_t* c = kvcontent::touch::ArrowColour;
-		const auto mix = [alpha](int top, int bottom) { return (uint8_t)(bottom + (top - bottom) * alpha / 255); };
-		const Rgb arrow{mix(c[0], under.r), mix(c[1], under.g), mix(c[2], under.b)};
-		// the patrol's name tag, over its head in the reticle, may lie across the arrow: its white
-		// letters stand for the arrow's pixels they cover
-		const int letters = countNear(shot, Rgb{255, 255, 255}, x, y, half, 60);
-		EXPECT_GT(countNear(shot, arrow, x, y, half, 12) + letters, (2 * half + 1) * (2 * half + 1) * 3 / 4)
-			<< "the arrow " << describe(arrow) << " over " << describe(under) << ", " << letters << " pixels of a tag";
+		if (k == 2 && timer > 0)
+			expectMarkShown(shot, behind, k, timer);
 	}
-	// the enemy's body under the reticle, in room 3 (its ceiling above)
+	// the enemy's body under the reticle, in room 3 (its ceiling above, seen where the damage
+	// overlay of the hits on the way leaves the view clear)
 	EXPECT_GT(countNear(aimed, rgbOf(lf::SoldierColor), 240, 200, 40, 8), 300) << "the enemy under the reticle";
 	kvtest::level::roomColor(3, r, g, b);
-	for (const int x : {60, 420})
+	for (const int x : {170, 310})
 	{
-		const Rgb got = screenPixel(aimed, x, 40);
+		const Rgb got = screenPixel(aimed, x, 100);
 		EXPECT_TRUE(near(got, Rgb{r, g, b}, 8)) << "room 3 at " << x << ": " << describe(got);
 	}
 
@@ -1725,6 +1760,172 @@ TEST_F(CampaignE2E, TheGrenadeButtonShowsItsHeldPictureWhileAFingerHoldsIt)
 	EXPECT_EQ(Gameplay::GetPlayer()->GetGrenades(), camp::PlayerGrenades - 1) << "the grenade thrown";
 }
 
+
+// Being hit, as a player sees it, in either hand's layout. In THE DEPOT he walks through the door
+// zone and faces the patrol, which shoots him: after each hit, once the damage overlay has come to
+// rest, the screen is redder than after the last (its top corners, where no control lies, lose
+// green and blue), and the mark of the first hit's direction, ahead, stands out from what lies
+// behind it. Then his own flash grenade, thrown ahead with the grenade button, whitens the screen.
+// The pack's levels hold no flash grenade: in this test's copy of the pack the player's grenade is
+// one, its explosion the flash (object instruction 72) in place of the blast.
+struct Hand
+{
+	const char* name;
+	bool left;
+};
+
+void PrintTo(const Hand& h, std::ostream* os) { *os << h.name; }
+
+class CampaignHitE2E : public CampaignE2E, public ::testing::WithParamInterface<Hand>
+{
+protected:
+	//! The green and blue of the screen's top corners, 32 pixels square, where no control lies in
+	//! either hand's layout.
+	static long coolness(const std::vector<kvtest::RGBA>& view)
+	{
+		long sum = 0;
+		for (int y = 0; y < 32; ++y)
+			for (int x : {0, 448})
+				for (int dx = 0; dx < 32; ++dx)
+				{
+					const Rgb c = screenPixel(view, x + dx, y);
+					sum += c.g + c.b;
+				}
+		return sum;
+	}
+
+	//! A finger on the point for a tap's time, then up.
+	void hold(int x, int y)
+	{
+		mouse(SDL_MOUSEBUTTONDOWN, x, y);
+		for (int i = 0; i < TapFrames; ++i)
+			frame();
+		mouse(SDL_MOUSEBUTTONUP, x, y);
+		frame();
+	}
+	void hold(const kvcontent::menu::Button& b) { hold(b.x + b.width / 2, b.y + b.height / 2); }
+};
+
+TEST_P(CampaignHitE2E, EachHitReddensTheScreenMoreItsMarkStandsOutAndAFlashWhitensIt)
+{
+	const Hand hand = GetParam();
+	const std::string shots = std::string("campaign_hit_") + hand.name;
+	kvtest::StateDataWriter flashGrenade;
+	for (const auto& st : {camp::objectState(13, "fly", "", -1, 0, {{1, 22, 219, 1}}),
+			 camp::objectState(13, "explode", "", 72, 0, {{250, 2}}), camp::objectState(13, "gone", "", 81, 0, {})})
+		flashGrenade.state(st);
+	ASSERT_TRUE(kvtest::writeFileBytes(Dir + "/" + camp::GrenadeStatesPath, flashGrenade.build()));
+	if (!start())
+		GTEST_SKIP() << "no OpenGL ES";
+	ASSERT_NE(runUntil<FlashMenu>(60), nullptr);
+	ASSERT_NO_FATAL_FAILURE(waitForPage(kvcontent::menu::StartPage, 120));
+	if (hand.left)
+	{
+		hold(kvcontent::menu::Options);
+		ASSERT_NO_FATAL_FAILURE(waitForPage(kvcontent::menu::OptionsPage));
+		hold(kvcontent::options::LeftHanded);
+		hold(kvcontent::options::Back);
+		ASSERT_NO_FATAL_FAILURE(waitForPage(kvcontent::menu::StartPage));
+	}
+	ASSERT_NO_FATAL_FAILURE(startTheFirstLevel());
+	EXPECT_EQ(GameSettings::GetInstance()->LeftHanded, hand.left);
+	if (hand.left)
+		StickX = 480 - kvtest::script::MoveStickX;
+	Character* player = Gameplay::GetPlayer();
+	Character* patrol = character(camp::PatrolName);
+	ASSERT_NE(player, nullptr);
+	ASSERT_NE(patrol, nullptr);
+	const Hud& hud = *Gameplay::s_instance->m_hud;
+
+	// forward until the gate lifts; he stands there, looking ahead into the patrol's room, and the
+	// patrol sees him and shoots
+	GameObject* gate = object("gate");
+	ASSERT_NE(gate, nullptr);
+	ASSERT_TRUE(personWalkTo(camp::DoorZoneX, (float)camp::GateZ - 10, 4, frames(5000),
+		[&] { return !inState(gate, lf::GateShut); }))
+		<< player->GetPosition().X << ", " << player->GetPosition().Z;
+	for (int i = 0; i < 3; ++i)
+		frame();
+	std::vector<kvtest::RGBA> before = surface(), now;
+	ASSERT_EQ(player->GetHealth(), (float)player->MaxHealth) << "not hit yet";
+	// the corners at rest after each change of his health, the first at full health
+	std::vector<long> rest{coolness(before)};
+	float health = player->GetHealth();
+	int still = 0;
+	bool marked = false;
+	for (int i = 0; i < 300 && rest.size() < 5 && player->GetHealth() > 0; ++i)
+	{
+		frame();
+		now = surface();
+		// the first hit's mark, from the frame after it, when the HUD has taken its attacker
+		int lit = 0, sector = -1;
+		for (int k = 0; k < 8; ++k)
+			if (hud.GetDamageDirection(k) > 0)
+			{
+				++lit;
+				sector = k;
+			}
+		if (!marked && lit > 0)
+		{
+			marked = true;
+			EXPECT_EQ(lit, 1) << "the patrol's sector alone";
+			std::printf("%s: the first hit from sector %d\n", hand.name, sector);
+			expectMarkShown(now, before, sector, hud.GetDamageDirection(sector));
+			screenshot((shots + "_first.png").c_str());
+		}
+		if (player->GetHealth() < health)
+		{
+			health = player->GetHealth();
+			still = 0;
+		}
+		// the overlay comes to its health's level within four frames of a hit
+		else if (++still == 5 && health < (float)player->MaxHealth)
+		{
+			rest.push_back(coolness(now));
+			std::printf("%s: %.0f of %d health, the corners' green and blue %ld\n", hand.name, health,
+				player->MaxHealth, rest.back());
+			if (rest.size() == 4)
+				screenshot((shots + "_third.png").c_str());
+		}
+		before = now;
+	}
+	EXPECT_TRUE(marked) << "a mark for the hits";
+	ASSERT_GE(rest.size(), 4u) << "three hits, each left to rest";
+	for (size_t i = 1; i < rest.size(); ++i)
+		EXPECT_LT(rest[i], rest[i - 1] * 97 / 100) << "after hit " << i << ": not redder than before it";
+	ASSERT_GT(player->GetHealth(), 0);
+
+	// the flash grenade thrown ahead: the screen goes white
+	const kvcontent::touch::ActionButton& grenade = kvcontent::touch::ActionButtons[kvcontent::touch::GrenadeButton];
+	hold(hand.left ? 480 - grenade.x : grenade.x, grenade.y);
+	// the flash comes at full white and fades at once unless it blinds him: its first frame is
+	// white but for the fade of one step
+	int white = 0;
+	for (int i = 0; i < frames(camp::GrenadeFuseMs) + 10 && white < WindowWidth * WindowHeight * 8 / 10; ++i)
+	{
+		frame();
+		now = surface();
+		white = 0;
+		for (const kvtest::RGBA& p : now)
+			white += p.r > 200 && p.g > 200 && p.b > 200;
+	}
+	screenshot((shots + "_flash.png").c_str());
+	EXPECT_EQ(player->GetGrenades(), camp::PlayerGrenades - 1) << "the grenade thrown";
+	EXPECT_GE(white, WindowWidth * WindowHeight * 8 / 10) << "white pixels of the flash";
+	// the objective's white words read on the white: their black outline shows around them
+	namespace menu = kvcontent::menu;
+	int outline = 0;
+	for (int y = menu::BriefingY - 1; y <= menu::BriefingY + menu::ObjectiveHeight; ++y)
+		for (int x = menu::BriefingX - 1; x <= menu::BriefingX + menu::BriefingWidth; ++x)
+		{
+			const Rgb c = screenPixel(now, x, y);
+			outline += c.r < 60 && c.g < 60 && c.b < 60;
+		}
+	EXPECT_GT(outline, 100) << "dark pixels around the objective's words";
+}
+
+INSTANTIATE_TEST_SUITE_P(BothHands, CampaignHitE2E, ::testing::Values(Hand{"right", false}, Hand{"left", true}),
+	[](const ::testing::TestParamInfo<Hand>& info) { return std::string(info.param.name); });
 
 // The reticle says "on target" (its ticks red) over a soldier its shots reach, and nothing else
 // does: nothing is drawn over the aiming point, which shows what lies there (the shut gate, the

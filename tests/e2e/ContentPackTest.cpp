@@ -78,6 +78,7 @@
 #include <cstdio>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -1573,6 +1574,63 @@ TEST_F(MenuMovie, TheFeedLinesAreGoneAfterTheirHideAndBackAfterTheirShow)
 			EXPECT_EQ(line->get_cxform().m_[3][0], 0.0f) << path << " " << name;
 			play("show", 1);
 			EXPECT_TRUE(drawn()) << path << " " << name << " shown again";
+		}
+	}
+}
+
+// The words the game writes on the HUD's own pages of both HUD movies (the objective lines or the
+// match's standing, the dialog and trophy lines, the feed's names and messages, the name tags)
+// read on any colour: set as the game sets them, each field's text shows the next frame in the
+// eight black fields of its outline, a pixel around it in each direction.
+TEST_F(MenuMovie, TheHudsWordsAreOutlinedInBlackWithTheirOwnText)
+{
+	const char* const fields[][4] = {{"HUD", "text_objective", nullptr, nullptr},
+		{"HUD", "text_obj_dialog", nullptr, nullptr}, {"DIALOG", "text_dialog", nullptr, nullptr},
+		{"ACHIEVEMENTS", "text_achievments", nullptr, nullptr}, {"KILLER", "mc_kill02", "lbl_killer", "lbl_killed"},
+		{"KILLER", "mc_kill03", "lbl_message", nullptr}, {"ALLIESNAME", "allyName4", "text_name", nullptr}};
+	for (const char* path : {"data/menus/hud.swf", "data/menus/hud_match.swf"})
+	{
+		vqswf::smart_ptr<vqswf::root> hud = Player->load_file(path);
+		ASSERT_TRUE(hud) << path;
+		hud->advance(FramePeriod, false);
+		for (const auto& f : fields)
+		{
+			std::string where = std::string(path) + " " + f[0];
+			// down the clips to the field; a labelled clip holds its text "lbl"
+			vqswf::character* at = child(f[0], hud->get_root_movie());
+			for (int i = 1; i < 4 && f[i] && at; ++i)
+			{
+				where += std::string(".") + f[i];
+				at = child(f[i], at);
+			}
+			if (at && !at->is(30))
+			{
+				where += ".lbl";
+				at = child("lbl", at);
+			}
+			ASSERT_TRUE(at && at->is(30)) << where;
+			auto* field = static_cast<vqswf::edit_text_character*>(at);
+			field->set_text_value(vqswf::vq_string("Read me"), false);
+			hud->advance(FramePeriod, false);
+			vqswf::sprite_instance* clip = sprite(field->get_parent());
+			ASSERT_NE(clip, nullptr) << where;
+			const float x = field->get_matrix().m_[0][2], y = field->get_matrix().m_[1][2];
+			std::set<std::pair<int, int>> around;
+			for (int i = 0; i < clip->get_display_list().size(); ++i)
+			{
+				vqswf::character* c = clip->get_display_list().get_character(i);
+				if (!c || c == field || !c->is(30))
+					continue;
+				auto* edge = static_cast<vqswf::edit_text_character*>(c);
+				const vqswf::rgba colour = edge->m_color;
+				if (std::string(edge->to_string()) == "Read me" && colour.r == 0 && colour.g == 0 && colour.b == 0 &&
+					edge->get_depth() < field->get_depth())
+					around.emplace((int)std::lround((edge->get_matrix().m_[0][2] - x) / 20),
+						(int)std::lround((edge->get_matrix().m_[1][2] - y) / 20));
+			}
+			EXPECT_EQ(around.size(), 8u) << where << ": its outline's fields";
+			for (const auto& d : around)
+				EXPECT_TRUE(std::abs(d.first) <= 1 && std::abs(d.second) <= 1) << where << ": one at " << d.first << ", " << d.second;
 		}
 	}
 }

@@ -15,6 +15,7 @@
 #include "tests/e2e/PackFolder.h"
 #include "tools/content/CampaignContent.h"
 #include "tools/content/ContentPack.h"
+#include "tools/content/HudArt.h"
 #include "tools/content/MenuMovie.h"
 #include "tools/content/PauseMenu.h"
 #include "tools/writers/ArchiveWriter.h"
@@ -25,6 +26,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <set>
 #include <string>
@@ -116,7 +118,9 @@ std::vector<std::pair<int, int>> framePixels(const ASprite& sprite, int frame)
 std::vector<std::pair<int, int>> pictures(const MenuControl& c)
 {
 	const ASprite& sprite = c.GetAnimObject()->Sprite;
-	const rect* first = sprite.GetAnimFrameBoundingRect(c.defaultAnim, 0);
+	// the damage marks, each of its own size, are all drawn
+	const bool all = c.GetName() && std::string(c.GetName()) == "damage_direction";
+	const rect* first = all ? nullptr : sprite.GetAnimFrameBoundingRect(c.defaultAnim, 0);
 	std::set<std::pair<int, int>> out;
 	for (int anim = 0; anim < sprite.GetNumberOfAnims(); ++anim)
 		for (int a = 0; a < sprite.GetNumberOfAFrames(anim); ++a)
@@ -211,22 +215,39 @@ bool covers(const Drawn& d, const Box& b)
 	return false;
 }
 
+//! The screen-wide washes of being hit and of a flash: they lie under every control and message,
+//! which are read over them.
+bool isOverlay(const std::string& name) { return name == "damage_overlay" || name == "flash_overlay"; }
+
 class HudLayout : public PackFolder
 {
+protected:
+	//! The control sets of the scheme table as the HUD reads it: the schemes, then their
+	//! left-handed variants (true).
+	static std::vector<std::pair<int, bool>> controlSets()
+	{
+		ResStream file(kvcontent::ControlSchemesId);
+		EXPECT_TRUE(file.IsValid());
+		DataStream in(file, DataStream::ENDIAN_BIG);
+		std::vector<std::pair<int, bool>> sets;
+		for (int list = 0; list < 2; ++list)
+			for (int n = in.ReadInt(), i = 0; i < n && i < 16; ++i)
+				sets.emplace_back(in.ReadInt(), list == 1);
+		EXPECT_FALSE(sets.empty());
+		EXPECT_EQ(sets.size() % 2, 0u) << "a left-handed variant for each scheme";
+		return sets;
+	}
+
+	static std::string layoutName(const std::pair<int, bool>& set)
+	{
+		return "control set " + std::to_string(set.first) + (set.second ? " (left-handed)" : "");
+	}
 };
 
 TEST_F(HudLayout, NoMessageLiesUnderAControlOfAnySchemeEitherHand)
 {
-	// the scheme table as the HUD reads it: the schemes, then their left-handed variants
-	ResStream file(kvcontent::ControlSchemesId);
-	ASSERT_TRUE(file.IsValid());
-	DataStream in(file, DataStream::ENDIAN_BIG);
-	std::vector<std::pair<int, bool>> sets;
-	for (int list = 0; list < 2; ++list)
-		for (int n = in.ReadInt(), i = 0; i < n && i < 16; ++i)
-			sets.emplace_back(in.ReadInt(), list == 1);
+	const std::vector<std::pair<int, bool>> sets = controlSets();
 	ASSERT_FALSE(sets.empty());
-	ASSERT_EQ(sets.size() % 2, 0u) << "a left-handed variant for each scheme";
 
 	const std::vector<Box> shown = messages();
 	EXPECT_GE(shown.size(), 14u) << "a level's objective lines, dialog and trophy line; a match's objective "
@@ -234,7 +255,7 @@ TEST_F(HudLayout, NoMessageLiesUnderAControlOfAnySchemeEitherHand)
 
 	for (const auto& set : sets)
 	{
-		const std::string layout = "control set " + std::to_string(set.first) + (set.second ? " (left-handed)" : "");
+		const std::string layout = layoutName(set);
 		MenuEngine engine;
 		engine.Push(set.first, 0);
 		ASSERT_EQ(engine.Size(), 1) << layout;
@@ -247,8 +268,107 @@ TEST_F(HudLayout, NoMessageLiesUnderAControlOfAnySchemeEitherHand)
 		EXPECT_GE(drawn.size(), 10u) << layout << ": the sticks, the buttons, the counters and the slots";
 		for (const Box& t : shown)
 			for (const Drawn& d : drawn)
-				EXPECT_FALSE(covers(d, t)) << t.name << " (" << t.x0 << ", " << t.y0 << " to " << t.x1 << ", " << t.y1
+				EXPECT_FALSE(!isOverlay(d.name) && covers(d, t)) << t.name << " (" << t.x0 << ", " << t.y0 << " to " << t.x1 << ", " << t.y1
 										   << ") under " << d.name << " of " << layout;
+	}
+}
+
+// Every scheme, in either hand's layout, has the controls the HUD draws a hit and a flash on: the
+// damage and the flash overlays, drawn before every other control (under them), over the whole
+// screen around its middle, and the eight damage marks around the middle. The damage overlay leaves
+// the middle clear, where the reticle's ticks and the marks keep their own colours; each mark lies
+// beyond the reach of the reticle's ticks, and apart from the others.
+TEST_F(HudLayout, EverySchemeEitherHandDrawsTheOverlaysUnderAllAndTheMarksAroundTheReticle)
+{
+	namespace art = kvcontent::hudart;
+	const int ticks = largestSpread() + art::ReticleTick;
+	const int reach = art::MarkOuter + art::MarkOutline + 1;
+	for (const auto& set : controlSets())
+	{
+		const std::string layout = layoutName(set);
+		MenuEngine engine;
+		engine.Push(set.first, 0);
+		ASSERT_EQ(engine.Size(), 1) << layout;
+		engine.Update(0);
+		MenuControl& root = *engine.GetRoot();
+
+		// the drawing order: the tree's, depth first
+		std::vector<MenuControl*> drawn;
+		std::vector<MenuControl*> stack{&root};
+		while (!stack.empty())
+		{
+			MenuControl* c = stack.back();
+			stack.pop_back();
+			if (c->spriteId != -1)
+				drawn.push_back(c);
+			for (int i = c->GetChildCount() - 1; i >= 0; --i)
+				stack.push_back(c->GetChild(i));
+		}
+		ASSERT_GE(drawn.size(), 3u) << layout;
+		EXPECT_TRUE(drawn[0]->GetName() && isOverlay(drawn[0]->GetName()) && drawn[1]->GetName() &&
+			isOverlay(drawn[1]->GetName()))
+			<< layout << ": the overlays drawn first";
+
+		const struct
+		{
+			const char* name;
+			int anims;
+		} expected[] = {{"damage_overlay", 2}, {"flash_overlay", 1}, {"damage_direction", 8}};
+		for (const auto& e : expected)
+		{
+			MenuControl* c = root.FindControlByName(e.name);
+			ASSERT_NE(c, nullptr) << layout << ": " << e.name;
+			ASSERT_TRUE(c->GetAnimObject() && c->GetAnimObject()->Sprite.IsValid()) << layout << ": " << e.name;
+			const ruv::core::vector2d<float> at = c->GetAnchorAbsolutePosition();
+			EXPECT_EQ((int)at.X, 240) << layout << ": " << e.name << " about the middle";
+			EXPECT_EQ((int)at.Y, 160) << layout << ": " << e.name << " about the middle";
+			const ASprite& sprite = c->GetAnimObject()->Sprite;
+			ASSERT_EQ(sprite.GetNumberOfAnims(), e.anims) << layout << ": " << e.name;
+			std::set<std::pair<int, int>> others;
+			for (int anim = 0; anim < e.anims; ++anim)
+			{
+				const int frame = sprite.GetFrameFromAFrame(anim, 0);
+				const std::vector<std::pair<int, int>> pixels = framePixels(sprite, frame);
+				const std::string what = layout + ": " + e.name + " " + std::to_string(anim);
+				if (std::string(e.name) == "damage_direction")
+				{
+					EXPECT_GT(pixels.size(), 300u) << what << ": a mark seen at a glance";
+					int astray = 0, shared = 0;
+					for (const auto& p : pixels)
+					{
+						// from the pixel's middle
+						const float d = std::hypot(p.first + 0.5f, p.second + 0.5f);
+						astray += d <= (float)ticks || d > (float)reach;
+						shared += (int)others.count(p);
+					}
+					EXPECT_EQ(astray, 0) << what << ": pixels within the reticle's reach or beyond the marks'";
+					EXPECT_EQ(shared, 0) << what << ": pixels over another mark";
+					others.insert(pixels.begin(), pixels.end());
+					continue;
+				}
+				// the screen, around its middle (the mirrored corners are the top left one's)
+				const rect* box = sprite.GetFrameBoundingRect(frame);
+				ASSERT_NE(box, nullptr) << what;
+				EXPECT_TRUE(box->left <= -240 && box->right >= 239 && box->top <= -160 && box->bottom >= 159)
+					<< what << ": " << box->left << ", " << box->top << " to " << box->right << ", " << box->bottom;
+				// the white all over; the red clear a little beyond the marks' reach, shown beyond
+				const bool flash = std::string(e.name) == "flash_overlay";
+				int fmodule = 0, colour = 0, inner = 0, shownInner = 0, outer = 0, shownOuter = 0;
+				for (int y = -160; y < 0; ++y)
+					for (int x = -240; x < 0; ++x)
+					{
+						const bool shows = sprite.GetPixelInfoInFrame(frame, x, y, fmodule, colour) && colour != 0;
+						const bool inside = x * x + y * y <= 4 * reach * reach / 3;
+						(inside ? inner : outer) += 1;
+						(inside ? shownInner : shownOuter) += shows;
+					}
+				EXPECT_EQ(shownInner, flash ? inner : 0) << what << ": pixels shown around the middle";
+				if (flash)
+					EXPECT_EQ(shownOuter, outer) << what;
+				else
+					EXPECT_GT(shownOuter, outer / 4) << what;
+			}
+		}
 	}
 }
 

@@ -119,7 +119,6 @@ const char* const PlayerAnimFolder = "data/levels/campaign/player/animations/";
 const char* const PlayerAnimScriptPath = "data/levels/campaign/player_animations.dope";
 // the grenade he throws: its states and its model
 const int GrenadeStatesId = 2877, GrenadeModelId = 2878;
-const char* const GrenadeStatesPath = "data/levels/campaign/grenade.bin";
 const char* const GrenadeModelPath = "data/levels/campaign/grenade.bdae";
 //! the part of a body whose animated place is its root motion
 const char* const MotionNode = "Bip01";
@@ -661,6 +660,7 @@ std::string blastEffect()
 	w.closeNode().closeScene();
 	return w.str();
 }
+const char* const GrenadeStatesPath = "data/levels/campaign/grenade.bin";
 
 std::string pointerModel()
 {

@@ -191,6 +191,9 @@ constexpr Rgb BlastColour{255, 210, 60};
 extern const char* const BlastEffectPath;
 //! The blast's effect file.
 std::string blastEffect();
+//! The grenade's states: flying, exploding (the blast of its damage over its reach, instruction
+//! 71), gone.
+extern const char* const GrenadeStatesPath;
 //! An object's state of that type: its name, the animation it plays (none when empty), the
 //! instruction it runs as it is entered (-1 none) with its argument, and its transitions.
 kvtest::StateDataWriter::State objectState(int type, const std::string& name, const std::string& anim, int instruction,

@@ -336,7 +336,8 @@ void ContentPack::saveFile() { file(SaveFilePath, defaultSave()); }
 // The HUD's touch controls: "btn_sprite" with its atlas "btn_tga" (the buttons' icons),
 // the reticle's four ticks' sprites and images, "digits_sprite" with "digits_tga"
 // (the counters' digits, drawn from a typeface: a pack without them is not written), the damage
-// arrows' "arrows_sprite" with "arrows_tga", the weapon button's, the weapon slots' and the
+// marks' "arrows_sprite" with "arrows_tga", the damage and flash overlays' "overlays_sprite" and
+// "flash_sprite" with their images, the weapon button's, the weapon slots' and the
 // picked grenade's pictures, the trees of the two control schemes (a look pad, a look stick)
 // and their left-handed variants, the buttons' states and the scheme table.
 void ContentPack::touchControls()
@@ -356,6 +357,10 @@ void ContentPack::touchControls()
 	}
 	at(ArrowSpriteId, "data/hud/arrows.sprite", touch::arrowSprite());
 	add("data/hud/arrows.tga", touch::arrowAtlas());
+	at(OverlaySpriteId, "data/hud/overlays.sprite", touch::overlaySprite());
+	add("data/hud/overlays.tga", touch::overlayAtlas());
+	at(FlashSpriteId, "data/hud/flash.sprite", touch::flashSprite());
+	add("data/hud/flash.tga", touch::flashAtlas());
 	const struct
 	{
 		int id;
@@ -371,7 +376,7 @@ void ContentPack::touchControls()
 	}
 	const touch::HudSprites sprites{ButtonSpriteId, DigitsSpriteId,
 		{ReticleSpriteIds[0], ReticleSpriteIds[1], ReticleSpriteIds[2], ReticleSpriteIds[3]}, ArrowSpriteId,
-		WeaponSpriteId, SlotMarkSpriteId, SlotSpriteId, GrenadePickSpriteId};
+		WeaponSpriteId, SlotMarkSpriteId, SlotSpriteId, GrenadePickSpriteId, OverlaySpriteId, FlashSpriteId};
 	const int schemes[2][2] = {{HudControlsId, HudControlsLeftId}, {HudStickControlsId, HudStickControlsLeftId}};
 	for (int look = 0; look < 2; ++look)
 		for (int left = 0; left < 2; ++left)

@@ -46,8 +46,11 @@ constexpr int ReticleSpriteIds[4] = {2666, 2673, 2674, 2675};
 constexpr int WeaponSpriteId = 2669, SlotMarkSpriteId = 2670, SlotSpriteId = 2671, GrenadePickSpriteId = 2672;
 //! the control-scheme table naming the HUD's control trees
 constexpr int ControlSchemesId = 2645;
-//! "arrows_sprite", the HUD's damage arrows, whose image "arrows_tga" is found by its name
+//! "arrows_sprite", the HUD's damage direction marks, whose image "arrows_tga" is found by its name
 constexpr int ArrowSpriteId = 2644;
+//! "overlays_sprite" and "flash_sprite", the HUD's damage and flash overlays, each with its image
+//! "..._tga"
+constexpr int OverlaySpriteId = 2676, FlashSpriteId = 2677;
 //! the front end's music; the sounds of "data/audio/sfx" follow it, with
 //! consecutive ids as the sound manager needs them
 constexpr int MenuMusicId = 3131;

@@ -416,6 +416,94 @@ void reticleAnchor(ReticleSide side, int& x, int& y)
 
 namespace
 {
+float smoothstep(float from, float to, float v)
+{
+	const float t = std::min(1.0f, std::max(0.0f, (v - from) / (to - from)));
+	return t * t * (3 - 2 * t);
+}
+
+//! A quarter of red, clear inside `clear` (1 being the screen's edge, an ellipse through the
+//! middles of its sides) and full from `full` on.
+Bitmap vignette(float clear, float full)
+{
+	Bitmap b;
+	b.width = QuarterWidth;
+	b.height = QuarterHeight;
+	b.rgba.resize((size_t)b.width * b.height * 4);
+	for (int y = 0; y < b.height; ++y)
+		for (int x = 0; x < b.width; ++x)
+		{
+			// the quarter's bottom right corner is the screen's middle
+			const float dx = (QuarterWidth - (x + 0.5f)) / QuarterWidth, dy = (QuarterHeight - (y + 0.5f)) / QuarterHeight;
+			uint8_t* p = &b.rgba[((size_t)y * b.width + x) * 4];
+			std::copy_n(DamageRed, 3, p);
+			p[3] = (uint8_t)std::lround(255 * smoothstep(clear, full, std::sqrt(dx * dx + dy * dy)));
+		}
+	return b;
+}
+} // namespace
+
+std::vector<Bitmap> damageOverlays() { return {vignette(0.55f, 1.05f), vignette(0.42f, 0.9f)}; }
+
+Bitmap flashQuarter()
+{
+	Bitmap b;
+	b.width = QuarterWidth;
+	b.height = QuarterHeight;
+	b.rgba.assign((size_t)b.width * b.height * 4, 255);
+	return b;
+}
+
+std::vector<Placed> damageMarks()
+{
+	const float pi = 3.14159265f;
+	std::vector<Placed> out;
+	for (int k = 0; k < 8; ++k)
+	{
+		// sector 2 points ahead (up), each further sector 45 degrees to the left
+		const float turn = (float)(k - 2) * pi / 4;
+		const float ux = -std::sin(turn), uy = -std::cos(turn);
+		// whether the point (from the middle) lies within grow pixels of the arc
+		const float half = MarkHalfAngle * pi / 180;
+		const auto arcShape = [ux, uy, half](float grow) {
+			return [ux, uy, half, grow](float x, float y) {
+				const float r = std::sqrt(x * x + y * y);
+				if (r < MarkInner - grow || r > MarkOuter + grow || r <= 0)
+					return false;
+				const float off = std::fabs(std::atan2(ux * y - uy * x, ux * x + uy * y));
+				return off * r <= half * r + grow;
+			};
+		};
+		// the picture's box: the outlined arc's corners and its middle
+		float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+		const float reach = (MarkHalfAngle + 4) * pi / 180;
+		for (float a = -reach; a <= reach + 1e-4f; a += reach / 16)
+			for (float r : {(float)(MarkInner - MarkOutline - 1), (float)(MarkOuter + MarkOutline + 1)})
+			{
+				const float c = std::cos(a), sn = std::sin(a);
+				const float x = r * (ux * c - uy * sn), y = r * (uy * c + ux * sn);
+				x0 = std::min(x0, x);
+				y0 = std::min(y0, y);
+				x1 = std::max(x1, x);
+				y1 = std::max(y1, y);
+			}
+		Placed p;
+		p.left = (int)std::floor(x0);
+		p.top = (int)std::floor(y0);
+		const int left = p.left, top = p.top;
+		const auto from = [left, top](std::function<bool(float, float)> shape) -> Shape {
+			return [shape, left, top](float x, float y) { return shape(x + (float)left, y + (float)top); };
+		};
+		p.picture = paint((int)std::ceil(x1) - p.left + 1, (int)std::ceil(y1) - p.top + 1,
+			{{from(arcShape((float)MarkOutline)), Colour{MarkEdge[0], MarkEdge[1], MarkEdge[2], 255}},
+				{from(arcShape(0)), Colour{MarkFill[0], MarkFill[1], MarkFill[2], 255}}});
+		out.push_back(p);
+	}
+	return out;
+}
+
+namespace
+{
 
 //! Where each picture lies in the atlas (left edges, one row, a pixel apart) and its sides.
 struct Layout
@@ -457,9 +545,26 @@ std::string sprite(const std::vector<Bitmap>& pictures)
 
 std::string sprite(const std::vector<Bitmap>& pictures, int anchorX, int anchorY)
 {
+	std::vector<Placed> placed;
+	for (const Bitmap& b : pictures)
+	{
+		Placed p;
+		p.picture = b;
+		p.left = anchorX < 0 ? -b.width / 2 : -anchorX;
+		p.top = anchorY < 0 ? -b.height / 2 : -anchorY;
+		placed.push_back(p);
+	}
+	return sprite(placed);
+}
+
+namespace
+{
+//! A sprite over the pictures' atlas, without frames or animations yet: its pixel query's image
+//! (1 where a picture shows, 0 where it is clear) and a module a picture.
+kvtest::SpriteWriter atlasSprite(const std::vector<Bitmap>& pictures)
+{
 	const Layout l = layout(pictures);
 	kvtest::SpriteWriter w;
-	// the pixel query's image: 1 where a picture shows, 0 where it is clear
 	kvtest::SpriteWriter::Image query;
 	query.width = l.width;
 	query.height = l.height;
@@ -477,21 +582,63 @@ std::string sprite(const std::vector<Bitmap>& pictures, int anchorX, int anchorY
 		m.width = (int16_t)pictures[i].width;
 		m.height = (int16_t)pictures[i].height;
 		w.modules.push_back(m);
+	}
+	return w;
+}
+
+//! Frame i, shown alone by animation i.
+void addFrame(kvtest::SpriteWriter& w, const kvtest::SpriteWriter::Frame& frame)
+{
+	const size_t i = w.frames.size();
+	w.frames.push_back(frame);
+	w.frames.back().name = "frame" + std::to_string(i);
+	kvtest::SpriteWriter::Anim a;
+	kvtest::SpriteWriter::AFrame af;
+	af.frame = (uint16_t)i;
+	af.duration = 2;
+	a.aframes.push_back(af);
+	a.name = "anim" + std::to_string(i);
+	w.anims.push_back(a);
+}
+} // namespace
+
+std::string sprite(const std::vector<Placed>& pictures)
+{
+	std::vector<Bitmap> bitmaps;
+	for (const Placed& p : pictures)
+		bitmaps.push_back(p.picture);
+	kvtest::SpriteWriter w = atlasSprite(bitmaps);
+	for (size_t i = 0; i < pictures.size(); ++i)
+	{
 		kvtest::SpriteWriter::Frame f;
 		kvtest::SpriteWriter::FModule fm;
 		fm.module = (uint16_t)i;
-		fm.x = (int16_t)(anchorX < 0 ? -pictures[i].width / 2 : -anchorX);
-		fm.y = (int16_t)(anchorY < 0 ? -pictures[i].height / 2 : -anchorY);
+		fm.x = (int16_t)pictures[i].left;
+		fm.y = (int16_t)pictures[i].top;
 		f.fmodules.push_back(fm);
-		f.name = "frame" + std::to_string(i);
-		w.frames.push_back(f);
-		kvtest::SpriteWriter::Anim a;
-		kvtest::SpriteWriter::AFrame af;
-		af.frame = (uint16_t)i;
-		af.duration = 2;
-		a.aframes.push_back(af);
-		a.name = "anim" + std::to_string(i);
-		w.anims.push_back(a);
+		addFrame(w, f);
+	}
+	return w.build(true);
+}
+
+std::string screenSprite(const std::vector<Bitmap>& quarters)
+{
+	kvtest::SpriteWriter w = atlasSprite(quarters);
+	for (size_t i = 0; i < quarters.size(); ++i)
+	{
+		kvtest::SpriteWriter::Frame f;
+		// the quarter top left, mirrored across for the top right, down for the bottom left, both
+		// ways for the bottom right
+		for (uint8_t mirror = 0; mirror < 4; ++mirror)
+		{
+			kvtest::SpriteWriter::FModule fm;
+			fm.module = (uint16_t)i;
+			fm.x = (int16_t)((mirror & 1) ? 0 : -quarters[i].width);
+			fm.y = (int16_t)((mirror & 2) ? 0 : -quarters[i].height);
+			fm.flags = mirror;
+			f.fmodules.push_back(fm);
+		}
+		addFrame(w, f);
 	}
 	return w.build(true);
 }

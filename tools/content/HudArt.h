@@ -94,12 +94,40 @@ enum ReticleSide
 std::vector<Bitmap> reticleTicks(ReticleSide side);
 void reticleAnchor(ReticleSide side, int& x, int& y);
 
+//! The damage overlay's pictures, each the screen's top left quarter (the sprite mirrors it into
+//! the other three): red toward the screen's edges, ever deeper, and clear over its middle, so that
+//! the reticle's ticks and the direction marks keep their own colours. 0 while the player is hurt,
+//! 1, wider and deeper, once little health is left.
+constexpr int QuarterWidth = 240, QuarterHeight = 160;
+constexpr uint8_t DamageRed[3] = {200, 0, 0};
+std::vector<Bitmap> damageOverlays();
+//! The flash overlay's quarter: white all over.
+Bitmap flashQuarter();
+
+//! The damage direction marks: mark k shows that an attack came from sector k (45 degrees each,
+//! counted to the left from sector 2 straight ahead): a thick red arc on a dark outline around the
+//! screen's middle, between MarkInner and MarkOuter pixels from it (the outline outside that), so
+//! that it reads on any colour and curves round the view, unlike the reticle's straight ticks and
+//! the objective pointer's arrow. Each mark's picture lies at (left, top) from the middle.
+constexpr int MarkInner = 36, MarkOuter = 50, MarkOutline = 2, MarkHalfAngle = 17;
+constexpr uint8_t MarkFill[3] = {235, 30, 30}, MarkEdge[3] = {0, 0, 0};
+struct Placed
+{
+	Bitmap picture;
+	int left = 0, top = 0;
+};
+std::vector<Placed> damageMarks();
+
 //! The sprite of the pictures (animation i shows picture i, centred on the control's place, or
-//! with the point (anchorX, anchorY) of each on it), and its atlas: the pictures side by side in a
-//! picture of power-of-two sides.
+//! with the point (anchorX, anchorY) of each on it, or placed as each says), and its atlas: the
+//! pictures side by side in a picture of power-of-two sides.
 std::string sprite(const std::vector<Bitmap>& pictures);
 std::string sprite(const std::vector<Bitmap>& pictures, int anchorX, int anchorY);
+std::string sprite(const std::vector<Placed>& pictures);
 std::string atlas(const std::vector<Bitmap>& pictures);
+//! The sprite of screen-wide pictures: animation i covers the screen around the control's place (its
+//! middle) with quarter i in the top left corner and its mirror images in the other three.
+std::string screenSprite(const std::vector<Bitmap>& quarters);
 
 } // namespace hudart
 } // namespace kvcontent

@@ -14,6 +14,7 @@
 #include "tools/writers/MenuCommandFixtures.h"
 
 #include <algorithm>
+#include <set>
 
 namespace kvcontent
 {
@@ -396,9 +397,63 @@ void placeMessages(SwfMenuMovie& m)
 			}
 	}
 }
-} // namespace
 
-kvtest::SwfMenuMovie hudMovie()
+//! The HUD's own words lie over the scene, whatever its colour: each field the game writes gets a
+//! black outline, eight black copies of it a pixel around it and under it, which show its text
+//! through a variable of its clip that it sets.
+void outlineTexts(std::vector<SwfMenuText>& texts)
+{
+	std::vector<SwfMenuText> out;
+	for (SwfMenuText& t : texts)
+	{
+		// a keyed text is set as markup, which its copies would show as it stands
+		if (!t.name.empty() && t.id.empty())
+		{
+			t.variable = t.name + "_words";
+			for (int dy = -1; dy <= 1; ++dy)
+				for (int dx = -1; dx <= 1; ++dx)
+					if (dx || dy)
+					{
+						SwfMenuText edge = t;
+						edge.name.clear();
+						edge.text.clear();
+						edge.html = false;
+						edge.color = SwfColor{0, 0, 0, 255};
+						edge.x += dx;
+						edge.y += dy;
+						out.push_back(edge);
+					}
+		}
+		out.push_back(t);
+	}
+	texts = out;
+}
+
+void outlineTexts(SwfMenuClip& c)
+{
+	outlineTexts(c.texts);
+	for (SwfMenuClip& child : c.clips)
+		outlineTexts(child);
+}
+
+//! Outlines the texts of the HUD's own pages (not its in-game menu's, on its own background).
+void outlineMessages(SwfMenuMovie& m)
+{
+	std::set<std::string> own;
+	for (const SwfMenuPage& p : gameplaymenus::hudPages())
+		if (p.name != pause::Page)
+			own.insert(p.name);
+	for (SwfMenuPage& p : m.pages)
+		if (own.count(p.name))
+		{
+			outlineTexts(p.texts);
+			for (SwfMenuClip& c : p.clips)
+				outlineTexts(c);
+		}
+}
+
+//! A level's HUD movie before its messages are outlined.
+SwfMenuMovie levelHudMovie()
 {
 	SwfMenuMovie m = movie();
 	// the HUD's own pages (objective, dialog, trophy line, match feed, name tags) lie under
@@ -433,10 +488,18 @@ kvtest::SwfMenuMovie hudMovie()
 	keyTexts(m);
 	return m;
 }
+} // namespace
+
+kvtest::SwfMenuMovie hudMovie()
+{
+	SwfMenuMovie m = levelHudMovie();
+	outlineMessages(m);
+	return m;
+}
 
 SwfMenuMovie matchHudMovie()
 {
-	SwfMenuMovie m = hudMovie();
+	SwfMenuMovie m = levelHudMovie();
 	// a match has no checkpoints: its in-game menu offers none, nor the failed mission's page,
 	// were a match to show it
 	pause::fillMatchPage(m);
@@ -461,6 +524,7 @@ SwfMenuMovie matchHudMovie()
 					t.height = StandingSize + 4;
 				}
 	keyTexts(m);
+	outlineMessages(m);
 	return m;
 }
 

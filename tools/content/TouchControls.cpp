@@ -2,10 +2,7 @@
 
 #include "tools/content/HudArt.h"
 #include "tools/writers/ControlTreeWriter.h"
-#include "tools/writers/SpriteWriter.h"
 
-#include <array>
-#include <cmath>
 #include <vector>
 
 namespace kvcontent
@@ -15,7 +12,6 @@ namespace touch
 
 using kvtest::ControlRecord;
 using kvtest::ControlState;
-using kvtest::SpriteWriter;
 
 namespace
 {
@@ -84,34 +80,28 @@ bool digits(std::string& sprite, std::string& atlas, std::string& error)
 	return true;
 }
 
-std::string arrowSprite()
+namespace
 {
-	SpriteWriter w = SpriteWriter::cells(1, ArrowCell);
-	w.frames.clear();
-	w.anims.clear();
-	for (int k = 0; k < 8; ++k)
-	{
-		// sector 2 points ahead (up), each further sector 45 degrees to the left
-		const double turn = (k - 2) * 3.14159265358979 / 4;
-		SpriteWriter::FModule fm;
-		fm.x = (int16_t)(std::lround(-ArrowReach * std::sin(turn)) - ArrowCell / 2);
-		fm.y = (int16_t)(std::lround(-ArrowReach * std::cos(turn)) - ArrowCell / 2);
-		SpriteWriter::Frame f;
-		f.fmodules.push_back(fm);
-		f.name = "sector" + std::to_string(k);
-		w.frames.push_back(f);
-		SpriteWriter::Anim a;
-		SpriteWriter::AFrame af;
-		af.frame = (uint16_t)k;
-		af.duration = 2;
-		a.aframes.push_back(af);
-		a.name = f.name;
-		w.anims.push_back(a);
-	}
-	return w.build(true);
+std::vector<hudart::Bitmap> markPictures()
+{
+	std::vector<hudart::Bitmap> out;
+	for (const hudart::Placed& p : hudart::damageMarks())
+		out.push_back(p.picture);
+	return out;
 }
+} // namespace
 
-std::string arrowAtlas() { return SpriteWriter::cellAtlas({{ArrowColour[0], ArrowColour[1], ArrowColour[2]}}, ArrowCell); }
+std::string arrowSprite() { return hudart::sprite(hudart::damageMarks()); }
+
+std::string arrowAtlas() { return hudart::atlas(markPictures()); }
+
+std::string overlaySprite() { return hudart::screenSprite(hudart::damageOverlays()); }
+
+std::string overlayAtlas() { return hudart::atlas(hudart::damageOverlays()); }
+
+std::string flashSprite() { return hudart::screenSprite({hudart::flashQuarter()}); }
+
+std::string flashAtlas() { return hudart::atlas({hudart::flashQuarter()}); }
 
 std::vector<hudart::Bitmap> carriedPictures(Carried which)
 {
@@ -252,7 +242,15 @@ std::string hudTree(bool leftHanded, bool lookStick, int buttonStatesId, const H
 	// the HUD draws this one control once for each sector an attack came from
 	ControlRecord arrows = control("damage_direction", 240, 160, sprites.arrows, 0);
 
-	// the pad first: later controls are hit before it where they overlap
+	// the screen-wide washes of being hit and of a flash, which the HUD fades in and out; clear
+	// until it does, and under every other control, which they leave usable and seen
+	ControlRecord damage = control("damage_overlay", 240, 160, sprites.overlays, 0);
+	ControlRecord flash = control("flash_overlay", 240, 160, sprites.flash, 0);
+	damage.alpha = flash.alpha = 0;
+
+	// the washes drawn first, under all; then the pad: later controls are hit before it where they
+	// overlap
+	root.child(damage).child(flash);
 	root.child(look).child(stick).child(fire);
 	for (const ControlRecord& b : actions)
 		root.child(b);

@@ -59,16 +59,18 @@ constexpr int MoveStickX = 70, MoveStickY = 250;
 constexpr int RoundsX = 452, RoundsY = 60, RoundsDigits = 2;
 constexpr int GrenadesX = 452, GrenadesY = 104, GrenadesDigits = 1;
 
-//! "arrows_sprite": the damage arrows, animation k an arrow of sector k (45 degrees each,
-//! counted to the left from sector 2 straight ahead) ArrowReach pixels out from the
-//! control's anchor; "arrows_tga" its one cell.
+//! "arrows_sprite": the damage direction marks (hudart::damageMarks), animation k the mark of sector
+//! k around the control's place; "arrows_tga" their pictures. The mark ahead stands under the match
+//! feed's last line (MenuMovie.h).
 std::string arrowSprite();
 std::string arrowAtlas();
-//! The arrow ahead stands under the match feed's last line (MenuMovie.h).
-constexpr int ArrowReach = 52;
-constexpr int ArrowCell = 12;
-//! The damage arrows' colour.
-constexpr uint8_t ArrowColour[3] = {230, 40, 40};
+//! "overlays_sprite": the damage overlay over the whole screen around the control's place, its
+//! animation 0 while hurt and 1 once little health is left (hudart::damageOverlays); "overlays_tga"
+//! its quarters. "flash_sprite": a flash's white over the whole screen, "flash_tga" its quarter.
+std::string overlaySprite();
+std::string overlayAtlas();
+std::string flashSprite();
+std::string flashAtlas();
 //! Where the HUD's weapon slots' pictures and the picked grenade's stand (normal layout), at the
 //! bottom between the move stick and the buttons: the mark of the slot in use spans both slots.
 constexpr int SlotsY = 300;
@@ -90,14 +92,15 @@ std::string carriedAtlas(Carried which);
 //! The sprites a HUD tree's controls draw with, by their ids in the resource table.
 struct HudSprites
 {
-	int buttons, digits, reticle[hudart::ReticleSides], arrows, weapons, slotMarks, slots, grenades;
+	int buttons, digits, reticle[hudart::ReticleSides], arrows, weapons, slotMarks, slots, grenades, overlays, flash;
 };
 
 //! The second scheme's look stick, where the first has its look pad.
 constexpr int LookStickX = 300, LookStickY = 170;
 //! A HUD of a move stick, a look pad (or, with lookStick, a look stick), a fire button, the
 //! action buttons, the rounds and grenades counters, the weapon slots and the picked grenade,
-//! the reticle's arrows and the damage arrows around the middle; left-handed swaps the sides of
+//! the reticle's arrows, the damage marks around the middle, and under all the damage and flash
+//! overlays over the whole screen; left-handed swaps the sides of
 //! all but the pause button, which stays where it is (MenuMovie.h places the messages around it).
 std::string hudTree(bool leftHanded, bool lookStick, int buttonStatesId, const HudSprites& sprites);
 //! How a button raises its event and shows its held look.

@@ -1194,6 +1194,7 @@ private:
 		e.has_layout = true;
 		e.align = t.align;
 		e.html = t.html;
+		e.variable = t.variable;
 		Defs += swfDefineEditText(e);
 		return e.id;
 	}

@@ -455,6 +455,9 @@ struct SwfMenuText
 	int align = 2;
 	bool html = false;
 	bool visible = true;
+	//! The variable of the parent clip the field shows and sets (none when empty): fields of one
+	//! clip bound to one variable show the same text.
+	std::string variable;
 };
 
 //! A script command. With argumentField set, the argument is the current text
