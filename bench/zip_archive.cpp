@@ -1,13 +1,19 @@
 // Mounting a zip archive, looking every entry up by name and reading it whole:
-// the engine's zip reader beside libzip and minizip, on two archives generated at
-// start-up:
+// the engine's zip reader beside libzip and minizip, on three archives generated
+// at start-up:
 //  - "big": about 2,000 entries, 50 MB, half stored and half deflated, written here;
+//  - "small": 3,000 small deflated entries in deep folders, as a program's
+//    archive of classes holds them, written by the project's archive writer:
+//    the cost of each entry (its lookup, its opening, the inflate set-up) shows;
 //  - "tool": 3,000 small text files in 120 folders packed by the system's zip tool
 //    into a pipe, as archive tools stream them: folder entries, deflated files and
 //    data descriptors after each file's data (skipped when the tool is missing).
+// The ratio printed last is the engine's CPU time over each peer's.
+#include "bench/support/RatioReporter.h"
 #include "bench/support/TextContent.h"
 #include "engine/io/CZipReader.h"
 #include "engine/io/IReadFile.h"
+#include "tools/writers/ArchiveWriter.h"
 
 #include <benchmark/benchmark.h>
 #include <minizip/unzip.h>
@@ -15,6 +21,7 @@
 #include </usr/include/zip.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -142,6 +149,63 @@ Archive makeArchive()
 	return a;
 }
 
+//! size bytes as a compiled class holds them: names from a small vocabulary
+//! between short runs of arbitrary bytes; deflate halves them, about.
+std::string classContent(size_t size, unsigned& seed)
+{
+	static const char* const words[] = {"mesh ", "texture ", "node ", "0.125 ", "light ", "portal ", "room ",
+		"1024 ", "material ", "anim ", "-3.5 ", "vertex\n", "index ", "bone ", "key ", "frame "};
+	std::string s;
+	s.reserve(size + 16);
+	while (s.size() < size)
+	{
+		seed = seed * 1664525u + 1013904223u;
+		if (seed >> 31)
+			s += words[(seed >> 24) & 15];
+		else
+			for (unsigned n = 1 + ((seed >> 20) & 3); n > 0; --n)
+			{
+				seed = seed * 1664525u + 1013904223u;
+				s += static_cast<char>((seed >> 16) & 0xFF);
+			}
+	}
+	s.resize(size);
+	return s;
+}
+
+// Many small deflated entries, from 300 bytes to 12 KB (half that deflated), as
+// an archive of compiled classes holds them: in deep folders, each folder's own
+// entry before its files, the sizes in a data descriptor after each file's data.
+Archive makeSmallArchive()
+{
+	Archive a;
+	a.path = "/tmp/kv_bench_zip_small_" + std::to_string(getpid()) + ".zip";
+	kvtest::ZipWriter writer;
+	unsigned seed = 4242;
+	const int folders = 150, perFolder = 20;
+	for (int f = 0; f < folders; ++f)
+	{
+		const std::string folder = "org/kelvara/engine/module" + std::to_string(f / 10) + "/part" + std::to_string(f) + "/";
+		writer.stored(folder, "");
+		for (int i = 0; i < perFolder; ++i)
+		{
+			seed = seed * 1664525u + 1013904223u;
+			kvtest::ZipEntry e;
+			e.name = folder + "GeneratedSceneNode" + std::to_string(f * perFolder + i) + "$Animator.class";
+			e.data = classContent(300 + (seed >> 8) % 12000, seed);
+			e.method = 8;
+			e.dataDescriptor = true;
+			writer.add(e);
+			a.names.push_back(e.name);
+			a.largest = std::max(a.largest, e.data.size());
+			a.totalBytes += e.data.size();
+		}
+	}
+	if (!kvtest::writeFileBytes(a.path, writer.build()))
+		a.names.clear();
+	return a;
+}
+
 // Small text files in nested folders, packed by the zip tool writing to a pipe.
 Archive makeToolArchive()
 {
@@ -182,7 +246,7 @@ Archive makeToolArchive()
 	return a;
 }
 
-Archive Big, Tool;
+Archive Big, Small, Tool;
 
 void finish(benchmark::State& state, const Archive& a, size_t bytes)
 {
@@ -320,14 +384,16 @@ int main(int argc, char** argv)
 {
 	// generated before any timing starts
 	Big = makeArchive();
+	Small = makeSmallArchive();
 	Tool = makeToolArchive();
 	registerCases("big", &Big, true);
+	if (!Small.names.empty())
+		registerCases("small", &Small, false);
 	if (!Tool.names.empty())
 		registerCases("tool", &Tool, false);
-	benchmark::Initialize(&argc, argv);
-	benchmark::RunSpecifiedBenchmarks();
-	benchmark::Shutdown();
+	const int result = kvbench::runWithRatios(argc, argv, "engine");
 	std::remove(Big.path.c_str());
+	std::remove(Small.path.c_str());
 	std::remove(Tool.path.c_str());
-	return 0;
+	return result;
 }

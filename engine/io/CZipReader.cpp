@@ -25,6 +25,12 @@ const u32 LOCAL_HEADER_SIZE = 30;
 const u32 CENTRAL_HEADER_SIZE = 46;
 const u32 END_OF_CENTRAL_DIR_SIZE = 22;
 const u16 FLAG_DATA_DESCRIPTOR = 0x0008;
+//! Entries whose compressed bytes fit here read them into the reader's own buffer.
+const u32 KEPT_INPUT_SIZE = 64 * 1024;
+//! Room behind an entry's bytes in its block: zlib's longest match. With that
+//! much room left inflate keeps to its fast loop up to the stream's end, and a
+//! stream that runs on past the promised size still stays inside the block.
+const u32 OUTPUT_ROOM = 258;
 
 // True when every byte was read.
 bool readFully(IReadFile* file, void* buffer, u32 count)
@@ -34,7 +40,7 @@ bool readFully(IReadFile* file, void* buffer, u32 count)
 } // namespace
 
 CZipReader::CZipReader(IReadFile* file, bool foldCase, bool stripPaths)
-	: archiveFile(file), foldCase(foldCase), stripPaths(stripPaths), CentralDirectoryLoaded(false)
+	: archiveFile(file), foldCase(foldCase), stripPaths(stripPaths), CentralDirectoryLoaded(false), Inflater(nullptr)
 {
 	if (archiveFile)
 	{
@@ -50,32 +56,54 @@ CZipReader::CZipReader(IReadFile* file, bool foldCase, bool stripPaths)
 
 void CZipReader::sortEntries()
 {
-	// The heap sort run on pointers makes the same comparisons and exchanges as on
-	// the entries, so the order (of equal names too) is the same, without copying
-	// three strings at every exchange.
+	// The heap sort run on the scanned headers in archive order makes the same
+	// comparisons and exchanges as on the entries, so the order (of equal names
+	// too) is the same; each entry is then made once, in its place.
 	struct SRef
 	{
-		const SZipFileEntry* Entry;
-		bool operator<(const SRef& other) const { return *Entry < *other.Entry; }
+		const c8* Key;
+		u32 KeyLength;
+		u32 Index;
+		bool operator<(const SRef& other) const
+		{
+			return compareArchiveNames(Key, KeyLength, other.Key, other.KeyLength) < 0;
+		}
 	};
-	const u32 n = entries.size();
-	if (n < 2)
-		return;
-	core::array<SRef> refs;
-	refs.reallocate(n);
+	const u32 n = static_cast<u32>(Scanned.size());
+	std::vector<SRef> refs(n);
 	for (u32 i = 0; i < n; ++i)
-		refs.push_back(SRef{&entries[i]});
-	core::heapsort(refs.pointer(), static_cast<s32>(n));
-	core::array<SZipFileEntry> sorted;
-	sorted.reallocate(n);
+		refs[i] = SRef{&ScannedNames[Scanned[i].NameStart + Scanned[i].KeyStart], Scanned[i].KeyLength, i};
+	if (n > 1)
+		core::heapsort(refs.data(), static_cast<s32>(n));
+
+	entries.clear();
+	entries.reallocate(n);
 	for (u32 i = 0; i < n; ++i)
-		sorted.push_back(*refs[i].Entry);
-	sorted.set_sorted(true);
-	entries.swap(sorted);
+	{
+		const SScannedHeader& scanned = Scanned[refs[i].Index];
+		entries.push_back(SZipFileEntry());
+		SZipFileEntry& entry = entries[i];
+		entry.header = scanned.Header;
+		entry.dataOffset = scanned.DataOffset;
+		if (scanned.Header.FilenameLength)
+		{
+			entry.fullName = &ScannedNames[scanned.NameStart];
+			extractFilename(&entry);
+		}
+	}
+	entries.set_sorted(true);
+
+	std::vector<SScannedHeader>().swap(Scanned);
+	std::vector<c8>().swap(ScannedNames);
 }
 
 CZipReader::~CZipReader()
 {
+	if (Inflater)
+	{
+		inflateEnd(Inflater);
+		delete Inflater;
+	}
 	if (archiveFile)
 		archiveFile->drop();
 }
@@ -92,7 +120,7 @@ const SZipFileEntry* CZipReader::getFileInfo(s32 index) const
 
 bool CZipReader::scanLocalHeader()
 {
-	SZipFileEntry entry;
+	SScannedHeader scanned = SScannedHeader();
 
 	const long headerStart = archiveFile->getPos();
 	const long fileSize = archiveFile->getSize();
@@ -102,7 +130,7 @@ bool CZipReader::scanLocalHeader()
 		return false;
 
 	core::ByteReader in(raw, LOCAL_HEADER_SIZE);
-	SZipLocalHeader& h = entry.header;
+	SZipLocalHeader& h = scanned.Header;
 	h.Sig = in.le32();
 	if (h.Sig != LOCAL_HEADER_SIG)
 		return false;
@@ -117,28 +145,41 @@ bool CZipReader::scanLocalHeader()
 	h.FilenameLength = in.le16();
 	h.ExtraFieldLength = in.le16();
 
-	// names of any length: the buffer is sized by the header, and a name cut
+	// names of any length: the room is sized by the header, and a name cut
 	// short by the end of the file ends the scan instead of taking unread bytes
+	const size_t nameStart = ScannedNames.size();
 	if (h.FilenameLength)
 	{
-		c8* name = new (EMH_DEFAULT) c8[h.FilenameLength + 1u];
-		if (!name)
-			return false;
-		const bool complete = readFully(archiveFile, name, h.FilenameLength);
-		if (complete)
+		ScannedNames.resize(nameStart + h.FilenameLength + 1u);
+		c8* name = &ScannedNames[nameStart];
+		if (!readFully(archiveFile, name, h.FilenameLength))
 		{
-			name[h.FilenameLength] = 0;
-			entry.fullName = name;
-		}
-		delete[] name;
-		if (!complete)
+			ScannedNames.resize(nameStart);
 			return false;
+		}
+		name[h.FilenameLength] = 0;
+		// the name up to its first zero byte, lower-cased with foldCase, and
+		// its lookup name: the part after its last '/' (not in the first place)
+		// with stripPaths
+		u32 length = 0;
+		s32 lastSlash = -1;
+		for (; name[length]; ++length)
+		{
+			if (foldCase)
+				name[length] = core::string_detail::lowerAscii(name[length]);
+			if (name[length] == '/')
+				lastSlash = static_cast<s32>(length);
+		}
+		ScannedNames.resize(nameStart + length + 1u);
+		scanned.KeyStart = stripPaths && lastSlash > 0 ? static_cast<u32>(lastSlash + 1) : 0;
+		scanned.KeyLength = length - scanned.KeyStart;
 	}
-
-	extractFilename(&entry);
+	else
+		ScannedNames.push_back(0);
+	scanned.NameStart = nameStart;
 
 	if (h.ExtraFieldLength && !archiveFile->seek(h.ExtraFieldLength, true))
-		return false;
+		return dropScannedName(nameStart);
 
 	const bool hasDescriptor = (h.GeneralBitFlag & FLAG_DATA_DESCRIPTOR) != 0;
 	if (hasDescriptor)
@@ -147,21 +188,21 @@ bool CZipReader::scanLocalHeader()
 		// entry that points at this header. Without one the data's end is
 		// unknown, and so is where the next header starts.
 		if (headerStart < 0 || static_cast<u64>(headerStart) > 0xffffffffULL)
-			return false;
+			return dropScannedName(nameStart);
 		const SCentralSizes* sizes = findCentralSizes(static_cast<u32>(headerStart));
 		if (!sizes)
-			return false;
+			return dropScannedName(nameStart);
 		h.CRC32 = sizes->CRC32;
 		h.CompressedSize = sizes->CompressedSize;
 		h.UncompressedSize = sizes->UncompressedSize;
 	}
 
-	entry.dataOffset = archiveFile->getPos();
-	if (entry.dataOffset < 0 || entry.dataOffset > fileSize)
-		return false;
+	scanned.DataOffset = archiveFile->getPos();
+	if (scanned.DataOffset < 0 || scanned.DataOffset > fileSize)
+		return dropScannedName(nameStart);
 
 	// an entry never claims more bytes than the file holds after its header
-	const u64 room = static_cast<u64>(fileSize - entry.dataOffset);
+	const u64 room = static_cast<u64>(fileSize - scanned.DataOffset);
 	bool truncated = false;
 	if (h.CompressedSize > room)
 	{
@@ -169,7 +210,7 @@ bool CZipReader::scanLocalHeader()
 		truncated = true;
 	}
 
-	long next = entry.dataOffset + static_cast<long>(h.CompressedSize);
+	long next = scanned.DataOffset + static_cast<long>(h.CompressedSize);
 	if (hasDescriptor && !truncated)
 	{
 		// the descriptor follows the data, with or without its signature
@@ -178,11 +219,17 @@ bool CZipReader::scanLocalHeader()
 			next += core::ByteReader(sig, 4).le32() == DATA_DESCRIPTOR_SIG ? 16 : 12;
 	}
 
-	entries.push_back(entry);
+	Scanned.push_back(scanned);
 
 	if (truncated)
 		return false;
 	return archiveFile->seek(next);
+}
+
+bool CZipReader::dropScannedName(size_t nameStart)
+{
+	ScannedNames.resize(nameStart);
+	return false;
 }
 
 void CZipReader::extractFilename(SZipFileEntry* entry)
@@ -244,8 +291,23 @@ IReadFile* CZipReader::openDeflated(const SZipFileEntry& entry)
 		return nullptr;
 	}
 
-	u8* out = new (EMH_DEFAULT) u8[uncompressedSize];
-	u8* in = out ? new (EMH_DEFAULT) u8[compressedSize] : nullptr;
+	// The compressed bytes of an entry of common size go through the buffer the
+	// reader keeps; a larger entry's get a block of their own, given back at
+	// once. No bytes give no block.
+	u8* out = new (EMH_DEFAULT) u8[uncompressedSize + OUTPUT_ROOM];
+	u8* own = nullptr;
+	u8* in = nullptr;
+	if (out && compressedSize > 0)
+	{
+		if (compressedSize <= KEPT_INPUT_SIZE)
+		{
+			if (Input.size() < compressedSize)
+				Input.resize(compressedSize);
+			in = Input.data();
+		}
+		else
+			in = own = new (EMH_DEFAULT) u8[compressedSize];
+	}
 	if (!out || !in)
 	{
 		os::Printer::log("Not enough memory for decompressing", entry.lookupName.c_str(), ELL_ERROR);
@@ -254,29 +316,14 @@ IReadFile* CZipReader::openDeflated(const SZipFileEntry& entry)
 	}
 
 	bool ok = archiveFile->seek(entry.dataOffset) && readFully(archiveFile, in, compressedSize);
-
+	// damage must not open as a zero-padded file: the stream has to end exactly
+	// at the promised size, with the promised checksum
 	if (ok)
-	{
-		z_stream stream = z_stream();
-		stream.next_in = in;
-		stream.avail_in = compressedSize;
-		stream.next_out = out;
-		stream.avail_out = uncompressedSize;
+		ok = inflateEntry(in, compressedSize, out, uncompressedSize, uncompressedSize + OUTPUT_ROOM);
+	if (ok)
+		ok = crc32(0L, out, uncompressedSize) == entry.header.CRC32;
 
-		ok = inflateInit2(&stream, -MAX_WBITS) == Z_OK;
-		if (ok)
-		{
-			// damage must not open as a zero-padded file: the stream has to end
-			// exactly at the promised size, with the promised checksum
-			const int err = inflate(&stream, Z_FINISH);
-			ok = err == Z_STREAM_END && stream.total_out == uncompressedSize;
-			inflateEnd(&stream);
-		}
-		if (ok)
-			ok = crc32(0L, out, uncompressedSize) == entry.header.CRC32;
-	}
-
-	delete[] in;
+	delete[] own;
 
 	if (!ok)
 	{
@@ -286,6 +333,31 @@ IReadFile* CZipReader::openDeflated(const SZipFileEntry& entry)
 	}
 
 	return new (EMH_DEFAULT) CMemoryReadFile(out, static_cast<long>(uncompressedSize), entry.fullName.c_str(), true);
+}
+
+bool CZipReader::inflateEntry(u8* in, u32 inSize, u8* out, u32 outSize, u32 room)
+{
+	if (!Inflater)
+	{
+		Inflater = new (EMH_DEFAULT) z_stream();
+		if (!Inflater)
+			return false;
+		if (inflateInit2(Inflater, -MAX_WBITS) != Z_OK)
+		{
+			delete Inflater;
+			Inflater = nullptr;
+			return false;
+		}
+	}
+	else if (inflateReset(Inflater) != Z_OK)
+		return false;
+
+	z_stream& stream = *Inflater;
+	stream.next_in = in;
+	stream.avail_in = inSize;
+	stream.next_out = out;
+	stream.avail_out = room;
+	return inflate(&stream, Z_FINISH) == Z_STREAM_END && stream.total_out == outSize;
 }
 
 void CZipReader::loadCentralDirectory()

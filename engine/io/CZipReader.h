@@ -7,7 +7,10 @@
 #include "engine/io/CReadFile.h"
 #include "engine/io/IReadFile.h"
 
+#include <cstddef>
 #include <vector>
+
+struct z_stream_s;
 
 namespace ruv
 {
@@ -55,6 +58,9 @@ class CZipReader : public virtual IReferenceCounted
 public:
 	CZipReader(IReadFile* file, bool foldCase, bool stripPaths);
 	~CZipReader() override;
+	//! It owns its inflate stream.
+	CZipReader(const CZipReader&) = delete;
+	CZipReader& operator=(const CZipReader&) = delete;
 
 	//! A new read file with one reference, or null.
 	virtual IReadFile* openFile(const c8* filename);
@@ -86,15 +92,45 @@ private:
 		bool operator<(const SCentralSizes& o) const { return LocalHeaderOffset < o.LocalHeaderOffset; }
 	};
 
-	//! Orders the entries by lookup name, as the array's sort would.
+	//! A local header as the scan found it. The entries are made from these
+	//! once, in their sorted order, rather than copied as the array grows and
+	//! again as it is sorted.
+	struct SScannedHeader
+	{
+		SZipLocalHeader Header;
+		long DataOffset;
+		//! Where the name, up to its first zero byte, starts in ScannedNames.
+		size_t NameStart;
+		//! Where the lookup name starts inside the name, and its length.
+		u32 KeyStart;
+		u32 KeyLength;
+	};
+
+	//! Makes the entries from the scanned headers, ordered by lookup name as
+	//! the array's sort would order them.
 	void sortEntries();
+	//! Takes back the name of a header the scan gives up on; false.
+	bool dropScannedName(size_t nameStart);
 	void loadCentralDirectory();
 	const SCentralSizes* findCentralSizes(u32 localHeaderOffset);
 	IReadFile* openDeflated(const SZipFileEntry& entry);
+	//! Inflates a whole raw deflate stream into room bytes, of which it must
+	//! fill exactly the first outSize.
+	bool inflateEntry(u8* in, u32 inSize, u8* out, u32 outSize, u32 room);
 
 	//! Sizes of entries that keep theirs in a data descriptor, by header offset.
 	std::vector<SCentralSizes> CentralSizes;
 	bool CentralDirectoryLoaded;
+	//! The headers of the scan, and their names one after the other, each
+	//! lower-cased with foldCase and followed by a zero byte.
+	std::vector<SScannedHeader> Scanned;
+	std::vector<c8> ScannedNames;
+	//! One inflate stream for every entry: set up at the first deflated one,
+	//! reset for each further one.
+	z_stream_s* Inflater;
+	//! The compressed bytes of an entry of common size, read here rather than
+	//! into a block of their own.
+	std::vector<u8> Input;
 };
 
 //! The read file of a folder archive: a stdio file that reports the name it

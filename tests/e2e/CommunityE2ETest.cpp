@@ -49,6 +49,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -176,18 +177,28 @@ const kvtest::VidoTypeface& typeface()
 	return face;
 }
 
+//! The word drawn in the pack's font at the spacing the UI gives that font:
+//! coverage per pixel of its line, w x h.
+std::vector<uint8_t> wordMask(int font, const std::string& word, int& w, int& h)
+{
+	const kvtest::VidoTypeface& face = typeface();
+	w = h = 0;
+	if (font < 0 || font >= static_cast<int>(face.fonts.size()))
+		return std::vector<uint8_t>();
+	h = face.fonts[font].height;
+	return kvtest::vidoTypefaceText(face, font, word, -face.fonts[font].padding, w);
+}
+
 //! Whether the word, drawn in the pack's font at the spacing the UI gives that
 //! font, shows somewhere in the grab's landscape rectangle: at one place its
 //! well covered pixels are light and the pixels it leaves clear are not (dark:
 //! the other way round, a dark word on a light ground).
 bool readsWord(const Grab& g, int font, const std::string& word, int x0, int y0, int x1, int y1, bool dark = false)
 {
-	const kvtest::VidoTypeface& face = typeface();
-	if (font < 0 || font >= static_cast<int>(face.fonts.size()))
+	int w = 0, h = 0;
+	const std::vector<uint8_t> mask = wordMask(font, word, w, h);
+	if (mask.empty())
 		return false;
-	int w = 0;
-	const std::vector<uint8_t> mask = kvtest::vidoTypefaceText(face, font, word, -face.fonts[font].padding, w);
-	const int h = face.fonts[font].height;
 	for (int y = y0; y + h <= y1; ++y)
 		for (int x = x0; x + w <= x1; ++x)
 		{
@@ -350,30 +361,34 @@ const int CloseNewMessages[2] = {closeOf(NewMessagesBox, false), closeOf(NewMess
 		  CloseReputation[2] = {closeOf(ReputationBox, false), closeOf(ReputationBox, true)};
 
 //! Whether the word, typed in a field, lies whole (ascent to descent) inside
-//! the field's box: inside its edge, which is 2 pixels wide.
-bool typedInside(const Grab& g, int font, const std::string& word, const vido::_TouchRect& box)
+//! the box the picture shows round it: about the field's box there is a place
+//! where its well covered pixels are light and every other pixel of its line
+//! that no glyph touches shows the box's inside, neither its edge nor what
+//! lies outside it.
+::testing::AssertionResult typedInside(const Grab& g, int font, const std::string& word, const vido::_TouchRect& box)
 {
-	return readsWord(g, font, word, box.x + 2, box.y + 2, box.x + box.width - 2, box.y + box.height - 2);
-}
-//! The same for a password's stars, too thin to read by their glyphs: the
-//! light pixels at the box's left, from its top to a little below it, lie all
-//! inside its edge, and there are some.
-::testing::AssertionResult starsInside(const Grab& g, const vido::_TouchRect& box)
-{
-	int ink = 0;
-	for (int y = box.y; y < box.y + box.height + 4; ++y)
-		for (int x = box.x + 6; x < box.x + 60; ++x)
+	int w = 0, h = 0;
+	const std::vector<uint8_t> mask = wordMask(font, word, w, h);
+	const kvtest::RGBA inside = rgba(art::Field);
+	const int margin = 8;
+	for (int y = box.y - margin; y + h <= box.y + box.height + margin; ++y)
+		for (int x = box.x - margin; x + w <= box.x + box.width + margin; ++x)
 		{
-			const kvtest::RGBA c = g.at(x, y);
-			if (std::min({c.r, c.g, c.b}) < 120 || kvtest::near(c, rgba(art::FieldEdge), Rounding))
-				continue;
-			if (y < box.y + 2 || y >= box.y + box.height - 2)
-				return ::testing::AssertionFailure() << "a star's pixel at " << x << ", " << y << " on or out of the box";
-			++ink;
+			bool fits = !mask.empty();
+			for (int j = 0; j < h && fits; ++j)
+				for (int i = 0; i < w && fits; ++i)
+				{
+					const int a = mask[static_cast<size_t>(j * w + i)];
+					const kvtest::RGBA c = g.at(x + i, y + j);
+					if (a >= 200)
+						fits = std::min({c.r, c.g, c.b}) >= 170;
+					else if (a == 0)
+						fits = kvtest::near(c, inside, Rounding);
+				}
+			if (fits)
+				return ::testing::AssertionSuccess();
 		}
-	if (ink == 0)
-		return ::testing::AssertionFailure() << "no stars";
-	return ::testing::AssertionSuccess();
+	return ::testing::AssertionFailure() << "\"" << word << "\" shows nowhere about the box with its whole line on its inside";
 }
 
 class CommunityE2E : public ::testing::Test
@@ -937,18 +952,19 @@ TEST_F(CommunityE2E, EveryPageInEachLanguage)
 		// what is typed lies whole inside its box, descenders and all: the
 		// login's name and password, the forgotten password's name, the
 		// registration's name and password, the mailbox's recipient, the
-		// profile's password
+		// profile's password, each password shown as a star a letter
+		const std::string stars(std::strlen(Password), '*');
 		const Grab loginTyped = grab("login_typed");
 		EXPECT_TRUE(typedInside(loginTyped, TextFont, r.name, NameBox)) << r.tag;
-		EXPECT_TRUE(starsInside(loginTyped, PasswordBox)) << r.tag;
+		EXPECT_TRUE(typedInside(loginTyped, TextFont, stars, PasswordBox)) << r.tag;
 		EXPECT_TRUE(typedInside(grab("forgot_typed"), TextFont, r.name, ForgotBox)) << r.tag;
 		const Grab regTyped = grab("register_typed");
 		EXPECT_TRUE(typedInside(regTyped, TextFont, r.name, RegisterBoxes[0])) << r.tag;
-		EXPECT_TRUE(starsInside(regTyped, RegisterBoxes[2])) << r.tag;
+		EXPECT_TRUE(typedInside(regTyped, TextFont, stars, RegisterBoxes[2])) << r.tag;
 		EXPECT_TRUE(typedInside(grab("write_typed"), FieldFont, r.other, RecipientBox)) << r.tag;
 		const Grab passwordTyped = grab("profile_password");
 		EXPECT_TRUE(showsField(passwordTyped, OldPasswordBox)) << r.tag;
-		EXPECT_TRUE(starsInside(passwordTyped, OldPasswordBox)) << r.tag;
+		EXPECT_TRUE(typedInside(passwordTyped, TextFont, stars, OldPasswordBox)) << r.tag;
 		EXPECT_TRUE(readsWord(reg, SmallFont, w.reg, uiArea(406, 249, 62, 65))) << r.tag;
 
 		// the menu: six buttons with their words, the news, the counts, the user

@@ -481,6 +481,29 @@ TEST_F(Chat, AFriendRequestCancelledByAPushIsAskedAgain)
 	EXPECT_EQ(asked("f|59|", from), 2) << "asked, cancelled, asked again";
 }
 
+// A friend request whose following friends list fails ends in a notice, and
+// the return to the chat it waited for is dropped with it: a room opened
+// later ends its wait at its join.
+TEST_F(Chat, AFailedListAfterAFriendRequestLeavesNoReturnPending)
+{
+	VidoStateChat* chat = openChat({person("bob", 2)});
+	chat->OnChatRoomMessage(kRoom, "carol", "hi");
+	tap(420, 70 + chat->GetCurrentRecord()->tops.back() - chat->GetScroll());
+	ASSERT_EQ(chat->GetMode(), VidoStateChat::MODE_ADD_FRIEND);
+	Http.pushFor("f|59|", kvtest::HttpReply(OnlineReplyWriter::success(59, "")));
+	Http.pushFor("f|61|", kvtest::HttpReply(OnlineReplyWriter::failure(61, 27)));
+	chat->OnMenuItemClicked(CVidoMessageBox::ID_ACCEPT);
+	ASSERT_TRUE(frames([&] { return chat->GetMode() == VidoStateChat::MODE_NOTICE && idle(); }));
+	tap(240, 160);
+	ASSERT_EQ(chat->GetMode(), VidoStateChat::MODE_CHAT);
+
+	chat->OnMenuItemClicked(3077);
+	ASSERT_EQ(chat->GetMode(), VidoStateChat::MODE_WAIT);
+	ASSERT_TRUE(frames([&] { return chat->GetRoom()->GetParticipantCount() == 1; })) << Server->log();
+	frames(3);
+	EXPECT_EQ(chat->GetMode(), VidoStateChat::MODE_CHAT) << "the new room's join ends the wait";
+}
+
 // Inviting: the friends screen picks the friend; online friends get a room
 // invitation, others a message; a friend gone from the list gets nothing; a
 // room of twenty blocks inviting.

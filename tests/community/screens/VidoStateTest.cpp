@@ -27,12 +27,14 @@
 #include "tests/online/support/QuietObserver.h"
 #include "tests/support/HttpTestServer.h"
 #include "tests/support/XmppTestServer.h"
+#include "tools/content/CommunityArt.h"
 #include "tools/writers/ArchiveWriter.h"
 #include "tools/writers/OnlineReplyWriter.h"
 #include "tools/writers/PngWriter.h"
 
 #include <gloox/client.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstring>
@@ -326,6 +328,16 @@ TEST_F(ScreenBase, ACutWriteFailsAndKeepsTheCachedFileWhole)
 
 namespace
 {
+//! The community pack's own pictures of the sprite "menu", made once a process.
+const kvtest::VidoSheetWriter& packArt()
+{
+	static kvtest::VidoTypeface face;
+	static const bool made = kvtest::vidoTypeface(kvtest::kVidoPackFonts, face);
+	static const kvtest::VidoSheetWriter sheet = kvcontent::community::art::menuSheet(face);
+	EXPECT_TRUE(made) << "the pack's typeface";
+	return sheet;
+}
+
 // The chat client of the screens against a real XMPP server, with a second
 // user on a client of its own.
 class ChatBase : public ScreenBase
@@ -407,6 +419,18 @@ OnlineReplyWriter::Friend onlineFriend(const std::string& name)
 	f.avatarLastUpdate = "1";
 	return f;
 }
+
+// The same on the community pack's own pictures, long to draw: its boxes show
+// what a player sees of them.
+class BoxesOnThePack : public ChatBase
+{
+protected:
+	void SetUp() override
+	{
+		MenuSheet = &packArt();
+		ChatBase::SetUp();
+	}
+};
 } // namespace
 
 TEST_F(ChatBase, InvitationsWaitAndRoomTrafficReachesTheChatScreenBelow)
@@ -710,10 +734,11 @@ TEST_F(ChatBase, AFingerDownDuringAWaitLeavesTheNoticeItEndsIn)
 }
 
 // Every box laid over a page that a tap outside closes has the button that
-// closes it, in its top right corner: a finger's tap there closes the box and
-// does nothing else. The menu's new messages and its reputation, a friend's
-// vote and the kind of a match with him, the chat's text colours.
-TEST_F(ChatBase, EveryBoxClosesByItsButton)
+// closes it, in its top right corner, drawn where its touch is taken: a
+// finger's tap there closes the box and does nothing else. The menu's new
+// messages and its reputation, a friend's vote and the kind of a match with
+// him, the chat's text colours.
+TEST_F(BoxesOnThePack, EveryBoxClosesByItsButton)
 {
 	Http.setDefault(kvtest::HttpReply("", kvtest::HttpReply::Silence));
 	auto asked = [&](const std::string& prefix, size_t from) {
@@ -739,6 +764,42 @@ TEST_F(ChatBase, EveryBoxClosesByItsButton)
 		EXPECT_EQ(s->GetSubState(), VidoStateFriends::FRIENDS_DETAIL);
 		return s;
 	};
+	// a button's picture over the area: its edge just inside each side and
+	// not just outside, and the white cross in its middle
+	auto showsButton = [&](const vido::_TouchRect& r) -> ::testing::AssertionResult {
+		const kvtest::RGBA edge = colour(kvcontent::community::art::Blue.edge);
+		const int mx = r.x + r.width / 2, my = r.y + r.height / 2;
+		const int inside[4][2] = {{r.x, my}, {r.x + r.width - 1, my}, {mx, r.y}, {mx, r.y + r.height - 1}};
+		const int outside[4][2] = {{r.x - 3, my}, {r.x + r.width + 2, my}, {mx, r.y - 3}, {mx, r.y + r.height + 2}};
+		for (int i = 0; i < 4; ++i)
+		{
+			if (!kvtest::near(ui(inside[i][0], inside[i][1]), edge, 8))
+				return ::testing::AssertionFailure() << "no edge at " << inside[i][0] << ", " << inside[i][1] << ": "
+													 << ui(inside[i][0], inside[i][1]);
+			if (kvtest::near(ui(outside[i][0], outside[i][1]), edge, 8))
+				return ::testing::AssertionFailure() << "the picture runs on at " << outside[i][0] << ", " << outside[i][1];
+		}
+		const kvtest::RGBA mid = ui(mx, my);
+		if (std::min({mid.r, mid.g, mid.b}) < 200)
+			return ::testing::AssertionFailure() << "no cross in its middle: " << mid;
+		return ::testing::AssertionSuccess();
+	};
+	// the page as drawn, left in <build>/community_pictures/box_<picture>.png for a look
+	auto keep = [&](const std::string& picture) {
+		const std::vector<kvtest::RGBA> portrait = readPixels();
+		std::vector<uint8_t> rgb;
+		rgb.reserve(480 * 320 * 3);
+		for (int y = 0; y < 320; ++y)
+			for (int x = 0; x < 480; ++x)
+			{
+				// ui(x, y) is the portrait pixel (319 - y, 479 - x), rows counted from the bottom
+				const kvtest::RGBA& p = portrait[static_cast<size_t>((479 - x) * 320 + 319 - y)];
+				rgb.insert(rgb.end(), {p.r, p.g, p.b});
+			}
+		mkdir(KV_COMMUNITY_OUTPUT_DIR, 0755);
+		EXPECT_TRUE(kvtest::writeFileBytes(std::string(KV_COMMUNITY_OUTPUT_DIR) + "/box_" + picture + ".png",
+			kvtest::writePng(480, 320, 2, rgb)));
+	};
 	vido::_TouchRect notice, reputation, match, colours;
 	notice.Set(99, 64, 282, 200);
 	reputation.Set(99, 75, 280, 165);
@@ -747,6 +808,8 @@ TEST_F(ChatBase, EveryBoxClosesByItsButton)
 	const struct
 	{
 		const char* name;
+		//! The picture left of the box.
+		const char* picture;
 		vido::_TouchRect box;
 		//! The screen on top, showing the box.
 		std::function<VidoState*()> open;
@@ -754,7 +817,7 @@ TEST_F(ChatBase, EveryBoxClosesByItsButton)
 		//! A request the box's other touches would send.
 		const char* notAsked;
 	} cases[] = {
-		{"the menu's new messages", notice,
+		{"the menu's new messages", "menu_notice", notice,
 			[&]() -> VidoState* {
 				int counts[6][3] = {};
 				counts[1][1] = 2;
@@ -766,7 +829,7 @@ TEST_F(ChatBase, EveryBoxClosesByItsButton)
 				return s;
 			},
 			[](VidoState* s) { return static_cast<VidoStateMenu*>(s)->GetMode() == VidoStateMenu::MODE_MAIN; }, "f|75|"},
-		{"the menu's reputation", reputation,
+		{"the menu's reputation", "menu_reputation", reputation,
 			[&]() -> VidoState* {
 				auto* s = static_cast<VidoStateMenu*>(onTop(new VidoStateMenu(R.get())));
 				s->OnMenuItemClicked(CVidoMessageBox::ID_DECLINE); // past the new messages' notice
@@ -776,7 +839,7 @@ TEST_F(ChatBase, EveryBoxClosesByItsButton)
 				return s;
 			},
 			[](VidoState* s) { return static_cast<VidoStateMenu*>(s)->GetMode() == VidoStateMenu::MODE_MAIN; }, "f|"},
-		{"a friend's vote", reputation,
+		{"a friend's vote", "friend_vote", reputation,
 			[&]() -> VidoState* {
 				VidoStateFriends* s = friendPage();
 				Http.pushFor("f|67|", kvtest::HttpReply(OnlineReplyWriter::reputation(4, 1, 2, "bob")));
@@ -788,7 +851,7 @@ TEST_F(ChatBase, EveryBoxClosesByItsButton)
 				return static_cast<VidoStateFriends*>(s)->GetSubState() == VidoStateFriends::FRIENDS_DETAIL;
 			},
 			"f|68|"},
-		{"a match's kind", match,
+		{"a match's kind", "friend_match", match,
 			[&]() -> VidoState* {
 				VidoStateFriends* s = friendPage();
 				s->OnMenuItemClicked(1537);
@@ -799,7 +862,7 @@ TEST_F(ChatBase, EveryBoxClosesByItsButton)
 				return static_cast<VidoStateFriends*>(s)->GetSubState() == VidoStateFriends::FRIENDS_DETAIL;
 			},
 			"f|61|"},
-		{"the chat's colours", colours,
+		{"the chat's colours", "chat_colours", colours,
 			[&]() -> VidoState* {
 				VidoStateChat* s = chatIn("1-alice");
 				s->OnMenuItemClicked(3074);
@@ -820,6 +883,12 @@ TEST_F(ChatBase, EveryBoxClosesByItsButton)
 		const vido::_TouchRect close = vido::CloseButton(c.box);
 		ASSERT_TRUE(c.box.Contain({close.x, close.y}) && c.box.Contain({close.x + close.width - 1, close.y + close.height - 1}))
 			<< c.name << ": the button lies in its box";
+		// the pack's picture of the box shows the button where its touch is
+		// taken: a press anywhere closes the menu's reputation, so only the
+		// picture tells its button
+		R->Update();
+		keep(c.picture);
+		EXPECT_TRUE(showsButton(close)) << c.name;
 		const size_t from = Http.requestCount();
 		fingerTap(close.x + close.width / 2, close.y + close.height / 2);
 		for (int i = 0; i <= VidoMenu::CLICK_FRAMES; ++i)

@@ -26,7 +26,7 @@ protected:
 		if (!Context)
 			return;
 		Dir.reset(new ScopedWorkDir());
-		for (const auto& pack : vidoCommunityPacks())
+		for (const auto& pack : vidoCommunityPacks(nullptr, VidoSlotTexts(), MenuSheet))
 			Dir->write(pack.first, pack.second);
 		R.reset(MakeRoot());
 	}
@@ -98,6 +98,9 @@ protected:
 	}
 
 	int Language = 2;
+	//! The sprite "menu" of the packs, when a fixture gives one before SetUp:
+	//! pictures of its own in place of the test sheet's coloured blocks.
+	const VidoSheetWriter* MenuSheet = nullptr;
 	unsigned Aged = 0;
 	std::unique_ptr<ScopedWorkDir> Dir;
 	std::unique_ptr<CVido> R;

@@ -271,6 +271,17 @@ TEST(ZipArchive, DamagedDeflateStreamsFailToOpen)
 		bad.push_back(e);
 	}
 	{
+		ZipEntry e; // the stream runs on past the promised size, whose bytes' checksum is right
+		e.name = "longer";
+		e.data = data;
+		e.method = 8;
+		e.sizeOverride = true;
+		e.uncompressedSize = static_cast<uint32_t>(data.size() - 100);
+		e.crcOverride = true;
+		e.crc = kvtest::crc32Of(data.substr(0, data.size() - 100));
+		bad.push_back(e);
+	}
+	{
 		ZipEntry e; // an impossible size must not drive an allocation
 		e.name = "huge";
 		e.data = "x";
@@ -286,6 +297,76 @@ TEST(ZipArchive, DamagedDeflateStreamsFailToOpen)
 		MountedZip m(ZipWriter().add(e).build());
 		EXPECT_EQ(m.read(e.name.c_str()), "<null>") << e.name;
 		EXPECT_TRUE(log.contains("Error decompressing: " + e.name, ELL_ERROR)) << e.name;
+	}
+}
+
+// One reader opens deflated entry after entry: after a damaged one, after one
+// too big for the buffer it keeps for compressed bytes, each reads whole.
+TEST(ZipArchive, OneReaderInflatesEntryAfterEntry)
+{
+	kvtest::CapturingLogger log;
+	std::string noise(100000, '\0');
+	unsigned seed = 3;
+	for (char& c : noise)
+	{
+		seed = seed * 1103515245u + 12345u;
+		c = static_cast<char>(seed >> 16);
+	}
+	ZipEntry damaged;
+	damaged.name = "damaged";
+	damaged.data = pattern(4000, 8);
+	damaged.method = 8;
+	damaged.rawOverride = true;
+	damaged.raw = kvtest::rawDeflate(damaged.data).substr(0, 300);
+	const std::string a = pattern(5000, 6), b = pattern(700, 7), c = pattern(9000, 9);
+	MountedZip m(ZipWriter().deflated("a", a).add(damaged).deflated("b", b).deflated("noise", noise).deflated("c", c).build());
+	ASSERT_GT(kvtest::rawDeflate(noise).size(), 64u * 1024u) << "more than the reader keeps a buffer for";
+	for (int pass = 0; pass < 2; ++pass)
+	{
+		EXPECT_EQ(m.read("a"), a) << pass;
+		EXPECT_EQ(m.read("damaged"), "<null>") << pass;
+		EXPECT_EQ(m.read("b"), b) << pass;
+		EXPECT_EQ(m.read("noise"), noise) << pass;
+		EXPECT_EQ(m.read("c"), c) << pass;
+	}
+}
+
+// Lookups in an archive of many names that share long beginnings, some with
+// bytes above 127 (which sort before ASCII) and some the beginning of others:
+// the entries stand in the engine string's order, every name is found (with
+// foldCase, in capitals too), and no beginning or lengthening of one is.
+TEST(ZipArchive, ManyNamesWithLongSharedBeginningsAreEachFound)
+{
+	std::vector<std::string> names;
+	for (int i = 0; i < 300; ++i)
+		names.push_back("data/textures/level/part" + std::to_string(i * 7919 % 1000) + (i % 3 ? ".png" : ".tga"));
+	for (const char* extra :
+		{"data/textures/level/part", "data/textures/level/part1", "data/textures/level/\xE9t\xE9.png",
+			"data/textures/level/\xC3\xA9t\xC3\xA9.png", "data/textures/level/~.png", "data/textures/level/0.png", "d"})
+		names.push_back(extra);
+	ZipWriter writer;
+	for (const std::string& n : names)
+		writer.stored(n, n);
+	const std::string archive = writer.build();
+
+	for (const bool foldCase : {false, true})
+	{
+		MountedZip m(archive, foldCase, false);
+		ASSERT_EQ(m.zip->getFileCount(), static_cast<s32>(names.size()));
+		for (s32 i = 0; i + 1 < m.zip->getFileCount(); ++i)
+			EXPECT_FALSE(m.zip->getFileInfo(i + 1)->lookupName < m.zip->getFileInfo(i)->lookupName)
+				<< m.zip->getFileInfo(i)->lookupName.c_str();
+		for (const std::string& n : names)
+		{
+			EXPECT_EQ(m.read(n.c_str()), n) << foldCase;
+			std::string capitals = n;
+			for (char& c : capitals)
+				c = c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c;
+			EXPECT_EQ(m.read(capitals.c_str()), foldCase ? n : "<null>") << capitals;
+		}
+		for (const char* absent : {"data/textures/level/par", "data/textures/level/part1.png.", "data/textures/level/\xE9",
+				 "data/textures/level/part1000.png", "", "e"})
+			EXPECT_EQ(m.zip->findFile(absent), -1) << absent;
 	}
 }
 
