@@ -847,6 +847,12 @@ TEST_F(CampaignE2E, PlaysTheFirstLevelFromTheMenusToItsResultsPage)
 	// frame of the next hit when the last one's arrow has faded
 	const Hud& hud = *level->m_hud;
 	std::vector<kvtest::RGBA> shot = aimed, behind = aimed;
+	// a mark still up from a hit while aiming fades first: the frame before the next is clear of it
+	for (int i = 0; i < 150 && hud.GetDamageDirection(2) > 0; ++i)
+	{
+		frame();
+		shot = behind = surface();
+	}
 	for (int i = 0; i < 150 && hud.GetDamageDirection(2) <= 0; ++i)
 	{
 		frame();
