@@ -1,6 +1,7 @@
 #include "game/hud/HudCharacterQueries.h"
 
 #include "game/objects/Character.h"
+#include "game/objects/Grenade.h"
 #include "game/world/CustomSceneManager.h"
 #include "game/world/World.h"
 
@@ -38,6 +39,11 @@ int HudCharacterQueries::GetMaxHealth(const Character& c) const { return c.MaxHe
 bool HudCharacterQueries::HasHealthBar(const Character& c) const { return c.ShowHealthBar; }
 
 int HudCharacterQueries::GetFlashTime(const Character& c) const { return c.FlashTimer; }
+
+bool HudCharacterQueries::IsGrenadeInRange(const GameObject& grenade, const Character& c) const
+{
+	return (grenade.GetPosition() - c.GetPosition()).getLength() < Grenade::WarningRange;
+}
 
 ruv::core::vector2df HudCharacterQueries::GetScreenPosition(World* world, const ruv::core::vector3df& p) const
 {

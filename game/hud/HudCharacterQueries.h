@@ -35,7 +35,7 @@ public:
 	//! Milliseconds the character stays blinded by a flash.
 	virtual int GetFlashTime(const Character& c) const;
 	//! A live grenade near enough to warn the character.
-	virtual bool IsGrenadeInRange(const GameObject&, const Character&) const { return true; }
+	virtual bool IsGrenadeInRange(const GameObject& grenade, const Character& c) const;
 	//! The screen position of a point of the world; (-1, -1) when none.
 	virtual ruv::core::vector2df GetScreenPosition(World* world, const ruv::core::vector3df& p) const;
 

@@ -535,6 +535,18 @@ public:
 // registered before the first level runs; a test may register its own set for a while
 CharacterZoneServices s_characterZoneServices;
 
+//! A live grenade near the player warns him on the HUD of the game running.
+struct GrenadeWarning
+{
+	GrenadeWarning()
+	{
+		Grenade::s_warnInProximity = [](Grenade* grenade) {
+			if (Hud* h = Character::GetHud())
+				h->AddGrenadeInProximity(grenade);
+		};
+	}
+} s_grenadeWarning;
+
 } // namespace
 
 Hud* Character::GetHud() { return Gameplay::s_instance ? Gameplay::s_instance->m_hud : nullptr; }

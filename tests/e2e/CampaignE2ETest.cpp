@@ -1758,11 +1758,34 @@ TEST_F(CampaignE2E, TheGrenadeButtonShowsItsHeldPictureWhileAFingerHoldsIt)
 	}
 	screenshot("campaign_grenade_held.png");
 	mouse(SDL_MOUSEBUTTONUP, button.x, button.y);
-	for (int i = 0; i < 10; ++i)
+	// let go, the held look goes; the grenade thrown lands near him and the button warns of
+	// it until it has burst, then rests again
+	const art::Bitmap near = art::icon(art::GrenadeNear);
+	const auto showsNear = [&](const Rgb& c) { return distance(c, plate(near)) < distance(c, plate(rest)); };
+	int warned = 0, restedSince = 0;
+	for (int i = 0; i < 60; ++i)
+	{
 		frame();
-	const Rgb after = screenPixel(surface(), button.x + dx, button.y + dy);
-	EXPECT_FALSE(showsHeld(after)) << describe(after);
-	EXPECT_LE(distance(after, before), 24) << describe(after) << " against " << describe(before);
+		const Rgb after = screenPixel(surface(), button.x + dx, button.y + dy);
+		// the released look is the held one until the button has rested again
+		if (i >= 2)
+		{
+			EXPECT_FALSE(showsHeld(after)) << i << " frames after: " << describe(after);
+		}
+		if (showsNear(after))
+		{
+			++warned;
+			restedSince = 0;
+		}
+		else if (warned)
+			++restedSince;
+		if (i == 9 && !warned)
+		{
+			EXPECT_LE(distance(after, before), 24) << describe(after) << " against " << describe(before);
+		}
+	}
+	EXPECT_GT(warned, 0) << "the grenade lying near him";
+	EXPECT_GT(restedSince, 0) << "the warning ends once it has burst";
 	EXPECT_EQ(Gameplay::GetPlayer()->GetGrenades(), camp::PlayerGrenades - 1) << "the grenade thrown";
 }
 

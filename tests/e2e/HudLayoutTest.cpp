@@ -219,6 +219,13 @@ bool covers(const Drawn& d, const Box& b)
 //! which are read over them.
 bool isOverlay(const std::string& name) { return name == "damage_overlay" || name == "flash_overlay"; }
 
+//! Whether the control and the message may show at once: a match warns of no grenade nearby.
+bool shownTogether(const Drawn& d, const Box& t)
+{
+	const bool grenadeMark = d.name == "grenade_direction" || d.name == "flash_grenade_direction";
+	return !(grenadeMark && t.name.rfind("match ", 0) == 0);
+}
+
 class HudLayout : public PackFolder
 {
 protected:
@@ -268,14 +275,15 @@ TEST_F(HudLayout, NoMessageLiesUnderAControlOfAnySchemeEitherHand)
 		EXPECT_GE(drawn.size(), 10u) << layout << ": the sticks, the buttons, the counters and the slots";
 		for (const Box& t : shown)
 			for (const Drawn& d : drawn)
-				EXPECT_FALSE(!isOverlay(d.name) && covers(d, t)) << t.name << " (" << t.x0 << ", " << t.y0 << " to " << t.x1 << ", " << t.y1
+				EXPECT_FALSE(!isOverlay(d.name) && shownTogether(d, t) && covers(d, t)) << t.name << " (" << t.x0 << ", " << t.y0 << " to " << t.x1 << ", " << t.y1
 										   << ") under " << d.name << " of " << layout;
 	}
 }
 
-// Every scheme, in either hand's layout, has the controls the HUD draws a hit and a flash on: the
-// damage and the flash overlays, drawn before every other control (under them), over the whole
-// screen around its middle, and the eight damage marks around the middle. The damage overlay leaves
+// Every scheme, in either hand's layout, has the controls the HUD draws a hit, a flash and a grenade
+// nearby on: the damage and the flash overlays, drawn before every other control (under them), over
+// the whole screen around its middle, the eight damage marks around the middle and, beyond them,
+// the eight marks of a frag and of a flash grenade nearby. The damage overlay leaves
 // the middle clear, where the reticle's ticks and the marks keep their own colours; each mark lies
 // beyond the reach of the reticle's ticks, and apart from the others.
 TEST_F(HudLayout, EverySchemeEitherHandDrawsTheOverlaysUnderAllAndTheMarksAroundTheReticle)
@@ -313,7 +321,19 @@ TEST_F(HudLayout, EverySchemeEitherHandDrawsTheOverlaysUnderAllAndTheMarksAround
 		{
 			const char* name;
 			int anims;
-		} expected[] = {{"damage_overlay", 2}, {"flash_overlay", 1}, {"damage_direction", 8}};
+		} expected[] = {{"damage_overlay", 2}, {"flash_overlay", 1}, {"damage_direction", 8}, {"grenade_direction", 8},
+			{"flash_grenade_direction", 8}};
+		// whether the damage overlay, hurt but not yet near death, shows at the point from the middle
+		// (read off its top left quarter, which the other three mirror)
+		MenuControl* overlay = root.FindControlByName("damage_overlay");
+		ASSERT_TRUE(overlay && overlay->GetAnimObject()) << layout;
+		const ASprite& red = overlay->GetAnimObject()->Sprite;
+		const auto reddened = [&red](int x, int y) {
+			int fmodule = 0, colour = 0;
+			return red.GetPixelInfoInFrame(red.GetFrameFromAFrame(0, 0), x < 0 ? x : -1 - x, y < 0 ? y : -1 - y,
+					   fmodule, colour) &&
+				colour != 0;
+		};
 		for (const auto& e : expected)
 		{
 			MenuControl* c = root.FindControlByName(e.name);
@@ -342,6 +362,21 @@ TEST_F(HudLayout, EverySchemeEitherHandDrawsTheOverlaysUnderAllAndTheMarksAround
 						shared += (int)others.count(p);
 					}
 					EXPECT_EQ(astray, 0) << what << ": pixels within the reticle's reach or beyond the marks'";
+					EXPECT_EQ(shared, 0) << what << ": pixels over another mark";
+					others.insert(pixels.begin(), pixels.end());
+					continue;
+				}
+				if (std::string(e.name).find("grenade_direction") != std::string::npos)
+				{
+					// beyond the damage marks, where the red of being hurt leaves the view clear
+					EXPECT_GT(pixels.size(), 300u) << what << ": a mark seen at a glance";
+					int astray = 0, shared = 0;
+					for (const auto& p : pixels)
+					{
+						astray += std::hypot(p.first + 0.5f, p.second + 0.5f) <= (float)reach || reddened(p.first, p.second);
+						shared += (int)others.count(p);
+					}
+					EXPECT_EQ(astray, 0) << what << ": pixels over a damage mark's place or the red";
 					EXPECT_EQ(shared, 0) << what << ": pixels over another mark";
 					others.insert(pixels.begin(), pixels.end());
 					continue;

@@ -336,7 +336,7 @@ void ContentPack::saveFile() { file(SaveFilePath, defaultSave()); }
 // The HUD's touch controls: "btn_sprite" with its atlas "btn_tga" (the buttons' icons),
 // the reticle's four ticks' sprites and images, "digits_sprite" with "digits_tga"
 // (the counters' digits, drawn from a typeface: a pack without them is not written), the damage
-// marks' "arrows_sprite" with "arrows_tga", the damage and flash overlays' "overlays_sprite" and
+// marks' "arrows_sprite" with "arrows_tga", the grenade warning's marks, the damage and flash overlays' "overlays_sprite" and
 // "flash_sprite" with their images, the weapon button's, the weapon slots' and the
 // picked grenade's pictures, the trees of the two control schemes (a look pad, a look stick)
 // and their left-handed variants, the buttons' states and the scheme table.
@@ -361,6 +361,10 @@ void ContentPack::touchControls()
 	add("data/hud/overlays.tga", touch::overlayAtlas());
 	at(FlashSpriteId, "data/hud/flash.sprite", touch::flashSprite());
 	add("data/hud/flash.tga", touch::flashAtlas());
+	at(GrenadeMarkSpriteId, "data/hud/grenade_marks.sprite", touch::grenadeMarkSprite(false));
+	add("data/hud/grenade_marks.tga", touch::grenadeMarkAtlas(false));
+	at(FlashGrenadeMarkSpriteId, "data/hud/flash_grenade_marks.sprite", touch::grenadeMarkSprite(true));
+	add("data/hud/flash_grenade_marks.tga", touch::grenadeMarkAtlas(true));
 	const struct
 	{
 		int id;
@@ -376,7 +380,8 @@ void ContentPack::touchControls()
 	}
 	const touch::HudSprites sprites{ButtonSpriteId, DigitsSpriteId,
 		{ReticleSpriteIds[0], ReticleSpriteIds[1], ReticleSpriteIds[2], ReticleSpriteIds[3]}, ArrowSpriteId,
-		WeaponSpriteId, SlotMarkSpriteId, SlotSpriteId, GrenadePickSpriteId, OverlaySpriteId, FlashSpriteId};
+		WeaponSpriteId, SlotMarkSpriteId, SlotSpriteId, GrenadePickSpriteId, OverlaySpriteId, FlashSpriteId,
+		GrenadeMarkSpriteId, FlashGrenadeMarkSpriteId};
 	const int schemes[2][2] = {{HudControlsId, HudControlsLeftId}, {HudStickControlsId, HudStickControlsLeftId}};
 	for (int look = 0; look < 2; ++look)
 		for (int left = 0; left < 2; ++left)

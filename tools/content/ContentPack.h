@@ -51,6 +51,9 @@ constexpr int ArrowSpriteId = 2644;
 //! "overlays_sprite" and "flash_sprite", the HUD's damage and flash overlays, each with its image
 //! "..._tga"
 constexpr int OverlaySpriteId = 2676, FlashSpriteId = 2677;
+//! "grenade_marks_sprite" and "flash_grenade_marks_sprite", the HUD's grenade warning marks, each
+//! with its image "..._tga"
+constexpr int GrenadeMarkSpriteId = 2678, FlashGrenadeMarkSpriteId = 2679;
 //! the front end's music; the sounds of "data/audio/sfx" follow it, with
 //! consecutive ids as the sound manager needs them
 constexpr int MenuMusicId = 3131;

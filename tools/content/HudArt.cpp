@@ -502,6 +502,35 @@ std::vector<Placed> damageMarks()
 	return out;
 }
 
+std::vector<Placed> grenadeMarks(bool flash)
+{
+	const float pi = 3.14159265f, s = (float)GrenadeMarkSide, c = s / 2;
+	const Colour ink = flash ? Colour{250, 250, 250, 255} : Colour{255, 210, 60, 255};
+	const Colour rim = flash ? Colour{90, 170, 255, 255} : ink;
+	std::vector<Layer> layers = {{disk(c, c, c), Colour{0, 0, 0, 255}}, {disk(c, c, c - 1.5f), Colour{20, 24, 30, 230}},
+		{ring(c, c, c - 3.5f, c - 1.5f), rim}};
+	// the grenade drawn for a slot's tile, moved to the disc's middle
+	const float shift = (float)SlotSide / 2 - c;
+	for (const Layer& l : smallGrenade(ink, flash))
+	{
+		const Shape shape = l.shape;
+		layers.push_back({[shape, shift](float x, float y) { return shape(x + shift, y + shift); }, l.colour});
+	}
+	const Bitmap picture = paint(GrenadeMarkSide, GrenadeMarkSide, layers);
+	std::vector<Placed> out;
+	for (int k = 0; k < 8; ++k)
+	{
+		// sector 2 points ahead (up), each further sector 45 degrees to the left
+		const float turn = (float)(k - 2) * pi / 4;
+		Placed p;
+		p.picture = picture;
+		p.left = (int)std::lround(-std::sin(turn) * GrenadeMarkRadius - c);
+		p.top = (int)std::lround(-std::cos(turn) * GrenadeMarkRadius - c);
+		out.push_back(p);
+	}
+	return out;
+}
+
 namespace
 {
 

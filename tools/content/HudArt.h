@@ -118,6 +118,13 @@ struct Placed
 };
 std::vector<Placed> damageMarks();
 
+//! The grenade warning's marks: mark k shows that a live grenade lies in sector k (counted as the
+//! damage marks are): a grenade on a dark disc with a rim, its middle GrenadeMarkRadius pixels from
+//! the screen's middle, beyond the damage marks and inside the damage overlay's clear middle. A
+//! frag grenade's is yellow; a flash grenade's white, its levers spread, on a blue rim.
+constexpr int GrenadeMarkRadius = 66, GrenadeMarkSide = 25;
+std::vector<Placed> grenadeMarks(bool flash);
+
 //! The sprite of the pictures (animation i shows picture i, centred on the control's place, or
 //! with the point (anchorX, anchorY) of each on it, or placed as each says), and its atlas: the
 //! pictures side by side in a picture of power-of-two sides.

@@ -82,10 +82,10 @@ bool digits(std::string& sprite, std::string& atlas, std::string& error)
 
 namespace
 {
-std::vector<hudart::Bitmap> markPictures()
+std::vector<hudart::Bitmap> pictures(const std::vector<hudart::Placed>& placed)
 {
 	std::vector<hudart::Bitmap> out;
-	for (const hudart::Placed& p : hudart::damageMarks())
+	for (const hudart::Placed& p : placed)
 		out.push_back(p.picture);
 	return out;
 }
@@ -93,7 +93,11 @@ std::vector<hudart::Bitmap> markPictures()
 
 std::string arrowSprite() { return hudart::sprite(hudart::damageMarks()); }
 
-std::string arrowAtlas() { return hudart::atlas(markPictures()); }
+std::string arrowAtlas() { return hudart::atlas(pictures(hudart::damageMarks())); }
+
+std::string grenadeMarkSprite(bool flash) { return hudart::sprite(hudart::grenadeMarks(flash)); }
+
+std::string grenadeMarkAtlas(bool flash) { return hudart::atlas(pictures(hudart::grenadeMarks(flash))); }
 
 std::string overlaySprite() { return hudart::screenSprite(hudart::damageOverlays()); }
 
@@ -241,6 +245,9 @@ std::string hudTree(bool leftHanded, bool lookStick, int buttonStatesId, const H
 
 	// the HUD draws this one control once for each sector an attack came from
 	ControlRecord arrows = control("damage_direction", 240, 160, sprites.arrows, 0);
+	// and each frag or flash grenade lying near the player, once for its sector
+	ControlRecord grenadeMarks = control("grenade_direction", 240, 160, sprites.grenadeMarks, 0);
+	ControlRecord flashGrenadeMarks = control("flash_grenade_direction", 240, 160, sprites.flashGrenadeMarks, 0);
 
 	// the screen-wide washes of being hit and of a flash, which the HUD fades in and out; clear
 	// until it does, and under every other control, which they leave usable and seen
@@ -257,7 +264,7 @@ std::string hudTree(bool leftHanded, bool lookStick, int buttonStatesId, const H
 	root.child(ammo).child(grenades).child(aim).child(reticle);
 	for (const ControlRecord& p : pictures)
 		root.child(p);
-	root.child(arrows);
+	root.child(arrows).child(grenadeMarks).child(flashGrenadeMarks);
 	return kvtest::controlTree(root);
 }
 

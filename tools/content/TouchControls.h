@@ -71,6 +71,11 @@ std::string overlaySprite();
 std::string overlayAtlas();
 std::string flashSprite();
 std::string flashAtlas();
+//! "grenade_marks_sprite" and "flash_grenade_marks_sprite": the grenade warning's marks
+//! (hudart::grenadeMarks), animation k the mark of sector k around the control's place, each with its
+//! "..._tga" picture.
+std::string grenadeMarkSprite(bool flash);
+std::string grenadeMarkAtlas(bool flash);
 //! Where the HUD's weapon slots' pictures and the picked grenade's stand (normal layout), at the
 //! bottom between the move stick and the buttons: the mark of the slot in use spans both slots.
 constexpr int SlotsY = 300;
@@ -92,14 +97,15 @@ std::string carriedAtlas(Carried which);
 //! The sprites a HUD tree's controls draw with, by their ids in the resource table.
 struct HudSprites
 {
-	int buttons, digits, reticle[hudart::ReticleSides], arrows, weapons, slotMarks, slots, grenades, overlays, flash;
+	int buttons, digits, reticle[hudart::ReticleSides], arrows, weapons, slotMarks, slots, grenades, overlays, flash,
+		grenadeMarks, flashGrenadeMarks;
 };
 
 //! The second scheme's look stick, where the first has its look pad.
 constexpr int LookStickX = 300, LookStickY = 170;
 //! A HUD of a move stick, a look pad (or, with lookStick, a look stick), a fire button, the
 //! action buttons, the rounds and grenades counters, the weapon slots and the picked grenade,
-//! the reticle's arrows, the damage marks around the middle, and under all the damage and flash
+//! the reticle's arrows, the damage marks and the grenade warning's around the middle, and under all the damage and flash
 //! overlays over the whole screen; left-handed swaps the sides of
 //! all but the pause button, which stays where it is (MenuMovie.h places the messages around it).
 std::string hudTree(bool leftHanded, bool lookStick, int buttonStatesId, const HudSprites& sprites);

@@ -1,8 +1,10 @@
 // Grenades and rockets from written records: their flight in open air, and in the written level
 // over the null driver, where the level's own rays bounce grenades off floors and closed doorways
 // and stop rockets at walls and shootable objects.
+#include "game/hud/Hud.h"
 #include "game/objects/Character.h"
 #include "game/objects/GameObjectManager.h"
+#include "game/objects/Gameplay.h"
 #include "game/objects/Grenade.h"
 #include "game/objects/Rocket.h"
 #include "game/world/CustomSceneManager.h"
@@ -312,6 +314,50 @@ TEST_F(LevelProjectileTest, EnemyGrenadePassesThroughForItsFirst50Units)
 	g->Update(33);
 	EXPECT_GT(g->GetPosition().X, 100) << "through the closed doorway";
 	EXPECT_GT(g->Velocity.X, 0);
+}
+
+// An enemy's grenade that has landed near the player warns him on the HUD of the level running,
+// once however long it rolls; one landing farther off does not.
+TEST_F(LevelProjectileTest, AnEnemysGrenadeLandingNearThePlayerWarnsHimOnTheHud)
+{
+	StateAutomat::Interface owner;
+	StateAutomat machine{owner, nullptr};
+	Structs::Gameplay record{};
+	record.subAutomat = -1;
+	Gameplay level(machine, record);
+	level.m_hud = new Hud();
+	const Hud& hud = *level.m_hud;
+	int n = 0;
+	GameObject** bad = W->GetBadCharacters(n);
+	ASSERT_GT(n, 0);
+	Character* enemy = static_cast<Character*>(bad[0]);
+
+	const struct
+	{
+		float playerX;
+		bool warned;
+	} cases[] = {{-500, false}, {60, true}};
+	for (const auto& c : cases)
+	{
+		Player->SetPosition(vector3df(c.playerX, 0, 50));
+		// dropped from high enough to fall its free first 50 units and land
+		Grenade* g = place<Grenade>(records::grenade("frag", 10, 3000, -980, 60), vector3df(50, 70, 50));
+		ASSERT_NE(g, nullptr);
+		g->Throw(enemy, vector3df(20, 0, 0), 0);
+		for (int i = 0; i < 60 && !g->AtRest; ++i)
+			g->Update(33);
+		EXPECT_TRUE(g->Landed && g->AtRest) << c.playerX;
+		EXPECT_EQ(hud.GrenadeCount, c.warned ? 1 : 0) << c.playerX;
+		EXPECT_EQ(hud.GrenadeSlots[0], c.warned ? g : nullptr) << c.playerX;
+	}
+	// the player, with his HUD, walks away from it: the warning goes, though the grenade lies there
+	level.m_hud->AttachCharacter(Player);
+	level.m_hud->UpdateGrenadesInProximity(33);
+	EXPECT_EQ(hud.GrenadeCount, 1) << "still near";
+	Player->SetPosition(vector3df(-500, 0, 50));
+	level.m_hud->UpdateGrenadesInProximity(33);
+	EXPECT_EQ(hud.GrenadeCount, 0) << "out of reach";
+	level.m_hud->AttachCharacter(nullptr);
 }
 
 TEST_F(LevelProjectileTest, RocketStopsOffAWallOrAtAShootableObject)
