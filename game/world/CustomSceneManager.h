@@ -6,6 +6,7 @@
 #include "game/objects/GameObjectList.h"
 #include "game/world/SceneRoom.h"
 
+#include <unordered_set>
 #include <vector>
 
 namespace ruv
@@ -221,6 +222,15 @@ private:
 	ruv::core::matrix4 WalkViewProjection;
 	bool WalkViewProjectionRead = false;
 	bool Walking = false;
+	//! Widens the frustum to the room's seen one where that is wider; false when the room was seen
+	//! through all the frustum lets in (or walked its most times this frame).
+	bool WidenSeenFrustum(SceneRoom* room, SPortalViewFrustum& frustum);
+	static constexpr int MaxRoomVisits = 16;
+	//! The camera's frustum of the walk under way.
+	SPortalViewFrustum WalkCameraFrustum;
+	//! What the walk under way has animated and registered: a room reached again by another way
+	//! adds only what that way sees and the earlier ones did not.
+	std::unordered_set<const ruv::scene::ISceneNode*> WalkAnimated, WalkRegistered;
 };
 
 #endif

@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <unordered_set>
 #include <vector>
 
 using namespace ruv;
@@ -464,7 +465,13 @@ void CustomSceneManager::ManuallyRegisterSceneRoom(SceneRoom* room, ScenePortal*
 	{
 		Walking = true;
 		WalkViewProjectionRead = false;
+		WalkAnimated.clear();
+		WalkRegistered.clear();
 	}
+	room->SeenFrustum = frustum;
+	room->SeenVisits = 1;
+	if (outermost)
+		WalkCameraFrustum = frustum;
 	RegisterRoomContent(room, via, frustum, flags);
 	stack.push_back(WalkStep{room, via, frustum, 0});
 	while (stack.size() > base)
@@ -477,17 +484,69 @@ void CustomSceneManager::ManuallyRegisterSceneRoom(SceneRoom* room, ScenePortal*
 		}
 		ScenePortal* p = top.room->GetPortals()[top.next++];
 		SceneRoom* behind = p->GetRoom();
-		if (!p->IsOpen() || !behind || behind->WasRendered((int)FrameId))
+		if (!p->IsOpen() || !behind)
 			continue;
 		SPortalViewFrustum copy = top.frustum;
 		if (!p->IntersectViewFrustum(copy, top.via))
 			continue;
+		// A room drawn by one way is drawn again by another that sees past its sides: rooms open
+		// to each other on several sides are often first reached through a sliver of them, and
+		// whoever stood beyond it was left in the black while his sight of the camera passed the
+		// other way. The room is walked again with the widest of its ways.
+		if (!behind->WasRendered((int)FrameId))
+			behind->SeenVisits = 1;
+		else if (!WidenSeenFrustum(behind, copy))
+			continue;
+		behind->SeenFrustum = copy;
 		RegisterRoomContent(behind, p, copy, flags);
 		// top may move with the push
 		stack.push_back(WalkStep{behind, p, copy, 0});
 	}
 	if (outermost)
 		Walking = false;
+}
+
+namespace
+{
+
+//! Whether the side plane a of a walk's frustum lets in all that the side plane b does. Both pass
+//! through the camera: the camera's own side, the widest there is, or a portal's narrowing, a
+//! vertical plane through the camera and a corner of the portal. b's edge, the level line along
+//! it away from the camera, lies inside a when a holds all of b's side.
+bool covers(const core::plane3df& a, const core::plane3df& b, const core::plane3df& cameraSide,
+	const core::vector3df& forward)
+{
+	if (a == cameraSide)
+		return true;
+	if (b == cameraSide)
+		return false;
+	core::vector3df edge = b.normal.crossProduct(core::vector3df(0, 1, 0));
+	if (edge.dotProduct(forward) < 0)
+		edge = -edge;
+	return a.normal.dotProduct(edge) <= 0.0001f;
+}
+
+} // namespace
+
+bool CustomSceneManager::WidenSeenFrustum(SceneRoom* room, SPortalViewFrustum& frustum)
+{
+	// each visit widens a side to the camera's or another portal corner's: a handful at most in
+	// any level, and the cap stands against a view the edges cannot be ordered in (straight down)
+	if (room->SeenVisits >= MaxRoomVisits)
+		return false;
+	SPortalViewFrustum& seen = room->SeenFrustum;
+	// the level direction of the view, away from the camera
+	core::vector3df forward = -WalkCameraFrustum.planes[0].normal;
+	forward.Y = 0;
+	bool wider = false;
+	for (int k = 1; k <= 2; ++k)
+		if (covers(seen.planes[k], frustum.planes[k], WalkCameraFrustum.planes[k], forward))
+			frustum.planes[k] = seen.planes[k];
+		else
+			wider = true;
+	if (wider)
+		++room->SeenVisits;
+	return wider;
 }
 
 core::matrix4 CustomSceneManager::GetCameraViewProjection()
@@ -550,7 +609,8 @@ bool CustomSceneManager::ManuallyRegisterSceneNode(ISceneNode* start, const SPor
 		const ESCENE_NODE_TYPE type = node->getType();
 		if (type == ESNT_SKY_BOX)
 		{
-			node->OnRegisterSceneNode();
+			if (!Walking || WalkRegistered.insert(node).second)
+				node->OnRegisterSceneNode();
 			any = true;
 			continue;
 		}
@@ -558,16 +618,18 @@ bool CustomSceneManager::ManuallyRegisterSceneNode(ISceneNode* start, const SPor
 		{
 			if (flags & 1)
 			{
-				node->OnRegisterSceneNode();
+				if (!Walking || WalkRegistered.insert(node).second)
+					node->OnRegisterSceneNode();
 				any = true;
 			}
 			continue;
 		}
-		if (item.depth == 0)
+		if (item.depth == 0 && (!Walking || WalkAnimated.insert(node).second))
 			node->OnAnimate(LastAnimateTime);
 		if (node->getAutomaticCulling() != EAC_OFF)
 		{
-			node->OnRegisterSceneNode();
+			if (!Walking || WalkRegistered.insert(node).second)
+				node->OnRegisterSceneNode();
 			any = true;
 			continue;
 		}
@@ -584,7 +646,8 @@ bool CustomSceneManager::ManuallyRegisterSceneNode(ISceneNode* start, const SPor
 		}
 		if (item.depth > 0 && TestCulling(node->getTransformedBoundingBox(), frustum))
 			continue;
-		node->OnRegisterSceneNode();
+		if (!Walking || WalkRegistered.insert(node).second)
+			node->OnRegisterSceneNode();
 		any = true;
 	}
 	return any;
