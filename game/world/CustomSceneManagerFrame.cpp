@@ -456,10 +456,14 @@ void CustomSceneManager::ManuallyRegisterSceneRoom(SceneRoom* room, ScenePortal*
 {
 	if (!room)
 		return;
-	// depth first through the portals, on a stack of our own: a chain of thousands of rooms
-	// must not exhaust the call stack
-	std::vector<WalkStep>& stack = WalkStack;
-	const size_t base = stack.size();
+	// Breadth first through the portals, on a queue of our own (a chain of thousands of rooms must
+	// not exhaust the call stack). Rooms open to each other on several sides are reached by several
+	// ways, the first of which may show only a sliver of the room: whoever stood beyond it was left
+	// in the black while his sight of the camera passed another way. Every way into a room found
+	// before the room's turn widens what it is walked with, so that a room is walked once with the
+	// widest of its ways at that depth; a longer way that sees past that walks it again.
+	std::vector<WalkStep>& queue = WalkStack;
+	const size_t base = queue.size();
 	const bool outermost = !Walking;
 	if (outermost)
 	{
@@ -467,41 +471,55 @@ void CustomSceneManager::ManuallyRegisterSceneRoom(SceneRoom* room, ScenePortal*
 		WalkViewProjectionRead = false;
 		WalkAnimated.clear();
 		WalkRegistered.clear();
-	}
-	room->SeenFrustum = frustum;
-	room->SeenVisits = 1;
-	if (outermost)
 		WalkCameraFrustum = frustum;
-	RegisterRoomContent(room, via, frustum, flags);
-	stack.push_back(WalkStep{room, via, frustum, 0});
-	while (stack.size() > base)
-	{
-		WalkStep& top = stack.back();
-		if (top.next >= top.room->GetNumPortals())
-		{
-			stack.pop_back();
-			continue;
-		}
-		ScenePortal* p = top.room->GetPortals()[top.next++];
-		SceneRoom* behind = p->GetRoom();
-		if (!p->IsOpen() || !behind)
-			continue;
-		SPortalViewFrustum copy = top.frustum;
-		if (!p->IntersectViewFrustum(copy, top.via))
-			continue;
-		// A room drawn by one way is drawn again by another that sees past its sides: rooms open
-		// to each other on several sides are often first reached through a sliver of them, and
-		// whoever stood beyond it was left in the black while his sight of the camera passed the
-		// other way. The room is walked again with the widest of its ways.
-		if (!behind->WasRendered((int)FrameId))
-			behind->SeenVisits = 1;
-		else if (!WidenSeenFrustum(behind, copy))
-			continue;
-		behind->SeenFrustum = copy;
-		RegisterRoomContent(behind, p, copy, flags);
-		// top may move with the push
-		stack.push_back(WalkStep{behind, p, copy, 0});
 	}
+	room->FlagAsRendered((int)FrameId);
+	room->SeenFrustum = frustum;
+	room->SeenVisits = 0;
+	room->WalkQueued = true;
+	queue.push_back(WalkStep{room, via, frustum, 0});
+	for (size_t i = base; i < queue.size(); ++i)
+	{
+		SceneRoom* const here = queue[i].room;
+		ScenePortal* const in = queue[i].via;
+		here->WalkQueued = false;
+		++here->SeenVisits;
+		const SPortalViewFrustum seen = here->SeenFrustum;
+		RegisterRoomContent(here, in, seen, flags);
+		for (int k = 0; k < here->GetNumPortals(); ++k)
+		{
+			ScenePortal* p = here->GetPortals()[k];
+			SceneRoom* behind = p->GetRoom();
+			if (!p->IsOpen() || !behind)
+				continue;
+			const bool reached = behind->WasRendered((int)FrameId);
+			// a portal only narrows the way it is seen by: a way no wider than the room was seen
+			// by already shows nothing new there
+			if (reached && !SeesPast(behind, seen))
+				continue;
+			SPortalViewFrustum way = seen;
+			if (!p->IntersectViewFrustum(way, in))
+				continue;
+			if (!reached)
+			{
+				behind->FlagAsRendered((int)FrameId);
+				behind->SeenFrustum = way;
+				behind->SeenVisits = 0;
+				behind->WalkQueued = true;
+				queue.push_back(WalkStep{behind, p, way, 0});
+			}
+			else if (SeesPast(behind, way))
+			{
+				Widen(behind->SeenFrustum, way);
+				if (!behind->WalkQueued && behind->SeenVisits < MaxRoomVisits)
+				{
+					behind->WalkQueued = true;
+					queue.push_back(WalkStep{behind, p, way, 0});
+				}
+			}
+		}
+	}
+	queue.resize(base);
 	if (outermost)
 		Walking = false;
 }
@@ -528,25 +546,29 @@ bool covers(const core::plane3df& a, const core::plane3df& b, const core::plane3
 
 } // namespace
 
-bool CustomSceneManager::WidenSeenFrustum(SceneRoom* room, SPortalViewFrustum& frustum)
+core::vector3df CustomSceneManager::WalkForward() const
 {
-	// each visit widens a side to the camera's or another portal corner's: a handful at most in
-	// any level, and the cap stands against a view the edges cannot be ordered in (straight down)
-	if (room->SeenVisits >= MaxRoomVisits)
-		return false;
-	SPortalViewFrustum& seen = room->SeenFrustum;
 	// the level direction of the view, away from the camera
 	core::vector3df forward = -WalkCameraFrustum.planes[0].normal;
 	forward.Y = 0;
-	bool wider = false;
+	return forward;
+}
+
+bool CustomSceneManager::SeesPast(const SceneRoom* room, const SPortalViewFrustum& frustum) const
+{
+	const core::vector3df forward = WalkForward();
 	for (int k = 1; k <= 2; ++k)
-		if (covers(seen.planes[k], frustum.planes[k], WalkCameraFrustum.planes[k], forward))
-			frustum.planes[k] = seen.planes[k];
-		else
-			wider = true;
-	if (wider)
-		++room->SeenVisits;
-	return wider;
+		if (!covers(room->SeenFrustum.planes[k], frustum.planes[k], WalkCameraFrustum.planes[k], forward))
+			return true;
+	return false;
+}
+
+void CustomSceneManager::Widen(SPortalViewFrustum& seen, const SPortalViewFrustum& way) const
+{
+	const core::vector3df forward = WalkForward();
+	for (int k = 1; k <= 2; ++k)
+		if (!covers(seen.planes[k], way.planes[k], WalkCameraFrustum.planes[k], forward))
+			seen.planes[k] = way.planes[k];
 }
 
 core::matrix4 CustomSceneManager::GetCameraViewProjection()

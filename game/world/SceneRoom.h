@@ -91,6 +91,7 @@ public:
 	//! by, and how often it came in.
 	SPortalViewFrustum SeenFrustum;
 	int SeenVisits = 0;
+	bool WalkQueued = false;
 	bool WasCollided(int id) const { return CollidedFrame == id; }
 	void FlagAsCollided(int id) { CollidedFrame = id; }
 	bool IsActive() const { return Active; }
