@@ -6,6 +6,7 @@
 #include "game/objects/GameObjectList.h"
 #include "game/world/SceneRoom.h"
 
+#include <unordered_set>
 #include <vector>
 
 namespace ruv
@@ -30,7 +31,7 @@ class ScenePortal;
 class World;
 struct BatchSegmentGroup;
 
-//! One room of the portal walk: where it stands and the next portal to try.
+//! One room of the portal walk: the room and the portal it was first reached through.
 struct WalkStep
 {
 	SceneRoom* room;
@@ -215,12 +216,24 @@ private:
 	ruv::core::vector3df PreviousCameraPosition;
 	GameObjectList* ObjectList;
 	GameObjectList OwnObjects;
-	//! The portal walk's steps, kept between frames.
+	//! The portal walk's queue of rooms, kept between frames.
 	std::vector<WalkStep> WalkStack;
 	//! The camera's product for the walk under way (valid while Walking is set).
 	ruv::core::matrix4 WalkViewProjection;
 	bool WalkViewProjectionRead = false;
 	bool Walking = false;
+	//! Whether the frustum sees past a side of what the room was seen through this frame.
+	bool SeesPast(const SceneRoom* room, const SPortalViewFrustum& frustum) const;
+	//! Widens each side of seen that the way sees past to the way's.
+	void Widen(SPortalViewFrustum& seen, const SPortalViewFrustum& way) const;
+	ruv::core::vector3df WalkForward() const;
+	//! How often the walk may take a room again by a longer way that sees more of it.
+	static constexpr int MaxRoomVisits = 4;
+	//! The camera's frustum of the walk under way.
+	SPortalViewFrustum WalkCameraFrustum;
+	//! What the walk under way has animated and registered: a room reached again by another way
+	//! adds only what that way sees and the earlier ones did not.
+	std::unordered_set<const ruv::scene::ISceneNode*> WalkAnimated, WalkRegistered;
 };
 
 #endif

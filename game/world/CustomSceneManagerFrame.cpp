@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <unordered_set>
 #include <vector>
 
 using namespace ruv;
@@ -455,39 +456,119 @@ void CustomSceneManager::ManuallyRegisterSceneRoom(SceneRoom* room, ScenePortal*
 {
 	if (!room)
 		return;
-	// depth first through the portals, on a stack of our own: a chain of thousands of rooms
-	// must not exhaust the call stack
-	std::vector<WalkStep>& stack = WalkStack;
-	const size_t base = stack.size();
+	// Breadth first through the portals, on a queue of our own (a chain of thousands of rooms must
+	// not exhaust the call stack). Rooms open to each other on several sides are reached by several
+	// ways, the first of which may show only a sliver of the room: whoever stood beyond it was left
+	// in the black while his sight of the camera passed another way. Every way into a room found
+	// before the room's turn widens what it is walked with, so that a room is walked once with the
+	// widest of its ways at that depth; a longer way that sees past that walks it again.
+	std::vector<WalkStep>& queue = WalkStack;
+	const size_t base = queue.size();
 	const bool outermost = !Walking;
 	if (outermost)
 	{
 		Walking = true;
 		WalkViewProjectionRead = false;
+		WalkAnimated.clear();
+		WalkRegistered.clear();
+		WalkCameraFrustum = frustum;
 	}
-	RegisterRoomContent(room, via, frustum, flags);
-	stack.push_back(WalkStep{room, via, frustum, 0});
-	while (stack.size() > base)
+	room->FlagAsRendered((int)FrameId);
+	room->SeenFrustum = frustum;
+	room->SeenVisits = 0;
+	room->WalkQueued = true;
+	queue.push_back(WalkStep{room, via, frustum, 0});
+	for (size_t i = base; i < queue.size(); ++i)
 	{
-		WalkStep& top = stack.back();
-		if (top.next >= top.room->GetNumPortals())
+		SceneRoom* const here = queue[i].room;
+		ScenePortal* const in = queue[i].via;
+		here->WalkQueued = false;
+		++here->SeenVisits;
+		const SPortalViewFrustum seen = here->SeenFrustum;
+		RegisterRoomContent(here, in, seen, flags);
+		for (int k = 0; k < here->GetNumPortals(); ++k)
 		{
-			stack.pop_back();
-			continue;
+			ScenePortal* p = here->GetPortals()[k];
+			SceneRoom* behind = p->GetRoom();
+			if (!p->IsOpen() || !behind)
+				continue;
+			const bool reached = behind->WasRendered((int)FrameId);
+			// a portal only narrows the way it is seen by: a way no wider than the room was seen
+			// by already shows nothing new there
+			if (reached && !SeesPast(behind, seen))
+				continue;
+			SPortalViewFrustum way = seen;
+			if (!p->IntersectViewFrustum(way, in))
+				continue;
+			if (!reached)
+			{
+				behind->FlagAsRendered((int)FrameId);
+				behind->SeenFrustum = way;
+				behind->SeenVisits = 0;
+				behind->WalkQueued = true;
+				queue.push_back(WalkStep{behind, p, way, 0});
+			}
+			else if (SeesPast(behind, way))
+			{
+				Widen(behind->SeenFrustum, way);
+				if (!behind->WalkQueued && behind->SeenVisits < MaxRoomVisits)
+				{
+					behind->WalkQueued = true;
+					queue.push_back(WalkStep{behind, p, way, 0});
+				}
+			}
 		}
-		ScenePortal* p = top.room->GetPortals()[top.next++];
-		SceneRoom* behind = p->GetRoom();
-		if (!p->IsOpen() || !behind || behind->WasRendered((int)FrameId))
-			continue;
-		SPortalViewFrustum copy = top.frustum;
-		if (!p->IntersectViewFrustum(copy, top.via))
-			continue;
-		RegisterRoomContent(behind, p, copy, flags);
-		// top may move with the push
-		stack.push_back(WalkStep{behind, p, copy, 0});
 	}
+	queue.resize(base);
 	if (outermost)
 		Walking = false;
+}
+
+namespace
+{
+
+//! Whether the side plane a of a walk's frustum lets in all that the side plane b does. Both pass
+//! through the camera: the camera's own side, the widest there is, or a portal's narrowing, a
+//! vertical plane through the camera and a corner of the portal. b's edge, the level line along
+//! it away from the camera, lies inside a when a holds all of b's side.
+bool covers(const core::plane3df& a, const core::plane3df& b, const core::plane3df& cameraSide,
+	const core::vector3df& forward)
+{
+	if (a == cameraSide)
+		return true;
+	if (b == cameraSide)
+		return false;
+	core::vector3df edge = b.normal.crossProduct(core::vector3df(0, 1, 0));
+	if (edge.dotProduct(forward) < 0)
+		edge = -edge;
+	return a.normal.dotProduct(edge) <= 0.0001f;
+}
+
+} // namespace
+
+core::vector3df CustomSceneManager::WalkForward() const
+{
+	// the level direction of the view, away from the camera
+	core::vector3df forward = -WalkCameraFrustum.planes[0].normal;
+	forward.Y = 0;
+	return forward;
+}
+
+bool CustomSceneManager::SeesPast(const SceneRoom* room, const SPortalViewFrustum& frustum) const
+{
+	const core::vector3df forward = WalkForward();
+	for (int k = 1; k <= 2; ++k)
+		if (!covers(room->SeenFrustum.planes[k], frustum.planes[k], WalkCameraFrustum.planes[k], forward))
+			return true;
+	return false;
+}
+
+void CustomSceneManager::Widen(SPortalViewFrustum& seen, const SPortalViewFrustum& way) const
+{
+	const core::vector3df forward = WalkForward();
+	for (int k = 1; k <= 2; ++k)
+		if (!covers(seen.planes[k], way.planes[k], WalkCameraFrustum.planes[k], forward))
+			seen.planes[k] = way.planes[k];
 }
 
 core::matrix4 CustomSceneManager::GetCameraViewProjection()
@@ -550,7 +631,8 @@ bool CustomSceneManager::ManuallyRegisterSceneNode(ISceneNode* start, const SPor
 		const ESCENE_NODE_TYPE type = node->getType();
 		if (type == ESNT_SKY_BOX)
 		{
-			node->OnRegisterSceneNode();
+			if (!Walking || WalkRegistered.insert(node).second)
+				node->OnRegisterSceneNode();
 			any = true;
 			continue;
 		}
@@ -558,16 +640,18 @@ bool CustomSceneManager::ManuallyRegisterSceneNode(ISceneNode* start, const SPor
 		{
 			if (flags & 1)
 			{
-				node->OnRegisterSceneNode();
+				if (!Walking || WalkRegistered.insert(node).second)
+					node->OnRegisterSceneNode();
 				any = true;
 			}
 			continue;
 		}
-		if (item.depth == 0)
+		if (item.depth == 0 && (!Walking || WalkAnimated.insert(node).second))
 			node->OnAnimate(LastAnimateTime);
 		if (node->getAutomaticCulling() != EAC_OFF)
 		{
-			node->OnRegisterSceneNode();
+			if (!Walking || WalkRegistered.insert(node).second)
+				node->OnRegisterSceneNode();
 			any = true;
 			continue;
 		}
@@ -584,7 +668,8 @@ bool CustomSceneManager::ManuallyRegisterSceneNode(ISceneNode* start, const SPor
 		}
 		if (item.depth > 0 && TestCulling(node->getTransformedBoundingBox(), frustum))
 			continue;
-		node->OnRegisterSceneNode();
+		if (!Walking || WalkRegistered.insert(node).second)
+			node->OnRegisterSceneNode();
 		any = true;
 	}
 	return any;

@@ -87,6 +87,11 @@ public:
 
 	bool WasRendered(int frame) const { return RenderedFrame == frame; }
 	void FlagAsRendered(int frame) { RenderedFrame = frame; }
+	//! What the drawing walk has seen of the room this frame: the widest of the ways it came in
+	//! by, and how often it came in.
+	SPortalViewFrustum SeenFrustum;
+	int SeenVisits = 0;
+	bool WalkQueued = false;
 	bool WasCollided(int id) const { return CollidedFrame == id; }
 	void FlagAsCollided(int id) { CollidedFrame = id; }
 	bool IsActive() const { return Active; }

@@ -1056,9 +1056,8 @@ TEST_F(CampaignE2E, TheSecondLevelIsTheYardWithItsOwnRooms)
 
 
 // A name tag names a soldier the player sees where it stands. The yard's back rooms lie open to
-// the view through the sides of the front row, but each is drawn only through the first way the
-// drawing finds to it: the guards there stand in the black where theirs is not, and wear no tag
-// there (three names ran together over the black). The patrol that fights the player wears its
+// the view through the sides of the front row; where a guard's body does not show, he wears no
+// tag (three names once ran together over the black). The patrol that fights the player wears its
 // name over its body all the while it shows (a tag's ray to its feet met the floor under them as
 // near as the patrol, and the rounding took the tag away at times).
 TEST_F(CampaignE2E, InTheYardOnlySoldiersInSightWearTheirTagsAndTheFighterWearsHis)
@@ -1163,6 +1162,74 @@ TEST_F(CampaignE2E, InTheYardOnlySoldiersInSightWearTheirTagsAndTheFighterWearsH
 	EXPECT_EQ(strays, 0) << "tags over no soldier's body:" << strayNames;
 	EXPECT_GT(tagged, 0);
 	EXPECT_EQ(TagsSeen.count(camp::TagName(camp::PatrolName)), 1u);
+}
+
+// Whoever sees and shoots the player shows on his screen where he stands. The yard's rooms lie open
+// to each other on every side: from the front row, the patrol's room in the back row is reached
+// through the room beside the player and through the one ahead of him, and the drawing once took
+// only the first way it found, which showed a sliver of that room. The patrol walking his route
+// beyond the sliver saw the player through the other way and shot him out of the black.
+TEST_F(CampaignE2E, InTheYardThePatrolShootingThePlayerShowsWhereHeStands)
+{
+	if (!start())
+		GTEST_SKIP() << "no OpenGL ES";
+	ASSERT_NE(runUntil<FlashMenu>(60), nullptr);
+	ASSERT_NO_FATAL_FAILURE(waitForPage(kvcontent::menu::StartPage, 120));
+	tap(camp::Campaign);
+	ASSERT_NO_FATAL_FAILURE(waitForPage(camp::LevelChoicePage));
+	tap(camp::LevelButtons[1]);
+	ASSERT_NE(runUntil<LoadingState>(20), nullptr);
+	frame();
+	ASSERT_NO_FATAL_FAILURE(startFromTheLoadingPage());
+	Character* player = Gameplay::GetPlayer();
+	Character* patrol = character(camp::PatrolName);
+	ASSERT_NE(player, nullptr);
+	ASSERT_NE(patrol, nullptr);
+
+	// along the front row to the far corner of the checkpoint's room, by the back row and across
+	// it from the patrol's room, then the view turned toward his route: the room beside the
+	// player's and the one ahead of him both open onto it
+	const camp::Layout& yard = camp::layout(1);
+	ASSERT_TRUE(personGoTo((float)yard.checkpointX + 30, (float)yard.checkpointZ + 30, 10, 20000));
+	const float routeX = (float)yard.patrolX, routeZ = (float)(yard.patrolZ + yard.routeEndZ) / 2;
+	for (int i = 0; i < 60 && std::fabs(angleTo(routeX, routeZ)) > 0.1f; ++i)
+	{
+		const float a = angleTo(routeX, routeZ);
+		personDrag((a > 0 ? -1 : 1) * (std::fabs(a) > 0.3f ? 60 : 20));
+	}
+	ASSERT_LE(std::fabs(angleTo(routeX, routeZ)), 0.1f);
+
+	// he stands there while the patrol walks: every frame the patrol shoots at him seeing him, with
+	// his place on the screen, his body shows there
+	int shooting = 0, unseen = 0;
+	bool pictured[2] = {false, false};
+	std::string misses;
+	for (int i = 0; i < frames(30000) && shooting < frames(3000) && player->GetHealth() > 0; ++i)
+	{
+		step();
+		if (!inState(patrol, lf::FighterShoot) || !patrol->IsInVisibles(player))
+			continue;
+		const ruv::core::vector2df at =
+			HudCharacterQueries::Get().GetScreenPosition(&world(), patrol->GetBellyPosition());
+		if (at.X < 0 || at.Y < 0 || at.X >= WindowHeight || at.Y >= WindowWidth)
+			continue;
+		++shooting;
+		const bool shows = countNear(surface(), rgbOf(lf::SoldierColor), (int)at.X, (int)at.Y, 20, 8) >= 20;
+		if (!shows)
+		{
+			++unseen;
+			const ruv::core::vector3df p = patrol->GetPosition();
+			misses += " (" + std::to_string((int)p.X) + ", " + std::to_string((int)p.Z) + ")";
+		}
+		if (!pictured[shows])
+		{
+			screenshot(shows ? "campaign_yard_patrol_shooting.png" : "campaign_yard_patrol_shooting_unseen.png");
+			pictured[shows] = true;
+		}
+	}
+	EXPECT_GE(shooting, frames(1000)) << "frames the patrol shot at the player with his place on the screen";
+	EXPECT_EQ(unseen, 0) << "of " << shooting << " frames, the patrol shooting from the black at:" << misses;
+	EXPECT_LT(player->GetHealth(), (float)player->MaxHealth) << "the patrol's shots reach him";
 }
 
 // The player who only starts the first level and stands where it puts him, behind the shut gate,

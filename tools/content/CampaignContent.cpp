@@ -457,10 +457,9 @@ std::string deathAnimation()
 }
 
 //! Puts the portal of the gate's doorway before every other node of the level scene. The rooms
-//! are drawn by a walk through their portals, each room's in the scene's order, and a room is
-//! drawn only by the first way the walk reaches it: through the doorway the fight is seen
-//! through, not round through the side rooms, whose last portal leaves a sliver of the room
-//! behind the gate in view and the patrol out of it.
+//! are drawn by a walk through their portals, each room's in the scene's order: the walk reaches
+//! the room behind the gate first through the doorway the fight is seen through, and only then
+//! round through the side rooms.
 void doorwayFirst(BdaeWriter& w, const Layout& at, const level::Grid& grid)
 {
 	const int column = (int)(at.gateX / grid.side), row = (int)(at.gateZ / grid.side);

@@ -530,28 +530,37 @@ TEST_F(LevelGLTest, ManyRoomsShowThroughTheirPortalsWhatTheWholeLevelShows)
 	for (ISceneNode* n : wholeLevel->getChildren())
 		if (CustomSceneManager::IsPortal(n))
 			n->setVisible(false);
-	// down a row or a column each room has one way in: the walk shows all the level shows. Across
-	// the grid the first way into a room wins and narrows what lies behind it, so rooms seen only
-	// past another way can be missed; what the walk draws is still exactly what the level shows.
+	// down a row or a column each room has one way in; across the grid a room has several, the
+	// first of which may show only a sliver of it: the walk shows all the level shows either way,
+	// and reaches no room out of the camera's view but those by the camera, whose doorways it
+	// stands close to
 	const struct
 	{
 		core::vector3df at, target;
 		float fov;
-		bool all;
 	} views[] = {
-		{{50, 30, 950}, {2000, 30, 950}, 0.5f, true}, // down the last row
-		{{1990, 30, 20}, {1990, 30, 1000}, 0.8f, true}, // up the last column
-		{{10, 30, 10}, {2000, 30, 1000}, 1.2f, false}, // across the level from a corner
-		{{1050, 30, 550}, {1050, 30, 0}, 1.2f, false}, // from the middle to an edge
+		{{50, 30, 950}, {2000, 30, 950}, 0.5f}, // down the last row
+		{{1990, 30, 20}, {1990, 30, 1000}, 0.8f}, // up the last column
+		{{10, 30, 10}, {2000, 30, 1000}, 1.2f}, // across the level from a corner
+		{{1050, 30, 550}, {1050, 30, 0}, 1.2f}, // from the middle to an edge
 	};
 	const auto check = [&](const char* what) {
 		for (const auto& v : views)
 		{
-			camera(v.at, v.target)->setFOV(v.fov);
+			ICameraSceneNode* own = camera(v.at, v.target);
+			own->setFOV(v.fov);
 			Smgr->ResetCameraRoom();
 			frame();
 			const std::vector<kvtest::RGBA> walked = readPixels();
 			const int reached = roomsRendered();
+			const SPortalViewFrustum view(*own->getViewFrustum());
+			int outside = 0;
+			for (int i = 0; i < Smgr->GetNumRooms(); ++i)
+			{
+				SceneRoom* r = Smgr->GetRooms()[i];
+				outside += r->WasRendered((int)Smgr->GetFrameId()) && CustomSceneManager::TestCulling(r->GetBox(), view) &&
+					!Smgr->GetCameraRoom()->IsAdjacent(r, 0);
+			}
 			ICameraSceneNode* c = newCamera(whole, v.at, v.target, v.fov);
 			whole->setActiveCamera(c);
 			frame(0, whole);
@@ -564,12 +573,9 @@ TEST_F(LevelGLTest, ManyRoomsShowThroughTheirPortalsWhatTheWholeLevelShows)
 			const std::string at = std::string(what) + " from " + std::to_string((int)v.at.X) + "," +
 				std::to_string((int)v.at.Z);
 			EXPECT_EQ(0, wrong) << at;
-			if (v.all)
-			{
-				EXPECT_EQ(0, missed) << at;
-				EXPECT_GE(reached, (int)roomsSeen().size()) << at;
-			}
-			EXPECT_LT(reached, 100) << at << ": the walk stays in the rooms it sees";
+			EXPECT_EQ(0, missed) << at;
+			EXPECT_GE(reached, (int)roomsSeen().size()) << at;
+			EXPECT_EQ(0, outside) << at << ": rooms reached out of the camera's view";
 		}
 	};
 	check("nodes");
