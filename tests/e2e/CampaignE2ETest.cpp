@@ -320,23 +320,27 @@ protected:
 
 	//! The start menu's campaign button, the first level from the level choice, its loading page's
 	//! button; the level runs once this returns.
-	void startTheFirstLevel()
+	void startTheFirstLevel() { startLevel(0); }
+
+	//! From the campaign button through the level's button to the level, running.
+	void startLevel(int index)
 	{
 		tap(camp::Campaign);
 		ASSERT_NO_FATAL_FAILURE(waitForPage(camp::LevelChoicePage));
-		tap(camp::LevelButtons[0]);
+		tap(camp::LevelButtons[index]);
 		ASSERT_NE(runUntil<LoadingState>(20), nullptr);
 		frame();
 		ASSERT_NO_FATAL_FAILURE(startFromTheLoadingPage());
 	}
 
-	//! From the program's start through its start menu to the first level, running.
-	void fromTheStartToTheFirstLevel()
+	//! From the program's start through its start menu to the level of that button, running.
+	void fromTheStartToLevel(int index)
 	{
 		ASSERT_NE(runUntil<FlashMenu>(60), nullptr);
 		ASSERT_NO_FATAL_FAILURE(waitForPage(kvcontent::menu::StartPage, 120));
-		ASSERT_NO_FATAL_FAILURE(startTheFirstLevel());
+		ASSERT_NO_FATAL_FAILURE(startLevel(index));
 	}
+	void fromTheStartToTheFirstLevel() { fromTheStartToLevel(0); }
 
 	//! The loading page's button; the level runs once this returns.
 	void startFromTheLoadingPage()
@@ -1064,14 +1068,7 @@ TEST_F(CampaignE2E, InTheYardOnlySoldiersInSightWearTheirTagsAndTheFighterWearsH
 {
 	if (!start())
 		GTEST_SKIP() << "no OpenGL ES";
-	ASSERT_NE(runUntil<FlashMenu>(60), nullptr);
-	ASSERT_NO_FATAL_FAILURE(waitForPage(kvcontent::menu::StartPage, 120));
-	tap(camp::Campaign);
-	ASSERT_NO_FATAL_FAILURE(waitForPage(camp::LevelChoicePage));
-	tap(camp::LevelButtons[1]);
-	ASSERT_NE(runUntil<LoadingState>(20), nullptr);
-	frame();
-	ASSERT_NO_FATAL_FAILURE(startFromTheLoadingPage());
+	ASSERT_NO_FATAL_FAILURE(fromTheStartToLevel(1));
 	Character* player = Gameplay::GetPlayer();
 	Character* patrol = character(camp::PatrolName);
 	ASSERT_NE(player, nullptr);
@@ -1173,14 +1170,7 @@ TEST_F(CampaignE2E, InTheYardThePatrolShootingThePlayerShowsWhereHeStands)
 {
 	if (!start())
 		GTEST_SKIP() << "no OpenGL ES";
-	ASSERT_NE(runUntil<FlashMenu>(60), nullptr);
-	ASSERT_NO_FATAL_FAILURE(waitForPage(kvcontent::menu::StartPage, 120));
-	tap(camp::Campaign);
-	ASSERT_NO_FATAL_FAILURE(waitForPage(camp::LevelChoicePage));
-	tap(camp::LevelButtons[1]);
-	ASSERT_NE(runUntil<LoadingState>(20), nullptr);
-	frame();
-	ASSERT_NO_FATAL_FAILURE(startFromTheLoadingPage());
+	ASSERT_NO_FATAL_FAILURE(fromTheStartToLevel(1));
 	Character* player = Gameplay::GetPlayer();
 	Character* patrol = character(camp::PatrolName);
 	ASSERT_NE(player, nullptr);

@@ -150,6 +150,18 @@ SwfMenuClip slider(const Slider& s)
 	return clip;
 }
 
+//! The "mark" under the choice in use: a bar of the button's width, at y in its clip.
+SwfMenuClip choiceMark(int y, int width)
+{
+	SwfMenuClip mark;
+	mark.name = "mark";
+	mark.y = y;
+	mark.width = width;
+	mark.height = 4;
+	mark.color = SwfColor{230, 180, 60, 255};
+	return mark;
+}
+
 //! The control schemes' display: "currentPos" (the scheme in use, from 1), "mc_content" with a
 //! label a scheme, and a mark under the scheme in use, moved every frame.
 SwfMenuClip schemesMenu()
@@ -157,12 +169,7 @@ SwfMenuClip schemesMenu()
 	SwfMenuClip content;
 	content.name = "mc_content";
 	content.labels = {menuLabel("Pos1", 1), menuLabel("Pos2", 1)};
-	SwfMenuClip mark;
-	mark.name = "mark";
-	mark.y = RowHeight + 1;
-	mark.width = Schemes[0].width;
-	mark.height = 4;
-	mark.color = SwfColor{230, 180, 60, 255};
+	const SwfMenuClip mark = choiceMark(RowHeight + 1, Schemes[0].width);
 	SwfMenuClip clip;
 	clip.name = SchemesMenu;
 	clip.x = Schemes[0].x;
@@ -210,12 +217,7 @@ SwfMenuClip leftHandedOption()
 //! after each choice; until it does, no mark stands for a choice the game does not hold.
 SwfMenuClip difficultyMenu()
 {
-	SwfMenuClip mark;
-	mark.name = "mark";
-	mark.y = Difficulties[0].height + 1;
-	mark.width = Difficulties[0].width;
-	mark.height = 4;
-	mark.color = SwfColor{230, 180, 60, 255};
+	const SwfMenuClip mark = choiceMark(Difficulties[0].height + 1, Difficulties[0].width);
 	SwfMenuClip clip;
 	clip.name = DifficultyMenu;
 	clip.x = Difficulties[0].x;
