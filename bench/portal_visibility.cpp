@@ -7,8 +7,8 @@
 //
 // Instructions per frame of the portal walk and registration under callgrind: run the engine
 // alone and collect only the walk, for example
-//   valgrind --tool=callgrind --toggle-collect='CustomSceneManager::OnRegisterSceneNode*' \
-//     ./bench_portal_visibility --callgrind 200
+//   valgrind --tool=callgrind --toggle-collect='CustomSceneManager::OnRegisterSceneNode*'
+//     ./bench_portal_visibility --callgrind 200   (one command line)
 // Ir divided by the frames (200) is the figure; the program prints the rooms reached per frame.
 
 #include "bench/support/RatioReporter.h"
