@@ -1469,6 +1469,97 @@ TEST_F(CampaignE2E, ThePatrolShotInTheBackWhileWalkingItsRouteTurnsToThePlayerAn
 }
 
 
+// A guard fights from where he stands. The one in cover watches the gate's way and does not see
+// the player come round through the side rooms; shot once from his side, he turns to the player
+// and fires at him, his rounds finding him now and then, without a step from his post. Once the
+// player has gone back out of his sight a while, he watches again.
+TEST_F(CampaignE2E, AGuardShotFromHisSideTurnsAndFiresAtThePlayerThenWatchesAgainOnceHeIsGone)
+{
+	if (!start())
+		GTEST_SKIP() << "no OpenGL ES";
+	ASSERT_NO_FATAL_FAILURE(fromTheStartToTheFirstLevel());
+	StepMs = 33;
+	// the other soldiers see him there too: he lives to see this one's fight through
+	GameSettings::GetInstance()->GodMode = true;
+	Character* player = Gameplay::GetPlayer();
+	Character* guard = character(camp::CoverName);
+	ASSERT_NE(player, nullptr);
+	ASSERT_NE(guard, nullptr);
+	Weapon* rifle = guard->GetCurrentWeapon();
+	ASSERT_NE(rifle, nullptr);
+	// the angle (degrees) between where the guard faces and where the player stands from him
+	const auto offFacing = [&] {
+		const ruv::core::vector3df p = guard->GetPosition(), q = player->GetPosition();
+		const float h = guard->GetRotation().Y;
+		const float fx = -std::sin(h), fz = std::cos(h), dx = q.X - p.X, dz = q.Z - p.Z;
+		return std::fabs(std::atan2(dx * fz - dz * fx, dx * fx + dz * fz)) * 180 / 3.14159265f;
+	};
+
+	// round through the room beside the first into the one beside his, which he does not face
+	ASSERT_TRUE(personWalkTo(130, 80, 6, frames(6000))) << player->GetPosition().X << ", " << player->GetPosition().Z;
+	ASSERT_TRUE(personWalkTo(150, 165, 4, frames(6000))) << player->GetPosition().X << ", " << player->GetPosition().Z;
+	// the view turned toward him (a point at a positive angle lies on the view's left), then onto him
+	for (int i = 0; i < 30 && std::fabs(angleTo(guard->GetPosition().X, guard->GetPosition().Z)) > 0.3f; ++i)
+		personDrag(angleTo(guard->GetPosition().X, guard->GetPosition().Z) > 0 ? -60 : 60);
+	ASSERT_TRUE(aimAt(guard, 6, 20)) << "the guard at column " << columnOf(guard);
+	EXPECT_GT(offFacing(), 60.0f) << "he faces away from the player";
+	EXPECT_TRUE(inState(guard, camp::GuardWatchState));
+	const ruv::core::vector3df post = guard->GetPosition();
+	const int rounds = rifle->GetAmmo();
+
+	// one round into him: a tap of the fire button, again only while the last one missed
+	const float full = guard->GetHealth();
+	for (int tap = 0; tap < 10 && guard->GetHealth() == full; ++tap)
+	{
+		ASSERT_FALSE(guard->IsInVisibles(player)) << "the guard saw him before he was hit";
+		mouse(SDL_MOUSEBUTTONDOWN, FireX, FireY);
+		step();
+		mouse(SDL_MOUSEBUTTONUP, FireX, FireY);
+		for (int i = 0; i < frames(camp::ShotMs) + 1; ++i)
+			step();
+	}
+	ASSERT_LT(guard->GetHealth(), full) << "a round hits him";
+	ASSERT_GT(guard->GetHealth(), 0);
+
+	// he turns to the player and fires at him, where he stands
+	float last = player->GetHealth();
+	int hits = 0, shots = 0;
+	bool turned = false;
+	for (int i = 0; i < frames(8000); ++i)
+	{
+		step();
+		turned = turned || offFacing() < 15.0f;
+		shots += inState(guard, camp::GuardShootState) && guard->EnemyTarget == player &&
+			guard->Automat->GetCurrentStateTime() == 0;
+		if (player->GetHealth() < last && player->LastAttacker == guard)
+			++hits;
+		last = player->GetHealth();
+		if (i == frames(1500))
+			screenshot("campaign_guard_fights.png");
+	}
+	std::printf("the guard turned to him, fired %d rounds, %d of them hit; %.0f health left\n",
+		rounds - rifle->GetAmmo(), hits, player->GetHealth());
+	EXPECT_TRUE(turned) << "he turned to the player";
+	EXPECT_LT(offFacing(), 15.0f) << "and faces him";
+	EXPECT_GE(rounds - rifle->GetAmmo(), 3) << "he fires round after round";
+	EXPECT_GE(hits, 1) << "his rounds find him";
+	EXPECT_LT(guard->GetPosition().getDistanceFrom(post), 1.0f) << "from his post";
+
+	// out of his sight: back to the first room, round the door zone to the shut gate's side, which
+	// stands between them; he watches again, and fires no more
+	for (const auto& to : {std::make_pair(110, 30), std::make_pair(15, 30), std::make_pair(15, 78)})
+		ASSERT_TRUE(personWalkTo((float)to.first, (float)to.second, 5, frames(8000)))
+			<< player->GetPosition().X << ", " << player->GetPosition().Z;
+	EXPECT_TRUE(inState(object("gate"), lf::GateShut));
+	for (int i = 0; i < frames(4000); ++i)
+		step();
+	EXPECT_TRUE(inState(guard, camp::GuardWatchState));
+	const int left = rifle->GetAmmo();
+	for (int i = 0; i < frames(3000); ++i)
+		step();
+	EXPECT_EQ(rifle->GetAmmo(), left) << "no rounds at no one";
+}
+
 // A new player's play of the first level, on the easiest difficulty, by the touch controls alone
 // and at a person's pace (each tap held a while, every finger sliding no faster than a hand does,
 // the view turned with the look pad by watching where the enemy shows on the screen, fire in
@@ -2268,4 +2359,3 @@ TEST(CampaignTypeface, HasAGlyphForEveryCharacterANameMayHold)
 }
 
 } // namespace
-

@@ -126,6 +126,9 @@ const char* const MotionNode = "Bip01";
 const int PatrolStatesId = 2873, SoldierWalkId = 2874, SoldierIdleId = 2875, GuardStatesId = 2876;
 const char* const PatrolStatesPath = "data/levels/campaign/patrol.bin";
 const char* const GuardStatesPath = "data/levels/campaign/guard.bin";
+// the guard at the mounted gun fights with it
+const int GunnerStatesId = 2882;
+const char* const GunnerStatesPath = "data/levels/campaign/gunner.bin";
 const char* const SoldierWalkPath = "data/levels/campaign/soldier/soldier_walk.bdae";
 const char* const SoldierIdlePath = "data/levels/campaign/soldier/soldier_idle.bdae";
 
@@ -175,7 +178,7 @@ LevelObjectRecord zone(const char* name, int x, int z, std::vector<std::string> 
 LevelObjectRecord enemy(const LevelIds& ids, const char* name, int x, int z, bool mounted)
 {
 	FighterKit kit;
-	kit.states = GuardStatesId;
+	kit.states = mounted ? GunnerStatesId : GuardStatesId;
 	kit.weapons = {RifleMetatype, PistolMetatype};
 	if (mounted)
 		kit.mounted = MountedMetatype;
@@ -262,70 +265,39 @@ LevelObjectWriter campaignObjects(int level, const LevelIds& ids)
 	return o;
 }
 
-//! The campaign's enemies' states: the fighter's first seven (so the dying state is where every
-//! enemy's is), then walking to the route's next point, a pause there, and the turn of a soldier
-//! hit. Any of them dies once, its body held down at the end. A patrol walks its route; whenever
-//! it sees an enemy in its weapon's range (78) it stops to fight: it takes the nearest seen one and
-//! faces it (128), aims a moment, shoots once (231), and again while it sees one; it walks on once
-//! it has seen none a while. Hit (83) while it sees no one, it turns to face whoever alarmed it
-//! (75), the one who hit it, and fights him once in sight as if it had seen him first. The others
-//! only stand, as the fighter does.
-StateDataWriter enemyStates(bool patrols)
+//! One enemy state: its type, name, instruction and its transitions, each ending in the name of
+//! the state it leads to.
+struct EnemyState
 {
-	enum
-	{
-		Idle,
-		Alert,
-		Shoot,
-		Die = FighterDie,
-		Walk,
-		Pause,
-		Hit
+	int type;
+	const char* name;
+	int instruction;
+	std::vector<std::pair<std::vector<int32_t>, const char*>> transitions;
+};
+
+//! The enemy's states as state data: the soldier stands still unless he walks, dies or is hit, and
+//! a transition leads to its state's index.
+StateDataWriter enemyStateData(const std::vector<EnemyState>& states)
+{
+	const auto index = [&states](const char* name) {
+		for (size_t i = 0; i < states.size(); ++i)
+			if (std::string(states[i].name) == name)
+				return (int32_t)i;
+		return (int32_t)-1;
 	};
-	const int LostSightMs = 2000, LookMs = 1000;
-	// the state machine's constants are its codes from 249
-	const auto ms = [](int t) { return 249 + t; };
-	const std::vector<int32_t> dying = {0, 85, Die};
-	const struct
-	{
-		int type;
-		const char* name;
-		int instruction;
-		std::vector<std::vector<int32_t>> transitions;
-	} states[] = {
-		// a look round before setting off
-		{13, "idle", -1, {dying, {78, Alert}, {83, Hit}, {6, 12, ms(LookMs), Walk}}},
-		// state time (12) above a constant; sight comes and goes between looks: only a while
-		// without anyone to shoot sends it walking again
-		{13, "alert", 128, {dying, {1, 78, 6, 12, ms(AimMs), Shoot}, {6, 12, ms(LostSightMs), Walk}}},
-		// standing still: a state of weapon animations would leave the walk playing
-		{13, "shoot", 231, {dying, {6, 12, ms(ShotPauseMs), Alert}}},
-		{21, "reload", -1, {dying}},
-		{20, "throw", -1, {dying}},
-		{20, "flinch", -1, {dying}},
-		// asking whether the death has ended (17) stops its loop; the answer leads nowhere
-		{20, "die", -1, {{1, 17, ms(0), Die}}},
-		// the target is the route's next point; 48: reached
-		{17, "walk", -1, {dying, {78, Alert}, {83, Hit}, {48, Pause}}},
-		{13, "pause", -1, {dying, {78, Alert}, {83, Hit}, {6, 12, ms(RoutePauseMs), Walk}}},
-		// facing the shot's way, the awareness the hit raised finds the shooter there; no one
-		// found a while, it walks on
-		{13, "hit", 75, {dying, {78, Alert}, {6, 12, ms(LostSightMs), Walk}}},
-	};
-	static_assert(Die == 6, "the fighter's dying state");
-	static_assert(Walk == PatrolWalkState && Pause == PatrolPauseState && Hit == PatrolHitState,
-		"the patrol's states as tests know them");
 	StateDataWriter w;
-	for (const auto& st : states)
+	for (const EnemyState& st : states)
 	{
 		StateDataWriter::State s;
 		s.type = st.type;
 		s.name = st.name;
-		s.transitions = st.transitions;
-		if (!patrols && st.type != 20)
-			s.transitions = {dying};
+		for (const auto& t : st.transitions)
+		{
+			std::vector<int32_t> transition = t.first;
+			transition.push_back(index(t.second));
+			s.transitions.push_back(transition);
+		}
 		ObjectStateRecord r;
-		// the soldier stands still unless he walks, dies or is hit
 		const std::string name = st.name;
 		const bool ownAnimation =
 			name == "walk" || name == "die" || name == "flinch" || name == "throw" || name == "reload";
@@ -343,6 +315,70 @@ StateDataWriter enemyStates(bool patrols)
 		w.state(s);
 	}
 	return w;
+}
+
+// the state machine's constants are its codes from 249
+int32_t ms(int t) { return 249 + t; }
+const int LostSightMs = 2000, LookMs = 1000;
+// 0 not, 85 health: out of health, it dies
+const std::vector<int32_t> OutOfHealth = {0, 85};
+// the fighter's states past the standing ones: the dying state is where every enemy's is;
+// asking whether the death has ended (17) stops its loop, and the answer leads nowhere
+const std::vector<EnemyState> FighterTail = {{21, "reload", -1, {{OutOfHealth, "die"}}},
+	{20, "throw", -1, {{OutOfHealth, "die"}}}, {20, "flinch", -1, {{OutOfHealth, "die"}}},
+	{20, "die", -1, {{{1, 17, ms(0)}, "die"}}}};
+
+//! The patrol's states: the fighter's first seven, then walking to the route's next point, a
+//! pause there, and the turn of a soldier hit. It dies once, its body held down at the end. It
+//! walks its route; whenever it sees an enemy in its weapon's range (78) it stops to fight: it takes
+//! the nearest seen one and faces it (128), aims a moment, shoots once (231), and again while it
+//! sees one; it walks on once it has seen none a while. Hit (83) while it sees no one, it turns to
+//! face whoever alarmed it (75), the one who hit it, and fights him once in sight as if it had seen
+//! him first.
+StateDataWriter patrolStates()
+{
+	std::vector<EnemyState> states = {
+		// a look round before setting off
+		{13, "idle", -1, {{OutOfHealth, "die"}, {{78}, "alert"}, {{83}, "hit"}, {{6, 12, ms(LookMs)}, "walk"}}},
+		// state time (12) above a constant; sight comes and goes between looks: only a while
+		// without anyone to shoot sends it walking again
+		{13, "alert", 128,
+			{{OutOfHealth, "die"}, {{1, 78, 6, 12, ms(AimMs)}, "shoot"}, {{6, 12, ms(LostSightMs)}, "walk"}}},
+		// standing still: a state of weapon animations would leave the walk playing
+		{13, "shoot", 231, {{OutOfHealth, "die"}, {{6, 12, ms(ShotPauseMs)}, "alert"}}}};
+	states.insert(states.end(), FighterTail.begin(), FighterTail.end());
+	const std::vector<EnemyState> own = {
+		// the target is the route's next point; 48: reached
+		{17, "walk", -1, {{OutOfHealth, "die"}, {{78}, "alert"}, {{83}, "hit"}, {{48}, "pause"}}},
+		{13, "pause", -1, {{OutOfHealth, "die"}, {{78}, "alert"}, {{83}, "hit"}, {{6, 12, ms(RoutePauseMs)}, "walk"}}},
+		// facing the shot's way, the awareness the hit raised finds the shooter there; no one
+		// found a while, it walks on
+		{13, "hit", 75, {{OutOfHealth, "die"}, {{78}, "alert"}, {{6, 12, ms(LostSightMs)}, "walk"}}}};
+	states.insert(states.end(), own.begin(), own.end());
+	return enemyStateData(states);
+}
+
+//! A guard's states: the fighter's seven, his post first, then watching, aiming and the turn of
+//! a guard hit. He takes his post once (the gunner mounts his gun, 237) and watches from there.
+//! Seeing an enemy in his weapon's range (78), he takes the nearest seen one (128), faces him (76:
+//! the gunner's gun turns no guard), aims a moment, shoots once (231), and again while he sees one;
+//! once he has seen none a while he watches again. Hit (83) while he sees no one, he turns to face
+//! whoever alarmed him (75), the one who hit him, and fights him once in sight. He never leaves
+//! where he stands.
+StateDataWriter guardStates(bool gunner)
+{
+	std::vector<EnemyState> states = {
+		{13, "post", gunner ? 237 : -1, {{OutOfHealth, "die"}, {{ms(1)}, "watch"}}},
+		{13, "alert", 128, {{OutOfHealth, "die"}, {{ms(1)}, "aim"}}},
+		{13, "shoot", 231, {{OutOfHealth, "die"}, {{6, 12, ms(ShotPauseMs)}, "alert"}}}};
+	states.insert(states.end(), FighterTail.begin(), FighterTail.end());
+	const std::vector<EnemyState> own = {{13, "watch", -1, {{OutOfHealth, "die"}, {{78}, "alert"}, {{83}, "hit"}}},
+		// sight comes and goes between looks: only a while without anyone to shoot ends the fight
+		{13, "aim", 76,
+			{{OutOfHealth, "die"}, {{1, 78, 6, 12, ms(AimMs)}, "shoot"}, {{6, 12, ms(LostSightMs)}, "watch"}}},
+		{13, "hit", 75, {{OutOfHealth, "die"}, {{78}, "alert"}, {{6, 12, ms(LostSightMs)}, "watch"}}}};
+	states.insert(states.end(), own.begin(), own.end());
+	return enemyStateData(states);
 }
 
 //! The player's states, in the order of his state data.
@@ -863,8 +899,9 @@ std::vector<LevelFile> files()
 			out.push_back(std::move(f));
 	out.push_back({DeathAnimationId, DeathAnimationPath, deathAnimation()});
 	out.push_back({PlayerStatesId, PlayerStatesPath, playerStates().build()});
-	out.push_back({PatrolStatesId, PatrolStatesPath, enemyStates(true).build()});
-	out.push_back({GuardStatesId, GuardStatesPath, enemyStates(false).build()});
+	out.push_back({PatrolStatesId, PatrolStatesPath, patrolStates().build()});
+	out.push_back({GuardStatesId, GuardStatesPath, guardStates(false).build()});
+	out.push_back({GunnerStatesId, GunnerStatesPath, guardStates(true).build()});
 	out.push_back({SoldierWalkId, SoldierWalkPath, soldierWalk()});
 	out.push_back({SoldierIdleId, SoldierIdlePath, soldierStill()});
 	const struct

@@ -80,6 +80,12 @@ constexpr int32_t PatrolFlags = 0x200;
 //! there, and turning to whoever hit it.
 constexpr int PatrolWalkState = kvtest::levelfiles::FighterStateCount, PatrolPauseState = PatrolWalkState + 1,
 			  PatrolHitState = PatrolPauseState + 1;
+//! The guards' states (the one in cover and the gunner): taking his post (the gunner mounts his
+//! gun) first, the fighter's alert, shot and dying states where they are, then watching, aiming
+//! at the enemy seen and turning to whoever hit him.
+constexpr int GuardPostState = 0, GuardAlertState = kvtest::levelfiles::FighterAlert,
+			  GuardShootState = kvtest::levelfiles::FighterShoot, GuardWatchState = kvtest::levelfiles::FighterStateCount,
+			  GuardAimState = GuardWatchState + 1, GuardHitState = GuardAimState + 1;
 
 //! The campaign's text table (the second of each language file): text i has the id
 //! (CampaignTextTable << 16) | (CampaignTextBase + i). The game's own fixed ids hold the
