@@ -1521,18 +1521,25 @@ TEST_F(CampaignE2E, AGuardShotFromHisSideTurnsAndFiresAtThePlayerThenWatchesAgai
 	ASSERT_LT(guard->GetHealth(), full) << "a round hits him";
 	ASSERT_GT(guard->GetHealth(), 0);
 
-	// he turns to the player and fires at him, where he stands
+	// he turns to the player and fires at him, where he stands; the gunner, who sees him there too,
+	// fires the mounted gun he holds
+	Character* gunner = character(camp::TurretName);
+	ASSERT_NE(gunner, nullptr);
+	ASSERT_NE(gunner->MountedWeapon, nullptr);
 	float last = player->GetHealth();
-	int hits = 0, shots = 0;
+	int hits = 0, gunnerHits = 0, gunHits = 0;
 	bool turned = false;
 	for (int i = 0; i < frames(8000); ++i)
 	{
 		step();
 		turned = turned || offFacing() < 15.0f;
-		shots += inState(guard, camp::GuardShootState) && guard->EnemyTarget == player &&
-			guard->Automat->GetCurrentStateTime() == 0;
 		if (player->GetHealth() < last && player->LastAttacker == guard)
 			++hits;
+		if (player->GetHealth() < last && player->LastAttacker == gunner)
+		{
+			++gunnerHits;
+			gunHits += player->LastHittingObject == gunner->MountedWeapon;
+		}
 		last = player->GetHealth();
 		if (i == frames(1500))
 			screenshot("campaign_guard_fights.png");
@@ -1544,6 +1551,9 @@ TEST_F(CampaignE2E, AGuardShotFromHisSideTurnsAndFiresAtThePlayerThenWatchesAgai
 	EXPECT_GE(rounds - rifle->GetAmmo(), 3) << "he fires round after round";
 	EXPECT_GE(hits, 1) << "his rounds find him";
 	EXPECT_LT(guard->GetPosition().getDistanceFrom(post), 1.0f) << "from his post";
+	EXPECT_EQ(gunner->GetCurrentWeapon(), gunner->MountedWeapon) << "the gunner at his mounted gun";
+	EXPECT_EQ(gunHits, gunnerHits) << "the gunner's hits are his gun's";
+	std::printf("the gunner hit him %d times\n", gunnerHits);
 
 	// out of his sight: back to the first room, round the door zone to the shut gate's side, which
 	// stands between them; he watches again, and fires no more
@@ -1648,13 +1658,18 @@ TEST_P(CampaignPersonE2E, ANewPlayerWinsTheFirstLevelOnTheEasiestDifficultyAtAPe
 	float last = player->GetHealth();
 	bool seen = false;
 	int hits = 0;
+	// every soldier's hits on him, to the level's end
+	std::map<std::string, int> hitsBy;
 	EachStep = [&] {
+		const bool hit = player->GetHealth() < last;
+		last = player->GetHealth();
+		if (hit && player->LastAttacker)
+			++hitsBy[player->LastAttacker->GetName()];
 		if (patrol->GetHealth() <= 0)
 			return;
 		seen = seen || patrol->IsInVisibles(player);
-		if (player->GetHealth() < last && player->LastAttacker == patrol)
+		if (hit && player->LastAttacker == patrol)
 			++hits;
-		last = player->GetHealth();
 	};
 
 	// forward until the gate lifts, on to where he fights from, and a moment to see the room
@@ -1679,7 +1694,6 @@ TEST_P(CampaignPersonE2E, ANewPlayerWinsTheFirstLevelOnTheEasiestDifficultyAtAPe
 			++bursts;
 		stepFor(300);
 	}
-	EachStep = nullptr;
 	screenshot((shots + "_fight.png").c_str());
 	EXPECT_TRUE(seen) << "the patrol sees him";
 	EXPECT_GE(hits, 1) << "the patrol's shots find him before it falls";
@@ -1704,6 +1718,10 @@ TEST_P(CampaignPersonE2E, ANewPlayerWinsTheFirstLevelOnTheEasiestDifficultyAtAPe
 	ASSERT_TRUE(personGoTo(camp::ExitX, camp::ExitZ, camp::ZoneHalf, 15000, [] { return topPageIs(camp::ResultsPage); }))
 		<< player->GetPosition().X << ", " << player->GetPosition().Z;
 	ASSERT_TRUE(stepUntil([] { return topPageIs(camp::ResultsPage); }, 3000)) << topPage();
+	EachStep = nullptr;
+	std::printf("%s: hit %d times by the patrol, %d by the guard in cover, %d by the gunner; %.0f of %d health left\n",
+		play.name, hitsBy[camp::PatrolName], hitsBy[camp::CoverName], hitsBy[camp::TurretName], player->GetHealth(),
+		player->MaxHealth);
 	stepFor(TapMs);
 	EXPECT_EQ(level->m_objectives->GetRoot()->GetState(), Objective::STATE_COMPLETE) << "won by its objectives";
 	screenshot((shots + "_results.png").c_str());
@@ -2324,6 +2342,48 @@ TEST_F(CampaignE2E, TrainingIsPlayedFromThePlayButtonToTheNextChapter)
 	GameSettings saved;
 	ASSERT_TRUE(saved.LoadSettings());
 	EXPECT_EQ(saved.SavedLevel, 1) << "the next chapter is the saved game";
+}
+
+// TRAINING's two named soldiers beside the way into the second row are soldiers like any other: a
+// player who walks up to each in turn, a step in front of him, and shoots him sees him fall within
+// a few rounds.
+TEST_F(CampaignE2E, TrainingsTwoSoldiersFallToAFewRoundsFromAStepAway)
+{
+	if (!start())
+		GTEST_SKIP() << "no OpenGL ES";
+	ASSERT_NE(runUntil<FlashMenu>(60), nullptr);
+	ASSERT_NO_FATAL_FAILURE(waitForPage(kvcontent::menu::StartPage, 120));
+	tap(kvcontent::menu::Play);
+	ASSERT_NE(runUntil<LoadingState>(20), nullptr);
+	frame();
+	ASSERT_NO_FATAL_FAILURE(startFromTheLoadingPage());
+	Character* player = Gameplay::GetPlayer();
+	ASSERT_NE(player, nullptr);
+	const struct
+	{
+		const char* name;
+		int x;
+	} soldiers[] = {{"fighter_b", lf::FighterBX}, {"fighter_a", lf::FighterAX}};
+	for (const auto& s : soldiers)
+	{
+		Character* soldier = character(s.name);
+		ASSERT_NE(soldier, nullptr) << s.name;
+		ASSERT_NE(camp::TagName(s.name), nullptr);
+		ASSERT_TRUE(walkTo((float)s.x, (float)lf::FightersZ - 25, 3, 200))
+			<< player->GetPosition().X << ", " << player->GetPosition().Z;
+		ASSERT_TRUE(aimAt(soldier, 6, 20)) << s.name << " at column " << columnOf(soldier);
+		frame();
+		screenshot((std::string("training_soldier_") + s.name + ".png").c_str());
+		int taps = 0;
+		for (; taps < 10 && soldier->GetHealth() > 0; ++taps)
+			tapAt(FireX, FireY);
+		EXPECT_LE(soldier->GetHealth(), 0) << camp::TagName(s.name) << " falls";
+		std::printf("%s down after %d taps of the fire button\n", camp::TagName(s.name), taps);
+		for (int i = 0; i < camp::DeathMs / 100 + 2; ++i)
+			frame();
+		EXPECT_TRUE(inState(soldier, lf::FighterDie));
+	}
+	EXPECT_GT(player->GetHealth(), 0);
 }
 
 // TRAINING in French: its first objective's line says its words in French.
