@@ -1687,7 +1687,6 @@ TEST_P(CampaignPersonE2E, ANewPlayerWinsTheFirstLevelOnTheEasiestDifficultyAtAPe
 
 	// the fight: turn onto the patrol, watch it, fire in bursts while it stays in the reticle
 	int bursts = 0;
-	patrol->DamageAllHealth(player);
 	for (int round = 0; round < 40 && patrol->GetHealth() > 0 && player->GetHealth() > 0; ++round)
 	{
 		if (!personAim(patrol, 10, 4))
@@ -2384,7 +2383,7 @@ TEST_F(CampaignE2E, TrainingsTwoSoldiersFallToAFewRoundsFromAStepAway)
 		for (; taps < 10 && soldier->GetHealth() > 0; ++taps)
 			tapAt(FireX, FireY);
 		EXPECT_LE(soldier->GetHealth(), 0) << camp::TagName(s.name) << " falls";
-		std::printf("%s down after %d taps of the fire button\n", camp::TagName(s.name), taps);
+		std::printf("%s: %.0f health after %d taps of the fire button\n", camp::TagName(s.name), soldier->GetHealth(), taps);
 		for (int i = 0; i < camp::DeathMs / 100 + 2; ++i)
 			frame();
 		EXPECT_TRUE(inState(soldier, lf::FighterDie));
