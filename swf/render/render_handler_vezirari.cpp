@@ -328,8 +328,14 @@ void render_handler_vezirari::draw(render_cache* cache)
 			const size_t base = m_vertices.size();
 			m_vertices.insert(m_vertices.end(), c->vertices.begin() + static_cast<std::ptrdiff_t>(r.first_vertex),
 			                  c->vertices.begin() + static_cast<std::ptrdiff_t>(r.first_vertex + r.vertex_count));
-			for (size_t i = r.first_index; i < r.first_index + r.index_count; ++i)
-				m_indices.push_back(static_cast<uint16_t>(base + c->indices[i]));
+			const size_t at = m_indices.size();
+			m_indices.insert(m_indices.end(), c->indices.begin() + static_cast<std::ptrdiff_t>(r.first_index),
+			                 c->indices.begin() + static_cast<std::ptrdiff_t>(r.first_index + r.index_count));
+			// moved past what the batch held, in one pass the compiler can widen
+			const uint16_t shift = static_cast<uint16_t>(base);
+			uint16_t* moved = m_indices.data() + at;
+			for (size_t i = 0; i < r.index_count; ++i)
+				moved[i] = static_cast<uint16_t>(moved[i] + shift);
 		}
 		return;
 	}

@@ -753,9 +753,9 @@ void edit_text_character::display()
 			return;
 	if (!rh || !get_player())
 		return;
-	const matrix world = get_world_matrix();
 	if (m_def->m_border)
 	{
+		const matrix world = get_world_matrix();
 		const rect& box = m_def->m_rect;
 		rh->set_matrix(world);
 		rh->fill_style_color(0, m_background_color);
