@@ -12,7 +12,8 @@
 //   valgrind --tool=callgrind --instr-atstart=no ./bench_game_frame --instructions
 // dumps 100 frames as "main_menu_frame_x100"; the figure outside SDL,
 // SDL_mixer, GL and EGL is what bench/app_frame_outside.py gives for it.
-// With --level-instructions it dumps 100 frames of the level as
+// With --level-instructions [training|depot|yard] it dumps 100 frames of that
+// level (the campaign's first, THE DEPOT, when none is named) as
 // "level_frame_x100" instead, and with --load-instructions three loads of the
 // level as "level_load_x3". The loading page is drawn at most every 50 ms of
 // the wall clock, which runs on while callgrind slows the load down, so the
@@ -164,18 +165,27 @@ int awakeEnemies()
 	return awake;
 }
 
-//! From the start page through the campaign's level choice into its first
-//! level, started and past its first frames.
+//! The level measured: -1 the training level (the start page's play button), 0
+//! and 1 the campaign's levels from its level choice.
+int g_level = 0;
+
+//! From the start page into the level measured, started and past its first
+//! frames.
 Game& level()
 {
 	static Game& g = [&]() -> Game& {
 		Game& g = game();
-		tap(g, kvcontent::campaign::Campaign);
-		for (int i = 0; i < 60 && !onPage(kvcontent::campaign::LevelChoicePage); ++i)
-			frame(g);
-		for (int i = 0; i < 10; ++i)
-			frame(g);
-		tap(g, kvcontent::campaign::LevelButtons[0]);
+		if (g_level < 0)
+			tap(g, kvcontent::menu::Play);
+		else
+		{
+			tap(g, kvcontent::campaign::Campaign);
+			for (int i = 0; i < 60 && !onPage(kvcontent::campaign::LevelChoicePage); ++i)
+				frame(g);
+			for (int i = 0; i < 10; ++i)
+				frame(g);
+			tap(g, kvcontent::campaign::LevelButtons[g_level]);
+		}
 		LoadingState* loading = nullptr;
 		for (int i = 0; i < 60 && !(loading = current<LoadingState>(g)); ++i)
 			frame(g);
@@ -193,9 +203,10 @@ Game& level()
 			frame(g);
 		for (int i = 0; i < 30; ++i)
 			frame(g);
-		if (!running() || awakeEnemies() != 3)
+		// the first campaign level has three enemies awake, the others at least one
+		if (!running() || awakeEnemies() < (g_level == 0 ? 3 : 1))
 		{
-			std::fprintf(stderr, "the level does not run with its three enemies awake (%s, %d awake)\n",
+			std::fprintf(stderr, "the level does not run with its enemies awake (%s, %d awake)\n",
 				current<Gameplay>(g) ? "running" : "not running", awakeEnemies());
 			std::exit(1);
 		}
@@ -342,7 +353,10 @@ int countInstructions(bool inLevel)
 	const std::string label = (inLevel ? "level_frame_x" : "main_menu_frame_x") + std::to_string(Frames);
 	CALLGRIND_DUMP_STATS_AT(label.c_str());
 	if (inLevel)
-		return current<Gameplay>(g) && awakeEnemies() == 3 ? 0 : 1;
+	{
+		std::fprintf(stderr, "%d enemies awake after the frames\n", awakeEnemies());
+		return current<Gameplay>(g) && awakeEnemies() > 0 ? 0 : 1;
+	}
 	return onStartPage() ? 0 : 1;
 }
 
@@ -369,7 +383,11 @@ int main(int argc, char** argv)
 	if (argc > 1 && std::strcmp(argv[1], "--instructions") == 0)
 		result = countInstructions(false);
 	else if (argc > 1 && std::strcmp(argv[1], "--level-instructions") == 0)
+	{
+		if (argc > 2)
+			g_level = std::strcmp(argv[2], "training") == 0 ? -1 : std::strcmp(argv[2], "yard") == 0 ? 1 : 0;
 		result = countInstructions(true);
+	}
 	else if (argc > 1 && std::strcmp(argv[1], "--load-instructions") == 0)
 		result = countLoadInstructions();
 	else

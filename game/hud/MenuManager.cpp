@@ -51,6 +51,9 @@ void MenuManager::LoadSWF(int resourceId)
 		m_menuFX->Load(app->GetResourcePath(listed), nullptr);
 	m_menuFX->SetInputBehavior(24);
 	m_menuFX->SetTextBufferingEnabled(true);
+	// a text field unchanged since the last frame draws what it drew then: the HUD's words and their
+	// outline copies stand still most frames
+	m_menuFX->SetRenderCachingEnabled(true);
 
 	// the wrapper's result list is reused by every registration: a copy
 	DudodeZU::CharacterIterator& found = m_menuFX->FindCharacters(m_menuFX->GetFlashRoot(), "menu_", 0);

@@ -428,6 +428,9 @@ public:
 	SceneRoom* Room;
 	ScenePortal* Portal;
 	int Metatype;
+	//! whether Metatype was looked up by the name: a name no metatype has is looked up once, not at
+	//! every search of the level's objects by metatype
+	bool MetatypeNameLookedUp = false;
 	//! the current model; models are lent by the level's cache unless STATE_OWNS_MODELS
 	SceneObject* Model;
 	int ModelCount;

@@ -289,8 +289,11 @@ bool GameObject::IsOrIsOwnedByMainCharacter() const
 
 int GameObject::GetMetatype()
 {
-	if (Metatype == -1 && TheWorld && TheWorld->GetObjects())
+	if (Metatype == -1 && !MetatypeNameLookedUp && TheWorld && TheWorld->GetObjects())
+	{
 		Metatype = TheWorld->GetObjects()->GetMetatypeFromName(Name);
+		MetatypeNameLookedUp = true;
+	}
 	return Metatype;
 }
 

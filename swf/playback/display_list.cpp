@@ -6,6 +6,7 @@
 #include "swf/playback/sprite_instance.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace vqswf
 {
@@ -54,9 +55,15 @@ character* display_list::get_character_at_depth(int depth) const
 
 character* display_list::get_character_by_name(const char* name) const
 {
+	// names folded byte for byte are equal only at equal lengths: most entries (the unnamed among
+	// them) are passed on their length alone
+	const int length = static_cast<int>(std::strlen(name));
 	for (const entry& e : m_entries)
-		if (!e.m_removed && vq_string::stricmp(e.m_character->get_name().c_str(), name) == 0)
+	{
+		const vq_string& own = e.m_character->get_name();
+		if (!e.m_removed && own.size() == length && vq_string::stricmp(own.c_str(), name) == 0)
 			return e.m_character.get_ptr();
+	}
 	return nullptr;
 }
 

@@ -77,6 +77,7 @@ render_cache::~render_cache() {}
 void render_cache::invalidate()
 {
 	m_complete = false;
+	m_handler_form = nullptr;
 	std::memset(m_world, 0xFF, sizeof(m_world));
 	m_glyph_stamps[0] = m_glyph_stamps[1] = ~0u;
 }
@@ -101,6 +102,7 @@ bool render_cache::is_valid(character* object)
 void render_cache::begin_recording()
 {
 	m_complete = false;
+	m_handler_form = nullptr;
 	m_entries.resize(0);
 	m_floats.resize(0);
 	m_bitmaps.resize(0);

@@ -58,6 +58,10 @@ public:
 	void record_line_strip(const float* coords, int vertex_count);
 	void record_bitmap(const matrix& m, bitmap_info* bi, const rect& coords, const rect& uv, const rgba& color);
 	void replay(render_handler* rh) const;
+	//! What the handler kept of the recording in its own form (the screen vertices the calls made),
+	//! which it may draw in place of replaying the calls; dropped with the recording.
+	void set_handler_form(ref_counted* form) { m_handler_form = form; }
+	ref_counted* get_handler_form() const { return m_handler_form.get_ptr(); }
 
 private:
 	struct entry
@@ -81,6 +85,7 @@ private:
 	//! Eviction counts of the two glyph caches.
 	uint32_t m_glyph_stamps[2];
 	bool m_complete = false;
+	smart_ptr<ref_counted> m_handler_form;
 };
 
 //! What the player draws through. Coordinates are twips under the current

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 #include <utility>
 
@@ -91,6 +92,37 @@ inline void render_handler_vezirari::add_fill_vertex(const float* coords, int at
 	}
 	add_vertex(sx, sy, color, u, v);
 }
+
+//! The screen vertices a recording made, in runs of one batch each: drawn again as they stand while
+//! the recorded object, its glyphs and the stage mapping are unchanged, where replaying the calls
+//! would place every vertex again (eight outline copies of a word cost eight words).
+struct render_handler_vezirari::capture : public ref_counted
+{
+	struct run
+	{
+		ruv::video::ITexture* texture = nullptr; // one reference held
+		bool repeat = false;
+		size_t first_vertex = 0;
+		size_t vertex_count = 0;
+		size_t first_index = 0;
+		size_t index_count = 0;
+	};
+	~capture() override
+	{
+		for (const run& r : runs)
+			if (r.texture)
+				r.texture->drop();
+	}
+	const render_handler_vezirari* owner = nullptr;
+	// the stage mapping the vertices were placed with
+	float mapping[7] = {};
+	int turn = 0;
+	// a recording that drew nothing the batch holds, or indexed outside its own vertices
+	bool broken = false;
+	std::vector<run> runs;
+	std::vector<vertex> vertices;
+	std::vector<uint16_t> indices;
+};
 
 render_handler* create_render_handler_vezirari(ruv::video::IVideoDriver* driver)
 {
@@ -218,16 +250,95 @@ void render_handler_vezirari::set_cxform(const cxform& cx)
 void render_handler_vezirari::set_render_cache(render_cache* cache)
 {
 	if (m_recording)
+	{
+		cut_capture();
+		if (m_capture && !m_capture->broken)
+			m_recording->set_handler_form(m_capture.get_ptr());
+		m_capture = nullptr;
 		m_recording->end_recording();
+	}
 	m_recording = cache;
 	if (m_recording)
+	{
 		m_recording->begin_recording();
+		// drawn in wire frame the vertices are no fill's
+		if (!m_wire_frame)
+		{
+			m_capture = new (swf::SMH_DEFAULT) capture();
+			m_capture->owner = this;
+			const float mapping[7] = {m_scale_x, m_scale_y, m_offset_x, m_offset_y, m_space_width, m_space_height,
+			                          m_wire_frame ? 1.0f : 0.0f};
+			std::memcpy(m_capture->mapping, mapping, sizeof(mapping));
+			m_capture->turn = m_turn;
+			m_capture_vertex = m_vertices.size();
+			m_capture_index = m_indices.size();
+		}
+	}
+}
+
+void render_handler_vezirari::cut_capture()
+{
+	if (!m_capture)
+		return;
+	capture& c = *m_capture;
+	if (m_vertices.size() > m_capture_vertex)
+	{
+		capture::run r;
+		r.texture = m_batch_texture;
+		if (r.texture)
+			r.texture->grab();
+		r.repeat = m_batch_repeat;
+		r.first_vertex = c.vertices.size();
+		r.vertex_count = m_vertices.size() - m_capture_vertex;
+		r.first_index = c.indices.size();
+		c.vertices.insert(c.vertices.end(), m_vertices.begin() + static_cast<std::ptrdiff_t>(m_capture_vertex),
+		                  m_vertices.end());
+		for (size_t i = m_capture_index; i < m_indices.size(); ++i)
+		{
+			if (m_indices[i] < m_capture_vertex)
+				c.broken = true;
+			c.indices.push_back(static_cast<uint16_t>(m_indices[i] - m_capture_vertex));
+		}
+		r.index_count = c.indices.size() - r.first_index;
+		c.runs.push_back(r);
+	}
+	else if (m_indices.size() > m_capture_index)
+		c.broken = true;
+	m_capture_vertex = m_vertices.size();
+	m_capture_index = m_indices.size();
+}
+
+bool render_handler_vezirari::may_draw(const capture& c) const
+{
+	const float mapping[7] = {m_scale_x, m_scale_y, m_offset_x, m_offset_y, m_space_width, m_space_height,
+	                          m_wire_frame ? 1.0f : 0.0f};
+	return c.owner == this && !c.broken && c.turn == m_turn && std::memcmp(c.mapping, mapping, sizeof(mapping)) == 0;
 }
 
 void render_handler_vezirari::draw(render_cache* cache)
 {
 	if (!cache)
 		return;
+	const capture* c = dynamic_cast<const capture*>(cache->get_handler_form());
+	if (c && may_draw(*c))
+	{
+		for (const capture::run& r : c->runs)
+		{
+			use_batch(r.texture, r.repeat, r.vertex_count);
+			const size_t base = m_vertices.size();
+			m_vertices.insert(m_vertices.end(), c->vertices.begin() + static_cast<std::ptrdiff_t>(r.first_vertex),
+			                  c->vertices.begin() + static_cast<std::ptrdiff_t>(r.first_vertex + r.vertex_count));
+			const size_t at = m_indices.size();
+			m_indices.insert(m_indices.end(), c->indices.begin() + static_cast<std::ptrdiff_t>(r.first_index),
+			                 c->indices.begin() + static_cast<std::ptrdiff_t>(r.first_index + r.index_count));
+			// moved past what the batch held, in one pass the compiler can widen
+			const uint16_t shift = static_cast<uint16_t>(base);
+			uint16_t* moved = m_indices.data() + at;
+			for (size_t i = 0; i < r.index_count; ++i)
+				moved[i] = static_cast<uint16_t>(moved[i] + shift);
+		}
+		return;
+	}
 	// a replay is not recorded again
 	render_cache* recording = m_recording;
 	m_recording = nullptr;
@@ -314,6 +425,7 @@ void render_handler_vezirari::hold_batch_texture(ruv::video::ITexture* texture)
 
 void render_handler_vezirari::submit()
 {
+	cut_capture();
 	if (m_vertices.empty())
 		return;
 	ruv::video::ITexture* const texture = m_batch_texture;
@@ -339,6 +451,7 @@ void render_handler_vezirari::submit()
 	                                  ruv::scene::EPT_TRIANGLES, ruv::video::EIT_16BIT, nullptr);
 	m_vertices.clear();
 	m_indices.clear();
+	m_capture_vertex = m_capture_index = 0;
 }
 
 void render_handler_vezirari::fill_triangles(const float* coords, const uint16_t* order, int index_count,
@@ -357,6 +470,8 @@ void render_handler_vezirari::fill_triangles(const float* coords, const uint16_t
 		if (!texture)
 			return;
 		color = pack(m_cxform.transform(rgba(255, 255, 255, 255)));
+		if ((color >> 24) == 0 && !m_wire_frame)
+			return;
 		u_scale = m_fill.m_bitmap->get_u_scale();
 		v_scale = m_fill.m_bitmap->get_v_scale();
 		// the texture repeats its padding too: the bitmap alone is repeated by cutting the triangles
@@ -366,6 +481,11 @@ void render_handler_vezirari::fill_triangles(const float* coords, const uint16_t
 			return;
 		}
 	}
+
+	// a fill made fully transparent (a faded clip, an overlay cleared) draws nothing: sent anyway,
+	// each of its triangles would still be blended over the screen
+	if ((color >> 24) == 0 && !m_wire_frame)
+		return;
 
 	if (m_wire_frame)
 	{
@@ -505,6 +625,8 @@ void render_handler_vezirari::draw_mesh_strip(const float* coords, int vertex_co
 
 void render_handler_vezirari::stroke(const float* points, int count, float width_pixels, uint32_t color)
 {
+	if ((color >> 24) == 0)
+		return;
 	const float half = (width_pixels < 1.0f ? 1.0f : width_pixels) * 0.5f;
 	for (int i = 0; i + 1 < count; ++i)
 	{
@@ -566,6 +688,8 @@ void render_handler_vezirari::draw_bitmap(const matrix& m, bitmap_info* bi, cons
 	                             {coords.x_max, coords.y_max, uv.x_max, uv.y_max},
 	                             {coords.x_min, coords.y_max, uv.x_min, uv.y_max}};
 	const uint32_t c = pack(color);
+	if ((c >> 24) == 0)
+		return;
 	use_batch(texture, false, 4);
 	const uint16_t base = static_cast<uint16_t>(m_vertices.size());
 	for (int i = 0; i < 4; ++i)

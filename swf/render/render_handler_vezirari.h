@@ -79,6 +79,7 @@ public:
 	}
 
 private:
+	struct capture;
 	struct fill
 	{
 		bool m_enabled = false;
@@ -106,6 +107,10 @@ private:
 	void fill_tiles(const float* coords, const uint16_t* order, int index_count, ruv::video::ITexture* texture,
 	                uint32_t color, float u_scale, float v_scale);
 	void stroke(const float* points, int count, float width_pixels, uint32_t color);
+	//! Moves the vertices gathered since the last cut (all of one batch) into the capture.
+	void cut_capture();
+	//! Whether a capture was made by this handler under the stage mapping it draws with now.
+	bool may_draw(const capture& c) const;
 
 	ruv::video::IVideoDriver* m_driver;
 	//! The cache the calls are recorded into, or null.
@@ -145,6 +150,10 @@ private:
 	bool m_batch_repeat = false;
 	std::vector<uint16_t> m_indices;
 	std::vector<float> m_points;
+	// the screen vertices of the recording under way, and where its uncut part starts in the batch
+	smart_ptr<capture> m_capture;
+	size_t m_capture_vertex = 0;
+	size_t m_capture_index = 0;
 };
 
 } // namespace vqswf

@@ -8,6 +8,7 @@
 #include "swf/movie/bitmap_loaders.h"
 #include "swf/playback/player.h"
 #include "swf/playback/root.h"
+#include "swf/playback/sprite_instance.h"
 #include "swf/render/bitmap_info.h"
 #include "swf/render/effect.h"
 #include "swf/render/texture_cache.h"
@@ -68,6 +69,10 @@ void erase_byte(vq_string& text, int index)
 edit_text_character::edit_text_character(player* owner, character* parent, edit_text_character_def* def, int id)
     : character(owner, parent, id), m_def(def)
 {
+	vq_string var;
+	m_variable_has_path = as_environment::parse_path(def->m_variable_name, &m_variable_path, &var);
+	m_variable = vq_stringi(m_variable_has_path ? var : def->m_variable_name);
+	m_variable.get_hashi();
 	m_color = def->m_color;
 	m_text_height = def->m_text_height;
 	m_font = def->m_font;
@@ -100,14 +105,11 @@ root* edit_text_character::get_root() const
 	return parent ? parent->get_root() : nullptr;
 }
 
-as_object* edit_text_character::find_variable_target(vq_string* var)
+as_object* edit_text_character::find_variable_target()
 {
 	as_object* target = get_parent();
-	vq_string path;
-	if (as_environment::parse_path(m_def->m_variable_name, &path, var))
-		target = target ? target->find_target(as_value(path)) : nullptr;
-	else
-		*var = m_def->m_variable_name;
+	if (m_variable_has_path)
+		target = target ? target->find_target(as_value(m_variable_path)) : nullptr;
 	return target;
 }
 
@@ -128,21 +130,36 @@ void edit_text_character::set_text_value(const vq_string& text, bool html)
 	set_text(whole, html);
 	if (m_def->m_variable_name.size() == 0)
 		return;
-	vq_string var;
-	if (as_object* target = find_variable_target(&var))
-		target->set_member(vq_stringi(var.c_str()), as_value(whole));
+	as_object* target = find_variable_target();
+	if (!target)
+		return;
+	target->set_member(m_variable, as_value(whole));
+	// the fields beside this one bound to the same variable show the text as it was set: read back
+	// from the variable, text set as markup would show its tags
+	character* parent = get_parent();
+	if (!parent || !parent->is(CLASS_SPRITE_INSTANCE))
+		return;
+	const display_list& siblings = static_cast<sprite_instance*>(parent)->get_display_list();
+	for (int i = 0; i < siblings.size(); ++i)
+	{
+		character* ch = siblings.get_character(i);
+		if (ch == this || !ch || !ch->is(CLASS_EDIT_TEXT_CHARACTER))
+			continue;
+		edit_text_character* field = static_cast<edit_text_character*>(ch);
+		if (vq_string::stricmp(field->m_def->m_variable_name.c_str(), m_def->m_variable_name.c_str()) == 0)
+			field->set_text(whole, html);
+	}
 }
 
 const char* edit_text_character::to_string()
 {
 	if (m_def->m_variable_name.size() > 0)
 	{
-		vq_string var;
 		as_value value;
-		as_object* target = find_variable_target(&var);
-		if (target && target->get_member(vq_stringi(var.c_str()), &value) && value.to_object() != this)
+		as_object* target = find_variable_target();
+		if (target && target->get_member(m_variable, &value) && value.to_object() != this)
 		{
-			const vq_string text = value.to_vq_string();
+			const vq_string& text = value.to_vq_string();
 			if (text != m_text)
 				set_text(text, false);
 		}
@@ -736,9 +753,9 @@ void edit_text_character::display()
 			return;
 	if (!rh || !get_player())
 		return;
-	const matrix world = get_world_matrix();
 	if (m_def->m_border)
 	{
+		const matrix world = get_world_matrix();
 		const rect& box = m_def->m_rect;
 		rh->set_matrix(world);
 		rh->fill_style_color(0, m_background_color);

@@ -110,8 +110,8 @@ public:
 	float m_caret_y = 0;
 
 private:
-	// the bound variable's target object and name; null when it leads nowhere
-	as_object* find_variable_target(vq_string* var);
+	// the bound variable's target object (its member m_variable); null when it leads nowhere
+	as_object* find_variable_target();
 	void call_focus_handler(const char* name);
 	// A new record in the last one's style on a baseline at least as low,
 	// moving the current line's earlier records down to it.
@@ -122,6 +122,10 @@ private:
 	render_cache m_render_cache;
 	rect m_text_bounds;
 	vq_string m_text;
+	// the bound variable's path and member, parsed once: a field reads its variable every frame
+	vq_stringi m_variable;
+	vq_string m_variable_path;
+	bool m_variable_has_path = false;
 	bool m_has_focus = false;
 	float m_pen_x = 0;
 	float m_pen_y = 0;

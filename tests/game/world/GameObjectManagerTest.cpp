@@ -13,6 +13,7 @@
 #include "game/world/WorldDescriptor.h"
 #include "tools/writers/GameDataWriter.h"
 #include "tools/writers/LevelDataWriter.h"
+#include "tests/support/WorkMeter.h"
 
 #include <gtest/gtest.h>
 
@@ -315,6 +316,33 @@ TEST(GameObjectManager, AMetatypeThatSpawnsItselfIsRefusedAndOneSpawnMakesBounde
 	DataStream in(stream, DataStream::ENDIAN_BIG);
 	ASSERT_TRUE(m.objects().Load(in));
 	EXPECT_EQ(m.objects().Size(), GameObjectManager::MaxObjectsPerSpawn);
+}
+
+// An enemy's shot takes its tracer from the level's pool, searched by metatype: an object whose
+// name no metatype has is looked up by that name once, not at every search, so searches cost the
+// same over a table of 20 metatypes as over one of 400 (this thread's CPU time, a wide margin).
+TEST(GameObjectManager, SearchesByMetatypeCostTheSameWhateverTheTablesSize)
+{
+	const auto searches = [](int tableSize) {
+		Carriers m;
+		m.metatypes(kvtest::MetatypeTableWriter::numbered(tableSize, {}).build());
+		for (int i = 0; i < 100; ++i)
+			m.objects().Add(new Probe(m.Level, "stranger"));
+		Probe* pooled = new Probe(m.Level, "mt1");
+		m.objects().Add(pooled);
+		pooled->Unspawn();
+		GameObject* found = nullptr;
+		const double seconds = kvtest::cpuSeconds([&] {
+			for (int k = 0; k < 5000; ++k)
+				found = m.Level.GetAvailableObject(1);
+		});
+		EXPECT_NE(found, nullptr);
+		EXPECT_STREQ(found ? found->GetName() : "", "mt1");
+		return seconds;
+	};
+	searches(20); // warm
+	const double small = searches(20), large = searches(400);
+	EXPECT_LT(large, 4 * small) << small << " s over 20 metatypes, " << large << " s over 400";
 }
 
 TEST(GameObjectManager, DamagedMetatypeTablesKeepWhatFits)

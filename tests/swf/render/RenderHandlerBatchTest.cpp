@@ -122,3 +122,60 @@ TEST_F(RenderHandlerBatch, AShapeWithSharedPointsIsIndexedInItsTrianglesOrder)
 	EXPECT_EQ(Driver->Draws[0].size(), 2u);
 	EXPECT_EQ(Driver->VertexEnds[0], 4u); // each point once
 }
+
+TEST_F(RenderHandlerBatch, AFullyTransparentFillOrLineSendsNothing)
+{
+	const rgba clear(255, 0, 0, 0), red(255, 0, 0, 255);
+	// clear in its own colour, and opaque under a colour transform that takes its alpha away
+	cxform faded;
+	faded.m_[3][0] = 0;
+	struct Case
+	{
+		const char* what;
+		rgba colour;
+		const cxform* transform;
+	} cases[] = {{"a clear colour", clear, nullptr}, {"an opaque colour faded out", red, &faded}};
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(c.what);
+		Handler->set_cxform(c.transform ? *c.transform : cxform());
+		drawSquare(Handler, c.colour, 0);
+		const float strip[8] = {0, 0, 100, 0, 0, 100, 100, 100};
+		Handler->draw_mesh_strip(strip, 4);
+		const float line[4] = {0, 200, 300, 200};
+		Handler->line_style_color(c.colour);
+		Handler->line_style_width(20);
+		Handler->draw_line_strip(line, 2);
+		Handler->flush();
+		EXPECT_TRUE(Driver->Draws.empty());
+	}
+	// what shows is still sent
+	Handler->set_cxform(cxform());
+	drawSquare(Handler, red, 0);
+	Handler->end_display();
+	ASSERT_EQ(Driver->Draws.size(), 1u);
+	EXPECT_EQ(Driver->Draws[0], (std::vector<ruv::u32>{driverColour(red), driverColour(red)}));
+}
+
+TEST_F(RenderHandlerBatch, ARecordingIsDrawnAgainAsItsOwnVerticesInItsOrder)
+{
+	const rgba red(255, 0, 0, 255), green(0, 255, 0, 255);
+	drawSquare(Handler, green, 200); // gathered before the recording, not part of it
+	render_cache cache;
+	Handler->set_render_cache(&cache);
+	drawSquare(Handler, red, 0);
+	Handler->flush(); // a recording cut by a flush keeps both parts
+	drawSquare(Handler, green, 50);
+	Handler->set_render_cache(nullptr);
+	Handler->flush();
+	Driver->Draws.clear();
+	Driver->VertexEnds.clear();
+
+	Handler->draw(&cache);
+	Handler->draw(&cache);
+	Handler->end_display();
+	ASSERT_EQ(Driver->Draws.size(), 1u);
+	const ruv::u32 r = driverColour(red), g = driverColour(green);
+	EXPECT_EQ(Driver->Draws[0], (std::vector<ruv::u32>{r, r, g, g, r, r, g, g}));
+	EXPECT_EQ(Driver->VertexEnds[0], 24u);
+}

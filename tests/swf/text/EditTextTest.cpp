@@ -503,3 +503,54 @@ TEST(TextFormats, AFieldWithoutAFontReportsNoFontAndTakesOneByName)
 	get_textformat(other);
 	EXPECT_TRUE(none.is_undefined());
 }
+
+// An outlined word: a copy of a field bound to its variable, under it. Text set on the field as
+// markup shows in the copy as it does in the field, not with its tags; plain text the same.
+TEST(TextVariables, AFieldBoundToTheVariableOfAnotherShowsItsTextAsItWasSet)
+{
+	std::string tags;
+	for (int i : {0, 1})
+	{
+		SwfEditText e;
+		e.id = 3 + i;
+		e.has_font = true;
+		e.font_id = 1;
+		e.has_text = true;
+		e.font_height = 1024;
+		e.x_max = 16000;
+		e.y_max = 4000;
+		e.multiline = true;
+		e.variable = "words";
+		SwfPlace p;
+		p.character_id = 3 + i;
+		p.depth = 2 + i;
+		tags += swfDefineEditText(e) + swfPlaceObject2(p);
+	}
+	FieldMovie m(tags);
+	ASSERT_TRUE(m.r);
+	m.r->advance(0.0f, false);
+	sprite_instance* movie = static_cast<sprite_instance*>(m.r->get_root_movie());
+	character* under = movie->get_character_at_depth(2);
+	character* over = movie->get_character_at_depth(3);
+	ASSERT_TRUE(under && under->is(CLASS_EDIT_TEXT_CHARACTER) && over && over->is(CLASS_EDIT_TEXT_CHARACTER));
+	edit_text_character* copy = static_cast<edit_text_character*>(under);
+	edit_text_character* field = static_cast<edit_text_character*>(over);
+	struct Case
+	{
+		const char* text;
+		bool markup;
+		const char* shown;
+	} cases[] = {{"<font size='12'>ab</font>", true, "ab"}, {"ab ba", false, "ab ba"}, {"<b>ba</b>", true, "ba"}};
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(c.text);
+		field->set_text_value(c.text, c.markup);
+		for (int frame = 0; frame < 2; ++frame)
+			m.r->advance(0.0f, false);
+		std::string shown;
+		for (const std::string& line : lines(field))
+			shown += line.substr(line.find(':') + 1);
+		EXPECT_EQ(shown, c.shown);
+		EXPECT_EQ(lines(copy), lines(field));
+	}
+}

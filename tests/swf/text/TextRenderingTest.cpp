@@ -267,6 +267,42 @@ TEST_F(TextRendering, RecordedTextReplaysUntilItMovesOrItsGlyphTextureIsEmptied)
 	EXPECT_TRUE(ink(0, 140, 320, 240, white).any());
 }
 
+// Replayed, a text's recording is its vertices on the screen as they were placed: the same
+// pixels while nothing changed; with the stage turned since, the text where the stage now puts it.
+TEST_F(TextRendering, ReplayedTextShowsItsPixelsAgainAndFollowsTheStageTurned)
+{
+	TextPlayer->set_use_render_cache(true);
+	// glyphs of a texture and of shapes, each a run of its own
+	const std::string tags = fonts() + swfDefineEditText(fieldOf(3, 1, "W", SwfColor{255, 255, 255, 255})) +
+	                         swfDefineEditText(fieldOf(4, 2, "xx", SwfColor{0, 255, 0, 255})) +
+	                         place(3, 1, 20, 20, "f") + place(4, 2, 40, 120, "g");
+	root* r = playText(tags);
+	ASSERT_TRUE(r);
+	const auto screen = [this] {
+		std::vector<RGBA> all;
+		for (int y = 0; y < 240; ++y)
+			for (int x = 0; x < 320; ++x)
+				all.push_back(at(x, y));
+		return all;
+	};
+	draw(r);
+	const std::vector<RGBA> recorded = screen();
+	ASSERT_TRUE(ink(0, 0, 320, 100, white).any());
+	ASSERT_TRUE(ink(0, 100, 320, 240, green).any());
+	draw(r);
+	EXPECT_TRUE(screen() == recorded);
+
+	Handler->set_orientation(2);
+	draw(r);
+	const std::vector<RGBA> turned = screen();
+	TextPlayer->set_use_render_cache(false);
+	draw(r);
+	EXPECT_TRUE(screen() == turned);
+	// half a turn puts the green text in the top half
+	EXPECT_TRUE(ink(0, 0, 320, 120, green).any());
+	Handler->set_orientation(0);
+}
+
 // A face that names a bitmap font, with no bitmap texture cache (as the menus
 // run): the glyphs draw from the font's pixels, not as empty boxes.
 TEST_F(TextRendering, AnHtmlFaceAnsweredByABitmapFontDrawsItsGlyphs)
