@@ -114,8 +114,9 @@ inline void colourVertices(BdaeWriter::Geometry& g, uint32_t color)
 }
 
 //! The walls' colours of the level scenes with walls: those facing along x, and a shade darker
-//! those facing along z, so that a corner reads; light against the rooms' dark floors.
-constexpr uint32_t WallColorX = 0xFF96A8B0u, WallColorZ = 0xFF7E8E96u;
+//! those facing along z, so that a corner reads. A mid tone: apart from the rooms' dark floors
+//! and ceilings, and dark enough that the HUD's see-through button plates still read over it.
+constexpr uint32_t WallColorX = 0xFF546068u, WallColorZ = 0xFF444E54u;
 
 //! Gives a room's vertices their colours: its floor and ceiling (its first two quads) the room's,
 //! each wall after them the colour for the way it faces (its normal along x or along z).
