@@ -3,6 +3,7 @@
 // of the clear colour that shows where the level has nothing to draw. Played in-process on the pack
 // (the fixture of tests/e2e/GameE2EFixture.h); each level's worst view is left as a PNG picture.
 
+#include "engine/video/SColor.h"
 #include "game/objects/Character.h"
 #include "game/objects/Gameplay.h"
 #include "game/world/CustomSceneManager.h"
@@ -16,7 +17,6 @@
 
 #include <SDL/SDL.h>
 
-#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
