@@ -506,16 +506,19 @@ void doorwayFirst(BdaeWriter& w, const Layout& at, const level::Grid& grid)
 	std::stable_partition(nodes.begin(), nodes.end(), [&](const BdaeWriter::Node& n) { return n.id == name; });
 }
 
-//! The yard's rooms: the level scene of its grid with each room in its own colour.
+//! The yard's rooms: the level scene of its grid, walled, with each room in its own colour and
+//! the walls in a dark brown that reads against the rooms' light ones.
 BdaeWriter yardScene(const level::Grid& grid)
 {
-	BdaeWriter w = level::levelScene(grid);
+	level::Extras walled;
+	walled.walls = true;
+	BdaeWriter w = level::levelScene(grid, walled);
 	for (BdaeWriter::Geometry& g : w.geometries)
 		if (g.id.rfind("geo_", 0) == 0)
 		{
 			uint8_t r, gr, b;
 			roomColour(1, std::stoi(g.id.substr(4)), r, gr, b);
-			colourVertices(g, level::rgba(r, gr, b));
+			colourRoomVertices(g, level::rgba(r, gr, b), level::rgba(120, 84, 64), level::rgba(100, 70, 54));
 		}
 	for (BdaeWriter::Effect& e : w.effects)
 		if (e.id.rfind("mat_", 0) == 0)
@@ -527,8 +530,8 @@ BdaeWriter yardScene(const level::Grid& grid)
 	return w;
 }
 
-//! Replaces the first level's rooms, room map, ground and its walk grid with the layout's, and
-//! drops the platform when the layout has none.
+//! Replaces the first level's rooms (walled) and, when the layout has no platform, its room map,
+//! ground and walk grid with the layout's, and drops the platform.
 void layRooms(std::vector<LevelFile>& files, const LevelIds& ids, const Layout& at)
 {
 	level::Grid grid;
@@ -536,25 +539,19 @@ void layRooms(std::vector<LevelFile>& files, const LevelIds& ids, const Layout& 
 	grid.rows = at.rows;
 	if (at.platform)
 	{
-		BdaeWriter scene = colouredLevelScene(grid);
+		BdaeWriter scene = colouredLevelScene(grid, true);
 		doorwayFirst(scene, at, grid);
 		for (LevelFile& f : files)
 			if (f.id == ids.level)
 				f.bytes = scene.bytes();
+			else if (f.id == ids.roomMap)
+				f.bytes = roomMap(grid, true);
 		return;
 	}
 	const int width = (int)grid.side * at.columns, depth = (int)grid.side * at.rows;
 	files.erase(std::remove_if(files.begin(), files.end(),
 					[&](const LevelFile& f) { return f.id == ids.floor1 || f.id == ids.grid1; }),
 		files.end());
-	RoomMapWriter map;
-	map.Width = grid.columns * 4;
-	map.Height = grid.rows * 4;
-	map.TileSize = (int32_t)(grid.side / 4);
-	std::vector<int> order;
-	for (int k = 0; k < grid.columns * grid.rows; ++k)
-		order.push_back(k);
-	map.Cells = level::roomCells(grid, 4, order);
 	for (LevelFile& f : files)
 		if (f.id == ids.level)
 		{
@@ -563,7 +560,7 @@ void layRooms(std::vector<LevelFile>& files, const LevelIds& ids, const Layout& 
 			f.bytes = scene.bytes();
 		}
 		else if (f.id == ids.roomMap)
-			f.bytes = map.build();
+			f.bytes = roomMap(grid, true);
 		else if (f.id == ids.floor0)
 			f.bytes = flatModel("ground", 0, 0, (float)width, (float)depth, 0, 0xFF808080u);
 		else if (f.id == ids.grid0)

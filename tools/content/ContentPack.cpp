@@ -249,10 +249,10 @@ void ContentPack::trophies()
 }
 
 // The first level's geometry; its files find each other by name. "level0.bdae" is the
-// level scene cut into 3 x 3 rooms with a portal on every shared side, and
+// level scene cut into 3 x 3 rooms with a portal on every shared side and walls round, and
 // "level0.room" (short name "level0_room") its room tile map: 4 x 4 tiles a room, the
-// rooms in the scene manager's order (equal boxes, so by name). It is TRAINING, the
-// first chapter, with the campaign's mission for it.
+// rooms in the scene manager's order (by their boxes' volumes, the walled outer ones
+// last). It is TRAINING, the first chapter, with the campaign's mission for it.
 void ContentPack::firstLevel()
 {
 	const std::string folder = FirstLevelFolder;
@@ -285,6 +285,14 @@ void ContentPack::firstLevel()
 		}
 		else if (f.id == ids.playerBody)
 			f.bytes = campaign::playerBody();
+		// its rooms walled round, as every campaign level's, and its room map in their order
+		else if (f.id == ids.level)
+		{
+			const std::vector<uint8_t> rooms = levelfiles::colouredLevelScene(level::Grid(), true).build();
+			f.bytes.assign(rooms.begin(), rooms.end());
+		}
+		else if (f.id == ids.roomMap)
+			f.bytes = levelfiles::roomMap(level::Grid(), true);
 		// a mission a player can finish, each objective with its text
 		else if (f.id == ids.objectiveTree)
 			f.bytes = campaign::trainingObjectives().build();

@@ -113,18 +113,55 @@ inline void colourVertices(BdaeWriter::Geometry& g, uint32_t color)
 		b.color0 = (int8_t)(g.sources.size() - 1);
 }
 
-//! The level scene of LevelSceneFixtures with its rooms' colours on their vertices.
-inline BdaeWriter colouredLevelScene(const level::Grid& grid)
+//! The walls' colours of the level scenes with walls: those facing along x, and a shade darker
+//! those facing along z, so that a corner reads. A mid tone: apart from the rooms' dark floors
+//! and ceilings, and dark enough that the HUD's see-through button plates still read over it.
+constexpr uint32_t WallColorX = 0xFF546068u, WallColorZ = 0xFF444E54u;
+
+//! Gives a room's vertices their colours: its floor and ceiling (its first two quads) the room's,
+//! each wall after them the colour for the way it faces (its normal along x or along z).
+inline void colourRoomVertices(BdaeWriter::Geometry& g, uint32_t room, uint32_t facingX, uint32_t facingZ)
 {
-	BdaeWriter w = level::levelScene(grid);
+	colourVertices(g, room);
+	const std::vector<float>& normals = g.sources[1].values;
+	std::vector<float>& colours = g.sources.back().values;
+	for (size_t v = 8; v < normals.size() / 3; ++v)
+	{
+		const uint32_t c = std::fabs(normals[3 * v]) > 0.5f ? facingX : facingZ;
+		for (int k = 0; k < 4; ++k)
+			colours[4 * v + (size_t)k] = (float)((c >> (8 * k)) & 0xFF);
+	}
+}
+
+//! The level scene of LevelSceneFixtures with its rooms' colours on their vertices; with walls,
+//! theirs in WallColorX and WallColorZ.
+inline BdaeWriter colouredLevelScene(const level::Grid& grid, bool walls = false)
+{
+	level::Extras extras;
+	extras.walls = walls;
+	BdaeWriter w = level::levelScene(grid, extras);
 	for (BdaeWriter::Geometry& g : w.geometries)
 		if (g.id.rfind("geo_", 0) == 0)
 		{
 			uint8_t r, gr, b;
 			level::roomColor(std::stoi(g.id.substr(4)), r, gr, b);
-			colourVertices(g, level::rgba(r, gr, b));
+			colourRoomVertices(g, level::rgba(r, gr, b), WallColorX, WallColorZ);
 		}
 	return w;
+}
+
+//! The room tile map of the level scene of the grid (walled round or not), 4 × 4 tiles a room, its
+//! rooms in the scene manager's order.
+inline std::string roomMap(const level::Grid& grid, bool walls = false)
+{
+	level::Extras extras;
+	extras.walls = walls;
+	RoomMapWriter map;
+	map.Width = grid.columns * 4;
+	map.Height = grid.rows * 4;
+	map.TileSize = (int32_t)(grid.side / 4);
+	map.Cells = level::roomCells(grid, 4, level::sceneOrder(grid, extras));
+	return map.build();
 }
 
 //! A flat model: one quad of colour at height y over [x0, x1] × [z0, z1].
@@ -478,15 +515,7 @@ inline std::vector<LevelFile> levelFiles(const LevelIds& ids, const std::string&
 	const level::Grid grid;
 	const std::vector<uint8_t> rooms = colouredLevelScene(grid).build();
 	files.push_back({ids.level, at + ".bdae", std::string(rooms.begin(), rooms.end())});
-	RoomMapWriter map;
-	map.Width = grid.columns * 4;
-	map.Height = grid.rows * 4;
-	map.TileSize = (int32_t)(grid.side / 4);
-	std::vector<int> order;
-	for (int k = 0; k < grid.columns * grid.rows; ++k)
-		order.push_back(k);
-	map.Cells = level::roomCells(grid, 4, order);
-	files.push_back({ids.roomMap, at + ".room", map.build()});
+	files.push_back({ids.roomMap, at + ".room", roomMap(grid)});
 	files.push_back({ids.light, at + "_light.bdae", flatModel("light", 0, 0, 1, 1, -50, 0xFF000000u)});
 	files.push_back({ids.floor0, at + "_floor0.bdae", flatModel("ground", 0, 0, 300, 300, 0, 0xFF808080u)});
 	files.push_back({ids.floor1, at + "_floor1.bdae", flatModel("platform", 200, 0, 300, 100, PlatformY, 0xFF808080u)});

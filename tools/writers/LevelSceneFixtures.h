@@ -3,8 +3,8 @@
 
 // Level scenes cut into rooms, shared by the scene manager's tests, its benchmark and
 // the content pack: a grid of square rooms "room_<k>" (k = column + row × columns),
-// each a floor and a ceiling in its own flat colour under "room_<k>_PIVOT"; a portal
-// "portal_<k>_<m>" (a thin hidden box) on every shared side; optional multi-room
+// each a floor and a ceiling in its own flat colour under "room_<k>_PIVOT", with walls in its
+// mesh where asked; a portal "portal_<k>_<m>" (a thin hidden box) on every shared side; optional multi-room
 // objects "multi_<k>_..." and level-of-detail twins in a second scene; a model of the
 // level's pool with detail levels and a muzzle flash.
 
@@ -104,12 +104,6 @@ inline BdaeWriter::Geometry quads(const std::string& id, const std::vector<std::
 	return g;
 }
 
-//! A floor and a ceiling over [x0, x1] × [z0, z1].
-inline BdaeWriter::Geometry floorAndCeiling(const std::string& id, float x0, float z0, float x1, float z1, float h)
-{
-	return quads(id, {{x0, 0, z0, x1, 0, z0, x1, 0, z1, x0, 0, z1}, {x0, h, z0, x0, h, z1, x1, h, z1, x1, h, z0}});
-}
-
 inline std::string roomName(int k) { return "room_" + std::to_string(k); }
 
 //! What a level file holds besides its rooms.
@@ -128,7 +122,89 @@ struct Extras
 	std::vector<Multi> multis;
 	//! Nodes added as they stand (odd names, for instance).
 	std::vector<BdaeWriter::Node> nodes;
+	//! Walls from floor to ceiling in each room's mesh, after its floor and ceiling (roomWalls): on
+	//! every shared side left without a portal, and round the grid, WallSetback beyond its outer
+	//! sides with the floors and ceilings carried out to them. A view toward such a side otherwise
+	//! shows the clear colour.
+	bool walls = false;
 };
+
+//! How far the outer walls stand beyond the grid's sides: a player stands on the grid's edge, with
+//! his eye there, and the view clips all nearer than 7 ahead of it (at most 10 sideways at the
+//! view's widest); a wall on the edge would let the void show past its clipped part.
+constexpr float WallSetback = 10;
+
+inline bool hasPortal(const Extras& extras, int k, int m)
+{
+	for (const auto& p : extras.missingPortals)
+		if ((p.first == k && p.second == m) || (p.first == m && p.second == k))
+			return false;
+	return true;
+}
+
+//! The floor's extent of room (c, r): its square, carried out to the outer walls with walls.
+inline void roomExtent(const Grid& grid, const Extras& extras, int c, int r, float& x0, float& z0, float& x1, float& z1)
+{
+	const float out = extras.walls ? WallSetback : 0;
+	x0 = c * grid.side - (c == 0 ? out : 0);
+	z0 = r * grid.side - (r == 0 ? out : 0);
+	x1 = (c + 1) * grid.side + (c + 1 == grid.columns ? out : 0);
+	z1 = (r + 1) * grid.side + (r + 1 == grid.rows ? out : 0);
+}
+
+//! The walls of room (c, r) as quads (none unless extras asks for them): round the grid, along
+//! the whole extent of its floor; between rooms on every shared side without a portal; and on
+//! the shared sides with one, across the floor's strip beyond the grid, so that every doorway
+//! keeps the grid's side (the gate fills it) and the strips are closed at each room's end.
+inline std::vector<std::vector<float>> roomWalls(const Grid& grid, const Extras& extras, int c, int r)
+{
+	std::vector<std::vector<float>> out;
+	if (!extras.walls)
+		return out;
+	const int k = c + r * grid.columns;
+	float x0, z0, x1, z1;
+	roomExtent(grid, extras, c, r, x0, z0, x1, z1);
+	const float sx0 = c * grid.side, sz0 = r * grid.side, sx1 = sx0 + grid.side, sz1 = sz0 + grid.side;
+	const float h = grid.height;
+	// a wall across x at x from z a to z b, and one across z at z from x a to x b
+	const auto acrossX = [&](float x, float a, float b) {
+		if (b > a)
+			out.push_back({x, 0, a, x, 0, b, x, h, b, x, h, a});
+	};
+	const auto acrossZ = [&](float z, float a, float b) {
+		if (b > a)
+			out.push_back({a, 0, z, a, h, z, b, h, z, b, 0, z});
+	};
+	for (const int side : {-1, 1})
+	{
+		const bool outer = side < 0 ? c == 0 : c + 1 == grid.columns;
+		const float x = side < 0 ? sx0 : sx1;
+		if (outer)
+			acrossX(side < 0 ? x0 : x1, z0, z1);
+		else if (!hasPortal(extras, k, k + side))
+			acrossX(x, z0, z1);
+		else
+		{
+			acrossX(x, z0, sz0);
+			acrossX(x, sz1, z1);
+		}
+	}
+	for (const int side : {-1, 1})
+	{
+		const bool outer = side < 0 ? r == 0 : r + 1 == grid.rows;
+		const float z = side < 0 ? sz0 : sz1;
+		if (outer)
+			acrossZ(side < 0 ? z0 : z1, x0, x1);
+		else if (!hasPortal(extras, k, k + side * grid.columns))
+			acrossZ(z, x0, x1);
+		else
+		{
+			acrossZ(z, x0, sx0);
+			acrossZ(z, sx1, x1);
+		}
+	}
+	return out;
+}
 
 //! The level scene of a grid.
 inline BdaeWriter levelScene(const Grid& grid, const Extras& extras = Extras())
@@ -144,9 +220,15 @@ inline BdaeWriter levelScene(const Grid& grid, const Extras& extras = Extras())
 			uint8_t cr, cg, cb;
 			roomColor(k, cr, cg, cb);
 			const uint32_t m = flatMaterial(w, "mat_" + std::to_string(k), rgba(cr, cg, cb));
-			const float x0 = c * grid.side, z0 = r * grid.side;
-			w.geometries.push_back(floorAndCeiling("geo_" + std::to_string(k), x0, z0, x0 + grid.side,
-				z0 + grid.side, grid.height));
+			float x0, z0, x1, z1;
+			roomExtent(grid, extras, c, r, x0, z0, x1, z1);
+			const float h = grid.height;
+			// the walls share the floor's mesh and material: no draw call of their own
+			std::vector<std::vector<float>> faces = {
+				{x0, 0, z0, x1, 0, z0, x1, 0, z1, x0, 0, z1}, {x0, h, z0, x0, h, z1, x1, h, z1, x1, h, z0}};
+			for (std::vector<float>& wall : roomWalls(grid, extras, c, r))
+				faces.push_back(std::move(wall));
+			w.geometries.push_back(quads("geo_" + std::to_string(k), faces));
 			BdaeWriter::Node mesh = assets::node("mesh_" + std::to_string(k),
 				{assets::geometryInstance("#geo_" + std::to_string(k), {m})});
 			BdaeWriter::Node pivot = assets::node(roomName(k) + "_PIVOT", {}, {mesh});
@@ -154,9 +236,8 @@ inline BdaeWriter levelScene(const Grid& grid, const Extras& extras = Extras())
 		}
 	// a thin hidden box on every shared side
 	auto portal = [&](int k, int m, float x0, float z0, float x1, float z1) {
-		for (const auto& p : extras.missingPortals)
-			if ((p.first == k && p.second == m) || (p.first == m && p.second == k))
-				return;
+		if (!hasPortal(extras, k, m))
+			return;
 		const std::string id = "pgeo_" + std::to_string(k) + "_" + std::to_string(m);
 		const float h = grid.height;
 		w.geometries.push_back(quads(id, {{x0, 0, z0, x1, 0, z0, x1, h, z1, x0, h, z1}}));
@@ -266,6 +347,34 @@ inline std::vector<uint8_t> roomCells(const Grid& grid, int tilesPerRoom, const 
 			cells[(size_t)x + (size_t)z * w] = index < 0 || index > 254 ? 0xFF : (uint8_t)index;
 		}
 	return cells;
+}
+
+//! The scene manager's index of each grid room of levelScene(grid, extras): it orders the rooms by
+//! the volume of their boxes, then by name. Walls round the grid make the outer rooms bigger.
+inline std::vector<int> sceneOrder(const Grid& grid, const Extras& extras = Extras())
+{
+	struct Room
+	{
+		float volume;
+		std::string name;
+		int k;
+	};
+	std::vector<Room> rooms;
+	for (int r = 0; r < grid.rows; ++r)
+		for (int c = 0; c < grid.columns; ++c)
+		{
+			float x0, z0, x1, z1;
+			roomExtent(grid, extras, c, r, x0, z0, x1, z1);
+			const int k = c + r * grid.columns;
+			rooms.push_back({(x1 - x0) * grid.height * (z1 - z0), roomName(k), k});
+		}
+	std::stable_sort(rooms.begin(), rooms.end(), [](const Room& a, const Room& b) {
+		return a.volume != b.volume ? a.volume < b.volume : a.name < b.name;
+	});
+	std::vector<int> order(rooms.size());
+	for (size_t i = 0; i < rooms.size(); ++i)
+		order[(size_t)rooms[i].k] = (int)i;
+	return order;
 }
 
 } // namespace level
