@@ -231,6 +231,13 @@ private:
 	//! steady frame allocates nothing.
 	std::vector<WalkStep> WalkQueue;
 	std::vector<SceneRoom*> SeenRooms;
+	//! The nodes still to register under the one being registered, with their depth below it.
+	struct RegisterItem
+	{
+		ruv::scene::ISceneNode* node;
+		int depth;
+	};
+	std::vector<RegisterItem> RegisterStack;
 };
 
 #endif

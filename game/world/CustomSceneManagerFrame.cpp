@@ -632,18 +632,15 @@ void CustomSceneManager::ManuallyRegisterSegmentGroup(const BatchSegmentGroup* g
 bool CustomSceneManager::ManuallyRegisterSceneNode(ISceneNode* start, const SPortalViewFrustum& frustum, int flags,
 	int startDepth)
 {
-	// asset groups are walked on a stack of our own, children in order
-	struct Item
-	{
-		ISceneNode* node;
-		int depth;
-	};
-	std::vector<Item> stack;
-	stack.push_back(Item{start, startDepth});
+	// asset groups are walked on a stack of our own, children in order, kept between frames; a
+	// registration that calls out and comes back here works above this call's part of it
+	std::vector<RegisterItem>& stack = RegisterStack;
+	const size_t base = stack.size();
+	stack.push_back(RegisterItem{start, startDepth});
 	bool any = false;
-	while (!stack.empty())
+	while (stack.size() > base)
 	{
-		const Item item = stack.back();
+		const RegisterItem item = stack.back();
 		stack.pop_back();
 		ISceneNode* node = item.node;
 		if (!node || !node->isVisible())
@@ -686,7 +683,7 @@ bool CustomSceneManager::ManuallyRegisterSceneNode(ISceneNode* start, const SPor
 			const size_t at = stack.size();
 			for (ISceneNode* c : children)
 				if (!(gameData(c) & 32))
-					stack.push_back(Item{c, item.depth + 1});
+					stack.push_back(RegisterItem{c, item.depth + 1});
 			// pushed in order, popped in order
 			std::reverse(stack.begin() + (long)at, stack.end());
 			continue;

@@ -15,6 +15,7 @@
 #include "game/io/DataStream.h"
 #include "game/objects/Character.h"
 #include "game/objects/GameObject.h"
+#include "game/memory/MemoryHooks.h"
 #include "game/objects/GameObjectManager.h"
 #include "game/world/CustomCameraSceneNode.h"
 #include "game/world/CustomSceneManager.h"
@@ -32,6 +33,7 @@
 #include "tools/writers/RoomMapWriter.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <memory>
 #include <random>
@@ -803,6 +805,50 @@ TEST_F(LevelGLTest, EveryObjectInARoomDrawnIsDrawnWhereItStands)
 	world.sceneManager = nullptr;
 	world.objects = nullptr;
 	world.mainCharacter = nullptr;
+}
+
+TEST_F(LevelGLTest, AWalkAlongTheLevelTakenAgainAllocatesNothing)
+{
+	Grid.columns = 20;
+	Grid.rows = 10;
+	level();
+	// along the level and back, weaving across the rows, looking ahead and across: the first time
+	// round the walk's queue and lists grow to what the level needs, the second finds them grown.
+	// Counted over the scene's drawing only: the driver takes its frame's buffers at its start.
+	unsigned long long drawing = 0;
+	int reached = 0;
+	const auto walk = [&] {
+		drawing = 0;
+		reached = 0;
+		Smgr->ResetCameraRoom();
+		for (int f = 0; f < 80; ++f)
+		{
+			const float t = (float)f / 80.f;
+			const float x = 50.f + 1900.f * (t < 0.5f ? 2 * t : 2 - 2 * t);
+			const core::vector3df at(x, 30, 550.f + 350.f * std::sin((float)f * 0.3f));
+			camera(at, at + core::vector3df(t < 0.5f ? 100.f : -100.f, -20.f + (float)(f % 5) * 10.f,
+							 80.f * std::sin((float)f * 0.7f)));
+			Driver->beginScene();
+			Driver->clearBuffers(video::ECBF_COLOR | video::ECBF_DEPTH);
+			os::Timer::tick();
+			Smgr->update(16.f);
+			const unsigned long long before = GetAllocationCount();
+			Smgr->drawAll();
+			drawing += GetAllocationCount() - before;
+			reached += roomsRendered();
+			Driver->endScene();
+		}
+	};
+	// the rooms' nodes, then their compiled segments
+	for (const char* what : {"nodes", "segments"})
+	{
+		walk();
+		walk();
+		EXPECT_EQ(0ull, drawing) << what;
+		EXPECT_GT(reached, 80 * 3) << what << ": rooms reached on the way";
+		Smgr->CompileBatch(nullptr);
+		Smgr->FreeRoomSceneNodes();
+	}
 }
 
 TEST_F(LevelGLTest, BlendedCameraDrawsAndProjectsAsACameraAtTheBlendedPlace)
