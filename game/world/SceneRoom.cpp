@@ -50,20 +50,26 @@ f32 turnFrom(const core::vector3df& a, const core::vector3df& b)
 bool sideThrough(const core::vector3df& P, const core::vector3df* corners, f32 sign, core::plane3df& out)
 {
 	core::vector3df d[4];
+	f32 lengthSq[4];
 	for (int i = 0; i < 4; ++i)
+	{
 		d[i] = core::vector3df(corners[i].X - P.X, 0, corners[i].Z - P.Z);
+		lengthSq[i] = d[i].X * d[i].X + d[i].Z * d[i].Z;
+	}
 	int best = 0;
 	for (int i = 1; i < 4; ++i)
 		if (sign * turnFrom(d[best], d[i]) > 0)
 			best = i;
-	const f32 length = d[best].getLength();
-	if (length <= 1e-4f)
+	if (lengthSq[best] <= 1e-8f)
 		return false;
 	for (int i = 0; i < 4; ++i)
-		if (sign * turnFrom(d[best], d[i]) > 1e-5f * length * d[i].getLength())
+	{
+		const f32 turn = sign * turnFrom(d[best], d[i]);
+		if (turn > 0 && turn * turn > 1e-10f * lengthSq[best] * lengthSq[i])
 			return false;
+	}
 	// turned a quarter further round than its edge: the outward normal
-	const core::vector3df normal = core::vector3df(d[best].Z, 0, -d[best].X) * (sign / length);
+	const core::vector3df normal = core::vector3df(d[best].Z, 0, -d[best].X) * (sign / std::sqrt(lengthSq[best]));
 	out = core::plane3df(P, normal);
 	return true;
 }
