@@ -655,15 +655,16 @@ void GameObjectManager::Synchronize3dObjects()
 	if (!camera || !camera->getViewFrustum())
 		return;
 	// Here only what the view is made from: the player's room (he, his arms and weapons carry the
-	// camera), and the rooms the camera saw last, one of which holds whatever else carries it now.
-	// Which rooms the camera sees is decided once, by the drawing walk with the camera where it is
-	// drawn from, which brings those rooms' objects up to date before it draws them: a walk of its
-	// own here, by the camera as it stood before, disagreed with it.
+	// camera) and the camera's. Which rooms the camera sees is decided once, by the drawing walk
+	// with the camera where it is drawn from, which is asked to bring those rooms' objects up to
+	// date before it draws them: a walk of its own here, by the camera as it stood before,
+	// disagreed with it.
 	Character* player = TheWorld.GetMainCharacter();
-	SynchronizeRoom(player ? player->GetRoom() : nullptr);
-	for (SceneRoom* r : scene->GetSeenRooms())
-		if (!r->WasRendered(FrameId))
-			SynchronizeRoom(r);
+	SceneRoom* own = player ? player->GetRoom() : nullptr;
+	SynchronizeRoom(own);
+	if (scene->GetCameraRoom() != own)
+		SynchronizeRoom(scene->GetCameraRoom());
+	scene->SynchronizeSeenObjectsOnDraw();
 	GameObject** unroomed = scene->GetUnroomedObjects();
 	for (int i = 0; unroomed && i < scene->GetNumUnroomedObjects(); ++i)
 		if (GameObject* o = unroomed[i])

@@ -79,9 +79,8 @@ public:
 	void UpdateGameObjects(int step);
 	void UpdateGameObjects(SceneRoom* room, int step);
 	//! Brings up to date the models of the objects the view is made from: those of the player's
-	//! room, of the rooms the last frame's walk saw and outside the rooms. The rooms the camera sees
-	//! this frame are brought up to date by the drawing walk that decides them
-	//! (CustomSceneManager::GetSeenRooms).
+	//! room, of the camera's and outside the rooms; the rooms the camera sees are brought up to
+	//! date by the next drawing walk, which decides them (CustomSceneManager::GetSeenRooms).
 	void Synchronize3dObjects();
 	//! Brings the models of one room's objects up to date.
 	void SynchronizeRoom(SceneRoom* room);

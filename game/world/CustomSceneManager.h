@@ -123,6 +123,10 @@ public:
 	//! frame's decision of what is drawn and brought up to date (each room's SeenFrustum and
 	//! SeenVia tell how it was seen).
 	const std::vector<SceneRoom*>& GetSeenRooms() const { return SeenRooms; }
+	//! Asks the next drawing walk to bring the objects of the rooms it decides up to date before
+	//! it draws them: the frame's synchronisation pass does, and a frame drawn without it leaves
+	//! them as they were.
+	void SynchronizeSeenObjectsOnDraw() { SyncSeenOnDraw = true; }
 	void OnRegisterSkyBoxSceneNode();
 	ruv::scene::ISceneNode* GetCameraRig() const { return CameraRig; }
 
@@ -238,6 +242,7 @@ private:
 		int depth;
 	};
 	std::vector<RegisterItem> RegisterStack;
+	bool SyncSeenOnDraw = false;
 };
 
 #endif

@@ -300,6 +300,12 @@ void CustomSceneManager::OnRegisterSceneNode()
 	++FrameId;
 	if (!ActiveCamera)
 		return;
+	// the frame's pass asks once: the walks of this frame may answer, the next frame's ask again
+	struct Asked
+	{
+		bool& flag;
+		~Asked() { flag = false; }
+	} asked{SyncSeenOnDraw};
 	ICameraSceneNode* finalCamera = getFinalActiveCamera();
 	// the rig: the final camera's ancestor right under the root; none for a camera under the
 	// root itself or outside the tree
@@ -533,8 +539,8 @@ void CustomSceneManager::DecideRooms(SceneRoom* room, ScenePortal* via, const SP
 
 void CustomSceneManager::SynchronizeSeenObjects(size_t first)
 {
-	// a skipped cutscene draws what was brought up to date before it, as the frame's own pass does
-	if (TheWorld && TheWorld->cutsceneSkip)
+	// only when the frame's pass asked (a skipped cutscene's frame does not)
+	if (!SyncSeenOnDraw)
 		return;
 	for (size_t i = first; i < SeenRooms.size(); ++i)
 	{

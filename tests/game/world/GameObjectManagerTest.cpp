@@ -687,23 +687,23 @@ TEST_F(RoomPasses, SynchronisesRoomsSeenThroughOpenPortals)
 		p->NeedsSync();
 	prepareAndDraw();
 	EXPECT_EQ(syncs(), (std::vector<int>{2, 2, 1, 1}));
-	// behind the camera nothing is seen through the portal: once the rooms the camera saw the
-	// frame before, where whatever carries the camera may stand, are no longer those
+	// behind the camera nothing is seen through the portal
 	camera->setTarget(core::vector3df(-400, 30, 50));
 	camera->OnRegisterSceneNode();
 	for (Probe* p : Probes)
 		p->NeedsSync();
 	prepareAndDraw();
-	EXPECT_EQ(syncs(), (std::vector<int>{3, 3, 2, 2}));
-	for (Probe* p : Probes)
-		p->NeedsSync();
-	prepareAndDraw();
-	EXPECT_EQ(syncs(), (std::vector<int>{4, 3, 2, 2}));
+	EXPECT_EQ(syncs(), (std::vector<int>{3, 2, 1, 1}));
+	// a frame drawn without the pass leaves the rooms seen as they were
+	Probes[1]->NeedsSync();
+	camera->setTarget(core::vector3df(400, 30, 50));
+	Scene->drawAll();
+	EXPECT_EQ(syncs(), (std::vector<int>{3, 2, 1, 1}));
 	// without an active camera nothing is synchronised
 	Scene->setActiveCamera(nullptr);
 	Probes[0]->NeedsSync();
 	prepareAndDraw();
-	EXPECT_EQ(Probes[0]->Syncs, 4);
+	EXPECT_EQ(Probes[0]->Syncs, 3);
 }
 
 } // namespace
