@@ -10,6 +10,8 @@
 //   valgrind --tool=callgrind --toggle-collect='CustomSceneManager::OnRegisterSceneNode*'
 //     ./bench_portal_visibility --callgrind 200   (one command line)
 // Ir divided by the frames (200) is the figure; the program prints the rooms reached per frame.
+// A third argument, 50, 200 or 800, sets the level's rooms (10 × 5, 20 × 10, 40 × 20), the path
+// scaled to it: the walk's cost should grow as the rooms it reaches do.
 
 #include "bench/support/RatioReporter.h"
 #include "engine/collada/CColladaDatabase.h"
@@ -50,11 +52,14 @@ namespace level = kvtest::level;
 namespace
 {
 
+// the grid's columns (rows are half as many): 20 unless the command line sets the rooms
+int Columns = 20;
+
 level::Grid levelGrid()
 {
 	level::Grid g;
-	g.columns = 20;
-	g.rows = 10;
+	g.columns = Columns;
+	g.rows = Columns / 2;
 	return g;
 }
 
@@ -69,11 +74,12 @@ struct SPlace
 
 SPlace place(int f)
 {
-	const int span = 1900;
+	const level::Grid g = levelGrid();
+	const int span = (int)(g.side * (f32)(g.columns - 1));
 	const int step = (f * 7) % (2 * span);
 	const f32 x = 50.f + (f32)(step < span ? step : 2 * span - step);
 	const f32 dir = step < span ? 1.f : -1.f;
-	const f32 z = 550.f + 350.f * std::sin((f32)f * 0.013f);
+	const f32 z = g.side * ((f32)g.rows / 2 + 0.5f) + 0.35f * g.side * (f32)g.rows * std::sin((f32)f * 0.013f);
 	const core::vector3df at(x, 30, z);
 	SPlace p;
 	p.At = at;
@@ -114,7 +120,7 @@ struct SLevelScene
 		scene::ISceneNode* levelRoot = *root->getChildren().begin();
 		SceneObject::ComputeBoundingBox(root);
 		Smgr->CreateRoomsAndPortals(levelRoot);
-		if (Smgr->GetNumRooms() != 200)
+		if (Smgr->GetNumRooms() != levelGrid().columns * levelGrid().rows)
 		{
 			std::fprintf(stderr, "the level holds %d rooms\n", Smgr->GetNumRooms());
 			std::abort();
@@ -305,8 +311,20 @@ int runCallgrind(int frames)
 
 int main(int argc, char** argv)
 {
-	if (argc == 3 && std::strcmp(argv[1], "--callgrind") == 0)
+	if ((argc == 3 || argc == 4) && std::strcmp(argv[1], "--callgrind") == 0)
+	{
+		if (argc == 4)
+		{
+			const int rooms = std::atoi(argv[3]);
+			if (rooms != 50 && rooms != 200 && rooms != 800)
+			{
+				std::fprintf(stderr, "rooms: 50, 200 or 800\n");
+				return 2;
+			}
+			Columns = rooms == 50 ? 10 : rooms == 200 ? 20 : 40;
+		}
 		return runCallgrind(std::atoi(argv[2]));
+	}
 	benchmark::RegisterBenchmark("frame/engine", BM_Engine)->Unit(benchmark::kMicrosecond);
 	benchmark::RegisterBenchmark("frame/osg", BM_Osg)->Unit(benchmark::kMicrosecond);
 	return kvbench::runWithRatios(argc, argv, "engine");

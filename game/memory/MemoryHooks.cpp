@@ -1,15 +1,22 @@
 #include "game/memory/MemoryHooks.h"
 
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <new>
 
 namespace
 {
+// counted from every thread the program runs
+std::atomic<unsigned long long> allocations{0};
+
+inline void count() { allocations.fetch_add(1, std::memory_order_relaxed); }
+
 inline void* zeroAlloc(std::size_t size)
 {
 	if (size == 0)
 		return nullptr;
+	count();
 	// calloc zero-fills and returns null when the heap has no block to give
 	return std::calloc(1, size);
 }
@@ -20,6 +27,7 @@ void* plainAlloc(std::size_t size)
 {
 	if (size == 0)
 		size = 1;
+	count();
 	for (;;)
 	{
 		if (void* p = std::malloc(size))
@@ -49,13 +57,22 @@ void SwfFree(void* block) { CustomFree(block); }
 
 void InitMemory() {}
 unsigned GetSystemAllocatedMemory() { return 0; }
+unsigned long long GetAllocationCount() { return allocations.load(std::memory_order_relaxed); }
 
 // The program's global operators, all over the same C heap, so that a block from
 // any hook may be released through any delete and the sanitizers see matched pairs.
 void* operator new(std::size_t size) { return plainAlloc(size); }
 void* operator new[](std::size_t size) { return plainAlloc(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return std::malloc(size ? size : 1); }
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return std::malloc(size ? size : 1); }
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept
+{
+	count();
+	return std::malloc(size ? size : 1);
+}
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept
+{
+	count();
+	return std::malloc(size ? size : 1);
+}
 void operator delete(void* p) noexcept { CustomFree(p); }
 void operator delete[](void* p) noexcept { CustomFree(p); }
 void operator delete(void* p, std::size_t) noexcept { CustomFree(p); }

@@ -14,5 +14,8 @@ void CustomFree(void* block);
 
 void InitMemory();
 unsigned GetSystemAllocatedMemory();
+//! How many blocks the hooks and the global operators new have handed out since the start: work
+//! that must not allocate is checked by it.
+unsigned long long GetAllocationCount();
 
 #endif

@@ -654,9 +654,17 @@ void GameObjectManager::Synchronize3dObjects()
 	ruv::scene::ICameraSceneNode* camera = scene->getActiveCamera();
 	if (!camera || !camera->getViewFrustum())
 		return;
+	// Here only what the view is made from: the player's room (he, his arms and weapons carry the
+	// camera) and the camera's. Which rooms the camera sees is decided once, by the drawing walk
+	// with the camera where it is drawn from, which is asked to bring those rooms' objects up to
+	// date before it draws them: a walk of its own here, by the camera as it stood before,
+	// disagreed with it.
 	Character* player = TheWorld.GetMainCharacter();
-	if (SceneRoom* room = player ? player->GetRoom() : nullptr)
-		Synchronize3dObjects(room, nullptr, SPortalViewFrustum(*camera->getViewFrustum()));
+	SceneRoom* own = player ? player->GetRoom() : nullptr;
+	SynchronizeRoom(own);
+	if (scene->GetCameraRoom() != own)
+		SynchronizeRoom(scene->GetCameraRoom());
+	scene->SynchronizeSeenObjectsOnDraw();
 	GameObject** unroomed = scene->GetUnroomedObjects();
 	for (int i = 0; unroomed && i < scene->GetNumUnroomedObjects(); ++i)
 		if (GameObject* o = unroomed[i])
@@ -667,48 +675,20 @@ void GameObjectManager::Synchronize3dObjects()
 			}
 }
 
-void GameObjectManager::Synchronize3dObjects(SceneRoom* room, ScenePortal* via, const SPortalViewFrustum& frustum)
+void GameObjectManager::SynchronizeRoom(SceneRoom* room)
 {
-	// the rooms seen so far on the way, each with the portal it was seen through, its view and the
-	// next of its portals to look through: a stack of its own, as the update's
-	struct Seen
+	if (!room)
+		return;
+	room->FlagAsRendered(FrameId);
+	for (GameObject* o = room->GetFirst(); o && o->GetRoom() == room;)
 	{
-		SceneRoom* room;
-		ScenePortal* via;
-		SPortalViewFrustum frustum;
-		int portal;
-	};
-	std::vector<Seen> walk;
-	const auto enter = [&](SceneRoom* r, ScenePortal* through, const SPortalViewFrustum& view) {
-		r->FlagAsRendered(FrameId);
-		for (GameObject* o = r->GetFirst(); o && o->GetRoom() == r;)
+		GameObject* next = o->Next;
+		if (o->IsInNeedOfSync())
 		{
-			GameObject* next = o->Next;
-			if (o->IsInNeedOfSync())
-			{
-				o->Synchronize3dObject();
-				++ObjectsSynchronized;
-			}
-			o = next;
+			o->Synchronize3dObject();
+			++ObjectsSynchronized;
 		}
-		walk.push_back(Seen{r, through, view, 0});
-	};
-	enter(room, via, frustum);
-	while (!walk.empty())
-	{
-		Seen& here = walk.back();
-		if (here.portal >= here.room->GetNumPortals())
-		{
-			walk.pop_back();
-			continue;
-		}
-		ScenePortal* portal = here.room->GetPortals()[here.portal++];
-		SceneRoom* other = portal->GetRoom();
-		if (!portal->IsOpen() || !other || other->WasRendered(FrameId))
-			continue;
-		SPortalViewFrustum narrowed = here.frustum;
-		if (portal->IntersectViewFrustum(narrowed, here.via))
-			enter(other, portal, narrowed);
+		o = next;
 	}
 }
 

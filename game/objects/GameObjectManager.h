@@ -14,7 +14,6 @@ namespace Structs
 struct GameObjectBasic;
 }
 class World;
-struct SPortalViewFrustum;
 
 //! The level's objects: it creates them from the level data and the metatype table, owns them,
 //! runs their frame room by room from the player's room and frees the ones asked to go at the end
@@ -79,9 +78,12 @@ public:
 	//! asked to go are freed at its end.
 	void UpdateGameObjects(int step);
 	void UpdateGameObjects(SceneRoom* room, int step);
-	//! Brings the models of the objects seen from the player's room through open portals up to date.
+	//! Brings up to date the models of the objects the view is made from: those of the player's
+	//! room, of the camera's and outside the rooms; the rooms the camera sees are brought up to
+	//! date by the next drawing walk, which decides them (CustomSceneManager::GetSeenRooms).
 	void Synchronize3dObjects();
-	void Synchronize3dObjects(SceneRoom* room, ScenePortal* via, const SPortalViewFrustum& frustum);
+	//! Brings the models of one room's objects up to date.
+	void SynchronizeRoom(SceneRoom* room);
 	void OnObjectCreated(GameObject* object);
 	//! Tells every listed object and every listener that object goes.
 	void OnObjectDeleted(GameObject* object);

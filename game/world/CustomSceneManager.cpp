@@ -430,6 +430,8 @@ void CustomSceneManager::DeleteRooms()
 	Rooms = nullptr;
 	NumRooms = 0;
 	CameraRoom = nullptr;
+	// the last walk's list names the rooms just freed
+	SeenRooms.clear();
 }
 
 void CustomSceneManager::clear()

@@ -6,7 +6,6 @@
 #include "game/objects/GameObjectList.h"
 #include "game/world/SceneRoom.h"
 
-#include <unordered_set>
 #include <vector>
 
 namespace ruv
@@ -31,13 +30,11 @@ class ScenePortal;
 class World;
 struct BatchSegmentGroup;
 
-//! One room of the portal walk: the room and the portal it was first reached through.
+//! One room taken by the portal walk and the portal it came in by that time.
 struct WalkStep
 {
 	SceneRoom* room;
 	ScenePortal* via;
-	SPortalViewFrustum frustum;
-	int next;
 };
 
 enum ESpecialLayer
@@ -122,9 +119,14 @@ public:
 	//! Counted unsigned: it wraps instead of overflowing.
 	ruv::u32 GetNewFrameId() { return ++FrameId; }
 	ruv::u32 GetFrameId() const { return FrameId; }
-	//! The active camera's projection × view matrix; read once in a portal walk, during which
-	//! the camera holds still.
-	ruv::core::matrix4 GetCameraViewProjection();
+	//! The rooms the last drawing walk reached, each once, in the order it reached them: the
+	//! frame's decision of what is drawn and brought up to date (each room's SeenFrustum and
+	//! SeenVia tell how it was seen).
+	const std::vector<SceneRoom*>& GetSeenRooms() const { return SeenRooms; }
+	//! Asks the next drawing walk to bring the objects of the rooms it decides up to date before
+	//! it draws them: the frame's synchronisation pass does, and a frame drawn without it leaves
+	//! them as they were.
+	void SynchronizeSeenObjectsOnDraw() { SyncSeenOnDraw = true; }
 	void OnRegisterSkyBoxSceneNode();
 	ruv::scene::ISceneNode* GetCameraRig() const { return CameraRig; }
 
@@ -216,24 +218,31 @@ private:
 	ruv::core::vector3df PreviousCameraPosition;
 	GameObjectList* ObjectList;
 	GameObjectList OwnObjects;
-	//! The portal walk's queue of rooms, kept between frames.
-	std::vector<WalkStep> WalkStack;
-	//! The camera's product for the walk under way (valid while Walking is set).
-	ruv::core::matrix4 WalkViewProjection;
-	bool WalkViewProjectionRead = false;
-	bool Walking = false;
-	//! Whether the frustum sees past a side of what the room was seen through this frame.
-	bool SeesPast(const SceneRoom* room, const SPortalViewFrustum& frustum) const;
+	//! The walk's decision: the rooms reached from room (through via) by frustum, listed in
+	//! SeenRooms with the widest way into each.
+	void DecideRooms(SceneRoom* room, ScenePortal* via, const SPortalViewFrustum& frustum);
+	//! Brings the models of the objects in the rooms listed from first on up to date.
+	void SynchronizeSeenObjects(size_t first);
+	//! Whether the frustum sees past a side of what a room was seen through this frame.
+	bool SeesPast(const SPortalViewFrustum& seen, const SPortalViewFrustum& frustum) const;
 	//! Widens each side of seen that the way sees past to the way's.
 	void Widen(SPortalViewFrustum& seen, const SPortalViewFrustum& way) const;
-	ruv::core::vector3df WalkForward() const;
 	//! How often the walk may take a room again by a longer way that sees more of it.
 	static constexpr int MaxRoomVisits = 4;
 	//! The camera's frustum of the walk under way.
 	SPortalViewFrustum WalkCameraFrustum;
-	//! What the walk under way has animated and registered: a room reached again by another way
-	//! adds only what that way sees and the earlier ones did not.
-	std::unordered_set<const ruv::scene::ISceneNode*> WalkAnimated, WalkRegistered;
+	//! The walk's queue, and the rooms it reached this frame: kept between frames, so that a
+	//! steady frame allocates nothing.
+	std::vector<WalkStep> WalkQueue;
+	std::vector<SceneRoom*> SeenRooms;
+	//! The nodes still to register under the one being registered, with their depth below it.
+	struct RegisterItem
+	{
+		ruv::scene::ISceneNode* node;
+		int depth;
+	};
+	std::vector<RegisterItem> RegisterStack;
+	bool SyncSeenOnDraw = false;
 };
 
 #endif

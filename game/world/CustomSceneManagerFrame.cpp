@@ -17,7 +17,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <unordered_set>
 #include <vector>
 
 using namespace ruv;
@@ -301,6 +300,12 @@ void CustomSceneManager::OnRegisterSceneNode()
 	++FrameId;
 	if (!ActiveCamera)
 		return;
+	// the frame's pass asks once: the walks of this frame may answer, the next frame's ask again
+	struct Asked
+	{
+		bool& flag;
+		~Asked() { flag = false; }
+	} asked{SyncSeenOnDraw};
 	ICameraSceneNode* finalCamera = getFinalActiveCamera();
 	// the rig: the final camera's ancestor right under the root; none for a camera under the
 	// root itself or outside the tree
@@ -337,9 +342,14 @@ void CustomSceneManager::OnRegisterSceneNode()
 	OnRegisterSkyBoxSceneNode();
 
 	const bool batches = BatchingEnabled && RoomBatch;
+	SeenRooms.clear();
 	if (!CameraRoom)
 	{
-		// outside every room a compiled level shows every room's geometry the camera sees
+		// outside every room every room may show: all are brought up to date
+		for (int i = 0; i < NumRooms; ++i)
+			SeenRooms.push_back(Rooms[i]);
+		SynchronizeSeenObjects(0);
+		// a compiled level shows every room's geometry the camera sees
 		if (batches)
 		{
 			RoomBatch->BeginRegistering();
@@ -456,36 +466,48 @@ void CustomSceneManager::ManuallyRegisterSceneRoom(SceneRoom* room, ScenePortal*
 {
 	if (!room)
 		return;
+	// The rooms are decided first, then their objects are brought up to date, then each room is
+	// registered once with the widest way the walk found into it: what is drawn, synchronised and
+	// (through the rooms' activation) updated is this one decision.
+	const size_t first = SeenRooms.size();
+	DecideRooms(room, via, frustum);
+	SynchronizeSeenObjects(first);
+	// by index: a registration that calls out may walk again and add rooms
+	for (size_t i = first; i < SeenRooms.size(); ++i)
+	{
+		SceneRoom* r = SeenRooms[i];
+		RegisterRoomContent(r, r->SeenVia, r->SeenFrustum, flags);
+	}
+}
+
+void CustomSceneManager::DecideRooms(SceneRoom* room, ScenePortal* via, const SPortalViewFrustum& frustum)
+{
 	// Breadth first through the portals, on a queue of our own (a chain of thousands of rooms must
 	// not exhaust the call stack). Rooms open to each other on several sides are reached by several
 	// ways, the first of which may show only a sliver of the room: whoever stood beyond it was left
-	// in the black while his sight of the camera passed another way. Every way into a room found
-	// before the room's turn widens what it is walked with, so that a room is walked once with the
-	// widest of its ways at that depth; a longer way that sees past that walks it again.
-	std::vector<WalkStep>& queue = WalkStack;
-	const size_t base = queue.size();
-	const bool outermost = !Walking;
-	if (outermost)
+	// in the black while his sight of the camera passed another way. Every way into a room widens
+	// what it is seen by; a way that sees past what the room's portals were looked through before
+	// takes the room again (at most MaxRoomVisits times), so that the rooms behind see as wide.
+	// Each room is listed once; nothing here allocates once the queue and the list have grown.
+	WalkCameraFrustum = frustum;
+	WalkQueue.clear();
+	const auto reach = [&](SceneRoom* r, ScenePortal* through, const SPortalViewFrustum& way) {
+		r->FlagAsRendered((int)FrameId);
+		r->SeenFrustum = way;
+		r->SeenVia = through;
+		r->SeenVisits = 0;
+		r->WalkQueued = true;
+		SeenRooms.push_back(r);
+		WalkQueue.push_back(WalkStep{r, through});
+	};
+	reach(room, via, frustum);
+	for (size_t i = 0; i < WalkQueue.size(); ++i)
 	{
-		Walking = true;
-		WalkViewProjectionRead = false;
-		WalkAnimated.clear();
-		WalkRegistered.clear();
-		WalkCameraFrustum = frustum;
-	}
-	room->FlagAsRendered((int)FrameId);
-	room->SeenFrustum = frustum;
-	room->SeenVisits = 0;
-	room->WalkQueued = true;
-	queue.push_back(WalkStep{room, via, frustum, 0});
-	for (size_t i = base; i < queue.size(); ++i)
-	{
-		SceneRoom* const here = queue[i].room;
-		ScenePortal* const in = queue[i].via;
+		SceneRoom* const here = WalkQueue[i].room;
+		ScenePortal* const in = WalkQueue[i].via;
 		here->WalkQueued = false;
 		++here->SeenVisits;
 		const SPortalViewFrustum seen = here->SeenFrustum;
-		RegisterRoomContent(here, in, seen, flags);
 		for (int k = 0; k < here->GetNumPortals(); ++k)
 		{
 			ScenePortal* p = here->GetPortals()[k];
@@ -495,98 +517,110 @@ void CustomSceneManager::ManuallyRegisterSceneRoom(SceneRoom* room, ScenePortal*
 			const bool reached = behind->WasRendered((int)FrameId);
 			// a portal only narrows the way it is seen by: a way no wider than the room was seen
 			// by already shows nothing new there
-			if (reached && !SeesPast(behind, seen))
+			if (reached && !SeesPast(behind->SeenFrustum, seen))
 				continue;
 			SPortalViewFrustum way = seen;
 			if (!p->IntersectViewFrustum(way, in))
 				continue;
 			if (!reached)
-			{
-				behind->FlagAsRendered((int)FrameId);
-				behind->SeenFrustum = way;
-				behind->SeenVisits = 0;
-				behind->WalkQueued = true;
-				queue.push_back(WalkStep{behind, p, way, 0});
-			}
-			else if (SeesPast(behind, way))
+				reach(behind, p, way);
+			else if (SeesPast(behind->SeenFrustum, way))
 			{
 				Widen(behind->SeenFrustum, way);
 				if (!behind->WalkQueued && behind->SeenVisits < MaxRoomVisits)
 				{
 					behind->WalkQueued = true;
-					queue.push_back(WalkStep{behind, p, way, 0});
+					WalkQueue.push_back(WalkStep{behind, p});
 				}
 			}
 		}
 	}
-	queue.resize(base);
-	if (outermost)
-		Walking = false;
+}
+
+void CustomSceneManager::SynchronizeSeenObjects(size_t first)
+{
+	// only when the frame's pass asked (a skipped cutscene's frame does not)
+	if (!SyncSeenOnDraw)
+		return;
+	for (size_t i = first; i < SeenRooms.size(); ++i)
+	{
+		SceneRoom* r = SeenRooms[i];
+		for (GameObject* o = r->GetFirst(); o && o->Room == r;)
+		{
+			// a synchronisation may take a shared model back: the next link is held first
+			GameObject* next = o->Next;
+			if (o->IsInNeedOfSync())
+				o->Synchronize3dObject();
+			o = next;
+		}
+	}
 }
 
 namespace
 {
 
+//! Seen from above, the way along a side plane of a walk away from the camera: the camera's own
+//! sides are tilted with the view, the portals' are upright, and each faces its side's way round
+//! (sign +1 or -1), which gives its edge's direction.
+core::vector3df edgeOf(const core::plane3df& side, f32 sign)
+{
+	core::vector3df edge(-side.normal.Z * sign, 0, side.normal.X * sign);
+	const f32 length = edge.getLength();
+	return length > 0 ? edge / length : edge;
+}
+
 //! Whether the side plane a of a walk's frustum lets in all that the side plane b does. Both pass
-//! through the camera: the camera's own side, the widest there is, or a portal's narrowing, a
-//! vertical plane through the camera and a corner of the portal. b's edge, the level line along
-//! it away from the camera, lies inside a when a holds all of b's side.
-bool covers(const core::plane3df& a, const core::plane3df& b, const core::plane3df& cameraSide,
-	const core::vector3df& forward)
+//! through the camera and bound the same side: the camera's own side, the widest there is, or a
+//! portal's narrowing, an upright plane through the camera and a corner of the portal. b's edge
+//! lies inside a when a holds all of b's side.
+bool covers(const core::plane3df& a, const core::plane3df& b, const core::plane3df& cameraSide, f32 sign)
 {
 	if (a == cameraSide)
 		return true;
 	if (b == cameraSide)
 		return false;
-	core::vector3df edge = b.normal.crossProduct(core::vector3df(0, 1, 0));
-	if (edge.dotProduct(forward) < 0)
-		edge = -edge;
-	return a.normal.dotProduct(edge) <= 0.0001f;
+	return a.normal.dotProduct(edgeOf(b, sign)) <= 0.0001f;
 }
 
 } // namespace
 
-core::vector3df CustomSceneManager::WalkForward() const
+bool CustomSceneManager::SeesPast(const SPortalViewFrustum& seen, const SPortalViewFrustum& frustum) const
 {
-	// the level direction of the view, away from the camera
-	core::vector3df forward = -WalkCameraFrustum.planes[0].normal;
-	forward.Y = 0;
-	return forward;
-}
-
-bool CustomSceneManager::SeesPast(const SceneRoom* room, const SPortalViewFrustum& frustum) const
-{
-	const core::vector3df forward = WalkForward();
+	const f32 sense = WalkCameraFrustum.sense;
+	// without a known turn of the sides no portal narrowed them: every way keeps the camera's
+	if (sense == 0)
+		return false;
 	for (int k = 1; k <= 2; ++k)
-		if (!covers(room->SeenFrustum.planes[k], frustum.planes[k], WalkCameraFrustum.planes[k], forward))
+		if (!covers(seen.planes[k], frustum.planes[k], WalkCameraFrustum.planes[k], k == 1 ? sense : -sense))
 			return true;
 	return false;
 }
 
 void CustomSceneManager::Widen(SPortalViewFrustum& seen, const SPortalViewFrustum& way) const
 {
-	const core::vector3df forward = WalkForward();
+	const f32 sense = WalkCameraFrustum.sense;
+	SPortalViewFrustum wide = seen;
 	for (int k = 1; k <= 2; ++k)
-		if (!covers(seen.planes[k], way.planes[k], WalkCameraFrustum.planes[k], forward))
-			seen.planes[k] = way.planes[k];
-}
-
-core::matrix4 CustomSceneManager::GetCameraViewProjection()
-{
-	if (Walking && WalkViewProjectionRead)
-		return WalkViewProjection;
-	core::matrix4 m;
-	if (ICameraSceneNode* cam = getActiveCamera())
-	{
-		m = cam->getProjectionMatrix();
-		m *= cam->getViewMatrix();
-	}
-	if (Walking)
-	{
-		WalkViewProjection = m;
-		WalkViewProjectionRead = true;
-	}
-	return m;
+		if (!covers(seen.planes[k], way.planes[k], WalkCameraFrustum.planes[k], k == 1 ? sense : -sense))
+			wide.planes[k] = way.planes[k];
+	// Two ways more than a half turn apart have no pair of sides that holds both: each side of
+	// either must lie inside both of the widened sides, else the room is seen by the camera's.
+	const SPortalViewFrustum* const ways[] = {&seen, &way};
+	for (const SPortalViewFrustum* from : ways)
+		for (int k = 1; k <= 2; ++k)
+		{
+			if (from->planes[k] == WalkCameraFrustum.planes[k])
+				continue;
+			const core::vector3df edge = edgeOf(from->planes[k], k == 1 ? sense : -sense);
+			for (int j = 1; j <= 2; ++j)
+				if (!(wide.planes[j] == WalkCameraFrustum.planes[j]) && wide.planes[j].normal.dotProduct(edge) > 0.0001f)
+				{
+					wide.planes[1] = WalkCameraFrustum.planes[1];
+					wide.planes[2] = WalkCameraFrustum.planes[2];
+				}
+		}
+	seen.planes[1] = wide.planes[1];
+	seen.planes[2] = wide.planes[2];
 }
 
 void CustomSceneManager::ManuallyRegisterSegmentGroup(const BatchSegmentGroup* group,
@@ -604,18 +638,15 @@ void CustomSceneManager::ManuallyRegisterSegmentGroup(const BatchSegmentGroup* g
 bool CustomSceneManager::ManuallyRegisterSceneNode(ISceneNode* start, const SPortalViewFrustum& frustum, int flags,
 	int startDepth)
 {
-	// asset groups are walked on a stack of our own, children in order
-	struct Item
-	{
-		ISceneNode* node;
-		int depth;
-	};
-	std::vector<Item> stack;
-	stack.push_back(Item{start, startDepth});
+	// asset groups are walked on a stack of our own, children in order, kept between frames; a
+	// registration that calls out and comes back here works above this call's part of it
+	std::vector<RegisterItem>& stack = RegisterStack;
+	const size_t base = stack.size();
+	stack.push_back(RegisterItem{start, startDepth});
 	bool any = false;
-	while (!stack.empty())
+	while (stack.size() > base)
 	{
-		const Item item = stack.back();
+		const RegisterItem item = stack.back();
 		stack.pop_back();
 		ISceneNode* node = item.node;
 		if (!node || !node->isVisible())
@@ -631,8 +662,7 @@ bool CustomSceneManager::ManuallyRegisterSceneNode(ISceneNode* start, const SPor
 		const ESCENE_NODE_TYPE type = node->getType();
 		if (type == ESNT_SKY_BOX)
 		{
-			if (!Walking || WalkRegistered.insert(node).second)
-				node->OnRegisterSceneNode();
+			node->OnRegisterSceneNode();
 			any = true;
 			continue;
 		}
@@ -640,18 +670,16 @@ bool CustomSceneManager::ManuallyRegisterSceneNode(ISceneNode* start, const SPor
 		{
 			if (flags & 1)
 			{
-				if (!Walking || WalkRegistered.insert(node).second)
-					node->OnRegisterSceneNode();
+				node->OnRegisterSceneNode();
 				any = true;
 			}
 			continue;
 		}
-		if (item.depth == 0 && (!Walking || WalkAnimated.insert(node).second))
+		if (item.depth == 0)
 			node->OnAnimate(LastAnimateTime);
 		if (node->getAutomaticCulling() != EAC_OFF)
 		{
-			if (!Walking || WalkRegistered.insert(node).second)
-				node->OnRegisterSceneNode();
+			node->OnRegisterSceneNode();
 			any = true;
 			continue;
 		}
@@ -661,15 +689,14 @@ bool CustomSceneManager::ManuallyRegisterSceneNode(ISceneNode* start, const SPor
 			const size_t at = stack.size();
 			for (ISceneNode* c : children)
 				if (!(gameData(c) & 32))
-					stack.push_back(Item{c, item.depth + 1});
+					stack.push_back(RegisterItem{c, item.depth + 1});
 			// pushed in order, popped in order
 			std::reverse(stack.begin() + (long)at, stack.end());
 			continue;
 		}
 		if (item.depth > 0 && TestCulling(node->getTransformedBoundingBox(), frustum))
 			continue;
-		if (!Walking || WalkRegistered.insert(node).second)
-			node->OnRegisterSceneNode();
+		node->OnRegisterSceneNode();
 		any = true;
 	}
 	return any;

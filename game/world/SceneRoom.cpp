@@ -36,16 +36,42 @@ bool inFront(const core::plane3df& plane, const core::vector3df& p)
 	return plane.normal.dotProduct(p) + plane.d > core::ROUNDING_ERROR_f32;
 }
 
-//! A side plane made through the camera and a portal's edge faces one way or the other by the
-//! side the camera looks from: turned so that the portal's opening lies inside it, a portal seen
-//! through another one still finds the rooms behind it whichever way the camera looks.
-void keepOpeningInside(core::plane3df& plane, const core::vector3df& opening)
+//! Seen from above, how far b turns from a: positive when b lies the positive way round.
+f32 turnFrom(const core::vector3df& a, const core::vector3df& b)
 {
-	if (inFront(plane, opening))
+	return a.Z * b.X - a.X * b.Z;
+}
+
+//! The vertical plane through the camera that bounds a portal's opening on one side: through the
+//! corner lying furthest that way round from the camera (sign +1 or -1), facing that way, so that
+//! it bounds the same side as the camera's own plane whatever the view's pitch and however
+//! edge-on the portal is seen. False when the corners do not all lie within a half turn of it
+//! (the camera stands above or below the opening): no vertical plane bounds that side then.
+bool sideThrough(const core::vector3df& P, const core::vector3df* corners, f32 sign, core::plane3df& out)
+{
+	core::vector3df d[4];
+	f32 lengthSq[4];
+	for (int i = 0; i < 4; ++i)
 	{
-		plane.normal = -plane.normal;
-		plane.d = -plane.d;
+		d[i] = core::vector3df(corners[i].X - P.X, 0, corners[i].Z - P.Z);
+		lengthSq[i] = d[i].X * d[i].X + d[i].Z * d[i].Z;
 	}
+	int best = 0;
+	for (int i = 1; i < 4; ++i)
+		if (sign * turnFrom(d[best], d[i]) > 0)
+			best = i;
+	if (lengthSq[best] <= 1e-8f)
+		return false;
+	for (int i = 0; i < 4; ++i)
+	{
+		const f32 turn = sign * turnFrom(d[best], d[i]);
+		if (turn > 0 && turn * turn > 1e-10f * lengthSq[best] * lengthSq[i])
+			return false;
+	}
+	// turned a quarter further round than its edge: the outward normal
+	const core::vector3df normal = core::vector3df(d[best].Z, 0, -d[best].X) * (sign / std::sqrt(lengthSq[best]));
+	out = core::plane3df(P, normal);
+	return true;
 }
 
 } // namespace
@@ -57,6 +83,14 @@ SPortalViewFrustum::SPortalViewFrustum(const SViewFrustum& f)
 	const bool flip = flipped();
 	planes[1] = f.planes[flip ? SViewFrustum::VF_BOTTOM_PLANE : SViewFrustum::VF_TOP_PLANE];
 	planes[2] = f.planes[flip ? SViewFrustum::VF_TOP_PLANE : SViewFrustum::VF_BOTTOM_PLANE];
+	// seen from above, the turn from the first side's outward normal to the second's goes the
+	// way round that the first side lies from the view's direction; looking straight up or down
+	// the two point apart along one line and the turn vanishes
+	const core::vector3df& a = planes[1].normal;
+	const core::vector3df& b = planes[2].normal;
+	const f32 turn = a.Z * b.X - a.X * b.Z;
+	const f32 size = std::sqrt((a.X * a.X + a.Z * a.Z) * (b.X * b.X + b.Z * b.Z));
+	sense = std::fabs(turn) > 1e-4f * size ? (turn > 0 ? 1.f : -1.f) : 0.f;
 }
 
 void MovePlane(core::plane3df& plane, const core::vector3df& p)
@@ -588,12 +622,6 @@ bool ScenePortal::IntersectViewFrustum(SPortalViewFrustum& frustum, ScenePortal*
 	if (DistanceSq > 42250000.f)
 		return false;
 
-	// the camera's product serves only corners outside all three planes; the walk reads it once
-	core::matrix4 M;
-	bool haveM = false;
-	int codes[4];
-	float projectedY[4] = {};
-	int first = -1;
 	int F = 0;
 	for (int i = 0; i < 4; ++i)
 	{
@@ -612,18 +640,7 @@ bool ScenePortal::IntersectViewFrustum(SPortalViewFrustum& frustum, ScenePortal*
 		else if (inFront(frustum.planes[2], p))
 			code = 4;
 		else
-		{
 			code = 2;
-			if (!haveM && Manager)
-				M = Manager->GetCameraViewProjection();
-			haveM = true;
-			f32 h[4];
-			M.transformVect(h, p);
-			projectedY[i] = h[3] != 0 ? h[1] / h[3] : h[1];
-			if (first < 0)
-				first = i;
-		}
-		codes[i] = code;
 		F |= code;
 	}
 	const int S = F & ~(8 | 16 | 32);
@@ -640,30 +657,17 @@ bool ScenePortal::IntersectViewFrustum(SPortalViewFrustum& frustum, ScenePortal*
 		M5 |= 1;
 	if (F & 32)
 		M5 |= 4;
-	if (M5 == 5)
+	if (M5 == 5 || frustum.sense == 0)
 		return true;
-	const bool flip = flipped();
-	// the side planes become vertical planes through the camera and a portal edge
-	if (!(M5 & 1) && first >= 0)
-	{
-		int best = first;
-		for (int i = first + 1; i < 4; ++i)
-			if (codes[i] == 2 && (flip ? projectedY[i] < projectedY[best] : projectedY[i] > projectedY[best]))
-				best = i;
-		frustum.planes[1].setPlane(P, Corners[best], Corners[best] + core::vector3df(0, 10, 0));
-		keepOpeningInside(frustum.planes[1], centre);
-	}
-	if (M5 & 4)
-		return true;
-	if (first >= 0)
-	{
-		int best = first;
-		for (int i = first + 1; i < 4; ++i)
-			if (codes[i] == 2 && (flip ? projectedY[i] > projectedY[best] : projectedY[i] < projectedY[best]))
-				best = i;
-		frustum.planes[2].setPlane(P, Corners[best], Corners[best] - core::vector3df(0, 10, 0));
-		keepOpeningInside(frustum.planes[2], centre);
-	}
+	// A side the opening lies wholly inside becomes the vertical plane through the camera and the
+	// opening's corner furthest that way round. The corner is chosen, and the plane faced, by
+	// their turn about the camera seen from above, not by where they fall on the screen: in a
+	// tilted view the corners of an edge-on portal's one upright edge fall at both screen sides.
+	core::plane3df side;
+	if (!(M5 & 1) && sideThrough(P, Corners, frustum.sense, side))
+		frustum.planes[1] = side;
+	if (!(M5 & 4) && sideThrough(P, Corners, -frustum.sense, side))
+		frustum.planes[2] = side;
 	return true;
 }
 

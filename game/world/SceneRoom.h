@@ -30,6 +30,11 @@ struct SPortalViewFrustum
 	explicit SPortalViewFrustum(const ruv::scene::SViewFrustum& f);
 
 	ruv::core::plane3df planes[3];
+	//! Seen from above, which way round from the view's direction the first side lies: +1 or -1
+	//! (positive turning from +z towards +x), 0 when the camera looks too steeply up or down for
+	//! its sides to be told apart. A portal narrows the sides only when it is known: a side plane
+	//! then always bounds its own side.
+	float sense = 0;
 };
 
 //! Moves the plane so that it passes through p.
@@ -92,6 +97,8 @@ public:
 	SPortalViewFrustum SeenFrustum;
 	int SeenVisits = 0;
 	bool WalkQueued = false;
+	//! The portal the walk first came in by this frame (null for the room it started in).
+	ScenePortal* SeenVia = nullptr;
 	bool WasCollided(int id) const { return CollidedFrame == id; }
 	void FlagAsCollided(int id) { CollidedFrame = id; }
 	bool IsActive() const { return Active; }

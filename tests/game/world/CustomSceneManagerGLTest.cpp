@@ -13,20 +13,30 @@
 #include "engine/video/gl/GLFunctions.h"
 #include "game/io/BufferStream.h"
 #include "game/io/DataStream.h"
+#include "game/objects/Character.h"
+#include "game/objects/GameObject.h"
+#include "game/memory/MemoryHooks.h"
+#include "game/objects/GameObjectManager.h"
 #include "game/world/CustomCameraSceneNode.h"
 #include "game/world/CustomSceneManager.h"
 #include "game/world/ManualBatchSceneNode.h"
 #include "game/world/SceneObject.h"
 #include "game/world/SceneRoom.h"
 #include "game/world/SceneRoomMap.h"
+#include "game/world/World.h"
+#include "game/world/WorldDescriptor.h"
 #include "tests/support/GLTest.h"
 #include "tools/writers/ArchiveWriter.h"
 #include "tools/writers/AssetParticleFixtures.h"
+#include "tools/writers/LevelDataWriter.h"
 #include "tools/writers/LevelSceneFixtures.h"
 #include "tools/writers/RoomMapWriter.h"
 
+#include <algorithm>
+#include <cmath>
 #include <map>
 #include <memory>
+#include <random>
 #include <set>
 #include <unistd.h>
 
@@ -584,6 +594,261 @@ TEST_F(LevelGLTest, ManyRoomsShowThroughTheirPortalsWhatTheWholeLevelShows)
 	Smgr->FreeRoomSceneNodes();
 	check("segments");
 	whole->drop();
+}
+
+//! Views at each pitch: with the sides faced by their screen place some 10 of the 600 miss rooms.
+const int ViewsPerPitch = 150;
+
+//! A view of the grid's rooms: a camera a little off a portal plane, looking along it or across,
+//! tilted up or down by a pitch drawn from [low, high] radians.
+struct TiltedView
+{
+	core::vector3df at, target;
+	float fov;
+};
+
+std::vector<TiltedView> tiltedViews(const level::Grid& grid, unsigned seed, int count, float low, float high)
+{
+	std::mt19937 random(seed);
+	const auto uniform = [&](float a, float b) { return std::uniform_real_distribution<float>(a, b)(random); };
+	std::vector<TiltedView> views;
+	for (int i = 0; i < count; ++i)
+	{
+		// just outside a portal's box, which reaches a unit either side of its plane
+		const float off = uniform(1.05f, 3.f) * (uniform(0, 1) < 0.5f ? -1.f : 1.f);
+		const bool acrossX = uniform(0, 1) < 0.5f;
+		const int lines = acrossX ? grid.columns - 1 : grid.rows - 1;
+		const float plane = grid.side * (float)(1 + (int)uniform(0, (float)lines - 0.001f));
+		// mostly just off a crossing plane too, beside a corner of four rooms
+		const int alongLines = acrossX ? grid.rows - 1 : grid.columns - 1;
+		const float along = uniform(0, 1) < 0.2f
+			? uniform(5.f, (float)(alongLines + 1) * grid.side - 5.f)
+			: grid.side * (float)(1 + (int)uniform(0, (float)alongLines - 0.001f)) +
+				uniform(1.05f, 5.f) * (uniform(0, 1) < 0.5f ? -1.f : 1.f);
+		core::vector3df at(acrossX ? plane + off : along, uniform(5.f, grid.height - 5.f), acrossX ? along : plane + off);
+		// mostly along the plane, where its portals are seen edge-on
+		const float planeHeading = acrossX ? 1.5707964f : 0.f;
+		const float heading = uniform(0, 1) < 0.75f ? planeHeading + uniform(-0.5f, 0.5f) + (uniform(0, 1) < 0.5f ? 3.1415927f : 0.f)
+													: uniform(0, 6.2831855f);
+		const float pitch = uniform(low, high) * (uniform(0, 1) < 0.5f ? -1.f : 1.f);
+		const core::vector3df look(std::sin(heading) * std::cos(pitch), std::sin(pitch), std::cos(heading) * std::cos(pitch));
+		views.push_back(TiltedView{at, at + look * 100.f, uniform(0.7f, 1.3f)});
+	}
+	return views;
+}
+
+TEST_F(LevelGLTest, TiltedViewsBesidePortalPlanesShowWhatTheWholeLevelShows)
+{
+	Grid.columns = 20;
+	Grid.rows = 10;
+	level();
+	CustomSceneManager* whole = new CustomSceneManager(Driver, FileSystem, nullptr, nullptr, nullptr);
+	whole->Init(nullptr, nullptr);
+	ISceneNode* wholeLevel = load(level::levelScene(Grid), "whole.bdae", whole);
+	ASSERT_NE(nullptr, wholeLevel);
+	SceneObject::CallRecursively(SceneObject::_CallDisableAutomaticCulling, nullptr, wholeLevel->getParent());
+	for (ISceneNode* n : wholeLevel->getChildren())
+		if (CustomSceneManager::IsPortal(n))
+			n->setVisible(false);
+	// A portal seen nearly edge-on from a tilted view: the corners of its one upright edge fall at
+	// both sides of the screen. Each side of the way through it must still bound its own side, or a
+	// wider way into a room is taken for a narrower one and the rooms behind are lost.
+	const struct
+	{
+		float low, high;
+	} pitches[] = {{0.f, 0.2f}, {0.2f, 0.45f}, {0.45f, 0.75f}, {0.75f, 1.3f}};
+	int views = 0;
+	for (const auto& range : pitches)
+		for (const TiltedView& v : tiltedViews(Grid, 1234u + (unsigned)views, ViewsPerPitch, range.low, range.high))
+		{
+			++views;
+			ICameraSceneNode* own = camera(v.at, v.target);
+			own->setFOV(v.fov);
+			Smgr->ResetCameraRoom();
+			frame();
+			const std::vector<kvtest::RGBA> walked = readPixels();
+			ICameraSceneNode* c = newCamera(whole, v.at, v.target, v.fov);
+			whole->setActiveCamera(c);
+			frame(0, whole);
+			c->remove();
+			const std::vector<kvtest::RGBA> all = readPixels();
+			int wrong = 0, missed = 0;
+			for (size_t i = 0; i < all.size(); ++i)
+				if (!(walked[i] == all[i]))
+					++(walked[i] == (kvtest::RGBA{0, 0, 0, 255}) ? missed : wrong);
+			EXPECT_EQ(0, wrong + missed) << "view " << views << " from " << v.at.X << "," << v.at.Y << "," << v.at.Z
+										 << " to " << v.target.X << "," << v.target.Y << "," << v.target.Z
+										 << " fov " << v.fov << ": " << missed << " missed";
+		}
+	whole->drop();
+}
+
+//! An object's model: it notes where it stood when the walk registered it.
+class StandIn : public ISceneNode
+{
+public:
+	StandIn(ISceneNode* parent, ISceneManager* m) : ISceneNode(parent, m, -1) {}
+	void OnRegisterSceneNode() override
+	{
+		Registered = true;
+		At = getAbsolutePosition();
+	}
+	void render(void*) override {}
+	const core::aabbox3df& getBoundingBox() const override { return Box; }
+
+	bool Registered = false;
+	core::vector3df At;
+	core::aabbox3df Box{-2, -2, -2, 2, 2, 2};
+};
+
+//! A level object with a stand-in for its model, which it moves as an update would.
+struct Walker : GameObject
+{
+	Walker(World& w, CustomSceneManager* m) : GameObject(TYPE_OBJECT, nullptr, w)
+	{
+		Flags = FLAG_ACTIVE | FLAG_VISIBLE;
+		Node = new StandIn(m->getRootSceneNode(), m);
+		Models[0] = Model = new SceneObject(-1);
+		// in place of the empty root a model without resource gets; the model holds the node's
+		// only reference besides its parent's
+		Model->root->drop();
+		Model->root = Node;
+		ModelCount = 1;
+		State |= STATE_OWNS_MODELS;
+	}
+	StandIn* Node;
+};
+
+TEST_F(LevelGLTest, EveryObjectInARoomDrawnIsDrawnWhereItStands)
+{
+	Grid.columns = 20;
+	Grid.rows = 10;
+	level();
+	WorldDescriptor none;
+	World world(none, -1);
+	GameObjectManager objects(world);
+	world.sceneManager = Smgr;
+	world.objects = &objects;
+	Smgr->SetObjectList(&objects);
+	// the player, who stands where the camera does
+	kvtest::LevelObjectWriter hero;
+	hero.character("hero", 1, 10, 30, 50, true);
+	std::string bytes = hero.build();
+	BufferStream stream(BufferStream::MODE_READ, (int)bytes.size(), &bytes[0]);
+	DataStream in(stream, DataStream::ENDIAN_BIG);
+	ASSERT_TRUE(objects.Load(in));
+	world.mainCharacter = static_cast<Character*>(objects.GetHead());
+	std::vector<Walker*> walkers;
+	for (int k = 0; k < rooms(); ++k)
+		for (int i = 0; i < 2; ++i)
+		{
+			Walker* w = new Walker(world, Smgr);
+			objects.Add(w);
+			room(k)->AddObject(w);
+			walkers.push_back(w);
+		}
+	// Each frame every object takes a step, then the frame is drawn as the program draws it: the
+	// pass before drawing, then the drawing walk. An object in a room the drawing walk reaches only
+	// by a way the pass before it did not take would be left unsynchronised, and not drawn. Each
+	// view is held for two frames: the camera of the frame before is then the same.
+	int drawn = 0, frames = 0, views = 0;
+	for (const TiltedView& v : tiltedViews(Grid, 77u, 100, 0.f, 0.6f))
+	{
+		++views;
+		ICameraSceneNode* own = camera(v.at, v.target);
+		own->setFOV(v.fov);
+		Smgr->ResetCameraRoom();
+		world.mainCharacter->SetPosition(v.at);
+		SceneRoom* standing = Smgr->PickRoom(v.at);
+		ASSERT_NE(nullptr, standing);
+		standing->AddObject(world.mainCharacter);
+		for (int step = 0; step < 2; ++step)
+		{
+			++frames;
+			for (size_t i = 0; i < walkers.size(); ++i)
+			{
+				const int k = (int)(i / 2);
+				const float x = Grid.side * (float)(k % Grid.columns), z = Grid.side * (float)(k / Grid.columns);
+				walkers[i]->SetPosition(core::vector3df(x + (float)((frames * 7 + (int)i * 13) % 90) + 5.f,
+					20.f + (float)(i % 2) * 20.f, z + (float)((frames * 11 + (int)i * 5) % 90) + 5.f));
+				walkers[i]->NeedsSync();
+				walkers[i]->Node->Registered = false;
+			}
+			objects.Synchronize3dObjects();
+			frame();
+			const std::vector<SceneRoom*>& seen = Smgr->GetSeenRooms();
+			for (SceneRoom* r : seen)
+				for (GameObject* o = r->GetFirst(); o && o->GetRoom() == r; o = o->Next)
+				{
+					if (o == world.mainCharacter)
+						continue;
+					StandIn* node = static_cast<Walker*>(o)->Node;
+					EXPECT_TRUE(node->Registered && node->At == o->GetPosition())
+						<< "view " << views << " step " << step << ": an object in " << r->GetName() << " at "
+						<< o->GetPosition().X << "," << o->GetPosition().Z
+						<< (node->Registered ? " drawn where it stood before" : " not drawn");
+					drawn += node->Registered ? 1 : 0;
+				}
+			// and nothing is drawn of a room the walk did not reach
+			for (const Walker* w : walkers)
+				EXPECT_TRUE(!w->Node->Registered || std::find(seen.begin(), seen.end(), w->GetRoom()) != seen.end())
+					<< "view " << views << " step " << step;
+		}
+	}
+	EXPECT_GT(drawn, frames * 10) << "the views reach rooms";
+	Smgr->SetObjectList(nullptr);
+	while (GameObject* o = objects.GetHead())
+	{
+		objects.Remove(o);
+		delete o;
+	}
+	world.sceneManager = nullptr;
+	world.objects = nullptr;
+	world.mainCharacter = nullptr;
+}
+
+TEST_F(LevelGLTest, AWalkAlongTheLevelTakenAgainAllocatesNothing)
+{
+	Grid.columns = 20;
+	Grid.rows = 10;
+	level();
+	// along the level and back, weaving across the rows, looking ahead and across: the first time
+	// round the walk's queue and lists grow to what the level needs, the second finds them grown.
+	// Counted over the scene's drawing only: the driver takes its frame's buffers at its start.
+	unsigned long long drawing = 0;
+	int reached = 0;
+	const auto walk = [&] {
+		drawing = 0;
+		reached = 0;
+		Smgr->ResetCameraRoom();
+		for (int f = 0; f < 80; ++f)
+		{
+			const float t = (float)f / 80.f;
+			const float x = 50.f + 1900.f * (t < 0.5f ? 2 * t : 2 - 2 * t);
+			const core::vector3df at(x, 30, 550.f + 350.f * std::sin((float)f * 0.3f));
+			camera(at, at + core::vector3df(t < 0.5f ? 100.f : -100.f, -20.f + (float)(f % 5) * 10.f,
+							 80.f * std::sin((float)f * 0.7f)));
+			Driver->beginScene();
+			Driver->clearBuffers(video::ECBF_COLOR | video::ECBF_DEPTH);
+			os::Timer::tick();
+			Smgr->update(16.f);
+			const unsigned long long before = GetAllocationCount();
+			Smgr->drawAll();
+			drawing += GetAllocationCount() - before;
+			reached += roomsRendered();
+			Driver->endScene();
+		}
+	};
+	// the rooms' nodes, then their compiled segments
+	for (const char* what : {"nodes", "segments"})
+	{
+		walk();
+		walk();
+		EXPECT_EQ(0ull, drawing) << what;
+		EXPECT_GT(reached, 80 * 3) << what << ": rooms reached on the way";
+		Smgr->CompileBatch(nullptr);
+		Smgr->FreeRoomSceneNodes();
+	}
 }
 
 TEST_F(LevelGLTest, BlendedCameraDrawsAndProjectsAsACameraAtTheBlendedPlace)

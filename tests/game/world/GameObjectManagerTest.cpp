@@ -697,30 +697,40 @@ TEST_F(RoomPasses, SynchronisesRoomsSeenThroughOpenPortals)
 	camera->updateAbsolutePosition(false);
 	Scene->setActiveCamera(camera);
 	camera->OnRegisterSceneNode();
+	// as the program's frame goes: the pass before drawing, then the drawing walk
+	const auto prepareAndDraw = [&] {
+		Objects.Synchronize3dObjects();
+		Scene->drawAll();
+	};
 	for (Probe* p : Probes)
 		p->NeedsSync();
 	Outside->NeedsSync();
 	// the far side of a closed portal stays as it was
 	room(1)->GetPortals()[1]->Close();
-	Objects.Synchronize3dObjects();
+	prepareAndDraw();
 	EXPECT_EQ(syncs(), (std::vector<int>{1, 1, 0, 0}));
 	EXPECT_EQ(Outside->Syncs, 1);
 	room(1)->GetPortals()[1]->Open();
 	for (Probe* p : Probes)
 		p->NeedsSync();
-	Objects.Synchronize3dObjects();
+	prepareAndDraw();
 	EXPECT_EQ(syncs(), (std::vector<int>{2, 2, 1, 1}));
 	// behind the camera nothing is seen through the portal
 	camera->setTarget(core::vector3df(-400, 30, 50));
 	camera->OnRegisterSceneNode();
 	for (Probe* p : Probes)
 		p->NeedsSync();
-	Objects.Synchronize3dObjects();
+	prepareAndDraw();
+	EXPECT_EQ(syncs(), (std::vector<int>{3, 2, 1, 1}));
+	// a frame drawn without the pass leaves the rooms seen as they were
+	Probes[1]->NeedsSync();
+	camera->setTarget(core::vector3df(400, 30, 50));
+	Scene->drawAll();
 	EXPECT_EQ(syncs(), (std::vector<int>{3, 2, 1, 1}));
 	// without an active camera nothing is synchronised
 	Scene->setActiveCamera(nullptr);
 	Probes[0]->NeedsSync();
-	Objects.Synchronize3dObjects();
+	prepareAndDraw();
 	EXPECT_EQ(Probes[0]->Syncs, 3);
 }
 

@@ -749,7 +749,7 @@ TEST(WorldRays, ARayCrossesAnyNumberOfOpenRoomsOnAStackOfItsOwn)
 	EXPECT_FALSE(rooms[(size_t)n - 2]->WasCollided(level.rayStamp));
 }
 
-TEST(WorldRooms, TheObjectsPassesReachAnyNumberOfRoomsOnAStackOfTheirOwn)
+TEST(WorldRooms, TheUpdatePassReachesAnyNumberOfRoomsOnAStackOfItsOwn)
 {
 	WorldDescriptor none;
 	World level(none, -1);
@@ -761,10 +761,6 @@ TEST(WorldRooms, TheObjectsPassesReachAnyNumberOfRoomsOnAStackOfTheirOwn)
 		r->Activate(nullptr);
 	onSmallStack([&] { objects.UpdateGameObjects(awake[0].get(), 30); });
 	EXPECT_EQ(objects.GetRoomsVisited(), n);
-	// every room seen through the one before: the synchronisation walks them all
-	std::vector<std::unique_ptr<SceneRoom>> seen = chainOfRooms(n);
-	onSmallStack([&] { objects.Synchronize3dObjects(seen[0].get(), nullptr, SPortalViewFrustum()); });
-	EXPECT_TRUE(seen[(size_t)n - 1]->WasRendered(0)) << "the last room is reached";
 }
 
 class WorldStatsTest : public WorldTest
