@@ -105,7 +105,7 @@ std::vector<Bitmap> damageOverlays();
 Bitmap flashQuarter();
 
 //! The damage direction marks: mark k shows that an attack came from sector k (45 degrees each,
-//! counted to the left from sector 2 straight ahead): a thick red arc on a dark outline around the
+//! counted to the right from sector 2 straight ahead, as the HUD's directions grow): a thick red arc on a dark outline around the
 //! screen's middle, between MarkInner and MarkOuter pixels from it (the outline outside that), so
 //! that it reads on any colour and curves round the view, unlike the reticle's straight ticks and
 //! the objective pointer's arrow. Each mark's picture lies at (left, top) from the middle.
