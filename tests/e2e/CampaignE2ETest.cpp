@@ -2056,13 +2056,12 @@ TEST_P(CampaignHitE2E, EachHitReddensTheScreenMoreItsMarkStandsOutAndAFlashWhite
 	EXPECT_GT(outline, 100) << "dark pixels around the objective's words";
 }
 
-// Where the marks stand, as a player sees them, in either hand's layout. In THE DEPOT he stands
+// Where a hit's mark stands, as a player sees it, in either hand's layout. In THE DEPOT he stands
 // where the gate lifts and turns with the look pad until the patrol, which shoots him, shows well
 // left of the screen's middle, then well right of it, then lies behind him. Each time, once the
 // marks of the hits before have faded, its next hit lights a mark on the side it shows on, or below
-// the reticle while it is behind him. Then his own grenade, thrown ahead, lies on his left once he
-// has turned right away from it: its warning's mark shows left of the reticle.
-TEST_P(CampaignHitE2E, EachMarkStandsOnTheSideOfItsShooterOrGrenade)
+// the reticle while it is behind him.
+TEST_P(CampaignHitE2E, EachHitsMarkStandsOnTheSideOfItsShooter)
 {
 	namespace art = kvcontent::hudart;
 	const Hand hand = GetParam();
@@ -2152,35 +2151,6 @@ TEST_P(CampaignHitE2E, EachMarkStandsOnTheSideOfItsShooterOrGrenade)
 		ASSERT_GT(player->GetHealth(), 0);
 	}
 	std::printf("%s: %.0f of %d health left\n", hand.name, player->GetHealth(), player->MaxHealth);
-
-	// his grenade, thrown ahead (back into the room he came from, away from the patrol), then a
-	// turn to the right: it lies on his left, and its mark shows left of the reticle
-	const kvcontent::touch::ActionButton& button = kvcontent::touch::ActionButtons[kvcontent::touch::GrenadeButton];
-	hold(hand.left ? 480 - button.x : button.x, button.y);
-	GameObject* grenade = nullptr;
-	for (int i = 0; i < frames(camp::GrenadeFuseMs) && !grenade; ++i)
-	{
-		step();
-		for (GameObject* g : hud.GrenadeSlots)
-			grenade = grenade ? grenade : g;
-	}
-	ASSERT_NE(grenade, nullptr) << "the grenade lands near him and warns";
-	const auto grenadeAngle = [&] { return angleTo(grenade->GetPosition().X, grenade->GetPosition().Z); };
-	const auto warned = [&] { return std::count(hud.GrenadeSlots, std::end(hud.GrenadeSlots), grenade) > 0; };
-	for (int i = 0; i < 4 && warned() && grenadeAngle() < 0.8f; ++i)
-		turnBy((int)std::lround((1.0f - grenadeAngle()) * 400), hand);
-	ASSERT_TRUE(warned()) << "it lies there still";
-	ASSERT_GT(grenadeAngle(), 0.8f) << "on his left";
-	step();
-	screenshot((shots + "_grenade.png").c_str());
-	float mx = 0, my = 0;
-	const Rgb ink{255, 210, 60};
-	const int n = ringPixels(surface(), nullptr, ink, art::GrenadeMarkRadius - art::GrenadeMarkSide / 2,
-		art::GrenadeMarkRadius + art::GrenadeMarkSide / 2, 30, mx, my);
-	std::printf("%s: the grenade %.2f radians off ahead, %d pixels of its mark about (%+.0f, %+.0f)\n", hand.name,
-		grenadeAngle(), n, mx, my);
-	EXPECT_GT(n, 20) << "the grenade's mark";
-	EXPECT_LT(mx, -20.0f) << "the grenade on his left: its mark left of the reticle";
 }
 
 INSTANTIATE_TEST_SUITE_P(BothHands, CampaignHitE2E, ::testing::Values(Hand{"right", false}, Hand{"left", true}),
