@@ -1924,17 +1924,23 @@ protected:
 		return n;
 	}
 
-	//! A drag of the look pad by dx pixels sideways (200 at most), the finger sliding at a finger's
-	//! pace across the middle of the pad of the hand's layout.
-	void turnBy(int dx, const Hand& hand)
+	//! A drag of the look pad by dx pixels sideways (280 at most) across the middle of the pad of
+	//! the hand's layout: the finger sliding at a finger's pace, or flicked over three frames.
+	void turnBy(int dx, const Hand& hand, bool flick = false)
 	{
-		dx = std::max(-200, std::min(200, dx));
-		const int middle = hand.left ? 150 : 330;
-		int x = middle - dx / 2, y = PadY;
+		dx = std::max(-280, std::min(280, dx));
+		const int middle = hand.left ? 150 : 330, from = middle - dx / 2;
+		int x = from, y = PadY;
 		mouse(SDL_MOUSEBUTTONDOWN, x, y);
 		step();
-		while (x != middle - dx / 2 + dx)
-			slide(x, y, middle - dx / 2 + dx, PadY);
+		for (int k = 1; flick && k <= 3; ++k)
+		{
+			x = from + dx * k / 3;
+			motion(x, y);
+			step();
+		}
+		while (x != from + dx)
+			slide(x, y, from + dx, PadY);
 		mouse(SDL_MOUSEBUTTONUP, x, y);
 		step();
 	}
@@ -2060,8 +2066,9 @@ TEST_P(CampaignHitE2E, EachHitReddensTheScreenMoreItsMarkStandsOutAndAFlashWhite
 // where the gate lifts and turns with the look pad until the patrol, which shoots him, shows well
 // left of the screen's middle, then well right of it, then lies behind him. Each time, once the
 // marks of the hits before have faded, its next hit lights a mark on the side it shows on, or below
-// the reticle while it is behind him.
-TEST_P(CampaignHitE2E, EachHitsMarkStandsOnTheSideOfItsShooter)
+// the reticle while it is behind him. Before he turns his back, his own grenade lands ahead and he
+// turns right: it lies on his left, and its mark shows left of the reticle.
+TEST_P(CampaignHitE2E, EachMarkStandsOnTheSideOfItsShooterOrGrenade)
 {
 	namespace art = kvcontent::hudart;
 	const Hand hand = GetParam();
@@ -2094,7 +2101,8 @@ TEST_P(CampaignHitE2E, EachHitsMarkStandsOnTheSideOfItsShooter)
 	{
 		const char* name;
 		float from, to;
-	} sides[] = {{"left", 0.55f, 0.95f}, {"right", -0.95f, -0.55f}, {"behind", 2.6f, 7.0f}};
+		bool thenGrenade;
+	} sides[] = {{"left", 0.55f, 0.95f, false}, {"right", -0.95f, -0.55f, true}, {"behind", 2.6f, 7.0f, false}};
 	for (const Side& side : sides)
 	{
 		const bool behind = side.from > 2;
@@ -2149,6 +2157,42 @@ TEST_P(CampaignHitE2E, EachHitsMarkStandsOnTheSideOfItsShooter)
 		}
 		ASSERT_TRUE(marked) << side.name << ": a hit while the patrol stays there";
 		ASSERT_GT(player->GetHealth(), 0);
+		if (!side.thenGrenade)
+			continue;
+
+		// his grenade, thrown ahead into the patrol's room (behind him lies the level's edge), warns
+		// of itself as it lands, where it bursts; a flick to the right while it flies, and it lands
+		// on his left, beyond the sector ahead: its mark shows left of the reticle
+		const kvcontent::touch::ActionButton& button = kvcontent::touch::ActionButtons[kvcontent::touch::GrenadeButton];
+		hold(hand.left ? 480 - button.x : button.x, button.y);
+		// the frame of its warning, and where it lies then
+		GameObject* grenade = nullptr;
+		float grenadeAngle = 0;
+		std::vector<kvtest::RGBA> warning;
+		EachStep = [&] {
+			for (GameObject* g : hud.GrenadeSlots)
+				if (g && !grenade)
+				{
+					grenade = g;
+					grenadeAngle = angleTo(g->GetPosition().X, g->GetPosition().Z);
+					warning = surface();
+					screenshot((shots + "_grenade.png").c_str());
+				}
+		};
+		turnBy(280, hand, true);
+		for (int i = 0; i < frames(camp::GrenadeFuseMs) && !grenade; ++i)
+			step();
+		EachStep = nullptr;
+		ASSERT_NE(grenade, nullptr) << "the grenade lands near him and warns";
+		ASSERT_GT(grenadeAngle, 0.45f) << "on his left";
+		float mx = 0, my = 0;
+		const Rgb ink{255, 210, 60};
+		const int n = ringPixels(warning, nullptr, ink, art::GrenadeMarkRadius - art::GrenadeMarkSide / 2,
+			art::GrenadeMarkRadius + art::GrenadeMarkSide / 2, 30, mx, my);
+		std::printf("%s: the grenade %.2f radians off ahead, %d pixels of its mark about (%+.0f, %+.0f)\n", hand.name,
+			grenadeAngle, n, mx, my);
+		EXPECT_GT(n, 20) << "the grenade's mark";
+		EXPECT_LT(mx, -20.0f) << "the grenade on his left: its mark left of the reticle";
 	}
 	std::printf("%s: %.0f of %d health left\n", hand.name, player->GetHealth(), player->MaxHealth);
 }
