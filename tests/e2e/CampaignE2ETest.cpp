@@ -2314,8 +2314,7 @@ TEST_F(CampaignE2E, ASoldierHeldInTheReticleIsHitByMostRoundsAtTheLevelsDistance
 // loading page briefs it and starts it; the objective line asks for the guard and the arrow points
 // at him. A grenade thrown looking down as far as the look pad turns bursts on the floor ahead, in
 // sight. The door zone lifts the gate on the guard; a grenade thrown at him bursts beside him and
-// hurts him (the rifle finishes him if the blast did not). The objective line then asks for the
-// exit, whose zone
+// kills him, and the level's kills count it. The objective line then asks for the exit, whose zone
 // ends the level: the next chapter's loading page comes, and the save file holds that chapter.
 // Each step is left as a picture.
 TEST_F(CampaignE2E, TrainingIsPlayedFromThePlayButtonToTheNextChapter)
@@ -2375,12 +2374,16 @@ TEST_F(CampaignE2E, TrainingIsPlayedFromThePlayButtonToTheNextChapter)
 	frame();
 	screenshot("training_guard.png");
 
-	// a grenade thrown at him bursts beside him and hurts him
+	// a grenade thrown at him bursts beside him and kills him: the level's figures (which its
+	// results page shows) count the kill for the player who threw it
 	const float unhurt = guard->GetHealth();
+	const int killsBefore = world().GetStats().kills;
 	blast = throwGrenade(40);
 	ASSERT_NE(blast, nullptr) << "the grenade bursts";
 	EXPECT_LT(blast->GetPosition().getDistanceFrom(guard->GetPosition()), 60.0f) << "beside the guard";
 	EXPECT_LT(guard->GetHealth(), unhurt) << "the blast hurts him";
+	EXPECT_LE(guard->GetHealth(), 0) << "the blast kills him";
+	EXPECT_EQ(world().GetStats().kills, killsBefore + 1) << "the grenade's kill counted";
 	for (int i = 0; i < 2; ++i)
 		frame();
 	screenshot("training_grenade_guard.png");
