@@ -1473,6 +1473,32 @@ TEST_F(PlayerInScene, AttackersLightTheArrowOfTheirSectorForASecond)
 	EXPECT_EQ(hud.GetDamageDirection(2), 434) << "counts down once the attack is over";
 }
 
+// An enemy attacked from behind and off the screen draws the aim to the screen's edge on his side:
+// the view (along +z) shows -x on its right, +x on its left.
+TEST_F(PlayerInScene, AMeleeTargetOffTheScreenIsAimedAtTheEdgeOnItsSide)
+{
+	Hud& hud = *HudUnderTest;
+	sightScene();
+	ASSERT_NE(hud.Reticle, nullptr);
+	GameObject target;
+	const struct
+	{
+		float x, edge;
+	} cases[] = {{-300, 480}, {300, 0}};
+	for (const auto& c : cases)
+	{
+		target.SetPosition(ruv::core::vector3df(c.x, 0, -100));
+		hud.MeleeTarget = &target;
+		hud.UpdateAutoAim();
+		EXPECT_EQ(hud.Lock.object, &target) << c.x;
+		EXPECT_EQ(hud.Lock.pointCount, 1) << c.x;
+		EXPECT_EQ(hud.Lock.aimX[0], c.edge) << c.x;
+	}
+	hud.MeleeTarget = nullptr;
+	hud.Lock = Hud::LockTarget();
+	Player->SetShootTarget(nullptr);
+}
+
 TEST_F(PlayerInScene, IronSightDriftsTheViewWhileTheZoomRunsAndSlowsBothSticks)
 {
 	Hud& hud = *HudUnderTest;
