@@ -50,6 +50,9 @@ public:
 	//! Whether to explode now (condition 219).
 	bool ShouldExplode();
 	void Throw(GameObject* thrower, const ruv::core::vector3df& velocity, int explodeTimeMs);
+	//! whoever threw it last: its kills, hits and trophies are counted for him
+	GameObject* GetThrower() const override { return Thrower; }
+	bool IsThrownBack() const override { return ThrownBack; }
 	float GetGravity() const { return Gravity; }
 	int GetDefaultExplodeTime() const { return DefaultExplodeTime; }
 	int GetExplodeTime() const { return ExplodeTime; }

@@ -1994,6 +1994,71 @@ protected:
 		return sum;
 	}
 
+	//! From the start menu, the hand's layout chosen on the options page, into THE DEPOT, the move
+	//! stick where that layout has it.
+	void startTheFirstLevelIn(const Hand& hand)
+	{
+		ASSERT_NE(runUntil<FlashMenu>(60), nullptr);
+		ASSERT_NO_FATAL_FAILURE(waitForPage(kvcontent::menu::StartPage, 120));
+		if (hand.left)
+		{
+			hold(kvcontent::menu::Options);
+			ASSERT_NO_FATAL_FAILURE(waitForPage(kvcontent::menu::OptionsPage));
+			hold(kvcontent::options::LeftHanded);
+			hold(kvcontent::options::Back);
+			ASSERT_NO_FATAL_FAILURE(waitForPage(kvcontent::menu::StartPage));
+		}
+		ASSERT_NO_FATAL_FAILURE(startTheFirstLevel());
+		EXPECT_EQ(GameSettings::GetInstance()->LeftHanded, hand.left);
+		if (hand.left)
+			StickX = 480 - kvtest::script::MoveStickX;
+	}
+
+	//! The pixels within tolerance of the colour in the ring of radii r0..r1 around the screen's
+	//! middle (the reticle's), and their middle from the screen's middle; with a frame before, only
+	//! those that were not in that colour on it (the room's own colours may be near a mark's).
+	static int ringPixels(const std::vector<kvtest::RGBA>& view, const std::vector<kvtest::RGBA>* before,
+		const Rgb& colour, int r0, int r1, int tolerance, float& mx, float& my)
+	{
+		int n = 0;
+		long sx = 0, sy = 0;
+		for (int y = -r1; y <= r1; ++y)
+			for (int x = -r1; x <= r1; ++x)
+			{
+				const int r2 = x * x + y * y;
+				if (r2 < r0 * r0 || r2 > r1 * r1 || !near(screenPixel(view, 240 + x, 160 + y), colour, tolerance) ||
+					(before && near(screenPixel(*before, 240 + x, 160 + y), colour, tolerance)))
+					continue;
+				++n;
+				sx += x;
+				sy += y;
+			}
+		mx = n ? (float)sx / n : 0;
+		my = n ? (float)sy / n : 0;
+		return n;
+	}
+
+	//! A drag of the look pad by dx pixels sideways (280 at most) across the middle of the pad of
+	//! the hand's layout: the finger sliding at a finger's pace, or flicked over three frames.
+	void turnBy(int dx, const Hand& hand, bool flick = false)
+	{
+		dx = std::max(-280, std::min(280, dx));
+		const int middle = hand.left ? 150 : 330, from = middle - dx / 2;
+		int x = from, y = PadY;
+		mouse(SDL_MOUSEBUTTONDOWN, x, y);
+		step();
+		for (int k = 1; flick && k <= 3; ++k)
+		{
+			x = from + dx * k / 3;
+			motion(x, y);
+			step();
+		}
+		while (x != from + dx)
+			slide(x, y, from + dx, PadY);
+		mouse(SDL_MOUSEBUTTONUP, x, y);
+		step();
+	}
+
 	//! A finger on the point for a tap's time, then up.
 	void hold(int x, int y)
 	{
@@ -2017,20 +2082,7 @@ TEST_P(CampaignHitE2E, EachHitReddensTheScreenMoreItsMarkStandsOutAndAFlashWhite
 	ASSERT_TRUE(kvtest::writeFileBytes(Dir + "/" + camp::GrenadeStatesPath, flashGrenade.build()));
 	if (!start())
 		GTEST_SKIP() << "no OpenGL ES";
-	ASSERT_NE(runUntil<FlashMenu>(60), nullptr);
-	ASSERT_NO_FATAL_FAILURE(waitForPage(kvcontent::menu::StartPage, 120));
-	if (hand.left)
-	{
-		hold(kvcontent::menu::Options);
-		ASSERT_NO_FATAL_FAILURE(waitForPage(kvcontent::menu::OptionsPage));
-		hold(kvcontent::options::LeftHanded);
-		hold(kvcontent::options::Back);
-		ASSERT_NO_FATAL_FAILURE(waitForPage(kvcontent::menu::StartPage));
-	}
-	ASSERT_NO_FATAL_FAILURE(startTheFirstLevel());
-	EXPECT_EQ(GameSettings::GetInstance()->LeftHanded, hand.left);
-	if (hand.left)
-		StickX = 480 - kvtest::script::MoveStickX;
+	ASSERT_NO_FATAL_FAILURE(startTheFirstLevelIn(hand));
 	Character* player = Gameplay::GetPlayer();
 	Character* patrol = character(camp::PatrolName);
 	ASSERT_NE(player, nullptr);
@@ -2122,6 +2174,141 @@ TEST_P(CampaignHitE2E, EachHitReddensTheScreenMoreItsMarkStandsOutAndAFlashWhite
 			outline += c.r < 60 && c.g < 60 && c.b < 60;
 		}
 	EXPECT_GT(outline, 100) << "dark pixels around the objective's words";
+}
+
+// Where a hit's mark stands, as a player sees it, in either hand's layout. In THE DEPOT he stands
+// where the gate lifts and turns with the look pad until the patrol, which shoots him, shows well
+// left of the screen's middle, then well right of it, then lies behind him. Each time, once the
+// marks of the hits before have faded, its next hit lights a mark on the side it shows on, or below
+// the reticle while it is behind him. Before he turns his back, his own grenade lands ahead and he
+// turns right: it lies on his left, and its mark shows left of the reticle.
+TEST_P(CampaignHitE2E, EachMarkStandsOnTheSideOfItsShooterOrGrenade)
+{
+	namespace art = kvcontent::hudart;
+	const Hand hand = GetParam();
+	const std::string shots = std::string("campaign_sides_") + hand.name;
+	if (!start())
+		GTEST_SKIP() << "no OpenGL ES";
+	ASSERT_NO_FATAL_FAILURE(startTheFirstLevelIn(hand));
+	Character* player = Gameplay::GetPlayer();
+	Character* patrol = character(camp::PatrolName);
+	ASSERT_NE(player, nullptr);
+	ASSERT_NE(patrol, nullptr);
+	const Hud& hud = *Gameplay::s_instance->m_hud;
+	GameObject* gate = object("gate");
+	ASSERT_NE(gate, nullptr);
+	ASSERT_TRUE(personWalkTo(camp::DoorZoneX, (float)camp::GateZ - 10, 4, frames(5000),
+		[&] { return !inState(gate, lf::GateShut); }))
+		<< player->GetPosition().X << ", " << player->GetPosition().Z;
+	const auto patrolAngle = [&] { return angleTo(patrol->GetPosition().X, patrol->GetPosition().Z); };
+	const auto litSectors = [&] {
+		int lit = 0;
+		for (int k = 0; k < 8; ++k)
+			lit += hud.GetDamageDirection(k) > 0;
+		return lit;
+	};
+	const Rgb fill{art::MarkFill[0], art::MarkFill[1], art::MarkFill[2]};
+
+	// where the patrol is to lie, in radians off ahead (positive: toward the view's left), well
+	// inside the sectors beside the one ahead
+	struct Side
+	{
+		const char* name;
+		float from, to;
+		bool thenGrenade;
+	} sides[] = {{"left", 0.55f, 0.95f, false}, {"right", -0.95f, -0.55f, true}, {"behind", 2.6f, 7.0f, false}};
+	for (const Side& side : sides)
+	{
+		const bool behind = side.from > 2;
+		const auto placed = [&] {
+			const float a = patrolAngle();
+			return behind ? std::fabs(a) >= side.from : a >= side.from && a <= side.to;
+		};
+		// the look pad turns him: a drag to the right brings what lies ahead toward the left, the
+		// shorter way round to behind him; the turn the drag is to give (radians), about 400 pixels
+		// of drag a radian
+		for (int i = 0; i < 40 && !placed() && player->GetHealth() > 0; ++i)
+		{
+			const float a = patrolAngle();
+			const float turn = behind ? std::copysign(2.8f - std::fabs(a), a) : (side.from + side.to) / 2 - a;
+			turnBy((int)std::lround(turn * 400), hand);
+		}
+		ASSERT_TRUE(placed()) << side.name << ": the patrol " << patrolAngle() << " radians off ahead";
+		// the marks of the hits before fade; the frame after the patrol's next hit shows its mark
+		bool marked = false;
+		for (int i = 0; i < frames(20000) && !marked && player->GetHealth() > 0; ++i)
+		{
+			const int litBefore = litSectors();
+			const std::vector<kvtest::RGBA> unmarked = surface();
+			step();
+			if (litBefore > 0 || litSectors() != 1 || !placed())
+				continue;
+			marked = true;
+			const std::vector<kvtest::RGBA> view = surface();
+			screenshot((shots + "_" + side.name + ".png").c_str());
+			int sector = 0;
+			while (hud.GetDamageDirection(sector) <= 0)
+				++sector;
+			float mx = 0, my = 0;
+			const int n = ringPixels(view, &unmarked, fill, art::MarkInner, art::MarkOuter, 40, mx, my);
+			std::printf("%s %s: the patrol at column %d (%.2f radians), sector %d, %d pixels of the mark about "
+						"(%+.0f, %+.0f), %.0f health\n",
+				hand.name, side.name, SoldierColumn, patrolAngle(), sector, n, mx, my, player->GetHealth());
+			EXPECT_GT(n, 100) << side.name << ": the mark's fill";
+			if (behind)
+			{
+				EXPECT_LT(SoldierPixels, 40) << "the patrol is not in sight";
+				EXPECT_GT(my, 20.0f) << "behind him: the mark below the reticle";
+			}
+			else
+			{
+				// the patrol's body shows on the side: its middle column
+				EXPECT_GE(SoldierPixels, 40) << side.name << ": the patrol in sight";
+				const int column = side.from > 0 ? WindowHeight / 2 - SoldierColumn : SoldierColumn - WindowHeight / 2;
+				EXPECT_GT(column, 20) << side.name << ": the patrol shows on that side, at column " << SoldierColumn;
+				EXPECT_GT(side.from > 0 ? -mx : mx, 20.0f) << side.name << ": the mark on the patrol's side";
+			}
+		}
+		ASSERT_TRUE(marked) << side.name << ": a hit while the patrol stays there";
+		ASSERT_GT(player->GetHealth(), 0);
+		if (!side.thenGrenade)
+			continue;
+
+		// his grenade, thrown ahead into the patrol's room (behind him lies the level's edge), warns
+		// of itself as it lands, where it bursts; a flick to the right while it flies, and it lands
+		// on his left, beyond the sector ahead: its mark shows left of the reticle
+		const kvcontent::touch::ActionButton& button = kvcontent::touch::ActionButtons[kvcontent::touch::GrenadeButton];
+		hold(hand.left ? 480 - button.x : button.x, button.y);
+		// the frame of its warning, and where it lies then
+		GameObject* grenade = nullptr;
+		float grenadeAngle = 0;
+		std::vector<kvtest::RGBA> warning;
+		EachStep = [&] {
+			for (GameObject* g : hud.GrenadeSlots)
+				if (g && !grenade)
+				{
+					grenade = g;
+					grenadeAngle = angleTo(g->GetPosition().X, g->GetPosition().Z);
+					warning = surface();
+					screenshot((shots + "_grenade.png").c_str());
+				}
+		};
+		turnBy(280, hand, true);
+		for (int i = 0; i < frames(camp::GrenadeFuseMs) && !grenade; ++i)
+			step();
+		EachStep = nullptr;
+		ASSERT_NE(grenade, nullptr) << "the grenade lands near him and warns";
+		ASSERT_GT(grenadeAngle, 0.45f) << "on his left";
+		float mx = 0, my = 0;
+		const Rgb ink{255, 210, 60};
+		const int n = ringPixels(warning, nullptr, ink, art::GrenadeMarkRadius - art::GrenadeMarkSide / 2,
+			art::GrenadeMarkRadius + art::GrenadeMarkSide / 2, 30, mx, my);
+		std::printf("%s: the grenade %.2f radians off ahead, %d pixels of its mark about (%+.0f, %+.0f)\n", hand.name,
+			grenadeAngle, n, mx, my);
+		EXPECT_GT(n, 20) << "the grenade's mark";
+		EXPECT_LT(mx, -20.0f) << "the grenade on his left: its mark left of the reticle";
+	}
+	std::printf("%s: %.0f of %d health left\n", hand.name, player->GetHealth(), player->MaxHealth);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothHands, CampaignHitE2E, ::testing::Values(Hand{"right", false}, Hand{"left", true}),
@@ -2241,8 +2428,7 @@ TEST_F(CampaignE2E, ASoldierHeldInTheReticleIsHitByMostRoundsAtTheLevelsDistance
 // loading page briefs it and starts it; the objective line asks for the guard and the arrow points
 // at him. A grenade thrown looking down as far as the look pad turns bursts on the floor ahead, in
 // sight. The door zone lifts the gate on the guard; a grenade thrown at him bursts beside him and
-// hurts him (the rifle finishes him if the blast did not). The objective line then asks for the
-// exit, whose zone
+// kills him, and the level's kills count it. The objective line then asks for the exit, whose zone
 // ends the level: the next chapter's loading page comes, and the save file holds that chapter.
 // Each step is left as a picture.
 TEST_F(CampaignE2E, TrainingIsPlayedFromThePlayButtonToTheNextChapter)
@@ -2302,12 +2488,16 @@ TEST_F(CampaignE2E, TrainingIsPlayedFromThePlayButtonToTheNextChapter)
 	frame();
 	screenshot("training_guard.png");
 
-	// a grenade thrown at him bursts beside him and hurts him
+	// a grenade thrown at him bursts beside him and kills him: the level's figures (which its
+	// results page shows) count the kill for the player who threw it
 	const float unhurt = guard->GetHealth();
+	const int killsBefore = world().GetStats().kills;
 	blast = throwGrenade(40);
 	ASSERT_NE(blast, nullptr) << "the grenade bursts";
 	EXPECT_LT(blast->GetPosition().getDistanceFrom(guard->GetPosition()), 60.0f) << "beside the guard";
 	EXPECT_LT(guard->GetHealth(), unhurt) << "the blast hurts him";
+	EXPECT_LE(guard->GetHealth(), 0) << "the blast kills him";
+	EXPECT_EQ(world().GetStats().kills, killsBefore + 1) << "the grenade's kill counted";
 	for (int i = 0; i < 2; ++i)
 		frame();
 	screenshot("training_grenade_guard.png");

@@ -460,9 +460,10 @@ std::vector<Placed> damageMarks()
 	std::vector<Placed> out;
 	for (int k = 0; k < 8; ++k)
 	{
-		// sector 2 points ahead (up), each further sector 45 degrees to the left
+		// sector 2 points ahead (up), each further sector 45 degrees to the right: the HUD's
+		// direction grows toward the view's right (the camera shows world +x on its left)
 		const float turn = (float)(k - 2) * pi / 4;
-		const float ux = -std::sin(turn), uy = -std::cos(turn);
+		const float ux = std::sin(turn), uy = -std::cos(turn);
 		// whether the point (from the middle) lies within grow pixels of the arc
 		const float half = MarkHalfAngle * pi / 180;
 		const auto arcShape = [ux, uy, half](float grow) {
@@ -520,11 +521,11 @@ std::vector<Placed> grenadeMarks(bool flash)
 	std::vector<Placed> out;
 	for (int k = 0; k < 8; ++k)
 	{
-		// sector 2 points ahead (up), each further sector 45 degrees to the left
+		// the damage marks' sectors: sector 2 ahead (up), each further one 45 degrees to the right
 		const float turn = (float)(k - 2) * pi / 4;
 		Placed p;
 		p.picture = picture;
-		p.left = (int)std::lround(-std::sin(turn) * GrenadeMarkRadius - c);
+		p.left = (int)std::lround(std::sin(turn) * GrenadeMarkRadius - c);
 		p.top = (int)std::lround(-std::cos(turn) * GrenadeMarkRadius - c);
 		out.push_back(p);
 	}

@@ -105,10 +105,11 @@ std::vector<Bitmap> damageOverlays();
 Bitmap flashQuarter();
 
 //! The damage direction marks: mark k shows that an attack came from sector k (45 degrees each,
-//! counted to the left from sector 2 straight ahead): a thick red arc on a dark outline around the
-//! screen's middle, between MarkInner and MarkOuter pixels from it (the outline outside that), so
-//! that it reads on any colour and curves round the view, unlike the reticle's straight ticks and
-//! the objective pointer's arrow. Each mark's picture lies at (left, top) from the middle.
+//! counted to the right from sector 2 straight ahead, as the HUD's directions grow): a thick red
+//! arc on a dark outline around the screen's middle, between MarkInner and MarkOuter pixels from it
+//! (the outline outside that), so that it reads on any colour and curves round the view, unlike the
+//! reticle's straight ticks and the objective pointer's arrow. Each mark's picture lies at (left,
+//! top) from the middle.
 constexpr int MarkInner = 36, MarkOuter = 50, MarkOutline = 2, MarkHalfAngle = 17;
 constexpr uint8_t MarkFill[3] = {235, 30, 30}, MarkEdge[3] = {0, 0, 0};
 struct Placed

@@ -1444,24 +1444,59 @@ protected:
 	unsigned Clock = 1000;
 };
 
-// Each attacker of the player lights the arrow of its sector, seen from the view, for a second.
+// Each attacker of the player lights the arrow of its sector, seen from the view, for a second:
+// ahead 2, behind 6, and the sectors between count toward the view's right (4), away from its
+// left (0). The view looks along +z, which shows +x on its left (the pixels of it are judged where
+// a level is played).
 TEST_F(PlayerInScene, AttackersLightTheArrowOfTheirSectorForASecond)
 {
 	Hud& hud = *HudUnderTest;
 	Character& c = *Player;
 	sightScene();
-	GameObject ahead, right, behind;
+	GameObject ahead, left, right, behind;
 	ahead.SetPosition(ruv::core::vector3df(0, 0, 300));
-	right.SetPosition(ruv::core::vector3df(300, 0, 0));
+	left.SetPosition(ruv::core::vector3df(300, 0, 0));
+	right.SetPosition(ruv::core::vector3df(-300, 0, 0));
 	behind.SetPosition(ruv::core::vector3df(0, 0, -300));
-	for (GameObject* a : {&ahead, &right, &behind})
+	for (GameObject* a : {&ahead, &left, &behind})
 		c.AddAttacker(a);
 	hud.RefreshDamageDirection(33);
 	for (int sector = 0; sector < 8; ++sector)
 		EXPECT_EQ(hud.GetDamageDirection(sector), sector == 2 || sector == 0 || sector == 6 ? 967 : -33) << sector;
 	c.ClearAttackers();
+	c.AddAttacker(&right);
+	hud.RefreshDamageDirection(33);
+	EXPECT_EQ(hud.GetDamageDirection(4), 1000 - 33) << "the right's sector";
+	EXPECT_EQ(hud.GetDamageDirection(0), 1000 - 66) << "the left's counts down";
+	c.ClearAttackers();
 	hud.RefreshDamageDirection(500);
-	EXPECT_EQ(hud.GetDamageDirection(2), 467) << "counts down once the attack is over";
+	EXPECT_EQ(hud.GetDamageDirection(2), 434) << "counts down once the attack is over";
+}
+
+// An enemy attacked from behind and off the screen draws the aim to the screen's edge on his side:
+// the view (along +z) shows -x on its right, +x on its left.
+TEST_F(PlayerInScene, AMeleeTargetOffTheScreenIsAimedAtTheEdgeOnItsSide)
+{
+	Hud& hud = *HudUnderTest;
+	sightScene();
+	ASSERT_NE(hud.Reticle, nullptr);
+	GameObject target;
+	const struct
+	{
+		float x, edge;
+	} cases[] = {{-300, 480}, {300, 0}};
+	for (const auto& c : cases)
+	{
+		target.SetPosition(ruv::core::vector3df(c.x, 0, -100));
+		hud.MeleeTarget = &target;
+		hud.UpdateAutoAim();
+		EXPECT_EQ(hud.Lock.object, &target) << c.x;
+		EXPECT_EQ(hud.Lock.pointCount, 1) << c.x;
+		EXPECT_EQ(hud.Lock.aimX[0], c.edge) << c.x;
+	}
+	hud.MeleeTarget = nullptr;
+	hud.Lock = Hud::LockTarget();
+	Player->SetShootTarget(nullptr);
 }
 
 TEST_F(PlayerInScene, IronSightDriftsTheViewWhileTheZoomRunsAndSlowsBothSticks)

@@ -5,6 +5,8 @@
 #include "game/objects/Character.h"
 #include "game/objects/GameObjectManager.h"
 #include "game/objects/Gameplay.h"
+#include "game/objects/Grenade.h"
+#include "game/objects/Rocket.h"
 #include "game/objects/SpawnPoint.h"
 #include "game/objects/Weapon.h"
 #include "game/settings/GameSettings.h"
@@ -41,18 +43,6 @@ public:
 	std::vector<int> Hits;
 	std::vector<GameObject*> Obstructors;
 	int FlashMs = -1;
-};
-
-//! A grenade or a rocket and the one who sent it.
-class Thrown : public GameObject
-{
-public:
-	Thrown(int type, World& w) : GameObject(type, nullptr, w) {}
-	GameObject* GetThrower() const override { return Type != TYPE_ROCKET ? By : nullptr; }
-	GameObject* GetShooter() const override { return Type == TYPE_ROCKET ? By : nullptr; }
-	bool IsThrownBack() const override { return Back; }
-	GameObject* By = nullptr;
-	bool Back = false;
 };
 
 class GameObjectAreaTest : public kvtest::GameContent
@@ -102,10 +92,27 @@ protected:
 		Level->mainCharacter = p;
 		return p;
 	}
-	Thrown* thrown(int type, GameObject* by)
+	//! A plain object, or the level's own grenade (frag, or flash of type 12) or rocket as sent
+	//! by `by` (nobody when null), lying at the origin where it bursts.
+	GameObject* thrown(int type, GameObject* by)
 	{
-		Thrown* t = new Thrown(type, *Level);
-		t->By = by;
+		GameObject* t;
+		if (type == GameObject::TYPE_ROCKET)
+		{
+			Rocket* r = new Rocket(nullptr, *Level);
+			r->Throw(by, vector3df(1, 0, 0));
+			t = r;
+		}
+		else if (type == GameObject::TYPE_GRENADE || type == 12)
+		{
+			Grenade* g = new Grenade(type, nullptr, *Level);
+			g->Throw(by, vector3df(), 0);
+			t = g;
+		}
+		else
+			t = new GameObject(type, nullptr, *Level);
+		// a rocket leaves from its shooter
+		t->Position = vector3df();
 		Level->GetObjects()->Add(t);
 		return t;
 	}
@@ -162,7 +169,7 @@ TEST_F(GameObjectAreaTest, ThePlayersExplosivesUnlockTrophiesByKills)
 	{
 		GameSettings::GetInstance()->LoadTrophiesData();
 		Play->WorldToLoad = c.level;
-		Thrown* t = thrown(c.type, me);
+		GameObject* t = thrown(c.type, me);
 		std::vector<Target*> victims;
 		for (int i = 0; i < c.kills; ++i)
 			victims.push_back(character(10, Character::FACTION_BAD, 1));
@@ -179,8 +186,9 @@ TEST_F(GameObjectAreaTest, ThePlayersExplosivesUnlockTrophiesByKills)
 	// a grenade thrown back in level 2606 counts its kills; an enemy's grenade unlocks nothing
 	GameSettings::GetInstance()->LoadTrophiesData();
 	Play->WorldToLoad = 2606;
-	Thrown* back = thrown(GameObject::TYPE_GRENADE, me);
-	back->Back = true;
+	// an enemy's grenade thrown back by the player
+	Grenade* back = static_cast<Grenade*>(thrown(GameObject::TYPE_GRENADE, character(-500)));
+	back->Throw(me, vector3df(), 0);
 	Target* v = character(10, Character::FACTION_BAD, 1);
 	back->DamageCharactersInRange(100, 0);
 	EXPECT_EQ(Level->GetStats().grenadeThrowBackKills, 1);
@@ -194,7 +202,7 @@ TEST_F(GameObjectAreaTest, ThePlayersExplosivesUnlockTrophiesByKills)
 TEST_F(GameObjectAreaTest, RocketsInTheirLevelCountExplosions)
 {
 	Play->WorldToLoad = 2494;
-	Thrown* rocket = thrown(GameObject::TYPE_ROCKET, nullptr);
+	GameObject* rocket = thrown(GameObject::TYPE_ROCKET, nullptr);
 	for (int i = 0; i < 19; ++i)
 		rocket->DamageCharactersInRange(100, 0);
 	EXPECT_FALSE(unlocked(15));
@@ -207,23 +215,22 @@ TEST_F(GameObjectAreaTest, HitsAndKillsCountForWhoeverSentTheShot)
 {
 	Target* me = player();
 	Target* enemy = character(0);
-	Thrown* mine = thrown(GameObject::TYPE_GRENADE, me);
-	Thrown* rocket = thrown(GameObject::TYPE_ROCKET, me);
-	Thrown* theirs = thrown(GameObject::TYPE_GRENADE, enemy);
-	Thrown* flash = thrown(12, me);
-	for (GameObject* o : {(GameObject*)me, (GameObject*)mine, (GameObject*)rocket, (GameObject*)theirs,
-			 (GameObject*)flash, (GameObject*)enemy})
+	GameObject* mine = thrown(GameObject::TYPE_GRENADE, me);
+	GameObject* rocket = thrown(GameObject::TYPE_ROCKET, me);
+	GameObject* theirs = thrown(GameObject::TYPE_GRENADE, enemy);
+	GameObject* flash = thrown(12, me);
+	for (GameObject* o : {(GameObject*)me, mine, rocket, theirs, flash, (GameObject*)enemy})
 		o->IncHits();
 	EXPECT_EQ(Level->GetStats().shotsHit, 3) << "the player, its frag grenade and its rocket";
 	// the kill walks from a grenade to its thrower, from a rocket to its shooter
-	Thrown* thrownBack = thrown(GameObject::TYPE_GRENADE, rocket);
-	for (GameObject* o : {(GameObject*)thrownBack, (GameObject*)theirs, (GameObject*)me})
+	GameObject* thrownBack = thrown(GameObject::TYPE_GRENADE, rocket);
+	for (GameObject* o : {thrownBack, theirs, (GameObject*)me})
 		o->IncKills(enemy, false);
 	EXPECT_EQ(Level->GetStats().kills, 2);
 	// a thrower chain that comes back to itself ends
-	Thrown* a = thrown(GameObject::TYPE_GRENADE, nullptr);
-	Thrown* b = thrown(GameObject::TYPE_ROCKET, a);
-	a->By = b;
+	Grenade* a = static_cast<Grenade*>(thrown(GameObject::TYPE_GRENADE, nullptr));
+	GameObject* b = thrown(GameObject::TYPE_ROCKET, a);
+	a->Throw(b, vector3df(), 0);
 	a->IncKills(enemy, false);
 	EXPECT_EQ(Level->GetStats().kills, 2);
 	// in a match the synchroniser counts every kill
@@ -244,7 +251,7 @@ TEST_F(GameObjectAreaTest, FlashBlindsShootableCharactersInRange)
 {
 	Target* me = player();
 	me->Position = vector3df(5000, 0, 0);
-	Thrown* flash = thrown(12, me);
+	GameObject* flash = thrown(12, me);
 	flash->Position = vector3df(0, -70, 0);
 	std::vector<Target*> blinded;
 	for (int i = 0; i < 4; ++i)
