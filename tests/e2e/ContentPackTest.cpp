@@ -1042,6 +1042,43 @@ TEST_F(PackOnDisk, TheMatchPlayerChangesBetweenTheTwoWeaponsOfItsClassAndOtherDe
 	}
 }
 
+// Every level whose player throws grenades, the match's map too, holds its grenades and their
+// blasts out of play from its start: a grenade bursting puts a pooled blast where it is, and no
+// object is made (and its effect loaded) in the middle of play.
+TEST_F(PackOnDisk, EveryLevelPoolsTheGrenadesAndTheBlastsItsPlayerThrows)
+{
+	namespace camp = kvcontent::campaign;
+	ASSERT_TRUE(startGame());
+	const struct
+	{
+		const char* name;
+		int descriptor;
+	} levels[] = {{"training", kvcontent::FirstLevelIds().descriptor}, {"first", camp::levelIds(0).descriptor},
+		{"second", camp::levelIds(1).descriptor}, {"match", kvcontent::multiplayer::MapIds().descriptor}};
+	for (const auto& lv : levels)
+	{
+		WorldDescriptor descriptor(lv.descriptor);
+		World level(descriptor, -1);
+		ASSERT_TRUE(level.IsLoaded()) << lv.name;
+		level.Start();
+		EXPECT_EQ(level.CountAvailableObject(camp::GrenadeMetatype), camp::GrenadesInPool) << lv.name;
+		EXPECT_EQ(level.CountAvailableObject(camp::BlastMetatype), camp::BlastsInPool) << lv.name;
+		GameObject* grenade = level.GetAvailableObject(camp::GrenadeMetatype);
+		ASSERT_NE(grenade, nullptr) << lv.name;
+		const auto listed = [&] {
+			int n = 0;
+			for (GameObject* o = level.GetObjects()->GetHead(); o; o = o->Next)
+				++n;
+			return n;
+		};
+		const int before = listed();
+		// the grenade's burst: its state puts its blast where it is
+		grenade->ProcessScriptInstruction(84, camp::BlastMetatype);
+		EXPECT_EQ(listed(), before) << lv.name << ": no object made";
+		EXPECT_EQ(level.CountAvailableObject(camp::BlastMetatype), camp::BlastsInPool - 1) << lv.name;
+	}
+}
+
 // Another phone's player killed lies down here until his respawn, and only then stands again,
 // whatever model he drew: on a client, which learns the death from the host's record of his
 // health (sent again every frame while he is dead), and on the host, whose own shot killed him
@@ -1774,6 +1811,21 @@ TEST_F(MenuMovie, TheOptionsPageStepsItsSlidersAndSendsTheOptionsCommands)
 	difficulties->set_member("currentPos", vqswf::as_value(0));
 	Root->advance(FramePeriod, false);
 	EXPECT_FALSE(mark->get_visible()) << "none";
+	// the left-handed switch: its tap asks the game to switch and to show what it then holds; its
+	// mark shows nothing of its own until the game says the switch is on
+	EXPECT_EQ(click(child(opt::LeftHanded.name, page)),
+		(CommandList{{"PlaySound", sound}, {"ToggleLeftHandedMode", ""}, {"SetAdvancedDisplay", ""}}));
+	vqswf::character* lefty = child(opt::LeftHandedOption, page);
+	vqswf::character* onOff = child("onOff", lefty);
+	ASSERT_NE(onOff, nullptr);
+	EXPECT_EQ(member(lefty, "isOn"), "false");
+	EXPECT_FALSE(onOff->get_visible()) << "no mark until the game says the switch is on";
+	for (const char* label : {"On", "Off"})
+	{
+		ASSERT_TRUE(onOff->goto_labeled_frame(label)) << label;
+		Root->advance(FramePeriod, false);
+		EXPECT_EQ(onOff->get_visible(), label[1] == 'n') << label;
+	}
 	EXPECT_STREQ(opt::Difficulties[3].name, "btn_extreme");
 	EXPECT_EQ(click(child(opt::Back.name, page)), (CommandList{{"PlaySound", sound}, {"PopMenu", ""}}));
 }

@@ -143,7 +143,7 @@ std::string ChildProcess::errors() const { return readFileBytes(ErrFile); }
 
 std::string sanitizerReportIn(const std::string& errors)
 {
-	for (const char* report : {"AddressSanitizer", "LeakSanitizer", "runtime error:"})
+	for (const char* report : {"AddressSanitizer", "LeakSanitizer", "ThreadSanitizer", "runtime error:"})
 		if (errors.find(report) != std::string::npos)
 			return report;
 	return std::string();

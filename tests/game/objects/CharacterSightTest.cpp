@@ -4,6 +4,7 @@
 // tests, the reverse sighting, failed re-tests, and the awareness manager's levels, room alarms and
 // one AI per frame.
 #include "game/hud/Hud.h"
+#include "game/hud/HudCharacterQueries.h"
 #include "game/net/WorldSynchronizer.h"
 #include "game/objects/AwarenessManager.h"
 #include "game/objects/Character.h"
@@ -173,6 +174,29 @@ TEST_F(SightTest, BellyBehindALowBlockEyeSeenGivesLevelOne)
 	EXPECT_EQ(me.GetNumVisiblePoints(&you), 2);
 	EXPECT_EQ(fresh[0].object, &you);
 	EXPECT_EQ(fresh[1].distance, fresh[0].distance);
+}
+
+// A name tag's sight goes from the player's eye to the character's middle: a shin-high block in
+// front of him hides his feet from that eye but not his middle, so his tag shows.
+TEST_F(SightTest, TheTagsSightReachesTheMiddleOverABlockThatHidesTheFeet)
+{
+	Body& me = body("me", Character::FACTION_GOOD, 20, 50, FacingX);
+	Body& you = body("you", Character::FACTION_BAD, 80, 50, FacingMinusX);
+	const HudCharacterQueries& ask = HudCharacterQueries::Get();
+	GameObject* hit = nullptr;
+	EXPECT_TRUE(ask.TestLineOfSight(me, you, hit)) << "nothing between them";
+	EXPECT_EQ(hit, &you);
+	// from the eye (50 up at x 20) the ray to the feet passes x 68 at 10 up, the one to the middle at 26
+	Block& shin = block(ruv::core::aabbox3df(68, 0, 30, 74, 12, 70));
+	hit = nullptr;
+	EXPECT_TRUE(ask.TestLineOfSight(me, you, hit)) << "the middle shows over the block";
+	EXPECT_EQ(hit, &you);
+	// a block as high as his middle hides him, and names itself
+	shin.Flags &= ~GameObject::FLAG_SHOOTABLE;
+	Block& wall = block(ruv::core::aabbox3df(68, 0, 30, 74, 40, 70));
+	EXPECT_FALSE(ask.TestLineOfSight(me, you, hit));
+	EXPECT_EQ(hit, &wall);
+	EXPECT_TRUE(me.Flags & GameObject::FLAG_SHOOTABLE) << "restored after the cast";
 }
 
 TEST_F(SightTest, WeaponOfTheTargetCountsAsTheTargetButNotALooseOne)

@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -551,24 +552,35 @@ TEST_F(RoomPasses, AFollowerLivesTheFrameRightAfterItsOwnerWhereverItIsListed)
 	EXPECT_EQ(order[0], owner);
 }
 
-// An owner walking into a room the pass does not reach takes its follower along right after it:
-// the two leave their room's run, and the rest of the run still lives the frame.
+// An owner walking into a room the pass does not reach takes its followers along right after it,
+// the one listed next to it in its run and the one left in a room that sleeps: the two leave
+// their rooms' runs, and the rest of the owner's run still lives the frame, after them.
 TEST_F(RoomPasses, AnOwnerLeavingWithItsFollowerLeavesTheRestOfTheRunToLive)
 {
+	std::vector<Probe*> order;
 	Probe* owner = new Probe(Level, "walker");
-	Probe* follower = new Probe(Level, "weapon", nullptr, GameObject::TYPE_WEAPON, owner);
+	Probe* weapon = new Probe(Level, "weapon", nullptr, GameObject::TYPE_WEAPON, owner);
+	Probe* arms = new Probe(Level, "arms", nullptr, GameObject::TYPE_FP_ARMS, owner);
 	Objects.Add(owner);
-	Objects.Add(follower);
-	// the run: the player, the owner, its follower, probe0
-	room(0)->AddObject(follower);
+	Objects.Add(weapon);
+	Objects.Add(arms);
+	// the run: the player, the owner, its weapon, probe0; the arms in room 3, which sleeps
+	room(0)->AddObject(weapon);
 	room(0)->AddObject(owner);
+	room(3)->AddObject(arms);
 	ASSERT_EQ(room(0)->GetFirst()->Next->Next->Next, Probes[0]);
+	for (Probe* p : {owner, weapon, arms, Probes[0]})
+		p->Updated = &order;
 	owner->WalksInto = room(1);
 	Objects.UpdateGameObjects(30);
-	EXPECT_EQ(owner->Updates, 1);
-	EXPECT_EQ(follower->Updates, 1);
-	EXPECT_EQ(follower->GetRoom(), room(1));
-	EXPECT_EQ(updates(), (std::vector<int>{1, 0, 0, 0})) << "probe0, after them in the run";
+	ASSERT_EQ(order.size(), 4u) << "each once";
+	EXPECT_EQ(order[0], owner);
+	EXPECT_EQ(std::set<Probe*>(order.begin() + 1, order.begin() + 3), (std::set<Probe*>{weapon, arms}))
+		<< "its followers right after it";
+	EXPECT_EQ(order[3], Probes[0]) << "the rest of its run, after them";
+	for (Probe* p : {weapon, arms})
+		EXPECT_EQ(p->GetRoom(), room(1)) << p->GetName();
+	EXPECT_EQ(updates(), (std::vector<int>{1, 0, 0, 0}));
 }
 
 TEST_F(RoomPasses, ObjectsOutOfPlayLeaveTheirRoomAndAreFreedAtThePassEnd)
