@@ -44,9 +44,11 @@
 #include "swf/playback/player.h"
 #include "swf/playback/root.h"
 #include "swf/playback/sprite_instance.h"
+#include "swf/render/shape_character_def.h"
 #include "swf/script/as_function.h"
 #include "swf/script/as_value.h"
 #include "swf/text/edit_text_character.h"
+#include "swf/text/font.h"
 #include "tests/e2e/PackFolder.h"
 #include "tests/game/support/NetTest.h"
 #include "tests/support/ChildProcess.h"
@@ -1615,10 +1617,32 @@ TEST_F(MenuMovie, TheFeedLinesAreGoneAfterTheirHideAndBackAfterTheirShow)
 	}
 }
 
+// Whether a glyph's paths hold (x, y) of its units, by the even-odd rule its drawing follows (its
+// rectangles have straight edges only).
+bool inGlyph(const vqswf::shape_character_def* glyph, float x, float y)
+{
+	int crossings = 0;
+	for (const vqswf::path& p : glyph->get_paths())
+	{
+		if (p.m_fill0 == p.m_fill1)
+			continue;
+		float x0 = p.m_ax, y0 = p.m_ay;
+		for (const vqswf::edge& e : p.m_edges)
+		{
+			if ((y0 <= y) != (e.m_ay <= y) && x0 + (e.m_ax - x0) * (y - y0) / (e.m_ay - y0) > x)
+				++crossings;
+			x0 = e.m_ax;
+			y0 = e.m_ay;
+		}
+	}
+	return crossings & 1;
+}
+
 // The words the game writes on the HUD's own pages of both HUD movies (the objective lines or the
 // match's standing, the dialog and trophy lines, the feed's names and messages, the name tags)
 // read on any colour: set as the game sets them, each field's text shows the next frame in the
-// eight black fields of its outline, a pixel around it in each direction.
+// black field of its outline, under it at its place, whose letters cover what eight copies of the
+// field's letters a pixel around it would cover, and no more.
 TEST_F(MenuMovie, TheHudsWordsAreOutlinedInBlackWithTheirOwnText)
 {
 	const char* const fields[][4] = {{"HUD", "text_objective", nullptr, nullptr},
@@ -1652,7 +1676,7 @@ TEST_F(MenuMovie, TheHudsWordsAreOutlinedInBlackWithTheirOwnText)
 			vqswf::sprite_instance* clip = sprite(field->get_parent());
 			ASSERT_NE(clip, nullptr) << where;
 			const float x = field->get_matrix().m_[0][2], y = field->get_matrix().m_[1][2];
-			std::set<std::pair<int, int>> around;
+			std::vector<vqswf::edit_text_character*> edges;
 			for (int i = 0; i < clip->get_display_list().size(); ++i)
 			{
 				vqswf::character* c = clip->get_display_list().get_character(i);
@@ -1662,12 +1686,48 @@ TEST_F(MenuMovie, TheHudsWordsAreOutlinedInBlackWithTheirOwnText)
 				const vqswf::rgba colour = edge->m_color;
 				if (std::string(edge->to_string()) == "Read me" && colour.r == 0 && colour.g == 0 && colour.b == 0 &&
 					edge->get_depth() < field->get_depth())
-					around.emplace((int)std::lround((edge->get_matrix().m_[0][2] - x) / 20),
-						(int)std::lround((edge->get_matrix().m_[1][2] - y) / 20));
+					edges.push_back(edge);
 			}
-			EXPECT_EQ(around.size(), 8u) << where << ": its outline's fields";
-			for (const auto& d : around)
-				EXPECT_TRUE(std::abs(d.first) <= 1 && std::abs(d.second) <= 1) << where << ": one at " << d.first << ", " << d.second;
+			ASSERT_EQ(edges.size(), 1u) << where << ": its outline's fields";
+			vqswf::edit_text_character* edge = edges[0];
+			EXPECT_FLOAT_EQ(edge->get_matrix().m_[0][2], x) << where;
+			EXPECT_FLOAT_EQ(edge->get_matrix().m_[1][2], y) << where;
+			EXPECT_EQ(edge->m_text_height, field->m_text_height) << where;
+			ASSERT_TRUE(field->m_font && edge->m_font) << where;
+			// laid out alike, letter over letter
+			EXPECT_EQ(edge->get_text_bounds().x_min, field->get_text_bounds().x_min) << where;
+			EXPECT_EQ(edge->get_text_bounds().x_max, field->get_text_bounds().x_max) << where;
+			EXPECT_EQ(edge->get_text_bounds().y_min, field->get_text_bounds().y_min) << where;
+			// one pixel of the field's text, in its glyphs' units (1024 to the em); the glyphs are
+			// sampled off the edges of their squares and of those grown by a pixel
+			const float pixel = 1024.0f / (field->m_text_height / 20.0f);
+			for (const char letter : std::string("Read me"))
+			{
+				const int word = field->m_font->get_code_index((uint16_t)letter);
+				const int outline = edge->m_font->get_code_index((uint16_t)letter);
+				ASSERT_GE(word, 0) << where << " " << letter;
+				ASSERT_GE(outline, 0) << where << " " << letter;
+				const vqswf::shape_character_def* wordGlyph = field->m_font->get_glyph_by_index(word);
+				const vqswf::shape_character_def* outlineGlyph = edge->m_font->get_glyph_by_index(outline);
+				ASSERT_TRUE(wordGlyph && outlineGlyph) << where << " " << letter;
+				int wrong = 0, inked = 0;
+				for (int gy = -1280 + 8; gy < 384; gy += 32)
+					for (int gx = -384 + 8; gx < 1024; gx += 32)
+					{
+						bool around = false;
+						for (int dy = -1; dy <= 1; ++dy)
+							for (int dx = -1; dx <= 1; ++dx)
+								around = around || inGlyph(wordGlyph, gx - dx * pixel, gy - dy * pixel);
+						const bool drawn = inGlyph(outlineGlyph, (float)gx, (float)gy);
+						wrong += drawn != around;
+						inked += drawn;
+					}
+				EXPECT_EQ(wrong, 0) << where << " " << letter << ": points the outline's letter misses or adds";
+				if (letter != ' ')
+				{
+					EXPECT_GT(inked, 0) << where << " " << letter;
+				}
+			}
 		}
 	}
 }

@@ -14,7 +14,9 @@
 #include "tools/writers/MenuCommandFixtures.h"
 
 #include <algorithm>
+#include <map>
 #include <set>
+#include <string>
 
 namespace kvcontent
 {
@@ -399,42 +401,60 @@ void placeMessages(SwfMenuMovie& m)
 }
 
 //! The HUD's own words lie over the scene, whatever its colour: each field the game writes gets a
-//! black outline, eight black copies of it a pixel around it and under it, which show its text
-//! through a variable of its clip that it sets.
-void outlineTexts(std::vector<SwfMenuText>& texts)
+//! black outline, a copy of it under it, at its place, in the typeface grown by a pixel all around,
+//! which shows its text through a variable of its clip that it sets. One copy draws the outline
+//! that eight copies a pixel around it would, at the cost of one.
+class Outliner
 {
-	std::vector<SwfMenuText> out;
-	for (SwfMenuText& t : texts)
+public:
+	explicit Outliner(SwfMenuMovie& movie)
+	    : Movie(movie)
 	{
-		// a keyed text is set as markup, which its copies would show as it stands
-		if (!t.name.empty() && t.id.empty())
-		{
-			t.variable = t.name + "_words";
-			for (int dy = -1; dy <= 1; ++dy)
-				for (int dx = -1; dx <= 1; ++dx)
-					if (dx || dy)
-					{
-						SwfMenuText edge = t;
-						edge.name.clear();
-						edge.text.clear();
-						edge.html = false;
-						edge.color = SwfColor{0, 0, 0, 255};
-						edge.x += dx;
-						edge.y += dy;
-						out.push_back(edge);
-					}
-		}
-		out.push_back(t);
 	}
-	texts = out;
-}
 
-void outlineTexts(SwfMenuClip& c)
-{
-	outlineTexts(c.texts);
-	for (SwfMenuClip& child : c.clips)
-		outlineTexts(child);
-}
+	void texts(std::vector<SwfMenuText>& texts)
+	{
+		std::vector<SwfMenuText> out;
+		for (SwfMenuText& t : texts)
+		{
+			// a keyed text is set as markup, which its copy would show as it stands
+			if (!t.name.empty() && t.id.empty())
+			{
+				t.variable = t.name + "_words";
+				SwfMenuText edge = t;
+				edge.name.clear();
+				edge.text.clear();
+				edge.html = false;
+				edge.color = SwfColor{0, 0, 0, 255};
+				edge.font = font(t.fontHeight);
+				out.push_back(edge);
+			}
+			out.push_back(t);
+		}
+		texts = out;
+	}
+
+	void clip(SwfMenuClip& c)
+	{
+		texts(c.texts);
+		for (SwfMenuClip& child : c.clips)
+			clip(child);
+	}
+
+private:
+	// the grown typeface for texts of that height, one per height
+	int font(int fontHeight)
+	{
+		const auto found = Fonts.find(fontHeight);
+		if (found != Fonts.end())
+			return found->second;
+		Movie.fonts.push_back(swfPixelOutlineFont(std::string(FontName) + " Outline " + std::to_string(fontHeight), fontHeight));
+		return Fonts[fontHeight] = (int)Movie.fonts.size();
+	}
+
+	SwfMenuMovie& Movie;
+	std::map<int, int> Fonts;
+};
 
 //! Outlines the texts of the HUD's own pages (not its in-game menu's, on its own background).
 void outlineMessages(SwfMenuMovie& m)
@@ -443,12 +463,13 @@ void outlineMessages(SwfMenuMovie& m)
 	for (const SwfMenuPage& p : gameplaymenus::hudPages())
 		if (p.name != pause::Page)
 			own.insert(p.name);
+	Outliner outline(m);
 	for (SwfMenuPage& p : m.pages)
 		if (own.count(p.name))
 		{
-			outlineTexts(p.texts);
+			outline.texts(p.texts);
 			for (SwfMenuClip& c : p.clips)
-				outlineTexts(c);
+				outline.clip(c);
 		}
 }
 

@@ -25,6 +25,10 @@ int pixelTextWidth(const std::string& text, int fontHeight);
 //! The typeface as a font definition of the menu movie, named name: layout,
 //! advances, and one outline per glyph, the code table in code order.
 kvtest::SwfFont swfPixelFont(const std::string& name);
+//! The typeface of swfPixelFont with each glyph grown by one pixel on every side when drawn
+//! fontHeight pixels high, its advances and metrics unchanged: drawn under a text at the same
+//! place, it outlines it as copies a pixel around it would.
+kvtest::SwfFont swfPixelOutlineFont(const std::string& name, int fontHeight);
 //! The typeface as a ".fnt" bitmap font: 6 x 8 cells of white ink.
 kvtest::BitmapFont bitmapPixelFont();
 

@@ -1087,10 +1087,9 @@ public:
 
 	std::string build()
 	{
-		SwfFont font = Movie.font;
-		font.id = next();
-		FontId = font.id;
-		Defs += swfDefineFont(font);
+		FontIds.push_back(font(Movie.font));
+		for (const SwfFont& f : Movie.fonts)
+			FontIds.push_back(font(f));
 		for (const SwfMenuBitmap& b : Movie.bitmaps)
 			BitmapIds.push_back(bitmap(b));
 		BitmapShapes.assign(Movie.bitmaps.size(), 0);
@@ -1175,6 +1174,13 @@ private:
 		return BitmapShapes[index];
 	}
 
+	int font(SwfFont f)
+	{
+		f.id = next();
+		Defs += swfDefineFont(f);
+		return f.id;
+	}
+
 	int text(const SwfMenuText& t)
 	{
 		SwfEditText e;
@@ -1187,7 +1193,7 @@ private:
 		e.text = t.text;
 		e.readonly = e.no_select = true;
 		e.has_font = true;
-		e.font_id = FontId;
+		e.font_id = FontIds.at(static_cast<size_t>(t.font));
 		e.font_height = t.fontHeight * kTwips;
 		e.has_color = true;
 		e.color = t.color;
@@ -1460,7 +1466,7 @@ private:
 	const SwfMenuMovie& Movie;
 	std::string Defs;
 	int NextId = 1;
-	int FontId = 0;
+	std::vector<int> FontIds;
 	int Unnamed = 0;
 	std::vector<int> BitmapIds;
 	std::vector<int> BitmapShapes;

@@ -458,6 +458,8 @@ struct SwfMenuText
 	//! The variable of the parent clip the field shows and sets (none when empty): fields of one
 	//! clip bound to one variable show the same text.
 	std::string variable;
+	//! Its font: 0 the movie's font, n > 0 the movie's further font n - 1.
+	int font = 0;
 };
 
 //! A script command. With argumentField set, the argument is the current text
@@ -584,6 +586,8 @@ public:
 	SwfColor background{0, 0, 0, 255};
 	//! The font of every text field (its id is the builder's).
 	SwfFont font;
+	//! Fonts a text field chooses by number (SwfMenuText::font), defined after the first.
+	std::vector<SwfFont> fonts;
 	std::vector<SwfMenuBitmap> bitmaps;
 	//! On the main timeline from depth 1 in this order: the pages, then the clips.
 	std::vector<SwfMenuPage> pages;
