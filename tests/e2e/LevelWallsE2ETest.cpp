@@ -6,6 +6,7 @@
 #include "engine/video/SColor.h"
 #include "game/objects/Character.h"
 #include "game/objects/Gameplay.h"
+#include "game/settings/GameSettings.h"
 #include "game/world/CustomSceneManager.h"
 #include "game/world/PathFindingGrid.h"
 #include "game/world/World.h"
@@ -121,8 +122,10 @@ TEST_P(LevelWallsE2E, NoViewFromTheGroundShowsTheClearColourBelowTheHorizon)
 	frame();
 	const ruv::core::vector3df stood = player->GetPosition();
 	EXPECT_LT(stood.X + stood.Z, 30.0f) << "he walked into the corner, at " << stood.X << ", " << stood.Z;
-	// short frames from here on, so that the soldiers who see him have no time to shoot him down
+	// short frames from here on; the guards who see him on the ground fight him, and a dead
+	// player's view is no longer his eye's: he lives through it
 	StepMs = 10;
+	GameSettings::GetInstance()->GodMode = true;
 	for (const int dx : {60, -60})
 	{
 		const float from = player->GetRotation().Y;

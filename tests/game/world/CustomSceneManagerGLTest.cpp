@@ -214,6 +214,39 @@ protected:
 		return s;
 	}
 	SceneRoom* room(int k) { return Smgr->PickRoomByName(level::roomName(k).c_str()); }
+	//! The same level drawn whole, every node tested against the view, by a manager without rooms;
+	//! portals are never drawn: their quads would wall every room in.
+	CustomSceneManager* wholeLevel()
+	{
+		CustomSceneManager* whole = new CustomSceneManager(Driver, FileSystem, nullptr, nullptr, nullptr);
+		whole->Init(nullptr, nullptr);
+		ISceneNode* wholeLevel = load(level::levelScene(Grid), "whole.bdae", whole);
+		EXPECT_NE(nullptr, wholeLevel);
+		if (!wholeLevel)
+			return whole;
+		SceneObject::CallRecursively(SceneObject::_CallDisableAutomaticCulling, nullptr, wholeLevel->getParent());
+		for (ISceneNode* n : wholeLevel->getChildren())
+			if (CustomSceneManager::IsPortal(n))
+				n->setVisible(false);
+		return whole;
+	}
+
+	//! What the whole level shows from the view, compared with the walked frame: pixels that differ
+	//! where the walk left the clear colour (missed) and elsewhere (wrong).
+	void compareWithWhole(CustomSceneManager* whole, const std::vector<kvtest::RGBA>& walked, const core::vector3df& at,
+		const core::vector3df& target, float fov, int& missed, int& wrong)
+	{
+		ICameraSceneNode* c = newCamera(whole, at, target, fov);
+		whole->setActiveCamera(c);
+		frame(0, whole);
+		c->remove();
+		const std::vector<kvtest::RGBA> all = readPixels();
+		wrong = missed = 0;
+		for (size_t i = 0; i < all.size(); ++i)
+			if (!(walked[i] == all[i]))
+				++(walked[i] == (kvtest::RGBA{0, 0, 0, 255}) ? missed : wrong);
+	}
+
 	ScenePortal* portal(int from, int to)
 	{
 		SceneRoom* r = room(from);
@@ -530,16 +563,7 @@ TEST_F(LevelGLTest, ManyRoomsShowThroughTheirPortalsWhatTheWholeLevelShows)
 	Grid.columns = 20;
 	Grid.rows = 10;
 	level();
-	// the same level drawn whole, every node tested against the view, by a manager without rooms
-	CustomSceneManager* whole = new CustomSceneManager(Driver, FileSystem, nullptr, nullptr, nullptr);
-	whole->Init(nullptr, nullptr);
-	ISceneNode* wholeLevel = load(level::levelScene(Grid), "whole.bdae", whole);
-	ASSERT_NE(nullptr, wholeLevel);
-	SceneObject::CallRecursively(SceneObject::_CallDisableAutomaticCulling, nullptr, wholeLevel->getParent());
-	// portals are never drawn: their quads would wall every room in
-	for (ISceneNode* n : wholeLevel->getChildren())
-		if (CustomSceneManager::IsPortal(n))
-			n->setVisible(false);
+	CustomSceneManager* whole = wholeLevel();
 	// down a row or a column each room has one way in; across the grid a room has several, the
 	// first of which may show only a sliver of it: the walk shows all the level shows either way,
 	// and reaches no room out of the camera's view but those by the camera, whose doorways it
@@ -571,15 +595,8 @@ TEST_F(LevelGLTest, ManyRoomsShowThroughTheirPortalsWhatTheWholeLevelShows)
 				outside += r->WasRendered((int)Smgr->GetFrameId()) && CustomSceneManager::TestCulling(r->GetBox(), view) &&
 					!Smgr->GetCameraRoom()->IsAdjacent(r, 0);
 			}
-			ICameraSceneNode* c = newCamera(whole, v.at, v.target, v.fov);
-			whole->setActiveCamera(c);
-			frame(0, whole);
-			c->remove();
-			const std::vector<kvtest::RGBA> all = readPixels();
 			int wrong = 0, missed = 0;
-			for (size_t i = 0; i < all.size(); ++i)
-				if (!(walked[i] == all[i]))
-					++(walked[i] == (kvtest::RGBA{0, 0, 0, 255}) ? missed : wrong);
+			compareWithWhole(whole, walked, v.at, v.target, v.fov, missed, wrong);
 			const std::string at = std::string(what) + " from " + std::to_string((int)v.at.X) + "," +
 				std::to_string((int)v.at.Z);
 			EXPECT_EQ(0, wrong) << at;
@@ -642,14 +659,7 @@ TEST_F(LevelGLTest, TiltedViewsBesidePortalPlanesShowWhatTheWholeLevelShows)
 	Grid.columns = 20;
 	Grid.rows = 10;
 	level();
-	CustomSceneManager* whole = new CustomSceneManager(Driver, FileSystem, nullptr, nullptr, nullptr);
-	whole->Init(nullptr, nullptr);
-	ISceneNode* wholeLevel = load(level::levelScene(Grid), "whole.bdae", whole);
-	ASSERT_NE(nullptr, wholeLevel);
-	SceneObject::CallRecursively(SceneObject::_CallDisableAutomaticCulling, nullptr, wholeLevel->getParent());
-	for (ISceneNode* n : wholeLevel->getChildren())
-		if (CustomSceneManager::IsPortal(n))
-			n->setVisible(false);
+	CustomSceneManager* whole = wholeLevel();
 	// A portal seen nearly edge-on from a tilted view: the corners of its one upright edge fall at
 	// both sides of the screen. Each side of the way through it must still bound its own side, or a
 	// wider way into a room is taken for a narrower one and the rooms behind are lost.
@@ -667,15 +677,8 @@ TEST_F(LevelGLTest, TiltedViewsBesidePortalPlanesShowWhatTheWholeLevelShows)
 			Smgr->ResetCameraRoom();
 			frame();
 			const std::vector<kvtest::RGBA> walked = readPixels();
-			ICameraSceneNode* c = newCamera(whole, v.at, v.target, v.fov);
-			whole->setActiveCamera(c);
-			frame(0, whole);
-			c->remove();
-			const std::vector<kvtest::RGBA> all = readPixels();
 			int wrong = 0, missed = 0;
-			for (size_t i = 0; i < all.size(); ++i)
-				if (!(walked[i] == all[i]))
-					++(walked[i] == (kvtest::RGBA{0, 0, 0, 255}) ? missed : wrong);
+			compareWithWhole(whole, walked, v.at, v.target, v.fov, missed, wrong);
 			EXPECT_EQ(0, wrong + missed) << "view " << views << " from " << v.at.X << "," << v.at.Y << "," << v.at.Z
 										 << " to " << v.target.X << "," << v.target.Y << "," << v.target.Z
 										 << " fov " << v.fov << ": " << missed << " missed";
