@@ -8,8 +8,10 @@
 // three enemies awake: one frame of it, and its load beside reading its files.
 //
 // Instructions per main-menu frame under callgrind:
-//   SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
+//   SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy LP_NUM_THREADS=0
 //   valgrind --tool=callgrind --instr-atstart=no ./bench_game_frame --instructions
+// (LP_NUM_THREADS=0 keeps the software GL's raster threads out: theirs would be
+// counted as our own)
 // dumps 100 frames as "main_menu_frame_x100"; the figure outside SDL,
 // SDL_mixer, GL and EGL is what bench/app_frame_outside.py gives for it.
 // With --level-instructions [training|depot|yard] it dumps 100 frames of that
