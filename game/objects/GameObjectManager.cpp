@@ -680,16 +680,7 @@ void GameObjectManager::SynchronizeRoom(SceneRoom* room)
 	if (!room)
 		return;
 	room->FlagAsRendered(FrameId);
-	for (GameObject* o = room->GetFirst(); o && o->GetRoom() == room;)
-	{
-		GameObject* next = o->Next;
-		if (o->IsInNeedOfSync())
-		{
-			o->Synchronize3dObject();
-			++ObjectsSynchronized;
-		}
-		o = next;
-	}
+	ObjectsSynchronized += room->SynchronizeObjects();
 }
 
 void GameObjectManager::DeleteRequestedObjects()

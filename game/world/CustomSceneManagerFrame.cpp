@@ -543,17 +543,7 @@ void CustomSceneManager::SynchronizeSeenObjects(size_t first)
 	if (!SyncSeenOnDraw)
 		return;
 	for (size_t i = first; i < SeenRooms.size(); ++i)
-	{
-		SceneRoom* r = SeenRooms[i];
-		for (GameObject* o = r->GetFirst(); o && o->Room == r;)
-		{
-			// a synchronisation may take a shared model back: the next link is held first
-			GameObject* next = o->Next;
-			if (o->IsInNeedOfSync())
-				o->Synchronize3dObject();
-			o = next;
-		}
-	}
+		SeenRooms[i]->SynchronizeObjects();
 }
 
 namespace

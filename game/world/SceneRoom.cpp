@@ -88,7 +88,7 @@ SPortalViewFrustum::SPortalViewFrustum(const SViewFrustum& f)
 	// the two point apart along one line and the turn vanishes
 	const core::vector3df& a = planes[1].normal;
 	const core::vector3df& b = planes[2].normal;
-	const f32 turn = a.Z * b.X - a.X * b.Z;
+	const f32 turn = turnFrom(a, b);
 	const f32 size = std::sqrt((a.X * a.X + a.Z * a.Z) * (b.X * b.X + b.Z * b.Z));
 	sense = std::fabs(turn) > 1e-4f * size ? (turn > 0 ? 1.f : -1.f) : 0.f;
 }
@@ -294,6 +294,23 @@ ScenePortal* SceneRoom::PickDoorway(const core::vector3df& p) const
 		}
 	}
 	return best;
+}
+
+int SceneRoom::SynchronizeObjects()
+{
+	int done = 0;
+	for (GameObject* o = FirstObject; o && o->GetRoom() == this;)
+	{
+		// a synchronisation may take a shared model back: the next link is held first
+		GameObject* next = o->Next;
+		if (o->IsInNeedOfSync())
+		{
+			o->Synchronize3dObject();
+			++done;
+		}
+		o = next;
+	}
+	return done;
 }
 
 void SceneRoom::AddObject(GameObject* obj)

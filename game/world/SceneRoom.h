@@ -85,6 +85,8 @@ public:
 	ScenePortal** GetPortals() { return Portals; }
 	int GetNumPortals() const { return NumPortals; }
 	GameObject* GetFirst() const { return FirstObject; }
+	//! Brings the models of the room's objects that need it up to date; how many it did.
+	int SynchronizeObjects();
 	void SetLODSceneNode(ruv::scene::ISceneNode* node) { LODNode = node; }
 	ruv::scene::ISceneNode* GetLODSceneNode() const { return LODNode; }
 	BatchSegmentGroup* GetLODSegmentGroup() const { return LODSegmentGroup; }

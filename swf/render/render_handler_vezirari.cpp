@@ -115,7 +115,7 @@ struct render_handler_vezirari::capture : public ref_counted
 	}
 	const render_handler_vezirari* owner = nullptr;
 	// the stage mapping the vertices were placed with
-	float mapping[7] = {};
+	float mapping[MappingFloats] = {};
 	int turn = 0;
 	// a recording that drew nothing the batch holds, or indexed outside its own vertices
 	bool broken = false;
@@ -266,9 +266,7 @@ void render_handler_vezirari::set_render_cache(render_cache* cache)
 		{
 			m_capture = new (swf::SMH_DEFAULT) capture();
 			m_capture->owner = this;
-			const float mapping[7] = {m_scale_x, m_scale_y, m_offset_x, m_offset_y, m_space_width, m_space_height,
-			                          m_wire_frame ? 1.0f : 0.0f};
-			std::memcpy(m_capture->mapping, mapping, sizeof(mapping));
+			stage_mapping(m_capture->mapping);
 			m_capture->turn = m_turn;
 			m_capture_vertex = m_vertices.size();
 			m_capture_index = m_indices.size();
@@ -308,10 +306,17 @@ void render_handler_vezirari::cut_capture()
 	m_capture_index = m_indices.size();
 }
 
+void render_handler_vezirari::stage_mapping(float* mapping) const
+{
+	const float now[MappingFloats] = {m_scale_x, m_scale_y, m_offset_x, m_offset_y, m_space_width, m_space_height,
+	                                  m_wire_frame ? 1.0f : 0.0f};
+	std::memcpy(mapping, now, sizeof(now));
+}
+
 bool render_handler_vezirari::may_draw(const capture& c) const
 {
-	const float mapping[7] = {m_scale_x, m_scale_y, m_offset_x, m_offset_y, m_space_width, m_space_height,
-	                          m_wire_frame ? 1.0f : 0.0f};
+	float mapping[MappingFloats];
+	stage_mapping(mapping);
 	return c.owner == this && !c.broken && c.turn == m_turn && std::memcmp(c.mapping, mapping, sizeof(mapping)) == 0;
 }
 
@@ -470,22 +475,21 @@ void render_handler_vezirari::fill_triangles(const float* coords, const uint16_t
 		if (!texture)
 			return;
 		color = pack(m_cxform.transform(rgba(255, 255, 255, 255)));
-		if ((color >> 24) == 0 && !m_wire_frame)
-			return;
 		u_scale = m_fill.m_bitmap->get_u_scale();
 		v_scale = m_fill.m_bitmap->get_v_scale();
-		// the texture repeats its padding too: the bitmap alone is repeated by cutting the triangles
-		if (m_fill.m_wrap == WRAP_REPEAT && (u_scale < 1.0f || v_scale < 1.0f) && !m_wire_frame)
-		{
-			fill_tiles(coords, order, index_count, texture, color, u_scale, v_scale);
-			return;
-		}
 	}
 
 	// a fill made fully transparent (a faded clip, an overlay cleared) draws nothing: sent anyway,
 	// each of its triangles would still be blended over the screen
 	if ((color >> 24) == 0 && !m_wire_frame)
 		return;
+
+	// the texture repeats its padding too: the bitmap alone is repeated by cutting the triangles
+	if (texture && m_fill.m_wrap == WRAP_REPEAT && (u_scale < 1.0f || v_scale < 1.0f) && !m_wire_frame)
+	{
+		fill_tiles(coords, order, index_count, texture, color, u_scale, v_scale);
+		return;
+	}
 
 	if (m_wire_frame)
 	{

@@ -109,6 +109,9 @@ private:
 	void stroke(const float* points, int count, float width_pixels, uint32_t color);
 	//! Moves the vertices gathered since the last cut (all of one batch) into the capture.
 	void cut_capture();
+	//! The stage mapping vertices are placed with now (scales, offsets, space, wire frame).
+	static constexpr int MappingFloats = 7;
+	void stage_mapping(float* mapping) const;
 	//! Whether a capture was made by this handler under the stage mapping it draws with now.
 	bool may_draw(const capture& c) const;
 

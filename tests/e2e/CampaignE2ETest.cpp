@@ -616,6 +616,14 @@ protected:
 		return arrived;
 	}
 
+	//! Into THE DEPOT's door zone, walked as a person does, until the gate lifts; false when it
+	//! stays shut the while.
+	bool personWalkUntilTheGateLifts(GameObject* gate)
+	{
+		return personWalkTo(camp::DoorZoneX, (float)camp::GateZ - 10, 4, frames(5000),
+			[&] { return !inState(gate, lf::GateShut); });
+	}
+
 	//! Going somewhere as a person does: the view turned toward it with the look pad, then the move
 	//! stick pushed ahead, steering a little, and the view turned again when the way has drifted
 	//! far off the middle; false when limitMs pass first (or, with until, once that holds: true).
@@ -1331,8 +1339,7 @@ TEST_F(CampaignE2E, ThePatrolWalksItsRouteBehindTheShutGateAndIsSeenWalkingOnceI
 
 	// into the door zone until the gate lifts, then he stands and watches the doorway: the body
 	// shows there, and moves, while the patrol walks
-	ASSERT_TRUE(personWalkTo(camp::DoorZoneX, (float)camp::GateZ - 10, 4, frames(5000),
-		[&] { return !inState(gate, lf::GateShut); }))
+	ASSERT_TRUE(personWalkUntilTheGateLifts(gate))
 		<< player->GetPosition().X << ", " << player->GetPosition().Z;
 	int seenWalking = 0, firstColumn = -1, lastColumn = -1, firstPixels = 0, lastPixels = 0, drawn = 0;
 	ruv::core::vector3df last = patrol->GetPosition();
@@ -1678,8 +1685,7 @@ TEST_P(CampaignPersonE2E, ANewPlayerWinsTheFirstLevelOnTheEasiestDifficultyAtAPe
 	};
 
 	// forward until the gate lifts, on to where he fights from, and a moment to see the room
-	ASSERT_TRUE(personWalkTo(camp::DoorZoneX, (float)camp::GateZ - 10, 4, frames(5000),
-		[&] { return !inState(gate, lf::GateShut); }))
+	ASSERT_TRUE(personWalkUntilTheGateLifts(gate))
 		<< player->GetPosition().X << ", " << player->GetPosition().Z;
 	ASSERT_TRUE(personWalkTo(camp::DoorZoneX, (float)play.standZ, 4, frames(5000)))
 		<< player->GetPosition().X << ", " << player->GetPosition().Z;
@@ -2093,8 +2099,7 @@ TEST_P(CampaignHitE2E, EachHitReddensTheScreenMoreItsMarkStandsOutAndAFlashWhite
 	// patrol sees him and shoots
 	GameObject* gate = object("gate");
 	ASSERT_NE(gate, nullptr);
-	ASSERT_TRUE(personWalkTo(camp::DoorZoneX, (float)camp::GateZ - 10, 4, frames(5000),
-		[&] { return !inState(gate, lf::GateShut); }))
+	ASSERT_TRUE(personWalkUntilTheGateLifts(gate))
 		<< player->GetPosition().X << ", " << player->GetPosition().Z;
 	for (int i = 0; i < 3; ++i)
 		frame();
@@ -2197,8 +2202,7 @@ TEST_P(CampaignHitE2E, EachMarkStandsOnTheSideOfItsShooterOrGrenade)
 	const Hud& hud = *Gameplay::s_instance->m_hud;
 	GameObject* gate = object("gate");
 	ASSERT_NE(gate, nullptr);
-	ASSERT_TRUE(personWalkTo(camp::DoorZoneX, (float)camp::GateZ - 10, 4, frames(5000),
-		[&] { return !inState(gate, lf::GateShut); }))
+	ASSERT_TRUE(personWalkUntilTheGateLifts(gate))
 		<< player->GetPosition().X << ", " << player->GetPosition().Z;
 	const auto patrolAngle = [&] { return angleTo(patrol->GetPosition().X, patrol->GetPosition().Z); };
 	const auto litSectors = [&] {

@@ -163,6 +163,20 @@ TEST(ContentPack, TheBuildPutItBesideKelvara)
 	}
 }
 
+//! Every level the pack has, by its descriptor's resource id.
+struct PackLevel
+{
+	const char* name;
+	int descriptor;
+};
+
+std::vector<PackLevel> packLevels()
+{
+	namespace camp = kvcontent::campaign;
+	return {{"training", kvcontent::FirstLevelIds().descriptor}, {"first", camp::levelIds(0).descriptor},
+		{"second", camp::levelIds(1).descriptor}, {"match", kvcontent::multiplayer::MapIds().descriptor}};
+}
+
 // The content folder as the game's working folder, with its file system, and the game on a
 // null device for the tests that load a level.
 class PackOnDisk : public PackFolder
@@ -507,12 +521,7 @@ TEST_F(PackOnDisk, EveryZoneNoticesThePlayerStandingInItWhicheverWayHeLooks)
 	namespace camp = kvcontent::campaign;
 	using ruv::core::vector3df;
 	ASSERT_TRUE(startGame());
-	const struct
-	{
-		const char* name;
-		int descriptor;
-	} levels[] = {{"training", kvcontent::FirstLevelIds().descriptor}, {"first", camp::levelIds(0).descriptor},
-		{"second", camp::levelIds(1).descriptor}, {"match", kvcontent::multiplayer::MapIds().descriptor}};
+	const std::vector<PackLevel> levels = packLevels();
 	// the four ways walked in, and the heading that looks along each (0 looks along +z)
 	const float HalfPi = 1.5707963f;
 	const struct
@@ -1051,12 +1060,7 @@ TEST_F(PackOnDisk, EveryLevelPoolsTheGrenadesAndTheBlastsItsPlayerThrows)
 {
 	namespace camp = kvcontent::campaign;
 	ASSERT_TRUE(startGame());
-	const struct
-	{
-		const char* name;
-		int descriptor;
-	} levels[] = {{"training", kvcontent::FirstLevelIds().descriptor}, {"first", camp::levelIds(0).descriptor},
-		{"second", camp::levelIds(1).descriptor}, {"match", kvcontent::multiplayer::MapIds().descriptor}};
+	const std::vector<PackLevel> levels = packLevels();
 	for (const auto& lv : levels)
 	{
 		WorldDescriptor descriptor(lv.descriptor);
