@@ -9,9 +9,10 @@
 // alone and collect only the walk, for example
 //   valgrind --tool=callgrind --toggle-collect='CustomSceneManager::OnRegisterSceneNode*'
 //     ./bench_portal_visibility --callgrind 200   (one command line)
-// Ir divided by the frames (200) is the figure; the program prints the rooms reached per frame.
-// A third argument, 50, 200 or 800, sets the level's rooms (10 × 5, 20 × 10, 40 × 20), the path
-// scaled to it: the walk's cost should grow as the rooms it reaches do.
+// Ir divided by the frames (200) is the figure; the program prints the rooms reached per frame and
+// the portals leading out of them. A third argument, 50, 200 or 800, sets the level's rooms
+// (10 × 5, 20 × 10, 40 × 20), the path scaled to it: the walk's cost should grow as the rooms and
+// portals it reaches do, Ir over their sum staying the same at every size.
 
 #include "bench/support/RatioReporter.h"
 #include "engine/collada/CColladaDatabase.h"
@@ -164,6 +165,19 @@ struct SLevelScene
 			n += Smgr->GetRooms()[i]->WasRendered((int)Smgr->GetFrameId());
 		return n;
 	}
+	//! The open portals leading out of the rooms reached this frame.
+	int portalsReached() const
+	{
+		int n = 0;
+		for (int i = 0; i < Smgr->GetNumRooms(); ++i)
+		{
+			SceneRoom* r = Smgr->GetRooms()[i];
+			if (r->WasRendered((int)Smgr->GetFrameId()))
+				for (int k = 0; k < r->GetNumPortals(); ++k)
+					n += r->GetPortals()[k]->IsOpen();
+		}
+		return n;
+	}
 
 	video::CGLCallCounter Counter;
 	io::IFileSystem* FileSystem;
@@ -290,19 +304,20 @@ void BM_Osg(benchmark::State& st)
 int runCallgrind(int frames)
 {
 	SLevelScene s;
-	long reached = 0;
+	long reached = 0, portals = 0;
 	for (int f = 0; f < frames; ++f)
 	{
 		measuredFrameEngine(s);
 		reached += s.reached();
+		portals += s.portalsReached();
 	}
 	const scene::IBatchMesh* mesh = s.Smgr->GetRoomBatch()->getBatchMesh();
 	u32 segments = 0;
 	for (u32 b = 0; b < mesh->getBatchCount(); ++b)
 		segments += mesh->getSegmentCount(b);
-	std::printf("%d frames: %.1f rooms reached, %.1f GL calls and %.1f draws a frame; the level's batch: %u batches, "
+	std::printf("%d frames: %.1f rooms reached and %.1f portals out of them, %.1f GL calls and %.1f draws a frame; the level's batch: %u batches, "
 				"%u segments\n",
-		frames, (double)reached / frames, (double)s.Counter.total() / frames, (double)s.Counter.drawCalls() / frames,
+		frames, (double)reached / frames, (double)portals / frames, (double)s.Counter.total() / frames, (double)s.Counter.drawCalls() / frames,
 		mesh->getBatchCount(), segments);
 	return 0;
 }

@@ -480,6 +480,74 @@ void CustomSceneManager::ManuallyRegisterSceneRoom(SceneRoom* room, ScenePortal*
 	}
 }
 
+namespace
+{
+
+//! Seen from above, how far the edge of a portal's side plane b turns past the side plane a: the
+//! edge is the way along b away from the camera, and a lets it in when the answer is not
+//! positive. Both are upright with unit normals and face their side's way round (sign +1 or -1).
+f32 pastSide(const core::plane3df& a, const core::plane3df& b, f32 sign)
+{
+	return sign * turnFromAbove(a.normal, b.normal);
+}
+
+//! Whether side k of the way a lets in all that side k of the way b does. Both pass through the
+//! camera and bound the same side: the camera's own side, the widest there is, or a portal's
+//! narrowing, an upright plane through the camera and a corner of the portal. b's edge lies
+//! inside a when a holds all of b's side.
+bool covers(const SPortalViewFrustum& a, const SPortalViewFrustum& b, int k, f32 sign)
+{
+	if (!(a.narrowed & (1 << k)))
+		return true;
+	if (!(b.narrowed & (1 << k)))
+		return false;
+	return pastSide(a.planes[k], b.planes[k], sign) <= 0.0001f;
+}
+
+} // namespace
+
+bool CustomSceneManager::SeesPast(const SPortalViewFrustum& seen, const SPortalViewFrustum& frustum) const
+{
+	const f32 sense = WalkCameraFrustum.sense;
+	// without a known turn of the sides no portal narrowed them: every way keeps the camera's
+	if (sense == 0)
+		return false;
+	return !covers(seen, frustum, 1, sense) || !covers(seen, frustum, 2, -sense);
+}
+
+void CustomSceneManager::Widen(SPortalViewFrustum& seen, const SPortalViewFrustum& way) const
+{
+	const f32 sense = WalkCameraFrustum.sense;
+	const f32 signs[3] = {0, sense, -sense};
+	// each side from whichever way lets in more there
+	const SPortalViewFrustum* wider[3] = {nullptr, &seen, &seen};
+	for (int k = 1; k <= 2; ++k)
+		if (!covers(seen, way, k, signs[k]))
+			wider[k] = &way;
+	// Two ways more than a half turn apart have no pair of sides that holds both: each side of
+	// either must lie inside both of the widened sides, else the room is seen by the camera's. (A
+	// way's own sides hold each other.)
+	const SPortalViewFrustum* const ways[] = {&seen, &way};
+	for (const SPortalViewFrustum* from : ways)
+		for (int k = 1; k <= 2; ++k)
+			if (from->narrowed & (1 << k))
+				for (int j = 1; j <= 2; ++j)
+					if (wider[j] != from && (wider[j]->narrowed & (1 << j)) &&
+						pastSide(wider[j]->planes[j], from->planes[k], signs[k]) > 0.0001f)
+					{
+						seen.planes[1] = WalkCameraFrustum.planes[1];
+						seen.planes[2] = WalkCameraFrustum.planes[2];
+						seen.narrowed = WalkCameraFrustum.narrowed;
+						return;
+					}
+	for (int k = 1; k <= 2; ++k)
+		if (wider[k] == &way)
+		{
+			seen.planes[k] = way.planes[k];
+			seen.narrowed = (unsigned char)((seen.narrowed & ~(1 << k)) | (way.narrowed & (1 << k)));
+		}
+}
+
 void CustomSceneManager::DecideRooms(SceneRoom* room, ScenePortal* via, const SPortalViewFrustum& frustum)
 {
 	// Breadth first through the portals, on a queue of our own (a chain of thousands of rooms must
@@ -544,73 +612,6 @@ void CustomSceneManager::SynchronizeSeenObjects(size_t first)
 		return;
 	for (size_t i = first; i < SeenRooms.size(); ++i)
 		SeenRooms[i]->SynchronizeObjects();
-}
-
-namespace
-{
-
-//! Seen from above, the way along a side plane of a walk away from the camera: the camera's own
-//! sides are tilted with the view, the portals' are upright, and each faces its side's way round
-//! (sign +1 or -1), which gives its edge's direction.
-core::vector3df edgeOf(const core::plane3df& side, f32 sign)
-{
-	core::vector3df edge(-side.normal.Z * sign, 0, side.normal.X * sign);
-	const f32 length = edge.getLength();
-	return length > 0 ? edge / length : edge;
-}
-
-//! Whether the side plane a of a walk's frustum lets in all that the side plane b does. Both pass
-//! through the camera and bound the same side: the camera's own side, the widest there is, or a
-//! portal's narrowing, an upright plane through the camera and a corner of the portal. b's edge
-//! lies inside a when a holds all of b's side.
-bool covers(const core::plane3df& a, const core::plane3df& b, const core::plane3df& cameraSide, f32 sign)
-{
-	if (a == cameraSide)
-		return true;
-	if (b == cameraSide)
-		return false;
-	return a.normal.dotProduct(edgeOf(b, sign)) <= 0.0001f;
-}
-
-} // namespace
-
-bool CustomSceneManager::SeesPast(const SPortalViewFrustum& seen, const SPortalViewFrustum& frustum) const
-{
-	const f32 sense = WalkCameraFrustum.sense;
-	// without a known turn of the sides no portal narrowed them: every way keeps the camera's
-	if (sense == 0)
-		return false;
-	for (int k = 1; k <= 2; ++k)
-		if (!covers(seen.planes[k], frustum.planes[k], WalkCameraFrustum.planes[k], k == 1 ? sense : -sense))
-			return true;
-	return false;
-}
-
-void CustomSceneManager::Widen(SPortalViewFrustum& seen, const SPortalViewFrustum& way) const
-{
-	const f32 sense = WalkCameraFrustum.sense;
-	SPortalViewFrustum wide = seen;
-	for (int k = 1; k <= 2; ++k)
-		if (!covers(seen.planes[k], way.planes[k], WalkCameraFrustum.planes[k], k == 1 ? sense : -sense))
-			wide.planes[k] = way.planes[k];
-	// Two ways more than a half turn apart have no pair of sides that holds both: each side of
-	// either must lie inside both of the widened sides, else the room is seen by the camera's.
-	const SPortalViewFrustum* const ways[] = {&seen, &way};
-	for (const SPortalViewFrustum* from : ways)
-		for (int k = 1; k <= 2; ++k)
-		{
-			if (from->planes[k] == WalkCameraFrustum.planes[k])
-				continue;
-			const core::vector3df edge = edgeOf(from->planes[k], k == 1 ? sense : -sense);
-			for (int j = 1; j <= 2; ++j)
-				if (!(wide.planes[j] == WalkCameraFrustum.planes[j]) && wide.planes[j].normal.dotProduct(edge) > 0.0001f)
-				{
-					wide.planes[1] = WalkCameraFrustum.planes[1];
-					wide.planes[2] = WalkCameraFrustum.planes[2];
-				}
-		}
-	seen.planes[1] = wide.planes[1];
-	seen.planes[2] = wide.planes[2];
 }
 
 void CustomSceneManager::ManuallyRegisterSegmentGroup(const BatchSegmentGroup* group,

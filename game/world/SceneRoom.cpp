@@ -36,42 +36,37 @@ bool inFront(const core::plane3df& plane, const core::vector3df& p)
 	return plane.normal.dotProduct(p) + plane.d > core::ROUNDING_ERROR_f32;
 }
 
-//! Seen from above, how far b turns from a: positive when b lies the positive way round.
-f32 turnFrom(const core::vector3df& a, const core::vector3df& b)
+//! The vertical planes through the camera P that bound an upright opening on either side, seen
+//! from above the segment between its ends a and b: through the end lying furthest that way round
+//! from the camera (sign +1 for the first, -1 for the second), facing that way, so that each bounds
+//! the same side as the camera's own plane whatever the view's pitch and however edge-on the
+//! portal is seen. want and the answer: bit 1 the first, bit 2 the second. None is made when the
+//! camera stands on the opening's line seen from above: no vertical plane bounds a side then.
+int sidesThrough(const core::vector3df& P, const core::vector3df& a, const core::vector3df& b, f32 sign, int want,
+	core::plane3df& first, core::plane3df& second)
 {
-	return a.Z * b.X - a.X * b.Z;
-}
-
-//! The vertical plane through the camera that bounds a portal's opening on one side: through the
-//! corner lying furthest that way round from the camera (sign +1 or -1), facing that way, so that
-//! it bounds the same side as the camera's own plane whatever the view's pitch and however
-//! edge-on the portal is seen. False when the corners do not all lie within a half turn of it
-//! (the camera stands above or below the opening): no vertical plane bounds that side then.
-bool sideThrough(const core::vector3df& P, const core::vector3df* corners, f32 sign, core::plane3df& out)
-{
-	core::vector3df d[4];
-	f32 lengthSq[4];
-	for (int i = 0; i < 4; ++i)
-	{
-		d[i] = core::vector3df(corners[i].X - P.X, 0, corners[i].Z - P.Z);
-		lengthSq[i] = d[i].X * d[i].X + d[i].Z * d[i].Z;
-	}
-	int best = 0;
-	for (int i = 1; i < 4; ++i)
-		if (sign * turnFrom(d[best], d[i]) > 0)
-			best = i;
-	if (lengthSq[best] <= 1e-8f)
-		return false;
-	for (int i = 0; i < 4; ++i)
-	{
-		const f32 turn = sign * turnFrom(d[best], d[i]);
-		if (turn > 0 && turn * turn > 1e-10f * lengthSq[best] * lengthSq[i])
-			return false;
-	}
+	const core::vector3df d[2] = {core::vector3df(a.X - P.X, 0, a.Z - P.Z), core::vector3df(b.X - P.X, 0, b.Z - P.Z)};
+	const f32 lengthSq[2] = {d[0].X * d[0].X + d[0].Z * d[0].Z, d[1].X * d[1].X + d[1].Z * d[1].Z};
+	const f32 turn = sign * turnFromAbove(d[0], d[1]);
+	if (lengthSq[0] <= 1e-8f || lengthSq[1] <= 1e-8f || turn * turn <= 1e-10f * lengthSq[0] * lengthSq[1])
+		return 0;
+	// the end further round the first side's way, and the other
+	const int most = turn > 0 ? 1 : 0;
+	const int least = 1 - most;
+	int made = 0;
 	// turned a quarter further round than its edge: the outward normal
-	const core::vector3df normal = core::vector3df(d[best].Z, 0, -d[best].X) * (sign / std::sqrt(lengthSq[best]));
-	out = core::plane3df(P, normal);
-	return true;
+	if (want & 1)
+	{
+		first = core::plane3df(P, core::vector3df(d[most].Z, 0, -d[most].X) * (sign / std::sqrt(lengthSq[most])));
+		made |= 1;
+	}
+	if (want & 2)
+	{
+		second =
+			core::plane3df(P, core::vector3df(d[least].Z, 0, -d[least].X) * (-sign / std::sqrt(lengthSq[least])));
+		made |= 2;
+	}
+	return made;
 }
 
 } // namespace
@@ -88,7 +83,7 @@ SPortalViewFrustum::SPortalViewFrustum(const SViewFrustum& f)
 	// the two point apart along one line and the turn vanishes
 	const core::vector3df& a = planes[1].normal;
 	const core::vector3df& b = planes[2].normal;
-	const f32 turn = turnFrom(a, b);
+	const f32 turn = turnFromAbove(a, b);
 	const f32 size = std::sqrt((a.X * a.X + a.Z * a.Z) * (b.X * b.X + b.Z * b.Z));
 	sense = std::fabs(turn) > 1e-4f * size ? (turn > 0 ? 1.f : -1.f) : 0.f;
 }
@@ -638,6 +633,11 @@ bool ScenePortal::IntersectViewFrustum(SPortalViewFrustum& frustum, ScenePortal*
 	DistanceSq = (P.X - centre.X) * (P.X - centre.X) + (P.Z - centre.Z) * (P.Z - centre.Z);
 	if (DistanceSq > 42250000.f)
 		return false;
+	// A line of sight crosses the opening's plane once: it passes from this portal's room into the
+	// room behind only when it starts on this room's side. A camera on the far side looks through
+	// the opening the other way, whether or not the near plane cuts it.
+	if ((P.X - centre.X) * Normal.X + (P.Z - centre.Z) * Normal.Z > 0)
+		return false;
 
 	int F = 0;
 	for (int i = 0; i < 4; ++i)
@@ -663,8 +663,6 @@ bool ScenePortal::IntersectViewFrustum(SPortalViewFrustum& frustum, ScenePortal*
 	const int S = F & ~(8 | 16 | 32);
 	if (S == 0)
 		return false;
-	if (!(F & (8 | 16 | 32)) && (P.X - centre.X) * Normal.X + (P.Z - centre.Z) * Normal.Z > 0)
-		return false;
 	if (S == 1)
 		return (F & 32) != 0;
 	if (S == 4)
@@ -680,11 +678,10 @@ bool ScenePortal::IntersectViewFrustum(SPortalViewFrustum& frustum, ScenePortal*
 	// opening's corner furthest that way round. The corner is chosen, and the plane faced, by
 	// their turn about the camera seen from above, not by where they fall on the screen: in a
 	// tilted view the corners of an edge-on portal's one upright edge fall at both screen sides.
-	core::plane3df side;
-	if (!(M5 & 1) && sideThrough(P, Corners, frustum.sense, side))
-		frustum.planes[1] = side;
-	if (!(M5 & 4) && sideThrough(P, Corners, -frustum.sense, side))
-		frustum.planes[2] = side;
+	// The quad is upright (see MakeQuad): seen from above it is the segment from corner 0 to 2.
+	const int want = (M5 & 1 ? 0 : 1) | (M5 & 4 ? 0 : 2);
+	const int made = sidesThrough(P, Corners[0], Corners[2], frustum.sense, want, frustum.planes[1], frustum.planes[2]);
+	frustum.narrowed |= (unsigned char)(made << 1);
 	return true;
 }
 

@@ -35,7 +35,16 @@ struct SPortalViewFrustum
 	//! its sides to be told apart. A portal narrows the sides only when it is known: a side plane
 	//! then always bounds its own side.
 	float sense = 0;
+	//! Bit k set (k 1 or 2): side planes[k] was narrowed by a portal, an upright plane through the
+	//! camera with a unit normal; clear, the side is the camera's own.
+	unsigned char narrowed = 0;
 };
+
+//! Seen from above, how far b turns from a: positive when b lies the positive way round.
+inline float turnFromAbove(const ruv::core::vector3df& a, const ruv::core::vector3df& b)
+{
+	return a.Z * b.X - a.X * b.Z;
+}
 
 //! Moves the plane so that it passes through p.
 void MovePlane(ruv::core::plane3df& plane, const ruv::core::vector3df& p);

@@ -259,6 +259,7 @@ TEST_F(CustomSceneManagerTest, PortalsNarrowTheFrustumOrHideWhatLiesBehindThem)
 		{"facing the portal from afar", {10, 30, 50}, {100, 30, 50}, true, true},
 		{"looking away", {10, 30, 50}, {-100, 30, 50}, false, false},
 		{"from the other side", {190, 30, 50}, {300, 30, 50}, false, false},
+		{"from the other side, looking back through it", {190, 30, 50}, {0, 30, 50}, false, false},
 		{"past 6500", {-7000, 30, 50}, {100, 30, 50}, false, false},
 	};
 	for (const Case& c : cases)
