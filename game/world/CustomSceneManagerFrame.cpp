@@ -518,30 +518,34 @@ bool CustomSceneManager::SeesPast(const SPortalViewFrustum& seen, const SPortalV
 void CustomSceneManager::Widen(SPortalViewFrustum& seen, const SPortalViewFrustum& way) const
 {
 	const f32 sense = WalkCameraFrustum.sense;
-	const f32 signs[3] = {0, sense, -sense};
-	// each side from whichever way lets in more there
-	const SPortalViewFrustum* wider[3] = {nullptr, &seen, &seen};
-	for (int k = 1; k <= 2; ++k)
-		if (!covers(seen, way, k, signs[k]))
-			wider[k] = &way;
-	// Two ways more than a half turn apart have no pair of sides that holds both: each side of
-	// either must lie inside both of the widened sides, else the room is seen by the camera's. (A
-	// way's own sides hold each other.)
-	const SPortalViewFrustum* const ways[] = {&seen, &way};
-	for (const SPortalViewFrustum* from : ways)
+	// which sides the way lets in more at
+	const bool first = !covers(seen, way, 1, sense);
+	const bool second = !covers(seen, way, 2, -sense);
+	if (first != second)
+	{
+		// One side from each way. Two ways more than a half turn apart have no pair of sides that
+		// holds both: each side of either must lie inside the side kept from the other, else the
+		// room is seen by the camera's.
+		const SPortalViewFrustum& one = first ? way : seen;
+		const SPortalViewFrustum& two = first ? seen : way;
+		bool apart = false;
 		for (int k = 1; k <= 2; ++k)
-			if (from->narrowed & (1 << k))
-				for (int j = 1; j <= 2; ++j)
-					if (wider[j] != from && (wider[j]->narrowed & (1 << j)) &&
-						pastSide(wider[j]->planes[j], from->planes[k], signs[k]) > 0.0001f)
-					{
-						seen.planes[1] = WalkCameraFrustum.planes[1];
-						seen.planes[2] = WalkCameraFrustum.planes[2];
-						seen.narrowed = WalkCameraFrustum.narrowed;
-						return;
-					}
+		{
+			const f32 sign = k == 1 ? sense : -sense;
+			apart = apart ||
+				((one.narrowed & (1 << k)) && (two.narrowed & 4) && pastSide(two.planes[2], one.planes[k], sign) > 0.0001f) ||
+				((two.narrowed & (1 << k)) && (one.narrowed & 2) && pastSide(one.planes[1], two.planes[k], sign) > 0.0001f);
+		}
+		if (apart)
+		{
+			seen.planes[1] = WalkCameraFrustum.planes[1];
+			seen.planes[2] = WalkCameraFrustum.planes[2];
+			seen.narrowed = WalkCameraFrustum.narrowed;
+			return;
+		}
+	}
 	for (int k = 1; k <= 2; ++k)
-		if (wider[k] == &way)
+		if (k == 1 ? first : second)
 		{
 			seen.planes[k] = way.planes[k];
 			seen.narrowed = (unsigned char)((seen.narrowed & ~(1 << k)) | (way.narrowed & (1 << k)));
