@@ -666,7 +666,7 @@ TEST_F(LevelGLTest, TiltedViewsBesidePortalPlanesShowWhatTheWholeLevelShows)
 	const struct
 	{
 		float low, high;
-	} pitches[] = {{0.f, 0.2f}, {0.2f, 0.45f}, {0.45f, 0.75f}, {0.75f, 1.3f}};
+	} pitches[] = {{0.f, 0.2f}, {0.2f, 0.45f}, {0.45f, 0.75f}, {0.75f, 1.3f}, {1.3f, 1.55f}};
 	int views = 0;
 	for (const auto& range : pitches)
 		for (const TiltedView& v : tiltedViews(Grid, 1234u + (unsigned)views, ViewsPerPitch, range.low, range.high))
