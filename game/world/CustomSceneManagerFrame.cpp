@@ -528,15 +528,12 @@ void CustomSceneManager::Widen(SPortalViewFrustum& seen, const SPortalViewFrustu
 		// room is seen by the camera's.
 		const SPortalViewFrustum& one = first ? way : seen;
 		const SPortalViewFrustum& two = first ? seen : way;
-		bool apart = false;
-		for (int k = 1; k <= 2; ++k)
-		{
-			const f32 sign = k == 1 ? sense : -sense;
-			apart = apart ||
-				((one.narrowed & (1 << k)) && (two.narrowed & 4) && pastSide(two.planes[2], one.planes[k], sign) > 0.0001f) ||
-				((two.narrowed & (1 << k)) && (one.narrowed & 2) && pastSide(one.planes[1], two.planes[k], sign) > 0.0001f);
-		}
-		if (apart)
+		// whether side k of the way from lies outside side j of the way kept
+		const auto outside = [sense](const SPortalViewFrustum& kept, int j, const SPortalViewFrustum& from, int k) {
+			return (kept.narrowed & (1 << j)) && (from.narrowed & (1 << k)) &&
+				pastSide(kept.planes[j], from.planes[k], k == 1 ? sense : -sense) > 0.0001f;
+		};
+		if (outside(two, 2, one, 1) || outside(two, 2, one, 2) || outside(one, 1, two, 1) || outside(one, 1, two, 2))
 		{
 			seen.planes[1] = WalkCameraFrustum.planes[1];
 			seen.planes[2] = WalkCameraFrustum.planes[2];
