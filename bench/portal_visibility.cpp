@@ -315,10 +315,10 @@ int runCallgrind(int frames)
 	u32 segments = 0;
 	for (u32 b = 0; b < mesh->getBatchCount(); ++b)
 		segments += mesh->getSegmentCount(b);
-	std::printf("%d frames: %.1f rooms reached and %.1f portals out of them, %.1f GL calls and %.1f draws a frame; the level's batch: %u batches, "
-				"%u segments\n",
-		frames, (double)reached / frames, (double)portals / frames, (double)s.Counter.total() / frames, (double)s.Counter.drawCalls() / frames,
-		mesh->getBatchCount(), segments);
+	std::printf("%d frames: %.1f rooms reached and %.1f portals out of them, %.1f GL calls and %.1f draws a frame; "
+				"the level's batch: %u batches, %u segments\n",
+		frames, (double)reached / frames, (double)portals / frames, (double)s.Counter.total() / frames,
+		(double)s.Counter.drawCalls() / frames, mesh->getBatchCount(), segments);
 	return 0;
 }
 
