@@ -328,7 +328,14 @@ protected:
 	{
 		tap(camp::Campaign);
 		ASSERT_NO_FATAL_FAILURE(waitForPage(camp::LevelChoicePage));
-		tap(camp::LevelButtons[index]);
+		ASSERT_NO_FATAL_FAILURE(startThrough(camp::LevelButtons[index]));
+	}
+
+	//! A button that loads a level, then the loading page's button; the level runs once this
+	//! returns.
+	void startThrough(const kvcontent::menu::Button& button)
+	{
+		tap(button);
 		ASSERT_NE(runUntil<LoadingState>(20), nullptr);
 		frame();
 		ASSERT_NO_FATAL_FAILURE(startFromTheLoadingPage());
@@ -1041,12 +1048,8 @@ TEST_F(CampaignE2E, TheSecondLevelIsTheYardWithItsOwnRooms)
 	ASSERT_NE(runUntil<LoadingState>(20), nullptr);
 	EXPECT_EQ(Gameplay::s_instance->WorldToLoad, camp::levelIds(1).descriptor);
 	frame();
-	tapAt(240, 280);
-	Gameplay* level = runUntil<Gameplay>(10);
-	ASSERT_NE(level, nullptr);
-	for (int i = 0; i < 5; ++i)
-		frame();
-	ASSERT_TRUE(level->m_world->IsReallyStarted());
+	ASSERT_NO_FATAL_FAILURE(startFromTheLoadingPage());
+	Gameplay* level = Gameplay::s_instance;
 	screenshot("campaign_yard.png");
 
 	const camp::Layout& yard = camp::layout(1);
@@ -2552,10 +2555,7 @@ TEST_F(CampaignE2E, TrainingsTwoSoldiersFallToAFewRoundsFromAStepAway)
 		GTEST_SKIP() << "no OpenGL ES";
 	ASSERT_NE(runUntil<FlashMenu>(60), nullptr);
 	ASSERT_NO_FATAL_FAILURE(waitForPage(kvcontent::menu::StartPage, 120));
-	tap(kvcontent::menu::Play);
-	ASSERT_NE(runUntil<LoadingState>(20), nullptr);
-	frame();
-	ASSERT_NO_FATAL_FAILURE(startFromTheLoadingPage());
+	ASSERT_NO_FATAL_FAILURE(startThrough(kvcontent::menu::Play));
 	Character* player = Gameplay::GetPlayer();
 	ASSERT_NE(player, nullptr);
 	const struct
@@ -2594,10 +2594,7 @@ TEST_F(CampaignE2E, TrainingsObjectiveLineIsInTheLanguageChosen)
 	ASSERT_NO_FATAL_FAILURE(waitForPage(kvcontent::menu::StartPage, 120));
 	ASSERT_NO_FATAL_FAILURE(chooseLanguage(kvcontent::menu::French));
 	ASSERT_NO_FATAL_FAILURE(waitForPage(kvcontent::menu::StartPage));
-	tap(kvcontent::menu::Play);
-	ASSERT_NE(runUntil<LoadingState>(20), nullptr);
-	frame();
-	ASSERT_NO_FATAL_FAILURE(startFromTheLoadingPage());
+	ASSERT_NO_FATAL_FAILURE(startThrough(kvcontent::menu::Play));
 	screenshot("training_start_french.png");
 	ASSERT_NO_FATAL_FAILURE(expectObjectiveLine(camp::TextKillGuard, 1));
 }

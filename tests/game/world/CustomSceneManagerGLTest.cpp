@@ -25,6 +25,7 @@
 #include "game/world/SceneRoomMap.h"
 #include "game/world/World.h"
 #include "game/world/WorldDescriptor.h"
+#include "tests/game/world/RoomedObjects.h"
 #include "tests/support/GLTest.h"
 #include "tools/writers/ArchiveWriter.h"
 #include "tools/writers/AssetParticleFixtures.h"
@@ -799,15 +800,7 @@ TEST_F(LevelGLTest, EveryObjectInARoomDrawnIsDrawnWhereItStands)
 		}
 	}
 	EXPECT_GT(drawn, frames * 10) << "the views reach rooms";
-	Smgr->SetObjectList(nullptr);
-	while (GameObject* o = objects.GetHead())
-	{
-		objects.Remove(o);
-		delete o;
-	}
-	world.sceneManager = nullptr;
-	world.objects = nullptr;
-	world.mainCharacter = nullptr;
+	kvtest::releaseRoomedObjects(*Smgr, objects, world);
 }
 
 TEST_F(LevelGLTest, AWalkAlongTheLevelTakenAgainAllocatesNothing)

@@ -13,6 +13,7 @@
 #include "game/world/WorldDescriptor.h"
 #include "tools/writers/GameDataWriter.h"
 #include "tools/writers/LevelDataWriter.h"
+#include "tests/game/world/RoomedObjects.h"
 #include "tests/support/WorkMeter.h"
 
 #include <gtest/gtest.h>
@@ -450,15 +451,7 @@ protected:
 	void TearDown() override
 	{
 		// as the level goes: the rooms let go of the list, then the objects go, then the scene
-		Scene->SetObjectList(nullptr);
-		while (GameObject* o = Objects.GetHead())
-		{
-			Objects.Remove(o);
-			delete o;
-		}
-		Level.sceneManager = nullptr;
-		Level.objects = nullptr;
-		Level.mainCharacter = nullptr;
+		kvtest::releaseRoomedObjects(*Scene, Objects, Level);
 		Scene->drop();
 		Driver->drop();
 	}
