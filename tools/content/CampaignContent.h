@@ -13,6 +13,7 @@
 // training level's mission, the player's grenades and their blast are the
 // campaign's too. Every place, id and text a test looks at is a constant here.
 
+#include "tools/content/LevelPlan.h"
 #include "tools/content/MenuMovie.h"
 #include "tools/writers/LevelFixtures.h"
 
@@ -118,24 +119,43 @@ struct Text
 };
 extern const Text Texts[CampaignTextCount];
 
-//! Where a level puts its rooms and objects (world units, rooms 100 on a side, room 0 at the
-//! origin, room k at column k % columns, row k / columns).
+//! Where a level puts its objects (world units; its rooms are its plan's, levelPlan). Each guard
+//! faces the doorway the player comes into his room by.
 struct Layout
 {
-	int columns, rows;
-	//! with a platform floor over room 2 (the first level's), or the ground alone
-	bool platform;
 	int doorZoneX, doorZoneZ, gateX, gateZ;
 	//! the patrol walks from its start to the route's end and back
 	int patrolX, patrolZ, routeEndX, routeEndZ;
 	int coverX, coverZ, turretX, turretZ;
+	//! the middles of the doorways the guard in cover and the gunner face
+	int coverFacesX, coverFacesZ, turretFacesX, turretFacesZ;
 	int ammoX, ammoZ, grenadesX, grenadesZ;
 	int checkpointX, checkpointZ, exitX, exitZ;
 	CampaignText title, killText, exitText;
+	//! the first objective falls with every soldier of the level (the patrol, the guard in cover,
+	//! then the gunner, one objective after the other under its text), or with the patrol alone
+	bool killAll;
+	//! under the sky, with the sun in it; otherwise every room has its roof
+	bool openSky;
 };
 const Layout& layout(int level);
-//! The colour of room k of the level: bytes red, green, blue.
-void roomColour(int level, int k, uint8_t& r, uint8_t& g, uint8_t& b);
+//! The level's rooms and doorways.
+const plan::Plan& levelPlan(int level);
+//! The truck THE YARD's last objective reaches: beside the exit zone, TruckLength along z,
+//! TruckWidth across and TruckHeight high, its cargo box in TruckColour behind its cab in CabColour.
+constexpr int TruckX = 373, TruckZ = 50, TruckLength = 60, TruckWidth = 30, TruckHeight = 36;
+constexpr Rgb TruckColour{70, 86, 112}, CabColour{190, 170, 70};
+extern const char* const TruckName;
+
+//! Gives a level's files the shape of its plan (its scene with the portal of the gate at
+//! (gateX, gateZ) first, when it has one, its room map, ground and walk grid) and the pack's gate;
+//! drops the second floor the fixture's files have.
+void layLevel(std::vector<kvtest::levelfiles::LevelFile>& files, const kvtest::levelfiles::LevelIds& ids,
+	const plan::Plan& shape, int gateX = -1, int gateZ = -1);
+//! The level's one collision floor, and its sky: under roofs none and no sun (their files dropped),
+//! open to the sky the pack's sky and the sun high in it.
+void layWeather(std::vector<kvtest::levelfiles::LevelFile>& files, kvtest::LevelDescriptorWriter& d,
+	const kvtest::levelfiles::LevelIds& ids, bool openSky);
 //! The waypoints of the patrol's route, numbered from 0 ("patrol_wp0", ...).
 extern const char* const RouteFormat;
 

@@ -2,6 +2,7 @@
 
 #include "tools/content/CampaignContent.h"
 #include "tools/content/ContentPack.h"
+#include "tools/content/PackLevels.h"
 #include "tools/writers/AnimScriptWriter.h"
 #include "tools/writers/MenuCommandFixtures.h"
 
@@ -314,6 +315,9 @@ std::vector<levelfiles::LevelFile> mapFiles()
 	// the grenades the players throw (the ones the other devices throw come from here too) and
 	// their blasts
 	campaign::addGrenadePools(d);
+	// a hall and its side rooms, under roofs
+	campaign::layLevel(files, ids, levels::matchMap());
+	campaign::layWeather(files, d, ids, false);
 	for (levelfiles::LevelFile& f : files)
 		if (f.id == ids.descriptor)
 			f.bytes = d.build();
