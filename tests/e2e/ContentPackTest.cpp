@@ -13,7 +13,10 @@
 #include "engine/scene/ISceneNode.h"
 #include "game/app/CustomRuvFactory.h"
 #include "game/objects/Character.h"
+#include "game/objects/CharacterWeaponState.h"
 #include "game/objects/FPArms.h"
+#include "game/objects/GameObjectStateAnimId.h"
+#include "game/objects/MoveState.h"
 #include "game/objects/GameObjectManager.h"
 #include "game/objects/TriggerZone.h"
 #include "game/objects/Weapon.h"
@@ -78,6 +81,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <set>
@@ -506,6 +510,88 @@ TEST_F(PackOnDisk, BothCampaignLevelsLoadWithTheirObjects)
 		EXPECT_NE(static_cast<Character*>(objects->GetGameObjectByName(camp::TurretName))->MountedWeapon, nullptr);
 		for (int i = 0; i < 3; ++i)
 			level.Update(33);
+	}
+}
+
+// Every animation that a state of a character or of his arms names, in every level of the pack,
+// loads as the game resolves it: the object's prefix before the name, found in its model's
+// animation set. A weapon state's own names count as the weapons held pick them (by their
+// suffixes), and the weapon's as its model finds them. The crouched names are left out: the game
+// tries them only while the object is crouched and plays the standing ones when they give none.
+TEST_F(PackOnDisk, EveryAnimationTheStatesOfItsCharactersNameLoads)
+{
+	ASSERT_TRUE(startGame());
+	for (const PackLevel& lv : packLevels())
+	{
+		WorldDescriptor descriptor(lv.descriptor);
+		ASSERT_TRUE(descriptor.IsValid()) << lv.name;
+		World level(descriptor, -1);
+		ASSERT_TRUE(level.IsLoaded()) << lv.name;
+		level.Start();
+		int objects = 0, names = 0;
+		for (GameObject* o = level.GetObjects()->GetHead(); o; o = o->Next)
+		{
+			if ((o->GetType() != GameObject::TYPE_CHARACTER && o->GetType() != GameObject::TYPE_FP_ARMS) ||
+				!o->Automat || !o->GetModel())
+				continue;
+			++objects;
+			const std::string who = std::string(lv.name) + ": " + (o->GetName() ? o->GetName() : "(unnamed)");
+			// each name of the text, found in the model
+			const auto expectLoads = [&](const char* text, GameObject& owner, SceneObject& model, int state,
+										 const char* field) {
+				if (!text || !*text)
+					return;
+				GameObjectStateAnimId::AnimNames resolved;
+				EXPECT_TRUE(GameObjectStateAnimId::ResolveAnimNames(text, owner, resolved))
+					<< who << ", state " << state << ": its " << field << " \"" << text << "\" name none";
+				for (int i = 0; i < resolved.count; ++i, ++names)
+					EXPECT_TRUE(!std::strcmp(resolved.names[i], "self") || model.FindAnim(resolved.names[i]) > 0)
+						<< who << ", state " << state << ": its " << field << " \"" << resolved.names[i]
+						<< "\" is no animation of its model";
+			};
+			for (int i = 0; i < o->Automat->GetStateCount(); ++i)
+			{
+				const Structs::SA_State* record = o->Automat->GetState(i)->Record;
+				const int type = record ? record->type : -1;
+				if (type == 13 || type == 20 || (type >= 17 && type <= 19))
+					expectLoads(static_cast<const Structs::GameObjectState*>(record)->animNames, *o, *o->GetModel(), i,
+						"animation");
+				if (type >= 17 && type <= 19)
+				{
+					const Structs::MoveState& move = *static_cast<const Structs::MoveState*>(record);
+					expectLoads(move.backwardNames, *o, *o->GetModel(), i, "backward walk");
+					expectLoads(move.leftNames, *o, *o->GetModel(), i, "left walk");
+					expectLoads(move.rightNames, *o, *o->GetModel(), i, "right walk");
+				}
+				if (type != 21)
+					continue;
+				const Structs::CharacterWeaponState& armed = *static_cast<const Structs::CharacterWeaponState*>(record);
+				GameObject* holder = CharacterWeaponState::GetCharacter(*o);
+				Weapon* weapons[CharacterWeaponState::MaxWeapons + 1];
+				const int count = holder ? CharacterWeaponState::GetCharacterWeapons(*holder, weapons,
+											   CharacterWeaponState::MaxWeapons + 1)
+										 : 0;
+				GameObjectStateAnimId::AnimNames resolved, picked;
+				if (GameObjectStateAnimId::ResolveAnimNames(armed.animNames, *o, resolved))
+				{
+					CharacterWeaponState::SortByWeaponIds(resolved, weapons, count, picked);
+					for (int k = 0; k < picked.count; ++k)
+						if (picked.names[k][0])
+						{
+							++names;
+							EXPECT_GT(o->GetModel()->FindAnim(picked.names[k]), 0) << who << ", state " << i << ": \""
+																				 << picked.names[k]
+																				 << "\" is no animation of its model";
+						}
+				}
+				for (int k = 0; k < count; ++k)
+					if (weapons[k]->GetModel())
+						expectLoads(
+							armed.weaponAnimNames, *weapons[k], *weapons[k]->GetModel(), i, "weapon's animation");
+			}
+		}
+		std::printf("%s: %d characters and arms with states, %d animation names\n", lv.name, objects, names);
+		EXPECT_GT(objects, 0) << lv.name;
 	}
 }
 
