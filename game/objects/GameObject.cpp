@@ -287,6 +287,12 @@ void GameObject::SetObstruct(bool on)
 
 void GameObject::Rename(const char* name)
 {
+	// a metatype the old name found, or did not, is no answer for the new one
+	if (MetatypeNameLookedUp)
+	{
+		Metatype = -1;
+		MetatypeNameLookedUp = false;
+	}
 	freeText(Name);
 	if (!name)
 		return;

@@ -428,8 +428,8 @@ public:
 	SceneRoom* Room;
 	ScenePortal* Portal;
 	int Metatype;
-	//! whether Metatype was looked up by the name: a name no metatype has is looked up once, not at
-	//! every search of the level's objects by metatype
+	//! whether Metatype was looked up by the name in a loaded table: a name no metatype has is
+	//! looked up once, not at every search of the level's objects by metatype; a rename forgets it
 	bool MetatypeNameLookedUp = false;
 	//! the current model; models are lent by the level's cache unless STATE_OWNS_MODELS
 	SceneObject* Model;

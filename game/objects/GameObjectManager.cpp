@@ -219,7 +219,11 @@ GameObject* GameObjectManager::CreateGameObjectFromMetatype(int metatype, GameOb
 	GameObject* o = LoadGameObject(in, owner);
 	--CreationDepth;
 	if (o)
+	{
 		o->Metatype = metatype;
+		// its own metatype, not one its name found while it loaded: a rename keeps it
+		o->MetatypeNameLookedUp = false;
+	}
 	else
 		logger::error("GameObjectManager: metatype %d makes no object\n", metatype);
 	return o;

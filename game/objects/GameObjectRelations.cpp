@@ -289,10 +289,12 @@ bool GameObject::IsOrIsOwnedByMainCharacter() const
 
 int GameObject::GetMetatype()
 {
-	if (Metatype == -1 && !MetatypeNameLookedUp && TheWorld && TheWorld->GetObjects())
+	GameObjectManager* objects = TheWorld ? TheWorld->GetObjects() : nullptr;
+	if (Metatype == -1 && !MetatypeNameLookedUp && objects)
 	{
-		Metatype = TheWorld->GetObjects()->GetMetatypeFromName(Name);
-		MetatypeNameLookedUp = true;
+		Metatype = objects->GetMetatypeFromName(Name);
+		// a manager without its table yet has no answer to keep: the next call asks again
+		MetatypeNameLookedUp = objects->GetMetatypeCount() > 0;
 	}
 	return Metatype;
 }

@@ -93,9 +93,9 @@ inline void render_handler_vezirari::add_fill_vertex(const float* coords, int at
 	add_vertex(sx, sy, color, u, v);
 }
 
-//! The screen vertices a recording made, in runs of one batch each: drawn again as they stand while
-//! the recorded object, its glyphs and the stage mapping are unchanged, where replaying the calls
-//! would place every vertex again (eight outline copies of a word cost eight words).
+//! The screen vertices a recording made, in runs of one batch each: drawn again as they stand (draw
+//! says while they may be), where replaying the calls would place every vertex again (eight
+//! outline copies of a word cost eight words).
 struct render_handler_vezirari::capture : public ref_counted
 {
 	struct run
@@ -324,6 +324,11 @@ void render_handler_vezirari::draw(render_cache* cache)
 {
 	if (!cache)
 		return;
+	// The captured vertices stand for the object's calls only while three things hold: the object
+	// is as it was recorded (render_cache::is_valid, asked by its owner before drawing here: world
+	// matrix, colour transform, glyph texture evictions), the stage maps as it did (may_draw: this
+	// handler, its scales, offsets, turn and wire frame), and the object's layout is the recorded
+	// one (a text laid out anew invalidates its cache). Otherwise the calls are replayed and placed.
 	const capture* c = dynamic_cast<const capture*>(cache->get_handler_form());
 	if (c && may_draw(*c))
 	{
@@ -498,7 +503,8 @@ void render_handler_vezirari::fill_triangles(const float* coords, const uint16_t
 			float pts[8];
 			for (int k = 0; k < 4; ++k)
 			{
-				const int at = order[i + (k % 3)];
+				// a triangle list has no order: its points come three by three
+				const int at = order ? order[i + (k % 3)] : i + (k % 3);
 				point p;
 				m_matrix.transform(&p, point(coords[at * 2], coords[at * 2 + 1]));
 				stage_to_screen(p.x, p.y, &pts[k * 2], &pts[k * 2 + 1]);

@@ -224,6 +224,21 @@ protected:
 		return n;
 	}
 
+	//! The rows of the frame that show the soldiers' colour (the frame's 16 bits round it a little)
+	//! within half columns of the column: how high a soldier drawn there stands on the screen.
+	static int soldierRows(const std::vector<kvtest::RGBA>& view, int column, int half)
+	{
+		int rows = 0;
+		for (int y = 0; y < WindowWidth; ++y)
+			for (int x = std::max(0, column - half); x <= std::min(WindowHeight - 1, column + half); ++x)
+				if (near(screenPixel(view, x, y), rgbOf(lf::SoldierColor), 10))
+				{
+					++rows;
+					break;
+				}
+		return rows;
+	}
+
 	//! Pixels of the frame within tolerance of the colour in the rectangle x0..x1, y0..y1 (ends
 	//! excluded), and the columns from the leftmost to the rightmost of them.
 	static int countIn(const std::vector<kvtest::RGBA>& view, const Rgb& colour, int x0, int y0, int x1, int y1,
@@ -2536,7 +2551,8 @@ TEST_F(CampaignE2E, TrainingIsPlayedFromThePlayButtonToTheNextChapter)
 
 // TRAINING's two named soldiers beside the way into the second row are soldiers like any other: a
 // player who walks up to each in turn, a step in front of him, and shoots him sees him fall within
-// a few rounds.
+// a few rounds: his body, drawn in the middle of the screen, sinks to less than half its height
+// there within a few seconds, and stays down.
 TEST_F(CampaignE2E, TrainingsTwoSoldiersFallToAFewRoundsFromAStepAway)
 {
 	if (!start())
@@ -2561,14 +2577,30 @@ TEST_F(CampaignE2E, TrainingsTwoSoldiersFallToAFewRoundsFromAStepAway)
 		ASSERT_TRUE(aimAt(soldier, 6, 20)) << s.name << " at column " << columnOf(soldier);
 		frame();
 		screenshot((std::string("training_soldier_") + s.name + ".png").c_str());
+		// he stands in the middle of the screen, his body a good part of its height
+		const int middle = WindowHeight / 2, band = 40;
+		const int standing = soldierRows(surface(), middle, band);
+		EXPECT_GT(standing, WindowWidth / 4) << camp::TagName(s.name) << " stands in sight";
 		int taps = 0;
 		for (; taps < 10 && soldier->GetHealth() > 0; ++taps)
 			tapAt(FireX, FireY);
-		EXPECT_LE(soldier->GetHealth(), 0) << camp::TagName(s.name) << " falls";
+		EXPECT_LE(soldier->GetHealth(), 0) << camp::TagName(s.name) << " is killed";
 		std::printf("%s: %.0f health after %d taps of the fire button\n", camp::TagName(s.name), soldier->GetHealth(), taps);
-		for (int i = 0; i < camp::DeathMs / 100 + 2; ++i)
+		// his body sinks: within a few seconds less than half of it is left on the screen, and so
+		// it stays
+		int frames = 0, shown = standing;
+		for (; frames < 30 && (shown = soldierRows(surface(), middle, band)) * 2 >= standing; ++frames)
 			frame();
-		EXPECT_TRUE(inState(soldier, lf::FighterDie));
+		screenshot((std::string("training_soldier_down_") + s.name + ".png").c_str());
+		std::printf("%s: %d rows standing, %d after %d frames\n", camp::TagName(s.name), standing, shown, frames);
+		EXPECT_LT(shown * 2, standing) << camp::TagName(s.name) << " falls: " << shown << " of " << standing
+									   << " rows after " << frames << " frames";
+		for (int i = 0; i < 10; ++i)
+			frame();
+		const int down = soldierRows(surface(), middle, band);
+		std::printf("%s: %d rows a second later\n", camp::TagName(s.name), down);
+		EXPECT_LT(down * 2, standing) << camp::TagName(s.name) << " stays down";
+		EXPECT_TRUE(inState(soldier, camp::TargetDieState));
 	}
 	EXPECT_GT(player->GetHealth(), 0);
 }

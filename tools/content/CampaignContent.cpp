@@ -4,6 +4,7 @@
 #include "tools/content/PackLevels.h"
 #include "tools/writers/AnimScriptWriter.h"
 #include "tools/writers/SceneFileWriter.h"
+#include "tools/writers/StateCodes.h"
 #include "tools/writers/TgaWriter.h"
 
 #include <algorithm>
@@ -100,6 +101,8 @@ const menu::Button LevelChoiceBack{
 namespace
 {
 
+namespace sc = kvtest::statecodes;
+
 // ids beyond the level's own block: the checkpoint's and the level end's state data, the truck
 const int CheckpointStatesOffset = 24, LevelEndStatesOffset = 25, TruckModelOffset = 26;
 const int DeathAnimationId = 2866;
@@ -128,25 +131,22 @@ const int GunnerStatesId = 2882;
 const char* const GunnerStatesPath = "data/levels/campaign/gunner.bin";
 const char* const SoldierWalkPath = "data/levels/campaign/soldier/soldier_walk.bdae";
 const char* const SoldierIdlePath = "data/levels/campaign/soldier/soldier_idle.bdae";
+// the states of the training level's standing soldiers
+const int TargetStatesId = 2883;
+const char* const TargetStatesPath = "data/levels/campaign/target.bin";
 
 int levelBase(int level) { return 2800 + 30 * level; }
 
-//! A script object's states: waiting until a zone triggers it, then running the instruction once.
-StateDataWriter triggeredInstruction(int instruction, int arg)
+//! A script object's states (unnamed in its data): waiting until a zone triggers it, then running
+//! the instruction once.
+StateTableWriter triggeredInstruction(const std::string& table, int instruction, int arg)
 {
-	StateDataWriter w;
-	StateDataWriter::State waiting;
-	waiting.type = 13;
-	waiting.transitions = {{37, 1}};
-	waiting.raw = ObjectStateRecord::build(ObjectStateRecord(), 13);
-	w.state(waiting);
-	StateDataWriter::State run;
-	run.type = 13;
+	StateTableWriter w(table, false);
+	w.state(sc::StandState, "waiting", ObjectStateRecord(), {{{sc::TriggeredByZone}, "run"}});
 	ObjectStateRecord r;
 	r.instructionCode = instruction;
 	r.instructionArg = arg;
-	run.raw = ObjectStateRecord::build(r, 13);
-	w.state(run);
+	w.state(sc::StandState, "run", r, {});
 	return w;
 }
 
@@ -289,177 +289,168 @@ struct EnemyState
 	int type;
 	const char* name;
 	int instruction;
-	std::vector<std::pair<std::vector<int32_t>, const char*>> transitions;
+	std::vector<StateTableWriter::Transition> transitions;
 };
 
-//! The enemy's states as state data: the soldier stands still unless he walks, dies or is hit, and
-//! a transition leads to its state's index.
-StateDataWriter enemyStateData(const std::vector<EnemyState>& states)
+//! The enemy's states as the table of that name: the soldier stands still unless he walks or dies.
+StateTableWriter enemyStateData(const std::string& table, const std::vector<EnemyState>& states)
 {
-	const auto index = [&states](const char* name) {
-		for (size_t i = 0; i < states.size(); ++i)
-			if (std::string(states[i].name) == name)
-				return (int32_t)i;
-		return (int32_t)-1;
-	};
-	StateDataWriter w;
+	StateTableWriter w(table);
 	for (const EnemyState& st : states)
 	{
-		StateDataWriter::State s;
-		s.type = st.type;
-		s.name = st.name;
-		for (const auto& t : st.transitions)
-		{
-			std::vector<int32_t> transition = t.first;
-			transition.push_back(index(t.second));
-			s.transitions.push_back(transition);
-		}
 		ObjectStateRecord r;
 		const std::string name = st.name;
-		const bool ownAnimation =
-			name == "walk" || name == "die" || name == "flinch" || name == "throw" || name == "reload";
+		// the soldier's own animations (his walk, his death) where he has them, and the reload's,
+		// whose names a weapon's own suffix picks; in the others he stands as he stands
+		const bool ownAnimation = name == "walk" || name == "die" || name == "reload";
 		r.animNames = ownAnimation ? name : "idle";
 		r.crouchAnimNames = r.animNames + "_crouch";
-		if (st.type == 21)
+		if (st.type == sc::WeaponState)
 			r.weaponAnimNames = st.name;
 		r.instructionCode = st.instruction;
-		if (st.type == 17)
+		if (st.type == sc::MoveState)
 		{
 			r.targetName = "next";
 			r.turnStep = 30;
 		}
-		s.raw = ObjectStateRecord::build(r, st.type);
-		w.state(s);
+		w.state(st.type, st.name, r, st.transitions);
 	}
 	return w;
 }
 
-// the state machine's constants are its codes from 249
-int32_t ms(int t) { return 249 + t; }
 const int LostSightMs = 2000, LookMs = 1000;
-// 0 not, 85 health: out of health, it dies
-const std::vector<int32_t> OutOfHealth = {0, 85};
-// the fighter's states past the standing ones: the dying state is where every enemy's is;
-// asking whether the death has ended (17) stops its loop, and the answer leads nowhere
-const std::vector<EnemyState> FighterTail = {{21, "reload", -1, {{OutOfHealth, "die"}}},
-	{20, "throw", -1, {{OutOfHealth, "die"}}}, {20, "flinch", -1, {{OutOfHealth, "die"}}},
-	{20, "die", -1, {{{1, 17, ms(0)}, "die"}}}};
+//! out of health, it dies
+const std::vector<int32_t> OutOfHealth = {sc::Not, sc::Health};
+//! asking whether the death has ended stops its loop, and the answer (with the number 0) leads
+//! nowhere: the body stays down
+const EnemyState Dying = {
+	sc::OnceState, "die", sc::NoInstruction, {{{sc::And, sc::AnimationEnded, sc::number(0)}, "die"}}};
+// the fighter's states past the standing ones: the dying state is where every enemy's is
+const std::vector<EnemyState> FighterTail = {{sc::WeaponState, "reload", sc::NoInstruction, {{OutOfHealth, "die"}}},
+	{sc::OnceState, "throw", sc::NoInstruction, {{OutOfHealth, "die"}}},
+	{sc::OnceState, "flinch", sc::NoInstruction, {{OutOfHealth, "die"}}}, Dying};
 
 //! The patrol's states: the fighter's first seven, then walking to the route's next point, a
 //! pause there, and the turn of a soldier hit. It dies once, its body held down at the end. It
-//! walks its route; whenever it sees an enemy in its weapon's range (78) it stops to fight: it takes
-//! the nearest seen one and faces it (128), aims a moment, shoots once (231), and again while it
-//! sees one; it walks on once it has seen none a while. Hit (83) while it sees no one, it turns to
-//! face whoever alarmed it (75), the one who hit it, and fights him once in sight as if it had seen
-//! him first.
-StateDataWriter patrolStates()
+//! walks its route; whenever it sees an enemy in its weapon's range it stops to fight: it takes the
+//! nearest seen one and faces it, aims a moment, shoots once, and again while it sees one; it walks
+//! on once it has seen none a while. Hit while it sees no one, it turns to face whoever alarmed it,
+//! the one who hit it, and fights him once in sight as if it had seen him first.
+StateTableWriter patrolStates()
 {
+	const std::vector<int32_t> seesEnemy = {sc::EnemyInSight}, wasHit = {sc::WasHit};
 	std::vector<EnemyState> states = {
 		// a look round before setting off
-		{13, "idle", -1, {{OutOfHealth, "die"}, {{78}, "alert"}, {{83}, "hit"}, {{6, 12, ms(LookMs)}, "walk"}}},
-		// state time (12) above a constant; sight comes and goes between looks: only a while
-		// without anyone to shoot sends it walking again
-		{13, "alert", 128,
-			{{OutOfHealth, "die"}, {{1, 78, 6, 12, ms(AimMs)}, "shoot"}, {{6, 12, ms(LostSightMs)}, "walk"}}},
+		{sc::StandState, "idle", sc::NoInstruction,
+			{{OutOfHealth, "die"}, {seesEnemy, "alert"}, {wasHit, "hit"}, {sc::longerThan(LookMs), "walk"}}},
+		// sight comes and goes between looks: only a while without anyone to shoot sends it walking
+		// again
+		{sc::StandState, "alert", sc::TakeNearestEnemy,
+			{{OutOfHealth, "die"}, {{sc::And, sc::EnemyInSight, sc::Above, sc::MsInState, sc::number(AimMs)}, "shoot"},
+				{sc::longerThan(LostSightMs), "walk"}}},
 		// standing still: a state of weapon animations would leave the walk playing
-		{13, "shoot", 231, {{OutOfHealth, "die"}, {{6, 12, ms(ShotPauseMs)}, "alert"}}}};
+		{sc::StandState, "shoot", sc::Shoot, {{OutOfHealth, "die"}, {sc::longerThan(ShotPauseMs), "alert"}}}};
 	states.insert(states.end(), FighterTail.begin(), FighterTail.end());
 	const std::vector<EnemyState> own = {
-		// the target is the route's next point; 48: reached
-		{17, "walk", -1, {{OutOfHealth, "die"}, {{78}, "alert"}, {{83}, "hit"}, {{48}, "pause"}}},
-		{13, "pause", -1, {{OutOfHealth, "die"}, {{78}, "alert"}, {{83}, "hit"}, {{6, 12, ms(RoutePauseMs)}, "walk"}}},
+		// the target is the route's next point
+		{sc::MoveState, "walk", sc::NoInstruction,
+			{{OutOfHealth, "die"}, {seesEnemy, "alert"}, {wasHit, "hit"}, {{sc::TargetReached}, "pause"}}},
+		{sc::StandState, "pause", sc::NoInstruction,
+			{{OutOfHealth, "die"}, {seesEnemy, "alert"}, {wasHit, "hit"}, {sc::longerThan(RoutePauseMs), "walk"}}},
 		// facing the shot's way, the awareness the hit raised finds the shooter there; no one
 		// found a while, it walks on
-		{13, "hit", 75, {{OutOfHealth, "die"}, {{78}, "alert"}, {{6, 12, ms(LostSightMs)}, "walk"}}}};
+		{sc::StandState, "hit", sc::FaceAlarm,
+			{{OutOfHealth, "die"}, {seesEnemy, "alert"}, {sc::longerThan(LostSightMs), "walk"}}}};
 	states.insert(states.end(), own.begin(), own.end());
-	return enemyStateData(states);
+	StateTableWriter w = enemyStateData("patrol", states);
+	w.pin("idle", FighterIdle).pin("alert", FighterAlert).pin("shoot", FighterShoot).pin("die", FighterDie);
+	w.pin("walk", PatrolWalkState).pin("pause", PatrolPauseState).pin("hit", PatrolHitState);
+	return w;
 }
 
 //! A guard's states: the fighter's seven, his post first, then watching, aiming and the turn of
-//! a guard hit. He takes his post once (the gunner mounts his gun, 237) and watches from there.
-//! Seeing an enemy in his weapon's range (78), he takes the nearest seen one (128), faces him (76:
-//! the gunner's gun turns no guard), aims a moment, shoots once (231), and again while he sees one;
-//! once he has seen none a while he watches again. Hit (83) while he sees no one, he turns to face
-//! whoever alarmed him (75), the one who hit him, and fights him once in sight. He never leaves
-//! where he stands.
-StateDataWriter guardStates(bool gunner)
+//! a guard hit. He takes his post once (the gunner mounts his gun) and watches from there. Seeing
+//! an enemy in his weapon's range, he takes the nearest seen one, faces him (as the enemy he aims
+//! at: the gunner's gun turns no guard), aims a moment, shoots once, and again while he sees one;
+//! once he has seen none a while he watches again. Hit while he sees no one, he turns to face
+//! whoever alarmed him, the one who hit him, and fights him once in sight. He never leaves where
+//! he stands.
+StateTableWriter guardStates(bool gunner)
 {
 	std::vector<EnemyState> states = {
-		{13, "post", gunner ? 237 : -1, {{OutOfHealth, "die"}, {{ms(1)}, "watch"}}},
-		{13, "alert", 128, {{OutOfHealth, "die"}, {{ms(1)}, "aim"}}},
-		{13, "shoot", 231, {{OutOfHealth, "die"}, {{6, 12, ms(ShotPauseMs)}, "alert"}}}};
+		{sc::StandState, "post", gunner ? sc::MountGun : sc::NoInstruction,
+			{{OutOfHealth, "die"}, {{sc::Always}, "watch"}}},
+		{sc::StandState, "alert", sc::TakeNearestEnemy, {{OutOfHealth, "die"}, {{sc::Always}, "aim"}}},
+		{sc::StandState, "shoot", sc::Shoot, {{OutOfHealth, "die"}, {sc::longerThan(ShotPauseMs), "alert"}}}};
 	states.insert(states.end(), FighterTail.begin(), FighterTail.end());
-	const std::vector<EnemyState> own = {{13, "watch", -1, {{OutOfHealth, "die"}, {{78}, "alert"}, {{83}, "hit"}}},
+	const std::vector<EnemyState> own = {
+		{sc::StandState, "watch", sc::NoInstruction,
+			{{OutOfHealth, "die"}, {{sc::EnemyInSight}, "alert"}, {{sc::WasHit}, "hit"}}},
 		// sight comes and goes between looks: only a while without anyone to shoot ends the fight
-		{13, "aim", 76,
-			{{OutOfHealth, "die"}, {{1, 78, 6, 12, ms(AimMs)}, "shoot"}, {{6, 12, ms(LostSightMs)}, "watch"}}},
-		{13, "hit", 75, {{OutOfHealth, "die"}, {{78}, "alert"}, {{6, 12, ms(LostSightMs)}, "watch"}}}};
+		{sc::StandState, "aim", sc::FaceEnemy,
+			{{OutOfHealth, "die"}, {{sc::And, sc::EnemyInSight, sc::Above, sc::MsInState, sc::number(AimMs)}, "shoot"},
+				{sc::longerThan(LostSightMs), "watch"}}},
+		{sc::StandState, "hit", sc::FaceAlarm,
+			{{OutOfHealth, "die"}, {{sc::EnemyInSight}, "alert"}, {sc::longerThan(LostSightMs), "watch"}}}};
 	states.insert(states.end(), own.begin(), own.end());
-	return enemyStateData(states);
+	StateTableWriter w = enemyStateData(gunner ? "gunner" : "guard", states);
+	w.pin("post", GuardPostState).pin("alert", GuardAlertState).pin("shoot", GuardShootState).pin("die", FighterDie);
+	w.pin("watch", GuardWatchState).pin("aim", GuardAimState).pin("hit", GuardHitState);
+	return w;
 }
 
-//! The player's states, in the order of his state data.
-enum PlayerState
+//! The training level's standing soldiers: targets who neither look for an enemy nor shoot, and
+//! once out of health die as every soldier does, their bodies sinking and staying down.
+StateTableWriter targetStates()
 {
-	PlayerStand,
-	PlayerWalk,
-	PlayerShoot,
-	PlayerReload,
-	PlayerReloaded,
-	PlayerReloadEnd,
-	PlayerSwitch,
-	PlayerSwitched,
-	PlayerSwitchEnd,
-	PlayerThrow,
-	PlayerThrown,
-	PlayerDie,
-	PlayerFailed
-};
+	StateTableWriter w =
+		enemyStateData("target", {{sc::StandState, "idle", sc::NoInstruction, {{OutOfHealth, "die"}}}, Dying});
+	w.pin("idle", TargetIdleState).pin("die", TargetDieState);
+	return w;
+}
 
-//! The player's states: walking while the move stick asks a move (condition 89), standing
-//! otherwise, with a walk for each direction. From either, the HUD's actions: a pressed trigger
-//! (143) fires a shot (231), and another every ShotMs while it stays pressed, unless the weapon in
-//! hand is empty (208), which would count its magazine below zero; a reload (action 3, condition
-//! 146) fills the magazine from the reserve (233) after ReloadMs and ends (242); a weapon change (action 13, 161) takes the next weapon
-//! (234) after SwitchMs and ends (243); a grenade in hand (action 12, 167) leaves it on the throw
-//! animation's event, and the action ends (246) after ThrowMs. Out of health (85) the player goes
-//! down and, after DeathViewMs, fails the mission (160), whose page offers the checkpoint.
-StateDataWriter playerStates()
+//! The player's states: walking while the move stick asks a move, standing otherwise, with a walk
+//! for each direction. From either, the HUD's actions: a pressed trigger fires a shot, and another
+//! every ShotMs while it stays pressed, unless the weapon in hand is empty, which would count its
+//! magazine below zero; a reload fills the magazine from the reserve after ReloadMs and ends; a
+//! weapon change takes the next weapon after SwitchMs and ends; a grenade in hand leaves it on the
+//! throw animation's event, and the action ends after ThrowMs. Out of health the player goes down
+//! and, after DeathViewMs, fails the mission, whose page offers the checkpoint.
+StateTableWriter playerStates()
 {
-	const auto ms = [](int t) { return 249 + t; };
-	// the number 1, true whatever the object
-	const int32_t Always = ms(1);
-	const std::vector<int32_t> dying = {0, 85, PlayerDie};
-	// 0 not, 1 and, 6 above; 12 the state's time
-	const std::vector<std::vector<int32_t>> actions = {dying, {146, PlayerReload}, {161, PlayerSwitch},
-		{167, PlayerThrow}, {1, 143, 0, 208, PlayerShoot}};
-	StateDataWriter w;
+	const StateTableWriter::Transition dying = {{sc::Not, sc::Health}, "die"};
+	const std::vector<StateTableWriter::Transition> actions = {dying, {{sc::Reloading}, "reload"},
+		{{sc::SwitchingWeapon}, "switch"}, {{sc::ThrowingGrenade}, "throw"},
+		{{sc::And, sc::TriggerPressed, sc::Not, sc::WeaponEmpty}, "shoot"}};
+	StateTableWriter w("player");
 	addStandAndWalkStates(w, actions);
 	const struct
 	{
 		const char* name;
 		const char* anim;
 		int instruction;
-		std::vector<std::vector<int32_t>> transitions;
+		std::vector<StateTableWriter::Transition> transitions;
 	} states[] = {
 		// the HUD releases the trigger every step and presses it again while the fire button is
 		// held: back to standing, which fires again while it is pressed
-		{"shoot", "stand", 231, {dying, {0, 143, PlayerStand}, {6, 12, ms(ShotMs), PlayerStand}}},
+		{"shoot", "stand", sc::Shoot,
+			{dying, {{sc::Not, sc::TriggerPressed}, "stand"}, {sc::longerThan(ShotMs), "stand"}}},
 		// a shot fired meanwhile ends the reload (the HUD's), and the magazine stays as it is
-		{"reload", "stand", -1, {dying, {0, 146, PlayerStand}, {6, 12, ms(ReloadMs), PlayerReloaded}}},
-		{"reloaded", "stand", 233, {{Always, PlayerReloadEnd}}},
-		{"reload_end", "stand", 242, {{Always, PlayerStand}}},
-		{"switch", "stand", -1, {dying, {6, 12, ms(SwitchMs), PlayerSwitched}}},
-		{"switched", "stand", 234, {{Always, PlayerSwitchEnd}}},
-		{"switch_end", "stand", 243, {{Always, PlayerStand}}},
-		{"throw", "throw", -1, {dying, {6, 12, ms(ThrowMs), PlayerThrown}}},
-		{"thrown", "stand", 246, {{Always, PlayerStand}}},
-		{"die", "stand", -1, {{6, 12, ms(DeathViewMs), PlayerFailed}}},
+		{"reload", "stand", sc::NoInstruction,
+			{dying, {{sc::Not, sc::Reloading}, "stand"}, {sc::longerThan(ReloadMs), "reloaded"}}},
+		{"reloaded", "stand", sc::Reload, {{{sc::Always}, "reload_end"}}},
+		{"reload_end", "stand", sc::EndReload, {{{sc::Always}, "stand"}}},
+		{"switch", "stand", sc::NoInstruction, {dying, {sc::longerThan(SwitchMs), "switched"}}},
+		{"switched", "stand", sc::SwitchWeapon, {{{sc::Always}, "switch_end"}}},
+		{"switch_end", "stand", sc::EndSwitch, {{{sc::Always}, "stand"}}},
+		{"throw", "throw", sc::NoInstruction, {dying, {sc::longerThan(ThrowMs), "thrown"}}},
+		{"thrown", "stand", sc::EndThrow, {{{sc::Always}, "stand"}}},
+		{"die", "stand", sc::NoInstruction, {{sc::longerThan(DeathViewMs), "failed"}}},
 		// held until the checkpoint's respawn starts the machine again
-		{"failed", "stand", 160, {}},
+		{"failed", "stand", sc::FailMission, {}},
 	};
 	for (const auto& st : states)
-		w.state(objectState(13, st.name, st.anim, st.instruction, 0, st.transitions));
+		w.state(sc::StandState, st.name, stateRecord(st.anim, st.instruction, 0), st.transitions);
 	return w;
 }
 
@@ -605,7 +596,7 @@ std::string truckModel()
 	return w.bytes();
 }
 
-std::vector<LevelFile> campaignLevelFiles(int level)
+std::vector<LevelFile> campaignLevelFiles(int level, std::string& problem)
 {
 	const LevelIds ids = levelIds(level);
 	const int base = levelBase(level);
@@ -652,39 +643,40 @@ std::vector<LevelFile> campaignLevelFiles(int level)
 	if (at.openSky)
 		files.push_back({base + TruckModelOffset, folder + "/" + LevelNames[level] + "_truck.bdae", truckModel()});
 	const std::string prefix = folder + "/" + LevelNames[level];
-	// 93 saves the player's checkpoint, 92 ends the level for the world given
-	files.push_back({base + CheckpointStatesOffset, prefix + "_checkpoint.bin", triggeredInstruction(93, 0).build()});
-	files.push_back({base + LevelEndStatesOffset, prefix + "_end.bin", triggeredInstruction(92, after).build()});
+	// the checkpoint stores the player's place, the level's end goes on to the world given
+	files.push_back({base + CheckpointStatesOffset, prefix + "_checkpoint.bin",
+		triggeredInstruction("checkpoint", sc::StoreCheckpoint, 0).bytes(problem)});
+	files.push_back({base + LevelEndStatesOffset, prefix + "_end.bin",
+		triggeredInstruction("level end", sc::EndLevel, after).bytes(problem)});
 	return files;
 }
 
-//! The grenade's states: in the hand, then flying once thrown (active, 22; 1 is and) until it
-//! should explode (219), then hurting every character in its reach by its damage (71), its blast
-//! put where it bursts (84) the next frame, and gone (81) the frame after.
-StateDataWriter grenadeStates()
+//! The grenade's states: in the hand, then flying once thrown (in play) until it should explode,
+//! then hurting every character in its reach by its damage, its blast put where it bursts the next
+//! frame, and gone (back to its pool) the frame after.
+StateTableWriter grenadeStates()
 {
-	// the number 1, true whatever the object
-	const int32_t Always = 250;
-	StateDataWriter w;
+	StateTableWriter w("grenade");
 	const struct
 	{
 		const char* name;
 		int instruction, arg;
-		std::vector<std::vector<int32_t>> transitions;
-	} states[] = {{"fly", -1, 0, {{1, 22, 219, 1}}}, {"explode", 71, GrenadeReach, {{Always, 2}}},
-		{"blast", 84, BlastMetatype, {{Always, 3}}}, {"gone", 81, 0, {}}};
+		std::vector<StateTableWriter::Transition> transitions;
+	} states[] = {{"fly", sc::NoInstruction, 0, {{{sc::And, sc::Active, sc::ShouldExplode}, "explode"}}},
+		{"explode", sc::DamageInReach, GrenadeReach, {{{sc::Always}, "blast"}}},
+		{"blast", sc::SpawnHere, BlastMetatype, {{{sc::Always}, "gone"}}}, {"gone", sc::Unspawn, 0, {}}};
 	for (const auto& st : states)
-		w.state(objectState(13, st.name, "", st.instruction, st.arg, st.transitions));
+		w.state(sc::StandState, st.name, stateRecord("", st.instruction, st.arg), st.transitions);
 	return w;
 }
 
-//! The blast's states: its effect started (52, activating it) as it is put in play, and back to the
-//! pool (81) once the effect has ended (6 above, 12 the state's time).
-StateDataWriter blastStates()
+//! The blast's states: its effect started (the object put in play) as it is put in play, and back
+//! to the pool once the effect has ended.
+StateTableWriter blastStates()
 {
-	StateDataWriter w;
-	w.state(objectState(13, "burst", "", 52, 0, {{6, 12, 249 + BlastMs, 1}}));
-	w.state(objectState(13, "gone", "", 81, 0, {}));
+	StateTableWriter w("blast");
+	w.state(sc::StandState, "burst", stateRecord("", sc::Activate, 0), {{sc::longerThan(BlastMs), "gone"}});
+	w.state(sc::StandState, "gone", stateRecord("", sc::Unspawn, 0), {});
 	return w;
 }
 
@@ -705,16 +697,17 @@ std::string grenadeModel()
 
 //! The player's files beside his states and walks: his throw (standing still), the script that
 //! puts the grenade's leaving on the throw, and the grenade's states and model; -1: any free id.
-std::vector<LevelFile> playerFiles()
+std::vector<LevelFile> playerFiles(std::string& problem)
 {
 	AnimScriptWriter script;
 	script.anim(std::string(PlayerAnimPrefix) + "throw")
 		.event(ThrowEventMs * 30 / 1000, AnimScriptWriter::THROW_GRENADE);
 	return {{-1, std::string(PlayerAnimFolder) + PlayerAnimPrefix + "throw.bdae",
 			animationFile({walkMotionKeys(MotionNode, 0, 0, 1)})},
-		{-1, PlayerAnimScriptPath, script.build()}, {GrenadeStatesId, GrenadeStatesPath, grenadeStates().build()},
+		{-1, PlayerAnimScriptPath, script.build()},
+		{GrenadeStatesId, GrenadeStatesPath, grenadeStates().bytes(problem)},
 		{GrenadeModelId, GrenadeModelPath, grenadeModel()}, {BlastEffectId, BlastEffectPath, blastEffect()},
-		{BlastStatesId, "data/levels/campaign/blast.bin", blastStates().build()}};
+		{BlastStatesId, "data/levels/campaign/blast.bin", blastStates().bytes(problem)}};
 }
 
 } // namespace
@@ -760,6 +753,15 @@ std::string pointerModel()
 	return b.bytes();
 }
 
+ObjectStateRecord stateRecord(const std::string& anim, int instruction, int arg)
+{
+	ObjectStateRecord r;
+	r.animNames = anim;
+	r.instructionCode = instruction;
+	r.instructionArg = arg;
+	return r;
+}
+
 StateDataWriter::State objectState(int type, const std::string& name, const std::string& anim, int instruction, int arg,
 	std::vector<std::vector<int32_t>> transitions)
 {
@@ -767,11 +769,7 @@ StateDataWriter::State objectState(int type, const std::string& name, const std:
 	s.type = type;
 	s.name = name;
 	s.transitions = std::move(transitions);
-	ObjectStateRecord r;
-	r.animNames = anim;
-	r.instructionCode = instruction;
-	r.instructionArg = arg;
-	s.raw = ObjectStateRecord::build(r, type);
+	s.raw = ObjectStateRecord::build(stateRecord(anim, instruction, arg), type);
 	return s;
 }
 
@@ -834,24 +832,13 @@ void addPlayerMetatypes(MetatypeTableWriter& table)
 	table.entries[BlastMetatype] = blast;
 }
 
-void addStandAndWalkStates(StateDataWriter& w, const std::vector<std::vector<int32_t>>& firstTransitions)
+void addStandAndWalkStates(StateTableWriter& w, const std::vector<StateTableWriter::Transition>& firstTransitions)
 {
-	StateDataWriter::State stand;
-	stand.type = 13;
-	stand.name = "stand";
-	stand.transitions = firstTransitions;
-	stand.transitions.push_back({89, 1});
-	ObjectStateRecord still;
+	std::vector<StateTableWriter::Transition> standing = firstTransitions, walking = firstTransitions;
+	standing.push_back({{sc::MoveAsked}, "walk"});
+	walking.push_back({{sc::Not, sc::MoveAsked}, "stand"});
 	// its own animation, whose motion node stays: the walk's would go on moving the body
-	still.animNames = "stand";
-	stand.raw = ObjectStateRecord::build(still, 13);
-	w.state(stand);
-	StateDataWriter::State walk;
-	walk.type = 17;
-	walk.name = "walk";
-	walk.transitions = firstTransitions;
-	// 0: not
-	walk.transitions.push_back({0, 89, 0});
+	w.state(sc::StandState, "stand", stateRecord("stand", sc::NoInstruction, 0), standing);
 	ObjectStateRecord r;
 	r.animNames = "walk";
 	r.backwardNames = "walk_back";
@@ -859,8 +846,8 @@ void addStandAndWalkStates(StateDataWriter& w, const std::vector<std::vector<int
 	r.rightNames = "walk_right";
 	// a stick held at an angle walks that way: the forward or backward walk mixed with a side one
 	r.blended = 1;
-	walk.raw = ObjectStateRecord::build(r, 17);
-	w.state(walk);
+	w.state(sc::MoveState, "walk", r, walking);
+	w.pin("stand", 0).pin("walk", 1);
 }
 
 kvtest::levelfiles::LevelIds levelIds(int level)
@@ -902,6 +889,16 @@ void addTrainingMission(LevelObjectWriter& o, const LevelIds& ids)
 	for (LevelObjectRecord& r : o.objects)
 		if (r.record.name == "guard")
 			r = enemy(ids, "guard", TrainingGuardX, TrainingGuardZ, false);
+		// its two fighters are soldiers as the campaign's are, but standing targets where the first
+		// level puts them, facing the way it turns them
+		else if (r.record.name == "fighter_a" || r.record.name == "fighter_b")
+		{
+			const BasicObjectRecord was = r.record;
+			r = enemy(ids, was.name.c_str(), was.position[0], was.position[2], false);
+			r.record.stateData = {TargetStatesId};
+			std::copy(was.position, was.position + 3, r.record.position);
+			std::copy(was.rotation, was.rotation + 3, r.record.rotation);
+		}
 	// the exit ends the level and completes the last objective, whose marker it is
 	o.add(zone(ExitZoneName, TrainingExitX, TrainingExitZ, {"level_end", "exit_marker"}));
 	o.add(plainObject("level_end", TrainingExitX, TrainingExitZ, TrainingEndStatesId));
@@ -914,10 +911,11 @@ ObjectiveRecord trainingObjectives()
 		ObjectiveRecord::objective("exit_marker", 1, {ExitZoneName}, textId(TextReachExit))});
 }
 
-LevelFile trainingEnd(const std::string& folder)
+LevelFile trainingEnd(const std::string& folder, std::string& problem)
 {
-	// 92 with 0: the first chapter's end goes on to the next chapter
-	return {TrainingEndStatesId, folder + "/level0_end.bin", triggeredInstruction(92, 0).build()};
+	// with 0: the first chapter's end goes on to the next chapter
+	return {TrainingEndStatesId, folder + "/level0_end.bin",
+		triggeredInstruction("training end", sc::EndLevel, 0).bytes(problem)};
 }
 
 std::vector<int32_t> chapters(int trainingDescriptor)
@@ -930,20 +928,21 @@ std::vector<int32_t> chapters(int trainingDescriptor)
 	return out;
 }
 
-std::vector<LevelFile> files()
+std::vector<LevelFile> files(std::string& problem)
 {
 	// a plain grey square: the level's look does not depend on it
 	const int side = 8;
 	const std::vector<uint8_t> grey((size_t)side * side * 3, 128);
 	std::vector<LevelFile> out = {{PreloadedTextureId, PreloadedTexturePath, tgaFilePixels(side, side, grey)}};
 	for (int level = 0; level < LevelCount; ++level)
-		for (LevelFile& f : campaignLevelFiles(level))
+		for (LevelFile& f : campaignLevelFiles(level, problem))
 			out.push_back(std::move(f));
 	out.push_back({DeathAnimationId, DeathAnimationPath, deathAnimation()});
-	out.push_back({PlayerStatesId, PlayerStatesPath, playerStates().build()});
-	out.push_back({PatrolStatesId, PatrolStatesPath, patrolStates().build()});
-	out.push_back({GuardStatesId, GuardStatesPath, guardStates(false).build()});
-	out.push_back({GunnerStatesId, GunnerStatesPath, guardStates(true).build()});
+	out.push_back({PlayerStatesId, PlayerStatesPath, playerStates().bytes(problem)});
+	out.push_back({PatrolStatesId, PatrolStatesPath, patrolStates().bytes(problem)});
+	out.push_back({GuardStatesId, GuardStatesPath, guardStates(false).bytes(problem)});
+	out.push_back({GunnerStatesId, GunnerStatesPath, guardStates(true).bytes(problem)});
+	out.push_back({TargetStatesId, TargetStatesPath, targetStates().bytes(problem)});
 	out.push_back({SoldierWalkId, SoldierWalkPath, soldierWalk()});
 	out.push_back({SoldierIdleId, SoldierIdlePath, soldierStill()});
 	const struct
@@ -954,7 +953,7 @@ std::vector<LevelFile> files()
 	for (int i = 0; i < 5; ++i)
 		out.push_back({WalkAnimationsId + i, std::string(PlayerAnimFolder) + PlayerAnimPrefix + walks[i].name + ".bdae",
 			animationFile({motionKeys(WalkSpeed, walks[i].x, walks[i].z)})});
-	for (LevelFile& f : playerFiles())
+	for (LevelFile& f : playerFiles(problem))
 		out.push_back(std::move(f));
 	return out;
 }

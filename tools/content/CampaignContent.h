@@ -16,6 +16,7 @@
 #include "tools/content/LevelPlan.h"
 #include "tools/content/MenuMovie.h"
 #include "tools/writers/LevelFixtures.h"
+#include "tools/writers/StateTableWriter.h"
 
 #include <string>
 #include <vector>
@@ -87,6 +88,8 @@ constexpr int PatrolWalkState = kvtest::levelfiles::FighterStateCount, PatrolPau
 constexpr int GuardPostState = 0, GuardAlertState = kvtest::levelfiles::FighterAlert,
 			  GuardShootState = kvtest::levelfiles::FighterShoot, GuardWatchState = kvtest::levelfiles::FighterStateCount,
 			  GuardAimState = GuardWatchState + 1, GuardHitState = GuardAimState + 1;
+//! The training level's two named soldiers' states: standing, and dying once out of health.
+constexpr int TargetIdleState = 0, TargetDieState = 1;
 
 //! The campaign's text table (the second of each language file): text i has the id
 //! (CampaignTextTable << 16) | (CampaignTextBase + i). The game's own fixed ids hold the
@@ -217,11 +220,12 @@ constexpr Rgb BlastColour{255, 210, 60};
 extern const char* const BlastEffectPath;
 //! The blast's effect file.
 std::string blastEffect();
-//! The grenade's states: flying, exploding (the blast of its damage over its reach, instruction
-//! 71), gone.
+//! The grenade's states: flying, exploding (the blast of its damage over its reach), gone.
 extern const char* const GrenadeStatesPath;
-//! An object's state of that type: its name, the animation it plays (none when empty), the
-//! instruction it runs as it is entered (-1 none) with its argument, and its transitions.
+//! An object state's record: the animation it plays (none when empty) and the instruction it runs
+//! as it is entered (-1 none) with its argument.
+kvtest::ObjectStateRecord stateRecord(const std::string& anim, int instruction, int arg);
+//! An object's state of that type: its name, its record (stateRecord) and its transitions.
 kvtest::StateDataWriter::State objectState(int type, const std::string& name, const std::string& anim, int instruction,
 	int arg, std::vector<std::vector<int32_t>> transitions);
 //! Gives a level's player the pack's states, walks, weapons, rounds and grenades.
@@ -254,25 +258,29 @@ constexpr int TrainingGuardX = 250, TrainingGuardZ = 250, TrainingExitX = 270, T
 //! the level end's states, beside the first level's files
 constexpr int TrainingEndStatesId = 2723;
 //! Puts the mission into the first level's objects: the guard, the exit zone, its marker and the
-//! level's end.
+//! level's end; and makes its two fighters soldiers standing where they stand, who neither look
+//! for the player nor shoot and fall as every soldier does (the target states).
 void addTrainingMission(kvtest::LevelObjectWriter& o, const kvtest::levelfiles::LevelIds& ids);
 //! The mission's objectives: the guard, then the exit.
 kvtest::ObjectiveRecord trainingObjectives();
-//! The level end's states (in the first level's folder).
-kvtest::levelfiles::LevelFile trainingEnd(const std::string& folder);
+//! The level end's states (in the first level's folder); a table that cannot be written leaves its
+//! reason in problem.
+kvtest::levelfiles::LevelFile trainingEnd(const std::string& folder, std::string& problem);
 
 //! The chapters in order: the training level (the first level) first, then the campaign's.
 std::vector<int32_t> chapters(int trainingDescriptor);
 //! The campaign's files, each at its fixed id (-1: a free one): the preloaded texture, both
-//! levels, the enemies' death animation and the player's states, animations and grenade.
-std::vector<kvtest::levelfiles::LevelFile> files();
+//! levels, the soldiers' states and animations and the player's states, animations and grenade.
+//! A state table that cannot be written leaves its reason in problem.
+std::vector<kvtest::levelfiles::LevelFile> files(std::string& problem);
 //! Adds the start menu's campaign button and the level choice page, and the results page's
 //! captions and button label.
 void addPages(kvtest::SwfMenuMovie& movie);
-//! Adds a player's first two states: 0 standing, 1 walking while the move stick asks a move
-//! (condition 89), with a walk animation for each direction, the forward or backward one mixed
-//! with a side one for a stick held at an angle. Each state checks firstTransitions before its own.
-void addStandAndWalkStates(kvtest::StateDataWriter& w, const std::vector<std::vector<int32_t>>& firstTransitions);
+//! Adds a player's first two states: 0 standing ("stand"), 1 walking ("walk") while the move stick
+//! asks a move, with a walk animation for each direction, the forward or backward one mixed with a
+//! side one for a stick held at an angle. Each state checks firstTransitions before its own.
+void addStandAndWalkStates(
+	kvtest::StateTableWriter& w, const std::vector<kvtest::StateTableWriter::Transition>& firstTransitions);
 //! The object flag that a player walking by those states needs: his model plays two animations
 //! mixed.
 constexpr int32_t MixedWalkFlag = 0x20000;

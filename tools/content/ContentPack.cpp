@@ -260,7 +260,9 @@ void ContentPack::firstLevel()
 	for (const auto& f : scene::sceneFiles())
 		add(folder + "/" + f.first, f.second);
 	const levelfiles::LevelIds ids = FirstLevelIds();
-	std::vector<levelfiles::LevelFile> files = levelfiles::levelFiles(ids, folder, "level0");
+	// a state table naming a state it lacks (or with a state away from its place) is no pack
+	std::string problem;
+	std::vector<levelfiles::LevelFile> files = levelfiles::levelFiles(ids, folder, "level0", &problem);
 	const plan::Plan& shape = levels::training();
 	campaign::layLevel(files, ids, shape, levelfiles::GateX, levelfiles::GateZ);
 	LevelDescriptorWriter d = levelfiles::descriptor(ids);
@@ -319,8 +321,10 @@ void ContentPack::firstLevel()
 			f.bytes = d.build();
 		at(f.id, f.path, f.bytes);
 	}
-	const levelfiles::LevelFile end = campaign::trainingEnd(folder);
+	const levelfiles::LevelFile end = campaign::trainingEnd(folder, problem);
 	at(end.id, end.path, end.bytes);
+	if (!problem.empty())
+		Problem = problem;
 	// the first level trains; the campaign's levels follow it
 	at(ChaptersId, "data/levels/chapters.bin", chapterList(campaign::chapters(FirstLevelIds().descriptor)));
 }
@@ -342,11 +346,14 @@ void ContentPack::models()
 // The save file lies beside the data, outside the table.
 void ContentPack::campaign()
 {
-	for (const levelfiles::LevelFile& f : campaign::files())
+	std::string problem;
+	for (const levelfiles::LevelFile& f : campaign::files(problem))
 		if (f.id < 0)
 			add(f.path, f.bytes);
 		else
 			at(f.id, f.path, f.bytes);
+	if (!problem.empty())
+		Problem = problem;
 }
 
 void ContentPack::saveFile() { file(SaveFilePath, defaultSave()); }
@@ -441,8 +448,11 @@ void ContentPack::community()
 // The match set-up's first map, its files found by their prefix "mp0".
 void ContentPack::multiplayerMap()
 {
-	for (const levelfiles::LevelFile& f : multiplayer::mapFiles())
+	std::string problem;
+	for (const levelfiles::LevelFile& f : multiplayer::mapFiles(problem))
 		at(f.id, f.path, f.bytes);
+	if (!problem.empty())
+		Problem = problem;
 }
 
 // The build's online configuration, read from the working folder, the content's.

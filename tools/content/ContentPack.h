@@ -187,7 +187,8 @@ private:
 	void finish();
 
 	std::vector<File> Files;
-	//! what makes the pack unwritable (two files at one id or short name)
+	//! what makes the pack unwritable (two files at one id or short name, a state table that cannot
+	//! be written)
 	std::string Problem;
 };
 

@@ -5,6 +5,7 @@
 #include "tools/content/PackLevels.h"
 #include "tools/writers/AnimScriptWriter.h"
 #include "tools/writers/MenuCommandFixtures.h"
+#include "tools/writers/StateCodes.h"
 
 #include <algorithm>
 
@@ -14,6 +15,7 @@ namespace multiplayer
 {
 
 using namespace kvtest;
+namespace sc = kvtest::statecodes;
 
 const char* const MapFolder = "data/levels/mp0";
 const char* const MapName = "mp0_world";
@@ -148,54 +150,39 @@ std::string findServerWhilePushed()
 	return whilePushed(SwfAsm(), poll);
 }
 
-//! The player's states: standing, or walking while the move stick asks a move (condition 89), a
-//! walk for each direction. The arms shoot, die and come back; the body reloads, changes weapon and
-//! throws grenades, as the campaign's player does, or a match player would have one magazine for
-//! the whole match and never reach its class's second weapon: the HUD's reload (condition 146) fills
-//! the magazine from the reserve (233) after the campaign's ReloadMs and ends (242); its weapon
-//! change (161) takes the next weapon the class unlocked (234) after SwitchMs and ends (243); a
-//! grenade in hand (167) leaves it on the throw animation's event, and the action ends (246) after
-//! ThrowMs. Without the throw the grenade button's action would never end, and with it the reloads
-//! and weapon changes the HUD asks after it.
-StateDataWriter matchPlayerStates()
+//! The player's states: standing, or walking while the move stick asks a move, a walk for each
+//! direction. The arms shoot, die and come back; the body reloads, changes weapon and throws
+//! grenades, as the campaign's player does, or a match player would have one magazine for the
+//! whole match and never reach its class's second weapon: the HUD's reload fills the magazine from
+//! the reserve after the campaign's ReloadMs and ends; its weapon change takes the next weapon the
+//! class unlocked after SwitchMs and ends; a grenade in hand leaves it on the throw animation's
+//! event, and the action ends after ThrowMs. Without the throw the grenade button's action would
+//! never end, and with it the reloads and weapon changes the HUD asks after it.
+StateTableWriter matchPlayerStates()
 {
-	enum
-	{
-		Stand,
-		Walk,
-		Reload,
-		Reloaded,
-		ReloadEnd,
-		Switch,
-		Switched,
-		SwitchEnd,
-		Throw,
-		Thrown
-	};
-	const auto ms = [](int t) { return 249 + t; };
-	// the number 1, true whatever the object
-	const int32_t Always = ms(1);
-	StateDataWriter w;
-	campaign::addStandAndWalkStates(w, {{146, Reload}, {161, Switch}, {167, Throw}});
+	StateTableWriter w("match player");
+	campaign::addStandAndWalkStates(
+		w, {{{sc::Reloading}, "reload"}, {{sc::SwitchingWeapon}, "switch"}, {{sc::ThrowingGrenade}, "throw"}});
 	const struct
 	{
 		const char* name;
 		const char* anim;
 		int instruction;
-		std::vector<std::vector<int32_t>> transitions;
+		std::vector<StateTableWriter::Transition> transitions;
 	} states[] = {
 		// a shot fired meanwhile, with rounds left, ends the reload (the HUD's) and leaves the magazine
-		{"reload", "stand", -1, {{0, 146, Stand}, {6, 12, ms(campaign::ReloadMs), Reloaded}}},
-		{"reloaded", "stand", 233, {{Always, ReloadEnd}}},
-		{"reload_end", "stand", 242, {{Always, Stand}}},
-		{"switch", "stand", -1, {{6, 12, ms(campaign::SwitchMs), Switched}}},
-		{"switched", "stand", 234, {{Always, SwitchEnd}}},
-		{"switch_end", "stand", 243, {{Always, Stand}}},
-		{"throw", "throw", -1, {{6, 12, ms(campaign::ThrowMs), Thrown}}},
-		{"thrown", "stand", 246, {{Always, Stand}}},
+		{"reload", "stand", sc::NoInstruction,
+			{{{sc::Not, sc::Reloading}, "stand"}, {sc::longerThan(campaign::ReloadMs), "reloaded"}}},
+		{"reloaded", "stand", sc::Reload, {{{sc::Always}, "reload_end"}}},
+		{"reload_end", "stand", sc::EndReload, {{{sc::Always}, "stand"}}},
+		{"switch", "stand", sc::NoInstruction, {{sc::longerThan(campaign::SwitchMs), "switched"}}},
+		{"switched", "stand", sc::SwitchWeapon, {{{sc::Always}, "switch_end"}}},
+		{"switch_end", "stand", sc::EndSwitch, {{{sc::Always}, "stand"}}},
+		{"throw", "throw", sc::NoInstruction, {{sc::longerThan(campaign::ThrowMs), "thrown"}}},
+		{"thrown", "stand", sc::EndThrow, {{{sc::Always}, "stand"}}},
 	};
 	for (const auto& st : states)
-		w.state(campaign::objectState(13, st.name, st.anim, st.instruction, 0, st.transitions));
+		w.state(sc::StandState, st.name, campaign::stateRecord(st.anim, st.instruction, 0), st.transitions);
 	return w;
 }
 
@@ -209,38 +196,28 @@ std::string matchWalkAnimation(int speed, float x, float z)
 
 } // namespace
 
-StateDataWriter armsStates()
+StateTableWriter armsStates()
 {
-	// condition tokens: 0 not, 1 and, 6 above, 7 at least, 12 and 13 the state's time in ms and seconds,
-	// 45 a match runs, 46 a class was chosen, 143 the trigger is pressed, 159 the player is out of
-	// health, 208 the weapon in hand is empty; 249 + n the number n
-	constexpr int32_t Number = 249;
-	const struct
-	{
-		int type, instruction;
-		std::vector<std::vector<int32_t>> transitions;
-	} states[] = {
-		// an empty magazine does not shoot: the shot itself would count it below zero
-		{13, -1, {{159, ArmsDead}, {1, 143, 0, 208, ArmsShoot}}},
-		// the respawn waits for the class, or for the countdown's end in a match
-		{20, -1, {{46, ArmsRespawn}, {1, 45, 7, 13, Number + RespawnCountdownSeconds, ArmsRespawn}}},
-		// 158: the owner's respawn; a client's goes through the host, which may not answer
-		{13, 158, {{0, 159, ArmsAlive}, {7, 12, Number + RespawnRetryMs, ArmsDead}}},
-		// 231: one shot of the weapon in hand. The HUD releases the trigger every step and presses it
-		// again while the fire button is held: back once the campaign player's time between shots
-		// has passed, to fire again while it is pressed, as his gun does
-		{13, 231, {{159, ArmsDead}, {0, 143, ArmsAlive}, {6, 12, Number + campaign::ShotMs, ArmsAlive}}}};
-	StateDataWriter w;
-	for (const auto& st : states)
-	{
-		StateDataWriter::State s;
-		s.type = st.type;
-		s.transitions = st.transitions;
-		ObjectStateRecord r;
-		r.instructionCode = st.instruction;
-		s.raw = ObjectStateRecord::build(r, st.type);
-		w.state(s);
-	}
+	// unnamed in the data; labelled by the ArmsState they stand for
+	StateTableWriter w("match arms", false);
+	// an empty magazine does not shoot: the shot itself would count it below zero
+	w.state(sc::StandState, "alive", ObjectStateRecord(),
+		{{{sc::PlayerDead}, "dead"}, {{sc::And, sc::TriggerPressed, sc::Not, sc::WeaponEmpty}, "shoot"}});
+	// the respawn waits for the class, or for the countdown's end in a match
+	w.state(sc::OnceState, "dead", ObjectStateRecord(),
+		{{{sc::ClassChosen}, "respawn"},
+			{{sc::And, sc::MatchRunning, sc::AtLeast, sc::SecondsInState, sc::number(RespawnCountdownSeconds)},
+				"respawn"}});
+	// the owner's respawn; a client's goes through the host, which may not answer
+	w.state(sc::StandState, "respawn", campaign::stateRecord("", sc::Respawn, 0),
+		{{{sc::Not, sc::PlayerDead}, "alive"}, {{sc::AtLeast, sc::MsInState, sc::number(RespawnRetryMs)}, "dead"}});
+	// one shot of the weapon in hand. The HUD releases the trigger every step and presses it again
+	// while the fire button is held: back once the campaign player's time between shots has passed,
+	// to fire again while it is pressed, as his gun does
+	w.state(sc::StandState, "shoot", campaign::stateRecord("", sc::Shoot, 0),
+		{{{sc::PlayerDead}, "dead"}, {{sc::Not, sc::TriggerPressed}, "alive"},
+			{sc::longerThan(campaign::ShotMs), "alive"}});
+	w.pin("alive", ArmsAlive).pin("dead", ArmsDead).pin("respawn", ArmsRespawn).pin("shoot", ArmsShoot);
 	return w;
 }
 
@@ -251,17 +228,19 @@ void addArms(MetatypeTableWriter& table, int modelId)
 	table.entries[MatchArmsMetatype] = arms;
 }
 
-StateDataWriter bodyStates()
+StateTableWriter bodyStates()
 {
-	// condition tokens: 0 not, 1 and, 6 above, 17 asks whether the animation ended (and stops its
-	// loop), 85 the health; 249 + n the number n
-	const int32_t Zero = 249;
-	StateDataWriter w;
+	StateTableWriter w("match body");
 	// standing as the soldier stands, which also brings a body up that lay dead
-	w.state(campaign::objectState(13, "alive", "idle", -1, 0, {{0, 6, 85, Zero, BodyDead}}));
+	w.state(sc::StandState, "alive", campaign::stateRecord("idle", sc::NoInstruction, 0),
+		{{{sc::Not, sc::Above, sc::Health, sc::number(0)}, "dead"}});
 	// A player enters a match without health, until his first respawn; the health he has after
 	// it, the host's word on every phone, is the only way up: a dead player's stays 0 until then.
-	w.state(campaign::objectState(20, "dead", "die", -1, 0, {{1, 17, Zero, BodyDead}, {6, 85, Zero, BodyAlive}}));
+	// Asking whether the death has ended stops its loop, and the answer (with the number 0) leads
+	// nowhere: the body stays down.
+	w.state(sc::OnceState, "dead", campaign::stateRecord("die", sc::NoInstruction, 0),
+		{{{sc::And, sc::AnimationEnded, sc::number(0)}, "dead"}, {{sc::Above, sc::Health, sc::number(0)}, "alive"}});
+	w.pin("alive", BodyAlive).pin("dead", BodyDead);
 	return w;
 }
 
@@ -288,10 +267,10 @@ void addBodies(MetatypeTableWriter& table, int bodyModelId)
 	}
 }
 
-std::vector<levelfiles::LevelFile> mapFiles()
+std::vector<levelfiles::LevelFile> mapFiles(std::string& problem)
 {
 	const levelfiles::LevelIds ids = MapIds();
-	std::vector<levelfiles::LevelFile> files = levelfiles::levelFiles(ids, MapFolder, "mp0");
+	std::vector<levelfiles::LevelFile> files = levelfiles::levelFiles(ids, MapFolder, "mp0", &problem);
 	// the metatype table and pointer are the first level's, shared by every level; the
 	// scripted gate, its lift (an animation known by its name alone) and its beacon stay there
 	files.erase(std::remove_if(files.begin(), files.end(),
@@ -325,9 +304,10 @@ std::vector<levelfiles::LevelFile> mapFiles()
 			f.bytes = mapObjects().build();
 		else if (f.id == ids.playerBody)
 			f.bytes = levelfiles::soldierModel(true, MatchPlayerMotionNode);
-	files.push_back({ArmsStatesId, std::string(MapFolder) + "/match_arms_states.bin", armsStates().build()});
-	files.push_back({PlayerStatesId, std::string(MapFolder) + "/match_player_states.bin", matchPlayerStates().build()});
-	files.push_back({BodyStatesId, std::string(MapFolder) + "/match_body_states.bin", bodyStates().build()});
+	files.push_back({ArmsStatesId, std::string(MapFolder) + "/match_arms_states.bin", armsStates().bytes(problem)});
+	files.push_back(
+		{PlayerStatesId, std::string(MapFolder) + "/match_player_states.bin", matchPlayerStates().bytes(problem)});
+	files.push_back({BodyStatesId, std::string(MapFolder) + "/match_body_states.bin", bodyStates().bytes(problem)});
 	// the walks' and the throw's own folder: a folder's files are one animation set
 	const struct
 	{

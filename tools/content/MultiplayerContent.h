@@ -10,6 +10,7 @@
 #include "tools/content/MenuMovie.h"
 #include "tools/writers/GameDataWriter.h"
 #include "tools/writers/LevelFixtures.h"
+#include "tools/writers/StateTableWriter.h"
 
 #include <string>
 #include <vector>
@@ -107,7 +108,7 @@ enum ArmsState
 };
 constexpr int RespawnCountdownSeconds = 10;
 constexpr int RespawnRetryMs = 2000;
-kvtest::StateDataWriter armsStates();
+kvtest::StateTableWriter armsStates();
 //! Puts the match's arms, wearing that model, into the shared metatype table.
 void addArms(kvtest::MetatypeTableWriter& table, int modelId);
 //! A player draws its model id from 0 to 7 when it has chosen none; its character in a match is
@@ -126,7 +127,7 @@ enum BodyState
 	BodyAlive,
 	BodyDead
 };
-kvtest::StateDataWriter bodyStates();
+kvtest::StateTableWriter bodyStates();
 
 //! The match player's own states and walks: standing, or walking while the move stick asks a move,
 //! each way by its own walk whose root motion moves the player's body; and his throw, with the
@@ -137,8 +138,9 @@ constexpr int PlayerStatesId = 2765, PlayerWalksId = 2767, PlayerThrowId = 2772,
 //! slower or faster by how far the stick is pushed and by the weapon in hand.
 constexpr int WalkSpeed = 60;
 
-//! Every file of the map, the metatype table and pointer model left to the first level.
-std::vector<kvtest::levelfiles::LevelFile> mapFiles();
+//! Every file of the map, the metatype table and pointer model left to the first level. A state
+//! table that cannot be written leaves its reason in problem.
+std::vector<kvtest::levelfiles::LevelFile> mapFiles(std::string& problem);
 //! Adds the start menu's two buttons and the three pages to the front end's movie.
 void addPages(kvtest::SwfMenuMovie& movie);
 

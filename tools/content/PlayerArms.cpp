@@ -9,6 +9,7 @@
 
 #include "tools/writers/LevelFixtures.h"
 #include "tools/writers/ModelFixtures.h"
+#include "tools/writers/StateCodes.h"
 
 namespace kvcontent
 {
@@ -18,13 +19,6 @@ const char* const PlayerArmsModelPath = "data/models/fp_arms.bdae";
 namespace
 {
 
-// the arms' states, in the order of their state data
-enum ArmsState
-{
-	ArmsStanding,
-	ArmsCrouched,
-	ArmsDying
-};
 const int ArmsStatesId = 2879;
 const char* const ArmsPrefix = "us_";
 
@@ -60,23 +54,26 @@ kvtest::BdaeWriter armsAnimation(int ms, float from, float to, int moveMs)
 	return w;
 }
 
-//! Standing, crouched while the player is (122, his condition), and dying when he is out of health
-//! (85): the dying state (20) holds until a respawn starts the machine again. 0 not, 1 and.
-kvtest::StateDataWriter armsStates()
+//! Standing, crouched while the player is (his condition), and dying when he is out of health: the
+//! dying state holds until a respawn starts the machine again. Each state is named after its
+//! animation.
+kvtest::StateTableWriter armsStates()
 {
-	const std::vector<int32_t> dying = {0, 85, ArmsDying};
+	namespace sc = kvtest::statecodes;
+	const kvtest::StateTableWriter::Transition dying = {{sc::Not, sc::Health}, "die_fp"};
 	const struct
 	{
 		int type;
 		const char* anim;
-		std::vector<std::vector<int32_t>> transitions;
-	} states[] = {{13, "idle_fp", {dying, {122, ArmsCrouched}}}, {13, "crouch_fp", {dying, {0, 122, ArmsStanding}}},
-		// asking whether the fall has ended (20) stops its loop, so the view stays down; the answer
+		std::vector<kvtest::StateTableWriter::Transition> transitions;
+	} states[] = {{sc::StandState, "idle_fp", {dying, {{sc::Crouched}, "crouch_fp"}}},
+		{sc::StandState, "crouch_fp", {dying, {{sc::Not, sc::Crouched}, "idle_fp"}}},
+		// asking whether the fall has ended stops its loop, so the view stays down; the answer
 		// leads nowhere (and with the number 0)
-		{20, "die_fp", {{1, 20, 249, ArmsDying}}}};
-	kvtest::StateDataWriter w;
+		{sc::OnceState, "die_fp", {{{sc::And, sc::ArmsAnimationEnded, sc::number(0)}, "die_fp"}}}};
+	kvtest::StateTableWriter w("arms");
 	for (const auto& st : states)
-		w.state(campaign::objectState(st.type, st.anim, st.anim, -1, 0, st.transitions));
+		w.state(st.type, st.anim, campaign::stateRecord(st.anim, sc::NoInstruction, 0), st.transitions);
 	return w;
 }
 
@@ -122,7 +119,10 @@ void ContentPack::playerArms()
 	add("data/anims/fp/us_idle_fp.bdae", armsAnimation(1000, eye, eye, 0).bytes());
 	add("data/anims/fp/us_crouch_fp.bdae", armsAnimation(300, (float)PlayerCrouchEyeY, (float)PlayerCrouchEyeY, 0).bytes());
 	add("data/anims/fp/us_die_fp.bdae", armsAnimation(DyingViewMs, eye, (float)PlayerDeadEyeY, DyingViewMs / 2).bytes());
-	at(ArmsStatesId, "data/anims/fp_arms_states.bin", armsStates().build());
+	std::string problem;
+	at(ArmsStatesId, "data/anims/fp_arms_states.bin", armsStates().bytes(problem));
+	if (!problem.empty())
+		Problem = problem;
 	const std::string tablePath = std::string(FirstLevelFolder) + "/metatypes.bin";
 	for (File& f : Files)
 		if (f.path == tablePath)

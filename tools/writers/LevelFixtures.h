@@ -22,6 +22,8 @@
 #include "tools/writers/ObjectRecordWriter.h"
 #include "tools/writers/PngWriter.h"
 #include "tools/writers/RoomMapWriter.h"
+#include "tools/writers/StateCodes.h"
+#include "tools/writers/StateTableWriter.h"
 
 #include <cmath>
 #include <string>
@@ -288,33 +290,31 @@ inline std::string gateLift()
 	return w.bytes();
 }
 
-//! The gate's states: shut (closing the doorway; the record's flag bars it) until the zone's
-//! first one in (trigger 1), opening (the doorway opens to sight, the lift plays once), lifted
-//! (60: no longer barring the doorway) once the lift ended, then open (hidden).
-inline StateDataWriter gateStates()
+//! The gate's states (unnamed in its data): shut (closing the doorway; the record's flag bars it)
+//! until the zone's first one in, opening (the doorway opens to sight, the lift plays once), lifted
+//! (no longer barring the doorway) once the lift ended, then open (hidden).
+inline StateTableWriter gateStates()
 {
-	StateDataWriter w;
-	// the state machine's constant 1: true whatever the object
-	const int32_t Always = 250;
+	namespace sc = statecodes;
+	StateTableWriter w("gate", false);
 	const struct
 	{
 		int type, instruction;
+		const char* name;
 		const char* anim;
-		std::vector<int32_t> transition;
-	} states[] = {{13, 64, "", {37, GateOpening}}, {20, 63, "gate_open", {17, GateLifted}},
-		{13, 60, "", {Always, GateOpen}}, {13, 55, "", {}}};
+		std::vector<StateTableWriter::Transition> transitions;
+	} states[] = {{sc::StandState, sc::ClosePortal, "shut", "", {{{sc::TriggeredByZone}, "opening"}}},
+		{sc::OnceState, sc::OpenPortal, "opening", "gate_open", {{{sc::AnimationEnded}, "lifted"}}},
+		{sc::StandState, sc::StopObstructing, "lifted", "", {{{sc::Always}, "open"}}},
+		{sc::StandState, sc::Hide, "open", "", {}}};
 	for (const auto& st : states)
 	{
-		StateDataWriter::State s;
-		s.type = st.type;
-		if (!st.transition.empty())
-			s.transitions.push_back(st.transition);
 		ObjectStateRecord r;
 		r.animNames = st.anim;
 		r.instructionCode = st.instruction;
-		s.raw = ObjectStateRecord::build(r, st.type);
-		w.state(s);
+		w.state(st.type, st.name, r, st.transitions);
 	}
+	w.pin("shut", GateShut).pin("opening", GateOpening).pin("lifted", GateLifted).pin("open", GateOpen);
 	return w;
 }
 
@@ -322,8 +322,8 @@ inline StateDataWriter gateStates()
 inline AnimScriptWriter levelAnimScripts()
 {
 	AnimScriptWriter w;
-	// 122: flags set on the target, here its visibility
-	w.anim("gate_open").instruction(GateBeaconFrame, "beacon", 122, 0x2);
+	// flags set on the target, here its visibility
+	w.anim("gate_open").instruction(GateBeaconFrame, "beacon", statecodes::SetTargetFlags, 0x2);
 	return w;
 }
 
@@ -444,8 +444,9 @@ inline StateDataWriter fighterStates()
 	{
 		int type;
 		const char* name;
-	} states[FighterStateCount] = {{13, "idle"}, {13, "alert"}, {21, "shoot"}, {21, "reload"}, {20, "throw"},
-		{20, "flinch"}, {20, "die"}};
+	} states[FighterStateCount] = {{statecodes::StandState, "idle"}, {statecodes::StandState, "alert"},
+		{statecodes::WeaponState, "shoot"}, {statecodes::WeaponState, "reload"}, {statecodes::OnceState, "throw"},
+		{statecodes::OnceState, "flinch"}, {statecodes::OnceState, "die"}};
 	StateDataWriter w;
 	for (const auto& st : states)
 	{
@@ -455,11 +456,11 @@ inline StateDataWriter fighterStates()
 		ObjectStateRecord r;
 		r.animNames = st.name;
 		r.crouchAnimNames = std::string(st.name) + "_crouch";
-		if (st.type == 21)
+		if (st.type == statecodes::WeaponState)
 			r.weaponAnimNames = st.name;
-		// not (health): no health left
+		// no health left
 		if (std::string(st.name) != "die")
-			s.transitions.push_back({0, 85, FighterDie});
+			s.transitions.push_back({statecodes::Not, statecodes::Health, FighterDie});
 		s.raw = ObjectStateRecord::build(r, st.type);
 		w.state(s);
 	}
@@ -507,9 +508,12 @@ inline void addFighters(LevelObjectWriter& o, const LevelIds& ids)
 	}
 }
 
-//! Every file of the level below folder, named "<name>..." (the level's prefix).
-inline std::vector<LevelFile> levelFiles(const LevelIds& ids, const std::string& folder, const std::string& name)
+//! Every file of the level below folder, named "<name>..." (the level's prefix). A state table
+//! that cannot be written leaves its reason in problem, when given.
+inline std::vector<LevelFile> levelFiles(
+	const LevelIds& ids, const std::string& folder, const std::string& name, std::string* problem = nullptr)
 {
+	std::string tableProblem;
 	std::vector<LevelFile> files;
 	const std::string at = folder + "/" + name;
 	const level::Grid grid;
@@ -531,7 +535,7 @@ inline std::vector<LevelFile> levelFiles(const LevelIds& ids, const std::string&
 	files.push_back({ids.soldier, at + "_soldier.bdae", soldierModel()});
 	files.push_back({ids.playerBody, at + "_player.bdae", soldierModel(true)});
 	files.push_back({ids.gate, at + "_gate.bdae", gateModel()});
-	files.push_back({ids.gateStates, at + "_gate.bin", gateStates().build()});
+	files.push_back({ids.gateStates, at + "_gate.bin", gateStates().bytes(tableProblem)});
 	// the animations sit in their own folder, and the level's animation scripts are found by its name
 	files.push_back({ids.gateOpen, folder + "/animations/gate_open.bdae", gateLift()});
 	files.push_back({ids.dope, at + "_animations.dope", levelAnimScripts().build()});
@@ -540,6 +544,8 @@ inline std::vector<LevelFile> levelFiles(const LevelIds& ids, const std::string&
 	files.push_back({ids.objectiveTree, at + "_objectives.bin", objectiveTree().build()});
 	files.push_back({ids.metatypes, folder + "/metatypes.bin", metatypes().build()});
 	files.push_back({ids.pointer, folder + "/pointer.bdae", flatModel("pointer", -2, -2, 2, 2, 0, 0xFF00FF00u)});
+	if (problem && problem->empty())
+		*problem = tableProblem;
 	return files;
 }
 

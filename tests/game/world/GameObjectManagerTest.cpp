@@ -13,6 +13,7 @@
 #include "game/world/WorldDescriptor.h"
 #include "tools/writers/GameDataWriter.h"
 #include "tools/writers/LevelDataWriter.h"
+#include "tools/writers/ObjectRecordWriter.h"
 #include "tests/game/world/RoomedObjects.h"
 #include "tests/support/WorkMeter.h"
 
@@ -345,6 +346,37 @@ TEST(GameObjectManager, SearchesByMetatypeCostTheSameWhateverTheTablesSize)
 	searches(20); // warm
 	const double small = searches(20), large = searches(400);
 	EXPECT_LT(large, 4 * small) << small << " s over 20 metatypes, " << large << " s over 400";
+}
+
+// An object not made from a metatype finds its metatype by its name. Asked before the level's table
+// is loaded, or under the name it had, the answer is looked for again: the level's search for a
+// free object of a metatype finds it once the table, or its new name, makes it one, and not after
+// a name of no metatype. One made from a metatype keeps it under any name.
+TEST(GameObjectManager, AMetatypeFoundByNameIsAskedAgainOnceTheTableIsLoadedOrTheNameChanges)
+{
+	Carriers m;
+	Probe* pooled = new Probe(m.Level, "guardian");
+	m.objects().Add(pooled);
+	pooled->Unspawn();
+	EXPECT_EQ(m.Level.GetAvailableObject(2), nullptr) << "no table yet";
+	m.metatypes(guardTable());
+	EXPECT_EQ(m.Level.GetAvailableObject(2), pooled);
+	pooled->Rename("stranger");
+	EXPECT_EQ(m.Level.GetAvailableObject(2), nullptr);
+	EXPECT_EQ(pooled->GetMetatype(), -1);
+	pooled->Rename("guard_3");
+	EXPECT_EQ(m.Level.GetAvailableObject(2), pooled);
+
+	// a weapon asks for its metatype by its name while it loads, before the manager gives it its own
+	Carriers armoury;
+	kvtest::MetatypeTableWriter table = kvtest::MetatypeTableWriter::numbered(2, {});
+	table.entries[1] = kvtest::objectrecords::weapon("mt1", -1, kvtest::WeaponPartRecord());
+	armoury.metatypes(table.build());
+	GameObject* spawned = armoury.objects().SpawnGameObject(1, nullptr);
+	ASSERT_NE(spawned, nullptr);
+	ASSERT_EQ(spawned->GetType(), GameObject::TYPE_WEAPON);
+	spawned->Rename("stranger");
+	EXPECT_EQ(spawned->GetMetatype(), 1);
 }
 
 TEST(GameObjectManager, DamagedMetatypeTablesKeepWhatFits)

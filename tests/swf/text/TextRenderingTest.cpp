@@ -6,6 +6,7 @@
 #include "swf/text/glyph_provider.h"
 #include "tools/writers/BitmapFontWriter.h"
 #include "tools/writers/SwfWriter.h"
+#include "tests/swf/support/PlacingHandler.h"
 #include "tests/swf/support/StdioFileFunctions.h"
 #include "tests/swf/support/SwfGLTest.h"
 #include "tests/swf/support/TextTestSupport.h"
@@ -95,6 +96,25 @@ protected:
 		Root = def->create_instance();
 		TextPlayer->set_root(Root.get_ptr());
 		return Root.get_ptr();
+	}
+	// The fixture's handler replaced by one counting what it places.
+	PlacingHandler* countPlacing()
+	{
+		set_render_handler(nullptr);
+		delete Handler;
+		PlacingHandler* placing = new PlacingHandler(Driver);
+		Handler = placing;
+		set_render_handler(placing);
+		return placing;
+	}
+	// Every pixel, row by row from the top.
+	std::vector<RGBA> screen() const
+	{
+		std::vector<RGBA> all;
+		for (int y = 0; y < 240; ++y)
+			for (int x = 0; x < 320; ++x)
+				all.push_back(at(x, y));
+		return all;
 	}
 	edit_text_character* field(const char* name)
 	{
@@ -257,6 +277,22 @@ TEST_F(TextRendering, RecordedTextReplaysUntilItMovesOrItsGlyphTextureIsEmptied)
 	EXPECT_EQ(moved.x0, recorded.x0 + 100);
 	EXPECT_EQ(moved.x1, recorded.x1 + 100);
 
+	// faded, it is drawn in its new colour, and back in its old one
+	const auto brightest = [this] {
+		int most = 0;
+		for (int y = 0; y < 140; ++y)
+			for (int x = 0; x < 320; ++x)
+				most = std::max(most, static_cast<int>(at(x, y).r));
+		return most;
+	};
+	const int full = brightest();
+	f->set_member("_alpha", as_value(50));
+	draw(r);
+	EXPECT_NEAR(brightest(), full / 2, 8);
+	f->set_member("_alpha", as_value(100));
+	draw(r);
+	EXPECT_EQ(brightest(), full);
+
 	// the glyph texture emptied and its first region given to another glyph:
 	// the recorded calls would show that glyph's texels in place of the W
 	Context.m_glyph_provider->get_texture_cache()->reset();
@@ -268,39 +304,71 @@ TEST_F(TextRendering, RecordedTextReplaysUntilItMovesOrItsGlyphTextureIsEmptied)
 }
 
 // Replayed, a text's recording is its vertices on the screen as they were placed: the same
-// pixels while nothing changed; with the stage turned since, the text where the stage now puts it.
+// pixels while nothing changed, and none of its glyphs placed again, where a frame without the
+// replay places each; with the stage turned since, the text where the stage now puts it.
 TEST_F(TextRendering, ReplayedTextShowsItsPixelsAgainAndFollowsTheStageTurned)
 {
+	PlacingHandler* placing = countPlacing();
 	TextPlayer->set_use_render_cache(true);
 	// glyphs of a texture and of shapes, each a run of its own
-	const std::string tags = fonts() + swfDefineEditText(fieldOf(3, 1, "W", SwfColor{255, 255, 255, 255})) +
+	const std::string tags = fonts() + swfDefineEditText(fieldOf(3, 1, "WW", SwfColor{255, 255, 255, 255})) +
 	                         swfDefineEditText(fieldOf(4, 2, "xx", SwfColor{0, 255, 0, 255})) +
 	                         place(3, 1, 20, 20, "f") + place(4, 2, 40, 120, "g");
 	root* r = playText(tags);
 	ASSERT_TRUE(r);
-	const auto screen = [this] {
-		std::vector<RGBA> all;
-		for (int y = 0; y < 240; ++y)
-			for (int x = 0; x < 320; ++x)
-				all.push_back(at(x, y));
-		return all;
-	};
+	// the screen is cleared to black before each frame: the stage places no background of its own
+	r->set_background_color(rgba(0, 0, 0, 0));
 	draw(r);
+	const int glyphs = placing->Placed;
+	EXPECT_GE(glyphs, 4);
 	const std::vector<RGBA> recorded = screen();
 	ASSERT_TRUE(ink(0, 0, 320, 100, white).any());
 	ASSERT_TRUE(ink(0, 100, 320, 240, green).any());
+	placing->Placed = 0;
+	draw(r);
 	draw(r);
 	EXPECT_TRUE(screen() == recorded);
+	EXPECT_EQ(placing->Placed, 0);
 
 	Handler->set_orientation(2);
+	placing->Placed = 0;
 	draw(r);
+	EXPECT_EQ(placing->Placed, glyphs);
 	const std::vector<RGBA> turned = screen();
 	TextPlayer->set_use_render_cache(false);
+	placing->Placed = 0;
 	draw(r);
+	EXPECT_EQ(placing->Placed, glyphs);
 	EXPECT_TRUE(screen() == turned);
 	// half a turn puts the green text in the top half
 	EXPECT_TRUE(ink(0, 0, 320, 120, green).any());
 	Handler->set_orientation(0);
+}
+
+// Laid out again where it stands (narrower, then wider), a text shows its new glyphs, as a frame
+// drawn without the recording does.
+TEST_F(TextRendering, ATextLaidOutAgainShowsItsNewGlyphsNotItsRecording)
+{
+	TextPlayer->set_use_render_cache(true);
+	root* r = playText(fonts() + swfDefineEditText(fieldOf(3, 1, "WW", SwfColor{255, 255, 255, 255})) +
+	                   place(3, 1, 20, 20, "f"));
+	ASSERT_TRUE(r);
+	draw(r);
+	draw(r);
+	std::vector<RGBA> before = screen();
+	for (const char* text : {"I", "WWWW"})
+	{
+		SCOPED_TRACE(text);
+		field("f")->set_text_value(text, false);
+		draw(r);
+		const std::vector<RGBA> cached = screen();
+		TextPlayer->set_use_render_cache(false);
+		draw(r);
+		EXPECT_TRUE(cached == screen());
+		EXPECT_FALSE(cached == before);
+		TextPlayer->set_use_render_cache(true);
+		before = cached;
+	}
 }
 
 // A face that names a bitmap font, with no bitmap texture cache (as the menus
