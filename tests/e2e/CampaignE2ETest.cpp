@@ -131,6 +131,15 @@ protected:
 		return arrived;
 	}
 
+	//! walkTo (x, z) through the doorways on the way there, each straight across.
+	bool walkThrough(float x, float z, float reach, int limit)
+	{
+		for (const kvcontent::plan::Point& w : wayTo(x, z))
+			if (!walkTo(w.x, w.z, 4, limit))
+				return false;
+		return walkTo(x, z, reach, limit);
+	}
+
 	//! Drags the look pad by dx pixels sideways (and dy down) over a few frames.
 	void drag(int dx, int dy = 0)
 	{
@@ -160,6 +169,9 @@ protected:
 	bool aimAt(Character* c, int tolerance, int limit)
 	{
 		const int middle = WindowHeight / 2;
+		// off the screen, the view turned toward where he stands first, as a player who knows does
+		for (int i = 0; i < 8 && columnOf(c) < 0; ++i)
+			drag(angleTo(c->GetPosition().X, c->GetPosition().Z) > 0 ? -60 : 60);
 		const int before = columnOf(c);
 		if (before < 0)
 			return false;
@@ -646,6 +658,17 @@ protected:
 			[&] { return !inState(gate, lf::GateShut); });
 	}
 
+	//! personGoTo (x, z) through the doorways on the way there, each straight across.
+	bool personGoThrough(float x, float z, float reach, int limitMs, const std::function<bool()>& until = nullptr)
+	{
+		const int limit = (int)Frames + frames(limitMs);
+		const auto left = [&] { return std::max(0, limit - (int)Frames) * (int)StepMs; };
+		for (const kvcontent::plan::Point& w : wayTo(x, z))
+			if (!personGoTo(w.x, w.z, 6, left(), until) || (until && until()))
+				return until && until();
+		return personGoTo(x, z, reach, left(), until);
+	}
+
 	//! Going somewhere as a person does: the view turned toward it with the look pad, then the move
 	//! stick pushed ahead, steering a little, and the view turned again when the way has drifted
 	//! far off the middle; false when limitMs pass first (or, with until, once that holds: true).
@@ -834,12 +857,10 @@ TEST_F(CampaignE2E, PlaysTheFirstLevelFromTheMenusToItsResultsPage)
 	// the first room around the player, the shut gate ahead, the reticle in the middle
 	screenshot("campaign_start.png");
 	const std::vector<kvtest::RGBA> start = surface();
-	uint8_t r, g, b;
-	kvtest::level::roomColor(0, r, g, b);
 	for (const int x : {60, 420})
 	{
 		const Rgb got = screenPixel(start, x, 20);
-		EXPECT_TRUE(near(got, Rgb{r, g, b}, 8)) << x << ": " << describe(got);
+		EXPECT_TRUE(roomColour(got, camp::levelPlan(0).rooms[0])) << x << ": " << describe(got);
 	}
 	// the frame starts clean, so the gate's colour ahead is the shut gate itself
 	const int gateAhead = countNear(start, rgbOf(lf::GateColor), 240, 190, 40, 8);
@@ -902,14 +923,12 @@ TEST_F(CampaignE2E, PlaysTheFirstLevelFromTheMenusToItsResultsPage)
 		if (k == 2 && timer > 0)
 			expectMarkShown(shot, behind, k, timer);
 	}
-	// the enemy's body under the reticle, in room 3 (its ceiling above, seen where the damage
-	// overlay of the hits on the way leaves the view clear)
+	// the enemy's body under the reticle, in room 3 (its ceiling over his head, seen where the
+	// damage overlay of the hits on the way leaves the view clear)
 	EXPECT_GT(countNear(aimed, rgbOf(lf::SoldierColor), 240, 200, 40, 8), 300) << "the enemy under the reticle";
-	kvtest::level::roomColor(3, r, g, b);
-	for (const int x : {170, 310})
 	{
-		const Rgb got = screenPixel(aimed, x, 100);
-		EXPECT_TRUE(near(got, Rgb{r, g, b}, 8)) << "room 3 at " << x << ": " << describe(got);
+		const Rgb got = screenPixel(aimed, 240, 60);
+		EXPECT_TRUE(near(got, camp::levelPlan(0).rooms[3].ceiling, 8)) << "room 3's ceiling: " << describe(got);
 	}
 
 	// the HUD shows the rounds in the weapon, and a shot takes one off
@@ -952,7 +971,7 @@ TEST_F(CampaignE2E, PlaysTheFirstLevelFromTheMenusToItsResultsPage)
 	EXPECT_EQ(level->m_objectives->GetCurrentObjective()->GetTextA(), camp::textId(camp::TextReachExit));
 
 	// the checkpoint zone saves the player's place there
-	ASSERT_TRUE(walkTo(camp::CheckpointX, camp::CheckpointZ, camp::ZoneHalf - 4, 300))
+	ASSERT_TRUE(walkThrough(camp::CheckpointX, camp::CheckpointZ, camp::ZoneHalf - 4, 300))
 		<< player->GetPosition().X << ", " << player->GetPosition().Z;
 	frame();
 	EXPECT_TRUE(inState(object("checkpoint"), 1));
@@ -962,7 +981,7 @@ TEST_F(CampaignE2E, PlaysTheFirstLevelFromTheMenusToItsResultsPage)
 
 	// the exit ends the level on its results page
 	// the level ends, and the walk with it, as soon as he steps into the zone
-	ASSERT_TRUE(walkTo(camp::ExitX, camp::ExitZ, camp::ZoneHalf, 300))
+	ASSERT_TRUE(walkThrough(camp::ExitX, camp::ExitZ, camp::ZoneHalf, 300))
 		<< player->GetPosition().X << ", " << player->GetPosition().Z;
 	for (int i = 0; i < 30 && !topPageIs("menu_DEBRIEFING"); ++i)
 		frame();
@@ -1023,9 +1042,9 @@ TEST_F(CampaignE2E, WithoutTheFightTheExitDoesNotEndTheLevel)
 
 	ASSERT_TRUE(walkTo(camp::DoorZoneX, camp::DoorZoneZ + 50, 8, 200))
 		<< player->GetPosition().X << ", " << player->GetPosition().Z;
-	ASSERT_TRUE(walkTo(camp::CheckpointX, camp::CheckpointZ, camp::ZoneHalf - 4, 300))
+	ASSERT_TRUE(walkThrough(camp::CheckpointX, camp::CheckpointZ, camp::ZoneHalf - 4, 300))
 		<< player->GetPosition().X << ", " << player->GetPosition().Z;
-	ASSERT_TRUE(walkTo(camp::ExitX, camp::ExitZ, camp::ZoneHalf - 4, 300))
+	ASSERT_TRUE(walkThrough(camp::ExitX, camp::ExitZ, camp::ZoneHalf - 4, 300))
 		<< player->GetPosition().X << ", " << player->GetPosition().Z;
 	for (int i = 0; i < 30; ++i)
 	{
@@ -1285,7 +1304,8 @@ TEST_F(CampaignE2E, TheShutGateStopsThePlayerWalkingIntoIt)
 	Character* player = Gameplay::GetPlayer();
 	GameObject* gate = object("gate");
 	ASSERT_TRUE(player && gate);
-	const float lane = camp::DoorZoneX - camp::ZoneHalf - 15;
+	// beside the door zone, in the doorway's way through
+	const float lane = camp::DoorZoneX - camp::DoorZoneHalf - 4;
 	ASSERT_TRUE(walkTo(lane, camp::PlayerZ, 4, 100)) << player->GetPosition().X << ", " << player->GetPosition().Z;
 	EXPECT_FALSE(walkTo(lane, camp::GateZ + 40, 4, 40)) << "through the shut gate";
 	EXPECT_TRUE(inState(gate, lf::GateShut));
@@ -1419,7 +1439,7 @@ TEST_F(CampaignE2E, ThePatrolShotInTheBackWhileWalkingItsRouteTurnsToThePlayerAn
 
 	// just short of the door zone, the view turned toward the route's far end
 	const float farX = (float)camp::PatrolX, farZ = (float)camp::PatrolZ - 15;
-	ASSERT_TRUE(personWalkTo(camp::DoorZoneX, (float)(camp::DoorZoneZ - camp::ZoneHalf - 5), 2, frames(3000)));
+	ASSERT_TRUE(personWalkTo(camp::DoorZoneX, (float)(camp::DoorZoneZ - camp::DoorZoneHalf - 5), 2, frames(3000)));
 	for (int i = 0; i < 20 && std::fabs(angleTo(farX, farZ)) > 0.03f; ++i)
 		personDrag(std::max(-60, std::min(60, (int)std::lround(-angleTo(farX, farZ) * 100))));
 	// until the patrol turns its back on the gate at its route's near end
@@ -1436,7 +1456,7 @@ TEST_F(CampaignE2E, ThePatrolShotInTheBackWhileWalkingItsRouteTurnsToThePlayerAn
 	}
 	ASSERT_TRUE(turnedBack);
 	// into the zone: the gate lifts; the view onto the patrol's back, and fire until a round hits
-	ASSERT_TRUE(personWalkTo(camp::DoorZoneX, (float)camp::DoorZoneZ - 14, 3, frames(3000),
+	ASSERT_TRUE(personWalkTo(camp::DoorZoneX, (float)(camp::DoorZoneZ - camp::DoorZoneHalf + 4), 3, frames(3000),
 		[&] { return !inState(gate, lf::GateShut); }));
 	personAim(patrol, 8, 3);
 	const float full = patrol->GetHealth();
@@ -1728,11 +1748,11 @@ TEST_P(CampaignPersonE2E, ANewPlayerWinsTheFirstLevelOnTheEasiestDifficultyAtAPe
 
 	// on with what health is left: the checkpoint, then the exit, where the results page ends the
 	// level; neither way snags
-	ASSERT_TRUE(personGoTo(camp::CheckpointX, camp::CheckpointZ, camp::ZoneHalf - 4, 15000))
+	ASSERT_TRUE(personGoThrough(camp::CheckpointX, camp::CheckpointZ, camp::ZoneHalf - 4, 15000))
 		<< player->GetPosition().X << ", " << player->GetPosition().Z;
 	stepFor(TapMs);
 	EXPECT_TRUE(inState(object("checkpoint"), 1)) << "the checkpoint taken";
-	ASSERT_TRUE(personGoTo(camp::ExitX, camp::ExitZ, camp::ZoneHalf, 15000, [] { return topPageIs(camp::ResultsPage); }))
+	ASSERT_TRUE(personGoThrough(camp::ExitX, camp::ExitZ, camp::ZoneHalf, 15000, [] { return topPageIs(camp::ResultsPage); }))
 		<< player->GetPosition().X << ", " << player->GetPosition().Z;
 	ASSERT_TRUE(stepUntil([] { return topPageIs(camp::ResultsPage); }, 3000)) << topPage();
 	EachStep = nullptr;
@@ -1912,6 +1932,13 @@ TEST_F(CampaignE2E, TheGrenadeButtonShowsItsHeldPictureWhileAFingerHoldsIt)
 	if (!start())
 		GTEST_SKIP() << "no OpenGL ES";
 	ASSERT_NO_FATAL_FAILURE(fromTheStartToTheFirstLevel());
+	// the gate lifted, so that the grenade flies on through its doorway before it bursts
+	GameObject* gate = object("gate");
+	ASSERT_NE(gate, nullptr);
+	ASSERT_TRUE(walkTo(camp::DoorZoneX, camp::DoorZoneZ, 4, 200));
+	for (int i = 0; i < 30 && !inState(gate, lf::GateOpen); ++i)
+		frame();
+	ASSERT_TRUE(inState(gate, lf::GateOpen));
 	const kvcontent::touch::ActionButton& button = kvcontent::touch::ActionButtons[kvcontent::touch::GrenadeButton];
 	// a point of the button's plate beside its picture
 	const int dx = 14, dy = 14;
@@ -2536,7 +2563,7 @@ TEST_F(CampaignE2E, TrainingIsPlayedFromThePlayButtonToTheNextChapter)
 	EXPECT_LT(pointerMiss(object("exit_marker")), 0.03f) << "the arrow points at the exit";
 
 	// the exit ends the level: the next chapter loads, and the save file holds it
-	ASSERT_TRUE(walkTo(camp::TrainingExitX, camp::TrainingExitZ, camp::ZoneHalf - 4, 200))
+	ASSERT_TRUE(walkThrough(camp::TrainingExitX, camp::TrainingExitZ, camp::ZoneHalf - 4, 200))
 		<< player->GetPosition().X << ", " << player->GetPosition().Z;
 	ASSERT_NE(runUntil<LoadingState>(20), nullptr) << "the level goes on to the next chapter";
 	EXPECT_EQ(Gameplay::s_instance->WorldToLoad, camp::levelIds(0).descriptor);

@@ -23,6 +23,7 @@
 #include "game/hud/FlashMenu.h"
 #include "game/hud/MenuManager.h"
 #include "game/menu/MenuFX.h"
+#include "game/objects/Character.h"
 #include "game/objects/Gameplay.h"
 #include "game/world/World.h"
 #include "platform/cin/CIN.h"
@@ -32,6 +33,9 @@
 #include "tests/support/GLTest.h"
 #include "tools/content/CampaignContent.h"
 #include "tools/content/ContentPack.h"
+#include "tools/content/LevelPlan.h"
+#include "tools/content/MultiplayerContent.h"
+#include "tools/content/PackLevels.h"
 #include "tools/content/MenuMovie.h"
 #include "tools/content/Pictures.h"
 #include "tools/writers/ArchiveWriter.h"
@@ -180,6 +184,28 @@ protected:
 		return startLoadedLevel();
 	}
 
+	//! The plan of the level running: TRAINING, a campaign level or the match map; null for none.
+	static const kvcontent::plan::Plan* runningPlan()
+	{
+		const int d = Gameplay::s_instance ? Gameplay::s_instance->WorldToLoad : -1;
+		if (d == kvcontent::FirstLevelIds().descriptor)
+			return &kvcontent::levels::training();
+		if (d == kvcontent::multiplayer::MapIds().descriptor)
+			return &kvcontent::levels::matchMap();
+		for (int level = 0; level < kvcontent::campaign::LevelCount; ++level)
+			if (d == kvcontent::campaign::levelIds(level).descriptor)
+				return &kvcontent::campaign::levelPlan(level);
+		return nullptr;
+	}
+
+	//! The doorways' points on the way from where the player stands to (x, z) in the running level.
+	static std::vector<kvcontent::plan::Point> wayTo(float x, float z)
+	{
+		const kvcontent::plan::Plan* shape = runningPlan();
+		const ruv::core::vector3df p = Gameplay::GetPlayer()->GetPosition();
+		return shape ? shape->way(p.X, p.Z, x, z) : std::vector<kvcontent::plan::Point>();
+	}
+
 	//! The frame just drawn, as the program's frame grab writes it; the replay grabs it too.
 	void screenshot(const char* name)
 	{
@@ -308,6 +334,15 @@ protected:
 inline bool near(const Rgb& a, const Rgb& b, int tolerance)
 {
 	return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
+}
+
+//! Whether the colour is one the room is drawn in (its floor, walls or ceiling), give or take.
+inline bool roomColour(const Rgb& c, const kvcontent::plan::Room& room, int tolerance = 8)
+{
+	for (const Rgb& own : kvcontent::plan::colours(room))
+		if (near(c, own, tolerance))
+			return true;
+	return false;
 }
 
 inline std::string describe(const Rgb& c)

@@ -163,13 +163,13 @@ BasicObjectRecord plainObject(const char* name, int x, int z, int stateData = -1
 	return o;
 }
 
-LevelObjectRecord zone(const char* name, int x, int z, std::vector<std::string> targets)
+LevelObjectRecord zone(const char* name, int x, int z, std::vector<std::string> targets, int half = ZoneHalf)
 {
 	TriggerZoneRecord t;
 	t.filters = {"player"};
 	t.targets = std::move(targets);
 	// active, and kept through checkpoint restarts
-	return objectrecords::triggerZone(name, x, 0, z, t, 2 * ZoneHalf, 2 * ZoneHalf, 200, 0x1 | 0x400000);
+	return objectrecords::triggerZone(name, x, 0, z, t, 2 * half, 2 * half, 200, 0x1 | 0x400000);
 }
 
 //! The heading (degrees about y; 0 looks along +z, 90 along -x) from (x, z) toward (tx, tz).
@@ -211,7 +211,7 @@ LevelObjectWriter campaignObjects(int level, const LevelIds& ids)
 	o.add(plainObject("cp_mid", at.checkpointX, at.checkpointZ));
 
 	// the door zone opens the gate in the doorway ahead; the gate's lift is the first level's
-	o.add(zone("zone_door", at.doorZoneX, at.doorZoneZ, {"gate"}));
+	o.add(zone("zone_door", at.doorZoneX, at.doorZoneZ, {"gate"}, DoorZoneHalf));
 	addGate(o, ids);
 	o.objects.erase(std::remove_if(o.objects.begin(), o.objects.end(),
 						[](const LevelObjectRecord& r) { return r.record.name == "beacon"; }),

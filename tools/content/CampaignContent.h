@@ -52,8 +52,9 @@ constexpr int CoverX = 250, CoverZ = 160, TurretX = 250, TurretZ = 260;
 constexpr int AmmoX = 40, AmmoZ = 140, GrenadesX = 150, GrenadesZ = 50;
 //! the checkpoint zone in room 6, then the exit zone in room 7 that ends the level
 constexpr int CheckpointX = 50, CheckpointZ = 250, ExitX = 150, ExitZ = 250;
-//! the zones' half sides
-constexpr int ZoneHalf = 20;
+//! the zones' half sides; the door zone's narrower than its doorway's way through, so that a walker
+//! beside it meets the shut gate
+constexpr int ZoneHalf = 20, DoorZoneHalf = 14;
 constexpr int AmmoRounds = 30, PickupGrenades = 2;
 
 //! the enemies' names, the first one the first objective's target

@@ -108,6 +108,14 @@ std::string roomNodeName(int k) { return "room_" + std::to_string(k); }
 
 } // namespace
 
+std::vector<Rgb> colours(const Room& r)
+{
+	std::vector<Rgb> out = {r.floor, r.walls, darker(r.walls)};
+	if (!r.open)
+		out.push_back(r.ceiling);
+	return out;
+}
+
 int Plan::width() const
 {
 	int w = 0;
@@ -219,9 +227,25 @@ std::vector<Point> Plan::way(float x0, float z0, float x1, float z1) const
 	}
 	if (came[(size_t)to] < 0)
 		return out;
+	// each doorway straight across: before it in the room left, past it in the room entered
+	std::vector<int> rooms;
 	for (int k = to; k != from; k = came[(size_t)k])
-		out.push_back(middle(*door(k, came[(size_t)k])));
-	std::reverse(out.begin(), out.end());
+		rooms.push_back(k);
+	rooms.push_back(from);
+	std::reverse(rooms.begin(), rooms.end());
+	const float step = (float)(WalkMargin + 2 * Tile);
+	for (size_t i = 0; i + 1 < rooms.size(); ++i)
+	{
+		const Door& d = *door(rooms[i], rooms[i + 1]);
+		const Point m = middle(d);
+		int s;
+		const bool x = acrossX(d, s);
+		const Room& left = this->rooms[(size_t)rooms[i]];
+		// the room left lies before the side when it ends there
+		const float sense = (x ? left.x1 == s : left.z1 == s) ? 1.0f : -1.0f;
+		for (const float along : {-step, step})
+			out.push_back(x ? Point{m.x + sense * along, m.z} : Point{m.x, m.z + sense * along});
+	}
 	return out;
 }
 

@@ -81,8 +81,9 @@ struct Plan
 	bool acrossX(const Door& d, int& side) const;
 	//! The middle of the door's opening.
 	Point middle(const Door& d) const;
-	//! The middles of the doorways on the fewest rooms' way from the first point's room to the
-	//! second's (empty when both lie in one room or no way joins them).
+	//! The way of fewest rooms from the first point's room to the second's: for each doorway on
+	//! it, a point before it in the room left and one past it in the room entered, both across
+	//! its middle (empty when both lie in one room or no way joins them).
 	std::vector<Point> way(float x0, float z0, float x1, float z1) const;
 	//! Checks the plan: rooms on the grid, not overlapping, doors in shared sides and wide enough;
 	//! false with what is wrong.
@@ -101,6 +102,10 @@ std::string roomMap(const Plan& plan);
 kvtest::WalkGridWriter walkGrid(const Plan& plan);
 //! The collision floor: one quad at height 0 under the whole level.
 std::string ground(const Plan& plan);
+
+//! The colours a room is drawn in: its floor, its walls across x, its walls across z (a shade darker,
+//! so that a corner reads), and its ceiling when it has one.
+std::vector<Rgb> colours(const Room& r);
 
 //! A room's box: its floor up to its ceiling, or to its walls' top.
 inline int roomHeight(const Room& r) { return r.open ? OpenWallHeight : CeilingHeight; }

@@ -23,14 +23,15 @@ namespace
 {
 
 // Mid-toned walls, each room's its own, none near the gate's red, the hit overlay's red, the
-// sky's blue or the soldiers' brown; dark floors and light ceilings set apart from every wall.
-const Rgb Walls[] = {{112, 124, 140}, {120, 136, 104}, {140, 130, 98}, {98, 128, 128}, {128, 112, 138},
-	{134, 134, 120}, {100, 112, 150}, {138, 122, 124}, {108, 140, 122}};
-const Rgb Floors[] = {{58, 56, 52}, {50, 58, 62}, {62, 54, 60}};
-const Rgb Ceilings[] = {{170, 168, 160}, {160, 168, 172}};
+// sky's blue or the soldiers' brown, and dark enough that the HUD's see-through button plates
+// still read over them; dark floors and lighter ceilings set apart from every wall.
+const Rgb Walls[] = {{92, 102, 116}, {98, 112, 86}, {116, 106, 80}, {80, 106, 106}, {106, 92, 114}, {108, 108, 98},
+	{82, 92, 124}, {114, 100, 102}, {88, 116, 100}};
+const Rgb Floors[] = {{40, 38, 34}, {34, 40, 44}, {44, 36, 42}};
+const Rgb Ceilings[] = {{140, 138, 130}, {128, 136, 140}};
 // the yard's open ground and its walls: sand, stone and concrete
-const Rgb YardGround[] = {{96, 90, 76}, {86, 88, 84}};
-const Rgb YardWalls[] = {{150, 142, 122}, {124, 134, 146}, {142, 122, 98}, {112, 130, 112}};
+const Rgb YardGround[] = {{66, 62, 50}, {56, 58, 54}};
+const Rgb YardWalls[] = {{118, 112, 96}, {98, 106, 116}, {112, 96, 78}, {90, 104, 90}};
 
 //! Room k of a grid of columns, cells of side, under a roof.
 Room cell(int columns, int k, int side = 100)
@@ -43,7 +44,7 @@ Room cell(int columns, int k, int side = 100)
 Room yardCell(int k)
 {
 	const int c = k % 4, r = k / 4;
-	return Room{c * 100, r * 100, (c + 1) * 100, (r + 1) * 100, true, YardGround[(c + r) % 2], YardWalls[k % 4],
+	return Room{c * 100, r * 100, (c + 1) * 100, (r + 1) * 100, true, YardGround[(c + r) % 2], YardWalls[(c + 2 * r) % 4],
 		YardGround[0]};
 }
 
