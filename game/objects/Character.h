@@ -665,6 +665,21 @@ public:
 	void UnApplyLocalObstructors() override;
 	//! A character obstructs at the single point of its position.
 	void GetObstructBox(ruv::core::aabbox3df& box) const override;
+	//! Whether others' steps stop at this character's body: in play and alive (a remote match
+	//! player hidden until his respawn is not in play).
+	bool IsSolidBody() const;
+	//! How far round his place his body keeps others off, on the ground: the farthest corner of his
+	//! bounds, and for the one the view is seen from, at least the view's reach (ViewReach).
+	float GetContactRadius() const;
+	//! The part (0 to 1) of the step from his place that he takes before his body would enter a
+	//! living one at the same height; 0 for a step further into one he already overlaps.
+	float GetBodyStepPart(const ruv::core::vector3df& delta) const;
+	//! Measures ViewReach from the camera the view is drawn through once it is placed for the
+	//! frame; null: the view is not his.
+	void UpdateViewReach(const ruv::scene::ICameraSceneNode* camera);
+	//! How far from his place, on the ground, the view's eye and its near clip plane's corners
+	//! reach (0 while the view is not his): others' bodies stay beyond it.
+	float ViewReach = 0;
 	void FaceObject(GameObject* object);
 	void GoToSpawnPoint();
 

@@ -1,6 +1,9 @@
 // Where a character goes and how fast: the player's stick, objectives followed along walk-grid
-// paths, turning, movement animations, local obstructors, flinches and stance queries.
+// paths, turning, movement animations, local obstructors, the bodies a step stops at, flinches and
+// stance queries.
 #include "game/objects/Character.h"
+#include "engine/core/CMatrix4.h"
+#include "engine/scene/ICameraSceneNode.h"
 #include "game/objects/AnimScript.h"
 #include "game/objects/CoverZone.h"
 #include "game/objects/FPArms.h"
@@ -495,6 +498,92 @@ void Character::UnApplyLocalObstructors()
 }
 
 void Character::GetObstructBox(ruv::core::aabbox3df& box) const { box = ruv::core::aabbox3df(Position, Position); }
+
+// ---- bodies
+
+bool Character::IsSolidBody() const
+{
+	return Type == TYPE_CHARACTER && !IsUnspawned() && Health > 0 && !(IsRemote() && !IsVisible());
+}
+
+float Character::GetContactRadius() const
+{
+	const ruv::core::aabbox3df& b = LocalBox;
+	const float x = std::fmax(std::fabs(b.minCorner.X), std::fabs(b.maxCorner.X)) * std::fabs(Scale.X);
+	const float z = std::fmax(std::fabs(b.minCorner.Z), std::fabs(b.maxCorner.Z)) * std::fabs(Scale.Z);
+	float r = std::sqrt(x * x + z * z);
+	if (!std::isfinite(r))
+		r = 0;
+	return ViewReach > r ? ViewReach : r;
+}
+
+float Character::GetBodyStepPart(const vector3df& delta) const
+{
+	const float length = delta.X * delta.X + delta.Z * delta.Z;
+	int n = 0;
+	GameObject** all = TheWorld && length > 0 && std::isfinite(length) ? TheWorld->GetAllCharacters(n) : nullptr;
+	const float own = GetContactRadius();
+	const float bottom = Position.Y + LocalBox.minCorner.Y * Scale.Y, top = Position.Y + LocalBox.maxCorner.Y * Scale.Y;
+	float part = 1;
+	for (int i = 0; i < n; ++i)
+	{
+		const GameObject* o = all[i];
+		if (!o || o == this || o->GetType() != TYPE_CHARACTER || !static_cast<const Character*>(o)->IsSolidBody())
+			continue;
+		const Character& body = *static_cast<const Character*>(o);
+		// one on a floor above or below is not in the way
+		const float y = body.Position.Y;
+		if (y + body.LocalBox.maxCorner.Y * body.Scale.Y < bottom || y + body.LocalBox.minCorner.Y * body.Scale.Y > top)
+			continue;
+		const float reach = own + body.GetContactRadius();
+		const float wx = Position.X - body.Position.X, wz = Position.Z - body.Position.Z;
+		// how fast the step closes on it: a step that does not is always free
+		const float along = wx * delta.X + wz * delta.Z;
+		if (!(reach > 0) || !(along < 0))
+			continue;
+		const float gap = wx * wx + wz * wz - reach * reach;
+		// already at or within its edge: no nearer
+		if (!(gap > 0))
+			return 0;
+		const float d = along * along - length * gap;
+		// a step that passes it by
+		if (d < 0)
+			continue;
+		const float enter = (-along - std::sqrt(d)) / length;
+		part = enter < part ? enter : part;
+	}
+	return part > 0 ? part : 0;
+}
+
+void Character::UpdateViewReach(const ruv::scene::ICameraSceneNode* camera)
+{
+	ViewReach = 0;
+	if (!camera)
+		return;
+	const vector3df eye = camera->getAbsolutePosition();
+	const float ex = eye.X - Position.X, ez = eye.Z - Position.Z;
+	// the near plane's corners in the camera's frame: where the projection's upper 2 x 2 block maps
+	// them onto the corners of the clip square (a turned screen turns the block, not the distance)
+	const float n = std::fabs(camera->getNearValue());
+	const ruv::core::matrix4& p = camera->getProjectionMatrix();
+	const float a = p[0], b = p[4], c = p[1], d = p[5], det = a * d - b * c;
+	float corner = n;
+	if (!camera->isOrthogonal() && det != 0 && std::isfinite(det))
+	{
+		float most = 0;
+		for (const float sx : {-1.0f, 1.0f})
+			for (const float sy : {-1.0f, 1.0f})
+			{
+				const float x = (d * sx - b * sy) * n / det, y = (a * sy - c * sx) * n / det;
+				most = std::fmax(most, x * x + y * y);
+			}
+		corner = std::sqrt(most + n * n);
+	}
+	const float reach = std::sqrt(ex * ex + ez * ez) + corner;
+	// a camera not yet placed, or a broken projection, measures nothing
+	if (std::isfinite(reach))
+		ViewReach = reach;
+}
 
 // ---- facing and respawn
 
