@@ -2,7 +2,6 @@
 // paths, turning, movement animations, local obstructors, the bodies a step stops at, flinches and
 // stance queries.
 #include "game/objects/Character.h"
-#include "engine/core/CMatrix4.h"
 #include "engine/scene/ICameraSceneNode.h"
 #include "game/objects/AnimScript.h"
 #include "game/objects/CoverZone.h"
@@ -503,18 +502,21 @@ void Character::GetObstructBox(ruv::core::aabbox3df& box) const { box = ruv::cor
 
 bool Character::IsSolidBody() const
 {
-	return Type == TYPE_CHARACTER && !IsUnspawned() && Health > 0 && !(IsRemote() && !IsVisible());
+	return Type == TYPE_CHARACTER && !IsUnspawned() && Health > 0 && !(IsRemote() && !IsVisible()) &&
+		(Model || ViewNear > 0);
 }
 
 float Character::GetContactRadius() const
 {
+	if (ViewNear > 0)
+		return ViewNear;
+	if (!Model)
+		return 0;
 	const ruv::core::aabbox3df& b = LocalBox;
 	const float x = std::fmax(std::fabs(b.minCorner.X), std::fabs(b.maxCorner.X)) * std::fabs(Scale.X);
 	const float z = std::fmax(std::fabs(b.minCorner.Z), std::fabs(b.maxCorner.Z)) * std::fabs(Scale.Z);
-	float r = std::sqrt(x * x + z * z);
-	if (!std::isfinite(r))
-		r = 0;
-	return ViewReach > r ? ViewReach : r;
+	const float r = std::sqrt(x * x + z * z);
+	return std::isfinite(r) ? r : 0;
 }
 
 float Character::GetBodyStepPart(const vector3df& delta) const
@@ -523,6 +525,7 @@ float Character::GetBodyStepPart(const vector3df& delta) const
 	int n = 0;
 	GameObject** all = TheWorld && length > 0 && std::isfinite(length) ? TheWorld->GetAllCharacters(n) : nullptr;
 	const float own = GetContactRadius();
+	const vector3df at = GetContactCentre();
 	const float bottom = Position.Y + LocalBox.minCorner.Y * Scale.Y, top = Position.Y + LocalBox.maxCorner.Y * Scale.Y;
 	float part = 1;
 	for (int i = 0; i < n; ++i)
@@ -536,7 +539,8 @@ float Character::GetBodyStepPart(const vector3df& delta) const
 		if (y + body.LocalBox.maxCorner.Y * body.Scale.Y < bottom || y + body.LocalBox.minCorner.Y * body.Scale.Y > top)
 			continue;
 		const float reach = own + body.GetContactRadius();
-		const float wx = Position.X - body.Position.X, wz = Position.Z - body.Position.Z;
+		const vector3df there = body.GetContactCentre();
+		const float wx = at.X - there.X, wz = at.Z - there.Z;
 		// how fast the step closes on it: a step that does not is always free
 		const float along = wx * delta.X + wz * delta.Z;
 		if (!(reach > 0) || !(along < 0))
@@ -555,34 +559,18 @@ float Character::GetBodyStepPart(const vector3df& delta) const
 	return part > 0 ? part : 0;
 }
 
-void Character::UpdateViewReach(const ruv::scene::ICameraSceneNode* camera)
+void Character::UpdateViewEye(const ruv::scene::ICameraSceneNode* camera)
 {
-	ViewReach = 0;
+	ViewNear = 0;
+	ViewEyeOffset = vector3df(0, 0, 0);
 	if (!camera)
 		return;
-	const vector3df eye = camera->getAbsolutePosition();
-	const float ex = eye.X - Position.X, ez = eye.Z - Position.Z;
-	// the near plane's corners in the camera's frame: where the projection's upper 2 x 2 block maps
-	// them onto the corners of the clip square (a turned screen turns the block, not the distance)
-	const float n = std::fabs(camera->getNearValue());
-	const ruv::core::matrix4& p = camera->getProjectionMatrix();
-	const float a = p[0], b = p[4], c = p[1], d = p[5], det = a * d - b * c;
-	float corner = n;
-	if (!camera->isOrthogonal() && det != 0 && std::isfinite(det))
-	{
-		float most = 0;
-		for (const float sx : {-1.0f, 1.0f})
-			for (const float sy : {-1.0f, 1.0f})
-			{
-				const float x = (d * sx - b * sy) * n / det, y = (a * sy - c * sx) * n / det;
-				most = std::fmax(most, x * x + y * y);
-			}
-		corner = std::sqrt(most + n * n);
-	}
-	const float reach = std::sqrt(ex * ex + ez * ez) + corner;
-	// a camera not yet placed, or a broken projection, measures nothing
-	if (std::isfinite(reach))
-		ViewReach = reach;
+	const vector3df offset = camera->getAbsolutePosition() - Position;
+	const float near = std::fabs(camera->getNearValue());
+	if (!std::isfinite(offset.X) || !std::isfinite(offset.Z) || !std::isfinite(near))
+		return;
+	ViewEyeOffset = vector3df(offset.X, 0, offset.Z);
+	ViewNear = near;
 }
 
 // ---- facing and respawn

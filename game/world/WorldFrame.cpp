@@ -138,11 +138,11 @@ void World::PrepareRenderForCameraDependentObjects()
 			arms->UpdateAfterProcessedCamera();
 		if (Weapon* w = mainCharacter->GetCurrentWeapon())
 			w->UpdateAfterProcessedCamera();
-		// the view's eye, placed for this frame, keeps others' bodies off his near clip plane
+		// the view's eye, placed for this frame, keeps others' bodies off its near clip plane
 		ruv::scene::ICameraSceneNode* view = sceneManager ? sceneManager->getFinalActiveCamera() : nullptr;
 		const bool his = view &&
 			((arms && arms->HasCameraFocus()) || (!arms && view == mainCharacter->FirstPersonCamera));
-		mainCharacter->UpdateViewReach(his ? view : nullptr);
+		mainCharacter->UpdateViewEye(his ? view : nullptr);
 	}
 	UpdateObjectivePointer();
 }

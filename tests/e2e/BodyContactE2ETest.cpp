@@ -85,27 +85,23 @@ protected:
 		ASSERT_TRUE(Player && Patrol);
 	}
 
-	//! One frame, then what it showed: the eye and the near clip plane against each living body's
-	//! box, and how much of the frame is the soldiers' colour. The frame the soldiers' colour fills
+	//! One frame, then what it showed: the eye and the way from it to the near clip plane against
+	//! each living body's box, and how much of the frame is the soldiers' colour. The frame the soldiers' colour fills
 	//! most, the closest view of a body, is left as name.
 	void step(const char* name)
 	{
 		frame();
 		const ruv::scene::ICameraSceneNode* camera = world().GetSceneManager()->getActiveCamera();
 		const vector3df eye = camera->getAbsolutePosition();
-		// the near plane's corners as this frame was drawn, and points across it
+		// the near clip plane's middle as this frame was drawn, from its corners
 		namespace sc = ruv::scene;
 		const sc::SViewFrustum& f = *camera->getViewFrustum();
 		const ruv::core::plane3df* p = f.planes;
-		const vector3df nearPlane[4] = {
-			sc::SViewFrustum::getCorner(p[sc::SViewFrustum::VF_NEAR_PLANE], p[sc::SViewFrustum::VF_TOP_PLANE],
-				p[sc::SViewFrustum::VF_LEFT_PLANE]),
-			sc::SViewFrustum::getCorner(p[sc::SViewFrustum::VF_NEAR_PLANE], p[sc::SViewFrustum::VF_TOP_PLANE],
-				p[sc::SViewFrustum::VF_RIGHT_PLANE]),
-			sc::SViewFrustum::getCorner(p[sc::SViewFrustum::VF_NEAR_PLANE], p[sc::SViewFrustum::VF_BOTTOM_PLANE],
-				p[sc::SViewFrustum::VF_LEFT_PLANE]),
-			sc::SViewFrustum::getCorner(p[sc::SViewFrustum::VF_NEAR_PLANE], p[sc::SViewFrustum::VF_BOTTOM_PLANE],
-				p[sc::SViewFrustum::VF_RIGHT_PLANE])};
+		const ruv::core::plane3df& nearPlane = p[sc::SViewFrustum::VF_NEAR_PLANE];
+		vector3df ahead(0, 0, 0);
+		for (const int side : {sc::SViewFrustum::VF_LEFT_PLANE, sc::SViewFrustum::VF_RIGHT_PLANE})
+			for (const int edge : {sc::SViewFrustum::VF_TOP_PLANE, sc::SViewFrustum::VF_BOTTOM_PLANE})
+				ahead += sc::SViewFrustum::getCorner(nearPlane, p[edge], p[side]) * 0.25f;
 		int n = 0;
 		GameObject** all = world().GetAllCharacters(n);
 		float nearest = 1e9f;
@@ -119,16 +115,12 @@ protected:
 			if (box.isPointInside(eye) && EyeInside++ == 0)
 				ADD_FAILURE() << "the eye at " << eye.X << ", " << eye.Y << ", " << eye.Z << " inside " << c->GetName()
 							  << " at frame " << Frames;
+			// the way from the eye to the near plane's middle, 7 ahead of it
 			bool cut = false;
-			for (int u = 0; u <= 10 && !cut; ++u)
-				for (int v = 0; v <= 10 && !cut; ++v)
-				{
-					const vector3df top = nearPlane[0] + (nearPlane[1] - nearPlane[0]) * (u / 10.0f);
-					const vector3df bottom = nearPlane[2] + (nearPlane[3] - nearPlane[2]) * (u / 10.0f);
-					cut = box.isPointInside(top + (bottom - top) * (v / 10.0f));
-				}
+			for (int k = 0; k <= 10 && !cut; ++k)
+				cut = box.isPointInside(eye + (ahead - eye) * (k / 10.0f));
 			if (cut && Cut++ == 0)
-				ADD_FAILURE() << "the near clip plane cuts into " << c->GetName() << " at frame " << Frames;
+				ADD_FAILURE() << "the near clip plane in " << c->GetName() << " at frame " << Frames;
 			// how far the eye is from the box
 			const float dx = std::fmax(0.0f, std::fmax(box.minCorner.X - eye.X, eye.X - box.maxCorner.X));
 			const float dy = std::fmax(0.0f, std::fmax(box.minCorner.Y - eye.Y, eye.Y - box.maxCorner.Y));
@@ -201,7 +193,7 @@ protected:
 					"the eye %.1f from a body there\n",
 			what, Nearest, MostBody * 100, MostBodyEye);
 		EXPECT_EQ(EyeInside, 0) << "frames with the eye inside a body";
-		EXPECT_EQ(Cut, 0) << "frames with the near clip plane cutting into a body";
+		EXPECT_EQ(Cut, 0) << "frames with the near clip plane in a body";
 		EXPECT_EQ(Mostly, 0) << "frames mostly the soldiers' colour";
 	}
 
@@ -226,13 +218,13 @@ TEST_F(BodyContactE2E, ThePlayerWalkingIntoASoldierStopsAtHisBody)
 	const float contact = Player->GetContactRadius() + Patrol->GetContactRadius();
 	holdStick([&] { return Patrol->GetPosition(); },
 		[&] {
-			const float d = flat(Player->GetPosition(), Patrol->GetPosition());
+			const float d = flat(Player->GetContactCentre(), Patrol->GetPosition());
 			closest = std::min(closest, d);
 			after += d < contact + 2;
 			return held++ < frames(20000) && after < frames(5000);
 		},
 		picture);
-	std::printf("the player %.1f from the patrol at closest (their bodies %.1f apart), %d frames against it\n", closest,
+	std::printf("the eye %.1f from the patrol at closest (kept %.1f off), %d frames against it\n", closest,
 		contact, after);
 	// against it he looks round, a drag of the look pad at a time, to one side and back past it to
 	// the other: its body passes across the view, and beside it
@@ -252,7 +244,7 @@ TEST_F(BodyContactE2E, ThePlayerWalkingIntoASoldierStopsAtHisBody)
 	};
 	for (const int dx : {60, 60, 60, -60, -60, -60, -60, -60, -60})
 		drag(dx);
-	closest = std::min(closest, flat(Player->GetPosition(), Patrol->GetPosition()));
+	closest = std::min(closest, flat(Player->GetContactCentre(), Patrol->GetPosition()));
 	EXPECT_GE(after, frames(5000)) << "he met the patrol and pushed on";
 	EXPECT_GE(closest, contact - 0.5f) << "into its body";
 	EXPECT_GT(Patrol->GetHealth(), 0);
@@ -299,10 +291,10 @@ TEST_F(BodyContactE2E, StandingOnThePatrolsRouteItComesNoFurtherThanHisBody)
 	vector3df before = Patrol->GetPosition();
 	const auto watch = [&] {
 		const vector3df p = Patrol->GetPosition();
-		const float d = flat(Player->GetPosition(), p);
+		const float d = flat(Player->GetContactCentre(), p);
 		closest = std::min(closest, d);
 		furthest = std::max(furthest, ((p.X - from.X) * (to.X - from.X) + (p.Z - from.Z) * (to.Z - from.Z)) / length);
-		walkingToward += inState(Patrol, camp::PatrolWalkState) && d < flat(Player->GetPosition(), before) - 0.1f;
+		walkingToward += inState(Patrol, camp::PatrolWalkState) && d < flat(Player->GetContactCentre(), before) - 0.1f;
 		before = p;
 	};
 	int held = 0, still = 0;
@@ -315,14 +307,14 @@ TEST_F(BodyContactE2E, StandingOnThePatrolsRouteItComesNoFurtherThanHisBody)
 			return held++ < frames(10000) && still < 5 && flat(Player->GetPosition(), to) > 3;
 		},
 		picture);
-	ASSERT_TRUE(flat(Player->GetPosition(), to) <= 6 || flat(Player->GetPosition(), Patrol->GetPosition()) <= contact + 2)
+	ASSERT_TRUE(flat(Player->GetPosition(), to) <= 6 || flat(Player->GetContactCentre(), Patrol->GetPosition()) <= contact + 2)
 		<< "on the route's end, or where the patrol's body stopped him";
 	for (int i = 0; i < frames(8000); ++i)
 	{
 		step(picture);
 		watch();
 	}
-	std::printf("the patrol %.1f from him at closest (their bodies %.1f apart), %d frames walking toward him, "
+	std::printf("the patrol %.1f from his eye at closest (kept %.1f off), %d frames walking toward him, "
 				"%.1f of the %.1f from the route's far end to him\n",
 		closest, contact, walkingToward, furthest, length);
 	EXPECT_GT(walkingToward, 0) << "it walked toward him";

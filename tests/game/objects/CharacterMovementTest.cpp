@@ -6,6 +6,7 @@
 #include "game/objects/CoverZone.h"
 #include "game/objects/MoveState.h"
 #include "game/state/StateAutomat.h"
+#include "engine/scene/CCameraSceneNode.h"
 #include "game/world/PathFinding.h"
 #include "game/world/SceneObject.h"
 #include "tests/game/objects/ObjectFixture.h"
@@ -571,8 +572,8 @@ protected:
 		for (Character* c : Listed)
 			c->Model = nullptr;
 	}
-	//! A character of the level standing at (x, z), its bounds 12 by 16 on the ground (its
-	//! contact radius 10) and 55 high.
+	//! A character of the level standing at (x, z) with a model, its bounds 12 by 16 on the ground
+	//! (its contact radius 10) and 55 high.
 	Character& body(float x, float z, int faction = Character::FACTION_BAD)
 	{
 		kvtest::BasicObjectRecord r;
@@ -583,6 +584,9 @@ protected:
 		c->Faction = faction;
 		c->LocalBox = ruv::core::aabbox3df(-6, 0, -8, 6, 55, 8);
 		c->InitFloor();
+		// its body to meet
+		Models.emplace_back(new SceneObject(-1));
+		c->Model = Models.back().get();
 		Listed.push_back(c);
 		Level.Level.CacheAllCharacters();
 		return *c;
@@ -598,6 +602,7 @@ protected:
 	}
 
 	std::vector<Character*> Listed;
+	std::vector<std::unique_ptr<SceneObject>> Models;
 };
 
 // A step that would bring a character's body into a living one ends at its edge, the two
@@ -641,8 +646,8 @@ TEST_F(Bodies, AStepIntoALivingBodyStopsAtItsEdge)
 }
 
 // A body at another height (a floor above) is not in the way; nor is a dead one, one out of play,
-// or a match's remote player hidden until his respawn: each is walked over. A remote player in
-// play stops the step as anyone does.
+// a character without a model, or a match's remote player hidden until his respawn: each is walked
+// over. A remote player in play stops the step as anyone does.
 TEST_F(Bodies, ADeadBodyOrOneOutOfPlayIsWalkedOver)
 {
 	const struct
@@ -655,6 +660,7 @@ TEST_F(Bodies, ADeadBodyOrOneOutOfPlayIsWalkedOver)
 		{"dead", [](Character& b) { b.Health = 0; }, false},
 		{"unspawned", [](Character& b) { b.Unspawn(); }, false},
 		{"on the floor above", [](Character& b) { b.Position.Y = 100; }, false},
+		{"without a model: no body to meet", [](Character& b) { b.Model = nullptr; }, false},
 		{"a remote player in play",
 			[](Character& b) {
 				int size = 0;
@@ -684,6 +690,41 @@ TEST_F(Bodies, ADeadBodyOrOneOutOfPlayIsWalkedOver)
 			EXPECT_EQ(c.Position.X, 530) << k.what << ": over it and on";
 		c.Unspawn();
 		lying.Unspawn();
+	}
+}
+
+// The one the view is seen from is kept off others by his eye, wherever it stands from his place:
+// a body stays farther from the eye than the view's near clip plane, and the stop is measured from
+// there, the eye ahead of him or behind. A soldier walking into him stops at the same edge.
+TEST_F(Bodies, TheViewsEyeStaysAsFarFromABodyAsItsNearClipPlane)
+{
+	for (const float eyeAhead : {5.0f, -5.0f})
+	{
+		Character& soldier = body(540, 500);
+		Character& player = body(470, 500, Character::FACTION_GOOD);
+		player.PlayerFlag = true;
+		// he looks along +x
+		player.Rotation.Y = -Pi / 2;
+		ruv::scene::CCameraSceneNode* eye = new ruv::scene::CCameraSceneNode(-1, vector3df(470 + eyeAhead, 50, 500));
+		eye->setNearValue(7);
+		eye->updateAbsolutePosition();
+		for (int i = 0; i < 10; ++i)
+		{
+			player.UpdateViewEye(eye);
+			player.MoveFromAnimationMotion(vector3df(10, 0, 0));
+			eye->setPosition(player.Position + vector3df(eyeAhead, 50, 0));
+			eye->updateAbsolutePosition();
+		}
+		// the soldier's edge is 10 from its place
+		EXPECT_NEAR(eye->getAbsolutePosition().X, 540 - 10 - 7, 1e-3f) << "the eye " << eyeAhead << " ahead";
+		// and he walking back into the eye from the other side
+		soldier.Position = vector3df(player.Position.X + eyeAhead + 40, 0, 500);
+		for (int i = 0; i < 10; ++i)
+			soldier.MoveFromAnimationMotion(vector3df(-10, 0, 0));
+		EXPECT_NEAR(soldier.Position.X - eye->getAbsolutePosition().X, 10 + 7, 1e-3f) << "the eye " << eyeAhead << " ahead";
+		eye->drop();
+		player.Unspawn();
+		soldier.Unspawn();
 	}
 }
 
@@ -720,7 +761,6 @@ TEST_F(Bodies, ASoldierWalkingTowardAStandingPlayerStopsAtTheEdge)
 // walkable tile beyond it. With the wall away, each goes as far.
 TEST_F(Bodies, NothingCarriesACharacterThroughAWallTile)
 {
-	const float Pi = 3.1415927f;
 	for (const bool walled : {true, false})
 	{
 		WalkGridWriter w = WalkGridWriter::open(100, 100, 10);
