@@ -110,21 +110,22 @@ protected:
 			Character* c = static_cast<Character*>(all[i]);
 			if (!c || c == Player || !c->IsSolidBody())
 				continue;
-			ruv::core::aabbox3df box;
-			c->GetBoundingVolume(box);
-			if (box.isPointInside(eye) && EyeInside++ == 0)
+			// the body as it is drawn: its model's box, turned with it
+			const ruv::core::aabbox3df& box = c->LocalBox;
+			const vector3df at = c->GetLocalPosition(eye);
+			if (box.isPointInside(at) && EyeInside++ == 0)
 				ADD_FAILURE() << "the eye at " << eye.X << ", " << eye.Y << ", " << eye.Z << " inside " << c->GetName()
 							  << " at frame " << Frames;
 			// the way from the eye to the near plane's middle, 7 ahead of it
 			bool cut = false;
 			for (int k = 0; k <= 10 && !cut; ++k)
-				cut = box.isPointInside(eye + (ahead - eye) * (k / 10.0f));
+				cut = box.isPointInside(c->GetLocalPosition(eye + (ahead - eye) * (k / 10.0f)));
 			if (cut && Cut++ == 0)
 				ADD_FAILURE() << "the near clip plane in " << c->GetName() << " at frame " << Frames;
 			// how far the eye is from the box
-			const float dx = std::fmax(0.0f, std::fmax(box.minCorner.X - eye.X, eye.X - box.maxCorner.X));
-			const float dy = std::fmax(0.0f, std::fmax(box.minCorner.Y - eye.Y, eye.Y - box.maxCorner.Y));
-			const float dz = std::fmax(0.0f, std::fmax(box.minCorner.Z - eye.Z, eye.Z - box.maxCorner.Z));
+			const float dx = std::fmax(0.0f, std::fmax(box.minCorner.X - at.X, at.X - box.maxCorner.X));
+			const float dy = std::fmax(0.0f, std::fmax(box.minCorner.Y - at.Y, at.Y - box.maxCorner.Y));
+			const float dz = std::fmax(0.0f, std::fmax(box.minCorner.Z - at.Z, at.Z - box.maxCorner.Z));
 			nearest = std::fmin(nearest, std::sqrt(dx * dx + dy * dy + dz * dz));
 		}
 		const std::vector<kvtest::RGBA> view = surface();
@@ -252,10 +253,10 @@ TEST_F(BodyContactE2E, ThePlayerWalkingIntoASoldierStopsAtHisBody)
 }
 
 // The patrol walks its route while the gate is shut; as it turns its back on the doorway the
-// player walks into the door zone, and once the gate has lifted goes on toward the route's end
-// nearest the doorway, as far as the patrol's body lets him, and stands there on its route. The
-// patrol turns at its far end and walks back toward him until it sees him and stands to fight: it
-// comes no nearer than their bodies let it and never passes him.
+// player walks into the door zone, and once the gate has lifted goes on to the middle of the route,
+// as far as the patrol's body lets him, and stands there. The patrol turns at the route's far end
+// and walks back toward him until it sees him and stands to fight: it comes no nearer than their
+// bodies let it and never passes him.
 TEST_F(BodyContactE2E, StandingOnThePatrolsRouteItComesNoFurtherThanHisBody)
 {
 	if (!start())
@@ -267,7 +268,6 @@ TEST_F(BodyContactE2E, StandingOnThePatrolsRouteItComesNoFurtherThanHisBody)
 	ASSERT_TRUE(gate && ends[0] && ends[1]);
 	const vector3df door = gate->GetPosition();
 	const bool firstNearer = flat(ends[0]->GetPosition(), door) < flat(ends[1]->GetPosition(), door);
-	GameObject* stand = ends[firstNearer ? 0 : 1];
 	GameObject* far = ends[firstNearer ? 1 : 0];
 	float last = flat(Patrol->GetPosition(), door);
 	int away = 0;
@@ -281,38 +281,42 @@ TEST_F(BodyContactE2E, StandingOnThePatrolsRouteItComesNoFurtherThanHisBody)
 	ASSERT_EQ(away, 3) << "the patrol walking away from the doorway";
 	ASSERT_NO_FATAL_FAILURE(walkUntilTheGateLifts(picture));
 
-	// from here on: how near the patrol comes, whether it walks toward him, and how far along the
-	// way from the route's far end to where he stands it comes
+	// from here on: how near the patrol comes and whether it walks toward him
 	const float contact = Player->GetContactRadius() + Patrol->GetContactRadius();
-	const vector3df from = far->GetPosition(), to = stand->GetPosition();
-	const float length = flat(from, to);
-	float closest = 1e9f, furthest = -1e9f;
+	float closest = 1e9f;
 	int walkingToward = 0;
 	vector3df before = Patrol->GetPosition();
 	const auto watch = [&] {
 		const vector3df p = Patrol->GetPosition();
 		const float d = flat(Player->GetContactCentre(), p);
 		closest = std::min(closest, d);
-		furthest = std::max(furthest, ((p.X - from.X) * (to.X - from.X) + (p.Z - from.Z) * (to.Z - from.Z)) / length);
 		walkingToward += inState(Patrol, camp::PatrolWalkState) && d < flat(Player->GetContactCentre(), before) - 0.1f;
 		before = p;
 	};
+	// he goes halfway along the route
+	const vector3df middle = (ends[0]->GetPosition() + ends[1]->GetPosition()) * 0.5f;
 	int held = 0, still = 0;
 	vector3df was = Player->GetPosition();
-	holdStick([&] { return to; },
+	holdStick([&] { return middle; },
 		[&] {
 			watch();
 			still = flat(Player->GetPosition(), was) < 0.1f ? still + 1 : 0;
 			was = Player->GetPosition();
-			return held++ < frames(10000) && still < 5 && flat(Player->GetPosition(), to) > 3;
+			return held++ < frames(10000) && still < 5 && flat(Player->GetPosition(), middle) > 3;
 		},
 		picture);
-	ASSERT_TRUE(flat(Player->GetPosition(), to) <= 6 || flat(Player->GetContactCentre(), Patrol->GetPosition()) <= contact + 2)
-		<< "on the route's end, or where the patrol's body stopped him";
+	ASSERT_TRUE(flat(Player->GetPosition(), middle) <= 6 || flat(Player->GetContactCentre(), Patrol->GetPosition()) <= contact + 2)
+		<< "halfway along the route, or where the patrol's body stopped him";
+	// and stands: how far along the way from the route's far end to him the patrol comes
+	const vector3df from = far->GetPosition(), stands = Player->GetPosition();
+	const float length = flat(from, stands);
+	float furthest = -1e9f;
 	for (int i = 0; i < frames(8000); ++i)
 	{
 		step(picture);
 		watch();
+		const vector3df p = Patrol->GetPosition();
+		furthest = std::max(furthest, ((p.X - from.X) * (stands.X - from.X) + (p.Z - from.Z) * (stands.Z - from.Z)) / length);
 	}
 	std::printf("the patrol %.1f from his eye at closest (kept %.1f off), %d frames walking toward him, "
 				"%.1f of the %.1f from the route's far end to him\n",
