@@ -665,6 +665,25 @@ public:
 	void UnApplyLocalObstructors() override;
 	//! A character obstructs at the single point of its position.
 	void GetObstructBox(ruv::core::aabbox3df& box) const override;
+	//! Whether others' steps stop at this character: in play, alive and with a body to meet (a
+	//! model, or the view's eye); a remote match player hidden until his respawn is not in play.
+	bool IsSolidBody() const;
+	//! Where others are kept off, on the ground: the view's eye for the one it is seen from (his
+	//! own body is never drawn to him), else his place.
+	ruv::core::vector3df GetContactCentre() const { return ViewNear > 0 ? Position + ViewEyeOffset : Position; }
+	//! How far round the contact centre others are kept off: the view's near clip distance for the
+	//! one it is seen from, else the farthest corner of his model's bounds (0 without a model).
+	float GetContactRadius() const;
+	//! The part (0 to 1) of the step from his place that he takes before it would bring him within
+	//! the contact of a living body at his height; 0 for a step further into one already there.
+	float GetBodyStepPart(const ruv::core::vector3df& delta) const;
+	//! Takes the view's eye and near clip distance from the camera the view is drawn through, once
+	//! it is placed for the frame; null: the view is not his.
+	void UpdateViewEye(const ruv::scene::ICameraSceneNode* camera);
+	//! Where the view's eye stood from his place on the ground (y 0) and how far ahead of it its
+	//! near clip plane lay as the view was last drawn; a near distance of 0 while the view is not his.
+	ruv::core::vector3df ViewEyeOffset;
+	float ViewNear = 0;
 	void FaceObject(GameObject* object);
 	void GoToSpawnPoint();
 

@@ -1,6 +1,8 @@
 // Where a character goes and how fast: the player's stick, objectives followed along walk-grid
-// paths, turning, movement animations, local obstructors, flinches and stance queries.
+// paths, turning, movement animations, local obstructors, the bodies a step stops at, flinches and
+// stance queries.
 #include "game/objects/Character.h"
+#include "engine/scene/ICameraSceneNode.h"
 #include "game/objects/AnimScript.h"
 #include "game/objects/CoverZone.h"
 #include "game/objects/FPArms.h"
@@ -495,6 +497,81 @@ void Character::UnApplyLocalObstructors()
 }
 
 void Character::GetObstructBox(ruv::core::aabbox3df& box) const { box = ruv::core::aabbox3df(Position, Position); }
+
+// ---- bodies
+
+bool Character::IsSolidBody() const
+{
+	return Type == TYPE_CHARACTER && !IsUnspawned() && Health > 0 && !(IsRemote() && !IsVisible()) &&
+		(Model || ViewNear > 0);
+}
+
+float Character::GetContactRadius() const
+{
+	if (ViewNear > 0)
+		return ViewNear;
+	if (!Model)
+		return 0;
+	const ruv::core::aabbox3df& b = LocalBox;
+	const float x = std::fmax(std::fabs(b.minCorner.X), std::fabs(b.maxCorner.X)) * std::fabs(Scale.X);
+	const float z = std::fmax(std::fabs(b.minCorner.Z), std::fabs(b.maxCorner.Z)) * std::fabs(Scale.Z);
+	const float r = std::sqrt(x * x + z * z);
+	return std::isfinite(r) ? r : 0;
+}
+
+float Character::GetBodyStepPart(const vector3df& delta) const
+{
+	const float length = delta.X * delta.X + delta.Z * delta.Z;
+	int n = 0;
+	GameObject** all = TheWorld && length > 0 && std::isfinite(length) ? TheWorld->GetAllCharacters(n) : nullptr;
+	const float own = GetContactRadius();
+	const vector3df at = GetContactCentre();
+	const float bottom = Position.Y + LocalBox.minCorner.Y * Scale.Y, top = Position.Y + LocalBox.maxCorner.Y * Scale.Y;
+	float part = 1;
+	for (int i = 0; i < n; ++i)
+	{
+		const GameObject* o = all[i];
+		if (!o || o == this || o->GetType() != TYPE_CHARACTER || !static_cast<const Character*>(o)->IsSolidBody())
+			continue;
+		const Character& body = *static_cast<const Character*>(o);
+		// one on a floor above or below is not in the way
+		const float y = body.Position.Y;
+		if (y + body.LocalBox.maxCorner.Y * body.Scale.Y < bottom || y + body.LocalBox.minCorner.Y * body.Scale.Y > top)
+			continue;
+		const float reach = own + body.GetContactRadius();
+		const vector3df there = body.GetContactCentre();
+		const float wx = at.X - there.X, wz = at.Z - there.Z;
+		// how fast the step closes on it: a step that does not is always free
+		const float along = wx * delta.X + wz * delta.Z;
+		if (!(reach > 0) || !(along < 0))
+			continue;
+		const float gap = wx * wx + wz * wz - reach * reach;
+		// already at or within its edge: no nearer
+		if (!(gap > 0))
+			return 0;
+		const float d = along * along - length * gap;
+		// a step that passes it by
+		if (d < 0)
+			continue;
+		const float enter = (-along - std::sqrt(d)) / length;
+		part = enter < part ? enter : part;
+	}
+	return part > 0 ? part : 0;
+}
+
+void Character::UpdateViewEye(const ruv::scene::ICameraSceneNode* camera)
+{
+	ViewNear = 0;
+	ViewEyeOffset = vector3df(0, 0, 0);
+	if (!camera)
+		return;
+	const vector3df offset = camera->getAbsolutePosition() - Position;
+	const float near = std::fabs(camera->getNearValue());
+	if (!std::isfinite(offset.X) || !std::isfinite(offset.Z) || !std::isfinite(near))
+		return;
+	ViewEyeOffset = vector3df(offset.X, 0, offset.Z);
+	ViewNear = near;
+}
 
 // ---- facing and respawn
 

@@ -10,6 +10,7 @@
 #include "game/objects/GameObjectManager.h"
 #include "game/world/CustomSceneManager.h"
 #include "game/world/PathFinding.h"
+#include "game/world/PathFindingGrid.h"
 #include "game/world/SceneObject.h"
 #include "game/world/SceneRoom.h"
 #include "game/world/World.h"
@@ -23,6 +24,25 @@ namespace
 {
 
 const core::vector3df Lift(0, 50, 0);
+
+//! Whether every walk tile from a to b on their floor's grid is walkable: a long step (a push, a
+//! slide) would otherwise cross a wall that the tile under its end alone does not show. A step
+//! onto another floor (or from none known) is judged by its end tile alone.
+bool walkableWay(World* world, int fromFloor, const core::vector3df& a, const core::vector3df& b, int floor)
+{
+	PathFinding* paths = world ? world->GetPathFinding() : nullptr;
+	PathFindingGrid* grid = paths && fromFloor == floor ? paths->GetGrid(floor) : nullptr;
+	int x0, z0, x1, z1;
+	if (!grid || grid->GetTileSize() <= 0 || !PathFinding::ToWorldCoordinate(a.X, x0) ||
+		!PathFinding::ToWorldCoordinate(a.Z, z0) || !PathFinding::ToWorldCoordinate(b.X, x1) ||
+		!PathFinding::ToWorldCoordinate(b.Z, z1))
+		return true;
+	int c0, r0, c1, r1;
+	grid->WorldToTilePosition(x0, z0, c0, r0);
+	grid->WorldToTilePosition(x1, z1, c1, r1);
+	// walkable tiles only: the heights were judged by the end tile's distance
+	return (c0 == c1 && r0 == r1) || grid->WalkTiles(c0, r0, c1, r1, -1, false, true);
+}
 
 } // namespace
 
@@ -339,11 +359,19 @@ bool GameObject::MoveFromAnimationMotion(const core::vector3df& delta)
 			return false;
 		afterZone = true;
 	}
+	// a living body in the way stops the step at its edge; one already at it is refused, and may
+	// slide past it
+	const float part = static_cast<const Character*>(this)->GetBodyStepPart(delta);
+	if (!(part > 0))
+		return false;
+	const core::vector3df step = part < 1 ? delta * part : delta;
 	unsigned tile = 0;
 	ApplyLocalObstructors();
-	const PhysicalMap::CollisionResult q = CollideGridFloor(Position + delta, tile, -1);
+	const PhysicalMap::CollisionResult q = CollideGridFloor(Position + step, tile, -1);
+	const bool ground = q.floor != -1 && (tile & 1u) && std::fabs(q.distance) <= 150 &&
+		walkableWay(TheWorld, FloorResult.floor, Position, Position + step, q.floor);
 	UnApplyLocalObstructors();
-	if (q.floor == -1 || !(tile & 1u) || std::fabs(q.distance) > 150)
+	if (!ground)
 		return false;
 	if (IsMainCharacter() && IsInCoverSpot() && GetActiveCommand() != 5 && Model)
 	{
@@ -355,7 +383,7 @@ bool GameObject::MoveFromAnimationMotion(const core::vector3df& delta)
 			return false;
 		}
 	}
-	Position += delta;
+	Position += step;
 	if (afterZone)
 		UpdateFloor(false);
 	return true;

@@ -133,10 +133,16 @@ void World::PrepareRenderForCameraDependentObjects()
 {
 	if (mainCharacter)
 	{
-		if (FPArms* arms = mainCharacter->GetFPArms())
+		FPArms* arms = mainCharacter->GetFPArms();
+		if (arms)
 			arms->UpdateAfterProcessedCamera();
 		if (Weapon* w = mainCharacter->GetCurrentWeapon())
 			w->UpdateAfterProcessedCamera();
+		// the view's eye, placed for this frame, keeps others' bodies off its near clip plane
+		ruv::scene::ICameraSceneNode* view = sceneManager ? sceneManager->getFinalActiveCamera() : nullptr;
+		const bool his = view &&
+			((arms && arms->HasCameraFocus()) || (!arms && view == mainCharacter->FirstPersonCamera));
+		mainCharacter->UpdateViewEye(his ? view : nullptr);
 	}
 	UpdateObjectivePointer();
 }

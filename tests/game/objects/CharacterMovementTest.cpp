@@ -6,6 +6,7 @@
 #include "game/objects/CoverZone.h"
 #include "game/objects/MoveState.h"
 #include "game/state/StateAutomat.h"
+#include "engine/scene/CCameraSceneNode.h"
 #include "game/world/PathFinding.h"
 #include "game/world/SceneObject.h"
 #include "tests/game/objects/ObjectFixture.h"
@@ -14,8 +15,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace
@@ -38,6 +41,11 @@ protected:
 		std::string bytes = w.build();
 		BufferStream stream(BufferStream::MODE_READ, (int)bytes.size(), &bytes[0]);
 		World& level = Level.Level;
+		// a grid made again replaces the one before
+		for (int i = 0; i < level.walkGridCount; ++i)
+			delete level.walkGrids[i];
+		delete[] level.walkGrids;
+		delete level.pathFinding;
 		level.walkGridCount = 1;
 		level.walkGrids = new PathFindingGrid*[1];
 		level.walkGrids[0] = new PathFindingGrid(stream, nullptr);
@@ -549,6 +557,247 @@ TEST_F(Moving, CoverCommands)
 	Character& q = person(500, 2900, Character::FACTION_GOOD);
 	q.SetCoverZone(zone(500, 2900, Character::FACTION_GOOD));
 	EXPECT_FALSE(q.CanExitCoverFront());
+}
+
+// ---- bodies and walls in the way
+
+//! Characters listed as the level lists them, each with its bounds, on a walk grid of 10-unit
+//! tiles: tile (c, r) spans 10 c - 5 to 10 c + 5 on each axis.
+class Bodies : public Moving
+{
+protected:
+	void SetUp() override { grid(WalkGridWriter::open(100, 100, 10)); }
+	void TearDown() override
+	{
+		for (Character* c : Listed)
+			c->Model = nullptr;
+	}
+	//! A character of the level standing at (x, z) with a model, its bounds 12 by 16 on the ground
+	//! (its contact radius 10) and 55 high.
+	Character& body(float x, float z, int faction = Character::FACTION_BAD)
+	{
+		kvtest::BasicObjectRecord r;
+		r.type = GameObject::TYPE_CHARACTER;
+		r.name = "body" + std::to_string(Listed.size());
+		Character* c = static_cast<Character*>(Level.load(r));
+		c->Position = c->LastPosition = vector3df(x, 0, z);
+		c->Faction = faction;
+		c->LocalBox = ruv::core::aabbox3df(-6, 0, -8, 6, 55, 8);
+		c->InitFloor();
+		// its body to meet
+		Models.emplace_back(new SceneObject(-1));
+		c->Model = Models.back().get();
+		Listed.push_back(c);
+		Level.Level.CacheAllCharacters();
+		return *c;
+	}
+	void wall(WalkGridWriter& w, int column)
+	{
+		for (int r = 0; r < w.height; ++r)
+			w.at(column, r) = WalkGridWriter::tile(false);
+	}
+	static float flat(const Character& a, const Character& b)
+	{
+		return std::hypot(a.Position.X - b.Position.X, a.Position.Z - b.Position.Z);
+	}
+
+	std::vector<Character*> Listed;
+	std::vector<std::unique_ptr<SceneObject>> Models;
+};
+
+// A step that would bring a character's body into a living one ends at its edge, the two
+// contact radii apart, wherever it comes from; a step that passes by or leads out is whole, and
+// one further into a body it already overlaps is refused.
+TEST_F(Bodies, AStepIntoALivingBodyStopsAtItsEdge)
+{
+	const struct
+	{
+		const char* what;
+		float x, z, dx, dz;
+		// where the step ends
+		float endX, endZ;
+	} cases[] = {
+		{"from the west", 475, 500, 10, 0, 480, 500},
+		{"from the east", 525, 500, -10, 0, 520, 500},
+		{"from the south", 500, 475, 0, 10, 500, 480},
+		{"from the north", 500, 525, 0, -10, 500, 520},
+		{"straight at it on a diagonal", 484, 484, 8, 8, 500 - 20 / std::sqrt(2.0f), 500 - 20 / std::sqrt(2.0f)},
+		{"across it at an angle", 475, 490, 10, 0, 500 - std::sqrt(300.0f), 490},
+		{"past it", 475, 478, 10, 0, 485, 478},
+		{"out of it", 505, 500, 5, 0, 510, 500},
+		{"further into it", 505, 500, -3, 0, 505, 500},
+		{"a long step through it", 470, 500, 60, 0, 480, 500},
+	};
+	Character& soldier = body(500, 500);
+	for (const bool player : {true, false})
+		for (const auto& k : cases)
+		{
+			Character& c = body(k.x, k.z, player ? Character::FACTION_GOOD : Character::FACTION_BAD);
+			c.PlayerFlag = player;
+			const bool whole = k.endX == k.x + k.dx && k.endZ == k.z + k.dz;
+			const bool moved = c.MoveFromAnimationMotion(vector3df(k.dx, 0, k.dz));
+			EXPECT_NEAR(c.Position.X, k.endX, 1e-3f) << k.what << (player ? " (the player)" : "");
+			EXPECT_NEAR(c.Position.Z, k.endZ, 1e-3f) << k.what << (player ? " (the player)" : "");
+			EXPECT_EQ(moved, whole || c.Position.X != k.x || c.Position.Z != k.z) << k.what;
+			EXPECT_TRUE(whole || flat(c, soldier) >= 20 - 1e-3f || flat(c, soldier) < 6) << k.what;
+			// out of the way of the next case
+			c.Unspawn();
+		}
+}
+
+// A body at another height (a floor above) is not in the way; nor is a dead one, one out of play,
+// a character without a model, or a match's remote player hidden until his respawn: each is walked
+// over. A remote player in play stops the step as anyone does.
+TEST_F(Bodies, ADeadBodyOrOneOutOfPlayIsWalkedOver)
+{
+	const struct
+	{
+		const char* what;
+		std::function<void(Character&)> make;
+		bool stops;
+	} cases[] = {
+		{"alive", [](Character&) {}, true},
+		{"dead", [](Character& b) { b.Health = 0; }, false},
+		{"unspawned", [](Character& b) { b.Unspawn(); }, false},
+		{"on the floor above", [](Character& b) { b.Position.Y = 100; }, false},
+		{"without a model: no body to meet", [](Character& b) { b.Model = nullptr; }, false},
+		{"a remote player in play",
+			[](Character& b) {
+				int size = 0;
+				b.Flags |= GameObject::FLAG_REMOTE | GameObject::FLAG_VISIBLE;
+				b.MP_CreateSyncState(size);
+			},
+			true},
+		{"a remote player waiting for his respawn",
+			[](Character& b) {
+				int size = 0;
+				b.Flags = (b.Flags | GameObject::FLAG_REMOTE) & ~GameObject::FLAG_VISIBLE;
+				b.MP_CreateSyncState(size);
+			},
+			false},
+	};
+	for (const auto& k : cases)
+	{
+		Character& lying = body(500, 500);
+		k.make(lying);
+		Character& c = body(470, 500, Character::FACTION_GOOD);
+		c.PlayerFlag = true;
+		for (int i = 0; i < 6; ++i)
+			c.MoveFromAnimationMotion(vector3df(10, 0, 0));
+		if (k.stops)
+			EXPECT_NEAR(c.Position.X, 480, 1e-3f) << k.what;
+		else
+			EXPECT_EQ(c.Position.X, 530) << k.what << ": over it and on";
+		c.Unspawn();
+		lying.Unspawn();
+	}
+}
+
+// The one the view is seen from is kept off others by his eye, wherever it stands from his place:
+// a body stays farther from the eye than the view's near clip plane, and the stop is measured from
+// there, the eye ahead of him or behind. A soldier walking into him stops at the same edge.
+TEST_F(Bodies, TheViewsEyeStaysAsFarFromABodyAsItsNearClipPlane)
+{
+	for (const float eyeAhead : {5.0f, -5.0f})
+	{
+		Character& soldier = body(540, 500);
+		Character& player = body(470, 500, Character::FACTION_GOOD);
+		player.PlayerFlag = true;
+		// he looks along +x
+		player.Rotation.Y = -Pi / 2;
+		ruv::scene::CCameraSceneNode* eye = new ruv::scene::CCameraSceneNode(-1, vector3df(470 + eyeAhead, 50, 500));
+		eye->setNearValue(7);
+		eye->updateAbsolutePosition();
+		for (int i = 0; i < 10; ++i)
+		{
+			player.UpdateViewEye(eye);
+			player.MoveFromAnimationMotion(vector3df(10, 0, 0));
+			eye->setPosition(player.Position + vector3df(eyeAhead, 50, 0));
+			eye->updateAbsolutePosition();
+		}
+		// the soldier's edge is 10 from its place
+		EXPECT_NEAR(eye->getAbsolutePosition().X, 540 - 10 - 7, 1e-3f) << "the eye " << eyeAhead << " ahead";
+		// and he walking back into the eye from the other side
+		soldier.Position = vector3df(player.Position.X + eyeAhead + 40, 0, 500);
+		for (int i = 0; i < 10; ++i)
+			soldier.MoveFromAnimationMotion(vector3df(-10, 0, 0));
+		EXPECT_NEAR(soldier.Position.X - eye->getAbsolutePosition().X, 10 + 7, 1e-3f) << "the eye " << eyeAhead << " ahead";
+		eye->drop();
+		player.Unspawn();
+		soldier.Unspawn();
+	}
+}
+
+// A soldier walking his way by his walk's motion toward a point beyond the player, who stands on
+// it, goes no nearer than their two radii and stands at that edge, meeting him.
+TEST_F(Bodies, ASoldierWalkingTowardAStandingPlayerStopsAtTheEdge)
+{
+	Character& player = body(500, 600, Character::FACTION_GOOD);
+	player.PlayerFlag = true;
+	Character& soldier = body(500, 400);
+	MoveState& walk = state(soldier, 90, false);
+	SceneObject model(-1);
+	model.motionNode = model.root;
+	soldier.Model = &model;
+	ASSERT_TRUE(soldier.GoTo(vector3df(500, 0, 800), -1, 1.0f));
+	float nearest = 1e9f;
+	for (int i = 0; i < 60; ++i)
+	{
+		soldier.UpdateMove(walk);
+		// the walk's motion of a frame: 8 units ahead
+		model.motionDelta = vector3df(0, 0, 8);
+		soldier.MoveFromAnimationMotion();
+		nearest = std::fmin(nearest, flat(soldier, player));
+	}
+	EXPECT_GE(nearest, 20 - 1e-3f) << "inside the player's body";
+	EXPECT_NEAR(flat(soldier, player), 20, 1e-3f) << "where he stands: " << soldier.Position.Z;
+	EXPECT_LT(soldier.Position.Z, player.Position.Z) << "on his side";
+	EXPECT_TRUE(soldier.MotionBlocked);
+}
+
+// Whatever moves a character keeps to walkable tiles all the way: a walk's long step, the slide
+// along its larger component, and the push of a character whose flag makes him obstruct, which
+// reaches 22 units a frame 50 units off, do not carry him across a wall one tile thick to the
+// walkable tile beyond it. With the wall away, each goes as far.
+TEST_F(Bodies, NothingCarriesACharacterThroughAWallTile)
+{
+	for (const bool walled : {true, false})
+	{
+		WalkGridWriter w = WalkGridWriter::open(100, 100, 10);
+		// the wall from x 495 to 505; the slide's whole step would end on a tile of no ground
+		if (walled)
+			wall(w, 50);
+		w.at(51, 51) = WalkGridWriter::tile(false);
+		grid(w);
+		const std::string where = walled ? " through the wall" : " with no wall";
+
+		Character& stepping = body(490, 300, Character::FACTION_GOOD);
+		stepping.MoveFromAnimationMotion(vector3df(22, 0, 0));
+		EXPECT_EQ(stepping.Position.X < 495, walled) << "a step" << where;
+
+		Character& sliding = body(490, 500, Character::FACTION_GOOD);
+		SceneObject model(-1);
+		model.motionNode = model.root;
+		model.motionDelta = vector3df(22, 0, 11);
+		sliding.Model = &model;
+		EXPECT_FALSE(sliding.MoveFromAnimationMotion()) << "its whole step ends on no ground";
+		EXPECT_EQ(sliding.Position.X < 495, walled) << "a slide" << where;
+		sliding.Model = nullptr;
+
+		// the player faces the flagged one 50 units off toward -x: pushed toward +x
+		Character& pushed = body(490, 700, Character::FACTION_GOOD);
+		pushed.PlayerFlag = true;
+		pushed.Rotation.Y = Pi / 2;
+		Character& pusher = body(440, 700);
+		pusher.Flags |= GameObject::FLAG_OBSTRUCTS;
+		pushed.InRange[0] = &pusher;
+		ASSERT_GT(pushed.GetEnemiesPosModifier().X, 20);
+		pushed.MoveFromAnimationMotion(pushed.GetEnemiesPosModifier());
+		EXPECT_EQ(pushed.Position.X < 495, walled) << "a push" << where;
+		pushed.InRange[0] = nullptr;
+		for (Character* c : {&stepping, &sliding, &pushed, &pusher})
+			c->Unspawn();
+	}
 }
 
 } // namespace
