@@ -2661,5 +2661,200 @@ TEST(CampaignTypeface, HasAGlyphForEveryCharacterANameMayHold)
 	EXPECT_TRUE(kvcontent::inPixelFont(camp::TagName(camp::PatrolName)));
 }
 
+
+// ---- sight and shots through the levels' walls and doorways, and THE YARD played to its end
+
+//! A person's play that watches what the frame shows of the soldiers besides.
+class CampaignSightE2E : public CampaignPersonE2E
+{
+protected:
+	//! The soldiers' colour anywhere on the frame (its 16 bits round it a little).
+	static int soldierPixelsIn(const std::vector<kvtest::RGBA>& view)
+	{
+		return countIn(view, rgbOf(lf::SoldierColor), 0, 0, WindowHeight, WindowWidth, 10);
+	}
+
+	//! The soldiers' colour around where the character's belly lies on the screen; 0 off the screen.
+	static int pixelsOn(const std::vector<kvtest::RGBA>& view, const Character* c)
+	{
+		const ruv::core::vector2df at = HudCharacterQueries::Get().GetScreenPosition(&world(), c->GetBellyPosition());
+		if (at.X < 0 || at.Y < 0 || at.X >= WindowHeight || at.Y >= WindowWidth)
+			return 0;
+		return countNear(view, rgbOf(lf::SoldierColor), (int)at.X, (int)at.Y, 30, 10);
+	}
+
+	static int tagsShown()
+	{
+		int n = 0;
+		for (const MenuDisplayName::CharacterTag& tag : Gameplay::s_instance->m_hud->NamePage->GetTags())
+			n += tag.shown;
+		return n;
+	}
+
+	//! The view turned with the look pad, a drag at a time, until the point lies within tolerance
+	//! (radians) of its middle.
+	void personFace(float x, float z, float tolerance)
+	{
+		for (int i = 0; i < 40 && std::fabs(angleTo(x, z)) > tolerance; ++i)
+		{
+			const float a = angleTo(x, z);
+			personDrag((a > 0 ? -1 : 1) * (std::fabs(a) > 0.3f ? 60 : 20));
+		}
+	}
+};
+
+// THE DEPOT as the program runs it: its walls and its shut gate stop sight and shots, the gate's
+// doorway lets them through once it lifts. Where the level puts him, the gate shut, the player turns
+// a whole turn with the look pad: no frame shows a soldier or a name tag, and no soldier sees him.
+// In the door zone the gate lifts; through its doorway he sees the patrol, which sees him, and his
+// rounds hit it until it falls. Then he goes round to stand close behind a wall of the guard in
+// cover's room: a long while, the guard neither sees him nor fires, and the view turned toward him
+// shows no soldier. Stepping into the line of the guard's doorway,
+// he sees the guard, who sees him and hits him; back behind the wall, the guard loses him and fires
+// no round again for a long while.
+TEST_F(CampaignSightE2E, WallsAndTheShutGateStopSightAndShotsWhichTheOpenDoorwayLetsThrough)
+{
+	if (!start())
+		GTEST_SKIP() << "no OpenGL ES";
+	ASSERT_NO_FATAL_FAILURE(fromTheStartToTheFirstLevel());
+	Character* player = Gameplay::GetPlayer();
+	Character* patrol = character(camp::PatrolName);
+	Character* guard = character(camp::CoverName);
+	GameObject* gate = object("gate");
+	ASSERT_TRUE(player && patrol && guard && gate);
+	const std::vector<Character*> soldiers = {patrol, guard, character(camp::TurretName)};
+	ASSERT_NE(soldiers[2], nullptr);
+	const float full = (float)player->MaxHealth;
+
+	// a whole turn, a drag at a time, where he stands
+	int soldierFrames = 0, most = 0, tagFrames = 0, seenFrames = 0, watched = 0;
+	EachStep = [&] {
+		const int n = soldierPixelsIn(surface());
+		++watched;
+		most = std::max(most, n);
+		soldierFrames += n > 0;
+		tagFrames += tagsShown() > 0;
+		for (Character* s : soldiers)
+			seenFrames += s->IsInVisibles(player);
+	};
+	float turned = 0, heading = player->GetRotation().Y;
+	for (int drag = 0; drag < 200 && std::fabs(turned) < 6.2831853f; ++drag)
+	{
+		personDrag(60);
+		turned += std::remainder(player->GetRotation().Y - heading, 6.2831853f);
+		heading = player->GetRotation().Y;
+		if (drag == 20)
+			screenshot("depot_turning_behind_the_gate.png");
+	}
+	EachStep = nullptr;
+	ASSERT_GE(std::fabs(turned), 6.2831853f) << "a whole turn";
+	EXPECT_TRUE(inState(gate, lf::GateShut));
+	EXPECT_LT(std::hypot(player->GetPosition().X - camp::PlayerX, player->GetPosition().Z - camp::PlayerZ), 1.0f);
+	EXPECT_EQ(soldierFrames, 0) << "of " << watched << " frames showed a soldier (at most " << most << " pixels)";
+	EXPECT_EQ(tagFrames, 0) << "of " << watched << " frames showed a name tag";
+	EXPECT_EQ(seenFrames, 0) << "frames a soldier saw him";
+	EXPECT_EQ(player->GetHealth(), full);
+
+	// the gate lifts; he stays in the start room and turns onto the patrol, whose body shows
+	// through the doorway, and who sees him there
+	EXPECT_TRUE(personWalkUntilTheGateLifts(gate)) << player->GetPosition().X << ", " << player->GetPosition().Z;
+	stepFor(600);
+	EXPECT_TRUE(personAim(patrol, 10, 6)) << "the patrol at column " << SoldierColumn;
+	EXPECT_TRUE(stepUntil([&] { return inSightLongEnough(); }, 2 * OnSightMs)) << "the patrol in sight";
+	const std::vector<kvtest::RGBA> through = surface();
+	screenshot("depot_patrol_through_the_doorway.png");
+	EXPECT_GE(pixelsOn(through, patrol), 200) << "the patrol's body where it stands";
+	EXPECT_TRUE(patrol->IsInVisibles(player)) << "the patrol sees him through the doorway";
+	EXPECT_LT(player->GetPosition().Z, (float)camp::GateZ) << "in the start room";
+	// his rounds go through the doorway: a burst, then more until it falls
+	const float patrolFull = patrol->GetHealth();
+	personFire(patrol, 14, frames(600));
+	EXPECT_LT(patrol->GetHealth(), patrolFull) << "his rounds hit it";
+	EXPECT_LT(player->GetPosition().Z, (float)camp::GateZ) << "fired from the start room";
+	for (int round = 0; round < 20 && patrol->GetHealth() > 0 && player->GetHealth() > 0; ++round)
+		if (personAim(patrol, 10, 4) && stepUntil([&] { return inSightLongEnough(); }, 2 * OnSightMs))
+			personFire(patrol, 14, frames(600));
+	ASSERT_LE(patrol->GetHealth(), 0) << "the patrol falls";
+	ASSERT_GT(player->GetHealth(), 0);
+
+	// round to the wall that the guard's room shares with the room beside the patrol's: across the
+	// patrol's room (where the two doorways between it and the guard's room stand in one line, in
+	// which the guard may see him from afar), through the far part of its side doorway, and along
+	// the far wall of the room beyond
+	const kvcontent::plan::Plan& depot = camp::levelPlan(0);
+	const int guardRoom = depot.roomAt(guard->GetPosition().X, guard->GetPosition().Z);
+	const float behindX = 185, behindZ = 185, inLineZ = 150;
+	ASSERT_EQ(depot.roomAt(behindX, behindZ), 4);
+	ASSERT_EQ(guardRoom, 5);
+	for (const auto& to : {std::make_pair(50, 115), std::make_pair(50, 176), std::make_pair(88, 168),
+			 std::make_pair(112, 168), std::make_pair(150, 180), std::make_pair((int)behindX, (int)behindZ)})
+		ASSERT_TRUE(personWalkTo((float)to.first, (float)to.second, 4, frames(8000)))
+			<< player->GetPosition().X << ", " << player->GetPosition().Z;
+	personFace(guard->GetPosition().X, guard->GetPosition().Z, 0.1f);
+	Weapon* rifle = guard->GetCurrentWeapon();
+	ASSERT_NE(rifle, nullptr);
+
+	// a long while behind the wall: what the frames show where the guard stands, whether he sees
+	// him, his rounds and their hits
+	struct Watch
+	{
+		int frames = 0, seen = 0, fired = 0, hits = 0, shown = 0;
+	};
+	float last = player->GetHealth();
+	int magazine = rifle->GetAmmo();
+	const auto watch = [&](Watch& w, int ms) {
+		for (int i = 0; i < frames(ms); ++i)
+		{
+			step();
+			++w.frames;
+			w.seen += guard->IsInVisibles(player);
+			w.fired += rifle->GetAmmo() < magazine;
+			magazine = rifle->GetAmmo();
+			w.hits += player->GetHealth() < last && player->LastAttacker == guard;
+			last = player->GetHealth();
+			w.shown += pixelsOn(surface(), guard) > 0;
+		}
+	};
+	// a moment for the guard to lose him if he saw him on the way
+	Watch behind, arriving;
+	watch(arriving, 2000);
+	const float before = player->GetHealth();
+	watch(behind, 20000);
+	screenshot("depot_behind_the_guards_wall.png");
+	EXPECT_EQ(behind.seen, 0) << "of " << behind.frames << " frames the guard saw him through the wall";
+	EXPECT_EQ(behind.hits, 0);
+	EXPECT_EQ(player->GetHealth(), before);
+	EXPECT_EQ(behind.fired, 0) << "rounds the guard fired";
+	EXPECT_EQ(behind.shown, 0) << "frames the guard showed through the wall";
+	EXPECT_TRUE(inState(guard, camp::GuardWatchState));
+
+	// into the doorway's line: the guard shows, sees him and hits him
+	Watch inLine;
+	ASSERT_TRUE(personWalkTo(behindX, inLineZ, 4, frames(4000)));
+	personFace(guard->GetPosition().X, guard->GetPosition().Z, 0.1f);
+	for (int i = 0; i < 20 && inLine.hits == 0 && player->GetHealth() > 0; ++i)
+		watch(inLine, 500);
+	screenshot("depot_in_the_guards_line.png");
+	EXPECT_GT(inLine.seen, 0) << "the guard sees him in the doorway's line";
+	EXPECT_GT(inLine.shown, 0) << "frames the guard showed";
+	ASSERT_GE(inLine.hits, 1) << "the guard's rounds hit him";
+	ASSERT_GT(player->GetHealth(), 0);
+
+	// back behind the wall: a moment for the guard to lose him, then a long while without his rounds
+	ASSERT_TRUE(personWalkTo(behindX, behindZ, 4, frames(4000)));
+	personFace(guard->GetPosition().X, guard->GetPosition().Z, 0.1f);
+	Watch losing, again;
+	watch(losing, 2000);
+	const float back = player->GetHealth();
+	watch(again, 20000);
+	EXPECT_EQ(again.seen, 0) << "of " << again.frames << " frames the guard saw him through the wall again";
+	EXPECT_EQ(again.hits, 0);
+	EXPECT_EQ(player->GetHealth(), back);
+	EXPECT_EQ(again.fired, 0) << "rounds the guard fired";
+	EXPECT_EQ(again.shown, 0);
+	std::printf("the guard hit him %d times in his line; %.0f of %.0f health left\n", inLine.hits, player->GetHealth(),
+		full);
+}
+
 } // namespace
 
