@@ -62,6 +62,7 @@ namespace
 using namespace kve2e;
 namespace camp = kvcontent::campaign;
 namespace lf = kvtest::levelfiles;
+namespace plan = kvcontent::plan;
 
 // the HUD's controls on the landscape screen
 // how far a finger pushes the move stick
@@ -873,7 +874,7 @@ TEST_F(CampaignE2E, PlaysTheFirstLevelFromTheMenusToItsResultsPage)
 	GameObject* gate = object("gate");
 	ASSERT_NE(gate, nullptr);
 	EXPECT_TRUE(inState(gate, lf::GateShut));
-	ASSERT_TRUE(walkTo(camp::DoorZoneX, camp::DoorZoneZ + 50, 8, 200))
+	ASSERT_TRUE(walkTo(camp::DoorZoneX, camp::GateZ + 10, 8, 200))
 		<< player->GetPosition().X << ", " << player->GetPosition().Z;
 	EXPECT_FALSE(inState(gate, lf::GateShut)) << "the door zone opened the gate";
 	for (int i = 0; i < 6; ++i)
@@ -1507,10 +1508,11 @@ TEST_F(CampaignE2E, ThePatrolShotInTheBackWhileWalkingItsRouteTurnsToThePlayerAn
 }
 
 
-// A guard fights from where he stands. The one in cover watches the gate's way and does not see
-// the player come round through the side rooms; shot once from his side, he turns to the player
-// and fires at him, his rounds finding him now and then, without a step from his post. Once the
-// player has gone back out of his sight a while, he watches again.
+// A guard fights from where he stands. The one in cover watches the doorway into his room from the
+// middle room and does not see the player come round through the gunner's room; shot once from
+// his side through that room's doorway, he turns to the player and fires at him, his rounds
+// finding him now and then, without a step from his post. Once the player has gone back out of his
+// sight a while, he watches again.
 TEST_F(CampaignE2E, AGuardShotFromHisSideTurnsAndFiresAtThePlayerThenWatchesAgainOnceHeIsGone)
 {
 	if (!start())
@@ -1533,9 +1535,15 @@ TEST_F(CampaignE2E, AGuardShotFromHisSideTurnsAndFiresAtThePlayerThenWatchesAgai
 		return std::fabs(std::atan2(dx * fz - dz * fx, dx * fx + dz * fz)) * 180 / 3.14159265f;
 	};
 
-	// round through the room beside the first into the one beside his, which he does not face
-	ASSERT_TRUE(personWalkTo(130, 80, 6, frames(6000))) << player->GetPosition().X << ", " << player->GetPosition().Z;
-	ASSERT_TRUE(personWalkTo(150, 165, 4, frames(6000))) << player->GetPosition().X << ", " << player->GetPosition().Z;
+	// through the gate, then round by the checkpoint's room and the exit's into the gunner's, over
+	// the doorway into the guard's, which he does not face
+	GameObject* gate = object("gate");
+	ASSERT_NE(gate, nullptr);
+	ASSERT_TRUE(personWalkUntilTheGateLifts(gate)) << player->GetPosition().X << ", " << player->GetPosition().Z;
+	ASSERT_TRUE(personGoThrough((float)camp::ExitX, (float)camp::ExitZ - 10, 6, 15000))
+		<< player->GetPosition().X << ", " << player->GetPosition().Z;
+	const float sideX = guard->GetPosition().X, sideZ = 218;
+	ASSERT_TRUE(personGoThrough(sideX, sideZ, 4, 8000)) << player->GetPosition().X << ", " << player->GetPosition().Z;
 	// the view turned toward him (a point at a positive angle lies on the view's left), then onto him
 	for (int i = 0; i < 30 && std::fabs(angleTo(guard->GetPosition().X, guard->GetPosition().Z)) > 0.3f; ++i)
 		personDrag(angleTo(guard->GetPosition().X, guard->GetPosition().Z) > 0 ? -60 : 60);
@@ -1564,21 +1572,23 @@ TEST_F(CampaignE2E, AGuardShotFromHisSideTurnsAndFiresAtThePlayerThenWatchesAgai
 	Character* gunner = character(camp::TurretName);
 	ASSERT_NE(gunner, nullptr);
 	ASSERT_NE(gunner->MountedWeapon, nullptr);
-	float last = player->GetHealth();
+	// each hit names its attacker (whatever health god mode leaves him): the test takes the name
+	// and clears it for the next
 	int hits = 0, gunnerHits = 0, gunHits = 0;
 	bool turned = false;
+	player->LastAttacker = player->LastHittingObject = nullptr;
 	for (int i = 0; i < frames(8000); ++i)
 	{
 		step();
 		turned = turned || offFacing() < 15.0f;
-		if (player->GetHealth() < last && player->LastAttacker == guard)
+		if (player->LastAttacker == guard)
 			++hits;
-		if (player->GetHealth() < last && player->LastAttacker == gunner)
+		if (player->LastAttacker == gunner)
 		{
 			++gunnerHits;
 			gunHits += player->LastHittingObject == gunner->MountedWeapon;
 		}
-		last = player->GetHealth();
+		player->LastAttacker = player->LastHittingObject = nullptr;
 		if (i == frames(1500))
 			screenshot("campaign_guard_fights.png");
 	}
@@ -1593,15 +1603,27 @@ TEST_F(CampaignE2E, AGuardShotFromHisSideTurnsAndFiresAtThePlayerThenWatchesAgai
 	EXPECT_EQ(gunHits, gunnerHits) << "the gunner's hits are his gun's";
 	std::printf("the gunner hit him %d times\n", gunnerHits);
 
-	// out of his sight: back to the first room, round the door zone to the shut gate's side, which
-	// stands between them; he watches again, and fires no more
-	for (const auto& to : {std::make_pair(110, 30), std::make_pair(15, 30), std::make_pair(15, 78)})
-		ASSERT_TRUE(personWalkTo((float)to.first, (float)to.second, 5, frames(8000)))
-			<< player->GetPosition().X << ", " << player->GetPosition().Z;
-	EXPECT_TRUE(inState(object("gate"), lf::GateShut));
+	// out of his sight: round by the exit's and the checkpoint's rooms into the middle room, where
+	// he looks at the doorway into the guard's room from beside it, the doorway's side between
+	// them (the guard's room drawn through it, so that it lives); he watches again, and fires no
+	// more
+	ASSERT_TRUE(personGoThrough((float)camp::CheckpointX, (float)camp::CheckpointZ, 6, 12000))
+		<< player->GetPosition().X << ", " << player->GetPosition().Z;
+	const plan::Door* doorway = camp::levelPlan(0).door(4, 5);
+	ASSERT_NE(doorway, nullptr);
+	const float besideX = 120, besideZ = 180;
+	ASSERT_TRUE(personGoThrough(besideX, besideZ, 5, 12000)) << player->GetPosition().X << ", " << player->GetPosition().Z;
+	const plan::Point door = camp::levelPlan(0).middle(*doorway);
+	for (int i = 0; i < 30 && std::fabs(angleTo(door.x, door.z)) > 0.2f; ++i)
+		personDrag(angleTo(door.x, door.z) > 0 ? -30 : 30);
 	for (int i = 0; i < frames(4000); ++i)
 		step();
-	EXPECT_TRUE(inState(guard, camp::GuardWatchState));
+	int guardState = -1;
+	for (int k = 0; k < guard->Automat->GetStateCount(); ++k)
+		if (inState(guard, k))
+			guardState = k;
+	EXPECT_TRUE(inState(guard, camp::GuardWatchState)) << "state " << guardState
+													  << (guard->IsInVisibles(player) ? ", he sees him" : "");
 	const int left = rifle->GetAmmo();
 	for (int i = 0; i < frames(3000); ++i)
 		step();
@@ -2494,7 +2516,10 @@ TEST_F(CampaignE2E, TrainingIsPlayedFromThePlayButtonToTheNextChapter)
 	ASSERT_NO_FATAL_FAILURE(expectObjectiveLine(camp::TextKillGuard, 0));
 	EXPECT_LT(pointerMiss(guard), 0.03f) << "the arrow points at the guard";
 
+	// turned to the start room's side wall, where no soldier shows for the grenade to seek, and
 	// looking down as far as he may, a grenade thrown bursts on the floor ahead, in sight
+	for (int i = 0; i < 2; ++i)
+		drag(-60);
 	for (int i = 0; i < 4; ++i)
 		drag(0, 75);
 	GameObject* blast = throwGrenade(40);
@@ -2515,8 +2540,7 @@ TEST_F(CampaignE2E, TrainingIsPlayedFromThePlayButtonToTheNextChapter)
 	// the door zone, through the rooms beside the first, lifts the gate on the guard
 	GameObject* gate = object("gate");
 	ASSERT_NE(gate, nullptr);
-	ASSERT_TRUE(walkTo(150, 100, 8, 200)) << player->GetPosition().X << ", " << player->GetPosition().Z;
-	ASSERT_TRUE(walkTo(lf::DoorZoneX, lf::DoorZoneZ, 8, 200))
+	ASSERT_TRUE(walkThrough(lf::DoorZoneX, lf::DoorZoneZ, 8, 200))
 		<< player->GetPosition().X << ", " << player->GetPosition().Z;
 	EXPECT_FALSE(inState(gate, lf::GateShut)) << "the door zone opened the gate";
 	for (int i = 0; i < lf::GateLiftMs / 100 + 2; ++i)
