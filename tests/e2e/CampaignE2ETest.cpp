@@ -1094,11 +1094,11 @@ TEST_F(CampaignE2E, TheSecondLevelIsTheYardWithItsOwnRooms)
 }
 
 
-// A name tag names a soldier the player sees where it stands. The yard's back rooms lie open to
-// the view through the sides of the front row; where a guard's body does not show, he wears no
-// tag (three names once ran together over the black). The patrol that fights the player wears its
-// name over its body all the while it shows (a tag's ray to its feet met the floor under them as
-// near as the patrol, and the rounding took the tag away at times).
+// A name tag names a soldier the player sees where it stands. Behind the yard's shut gate, the
+// view turned round, no soldier's body shows and none wears a tag (three names once ran together
+// over the black). Through the gate, the patrol that fights the player wears its name over its
+// body all the while it shows (a tag's ray to its feet met the floor under them as near as the
+// patrol, and the rounding took the tag away at times).
 TEST_F(CampaignE2E, InTheYardOnlySoldiersInSightWearTheirTagsAndTheFighterWearsHis)
 {
 	if (!start())
@@ -1158,6 +1158,11 @@ TEST_F(CampaignE2E, InTheYardOnlySoldiersInSightWearTheirTagsAndTheFighterWearsH
 	const camp::Layout& yard = camp::layout(1);
 	ASSERT_TRUE(personWalkTo(yard.doorZoneX, (float)yard.gateZ - 10, 4, frames(8000),
 		[&] { return !inState(gate, lf::GateShut); }));
+	// through the gate, to where the doorway into the patrol's yard opens onto its route
+	const plan::Door* patrolDoor = camp::levelPlan(1).door(4, 5);
+	ASSERT_NE(patrolDoor, nullptr);
+	const plan::Point onto = camp::levelPlan(1).middle(*patrolDoor);
+	ASSERT_TRUE(personGoThrough(onto.x - 40, onto.z, 5, 8000)) << player->GetPosition().X << ", " << player->GetPosition().Z;
 	ASSERT_TRUE(aimAt(patrol, 20, 6));
 	// he keeps the patrol in the reticle as a person does, the view swaying a little either way; on
 	// every frame the patrol has shown a second on end, its tag shows, and the tag's sight of it
@@ -1196,11 +1201,10 @@ TEST_F(CampaignE2E, InTheYardOnlySoldiersInSightWearTheirTagsAndTheFighterWearsH
 	EXPECT_EQ(TagsSeen.count(camp::TagName(camp::PatrolName)), 1u);
 }
 
-// Whoever sees and shoots the player shows on his screen where he stands. The yard's rooms lie open
-// to each other on every side: from the front row, the patrol's room in the back row is reached
-// through the room beside the player and through the one ahead of him, and the drawing once took
-// only the first way it found, which showed a sliver of that room. The patrol walking his route
-// beyond the sliver saw the player through the other way and shot him out of the black.
+// Whoever sees and shoots the player shows on his screen where he stands: the patrol's yard,
+// drawn through the doorway the player looks through from the yard beside it, shows the patrol
+// wherever along his route he shoots from (the drawing once took only the first way it found into
+// a room, which showed a sliver of it, and the patrol shot the player out of the black).
 TEST_F(CampaignE2E, InTheYardThePatrolShootingThePlayerShowsWhereHeStands)
 {
 	if (!start())
@@ -1213,11 +1217,16 @@ TEST_F(CampaignE2E, InTheYardThePatrolShootingThePlayerShowsWhereHeStands)
 	ASSERT_NE(player, nullptr);
 	ASSERT_NE(patrol, nullptr);
 
-	// along the front row to the far corner of the checkpoint's room, by the back row and across
-	// it from the patrol's room, then the view turned toward his route: the room beside the
-	// player's and the one ahead of him both open onto it
+	// through the gate to the yard beside the patrol's, short of the doorway into it, then the view
+	// turned toward his route
 	const camp::Layout& yard = camp::layout(1);
-	ASSERT_TRUE(personGoTo((float)yard.checkpointX + 30, (float)yard.checkpointZ + 30, 10, 20000));
+	GameObject* gate = object("gate");
+	ASSERT_NE(gate, nullptr);
+	ASSERT_TRUE(personWalkUntilTheGateLifts(gate)) << player->GetPosition().X << ", " << player->GetPosition().Z;
+	const plan::Door* patrolDoor = camp::levelPlan(1).door(4, 5);
+	ASSERT_NE(patrolDoor, nullptr);
+	const plan::Point onto = camp::levelPlan(1).middle(*patrolDoor);
+	ASSERT_TRUE(personGoThrough(onto.x - 40, onto.z, 5, 8000)) << player->GetPosition().X << ", " << player->GetPosition().Z;
 	const float routeX = (float)yard.patrolX, routeZ = (float)(yard.patrolZ + yard.routeEndZ) / 2;
 	for (int i = 0; i < 60 && std::fabs(angleTo(routeX, routeZ)) > 0.1f; ++i)
 	{

@@ -45,6 +45,7 @@
 #include <GLES/gl.h>
 #include <SDL/SDL.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -198,12 +199,24 @@ protected:
 		return nullptr;
 	}
 
-	//! The doorways' points on the way from where the player stands to (x, z) in the running level.
+	//! The doorways' points on the way from where the player stands to (x, z) in the running level:
+	//! a point before each doorway and one past it; the first doorway's point before it left out
+	//! when he already stands in line with it, nearer to it.
 	static std::vector<kvcontent::plan::Point> wayTo(float x, float z)
 	{
 		const kvcontent::plan::Plan* shape = runningPlan();
 		const ruv::core::vector3df p = Gameplay::GetPlayer()->GetPosition();
-		return shape ? shape->way(p.X, p.Z, x, z) : std::vector<kvcontent::plan::Point>();
+		std::vector<kvcontent::plan::Point> way = shape ? shape->way(p.X, p.Z, x, z) : std::vector<kvcontent::plan::Point>();
+		if (way.size() >= 2)
+		{
+			const float nx = way[1].x - way[0].x, nz = way[1].z - way[0].z, length = std::sqrt(nx * nx + nz * nz);
+			const float mx = (way[0].x + way[1].x) / 2, mz = (way[0].z + way[1].z) / 2;
+			const float along = ((p.X - mx) * nx + (p.Z - mz) * nz) / length;
+			const float aside = std::fabs((p.X - mx) * nz - (p.Z - mz) * nx) / length;
+			if (along > -length / 2 && along <= 0 && aside < 15)
+				way.erase(way.begin());
+		}
+		return way;
 	}
 
 	//! The frame just drawn, as the program's frame grab writes it; the replay grabs it too.
