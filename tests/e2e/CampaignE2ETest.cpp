@@ -633,6 +633,40 @@ protected:
 		step();
 	}
 
+	//! The move stick held without a lift from point to point of the way, the finger sliding each
+	//! frame toward where the next lies from the view, passing each within 6 units of it, until he
+	//! stands within reach of the last (or, with until, that holds); false when limit frames pass
+	//! first.
+	bool personWalkAlong(const std::vector<kvcontent::plan::Point>& way, float reach, int limit,
+		const std::function<bool()>& until = nullptr)
+	{
+		if (way.empty())
+			return false;
+		size_t next = 0;
+		int i = 0;
+		bool arrived = false;
+		int fx = StickX, fy = kvtest::script::MoveStickY;
+		mouse(SDL_MOUSEBUTTONDOWN, fx, fy);
+		step();
+		while (i++ < limit)
+		{
+			const bool last = next + 1 == way.size();
+			if (!last && within(way[next].x, way[next].z, 6, nullptr))
+				++next;
+			if ((arrived = last && within(way[next].x, way[next].z, reach, until)))
+				break;
+			// a point at a positive angle lies on the view's left: the stick goes left
+			const float a = angleTo(way[next].x, way[next].z);
+			slide(fx, fy, StickX - (int)std::lround(CampaignStickReach * std::sin(a)),
+				kvtest::script::MoveStickY - (int)std::lround(CampaignStickReach * std::cos(a)));
+		}
+		while (fx != StickX || fy != kvtest::script::MoveStickY)
+			slide(fx, fy, StickX, kvtest::script::MoveStickY);
+		mouse(SDL_MOUSEBUTTONUP, fx, fy);
+		step();
+		return arrived;
+	}
+
 	//! Whether the player stands within reach of (x, z), or until holds.
 	static bool within(float x, float z, float reach, const std::function<bool()>& until)
 	{
@@ -1805,10 +1839,11 @@ INSTANTIATE_TEST_SUITE_P(TwoPlacesTwoRates, CampaignPersonE2E,
 
 
 // The way a person takes from where the fight is fought to the exit: the view kept as the fight
-// left it, the thumb holding the move stick toward the exit, which lies off to the left, and
-// following it as it draws nearer. The player walks there at an even pace along about the
-// straight line, through the rooms on the way, and is not held back anywhere: the level ends on
-// its results page. The patrol is down before he sets off; the turret's fire cannot stop him.
+// left it, the thumb holding the move stick toward each doorway on the way in turn and at last the
+// exit, the later ones lying well off to the side, and following each as it draws nearer. The
+// player walks there at an even pace along about the straight legs, through the rooms on the way,
+// and is not held back anywhere, a doorway's jambs included: the level ends on its results page.
+// The patrol is down before he sets off; the turret's fire cannot stop him.
 class CampaignWalkE2E : public CampaignPersonE2E
 {
 };
@@ -1830,49 +1865,73 @@ TEST_P(CampaignWalkE2E, TheWayFromTheFightToTheExitWalkedWithAThumbAtAnAngleNeve
 	stepFor(500);
 	ASSERT_EQ(Gameplay::s_instance->m_objectives->GetCurrentObjective()->GetTextA(), camp::textId(camp::TextReachExit));
 
+	// the way: through the doorway ahead into the checkpoint's room, then off to the left through
+	// the next into the exit's
 	const ruv::core::vector3df from = player->GetPosition();
-	const float off = angleTo(camp::ExitX, camp::ExitZ) * 180 / 3.14159265f;
-	EXPECT_GT(off, 25.0f) << "the exit lies off to the left";
-	EXPECT_LT(off, 65.0f);
+	const float heading = player->GetRotation().Y;
+	std::vector<plan::Point> legs = wayTo((float)camp::ExitX, (float)camp::ExitZ);
+	ASSERT_GE(legs.size(), 2u) << "the exit lies rooms away";
+	legs.push_back(plan::Point{(float)camp::ExitX, (float)camp::ExitZ});
+	const auto between = [](const plan::Point& a, const plan::Point& b) { return std::hypot(a.x - b.x, a.z - b.z); };
+	// the way left from a point on leg k: to the leg's end, then the legs after it
+	const auto left = [&](const ruv::core::vector3df& p, size_t k) {
+		float d = std::hypot(legs[k].x - p.X, legs[k].z - p.Z);
+		for (size_t j = k + 1; j < legs.size(); ++j)
+			d += between(legs[j - 1], legs[j]);
+		return d;
+	};
 	const std::string shots = std::string("campaign_walk_") + play.name;
 	screenshot((shots + "_from.png").c_str());
-	// where he stood at each frame of the walk
-	std::vector<ruv::core::vector3df> trail{from};
+	// where he stood at each frame of the walk, and on which leg
+	std::vector<std::pair<ruv::core::vector3df, size_t>> trail{{from, 0}};
+	size_t leg = 0;
 	EachStep = [&] {
 		// the walk ends where the level does
 		if (topPageIs(camp::ResultsPage))
 			return;
-		trail.push_back(player->GetPosition());
+		trail.push_back({player->GetPosition(), leg});
 		if (trail.size() == (size_t)frames(3000))
 			screenshot((shots + "_on.png").c_str());
 	};
-	const bool ended = personWalkTo(camp::ExitX, camp::ExitZ, camp::ZoneHalf - 4, frames(15000),
-		[] { return topPageIs(camp::ResultsPage); });
+	// the thumb held toward the way's next point as it lies from the view kept ahead, how far off
+	// the view's forward at most, and the leg walked
+	float widest = 0;
+	const std::function<void()> record = EachStep;
+	EachStep = [&] {
+		for (size_t k = leg; k < legs.size() && std::hypot(legs[k].x - player->GetPosition().X,
+												   legs[k].z - player->GetPosition().Z) <= 6 && k + 1 < legs.size();
+			 ++k)
+			leg = k + 1;
+		widest = std::max(widest, std::fabs(angleTo(legs[leg].x, legs[leg].z)));
+		record();
+	};
+	const bool ended = personWalkAlong(legs, camp::ZoneHalf - 4, frames(15000), [] { return topPageIs(camp::ResultsPage); });
 	EachStep = nullptr;
-	ASSERT_TRUE(ended) << "stopped at " << player->GetPosition().X << ", " << player->GetPosition().Z;
+	ASSERT_TRUE(ended) << "stopped at " << player->GetPosition().X << ", " << player->GetPosition().Z << " on leg "
+					   << leg;
 	ASSERT_TRUE(stepUntil([] { return topPageIs(camp::ResultsPage); }, 3000)) << topPage();
 	stepFor(TapMs);
 	screenshot((shots + "_results.png").c_str());
+	EXPECT_NEAR(std::remainder(player->GetRotation().Y - heading, 6.2831853f), 0.0f, 0.05f) << "the view kept";
+	EXPECT_GT(widest, 0.8f) << "a leg walked with the thumb well off the view's forward";
 
-	// about the straight line: no zigzag
+	// about the straight legs: no zigzag
 	float walked = 0;
 	for (size_t i = 1; i < trail.size(); ++i)
-		walked += std::hypot(trail[i].X - trail[i - 1].X, trail[i].Z - trail[i - 1].Z);
-	const ruv::core::vector3df to = trail.back();
-	const float straight = std::hypot(to.X - from.X, to.Z - from.Z);
-	EXPECT_LT(walked, 1.1f * straight) << walked << " walked for " << straight << " from " << from.X << ", "
-									 << from.Z << " to " << to.X << ", " << to.Z;
-	// never held back: over every stretch of 400 ms (once the thumb is on the stick) the exit comes
-	// nearer by a good part of the pace
+		walked += std::hypot(trail[i].first.X - trail[i - 1].first.X, trail[i].first.Z - trail[i - 1].first.Z);
+	const float straight = left(from, 0) - left(trail.back().first, trail.back().second);
+	EXPECT_LT(walked, 1.1f * straight) << walked << " walked for " << straight << " from " << from.X << ", " << from.Z;
+	// never held back: over every stretch of 400 ms (once the thumb is on the stick) the way left
+	// shrinks by a good part of the pace
 	const float pace = straight / ((float)((trail.size() - 1) * StepMs) / 1000);
 	const int window = frames(400);
 	for (size_t i = (size_t)frames(300); i + window < trail.size(); ++i)
 	{
-		const float before = std::hypot(camp::ExitX - trail[i].X, camp::ExitZ - trail[i].Z);
-		const float after = std::hypot(camp::ExitX - trail[i + window].X, camp::ExitZ - trail[i + window].Z);
+		const float before = left(trail[i].first, trail[i].second);
+		const float after = left(trail[i + window].first, trail[i + window].second);
 		if (before - after < 0.4f * pace * 0.4f)
 		{
-			ADD_FAILURE() << "held back at " << trail[i].X << ", " << trail[i].Z << ": " << before - after
+			ADD_FAILURE() << "held back at " << trail[i].first.X << ", " << trail[i].first.Z << ": " << before - after
 						  << " nearer in 400 ms at a pace of " << pace << " a second";
 			break;
 		}
