@@ -2402,8 +2402,9 @@ TEST_P(CampaignHitE2E, EachMarkStandsOnTheSideOfItsShooterOrGrenade)
 			continue;
 
 		// his grenade, thrown ahead into the patrol's room (behind him lies the level's edge), warns
-		// of itself as it lands, where it bursts; a flick to the right while it flies, and it lands
-		// on his left, beyond the sector ahead: its mark shows left of the reticle
+		// of itself as it lands, where it bursts; a flick to the left while it flies (away from the
+		// patrol on his right, which would draw a grenade thrown at it), and it lands on his right,
+		// beyond the sector ahead: its mark shows right of the reticle
 		const kvcontent::touch::ActionButton& button = kvcontent::touch::ActionButtons[kvcontent::touch::GrenadeButton];
 		hold(hand.left ? 480 - button.x : button.x, button.y);
 		// the frame of its warning, and where it lies then
@@ -2420,12 +2421,12 @@ TEST_P(CampaignHitE2E, EachMarkStandsOnTheSideOfItsShooterOrGrenade)
 					screenshot((shots + "_grenade.png").c_str());
 				}
 		};
-		turnBy(280, hand, true);
+		turnBy(-280, hand, true);
 		for (int i = 0; i < frames(camp::GrenadeFuseMs) && !grenade; ++i)
 			step();
 		EachStep = nullptr;
 		ASSERT_NE(grenade, nullptr) << "the grenade lands near him and warns";
-		ASSERT_GT(grenadeAngle, 0.45f) << "on his left";
+		ASSERT_LT(grenadeAngle, -0.45f) << "on his right";
 		float mx = 0, my = 0;
 		const Rgb ink{255, 210, 60};
 		const int n = ringPixels(warning, nullptr, ink, art::GrenadeMarkRadius - art::GrenadeMarkSide / 2,
@@ -2433,7 +2434,7 @@ TEST_P(CampaignHitE2E, EachMarkStandsOnTheSideOfItsShooterOrGrenade)
 		std::printf("%s: the grenade %.2f radians off ahead, %d pixels of its mark about (%+.0f, %+.0f)\n", hand.name,
 			grenadeAngle, n, mx, my);
 		EXPECT_GT(n, 20) << "the grenade's mark";
-		EXPECT_LT(mx, -20.0f) << "the grenade on his left: its mark left of the reticle";
+		EXPECT_GT(mx, 20.0f) << "the grenade on his right: its mark right of the reticle";
 	}
 	std::printf("%s: %.0f of %d health left\n", hand.name, player->GetHealth(), player->MaxHealth);
 }
