@@ -7,10 +7,6 @@ using namespace ruv;
 namespace
 {
 
-//! How far a direction may stray past an edge, as the sine of the turn, and still count as inside:
-//! ways through one corner of an opening meet on one edge.
-const f32 Slack = 0.0001f;
-
 core::vector3df acrossFromAbove(const core::vector3df& v)
 {
 	return core::vector3df(v.X, 0, v.Z);
@@ -33,22 +29,6 @@ ViewArc ViewArc::Through(const core::vector3df& P, const core::vector3df& a, con
 	const core::vector3df e0 = d0 * (1.f / std::sqrt(lengthSq0));
 	const core::vector3df e1 = d1 * (1.f / std::sqrt(lengthSq1));
 	return turn > 0 ? ViewArc(e0, e1) : ViewArc(e1, e0);
-}
-
-bool ViewArc::Holds(const core::vector3df& d) const
-{
-	if (Everywhere)
-		return true;
-	// less than a half turn wide: what it holds lies within a quarter turn of its middle, which
-	// keeps a thin arc from holding the direction opposite it
-	return alongFromAbove(d, Lower + Upper) > 0 && turnFromAbove(Lower, d) >= -Slack &&
-		turnFromAbove(d, Upper) >= -Slack;
-}
-
-bool ViewArc::InsideOf(const core::vector3df& n) const
-{
-	// a half plane holds an arc of less than a half turn when it holds both its ends
-	return !Everywhere && alongFromAbove(n, Lower) <= Slack && alongFromAbove(n, Upper) <= Slack;
 }
 
 ViewArc ViewArc::Meet(const ViewArc& other) const
@@ -127,17 +107,6 @@ void PortalWay::Pass(const core::vector3df& P, const core::vector3df& a, const c
 	if (sides & SecondSide)
 		side[1] = core::plane3df(P, core::vector3df(second.Z, 0, -second.X) * -Sense);
 	Narrowed |= sides & (FirstSide | SecondSide);
-}
-
-bool PortalWay::LetsIn(const core::plane3df side[2], const PortalWay& other) const
-{
-	// without a known sense no portal narrowed a side: every way is the camera's
-	if (Sense == 0)
-		return true;
-	for (int k = 0; k < 2; ++k)
-		if (IsNarrowed(k == 0 ? FirstSide : SecondSide) && !other.Arc.InsideOf(side[k].normal))
-			return false;
-	return true;
 }
 
 void PortalWay::Widen(core::plane3df side[2], const PortalWay& other, const core::plane3df otherSide[2],

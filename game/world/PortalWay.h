@@ -17,6 +17,10 @@ inline float turnFromAbove(const ruv::core::vector3df& a, const ruv::core::vecto
 class ViewArc
 {
 public:
+	//! How far a direction may stray past an edge, as the sine of the turn, and still count as
+	//! inside: ways through one corner of an opening meet on one edge.
+	static constexpr float Slack = 0.0001f;
+
 	//! Every direction.
 	ViewArc() = default;
 	//! The directions from P through an upright opening whose ends, seen from above, are a and b.
@@ -27,10 +31,21 @@ public:
 	bool IsEverywhere() const { return Everywhere; }
 	const ruv::core::vector3df& GetLower() const { return Lower; }
 	const ruv::core::vector3df& GetUpper() const { return Upper; }
-	bool Holds(const ruv::core::vector3df& direction) const;
+	bool Holds(const ruv::core::vector3df& d) const
+	{
+		// less than a half turn wide: what it holds lies within a quarter turn of its middle, which
+		// keeps a thin arc from holding the direction opposite it
+		return Everywhere ||
+			(turnFromAbove(Lower, d) >= -Slack && turnFromAbove(d, Upper) >= -Slack &&
+				(Lower.X + Upper.X) * d.X + (Lower.Z + Upper.Z) * d.Z > 0);
+	}
 	//! Whether every direction of the arc lies inside (or on) the upright plane through the camera
-	//! whose horizontal unit normal n points out.
-	bool InsideOf(const ruv::core::vector3df& n) const;
+	//! whose horizontal unit normal n points out: a half plane holds an arc of less than a half turn
+	//! when it holds both its ends.
+	bool InsideOf(const ruv::core::vector3df& n) const
+	{
+		return !Everywhere && n.X * Lower.X + n.Z * Lower.Z <= Slack && n.X * Upper.X + n.Z * Upper.Z <= Slack;
+	}
 	//! The directions both hold; where they share none (one opening seen past another's edge), the
 	//! other's, which bounds the lines through it on its own.
 	ViewArc Meet(const ViewArc& other) const;
@@ -77,7 +92,12 @@ public:
 	void Pass(const ruv::core::vector3df& P, const ruv::core::vector3df& a, const ruv::core::vector3df& b, int sides,
 		ruv::core::plane3df side[2]);
 	//! Whether this way, with side planes side, lets in all that other does.
-	bool LetsIn(const ruv::core::plane3df side[2], const PortalWay& other) const;
+	bool LetsIn(const ruv::core::plane3df side[2], const PortalWay& other) const
+	{
+		// without a known sense no portal narrowed a side: every way is the camera's
+		return Sense == 0 || ((!IsNarrowed(FirstSide) || other.Arc.InsideOf(side[0].normal)) &&
+								 (!IsNarrowed(SecondSide) || other.Arc.InsideOf(side[1].normal)));
+	}
 	//! Widens this way (side planes side) to let in all that other (otherSide) does too. A side
 	//! keeps its plane when that holds other's arc, takes other's when that holds this way's arc, and
 	//! falls back to the camera's own (view) when neither does.
