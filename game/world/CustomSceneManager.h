@@ -109,6 +109,8 @@ public:
 	bool IsNullDriver() const;
 
 	// --- visibility and drawing
+	//! Registers room, its objects and the rooms seen through its portals, each once, with the way
+	//! this frame's decision found into it; a room the frame has not decided from is decided first.
 	void ManuallyRegisterSceneRoom(SceneRoom* room, ScenePortal* via, const SPortalViewFrustum& frustum, int flags);
 	bool ManuallyRegisterSceneNode(ruv::scene::ISceneNode* node, const SPortalViewFrustum& frustum, int flags,
 		int depth);
