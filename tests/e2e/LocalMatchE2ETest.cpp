@@ -864,20 +864,20 @@ TEST_F(LocalMatch, TheReticleIsRedOnTheHostWhomTheClientShootsDownAndWhoLiesTher
 			EXPECT_TRUE(seen.right >= standing.left - height && seen.left <= standing.right + height)
 				<< what << ": his body from " << seen.left << " to " << seen.right << ", fallen from " << standing.left
 				<< " to " << standing.right;
-			tagWithBody(g, what);
+			// a tag stands where the frame before drew the head: from the next frame on, over him
+			if (grabs > kvcontent::campaign::DeathMs / FixedStep)
+				tagWithBody(g, what);
 			++lying;
 		}
-		else
-			EXPECT_LE(tags(g).right - tags(g).left, tagWidth + 4) << what << ": a second tag beside his";
+		EXPECT_LE(tags(g).right - tags(g).left, tagWidth + 4) << what << ": a second tag beside his";
 		ASSERT_EQ(std::rename(grab.c_str(), down.c_str()), 0);
 	}
 	EXPECT_GE(lying, 10) << "grabs of the host lying dead";
 	ASSERT_EQ(std::rename(grab.c_str(), risen.c_str()), 0);
 	EXPECT_GT(body(kvtest::script::Grab(risen)).n * 2, standing.n) << risen << ": he stands again";
 	EXPECT_LT(body(kvtest::script::Grab(risen)).top, standing.top + height / 3) << risen << ": he stands again";
-	// risen, where his respawn put him, his tag is over him or none, and none where he lay; over the
-	// next frames too, through the tags' next look at who is in sight
-	tagWithBody(kvtest::script::Grab(risen), risen);
+	// risen where his respawn put him, from the frame after it his tag is over him or none, and none
+	// where he lay, through the tags' next look at who is in sight
 	for (int i = 0; i < 15; ++i)
 	{
 		ASSERT_TRUE(kvtest::script::grabNow(*client, Dir + "/client/now.png", grab)) << client->output();
