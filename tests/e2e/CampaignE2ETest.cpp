@@ -456,7 +456,7 @@ protected:
 		const std::string program = folder + "/game/kelvara", content = folder + "/game/content/";
 		ASSERT_EQ(symlink(KV_KELVARA_PROGRAM, program.c_str()), 0);
 		std::string error;
-		ASSERT_TRUE(kvcontent::ContentPack().write(content, &error)) << error;
+		ASSERT_TRUE(kvtest::putContentPack(content, &error)) << error;
 		const std::string script = std::string(KV_E2E_OUTPUT_DIR) + "/campaign_script.txt";
 		ASSERT_TRUE(kvtest::writeFileBytes(script,
 			kvtest::script::inTimeOrder(Recording + std::to_string(Frames * StepMs) + " quit\n")));

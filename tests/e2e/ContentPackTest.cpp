@@ -142,6 +142,21 @@ TEST(ContentPack, ItsProgramWritesTheSameBytesEveryRunAndTellsItsSizeAndTime)
 	}
 	ASSERT_FALSE(runs[0].empty());
 	EXPECT_TRUE(runs[0] == runs[1]) << "two runs wrote different files";
+	// the build's pack, which the other tests copy, is what the program writes now
+	const std::string built = kvtest::builtPackFolder();
+	if (!built.empty())
+	{
+		std::map<std::string, std::string> there;
+		listFiles(built, "", there);
+		std::string stale;
+		for (const auto& f : runs[0])
+			if (!there.count(f.first) || there[f.first] != f.second)
+				stale += " " + f.first;
+		for (const auto& f : there)
+			if (!runs[0].count(f.first))
+				stale += " " + f.first;
+		EXPECT_EQ(stale, "") << "the build's pack in " << built << " differs from what the program writes";
+	}
 
 	// the program writes what the library makes
 	const ContentPack pack;
@@ -272,7 +287,7 @@ TEST_F(PackOnDisk, TheGameFindsEveryResourceItAsksForByIdAndByName)
 	EXPECT_EQ(sounds, (std::vector<int>{kvcontent::MenuMusicId, kvcontent::ClickSoundId, kvcontent::SelectSoundId}));
 
 	// every listed file but the fillers is in the pack, loaded through the game's streams
-	const ContentPack pack;
+	const std::map<std::string, std::string> pack = kvtest::contentPackFiles();
 	for (int id = 0; id < files->_GetNumMappings(); ++id)
 	{
 		const std::string path = files->_GetDvdName(id);
@@ -281,9 +296,9 @@ TEST_F(PackOnDisk, TheGameFindsEveryResourceItAsksForByIdAndByName)
 		int size = -1;
 		void* block = files->_Load(id, &size);
 		EXPECT_NE(block, nullptr) << path;
-		const std::string* bytes = pack.find(path);
-		ASSERT_NE(bytes, nullptr) << path;
-		EXPECT_EQ(size, (int)bytes->size()) << path;
+		const auto bytes = pack.find(path);
+		ASSERT_NE(bytes, pack.end()) << path;
+		EXPECT_EQ(size, (int)bytes->second.size()) << path;
 		files->_Unload(block);
 	}
 }

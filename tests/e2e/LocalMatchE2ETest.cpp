@@ -8,6 +8,7 @@
 // Each step leaves its frame grab in the e2e output folder.
 
 #include "game/net/CWlanRiruPre.h"
+#include "tests/e2e/BuiltPack.h"
 #include "tests/e2e/ScriptSteps.h"
 #include "tests/game/support/NetTest.h"
 #include "tests/support/ChildProcess.h"
@@ -125,12 +126,6 @@ protected:
 			kvtest::removeTree(Dir);
 	}
 
-	static const kvcontent::ContentPack& pack()
-	{
-		static const kvcontent::ContentPack p;
-		return p;
-	}
-
 	//! A player's game: the program in <who>/game beside its own content folder, started on the
 	//! script. With a name its save holds that name, the match's limits and whether health
 	//! regenerates, and no model, which the game draws as a new one does; without one the game
@@ -144,7 +139,7 @@ protected:
 		mkdir((folder + "/game").c_str(), 0755);
 		EXPECT_EQ(symlink(KV_KELVARA_PROGRAM, (folder + "/game/kelvara").c_str()), 0);
 		std::string error;
-		EXPECT_TRUE(pack().write(folder + "/game/content", &error)) << error;
+		EXPECT_TRUE(kvtest::putContentPack(folder + "/game/content", &error)) << error;
 		if (!name.empty())
 		{
 			kvtest::SaveFileWriter save;
