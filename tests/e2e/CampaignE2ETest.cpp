@@ -469,7 +469,7 @@ protected:
 		const std::string program = folder + "/game/kelvara", content = folder + "/game/content/";
 		ASSERT_EQ(symlink(KV_KELVARA_PROGRAM, program.c_str()), 0);
 		std::string error;
-		ASSERT_TRUE(kvcontent::ContentPack().write(content, &error)) << error;
+		ASSERT_TRUE(kvtest::putContentPack(content, &error)) << error;
 		const std::string script = std::string(KV_E2E_OUTPUT_DIR) + "/campaign_script.txt";
 		ASSERT_TRUE(kvtest::writeFileBytes(script,
 			kvtest::script::inTimeOrder(Recording + std::to_string(Frames * StepMs) + " quit\n")));
@@ -483,6 +483,32 @@ protected:
 		EXPECT_EQ(kvtest::sanitizerReportIn(game.errors()), "") << game.errors();
 		save = kvtest::readFileBytes(content + kvcontent::SaveFilePath);
 		kvtest::removeTree(folder);
+	}
+
+	//! The objective arrow's pixels (its tip's and its shaft's colours) in the frame's upper half
+	//! that lie where the HUD draws one of its marks around the reticle: a hit mark or a grenade's
+	//! warning, of either kind, their opaque pixels placed about the screen's middle.
+	static int arrowUnderMarks(const std::vector<kvtest::RGBA>& view)
+	{
+		namespace art = kvcontent::hudart;
+		std::vector<art::Placed> marks = art::damageMarks();
+		for (const bool flash : {false, true})
+			for (art::Placed& m : art::grenadeMarks(flash))
+				marks.push_back(m);
+		std::set<std::pair<int, int>> covered;
+		for (const art::Placed& m : marks)
+			for (int y = 0; y < m.picture.height; ++y)
+				for (int x = 0; x < m.picture.width; ++x)
+					if (m.picture.at(x, y)[3] > 0)
+						covered.insert({WindowHeight / 2 + m.left + x, WindowWidth / 2 + m.top + y});
+		int n = 0;
+		for (const auto& p : covered)
+		{
+			const Rgb c = screenPixel(view, p.first, p.second);
+			n += p.second < WindowWidth / 2 &&
+				(near(c, rgbOf(camp::PointerTipColour), 10) || near(c, rgbOf(camp::PointerTailColour), 10));
+		}
+		return n;
 	}
 
 	//! Where the pixels of the colour lie on the frame's upper half: how many, and their middle.
@@ -1946,8 +1972,8 @@ INSTANTIATE_TEST_SUITE_P(TwoPlacesTwoRates, CampaignWalkE2E,
 
 // The objective pointer is an arrow a player sees over the view and follows: its tip turns on
 // the ground toward the current objective's target wherever the player looks, and on the screen
-// its tip stands on the target's side of its tail. Once the patrol is down it shows the way to
-// the exit.
+// its tip stands on the target's side of its tail, clear of every place where the HUD marks a hit
+// or a grenade around the reticle. Once the patrol is down it shows the way to the exit.
 TEST_F(CampaignE2E, TheObjectivePointerShowsTheWayToTheCurrentObjective)
 {
 	if (!start())
@@ -1978,6 +2004,7 @@ TEST_F(CampaignE2E, TheObjectivePointerShowsTheWayToTheCurrentObjective)
 		const int tailPixels = centroid(view, camp::PointerTailColour, tailX, tailY);
 		EXPECT_GT(tipPixels, 60) << what;
 		EXPECT_GT(tailPixels, 30) << what;
+		EXPECT_EQ(arrowUnderMarks(view), 0) << what << ": pixels of the arrow where a mark shows";
 		// the player's frame turned positive shows on the screen's left
 		const float left = angleTo(target->GetPosition().X, target->GetPosition().Z);
 		if (std::fabs(left) > 0.8f)
@@ -2252,6 +2279,18 @@ TEST_P(CampaignHitE2E, EachHitReddensTheScreenMoreItsMarkStandsOutAndAFlashWhite
 			std::printf("%s: the first hit from sector %d\n", hand.name, sector);
 			expectMarkShown(now, before, sector, hud.GetDamageDirection(sector));
 			screenshot((shots + "_first.png").c_str());
+			// the patrol ahead, where the objective arrow points too: the arrow, shown, keeps every
+			// pixel it had before the mark came
+			EXPECT_EQ(sector, 2) << "the patrol ahead";
+			ASSERT_TRUE(world().objectivePointer && world().objectivePointer->root->isVisible()) << "the arrow shown";
+			for (const uint32_t colour : {camp::PointerTipColour, camp::PointerTailColour})
+			{
+				float x, y;
+				const int shown = centroid(before, colour, x, y);
+				EXPECT_GT(shown, 60) << "the arrow's pixels of " << describe(rgbOf(colour));
+				EXPECT_GE(centroid(now, colour, x, y), shown * 95 / 100)
+					<< "the arrow's pixels of " << describe(rgbOf(colour)) << " beside the mark";
+			}
 		}
 		if (player->GetHealth() < health)
 		{

@@ -144,6 +144,21 @@ TEST(ContentPack, ItsProgramWritesTheSameBytesEveryRunAndTellsItsSizeAndTime)
 	}
 	ASSERT_FALSE(runs[0].empty());
 	EXPECT_TRUE(runs[0] == runs[1]) << "two runs wrote different files";
+	// the build's pack, which the other tests copy, is what the program writes now
+	const std::string built = kvtest::builtPackFolder();
+	if (!built.empty())
+	{
+		std::map<std::string, std::string> there;
+		listFiles(built, "", there);
+		std::string stale;
+		for (const auto& f : runs[0])
+			if (!there.count(f.first) || there[f.first] != f.second)
+				stale += " " + f.first;
+		for (const auto& f : there)
+			if (!runs[0].count(f.first))
+				stale += " " + f.first;
+		EXPECT_EQ(stale, "") << "the build's pack in " << built << " differs from what the program writes";
+	}
 
 	// the program writes what the library makes
 	const ContentPack pack;
@@ -277,7 +292,7 @@ TEST_F(PackOnDisk, TheGameFindsEveryResourceItAsksForByIdAndByName)
 	EXPECT_EQ(sounds, (std::vector<int>{kvcontent::MenuMusicId, kvcontent::ClickSoundId, kvcontent::SelectSoundId}));
 
 	// every listed file but the fillers is in the pack, loaded through the game's streams
-	const ContentPack pack;
+	const std::map<std::string, std::string> pack = kvtest::contentPackFiles();
 	for (int id = 0; id < files->_GetNumMappings(); ++id)
 	{
 		const std::string path = files->_GetDvdName(id);
@@ -286,9 +301,9 @@ TEST_F(PackOnDisk, TheGameFindsEveryResourceItAsksForByIdAndByName)
 		int size = -1;
 		void* block = files->_Load(id, &size);
 		EXPECT_NE(block, nullptr) << path;
-		const std::string* bytes = pack.find(path);
-		ASSERT_NE(bytes, nullptr) << path;
-		EXPECT_EQ(size, (int)bytes->size()) << path;
+		const auto bytes = pack.find(path);
+		ASSERT_NE(bytes, pack.end()) << path;
+		EXPECT_EQ(size, (int)bytes->second.size()) << path;
 		files->_Unload(block);
 	}
 }
@@ -1379,6 +1394,7 @@ TEST_F(PackOnDisk, AnotherPhonesPlayerKilledLiesDownUntilHisRespawnWhateverModel
 {
 	namespace mp = kvcontent::multiplayer;
 	namespace camp = kvcontent::campaign;
+	namespace lf = kvtest::levelfiles;
 	using kvtest::MpDatagramWriter;
 	ASSERT_TRUE(startGame());
 	GameSettings::GetInstance()->MatchSettings = MultiplayerMatchSettings();
@@ -1444,8 +1460,39 @@ TEST_F(PackOnDisk, AnotherPhonesPlayerKilledLiesDownUntilHisRespawnWhateverModel
 			ASSERT_NE(other, nullptr);
 			ASSERT_TRUE(other->IsRemote());
 			ASSERT_NE(other->GetModel(), nullptr);
-			ruv::scene::ISceneNode* body = other->GetModel()->root->getSceneNodeFromName("mesh_soldier");
+			ruv::scene::ISceneNode* root = other->GetModel()->root;
+			ruv::scene::ISceneNode* body = root->getSceneNodeFromName("mesh_soldier");
+			ruv::scene::ISceneNode* head = root->getSceneNodeFromName("Bip01_Head");
 			ASSERT_NE(body, nullptr);
+			ASSERT_NE(head, nullptr);
+			// where his body's box lies now, above the floor he stands on (the whole tree's places
+			// as the frame drew them), and whether his head lies inside it
+			struct Pose
+			{
+				float bottom, top, width;
+				bool headInside;
+			};
+			const auto pose = [&]() {
+				root->updateAbsolutePosition(true);
+				ruv::core::aabbox3df box;
+				const float w = (float)lf::SoldierHalfWidth;
+				for (int k = 0; k < 8; ++k)
+				{
+					ruv::core::vector3df p(k & 1 ? w : -w, k & 2 ? (float)lf::SoldierHeight : 0, k & 4 ? w : -w);
+					body->getAbsoluteTransformation().transformVect(p);
+					if (k == 0)
+						box.reset(p);
+					else
+						box.addInternalPoint(p);
+				}
+				const float floor = other->GetPosition().Y;
+				ruv::core::aabbox3df around = box;
+				around.minCorner -= ruv::core::vector3df(0.5f, 0.5f, 0.5f);
+				around.maxCorner += ruv::core::vector3df(0.5f, 0.5f, 0.5f);
+				return Pose{box.minCorner.Y - floor, box.maxCorner.Y - floor,
+					std::max(box.maxCorner.X - box.minCorner.X, box.maxCorner.Z - box.minCorner.Z),
+					around.isPointInside(head->getAbsolutePosition())};
+			};
 			// in play a while, standing
 			for (int i = 0; i < 15; ++i)
 			{
@@ -1454,24 +1501,37 @@ TEST_F(PackOnDisk, AnotherPhonesPlayerKilledLiesDownUntilHisRespawnWhateverModel
 			}
 			ASSERT_GT(other->GetHealth(), 0);
 			ASSERT_TRUE(other->IsVisible());
-			EXPECT_EQ(body->getPosition().Y, 0);
+			const Pose standing = pose();
+			EXPECT_NEAR(standing.bottom, 0, 0.5f);
+			EXPECT_NEAR(standing.top, lf::SoldierHeight, 0.5f);
+			EXPECT_TRUE(standing.headInside);
 
 			if (host)
 			{
 				EXPECT_TRUE(other->DamageHealth(level.GetMainCharacter(), 1000, false, false));
 			}
-			// down within the death's time, and down every frame of the class countdown after it
-			std::vector<float> heights;
+			// fallen within the death's time, and lying on the floor, his head with his body, every
+			// frame of the class countdown after it; falling, he never dips into the floor
+			std::vector<Pose> poses;
 			for (int i = 0; i < mp::RespawnCountdownSeconds * 10; ++i)
 			{
 				told(0);
 				frame();
-				heights.push_back(body->getPosition().Y);
+				poses.push_back(pose());
 			}
 			EXPECT_LE(other->GetHealth(), 0);
 			EXPECT_TRUE(other->IsVisible());
-			for (size_t i = camp::DeathMs / 100; i < heights.size(); ++i)
-				EXPECT_NEAR(heights[i], -camp::DeathDrop, 0.5f) << "frame " << i << " after the death";
+			for (size_t i = 0; i < poses.size(); ++i)
+			{
+				const Pose& p = poses[i];
+				EXPECT_GT(p.bottom, -0.5f) << "frame " << i << " after the death: " << p.bottom << " into the floor";
+				EXPECT_TRUE(p.headInside) << "frame " << i << " after the death: his head off his body";
+				if (i < camp::DeathMs / 100)
+					continue;
+				EXPECT_LT(p.bottom, 0.5f) << "frame " << i << " after the death: off the floor";
+				EXPECT_NEAR(p.top, 2 * lf::SoldierHalfWidth, 0.5f) << "frame " << i << " after the death";
+				EXPECT_NEAR(p.width, lf::SoldierHeight, 0.5f) << "frame " << i << " after the death";
+			}
 
 			// his respawn: the host's word, or on the host his phone's request
 			if (host)
@@ -1484,7 +1544,9 @@ TEST_F(PackOnDisk, AnotherPhonesPlayerKilledLiesDownUntilHisRespawnWhateverModel
 				told(100);
 				frame();
 				EXPECT_GT(other->GetHealth(), 0) << "frame " << i << " after the respawn";
-				EXPECT_EQ(body->getPosition().Y, 0) << "frame " << i << " after the respawn";
+				const Pose p = pose();
+				EXPECT_NEAR(p.top, lf::SoldierHeight, 0.5f) << "frame " << i << " after the respawn";
+				EXPECT_TRUE(p.headInside) << "frame " << i << " after the respawn";
 			}
 			sync.UnspawnNetworkObject(id);
 			frame();

@@ -245,8 +245,11 @@ void addPlayerMetatypes(kvtest::MetatypeTableWriter& table);
 //! lying flat, PointerLength long along its -z axis, its head (PointerHeadLength of it) in
 //! PointerTipColour and its shaft in PointerTailColour, each with an upright fin along it so that
 //! it reads from below and from the side. The level turns it about the vertical toward the
-//! current objective.
-constexpr int PointerLength = 60, PointerHeadLength = 24, PointerHalfWidth = 14;
+//! current objective. It lies PointerLift above the point where the level puts it, a little above
+//! the view's middle: there it would lie across the HUD's marks of hits and grenades from ahead,
+//! which ring the reticle; lifted, and this long, it shows above them, below the pause button's
+//! top, whichever way it points.
+constexpr int PointerLength = 34, PointerHeadLength = 14, PointerHalfWidth = 9, PointerLift = 55;
 constexpr uint32_t PointerTipColour = 0xFF30F0F0u, PointerTailColour = 0xFF20A020u;
 std::string pointerModel();
 

@@ -120,8 +120,11 @@ constexpr int CharactersPerModel = 3;
 //! and hit, which the reticle shows on target and which lies down while its player is dead.
 void addBodies(kvtest::MetatypeTableWriter& table, int bodyModelId);
 //! The network characters' states: alive, or dead from a health of 0 until health comes back with
-//! the respawn, the soldier's death played once and held.
+//! the respawn, the fall played once and held.
 constexpr int BodyStatesId = 2774;
+//! Their animations: standing, and the fall, over the soldier's death time, to lie on the floor
+//! where they fell, held until the respawn.
+constexpr int BodyIdleId = 2775, BodyFallId = 2776;
 enum BodyState
 {
 	BodyAlive,
