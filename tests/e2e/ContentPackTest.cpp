@@ -998,7 +998,8 @@ TEST_F(PackOnDisk, EveryLevelIsItsPlanWallsStopRaysAndDoorwaysLetThemThrough)
 		}
 		EXPECT_EQ(portals, doors);
 		// sight and shots at eye height, from well inside a room to well inside its neighbour, every
-		// 10 units along their shared side: stopped by the wall, passing a doorway clear of its jambs
+		// 10 units along their shared side, both ways: stopped by the room's own wall, passing a
+		// doorway clear of its jambs
 		Character* player = level.GetMainCharacter();
 		ASSERT_NE(player, nullptr);
 		int walls = 0, doorways = 0;
@@ -1007,16 +1008,24 @@ TEST_F(PackOnDisk, EveryLevelIsItsPlanWallsStopRaysAndDoorwaysLetThemThrough)
 			{
 				const plan::Room& ra = lv.shape.rooms[a];
 				const plan::Room& rb = lv.shape.rooms[b];
-				const bool east = ra.x1 == rb.x0, north = ra.z1 == rb.z0;
-				if (!east && !north)
+				// b beside a across x (sense 1: beyond a's x1, -1: before its x0) or across z
+				const int acrossX = ra.x1 == rb.x0 ? 1 : ra.x0 == rb.x1 ? -1 : 0;
+				const int acrossZ = ra.z1 == rb.z0 ? 1 : ra.z0 == rb.z1 ? -1 : 0;
+				if (!acrossX && !acrossZ)
 					continue;
-				const int lo = east ? std::max(ra.z0, rb.z0) : std::max(ra.x0, rb.x0);
-				const int hi = east ? std::min(ra.z1, rb.z1) : std::min(ra.x1, rb.x1);
+				const bool x = acrossX != 0;
+				const float sense = (float)(x ? acrossX : acrossZ);
+				const int lo = x ? std::max(ra.z0, rb.z0) : std::max(ra.x0, rb.x0);
+				const int hi = x ? std::min(ra.z1, rb.z1) : std::min(ra.x1, rb.x1);
+				if (hi <= lo)
+					continue;
 				for (int along = lo + 15; along <= hi - 15; along += 10)
 				{
-					const float side = (float)(east ? ra.x1 : ra.z1);
-					const vector3df from = east ? vector3df(side - 20, 50, (float)along) : vector3df((float)along, 50, side - 20);
-					const vector3df to = east ? vector3df(side + 20, 50, (float)along) : vector3df((float)along, 50, side + 20);
+					const float side = (float)(x ? (acrossX > 0 ? ra.x1 : ra.x0) : (acrossZ > 0 ? ra.z1 : ra.z0));
+					const vector3df from = x ? vector3df(side - 20 * sense, 50, (float)along)
+											 : vector3df((float)along, 50, side - 20 * sense);
+					const vector3df to = x ? vector3df(side + 20 * sense, 50, (float)along)
+										   : vector3df((float)along, 50, side + 20 * sense);
 					const plan::Door* d = lv.shape.door((int)a, (int)b);
 					const bool open = d && along > d->from + 4 && along < d->to - 4;
 					const bool jamb = d && !open && along >= d->from - 4 && along <= d->to + 4;
@@ -1028,7 +1037,8 @@ TEST_F(PackOnDisk, EveryLevelIsItsPlanWallsStopRaysAndDoorwaysLetThemThrough)
 					ASSERT_EQ(planned[start], (int)a);
 					start->AddObject(player);
 					const PhysicalMap::CollisionResult hit = level.CollideRay(player, from, to - from, nullptr);
-					const bool stopped = hit.distance >= 0 && hit.distance < 40;
+					// by the room's own wall, before the side the two rooms share
+					const bool stopped = hit.distance >= 0 && hit.distance < 20;
 					// the shut gate stops rays through its doorway too: the gates are lifted here
 					// by the door zones only, not at this level's start
 					const bool gateShut = hit.portal != nullptr && !hit.portal->IsOpen();
