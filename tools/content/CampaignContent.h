@@ -2,16 +2,17 @@
 #define KV_TOOLS_CONTENT_CAMPAIGNCONTENT_H_INCLUDED
 
 // The campaign: its two levels beside the training level, the start menu's
-// campaign button and the level choice, the campaign's texts. The first level
-// is the training level's 3 x 3 rooms (distinct colours, portals on every
-// shared side, the ground and platform floors with their walk grids), the
-// second a yard of 4 x 2 rooms of colours of its own on one ground floor. Each
-// has its objects: a door zone opening a gate, pickups, a checkpoint, two
-// objectives, three enemies (one walking a route, one in cover, one at a
-// mounted gun) and a zone ending the level on its results page, which is the
-// last objective's marker and so in play only once the patrol is down. The
-// training level's mission, the player's grenades and their blast are the
-// campaign's too. Every place, id and text a test looks at is a constant here.
+// campaign button and the level choice, the campaign's texts. Each level's
+// rooms and doorways are its plan's (tools/content/PackLevels.h): THE DEPOT
+// 3 x 3 rooms under roofs, THE YARD 4 x 2 walled yards open to the sky. Each
+// has its objects: a door zone opening the gate that is the start room's one
+// way on, pickups, a checkpoint, two objectives, three enemies (one walking a
+// route, one in cover, one at a mounted gun, the guards facing the doorways
+// the player comes in by) and a zone ending the level on its results page,
+// which is the last objective's marker and so in play only once the first
+// objective's soldiers are down. The training level's mission, the player's
+// grenades and their blast are the campaign's too. Every place, id and text a
+// test looks at is a constant here.
 
 #include "tools/content/LevelPlan.h"
 #include "tools/content/MenuMovie.h"
