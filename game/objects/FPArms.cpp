@@ -231,13 +231,39 @@ void FPArms::SetFollowFloorY()
 	FollowFloorY = Position.Y - (Model ? Model->GetMotionNodePosition().Y : 0.0f);
 }
 
+bool FPArms::cameraAtRest(float& ahead, float& up) const
+{
+	ahead = up = 0;
+	if (!Camera || !Model || !Model->root)
+		return false;
+	for (scene::ISceneNode* n = Camera; n; n = n->getParent())
+	{
+		if (n == Model->root)
+			return true;
+		ahead += n->getPosition().Z;
+		up += n->getPosition().Y;
+	}
+	return false;
+}
+
 void FPArms::SnapThisToOwner()
 {
 	Character* c = GetOwnerCharacter();
 	if (!c)
 		return;
 	const float a = c->GetRotation().Y;
-	const float f = ForwardReach * std::sin(Pitch) - BackOffset * std::cos(Pitch);
+	float f = ForwardReach * std::sin(Pitch) - BackOffset * std::cos(Pitch), lift = 0;
+	float ahead, up;
+	// The rig turns about its foot. The fixed reach keeps a camera 61.8 up and 23.9 ahead in it
+	// over its place as the view pitches, and carried any other off it: a crouched eye 22 ahead
+	// looking up, through a wall beside the player, and under the floor looking down. The reach
+	// and a lift of the rig's own camera keep it where it stands at pitch 0, so the view turns
+	// about the eye (the fixed reach again for a camera 61.8 up and 23.9 ahead).
+	if (cameraAtRest(ahead, up))
+	{
+		f = -BackOffset + ahead - ahead * std::cos(Pitch) + up * std::sin(Pitch);
+		lift = up - ahead * std::sin(Pitch) - up * std::cos(Pitch);
+	}
 	Position = c->GetPosition() + core::vector3df(SideOffset * std::cos(a) - f * std::sin(a), 0,
 									  SideOffset * std::sin(a) + f * std::cos(a));
 	FloorResult = c->GetFloor();
@@ -245,6 +271,7 @@ void FPArms::SnapThisToOwner()
 		Position.Y = FollowFloorY + (Model ? Model->GetMotionNodePosition().Y : 0.0f);
 	else
 		SnapOnFloor();
+	Position.Y += lift;
 	Rotation.Y = a;
 }
 

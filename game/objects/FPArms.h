@@ -95,6 +95,9 @@ public:
 	float FollowFloorY = 0;
 
 private:
+	//! Where the camera stands in the rig at pitch 0 (ahead along its z, up its y), summed from the
+	//! camera up to the model's root; false without a camera in the model.
+	bool cameraAtRest(float& ahead, float& up) const;
 	void updateVisibility(Character& owner);
 	void leanSpine(Character& owner);
 };

@@ -11,6 +11,7 @@
 #include "tests/support/GLTest.h"
 #include "tools/content/CampaignContent.h"
 #include "tools/content/ContentPack.h"
+#include "tools/content/PackLevels.h"
 #include "tools/content/MenuMovie.h"
 #include "tools/content/TouchControls.h"
 #include "tools/writers/ArchiveWriter.h"
@@ -436,9 +437,8 @@ TEST_F(AppE2E, PlaysFromTheMenusIntoTheFirstLevelFromAnInputScriptOnVirtualTime)
 		<< "the loading page: " << (int)loading.r << ", " << (int)loading.g << ", " << (int)loading.b;
 	EXPECT_FALSE(loading == level) << "the level is drawn in place of the loading screen";
 	// from the player's eye the ceiling of the first room fills the top of the screen, in
-	// that room's wall colour
-	kvcontent::Rgb room{0, 0, 0};
-	kvtest::level::roomColor(0, room.r, room.g, room.b);
+	// that room's ceiling colour
+	const kvcontent::Rgb room = kvcontent::levels::training().rooms[0].ceiling;
 	for (const int x : {120, 240, 360})
 	{
 		kvcontent::Rgb wall{0, 0, 0};
@@ -509,8 +509,8 @@ TEST_F(AppE2E, PlaysTheCampaignsFirstLevelWithTheMouseFromAnInputScript)
 		EXPECT_NE(said.find("screenshot written: " + s + "\n"), std::string::npos) << s << "\n" << said;
 
 	// the level runs: the first room's ceiling over the player
-	kvcontent::Rgb room{0, 0, 0}, seen{0, 0, 0};
-	kvtest::level::roomColor(0, room.r, room.g, room.b);
+	const kvcontent::Rgb room = kvcontent::campaign::levelPlan(0).rooms[0].ceiling;
+	kvcontent::Rgb seen{0, 0, 0};
 	ASSERT_TRUE(framePixel(start, 240, 30, seen));
 	EXPECT_LE(std::abs(seen.r - room.r) + std::abs(seen.g - room.g) + std::abs(seen.b - room.b), 24)
 		<< (int)seen.r << ", " << (int)seen.g << ", " << (int)seen.b;

@@ -21,6 +21,7 @@
 #include "game/objects/TriggerZone.h"
 #include "game/objects/Weapon.h"
 #include "game/world/CustomSceneManager.h"
+#include "game/world/PathFindingGrid.h"
 #include "game/world/ParticleSystemManager.h"
 #include "game/world/SceneRoom.h"
 #include "game/world/SceneAnimationSet.h"
@@ -64,6 +65,7 @@
 #include "tools/content/MultiplayerContent.h"
 #include "tools/content/OnlineContent.h"
 #include "tools/content/OptionsPage.h"
+#include "tools/content/PackLevels.h"
 #include "tools/content/PixelFont.h"
 #include "tools/content/TouchControls.h"
 #include "tools/writers/ArchiveWriter.h"
@@ -187,13 +189,16 @@ struct PackLevel
 {
 	const char* name;
 	int descriptor;
+	const kvcontent::plan::Plan* shape;
 };
 
 std::vector<PackLevel> packLevels()
 {
 	namespace camp = kvcontent::campaign;
-	return {{"training", kvcontent::FirstLevelIds().descriptor}, {"first", camp::levelIds(0).descriptor},
-		{"second", camp::levelIds(1).descriptor}, {"match", kvcontent::multiplayer::MapIds().descriptor}};
+	return {{"training", kvcontent::FirstLevelIds().descriptor, &kvcontent::levels::training()},
+		{"first", camp::levelIds(0).descriptor, &camp::levelPlan(0)},
+		{"second", camp::levelIds(1).descriptor, &camp::levelPlan(1)},
+		{"match", kvcontent::multiplayer::MapIds().descriptor, &kvcontent::levels::matchMap()}};
 }
 
 // The content folder as the game's working folder, with its file system, and the game on a
@@ -689,8 +694,19 @@ TEST_F(PackOnDisk, EveryZoneNoticesThePlayerStandingInItWhicheverWayHeLooks)
 						frame();
 					}
 				};
-				// from 30 short of the edge it walks in by to 5 inside it
-				walkTo(vector3df(centre.X - way.dx * (half + 30), at.Y, centre.Z - way.dz * (half + 30)));
+				// put 30 short of the edge, or as far as the zone's room lets him, as a checkpoint
+				// puts him (the level's walls stand between there and where he starts), he walks in
+				// by to 5 inside it
+				const kvcontent::plan::Room& room = lv.shape->rooms[(size_t)lv.shape->roomAt(centre.X, centre.Z)];
+				const float m = kvcontent::plan::WalkMargin + 1;
+				at = vector3df(std::max(room.x0 + m, std::min(room.x1 - m, centre.X - way.dx * (half + 30))), at.Y,
+					std::max(room.z0 + m, std::min(room.z1 - m, centre.Z - way.dz * (half + 30))));
+				player->SetPosition(vector3df(at.X, player->GetPosition().Y, at.Z));
+				player->UpdateFloor(true);
+				player->SnapOnFloor();
+				player->UpdateRoom(false);
+				level.GetSceneManager()->ResetCameraRoom();
+				frame();
 				walkTo(vector3df(centre.X - way.dx * (half - 5), at.Y, centre.Z - way.dz * (half - 5)));
 				for (int i = 0; i < 5; ++i)
 					frame();
@@ -709,7 +725,7 @@ TEST_F(PackOnDisk, EveryZoneNoticesThePlayerStandingInItWhicheverWayHeLooks)
 // each frame right after him wherever they are listed, so they never stay behind in the room he
 // left, which the update pass no longer reaches once it is shut off and undrawn; and he is listed
 // in the room his view is drawn from. The shut gate bars its doorway: he walks up to it and stays
-// on his side. The platform's edge is a ledge no walk takes, up or down.
+// on his side.
 TEST_F(PackOnDisk, ThePlayersEyeFollowsHimAcrossEveryDoorwayAndAShutGateStopsHim)
 {
 	namespace lf = kvtest::levelfiles;
@@ -719,9 +735,10 @@ TEST_F(PackOnDisk, ThePlayersEyeFollowsHimAcrossEveryDoorwayAndAShutGateStopsHim
 	{
 		const char* name;
 		int descriptor;
-	} levels[] = {{"training", kvcontent::FirstLevelIds().descriptor},
-		{"first", kvcontent::campaign::levelIds(0).descriptor},
-		{"second", kvcontent::campaign::levelIds(1).descriptor}};
+		const kvcontent::plan::Plan& shape;
+	} levels[] = {{"training", kvcontent::FirstLevelIds().descriptor, kvcontent::levels::training()},
+		{"first", kvcontent::campaign::levelIds(0).descriptor, kvcontent::campaign::levelPlan(0)},
+		{"second", kvcontent::campaign::levelIds(1).descriptor, kvcontent::campaign::levelPlan(1)}};
 	// a doorway's walk starts this far short of its plane and ends this far past it
 	const float Before = 30, Past = 20;
 	for (const auto& lv : levels)
@@ -760,8 +777,8 @@ TEST_F(PackOnDisk, ThePlayersEyeFollowsHimAcrossEveryDoorwayAndAShutGateStopsHim
 					doorways.push_back(p);
 			}
 		}
-		// rooms 100 on a side with a doorway on every shared side
-		EXPECT_GE(doorways.size(), 10u);
+		// a portal in every doorway of the level's plan
+		EXPECT_EQ(doorways.size(), lv.shape.doors.size());
 
 		const auto roomName = [](const GameObject* o) { return o && o->GetRoom() ? o->GetRoom()->GetName() : "none"; };
 		int frames = 0;
@@ -789,8 +806,8 @@ TEST_F(PackOnDisk, ThePlayersEyeFollowsHimAcrossEveryDoorwayAndAShutGateStopsHim
 		//! Puts him where a spawn would, on the highest floor there, looking along heading.
 		const auto place = [&](const vector3df& at, float heading) {
 			player->StopMove();
-			// from just above the highest floor of the level (the platform)
-			player->SetPosition(vector3df(at.X, (float)lf::PlatformY + 10, at.Z));
+			// from just above the floor
+			player->SetPosition(vector3df(at.X, 10, at.Z));
 			player->SetRotation(vector3df(0, heading, 0));
 			player->InitFloor();
 			player->SetPosition(vector3df(at.X, player->GetFloor().position.Y, at.Z));
@@ -895,6 +912,198 @@ TEST_F(PackOnDisk, ThePlayersEyeFollowsHimAcrossEveryDoorwayAndAShutGateStopsHim
 // it takes him as its target and shoots him. Each frame runs as the program runs it: the update,
 // the models placed, the scene's clock and the scene drawn (on the null driver), whose walk through
 // the rooms wakes those it draws; nothing else wakes a room.
+// Each level the game loads is its plan: its rooms are the plan's (their boxes the rooms' floors up
+// to their ceilings or walls' tops), the room map picks at every tile the room whose floor holds it,
+// a portal stands in every doorway and nowhere else, the walk grid lets walkers stand exactly where
+// the plan does, and the rays of sight and shots stop at every wall between two rooms and pass
+// every doorway.
+TEST_F(PackOnDisk, EveryLevelIsItsPlanWallsStopRaysAndDoorwaysLetThemThrough)
+{
+	namespace plan = kvcontent::plan;
+	using ruv::core::vector3df;
+	ASSERT_TRUE(startGame());
+	const struct
+	{
+		const char* name;
+		int descriptor;
+		const plan::Plan& shape;
+	} levels[] = {{"training", kvcontent::FirstLevelIds().descriptor, kvcontent::levels::training()},
+		{"depot", kvcontent::campaign::levelIds(0).descriptor, kvcontent::campaign::levelPlan(0)},
+		{"yard", kvcontent::campaign::levelIds(1).descriptor, kvcontent::campaign::levelPlan(1)},
+		{"match", kvcontent::multiplayer::MapIds().descriptor, kvcontent::levels::matchMap()}};
+	for (const auto& lv : levels)
+	{
+		SCOPED_TRACE(lv.name);
+		std::string error;
+		ASSERT_TRUE(lv.shape.check(error)) << error;
+		WorldDescriptor descriptor(lv.descriptor);
+		World level(descriptor, -1);
+		ASSERT_TRUE(level.IsLoaded());
+		level.Start();
+		CustomSceneManager* scene = level.GetSceneManager();
+		ASSERT_EQ(scene->GetNumRooms(), (int)lv.shape.rooms.size());
+		// the plan's room of each of the game's, by its box
+		std::map<const SceneRoom*, int> planned;
+		for (int r = 0; r < scene->GetNumRooms(); ++r)
+		{
+			const SceneRoom* room = scene->GetRooms()[r];
+			const ruv::core::aabbox3df& b = room->GetBox();
+			const int k = lv.shape.roomAt((b.minCorner.X + b.maxCorner.X) / 2, (b.minCorner.Z + b.maxCorner.Z) / 2);
+			ASSERT_GE(k, 0);
+			const plan::Room& want = lv.shape.rooms[(size_t)k];
+			EXPECT_EQ(b.minCorner, vector3df((float)want.x0, 0, (float)want.z0)) << r;
+			EXPECT_EQ(b.maxCorner, vector3df((float)want.x1, (float)plan::roomHeight(want), (float)want.z1)) << r;
+			planned[room] = k;
+		}
+		PathFindingGrid* ground = level.walkGrids[0];
+		ASSERT_NE(ground, nullptr);
+		int mismatches = 0;
+		for (int z = 0; z < lv.shape.depth() / plan::Tile; ++z)
+			for (int x = 0; x < lv.shape.width() / plan::Tile; ++x)
+			{
+				const vector3df centre(x * plan::Tile + plan::Tile / 2.0f, 0, z * plan::Tile + plan::Tile / 2.0f);
+				const SceneRoom* picked = scene->PickRoom(centre);
+				const auto known = planned.find(picked);
+				const bool roomRight =
+					known != planned.end() && known->second == lv.shape.roomAt(centre.X, centre.Z);
+				// the shut gate's bar is the gate's, not the plan's
+				int c, r;
+				ground->WorldToTilePosition((int)centre.X, (int)centre.Z, c, r);
+				const PathFindingGrid::Tile* t = ground->GetRawTile(c, r);
+				const bool walkRight = t && t->IsWalkable() == lv.shape.walkable(x, z);
+				if ((!roomRight || !walkRight) && ++mismatches <= 4)
+					ADD_FAILURE() << "tile " << x << ", " << z << (roomRight ? "" : ": room") << (walkRight ? "" : ": walk");
+			}
+		EXPECT_EQ(mismatches, 0);
+		// the doorways: each a portal, each portal a doorway
+		std::set<std::pair<int, int>> portals, doors;
+		for (const plan::Door& d : lv.shape.doors)
+			doors.insert({d.a, d.b});
+		for (int r = 0; r < scene->GetNumRooms(); ++r)
+		{
+			SceneRoom* room = scene->GetRooms()[r];
+			for (int k = 0; k < room->GetNumPortals(); ++k)
+			{
+				const ScenePortal* p = room->GetPortals()[k];
+				if (p->GetType() != 0 || !p->GetRoom())
+					continue;
+				const int a = planned[room], b = planned[p->GetRoom()];
+				portals.insert({std::min(a, b), std::max(a, b)});
+				const plan::Door* d = lv.shape.door(a, b);
+				ASSERT_NE(d, nullptr) << a << " to " << b;
+				const plan::Point m = lv.shape.middle(*d);
+				EXPECT_NEAR(p->GetCenter().X, m.x, 0.01f);
+				EXPECT_NEAR(p->GetCenter().Z, m.z, 0.01f);
+			}
+		}
+		EXPECT_EQ(portals, doors);
+		// sight and shots at eye height, from well inside a room to well inside its neighbour, every
+		// 10 units along their shared side, both ways: stopped by the room's own wall, passing a
+		// doorway clear of its jambs
+		Character* player = level.GetMainCharacter();
+		ASSERT_NE(player, nullptr);
+		int walls = 0, doorways = 0;
+		for (size_t a = 0; a < lv.shape.rooms.size(); ++a)
+			for (size_t b = 0; b < lv.shape.rooms.size(); ++b)
+			{
+				const plan::Room& ra = lv.shape.rooms[a];
+				const plan::Room& rb = lv.shape.rooms[b];
+				// b beside a across x (sense 1: beyond a's x1, -1: before its x0) or across z
+				const int acrossX = ra.x1 == rb.x0 ? 1 : ra.x0 == rb.x1 ? -1 : 0;
+				const int acrossZ = ra.z1 == rb.z0 ? 1 : ra.z0 == rb.z1 ? -1 : 0;
+				if (!acrossX && !acrossZ)
+					continue;
+				const bool x = acrossX != 0;
+				const float sense = (float)(x ? acrossX : acrossZ);
+				const int lo = x ? std::max(ra.z0, rb.z0) : std::max(ra.x0, rb.x0);
+				const int hi = x ? std::min(ra.z1, rb.z1) : std::min(ra.x1, rb.x1);
+				if (hi <= lo)
+					continue;
+				for (int along = lo + 15; along <= hi - 15; along += 10)
+				{
+					const float side = (float)(x ? (acrossX > 0 ? ra.x1 : ra.x0) : (acrossZ > 0 ? ra.z1 : ra.z0));
+					const vector3df from = x ? vector3df(side - 20 * sense, 50, (float)along)
+											 : vector3df((float)along, 50, side - 20 * sense);
+					const vector3df to = x ? vector3df(side + 20 * sense, 50, (float)along)
+										   : vector3df((float)along, 50, side + 20 * sense);
+					const plan::Door* d = lv.shape.door((int)a, (int)b);
+					const bool open = d && along > d->from + 4 && along < d->to - 4;
+					const bool jamb = d && !open && along >= d->from - 4 && along <= d->to + 4;
+					if (jamb)
+						continue;
+					// the ray starts in the room of its start (the player's own is his view's)
+					SceneRoom* start = scene->PickRoom(from);
+					ASSERT_NE(start, nullptr);
+					ASSERT_EQ(planned[start], (int)a);
+					start->AddObject(player);
+					const PhysicalMap::CollisionResult hit = level.CollideRay(player, from, to - from, nullptr);
+					// by the room's own wall, before the side the two rooms share
+					const bool stopped = hit.distance >= 0 && hit.distance < 20;
+					// the shut gate stops rays through its doorway too: the gates are lifted here
+					// by the door zones only, not at this level's start
+					const bool gateShut = hit.portal != nullptr && !hit.portal->IsOpen();
+					if (open && !gateShut)
+					{
+						++doorways;
+						EXPECT_FALSE(stopped) << a << " to " << b << " at " << along << ": through the doorway";
+					}
+					else if (!open)
+					{
+						++walls;
+						EXPECT_TRUE(stopped) << a << " to " << b << " at " << along << ": into the wall";
+					}
+				}
+			}
+		EXPECT_GT(walls, 10);
+		EXPECT_GE(doorways, (int)lv.shape.doors.size() - 1);
+	}
+}
+
+// The colours of every level's rooms: walls, floors and ceilings of each room apart from one
+// another, each room's walls apart from its neighbours', and none of them near the gate's red, the
+// damage overlay's and marks' reds, the sky or the soldiers' brown, nor reddish at all.
+TEST(PackLevels, TheirColoursSetRoomsApartAndStayClearOfTheReds)
+{
+	namespace plan = kvcontent::plan;
+	using kvcontent::Rgb;
+	const auto rgb = [](uint32_t w) { return Rgb{(uint8_t)(w & 0xFF), (uint8_t)(w >> 8 & 0xFF), (uint8_t)(w >> 16 & 0xFF)}; };
+	const auto apart = [](const Rgb& a, const Rgb& b) {
+		return std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+	};
+	const Rgb avoided[] = {rgb(kvtest::levelfiles::GateColor), rgb(kvtest::levelfiles::SoldierColor),
+		{kvcontent::hudart::DamageRed[0], kvcontent::hudart::DamageRed[1], kvcontent::hudart::DamageRed[2]},
+		{kvcontent::hudart::MarkFill[0], kvcontent::hudart::MarkFill[1], kvcontent::hudart::MarkFill[2]},
+		kvcontent::levels::SkyHorizon, kvcontent::levels::SkyZenith};
+	for (const plan::Plan* shape : {&kvcontent::levels::training(), &kvcontent::levels::depot(),
+			 &kvcontent::levels::yard(), &kvcontent::levels::matchMap()})
+		for (size_t k = 0; k < shape->rooms.size(); ++k)
+		{
+			SCOPED_TRACE(k);
+			const plan::Room& r = shape->rooms[k];
+			std::vector<Rgb> own = {r.walls, r.floor};
+			if (!r.open)
+				own.push_back(r.ceiling);
+			for (const Rgb& c : own)
+			{
+				EXPECT_FALSE(c.r > c.g + 30 && c.r > c.b + 30) << "reddish " << (int)c.r << " " << (int)c.g << " " << (int)c.b;
+				for (const Rgb& a : avoided)
+					EXPECT_GE(apart(c, a), 40) << (int)c.r << " " << (int)c.g << " " << (int)c.b;
+			}
+			EXPECT_GE(apart(r.walls, r.floor), 40);
+			if (!r.open)
+			{
+				EXPECT_GE(apart(r.walls, r.ceiling), 20);
+				EXPECT_GE(apart(r.floor, r.ceiling), 40);
+			}
+			for (const plan::Door& d : shape->doors)
+				if (d.a == (int)k || d.b == (int)k)
+				{
+					const plan::Room& o = shape->rooms[(size_t)(d.a == (int)k ? d.b : d.a)];
+					EXPECT_GE(apart(r.walls, o.walls), 12) << "beside room " << (d.a == (int)k ? d.b : d.a);
+				}
+		}
+}
+
 TEST_F(PackOnDisk, ThePatrolWalksItsRouteUntilItSeesThePlayer)
 {
 	namespace camp = kvcontent::campaign;
@@ -2041,3 +2250,4 @@ TEST_F(MenuMovie, TheOptionsPageStepsItsSlidersAndSendsTheOptionsCommands)
 	EXPECT_STREQ(opt::Difficulties[3].name, "btn_extreme");
 	EXPECT_EQ(click(child(opt::Back.name, page)), (CommandList{{"PlaySound", sound}, {"PopMenu", ""}}));
 }
+

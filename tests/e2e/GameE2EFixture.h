@@ -23,6 +23,7 @@
 #include "game/hud/FlashMenu.h"
 #include "game/hud/MenuManager.h"
 #include "game/menu/MenuFX.h"
+#include "game/objects/Character.h"
 #include "game/objects/Gameplay.h"
 #include "game/world/World.h"
 #include "platform/cin/CIN.h"
@@ -32,6 +33,9 @@
 #include "tests/support/GLTest.h"
 #include "tools/content/CampaignContent.h"
 #include "tools/content/ContentPack.h"
+#include "tools/content/LevelPlan.h"
+#include "tools/content/MultiplayerContent.h"
+#include "tools/content/PackLevels.h"
 #include "tools/content/MenuMovie.h"
 #include "tools/content/Pictures.h"
 #include "tools/writers/ArchiveWriter.h"
@@ -41,6 +45,7 @@
 #include <GLES/gl.h>
 #include <SDL/SDL.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -180,6 +185,40 @@ protected:
 		return startLoadedLevel();
 	}
 
+	//! The plan of the level running: TRAINING, a campaign level or the match map; null for none.
+	static const kvcontent::plan::Plan* runningPlan()
+	{
+		const int d = Gameplay::s_instance ? Gameplay::s_instance->WorldToLoad : -1;
+		if (d == kvcontent::FirstLevelIds().descriptor)
+			return &kvcontent::levels::training();
+		if (d == kvcontent::multiplayer::MapIds().descriptor)
+			return &kvcontent::levels::matchMap();
+		for (int level = 0; level < kvcontent::campaign::LevelCount; ++level)
+			if (d == kvcontent::campaign::levelIds(level).descriptor)
+				return &kvcontent::campaign::levelPlan(level);
+		return nullptr;
+	}
+
+	//! The doorways' points on the way from where the player stands to (x, z) in the running level:
+	//! a point before each doorway and one past it; the first doorway's point before it left out
+	//! when he already stands in line with it, nearer to it.
+	static std::vector<kvcontent::plan::Point> wayTo(float x, float z)
+	{
+		const kvcontent::plan::Plan* shape = runningPlan();
+		const ruv::core::vector3df p = Gameplay::GetPlayer()->GetPosition();
+		std::vector<kvcontent::plan::Point> way = shape ? shape->way(p.X, p.Z, x, z) : std::vector<kvcontent::plan::Point>();
+		if (way.size() >= 2)
+		{
+			const float nx = way[1].x - way[0].x, nz = way[1].z - way[0].z, length = std::sqrt(nx * nx + nz * nz);
+			const float mx = (way[0].x + way[1].x) / 2, mz = (way[0].z + way[1].z) / 2;
+			const float along = ((p.X - mx) * nx + (p.Z - mz) * nz) / length;
+			const float aside = std::fabs((p.X - mx) * nz - (p.Z - mz) * nx) / length;
+			if (along > -length / 2 && along <= 0 && aside < 15)
+				way.erase(way.begin());
+		}
+		return way;
+	}
+
 	//! The frame just drawn, as the program's frame grab writes it; the replay grabs it too.
 	void screenshot(const char* name)
 	{
@@ -308,6 +347,15 @@ protected:
 inline bool near(const Rgb& a, const Rgb& b, int tolerance)
 {
 	return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
+}
+
+//! Whether the colour is one the room is drawn in (its floor, walls or ceiling), give or take.
+inline bool roomColour(const Rgb& c, const kvcontent::plan::Room& room, int tolerance = 8)
+{
+	for (const Rgb& own : kvcontent::plan::colours(room))
+		if (near(c, own, tolerance))
+			return true;
+	return false;
 }
 
 inline std::string describe(const Rgb& c)

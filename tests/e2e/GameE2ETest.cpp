@@ -35,6 +35,7 @@
 #include "swf/script/as_value.h"
 #include "platform/gl/GLContext.h"
 #include "tests/e2e/GameE2EFixture.h"
+#include "tools/content/PackLevels.h"
 #include "tests/game/support/NetTest.h"
 #include "tests/support/GLTest.h"
 #include "tools/content/ContentPack.h"
@@ -363,10 +364,8 @@ TEST_F(GameE2E, RunsFromTheLogoThroughTheIntroAndTheFrontEndToTheFirstLevel)
 	EXPECT_TRUE(level->m_world->IsReallyStarted());
 	screenshot("game_level.png");
 	// from the player's eye the ceiling of the first room fills the top of the screen, in
-	// that room's wall colour: the menus drawn over the level leave the scene showing
-	uint8_t r, g, b;
-	kvtest::level::roomColor(0, r, g, b);
-	const Rgb wall{r, g, b};
+	// that room's ceiling colour: the menus drawn over the level leave the scene showing
+	const Rgb wall = kvcontent::levels::training().rooms[0].ceiling;
 	const std::vector<kvtest::RGBA> view = surface();
 	for (const int x : {120, 240, 360})
 	{

@@ -9,6 +9,7 @@
 #include "game/objects/Weapon.h"
 #include "game/world/World.h"
 #include "tests/e2e/GameE2EFixture.h"
+#include "tools/content/PackLevels.h"
 #include "tools/content/CampaignContent.h"
 #include "tools/content/MenuMovie.h"
 #include "tools/content/PauseMenu.h"
@@ -107,10 +108,8 @@ TEST_F(LevelE2E, PausesResumesRestartsAndQuitsToTheMenuAndTheProgram)
 		frame();
 	EXPECT_GE(level->m_world->GetFrameCount(), frozenAt + 10);
 	screenshot("level_resumed.png");
-	uint8_t r, g, b;
-	kvtest::level::roomColor(0, r, g, b);
-	const Rgb wall{r, g, b};
-	EXPECT_TRUE(near(screenPixel(surface(), 240, 30), wall, 8)) << describe(screenPixel(surface(), 240, 30));
+	const Rgb ceiling = kvcontent::levels::training().rooms[0].ceiling;
+	EXPECT_TRUE(near(screenPixel(surface(), 240, 30), ceiling, 8)) << describe(screenPixel(surface(), 240, 30));
 
 	// restarted from the last checkpoint: the first chapter's level is loaded
 	// again, the player where it started

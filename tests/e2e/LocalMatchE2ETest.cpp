@@ -19,6 +19,7 @@
 #include "tools/content/MatchPages.h"
 #include "tools/content/MenuMovie.h"
 #include "tools/content/MultiplayerContent.h"
+#include "tools/content/PackLevels.h"
 #include "tools/content/OptionsPage.h"
 #include "tools/content/PauseMenu.h"
 #include "tools/content/TouchControls.h"
@@ -587,23 +588,18 @@ TEST_F(LocalMatch, TheClientKillsTheHostToTheScoreLimitAndBothShowOneResult)
 		ASSERT_TRUE(client->signal(SIGCONT));
 	}
 
-	// the walk: the middle room of the map, which the client walks toward from either end, fills
-	// much more of the client's screen after it than at its spawn point
+	// the walk along the hall toward the host: the host's body, far ahead in the middle of the
+	// screen in its own colour, stands larger on the client's screen after it than at his spawn
+	// point; nothing of the first-person arms is drawn over the aiming point
 	const std::string aimed = std::string(KV_E2E_OUTPUT_DIR) + "/match_client_aims_at_host.png";
 	EXPECT_TRUE(says(*client, "screenshot written: " + aimed)) << client->output();
 	const kvtest::script::Grab before(atSpawn), after(aimed);
 	ASSERT_TRUE(before.ok()) << atSpawn;
 	ASSERT_TRUE(after.ok()) << aimed;
-	uint8_t r, g, b;
-	kvtest::level::roomColor(3, r, g, b);
-	const kvtest::RGBA middleRoom{r, g, b, 255};
-	const int roomBefore = before.countIn(middleRoom, 8, 0, 0, 480, 320),
-			  roomAfter = after.countIn(middleRoom, 8, 0, 0, 480, 320);
-	EXPECT_GT(roomAfter, 2 * roomBefore + 2000) << atSpawn << ", " << aimed;
-	// the host's body, far ahead in the middle of the screen, in its own colour: nothing of the
-	// first-person arms is drawn over the aiming point
 	const uint32_t soldier = kvtest::levelfiles::SoldierColor;
 	const kvtest::RGBA body{(uint8_t)(soldier & 0xFF), (uint8_t)(soldier >> 8 & 0xFF), (uint8_t)(soldier >> 16 & 0xFF), 255};
+	const int bodyBefore = before.countIn(body, 8, 0, 0, 480, 320), bodyAfter = after.countIn(body, 8, 0, 0, 480, 320);
+	EXPECT_GT(bodyAfter * 10, bodyBefore * 13) << atSpawn << ", " << aimed;
 	EXPECT_GT(after.countIn(body, 8, 200, 120, 280, 200), 100) << aimed;
 
 	// the reload fills the magazine again from the reserve

@@ -1,12 +1,14 @@
 #include "tools/content/CampaignContent.h"
 
 #include "tools/content/MenuStrings.h"
+#include "tools/content/PackLevels.h"
 #include "tools/writers/AnimScriptWriter.h"
 #include "tools/writers/SceneFileWriter.h"
 #include "tools/writers/StateCodes.h"
 #include "tools/writers/TgaWriter.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <utility>
 
@@ -67,31 +69,25 @@ namespace
 {
 
 const Layout Layouts[LevelCount] = {
-	{3, 3, true, DoorZoneX, DoorZoneZ, GateX, GateZ, PatrolX, PatrolZ, RouteEndX, RouteEndZ, CoverX, CoverZ, TurretX,
-		TurretZ, AmmoX, AmmoZ, GrenadesX, GrenadesZ, CheckpointX, CheckpointZ, ExitX, ExitZ, TextLevelOne,
-		TextKillPatrol, TextReachExit},
-	// the yard: two rows of four rooms; through the gate north, the patrol walks up and down room
-	// 5, the others guard rooms 6 and 7, and the way out runs east along the first row
-	{4, 2, false, 50, 80, 50, 100, 150, 170, 150, 130, 250, 160, 350, 160, 40, 140, 150, 50, 250, 50, 350, 50,
-		TextLevelTwo, TextClearYard, TextReachTruck},
+	// the guard in cover faces the doorway from room 4, the gunner the one from room 7, on the
+	// way to the exit
+	{DoorZoneX, DoorZoneZ, GateX, GateZ, PatrolX, PatrolZ, RouteEndX, RouteEndZ, CoverX, CoverZ, TurretX, TurretZ,
+		200, 140, 200, 240, AmmoX, AmmoZ, GrenadesX, GrenadesZ, CheckpointX, CheckpointZ, ExitX, ExitZ, TextLevelOne,
+		TextKillPatrol, TextReachExit, false, false},
+	// the yard: through the gate north, the patrol walks up and down yard 5, the guard in cover
+	// watches the doorway from it into yard 6, the gunner the one from yard 6 into his; the way
+	// out leads from his yard down to the truck in yard 3, the checkpoint lies in the guard's yard
+	{50, 80, 50, 100, 150, 170, 150, 130, 250, 160, 350, 160, 200, 150, 300, 160, 40, 140, 150, 50, 270, 120, 335, 50,
+		TextLevelTwo, TextClearYard, TextReachTruck, true, true},
 };
 
 } // namespace
 
 const Layout& layout(int level) { return Layouts[level < 0 || level >= LevelCount ? 0 : level]; }
 
-void roomColour(int level, int k, uint8_t& r, uint8_t& g, uint8_t& b)
-{
-	if (level == 0)
-	{
-		kvtest::level::roomColor(k, r, g, b);
-		return;
-	}
-	// the yard's own: blue-green walls, none of them a colour of the first level (blue 40 there)
-	r = (uint8_t)(60 + 25 * (k % 8));
-	g = 150;
-	b = (uint8_t)(200 - 10 * (k % 8));
-}
+const plan::Plan& levelPlan(int level) { return level == 1 ? levels::yard() : levels::depot(); }
+
+const char* const TruckName = "truck";
 
 const char* const LevelChoicePage = "menu_campaign";
 const menu::Button Campaign{
@@ -107,8 +103,8 @@ namespace
 
 namespace sc = kvtest::statecodes;
 
-// ids beyond the level's own block: the checkpoint's and the level end's state data
-const int CheckpointStatesOffset = 24, LevelEndStatesOffset = 25;
+// ids beyond the level's own block: the checkpoint's and the level end's state data, the truck
+const int CheckpointStatesOffset = 24, LevelEndStatesOffset = 25, TruckModelOffset = 26;
 const int DeathAnimationId = 2866;
 // a folder is one animation set, whose files animate the same nodes: the soldier's and the
 // player's animations lie apart
@@ -167,16 +163,22 @@ BasicObjectRecord plainObject(const char* name, int x, int z, int stateData = -1
 	return o;
 }
 
-LevelObjectRecord zone(const char* name, int x, int z, std::vector<std::string> targets)
+LevelObjectRecord zone(const char* name, int x, int z, std::vector<std::string> targets, int half = ZoneHalf)
 {
 	TriggerZoneRecord t;
 	t.filters = {"player"};
 	t.targets = std::move(targets);
 	// active, and kept through checkpoint restarts
-	return objectrecords::triggerZone(name, x, 0, z, t, 2 * ZoneHalf, 2 * ZoneHalf, 200, 0x1 | 0x400000);
+	return objectrecords::triggerZone(name, x, 0, z, t, 2 * half, 2 * half, 200, 0x1 | 0x400000);
 }
 
-LevelObjectRecord enemy(const LevelIds& ids, const char* name, int x, int z, bool mounted)
+//! The heading (degrees about y; 0 looks along +z, 90 along -x) from (x, z) toward (tx, tz).
+float headingToward(float x, float z, float tx, float tz)
+{
+	return (float)(std::atan2(-(double)(tx - x), (double)(tz - z)) * 180 / 3.14159265358979);
+}
+
+LevelObjectRecord enemy(const LevelIds& ids, const char* name, int x, int z, bool mounted, float heading = 180)
 {
 	FighterKit kit;
 	kit.states = mounted ? GunnerStatesId : GuardStatesId;
@@ -193,8 +195,7 @@ LevelObjectRecord enemy(const LevelIds& ids, const char* name, int x, int z, boo
 	f.record.animPrefix = EnemyAnimPrefix;
 	// their walks move them by this part of the body
 	f.record.motionNodeName = MotionNode;
-	// facing -z, toward the way the player comes
-	f.record.rotation[1] = 180;
+	f.record.rotation[1] = heading;
 	return f;
 }
 
@@ -210,7 +211,7 @@ LevelObjectWriter campaignObjects(int level, const LevelIds& ids)
 	o.add(plainObject("cp_mid", at.checkpointX, at.checkpointZ));
 
 	// the door zone opens the gate in the doorway ahead; the gate's lift is the first level's
-	o.add(zone("zone_door", at.doorZoneX, at.doorZoneZ, {"gate"}));
+	o.add(zone("zone_door", at.doorZoneX, at.doorZoneZ, {"gate"}, DoorZoneHalf));
 	addGate(o, ids);
 	o.objects.erase(std::remove_if(o.objects.begin(), o.objects.end(),
 						[](const LevelObjectRecord& r) { return r.record.name == "beacon"; }),
@@ -259,10 +260,25 @@ LevelObjectWriter campaignObjects(int level, const LevelIds& ids)
 		std::snprintf(name, sizeof(name), RouteFormat, i);
 		o.add(plainObject(name, route[i][0], route[i][1]));
 	}
-	LevelObjectRecord cover = objectrecords::coverZone("cover_b", at.coverX, 0, at.coverZ - 20, 2);
+	// each guard faces the doorway the player comes in by, the guard in cover behind his cover
+	const float coverHeading = headingToward((float)at.coverX, (float)at.coverZ, (float)at.coverFacesX,
+		(float)at.coverFacesZ);
+	const float a = coverHeading * 3.14159265f / 180;
+	LevelObjectRecord cover = objectrecords::coverZone("cover_b", (int)std::lround(at.coverX - 20 * std::sin(a)), 0,
+		(int)std::lround(at.coverZ + 20 * std::cos(a)), 2);
 	o.add(cover);
-	o.add(enemy(ids, CoverName, at.coverX, at.coverZ, false));
-	o.add(enemy(ids, TurretName, at.turretX, at.turretZ, true));
+	o.add(enemy(ids, CoverName, at.coverX, at.coverZ, false, coverHeading));
+	o.add(enemy(ids, TurretName, at.turretX, at.turretZ, true,
+		headingToward((float)at.turretX, (float)at.turretZ, (float)at.turretFacesX, (float)at.turretFacesZ)));
+	if (at.openSky)
+	{
+		// what the last objective reaches, seen from the doorway into its yard
+		BasicObjectRecord truck = plainObject(TruckName, TruckX, TruckZ);
+		truck.modelId = levelBase(level) + TruckModelOffset;
+		// active, visible and unlit
+		truck.flags = 0x1 | 0x2 | 0x8;
+		o.add(truck);
+	}
 	return o;
 }
 
@@ -484,79 +500,100 @@ std::string deathAnimation()
 	return animationFile({soldierBody((float)DeathDrop), soldierStands(DeathMs + DeathHoldMs)});
 }
 
+} // namespace
+
+namespace
+{
+
 //! Puts the portal of the gate's doorway before every other node of the level scene. The rooms
 //! are drawn by a walk through their portals, each room's in the scene's order: the walk reaches
-//! the room behind the gate first through the doorway the fight is seen through, and only then
-//! round through the side rooms.
-void doorwayFirst(BdaeWriter& w, const Layout& at, const level::Grid& grid)
+//! the room behind the gate first through the doorway the fight is seen through.
+void gateDoorwayFirst(BdaeWriter& scene, const plan::Plan& shape, int gateX, int gateZ)
 {
-	const int column = (int)(at.gateX / grid.side), row = (int)(at.gateZ / grid.side);
-	const std::string name =
-		"portal_" + std::to_string(column + (row - 1) * grid.columns) + "_" + std::to_string(column + row * grid.columns);
-	std::vector<BdaeWriter::Node>& nodes = w.visualScenes.back().nodes;
+	if (gateX < 0)
+		return;
+	const int start = shape.roomAt((float)gateX, (float)gateZ - 1), beyond = shape.roomAt((float)gateX, (float)gateZ + 1);
+	const std::string name = "portal_" + std::to_string(std::min(start, beyond)) + "_" + std::to_string(std::max(start, beyond));
+	std::vector<BdaeWriter::Node>& nodes = scene.visualScenes.back().nodes;
 	std::stable_partition(nodes.begin(), nodes.end(), [&](const BdaeWriter::Node& n) { return n.id == name; });
 }
 
-//! The yard's rooms: the level scene of its grid, walled, with each room in its own colour and
-//! the walls in a dark brown that reads against the rooms' light ones.
-BdaeWriter yardScene(const level::Grid& grid)
-{
-	level::Extras walled;
-	walled.walls = true;
-	BdaeWriter w = level::levelScene(grid, walled);
-	for (BdaeWriter::Geometry& g : w.geometries)
-		if (g.id.rfind("geo_", 0) == 0)
-		{
-			uint8_t r, gr, b;
-			roomColour(1, std::stoi(g.id.substr(4)), r, gr, b);
-			colourRoomVertices(g, level::rgba(r, gr, b), level::rgba(120, 84, 64), level::rgba(100, 70, 54));
-		}
-	for (BdaeWriter::Effect& e : w.effects)
-		if (e.id.rfind("mat_", 0) == 0)
-		{
-			uint8_t r, gr, b;
-			roomColour(1, std::stoi(e.id.substr(4)), r, gr, b);
-			e.emission = assets::color(level::rgba(r, gr, b));
-		}
-	return w;
-}
+} // namespace
 
-//! Replaces the first level's rooms (walled) and, when the layout has no platform, its room map,
-//! ground and walk grid with the layout's, and drops the platform.
-void layRooms(std::vector<LevelFile>& files, const LevelIds& ids, const Layout& at)
+void layLevel(std::vector<LevelFile>& files, const LevelIds& ids, const plan::Plan& shape, int gateX, int gateZ)
 {
-	level::Grid grid;
-	grid.columns = at.columns;
-	grid.rows = at.rows;
-	if (at.platform)
-	{
-		BdaeWriter scene = colouredLevelScene(grid, true);
-		doorwayFirst(scene, at, grid);
-		for (LevelFile& f : files)
-			if (f.id == ids.level)
-				f.bytes = scene.bytes();
-			else if (f.id == ids.roomMap)
-				f.bytes = roomMap(grid, true);
-		return;
-	}
-	const int width = (int)grid.side * at.columns, depth = (int)grid.side * at.rows;
 	files.erase(std::remove_if(files.begin(), files.end(),
 					[&](const LevelFile& f) { return f.id == ids.floor1 || f.id == ids.grid1; }),
 		files.end());
 	for (LevelFile& f : files)
 		if (f.id == ids.level)
 		{
-			BdaeWriter scene = yardScene(grid);
-			doorwayFirst(scene, at, grid);
+			BdaeWriter scene = plan::scene(shape);
+			gateDoorwayFirst(scene, shape, gateX, gateZ);
 			f.bytes = scene.bytes();
 		}
 		else if (f.id == ids.roomMap)
-			f.bytes = roomMap(grid, true);
+			f.bytes = plan::roomMap(shape);
 		else if (f.id == ids.floor0)
-			f.bytes = flatModel("ground", 0, 0, (float)width, (float)depth, 0, 0xFF808080u);
+			f.bytes = plan::ground(shape);
 		else if (f.id == ids.grid0)
-			f.bytes = WalkGridWriter::open(width / TileSize, depth / TileSize, TileSize, TileSize / 2, TileSize / 2)
-						  .build();
+			f.bytes = plan::walkGrid(shape).build();
+		else if (f.id == ids.gate)
+			f.bytes = levels::gateModel();
+}
+
+void layWeather(std::vector<LevelFile>& files, LevelDescriptorWriter& d, const LevelIds& ids, bool openSky)
+{
+	d.collisionModels = {ids.floor0};
+	if (!openSky)
+	{
+		// under roofs: no sky, and no sun glowing through them
+		d.skyBoxModel = -1;
+		d.sunTexture = -1;
+		files.erase(std::remove_if(files.begin(), files.end(),
+						[&](const LevelFile& f) { return f.id == ids.sky || f.id == ids.sun; }),
+			files.end());
+		d.graphicalPool = {CratesInPool, ids.crate};
+		return;
+	}
+	d.sunX = levels::SunX;
+	d.sunY = levels::SunY;
+	d.sunZ = levels::SunZ;
+	for (LevelFile& f : files)
+		if (f.id == ids.sky)
+			f.bytes = levels::skyModel();
+		else if (f.id == ids.sun)
+			f.bytes = levels::sunGlow();
+}
+
+namespace
+{
+
+//! The truck: its cargo box behind its cab, along z, standing on the ground round its origin.
+std::string truckModel()
+{
+	BdaeWriter w;
+	const uint32_t body = level::rgba(TruckColour.r, TruckColour.g, TruckColour.b);
+	const uint32_t cab = level::rgba(CabColour.r, CabColour.g, CabColour.b);
+	const uint32_t m = level::flatMaterial(w, "mat_truck", body);
+	const auto box = [](float x0, float y0, float z0, float x1, float y1, float z1) {
+		return std::vector<std::vector<float>>{{x0, y0, z0, x1, y0, z0, x1, y1, z0, x0, y1, z0},
+			{x0, y0, z1, x0, y1, z1, x1, y1, z1, x1, y0, z1}, {x0, y0, z0, x0, y1, z0, x0, y1, z1, x0, y0, z1},
+			{x1, y0, z0, x1, y0, z1, x1, y1, z1, x1, y1, z0}, {x0, y1, z0, x1, y1, z0, x1, y1, z1, x0, y1, z1}};
+	};
+	const float hx = TruckWidth / 2.0f, hz = TruckLength / 2.0f, split = -hz + TruckLength * 0.3f;
+	std::vector<std::vector<float>> quads = box(-hx, 0, split, hx, (float)TruckHeight, hz);
+	const size_t cargo = quads.size();
+	for (std::vector<float>& q : box(-hx, 0, -hz, hx, TruckHeight * 0.75f, split))
+		quads.push_back(q);
+	w.geometries.push_back(level::quads("geo_truck", quads));
+	colourVertices(w.geometries.back(), body);
+	std::vector<float>& colours = w.geometries.back().sources.back().values;
+	for (size_t v = cargo * 4; v < colours.size() / 4; ++v)
+		for (int k = 0; k < 4; ++k)
+			colours[4 * v + (size_t)k] = (float)((cab >> (8 * k)) & 0xFF);
+	w.withScene({assets::node(TruckName, {}, {assets::node("mesh_truck", {assets::geometryInstance("#geo_truck", {m})})})});
+	return w.bytes();
 }
 
 std::vector<LevelFile> campaignLevelFiles(int level, std::string& problem)
@@ -575,15 +612,20 @@ std::vector<LevelFile> campaignLevelFiles(int level, std::string& problem)
 					}),
 		files.end());
 	const Layout& at = layout(level);
-	layRooms(files, ids, at);
+	layLevel(files, ids, levelPlan(level), at.gateX, at.gateZ);
 	LevelDescriptorWriter d = descriptor(ids);
 	d.checkpointNames = {"cp_start", "cp_mid"};
 	d.briefingTitle = textId(at.title);
 	addPlayerPools(d);
-	if (!at.platform)
-		d.collisionModels = {ids.floor0};
+	layWeather(files, d, ids, at.openSky);
 	// the first level leads to the second, the last back to the menus
 	const int after = level + 1 < LevelCount ? levelIds(level + 1).descriptor : 0;
+	// the first objective's soldiers, each an objective of its own under the one text
+	std::vector<ObjectiveRecord> soldiers = {ObjectiveRecord::objective(PatrolName, 0, {}, textId(at.killText))};
+	if (at.killAll)
+		for (const char* name : {CoverName, TurretName})
+			soldiers.push_back(ObjectiveRecord::objective(name, 0, {}, textId(at.killText)));
+	const ObjectiveRecord reach = ObjectiveRecord::objective("exit_marker", 1, {ExitZoneName}, textId(at.exitText));
 	for (LevelFile& f : files)
 		if (f.id == ids.descriptor)
 			f.bytes = d.build();
@@ -594,10 +636,12 @@ std::vector<LevelFile> campaignLevelFiles(int level, std::string& problem)
 		else if (f.id == ids.soldier)
 			f.bytes = soldierModel(false, MotionNode);
 		else if (f.id == ids.objectiveTree)
-			f.bytes = ObjectiveRecord::list({ObjectiveRecord::objective(PatrolName, 0, {}, textId(at.killText)),
-												 ObjectiveRecord::objective(
-													 "exit_marker", 1, {ExitZoneName}, textId(at.exitText))})
+			f.bytes = ObjectiveRecord::list(
+				at.killAll ? std::vector<ObjectiveRecord>{ObjectiveRecord::list(soldiers), reach}
+						   : std::vector<ObjectiveRecord>{soldiers[0], reach})
 						  .build();
+	if (at.openSky)
+		files.push_back({base + TruckModelOffset, folder + "/" + LevelNames[level] + "_truck.bdae", truckModel()});
 	const std::string prefix = folder + "/" + LevelNames[level];
 	// the checkpoint stores the player's place, the level's end goes on to the world given
 	files.push_back({base + CheckpointStatesOffset, prefix + "_checkpoint.bin",

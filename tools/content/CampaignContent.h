@@ -2,17 +2,19 @@
 #define KV_TOOLS_CONTENT_CAMPAIGNCONTENT_H_INCLUDED
 
 // The campaign: its two levels beside the training level, the start menu's
-// campaign button and the level choice, the campaign's texts. The first level
-// is the training level's 3 x 3 rooms (distinct colours, portals on every
-// shared side, the ground and platform floors with their walk grids), the
-// second a yard of 4 x 2 rooms of colours of its own on one ground floor. Each
-// has its objects: a door zone opening a gate, pickups, a checkpoint, two
-// objectives, three enemies (one walking a route, one in cover, one at a
-// mounted gun) and a zone ending the level on its results page, which is the
-// last objective's marker and so in play only once the patrol is down. The
-// training level's mission, the player's grenades and their blast are the
-// campaign's too. Every place, id and text a test looks at is a constant here.
+// campaign button and the level choice, the campaign's texts. Each level's
+// rooms and doorways are its plan's (tools/content/PackLevels.h): THE DEPOT
+// 3 x 3 rooms under roofs, THE YARD 4 x 2 walled yards open to the sky. Each
+// has its objects: a door zone opening the gate that is the start room's one
+// way on, pickups, a checkpoint, two objectives, three enemies (one walking a
+// route, one in cover, one at a mounted gun, the guards facing the doorways
+// the player comes in by) and a zone ending the level on its results page,
+// which is the last objective's marker and so in play only once the first
+// objective's soldiers are down. The training level's mission, the player's
+// grenades and their blast are the campaign's too. Every place, id and text a
+// test looks at is a constant here.
 
+#include "tools/content/LevelPlan.h"
 #include "tools/content/MenuMovie.h"
 #include "tools/writers/LevelFixtures.h"
 #include "tools/writers/StateTableWriter.h"
@@ -51,8 +53,9 @@ constexpr int CoverX = 250, CoverZ = 160, TurretX = 250, TurretZ = 260;
 constexpr int AmmoX = 40, AmmoZ = 140, GrenadesX = 150, GrenadesZ = 50;
 //! the checkpoint zone in room 6, then the exit zone in room 7 that ends the level
 constexpr int CheckpointX = 50, CheckpointZ = 250, ExitX = 150, ExitZ = 250;
-//! the zones' half sides
-constexpr int ZoneHalf = 20;
+//! the zones' half sides; the door zone's narrower than its doorway's way through, so that a walker
+//! beside it meets the shut gate
+constexpr int ZoneHalf = 20, DoorZoneHalf = 14;
 constexpr int AmmoRounds = 30, PickupGrenades = 2;
 
 //! the enemies' names, the first one the first objective's target
@@ -121,24 +124,43 @@ struct Text
 };
 extern const Text Texts[CampaignTextCount];
 
-//! Where a level puts its rooms and objects (world units, rooms 100 on a side, room 0 at the
-//! origin, room k at column k % columns, row k / columns).
+//! Where a level puts its objects (world units; its rooms are its plan's, levelPlan). Each guard
+//! faces the doorway the player comes into his room by.
 struct Layout
 {
-	int columns, rows;
-	//! with a platform floor over room 2 (the first level's), or the ground alone
-	bool platform;
 	int doorZoneX, doorZoneZ, gateX, gateZ;
 	//! the patrol walks from its start to the route's end and back
 	int patrolX, patrolZ, routeEndX, routeEndZ;
 	int coverX, coverZ, turretX, turretZ;
+	//! the middles of the doorways the guard in cover and the gunner face
+	int coverFacesX, coverFacesZ, turretFacesX, turretFacesZ;
 	int ammoX, ammoZ, grenadesX, grenadesZ;
 	int checkpointX, checkpointZ, exitX, exitZ;
 	CampaignText title, killText, exitText;
+	//! the first objective falls with every soldier of the level (the patrol, the guard in cover,
+	//! then the gunner, one objective after the other under its text), or with the patrol alone
+	bool killAll;
+	//! under the sky, with the sun in it; otherwise every room has its roof
+	bool openSky;
 };
 const Layout& layout(int level);
-//! The colour of room k of the level: bytes red, green, blue.
-void roomColour(int level, int k, uint8_t& r, uint8_t& g, uint8_t& b);
+//! The level's rooms and doorways.
+const plan::Plan& levelPlan(int level);
+//! The truck THE YARD's last objective reaches: beside the exit zone, TruckLength along z,
+//! TruckWidth across and TruckHeight high, its cargo box in TruckColour behind its cab in CabColour.
+constexpr int TruckX = 373, TruckZ = 50, TruckLength = 60, TruckWidth = 30, TruckHeight = 36;
+constexpr Rgb TruckColour{70, 86, 112}, CabColour{190, 170, 70};
+extern const char* const TruckName;
+
+//! Gives a level's files the shape of its plan (its scene with the portal of the gate at
+//! (gateX, gateZ) first, when it has one, its room map, ground and walk grid) and the pack's gate;
+//! drops the second floor the fixture's files have.
+void layLevel(std::vector<kvtest::levelfiles::LevelFile>& files, const kvtest::levelfiles::LevelIds& ids,
+	const plan::Plan& shape, int gateX = -1, int gateZ = -1);
+//! The level's one collision floor, and its sky: under roofs none and no sun (their files dropped),
+//! open to the sky the pack's sky and the sun high in it.
+void layWeather(std::vector<kvtest::levelfiles::LevelFile>& files, kvtest::LevelDescriptorWriter& d,
+	const kvtest::levelfiles::LevelIds& ids, bool openSky);
 //! The waypoints of the patrol's route, numbered from 0 ("patrol_wp0", ...).
 extern const char* const RouteFormat;
 

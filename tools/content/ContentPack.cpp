@@ -9,6 +9,7 @@
 #include "tools/content/MenuStrings.h"
 #include "tools/content/MultiplayerContent.h"
 #include "tools/content/OnlineContent.h"
+#include "tools/content/PackLevels.h"
 #include "tools/content/Pictures.h"
 #include "tools/content/PixelFont.h"
 #include "tools/content/SceneContent.h"
@@ -248,11 +249,11 @@ void ContentPack::trophies()
 	at(TrophiesId, "data/trophies.bin", trophyData({{1, TrophyTextIds[0], 0, 0}, {2, TrophyTextIds[1], 0, 0}}));
 }
 
-// The first level's geometry; its files find each other by name. "level0.bdae" is the
-// level scene cut into 3 x 3 rooms with a portal on every shared side and walls round, and
-// "level0.room" (short name "level0_room") its room tile map: 4 x 4 tiles a room, the
-// rooms in the scene manager's order (by their boxes' volumes, the walled outer ones
-// last). It is TRAINING, the first chapter, with the campaign's mission for it.
+// The first level's geometry; its files find each other by name. "level0.bdae" is the level
+// scene of TRAINING's plan (3 x 3 rooms joined by doorways, the far room behind the gate), and
+// "level0.room" (short name "level0_room") its room tile map, its rooms in the scene manager's
+// order (by their boxes' volumes). It is TRAINING, the first chapter, with the campaign's mission
+// for it.
 void ContentPack::firstLevel()
 {
 	const std::string folder = FirstLevelFolder;
@@ -261,7 +262,15 @@ void ContentPack::firstLevel()
 	const levelfiles::LevelIds ids = FirstLevelIds();
 	// a state table naming a state it lacks (or with a state away from its place) is no pack
 	std::string problem;
-	for (levelfiles::LevelFile& f : levelfiles::levelFiles(ids, folder, "level0", &problem))
+	std::vector<levelfiles::LevelFile> files = levelfiles::levelFiles(ids, folder, "level0", &problem);
+	const plan::Plan& shape = levels::training();
+	campaign::layLevel(files, ids, shape, levelfiles::GateX, levelfiles::GateZ);
+	LevelDescriptorWriter d = levelfiles::descriptor(ids);
+	campaign::addPlayerPools(d);
+	// its loading page's title
+	d.briefingTitle = campaign::textId(campaign::TextTraining);
+	campaign::layWeather(files, d, ids, false);
+	for (levelfiles::LevelFile& f : files)
 	{
 		// its player is the pack's player: he walks, fires, reloads, changes weapons, throws
 		// grenades and dies as in every level
@@ -282,33 +291,34 @@ void ContentPack::firstLevel()
 					if (r.record.name != "player")
 						r.character.autoLockZoneScale = campaign::OnTargetZoneScale;
 				}
+				// the fixture's second checkpoint stands on a platform this level has not, and its
+				// weapon swap zone on the wall of two rooms: both on this level's ground
+				if (r.record.name == "cp_upper")
+				{
+					r.record.position[1] = 0;
+					r.record.position[2] = levelfiles::UpperZ;
+				}
+				if (r.record.name == "zone_swap")
+				{
+					r.record.position[0] = levels::TrainingSwapZoneX;
+					r.record.position[2] = levels::TrainingSwapZoneZ;
+				}
 			}
 			f.bytes = o.build();
 		}
 		else if (f.id == ids.playerBody)
 			f.bytes = campaign::playerBody();
-		// its rooms walled round, as every campaign level's, and its room map in their order
-		else if (f.id == ids.level)
-		{
-			const std::vector<uint8_t> rooms = levelfiles::colouredLevelScene(level::Grid(), true).build();
-			f.bytes.assign(rooms.begin(), rooms.end());
-		}
-		else if (f.id == ids.roomMap)
-			f.bytes = levelfiles::roomMap(level::Grid(), true);
 		// a mission a player can finish, each objective with its text
 		else if (f.id == ids.objectiveTree)
 			f.bytes = campaign::trainingObjectives().build();
 		// every level's objective pointer
 		else if (f.id == ids.pointer)
 			f.bytes = campaign::pointerModel();
+		// the lift of every level's gate, which the campaign's levels find by its name
+		else if (f.id == ids.gateOpen)
+			f.bytes = levels::gateLift();
 		else if (f.id == ids.descriptor)
-		{
-			LevelDescriptorWriter d = levelfiles::descriptor(ids);
-			campaign::addPlayerPools(d);
-			// its loading page's title
-			d.briefingTitle = campaign::textId(campaign::TextTraining);
 			f.bytes = d.build();
-		}
 		at(f.id, f.path, f.bytes);
 	}
 	const levelfiles::LevelFile end = campaign::trainingEnd(folder, problem);

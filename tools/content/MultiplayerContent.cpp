@@ -2,6 +2,7 @@
 
 #include "tools/content/CampaignContent.h"
 #include "tools/content/ContentPack.h"
+#include "tools/content/PackLevels.h"
 #include "tools/writers/AnimScriptWriter.h"
 #include "tools/writers/MenuCommandFixtures.h"
 #include "tools/writers/StateCodes.h"
@@ -24,15 +25,15 @@ namespace sc = kvtest::statecodes;
 const char* const MapFolder = "data/levels/mp0";
 const char* const MapName = "mp0_world";
 
-// red (team bit 1) at the near rooms, looking along +z, blue (bit 2) at the far ones, looking back
-// along -z, all on one line: a match spawns a player at the point farthest from the others, so
+// red (team bit 1) at the hall's near end, looking along +z, blue (bit 2) at its far end, looking
+// back along -z, all on one line: a match spawns a player at the point farthest from the others, so
 // whichever point the first player took, the next one spawns at least 220 away looking at it, and
 // may walk a good way toward it and still stand farther than the 150 within which match players
-// push each other away. Each point lies far enough inside the rooms for the camera behind the
+// push each other away. Each point lies far enough inside the hall for the camera behind the
 // player's eyes.
 const Place SpawnPoints[SpawnPointCount] = {{"mp_red_a", 50, 30, 1, 0}, {"mp_red_b", 50, 50, 1, 0},
 	{"mp_blue_a", 50, 250, 2, 180}, {"mp_blue_b", 50, 270, 2, 180}};
-// kind 0 rounds, kind 5 grenades: the value is the amount
+// in the middle side room, kind 0 rounds, kind 5 grenades: the value is the amount
 const Place Pickups[PickupCount] = {{"pickup_ammo", 150, 150, 30}, {"pickup_frag", 250, 150, 2}};
 
 const char* const LocalPage = "menu_multiplayerlocal";
@@ -341,6 +342,9 @@ std::vector<levelfiles::LevelFile> mapFiles(std::string& problem)
 	// the grenades the players throw (the ones the other devices throw come from here too) and
 	// their blasts
 	campaign::addGrenadePools(d);
+	// a hall and its side rooms, under roofs
+	campaign::layLevel(files, ids, levels::matchMap());
+	campaign::layWeather(files, d, ids, false);
 	for (levelfiles::LevelFile& f : files)
 		if (f.id == ids.descriptor)
 			f.bytes = d.build();

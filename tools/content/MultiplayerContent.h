@@ -2,8 +2,9 @@
 #define KV_TOOLS_CONTENT_MULTIPLAYERCONTENT_H_INCLUDED
 
 // What a match needs in the pack: the multiplayer map (the first of the match
-// set-up's three maps, two teams' spawn points and pickups on the first level's
-// rooms), the start menu's multiplayer and online buttons, the local match
+// set-up's three maps: a hall with its side rooms, tools/content/PackLevels.h,
+// two teams' spawn points along the hall and pickups in the side rooms), the
+// start menu's multiplayer and online buttons, the local match
 // page (host or search), the page listing the hosts found and the online login
 // page. Every place and command a test looks at is a constant here.
 

@@ -592,6 +592,40 @@ TEST_F(FPArmsGLTest, TheArmsCameraSeesTheHandsFromBesideAndBehindTheCharacter)
 	Player->Arms = nullptr;
 }
 
+// The view pitches about the eye: looking up or down as far as the view goes, the drawn eye
+// stands where it stood looking level, whichever way the player faces; the rig turns about its
+// foot and its reach and height follow its camera's place in it.
+TEST_F(FPArmsGLTest, TheEyeStaysWhereItStandsAsTheViewPitches)
+{
+	FPArms* a = makeArms(ArmsModel);
+	ASSERT_NE(a, nullptr);
+	ASSERT_NE(a->GetCamera(), nullptr);
+	Player->Arms = a;
+	Level->GetSceneManager()->setActiveCamera(a->GetCamera());
+	for (float heading : {0.0f, 90 * Deg, 180 * Deg})
+	{
+		SCOPED_TRACE(heading);
+		Player->SetRotation(vector3df(0, heading, 0));
+		a->Pitch = 0;
+		frame();
+		frame();
+		const vector3df level = eyeFromGL(*a);
+		for (float pitch : {-0.87f, -0.4f, 0.3f, 0.698f})
+		{
+			SCOPED_TRACE(pitch);
+			a->Pitch = pitch;
+			frame();
+			frame();
+			const vector3df eye = eyeFromGL(*a);
+			EXPECT_NEAR(eye.X, level.X, 0.05);
+			EXPECT_NEAR(eye.Y, level.Y, 0.05);
+			EXPECT_NEAR(eye.Z, level.Z, 0.05);
+		}
+	}
+	a->Pitch = 0;
+	Player->Arms = nullptr;
+}
+
 TEST_F(FPArmsGLTest, AShakeInIronSightLastsLongerAndMovesTheView)
 {
 	FPArms* a = makeArms(ArmsModel);
