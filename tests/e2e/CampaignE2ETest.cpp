@@ -81,16 +81,6 @@ Rgb rgbOf(uint32_t colour) { return Rgb{(uint8_t)(colour & 0xFF), (uint8_t)((col
 class CampaignE2E : public GameE2EFixture
 {
 protected:
-	static World& world() { return *Gameplay::s_instance->m_world; }
-
-	static GameObject* object(const char* name) { return world().GetObjects()->GetGameObjectByName(name); }
-
-	static Character* character(const char* name)
-	{
-		GameObject* o = object(name);
-		return o && o->GetType() == GameObject::TYPE_CHARACTER ? static_cast<Character*>(o) : nullptr;
-	}
-
 	//! The signed angle (radians) from the player's heading to the point, on the ground: positive
 	//! toward the player's +x, which the view shows on its left.
 	static float angleTo(float x, float z)
@@ -452,11 +442,6 @@ protected:
 		const ruv::core::vector3df eye = world().GetSceneManager()->getActiveCamera()->getAbsolutePosition();
 		const float want = std::atan2(target->GetPosition().Z - eye.Z, target->GetPosition().X - eye.X);
 		return std::fabs(std::remainder(std::atan2(tip.Z, tip.X) - want, 6.2831853f));
-	}
-
-	static bool inState(GameObject* o, int index)
-	{
-		return o && o->Automat && o->Automat->GetCurrentState() == o->Automat->GetState(index);
 	}
 
 	//! The play so far replayed by the program, laid out as the build lays it out with a pack of its

@@ -25,6 +25,8 @@
 #include "game/menu/MenuFX.h"
 #include "game/objects/Character.h"
 #include "game/objects/Gameplay.h"
+#include "game/state/StateAutomat.h"
+#include "game/objects/GameObjectManager.h"
 #include "game/world/World.h"
 #include "platform/cin/CIN.h"
 #include "platform/gl/GLContext.h"
@@ -183,6 +185,21 @@ protected:
 			frame();
 		tap(kvcontent::campaign::LevelButtons[level]);
 		return startLoadedLevel();
+	}
+
+	//! The level running, and its objects by name.
+	static World& world() { return *Gameplay::s_instance->m_world; }
+	static GameObject* object(const char* name) { return world().GetObjects()->GetGameObjectByName(name); }
+	//! The character of that name; null for none, or for an object of another kind.
+	static Character* character(const char* name)
+	{
+		GameObject* o = object(name);
+		return o && o->GetType() == GameObject::TYPE_CHARACTER ? static_cast<Character*>(o) : nullptr;
+	}
+	//! Whether the object's state machine stands in its state of that index.
+	static bool inState(GameObject* o, int index)
+	{
+		return o && o->Automat && o->Automat->GetCurrentState() == o->Automat->GetState(index);
 	}
 
 	//! The plan of the level running: TRAINING, a campaign level or the match map; null for none.
