@@ -10,8 +10,8 @@
 //   valgrind --tool=callgrind --toggle-collect='CustomSceneManager::OnRegisterSceneNode*'
 //     ./bench_portal_visibility --callgrind 200   (one command line)
 // Ir divided by the frames (200) is the figure; the program prints the rooms reached per frame and
-// the portals leading out of them. A third argument, 50, 200 or 800, sets the level's rooms
-// (10 × 5, 20 × 10, 40 × 20), the path scaled to it: the walk's cost should grow as the rooms and
+// the portals leading out of them. A third argument, 50, 200, 800 or 3200, sets the level's rooms
+// (10 × 5, 20 × 10, 40 × 20, 80 × 40), the path scaled to it: the walk's cost should grow as the rooms and
 // portals it reaches do, Ir over their sum staying the same at every size.
 
 #include "bench/support/RatioReporter.h"
@@ -331,12 +331,12 @@ int main(int argc, char** argv)
 		if (argc == 4)
 		{
 			const int rooms = std::atoi(argv[3]);
-			if (rooms != 50 && rooms != 200 && rooms != 800)
+			if (rooms != 50 && rooms != 200 && rooms != 800 && rooms != 3200)
 			{
-				std::fprintf(stderr, "rooms: 50, 200 or 800\n");
+				std::fprintf(stderr, "rooms: 50, 200, 800 or 3200\n");
 				return 2;
 			}
-			Columns = rooms == 50 ? 10 : rooms == 200 ? 20 : 40;
+			Columns = rooms == 50 ? 10 : rooms == 200 ? 20 : rooms == 800 ? 40 : 80;
 		}
 		return runCallgrind(std::atoi(argv[2]));
 	}

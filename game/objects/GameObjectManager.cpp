@@ -575,9 +575,11 @@ void GameObjectManager::UpdateGameObjects(int step)
 
 void GameObjectManager::UpdateGameObjects(SceneRoom* room, int step)
 {
-	// the rooms on the way from the first, each with the next of its portals to look through: a
-	// stack of its own, since a level may chain any number of active rooms
-	std::vector<std::pair<SceneRoom*, int>> walk;
+	// The rooms on the way from the first, each with the next of its portals to look through: a
+	// stack of its own, since a level may chain any number of active rooms, kept between passes so
+	// that a pass allocates nothing once it has grown
+	std::vector<std::pair<SceneRoom*, int>>& walk = RoomWalk;
+	const size_t base = walk.size();
 	const auto enter = [&](SceneRoom* r) {
 		r->FlagAsRendered(FrameId);
 		r->Desactivate();
@@ -603,7 +605,7 @@ void GameObjectManager::UpdateGameObjects(SceneRoom* room, int step)
 		walk.emplace_back(r, 0);
 	};
 	enter(room);
-	while (!walk.empty())
+	while (walk.size() > base)
 	{
 		SceneRoom* here = walk.back().first;
 		const int i = walk.back().second++;
@@ -668,7 +670,7 @@ void GameObjectManager::Synchronize3dObjects()
 	SynchronizeRoom(own);
 	if (scene->GetCameraRoom() != own)
 		SynchronizeRoom(scene->GetCameraRoom());
-	scene->SynchronizeSeenObjectsOnDraw();
+	scene->SynchronizeRoomsSeenByNextWalk();
 	GameObject** unroomed = scene->GetUnroomedObjects();
 	for (int i = 0; unroomed && i < scene->GetNumUnroomedObjects(); ++i)
 		if (GameObject* o = unroomed[i])
@@ -683,7 +685,6 @@ void GameObjectManager::SynchronizeRoom(SceneRoom* room)
 {
 	if (!room)
 		return;
-	room->FlagAsRendered(FrameId);
 	ObjectsSynchronized += room->SynchronizeObjects();
 }
 

@@ -4,6 +4,7 @@
 #include "game/objects/GameObjectList.h"
 #include "game/objects/GameObjectListener.h"
 
+#include <utility>
 #include <vector>
 
 class DataStream;
@@ -80,7 +81,8 @@ public:
 	void UpdateGameObjects(SceneRoom* room, int step);
 	//! Brings up to date the models of the objects the view is made from: those of the player's
 	//! room, of the camera's and outside the rooms; the rooms the camera sees are brought up to
-	//! date by the next drawing walk, which decides them (CustomSceneManager::GetSeenRooms).
+	//! date by the next drawing walk, which decides them and is asked to here
+	//! (CustomSceneManager::SynchronizeRoomsSeenByNextWalk).
 	void Synchronize3dObjects();
 	//! Brings the models of one room's objects up to date.
 	void SynchronizeRoom(SceneRoom* room);
@@ -159,6 +161,8 @@ private:
 	std::vector<GameObject*> InProgress;
 	//! the run of the room the update pass is in, as it stood when the pass entered it
 	std::vector<GameObject*> RoomRun;
+	//! the update pass's rooms on the way, each with the next of its portals to look through
+	std::vector<std::pair<SceneRoom*, int>> RoomWalk;
 	//! the metatypes being made, outermost first: one already among them is refused
 	int CreationChain[MaxMetatypeNesting];
 	int CreationDepth;

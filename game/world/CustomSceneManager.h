@@ -109,6 +109,8 @@ public:
 	bool IsNullDriver() const;
 
 	// --- visibility and drawing
+	//! Registers room, its objects and the rooms seen through its portals, each once, with the way
+	//! this frame's decision found into it; a room the frame has not decided from is decided first.
 	void ManuallyRegisterSceneRoom(SceneRoom* room, ScenePortal* via, const SPortalViewFrustum& frustum, int flags);
 	bool ManuallyRegisterSceneNode(ruv::scene::ISceneNode* node, const SPortalViewFrustum& frustum, int flags,
 		int depth);
@@ -120,13 +122,13 @@ public:
 	ruv::u32 GetNewFrameId() { return ++FrameId; }
 	ruv::u32 GetFrameId() const { return FrameId; }
 	//! The rooms the last drawing walk reached, each once, in the order it reached them: the
-	//! frame's decision of what is drawn and brought up to date (each room's SeenFrustum and
-	//! SeenVia tell how it was seen).
+	//! frame's decision of what is drawn and brought up to date (each room's Walk mark tells how it
+	//! was seen).
 	const std::vector<SceneRoom*>& GetSeenRooms() const { return SeenRooms; }
-	//! Asks the next drawing walk to bring the objects of the rooms it decides up to date before
-	//! it draws them: the frame's synchronisation pass does, and a frame drawn without it leaves
-	//! them as they were.
-	void SynchronizeSeenObjectsOnDraw() { SyncSeenOnDraw = true; }
+	//! Asks the next drawing walk to bring the objects of the rooms it decides up to date before it
+	//! registers them: the frame's synchronisation pass asks it for the frame it prepares, and a
+	//! frame drawn without that pass (a skipped cutscene's) leaves them as they were.
+	void SynchronizeRoomsSeenByNextWalk() { SyncWalkFrame = FrameId + 1; }
 	void OnRegisterSkyBoxSceneNode();
 	ruv::scene::ISceneNode* GetCameraRig() const { return CameraRig; }
 
@@ -218,23 +220,33 @@ private:
 	ruv::core::vector3df PreviousCameraPosition;
 	GameObjectList* ObjectList;
 	GameObjectList OwnObjects;
-	//! The walk's decision: the rooms reached from room (through via) by frustum, listed in
-	//! SeenRooms with the widest way into each.
-	void DecideRooms(SceneRoom* room, ScenePortal* via, const SPortalViewFrustum& frustum);
-	//! Brings the models of the objects in the rooms listed from first on up to date.
-	void SynchronizeSeenObjects(size_t first);
-	//! Whether the frustum sees past a side of what a room was seen through this frame.
-	bool SeesPast(const SPortalViewFrustum& seen, const SPortalViewFrustum& frustum) const;
-	//! Widens each side of seen that the way sees past to the way's.
-	void Widen(SPortalViewFrustum& seen, const SPortalViewFrustum& way) const;
-	//! How often the walk may take a room again by a longer way that sees more of it.
-	static constexpr int MaxRoomVisits = 4;
-	//! The camera's frustum of the walk under way.
-	SPortalViewFrustum WalkCameraFrustum;
+	// --- the frame's passes (see OnRegisterSceneNode)
+	//! The final camera's ancestor right under the root; none for a camera under the root itself
+	//! or outside the tree.
+	ruv::scene::ISceneNode* FindCameraRig() const;
+	//! The camera's room: the last frame's, or the room behind the portal the camera crossed since;
+	//! picked again when none is known.
+	void FollowCameraRoom(const ruv::core::vector3df& P);
+	//! With the camera outside every room: every room's geometry and every child of the root.
+	void RegisterOutsideEveryRoom(const SPortalViewFrustum& frustum);
+	//! Every child of parent, each held while the walk calls out of itself.
+	void RegisterChildren(ruv::scene::ISceneNode* parent, const SPortalViewFrustum& frustum, int flags);
+	//! The compiled batches' visible lists: begun before the rooms, handed on after them.
+	void BeginBatches();
+	void SubmitBatches();
+	//! The walk's decision: the rooms reached from start (through via) by frustum, listed in
+	//! SeenRooms, each with its Walk mark: the widest way found into it.
+	void DecideSeenRooms(SceneRoom* start, ScenePortal* via, const SPortalViewFrustum& frustum);
+	//! Brings the models of the objects of the rooms decided up to date.
+	void BringSeenObjectsUpToDate();
+	//! How often the walk may look on through a room again, by a longer way that sees more of it.
+	static constexpr int MaxRoomLooks = 4;
 	//! The walk's queue, and the rooms it reached this frame: kept between frames, so that a
 	//! steady frame allocates nothing.
 	std::vector<WalkStep> WalkQueue;
 	std::vector<SceneRoom*> SeenRooms;
+	//! The nodes RegisterChildren holds, kept between frames for the same reason.
+	std::vector<ruv::scene::ISceneNode*> HeldNodes;
 	//! The nodes still to register under the one being registered, with their depth below it.
 	struct RegisterItem
 	{
@@ -242,7 +254,8 @@ private:
 		int depth;
 	};
 	std::vector<RegisterItem> RegisterStack;
-	bool SyncSeenOnDraw = false;
+	//! The frame whose walk brings the rooms it decides up to date (none: 0, a frame no walk has).
+	ruv::u32 SyncWalkFrame = 0;
 };
 
 #endif

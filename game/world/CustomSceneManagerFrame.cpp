@@ -39,28 +39,6 @@ int contentOf(ISceneNode* node) { return SceneObject::FindContent(node); }
 ISceneNode* modelNode(SceneObject* model) { return model->root; }
 const BatchSegmentGroup* modelGroup(SceneObject* model) { return model->segmentGroup; }
 
-//! The root's children (or another node's), held while a walk calls out of itself.
-class HeldChildren
-{
-public:
-	explicit HeldChildren(ISceneNode* parent)
-	{
-		if (!parent)
-			return;
-		for (ISceneNode* c : parent->getChildren())
-		{
-			c->grab();
-			Nodes.push_back(c);
-		}
-	}
-	~HeldChildren()
-	{
-		for (ISceneNode* c : Nodes)
-			c->drop();
-	}
-	std::vector<ISceneNode*> Nodes;
-};
-
 } // namespace
 
 bool CustomSceneManager::TestCulling(const core::aabbox3df& box, const SPortalViewFrustum& frustum)
@@ -300,22 +278,8 @@ void CustomSceneManager::OnRegisterSceneNode()
 	++FrameId;
 	if (!ActiveCamera)
 		return;
-	// the frame's pass asks once: the walks of this frame may answer, the next frame's ask again
-	struct Asked
-	{
-		bool& flag;
-		~Asked() { flag = false; }
-	} asked{SyncSeenOnDraw};
-	ICameraSceneNode* finalCamera = getFinalActiveCamera();
-	// the rig: the final camera's ancestor right under the root; none for a camera under the
-	// root itself or outside the tree
-	CameraRig = nullptr;
-	for (ISceneNode* n = finalCamera; n; n = n->getParent())
-		if (n->getParent() == this)
-		{
-			CameraRig = n != finalCamera ? n : nullptr;
-			break;
-		}
+	// the rig (usually the player's arms) moves with the camera and is drawn whatever the rooms
+	CameraRig = FindCameraRig();
 	if (CameraRig)
 		CameraRig->OnAnimate(LastAnimateTime);
 	if (TheWorld)
@@ -325,6 +289,40 @@ void CustomSceneManager::OnRegisterSceneNode()
 
 	const core::vector3df P = ActiveCamera->getAbsolutePosition();
 	CamWorldPos = P;
+	FollowCameraRoom(P);
+	const SPortalViewFrustum frustum(*ActiveCamera->getViewFrustum());
+	OnRegisterSkyBoxSceneNode();
+	if (!CameraRoom)
+	{
+		RegisterOutsideEveryRoom(frustum);
+		return;
+	}
+	BeginBatches();
+	// What the camera sees is decided once: the rooms reached through open portals, each with the
+	// widest way found into it. Their objects are brought up to date when this frame's are, then
+	// the rooms are registered with those ways, the always-drawn nodes and the objects outside
+	// the rooms after them.
+	DecideSeenRooms(CameraRoom, nullptr, frustum);
+	if (SyncWalkFrame == FrameId)
+		BringSeenObjectsUpToDate();
+	ManuallyRegisterSceneRoom(CameraRoom, nullptr, frustum, 6);
+	RegisterChildren(AlwaysRenderNode, frustum, 7);
+	for (int i = 0; i < NumUnroomedObjects; ++i)
+		RegisterRoomObject(UnroomedObjects[i], frustum, 6);
+	SubmitBatches();
+}
+
+ISceneNode* CustomSceneManager::FindCameraRig() const
+{
+	ICameraSceneNode* finalCamera = getFinalActiveCamera();
+	for (ISceneNode* n = finalCamera; n; n = n->getParent())
+		if (n->getParent() == this)
+			return n != finalCamera ? n : nullptr;
+	return nullptr;
+}
+
+void CustomSceneManager::FollowCameraRoom(const core::vector3df& P)
+{
 	if (!CameraRoom)
 		CameraRoom = PickRoom(P);
 	else
@@ -338,55 +336,69 @@ void CustomSceneManager::OnRegisterSceneNode()
 			}
 		}
 	PreviousCameraPosition = P;
-	const SPortalViewFrustum frustum(*ActiveCamera->getViewFrustum());
-	OnRegisterSkyBoxSceneNode();
+}
 
-	const bool batches = BatchingEnabled && RoomBatch;
+void CustomSceneManager::RegisterOutsideEveryRoom(const SPortalViewFrustum& frustum)
+{
+	// outside every room every room may show: all are brought up to date
 	SeenRooms.clear();
-	if (!CameraRoom)
-	{
-		// outside every room every room may show: all are brought up to date
-		for (int i = 0; i < NumRooms; ++i)
-			SeenRooms.push_back(Rooms[i]);
-		SynchronizeSeenObjects(0);
-		// a compiled level shows every room's geometry the camera sees
-		if (batches)
-		{
-			RoomBatch->BeginRegistering();
-			if (FarBatch)
-				FarBatch->BeginRegistering();
-			for (int i = 0; i < NumRooms; ++i)
-				if (const BatchSegmentGroup* g = Rooms[i]->GetSegmentGroup())
-					ManuallyRegisterSegmentGroup(g, frustum, 7, 0);
-		}
-		HeldChildren children(this);
-		for (ISceneNode* child : children.Nodes)
-			ManuallyRegisterSceneNode(child, frustum, 7, 0);
-		return;
-	}
-	if (batches)
+	for (int i = 0; i < NumRooms; ++i)
+		SeenRooms.push_back(Rooms[i]);
+	if (SyncWalkFrame == FrameId)
+		BringSeenObjectsUpToDate();
+	// a compiled level shows every room's geometry the camera sees; the batches, children of the
+	// root, then register what was given them
+	if (BatchingEnabled && RoomBatch)
 	{
 		RoomBatch->BeginRegistering();
 		if (FarBatch)
 			FarBatch->BeginRegistering();
+		for (int i = 0; i < NumRooms; ++i)
+			if (const BatchSegmentGroup* g = Rooms[i]->GetSegmentGroup())
+				ManuallyRegisterSegmentGroup(g, frustum, 7, 0);
 	}
-	ManuallyRegisterSceneRoom(CameraRoom, nullptr, frustum, 6);
+	RegisterChildren(this, frustum, 7);
+}
+
+void CustomSceneManager::RegisterChildren(ISceneNode* parent, const SPortalViewFrustum& frustum, int flags)
+{
+	if (!parent)
+		return;
+	// Each child is held while the walk calls out of itself (a registration may take a node from
+	// the tree), on a list kept between frames: a frame allocates nothing however many children the
+	// node has. A registration that comes back here works above this call's part of the list.
+	const size_t base = HeldNodes.size();
+	for (ISceneNode* c : parent->getChildren())
 	{
-		HeldChildren children(AlwaysRenderNode);
-		for (ISceneNode* child : children.Nodes)
-			ManuallyRegisterSceneNode(child, frustum, 7, 0);
+		c->grab();
+		HeldNodes.push_back(c);
 	}
-	for (int i = 0; i < NumUnroomedObjects; ++i)
-		RegisterRoomObject(UnroomedObjects[i], frustum, 6);
-	if (batches)
+	for (size_t i = base; i < HeldNodes.size(); ++i)
+		ManuallyRegisterSceneNode(HeldNodes[i], frustum, flags, 0);
+	for (size_t i = base; i < HeldNodes.size(); ++i)
+		HeldNodes[i]->drop();
+	HeldNodes.resize(base);
+}
+
+void CustomSceneManager::BeginBatches()
+{
+	if (!BatchingEnabled || !RoomBatch)
+		return;
+	RoomBatch->BeginRegistering();
+	if (FarBatch)
+		FarBatch->BeginRegistering();
+}
+
+void CustomSceneManager::SubmitBatches()
+{
+	if (!BatchingEnabled || !RoomBatch)
+		return;
+	RoomBatch->OnRegisterSceneNode();
+	if (FarBatch)
 	{
-		RoomBatch->OnRegisterSceneNode();
-		if (FarBatch)
-		{
-			SpecialLayer = ESL_FAR;
-			FarBatch->OnRegisterSceneNode();
-			SpecialLayer = -1;
-		}
+		SpecialLayer = ESL_FAR;
+		FarBatch->OnRegisterSceneNode();
+		SpecialLayer = -1;
 	}
 }
 
@@ -466,139 +478,70 @@ void CustomSceneManager::ManuallyRegisterSceneRoom(SceneRoom* room, ScenePortal*
 {
 	if (!room)
 		return;
-	// The rooms are decided first, then their objects are brought up to date, then each room is
-	// registered once with the widest way the walk found into it: what is drawn, synchronised and
-	// (through the rooms' activation) updated is this one decision.
-	const size_t first = SeenRooms.size();
-	DecideRooms(room, via, frustum);
-	SynchronizeSeenObjects(first);
-	// by index: a registration that calls out may walk again and add rooms
-	for (size_t i = first; i < SeenRooms.size(); ++i)
+	if (SeenRooms.empty() || SeenRooms.front() != room || room->Walk.frame != FrameId)
+		DecideSeenRooms(room, via, frustum);
+	// by index, each room once: a registration calls out (animators) and could come back here
+	for (size_t i = 0; i < SeenRooms.size(); ++i)
 	{
 		SceneRoom* r = SeenRooms[i];
-		RegisterRoomContent(r, r->SeenVia, r->SeenFrustum, flags);
+		if (!r->WasRendered((int)FrameId))
+			RegisterRoomContent(r, r->Walk.via, r->Walk.frustum, flags);
 	}
 }
 
-namespace
-{
-
-//! Seen from above, how far the edge of a portal's side plane b turns past the side plane a: the
-//! edge is the way along b away from the camera, and a lets it in when the answer is not
-//! positive. Both are upright with unit normals and face their side's way round (sign +1 or -1).
-f32 pastSide(const core::plane3df& a, const core::plane3df& b, f32 sign)
-{
-	return sign * turnFromAbove(a.normal, b.normal);
-}
-
-//! Whether side k of the way a lets in all that side k of the way b does. Both pass through the
-//! camera and bound the same side: the camera's own side, the widest there is, or a portal's
-//! narrowing, an upright plane through the camera and a corner of the portal. b's edge lies
-//! inside a when a holds all of b's side.
-bool covers(const SPortalViewFrustum& a, const SPortalViewFrustum& b, int k, f32 sign)
-{
-	if (!(a.narrowed & (1 << k)))
-		return true;
-	if (!(b.narrowed & (1 << k)))
-		return false;
-	return pastSide(a.planes[k], b.planes[k], sign) <= 0.0001f;
-}
-
-} // namespace
-
-bool CustomSceneManager::SeesPast(const SPortalViewFrustum& seen, const SPortalViewFrustum& frustum) const
-{
-	const f32 sense = WalkCameraFrustum.sense;
-	// without a known turn of the sides no portal narrowed them: every way keeps the camera's
-	if (sense == 0)
-		return false;
-	return !covers(seen, frustum, 1, sense) || !covers(seen, frustum, 2, -sense);
-}
-
-void CustomSceneManager::Widen(SPortalViewFrustum& seen, const SPortalViewFrustum& way) const
-{
-	const f32 sense = WalkCameraFrustum.sense;
-	// which sides the way lets in more at
-	const bool first = !covers(seen, way, 1, sense);
-	const bool second = !covers(seen, way, 2, -sense);
-	if (first != second)
-	{
-		// One side from each way. Two ways more than a half turn apart have no pair of sides that
-		// holds both: each side of either must lie inside the side kept from the other, else the
-		// room is seen by the camera's.
-		const SPortalViewFrustum& one = first ? way : seen;
-		const SPortalViewFrustum& two = first ? seen : way;
-		// whether side k of the way from lies outside side j of the way kept
-		const auto outside = [sense](const SPortalViewFrustum& kept, int j, const SPortalViewFrustum& from, int k) {
-			return (kept.narrowed & (1 << j)) && (from.narrowed & (1 << k)) &&
-				pastSide(kept.planes[j], from.planes[k], k == 1 ? sense : -sense) > 0.0001f;
-		};
-		if (outside(two, 2, one, 1) || outside(two, 2, one, 2) || outside(one, 1, two, 1) || outside(one, 1, two, 2))
-		{
-			seen.planes[1] = WalkCameraFrustum.planes[1];
-			seen.planes[2] = WalkCameraFrustum.planes[2];
-			seen.narrowed = WalkCameraFrustum.narrowed;
-			return;
-		}
-	}
-	for (int k = 1; k <= 2; ++k)
-		if (k == 1 ? first : second)
-		{
-			seen.planes[k] = way.planes[k];
-			seen.narrowed = (unsigned char)((seen.narrowed & ~(1 << k)) | (way.narrowed & (1 << k)));
-		}
-}
-
-void CustomSceneManager::DecideRooms(SceneRoom* room, ScenePortal* via, const SPortalViewFrustum& frustum)
+void CustomSceneManager::DecideSeenRooms(SceneRoom* start, ScenePortal* via, const SPortalViewFrustum& frustum)
 {
 	// Breadth first through the portals, on a queue of our own (a chain of thousands of rooms must
 	// not exhaust the call stack). Rooms open to each other on several sides are reached by several
 	// ways, the first of which may show only a sliver of the room: whoever stood beyond it was left
 	// in the black while his sight of the camera passed another way. Every way into a room widens
-	// what it is seen by; a way that sees past what the room's portals were looked through before
-	// takes the room again (at most MaxRoomVisits times), so that the rooms behind see as wide.
-	// Each room is listed once; nothing here allocates once the queue and the list have grown.
-	WalkCameraFrustum = frustum;
+	// the way it is seen by; a way the room's portals were not yet looked through takes the room
+	// again (at most MaxRoomLooks times), so that the rooms behind see as wide. Each room is
+	// listed once; nothing here allocates once the queue and the list have grown.
+	SeenRooms.clear();
 	WalkQueue.clear();
+	const u32 frame = FrameId;
 	const auto reach = [&](SceneRoom* r, ScenePortal* through, const SPortalViewFrustum& way) {
-		r->FlagAsRendered((int)FrameId);
-		r->SeenFrustum = way;
-		r->SeenVia = through;
-		r->SeenVisits = 0;
-		r->WalkQueued = true;
+		SceneRoom::WalkMark& mark = r->Walk;
+		mark.frame = frame;
+		mark.via = through;
+		mark.frustum = way;
+		mark.looks = 0;
+		mark.queued = true;
 		SeenRooms.push_back(r);
 		WalkQueue.push_back(WalkStep{r, through});
 	};
-	reach(room, via, frustum);
+	reach(start, via, frustum);
 	for (size_t i = 0; i < WalkQueue.size(); ++i)
 	{
 		SceneRoom* const here = WalkQueue[i].room;
 		ScenePortal* const in = WalkQueue[i].via;
-		here->WalkQueued = false;
-		++here->SeenVisits;
-		const SPortalViewFrustum seen = here->SeenFrustum;
+		here->Walk.queued = false;
+		++here->Walk.looks;
+		const SPortalViewFrustum seen = here->Walk.frustum;
 		for (int k = 0; k < here->GetNumPortals(); ++k)
 		{
 			ScenePortal* p = here->GetPortals()[k];
 			SceneRoom* behind = p->GetRoom();
 			if (!p->IsOpen() || !behind)
 				continue;
-			const bool reached = behind->WasRendered((int)FrameId);
-			// a portal only narrows the way it is seen by: a way no wider than the room was seen
-			// by already shows nothing new there
-			if (reached && !SeesPast(behind->SeenFrustum, seen))
+			SceneRoom::WalkMark& mark = behind->Walk;
+			const bool reached = mark.frame == frame;
+			// a portal only narrows the way it is looked through: a way the room behind lets in
+			// already shows nothing new there
+			if (reached && mark.frustum.LetsIn(seen))
 				continue;
 			SPortalViewFrustum way = seen;
 			if (!p->IntersectViewFrustum(way, in))
 				continue;
 			if (!reached)
 				reach(behind, p, way);
-			else if (SeesPast(behind->SeenFrustum, way))
+			else if (!mark.frustum.LetsIn(way))
 			{
-				Widen(behind->SeenFrustum, way);
-				if (!behind->WalkQueued && behind->SeenVisits < MaxRoomVisits)
+				mark.frustum.Widen(way, frustum);
+				if (!mark.queued && mark.looks < MaxRoomLooks)
 				{
-					behind->WalkQueued = true;
+					mark.queued = true;
 					WalkQueue.push_back(WalkStep{behind, p});
 				}
 			}
@@ -606,12 +549,10 @@ void CustomSceneManager::DecideRooms(SceneRoom* room, ScenePortal* via, const SP
 	}
 }
 
-void CustomSceneManager::SynchronizeSeenObjects(size_t first)
+void CustomSceneManager::BringSeenObjectsUpToDate()
 {
-	// only when the frame's pass asked (a skipped cutscene's frame does not)
-	if (!SyncSeenOnDraw)
-		return;
-	for (size_t i = first; i < SeenRooms.size(); ++i)
+	// by index: a synchronisation calls out of the walk
+	for (size_t i = 0; i < SeenRooms.size(); ++i)
 		SeenRooms[i]->SynchronizeObjects();
 }
 

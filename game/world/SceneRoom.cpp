@@ -36,39 +36,6 @@ bool inFront(const core::plane3df& plane, const core::vector3df& p)
 	return plane.normal.dotProduct(p) + plane.d > core::ROUNDING_ERROR_f32;
 }
 
-//! The vertical planes through the camera P that bound an upright opening on either side, seen
-//! from above the segment between its ends a and b: through the end lying furthest that way round
-//! from the camera (sign +1 for the first, -1 for the second), facing that way, so that each bounds
-//! the same side as the camera's own plane whatever the view's pitch and however edge-on the
-//! portal is seen. want and the answer: bit 1 the first, bit 2 the second. None is made when the
-//! camera stands on the opening's line seen from above: no vertical plane bounds a side then.
-int sidesThrough(const core::vector3df& P, const core::vector3df& a, const core::vector3df& b, f32 sign, int want,
-	core::plane3df& first, core::plane3df& second)
-{
-	const core::vector3df d[2] = {core::vector3df(a.X - P.X, 0, a.Z - P.Z), core::vector3df(b.X - P.X, 0, b.Z - P.Z)};
-	const f32 lengthSq[2] = {d[0].X * d[0].X + d[0].Z * d[0].Z, d[1].X * d[1].X + d[1].Z * d[1].Z};
-	const f32 turn = sign * turnFromAbove(d[0], d[1]);
-	if (lengthSq[0] <= 1e-8f || lengthSq[1] <= 1e-8f || turn * turn <= 1e-10f * lengthSq[0] * lengthSq[1])
-		return 0;
-	// the end further round the first side's way, and the other
-	const int most = turn > 0 ? 1 : 0;
-	const int least = 1 - most;
-	int made = 0;
-	// turned a quarter further round than its edge: the outward normal
-	if (want & 1)
-	{
-		first = core::plane3df(P, core::vector3df(d[most].Z, 0, -d[most].X) * (sign / std::sqrt(lengthSq[most])));
-		made |= 1;
-	}
-	if (want & 2)
-	{
-		second =
-			core::plane3df(P, core::vector3df(d[least].Z, 0, -d[least].X) * (-sign / std::sqrt(lengthSq[least])));
-		made |= 2;
-	}
-	return made;
-}
-
 } // namespace
 
 SPortalViewFrustum::SPortalViewFrustum(const SViewFrustum& f)
@@ -78,14 +45,7 @@ SPortalViewFrustum::SPortalViewFrustum(const SViewFrustum& f)
 	const bool flip = flipped();
 	planes[1] = f.planes[flip ? SViewFrustum::VF_BOTTOM_PLANE : SViewFrustum::VF_TOP_PLANE];
 	planes[2] = f.planes[flip ? SViewFrustum::VF_TOP_PLANE : SViewFrustum::VF_BOTTOM_PLANE];
-	// seen from above, the turn from the first side's outward normal to the second's goes the
-	// way round that the first side lies from the view's direction; looking straight up or down
-	// the two point apart along one line and the turn vanishes
-	const core::vector3df& a = planes[1].normal;
-	const core::vector3df& b = planes[2].normal;
-	const f32 turn = turnFromAbove(a, b);
-	const f32 size = std::sqrt((a.X * a.X + a.Z * a.Z) * (b.X * b.X + b.Z * b.Z));
-	sense = std::fabs(turn) > 1e-4f * size ? (turn > 0 ? 1.f : -1.f) : 0.f;
+	way = PortalWay::OfView(planes[1], planes[2]);
 }
 
 void MovePlane(core::plane3df& plane, const core::vector3df& p)
@@ -639,49 +599,54 @@ bool ScenePortal::IntersectViewFrustum(SPortalViewFrustum& frustum, ScenePortal*
 	if ((P.X - centre.X) * Normal.X + (P.Z - centre.Z) * Normal.Z > 0)
 		return false;
 
-	int F = 0;
-	for (int i = 0; i < 4; ++i)
+	// Where each corner lies: on the camera's side of the near plane, and then beyond which side
+	// planes, or ahead of it, and then inside both sides or beyond the first side plane it is
+	// beyond (a corner ahead beyond both counts as beyond the first).
+	bool aheadInside = false, aheadBeyondFirst = false, aheadBeyondSecond = false;
+	bool nearBeyondFirst = false, nearBeyondSecond = false;
+	for (const core::vector3df& p : Corners)
 	{
-		const core::vector3df& p = Corners[i];
-		int code;
+		const bool beyondFirst = inFront(frustum.planes[1], p);
+		const bool beyondSecond = inFront(frustum.planes[2], p);
 		if (inFront(frustum.planes[0], p))
 		{
-			code = 8;
-			if (inFront(frustum.planes[1], p))
-				code |= 16;
-			if (inFront(frustum.planes[2], p))
-				code |= 32;
+			nearBeyondFirst = nearBeyondFirst || beyondFirst;
+			nearBeyondSecond = nearBeyondSecond || beyondSecond;
 		}
-		else if (inFront(frustum.planes[1], p))
-			code = 1;
-		else if (inFront(frustum.planes[2], p))
-			code = 4;
+		else if (beyondFirst)
+			aheadBeyondFirst = true;
+		else if (beyondSecond)
+			aheadBeyondSecond = true;
 		else
-			code = 2;
-		F |= code;
+			aheadInside = true;
 	}
-	const int S = F & ~(8 | 16 | 32);
-	if (S == 0)
+	// nothing of the opening lies ahead of the near plane
+	if (!aheadInside && !aheadBeyondFirst && !aheadBeyondSecond)
 		return false;
-	if (S == 1)
-		return (F & 32) != 0;
-	if (S == 4)
-		return (F & 16) != 0;
-	int M5 = S & 5;
-	if (F & 16)
-		M5 |= 1;
-	if (F & 32)
-		M5 |= 4;
-	if (M5 == 5 || frustum.sense == 0)
-		return true;
-	// A side the opening lies wholly inside becomes the vertical plane through the camera and the
-	// opening's corner furthest that way round. The corner is chosen, and the plane faced, by
-	// their turn about the camera seen from above, not by where they fall on the screen: in a
-	// tilted view the corners of an edge-on portal's one upright edge fall at both screen sides.
-	// The quad is upright (see MakeQuad): seen from above it is the segment from corner 0 to 2.
-	const int want = (M5 & 1 ? 0 : 1) | (M5 & 4 ? 0 : 2);
-	const int made = sidesThrough(P, Corners[0], Corners[2], frustum.sense, want, frustum.planes[1], frustum.planes[2]);
-	frustum.narrowed |= (unsigned char)(made << 1);
+	// What lies ahead lies all beyond one side: the opening is seen only when a corner on the
+	// camera's side of the near plane lies beyond the other, and the sides stay as they are.
+	bool visible = true;
+	int narrow = 0;
+	if (!aheadInside && !aheadBeyondSecond)
+		visible = nearBeyondSecond;
+	else if (!aheadInside && !aheadBeyondFirst)
+		visible = nearBeyondFirst;
+	else
+	{
+		// a side the opening lies wholly inside is narrowed to the opening's edge on it
+		if (!aheadBeyondFirst && !nearBeyondFirst)
+			narrow |= PortalWay::FirstSide;
+		if (!aheadBeyondSecond && !nearBeyondSecond)
+			narrow |= PortalWay::SecondSide;
+	}
+	if (!visible)
+		return false;
+	// The narrowed side is the upright plane through the camera and the opening's end furthest
+	// out that side, chosen and faced by their turn about the camera seen from above, not by
+	// where they fall on the screen: in a tilted view the corners of an edge-on portal's one
+	// upright edge fall at both screen sides. The quad is upright (see MakeQuad): seen from above
+	// it is the segment from corner 0 to corner 2.
+	frustum.way.Pass(P, Corners[0], Corners[2], narrow, frustum.sides());
 	return true;
 }
 

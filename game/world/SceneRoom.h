@@ -6,6 +6,7 @@
 #include "engine/core/plane3d.h"
 #include "engine/core/triangle3d.h"
 #include "engine/core/vector3d.h"
+#include "game/world/PortalWay.h"
 
 namespace ruv
 {
@@ -29,22 +30,22 @@ struct SPortalViewFrustum
 	SPortalViewFrustum() {}
 	explicit SPortalViewFrustum(const ruv::scene::SViewFrustum& f);
 
-	ruv::core::plane3df planes[3];
-	//! Seen from above, which way round from the view's direction the first side lies: +1 or -1
-	//! (positive turning from +z towards +x), 0 when the camera looks too steeply up or down for
-	//! its sides to be told apart. A portal narrows the sides only when it is known: a side plane
-	//! then always bounds its own side.
-	float sense = 0;
-	//! Bit k set (k 1 or 2): side planes[k] was narrowed by a portal, an upright plane through the
-	//! camera with a unit normal; clear, the side is the camera's own.
-	unsigned char narrowed = 0;
-};
+	//! The side planes, planes[1] and planes[2], as a way's two sides.
+	ruv::core::plane3df* sides() { return planes + 1; }
+	const ruv::core::plane3df* sides() const { return planes + 1; }
+	//! Whether this frustum's sides let in all that other's do.
+	bool LetsIn(const SPortalViewFrustum& other) const { return way.LetsIn(sides(), other.way); }
+	//! Widens the sides to let in other's too, falling back to the camera's where no portal's holds
+	//! both (see PortalWay::Widen).
+	void Widen(const SPortalViewFrustum& other, const SPortalViewFrustum& camera)
+	{
+		way.Widen(sides(), other.way, other.sides(), camera.sides());
+	}
 
-//! Seen from above, how far b turns from a: positive when b lies the positive way round.
-inline float turnFromAbove(const ruv::core::vector3df& a, const ruv::core::vector3df& b)
-{
-	return a.Z * b.X - a.X * b.Z;
-}
+	ruv::core::plane3df planes[3];
+	//! How the side planes came to be: the camera's, or narrowed by the portals on the way.
+	PortalWay way;
+};
 
 //! Moves the plane so that it passes through p.
 void MovePlane(ruv::core::plane3df& plane, const ruv::core::vector3df& p);
@@ -101,15 +102,22 @@ public:
 	BatchSegmentGroup* GetLODSegmentGroup() const { return LODSegmentGroup; }
 	ruv::scene::ISceneNode* GetCollisionNode() const { return CollisionNode; }
 
+	//! Stamped by the pass that last visited the room: the drawing walk as it registers the room,
+	//! the object manager's update as it updates the room's objects.
 	bool WasRendered(int frame) const { return RenderedFrame == frame; }
 	void FlagAsRendered(int frame) { RenderedFrame = frame; }
-	//! What the drawing walk has seen of the room this frame: the widest of the ways it came in
-	//! by, and how often it came in.
-	SPortalViewFrustum SeenFrustum;
-	int SeenVisits = 0;
-	bool WalkQueued = false;
-	//! The portal the walk first came in by this frame (null for the room it started in).
-	ScenePortal* SeenVia = nullptr;
+	//! What the drawing walk decided of the room in the frame it names: the portal it first came
+	//! in by (null for the room it started in), the widest way it found in, how often it looked on
+	//! through the room's portals, and whether it is to look again.
+	struct WalkMark
+	{
+		ruv::u32 frame = ~0u;
+		ScenePortal* via = nullptr;
+		SPortalViewFrustum frustum;
+		int looks = 0;
+		bool queued = false;
+	};
+	WalkMark Walk;
 	bool WasCollided(int id) const { return CollidedFrame == id; }
 	void FlagAsCollided(int id) { CollidedFrame = id; }
 	bool IsActive() const { return Active; }

@@ -1,10 +1,11 @@
 // kelvara as the build lays it out and a player starts it: the program in its
-// folder with the content pack beside it (written by the pack's program, as
-// the build does), headless, until SIGTERM. Then the same with one file of the
+// folder with the content pack beside it (the one the pack's program wrote in
+// the build), headless, until SIGTERM. Then the same with one file of the
 // pack cut short, missing or replaced by random bytes: the game refuses it
 // with a line that says so and goes on, or stops with a clear message; it
 // never crashes.
 
+#include "tests/e2e/BuiltPack.h"
 #include "tests/e2e/ScriptSteps.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/GLTest.h"
@@ -25,6 +26,7 @@
 #include <chrono>
 #include <csignal>
 #include <functional>
+#include <map>
 #include <memory>
 #include <cstdio>
 #include <cstdlib>
@@ -194,17 +196,17 @@ protected:
 	void expectRefusals(const char* damage, const std::vector<Damaged>& cases,
 		const std::function<void(const std::string& path, const std::string& bytes)>& spoil)
 	{
-		const kvcontent::ContentPack pack;
+		const std::map<std::string, std::string> pack = kvtest::contentPackFiles();
 		std::vector<std::unique_ptr<kvtest::ChildProcess>> games;
 		for (size_t i = 0; i < cases.size(); ++i)
 		{
 			const std::string folder = Dir + "/" + std::to_string(i);
 			const std::string program = layOut(folder);
 			std::string error;
-			ASSERT_TRUE(pack.write(folder + "/game/content", &error)) << error;
-			const std::string* bytes = pack.find(cases[i].path);
-			ASSERT_NE(bytes, nullptr) << cases[i].path;
-			spoil(folder + "/game/content/" + cases[i].path, *bytes);
+			ASSERT_TRUE(kvtest::putContentPack(folder + "/game/content", &error)) << error;
+			const auto bytes = pack.find(cases[i].path);
+			ASSERT_NE(bytes, pack.end()) << cases[i].path;
+			spoil(folder + "/game/content/" + cases[i].path, bytes->second);
 			games.emplace_back(new kvtest::ChildProcess());
 			ASSERT_TRUE(games.back()->start(program, environment(), folder + "/out.txt", folder + "/err.txt"));
 		}
@@ -233,10 +235,8 @@ TEST_F(AppE2E, StartsOnThePackReachesTheFrontEndGrabsAFrameAndQuitsOnSigtermWith
 {
 	layOut(Dir);
 	const std::string content = Dir + "/game/content";
-	kvtest::ChildProcess generator;
-	ASSERT_TRUE(generator.start(KV_CONTENT_PROGRAM, {}, Dir + "/gen.txt", Dir + "/gen.txt", {content}));
-	ASSERT_TRUE(generator.finish(120000));
-	ASSERT_TRUE(WIFEXITED(generator.status()) && WEXITSTATUS(generator.status()) == 0) << generator.output();
+	std::string error;
+	ASSERT_TRUE(kvtest::putContentPack(content, &error)) << error;
 
 	// started by a path from the working folder, as ./run.sh does
 	const std::string shot = std::string(KV_E2E_OUTPUT_DIR) + "/app_frontend.png";
@@ -310,7 +310,7 @@ TEST_F(AppE2E, SigtermDuringTheIntroEndsTheProgramByItsOwnWayOut)
 {
 	const std::string program = layOut(Dir);
 	std::string error;
-	ASSERT_TRUE(kvcontent::ContentPack().write(Dir + "/game/content", &error)) << error;
+	ASSERT_TRUE(kvtest::putContentPack(Dir + "/game/content", &error)) << error;
 	std::vector<std::pair<std::string, std::string>> env = environment();
 	env.push_back({"CIN_PLAY_MS", "600000"});
 	kvtest::ChildProcess game;
@@ -398,7 +398,7 @@ TEST_F(AppE2E, PlaysFromTheMenusIntoTheFirstLevelFromAnInputScriptOnVirtualTime)
 {
 	const std::string program = layOut(Dir);
 	const std::string content = Dir + "/game/content";
-	ASSERT_TRUE(kvcontent::ContentPack().write(content, nullptr));
+	ASSERT_TRUE(kvtest::putContentPack(content));
 	const std::string out = std::string(KV_E2E_OUTPUT_DIR) + "/";
 	const char* const shots[] = {"script_frontend.png", "script_loading.png", "script_level.png"};
 	for (const char* s : shots)
@@ -480,7 +480,7 @@ TEST_F(AppE2E, PlaysTheCampaignsFirstLevelWithTheMouseFromAnInputScript)
 	namespace camp = kvcontent::campaign;
 	const std::string program = layOut(Dir);
 	const std::string content = Dir + "/game/content";
-	ASSERT_TRUE(kvcontent::ContentPack().write(content, nullptr));
+	ASSERT_TRUE(kvtest::putContentPack(content));
 	const std::string out = std::string(KV_E2E_OUTPUT_DIR) + "/";
 	const std::string start = out + "mouse_level.png", walked = out + "mouse_walked.png", turned = out + "mouse_turned.png",
 					  fired = out + "mouse_fired.png";

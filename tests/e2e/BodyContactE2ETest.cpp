@@ -47,17 +47,6 @@ const int ContactPadX = 250, ContactPadY = 90;
 class BodyContactE2E : public GameE2EFixture
 {
 protected:
-	static World& world() { return *Gameplay::s_instance->m_world; }
-	static GameObject* object(const char* name) { return world().GetObjects()->GetGameObjectByName(name); }
-	static Character* character(const char* name)
-	{
-		GameObject* o = object(name);
-		return o && o->GetType() == GameObject::TYPE_CHARACTER ? static_cast<Character*>(o) : nullptr;
-	}
-	static bool inState(GameObject* o, int index)
-	{
-		return o && o->Automat && o->Automat->GetCurrentState() == o->Automat->GetState(index);
-	}
 	static float flat(const vector3df& a, const vector3df& b) { return std::hypot(a.X - b.X, a.Z - b.Z); }
 	//! The frames of ms on the clock, at least one.
 	int frames(int ms) const { return std::max(1, (ms + (int)StepMs / 2) / (int)StepMs); }

@@ -62,6 +62,7 @@ namespace
 using namespace kve2e;
 namespace camp = kvcontent::campaign;
 namespace lf = kvtest::levelfiles;
+namespace plan = kvcontent::plan;
 
 // the HUD's controls on the landscape screen
 // how far a finger pushes the move stick
@@ -80,16 +81,6 @@ Rgb rgbOf(uint32_t colour) { return Rgb{(uint8_t)(colour & 0xFF), (uint8_t)((col
 class CampaignE2E : public GameE2EFixture
 {
 protected:
-	static World& world() { return *Gameplay::s_instance->m_world; }
-
-	static GameObject* object(const char* name) { return world().GetObjects()->GetGameObjectByName(name); }
-
-	static Character* character(const char* name)
-	{
-		GameObject* o = object(name);
-		return o && o->GetType() == GameObject::TYPE_CHARACTER ? static_cast<Character*>(o) : nullptr;
-	}
-
 	//! The signed angle (radians) from the player's heading to the point, on the ground: positive
 	//! toward the player's +x, which the view shows on its left.
 	static float angleTo(float x, float z)
@@ -453,11 +444,6 @@ protected:
 		return std::fabs(std::remainder(std::atan2(tip.Z, tip.X) - want, 6.2831853f));
 	}
 
-	static bool inState(GameObject* o, int index)
-	{
-		return o && o->Automat && o->Automat->GetCurrentState() == o->Automat->GetState(index);
-	}
-
 	//! The play so far replayed by the program, laid out as the build lays it out with a pack of its
 	//! own, from its recording on the same frame step, to its quit at the next frame; its save file
 	//! in save. The script is left beside the grabs.
@@ -468,7 +454,7 @@ protected:
 		const std::string program = folder + "/game/kelvara", content = folder + "/game/content/";
 		ASSERT_EQ(symlink(KV_KELVARA_PROGRAM, program.c_str()), 0);
 		std::string error;
-		ASSERT_TRUE(kvcontent::ContentPack().write(content, &error)) << error;
+		ASSERT_TRUE(kvtest::putContentPack(content, &error)) << error;
 		const std::string script = std::string(KV_E2E_OUTPUT_DIR) + "/campaign_script.txt";
 		ASSERT_TRUE(kvtest::writeFileBytes(script,
 			kvtest::script::inTimeOrder(Recording + std::to_string(Frames * StepMs) + " quit\n")));
@@ -482,6 +468,32 @@ protected:
 		EXPECT_EQ(kvtest::sanitizerReportIn(game.errors()), "") << game.errors();
 		save = kvtest::readFileBytes(content + kvcontent::SaveFilePath);
 		kvtest::removeTree(folder);
+	}
+
+	//! The objective arrow's pixels (its tip's and its shaft's colours) in the frame's upper half
+	//! that lie where the HUD draws one of its marks around the reticle: a hit mark or a grenade's
+	//! warning, of either kind, their opaque pixels placed about the screen's middle.
+	static int arrowUnderMarks(const std::vector<kvtest::RGBA>& view)
+	{
+		namespace art = kvcontent::hudart;
+		std::vector<art::Placed> marks = art::damageMarks();
+		for (const bool flash : {false, true})
+			for (art::Placed& m : art::grenadeMarks(flash))
+				marks.push_back(m);
+		std::set<std::pair<int, int>> covered;
+		for (const art::Placed& m : marks)
+			for (int y = 0; y < m.picture.height; ++y)
+				for (int x = 0; x < m.picture.width; ++x)
+					if (m.picture.at(x, y)[3] > 0)
+						covered.insert({WindowHeight / 2 + m.left + x, WindowWidth / 2 + m.top + y});
+		int n = 0;
+		for (const auto& p : covered)
+		{
+			const Rgb c = screenPixel(view, p.first, p.second);
+			n += p.second < WindowWidth / 2 &&
+				(near(c, rgbOf(camp::PointerTipColour), 10) || near(c, rgbOf(camp::PointerTailColour), 10));
+		}
+		return n;
 	}
 
 	//! Where the pixels of the colour lie on the frame's upper half: how many, and their middle.
@@ -630,6 +642,40 @@ protected:
 			slide(fx, fy, StickX, kvtest::script::MoveStickY);
 		mouse(SDL_MOUSEBUTTONUP, fx, fy);
 		step();
+	}
+
+	//! The move stick held without a lift from point to point of the way, the finger sliding each
+	//! frame toward where the next lies from the view, passing each within 6 units of it, until he
+	//! stands within reach of the last (or, with until, that holds); false when limit frames pass
+	//! first.
+	bool personWalkAlong(const std::vector<kvcontent::plan::Point>& way, float reach, int limit,
+		const std::function<bool()>& until = nullptr)
+	{
+		if (way.empty())
+			return false;
+		size_t next = 0;
+		int i = 0;
+		bool arrived = false;
+		int fx = StickX, fy = kvtest::script::MoveStickY;
+		mouse(SDL_MOUSEBUTTONDOWN, fx, fy);
+		step();
+		while (i++ < limit)
+		{
+			const bool last = next + 1 == way.size();
+			if (!last && within(way[next].x, way[next].z, 6, nullptr))
+				++next;
+			if ((arrived = last && within(way[next].x, way[next].z, reach, until)))
+				break;
+			// a point at a positive angle lies on the view's left: the stick goes left
+			const float a = angleTo(way[next].x, way[next].z);
+			slide(fx, fy, StickX - (int)std::lround(CampaignStickReach * std::sin(a)),
+				kvtest::script::MoveStickY - (int)std::lround(CampaignStickReach * std::cos(a)));
+		}
+		while (fx != StickX || fy != kvtest::script::MoveStickY)
+			slide(fx, fy, StickX, kvtest::script::MoveStickY);
+		mouse(SDL_MOUSEBUTTONUP, fx, fy);
+		step();
+		return arrived;
 	}
 
 	//! Whether the player stands within reach of (x, z), or until holds.
@@ -873,7 +919,7 @@ TEST_F(CampaignE2E, PlaysTheFirstLevelFromTheMenusToItsResultsPage)
 	GameObject* gate = object("gate");
 	ASSERT_NE(gate, nullptr);
 	EXPECT_TRUE(inState(gate, lf::GateShut));
-	ASSERT_TRUE(walkTo(camp::DoorZoneX, camp::DoorZoneZ + 50, 8, 200))
+	ASSERT_TRUE(walkTo(camp::DoorZoneX, camp::GateZ + 10, 8, 200))
 		<< player->GetPosition().X << ", " << player->GetPosition().Z;
 	EXPECT_FALSE(inState(gate, lf::GateShut)) << "the door zone opened the gate";
 	for (int i = 0; i < 6; ++i)
@@ -923,12 +969,16 @@ TEST_F(CampaignE2E, PlaysTheFirstLevelFromTheMenusToItsResultsPage)
 		if (k == 2 && timer > 0)
 			expectMarkShown(shot, behind, k, timer);
 	}
-	// the enemy's body under the reticle, in room 3 (its ceiling over his head, seen where the
-	// damage overlay of the hits on the way leaves the view clear)
+	// the enemy's body under the reticle, in room 3, whose walls, floor and ceiling stand round
+	// him (where the damage overlay of the hits on the way leaves the view clear)
 	EXPECT_GT(countNear(aimed, rgbOf(lf::SoldierColor), 240, 200, 40, 8), 300) << "the enemy under the reticle";
 	{
-		const Rgb got = screenPixel(aimed, 240, 60);
-		EXPECT_TRUE(near(got, camp::levelPlan(0).rooms[3].ceiling, 8)) << "room 3's ceiling: " << describe(got);
+		const kvcontent::plan::Room& room = camp::levelPlan(0).rooms[3];
+		int around = 0;
+		for (int y = 0; y < WindowWidth; y += 2)
+			for (int x = 0; x < WindowHeight; x += 2)
+				around += roomColour(screenPixel(aimed, x, y), room) ? 4 : 0;
+		EXPECT_GT(around, 8000) << "room 3's pixels round him";
 	}
 
 	// the HUD shows the rounds in the weapon, and a shot takes one off
@@ -1093,11 +1143,11 @@ TEST_F(CampaignE2E, TheSecondLevelIsTheYardWithItsOwnRooms)
 }
 
 
-// A name tag names a soldier the player sees where it stands. The yard's back rooms lie open to
-// the view through the sides of the front row; where a guard's body does not show, he wears no
-// tag (three names once ran together over the black). The patrol that fights the player wears its
-// name over its body all the while it shows (a tag's ray to its feet met the floor under them as
-// near as the patrol, and the rounding took the tag away at times).
+// A name tag names a soldier the player sees where it stands. Behind the yard's shut gate, the
+// view turned round, no soldier's body shows and none wears a tag (three names once ran together
+// over the black). Through the gate, the patrol that fights the player wears its name over its
+// body all the while it shows (a tag's ray to its feet met the floor under them as near as the
+// patrol, and the rounding took the tag away at times).
 TEST_F(CampaignE2E, InTheYardOnlySoldiersInSightWearTheirTagsAndTheFighterWearsHis)
 {
 	if (!start())
@@ -1157,6 +1207,11 @@ TEST_F(CampaignE2E, InTheYardOnlySoldiersInSightWearTheirTagsAndTheFighterWearsH
 	const camp::Layout& yard = camp::layout(1);
 	ASSERT_TRUE(personWalkTo(yard.doorZoneX, (float)yard.gateZ - 10, 4, frames(8000),
 		[&] { return !inState(gate, lf::GateShut); }));
+	// through the gate, to where the doorway into the patrol's yard opens onto its route
+	const plan::Door* patrolDoor = camp::levelPlan(1).door(4, 5);
+	ASSERT_NE(patrolDoor, nullptr);
+	const plan::Point onto = camp::levelPlan(1).middle(*patrolDoor);
+	ASSERT_TRUE(personGoThrough(onto.x - 40, onto.z, 5, 8000)) << player->GetPosition().X << ", " << player->GetPosition().Z;
 	ASSERT_TRUE(aimAt(patrol, 20, 6));
 	// he keeps the patrol in the reticle as a person does, the view swaying a little either way; on
 	// every frame the patrol has shown a second on end, its tag shows, and the tag's sight of it
@@ -1195,11 +1250,10 @@ TEST_F(CampaignE2E, InTheYardOnlySoldiersInSightWearTheirTagsAndTheFighterWearsH
 	EXPECT_EQ(TagsSeen.count(camp::TagName(camp::PatrolName)), 1u);
 }
 
-// Whoever sees and shoots the player shows on his screen where he stands. The yard's rooms lie open
-// to each other on every side: from the front row, the patrol's room in the back row is reached
-// through the room beside the player and through the one ahead of him, and the drawing once took
-// only the first way it found, which showed a sliver of that room. The patrol walking his route
-// beyond the sliver saw the player through the other way and shot him out of the black.
+// Whoever sees and shoots the player shows on his screen where he stands: the patrol's yard,
+// drawn through the doorway the player looks through from the yard beside it, shows the patrol
+// wherever along his route he shoots from (the drawing once took only the first way it found into
+// a room, which showed a sliver of it, and the patrol shot the player out of the black).
 TEST_F(CampaignE2E, InTheYardThePatrolShootingThePlayerShowsWhereHeStands)
 {
 	if (!start())
@@ -1212,11 +1266,16 @@ TEST_F(CampaignE2E, InTheYardThePatrolShootingThePlayerShowsWhereHeStands)
 	ASSERT_NE(player, nullptr);
 	ASSERT_NE(patrol, nullptr);
 
-	// along the front row to the far corner of the checkpoint's room, by the back row and across
-	// it from the patrol's room, then the view turned toward his route: the room beside the
-	// player's and the one ahead of him both open onto it
+	// through the gate to the yard beside the patrol's, short of the doorway into it, then the view
+	// turned toward his route
 	const camp::Layout& yard = camp::layout(1);
-	ASSERT_TRUE(personGoTo((float)yard.checkpointX + 30, (float)yard.checkpointZ + 30, 10, 20000));
+	GameObject* gate = object("gate");
+	ASSERT_NE(gate, nullptr);
+	ASSERT_TRUE(personWalkUntilTheGateLifts(gate)) << player->GetPosition().X << ", " << player->GetPosition().Z;
+	const plan::Door* patrolDoor = camp::levelPlan(1).door(4, 5);
+	ASSERT_NE(patrolDoor, nullptr);
+	const plan::Point onto = camp::levelPlan(1).middle(*patrolDoor);
+	ASSERT_TRUE(personGoThrough(onto.x - 40, onto.z, 5, 8000)) << player->GetPosition().X << ", " << player->GetPosition().Z;
 	const float routeX = (float)yard.patrolX, routeZ = (float)(yard.patrolZ + yard.routeEndZ) / 2;
 	for (int i = 0; i < 60 && std::fabs(angleTo(routeX, routeZ)) > 0.1f; ++i)
 	{
@@ -1507,10 +1566,11 @@ TEST_F(CampaignE2E, ThePatrolShotInTheBackWhileWalkingItsRouteTurnsToThePlayerAn
 }
 
 
-// A guard fights from where he stands. The one in cover watches the gate's way and does not see
-// the player come round through the side rooms; shot once from his side, he turns to the player
-// and fires at him, his rounds finding him now and then, without a step from his post. Once the
-// player has gone back out of his sight a while, he watches again.
+// A guard fights from where he stands. The one in cover watches the doorway into his room from the
+// middle room and does not see the player come round through the gunner's room; shot once from
+// his side through that room's doorway, he turns to the player and fires at him, his rounds
+// finding him now and then, without a step from his post. Once the player has gone back out of his
+// sight a while, he watches again.
 TEST_F(CampaignE2E, AGuardShotFromHisSideTurnsAndFiresAtThePlayerThenWatchesAgainOnceHeIsGone)
 {
 	if (!start())
@@ -1533,9 +1593,15 @@ TEST_F(CampaignE2E, AGuardShotFromHisSideTurnsAndFiresAtThePlayerThenWatchesAgai
 		return std::fabs(std::atan2(dx * fz - dz * fx, dx * fx + dz * fz)) * 180 / 3.14159265f;
 	};
 
-	// round through the room beside the first into the one beside his, which he does not face
-	ASSERT_TRUE(personWalkTo(130, 80, 6, frames(6000))) << player->GetPosition().X << ", " << player->GetPosition().Z;
-	ASSERT_TRUE(personWalkTo(150, 165, 4, frames(6000))) << player->GetPosition().X << ", " << player->GetPosition().Z;
+	// through the gate, then round by the checkpoint's room and the exit's into the gunner's, over
+	// the doorway into the guard's, which he does not face
+	GameObject* gate = object("gate");
+	ASSERT_NE(gate, nullptr);
+	ASSERT_TRUE(personWalkUntilTheGateLifts(gate)) << player->GetPosition().X << ", " << player->GetPosition().Z;
+	ASSERT_TRUE(personGoThrough((float)camp::ExitX, (float)camp::ExitZ - 10, 6, 15000))
+		<< player->GetPosition().X << ", " << player->GetPosition().Z;
+	const float sideX = guard->GetPosition().X, sideZ = 218;
+	ASSERT_TRUE(personGoThrough(sideX, sideZ, 4, 8000)) << player->GetPosition().X << ", " << player->GetPosition().Z;
 	// the view turned toward him (a point at a positive angle lies on the view's left), then onto him
 	for (int i = 0; i < 30 && std::fabs(angleTo(guard->GetPosition().X, guard->GetPosition().Z)) > 0.3f; ++i)
 		personDrag(angleTo(guard->GetPosition().X, guard->GetPosition().Z) > 0 ? -60 : 60);
@@ -1564,21 +1630,23 @@ TEST_F(CampaignE2E, AGuardShotFromHisSideTurnsAndFiresAtThePlayerThenWatchesAgai
 	Character* gunner = character(camp::TurretName);
 	ASSERT_NE(gunner, nullptr);
 	ASSERT_NE(gunner->MountedWeapon, nullptr);
-	float last = player->GetHealth();
+	// each hit names its attacker (whatever health god mode leaves him): the test takes the name
+	// and clears it for the next
 	int hits = 0, gunnerHits = 0, gunHits = 0;
 	bool turned = false;
+	player->LastAttacker = player->LastHittingObject = nullptr;
 	for (int i = 0; i < frames(8000); ++i)
 	{
 		step();
 		turned = turned || offFacing() < 15.0f;
-		if (player->GetHealth() < last && player->LastAttacker == guard)
+		if (player->LastAttacker == guard)
 			++hits;
-		if (player->GetHealth() < last && player->LastAttacker == gunner)
+		if (player->LastAttacker == gunner)
 		{
 			++gunnerHits;
 			gunHits += player->LastHittingObject == gunner->MountedWeapon;
 		}
-		last = player->GetHealth();
+		player->LastAttacker = player->LastHittingObject = nullptr;
 		if (i == frames(1500))
 			screenshot("campaign_guard_fights.png");
 	}
@@ -1593,15 +1661,27 @@ TEST_F(CampaignE2E, AGuardShotFromHisSideTurnsAndFiresAtThePlayerThenWatchesAgai
 	EXPECT_EQ(gunHits, gunnerHits) << "the gunner's hits are his gun's";
 	std::printf("the gunner hit him %d times\n", gunnerHits);
 
-	// out of his sight: back to the first room, round the door zone to the shut gate's side, which
-	// stands between them; he watches again, and fires no more
-	for (const auto& to : {std::make_pair(110, 30), std::make_pair(15, 30), std::make_pair(15, 78)})
-		ASSERT_TRUE(personWalkTo((float)to.first, (float)to.second, 5, frames(8000)))
-			<< player->GetPosition().X << ", " << player->GetPosition().Z;
-	EXPECT_TRUE(inState(object("gate"), lf::GateShut));
+	// out of his sight: round by the exit's and the checkpoint's rooms into the middle room, where
+	// he looks at the doorway into the guard's room from beside it, the doorway's side between
+	// them (the guard's room drawn through it, so that it lives); he watches again, and fires no
+	// more
+	ASSERT_TRUE(personGoThrough((float)camp::CheckpointX, (float)camp::CheckpointZ, 6, 12000))
+		<< player->GetPosition().X << ", " << player->GetPosition().Z;
+	const plan::Door* doorway = camp::levelPlan(0).door(4, 5);
+	ASSERT_NE(doorway, nullptr);
+	const float besideX = 120, besideZ = 180;
+	ASSERT_TRUE(personGoThrough(besideX, besideZ, 5, 12000)) << player->GetPosition().X << ", " << player->GetPosition().Z;
+	const plan::Point door = camp::levelPlan(0).middle(*doorway);
+	for (int i = 0; i < 30 && std::fabs(angleTo(door.x, door.z)) > 0.2f; ++i)
+		personDrag(angleTo(door.x, door.z) > 0 ? -30 : 30);
 	for (int i = 0; i < frames(4000); ++i)
 		step();
-	EXPECT_TRUE(inState(guard, camp::GuardWatchState));
+	int guardState = -1;
+	for (int k = 0; k < guard->Automat->GetStateCount(); ++k)
+		if (inState(guard, k))
+			guardState = k;
+	EXPECT_TRUE(inState(guard, camp::GuardWatchState)) << "state " << guardState
+													  << (guard->IsInVisibles(player) ? ", he sees him" : "");
 	const int left = rifle->GetAmmo();
 	for (int i = 0; i < frames(3000); ++i)
 		step();
@@ -1774,10 +1854,11 @@ INSTANTIATE_TEST_SUITE_P(TwoPlacesTwoRates, CampaignPersonE2E,
 
 
 // The way a person takes from where the fight is fought to the exit: the view kept as the fight
-// left it, the thumb holding the move stick toward the exit, which lies off to the left, and
-// following it as it draws nearer. The player walks there at an even pace along about the
-// straight line, through the rooms on the way, and is not held back anywhere: the level ends on
-// its results page. The patrol is down before he sets off; the turret's fire cannot stop him.
+// left it, the thumb holding the move stick toward each doorway on the way in turn and at last the
+// exit, the later ones lying well off to the side, and following each as it draws nearer. The
+// player walks there at an even pace along about the straight legs, through the rooms on the way,
+// and is not held back anywhere, a doorway's jambs included: the level ends on its results page.
+// The patrol is down before he sets off; the turret's fire cannot stop him.
 class CampaignWalkE2E : public CampaignPersonE2E
 {
 };
@@ -1799,49 +1880,73 @@ TEST_P(CampaignWalkE2E, TheWayFromTheFightToTheExitWalkedWithAThumbAtAnAngleNeve
 	stepFor(500);
 	ASSERT_EQ(Gameplay::s_instance->m_objectives->GetCurrentObjective()->GetTextA(), camp::textId(camp::TextReachExit));
 
+	// the way: through the doorway ahead into the checkpoint's room, then off to the left through
+	// the next into the exit's
 	const ruv::core::vector3df from = player->GetPosition();
-	const float off = angleTo(camp::ExitX, camp::ExitZ) * 180 / 3.14159265f;
-	EXPECT_GT(off, 25.0f) << "the exit lies off to the left";
-	EXPECT_LT(off, 65.0f);
+	const float heading = player->GetRotation().Y;
+	std::vector<plan::Point> legs = wayTo((float)camp::ExitX, (float)camp::ExitZ);
+	ASSERT_GE(legs.size(), 2u) << "the exit lies rooms away";
+	legs.push_back(plan::Point{(float)camp::ExitX, (float)camp::ExitZ});
+	const auto between = [](const plan::Point& a, const plan::Point& b) { return std::hypot(a.x - b.x, a.z - b.z); };
+	// the way left from a point on leg k: to the leg's end, then the legs after it
+	const auto left = [&](const ruv::core::vector3df& p, size_t k) {
+		float d = std::hypot(legs[k].x - p.X, legs[k].z - p.Z);
+		for (size_t j = k + 1; j < legs.size(); ++j)
+			d += between(legs[j - 1], legs[j]);
+		return d;
+	};
 	const std::string shots = std::string("campaign_walk_") + play.name;
 	screenshot((shots + "_from.png").c_str());
-	// where he stood at each frame of the walk
-	std::vector<ruv::core::vector3df> trail{from};
+	// where he stood at each frame of the walk, and on which leg
+	std::vector<std::pair<ruv::core::vector3df, size_t>> trail{{from, 0}};
+	size_t leg = 0;
 	EachStep = [&] {
 		// the walk ends where the level does
 		if (topPageIs(camp::ResultsPage))
 			return;
-		trail.push_back(player->GetPosition());
+		trail.push_back({player->GetPosition(), leg});
 		if (trail.size() == (size_t)frames(3000))
 			screenshot((shots + "_on.png").c_str());
 	};
-	const bool ended = personWalkTo(camp::ExitX, camp::ExitZ, camp::ZoneHalf - 4, frames(15000),
-		[] { return topPageIs(camp::ResultsPage); });
+	// the thumb held toward the way's next point as it lies from the view kept ahead, how far off
+	// the view's forward at most, and the leg walked
+	float widest = 0;
+	const std::function<void()> record = EachStep;
+	EachStep = [&] {
+		for (size_t k = leg; k < legs.size() && std::hypot(legs[k].x - player->GetPosition().X,
+												   legs[k].z - player->GetPosition().Z) <= 6 && k + 1 < legs.size();
+			 ++k)
+			leg = k + 1;
+		widest = std::max(widest, std::fabs(angleTo(legs[leg].x, legs[leg].z)));
+		record();
+	};
+	const bool ended = personWalkAlong(legs, camp::ZoneHalf - 4, frames(15000), [] { return topPageIs(camp::ResultsPage); });
 	EachStep = nullptr;
-	ASSERT_TRUE(ended) << "stopped at " << player->GetPosition().X << ", " << player->GetPosition().Z;
+	ASSERT_TRUE(ended) << "stopped at " << player->GetPosition().X << ", " << player->GetPosition().Z << " on leg "
+					   << leg;
 	ASSERT_TRUE(stepUntil([] { return topPageIs(camp::ResultsPage); }, 3000)) << topPage();
 	stepFor(TapMs);
 	screenshot((shots + "_results.png").c_str());
+	EXPECT_NEAR(std::remainder(player->GetRotation().Y - heading, 6.2831853f), 0.0f, 0.05f) << "the view kept";
+	EXPECT_GT(widest, 0.8f) << "a leg walked with the thumb well off the view's forward";
 
-	// about the straight line: no zigzag
+	// about the straight legs: no zigzag
 	float walked = 0;
 	for (size_t i = 1; i < trail.size(); ++i)
-		walked += std::hypot(trail[i].X - trail[i - 1].X, trail[i].Z - trail[i - 1].Z);
-	const ruv::core::vector3df to = trail.back();
-	const float straight = std::hypot(to.X - from.X, to.Z - from.Z);
-	EXPECT_LT(walked, 1.1f * straight) << walked << " walked for " << straight << " from " << from.X << ", "
-									 << from.Z << " to " << to.X << ", " << to.Z;
-	// never held back: over every stretch of 400 ms (once the thumb is on the stick) the exit comes
-	// nearer by a good part of the pace
+		walked += std::hypot(trail[i].first.X - trail[i - 1].first.X, trail[i].first.Z - trail[i - 1].first.Z);
+	const float straight = left(from, 0) - left(trail.back().first, trail.back().second);
+	EXPECT_LT(walked, 1.1f * straight) << walked << " walked for " << straight << " from " << from.X << ", " << from.Z;
+	// never held back: over every stretch of 400 ms (once the thumb is on the stick) the way left
+	// shrinks by a good part of the pace
 	const float pace = straight / ((float)((trail.size() - 1) * StepMs) / 1000);
 	const int window = frames(400);
 	for (size_t i = (size_t)frames(300); i + window < trail.size(); ++i)
 	{
-		const float before = std::hypot(camp::ExitX - trail[i].X, camp::ExitZ - trail[i].Z);
-		const float after = std::hypot(camp::ExitX - trail[i + window].X, camp::ExitZ - trail[i + window].Z);
+		const float before = left(trail[i].first, trail[i].second);
+		const float after = left(trail[i + window].first, trail[i + window].second);
 		if (before - after < 0.4f * pace * 0.4f)
 		{
-			ADD_FAILURE() << "held back at " << trail[i].X << ", " << trail[i].Z << ": " << before - after
+			ADD_FAILURE() << "held back at " << trail[i].first.X << ", " << trail[i].first.Z << ": " << before - after
 						  << " nearer in 400 ms at a pace of " << pace << " a second";
 			break;
 		}
@@ -1856,8 +1961,8 @@ INSTANTIATE_TEST_SUITE_P(TwoPlacesTwoRates, CampaignWalkE2E,
 
 // The objective pointer is an arrow a player sees over the view and follows: its tip turns on
 // the ground toward the current objective's target wherever the player looks, and on the screen
-// its tip stands on the target's side of its tail. Once the patrol is down it shows the way to
-// the exit.
+// its tip stands on the target's side of its tail, clear of every place where the HUD marks a hit
+// or a grenade around the reticle. Once the patrol is down it shows the way to the exit.
 TEST_F(CampaignE2E, TheObjectivePointerShowsTheWayToTheCurrentObjective)
 {
 	if (!start())
@@ -1888,6 +1993,7 @@ TEST_F(CampaignE2E, TheObjectivePointerShowsTheWayToTheCurrentObjective)
 		const int tailPixels = centroid(view, camp::PointerTailColour, tailX, tailY);
 		EXPECT_GT(tipPixels, 60) << what;
 		EXPECT_GT(tailPixels, 30) << what;
+		EXPECT_EQ(arrowUnderMarks(view), 0) << what << ": pixels of the arrow where a mark shows";
 		// the player's frame turned positive shows on the screen's left
 		const float left = angleTo(target->GetPosition().X, target->GetPosition().Z);
 		if (std::fabs(left) > 0.8f)
@@ -2162,6 +2268,18 @@ TEST_P(CampaignHitE2E, EachHitReddensTheScreenMoreItsMarkStandsOutAndAFlashWhite
 			std::printf("%s: the first hit from sector %d\n", hand.name, sector);
 			expectMarkShown(now, before, sector, hud.GetDamageDirection(sector));
 			screenshot((shots + "_first.png").c_str());
+			// the patrol ahead, where the objective arrow points too: the arrow, shown, keeps every
+			// pixel it had before the mark came
+			EXPECT_EQ(sector, 2) << "the patrol ahead";
+			ASSERT_TRUE(world().objectivePointer && world().objectivePointer->root->isVisible()) << "the arrow shown";
+			for (const uint32_t colour : {camp::PointerTipColour, camp::PointerTailColour})
+			{
+				float x, y;
+				const int shown = centroid(before, colour, x, y);
+				EXPECT_GT(shown, 60) << "the arrow's pixels of " << describe(rgbOf(colour));
+				EXPECT_GE(centroid(now, colour, x, y), shown * 95 / 100)
+					<< "the arrow's pixels of " << describe(rgbOf(colour)) << " beside the mark";
+			}
 		}
 		if (player->GetHealth() < health)
 		{
@@ -2312,8 +2430,9 @@ TEST_P(CampaignHitE2E, EachMarkStandsOnTheSideOfItsShooterOrGrenade)
 			continue;
 
 		// his grenade, thrown ahead into the patrol's room (behind him lies the level's edge), warns
-		// of itself as it lands, where it bursts; a flick to the right while it flies, and it lands
-		// on his left, beyond the sector ahead: its mark shows left of the reticle
+		// of itself as it lands, where it bursts; a flick to the left while it flies (away from the
+		// patrol on his right, which would draw a grenade thrown at it), and it lands on his right,
+		// beyond the sector ahead: its mark shows right of the reticle
 		const kvcontent::touch::ActionButton& button = kvcontent::touch::ActionButtons[kvcontent::touch::GrenadeButton];
 		hold(hand.left ? 480 - button.x : button.x, button.y);
 		// the frame of its warning, and where it lies then
@@ -2330,12 +2449,12 @@ TEST_P(CampaignHitE2E, EachMarkStandsOnTheSideOfItsShooterOrGrenade)
 					screenshot((shots + "_grenade.png").c_str());
 				}
 		};
-		turnBy(280, hand, true);
+		turnBy(-280, hand, true);
 		for (int i = 0; i < frames(camp::GrenadeFuseMs) && !grenade; ++i)
 			step();
 		EachStep = nullptr;
 		ASSERT_NE(grenade, nullptr) << "the grenade lands near him and warns";
-		ASSERT_GT(grenadeAngle, 0.45f) << "on his left";
+		ASSERT_LT(grenadeAngle, -0.45f) << "on his right";
 		float mx = 0, my = 0;
 		const Rgb ink{255, 210, 60};
 		const int n = ringPixels(warning, nullptr, ink, art::GrenadeMarkRadius - art::GrenadeMarkSide / 2,
@@ -2343,7 +2462,7 @@ TEST_P(CampaignHitE2E, EachMarkStandsOnTheSideOfItsShooterOrGrenade)
 		std::printf("%s: the grenade %.2f radians off ahead, %d pixels of its mark about (%+.0f, %+.0f)\n", hand.name,
 			grenadeAngle, n, mx, my);
 		EXPECT_GT(n, 20) << "the grenade's mark";
-		EXPECT_LT(mx, -20.0f) << "the grenade on his left: its mark left of the reticle";
+		EXPECT_GT(mx, 20.0f) << "the grenade on his right: its mark right of the reticle";
 	}
 	std::printf("%s: %.0f of %d health left\n", hand.name, player->GetHealth(), player->MaxHealth);
 }
@@ -2494,7 +2613,10 @@ TEST_F(CampaignE2E, TrainingIsPlayedFromThePlayButtonToTheNextChapter)
 	ASSERT_NO_FATAL_FAILURE(expectObjectiveLine(camp::TextKillGuard, 0));
 	EXPECT_LT(pointerMiss(guard), 0.03f) << "the arrow points at the guard";
 
+	// turned to the start room's side wall, where no soldier shows for the grenade to seek, and
 	// looking down as far as he may, a grenade thrown bursts on the floor ahead, in sight
+	for (int i = 0; i < 2; ++i)
+		drag(-60);
 	for (int i = 0; i < 4; ++i)
 		drag(0, 75);
 	GameObject* blast = throwGrenade(40);
@@ -2515,8 +2637,7 @@ TEST_F(CampaignE2E, TrainingIsPlayedFromThePlayButtonToTheNextChapter)
 	// the door zone, through the rooms beside the first, lifts the gate on the guard
 	GameObject* gate = object("gate");
 	ASSERT_NE(gate, nullptr);
-	ASSERT_TRUE(walkTo(150, 100, 8, 200)) << player->GetPosition().X << ", " << player->GetPosition().Z;
-	ASSERT_TRUE(walkTo(lf::DoorZoneX, lf::DoorZoneZ, 8, 200))
+	ASSERT_TRUE(walkThrough(lf::DoorZoneX, lf::DoorZoneZ, 8, 200))
 		<< player->GetPosition().X << ", " << player->GetPosition().Z;
 	EXPECT_FALSE(inState(gate, lf::GateShut)) << "the door zone opened the gate";
 	for (int i = 0; i < lf::GateLiftMs / 100 + 2; ++i)

@@ -25,6 +25,7 @@
 #include "community/screens/VidoText.h"
 #include "game/settings/GameSettings.h"
 #include "game/text/TypeLanguage.h"
+#include "tests/e2e/BuiltPack.h"
 #include "tests/e2e/ScriptSteps.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/GLTest.h"
@@ -421,12 +422,6 @@ protected:
 			kvtest::removeTree(Dir);
 	}
 
-	static const kvcontent::ContentPack& pack()
-	{
-		static const kvcontent::ContentPack p;
-		return p;
-	}
-
 	//! What the web service answers the player, whatever order the UI asks in:
 	//! each function's replies stand for many requests, in order. On a tour
 	//! the first login fails, two new messages wait, and the friends list the
@@ -499,7 +494,7 @@ protected:
 		mkdir((p.folder + "/game").c_str(), 0755);
 		ASSERT_EQ(symlink(KV_KELVARA_PROGRAM, (p.folder + "/game/kelvara").c_str()), 0);
 		std::string error;
-		ASSERT_TRUE(pack().write(content, &error)) << error;
+		ASSERT_TRUE(kvtest::putContentPack(content, &error)) << error;
 		const std::string config = "KGI: 77\nQuillonURL: " + p.web->url("/service") + "\nQLPHPVerNo: 3\nChatServer: " +
 			"127.0.0.1:" + std::to_string(Chat->port()) + "\nChatDomian: " + kvtest::XmppTestServer::kDomain +
 			"\nChatRoomDomian: " + kvtest::XmppTestServer::kRoomDomain + "\n";

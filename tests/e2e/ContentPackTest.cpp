@@ -144,6 +144,21 @@ TEST(ContentPack, ItsProgramWritesTheSameBytesEveryRunAndTellsItsSizeAndTime)
 	}
 	ASSERT_FALSE(runs[0].empty());
 	EXPECT_TRUE(runs[0] == runs[1]) << "two runs wrote different files";
+	// the build's pack, which the other tests copy, is what the program writes now
+	const std::string built = kvtest::builtPackFolder();
+	if (!built.empty())
+	{
+		std::map<std::string, std::string> there;
+		listFiles(built, "", there);
+		std::string stale;
+		for (const auto& f : runs[0])
+			if (!there.count(f.first) || there[f.first] != f.second)
+				stale += " " + f.first;
+		for (const auto& f : there)
+			if (!runs[0].count(f.first))
+				stale += " " + f.first;
+		EXPECT_EQ(stale, "") << "the build's pack in " << built << " differs from what the program writes";
+	}
 
 	// the program writes what the library makes
 	const ContentPack pack;
@@ -277,7 +292,7 @@ TEST_F(PackOnDisk, TheGameFindsEveryResourceItAsksForByIdAndByName)
 	EXPECT_EQ(sounds, (std::vector<int>{kvcontent::MenuMusicId, kvcontent::ClickSoundId, kvcontent::SelectSoundId}));
 
 	// every listed file but the fillers is in the pack, loaded through the game's streams
-	const ContentPack pack;
+	const std::map<std::string, std::string> pack = kvtest::contentPackFiles();
 	for (int id = 0; id < files->_GetNumMappings(); ++id)
 	{
 		const std::string path = files->_GetDvdName(id);
@@ -286,9 +301,9 @@ TEST_F(PackOnDisk, TheGameFindsEveryResourceItAsksForByIdAndByName)
 		int size = -1;
 		void* block = files->_Load(id, &size);
 		EXPECT_NE(block, nullptr) << path;
-		const std::string* bytes = pack.find(path);
-		ASSERT_NE(bytes, nullptr) << path;
-		EXPECT_EQ(size, (int)bytes->size()) << path;
+		const auto bytes = pack.find(path);
+		ASSERT_NE(bytes, pack.end()) << path;
+		EXPECT_EQ(size, (int)bytes->second.size()) << path;
 		files->_Unload(block);
 	}
 }
@@ -983,7 +998,8 @@ TEST_F(PackOnDisk, EveryLevelIsItsPlanWallsStopRaysAndDoorwaysLetThemThrough)
 		}
 		EXPECT_EQ(portals, doors);
 		// sight and shots at eye height, from well inside a room to well inside its neighbour, every
-		// 10 units along their shared side: stopped by the wall, passing a doorway clear of its jambs
+		// 10 units along their shared side, both ways: stopped by the room's own wall, passing a
+		// doorway clear of its jambs
 		Character* player = level.GetMainCharacter();
 		ASSERT_NE(player, nullptr);
 		int walls = 0, doorways = 0;
@@ -992,16 +1008,24 @@ TEST_F(PackOnDisk, EveryLevelIsItsPlanWallsStopRaysAndDoorwaysLetThemThrough)
 			{
 				const plan::Room& ra = lv.shape.rooms[a];
 				const plan::Room& rb = lv.shape.rooms[b];
-				const bool east = ra.x1 == rb.x0, north = ra.z1 == rb.z0;
-				if (!east && !north)
+				// b beside a across x (sense 1: beyond a's x1, -1: before its x0) or across z
+				const int acrossX = ra.x1 == rb.x0 ? 1 : ra.x0 == rb.x1 ? -1 : 0;
+				const int acrossZ = ra.z1 == rb.z0 ? 1 : ra.z0 == rb.z1 ? -1 : 0;
+				if (!acrossX && !acrossZ)
 					continue;
-				const int lo = east ? std::max(ra.z0, rb.z0) : std::max(ra.x0, rb.x0);
-				const int hi = east ? std::min(ra.z1, rb.z1) : std::min(ra.x1, rb.x1);
+				const bool x = acrossX != 0;
+				const float sense = (float)(x ? acrossX : acrossZ);
+				const int lo = x ? std::max(ra.z0, rb.z0) : std::max(ra.x0, rb.x0);
+				const int hi = x ? std::min(ra.z1, rb.z1) : std::min(ra.x1, rb.x1);
+				if (hi <= lo)
+					continue;
 				for (int along = lo + 15; along <= hi - 15; along += 10)
 				{
-					const float side = (float)(east ? ra.x1 : ra.z1);
-					const vector3df from = east ? vector3df(side - 20, 50, (float)along) : vector3df((float)along, 50, side - 20);
-					const vector3df to = east ? vector3df(side + 20, 50, (float)along) : vector3df((float)along, 50, side + 20);
+					const float side = (float)(x ? (acrossX > 0 ? ra.x1 : ra.x0) : (acrossZ > 0 ? ra.z1 : ra.z0));
+					const vector3df from = x ? vector3df(side - 20 * sense, 50, (float)along)
+											 : vector3df((float)along, 50, side - 20 * sense);
+					const vector3df to = x ? vector3df(side + 20 * sense, 50, (float)along)
+										   : vector3df((float)along, 50, side + 20 * sense);
 					const plan::Door* d = lv.shape.door((int)a, (int)b);
 					const bool open = d && along > d->from + 4 && along < d->to - 4;
 					const bool jamb = d && !open && along >= d->from - 4 && along <= d->to + 4;
@@ -1013,7 +1037,8 @@ TEST_F(PackOnDisk, EveryLevelIsItsPlanWallsStopRaysAndDoorwaysLetThemThrough)
 					ASSERT_EQ(planned[start], (int)a);
 					start->AddObject(player);
 					const PhysicalMap::CollisionResult hit = level.CollideRay(player, from, to - from, nullptr);
-					const bool stopped = hit.distance >= 0 && hit.distance < 40;
+					// by the room's own wall, before the side the two rooms share
+					const bool stopped = hit.distance >= 0 && hit.distance < 20;
 					// the shut gate stops rays through its doorway too: the gates are lifted here
 					// by the door zones only, not at this level's start
 					const bool gateShut = hit.portal != nullptr && !hit.portal->IsOpen();
@@ -1379,6 +1404,7 @@ TEST_F(PackOnDisk, AnotherPhonesPlayerKilledLiesDownUntilHisRespawnWhateverModel
 {
 	namespace mp = kvcontent::multiplayer;
 	namespace camp = kvcontent::campaign;
+	namespace lf = kvtest::levelfiles;
 	using kvtest::MpDatagramWriter;
 	ASSERT_TRUE(startGame());
 	GameSettings::GetInstance()->MatchSettings = MultiplayerMatchSettings();
@@ -1444,8 +1470,39 @@ TEST_F(PackOnDisk, AnotherPhonesPlayerKilledLiesDownUntilHisRespawnWhateverModel
 			ASSERT_NE(other, nullptr);
 			ASSERT_TRUE(other->IsRemote());
 			ASSERT_NE(other->GetModel(), nullptr);
-			ruv::scene::ISceneNode* body = other->GetModel()->root->getSceneNodeFromName("mesh_soldier");
+			ruv::scene::ISceneNode* root = other->GetModel()->root;
+			ruv::scene::ISceneNode* body = root->getSceneNodeFromName("mesh_soldier");
+			ruv::scene::ISceneNode* head = root->getSceneNodeFromName("Bip01_Head");
 			ASSERT_NE(body, nullptr);
+			ASSERT_NE(head, nullptr);
+			// where his body's box lies now, above the floor he stands on (the whole tree's places
+			// as the frame drew them), and whether his head lies inside it
+			struct Pose
+			{
+				float bottom, top, width;
+				bool headInside;
+			};
+			const auto pose = [&]() {
+				root->updateAbsolutePosition(true);
+				ruv::core::aabbox3df box;
+				const float w = (float)lf::SoldierHalfWidth;
+				for (int k = 0; k < 8; ++k)
+				{
+					ruv::core::vector3df p(k & 1 ? w : -w, k & 2 ? (float)lf::SoldierHeight : 0, k & 4 ? w : -w);
+					body->getAbsoluteTransformation().transformVect(p);
+					if (k == 0)
+						box.reset(p);
+					else
+						box.addInternalPoint(p);
+				}
+				const float floor = other->GetPosition().Y;
+				ruv::core::aabbox3df around = box;
+				around.minCorner -= ruv::core::vector3df(0.5f, 0.5f, 0.5f);
+				around.maxCorner += ruv::core::vector3df(0.5f, 0.5f, 0.5f);
+				return Pose{box.minCorner.Y - floor, box.maxCorner.Y - floor,
+					std::max(box.maxCorner.X - box.minCorner.X, box.maxCorner.Z - box.minCorner.Z),
+					around.isPointInside(head->getAbsolutePosition())};
+			};
 			// in play a while, standing
 			for (int i = 0; i < 15; ++i)
 			{
@@ -1454,24 +1511,37 @@ TEST_F(PackOnDisk, AnotherPhonesPlayerKilledLiesDownUntilHisRespawnWhateverModel
 			}
 			ASSERT_GT(other->GetHealth(), 0);
 			ASSERT_TRUE(other->IsVisible());
-			EXPECT_EQ(body->getPosition().Y, 0);
+			const Pose standing = pose();
+			EXPECT_NEAR(standing.bottom, 0, 0.5f);
+			EXPECT_NEAR(standing.top, lf::SoldierHeight, 0.5f);
+			EXPECT_TRUE(standing.headInside);
 
 			if (host)
 			{
 				EXPECT_TRUE(other->DamageHealth(level.GetMainCharacter(), 1000, false, false));
 			}
-			// down within the death's time, and down every frame of the class countdown after it
-			std::vector<float> heights;
+			// fallen within the death's time, and lying on the floor, his head with his body, every
+			// frame of the class countdown after it; falling, he never dips into the floor
+			std::vector<Pose> poses;
 			for (int i = 0; i < mp::RespawnCountdownSeconds * 10; ++i)
 			{
 				told(0);
 				frame();
-				heights.push_back(body->getPosition().Y);
+				poses.push_back(pose());
 			}
 			EXPECT_LE(other->GetHealth(), 0);
 			EXPECT_TRUE(other->IsVisible());
-			for (size_t i = camp::DeathMs / 100; i < heights.size(); ++i)
-				EXPECT_NEAR(heights[i], -camp::DeathDrop, 0.5f) << "frame " << i << " after the death";
+			for (size_t i = 0; i < poses.size(); ++i)
+			{
+				const Pose& p = poses[i];
+				EXPECT_GT(p.bottom, -0.5f) << "frame " << i << " after the death: " << p.bottom << " into the floor";
+				EXPECT_TRUE(p.headInside) << "frame " << i << " after the death: his head off his body";
+				if (i < camp::DeathMs / 100)
+					continue;
+				EXPECT_LT(p.bottom, 0.5f) << "frame " << i << " after the death: off the floor";
+				EXPECT_NEAR(p.top, 2 * lf::SoldierHalfWidth, 0.5f) << "frame " << i << " after the death";
+				EXPECT_NEAR(p.width, lf::SoldierHeight, 0.5f) << "frame " << i << " after the death";
+			}
 
 			// his respawn: the host's word, or on the host his phone's request
 			if (host)
@@ -1484,7 +1554,9 @@ TEST_F(PackOnDisk, AnotherPhonesPlayerKilledLiesDownUntilHisRespawnWhateverModel
 				told(100);
 				frame();
 				EXPECT_GT(other->GetHealth(), 0) << "frame " << i << " after the respawn";
-				EXPECT_EQ(body->getPosition().Y, 0) << "frame " << i << " after the respawn";
+				const Pose p = pose();
+				EXPECT_NEAR(p.top, lf::SoldierHeight, 0.5f) << "frame " << i << " after the respawn";
+				EXPECT_TRUE(p.headInside) << "frame " << i << " after the respawn";
 			}
 			sync.UnspawnNetworkObject(id);
 			frame();

@@ -25,6 +25,8 @@
 #include "game/menu/MenuFX.h"
 #include "game/objects/Character.h"
 #include "game/objects/Gameplay.h"
+#include "game/state/StateAutomat.h"
+#include "game/objects/GameObjectManager.h"
 #include "game/world/World.h"
 #include "platform/cin/CIN.h"
 #include "platform/gl/GLContext.h"
@@ -45,6 +47,7 @@
 #include <GLES/gl.h>
 #include <SDL/SDL.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -184,6 +187,21 @@ protected:
 		return startLoadedLevel();
 	}
 
+	//! The level running, and its objects by name.
+	static World& world() { return *Gameplay::s_instance->m_world; }
+	static GameObject* object(const char* name) { return world().GetObjects()->GetGameObjectByName(name); }
+	//! The character of that name; null for none, or for an object of another kind.
+	static Character* character(const char* name)
+	{
+		GameObject* o = object(name);
+		return o && o->GetType() == GameObject::TYPE_CHARACTER ? static_cast<Character*>(o) : nullptr;
+	}
+	//! Whether the object's state machine stands in its state of that index.
+	static bool inState(GameObject* o, int index)
+	{
+		return o && o->Automat && o->Automat->GetCurrentState() == o->Automat->GetState(index);
+	}
+
 	//! The plan of the level running: TRAINING, a campaign level or the match map; null for none.
 	static const kvcontent::plan::Plan* runningPlan()
 	{
@@ -198,12 +216,24 @@ protected:
 		return nullptr;
 	}
 
-	//! The doorways' points on the way from where the player stands to (x, z) in the running level.
+	//! The doorways' points on the way from where the player stands to (x, z) in the running level:
+	//! a point before each doorway and one past it; the first doorway's point before it left out
+	//! when he already stands in line with it, nearer to it.
 	static std::vector<kvcontent::plan::Point> wayTo(float x, float z)
 	{
 		const kvcontent::plan::Plan* shape = runningPlan();
 		const ruv::core::vector3df p = Gameplay::GetPlayer()->GetPosition();
-		return shape ? shape->way(p.X, p.Z, x, z) : std::vector<kvcontent::plan::Point>();
+		std::vector<kvcontent::plan::Point> way = shape ? shape->way(p.X, p.Z, x, z) : std::vector<kvcontent::plan::Point>();
+		if (way.size() >= 2)
+		{
+			const float nx = way[1].x - way[0].x, nz = way[1].z - way[0].z, length = std::sqrt(nx * nx + nz * nz);
+			const float mx = (way[0].x + way[1].x) / 2, mz = (way[0].z + way[1].z) / 2;
+			const float along = ((p.X - mx) * nx + (p.Z - mz) * nz) / length;
+			const float aside = std::fabs((p.X - mx) * nz - (p.Z - mz) * nx) / length;
+			if (along > -length / 2 && along <= 0 && aside < 15)
+				way.erase(way.begin());
+		}
+		return way;
 	}
 
 	//! The frame just drawn, as the program's frame grab writes it; the replay grabs it too.

@@ -54,8 +54,6 @@ struct ViewedLevel
 	int level;
 };
 
-void PrintTo(const ViewedLevel& l, std::ostream* os) { *os << l.name; }
-
 const plan::Plan& planOf(int level)
 {
 	if (level < 0)

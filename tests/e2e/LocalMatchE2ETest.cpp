@@ -8,6 +8,7 @@
 // Each step leaves its frame grab in the e2e output folder.
 
 #include "game/net/CWlanRiruPre.h"
+#include "tests/e2e/BuiltPack.h"
 #include "tests/e2e/ScriptSteps.h"
 #include "tests/game/support/NetTest.h"
 #include "tests/support/ChildProcess.h"
@@ -18,6 +19,7 @@
 #include "tools/content/MatchPages.h"
 #include "tools/content/MenuMovie.h"
 #include "tools/content/MultiplayerContent.h"
+#include "tools/content/PackLevels.h"
 #include "tools/content/OptionsPage.h"
 #include "tools/content/PauseMenu.h"
 #include "tools/content/TouchControls.h"
@@ -125,12 +127,6 @@ protected:
 			kvtest::removeTree(Dir);
 	}
 
-	static const kvcontent::ContentPack& pack()
-	{
-		static const kvcontent::ContentPack p;
-		return p;
-	}
-
 	//! A player's game: the program in <who>/game beside its own content folder, started on the
 	//! script. With a name its save holds that name, the match's limits and whether health
 	//! regenerates, and no model, which the game draws as a new one does; without one the game
@@ -144,7 +140,7 @@ protected:
 		mkdir((folder + "/game").c_str(), 0755);
 		EXPECT_EQ(symlink(KV_KELVARA_PROGRAM, (folder + "/game/kelvara").c_str()), 0);
 		std::string error;
-		EXPECT_TRUE(pack().write(folder + "/game/content", &error)) << error;
+		EXPECT_TRUE(kvtest::putContentPack(folder + "/game/content", &error)) << error;
 		if (!name.empty())
 		{
 			kvtest::SaveFileWriter save;
@@ -592,23 +588,18 @@ TEST_F(LocalMatch, TheClientKillsTheHostToTheScoreLimitAndBothShowOneResult)
 		ASSERT_TRUE(client->signal(SIGCONT));
 	}
 
-	// the walk: the middle room of the map, which the client walks toward from either end, fills
-	// much more of the client's screen after it than at its spawn point
+	// the walk along the hall toward the host: the host's body, far ahead in the middle of the
+	// screen in its own colour, stands larger on the client's screen after it than at his spawn
+	// point; nothing of the first-person arms is drawn over the aiming point
 	const std::string aimed = std::string(KV_E2E_OUTPUT_DIR) + "/match_client_aims_at_host.png";
 	EXPECT_TRUE(says(*client, "screenshot written: " + aimed)) << client->output();
 	const kvtest::script::Grab before(atSpawn), after(aimed);
 	ASSERT_TRUE(before.ok()) << atSpawn;
 	ASSERT_TRUE(after.ok()) << aimed;
-	uint8_t r, g, b;
-	kvtest::level::roomColor(3, r, g, b);
-	const kvtest::RGBA middleRoom{r, g, b, 255};
-	const int roomBefore = before.countIn(middleRoom, 8, 0, 0, 480, 320),
-			  roomAfter = after.countIn(middleRoom, 8, 0, 0, 480, 320);
-	EXPECT_GT(roomAfter, 2 * roomBefore + 2000) << atSpawn << ", " << aimed;
-	// the host's body, far ahead in the middle of the screen, in its own colour: nothing of the
-	// first-person arms is drawn over the aiming point
 	const uint32_t soldier = kvtest::levelfiles::SoldierColor;
 	const kvtest::RGBA body{(uint8_t)(soldier & 0xFF), (uint8_t)(soldier >> 8 & 0xFF), (uint8_t)(soldier >> 16 & 0xFF), 255};
+	const int bodyBefore = before.countIn(body, 8, 0, 0, 480, 320), bodyAfter = after.countIn(body, 8, 0, 0, 480, 320);
+	EXPECT_GT(bodyAfter * 10, bodyBefore * 13) << atSpawn << ", " << aimed;
 	EXPECT_GT(after.countIn(body, 8, 200, 120, 280, 200), 100) << aimed;
 
 	// the reload fills the magazine again from the reserve
@@ -713,8 +704,9 @@ TEST_F(LocalMatch, TheClientKillsTheHostToTheScoreLimitAndBothShowOneResult)
 
 // The client aims at the host ahead of it: the reticle's ticks turn red over him, who stands in its
 // rifle's range, and white again when the view turns off him; turned back onto him, it fires until
-// he dies. The host, whose next death waits on the class countdown, is seen lying down in every
-// frame the client draws from his death until his respawn.
+// he dies. The host, whose next death waits on the class countdown, is seen lying on the ground
+// where he fell in every frame the client draws from his death until his respawn, his name tag,
+// the one tag in the view, with his body or gone, and after his respawn over him or none.
 TEST_F(LocalMatch, TheReticleIsRedOnTheHostWhomTheClientShootsDownAndWhoLiesThereUntilHisRespawn)
 {
 	namespace art = kvcontent::hudart;
@@ -771,14 +763,24 @@ TEST_F(LocalMatch, TheReticleIsRedOnTheHostWhomTheClientShootsDownAndWhoLiesTher
 	const kvtest::RGBA bodyColour{
 		(uint8_t)(soldier & 0xFF), (uint8_t)(soldier >> 8 & 0xFF), (uint8_t)(soldier >> 16 & 0xFF), 255};
 	const auto atAim = [&](const kvtest::script::Grab& g) { return g.countIn(bodyColour, 8, 232, 150, 248, 170); };
-	const auto body = [&](const kvtest::script::Grab& g) { return g.countIn(bodyColour, 8, 200, 100, 280, 220); };
+	using Box = kvtest::script::Grab::Box;
+	const auto body = [&](const kvtest::script::Grab& g) { return g.boxOf(bodyColour, 8, 120, 60, 380, 240); };
+	// The name tags' white letters in the view, between the match feed's lines above and the
+	// controls: the reticle's ticks, a paler white, are not theirs.
+	const int tagsTop = kvcontent::menu::FeedY + 3 * kvcontent::menu::FeedLineHeight + 2;
+	const auto tags = [&](const kvtest::script::Grab& g) {
+		return g.boxOf(kvtest::RGBA{255, 255, 255, 255}, 8, 115, tagsTop, 380, 230);
+	};
 	const std::string out = KV_E2E_OUTPUT_DIR;
 	const struct
 	{
 		const char* grab;
 		bool onHim;
 	} aims[] = {{"reticle_on_host.png", true}, {"reticle_off_host.png", false}, {"reticle_back_on_host.png", true}};
-	int standing = 0;
+	// him standing; his tag over him as it shows standing, in sight in every one of these grabs:
+	// its size and how far above his body it hangs
+	Box standing;
+	int tagWidth = 0, tagHeight = 0, tagGap = 0;
 	for (const auto& aim : aims)
 	{
 		ASSERT_TRUE(says(*client, "screenshot written: " + out + "/" + aim.grab)) << client->output();
@@ -789,16 +791,43 @@ TEST_F(LocalMatch, TheReticleIsRedOnTheHostWhomTheClientShootsDownAndWhoLiesTher
 		EXPECT_EQ(ticks(g, white) > 10, !aim.onHim) << aim.grab << ": white ticks";
 		if (aim.onHim)
 			standing = body(g);
+		const Box him = body(g), tag = tags(g);
+		if (tag.n == 0 || him.n == 0)
+			continue;
+		tagWidth = std::max(tagWidth, tag.right - tag.left);
+		tagHeight = std::max(tagHeight, tag.bottom - tag.top);
+		tagGap = std::max(tagGap, him.top - tag.bottom);
 	}
+	ASSERT_GT(standing.n, 100) << "the host's body standing";
+	ASSERT_GT(tagWidth, 10) << "the host's tag over him standing";
+	const int height = standing.bottom - standing.top;
+	// At most one tag in the view, and that one over his body (its middle above his body's width),
+	// hanging above it no more than a third of his height farther than over him standing: the head
+	// it stands on goes down with him. No body, no tag.
+	const auto tagWithBody = [&](const kvtest::script::Grab& g, const std::string& what) {
+		const Box tag = tags(g), him = body(g);
+		if (tag.n == 0)
+			return;
+		EXPECT_GT(him.n, 0) << what << ": a tag where no body is";
+		EXPECT_LE(tag.right - tag.left, tagWidth + 4) << what << ": a second tag beside his";
+		EXPECT_LE(tag.bottom - tag.top, tagHeight + 2) << what << ": a second tag above or below his";
+		const int middle = (tag.left + tag.right) / 2;
+		EXPECT_TRUE(middle >= him.left && middle <= him.right)
+			<< what << ": the tag at " << middle << ", his body from " << him.left << " to " << him.right;
+		EXPECT_TRUE(tag.bottom <= him.top && him.top - tag.bottom <= tagGap + height / 3)
+			<< what << ": the tag's foot at " << tag.bottom << ", his body's top at " << him.top << " (" << tagGap
+			<< " apart standing)";
+	};
 
 	// the shots land: the client kills the host
 	const std::string kill = "WorldSynchronizer: kill feed: Client killed Host\n";
 	ASSERT_TRUE(says(*client, kill)) << client->output() << host->output();
 	// Every frame the client draws from the death until the host's respawn shows him down (a grab is
 	// written at the end of a frame, whose messages, the respawn among them, came at its start), but
-	// for the first grabs, which may come while he falls. The last grab before the respawn is kept
-	// as the picture of him down, the first after it as the one of him up again, at the spawn point
-	// farthest from the client, on the line ahead of it.
+	// for the first grabs, which may come while he falls: his body, seen much as standing, lies on
+	// the ground where he fell, no higher than the lower two thirds of his height. The last grab
+	// before the respawn is kept as the picture of him down, the first after it as the one of him up
+	// again, at the spawn point farthest from the client, on the line ahead of it.
 	const std::string written = "screenshot written: " + Dir + "/client/now.png\n",
 					  respawned = "WorldSynchronizer: network id 0 respawned\n";
 	const std::string grab = Dir + "/client/grab.png", down = out + "/host_down.png", risen = out + "/host_risen.png";
@@ -813,20 +842,38 @@ TEST_F(LocalMatch, TheReticleIsRedOnTheHostWhomTheClientShootsDownAndWhoLiesTher
 			break;
 		const kvtest::script::Grab g(grab);
 		ASSERT_TRUE(g.ok()) << grab;
-		EXPECT_EQ(ticks(g, red), 0) << grab << ", grab " << grabs << ": no target under the reticle";
+		const std::string what = grab + ", grab " + std::to_string(grabs);
+		EXPECT_EQ(ticks(g, red), 0) << what << ": no target under the reticle";
 		// a grab comes at a frame after the last one's: the death's time is over from this one on
 		if (grabs >= kvcontent::campaign::DeathMs / FixedStep)
 		{
-			const int seen = body(g);
-			EXPECT_LT(seen * 4, standing) << grab << ", grab " << grabs << ": he stands (" << seen << " of " << standing
-										  << " pixels of his body)";
+			const Box seen = body(g);
+			EXPECT_GT(seen.n * 2, standing.n) << what << ": " << seen.n << " pixels of his body (" << standing.n
+											  << " standing)";
+			EXPECT_GT(seen.top, standing.top + height / 3) << what << ": he stands";
+			EXPECT_NEAR(seen.bottom, standing.bottom, 3) << what << ": not on the ground";
+			EXPECT_TRUE(seen.right >= standing.left - height && seen.left <= standing.right + height)
+				<< what << ": his body from " << seen.left << " to " << seen.right << ", fallen from " << standing.left
+				<< " to " << standing.right;
+			// a tag stands where the frame before drew the head: from the next frame on, over him
+			if (grabs > kvcontent::campaign::DeathMs / FixedStep)
+				tagWithBody(g, what);
 			++lying;
 		}
+		EXPECT_LE(tags(g).right - tags(g).left, tagWidth + 4) << what << ": a second tag beside his";
 		ASSERT_EQ(std::rename(grab.c_str(), down.c_str()), 0);
 	}
 	EXPECT_GE(lying, 10) << "grabs of the host lying dead";
 	ASSERT_EQ(std::rename(grab.c_str(), risen.c_str()), 0);
-	EXPECT_GT(body(kvtest::script::Grab(risen)) * 2, standing) << risen << ": he stands again";
+	EXPECT_GT(body(kvtest::script::Grab(risen)).n * 2, standing.n) << risen << ": he stands again";
+	EXPECT_LT(body(kvtest::script::Grab(risen)).top, standing.top + height / 3) << risen << ": he stands again";
+	// risen where his respawn put him, from the frame after it his tag is over him or none, and none
+	// where he lay, through the tags' next look at who is in sight
+	for (int i = 0; i < 15; ++i)
+	{
+		ASSERT_TRUE(kvtest::script::grabNow(*client, Dir + "/client/now.png", grab)) << client->output();
+		tagWithBody(kvtest::script::Grab(grab), grab + ", grab " + std::to_string(i) + " after the respawn");
+	}
 	quit(*client, "client");
 	quit(*host, "host");
 }

@@ -11,6 +11,7 @@
 
 #include "game/net/Comms.h"
 #include "game/net/CWlanRiruPre.h"
+#include "tests/e2e/BuiltPack.h"
 #include "tests/e2e/OnlineServers.h"
 #include "tests/e2e/ScriptSteps.h"
 #include "tests/game/support/NetTest.h"
@@ -373,12 +374,6 @@ protected:
 			kvtest::removeTree(Dir);
 	}
 
-	static const kvcontent::ContentPack& pack()
-	{
-		static const kvcontent::ContentPack p;
-		return p;
-	}
-
 	static std::string out(const std::string& name) { return std::string(KV_E2E_OUTPUT_DIR) + "/" + name; }
 
 	//! A player's game: the program in <who>/game beside its own content folder, with
@@ -392,7 +387,7 @@ protected:
 		mkdir((folder + "/game").c_str(), 0755);
 		EXPECT_EQ(symlink(KV_KELVARA_PROGRAM, (folder + "/game/kelvara").c_str()), 0);
 		std::string error;
-		EXPECT_TRUE(pack().write(content, &error)) << error;
+		EXPECT_TRUE(kvtest::putContentPack(content, &error)) << error;
 		kvtest::SaveFileWriter save;
 		save.name = p.name;
 		save.modelId = 0;
@@ -401,9 +396,9 @@ protected:
 		EXPECT_TRUE(kvtest::writeFileBytes(content + "/" + kvcontent::SaveFilePath, save.build()));
 		EXPECT_TRUE(kvtest::writeFileBytes(content + "/profile.sav", kvtest::profileFile(true, p.name, p.password)));
 		// the pack's own online configuration, aimed at the loopback web server
-		const std::string* oconf = pack().find(on::ConfigFile);
-		EXPECT_NE(oconf, nullptr);
-		EXPECT_TRUE(kvtest::writeFileBytes(content + "/" + on::ConfigFile, (oconf ? *oconf : "") + Servers.configLine()));
+		const std::string oconf = kvtest::readFileBytes(content + "/" + on::ConfigFile);
+		EXPECT_NE(oconf, "");
+		EXPECT_TRUE(kvtest::writeFileBytes(content + "/" + on::ConfigFile, oconf + Servers.configLine()));
 		EXPECT_TRUE(kvtest::writeFileBytes(folder + "/script.txt", script));
 		std::unique_ptr<kvtest::ChildProcess> game(new kvtest::ChildProcess());
 		const bool started = game->start(folder + "/game/kelvara",

@@ -3,6 +3,7 @@
 // the page shows what was set, the saved game keeps the difficulty it was started at, and a
 // level plays with the chosen control scheme and hand.
 
+#include "tests/e2e/BuiltPack.h"
 #include "tests/e2e/ScriptSteps.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/GLTest.h"
@@ -42,7 +43,7 @@ protected:
 		mkdir((Dir + "/game").c_str(), 0755);
 		ASSERT_EQ(symlink(KV_KELVARA_PROGRAM, (Dir + "/game/kelvara").c_str()), 0);
 		std::string error;
-		ASSERT_TRUE(kvcontent::ContentPack().write(Dir + "/game/content", &error)) << error;
+		ASSERT_TRUE(kvtest::putContentPack(Dir + "/game/content", &error)) << error;
 		mkdir(KV_E2E_OUTPUT_DIR, 0755);
 	}
 	void TearDown() override { kvtest::removeTree(Dir); }

@@ -1,12 +1,12 @@
 #pragma once
 
-// The content pack written to a folder of its own, made the game's working folder with its
-// file system started, for tests that read the pack as the game reads it.
+// The content pack put in a folder of its own, made the game's working folder with its file
+// system started, for tests that read the pack as the game reads it.
 
 #include "game/app/Application.h"
 #include "game/io/FileManager.h"
 #include "game/io/FileSystemRiruPre.h"
-#include "tools/content/ContentPack.h"
+#include "tests/e2e/BuiltPack.h"
 #include "tools/writers/ArchiveWriter.h"
 
 #include <gtest/gtest.h>
@@ -16,14 +16,14 @@
 #include <cstdio>
 #include <string>
 
-//! Writes the content pack to a new folder, dir, and makes it the working folder
+//! Puts the content pack in a new folder, dir, and makes it the working folder
 //! and the program's own (the one it was started from is kept in oldDir).
 inline void enterNewPackFolder(std::string& dir, char (&oldDir)[1024])
 {
 	ASSERT_NE(getcwd(oldDir, sizeof(oldDir)), nullptr);
 	dir = kvtest::makeTempDir();
 	std::string error;
-	ASSERT_TRUE(kvcontent::ContentPack().write(dir, &error)) << error;
+	ASSERT_TRUE(kvtest::putContentPack(dir, &error)) << error;
 	ASSERT_EQ(chdir(dir.c_str()), 0);
 	std::snprintf(recieved_string, sizeof(recieved_string), "%s/", dir.c_str());
 }

@@ -5,10 +5,11 @@
 #include "engine/collada/CResFile.h"
 #include "engine/collada/SColladaRecords.h"
 #include "engine/io/IReadFile.h"
-#include "tools/content/ContentPack.h"
+#include "tests/e2e/BuiltPack.h"
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -25,23 +26,23 @@ bool endsWith(const std::string& s, const std::string& tail)
 
 TEST(PackModels, EveryMeshBufferOfEveryAssetFileCarriesNormals)
 {
-	const kvcontent::ContentPack pack;
 	int files = 0, buffers = 0;
 	std::vector<std::string> without;
-	for (const kvcontent::ContentPack::File& f : pack.files())
+	for (const auto& f : kvtest::contentPackFiles())
 	{
-		if (!endsWith(f.path, ".bdae"))
+		const std::string& path = f.first;
+		if (!endsWith(path, ".bdae"))
 			continue;
-		std::string bytes = f.bytes;
-		io::IReadFile* file = io::createMemoryReadFile(&bytes[0], (long)bytes.size(), f.path.c_str(), false);
-		ASSERT_NE(file, nullptr) << f.path;
-		CResFile* res = new CResFile(f.path.c_str(), file, false);
+		std::string bytes = f.second;
+		io::IReadFile* file = io::createMemoryReadFile(&bytes[0], (long)bytes.size(), path.c_str(), false);
+		ASSERT_NE(file, nullptr) << path;
+		CResFile* res = new CResFile(path.c_str(), file, false);
 		file->drop();
-		ASSERT_TRUE(res->isValid()) << f.path;
+		ASSERT_TRUE(res->isValid()) << path;
 		++files;
 		const CResImage& img = res->image();
 		const SCollada* root = res->root();
-		ASSERT_NE(root, nullptr) << f.path;
+		ASSERT_NE(root, nullptr) << path;
 		for (u32 g = 0; g < root->Geometries.Count; ++g)
 		{
 			const SGeometry* geometry = img.at<SGeometry>(root->Geometries, g);
@@ -53,7 +54,7 @@ TEST(PackModels, EveryMeshBufferOfEveryAssetFileCarriesNormals)
 				if (records[b].NormalSource < 0)
 				{
 					const c8* id = img.text(geometry->ID);
-					without.push_back(f.path + " " + (id ? id : "?") + " buffer " + std::to_string(b));
+					without.push_back(path + " " + (id ? id : "?") + " buffer " + std::to_string(b));
 				}
 			}
 		}

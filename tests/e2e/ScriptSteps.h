@@ -186,6 +186,27 @@ struct Grab
 				n += kvtest::near(at(x, y), c, tolerance);
 		return n;
 	}
+	//! Where the pixels within tolerance of the colour lie inside the landscape rectangle: their
+	//! count and the box around them (empty, right of left and above top, when there are none).
+	struct Box
+	{
+		int n = 0, left = 0, top = 0, right = -1, bottom = -1;
+	};
+	Box boxOf(const kvtest::RGBA& c, int tolerance, int x0, int y0, int x1, int y1) const
+	{
+		Box b;
+		for (int x = x0; x < x1; ++x)
+			for (int y = y0; y < y1; ++y)
+				if (kvtest::near(at(x, y), c, tolerance))
+				{
+					b.left = b.n ? std::min(b.left, x) : x;
+					b.right = b.n ? std::max(b.right, x) : x;
+					b.top = b.n ? std::min(b.top, y) : y;
+					b.bottom = b.n ? std::max(b.bottom, y) : y;
+					++b.n;
+				}
+		return b;
+	}
 	//! Pixels that differ from the other grab inside the landscape rectangle.
 	int differences(const Grab& other, int x0, int y0, int x1, int y1) const
 	{

@@ -2,6 +2,7 @@
 // screen that starts over whenever its last client leaves (as a plain X server
 // does), the pointer resting outside the game's window.
 
+#include "tests/e2e/BuiltPack.h"
 #include "tests/e2e/ScriptSteps.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/GLTest.h"
@@ -43,7 +44,7 @@ TEST(WindowE2E, StartsTwentyTimesInARowOnAFreshXScreenAndDrawsItsMenuWithThePoin
 	const std::string program = dir + "/game/kelvara";
 	ASSERT_EQ(symlink(KV_KELVARA_PROGRAM, program.c_str()), 0);
 	std::string error;
-	ASSERT_TRUE(kvcontent::ContentPack().write(dir + "/game/content", &error)) << error;
+	ASSERT_TRUE(kvtest::putContentPack(dir + "/game/content", &error)) << error;
 	mkdir(KV_E2E_OUTPUT_DIR, 0755);
 	const std::string now = dir + "/now.png", shot = std::string(KV_E2E_OUTPUT_DIR) + "/window_menu.png";
 

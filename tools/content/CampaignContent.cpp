@@ -747,9 +747,12 @@ std::string pointerModel()
 	b.geometries.push_back(level::quads("geo_pointer_tail",
 		{{-shaft, 0, L, shaft, 0, L, shaft, 0, neck, -shaft, 0, neck}, {0, -fin, L, 0, fin, L, 0, fin, neck, 0, -fin, neck}}));
 	colourVertices(b.geometries.back(), PointerTailColour);
-	b.withScene({assets::node("pointer", {},
+	BdaeWriter::Node arrow = assets::node("pointer", {},
 		{assets::node("pointer_tip", {assets::geometryInstance("#geo_pointer_tip", {tipMaterial})}),
-			assets::node("pointer_tail", {assets::geometryInstance("#geo_pointer_tail", {tailMaterial})})})});
+			assets::node("pointer_tail", {assets::geometryInstance("#geo_pointer_tail", {tailMaterial})})});
+	// the level turns the model about the vertical: a lift stays a lift whichever way it points
+	arrow.translation[1] = (float)PointerLift;
+	b.withScene({arrow});
 	return b.bytes();
 }
 

@@ -2,16 +2,17 @@
 #define KV_TOOLS_CONTENT_CAMPAIGNCONTENT_H_INCLUDED
 
 // The campaign: its two levels beside the training level, the start menu's
-// campaign button and the level choice, the campaign's texts. The first level
-// is the training level's 3 x 3 rooms (distinct colours, portals on every
-// shared side, the ground and platform floors with their walk grids), the
-// second a yard of 4 x 2 rooms of colours of its own on one ground floor. Each
-// has its objects: a door zone opening a gate, pickups, a checkpoint, two
-// objectives, three enemies (one walking a route, one in cover, one at a
-// mounted gun) and a zone ending the level on its results page, which is the
-// last objective's marker and so in play only once the patrol is down. The
-// training level's mission, the player's grenades and their blast are the
-// campaign's too. Every place, id and text a test looks at is a constant here.
+// campaign button and the level choice, the campaign's texts. Each level's
+// rooms and doorways are its plan's (tools/content/PackLevels.h): THE DEPOT
+// 3 x 3 rooms under roofs, THE YARD 4 x 2 walled yards open to the sky. Each
+// has its objects: a door zone opening the gate that is the start room's one
+// way on, pickups, a checkpoint, two objectives, three enemies (one walking a
+// route, one in cover, one at a mounted gun, the guards facing the doorways
+// the player comes in by) and a zone ending the level on its results page,
+// which is the last objective's marker and so in play only once the first
+// objective's soldiers are down. The training level's mission, the player's
+// grenades and their blast are the campaign's too. Every place, id and text a
+// test looks at is a constant here.
 
 #include "tools/content/LevelPlan.h"
 #include "tools/content/MenuMovie.h"
@@ -245,8 +246,11 @@ void addPlayerMetatypes(kvtest::MetatypeTableWriter& table);
 //! lying flat, PointerLength long along its -z axis, its head (PointerHeadLength of it) in
 //! PointerTipColour and its shaft in PointerTailColour, each with an upright fin along it so that
 //! it reads from below and from the side. The level turns it about the vertical toward the
-//! current objective.
-constexpr int PointerLength = 60, PointerHeadLength = 24, PointerHalfWidth = 14;
+//! current objective. It lies PointerLift above the point where the level puts it, a little above
+//! the view's middle: there it would lie across the HUD's marks of hits and grenades from ahead,
+//! which ring the reticle; lifted, and this long, it shows above them, below the pause button's
+//! top, whichever way it points.
+constexpr int PointerLength = 34, PointerHeadLength = 14, PointerHalfWidth = 9, PointerLift = 55;
 constexpr uint32_t PointerTipColour = 0xFF30F0F0u, PointerTailColour = 0xFF20A020u;
 std::string pointerModel();
 

@@ -8,6 +8,11 @@
 #include "tools/writers/StateCodes.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
 
 namespace kvcontent
 {
@@ -20,15 +25,15 @@ namespace sc = kvtest::statecodes;
 const char* const MapFolder = "data/levels/mp0";
 const char* const MapName = "mp0_world";
 
-// red (team bit 1) at the near rooms, looking along +z, blue (bit 2) at the far ones, looking back
-// along -z, all on one line: a match spawns a player at the point farthest from the others, so
+// red (team bit 1) at the hall's near end, looking along +z, blue (bit 2) at its far end, looking
+// back along -z, all on one line: a match spawns a player at the point farthest from the others, so
 // whichever point the first player took, the next one spawns at least 220 away looking at it, and
 // may walk a good way toward it and still stand farther than the 150 within which match players
-// push each other away. Each point lies far enough inside the rooms for the camera behind the
+// push each other away. Each point lies far enough inside the hall for the camera behind the
 // player's eyes.
 const Place SpawnPoints[SpawnPointCount] = {{"mp_red_a", 50, 30, 1, 0}, {"mp_red_b", 50, 50, 1, 0},
 	{"mp_blue_a", 50, 250, 2, 180}, {"mp_blue_b", 50, 270, 2, 180}};
-// kind 0 rounds, kind 5 grenades: the value is the amount
+// in the middle side room, kind 0 rounds, kind 5 grenades: the value is the amount
 const Place Pickups[PickupCount] = {{"pickup_ammo", 150, 150, 30}, {"pickup_frag", 250, 150, 2}};
 
 const char* const LocalPage = "menu_multiplayerlocal";
@@ -69,6 +74,10 @@ const char* const MatchPlayerAnimFolder = "data/levels/mp0/mp_player/animations/
 const char* const MatchPlayerAnimScriptPath = "data/levels/mp0/mp_player_animations.dope";
 //! the part of the player's body whose animated place is its root motion
 const char* const MatchPlayerMotionNode = "Bip01";
+//! The other players' bodies' animations, a set of their own: the soldier's death sinks him into
+//! the floor, which a match, whose dead lie where they fell until their respawn, cannot show.
+const char* const BodyAnimPrefix = "mp_body_";
+const char* const BodyAnimFolder = "data/levels/mp0/mp_body/";
 
 SwfMenuCommand command(const char* name, const std::string& argument = std::string())
 {
@@ -186,6 +195,45 @@ StateTableWriter matchPlayerStates()
 	return w;
 }
 
+//! The soldier tipped over sideways about his forward axis by angleAt(share of ms) radians,
+//! pivoting on his foot's edge so that he never dips into the floor: his body and, with it, his
+//! head and torso, which his name tag and the sight tests follow. Keys every frame of 30 a second
+//! over ms (longer frames sample the keys without interpolating) and, held, one past the end: a
+//! death played once stops a millisecond short of its length, and must show its last pose there.
+std::string bodyPose(const std::function<float(float)>& angleAt, int ms, int holdMs)
+{
+	namespace lf = levelfiles;
+	std::vector<int32_t> times;
+	for (int k = 0; k * 1000 / 30 < ms; ++k)
+		times.push_back(k * 1000 / 30);
+	times.push_back(ms);
+	if (holdMs > 0)
+		times.push_back(ms + holdMs);
+	const float w = (float)lf::SoldierHalfWidth;
+	std::vector<float> body, turn, head, torso;
+	for (const int32_t t : times)
+	{
+		const float a = angleAt(ms > 0 ? std::min(1.0f, (float)t / (float)ms) : 1.0f);
+		const float c = std::cos(a), sn = std::sin(a);
+		// the engine's turn by the quaternion (0, 0, sin a/2, cos a/2) takes (x, y) to
+		// (x cos a + y sin a, y cos a - x sin a): up tips toward +x. The turn about the edge (w, 0)
+		// he tips over is the turn about his foot moved by (dx, dy).
+		const float dx = w - w * c, dy = w * sn;
+		const auto turned = [&](std::vector<float>& out, float y) {
+			out.insert(out.end(), {y * sn + dx, y * c + dy, 0});
+		};
+		body.insert(body.end(), {dx, dy, 0});
+		turn.insert(turn.end(), {0, 0, std::sin(a / 2), std::cos(a / 2)});
+		turned(head, (float)lf::SoldierHeadY);
+		turned(torso, (float)lf::SoldierTorsoY);
+	}
+	BdaeWriter b;
+	// the body first: a file's first animation gives its length
+	b.animations = {assets::keyed("mesh_soldier", 1, times, body), assets::keyed("mesh_soldier", 5, times, turn),
+		assets::keyed("Bip01_Head", 1, times, head), assets::keyed("Torso", 1, times, torso)};
+	return b.bytes();
+}
+
 //! The match player's walk along (x, z) of its body's frame, as an animation file.
 std::string matchWalkAnimation(int speed, float x, float z)
 {
@@ -231,7 +279,7 @@ void addArms(MetatypeTableWriter& table, int modelId)
 StateTableWriter bodyStates()
 {
 	StateTableWriter w("match body");
-	// standing as the soldier stands, which also brings a body up that lay dead
+	// standing, which also brings a body up that lay dead
 	w.state(sc::StandState, "alive", campaign::stateRecord("idle", sc::NoInstruction, 0),
 		{{{sc::Not, sc::Above, sc::Health, sc::number(0)}, "dead"}});
 	// A player enters a match without health, until his first respawn; the health he has after
@@ -256,9 +304,9 @@ void addBodies(MetatypeTableWriter& table, int bodyModelId)
 		r.record.modelId = bodyModelId;
 		// shootable: sight rays and shots stop on objects of this flag only
 		r.record.flags |= 0x8000;
-		// killed, the soldier's death, held until the respawn
+		// killed, he falls and lies there until the respawn
 		r.record.stateData = {BodyStatesId};
-		r.record.animPrefix = campaign::EnemyAnimPrefix;
+		r.record.animPrefix = BodyAnimPrefix;
 		// the reticle says "on target" over his body, as over the campaign's soldiers
 		r.character.autoLockZoneScale = campaign::OnTargetZoneScale;
 		// the player's slots: the match sends the weapon a player holds by its slot, and a
@@ -308,6 +356,11 @@ std::vector<levelfiles::LevelFile> mapFiles(std::string& problem)
 	files.push_back(
 		{PlayerStatesId, std::string(MapFolder) + "/match_player_states.bin", matchPlayerStates().bytes(problem)});
 	files.push_back({BodyStatesId, std::string(MapFolder) + "/match_body_states.bin", bodyStates().bytes(problem)});
+	// standing, and the fall: a quarter turn that speeds up as a falling body's does
+	files.push_back({BodyIdleId, std::string(BodyAnimFolder) + BodyAnimPrefix + "idle.bdae",
+		bodyPose([](float) { return 0.0f; }, 1000, 0)});
+	files.push_back({BodyFallId, std::string(BodyAnimFolder) + BodyAnimPrefix + "die.bdae",
+		bodyPose([](float f) { return 1.5707964f * f * f; }, campaign::DeathMs, campaign::DeathHoldMs)});
 	// the walks' and the throw's own folder: a folder's files are one animation set
 	const struct
 	{

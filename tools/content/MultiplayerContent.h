@@ -2,8 +2,9 @@
 #define KV_TOOLS_CONTENT_MULTIPLAYERCONTENT_H_INCLUDED
 
 // What a match needs in the pack: the multiplayer map (the first of the match
-// set-up's three maps, two teams' spawn points and pickups on the first level's
-// rooms), the start menu's multiplayer and online buttons, the local match
+// set-up's three maps: a hall with its side rooms, tools/content/PackLevels.h,
+// two teams' spawn points along the hall and pickups in the side rooms), the
+// start menu's multiplayer and online buttons, the local match
 // page (host or search), the page listing the hosts found and the online login
 // page. Every place and command a test looks at is a constant here.
 
@@ -120,8 +121,11 @@ constexpr int CharactersPerModel = 3;
 //! and hit, which the reticle shows on target and which lies down while its player is dead.
 void addBodies(kvtest::MetatypeTableWriter& table, int bodyModelId);
 //! The network characters' states: alive, or dead from a health of 0 until health comes back with
-//! the respawn, the soldier's death played once and held.
+//! the respawn, the fall played once and held.
 constexpr int BodyStatesId = 2774;
+//! Their animations: standing, and the fall, over the soldier's death time, to lie on the floor
+//! where they fell, held until the respawn.
+constexpr int BodyIdleId = 2775, BodyFallId = 2776;
 enum BodyState
 {
 	BodyAlive,

@@ -80,7 +80,7 @@ constexpr int FighterAX = 25, FighterBX = 75, FightersZ = 180;
 constexpr int RifleMetatype = 100, PistolMetatype = 101, PropMetatype = 102, MountedMetatype = 103;
 //! the soldier model all of them wear: a box 20 wide and 55 high on its feet, its head dummy 35 up
 //! (the eye 50 up, under the rooms' ceilings at 60)
-constexpr int SoldierHeight = 55, SoldierHeadY = 35;
+constexpr int SoldierHeight = 55, SoldierHeadY = 35, SoldierTorsoY = SoldierHeadY - 10, SoldierHalfWidth = 10;
 //! the soldier's flat colour, which tests look for in the frame
 constexpr uint32_t SoldierColor = 0xFF3050A0u;
 //! a scripted gate in the doorway from the door zone's room to the far room along +z: shut, it
@@ -248,7 +248,7 @@ inline std::string soldierModel(bool hidden = false, const char* motionPart = nu
 	BdaeWriter w;
 	const uint32_t color = SoldierColor;
 	const uint32_t m = level::flatMaterial(w, "mat_soldier", color);
-	const float a = -10, b = 10, h = (float)SoldierHeight;
+	const float a = -(float)SoldierHalfWidth, b = (float)SoldierHalfWidth, h = (float)SoldierHeight;
 	// the hidden body spans the same box with triangles of no area: rays find it, nothing is drawn
 	w.geometries.push_back(level::quads("geo_soldier",
 		hidden ? std::vector<std::vector<float>>{{a, 0, a, a, 0, a, b, h, b, b, h, b}}
@@ -259,7 +259,7 @@ inline std::string soldierModel(bool hidden = false, const char* motionPart = nu
 	BdaeWriter::Node head = assets::node("Bip01_Head");
 	head.translation[1] = (float)SoldierHeadY;
 	BdaeWriter::Node torso = assets::node("Torso");
-	torso.translation[1] = (float)SoldierHeadY - 10;
+	torso.translation[1] = (float)SoldierTorsoY;
 	BdaeWriter::Node body = assets::node("mesh_soldier", {assets::geometryInstance("#geo_soldier", {m})});
 	if (motionPart)
 		body = models::part(motionPart, {}, {body});

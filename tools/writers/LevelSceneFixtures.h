@@ -273,6 +273,100 @@ inline BdaeWriter levelScene(const Grid& grid, const Extras& extras = Extras())
 	return w;
 }
 
+//! A hall inside a larger room: "room_big", a square whose floor is tiles of a grid's side, each a
+//! node of its own in room k's colour (k = column + row × tiles), so that a compiled level cuts it
+//! into segments, under one ceiling, in four walls; and in its middle "room_hall", a tall box over
+//! the middle rows, floor, ceiling and walls in hallColor, whose one doorway on the west and one on
+//! the east ("portal_hall_big_w" and "portal_hall_big_e") lead out into the larger room. The hall
+//! is longer than the portals' linking probes reach across it (400 past 50).
+struct Hall
+{
+	int tiles = 9; //!< the larger room's floor: tiles × tiles
+	float side = 100; //!< of a tile
+	float height = 1100; //!< of the larger room
+	int first = 2, last = 6; //!< the hall covers the middle rows' tiles first to last
+	int rows = 3; //!< the middle rows it covers
+	float hallHeight = 1000; //!< tall: from high up in it a view down holds both doorways
+	float doorway = 200; //!< wide, in the middle of each end wall
+	float doorwayHeight = 100; //!< from the floor
+	//! The hall's middle: seen from above, its two doorways lie opposite each other about it.
+	float middleX() const { return side * (float)(first + last + 1) / 2; }
+	float middleZ() const { return side * ((float)(tiles / 2) + 0.5f); }
+};
+
+inline uint32_t hallColor() { return rgba(250, 200, 30); }
+
+inline BdaeWriter hallScene(const Hall& h = Hall())
+{
+	BdaeWriter w;
+	std::vector<BdaeWriter::Node> nodes;
+	const uint32_t hidden = flatMaterial(w, "portal", 0xFF000000u);
+	const float size = h.side * (float)h.tiles, top = h.height;
+	const int row = h.tiles / 2;
+	// the larger room: its tiles but those under the hall, its ceiling and its walls
+	std::vector<BdaeWriter::Node> big;
+	const auto piece = [&](const std::string& id, uint32_t material, const std::vector<std::vector<float>>& faces,
+						   std::vector<BdaeWriter::Node>& into) {
+		w.geometries.push_back(quads("geo_" + id, faces));
+		into.push_back(assets::node("mesh_" + id, {assets::geometryInstance("#geo_" + id, {material})}));
+	};
+	for (int r = 0; r < h.tiles; ++r)
+		for (int c = 0; c < h.tiles; ++c)
+		{
+			if (r >= row - h.rows / 2 && r <= row + h.rows / 2 && c >= h.first && c <= h.last)
+				continue;
+			const int k = c + r * h.tiles;
+			uint8_t cr, cg, cb;
+			roomColor(k, cr, cg, cb);
+			const uint32_t m = flatMaterial(w, "mat_" + std::to_string(k), rgba(cr, cg, cb));
+			const float x0 = h.side * (float)c, z0 = h.side * (float)r, x1 = x0 + h.side, z1 = z0 + h.side;
+			piece("tile_" + std::to_string(k), m, {{x0, 0, z0, x1, 0, z0, x1, 0, z1, x0, 0, z1}}, big);
+		}
+	// Walls stand a unit off the floors' edges, reach a unit below them and a unit past the walls
+	// and ceilings they meet: no edge lies on another face or meets another's edge, where which of
+	// the two is drawn would depend on the order they are drawn in.
+	const float a = -1, b = size + 1, lo = a - 1, hi = b + 1;
+	piece("shell", flatMaterial(w, "mat_shell", rgba(90, 90, 160)),
+		{{lo, top, lo, lo, top, hi, hi, top, hi, hi, top, lo}, {lo, -2, a, lo, top + 1, a, hi, top + 1, a, hi, -2, a},
+			{lo, -2, b, hi, -2, b, hi, top + 1, b, lo, top + 1, b}, {a, -2, lo, a, -2, hi, a, top + 1, hi, a, top + 1, lo},
+			{b, -2, lo, b, top + 1, lo, b, top + 1, hi, b, -2, hi}},
+		big);
+	nodes.push_back(assets::node("room_big", {}, {assets::node("room_big_PIVOT", {}, big)}));
+	// the hall: floor, ceiling and walls, a doorway in each end wall
+	const float x0 = h.side * (float)h.first, x1 = h.side * (float)(h.last + 1);
+	const float z0 = h.side * (float)(row - h.rows / 2), z1 = h.side * (float)(row + h.rows / 2 + 1), y = h.hallHeight;
+	const float d0 = h.middleZ() - h.doorway / 2, d1 = h.middleZ() + h.doorway / 2;
+	std::vector<BdaeWriter::Node> hall;
+	const float wx0 = x0 + 1, wx1 = x1 - 1, wz0 = z0 + 1, wz1 = z1 - 1, up = y + 1, lintel = h.doorwayHeight;
+	const uint32_t inside = flatMaterial(w, "mat_hall", hallColor());
+	for (int c = h.first; c <= h.last; ++c)
+	{
+		const float a0 = h.side * (float)c, a1 = a0 + h.side;
+		piece("hall_" + std::to_string(c), inside, {{a0, 0, z0, a1, 0, z0, a1, 0, z1, a0, 0, z1}}, hall);
+	}
+	piece("hall", inside,
+		{{x0, y, z0, x0, y, z1, x1, y, z1, x1, y, z0},
+			{x0, -1, wz0, x0, up, wz0, x1, up, wz0, x1, -1, wz0}, {x0, -1, wz1, x1, -1, wz1, x1, up, wz1, x0, up, wz1},
+			{wx0, -1, z0, wx0, -1, d0, wx0, up, d0, wx0, up, z0}, {wx0, -1, d1, wx0, -1, z1, wx0, up, z1, wx0, up, d1},
+			{wx1, -1, z0, wx1, up, z0, wx1, up, d0, wx1, -1, d0}, {wx1, -1, d1, wx1, up, d1, wx1, up, z1, wx1, -1, z1},
+			{wx0, lintel, d0, wx0, lintel, d1, wx0, up, d1, wx0, up, d0},
+			{wx1, lintel, d0, wx1, up, d0, wx1, up, d1, wx1, lintel, d1}},
+		hall);
+	nodes.push_back(assets::node("room_hall", {}, {assets::node("room_hall_PIVOT", {}, hall)}));
+	// the doorways: thin hidden boxes
+	for (const auto& door : {std::make_pair(std::string("w"), x0), std::make_pair(std::string("e"), x1)})
+	{
+		const std::string id = "pgeo_hall_" + door.first;
+		const float x = door.second;
+		w.geometries.push_back(quads(id, {{x - 1, 0, d0, x + 1, 0, d0, x + 1, lintel, d1, x - 1, lintel, d1}}));
+		BdaeWriter::Node box = assets::node("pmesh_hall_" + door.first, {assets::geometryInstance("#" + id, {hidden})});
+		box.visibility = 0;
+		nodes.push_back(assets::node("portal_hall_big_" + door.first, {}, {box}));
+	}
+	w.withScene(nodes);
+	return w;
+}
+
 //! The level-of-detail scene: a twin "room_<k>" of every room, a floor only, in lodColor.
 inline BdaeWriter lodScene(const Grid& grid)
 {

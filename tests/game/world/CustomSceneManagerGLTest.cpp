@@ -7,6 +7,7 @@
 #include "engine/os/os.h"
 #include "engine/scene/ITriangleSelector.h"
 #include "engine/video/CBatchBuffer.h"
+#include "engine/video/CProcessBufferHeap.h"
 #include "engine/scene/ICameraSceneNode.h"
 #include "engine/video/SVezirariCreationParameters.h"
 #include "engine/video/gl/COpenGLESDriver.h"
@@ -17,6 +18,7 @@
 #include "game/objects/GameObject.h"
 #include "game/memory/MemoryHooks.h"
 #include "game/objects/GameObjectManager.h"
+#include "game/world/BulletTraceManager.h"
 #include "game/world/CustomCameraSceneNode.h"
 #include "game/world/CustomSceneManager.h"
 #include "game/world/ManualBatchSceneNode.h"
@@ -217,11 +219,12 @@ protected:
 	SceneRoom* room(int k) { return Smgr->PickRoomByName(level::roomName(k).c_str()); }
 	//! The same level drawn whole, every node tested against the view, by a manager without rooms;
 	//! portals are never drawn: their quads would wall every room in.
-	CustomSceneManager* wholeLevel()
+	CustomSceneManager* wholeLevel() { return wholeLevel(level::levelScene(Grid)); }
+	CustomSceneManager* wholeLevel(const kvtest::BdaeWriter& scene)
 	{
 		CustomSceneManager* whole = new CustomSceneManager(Driver, FileSystem, nullptr, nullptr, nullptr);
 		whole->Init(nullptr, nullptr);
-		ISceneNode* wholeLevel = load(level::levelScene(Grid), "whole.bdae", whole);
+		ISceneNode* wholeLevel = load(scene, "whole.bdae", whole);
 		EXPECT_NE(nullptr, wholeLevel);
 		if (!wholeLevel)
 			return whole;
@@ -687,6 +690,54 @@ TEST_F(LevelGLTest, TiltedViewsBesidePortalPlanesShowWhatTheWholeLevelShows)
 	whole->drop();
 }
 
+// A hall inside a larger room, one doorway west and one east, and the camera high in the hall
+// looking down at both: seen from above the two doorways lie exactly opposite each other about a
+// camera on the hall's middle, so that the second way out into the larger room turns a half turn
+// from the first and neither holds the other. The larger room must be seen through both, in its
+// nodes and, compiled, in its floor's segments beyond each doorway; a little off the middle too.
+TEST_F(LevelGLTest, ARoomSeenThroughOpposedDoorwaysShowsThroughBoth)
+{
+	const level::Hall hall;
+	ISceneNode* root = load(level::hallScene(hall), "hall.bdae");
+	ASSERT_NE(nullptr, root);
+	Smgr->CreateRoomsAndPortals(root);
+	ASSERT_EQ(2, Smgr->GetNumRooms());
+	SceneRoom* inner = Smgr->PickRoomByName("room_hall");
+	ASSERT_NE(nullptr, inner);
+	ASSERT_EQ(2, inner->GetNumPortals());
+	CustomSceneManager* whole = wholeLevel(level::hallScene(hall));
+	const core::vector3df middle(hall.middleX(), 0, hall.middleZ());
+	const core::vector3df offsets[] = {{0, 0, 0}, {7, 0, 3}, {-4, 0, -9}};
+	const auto check = [&](const char* what) {
+		for (const core::vector3df& off : offsets)
+			for (float height : {0.67f, 0.8f, 0.93f})
+				for (int h = 0; h < 16; ++h)
+					for (float pitch : {1.1f, 1.25f, 1.4f, 1.5f})
+					{
+						const float heading = 6.2831855f * (float)h / 16.f + 0.1f;
+						const float fov = h % 2 ? 1.2f : 1.6f;
+						const core::vector3df at = middle + off + core::vector3df(0, hall.hallHeight * height, 0);
+						const core::vector3df target = at + core::vector3df(std::sin(heading) * std::cos(pitch),
+																-std::sin(pitch), std::cos(heading) * std::cos(pitch)) * 100.f;
+						camera(at, target)->setFOV(fov);
+						Smgr->ResetCameraRoom();
+						frame();
+						ASSERT_EQ(inner, Smgr->GetCameraRoom());
+						const std::vector<kvtest::RGBA> walked = readPixels();
+						int wrong = 0, missed = 0;
+						compareWithWhole(whole, walked, at, target, fov, missed, wrong);
+						EXPECT_EQ(0, wrong + missed) << what << " from " << at.X << "," << at.Y << "," << at.Z << " heading "
+													 << heading << " pitch " << pitch << ": " << missed << " missed";
+					}
+	};
+	check("nodes");
+	Smgr->CompileBatch(nullptr);
+	Smgr->EnableFogOnBatch(false);
+	Smgr->FreeRoomSceneNodes();
+	check("segments");
+	whole->drop();
+}
+
 //! An object's model: it notes where it stood when the walk registered it.
 class StandIn : public ISceneNode
 {
@@ -808,22 +859,45 @@ TEST_F(LevelGLTest, AWalkAlongTheLevelTakenAgainAllocatesNothing)
 	Grid.columns = 20;
 	Grid.rows = 10;
 	level();
-	// along the level and back, weaving across the rows, looking ahead and across: the first time
-	// round the walk's queue and lists grow to what the level needs, the second finds them grown.
-	// Counted over the scene's drawing only: the driver takes its frame's buffers at its start.
+	// what every level hangs under the always-drawn node: a light, the sun's glow, the bullet
+	// traces (one in flight each frame) and the objective pointer, drawn over everything
+	ISceneNode* always = Smgr->GetAlwaysRenderNode();
+	Smgr->addLightSceneNode(always, core::vector3df(1000, 200, 500));
+	Smgr->addSunGlowSceneNode(nullptr, core::vector3df(0, 500, 1000), core::dimension2df(50, 50), always, -1);
+	BulletTraceManager* traces = new BulletTraceManager();
+	always->addChild(traces);
+	traces->drop();
+	ISceneNode* pointer = Smgr->addCubeSceneNode(4, always, -1);
+	pointer->setMaterialFlag(video::EMF_LIGHTING, false);
+	SceneObject::EnableDrawOverlay(pointer, true);
+	ISceneNode* gun = Smgr->addEmptySceneNode(always);
+	ASSERT_EQ(5u, always->getChildren().size());
+	// the device's heap of the driver's passing buffers (a cube's and a billboard's vertices are
+	// converted through it), as the program has it
+	ASSERT_EQ(0, setProcessBufferHeapSize(262144));
+	// along the level and back, weaving across the rows, looking ahead and across, then a few
+	// frames from above the level, outside every room: the first time round the walk's queue and
+	// lists grow to what the level needs, the second finds them grown. Counted over the scene's
+	// drawing only: the driver takes its frame's buffers at its start.
 	unsigned long long drawing = 0;
-	int reached = 0;
+	int reached = 0, traced = 0;
 	const auto walk = [&] {
 		drawing = 0;
 		reached = 0;
+		traced = 0;
 		Smgr->ResetCameraRoom();
-		for (int f = 0; f < 80; ++f)
+		for (int f = 0; f < 90; ++f)
 		{
-			const float t = (float)f / 80.f;
+			const float t = (float)std::min(f, 79) / 80.f;
 			const float x = 50.f + 1900.f * (t < 0.5f ? 2 * t : 2 - 2 * t);
-			const core::vector3df at(x, 30, 550.f + 350.f * std::sin((float)f * 0.3f));
+			const core::vector3df at(x, f < 80 ? 30.f : 400.f, 550.f + 350.f * std::sin((float)f * 0.3f));
 			camera(at, at + core::vector3df(t < 0.5f ? 100.f : -100.f, -20.f + (float)(f % 5) * 10.f,
 							 80.f * std::sin((float)f * 0.7f)));
+			if (f == 80)
+				Smgr->ResetCameraRoom();
+			gun->setPosition(at + core::vector3df(0, -5, 0));
+			gun->updateAbsolutePosition(false);
+			traces->PlayBulletTrace(gun, at + core::vector3df(t < 0.5f ? 300.f : -300.f, -10, 0), 2, 40);
 			Driver->beginScene();
 			Driver->clearBuffers(video::ECBF_COLOR | video::ECBF_DEPTH);
 			os::Timer::tick();
@@ -832,6 +906,7 @@ TEST_F(LevelGLTest, AWalkAlongTheLevelTakenAgainAllocatesNothing)
 			Smgr->drawAll();
 			drawing += GetAllocationCount() - before;
 			reached += roomsRendered();
+			traced += traces->GetCount() > 0 ? 1 : 0;
 			Driver->endScene();
 		}
 	};
@@ -842,9 +917,11 @@ TEST_F(LevelGLTest, AWalkAlongTheLevelTakenAgainAllocatesNothing)
 		walk();
 		EXPECT_EQ(0ull, drawing) << what;
 		EXPECT_GT(reached, 80 * 3) << what << ": rooms reached on the way";
+		EXPECT_EQ(90, traced) << what << ": a trace in flight in every frame";
 		Smgr->CompileBatch(nullptr);
 		Smgr->FreeRoomSceneNodes();
 	}
+	EXPECT_EQ(0, setProcessBufferHeapSize(0)) << "every passing buffer given back";
 }
 
 TEST_F(LevelGLTest, BlendedCameraDrawsAndProjectsAsACameraAtTheBlendedPlace)

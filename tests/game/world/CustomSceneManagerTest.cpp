@@ -243,16 +243,26 @@ SPortalViewFrustum frustumOf(ICameraSceneNode* cam)
 
 TEST_F(CustomSceneManagerTest, PortalsNarrowTheFrustumOrHideWhatLiesBehindThem)
 {
-	row(2);
+	row(3);
 	wall("portal_0_1", 0);
+	// and a doorway as wide as the wall between rooms 1 and 2
+	box("portal_1_2", core::vector3df(200, 30, 50), core::vector3df(2, 60, 100));
 	Smgr->CreateRoomsAndPortals(Level);
 	ScenePortal* ab = room("room_0")->GetPortals()[0];
+	ScenePortal* bc = nullptr;
+	for (int i = 0; i < room("room_1")->GetNumPortals(); ++i)
+		if (room("room_1")->GetPortals()[i]->GetRoom() == room("room_2"))
+			bc = room("room_1")->GetPortals()[i];
+	ASSERT_NE(nullptr, bc);
 	struct Case
 	{
 		const char* what;
 		core::vector3df at, target;
 		bool visible;
 		bool narrowed;
+		ScenePortal* portal = nullptr; //!< ab when not given
+		core::vector3df up = core::vector3df(0, 0, -1);
+		float fov = 0; //!< the camera's own when not given
 	};
 	const Case cases[] = {
 		{"inside the padded box, looking away", {95, 30, 50}, {-100, 30, 50}, true, false},
@@ -261,16 +271,23 @@ TEST_F(CustomSceneManagerTest, PortalsNarrowTheFrustumOrHideWhatLiesBehindThem)
 		{"from the other side", {190, 30, 50}, {300, 30, 50}, false, false},
 		{"from the other side, looking back through it", {190, 30, 50}, {0, 30, 50}, false, false},
 		{"past 6500", {-7000, 30, 50}, {100, 30, 50}, false, false},
+		// A line of sight crosses the opening's plane once: from the room the portal leads to, its
+		// near corners beside the camera and its far ones ahead inside a wide view, the portal shows
+		// nothing of that room all the same.
+		{"from the room it leads to, along its wall", {280, 30, 95}, {280, 30, 0}, false, false, bc, {1, 0, 0}, 1.6f},
 	};
 	for (const Case& c : cases)
 	{
 		ICameraSceneNode* cam = camera(c.at, c.target);
 		// the landscape screen: the view's top and bottom are the world's sides
-		cam->setUpVector(core::vector3df(0, 0, -1));
+		cam->setUpVector(c.up);
+		if (c.fov > 0)
+			cam->setFOV(c.fov);
 		Smgr->setActiveCamera(cam);
 		const SPortalViewFrustum f = frustumOf(cam);
 		SPortalViewFrustum copy = f;
-		EXPECT_EQ(c.visible, ab->IntersectViewFrustum(copy, nullptr)) << c.what;
+		ScenePortal* portal = c.portal ? c.portal : ab;
+		EXPECT_EQ(c.visible, portal->IntersectViewFrustum(copy, nullptr)) << c.what;
 		bool same = true;
 		for (int i = 0; i < 3; ++i)
 			same = same && copy.planes[i] == f.planes[i];

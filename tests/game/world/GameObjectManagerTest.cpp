@@ -6,6 +6,7 @@
 #include "game/io/BufferStream.h"
 #include "game/io/DataStream.h"
 #include "game/objects/Character.h"
+#include "game/memory/MemoryHooks.h"
 #include "game/objects/GameObjectManager.h"
 #include "game/world/CustomSceneManager.h"
 #include "game/world/SceneRoom.h"
@@ -724,6 +725,39 @@ TEST_F(RoomPasses, NoPlayerRoomSkipsTheRoomPassOnly)
 	Objects.Synchronize3dObjects();
 	EXPECT_EQ(updates(), (std::vector<int>{0, 0, 0, 0}));
 	EXPECT_EQ(Outside->Updates, 1);
+}
+
+// A level's frame as the program runs it, the update through the rooms awake, the pass before
+// drawing and the drawing walk, taken again: the walks' lists have grown to what the level needs,
+// and nothing of the frame allocates.
+TEST_F(RoomPasses, AFrameTakenAgainAllocatesNothing)
+{
+	scene::ICameraSceneNode* camera =
+		Scene->addCameraSceneNode(nullptr, core::vector3df(10, 30, 50), core::vector3df(400, 30, 50));
+	camera->setUpVector(core::vector3df(0, 0, -1));
+	camera->updateAbsolutePosition(false);
+	Scene->setActiveCamera(camera);
+	Scene->addLightSceneNode(Scene->GetAlwaysRenderNode(), core::vector3df(0, 100, 0));
+	unsigned long long allocated = 0;
+	for (int round = 0; round < 2; ++round)
+	{
+		allocated = 0;
+		for (int f = 0; f < 4; ++f)
+		{
+			for (int k = 1; k < 4; ++k)
+				room(k)->Activate(nullptr);
+			for (Probe* p : Probes)
+				p->NeedsSync();
+			const unsigned long long before = GetAllocationCount();
+			Objects.UpdateGameObjects(30);
+			Objects.Synchronize3dObjects();
+			Scene->drawAll();
+			allocated += GetAllocationCount() - before;
+		}
+	}
+	EXPECT_EQ(0ull, allocated);
+	EXPECT_EQ(Objects.GetRoomsVisited(), 4) << "the update walked every room";
+	EXPECT_EQ(syncs(), (std::vector<int>{8, 8, 8, 8})) << "and the drawing walk saw them";
 }
 
 TEST_F(RoomPasses, SynchronisesRoomsSeenThroughOpenPortals)
