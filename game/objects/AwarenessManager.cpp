@@ -39,6 +39,11 @@ bool AwarenessManager::UpdateAwareness(Character* c)
 {
 	if (!c || c->IsUnspawned() || c->GetAwarenessTimer() > 0)
 		return false;
+	// a character out of the player's room falls from level 3 at every update, yet keeps whom it
+	// saw and fights him: its visible list is looked at again whatever its level, or it saw
+	// through walls whoever it once saw through a doorway
+	if (c->AwarenessLevel < 3 && c->VisibleCount > 0)
+		c->UpdateVisibles();
 	if (c->AwarenessLevel <= 1)
 	{
 		// an enemy within 7000 in a nearby room

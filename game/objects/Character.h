@@ -549,6 +549,8 @@ public:
 	int VisibilityLevels[MaxPerceived] = {};
 	CollisionResult VisibleResults[MaxPerceived][2];
 	ruv::core::vector3df VisibleTestPositions[MaxPerceived];
+	//! per visible slot: where the one seen stood at its last test
+	ruv::core::vector3df VisibleTargetPositions[MaxPerceived];
 	//! per visible slot: the level's count of portal openings and closings at its last test
 	ruv::u32 VisibleTestPortalChanges[MaxPerceived] = {};
 	std::array<int, MaxPerceived> InRangeTimers = RandomPhases(500);

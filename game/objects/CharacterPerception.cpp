@@ -105,6 +105,7 @@ void Character::AddVisibleCharacter(Character* c, int level)
 	{
 		VisibleTimers[found] = 0;
 		VisibleTestPositions[found] = Position;
+		VisibleTargetPositions[found] = c->Position;
 		VisibleTestPortalChanges[found] = GetPortalChanges();
 		if (level > VisibilityLevels[found])
 			for (CollisionResult& r : VisibleResults[found])
@@ -123,6 +124,7 @@ void Character::AddVisibleCharacter(Character* c, int level)
 	++VisibleCount;
 	VisibleTimers[k] = 0;
 	VisibleTestPositions[k] = Position;
+	VisibleTargetPositions[k] = c->Position;
 	VisibleTestPortalChanges[k] = GetPortalChanges();
 	VisibilityLevels[k] = level;
 	for (CollisionResult& r : VisibleResults[k])
@@ -349,10 +351,14 @@ void Character::UpdateVisibles()
 		}
 		else
 			retest = Position != VisibleTestPositions[i];
+		// c may have walked behind a wall since the slot's test, however little this one moved: a
+		// guard standing still went on seeing, and shooting, the player who had
+		retest = retest || c->Position != VisibleTargetPositions[i];
 		// a door that opened or shut since the slot's test may hide or show c, whoever moved
 		if (!retest && VisibleTestPortalChanges[i] == portalChanges)
 			continue;
 		VisibleTestPositions[i] = Position;
+		VisibleTargetPositions[i] = c->Position;
 		VisibleTestPortalChanges[i] = portalChanges;
 		c->ResetCloseTimer(this);
 		TestCharacterVisiblePoints(c, VisibleResults[i], true);

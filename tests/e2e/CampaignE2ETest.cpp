@@ -2782,5 +2782,471 @@ TEST(CampaignTypeface, HasAGlyphForEveryCharacterANameMayHold)
 	EXPECT_TRUE(kvcontent::inPixelFont(camp::TagName(camp::PatrolName)));
 }
 
+
+// ---- sight and shots through the levels' walls and doorways, and THE YARD played to its end
+
+//! A person's play that watches what the frame shows of the soldiers besides.
+class CampaignSightE2E : public CampaignPersonE2E
+{
+protected:
+	//! The soldiers' colour anywhere on the frame (its 16 bits round it a little).
+	static int soldierPixelsIn(const std::vector<kvtest::RGBA>& view)
+	{
+		return countIn(view, rgbOf(lf::SoldierColor), 0, 0, WindowHeight, WindowWidth, 10);
+	}
+
+	//! The soldiers' colour around where the character's belly lies on the screen; 0 off the screen.
+	static int pixelsOn(const std::vector<kvtest::RGBA>& view, const Character* c)
+	{
+		const ruv::core::vector2df at = HudCharacterQueries::Get().GetScreenPosition(&world(), c->GetBellyPosition());
+		if (at.X < 0 || at.Y < 0 || at.X >= WindowHeight || at.Y >= WindowWidth)
+			return 0;
+		return countNear(view, rgbOf(lf::SoldierColor), (int)at.X, (int)at.Y, 30, 10);
+	}
+
+	static int tagsShown()
+	{
+		int n = 0;
+		for (const MenuDisplayName::CharacterTag& tag : Gameplay::s_instance->m_hud->NamePage->GetTags())
+			n += tag.shown;
+		return n;
+	}
+
+	//! The view turned with the look pad, a drag at a time, until the point lies within tolerance
+	//! (radians) of its middle.
+	void personFace(float x, float z, float tolerance)
+	{
+		for (int i = 0; i < 40 && std::fabs(angleTo(x, z)) > tolerance; ++i)
+		{
+			const float a = angleTo(x, z);
+			personDrag((a > 0 ? -1 : 1) * (std::fabs(a) > 0.3f ? 60 : 20));
+		}
+	}
+};
+
+// THE DEPOT as the program runs it: its walls and its shut gate stop sight and shots, the gate's
+// doorway lets them through once it lifts. Where the level puts him, the gate shut, the player turns
+// a whole turn with the look pad: no frame shows a soldier or a name tag, and no soldier sees him.
+// In the door zone the gate lifts; through its doorway he sees the patrol, which sees him, and his
+// rounds hit it until it falls. Then he goes round to stand close behind a wall of the guard in
+// cover's room: a long while, the guard neither sees him nor fires, and the view turned toward him
+// shows no soldier. Stepping into the line of the guard's doorway,
+// he sees the guard, who sees him and hits him; back behind the wall, the guard loses him and fires
+// no round again for a long while.
+TEST_F(CampaignSightE2E, WallsAndTheShutGateStopSightAndShotsWhichTheOpenDoorwayLetsThrough)
+{
+	if (!start())
+		GTEST_SKIP() << "no OpenGL ES";
+	ASSERT_NO_FATAL_FAILURE(fromTheStartToTheFirstLevel());
+	Character* player = Gameplay::GetPlayer();
+	Character* patrol = character(camp::PatrolName);
+	Character* guard = character(camp::CoverName);
+	GameObject* gate = object("gate");
+	ASSERT_TRUE(player && patrol && guard && gate);
+	const std::vector<Character*> soldiers = {patrol, guard, character(camp::TurretName)};
+	ASSERT_NE(soldiers[2], nullptr);
+	const float full = (float)player->MaxHealth;
+
+	// a whole turn, a drag at a time, where he stands
+	int soldierFrames = 0, most = 0, tagFrames = 0, seenFrames = 0, watched = 0;
+	EachStep = [&] {
+		const int n = soldierPixelsIn(surface());
+		++watched;
+		most = std::max(most, n);
+		soldierFrames += n > 0;
+		tagFrames += tagsShown() > 0;
+		for (Character* s : soldiers)
+			seenFrames += s->IsInVisibles(player);
+	};
+	float turned = 0, heading = player->GetRotation().Y;
+	for (int drag = 0; drag < 200 && std::fabs(turned) < 6.2831853f; ++drag)
+	{
+		personDrag(60);
+		turned += std::remainder(player->GetRotation().Y - heading, 6.2831853f);
+		heading = player->GetRotation().Y;
+		if (drag == 20)
+			screenshot("depot_turning_behind_the_gate.png");
+	}
+	EachStep = nullptr;
+	ASSERT_GE(std::fabs(turned), 6.2831853f) << "a whole turn";
+	EXPECT_TRUE(inState(gate, lf::GateShut));
+	EXPECT_LT(std::hypot(player->GetPosition().X - camp::PlayerX, player->GetPosition().Z - camp::PlayerZ), 1.0f);
+	EXPECT_EQ(soldierFrames, 0) << "of " << watched << " frames showed a soldier (at most " << most << " pixels)";
+	EXPECT_EQ(tagFrames, 0) << "of " << watched << " frames showed a name tag";
+	EXPECT_EQ(seenFrames, 0) << "frames a soldier saw him";
+	EXPECT_EQ(player->GetHealth(), full);
+
+	// the gate lifts; he stays in the start room and turns onto the patrol, whose body shows
+	// through the doorway, and who sees him there
+	EXPECT_TRUE(personWalkUntilTheGateLifts(gate)) << player->GetPosition().X << ", " << player->GetPosition().Z;
+	stepFor(600);
+	EXPECT_TRUE(personAim(patrol, 10, 6)) << "the patrol at column " << SoldierColumn;
+	EXPECT_TRUE(stepUntil([&] { return inSightLongEnough(); }, 2 * OnSightMs)) << "the patrol in sight";
+	const std::vector<kvtest::RGBA> through = surface();
+	screenshot("depot_patrol_through_the_doorway.png");
+	EXPECT_GE(pixelsOn(through, patrol), 200) << "the patrol's body where it stands";
+	EXPECT_TRUE(patrol->IsInVisibles(player)) << "the patrol sees him through the doorway";
+	EXPECT_LT(player->GetPosition().Z, (float)camp::GateZ) << "in the start room";
+	// his rounds go through the doorway: a burst, then more until it falls
+	const float patrolFull = patrol->GetHealth();
+	personFire(patrol, 14, frames(600));
+	EXPECT_LT(patrol->GetHealth(), patrolFull) << "his rounds hit it";
+	EXPECT_LT(player->GetPosition().Z, (float)camp::GateZ) << "fired from the start room";
+	for (int round = 0; round < 20 && patrol->GetHealth() > 0 && player->GetHealth() > 0; ++round)
+		if (personAim(patrol, 10, 4) && stepUntil([&] { return inSightLongEnough(); }, 2 * OnSightMs))
+			personFire(patrol, 14, frames(600));
+	ASSERT_LE(patrol->GetHealth(), 0) << "the patrol falls";
+	ASSERT_GT(player->GetHealth(), 0);
+
+	// round to the wall that the guard's room shares with the room beside the patrol's: across the
+	// patrol's room (where the two doorways between it and the guard's room stand in one line, in
+	// which the guard may see him from afar), through the far part of its side doorway, and along
+	// the far wall of the room beyond
+	const kvcontent::plan::Plan& depot = camp::levelPlan(0);
+	const int guardRoom = depot.roomAt(guard->GetPosition().X, guard->GetPosition().Z);
+	const float behindX = 185, behindZ = 185, inLineZ = 150;
+	ASSERT_EQ(depot.roomAt(behindX, behindZ), 4);
+	ASSERT_EQ(guardRoom, 5);
+	for (const auto& to : {std::make_pair(50, 115), std::make_pair(50, 176), std::make_pair(88, 168),
+			 std::make_pair(112, 168), std::make_pair(150, 180), std::make_pair((int)behindX, (int)behindZ)})
+		ASSERT_TRUE(personWalkTo((float)to.first, (float)to.second, 4, frames(8000)))
+			<< player->GetPosition().X << ", " << player->GetPosition().Z;
+	personFace(guard->GetPosition().X, guard->GetPosition().Z, 0.1f);
+	Weapon* rifle = guard->GetCurrentWeapon();
+	ASSERT_NE(rifle, nullptr);
+
+	// a long while behind the wall: what the frames show where the guard stands, whether he sees
+	// him, his rounds and their hits
+	struct Watch
+	{
+		int frames = 0, seen = 0, fired = 0, hits = 0, shown = 0;
+	};
+	float last = player->GetHealth();
+	int magazine = rifle->GetAmmo();
+	const auto watch = [&](Watch& w, int ms) {
+		for (int i = 0; i < frames(ms); ++i)
+		{
+			step();
+			++w.frames;
+			w.seen += guard->IsInVisibles(player);
+			w.fired += rifle->GetAmmo() < magazine;
+			magazine = rifle->GetAmmo();
+			w.hits += player->GetHealth() < last && player->LastAttacker == guard;
+			last = player->GetHealth();
+			w.shown += pixelsOn(surface(), guard) > 0;
+		}
+	};
+	// a moment for the guard to lose him if he saw him on the way
+	Watch behind, arriving;
+	watch(arriving, 2000);
+	const float before = player->GetHealth();
+	watch(behind, 20000);
+	screenshot("depot_behind_the_guards_wall.png");
+	EXPECT_EQ(behind.seen, 0) << "of " << behind.frames << " frames the guard saw him through the wall";
+	EXPECT_EQ(behind.hits, 0);
+	EXPECT_EQ(player->GetHealth(), before);
+	EXPECT_EQ(behind.fired, 0) << "rounds the guard fired";
+	EXPECT_EQ(behind.shown, 0) << "frames the guard showed through the wall";
+	EXPECT_TRUE(inState(guard, camp::GuardWatchState));
+
+	// into the doorway's line: the guard shows, sees him and hits him
+	Watch inLine;
+	ASSERT_TRUE(personWalkTo(behindX, inLineZ, 4, frames(4000)));
+	personFace(guard->GetPosition().X, guard->GetPosition().Z, 0.1f);
+	for (int i = 0; i < 20 && inLine.hits == 0 && player->GetHealth() > 0; ++i)
+		watch(inLine, 500);
+	screenshot("depot_in_the_guards_line.png");
+	EXPECT_GT(inLine.seen, 0) << "the guard sees him in the doorway's line";
+	EXPECT_GT(inLine.shown, 0) << "frames the guard showed";
+	ASSERT_GE(inLine.hits, 1) << "the guard's rounds hit him";
+	ASSERT_GT(player->GetHealth(), 0);
+
+	// back behind the wall: a moment for the guard to lose him, then a long while without his rounds
+	ASSERT_TRUE(personWalkTo(behindX, behindZ, 4, frames(4000)));
+	personFace(guard->GetPosition().X, guard->GetPosition().Z, 0.1f);
+	Watch losing, again;
+	watch(losing, 2000);
+	const float back = player->GetHealth();
+	watch(again, 20000);
+	EXPECT_EQ(again.seen, 0) << "of " << again.frames << " frames the guard saw him through the wall again";
+	EXPECT_EQ(again.hits, 0);
+	EXPECT_EQ(player->GetHealth(), back);
+	EXPECT_EQ(again.fired, 0) << "rounds the guard fired";
+	EXPECT_EQ(again.shown, 0);
+	std::printf("the guard hit him %d times in his line; %.0f of %.0f health left\n", inLine.hits, player->GetHealth(),
+		full);
+}
+
+// THE YARD won by a careful player on the easiest difficulty, at a person's pace (each tap held, every
+// finger sliding no faster than a hand does, the view turned by where a soldier shows on the
+// screen, fire in bursts and only once he has been in sight half a second) and at the frame rate of
+// the step.
+class CampaignYardE2E : public CampaignSightE2E
+{
+protected:
+	//! After each frame of a person's play: the soldier in sight is the one fought, whose body
+	//! shows where he stands on the screen (the others may show through doorways beyond).
+	void watchFought()
+	{
+		if (!Fought)
+			return;
+		const std::vector<kvtest::RGBA> view = surface();
+		std::vector<int> columns(WindowHeight, 0);
+		for (int x = 0; x < WindowHeight; ++x)
+			for (int y = 0; y < WindowWidth; ++y)
+				if (near(screenPixel(view, x, y), rgbOf(lf::SoldierColor), 8))
+					++columns[x];
+		ruv::core::vector2df at(-1, -1);
+		world().GetSceneManager()->GetScreenPosition(Fought->GetBellyPosition(), at);
+		SoldierPixels = 0;
+		SoldierColumn = -1;
+		for (int x = 0; x < WindowHeight;)
+		{
+			if (!columns[x])
+			{
+				++x;
+				continue;
+			}
+			int pixels = 0;
+			long sum = 0;
+			const int from = x;
+			for (; x < WindowHeight && columns[x]; ++x)
+			{
+				pixels += columns[x];
+				sum += (long)x * columns[x];
+			}
+			if (at.X >= from - 40 && at.X <= x - 1 + 40 && pixels > SoldierPixels)
+			{
+				SoldierPixels = pixels;
+				SoldierColumn = (int)(sum / pixels);
+			}
+		}
+		if (SoldierPixels < 40)
+			FoughtSince = -1;
+		else if (FoughtSince < 0)
+			FoughtSince = (int)Frames;
+		InSightSince = FoughtSince;
+	}
+
+	void tapReload()
+	{
+		const kvcontent::touch::ActionButton& reload = kvcontent::touch::ActionButtons[kvcontent::touch::ReloadButton];
+		personTap(reload.x, reload.y);
+		stepFor(camp::ReloadMs + 4 * (int)StepMs);
+	}
+
+	//! Turns the view with the look pad, as a person watching the screen does, until the soldier
+	//! fought stands within tolerance of the reticle; false when he does not within limit drags.
+	//! While he does not show, the view turns toward where the player knows him to stand. A drag to
+	//! the right turns the view right and the soldier left on the screen, by a turn a pixel learnt
+	//! from the drags.
+	bool personAimAtFought(int tolerance, int limit)
+	{
+		const int middle = WindowHeight / 2;
+		for (int i = 0; i < limit; ++i)
+		{
+			if (SoldierColumn < 0)
+			{
+				personFace(Fought->GetPosition().X, Fought->GetPosition().Z, 0.1f);
+				continue;
+			}
+			const int before = SoldierColumn;
+			if (std::abs(before - middle) <= tolerance)
+				return true;
+			const int pixels =
+				std::max(-60, std::min(60, (int)std::lround((float)(before - middle) / ColumnsAPixel)));
+			personDrag(pixels == 0 ? (before > middle ? 1 : -1) : pixels);
+			// a body seen to leap far was another one: the turn is never that quick
+			if (SoldierColumn >= 0 && std::abs(pixels) >= 10)
+				ColumnsAPixel = std::max(0.05f, std::min(1.0f, (float)(before - SoldierColumn) / (float)pixels));
+		}
+		return SoldierColumn >= 0 && std::abs(SoldierColumn - middle) <= tolerance;
+	}
+
+	//! The fight of one soldier from beside a doorway: from cover, out of his sight, the player steps
+	//! into the doorway's line at (x, z), turns onto him by what the screen shows and fires bursts
+	//! at him while he stays in the reticle, reloading when the magazine runs low, until he falls
+	//! (or the player does); the bursts fired. A picture of him in the reticle is left.
+	int fightFrom(Character* enemy, float x, float z, const std::string& picture)
+	{
+		Fought = enemy;
+		FoughtSince = -1;
+		Weapon* rifle = Gameplay::GetPlayer()->GetCurrentWeapon();
+		int bursts = 0;
+		bool pictured = false;
+		for (int round = 0; round < 40 && enemy->GetHealth() > 0 && Gameplay::GetPlayer()->GetHealth() > 0; ++round)
+		{
+			if (rifle->GetAmmo() < camp::RifleMagazine / 3)
+				tapReload();
+			if (!within(x, z, 6, nullptr))
+				personWalkTo(x, z, 4, frames(4000));
+			// no soldier on the screen where he stands: he waits for him to show
+			if (SoldierColumn < 0 && std::fabs(angleTo(enemy->GetPosition().X, enemy->GetPosition().Z)) < 0.15f)
+			{
+				stepFor(200);
+				continue;
+			}
+			const bool aimed = personAimAtFought(10, 4);
+			const bool looked = aimed && stepUntil([&] { return inSightLongEnough(); }, 2 * OnSightMs);
+			if (!aimed || !looked || std::abs(SoldierColumn - WindowHeight / 2) > 10)
+				continue;
+			if (!pictured)
+			{
+				screenshot(picture.c_str());
+				pictured = true;
+			}
+			if (personFire(enemy, 14, frames(600)) > 0)
+				++bursts;
+			stepFor(300);
+		}
+		Fought = nullptr;
+		return bursts;
+	}
+
+	//! The soldier fought, and the frame since which his body has shown (-1: it does not).
+	Character* Fought = nullptr;
+	int FoughtSince = -1;
+	//! How far a soldier moves on the screen, in columns toward the left, a pixel of drag to the right.
+	float ColumnsAPixel = 0.4f;
+};
+
+// From the start menu's campaign choice of THE YARD: through the gate, then each soldier in turn,
+// the patrol, the guard in cover, the gunner, fought from beside the doorway into his yard (the
+// player steps into its line only to fight, out of sight of the soldiers beyond); each fight done,
+// the player goes on, out of every living soldier's line, to the next doorway's side; the first
+// objective, CLEAR THE YARD, stays until all three are down, then REACH THE TRUCK; he walks to the
+// truck, where the level ends on its results page. Only the soldier fought hits him, and he lives.
+TEST_P(CampaignYardE2E, ACarefulPlayerWinsTheYardOnTheEasiestDifficultyFightingEachSoldierFromADoorwaysSide)
+{
+	const PersonsPlay play = GetParam();
+	StepMs = play.stepMs;
+	const std::string shots = std::string("campaign_yard_") + play.name;
+	if (!start())
+		GTEST_SKIP() << "no OpenGL ES";
+	ASSERT_TRUE(stepUntil([this] { return current<FlashMenu>() != nullptr; }, 8000));
+	ASSERT_TRUE(stepUntil([] { return topPageIs(kvcontent::menu::StartPage); }, 15000)) << topPage();
+	stepFor(TapMs);
+	EXPECT_EQ(GameSettings::GetInstance()->SelectedDifficulty, 0) << "the easiest, as the game starts";
+	personTap(camp::Campaign);
+	ASSERT_TRUE(stepUntil([] { return topPageIs(camp::LevelChoicePage); }, 3000)) << topPage();
+	stepFor(TapMs);
+	personTap(camp::LevelButtons[1]);
+	ASSERT_TRUE(stepUntil([this] { return current<LoadingState>() != nullptr; }, 3000));
+	// a moment to read the briefing, then its button
+	stepFor(1000);
+	personTap(240, 280);
+	ASSERT_TRUE(stepUntil([this] { return current<Gameplay>() && Gameplay::s_instance->m_world->IsReallyStarted(); },
+		3000));
+	Gameplay* level = Gameplay::s_instance;
+	EXPECT_EQ(level->WorldToLoad, camp::levelIds(1).descriptor) << "THE YARD";
+	EXPECT_EQ(GameSettings::GetInstance()->Difficulty, 0) << "the easiest";
+	EXPECT_FALSE(GameSettings::GetInstance()->GodMode);
+	Character* player = Gameplay::GetPlayer();
+	Character* patrol = character(camp::PatrolName);
+	Character* guard = character(camp::CoverName);
+	Character* gunner = character(camp::TurretName);
+	GameObject* gate = object("gate");
+	ASSERT_TRUE(player && patrol && guard && gunner && gate);
+	EXPECT_EQ(player->MaxHealth, 125) << "the easiest gives him a quarter more";
+	const camp::Layout& yard = camp::layout(1);
+	const auto objective = [&] {
+		const Objective* o = level->m_objectives->GetCurrentObjective();
+		return o ? o->GetTextA() : -1;
+	};
+	EXPECT_EQ(objective(), camp::textId(camp::TextClearYard));
+
+	// every soldier's hits on him, and those of soldiers he was not fighting
+	float last = player->GetHealth();
+	std::map<std::string, int> hitsBy;
+	std::string strays;
+	EachStep = [&] {
+		watchFought();
+		const bool hit = player->GetHealth() < last;
+		last = player->GetHealth();
+		if (!hit || !player->LastAttacker)
+			return;
+		++hitsBy[player->LastAttacker->GetName()];
+		if (player->LastAttacker != Fought)
+			strays += std::string(" ") + player->LastAttacker->GetName() + " at (" +
+				std::to_string((int)player->GetPosition().X) + ", " + std::to_string((int)player->GetPosition().Z) + ")";
+	};
+	const auto at = [&] {
+		return std::to_string(player->GetPosition().X) + ", " + std::to_string(player->GetPosition().Z);
+	};
+
+	// forward until the gate lifts, and through it into the first yard
+	ASSERT_TRUE(personWalkTo((float)yard.doorZoneX, (float)yard.gateZ - 10, 4, frames(5000),
+		[&] { return !inState(gate, lf::GateShut); }))
+		<< at();
+	ASSERT_TRUE(personWalkTo((float)yard.gateX, (float)yard.gateZ + 15, 4, frames(5000))) << at();
+
+	// each fight: the place beside the doorway, out of every soldier's sight, and where he steps
+	// into its line; then on to the next
+	struct Fight
+	{
+		Character* enemy;
+		const char* name;
+		std::vector<std::pair<float, float>> way;
+		float lineX, lineZ;
+	};
+	const Fight fights[] = {{patrol, "patrol", {{88, 185}}, 80, 150},
+		{guard, "guard", {{130, 150}, {188, 170}}, 185, 130}, {gunner, "gunner", {{215, 138}, {290, 128}}, 285, 170}};
+	for (const Fight& f : fights)
+	{
+		// the way to the doorway's side is the fight's too: the soldier may see him coming
+		Fought = f.enemy;
+		for (const auto& to : f.way)
+			ASSERT_TRUE(personGoTo(to.first, to.second, 4, 20000)) << f.name << ": " << at();
+		// a breath beside the doorway: the view turned the way the soldier will lie once he steps
+		// into the doorway's line, a full magazine; there no one sees him
+		const ruv::core::vector3df here = player->GetPosition(), there = f.enemy->GetPosition();
+		personFace(here.X + there.X - f.lineX, here.Z + there.Z - f.lineZ, 0.1f);
+		if (player->GetCurrentWeapon()->GetAmmo() < camp::RifleMagazine)
+			tapReload();
+		stepFor(1000);
+		for (Character* s : {patrol, guard, gunner})
+			EXPECT_FALSE(s->GetHealth() > 0 && s->IsInVisibles(player))
+				<< s->GetName() << " sees him beside the doorway before the fight with the " << f.name;
+		EXPECT_EQ(objective(), camp::textId(camp::TextClearYard)) << "before the fight with the " << f.name;
+		const int bursts = fightFrom(f.enemy, f.lineX, f.lineZ, shots + "_" + f.name + ".png");
+		ASSERT_LE(f.enemy->GetHealth(), 0) << "the " << f.name << " falls, after " << bursts << " bursts";
+		ASSERT_GT(player->GetHealth(), 0) << "and he lives";
+		std::printf("%s: the %s down after %d bursts, %.0f of %d health left\n", play.name, f.name, bursts,
+			player->GetHealth(), player->MaxHealth);
+	}
+	EXPECT_TRUE(inState(object("checkpoint"), 1)) << "the checkpoint in the guard's yard taken on the way";
+	stepFor(500);
+	EXPECT_EQ(objective(), camp::textId(camp::TextReachTruck)) << "the yard cleared";
+
+	// through the gunner's yard to the truck, seen as he comes into its yard; the level ends there
+	ASSERT_TRUE(personGoTo(330, 170, 4, 20000)) << at();
+	ASSERT_TRUE(personGoThrough(350, 75, 4, 30000)) << at();
+	personFace((float)camp::TruckX, (float)camp::TruckZ, 0.2f);
+	const std::vector<kvtest::RGBA> truck = surface();
+	screenshot((shots + "_truck.png").c_str());
+	EXPECT_GT(countIn(truck, camp::TruckColour, 0, 0, WindowHeight, WindowWidth, 10) +
+			countIn(truck, camp::CabColour, 0, 0, WindowHeight, WindowWidth, 10),
+		1000)
+		<< "the truck in view";
+	ASSERT_TRUE(personGoTo((float)yard.exitX, (float)yard.exitZ, camp::ZoneHalf - 4, 20000,
+		[] { return topPageIs(camp::ResultsPage); }))
+		<< at();
+	ASSERT_TRUE(stepUntil([] { return topPageIs(camp::ResultsPage); }, 3000)) << topPage();
+	EachStep = nullptr;
+	std::printf("%s: hit %d times by the patrol, %d by the guard in cover, %d by the gunner; %.0f of %d health left\n",
+		play.name, hitsBy[camp::PatrolName], hitsBy[camp::CoverName], hitsBy[camp::TurretName], player->GetHealth(),
+		player->MaxHealth);
+	EXPECT_EQ(strays, "") << "hits by soldiers he was not fighting";
+	stepFor(TapMs);
+	EXPECT_EQ(level->m_objectives->GetRoot()->GetState(), Objective::STATE_COMPLETE) << "won by its objectives";
+	screenshot((shots + "_results.png").c_str());
+	expectResultsIn(0, surface());
+}
+
+// at the frame rate of a phone and at the game's own step
+INSTANTIATE_TEST_SUITE_P(TwoRates, CampaignYardE2E,
+	::testing::Values(PersonsPlay{"33ms", 33, 0}, PersonsPlay{"100ms", 100, 0}),
+	[](const ::testing::TestParamInfo<PersonsPlay>& info) { return std::string(info.param.name); });
+
 } // namespace
 

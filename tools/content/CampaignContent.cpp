@@ -76,8 +76,10 @@ const Layout Layouts[LevelCount] = {
 		TextKillPatrol, TextReachExit, false, false},
 	// the yard: through the gate north, the patrol walks up and down yard 5, the guard in cover
 	// watches the doorway from it into yard 6, the gunner the one from yard 6 into his; the way
-	// out leads from his yard down to the truck in yard 3, the checkpoint lies in the guard's yard
-	{50, 80, 50, 100, 150, 170, 150, 130, 250, 160, 350, 160, 200, 150, 300, 160, 40, 140, 150, 50, 270, 120, 335, 50,
+	// out leads from his yard down to the truck in yard 3, the checkpoint lies in the guard's yard.
+	// The guards stand north and south of the row's middle: neither sees through his doorway and the
+	// next one into the yard where the soldier before him is fought
+	{50, 80, 50, 100, 150, 170, 150, 130, 250, 185, 350, 120, 200, 140, 300, 160, 40, 140, 150, 50, 270, 120, 335, 50,
 		TextLevelTwo, TextClearYard, TextReachTruck, true, true},
 };
 

@@ -88,13 +88,15 @@ const Plan& depot()
 // Two rows of four walled yards open to the sky: through the gate north of the start, the
 // patrol's yard 5, the guard's 6 and the gunner's 7 along the far row; the way out runs back down
 // through yard 1 and east along the first row to the truck in yard 3, which the gunner's looks into.
+// The guard's doorway is narrower, so that (with the guards standing off the row's middle) no soldier
+// sees through two doorways into the yard where the one before him is fought.
 const Plan& yard()
 {
 	static const Plan p = [] {
 		Plan y;
 		for (int k = 0; k < 8; ++k)
 			y.rooms.push_back(yardCell(k));
-		y.doors = {{0, 4, 20, 80}, {4, 5, 130, 170}, {1, 5, 120, 180}, {1, 2, 20, 80}, {2, 3, 20, 80}, {5, 6, 120, 180},
+		y.doors = {{0, 4, 20, 80}, {4, 5, 130, 170}, {1, 5, 120, 180}, {1, 2, 20, 80}, {2, 3, 20, 80}, {5, 6, 120, 160},
 			{6, 7, 140, 180}, {3, 7, 320, 380}};
 		return y;
 	}();

@@ -335,22 +335,45 @@ TEST_F(SightTest, FailedRetestPutsBothBackInRange)
 	EXPECT_FALSE(me.IsInClose(&you));
 }
 
-TEST_F(SightTest, StandingStillKeepsTheVisibleSlotUntested)
+// A visible slot is looked at again only once something changed since its test. Neither moving,
+// no ray is cast. The one seen walking on, the observer standing still looks again, however short
+// the walk, and loses him behind the closed door (a guard at his post went on seeing and shooting
+// the player who had walked behind a wall). The observer's own step looks again too.
+TEST_F(SightTest, AVisibleSlotIsTestedAgainOnceEitherHasMoved)
 {
 	Body& me = body("me", Character::FACTION_BAD, 50, 50, FacingX);
 	Body& you = body("you", Character::FACTION_GOOD, 80, 50, FacingX);
 	portalBetween("room_0", "room_1")->Close();
 	me.AddVisibleCharacter(&you, 2);
 	me.VisibleTimers[15] = 600;
-	place(you, 190, 50);
-	const int stamp = Level->rayStamp;
+	int stamp = Level->rayStamp;
 	me.UpdateVisibles();
-	EXPECT_EQ(Level->rayStamp, stamp) << "the observer has not moved since the slot's test";
+	EXPECT_EQ(Level->rayStamp, stamp) << "neither has moved since the slot's test";
 	EXPECT_TRUE(me.IsInVisibles(&you));
+
+	// a few steps on this side of the door: seen again
+	place(you, 70, 50);
+	me.UpdateVisibles();
+	EXPECT_GT(Level->rayStamp, stamp) << "the one seen has moved";
+	EXPECT_TRUE(me.IsInVisibles(&you));
+	// through the door, which is shut: lost
+	me.VisibleTimers[15] = 600;
+	place(you, 130, 50);
+	stamp = Level->rayStamp;
+	me.UpdateVisibles();
+	EXPECT_GT(Level->rayStamp, stamp);
+	EXPECT_FALSE(me.IsInVisibles(&you));
+	EXPECT_TRUE(me.IsInClose(&you));
+
 	// a step of its own, with you 110 from where you were seen, makes it look again: you are
-	// behind the closed door now
+	// behind the closed door
+	place(you, 80, 50);
+	me.AddVisibleCharacter(&you, 2);
+	me.VisibleTimers[15] = 600;
+	place(you, 190, 50);
 	me.LastPosition = me.Position;
 	place(me, 40, 50);
+	stamp = Level->rayStamp;
 	me.UpdateVisibles();
 	EXPECT_GT(Level->rayStamp, stamp);
 	EXPECT_FALSE(me.IsInVisibles(&you));
@@ -516,6 +539,34 @@ TEST_F(AwarenessTest, AHitByACharacterRaisesItsRoomToFightingAgainstTheShooter)
 		for (GameObject* o : {static_cast<GameObject*>(&guard), static_cast<GameObject*>(&mate),
 				 static_cast<GameObject*>(&away), static_cast<GameObject*>(&foe), static_cast<GameObject*>(&thing)})
 			o->RequestDelete();
+		Level->GetObjects()->DeleteRequestedObjects();
+	}
+}
+
+// A character out of the player's room falls from fighting at each of its frames, yet keeps whom it
+// saw: its pass below fighting looks at its visible list again too, and it loses the foe who has
+// walked behind a shut door (a guard went on seeing and shooting the player through a wall).
+TEST_F(AwarenessTest, APassBelowFightingLooksAgainAtWhomTheCharacterSees)
+{
+	Character* player = Level->GetMainCharacter();
+	player->SetPosition(vector3df(250, 0, 250));
+	player->UpdateRoom(false);
+	portalBetween("room_0", "room_1")->Close();
+	for (const int level : {0, 1, 2})
+	{
+		Body& guard = body("guard_c", Character::FACTION_BAD, 50, 50, FacingX);
+		Body& foe = body("foe", Character::FACTION_GOOD, 70, 50, FacingMinusX);
+		guard.AddVisibleCharacter(&foe, 2);
+		for (int& t : guard.VisibleTimers)
+			t = 600;
+		place(foe, 130, 50);
+		guard.AwarenessLevel = level;
+		guard.AwarenessTimer = 0;
+		EXPECT_TRUE(awareness().UpdateAwareness(&guard));
+		EXPECT_FALSE(guard.IsInVisibles(&foe)) << "at level " << level;
+		EXPECT_TRUE(guard.IsInClose(&foe)) << "at level " << level;
+		for (Body* b : {&guard, &foe})
+			b->RequestDelete();
 		Level->GetObjects()->DeleteRequestedObjects();
 	}
 }
