@@ -516,26 +516,21 @@ protected:
 
 	// ---- the play of a person
 
-	//! One frame of a person's play, which notes whether the enemies' soldier shows on it (how
-	//! many of its pixels, their middle column) and since when.
-	void step()
+	//! A soldier's body on the screen: a run of columns that show the soldiers' colour, its first
+	//! and last column, its pixels and the column in their middle.
+	struct Body
 	{
-		frame();
-		const std::vector<kvtest::RGBA> view = surface();
-		// every soldier wears the same colour: the one watched is the body under the patrol's name
-		// tag (where its head shows), the others stand apart from it
+		int from, to, pixels, middle;
+	};
+	//! Every soldier wears the same colour: the bodies are told apart by the columns between them.
+	static std::vector<Body> soldierBodies(const std::vector<kvtest::RGBA>& view)
+	{
 		std::vector<int> columns(WindowHeight, 0);
 		for (int x = 0; x < WindowHeight; ++x)
 			for (int y = 0; y < WindowWidth; ++y)
 				if (near(screenPixel(view, x, y), rgbOf(lf::SoldierColor), 8))
 					++columns[x];
-		float tagX = -1;
-		if (Gameplay::s_instance && Gameplay::s_instance->m_world)
-			if (Character* watched = character(camp::PatrolName))
-				tagX = HudCharacterQueries::Get().GetScreenPosition(&world(), watched->GetPosition()).X;
-		SoldierPixels = 0;
-		SoldierColumn = -1;
-		float best = 0;
+		std::vector<Body> bodies;
 		for (int x = 0; x < WindowHeight;)
 		{
 			if (!columns[x])
@@ -551,16 +546,38 @@ protected:
 				pixels += columns[x];
 				sum += (long)x * columns[x];
 			}
+			bodies.push_back(Body{from, x - 1, pixels, (int)(sum / pixels)});
+		}
+		return bodies;
+	}
+
+	//! One frame of a person's play, which notes whether the enemies' soldier shows on it (how
+	//! many of its pixels, their middle column) and since when.
+	void step()
+	{
+		frame();
+		const std::vector<kvtest::RGBA> view = surface();
+		// every soldier wears the same colour: the one watched is the body under the patrol's name
+		// tag (where its head shows), the others stand apart from it
+		float tagX = -1;
+		if (Gameplay::s_instance && Gameplay::s_instance->m_world)
+			if (Character* watched = character(camp::PatrolName))
+				tagX = HudCharacterQueries::Get().GetScreenPosition(&world(), watched->GetPosition()).X;
+		SoldierPixels = 0;
+		SoldierColumn = -1;
+		float best = 0;
+		for (const Body& b : soldierBodies(view))
+		{
 			// how far the body stands from the tag; without a tag, the biggest body
-			const float off = tagX < 0 ? -(float)pixels
-			                  : tagX < from ? (float)from - tagX
-			                  : tagX > x - 1 ? tagX - (float)(x - 1)
+			const float off = tagX < 0 ? -(float)b.pixels
+			                  : tagX < b.from ? (float)b.from - tagX
+			                  : tagX > b.to ? tagX - (float)b.to
 			                                 : 0.0f;
 			if (SoldierColumn < 0 || off < best)
 			{
 				best = off;
-				SoldierPixels = pixels;
-				SoldierColumn = (int)(sum / pixels);
+				SoldierPixels = b.pixels;
+				SoldierColumn = b.middle;
 			}
 		}
 		if (SoldierPixels < 40)
@@ -1718,6 +1735,25 @@ protected:
 		for (int i = 0; i < frames(ms); ++i)
 			step();
 	}
+	//! From the start page, on the difficulty the game starts with, through the campaign's level
+	//! choice and the level's briefing into the level, running.
+	void personStartsLevel(int index)
+	{
+		ASSERT_TRUE(stepUntil([this] { return current<FlashMenu>() != nullptr; }, 8000));
+		ASSERT_TRUE(stepUntil([] { return topPageIs(kvcontent::menu::StartPage); }, 15000)) << topPage();
+		stepFor(TapMs);
+		EXPECT_EQ(GameSettings::GetInstance()->SelectedDifficulty, 0) << "the easiest, as the game starts";
+		personTap(camp::Campaign);
+		ASSERT_TRUE(stepUntil([] { return topPageIs(camp::LevelChoicePage); }, 3000)) << topPage();
+		stepFor(TapMs);
+		personTap(camp::LevelButtons[index]);
+		ASSERT_TRUE(stepUntil([this] { return current<LoadingState>() != nullptr; }, 3000));
+		// a moment to read the briefing, then its button
+		stepFor(1000);
+		personTap(240, 280);
+		ASSERT_TRUE(stepUntil([this] { return current<Gameplay>() && Gameplay::s_instance->m_world->IsReallyStarted(); },
+			3000));
+	}
 };
 
 // From the start menu to the results page. He tries the fire button first: held, it fires round
@@ -1732,20 +1768,7 @@ TEST_P(CampaignPersonE2E, ANewPlayerWinsTheFirstLevelOnTheEasiestDifficultyAtAPe
 	const std::string shots = std::string("campaign_person_") + play.name;
 	if (!start())
 		GTEST_SKIP() << "no OpenGL ES";
-	ASSERT_TRUE(stepUntil([this] { return current<FlashMenu>() != nullptr; }, 8000));
-	ASSERT_TRUE(stepUntil([] { return topPageIs(kvcontent::menu::StartPage); }, 15000)) << topPage();
-	stepFor(TapMs);
-	EXPECT_EQ(GameSettings::GetInstance()->SelectedDifficulty, 0) << "the easiest, as the game starts";
-	personTap(camp::Campaign);
-	ASSERT_TRUE(stepUntil([] { return topPageIs(camp::LevelChoicePage); }, 3000)) << topPage();
-	stepFor(TapMs);
-	personTap(camp::LevelButtons[0]);
-	ASSERT_TRUE(stepUntil([this] { return current<LoadingState>() != nullptr; }, 3000));
-	// a moment to read the briefing, then its button
-	stepFor(1000);
-	personTap(240, 280);
-	ASSERT_TRUE(stepUntil([this] { return current<Gameplay>() && Gameplay::s_instance->m_world->IsReallyStarted(); },
-		3000));
+	ASSERT_NO_FATAL_FAILURE(personStartsLevel(0));
 	Gameplay* level = Gameplay::s_instance;
 	EXPECT_EQ(GameSettings::GetInstance()->Difficulty, 0) << "the easiest";
 	Character* player = Gameplay::GetPlayer();
@@ -2991,36 +3014,16 @@ protected:
 		if (!Fought)
 			return;
 		const std::vector<kvtest::RGBA> view = surface();
-		std::vector<int> columns(WindowHeight, 0);
-		for (int x = 0; x < WindowHeight; ++x)
-			for (int y = 0; y < WindowWidth; ++y)
-				if (near(screenPixel(view, x, y), rgbOf(lf::SoldierColor), 8))
-					++columns[x];
 		ruv::core::vector2df at(-1, -1);
 		world().GetSceneManager()->GetScreenPosition(Fought->GetBellyPosition(), at);
 		SoldierPixels = 0;
 		SoldierColumn = -1;
-		for (int x = 0; x < WindowHeight;)
-		{
-			if (!columns[x])
+		for (const Body& b : soldierBodies(view))
+			if (at.X >= b.from - 40 && at.X <= b.to + 40 && b.pixels > SoldierPixels)
 			{
-				++x;
-				continue;
+				SoldierPixels = b.pixels;
+				SoldierColumn = b.middle;
 			}
-			int pixels = 0;
-			long sum = 0;
-			const int from = x;
-			for (; x < WindowHeight && columns[x]; ++x)
-			{
-				pixels += columns[x];
-				sum += (long)x * columns[x];
-			}
-			if (at.X >= from - 40 && at.X <= x - 1 + 40 && pixels > SoldierPixels)
-			{
-				SoldierPixels = pixels;
-				SoldierColumn = (int)(sum / pixels);
-			}
-		}
 		if (SoldierPixels < 40)
 			FoughtSince = -1;
 		else if (FoughtSince < 0)
@@ -3123,20 +3126,7 @@ TEST_P(CampaignYardE2E, ACarefulPlayerWinsTheYardOnTheEasiestDifficultyFightingE
 	const std::string shots = std::string("campaign_yard_") + play.name;
 	if (!start())
 		GTEST_SKIP() << "no OpenGL ES";
-	ASSERT_TRUE(stepUntil([this] { return current<FlashMenu>() != nullptr; }, 8000));
-	ASSERT_TRUE(stepUntil([] { return topPageIs(kvcontent::menu::StartPage); }, 15000)) << topPage();
-	stepFor(TapMs);
-	EXPECT_EQ(GameSettings::GetInstance()->SelectedDifficulty, 0) << "the easiest, as the game starts";
-	personTap(camp::Campaign);
-	ASSERT_TRUE(stepUntil([] { return topPageIs(camp::LevelChoicePage); }, 3000)) << topPage();
-	stepFor(TapMs);
-	personTap(camp::LevelButtons[1]);
-	ASSERT_TRUE(stepUntil([this] { return current<LoadingState>() != nullptr; }, 3000));
-	// a moment to read the briefing, then its button
-	stepFor(1000);
-	personTap(240, 280);
-	ASSERT_TRUE(stepUntil([this] { return current<Gameplay>() && Gameplay::s_instance->m_world->IsReallyStarted(); },
-		3000));
+	ASSERT_NO_FATAL_FAILURE(personStartsLevel(1));
 	Gameplay* level = Gameplay::s_instance;
 	EXPECT_EQ(level->WorldToLoad, camp::levelIds(1).descriptor) << "THE YARD";
 	EXPECT_EQ(GameSettings::GetInstance()->Difficulty, 0) << "the easiest";

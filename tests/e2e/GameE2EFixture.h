@@ -25,6 +25,7 @@
 #include "game/menu/MenuFX.h"
 #include "game/objects/Character.h"
 #include "game/objects/Gameplay.h"
+#include "game/settings/GameSettings.h"
 #include "game/state/StateAutomat.h"
 #include "game/objects/GameObjectManager.h"
 #include "game/world/World.h"
@@ -90,6 +91,9 @@ protected:
 		}
 		delete Factory;
 		ruv::CRuvFactory::s_instance = nullptr;
+		// the settings outlive the game: a test played on god mode leaves the next one in this
+		// process without it, as the program starts
+		GameSettings::GetInstance()->GodMode = false;
 		EXPECT_EQ(chdir(OldDir), 0);
 		kvtest::removeTree(Dir);
 	}
