@@ -11,8 +11,11 @@ import sys
 
 OUTSIDE = re.compile(r"^(?:[^:]*:)?(SDL_|Mix_|gl[A-Z]|egl[A-Z])")
 # GL entry points reached through the dispatch table have no name: their
-# objects tell them (and the renderer's generated code has no object at all)
-GL_OBJECT = re.compile(r"(libGLES|libglapi|_dri\.so|libgallium|libEGL|libGLX|libGL\.so|^\?\?\?$)")
+# objects tell them (and the renderer's generated code has no object at all).
+# SDL's and SDL_mixer's own functions are told by their objects too: their
+# audio thread's loop and mixing have no exported name, and the thread runs as
+# often as the wall clock lets it, which callgrind slows down by a load's worth
+GL_OBJECT = re.compile(r"(libGLES|libglapi|_dri\.so|libgallium|libEGL|libGLX|libGL\.so|libSDL-1\.2\.so|libSDL_mixer|^\?\?\?$)")
 LINE = re.compile(r"^\s*([\d,]+)\s+(?:\([^)]*\)\s+)?([<*>])\s+(.*)$")
 
 
@@ -25,6 +28,13 @@ def is_outside(text):
         return True
     m = re.search(r"\[([^\]]*)\]\s*$", text)
     return bool(m and GL_OBJECT.search(m.group(1)))
+
+
+def is_own(text):
+    """Our program's own code: not outside, and in no shared library (libc's and
+    the C++ library's count where they are called from)."""
+    m = re.search(r"\[([^\]]*)\]\s*$", text)
+    return not is_outside(text) and bool(m) and ".so" not in m.group(1)
 
 
 def main():
@@ -47,7 +57,11 @@ def main():
             callers.append((cost, rest))
         elif kind == "*":
             if is_outside(rest):
-                outside += sum(c for c, caller in callers if not is_outside(caller))
+                # a thread that they start (SDL's audio thread) has no caller
+                outside += sum(c for c, caller in callers if not is_outside(caller)) if callers else cost
+            elif is_own(rest):
+                # our callbacks that they call are ours again (their calls out were taken off)
+                outside -= sum(c for c, caller in callers if is_outside(caller))
             callers = []
     if total is None:
         sys.exit("no totals in " + dump)

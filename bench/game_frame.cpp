@@ -14,9 +14,23 @@
 // counted as our own)
 // dumps 100 frames as "main_menu_frame_x100"; the figure outside SDL,
 // SDL_mixer, GL and EGL is what bench/app_frame_outside.py gives for it.
-// With --level-instructions [training|depot|yard] it dumps 100 frames of that
-// level (the campaign's first, THE DEPOT, when none is named) as
-// "level_frame_x100" instead, and with --load-instructions three loads of the
+// With --level-instructions [training|depot|yard|match] it dumps 100 frames of
+// that level (the campaign's first, THE DEPOT, when none is named; the match
+// map hosted from the local page, run under scripts/netns-run) as
+// "level_frame_x100" instead, and prints what they drew: the rooms the room
+// walk reached, the driver's draw calls and primitives. Seeded, the runs
+// repeat to 0.02%. Per frame, before and after the levels became rooms with
+// walls and doorways (own instructions; rooms drawn; 3D draw calls;
+// primitives; all instructions, GL's raster among them):
+//   training 623.1k -> 606.6k; 8 of 9 -> 7 of 9; 9 -> 6; 812 -> 980; 19.9M -> 26.1M
+//   depot    589.8k -> 556.1k; 6 of 9 -> 1 of 9; 8 -> 4; 518 -> 454; 18.5M -> 16.8M
+//   yard     623.6k -> 568.2k; 5 of 8 -> 1 of 8; 9 -> 6; 648 -> 482; 21.5M -> 18.3M
+//   match    493.6k -> 477.1k; 9 of 9 -> 4 of 4; 4 -> 2;  80 -> 188; 14.8M -> 21.1M
+// The walls stop the walk at the doorways out of sight, so fewer rooms'
+// objects are animated and drawn; where it still reaches most rooms (training,
+// the match's four) their walls' primitives cost the software GL's raster
+// (endScene) more.
+// With --load-instructions three loads of the
 // level as "level_load_x3". The loading page is drawn at most every 50 ms of
 // the wall clock, which runs on while callgrind slows the load down, so the
 // load's own figure is Gameplay::LoadWorld's less its loading refreshes.
@@ -24,25 +38,32 @@
 #include "engine/os/FixedRealTime.h"
 #include "engine/os/ITimer.h"
 #include "engine/video/EDriverTypes.h"
+#include "engine/video/IVideoDriver.h"
 #include "game/app/CustomRuvFactory.h"
+#include "game/app/InputScript.h"
 #include "game/app/LoadingState.h"
 #include "game/app/Tarn.h"
 #include "game/objects/Character.h"
 #include "game/objects/GameObjectManager.h"
 #include "game/objects/Gameplay.h"
+#include "game/world/CustomSceneManager.h"
+#include "game/world/SceneRoom.h"
 #include "game/world/World.h"
 #include "game/hud/FlashMenu.h"
 #include "game/hud/MenuManager.h"
 #include "game/menu/MenuFX.h"
+#include "tests/game/support/NetTest.h"
 #include "tools/content/CampaignContent.h"
 #include "tools/content/ContentPack.h"
 #include "tools/content/MenuMovie.h"
+#include "tools/content/MultiplayerContent.h"
 #include "tools/writers/ArchiveWriter.h"
 
 #include <SDL/SDL.h>
 #include <benchmark/benchmark.h>
 #include <valgrind/callgrind.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <vector>
@@ -108,6 +129,9 @@ Game& game()
 		}
 		g.game = new Tarn();
 		g.game->InitRiruPre(g.device, 0, 0, 320, 480);
+		// the random picks seeded as the program seeds them on virtual time (a match's class and
+		// spawn point among them), so that runs draw alike
+		std::srand(InputScript::FixedRandomSeed);
 		// logo, intro, the logo page, then the start page and its show animation
 		int left = 2000;
 		while (left-- > 0 && !onStartPage())
@@ -168,7 +192,9 @@ int awakeEnemies()
 }
 
 //! The level measured: -1 the training level (the start page's play button), 0
-//! and 1 the campaign's levels from its level choice.
+//! and 1 the campaign's levels from its level choice, MatchMap the match map,
+//! hosted from the local page alone.
+const int MatchMap = 2;
 int g_level = 0;
 
 //! From the start page into the level measured, started and past its first
@@ -179,6 +205,35 @@ Game& level()
 		Game& g = game();
 		if (g_level < 0)
 			tap(g, kvcontent::menu::Play);
+		else if (g_level == MatchMap)
+		{
+			namespace mp = kvcontent::multiplayer;
+			// a host tells the network of its match: only where nothing but lo can hear it
+			if (!kvtest::LoopbackOnly())
+			{
+				std::fprintf(stderr, "the match map needs a network namespace holding only lo (scripts/netns-run)\n");
+				std::exit(1);
+			}
+			tap(g, mp::Multiplayer);
+			for (int i = 0; i < 60 && !onPage(mp::LocalPage); ++i)
+				frame(g);
+			for (int i = 0; i < 10; ++i)
+				frame(g);
+			tap(g, mp::Host);
+			// the match loads without waiting for a tap, then asks for a class
+			for (int i = 0; i < 120 && !(current<Gameplay>(g) && onPage(mp::ClassPage)); ++i)
+				frame(g);
+			for (int i = 0; i < 10; ++i)
+				frame(g);
+			tap(g, mp::ClassChoice);
+			for (int i = 0; i < 60 && onPage(mp::ClassPage); ++i)
+				frame(g);
+			if (onPage(mp::ClassPage))
+			{
+				std::fprintf(stderr, "the match's class page stays\n");
+				std::exit(1);
+			}
+		}
 		else
 		{
 			tap(g, kvcontent::campaign::Campaign);
@@ -188,16 +243,19 @@ Game& level()
 				frame(g);
 			tap(g, kvcontent::campaign::LevelButtons[g_level]);
 		}
-		LoadingState* loading = nullptr;
-		for (int i = 0; i < 60 && !(loading = current<LoadingState>(g)); ++i)
-			frame(g);
-		if (!loading)
+		if (g_level != MatchMap)
 		{
-			std::fprintf(stderr, "the level did not load\n");
-			std::exit(1);
+			LoadingState* loading = nullptr;
+			for (int i = 0; i < 60 && !(loading = current<LoadingState>(g)); ++i)
+				frame(g);
+			if (!loading)
+			{
+				std::fprintf(stderr, "the level did not load\n");
+				std::exit(1);
+			}
+			frame(g);
+			loading->SetReady();
 		}
-		frame(g);
-		loading->SetReady();
 		auto running = [&g] {
 			return current<Gameplay>(g) && Gameplay::s_instance->m_world && Gameplay::s_instance->m_world->IsReallyStarted();
 		};
@@ -205,8 +263,9 @@ Game& level()
 			frame(g);
 		for (int i = 0; i < 30; ++i)
 			frame(g);
-		// the first campaign level has three enemies awake, the others at least one
-		if (!running() || awakeEnemies() < (g_level == 0 ? 3 : 1))
+		// the first campaign level has three enemies awake, the others at least one; the host of a
+		// match stands alone in it
+		if (!running() || awakeEnemies() < (g_level == 0 ? 3 : g_level == MatchMap ? 0 : 1))
 		{
 			std::fprintf(stderr, "the level does not run with its enemies awake (%s, %d awake)\n",
 				current<Gameplay>(g) ? "running" : "not running", awakeEnemies());
@@ -342,22 +401,77 @@ BENCHMARK(BM_LevelReadBytes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GeneratePack)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WritePack)->Unit(benchmark::kMillisecond);
 
+//! What the level's frames drew, summed: the rooms the room walk reached (each is drawn), and the
+//! driver's own statistics of each frame (its 3D and 2D draw calls and its primitives, the HUD's
+//! among them).
+struct Drawn
+{
+	long long rooms = 0, drawCalls = 0, drawCalls2D = 0, primitives = 0;
+	int fewestRooms = 1 << 30, mostRooms = 0;
+
+	void add(Game& g)
+	{
+		const CustomSceneManager* scene = Gameplay::s_instance && Gameplay::s_instance->m_world
+			? Gameplay::s_instance->m_world->GetSceneManager()
+			: nullptr;
+		const int seen = scene ? (int)scene->GetSeenRooms().size() : 0;
+		rooms += seen;
+		fewestRooms = std::min(fewestRooms, seen);
+		mostRooms = std::max(mostRooms, seen);
+		ruv::video::IVideoDriver* driver = g.device->getVideoDriver();
+		drawCalls += driver->getDrawCallCount();
+		drawCalls2D += driver->getDrawCall2DCount();
+		primitives += driver->getPrimitiveCountDrawn(0);
+	}
+
+	void print(int frames) const
+	{
+		const CustomSceneManager* scene = Gameplay::s_instance->m_world->GetSceneManager();
+		std::fprintf(stderr, "%.2f rooms of %d drawn per frame (%d to %d), %.1f draw calls, %.1f 2D draw calls, %.0f primitives per frame\n",
+			(double)rooms / frames, scene->GetNumRooms(), fewestRooms, mostRooms, (double)drawCalls / frames,
+			(double)drawCalls2D / frames, (double)primitives / frames);
+		// the rooms by their place in the scene's list (the pack's rooms are unnamed)
+		const auto index = [scene](const SceneRoom* r) {
+			for (int i = 0; i < scene->GetNumRooms(); ++i)
+				if (scene->GetRooms()[i] == r)
+					return i;
+			return -1;
+		};
+		std::string seen;
+		for (const SceneRoom* r : scene->GetSeenRooms())
+			seen += (seen.empty() ? "" : " ") + std::to_string(index(r));
+		const Character* player = Gameplay::GetPlayer();
+		std::fprintf(stderr, "the camera in room %d, the player at %.0f, %.0f facing %.2f; the last frame drew rooms %s\n",
+			index(scene->GetCameraRoom()), player ? player->GetPosition().X : 0.0f,
+			player ? player->GetPosition().Z : 0.0f, player ? player->GetRotation().Y : 0.0f, seen.c_str());
+	}
+};
+
 int countInstructions(bool inLevel)
 {
 	Game& g = inLevel ? level() : game();
 	for (int i = 0; i < 10; ++i)
 		frame(g);
+	Drawn drawn;
 	CALLGRIND_ZERO_STATS;
 	CALLGRIND_START_INSTRUMENTATION;
 	for (int i = 0; i < Frames; ++i)
+	{
 		frame(g);
+		// the summary is read between frames and counted nowhere
+		CALLGRIND_TOGGLE_COLLECT;
+		if (inLevel)
+			drawn.add(g);
+		CALLGRIND_TOGGLE_COLLECT;
+	}
 	CALLGRIND_STOP_INSTRUMENTATION;
 	const std::string label = (inLevel ? "level_frame_x" : "main_menu_frame_x") + std::to_string(Frames);
 	CALLGRIND_DUMP_STATS_AT(label.c_str());
 	if (inLevel)
 	{
+		drawn.print(Frames);
 		std::fprintf(stderr, "%d enemies awake after the frames\n", awakeEnemies());
-		return current<Gameplay>(g) && awakeEnemies() > 0 ? 0 : 1;
+		return current<Gameplay>(g) && (g_level == MatchMap || awakeEnemies() > 0) ? 0 : 1;
 	}
 	return onStartPage() ? 0 : 1;
 }
@@ -387,7 +501,10 @@ int main(int argc, char** argv)
 	else if (argc > 1 && std::strcmp(argv[1], "--level-instructions") == 0)
 	{
 		if (argc > 2)
-			g_level = std::strcmp(argv[2], "training") == 0 ? -1 : std::strcmp(argv[2], "yard") == 0 ? 1 : 0;
+			g_level = std::strcmp(argv[2], "training") == 0 ? -1
+				: std::strcmp(argv[2], "yard") == 0       ? 1
+				: std::strcmp(argv[2], "match") == 0      ? MatchMap
+														  : 0;
 		result = countInstructions(true);
 	}
 	else if (argc > 1 && std::strcmp(argv[1], "--load-instructions") == 0)
