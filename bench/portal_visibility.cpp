@@ -13,6 +13,14 @@
 // the portals leading out of them. A third argument, 50, 200, 800 or 3200, sets the level's rooms
 // (10 × 5, 20 × 10, 40 × 20, 80 × 40), the path scaled to it: the walk's cost should grow as the rooms and
 // portals it reaches do, Ir over their sum staying the same at every size.
+//
+// Ir over rooms plus portals reached, at 50 / 200 / 800 / 3200 rooms (the same rooms and portals
+// each time: 11.8 + 38.9, 48.7 + 181.0, 227.8 + 882.0, 836.9 + 3309.7 a frame):
+//   a way as two side planes judged by the sine of their turn:  318.6 / 345.8 / 351.0 / 356.8
+//   a way keeping its arc of directions (doorways a half turn apart seen both ways):
+//                                                               356.2 / 400.0 / 411.7 / 418.8
+//   now (directions as headings, one widening that says whether it widened, one copy of a way
+//   for the portals that hide what lies behind them):           329.3 / 365.1 / 373.5 / 379.4
 
 #include "bench/support/RatioReporter.h"
 #include "engine/collada/CColladaDatabase.h"

@@ -519,6 +519,10 @@ void CustomSceneManager::DecideSeenRooms(SceneRoom* start, ScenePortal* via, con
 		here->Walk.queued = false;
 		++here->Walk.looks;
 		const SPortalViewFrustum seen = here->Walk.frustum;
+		// the way through a portal starts as the way here; a portal that hides what lies behind it
+		// leaves it so, and only one that passes needs it taken afresh for the next
+		SPortalViewFrustum way = seen;
+		bool wayIsSeen = true;
 		for (int k = 0; k < here->GetNumPortals(); ++k)
 		{
 			ScenePortal* p = here->GetPortals()[k];
@@ -531,19 +535,17 @@ void CustomSceneManager::DecideSeenRooms(SceneRoom* start, ScenePortal* via, con
 			// already shows nothing new there
 			if (reached && mark.frustum.LetsIn(seen))
 				continue;
-			SPortalViewFrustum way = seen;
-			if (!p->IntersectViewFrustum(way, in))
+			if (!wayIsSeen)
+				way = seen;
+			wayIsSeen = !p->IntersectViewFrustum(way, in);
+			if (wayIsSeen)
 				continue;
 			if (!reached)
 				reach(behind, p, way);
-			else if (!mark.frustum.LetsIn(way))
+			else if (mark.frustum.Widen(way, frustum) && !mark.queued && mark.looks < MaxRoomLooks)
 			{
-				mark.frustum.Widen(way, frustum);
-				if (!mark.queued && mark.looks < MaxRoomLooks)
-				{
-					mark.queued = true;
-					WalkQueue.push_back(WalkStep{behind, p});
-				}
+				mark.queued = true;
+				WalkQueue.push_back(WalkStep{behind, p});
 			}
 		}
 	}

@@ -4,16 +4,31 @@
 #include "engine/core/plane3d.h"
 #include "engine/core/vector3d.h"
 
+#include <cmath>
+
+//! A direction seen from above: its x and z. The walk keeps no height in a direction about the
+//! camera, so a way carries two numbers for each where a vector would carry three.
+struct Heading
+{
+	float X = 0, Z = 0;
+};
+
+//! The heading of a vector: its x and z.
+inline Heading headingOf(const ruv::core::vector3df& v)
+{
+	return Heading{v.X, v.Z};
+}
+
 //! Seen from above, how far b turns from a: positive when b lies the positive way round (from +z
 //! towards +x).
-inline float turnFromAbove(const ruv::core::vector3df& a, const ruv::core::vector3df& b)
+inline float turnFromAbove(const Heading& a, const Heading& b)
 {
 	return a.Z * b.X - a.X * b.Z;
 }
 
 //! Seen from above, the directions about the camera that a line of sight through a run of upright
 //! openings keeps to: those turning the positive way from Lower to Upper, an arc of less than a half
-//! turn; or every direction, before the first opening. Directions are horizontal unit vectors.
+//! turn; or every direction, before the first opening. Directions are unit headings.
 class ViewArc
 {
 public:
@@ -26,12 +41,22 @@ public:
 	//! The directions from P through an upright opening whose ends, seen from above, are a and b.
 	//! Every direction when P stands on the opening's line or on one of its ends: no arc of less
 	//! than a half turn holds the opening then.
-	static ViewArc Through(const ruv::core::vector3df& P, const ruv::core::vector3df& a, const ruv::core::vector3df& b);
+	static ViewArc Through(const ruv::core::vector3df& P, const ruv::core::vector3df& a, const ruv::core::vector3df& b)
+	{
+		const Heading d0 = headingOf(a - P), d1 = headingOf(b - P);
+		const float lengthSq0 = d0.X * d0.X + d0.Z * d0.Z, lengthSq1 = d1.X * d1.X + d1.Z * d1.Z;
+		const float turn = turnFromAbove(d0, d1);
+		if (lengthSq0 <= 1e-8f || lengthSq1 <= 1e-8f || turn * turn <= 1e-10f * lengthSq0 * lengthSq1)
+			return ViewArc();
+		const float unit0 = 1.f / std::sqrt(lengthSq0), unit1 = 1.f / std::sqrt(lengthSq1);
+		const Heading e0{d0.X * unit0, d0.Z * unit0}, e1{d1.X * unit1, d1.Z * unit1};
+		return turn > 0 ? ViewArc(e0, e1) : ViewArc(e1, e0);
+	}
 
 	bool IsEverywhere() const { return Everywhere; }
-	const ruv::core::vector3df& GetLower() const { return Lower; }
-	const ruv::core::vector3df& GetUpper() const { return Upper; }
-	bool Holds(const ruv::core::vector3df& d) const
+	const Heading& GetLower() const { return Lower; }
+	const Heading& GetUpper() const { return Upper; }
+	bool Holds(const Heading& d) const
 	{
 		// less than a half turn wide: what it holds lies within a quarter turn of its middle, which
 		// keeps a thin arc from holding the direction opposite it
@@ -48,19 +73,33 @@ public:
 	}
 	//! The directions both hold; where they share none (one opening seen past another's edge), the
 	//! other's, which bounds the lines through it on its own.
-	ViewArc Meet(const ViewArc& other) const;
+	ViewArc Meet(const ViewArc& other) const
+	{
+		if (Everywhere)
+			return other;
+		if (other.Everywhere)
+			return *this;
+		// two arcs of less than a half turn share one arc or none: it starts at the lower end that
+		// lies in the other arc and ends at the upper one that does
+		const bool holdsLower = Holds(other.Lower), holdsUpper = Holds(other.Upper);
+		// an opening seen inside the arc, as one mostly is: the meet is the opening's
+		if (holdsLower && holdsUpper)
+			return other;
+		const Heading* lower = holdsLower ? &other.Lower : other.Holds(Lower) ? &Lower : nullptr;
+		const Heading* upper = holdsUpper ? &other.Upper : other.Holds(Upper) ? &Upper : nullptr;
+		if (!lower || !upper || turnFromAbove(*lower, *upper) < -Slack)
+			return other;
+		return ViewArc(*lower, *upper);
+	}
 	//! The narrowest arc holding both; every direction when that is a half turn or more (two
 	//! openings on opposite sides of the camera, say).
 	ViewArc Join(const ViewArc& other) const;
 
 private:
-	ViewArc(const ruv::core::vector3df& lower, const ruv::core::vector3df& upper)
-		: Everywhere(false), Lower(lower), Upper(upper)
-	{
-	}
+	ViewArc(const Heading& lower, const Heading& upper) : Everywhere(false), Lower(lower), Upper(upper) {}
 
 	bool Everywhere = true;
-	ruv::core::vector3df Lower, Upper;
+	Heading Lower, Upper;
 };
 
 //! The way a line of sight took from the camera through portals, seen from above: which of the
@@ -100,13 +139,14 @@ public:
 	}
 	//! Widens this way (side planes side) to let in all that other (otherSide) does too. A side
 	//! keeps its plane when that holds other's arc, takes other's when that holds this way's arc, and
-	//! falls back to the camera's own (view) when neither does.
-	void Widen(ruv::core::plane3df side[2], const PortalWay& other, const ruv::core::plane3df otherSide[2],
+	//! falls back to the camera's own (view) when neither does. False, and nothing changed, when
+	//! this way lets in all that other does already.
+	bool Widen(ruv::core::plane3df side[2], const PortalWay& other, const ruv::core::plane3df otherSide[2],
 		const ruv::core::plane3df view[2]);
 
 private:
 	float Sense = 0;
-	int Narrowed = 0;
+	unsigned char Narrowed = 0;
 	ViewArc Arc;
 };
 

@@ -367,7 +367,7 @@ void ScenePortal::MakeQuad()
 	}
 }
 
-core::vector3df ScenePortal::CameraPosition() const
+inline core::vector3df ScenePortal::CameraPosition() const
 {
 	ICameraSceneNode* cam = Manager ? Manager->getActiveCamera() : nullptr;
 	return cam ? cam->getAbsolutePosition() : core::vector3df(0, 0, 0);
@@ -606,16 +606,16 @@ bool ScenePortal::IntersectViewFrustum(SPortalViewFrustum& frustum, ScenePortal*
 	bool nearBeyondFirst = false, nearBeyondSecond = false;
 	for (const core::vector3df& p : Corners)
 	{
+		// the second side is asked only where the answer counts
 		const bool beyondFirst = inFront(frustum.planes[1], p);
-		const bool beyondSecond = inFront(frustum.planes[2], p);
 		if (inFront(frustum.planes[0], p))
 		{
 			nearBeyondFirst = nearBeyondFirst || beyondFirst;
-			nearBeyondSecond = nearBeyondSecond || beyondSecond;
+			nearBeyondSecond = nearBeyondSecond || inFront(frustum.planes[2], p);
 		}
 		else if (beyondFirst)
 			aheadBeyondFirst = true;
-		else if (beyondSecond)
+		else if (inFront(frustum.planes[2], p))
 			aheadBeyondSecond = true;
 		else
 			aheadInside = true;

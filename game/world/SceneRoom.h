@@ -36,10 +36,10 @@ struct SPortalViewFrustum
 	//! Whether this frustum's sides let in all that other's do.
 	bool LetsIn(const SPortalViewFrustum& other) const { return way.LetsIn(sides(), other.way); }
 	//! Widens the sides to let in other's too, falling back to the camera's where no portal's holds
-	//! both (see PortalWay::Widen).
-	void Widen(const SPortalViewFrustum& other, const SPortalViewFrustum& camera)
+	//! both (see PortalWay::Widen); false, and nothing changed, when they let it in already.
+	bool Widen(const SPortalViewFrustum& other, const SPortalViewFrustum& camera)
 	{
-		way.Widen(sides(), other.way, other.sides(), camera.sides());
+		return way.Widen(sides(), other.way, other.sides(), camera.sides());
 	}
 
 	ruv::core::plane3df planes[3];
@@ -167,8 +167,9 @@ public:
 	ScenePortal(ruv::scene::ISceneNode* node, SceneRoom* room, CustomSceneManager* manager);
 	~ScenePortal() override;
 	virtual int GetType() const { return 0; }
-	//! Whether sight passes; narrows the frustum in place. via: the portal the current room
-	//! was reached through, null in the camera's room.
+	//! Whether sight passes; narrows the frustum in place when it does and leaves it as it was when
+	//! it does not (the walk keeps one copy of a way for all the portals that hide what lies behind
+	//! them). via: the portal the current room was reached through, null in the camera's room.
 	virtual bool IntersectViewFrustum(SPortalViewFrustum& frustum, ScenePortal* via);
 
 	SceneRoom* GetRoom() const { return Room; }
@@ -204,8 +205,9 @@ protected:
 	void SetOpen(bool open);
 	//! The quad and normal from the box.
 	void MakeQuad();
-	//! The absolute position of the manager's active camera, (0,0,0) without one.
-	ruv::core::vector3df CameraPosition() const;
+	//! The absolute position of the manager's active camera, (0,0,0) without one. Inline in
+	//! SceneRoom.cpp, the one file that asks it, once for every portal the walk looks through.
+	inline ruv::core::vector3df CameraPosition() const;
 
 	SceneRoom* Room;
 	ScenePortal* Linked;

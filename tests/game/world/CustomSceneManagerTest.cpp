@@ -6,6 +6,7 @@
 #include "game/objects/GameObject.h"
 #include "game/world/CustomCameraSceneNode.h"
 #include "game/world/CustomSceneManager.h"
+#include "game/world/PortalWay.h"
 #include "game/world/SceneRoom.h"
 #include "tests/game/objects/ObjectFixture.h"
 
@@ -294,6 +295,13 @@ TEST_F(CustomSceneManagerTest, PortalsNarrowTheFrustumOrHideWhatLiesBehindThem)
 		if (c.visible)
 		{
 			EXPECT_EQ(c.narrowed, !same) << c.what;
+		}
+		else
+		{
+			// the walk looks through the room's next portal with the same frustum
+			EXPECT_TRUE(same && copy.way.GetArc().IsEverywhere() && !copy.way.IsNarrowed(PortalWay::FirstSide) &&
+				!copy.way.IsNarrowed(PortalWay::SecondSide))
+				<< c.what << ": a portal that hides what lies behind it leaves the frustum as it was";
 		}
 		if (c.narrowed)
 		{
