@@ -522,7 +522,7 @@ void CustomSceneManager::DecideSeenRooms(SceneRoom* start, ScenePortal* via, con
 		// the way through a portal starts as the way here; a portal that hides what lies behind it
 		// leaves it so, and only one that passes needs it taken afresh for the next
 		SPortalViewFrustum way = seen;
-		bool wayIsSeen = true;
+		bool wayUnchanged = true;
 		for (int k = 0; k < here->GetNumPortals(); ++k)
 		{
 			ScenePortal* p = here->GetPortals()[k];
@@ -535,10 +535,10 @@ void CustomSceneManager::DecideSeenRooms(SceneRoom* start, ScenePortal* via, con
 			// already shows nothing new there
 			if (reached && mark.frustum.LetsIn(seen))
 				continue;
-			if (!wayIsSeen)
+			if (!wayUnchanged)
 				way = seen;
-			wayIsSeen = !p->IntersectViewFrustum(way, in);
-			if (wayIsSeen)
+			wayUnchanged = !p->IntersectViewFrustum(way, in);
+			if (wayUnchanged)
 				continue;
 			if (!reached)
 				reach(behind, p, way);
