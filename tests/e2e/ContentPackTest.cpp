@@ -1062,6 +1062,64 @@ TEST_F(PackOnDisk, EveryLevelIsItsPlanWallsStopRaysAndDoorwaysLetThemThrough)
 // The colours of every level's rooms: walls, floors and ceilings of each room apart from one
 // another, each room's walls apart from its neighbours', and none of them near the gate's red, the
 // damage overlay's and marks' reds, the sky or the soldiers' brown, nor reddish at all.
+// A plan that is no level (rooms off the grid or overlapping, a doorway in no side its two rooms
+// share or too narrow to walk through) lays nothing: the level's files stay as they were and the
+// pack's build is told why, keeping a reason it was given before.
+TEST(PackLevels, APlanThatIsNoLevelLaysNothingAndSaysWhy)
+{
+	namespace plan = kvcontent::plan;
+	const plan::Room room{0, 0, 100, 100, false, {}, {}, {}};
+	const auto shifted = [&](int dx, int dz) {
+		plan::Room r = room;
+		r.x0 += dx;
+		r.x1 += dx;
+		r.z0 += dz;
+		r.z1 += dz;
+		return r;
+	};
+	const struct
+	{
+		const char* what;
+		plan::Plan shape;
+		const char* says;
+	} cases[] = {
+		{"a room off the grid", {{room, shifted(105, 0)}, {}}, "room_1 does not lie on the grid"},
+		{"two rooms overlapping", {{room, shifted(50, 0)}, {}}, "room_1 overlaps room_0"},
+		{"a doorway between rooms apart", {{room, shifted(200, 0)}, {{0, 1, 30, 70}}},
+			"portal_0_1 is no doorway in a side the two rooms share"},
+		{"a doorway too narrow", {{room, shifted(100, 0)}, {{0, 1, 40, 60}}},
+			"portal_0_1 is no doorway in a side the two rooms share"},
+		{"a doorway past the shared side's end", {{room, shifted(100, 50)}, {{0, 1, 20, 80}}},
+			"portal_0_1 is no doorway in a side the two rooms share"},
+	};
+	const kvtest::levelfiles::LevelIds ids = kvcontent::campaign::levelIds(0);
+	for (const auto& c : cases)
+	{
+		SCOPED_TRACE(c.what);
+		std::string error;
+		EXPECT_FALSE(c.shape.check(error));
+		EXPECT_EQ(error, c.says);
+		std::vector<kvtest::levelfiles::LevelFile> files = {{ids.level, "level.bdae", "before"}};
+		std::string problem;
+		kvcontent::campaign::layLevel(files, ids, c.shape, problem);
+		EXPECT_EQ(problem, "the plan of the level at " + std::to_string(ids.level) + ": " + c.says);
+		ASSERT_EQ(files.size(), 1u);
+		EXPECT_EQ(files[0].bytes, "before");
+		std::string earlier = "an earlier reason";
+		kvcontent::campaign::layLevel(files, ids, c.shape, earlier);
+		EXPECT_EQ(earlier, "an earlier reason");
+	}
+	// the same rooms side by side with a doorway in their shared side are a level
+	const plan::Plan two{{room, shifted(100, 0)}, {{0, 1, 30, 70}}};
+	std::string error;
+	EXPECT_TRUE(two.check(error)) << error;
+	std::vector<kvtest::levelfiles::LevelFile> files = {{ids.level, "level.bdae", "before"}};
+	std::string problem;
+	kvcontent::campaign::layLevel(files, ids, two, problem);
+	EXPECT_EQ(problem, "");
+	EXPECT_NE(files[0].bytes, "before");
+}
+
 TEST(PackLevels, TheirColoursSetRoomsApartAndStayClearOfTheReds)
 {
 	namespace plan = kvcontent::plan;

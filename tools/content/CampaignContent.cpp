@@ -522,8 +522,17 @@ void gateDoorwayFirst(BdaeWriter& scene, const plan::Plan& shape, int gateX, int
 
 } // namespace
 
-void layLevel(std::vector<LevelFile>& files, const LevelIds& ids, const plan::Plan& shape, int gateX, int gateZ)
+void layLevel(std::vector<LevelFile>& files, const LevelIds& ids, const plan::Plan& shape, std::string& problem,
+	int gateX, int gateZ)
 {
+	// a wall or doorway out of place would give a level whose portals, walls and walk grid disagree
+	std::string wrong;
+	if (!shape.check(wrong))
+	{
+		if (problem.empty())
+			problem = "the plan of the level at " + std::to_string(ids.level) + ": " + wrong;
+		return;
+	}
 	files.erase(std::remove_if(files.begin(), files.end(),
 					[&](const LevelFile& f) { return f.id == ids.floor1 || f.id == ids.grid1; }),
 		files.end());
@@ -589,11 +598,8 @@ std::string truckModel()
 	for (std::vector<float>& q : box(-hx, 0, -hz, hx, TruckHeight * 0.75f, split))
 		quads.push_back(q);
 	w.geometries.push_back(level::quads("geo_truck", quads));
-	colourVertices(w.geometries.back(), body);
-	std::vector<float>& colours = w.geometries.back().sources.back().values;
-	for (size_t v = cargo * 4; v < colours.size() / 4; ++v)
-		for (int k = 0; k < 4; ++k)
-			colours[4 * v + (size_t)k] = (float)((cab >> (8 * k)) & 0xFF);
+	// four vertices a quad: the cargo box's first, then the cab's
+	colourVerticesBy(w.geometries.back(), [&](size_t v) { return v < cargo * 4 ? body : cab; });
 	w.withScene({assets::node(TruckName, {}, {assets::node("mesh_truck", {assets::geometryInstance("#geo_truck", {m})})})});
 	return w.bytes();
 }
@@ -614,7 +620,7 @@ std::vector<LevelFile> campaignLevelFiles(int level, std::string& problem)
 					}),
 		files.end());
 	const Layout& at = layout(level);
-	layLevel(files, ids, levelPlan(level), at.gateX, at.gateZ);
+	layLevel(files, ids, levelPlan(level), problem, at.gateX, at.gateZ);
 	LevelDescriptorWriter d = descriptor(ids);
 	d.checkpointNames = {"cp_start", "cp_mid"};
 	d.briefingTitle = textId(at.title);

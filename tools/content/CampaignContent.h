@@ -154,9 +154,10 @@ extern const char* const TruckName;
 
 //! Gives a level's files the shape of its plan (its scene with the portal of the gate at
 //! (gateX, gateZ) first, when it has one, its room map, ground and walk grid) and the pack's gate;
-//! drops the second floor the fixture's files have.
+//! drops the second floor the fixture's files have. A plan that is no level (see plan::Plan::check)
+//! gives them nothing and says what is wrong in problem, unless that holds a reason already.
 void layLevel(std::vector<kvtest::levelfiles::LevelFile>& files, const kvtest::levelfiles::LevelIds& ids,
-	const plan::Plan& shape, int gateX = -1, int gateZ = -1);
+	const plan::Plan& shape, std::string& problem, int gateX = -1, int gateZ = -1);
 //! The level's one collision floor, and its sky: under roofs none and no sun (their files dropped),
 //! open to the sky the pack's sky and the sun high in it.
 void layWeather(std::vector<kvtest::levelfiles::LevelFile>& files, kvtest::LevelDescriptorWriter& d,

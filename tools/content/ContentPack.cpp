@@ -264,7 +264,7 @@ void ContentPack::firstLevel()
 	std::string problem;
 	std::vector<levelfiles::LevelFile> files = levelfiles::levelFiles(ids, folder, "level0", &problem);
 	const plan::Plan& shape = levels::training();
-	campaign::layLevel(files, ids, shape, levelfiles::GateX, levelfiles::GateZ);
+	campaign::layLevel(files, ids, shape, problem, levelfiles::GateX, levelfiles::GateZ);
 	LevelDescriptorWriter d = levelfiles::descriptor(ids);
 	campaign::addPlayerPools(d);
 	// its loading page's title

@@ -53,15 +53,8 @@ struct Faces
 	BdaeWriter::Geometry geometry(const std::string& id) const
 	{
 		BdaeWriter::Geometry g = kvtest::level::quads(id, quads);
-		BdaeWriter::VertexSource colour;
-		colour.type = 1;
-		colour.components = 4;
-		for (const Rgb& c : colours)
-			for (int v = 0; v < 4; ++v)
-				colour.values.insert(colour.values.end(), {(float)c.r, (float)c.g, (float)c.b, 255.0f});
-		g.sources.push_back(colour);
-		for (BdaeWriter::MeshBuffer& b : g.meshBuffers)
-			b.color0 = (int8_t)(g.sources.size() - 1);
+		// four vertices a quad
+		kvtest::levelfiles::colourVerticesBy(g, [this](size_t v) { return word(colours[v / 4]); });
 		return g;
 	}
 };

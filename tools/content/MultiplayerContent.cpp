@@ -343,7 +343,7 @@ std::vector<levelfiles::LevelFile> mapFiles(std::string& problem)
 	// their blasts
 	campaign::addGrenadePools(d);
 	// a hall and its side rooms, under roofs
-	campaign::layLevel(files, ids, levels::matchMap());
+	campaign::layLevel(files, ids, levels::matchMap(), problem);
 	campaign::layWeather(files, d, ids, false);
 	for (levelfiles::LevelFile& f : files)
 		if (f.id == ids.descriptor)

@@ -150,18 +150,12 @@ std::string skyModel()
 		{{-s, 0, -s, s, 0, -s, s, s, -s, -s, s, -s}, {-s, 0, s, -s, s, s, s, s, s, s, 0, s},
 			{-s, 0, -s, -s, s, -s, -s, s, s, -s, 0, s}, {s, 0, -s, s, 0, s, s, s, s, s, s, -s},
 			{-s, s, -s, s, s, -s, s, s, s, -s, s, s}});
-	kvtest::BdaeWriter::VertexSource colour;
-	colour.type = 1;
-	colour.components = 4;
+	// shaded from the horizon's colour at its foot to the zenith's above
 	const std::vector<float>& at = g.sources[0].values;
-	for (size_t v = 0; v < at.size() / 3; ++v)
-	{
+	kvtest::levelfiles::colourVerticesBy(g, [&at](size_t v) {
 		const Rgb& c = at[3 * v + 1] > 0 ? SkyZenith : SkyHorizon;
-		colour.values.insert(colour.values.end(), {(float)c.r, (float)c.g, (float)c.b, 255.0f});
-	}
-	g.sources.push_back(colour);
-	for (kvtest::BdaeWriter::MeshBuffer& b : g.meshBuffers)
-		b.color0 = (int8_t)(g.sources.size() - 1);
+		return kvtest::level::rgba(c.r, c.g, c.b);
+	});
 	w.geometries.push_back(g);
 	w.withScene({kvtest::assets::node(
 		"sky", {}, {kvtest::assets::node("mesh_sky", {kvtest::assets::geometryInstance("#geo_sky", {m})})})});

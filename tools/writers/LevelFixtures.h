@@ -99,20 +99,31 @@ enum GateState
 //! the gate's lifting animation (ms) and the frame of its script's event
 constexpr int GateLiftMs = 500, GateBeaconFrame = 3;
 
-//! Gives every vertex of the geometry the colour (bytes red, green, blue, alpha in the word's
-//! order): a model drawn without lighting shows it, as the game draws its level.
-inline void colourVertices(BdaeWriter::Geometry& g, uint32_t color)
+//! Gives each vertex of g (by its index in g's positions) the colour colourOf picks for it
+//! (0xAABBGGRR), as g's last source, which its mesh buffers take their colours from.
+template <class ColourOf>
+inline void colourVerticesBy(BdaeWriter::Geometry& g, ColourOf colourOf)
 {
 	BdaeWriter::VertexSource colour;
 	colour.type = 1;
 	colour.components = 4;
 	const size_t vertices = g.sources[0].values.size() / 3;
 	for (size_t i = 0; i < vertices; ++i)
+	{
+		const uint32_t color = colourOf(i);
 		for (int k = 0; k < 4; ++k)
 			colour.values.push_back((float)((color >> (8 * k)) & 0xFF));
+	}
 	g.sources.push_back(colour);
 	for (BdaeWriter::MeshBuffer& b : g.meshBuffers)
 		b.color0 = (int8_t)(g.sources.size() - 1);
+}
+
+//! Gives every vertex of the geometry the colour (bytes red, green, blue, alpha in the word's
+//! order): a model drawn without lighting shows it, as the game draws its level.
+inline void colourVertices(BdaeWriter::Geometry& g, uint32_t color)
+{
+	colourVerticesBy(g, [color](size_t) { return color; });
 }
 
 //! The walls' colours of the level scenes with walls: those facing along x, and a shade darker
